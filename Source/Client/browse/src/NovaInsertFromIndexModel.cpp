@@ -3,22 +3,37 @@
 #include "browse/ActiveObject.h"
 #include "browse/InsertFromIndexUI.h"
 
+#include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Trellis/TNEngineRowSet.h"
+#include "text/XInteractiveText.h"
+
+#include <optional>
 
 NovaInsertFromIndexModel::NovaInsertFromIndexModel(ActiveObject& active) : m_active(active)
 {
     auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(active.GetWindow().GetRowSet().get());
     m_list = std::make_unique<IndexListData>(rows ? &rows->GetProxy() : nullptr, active.GetField(),
         active.GetRepetition());
+    // The field's text gives up the keyboard while the dialog is up.
+    if (active.GetActiveKind() == Vireo::ActiveObjectBase::kActiveText)
+        if (XInteractiveText* text = active.GetText())
+            text->Deactivate(false);
     if (IsTextField() && active.GetWindow().HasFlag(Vireo::TNWindowModel::kFlagIndexWords)
         && !m_list->SetByValue(false))
         m_byValue = false;
     m_languages.InitMenuDataFromResource();
+}
+
+NovaInsertFromIndexModel::~NovaInsertFromIndexModel()
+{
+    if (m_active.GetActiveKind() == Vireo::ActiveObjectBase::kActiveText)
+        if (XInteractiveText* text = m_active.GetText())
+            text->Activate();
 }
 
 bool NovaInsertFromIndexModel::IsTextField() const
@@ -104,11 +119,15 @@ bool NovaInsertFromIndexModel::VerifyListData() const
 
 bool NovaInsertFromIndexModel::OpenInsertFromIndexDialog(ActiveObject& active)
 {
+    std::optional<CAWaitCursor> wait(std::in_place);
     NovaInsertFromIndexModel model(active);
     if (!model.VerifyListData())
         return false;
     std::unique_ptr<InsertFromIndexUI> ui = InsertFromIndexUI::Create(model);
-    if (ui->DoModal() != 1)
+    wait.reset();
+    if (ui->DoModal() != 1) {
+        TNError::HandleError(TNError(Vireo::Error(1)));
         return false;
+    }
     return model.SaveSettings();
 }

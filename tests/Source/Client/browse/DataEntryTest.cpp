@@ -1089,7 +1089,9 @@ TEST_F(DataEntryTest, InsertFromIndexPastesTheChosenValue)
         EXPECT_EQ(Rows(model), (std::vector<std::string> { "Becker", "Hoffmann", "Schulz", "Wagner" }));
         EXPECT_FALSE(model.PasteIndexItem(99)) << "a row beyond the list pastes nothing";
         EXPECT_EQ(ActiveText(), before);
+        EXPECT_FALSE(Active()->GetText()->IsActive()) << "the dialog has the keyboard";
     }
+    EXPECT_TRUE(Active()->GetText()->IsActive());
     ChooseLater(m_app, 1, 1);
     EXPECT_TRUE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
     EXPECT_EQ(ActiveText(), "Hoffmann") << "OK pastes the chosen value over the selection";

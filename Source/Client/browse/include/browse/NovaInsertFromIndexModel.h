@@ -13,7 +13,9 @@ class ActiveObject;
 // index values (or the words in them), one pasted into the field on OK.
 class NovaInsertFromIndexModel : public InsertFromIndexModel {
 public:
+    // A text field's text is inactive for the model's life.
     explicit NovaInsertFromIndexModel(ActiveObject& active);
+    ~NovaInsertFromIndexModel() override;
 
     int32_t GetNumberOfIndexes() const override { return m_list ? m_list->GetCount() : 0; }
     Vireo::unistring GetIndexItem(int32_t row) const override;
