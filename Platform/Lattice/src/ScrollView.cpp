@@ -72,6 +72,22 @@ bool ScrollView::ScrollRectOfDescendentViewToVisible(const Vireo::CoordRect& rec
     return !(old == GetScrollPosition());
 }
 
+void ScrollView::Scroll(ScrollSetting horizontal, ScrollSetting vertical)
+{
+    const Vireo::CoordSize line = m_delegate ? m_delegate->GetLineScroll() : Vireo::CoordSize { 24, 24 };
+    const Vireo::CoordPoint at = GetScrollPosition(), lo = GetMinScrollPosition(), hi = GetMaxScrollPosition();
+    auto axis = [](ScrollSetting s, double now, double min, double max, double step) {
+        switch (s) {
+        case kScrollToStart: return min;
+        case kScrollToEnd: return max;
+        case kScrollLineBack: return now - step;
+        case kScrollLineForward: return now + step;
+        default: return now;
+        }
+    };
+    ScrollTo({ axis(horizontal, at.x, lo.x, hi.x, line.width), axis(vertical, at.y, lo.y, hi.y, line.height) }, true);
+}
+
 void ScrollView::RepositionSubviews()
 {
     const Vireo::CoordRect& f = GetFrame();

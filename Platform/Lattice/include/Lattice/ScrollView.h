@@ -39,6 +39,11 @@ public:
     // Clamped to the document; notify tells the delegate.
     void ScrollTo(const Vireo::CoordPoint& position, bool notify);
     void ScrollBy(double dx, double dy) { ScrollTo({ GetScrollPosition().x + dx, GetScrollPosition().y + dy }, true); }
+    // Per axis: kScrollNone leaves it, kScrollToStart and kScrollToEnd go to
+    // the document's edges, kScrollLineBack and kScrollLineForward move by
+    // the delegate's line step.
+    enum ScrollSetting : int32_t { kScrollNone = 0, kScrollToStart = 1, kScrollToEnd = 2, kScrollLineBack = 3, kScrollLineForward = 4 };
+    void Scroll(ScrollSetting horizontal, ScrollSetting vertical);
     // Scrolls the least that shows a rectangle of a view inside the
     // document (in that view's coordinates); of a rectangle larger than the
     // content its start shows. Answers whether the position changed.

@@ -37,6 +37,9 @@
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
+#include "docwindow/DocViewController.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -379,9 +382,28 @@ bool BRWS_HandlePopoverKeyDown(TNDocWindow& window, const CMacKeyDownEvent& even
                 runtime->CaptureTriggerAction(std::make_unique<ClosePopoverTriggerAction>(), nullptr, true);
         return true;
     }
-    // The other keys would scroll the popover's contents; a popover's
-    // contents never scroll here, so they go on to the active object.
-    return false;
+    // The other keys scroll the popover's objects while none is edited.
+    Vireo::ActiveObjectBase* active = BRWS_GetActive(window);
+    const int16_t kind = active ? int16_t(active->GetActiveKind()) : int16_t(Vireo::ActiveObjectBase::kActiveNothing);
+    if (kind != Vireo::ActiveObjectBase::kActiveNothing && kind != Vireo::ActiveObjectBase::kActiveLeft)
+        return false;
+    DocViewController* controller = window.GetDocViewController();
+    LayoutView* lv = controller ? controller->GetLayoutView() : nullptr;
+    auto* popover = lv ? dynamic_cast<PopoverLayoutObjectView*>(lv->GetActivePopoverView()) : nullptr;
+    ScrollView* scroll = popover ? popover->GetScrollView() : nullptr;
+    if (!scroll)
+        return false;
+    using S = ScrollView;
+    const bool option = event.IsOptionKeyDown();
+    switch (XGetKeyDownType(event)) {
+    case kXKeyHome: scroll->Scroll(option ? S::kScrollToStart : S::kScrollNone, option ? S::kScrollNone : S::kScrollToStart); return true;
+    case kXKeyEnd: scroll->Scroll(option ? S::kScrollToEnd : S::kScrollNone, option ? S::kScrollNone : S::kScrollToEnd); return true;
+    case kXKeyLeftArrow: scroll->Scroll(S::kScrollLineBack, S::kScrollNone); return true;
+    case kXKeyRightArrow: scroll->Scroll(S::kScrollLineForward, S::kScrollNone); return true;
+    case kXKeyUpArrow: scroll->Scroll(S::kScrollNone, S::kScrollLineBack); return true;
+    case kXKeyDownArrow: scroll->Scroll(S::kScrollNone, S::kScrollLineForward); return true;
+    default: return false;
+    }
 }
 
 void BRWS_CopyRecord(TNDocWindow& window, bool all)

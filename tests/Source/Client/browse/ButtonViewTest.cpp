@@ -238,3 +238,77 @@ TEST_F(ButtonViewTest, EscapeAndTheScriptStepCloseAPopoverKeepingItsEdit)
 }
 
 }
+
+namespace {
+
+// The contact popover made far taller than the window, its phone field at
+// its foot.
+class TallPopoverTest : public ButtonViewTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        Vireo::LayoutObjectStore& store = form.GetObjectStore();
+        Vireo::LayoutObject* popover = store.GetObject(kContactPopover);
+        Vireo::LayoutObject* phone = store.GetObject(kPhone);
+        ASSERT_NE(popover, nullptr);
+        ASSERT_NE(phone, nullptr);
+        Vireo::XRect p = popover->GetBounds();
+        const int16_t offset = int16_t(1900 - (phone->GetBounds().top - p.top));
+        p.bottom = int16_t(p.top + 2000);
+        popover->SetBounds(p);
+        Vireo::XRect f = phone->GetBounds();
+        f.top = int16_t(f.top + offset);
+        f.bottom = int16_t(f.bottom + offset);
+        phone->SetBounds(f);
+    }
+    void Key(unsigned short code, NSUInteger flags = 0)
+    {
+        m_app.keyDown("", code, flags);
+        m_app.runFor(0.02);
+    }
+};
+
+TEST_F(TallPopoverTest, KeysScrollThePopoverWhileNothingInItIsEdited)
+{
+    Click(kContactButton);
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    PopoverLayoutObjectView* popover = Popover();
+    ASSERT_NE(popover, nullptr);
+    ScrollView* scroll = popover->GetScrollView();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_LT(popover->GetBoxRect().height, 2000) << "the box fits the window";
+    EXPECT_GT(scroll->GetDocumentBounds().height, 1900) << "down to the phone field";
+    EXPECT_EQ(scroll->GetScrollPosition().y, 0);
+
+    constexpr unsigned short kEnd = 119, kHome = 115, kDown = 125, kUp = 126;
+    Key(kDown);
+    EXPECT_EQ(scroll->GetScrollPosition().y, 12) << "a line";
+    Key(kEnd);
+    const double bottom = scroll->GetMaxScrollPosition().y;
+    EXPECT_GT(bottom, 0);
+    EXPECT_EQ(scroll->GetScrollPosition().y, bottom);
+    Key(kUp);
+    EXPECT_EQ(scroll->GetScrollPosition().y, bottom - 12);
+    Key(kHome, NSEventModifierFlagOption);
+    EXPECT_EQ(scroll->GetScrollPosition().y, bottom - 12) << "Option: Home scrolls across";
+    Key(kHome);
+    EXPECT_EQ(scroll->GetScrollPosition().y, 0);
+    Key(kEnd);
+
+    // At the foot the phone field is in sight and takes the click; its keys
+    // are then the field's.
+    Click(kPhone);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), kPhone);
+    const double at = scroll->GetScrollPosition().y;
+    Key(kUp);
+    EXPECT_EQ(scroll->GetScrollPosition().y, at);
+
+    // Opened again, it starts at the top.
+    ASSERT_FALSE(m_w->GetScriptRuntime()->DoClosePopover(*m_w));
+    Click(kContactButton);
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    EXPECT_EQ(scroll->GetScrollPosition().y, 0);
+}
+
+}

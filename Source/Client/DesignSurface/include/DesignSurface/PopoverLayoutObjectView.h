@@ -3,14 +3,16 @@
 #include "DesignSurface/IPopoverGeometry.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/PopoverPlacement.h"
+#include "Lattice/ScrollView.h"
 
 class ButtonLayoutObjectView;
 
 // The view of a popover: a box with an arrow beside its popover button,
 // holding the views of the popover's objects. It lies in the layout view,
 // above the parts, hidden until opened. At most one popover of a layout
-// view is open; the window's data-entry model records which.
-class PopoverLayoutObjectView : public LayoutObjectView, public IPopoverGeometry {
+// view is open; the window's data-entry model records which. The objects
+// scroll inside the box when it is smaller than the popover.
+class PopoverLayoutObjectView : public LayoutObjectView, public IPopoverGeometry, public IScrollViewDelegate {
 public:
     enum AnimationState : int32_t { kIdle = 0, kShowing = 1, kHiding = 2 };
 
@@ -47,7 +49,15 @@ public:
     Vireo::CoordPoint GetArrowPoint() const { return m_arrow; }
     // The box without the arrow, in the view's coordinates: the blocks' host bounds.
     const Vireo::CoordRect& GetBoxRect() const { return m_box; }
+    // The view of the objects, the document of the scroll view.
     IView* GetContentsView() const { return m_contents.get(); }
+    ScrollView* GetScrollView() const { return m_scroll.get(); }
+    // Fits the scroll view's document to the objects and the box.
+    void RecalcLayout();
+
+    // IScrollViewDelegate
+    bool AllowInteractiveScrolling() const override { return !IsLayoutMode(); }
+    Vireo::CoordSize GetLineScroll() const override { return { 12, 12 }; }
 
     CSSBlockView* InstallComponentViews() override;
     void AddChild(IView* child) override;
@@ -80,6 +90,7 @@ protected:
 private:
     IView::ViewID m_target = 0;
     IViewReference m_contents;
+    Vireo::RefCountedObjPtr<ScrollView> m_scroll;
     int32_t m_edge = 1;
     Vireo::CoordPoint m_arrow;
     Vireo::CoordRect m_box;

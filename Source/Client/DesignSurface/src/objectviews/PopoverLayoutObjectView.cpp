@@ -100,6 +100,8 @@ void PopoverLayoutObjectView::MakePopoverActive(bool byKey)
     const Vireo::Error error = window.GetDataEntryModel().OpenPopover(object->GetKey(), row);
     if (!error) {
         PositionPopover();
+        if (m_scroll)
+            m_scroll->ScrollTo({ 0, 0 }, true);
         MakePopoverVisible(true);
         return;
     }
@@ -231,8 +233,10 @@ void PopoverLayoutObjectView::PositionPopover()
         return;
     SetHostBounds(r.box);
     LayoutObjectView::SetFrame(r.frame);
-    if (m_contents)
-        m_contents->SetFrame(r.box);
+    if (m_scroll) {
+        m_scroll->SetFrame(r.box);
+        RecalcLayout();
+    }
     ScheduleComponentLayout(true, false);
     LayoutComponentsIfNeeded(false);
     NeedsDisplay();
@@ -242,12 +246,39 @@ CSSBlockView* PopoverLayoutObjectView::InstallComponentViews()
 {
     CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
     if (!m_contents) {
+        m_scroll = Vireo::MakeRefCounted<ScrollView>();
+        m_scroll->Init(this, false, nullptr, true);
+        IView::AddChild(m_scroll.get());
+        m_scroll->SetFrame(m_box);
         auto contents = Vireo::MakeRefCounted<PopoverContentsView>();
         m_contents = contents;
-        IView::AddChild(contents.get());
-        contents->SetFrame(m_box);
+        m_scroll->GetDocumentView()->AddChild(contents.get());
+        RecalcLayout();
     }
     return inner;
+}
+
+void PopoverLayoutObjectView::RecalcLayout()
+{
+    if (!m_scroll || !m_contents)
+        return;
+    // The box, grown to hold every object (and a point more, when any lies beyond it).
+    Vireo::CoordRect r { 0, 0, m_box.width, m_box.height };
+    Vireo::CoordRect objects;
+    bool any = false;
+    for (const auto& child : m_contents->GetChildren()) {
+        if (!dynamic_cast<const LayoutObjectView*>(child.get()))
+            continue;
+        const Vireo::CoordRect f = child->GetFrame();
+        objects = any ? objects.Union(f) : f;
+        any = true;
+    }
+    if (any && (objects.Right() > r.Right() || objects.Bottom() > r.Bottom())) {
+        r.width = std::max(r.width, objects.Right() + 1);
+        r.height = std::max(r.height, objects.Bottom() + 1);
+    }
+    m_contents->SetFrame(r);
+    m_scroll->SetDocumentBounds(r);
 }
 
 void PopoverLayoutObjectView::AddChild(IView* child)
@@ -256,6 +287,7 @@ void PopoverLayoutObjectView::AddChild(IView* child)
         if (!m_contents)
             InstallComponentViews();
         m_contents->AddChild(child);
+        RecalcLayout();
         return;
     }
     LayoutObjectView::AddChild(child);
