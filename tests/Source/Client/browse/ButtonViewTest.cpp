@@ -293,6 +293,10 @@ TEST_F(TallPopoverTest, KeysScrollThePopoverWhileNothingInItIsEdited)
     EXPECT_EQ(scroll->GetScrollPosition().y, bottom - 12) << "Option: Home scrolls across";
     Key(kHome);
     EXPECT_EQ(scroll->GetScrollPosition().y, 0);
+    IScrollWheelEvent wheel;
+    wheel.deltaY = -2;
+    popover->OnScrollWheel(&wheel);
+    EXPECT_EQ(scroll->GetScrollPosition().y, 24) << "the wheel scrolls it by lines";
     Key(kEnd);
 
     // At the foot the phone field is in sight and takes the click; its keys

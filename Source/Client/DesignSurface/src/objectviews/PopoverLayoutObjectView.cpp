@@ -258,6 +258,18 @@ CSSBlockView* PopoverLayoutObjectView::InstallComponentViews()
     return inner;
 }
 
+void PopoverLayoutObjectView::OnScrollWheel(const IScrollWheelEvent* event)
+{
+    const bool scrolls = m_scroll && AllowInteractiveScrolling()
+        && !(m_scroll->GetMaxScrollPosition() == m_scroll->GetMinScrollPosition());
+    if (!event || !scrolls) {
+        LayoutObjectView::OnScrollWheel(event);
+        return;
+    }
+    const Vireo::CoordSize line = GetLineScroll();
+    m_scroll->ScrollBy(-event->deltaX * line.width, -event->deltaY * line.height);
+}
+
 void PopoverLayoutObjectView::RecalcLayout()
 {
     if (!m_scroll || !m_contents)
