@@ -92,7 +92,31 @@ void CocoaPopupListControl::mouseDown(NSEvent& event)
     } else {
         selectRow(row, false);
     }
-    m_popup->OnListClick(modifiers);
+    m_pressRow = row;
+    m_pressModifiers = modifiers;
+    m_lastDragTime = -1;
+}
+
+void CocoaPopupListControl::mouseDragged(NSEvent& event)
+{
+    const int row = rowAtPoint(convertPointFromWindow(event.locationInWindow()));
+    if (m_pressRow < 0 || row < 0 || isSeparator(row) || event.timestamp() == m_lastDragTime)
+        return;
+    m_lastDragTime = event.timestamp();
+    if (!(event.modifierFlags() & (NSEventModifierFlagShift | NSEventModifierFlagCommand))) {
+        selectRow(row, false);
+        return;
+    }
+    for (int r = std::min(row, m_pressRow); r <= std::max(row, m_pressRow); ++r)
+        selectRow(r, true);
+}
+
+void CocoaPopupListControl::mouseUp(NSEvent&)
+{
+    if (m_pressRow < 0 || !m_popup)
+        return;
+    m_pressRow = -1;
+    m_popup->OnListClick(m_pressModifiers);
 }
 
 void CocoaPopupListControl::keyDown(NSEvent& event)

@@ -1557,6 +1557,40 @@ TEST_F(DropDownTest, ClicksWithModifiersStayOrOnlyChangeTheSelection)
     EXPECT_FALSE(Active()->IsPopupWindowOpen());
 }
 
+TEST_F(DropDownTest, ADragMovesTheChoiceWithThePointer)
+{
+    TNValueListPopupWindowMac* list = Open();
+    ASSERT_NE(list, nullptr);
+    list->GetListCtrl().SelectNone();
+    NSWindow& native = *list->GetNativeWindow();
+    CocoaPopupListControl& rows = *list->GetTable();
+    auto drag = [&](int row, double time, NSUInteger modifiers = 0) {
+        m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged,
+            rows.rowCentre(row), modifiers, time, native.windowNumber(), 1));
+        m_app.runFor(0.01);
+    };
+    m_app.mouseDown(native, rows.rowCentre(0), NSEventModifierFlagShift);
+    drag(2, 1, NSEventModifierFlagShift);
+    EXPECT_EQ(Selected(*list), (std::vector<long> { 0, 2 })) << "Shift extends from the pressed row, past the separator";
+    m_app.mouseUp(native, rows.rowCentre(2), NSEventModifierFlagShift);
+    m_app.runFor(0.05);
+    EXPECT_TRUE(Active()->IsPopupWindowOpen());
+
+    m_app.mouseDown(native, rows.rowCentre(0));
+    drag(2, 2);
+    drag(3, 3);
+    EXPECT_EQ(Selected(*list), (std::vector<long> { 3 })) << "a plain drag holds the row under the pointer";
+    drag(2, 3);
+    EXPECT_EQ(Selected(*list), (std::vector<long> { 3 })) << "a second call for the same drag changes nothing";
+    EXPECT_TRUE(Active()->IsPopupWindowOpen()) << "nothing is chosen before the release";
+    m_app.mouseUp(native, rows.rowCentre(3));
+    m_app.runFor(0.05);
+    Active()->OnIdle();
+    EXPECT_FALSE(Active()->IsPopupWindowOpen());
+    EXPECT_TRUE(Press(kEnter));
+    EXPECT_EQ(Stored(u"LastName"), "Gamma") << "the row released on";
+}
+
 TEST_F(DropDownTest, OtherEntersTypedTextAndEditChangesTheListForGood)
 {
     auto answer = [&](const char* text) {

@@ -35,7 +35,12 @@ public:
 
     bool acceptsFirstResponder() const override { return true; }
     void drawRect(CGContext& context, CGRect dirtyRect) override;
+    // A press selects its row; a drag moves the selection with the pointer
+    // (Shift or Command extend it from the pressed row); the release hands
+    // the click to the drop-down.
     void mouseDown(NSEvent& event) override;
+    void mouseDragged(NSEvent& event) override;
+    void mouseUp(NSEvent& event) override;
     void keyDown(NSEvent& event) override;
 
 private:
@@ -49,4 +54,9 @@ private:
     bool m_scrollBar;
     std::set<int> m_selection;
     int m_first = 0;
+    // The row of the press being tracked (-1 none), its modifiers and the
+    // time of the last drag handled.
+    int m_pressRow = -1;
+    NSUInteger m_pressModifiers = 0;
+    double m_lastDragTime = -1;
 };
