@@ -1,7 +1,7 @@
 // Values the engine keeps in a file and reads back: field definitions,
 // value-list sources, the page format and print settings, the pagination
 // store, the keys of the keyed storage, a file's window triggers and its
-// custom menus. The first byte picks the reader; the rest is the stored
+// custom menus and its mail options. The first byte picks the reader; the rest is the stored
 // value. A value that reads must write back to bytes that read the same.
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PaginationRecords.h"
@@ -11,6 +11,7 @@
 #include "Stratum/DBValueList.h"
 #include "Stratum/HBFile.h"
 #include "Stratum/HBPosition.h"
+#include "Trellis/TNMailOptions.h"
 #include "Trellis/TNSolutionStore.h"
 
 using namespace Vireo;
@@ -123,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     std::vector<uint8_t> value(data + 1, data + size);
-    switch (data[0] % 9) {
+    switch (data[0] % 10) {
     case 0: {
         DBFieldDefinition def;
         if (DBFieldDefinition::Decode(value, def)) {
@@ -173,6 +174,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TN_FUZZ_CHECK(menusAgain.Menus() == menus.Menus() && setsAgain.MenuSets() == sets.MenuSets()
                 && setsAgain.GetDefaultMenuSetKey() == sets.GetDefaultMenuSetKey());
             TN_FUZZ_CHECK(TNSolutionStore::EncodeMenus(menusAgain, setsAgain) == written);
+        }
+        break;
+    }
+    case 9: {
+        TNMailOptions options;
+        if (options.Decode(value)) {
+            const std::vector<uint8_t> written = options.Encode();
+            TNMailOptions again;
+            TN_FUZZ_CHECK(again.Decode(written) && again.Encode() == written);
         }
         break;
     }

@@ -276,3 +276,81 @@ void NSTableView::drawTextCell(CGContext& context, CGRect cell, NSTableColumn* c
     else
         NSDrawText(context, text->UTF8String(), rest, 12, column->alignment() == NSTextAlignmentCenter, grey);
 }
+
+void NSOutlineView::setOutlineDataSource(NSOutlineViewDataSource* source)
+{
+    m_outlineSource = source;
+    m_expanded.clear();
+    setDataSource(source ? this : nullptr);
+    reloadData();
+}
+
+void NSOutlineView::addRows(NSObject* parent, NSInteger level)
+{
+    const NSInteger count = m_outlineSource->outlineViewNumberOfChildrenOfItem(*this, parent);
+    for (NSInteger i = 0; i < count; ++i) {
+        NSObject* item = m_outlineSource->outlineViewChildOfItem(*this, i, parent);
+        m_rows.push_back({ item, level });
+        if (item && m_expanded.count(item))
+            addRows(item, level + 1);
+    }
+}
+
+void NSOutlineView::reloadData()
+{
+    if (m_outlineSource) {
+        m_rows.clear();
+        addRows(nullptr, 0);
+        std::set<const NSObject*> kept;
+        for (const Row& row : m_rows)
+            if (m_expanded.count(row.item))
+                kept.insert(row.item);
+        m_expanded = std::move(kept);
+    }
+    NSTableView::reloadData();
+}
+
+NSObject* NSOutlineView::itemAtRow(NSInteger row) const
+{
+    return row >= 0 && row < NSInteger(m_rows.size()) ? m_rows[size_t(row)].item : nullptr;
+}
+
+NSInteger NSOutlineView::rowForItem(const NSObject* item) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].item == item)
+            return NSInteger(i);
+    return -1;
+}
+
+NSInteger NSOutlineView::levelForRow(NSInteger row) const
+{
+    return row >= 0 && row < NSInteger(m_rows.size()) ? m_rows[size_t(row)].level : -1;
+}
+
+bool NSOutlineView::isExpandable(NSObject* item)
+{
+    return m_outlineSource && item && m_outlineSource->outlineViewIsItemExpandable(*this, item);
+}
+
+void NSOutlineView::expandItem(NSObject* item)
+{
+    if (!isExpandable(item) || isItemExpanded(item) || rowForItem(item) < 0)
+        return;
+    m_expanded.insert(item);
+    reloadData();
+}
+
+void NSOutlineView::collapseItem(NSObject* item)
+{
+    if (!m_expanded.erase(item))
+        return;
+    reloadData();
+}
+
+NSRef<NSObject> NSOutlineView::tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn* column, NSInteger row)
+{
+    NSObject* item = itemAtRow(row);
+    return m_outlineSource && item ? m_outlineSource->outlineViewObjectValueForTableColumnByItem(*this, column, item)
+                                   : nullptr;
+}

@@ -373,6 +373,9 @@ bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
     case 49169:
     case 57607:
         return (browse || m_mode == kPreviewMode) && m_rows;
+    case 49299: // send mail, send link
+    case 49309:
+        return browse;
     default:
         return false;
     }

@@ -195,8 +195,52 @@ private:
     std::vector<std::string> m_dragTypes;
 };
 
-// An outline is a table whose rows may hold children; the dialogs use it
-// only as a table.
-class NSOutlineView : public NSTableView {
+class NSOutlineView;
+
+// The items of an outline, asked level by level; a null item is the top.
+// Items are not retained: the data source keeps them alive.
+class NSOutlineViewDataSource {
+public:
+    virtual NSInteger outlineViewNumberOfChildrenOfItem(NSOutlineView&, NSObject* item) = 0;
+    virtual NSObject* outlineViewChildOfItem(NSOutlineView&, NSInteger index, NSObject* item) = 0;
+    virtual bool outlineViewIsItemExpandable(NSOutlineView&, NSObject* item) = 0;
+    virtual NSRef<NSObject> outlineViewObjectValueForTableColumnByItem(NSOutlineView&, NSTableColumn*, NSObject* item) = 0;
+    virtual NSObject* outlineViewPersistentObjectForItem(NSOutlineView&, NSObject* item) { return item; }
+    virtual NSObject* outlineViewItemForPersistentObject(NSOutlineView&, NSObject* object) { return object; }
+
+protected:
+    ~NSOutlineViewDataSource() = default;
+};
+
+// A table whose rows may hold children. Without an outline data source it
+// is a plain table over its table data source; with one, its rows are the
+// items of the expanded levels in order.
+class NSOutlineView : public NSTableView, private NSTableViewDataSource {
     NS_DECLARE_CLASS(NSOutlineView)
+public:
+    NSOutlineViewDataSource* outlineDataSource() const { return m_outlineSource; }
+    void setOutlineDataSource(NSOutlineViewDataSource* source);
+    // Rebuilds the rows from the data source, keeping expanded items that remain.
+    void reloadData();
+
+    NSObject* itemAtRow(NSInteger row) const;
+    NSInteger rowForItem(const NSObject* item) const;
+    NSInteger levelForRow(NSInteger row) const;
+    bool isExpandable(NSObject* item);
+    bool isItemExpanded(const NSObject* item) const { return m_expanded.count(item) != 0; }
+    void expandItem(NSObject* item);
+    void collapseItem(NSObject* item);
+
+private:
+    struct Row {
+        NSObject* item;
+        NSInteger level;
+    };
+    void addRows(NSObject* parent, NSInteger level);
+    NSInteger numberOfRowsInTableView(NSTableView&) override { return NSInteger(m_rows.size()); }
+    NSRef<NSObject> tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn* column, NSInteger row) override;
+
+    NSOutlineViewDataSource* m_outlineSource = nullptr;
+    std::vector<Row> m_rows;
+    std::set<const NSObject*> m_expanded;
 };

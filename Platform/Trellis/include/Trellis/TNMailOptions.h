@@ -3,6 +3,7 @@
 #include "Plinth/Error.h"
 #include "Plinth/UniversalPath.h"
 #include "Plinth/unistring.h"
+#include "Stratum/HBAbstractKey.h"
 
 #include <array>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 namespace Vireo {
 
+class DBFileUser;
 class ScriptRuntimeBase;
 
 namespace Mail {
@@ -44,10 +46,32 @@ public:
     // Fills the options from the running step of the runtime, each text
     // slot the result of its calculation. The first calculation's error.
     Error LoadSettings(ScriptRuntimeBase& runtime);
+    // The options last stored in the file (the defaults when none are);
+    // slots without a context take the table occurrence. The password comes
+    // from the keyring, never from the file. Error 805 for a damaged record.
+    Error LoadSettings(DBFileUser& user, const HBAbstractKey& tableAlias);
+    // Stores the options in the file, the password in the keyring (or
+    // nowhere when no keyring is there).
+    Error SaveSettings(DBFileUser& user) const;
+    // The options with every text slot replaced by the result of its
+    // calculation on the record (each in its slot's context).
+    Error Evaluate(DBFileUser& user, uint64_t rid, TNMailOptions& out) const;
+
+    // The stored record of the options (without the password), and back.
+    std::vector<uint8_t> Encode() const;
+    bool Decode(const std::vector<uint8_t>& bytes);
 
     const unistring& GetText(Mail::MailCalculations slot) const { return m_texts[slot]; }
     void SetText(Mail::MailCalculations slot, unistring text) { m_texts[slot] = std::move(text); }
 
+    // The table occurrence each slot's calculation is evaluated from.
+    const HBAbstractKey& GetContextKey(Mail::MailCalculations slot) const { return m_contexts[slot]; }
+    void SetContextKey(Mail::MailCalculations slot, HBAbstractKey key) { m_contexts[slot] = std::move(key); }
+
+    // The recipients of the slot are gathered from every record of the found set.
+    bool collectTo = false, collectCC = false, collectBCC = false;
+    // One message for each record of the found set.
+    bool sendMode = false;
     bool sendViaSMTP = false;
     bool sendWithTask = false;
     int16_t authentication = kNoAuthentication;
@@ -56,6 +80,8 @@ public:
 
 private:
     std::array<unistring, Mail::kCalculationCount> m_texts;
+    std::array<HBAbstractKey, Mail::kCalculationCount> m_contexts { KUnknown, KUnknown, KUnknown, KUnknown, KUnknown,
+        KUnknown, KUnknown, KUnknown, KUnknown, KUnknown, KUnknown, KUnknown };
 };
 
 }

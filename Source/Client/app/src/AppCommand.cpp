@@ -40,6 +40,8 @@
 #include "Stratum/DBFile.h"
 #include "schema/DefineThemeDlog.h"
 #include "schema/ManageLayoutsManager.h"
+#include "scripts/SendLink.h"
+#include "scripts/SendMailManager.h"
 #include "scripts/UserCommandEvent.h"
 #include "text/SPELL.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -822,6 +824,7 @@ Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id)
     return session->GetUI().PrintToPDFFile(*window, panel->URL());
 }
 
+
 void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
 {
     Vireo::TNWindowModel* model = ModelOf(window);
@@ -885,6 +888,15 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
         // A cancelled page setup has nothing to report.
         if (error = DoFilePrintSetup(model ? model : CTNNovaApp::TopDocumentWindow(false, true)); error.Code() == 1)
             error = {};
+        break;
+    case 49299:
+        if (model)
+            error = DoSendMailCommand(*model);
+        break;
+    case 49309:
+        DoSendLink(model);
+        if (window)
+            window->TrackCursor();
         break;
     case 50152:
         // The dialog reports a refused password itself, in its own words.

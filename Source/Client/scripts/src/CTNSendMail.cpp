@@ -2,7 +2,10 @@
 
 #include "framework/XRunProgram.h"
 
+#include "Trellis/TNFileUser.h"
 #include "Trellis/TNMailOptions.h"
+#include "Trellis/TNRowSet.h"
+#include "Trellis/TNWindowModel.h"
 
 namespace {
 
@@ -15,6 +18,44 @@ Vireo::Error CTNSendMail::DoSendMail(Vireo::TNMailOptions& options, Vireo::TNWin
     bool flag)
 {
     return _DoSendMail(options, window, withDialog, flag);
+}
+
+Vireo::Error CTNSendMail::SendFromOptions(const Vireo::TNMailOptions& options, Vireo::TNWindowModel& window)
+{
+    using namespace Vireo::Mail;
+    Vireo::TNFileUser& file = window.GetFileUser();
+    std::vector<uint64_t> records;
+    if (const auto& rows = window.GetRowSet())
+        for (int64_t i = 0; i < rows->GetRowCount(); ++i)
+            records.push_back(rows->GetRowAt(i));
+    const auto sendOne = [&](uint64_t rid, bool collect) -> Vireo::Error {
+        Vireo::TNMailOptions evaluated;
+        if (Vireo::Error e = options.Evaluate(file, rid, evaluated))
+            return e;
+        const std::pair<bool, MailCalculations> slots[] = { { options.collectTo, kTo }, { options.collectCC, kCC },
+            { options.collectBCC, kBCC } };
+        for (const auto& [on, slot] : slots) {
+            if (!collect || !on)
+                continue;
+            Vireo::unistring all;
+            for (uint64_t other : records) {
+                Vireo::TNMailOptions each;
+                if (Vireo::Error e = options.Evaluate(file, other, each))
+                    return e;
+                if (!all.empty())
+                    all += u"\r";
+                all += each.GetText(slot);
+            }
+            evaluated.SetText(slot, std::move(all));
+        }
+        return DoSendMail(evaluated, window, true, true);
+    };
+    if (!options.sendMode)
+        return sendOne(window.GetCurrentRecordID(), true);
+    for (uint64_t rid : records)
+        if (Vireo::Error e = sendOne(rid, false))
+            return e;
+    return {};
 }
 
 Vireo::Error CTNSendMail::SendMailViaEmailClient(const Vireo::unistring& to, const Vireo::unistring& cc,

@@ -1,9 +1,6 @@
 #include "scripts/ExternalEmailMessage.h"
 
-namespace {
-
-// Everything but the unreserved characters, escaped.
-std::string Escape(const Vireo::unistring& text)
+std::string ExternalEmailMessage::PercentEncode(const Vireo::unistring& text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -20,8 +17,6 @@ std::string Escape(const Vireo::unistring& text)
     return out;
 }
 
-}
-
 void ExternalEmailMessage::AddRecipient(ERecipient kind, Vireo::unistring name, Vireo::unistring address)
 {
     m_recipients.push_back({ kind, std::move(name), std::move(address) });
@@ -32,7 +27,7 @@ std::vector<std::string> ExternalEmailMessage::CommandLine() const
     std::string lists[3];
     bool any[3] = {};
     for (const Recipient& r : m_recipients) {
-        lists[r.kind] += (any[r.kind] ? "," : "") + Escape(r.address);
+        lists[r.kind] += (any[r.kind] ? "," : "") + PercentEncode(r.address);
         any[r.kind] = true;
     }
     std::string query;
@@ -44,9 +39,9 @@ std::vector<std::string> ExternalEmailMessage::CommandLine() const
     if (any[kBCC])
         add("bcc", lists[kBCC]);
     if (!m_subject.empty())
-        add("subject", Escape(m_subject));
+        add("subject", PercentEncode(m_subject));
     if (!m_content.empty())
-        add("body", Escape(m_content));
+        add("body", PercentEncode(m_content));
     std::vector<std::string> out;
     for (const std::string& path : m_attachments) {
         out.push_back("--attach");

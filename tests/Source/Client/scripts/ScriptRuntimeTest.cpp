@@ -38,6 +38,11 @@
 #include "scripts/CShowCustomDialogRuntimeTwo.h"
 #include "framework/XURL.h"
 #include "scripts/CTNSendMail.h"
+#include "scripts/SendMailManager.h"
+#include "scripts/TNSMTPOptionsControllerMac.h"
+#include "scripts/TNSendMailControllerMac.h"
+#include "Plinth/PasswordKeychain.h"
+#include "Stratum/HBFile.h"
 #include "Trellis/TNMailOptions.h"
 #include "framework/CocoaAssists.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -2401,6 +2406,59 @@ TEST_F(ScriptSMTPTest, WhatTheServerOrTheDataRefusesSendsNothing)
     const std::string message = ReadAll(m_out / "message-1.eml");
     EXPECT_NE(message.find("Subject: Hi Bcc: eve@z.test\r\n"), std::string::npos) << message;
     EXPECT_EQ(ReadAll(m_out / "message-1.rcpt"), "ann@x.test");
+}
+
+// The Send Mail command: its dialog and the SMTP options set the mail, which
+// goes out evaluated on the current record; the options are kept in the
+// file (the password in the keyring). A refused login is reported and the
+// options stay as they were set.
+TEST_F(ScriptSMTPTest, TheSendMailCommandSendsWhatItsDialogsSet)
+{
+    Vireo::PasswordKeychain::SetBackend(Vireo::PasswordKeychain::MakeMemoryBackend());
+    const auto type = [](NSWindow& w, int tag, const std::string& text) {
+        NSDynamicCast<NSTextField>(tn::test::DialogControl(w, tag))->setStringValue(text);
+    };
+    const auto send = [&](const std::string& password) {
+        NSModalAnswers::clear();
+        NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+                                  using M = TNSendMailControllerMac;
+                                  type(*w, M::kFirstTextTag, "\"p\" & Id & \"@praxis.test\"");
+                                  type(*w, M::kFirstTextTag + 3, "\"Ihr Termin, \" & FirstName");
+                                  NSModalAnswers::push({ 1, 0, [&](NSWindow* smtp) {
+                                                            using S = TNSMTPOptionsControllerMac;
+                                                            type(*smtp, S::kFirstTextTag + 1, "\"desk@praxis.test\"");
+                                                            type(*smtp, S::kFirstTextTag + 3, "\"127.0.0.1\"");
+                                                            type(*smtp, S::kFirstTextTag + 4, m_port);
+                                                            tn::test::DialogChoose(*smtp, S::kAuthenticationTag, 1);
+                                                            type(*smtp, S::kFirstTextTag + 5, "\"clinic\"");
+                                                            type(*smtp, S::kFirstTextTag + 6, "\"" + password + "\"");
+                                                            tn::test::DialogChoose(*smtp, S::kEncryptionTag, 2);
+                                                            CocoaPerformClick(tn::test::DialogControl(*smtp, 1));
+                                                        } });
+                                  tn::test::DialogChoose(*w, M::kSendViaTag, 1);
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        return DoSendMailCommand(*m_w);
+    };
+    ASSERT_FALSE(send("s3cret!"));
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(ReadAll(m_out / "message-1.rcpt"), "p1@praxis.test");
+    EXPECT_NE(ReadAll(m_out / "message-1.eml").find("Subject: Ihr Termin, Anna\r\n"), std::string::npos);
+    EXPECT_EQ(Logins(), "clinic tls ok\n");
+    std::vector<uint8_t> record;
+    ASSERT_FALSE(m_fu->GetHBFile().Get(Vireo::KLocalToFile + Vireo::KMessage, record));
+    EXPECT_EQ(std::string(record.begin(), record.end()).find("s3cret"), std::string::npos);
+
+    std::filesystem::remove(m_out / "logins");
+    std::filesystem::remove(m_out / "message-1.eml");
+    EXPECT_EQ(send("guess").Code(), Vireo::CSendMailBase::kErrLoginRefused);
+    EXPECT_EQ(Logins(), "clinic tls refused\n");
+    EXPECT_FALSE(std::filesystem::exists(m_out / "message-1.eml"));
+    Vireo::TNMailOptions kept;
+    ASSERT_FALSE(kept.LoadSettings(*m_fu, Vireo::KNull));
+    EXPECT_EQ(kept.GetText(Vireo::Mail::kPassword).ToUTF8(), "\"guess\"") << "what was set is kept";
+    EXPECT_EQ(kept.GetText(Vireo::Mail::kServer).ToUTF8(), "\"127.0.0.1\"");
+    Vireo::PasswordKeychain::SetBackend(nullptr);
 }
 
 // Save a Copy writes the window's file to the first usable path the step

@@ -14,6 +14,11 @@ public:
     Vireo::Error SendMailViaEmailClient(const Vireo::unistring& to, const Vireo::unistring& cc,
         const Vireo::unistring& bcc, const Vireo::unistring& subject, const Vireo::unistring& body,
         const Vireo::UniversalPath& attachment, bool flag) override;
+    // Sends mail of stored options, each text a calculation evaluated on
+    // the window's current record: the recipients of a collecting slot
+    // from every record of the found set, or with the send mode one
+    // message for each record.
+    Vireo::Error SendFromOptions(const Vireo::TNMailOptions& options, Vireo::TNWindowModel& window);
 };
 
 // Composes the message in the user's mail application (xdg-email, started

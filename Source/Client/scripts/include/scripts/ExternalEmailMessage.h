@@ -25,6 +25,8 @@ public:
     // The arguments after the program's name. Every text travels inside the
     // address, percent-encoded, so none can be read as an option.
     std::vector<std::string> CommandLine() const;
+    // Everything but the unreserved characters of a URL, as %XX of UTF-8.
+    static std::string PercentEncode(const Vireo::unistring& text);
 
 private:
     Vireo::unistring m_subject;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "scripts/SMTPOptionsModalUI.h"
+
+#include "cocoa/ModalDialogUIWrapperMac.h"
+
+// The SMTP options window controller behind the dialog interface.
+class SMTPOptionsModalUIWrapperMac : public ModalDialogUIWrapperMac, public SMTPOptionsModalUI {
+public:
+    explicit SMTPOptionsModalUIWrapperMac(SMTPOptionsModel* model);
+};
