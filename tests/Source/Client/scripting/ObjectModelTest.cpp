@@ -7,6 +7,8 @@
 #include "scripting/UAppleEventsMgr.h"
 #include "scripting/UExtractFromAEDesc.h"
 
+#include "ScriptingEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -106,29 +108,16 @@ protected:
         OSLModelObject::SetDefaultModel(saved);
     }
 
-    static AEDesc Spec(DescType want, AEDesc from, DescType form, AEDesc key)
-    {
-        AEDesc out;
-        EXPECT_EQ(CreateObjSpecifier(want, &from, form, &key, false, &out), noErr);
-        return out;
-    }
-    template <typename T>
-    static AEDesc Value(DescType type, T v)
-    {
-        AEDesc d;
-        AECreateDesc(type, &v, sizeof v, &d);
-        return d;
-    }
     static AEDesc Text(const std::string& s)
     {
         AEDesc d;
         AECreateDesc(typeChar, s.data(), s.size(), &d);
         return d;
     }
-    static AEDesc Item(int32_t index) { return Spec(kItem, AEDesc(), formAbsolutePosition, Value(typeSInt32, index)); }
+    static AEDesc Item(int32_t index) { return tn::test::AESpec(kItem, AEDesc(), formAbsolutePosition, tn::test::AEValue(typeSInt32, index)); }
     static AEDesc NameOf(AEDesc object)
     {
-        return Spec(typeProperty, object, formPropertyID, Value(typeType, kName));
+        return tn::test::AESpec(typeProperty, object, formPropertyID, tn::test::AEValue(typeType, kName));
     }
 
     // The names of the nodes a token names, in order.
@@ -150,23 +139,6 @@ protected:
         return names;
     }
 
-    // Sends the event to the program itself; answers the reply.
-    static AppleEvent Send(const char (&eventClass)[5], const char (&eventID)[5],
-        std::vector<std::pair<AEKeyword, AEDesc>> parameters)
-    {
-        AppleEvent event, reply;
-        UAppleEventsMgr::MakeAppleEvent(FourCharCode(eventClass), FourCharCode(eventID), event);
-        for (auto& [key, value] : parameters)
-            AEPutParamDesc(&event, key, &value);
-        EXPECT_EQ(AESend(&event, &reply, kAEWaitReply, kAENormalPriority, -1, {}), noErr);
-        return reply;
-    }
-    static int32_t ErrorOf(const AppleEvent& reply)
-    {
-        int32_t number = 0;
-        AEGetParamPtr(&reply, keyErrorNumber, typeSInt32, nullptr, &number, sizeof number, nullptr);
-        return number;
-    }
     static std::string TextOf(const AppleEvent& reply)
     {
         AEDesc text;
@@ -189,7 +161,7 @@ TEST_F(ObjectModel, SpecifiersResolveThroughTheDirector)
         AEDesc r;
         AEDesc a = Item(from), b = Item(to);
         CreateRangeDescriptor(&a, &b, false, &r);
-        return Spec(kItem, AEDesc(), formRange, r);
+        return tn::test::AESpec(kItem, AEDesc(), formRange, r);
     };
     struct Case {
         const char* what;
@@ -204,16 +176,16 @@ TEST_F(ObjectModel, SpecifiersResolveThroughTheDirector)
         { "index -4", Item(-4), errAENoSuchObject, {} },
         { "index 0", Item(0), errAENoSuchObject, {} },
         { "index past the end", Item(4), errAENoSuchObject, {} },
-        { "middle", Spec(kItem, AEDesc(), formAbsolutePosition, Value(typeAbsoluteOrdinal, FourCharCode("midd"))), noErr, { "B" } },
-        { "every", Spec(kItem, AEDesc(), formAbsolutePosition, Value(typeAbsoluteOrdinal, FourCharCode("all "))), noErr, { "A", "B", "C" } },
-        { "name ignores case", Spec(kItem, AEDesc(), formName, Text("b")), noErr, { "B" } },
-        { "unknown name", Spec(kItem, AEDesc(), formName, Text("Z")), errAENoSuchObject, {} },
-        { "unique id", Spec(kItem, AEDesc(), formUniqueID, Value(typeSInt32, int32_t(30))), noErr, { "C" } },
-        { "next of the first", Spec(kItem, Item(1), formRelativePosition, Value(typeEnumerated, FourCharCode("next"))), noErr, { "B" } },
+        { "middle", tn::test::AESpec(kItem, AEDesc(), formAbsolutePosition, tn::test::AEValue(typeAbsoluteOrdinal, FourCharCode("midd"))), noErr, { "B" } },
+        { "every", tn::test::AESpec(kItem, AEDesc(), formAbsolutePosition, tn::test::AEValue(typeAbsoluteOrdinal, FourCharCode("all "))), noErr, { "A", "B", "C" } },
+        { "name ignores case", tn::test::AESpec(kItem, AEDesc(), formName, Text("b")), noErr, { "B" } },
+        { "unknown name", tn::test::AESpec(kItem, AEDesc(), formName, Text("Z")), errAENoSuchObject, {} },
+        { "unique id", tn::test::AESpec(kItem, AEDesc(), formUniqueID, tn::test::AEValue(typeSInt32, int32_t(30))), noErr, { "C" } },
+        { "next of the first", tn::test::AESpec(kItem, Item(1), formRelativePosition, tn::test::AEValue(typeEnumerated, FourCharCode("next"))), noErr, { "B" } },
         { "range backwards", range(3, 1), noErr, { "A", "B", "C" } },
         { "range of one", range(2, 2), noErr, { "B" } },
         { "range to nothing", range(1, 9), errAENoSuchObject, {} },
-        { "index of text", Spec(kItem, AEDesc(), formAbsolutePosition, Text("x")), errAETypeError, {} },
+        { "index of text", tn::test::AESpec(kItem, AEDesc(), formAbsolutePosition, Text("x")), errAETypeError, {} },
         { "not a specifier", Text("item 1"), errAENotAnObjSpec, {} },
     };
     for (const Case& c : cases) {
@@ -245,7 +217,7 @@ TEST_F(ObjectModel, RangeElementsKnowTheirPlaceInTheList)
     AEDesc a = Item(3), b = Item(2);
     CreateRangeDescriptor(&a, &b, false, &r);
     StAEDescriptor token;
-    ASSERT_EQ(OSLDirector::Resolve(Spec(kItem, AEDesc(), formRange, r), token.mDesc), noErr);
+    ASSERT_EQ(OSLDirector::Resolve(tn::test::AESpec(kItem, AEDesc(), formRange, r), token.mDesc), noErr);
     EXPECT_EQ(items[1]->GetListIndex(), 1);
     EXPECT_EQ(items[2]->GetListIndex(), 2);
 }
@@ -264,7 +236,7 @@ TEST_F(ObjectModel, TokensNameOnlyLiveNodes)
     }
     EXPECT_EQ(e, errAENoSuchObject);
     StAEDescriptor resolved;
-    EXPECT_EQ(OSLDirector::Resolve(Spec(kItem, token, formAbsolutePosition, Value(typeSInt32, int32_t(1))),
+    EXPECT_EQ(OSLDirector::Resolve(tn::test::AESpec(kItem, token, formAbsolutePosition, tn::test::AEValue(typeSInt32, int32_t(1))),
                   resolved.mDesc),
         errAENoSuchObject);
 
@@ -306,16 +278,16 @@ TEST_F(ObjectModel, LazyNodesLiveUntilTheEndOfTheEvent)
 
 TEST_F(ObjectModel, DataEventsGetSetAndSizeProperties)
 {
-    AppleEvent reply = Send("core", "getd", { { keyDirectObject, NameOf(Item(2)) } });
-    EXPECT_EQ(ErrorOf(reply), 0);
+    AppleEvent reply = tn::test::AESendToSelf("core", "getd", { { keyDirectObject, NameOf(Item(2)) } });
+    EXPECT_EQ(tn::test::AEReplyError(reply), 0);
     EXPECT_EQ(TextOf(reply), "B");
 
-    reply = Send("core", "setd", { { keyDirectObject, NameOf(Item(2)) }, { FourCharCode("data"), NameOf(Item(3)) } });
-    EXPECT_EQ(ErrorOf(reply), 0);
+    reply = tn::test::AESendToSelf("core", "setd", { { keyDirectObject, NameOf(Item(2)) }, { FourCharCode("data"), NameOf(Item(3)) } });
+    EXPECT_EQ(tn::test::AEReplyError(reply), 0);
     EXPECT_EQ(items[1]->Name(), "C");
 
-    const AEDesc every = Spec(kItem, AEDesc(), formAbsolutePosition, Value(typeAbsoluteOrdinal, FourCharCode("all ")));
-    reply = Send("core", "dsiz", { { keyDirectObject, NameOf(every) } });
+    const AEDesc every = tn::test::AESpec(kItem, AEDesc(), formAbsolutePosition, tn::test::AEValue(typeAbsoluteOrdinal, FourCharCode("all ")));
+    reply = tn::test::AESendToSelf("core", "dsiz", { { keyDirectObject, NameOf(every) } });
     int32_t size = 0;
     AEGetParamPtr(&reply, keyDirectObject, typeSInt32, nullptr, &size, sizeof size, nullptr);
     EXPECT_EQ(size, 6);
@@ -331,41 +303,41 @@ TEST_F(ObjectModel, DispatchErrorsGoIntoTheReply)
         int32_t error;
     };
     const Case cases[] = {
-        { "get of a missing object", Send("core", "getd", { { keyDirectObject, NameOf(Item(7)) } }), errAENoSuchObject },
-        { "get without an object", Send("core", "getd", {}), errAEEventNotHandled },
-        { "set without data", Send("core", "setd", { { keyDirectObject, NameOf(Item(1)) } }), errAEDescNotFound },
+        { "get of a missing object", tn::test::AESendToSelf("core", "getd", { { keyDirectObject, NameOf(Item(7)) } }), errAENoSuchObject },
+        { "get without an object", tn::test::AESendToSelf("core", "getd", {}), errAEEventNotHandled },
+        { "set without data", tn::test::AESendToSelf("core", "setd", { { keyDirectObject, NameOf(Item(1)) } }), errAEDescNotFound },
         { "get with an unread parameter",
-            Send("core", "getd", { { keyDirectObject, NameOf(Item(1)) }, { FourCharCode("xtra"), Text("?") } }),
+            tn::test::AESendToSelf("core", "getd", { { keyDirectObject, NameOf(Item(1)) }, { FourCharCode("xtra"), Text("?") } }),
             errAEParamMissed },
-        { "delete a property", Send("core", "delo", { { keyDirectObject, NameOf(Item(1)) } }),
+        { "delete a property", tn::test::AESendToSelf("core", "delo", { { keyDirectObject, NameOf(Item(1)) } }),
             errAEEventNotHandled },
-        { "count without a class", Send("core", "cnte", { { keyDirectObject, AEDesc() } }), errAETypeError },
-        { "count of a missing container", Send("core", "cnte", { { keyDirectObject, Item(8) }, { FourCharCode("kocl"), Value(typeType, kItem) } }),
+        { "count without a class", tn::test::AESendToSelf("core", "cnte", { { keyDirectObject, AEDesc() } }), errAETypeError },
+        { "count of a missing container", tn::test::AESendToSelf("core", "cnte", { { keyDirectObject, Item(8) }, { FourCharCode("kocl"), tn::test::AEValue(typeType, kItem) } }),
             errAENoSuchObject },
-        { "an event the objects do not answer", Send("misc", "mvis", { { keyDirectObject, Item(1) } }),
+        { "an event the objects do not answer", tn::test::AESendToSelf("misc", "mvis", { { keyDirectObject, Item(1) } }),
             errAEEventNotHandled },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ErrorOf(c.reply), c.error) << c.what;
+        EXPECT_EQ(tn::test::AEReplyError(c.reply), c.error) << c.what;
 }
 
 TEST_F(ObjectModel, CountExistAndDuplicate)
 {
-    AppleEvent reply = Send("core", "cnte", { { keyDirectObject, AEDesc() }, { FourCharCode("kocl"), Value(typeType, kItem) } });
+    AppleEvent reply = tn::test::AESendToSelf("core", "cnte", { { keyDirectObject, AEDesc() }, { FourCharCode("kocl"), tn::test::AEValue(typeType, kItem) } });
     int32_t count = 0;
     AEGetParamPtr(&reply, keyDirectObject, typeSInt32, nullptr, &count, sizeof count, nullptr);
     EXPECT_EQ(count, 3);
 
     for (auto [index, exists] : { std::pair { 2, true }, std::pair { 5, false } }) {
-        reply = Send("core", "doex", { { keyDirectObject, Item(index) } });
+        reply = tn::test::AESendToSelf("core", "doex", { { keyDirectObject, Item(index) } });
         uint8_t answer = 2;
         AEGetParamPtr(&reply, keyDirectObject, typeBoolean, nullptr, &answer, 1, nullptr);
         EXPECT_EQ(answer, exists) << index;
     }
 
     // Duplicating asks the program to create the element; the reply names it.
-    reply = Send("core", "clon", { { keyDirectObject, Item(1) } });
-    EXPECT_EQ(ErrorOf(reply), 0);
+    reply = tn::test::AESendToSelf("core", "clon", { { keyDirectObject, Item(1) } });
+    EXPECT_EQ(tn::test::AEReplyError(reply), 0);
     AEDesc specifier;
     ASSERT_EQ(AEGetParamDesc(&reply, keyDirectObject, typeObjectSpecifier, &specifier), noErr);
     AEDesc name;
