@@ -844,6 +844,23 @@ OSErr AEDispatchInstalledHandler(const AppleEvent& event, AppleEvent& reply)
     return handler(event, reply);
 }
 
+namespace {
+
+AEInteractAllowed gInteractionAllowed = kAEInteractWithLocal;
+
+}
+
+OSErr AESetInteractionAllowed(AEInteractAllowed level, bool allowed)
+{
+    gInteractionAllowed = allowed ? level : kAEInteractWithSelf;
+    return noErr;
+}
+
+AEInteractAllowed AEGetInteractionAllowed()
+{
+    return gInteractionAllowed;
+}
+
 OSErr AEInteractWithUser(long timeOutTicks, NMRec* request, const AEIdleProc& idle)
 {
     (void)timeOutTicks, (void)request, (void)idle;

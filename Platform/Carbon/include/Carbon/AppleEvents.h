@@ -182,6 +182,10 @@ struct NMRec {
     int16_t nmMark = 1;
 };
 OSErr AEInteractWithUser(long timeOutTicks, NMRec* request, const AEIdleProc& idle);
+// Which senders may make the program interact with the user.
+enum AEInteractAllowed : int8_t { kAEInteractWithSelf = 0, kAEInteractWithLocal = 1, kAEInteractWithAll = 2 };
+OSErr AESetInteractionAllowed(AEInteractAllowed level, bool allowed);
+AEInteractAllowed AEGetInteractionAllowed();
 
 // A program that takes events in this process.
 struct AERunningProcess {

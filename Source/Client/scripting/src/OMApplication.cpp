@@ -3,6 +3,7 @@
 #include "Stratum/DBSession.h"
 #include "app/TNAppSession.h"
 #include "framework/CMacApp.h"
+#include "scripting/CSApplication.h"
 #include "scripting/OSLDirector.h"
 
 #include <vector>
@@ -44,4 +45,9 @@ bool OMApplication::GetNamedDocument(const Vireo::unistring& name, Vireo::DBFile
         return false;
     file = found.get();
     return true;
+}
+
+void InitOM(Vireo::DBSession& session)
+{
+    CocoaScriptingConfigureSession(&session);
 }

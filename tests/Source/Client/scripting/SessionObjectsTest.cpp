@@ -149,3 +149,36 @@ TEST_F(SessionObjects, ClosingTheDocumentClosesTheFile)
 }
 
 }
+
+namespace {
+
+// The application answers events that name no object; without a window
+// those that need one fail, and the others succeed without doing anything.
+TEST_F(SessionObjects, ApplicationEventsWithoutAWindow)
+{
+    AEDesc urls;
+    AECreateList(nullptr, 0, false, &urls);
+    const AEDesc web = tn::test::AEUText(u"https://example.org/");
+    AEPutDesc(&urls, 0, &web);
+    struct Case {
+        const char* what;
+        AppleEvent reply;
+        int32_t error;
+    };
+    const Case cases[] = {
+        { "run", tn::test::AESendToSelf("aevt", "oapp", {}), 0 },
+        { "save", tn::test::AESendToSelf("core", "save", {}), errAEEventFailed },
+        { "find", tn::test::AESendToSelf("TNPR", "FIND", {}), errAEEventFailed },
+        { "copy", tn::test::AESendToSelf("misc", "copy", {}), errAEEventFailed },
+        { "copy with a stray parameter", tn::test::AESendToSelf("misc", "copy", { { FourCharCode("xtra"), web } }),
+            errAEParamMissed },
+        { "do script by name", tn::test::AESendToSelf("misc", "dosc", { { keyDirectObject, tn::test::AEUText(u"Start") } }), 0 },
+        { "do script of nothing", tn::test::AESendToSelf("misc", "dosc", {}), errAENoSuchObject },
+        { "another scheme's address", tn::test::AESendToSelf("GURL", "GURL", { { keyDirectObject, urls } }), 0 },
+        { "sort without a direct object", tn::test::AESendToSelf("DATA", "SORT", {}), errAEEventNotHandled },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tn::test::AEReplyError(c.reply), c.error) << c.what;
+}
+
+}

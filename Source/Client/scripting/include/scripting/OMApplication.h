@@ -18,3 +18,7 @@ public:
     static bool GetNamedDocument(const Vireo::unistring& name, Vireo::DBFileUser*& file);
     static void OpenApplication() {}
 };
+
+// Prepares scripting for the session; the application calls it once for
+// its session while it starts.
+void InitOM(Vireo::DBSession& session);
