@@ -3,7 +3,7 @@
 #include "Carbon/AEObjects.h"
 #include "scripting/AE.h"
 #include "scripting/AEThrow.h"
-#include "scripting/CSDBObjects.h"
+#include "scripting/CSDBTable.h"
 #include "scripting/OMTable.h"
 #include "scripting/OSLFactory.h"
 

@@ -130,6 +130,13 @@ TEST_F(SessionObjects, LookupsThatFindNothingAndEventsThatCannotRun)
         { "table property that cannot change",
             tn::test::AESendToSelf("core", "setd", { { keyDirectObject, Property(Index(kTable, document, 1), "pnam") }, { FourCharCode("data"), tn::test::AEUText(u"x") } }),
             errAENotModifiable },
+        { "find in a file without windows", tn::test::AESendToSelf("TNPR", "FIND", { { keyDirectObject, document } }),
+            errAEEventFailed },
+        { "save of a table goes to the application", tn::test::AESendToSelf("core", "save", { { keyDirectObject, Index(kTable, document, 1) } }),
+            errAEEventFailed },
+        { "save of a document goes to the application", tn::test::AESendToSelf("core", "save", { { keyDirectObject, document } }),
+            errAEEventFailed },
+        { "go to a file without windows", tn::test::AESendToSelf("TNPR", "GOTO", { { keyDirectObject, document } }), 0 },
         { "script of a file without windows", tn::test::AESendToSelf("misc", "dosc", { { keyDirectObject, Index(kScript, document, 1) } }),
             errAEEventNotHandled },
     };
