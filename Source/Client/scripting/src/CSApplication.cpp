@@ -17,6 +17,7 @@
 #include "scripting/CSModelDirector.h"
 #include "scripting/CSModelDirectorData.h"
 #include "scripting/OMApplication.h"
+#include "scripting/OSLDBScript.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UAppleEventsMgr.h"
 
@@ -170,7 +171,7 @@ void CSApplication::handleDoScriptEvent(const AppleEvent& event)
     if (name.IsNull() || name.DescriptorType() == typeObjectSpecifier)
         ThrowOSErr(errAENoSuchObject);
     Vireo::TNWindowModel* window = FrontDocumentWindow();
-    if (!window || !gpScriptRuntime)
+    if (!window || !gpScriptRuntime || OSLDBScript::RefuseScriptsByEvent(window->GetFileUser()))
         return;
     Vireo::unistring text;
     ExtractUniStringFromAEDesc(name, text);

@@ -1,6 +1,7 @@
 #include "scripting/OSLDBScript.h"
 
 #include "Carbon/AEObjects.h"
+#include "Stratum/DBPrivileges.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 #include "app/Globals.h"
@@ -67,9 +68,21 @@ void OSLDBScript::ExecuteScript()
     Vireo::TNWindowModel* window = solution ? solution->GetDefaultWindow() : nullptr;
     if (!window || !gpScriptRuntime)
         ThrowOSErr(errAEEventNotHandled);
+    if (RefuseScriptsByEvent(GetFile()))
+        return;
     const bool queue = !gpScriptRuntime->IsScriptPaused();
     const Vireo::Error e = gpScriptRuntime->CallScript(window, mScript, Vireo::unistring(), 0, queue, nullptr,
         nullptr, false);
     if (e)
         throw TNError(e);
+}
+
+bool OSLDBScript::RefuseScriptsByEvent(const Vireo::DBFileUser& file)
+{
+    constexpr int32_t kNoScriptsByEvent = 6;
+    const Vireo::DBPrivilegeExtensions extension(file.GetFile(), kNoScriptsByEvent);
+    if (!extension.IsPrivilegeSetInList(file.GetPrivilegesKey()))
+        return false;
+    TNError::HandleError(TNError(9));
+    return true;
 }

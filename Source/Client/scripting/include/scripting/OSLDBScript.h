@@ -14,6 +14,9 @@ public:
     virtual void ExecuteScript();
 
     uint32_t GetScriptKey() const { return mScript; }
+    // True, after telling the user (error 9), when the account's privilege
+    // set may not run scripts by event.
+    static bool RefuseScriptsByEvent(const Vireo::DBFileUser& file);
 
 private:
     uint32_t mScript;
