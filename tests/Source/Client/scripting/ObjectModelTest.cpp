@@ -1,4 +1,5 @@
 #include "scripting/AE.h"
+#include "scripting/CSAppleEvent.h"
 #include "scripting/CSApplication.h"
 #include "scripting/CSModelDirector.h"
 #include "scripting/OSLDirector.h"
@@ -71,18 +72,44 @@ public:
         ExtractUniStringFromAEDesc(value, text);
         mName = text.ToUTF8();
     }
-    OSLModelObject* HandleCreateElementEvent(DescType classID, DescType, OSLModelObject*, const AEDesc&) override
+    OSLModelObject* HandleCreateElementEvent(DescType classID, DescType, OSLModelObject*, const AEDesc& event) override
     {
-        auto* node = new TestNode(this, classID, "copy", 99);
-        node->SetLaziness(true);
-        return node;
+        AEDesc location;
+        AEGetParamDesc(&event, FourCharCode("insh"), typeWildCard, &location);
+        sCreatedAt.push_back(location);
+        return new TestNode(this, classID, "copy", 99);
     }
 
     const std::string& Name() const { return mName; }
+    bool CompareToModel(DescType, const OSLModelObject* node) const override { return node == this; }
+    // The root is the outermost container.
+    void MakeSelfSpecifier(AEDesc& container, AEDesc& specifier) const override
+    {
+        if (GetSuperModel())
+            OSLObject::MakeSelfSpecifier(container, specifier);
+    }
+
+    // The insertion location of every element created, in order.
+    static inline std::vector<AEDesc> sCreatedAt;
 
 private:
     std::string mName;
     int32_t mID;
+};
+
+// A peer that runs scripts by telling the order in which it was asked.
+class RecordingPeer : public CSModelObject {
+public:
+    static inline std::vector<std::string> sOrder;
+
+    void handleEventWithReplyAndResult(const AppleEvent& event, AppleEvent* reply, AEDesc* result) override
+    {
+        if (AEEventKeyOf(event) != AEEventKey(FourCharCode("misc"), FourCharCode("dosc")))
+            return CSModelObject::handleEventWithReplyAndResult(event, reply, result);
+        const std::string& name = static_cast<TestNode*>(oslModelObject())->Name();
+        sOrder.push_back(name);
+        AECreateDesc(typeChar, name.data(), name.size(), result);
+    }
 };
 
 // The root of these tests stands in for the application with its peer.
@@ -343,8 +370,67 @@ TEST_F(ObjectModel, CountExistAndDuplicate)
     AEDesc name;
     ASSERT_EQ(AEGetKeyDesc(&specifier, keyAEKeyData, typeChar, &name), noErr);
     EXPECT_EQ(AEGetDescDataSize(&name), 4u);
-    // The copy was lazy and went with the nested event.
-    EXPECT_EQ(root->CountSubModels(kItem), 3);
+    EXPECT_EQ(root->CountSubModels(kItem), 4);
+}
+
+TEST_F(ObjectModel, ListsAreWalkedBackwardForScriptsAndChainedForDuplicates)
+{
+    for (TestNode* item : items) {
+        NSRef<RecordingPeer> peer = NSMake<RecordingPeer>();
+        item->SetCSModelObject(peer.get());
+        peer->oslData.oslModelObject = item;
+    }
+    RecordingPeer::sOrder.clear();
+    const AEDesc every
+        = tn::test::AESpec(kItem, AEDesc(), formAbsolutePosition, tn::test::AEValue(typeAbsoluteOrdinal, FourCharCode("all ")));
+    AppleEvent reply = tn::test::AESendToSelf("misc", "dosc", { { keyDirectObject, every } });
+    EXPECT_EQ(tn::test::AEReplyError(reply), 0);
+    EXPECT_EQ(RecordingPeer::sOrder, (std::vector<std::string> { "C", "B", "A" }));
+    AEDesc results;
+    ASSERT_EQ(AEGetParamDesc(&reply, keyDirectObject, typeAEList, &results), noErr);
+    long count = 0;
+    AECountItems(&results, &count);
+    EXPECT_EQ(count, 3);
+
+    // Each duplicate of a list lands after the one made before it.
+    TestNode::sCreatedAt.clear();
+    AEDesc place, end;
+    DescriptorWithObjectPosition(Item(3), FourCharCode("end "), place);
+    AEDesc range;
+    AEDesc a = Item(1), b = Item(2);
+    CreateRangeDescriptor(&a, &b, false, &range);
+    reply = tn::test::AESendToSelf("core", "clon",
+        { { keyDirectObject, tn::test::AESpec(kItem, AEDesc(), formRange, range) }, { FourCharCode("insh"), place } });
+    EXPECT_EQ(tn::test::AEReplyError(reply), 0);
+    ASSERT_EQ(TestNode::sCreatedAt.size(), 2u);
+    DescType position = 0;
+    AEGetKeyPtr(&TestNode::sCreatedAt[0], keyAEPosition, typeEnumerated, nullptr, &position, sizeof position, nullptr);
+    EXPECT_EQ(position, FourCharCode("end "));
+    AEGetKeyPtr(&TestNode::sCreatedAt[1], keyAEPosition, typeEnumerated, nullptr, &position, sizeof position, nullptr);
+    EXPECT_EQ(position, FourCharCode("afte"));
+    AEDesc after, name;
+    ASSERT_EQ(AEGetKeyDesc(&TestNode::sCreatedAt[1], keyAEObject, typeObjectSpecifier, &after), noErr);
+    ASSERT_EQ(AEGetKeyDesc(&after, keyAEKeyData, typeChar, &name), noErr);
+    EXPECT_EQ(AEGetDescDataSize(&name), 4u);
+}
+
+TEST_F(ObjectModel, ContainsOverAListStopsAtTheFirstEqualItem)
+{
+    OSLDirector* director = OSLDirector::GetDirector();
+    AEDesc list, one;
+    AECreateList(nullptr, 0, false, &list);
+    OSLModelObject::PutInToken(items[1], one);
+    bool result = true;
+    director->CompareObjects(FourCharCode("cont"), list, one, result);
+    EXPECT_FALSE(result);
+    OSLModelObject::PutInToken(items[0], list);
+    OSLModelObject::PutInToken(items[1], list);
+    director->CompareObjects(FourCharCode("cont"), list, one, result);
+    EXPECT_TRUE(result);
+    AEDesc other;
+    OSLModelObject::PutInToken(items[2], other);
+    director->CompareObjects(FourCharCode("cont"), list, other, result);
+    EXPECT_FALSE(result);
 }
 
 }
