@@ -28,10 +28,38 @@ constexpr DescType typeSInt32 = FourCharCode("long");
 constexpr DescType typeKernelProcessID = FourCharCode("kpid");
 constexpr DescType typeBookmarkData = FourCharCode("bmrk");
 constexpr DescType typeAppleEvent = FourCharCode("aevt");
+constexpr DescType typeAEList = FourCharCode("list");
+constexpr DescType typeAERecord = FourCharCode("reco");
+constexpr DescType typeType = FourCharCode("type");
+constexpr DescType typeEnumerated = FourCharCode("enum");
+constexpr DescType typeKeyword = FourCharCode("keyw");
+constexpr DescType typeProperty = FourCharCode("prop");
+constexpr DescType typeAbsoluteOrdinal = FourCharCode("abso");
+constexpr DescType typeBoolean = FourCharCode("bool");
+constexpr DescType typeTrue = FourCharCode("true");
+constexpr DescType typeFalse = FourCharCode("fals");
+constexpr DescType typeSInt16 = FourCharCode("shor");
+constexpr DescType typeSInt64 = FourCharCode("comp");
+constexpr DescType typeUInt32 = FourCharCode("magn");
+constexpr DescType typeIEEE32BitFloatingPoint = FourCharCode("sing");
+constexpr DescType typeIEEE64BitFloatingPoint = FourCharCode("doub");
+constexpr DescType type128BitFloatingPoint = FourCharCode("ldbl");
+constexpr DescType typeLongDateTime = FourCharCode("ldt ");
+constexpr DescType typeUTF8Text = FourCharCode("utf8");
+constexpr DescType typeUTF16ExternalRepresentation = FourCharCode("ut16");
+constexpr DescType typeProcessSerialNumber = FourCharCode("psn ");
+constexpr DescType typeObjectSpecifier = FourCharCode("obj ");
+constexpr DescType typeInsertionLoc = FourCharCode("insl");
+constexpr DescType typeRangeDescriptor = FourCharCode("rang");
+constexpr DescType typeCompDescriptor = FourCharCode("cmpd");
+constexpr DescType typeLogicalDescriptor = FourCharCode("logi");
 
 constexpr AEKeyword keyDirectObject = FourCharCode("----");
 constexpr AEKeyword keyErrorNumber = FourCharCode("errn");
 constexpr AEKeyword keyAddressAttr = FourCharCode("addr");
+constexpr AEKeyword keyErrorString = FourCharCode("errs");
+constexpr AEKeyword keyMissedKeywordAttr = FourCharCode("miss");
+constexpr AEKeyword keyOptionalKeywordAttr = FourCharCode("optk");
 
 constexpr AESendMode kAENoReply = 0x01;
 constexpr AESendMode kAEWaitReply = 0x03;
@@ -42,7 +70,23 @@ constexpr AESendPriority kAENormalPriority = 0;
 constexpr OSErr errAECoercionFail = -1700;
 constexpr OSErr errAEDescNotFound = -1701;
 constexpr OSErr errAENotAppleEvent = -1707;
+constexpr OSErr errAEWrongDataType = -1703;
+constexpr OSErr errAEBadListItem = -1705;
 constexpr OSErr errAEEventNotHandled = -1708;
+constexpr OSErr errAETimeout = -1712;
+constexpr OSErr errAENoUserInteraction = -1713;
+constexpr OSErr errAEParamMissed = -1715;
+constexpr OSErr errAEIllegalIndex = -1719;
+constexpr OSErr errAENotAnObjSpec = -1727;
+constexpr OSErr errAENoSuchObject = -1728;
+constexpr OSErr errAEUnknownObjectType = -1731;
+constexpr OSErr errAEEventFailed = -10000;
+constexpr OSErr errAETypeError = -10001;
+constexpr OSErr errAENotModifiable = -10003;
+constexpr OSErr errAEPrivilegeError = -10004;
+constexpr OSErr errAEInTransaction = -10011;
+constexpr OSErr errAENotASingleObject = -10014;
+constexpr OSErr memFullErr = -108;
 
 struct AEDescData;
 
@@ -54,15 +98,44 @@ struct AEDesc {
 };
 using AppleEvent = AEDesc;
 using AEAddressDesc = AEDesc;
+using AEDescList = AEDesc;
+using AERecord = AEDesc;
 
 OSErr AECreateDesc(DescType type, const void* data, size_t size, AEDesc* result);
 OSErr AEDuplicateDesc(const AEDesc* desc, AEDesc* result);
 OSErr AEDisposeDesc(AEDesc* desc);
 size_t AEGetDescDataSize(const AEDesc* desc);
 OSErr AEGetDescData(const AEDesc* desc, void* data, size_t maximum);
-// Unicode text to TEXT (UTF-8) and back, anything to its own type or to
-// the wild card; errAECoercionFail otherwise.
+// Anything to its own type or to the wild card; Unicode text ("utxt",
+// "utf8", "ut16") and TEXT (UTF-8) into each other; numbers, booleans and
+// dates into each other where the value fits, and to and from text; the
+// four-character codes ("type", "enum", "abso", "prop", "keyw") into each
+// other; one record kind into another; a single value into a list of one.
+// errAECoercionFail otherwise.
 OSErr AECoerceDesc(const AEDesc* desc, DescType toType, AEDesc* result);
+OSErr AECoercePtr(DescType type, const void* data, size_t size, DescType toType, AEDesc* result);
+
+// Lists and records. A record holds keyed items, a list plain ones; the
+// keyed calls also work on an Apple event's parameters and on every record
+// kind ("reco", "obj ", "insl", "rang", "cmpd", "logi"). Indexes count from
+// 1; AEPutDesc with index 0 appends.
+OSErr AECreateList(const void* factoring, size_t factoredSize, bool isRecord, AEDescList* result);
+OSErr AECountItems(const AEDescList* list, long* count);
+OSErr AEPutDesc(AEDescList* list, long index, const AEDesc* desc);
+OSErr AEPutPtr(AEDescList* list, long index, DescType type, const void* data, size_t size);
+// The n-th item, coerced; a record's item also tells its keyword.
+OSErr AEGetNthDesc(const AEDescList* list, long index, DescType desiredType, AEKeyword* keyword, AEDesc* result);
+OSErr AEGetNthPtr(const AEDescList* list, long index, DescType desiredType, AEKeyword* keyword, DescType* actualType,
+    void* data, size_t maximum, size_t* actualSize);
+OSErr AEDeleteItem(AEDescList* list, long index);
+OSErr AEPutKeyDesc(AERecord* record, AEKeyword key, const AEDesc* desc);
+OSErr AEPutKeyPtr(AERecord* record, AEKeyword key, DescType type, const void* data, size_t size);
+OSErr AEGetKeyDesc(const AERecord* record, AEKeyword key, DescType desiredType, AEDesc* result);
+OSErr AEGetKeyPtr(const AERecord* record, AEKeyword key, DescType desiredType, DescType* actualType, void* data,
+    size_t maximum, size_t* actualSize);
+OSErr AEDeleteKeyDesc(AERecord* record, AEKeyword key);
+// Whether the descriptor holds keyed items (a record kind or an event).
+bool AECheckIsRecord(const AEDesc* desc);
 
 // The target is stored as the address attribute when it is not null.
 OSErr AECreateAppleEvent(AEEventClass eventClass, AEEventID eventID, const AEAddressDesc* target, int16_t returnID,
@@ -76,19 +149,45 @@ OSErr AEGetParamDesc(const AppleEvent* event, AEKeyword key, DescType desiredTyp
 OSErr AEGetParamPtr(const AppleEvent* event, AEKeyword key, DescType desiredType, DescType* actualType, void* data,
     size_t maximum, size_t* actualSize);
 OSErr AEPutAttributeDesc(AppleEvent* event, AEKeyword key, const AEDesc* desc);
+// The "miss" attribute lists, as "keyw" items, the parameters that were
+// never read and are not named in the "optk" attribute; errAEDescNotFound
+// when every one was read.
 OSErr AEGetAttributeDesc(const AppleEvent* event, AEKeyword key, DescType desiredType, AEDesc* result);
 
 // Called while a send waits; true stops the wait.
 using AEIdleProc = std::function<bool()>;
-// Delivers the event to the program its address attribute names (a
-// kernel process id of a registered program): procNotFound when there is
-// none. The program's answer goes into the reply, an error number it
-// gives as the reply's "errn". With kAEWaitReply the reply comes back.
+// Delivers the event to the program its address attribute names: a
+// kernel process id of a registered program (procNotFound when there is
+// none), or the process serial number of the current process
+// {0, kCurrentProcess}, whose installed handlers take it. The program's
+// answer goes into the reply, an error number it gives as the reply's
+// "errn". With kAEWaitReply the reply comes back.
 OSErr AESend(const AppleEvent* event, AppleEvent* reply, AESendMode mode, AESendPriority priority, long timeOutTicks,
     const AEIdleProc& idle);
 
-// A program that takes events in this process.
+constexpr uint32_t kCurrentProcess = 2;
+
+// The event handlers of this program, by event class and id.
 using AEEventHandler = std::function<OSErr(const AppleEvent& event, AppleEvent& reply)>;
+OSErr AEInstallEventHandler(AEEventClass eventClass, AEEventID eventID, AEEventHandler handler);
+OSErr AERemoveEventHandler(AEEventClass eventClass, AEEventID eventID);
+// Hands the event to the installed handler of its class and id:
+// errAEEventNotHandled when none is installed.
+OSErr AEDispatchInstalledHandler(const AppleEvent& event, AppleEvent& reply);
+
+// Whether the program may interact with the user now. The program runs in
+// the user's session, so it may whenever it is asked.
+struct NMRec {
+    int16_t qType = 8;
+    int16_t nmMark = 1;
+};
+OSErr AEInteractWithUser(long timeOutTicks, NMRec* request, const AEIdleProc& idle);
+// Which senders may make the program interact with the user.
+enum AEInteractAllowed : int8_t { kAEInteractWithSelf = 0, kAEInteractWithLocal = 1, kAEInteractWithAll = 2 };
+OSErr AESetInteractionAllowed(AEInteractAllowed level, bool allowed);
+AEInteractAllowed AEGetInteractionAllowed();
+
+// A program that takes events in this process.
 struct AERunningProcess {
     int32_t pid = 0;
     OSType signature = 0;

@@ -5,6 +5,7 @@
 #include "app/TNAppSession.h"
 #include "browse/BRWS.h"
 #include "importexport/IMPEXP.h"
+#include "scripting/OMApplication.h"
 #include "scripts/ScriptDialogs.h"
 #include "dialogs/CNetSelectDlog.h"
 #include "dialogs/TNTaskHandler.h"
@@ -28,8 +29,10 @@ protected:
     std::unique_ptr<TNAppSession> CreateSession() override
     {
         auto session = CTNNovaApp::CreateSession();
-        if (session)
+        if (session) {
             session->SetUI(std::make_unique<ProgramSessionUI>());
+            InitOM(*session);
+        }
         return session;
     }
 };

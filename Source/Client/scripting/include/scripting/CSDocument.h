@@ -1,0 +1,11 @@
+#pragma once
+
+#include "scripting/CSDBDocument.h"
+
+// Shows, goes to, finds in and saves the document's file.
+class CSDocument : public CSDBDocument {
+    NS_DECLARE_CLASS(CSDocument)
+
+public:
+    void handleEventWithReplyAndResult(const AppleEvent& event, AppleEvent* reply, AEDesc* result) override;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Stratum/DBFileUser.h"
+#include "scripting/OSLObject.h"
+
+// An open database file: "docu" seen through its windows, "cDB " through
+// its catalogs. Serves the file's tables and scripts.
+class OSLDBDocument : public OSLObject {
+public:
+    OSLDBDocument(const Vireo::DBFileUser& file, OSLModelObject* superModel, DescType classID);
+    ~OSLDBDocument() override;
+
+    template <typename T>
+    static T* Create(const Vireo::DBFileUser& file, OSLModelObject* container, DescType classID, AEDesc& token);
+
+    int32_t CountSubModels(DescType desiredClass) const override;
+    void GetSubModelByPosition(DescType desiredClass, int position, AEDesc& token) const override;
+    void GetSubModelByUName(DescType desiredClass, const Vireo::unistring& name, AEDesc& token) const override;
+    void GetSubModelByUniqueID(DescType desiredClass, const AEDesc& id, AEDesc& token) const override;
+    int32_t GetPositionOfSubModel(DescType desiredClass, const OSLModelObject* node) const override;
+    void GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const override;
+    void SetAEProperty(DescType property, const AEDesc& value, AEDesc& result) override;
+    bool AEPropertyExists(DescType property) const override;
+
+    virtual OSLModelObject* CreateScriptObject(const Vireo::DBFileUser& file, uint32_t script, AEDesc& token) const;
+
+    // Closes the file through scripting's session; its error is not told.
+    void CloseDocument();
+    Vireo::DBFileUser& GetFile() const { return *mFile; }
+
+private:
+    Vireo::DBFileUserPtr mFile;
+};
+
+class OSLDocument : public OSLDBDocument {
+public:
+    using OSLDBDocument::OSLDBDocument;
+};

@@ -1,0 +1,3 @@
+#include "scripting/CSDBTable.h"
+
+NS_DEFINE_CLASS(CSDBTable, CSDBObject, nullptr)

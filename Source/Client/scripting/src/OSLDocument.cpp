@@ -1,0 +1,198 @@
+#include "scripting/OSLDocument.h"
+
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBSession.h"
+#include "Trellis/TNFileUser.h"
+#include "scripting/AE.h"
+#include "scripting/AEThrow.h"
+#include "scripting/CSDBScript.h"
+#include "scripting/CSDocument.h"
+#include "scripting/OSLDBScript.h"
+#include "scripting/OSLDBTable.h"
+#include "scripting/OSLDirector.h"
+#include "scripting/OSLFactory.h"
+#include "scripting/UExtractFromAEDesc.h"
+
+namespace {
+
+constexpr DescType kDatabase = FourCharCode("cDB ");
+constexpr DescType kTable = FourCharCode("cTBL");
+constexpr DescType kScript = FourCharCode("cSCP");
+constexpr DescType kName = FourCharCode("pnam");
+constexpr DescType kModified = FourCharCode("imod");
+
+Vireo::TNFileUser* Solution(Vireo::DBFileUser& file)
+{
+    return dynamic_cast<Vireo::TNFileUser*>(&file);
+}
+
+uint64_t ReadKey(const AEDesc& id)
+{
+    double value = 0;
+    UExtractFromAEDesc::TheData(id, typeIEEE64BitFloatingPoint, &value, sizeof value);
+    return value >= 0 && value < 1.8e19 ? uint64_t(value) : 0;
+}
+
+}
+
+template <typename T>
+T* OSLDBDocument::Create(const Vireo::DBFileUser& file, OSLModelObject* container, DescType classID, AEDesc& token)
+{
+    return OSLAttachPeer<CSDocument>(new T(file, container, classID), token);
+}
+
+template OSLDBDocument* OSLDBDocument::Create<OSLDBDocument>(const Vireo::DBFileUser&, OSLModelObject*, DescType,
+    AEDesc&);
+template OSLDocument* OSLDBDocument::Create<OSLDocument>(const Vireo::DBFileUser&, OSLModelObject*, DescType, AEDesc&);
+
+OSLDBDocument::OSLDBDocument(const Vireo::DBFileUser& file, OSLModelObject* superModel, DescType classID)
+    : OSLObject(superModel, classID)
+    , mFile(const_cast<Vireo::DBFileUser*>(&file))
+{
+}
+
+OSLDBDocument::~OSLDBDocument() = default;
+
+int32_t OSLDBDocument::CountSubModels(DescType desiredClass) const
+{
+    if (desiredClass == kTable)
+        return mFile->GetSchema().GetTableAliasCatalog().GetMemberCount(false);
+    if (desiredClass == kScript) {
+        Vireo::TNFileUser* solution = Solution(*mFile);
+        return solution ? int32_t(solution->GetScriptCatalog().Count()) : 0;
+    }
+    return OSLObject::CountSubModels(desiredClass);
+}
+
+void OSLDBDocument::GetSubModelByPosition(DescType desiredClass, int position, AEDesc& token) const
+{
+    switch (desiredClass) {
+    case kDatabase:
+        if (position != 1)
+            ThrowOSErr(errAENoSuchObject);
+        PutInToken(this, token);
+        return;
+    case kTable: {
+        const Vireo::DBCatalog& aliases = mFile->GetSchema().GetTableAliasCatalog();
+        if (position < 1 || position > aliases.GetMemberCount(false))
+            ThrowOSErr(errAENoSuchObject);
+        auto members = aliases.MakeIterator(Vireo::DBCatalog::kByCreation);
+        const Vireo::HBAbstractKey key = members->GetIndexedMember(position);
+        OSLDBTable::CreateTableObject(*mFile, key.GetSerialKeyValue(), const_cast<OSLDBDocument*>(this), token);
+        return;
+    }
+    case kScript: {
+        Vireo::TNFileUser* solution = Solution(*mFile);
+        const uint32_t script = solution ? solution->GetScriptCatalog().GetScriptKey(position, false) : 0;
+        if (!script)
+            ThrowOSErr(errAENoSuchObject);
+        CreateScriptObject(*mFile, script, token);
+        return;
+    }
+    default:
+        OSLObject::GetSubModelByPosition(desiredClass, position, token);
+    }
+}
+
+void OSLDBDocument::GetSubModelByUName(DescType desiredClass, const Vireo::unistring& name, AEDesc& token) const
+{
+    switch (desiredClass) {
+    case kDatabase:
+        if (mFile->GetName() != name)
+            ThrowOSErr(errAENoSuchObject);
+        PutInToken(this, token);
+        return;
+    case kTable: {
+        const Vireo::HBAbstractKey key = mFile->GetSchema().GetTableAliasCatalog().FindByName(name);
+        if (key == Vireo::KUnknown || key == Vireo::KNull)
+            ThrowOSErr(errAENoSuchObject);
+        OSLDBTable::CreateTableObject(*mFile, key.GetSerialKeyValue(), const_cast<OSLDBDocument*>(this), token);
+        return;
+    }
+    case kScript: {
+        Vireo::TNFileUser* solution = Solution(*mFile);
+        auto script = solution ? solution->GetScriptCatalog().FindScriptByName(name) : nullptr;
+        if (!script)
+            ThrowOSErr(errAENoSuchObject);
+        CreateScriptObject(*mFile, script->GetKey(), token);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void OSLDBDocument::GetSubModelByUniqueID(DescType desiredClass, const AEDesc& id, AEDesc& token) const
+{
+    if (desiredClass == kTable) {
+        const uint64_t key = ReadKey(id);
+        if (!key || !mFile->GetSchema().GetTableAliasCatalog().MemberExists(Vireo::HBAbstractKey::Serial(key)))
+            ThrowOSErr(errAENoSuchObject);
+        OSLDBTable::CreateTableObject(*mFile, key, const_cast<OSLDBDocument*>(this), token);
+        return;
+    }
+    if (desiredClass == kScript) {
+        const uint64_t key = ReadKey(id);
+        Vireo::TNFileUser* solution = Solution(*mFile);
+        if (!key || key > UINT32_MAX || !solution || !solution->GetScriptCatalog().GetScript(uint32_t(key)))
+            ThrowOSErr(errAENoSuchObject);
+        CreateScriptObject(*mFile, uint32_t(key), token);
+        return;
+    }
+    OSLObject::GetSubModelByUniqueID(desiredClass, id, token);
+}
+
+int32_t OSLDBDocument::GetPositionOfSubModel(DescType desiredClass, const OSLModelObject* node) const
+{
+    if (auto* table = dynamic_cast<const OSLDBTable*>(node); table && desiredClass == kTable) {
+        auto members = mFile->GetSchema().GetTableAliasCatalog().MakeIterator(Vireo::DBCatalog::kByCreation);
+        if (int32_t index = members->GetIndexByKey(Vireo::HBAbstractKey::Serial(table->GetTableKeyOfInterest())))
+            return index;
+    }
+    if (auto* script = dynamic_cast<const OSLDBScript*>(node); script && desiredClass == kScript)
+        if (Vireo::TNFileUser* solution = Solution(*mFile)) {
+            const Vireo::TNScriptCatalog& scripts = solution->GetScriptCatalog();
+            for (int i = 1; i <= int(scripts.Count()); ++i)
+                if (scripts.GetScriptKey(i, false) == script->GetScriptKey())
+                    return i;
+        }
+    ThrowOSErr(errAENoSuchObject);
+}
+
+void OSLDBDocument::GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const
+{
+    if (property == kName) {
+        const std::u16string name = mFile->GetName().str();
+        ThrowIfOSErr(AECreateDesc(typeUnicodeText, name.data(), name.size() * 2, &result));
+        return;
+    }
+    if (property == kModified) {
+        const uint8_t writable = !mFile->IsReadOnly();
+        ThrowIfOSErr(AECreateDesc(typeBoolean, &writable, 1, &result));
+        return;
+    }
+    OSLObject::GetAEProperty(property, requestedType, result);
+}
+
+void OSLDBDocument::SetAEProperty(DescType, const AEDesc&, AEDesc&)
+{
+    ThrowOSErr(errAENotModifiable);
+}
+
+bool OSLDBDocument::AEPropertyExists(DescType property) const
+{
+    return property == kName || property == kModified || OSLObject::AEPropertyExists(property);
+}
+
+OSLModelObject* OSLDBDocument::CreateScriptObject(const Vireo::DBFileUser& file, uint32_t script, AEDesc& token) const
+{
+    return OSLAttachPeer<CSDBScript>(new OSLDBScript(file, script, const_cast<OSLDBDocument*>(this)), token);
+}
+
+void OSLDBDocument::CloseDocument()
+{
+    if (Vireo::DBSession* session = OSLDirector::GetAESession()) {
+        Vireo::DBFileUserPtr file = mFile;
+        session->CloseFileUser(file);
+    }
+}
