@@ -3,6 +3,7 @@
 #include "ProgramShellFixture.h"
 
 #include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "cocoa/MacDD.h"
@@ -103,6 +104,14 @@ TEST(ItemExchangeTest, ExaminationRecordsEachKindOnTheClipboard)
         Examine(&window);
         EXPECT_EQ(gTypesAvail & kTextKinds, Bit(stText));
         EXPECT_TRUE(Has(stJPEG));
+
+        // Paste into a field asks the examination for text.
+        constexpr unsigned kPaste = 57637;
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(4));
+        PutOnly({ { XScrap::kType_XMSS, "<steps/>" } });
+        EXPECT_FALSE(AppCommandEnabled(&window, kPaste, false)) << "script steps are no text";
+        XScrap::PutText(Vireo::unistring(u"x"));
+        EXPECT_TRUE(AppCommandEnabled(&window, kPaste, false));
     });
 }
 
@@ -155,7 +164,7 @@ TEST(ItemExchangeTest, CutCopyAndPasteActOnTheWindowByMode)
     });
 }
 
-TEST(ItemExchangeTest, ScriptStepsGoFromAScriptOfOneFileBehindAStepOfAnother)
+TEST(ItemExchangeTest, ScriptStepsGoBehindTheChosenStepInOrderAndIntoAScriptOfAnotherFile)
 {
     WithBrowseWindow(0.4, [](tn::test::HeadlessApp&, TNDocWindow& window) {
         // The first script of the copy of the primary file with steps.
@@ -194,6 +203,22 @@ TEST(ItemExchangeTest, ScriptStepsGoFromAScriptOfOneFileBehindAStepOfAnother)
                 EXPECT_TRUE(*to->Get(3) == *from->Get(2));
             }
         }
+
+        // Into a script of another file, stored by its commit.
+        tn::test::TempDir otherDir;
+        TNDocWindow* other = OpenPraxis(otherDir);
+        ASSERT_NE(other, nullptr);
+        Vireo::TNScriptCatalog& otherScripts = other->GetFileUser().GetScriptCatalog();
+        auto target = otherScripts.GetScript(otherScripts.GetScriptKey(int(otherScripts.Count()) - 1, false));
+        ASSERT_TRUE(target);
+        const size_t count = target->GetSteps().size();
+        ASSERT_FALSE(target->Open(true, false));
+        Vireo::Error e = PasteScriptSteps(target->GetStepList(), -1);
+        EXPECT_TRUE(!e || e.Code() == 3702 || e.Code() == 3703) << e.Code();
+        ASSERT_FALSE(target->Commit());
+        ASSERT_EQ(target->GetSteps().size(), count + 2);
+        EXPECT_TRUE(target->GetSteps()[count] == *from->Get(0));
+        EXPECT_TRUE(target->GetSteps()[count + 1] == *from->Get(2));
     });
 }
 
