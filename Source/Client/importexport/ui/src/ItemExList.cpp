@@ -5,6 +5,9 @@
 #include "Plinth/Task.h"
 #include "Stratum/DBResource.h"
 
+#include <algorithm>
+#include <string>
+
 std::unique_ptr<Vireo::Task> ItemExList::mpTask;
 ItemExList::TaskType ItemExList::mTaskType = ItemExList::kImportTask;
 unsigned ItemExList::mItemTypeStrID = 0;
