@@ -15,8 +15,8 @@ struct Extension {
     QuadChar type;
 };
 
-constexpr QuadChar kMP3 { 'M', 'P', '3', ' ' }, kWAVE { 'W', 'A', 'V', 'E' }, kAIFF { 'A', 'I', 'F', 'F' },
-    kM4A { 'M', '4', 'A', ' ' }, kMooV { 'M', 'o', 'o', 'V' }, kMPG4 { 'M', 'P', 'G', '4' }, kAVI { 'A', 'V', 'I', ' ' },
+constexpr QuadChar kMP3 = QuadChar::kType_MP3, kWAVE = QuadChar::kType_WAV, kAIFF = QuadChar::kType_AIFF,
+    kM4A = QuadChar::kType_M4A, kMooV = QuadChar::kType_MOV, kMPG4 = QuadChar::kType_MP4, kAVI = QuadChar::kType_AVI,
     kDOC { 'D', 'O', 'C', ' ' }, kXLS { 'X', 'L', 'S', ' ' }, kPPT { 'P', 'P', 'T', ' ' }, kRTF { 'R', 'T', 'F', ' ' },
     kODT { 'O', 'D', 'T', ' ' };
 

@@ -162,6 +162,11 @@ Error ActiveObjectBase::SetupPortalField(const FieldLayoutObject& f)
     return {};
 }
 
+bool ActiveObjectBase::IsFindRequestField() const
+{
+    return m_kind == kFieldObject && m_field != 0 && m_owner.GetUserMode() == DataEntryView::kFindMode;
+}
+
 Error ActiveObjectBase::Enter()
 {
     m_typedSinceEntry = false;

@@ -29,6 +29,9 @@ public:
         kType_PICT, kType_JP2, kType_PSD, kType_FPX, kType_QIF, kType_SGI, kType_TGA, kType_MACP, kType_PDF, kType_FILE,
         kType_ZLIB, kType_FORK, kType_snd, kType_EMBO, kType_XMLO2, kType_METO, kType_META, kType_SIGN, kType_REMO,
         kType_ENCR, kType_MAIN, kType_main, kType_moov, kType_FNAM, kType_SIZE;
+    // Movie and sound files.
+    static const QuadChar kType_MOV, kType_WMV, kType_MPEG, kType_MP4, kType_AVI, kType_M4V, kType_MP3, kType_WAV,
+        kType_AU, kType_AIFF, kType_M4A, kType_WMA;
 
     // The type of a file name extension (without the dot, any case);
     // kType_FILE when the extension is not known.
@@ -82,6 +85,18 @@ inline constexpr QuadChar QuadChar::kType_MAIN { 'M', 'A', 'I', 'N' };
 inline constexpr QuadChar QuadChar::kType_main { 'm', 'a', 'i', 'n' };
 inline constexpr QuadChar QuadChar::kType_moov { 'm', 'o', 'o', 'v' };
 inline constexpr QuadChar QuadChar::kType_FNAM { 'F', 'N', 'A', 'M' };
+inline constexpr QuadChar QuadChar::kType_MOV { 'M', 'o', 'o', 'V' };
+inline constexpr QuadChar QuadChar::kType_WMV { 'W', 'M', 'V', ' ' };
+inline constexpr QuadChar QuadChar::kType_MPEG { 'M', 'P', 'E', 'G' };
+inline constexpr QuadChar QuadChar::kType_MP4 { 'M', 'P', 'G', '4' };
+inline constexpr QuadChar QuadChar::kType_AVI { 'A', 'V', 'I', ' ' };
+inline constexpr QuadChar QuadChar::kType_M4V { 'M', '4', 'V', ' ' };
+inline constexpr QuadChar QuadChar::kType_MP3 { 'M', 'P', '3', ' ' };
+inline constexpr QuadChar QuadChar::kType_WAV { 'W', 'A', 'V', 'E' };
+inline constexpr QuadChar QuadChar::kType_AU { 'U', 'L', 'A', 'W' };
+inline constexpr QuadChar QuadChar::kType_AIFF { 'A', 'I', 'F', 'F' };
+inline constexpr QuadChar QuadChar::kType_M4A { 'M', '4', 'A', ' ' };
+inline constexpr QuadChar QuadChar::kType_WMA { 'W', 'M', 'A', ' ' };
 inline constexpr QuadChar QuadChar::kType_SIZE { 'S', 'I', 'Z', 'E' };
 
 }

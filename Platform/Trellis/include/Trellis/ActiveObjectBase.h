@@ -69,6 +69,8 @@ public:
     void SetStateFlags(uint32_t f) { m_state |= f; }
     void ClearStateFlags(uint32_t f) { m_state &= ~f; }
     bool HasActiveText() const { return HasStateFlag(kHasText); }
+    // A field of a find request: its text is a criterion, never styled.
+    bool IsFindRequestField() const;
     void SetRefreshRelated(bool b) { b ? SetStateFlags(kRefreshRelated) : ClearStateFlags(kRefreshRelated); }
 
     int16_t GetActiveKind() const { return m_activeKind; }

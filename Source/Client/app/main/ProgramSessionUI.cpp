@@ -34,7 +34,9 @@
 #include "framework/CMacCmdUI.h"
 #include "framework/XMenu.h"
 #include "framework/XSound.h"
+#include "framework/XKeyState.h"
 #include "importexport/IMPEXP.h"
+#include "importexport/SCRAPEdit.h"
 #include "importexport/TNImportManagerUI.h"
 #include "Trellis/TNTranslationData.h"
 #include "docwindow/DocViewController.h"
@@ -316,18 +318,31 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
         window.DoUndo(id == 49321);
         return true;
     }
+    const bool option = (GetCurrentModifierKeys() & kXOptionKey) != 0;
     if (!active) {
         const int16_t mode = window.GetUserMode();
-        if (id == 57634 && mode == Vireo::DataEntryView::kPreviewMode) {
-            if (NovaDocPreviewControllerBase* preview = window.GetPreviewController(); !preview || !preview->PutCachedPictureOnScrap())
-                XSound::SysBeep(0);
+        if (id == 57634 || id == 50156) {
+            if (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode
+                && (id == 50156 || mode != Vireo::DataEntryView::kPreviewMode))
+                return false;
+            SCRAP::DoCopy(window, id == 50156 || option);
             return true;
         }
-        if ((id != 57634 && id != 50156)
-            || (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode))
-            return false;
-        BRWS_CopyRecord(window, id == 50156);
+        return false;
+    }
+    switch (id) {
+    case 57635:
+        SCRAP::DoCut(window);
         return true;
+    case 57634:
+        SCRAP::DoCopy(window, option);
+        return true;
+    case 57637:
+    case 49245:
+        SCRAP::DoPaste(window, id == 49245 || option);
+        return true;
+    default:
+        break;
     }
     static const Vireo::unistring kNothing;
     Vireo::Error error;
@@ -336,20 +351,14 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
     case 57642:
         error = active->DoSelectAll();
         break;
-    case 57635:
     case 50304:
         error = active->DoCut();
         break;
-    case 57634:
     case 50305:
         error = active->DoCopy();
         break;
-    case 57637:
     case 50306:
         error = active->DoPaste(false);
-        break;
-    case 49245:
-        error = active->DoPaste(true);
         break;
     case 57632:
     case 50307:

@@ -316,7 +316,7 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     TNAppSessionUI::CommandState state;
     if (DocumentKind() && window && Free()) {
         state = StateOf(*window);
-        SCRAP::Examine(nullptr);
+        SCRAP::Examine(window);
         const Vireo::ActiveObjectBase* active = window->GetDataEntryModel().GetActiveObject();
         int16_t kind = active ? active->GetActiveKind() : 0;
         bool readOnly = active && active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify);
@@ -338,7 +338,7 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         // A container takes any picture, sound, movie, file or PDF and gives
         // its whole value.
         if (container && OneOf(id, { 49245, 50306, 57637 })) {
-            enabled = writable && (SCRAP::gTypesAvail & SCRAP::kContainerFlavours);
+            enabled = writable && (SCRAP::gTypesAvail & SCRAP::kContainerKinds);
         } else if (container && OneOf(id, { 50304, 50305, 50307, 57632, 57634, 57635 })) {
             bool something = !user || !active->GetData().IsEmpty();
             enabled = something && (id == 50305 || id == 57634 || writable);
@@ -364,7 +364,7 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
                 }
                 [[fallthrough]];
             case 49245:
-                enabled = textLike && !readOnly && (SCRAP::gTypesAvail & (SCRAP::kText | SCRAP::kUnicodeText));
+                enabled = textLike && !readOnly && (SCRAP::gTypesAvail & SCRAP::kTextKinds);
                 break;
             case 57632:
             case 57634:

@@ -1,0 +1,63 @@
+#include "importexport/TNScriptStepExList.h"
+
+#include "scripts/ScanScript.h"
+
+#include "Trellis/TNScriptStepEx.h"
+
+#include <algorithm>
+
+TNScriptStepExList::TNScriptStepExList(Vireo::ScriptStepListIter steps, const std::vector<int16_t>* indexes)
+    : m_steps(std::move(steps))
+{
+    std::vector<int16_t> all;
+    if (!indexes) {
+        for (int16_t i = 0; m_steps && i < m_steps->Count(); ++i)
+            all.push_back(i);
+        indexes = &all;
+    }
+    SetTaskPhase(kLoadSource, int64_t(indexes->size()), kScriptSteps, false, true);
+    for (int16_t index : *indexes) {
+        if (!m_steps || !m_steps->Get(index))
+            continue;
+        push_back(std::make_unique<Vireo::TNScriptStepEx>(m_steps, index));
+        if (!IncrementTaskStep(kScriptSteps))
+            break;
+    }
+}
+
+TNScriptStepExList::TNScriptStepExList(Vireo::ScriptStepListIter steps, int16_t insertPosition)
+    : m_steps(std::move(steps)), m_insertPosition(insertPosition)
+{
+}
+
+Vireo::Error TNScriptStepExList::CreateFrom(ItemExList& source)
+{
+    if (!m_steps)
+        return Vireo::Error(14);
+    SetTaskPhase(kReadDest, int64_t(source.size()), kScriptSteps, false, true);
+    const std::vector<Vireo::TNScriptStep> before = m_steps->Steps();
+    Vireo::Error result;
+    for (const auto& item : source) {
+        int16_t position = m_insertPosition;
+        if (position >= 0) {
+            position = std::min<int16_t>(int16_t(position + 1), m_steps->Count());
+            m_insertPosition = position;
+        }
+        auto step = std::make_unique<Vireo::TNScriptStepEx>(m_steps, position);
+        Vireo::Error e = step->Read(*item);
+        push_back(std::move(step));
+        if (e && !result)
+            result = e;
+        if (e) {
+            if (e.Code() != 1)
+                m_steps->SetSteps(before);
+            break;
+        }
+        if (!IncrementTaskStep(kScriptSteps)) {
+            result = Vireo::Error(1);
+            break;
+        }
+    }
+    Vireo::Error scan = ScanScript(m_steps);
+    return result ? result : scan;
+}
