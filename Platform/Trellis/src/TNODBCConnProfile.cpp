@@ -9,7 +9,7 @@ unistring TNODBCConnProfile::GetQueryForDialog() const
     for (size_t i = 0; i < query.size(); ++i) {
         if (query[i] == u'\r' && i + 1 < query.size() && query[i + 1] == u'\n')
             continue;
-        text += query[i] == u'\r' ? u'\n' : query[i];
+        text += query[i] == u'\n' ? u'\r' : query[i];
     }
     return unistring(text);
 }

@@ -109,15 +109,15 @@ TEST(ODBCXSqlStringTest, BuildsClausesAroundHandEdits)
 {
     ODBCXSqlString sql;
     sql.AddColumn(u"Referrals", u"Name");
-    EXPECT_EQ(U8(sql.Text()), "SELECT \"Referrals\".\"Name\"\nFROM \"Referrals\"");
+    EXPECT_EQ(U8(sql.Text()), "SELECT \"Referrals\".\"Name\"\rFROM \"Referrals\"");
     sql.AddColumn(u"clinics", u"Town");
-    EXPECT_EQ(U8(sql.Text()), "SELECT \"Referrals\".\"Name\", \"clinics\".\"Town\"\nFROM \"Referrals\", \"clinics\"");
+    EXPECT_EQ(U8(sql.Text()), "SELECT \"Referrals\".\"Name\", \"clinics\".\"Town\"\rFROM \"Referrals\", \"clinics\"");
     EXPECT_TRUE(sql.IsWhereClauseEmpty());
-    sql.SetText(sql.Text() + u"\norder by \"Referrals\".\"Name\"");
+    sql.SetText(sql.Text() + u"\rorder by \"Referrals\".\"Name\"");
     sql.AddWhereExpression(u" \"Referrals\".\"Visits\" > 2 ", u"AND");
     sql.AddWhereExpression(u"\"clinics\".\"Town\" IS NULL", u"OR");
-    EXPECT_EQ(U8(sql.Text()), "SELECT \"Referrals\".\"Name\", \"clinics\".\"Town\"\nFROM \"Referrals\", \"clinics\"\n"
-                              "WHERE \"Referrals\".\"Visits\" > 2 OR \"clinics\".\"Town\" IS NULL\norder by \"Referrals\".\"Name\"");
+    EXPECT_EQ(U8(sql.Text()), "SELECT \"Referrals\".\"Name\", \"clinics\".\"Town\"\rFROM \"Referrals\", \"clinics\"\r"
+                              "WHERE \"Referrals\".\"Visits\" > 2 OR \"clinics\".\"Town\" IS NULL\rorder by \"Referrals\".\"Name\"");
     EXPECT_FALSE(sql.IsWhereClauseEmpty());
     // A keyword inside a literal or a quoted name is not a clause.
     ODBCXSqlString quoted(u"SELECT \"from\".\"where\" FROM \"from\" WHERE \"where\" = 'ORDER BY'");

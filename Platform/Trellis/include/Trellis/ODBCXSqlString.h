@@ -14,7 +14,8 @@ inline constexpr char16_t kSqlStrWhere[] = u"WHERE";
 inline constexpr char16_t kSqlStrOrderBy[] = u"ORDER BY";
 inline constexpr char16_t kSqlStrDistinct[] = u"DISTINCT";
 inline constexpr char16_t kSqlStrDescending[] = u"DESC";
-inline constexpr char16_t kSqlStrNewLine[] = u"\n";
+// Lines of a statement end as a text field's do.
+inline constexpr char16_t kSqlStrNewLine[] = u"\r";
 // The operand placeholders of the comparison templates.
 inline constexpr char16_t kSqlOperandQuoteStr[] = u"^1";
 inline constexpr char16_t kSqlOperandQuoteStr2[] = u"^2";

@@ -17,7 +17,7 @@ public:
     const unistring& GetDsn() const { return m_dsn; }
     void SetDsn(const unistring& dsn) { m_dsn = dsn; }
     const unistring& GetQuery() const { return m_query; }
-    // The statement as it is edited: line ends shown as line feeds.
+    // The statement as it is edited: every line end a carriage return.
     unistring GetQueryForDialog() const;
     void SetQuery(const unistring& query) { m_query = query; }
     const unistring& GetUserName() const { return m_user; }

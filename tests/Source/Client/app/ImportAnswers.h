@@ -9,10 +9,15 @@
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSWindow.h"
+#include "docwindow/TNDocWindow.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Scripted answers to the dialogs and panels of an import.
 namespace import_answers {
@@ -39,6 +44,23 @@ inline std::string LastAlert()
         for (const auto& p : last->params)
             text += p.ToUTF8();
     return text;
+}
+
+// The values of a field of a table, in record order.
+inline std::vector<std::string> Column(TNDocWindow& window, const char16_t* table, const char16_t* field)
+{
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    std::vector<std::string> values;
+    const uint64_t t = schema.FindTable(table);
+    if (!t)
+        return values;
+    Vireo::DBTableProxy proxy(window.GetFileUser(), schema.FindTableAlias(table));
+    for (uint64_t rid = 1; rid <= proxy.GetLastRecordID(); ++rid) {
+        Vireo::DBData v;
+        if (proxy.RecordExists(rid) && !proxy.GetField(rid, schema.FindField(t, field), 1, v))
+            values.push_back(v.GetAsText().ToUTF8());
+    }
+    return values;
 }
 
 inline const NSModalAnswer kAlertOK { NSAlertFirstButtonReturn, 0, nullptr };
