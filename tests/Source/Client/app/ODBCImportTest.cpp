@@ -8,6 +8,7 @@
 #include "app/AppUpdateCommand.h"
 #include "dialogs/CTNAlert.h"
 #include "framework/CocoaBridge.h"
+#include "importexport/XPasswordDialog.h"
 
 #include "AppKit/NSControl.h"
 #include "AppKit/NSPopUpButton.h"
@@ -102,12 +103,15 @@ TEST_F(ODBCImportTest, BuildsTheQueryAndImportsItsRows)
     WithBrowseWindow(0.5, [this](HeadlessApp& headless, TNDocWindow& window) {
         ASSERT_TRUE(AppCommandEnabled(&window, 50218, false));
         std::vector<std::string> listed;
-        bool masked = false;
+        bool masked = false, keepEnabled = true;
+        std::string prompt;
         std::string built, selectText, whereText, orderText, available, caption;
         bool okWhileEmpty = true;
         headless.answerModal(ChooseSource(source.Dsn(), &listed));
         headless.answerModal(Act([&](NSWindow* w) {
             masked = NSDynamicCast<NSSecureTextField>(w->contentView()->viewWithTag(101)) != nullptr;
+            prompt = ControlText(w, 105);
+            keepEnabled = NSDynamicCast<NSControl>(w->contentView()->viewWithTag(100))->isEnabled();
             NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(102))->setStringValue("reception");
             NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(101))->setStringValue("s3cret;PWD=x");
             CocoaPerformClick(w->contentView()->viewWithTag(1));
@@ -160,6 +164,8 @@ TEST_F(ODBCImportTest, BuildsTheQueryAndImportsItsRows)
 
         EXPECT_EQ(listed, (std::vector<std::string> { source.Dsn() }));
         EXPECT_TRUE(masked);
+        EXPECT_EQ(prompt, "Enter the account name and password for “" + source.Dsn() + "”.");
+        EXPECT_FALSE(keepEnabled) << "a login is kept only for a stored import";
         EXPECT_EQ(caption, "SQL Query Builder for \"" + source.Dsn() + "\"");
         EXPECT_FALSE(okWhileEmpty);
         EXPECT_EQ(selectText, "SELECT \"Referrals\".\"Name\", \"Referrals\".\"Visits\"\rFROM \"Referrals\"");
@@ -216,4 +222,20 @@ TEST_F(ODBCImportTest, FailuresAlertAndImportNothing)
         for (const char16_t* table : { u"PracticeODBC", u"NoDriver" })
             EXPECT_EQ(window.GetFileUser().GetSchema().FindTable(table), 0u);
     });
+}
+
+// The login names a long data source by its first 30 characters as the
+// reader sees them: a letter with its combining mark counts once.
+TEST(ODBCLoginTest, ShortensTheDataSourceNameByGraphemes)
+{
+    const std::u16string accented = u"e\u0301";
+    std::u16string longName;
+    for (int i = 0; i < 40; ++i)
+        longName += accented;
+    const struct {
+        std::u16string name;
+        size_t units;
+    } cases[] = { { u"Referrals", 9 }, { std::u16string(45, u'x'), 30 }, { longName, 60 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(XPasswordDialog::ShortenedName(Vireo::unistring(c.name), 30).size(), c.units);
 }

@@ -2,7 +2,16 @@
 
 #include "dialogs/CTNEditCtl.h"
 
+#include "framework/XResString.h"
+
+#include "Plinth/ParamText.h"
 #include "Plinth/TextBuffer.h"
+
+namespace {
+
+constexpr int16_t kTitle = 1285, kPromptText = 1286;
+
+}
 
 XPasswordDialog::XPasswordDialog(const Vireo::unistring& dataSourceName, const Vireo::unistring& userName,
     const Vireo::unistringSecure& password, bool keepLoginEnabled)
@@ -32,7 +41,12 @@ long XPasswordDialog::DoModal()
 bool XPasswordDialog::OnInitDialog()
 {
     CTNDialog::OnInitDialog();
-    SetCtlParamText(kPrompt, ShortenedName(m_dataSourceName, kMaxShownName));
+    const Vireo::unistring name = ShortenedName(m_dataSourceName, kMaxShownName);
+    Vireo::unistring title = XGetResString(329, kTitle);
+    Vireo::Unicode::ParamText(title, name, {}, {}, {});
+    DLOG_SetWindowTitle(title);
+    SetCtlText(kPrompt, XGetResString(329, kPromptText));
+    SetCtlParamText(kPrompt, name);
     ShowCtl(kHidden, false, false);
     SetEditTextLimit(kUserName, kMaxUserName);
     SetEditTextLimit(kPassword, kMaxPassword);
