@@ -1,6 +1,6 @@
 // The query builder's reading of statement text the user typed: tokens,
 // clauses and the insertions into them. A value put into a comparison
-// stays one literal token, whatever it holds.
+// stays one literal token, and a quoted name one name, whatever they hold.
 #include "FuzzSupport.h"
 
 #include "Trellis/ODBCXSqlString.h"
@@ -39,5 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TN_FUZZ_CHECK(one.ParseNextToken(pos, token) && token == literal && pos == literal.size());
         }
     }
+    // A name stays one quoted token.
+    const std::u16string quoted = ODBCXSqlString::QuoteIdentifier(text, u'"');
+    ODBCXSqlString name(quoted);
+    size_t at = 0;
+    TN_FUZZ_CHECK(name.ParseNextToken(at, token) && token == quoted && at == quoted.size());
     return 0;
 }

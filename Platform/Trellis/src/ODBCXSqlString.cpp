@@ -205,15 +205,24 @@ bool ODBCXSqlString::IsOrderToken(std::u16string_view token)
     return CompareNoCase(token, u"ASC") || CompareNoCase(token, u"DESC");
 }
 
+std::u16string ODBCXSqlString::QuoteIdentifier(std::u16string_view name, char16_t q)
+{
+    std::u16string out(1, q);
+    for (char16_t c : name) {
+        out += c;
+        if (c == q)
+            out += c;
+    }
+    return out + q;
+}
+
 std::u16string ODBCXSqlString::AddBracketQuotes(std::u16string_view name) const
 {
     std::u16string out;
     size_t start = 0;
     for (;;) {
         const size_t dot = name.find(u'.', start);
-        out += m_quote;
-        out += name.substr(start, dot == npos ? npos : dot - start);
-        out += m_quote;
+        out += QuoteIdentifier(name.substr(start, dot == npos ? npos : dot - start), m_quote);
         if (dot == npos)
             return out;
         out += u'.';
@@ -251,9 +260,7 @@ void ODBCXSqlString::AddColumn(std::u16string_view table, std::u16string_view co
 {
     std::u16string item = AddBracketQuotes(TruncateAt(table, u'.'));
     item += u'.';
-    item += m_quote;
-    item += column;
-    item += m_quote;
+    item += QuoteIdentifier(column, m_quote);
     size_t start = 0, end = 0;
     if (!Clause(kSqlStrSelect, start, end)) {
         // A hand-written text of another kind is left as it is.

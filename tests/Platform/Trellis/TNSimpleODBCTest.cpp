@@ -103,6 +103,16 @@ TEST_F(TNSimpleODBCTest, ValuesStayLiteralsInTheStatement)
         EXPECT_EQ(rows, c.rows) << U8(sql.Text());
     }
     EXPECT_EQ(U8(ODBCXSqlString::ReplaceOps(u"BETWEEN ^1 AND ^2", u"^2", u"b", true, true)), "BETWEEN N'^2' AND N'b'");
+
+    // So do the names the source reports: a table whose name holds the
+    // quote character is read, and nothing else is run.
+    ASSERT_EQ(source.Sql("CREATE TABLE \"x\"\"; DROP TABLE Referrals; --\" (v TEXT); INSERT INTO \"x\"\"; DROP TABLE Referrals; --\" VALUES ('kept');"), "");
+    ODBCXSqlString named;
+    named.AddColumn(u"x\"; DROP TABLE Referrals; --", u"v");
+    ASSERT_FALSE(odbc.ExecuteDirect(unistring(named.Text()), -1)) << U8(named.Text());
+    ASSERT_TRUE(odbc.NextRow());
+    EXPECT_EQ(odbc.GetColumnText(0).ToUTF8(), "kept");
+    EXPECT_EQ(source.Sql("SELECT count(*) FROM Referrals;"), "2\n");
 }
 
 TEST(ODBCXSqlStringTest, BuildsClausesAroundHandEdits)

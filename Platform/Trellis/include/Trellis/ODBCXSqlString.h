@@ -72,6 +72,9 @@ public:
     static bool IsWhiteSpace(char16_t c);
     static bool IsTokenChar(char16_t c);
 
+    // The name between quote characters, each quote character in it
+    // doubled: a name the source reports cannot end its quotes.
+    static std::u16string QuoteIdentifier(std::u16string_view name, char16_t q);
     // Q name Q for every part of a dotted name.
     std::u16string AddBracketQuotes(std::u16string_view name) const;
     // The column of a select item naming the table (table.column), or false.

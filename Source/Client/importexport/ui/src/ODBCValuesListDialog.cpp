@@ -42,8 +42,8 @@ bool ODBCValuesListDialog::OnInitDialog()
 {
     CTNDialog::OnInitDialog();
     const char16_t q = m_connection.GetQuoteChar();
-    const std::u16string table = std::u16string(1, q) + m_table.str() + q;
-    const std::u16string column = table + u"." + q + m_column.str() + q;
+    const std::u16string table = Vireo::ODBCXSqlString::QuoteIdentifier(m_table.str(), q);
+    const std::u16string column = table + u"." + Vireo::ODBCXSqlString::QuoteIdentifier(m_column.str(), q);
     Vireo::ODBCXString prompt(GetCtlText(kPrompt).str());
     prompt.Replace(u"^0", column, 0);
     SetCtlText(kPrompt, Vireo::unistring(prompt.Text()));

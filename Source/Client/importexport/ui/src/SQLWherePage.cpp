@@ -282,7 +282,7 @@ void SQLWherePage::InsertComparison()
     const std::u16string connective = GetCtlText(GetCtlCheck(kAnd) ? kAnd : kOr).str();
     std::u16string expression = GetCtlCheck(kNot) ? GetCtlText(kNot).str() + u" " : std::u16string();
     const std::u16string cut1 = ODBCXSqlString::TruncateAt(table1.str(), u'.');
-    expression += std::u16string(1, q) + cut1 + q + u"." + q + column1.str() + q;
+    expression += ODBCXSqlString::QuoteIdentifier(cut1, q) + u"." + ODBCXSqlString::QuoteIdentifier(column1.str(), q);
     edit->SyncString();
     Vireo::ODBCXSqlString& sql = edit->GetSql();
     if (k < kNoOperand && GetCtlRadioGroup(kWithColumn) == 0) {
@@ -291,7 +291,8 @@ void SQLWherePage::InsertComparison()
             return;
         }
         const std::u16string cut2 = ODBCXSqlString::TruncateAt(PopupText(kTable2).str(), u'.');
-        const std::u16string operand = std::u16string(1, q) + cut2 + q + u"." + q + PopupText(kColumn2).str() + q;
+        const std::u16string operand
+            = ODBCXSqlString::QuoteIdentifier(cut2, q) + u"." + ODBCXSqlString::QuoteIdentifier(PopupText(kColumn2).str(), q);
         Vireo::ODBCXString t(templ);
         t.Replace(Vireo::kSqlOperandQuoteStr, operand, 0);
         expression += u" " + t.Text() + u" ";
