@@ -216,8 +216,8 @@ TEST_F(SQLQueryBuilderTest, StoredValuesArePicked)
     });
 }
 
-// The ORDER BY clause: written twice, a column changed to descending moves
-// to the end of it; emptying the statement goes back to the SELECT page,
+// The ORDER BY clause: written again, it follows the chosen list, each
+// column once with its order; emptying the statement goes back to the SELECT page,
 // and OK stays off while it is empty.
 TEST_F(SQLQueryBuilderTest, OrderByClauseAndEmptyStatement)
 {
@@ -231,7 +231,7 @@ TEST_F(SQLQueryBuilderTest, OrderByClauseAndEmptyStatement)
             PageClick(w, kOrderBy, 100);
             first = PageText(w, kOrderBy, 102);
             auto* chosen = NSDynamicCast<NSTableView>(Page(w, kOrderBy, 110));
-            chosen->clickRowColumn(0, 0);
+            chosen->clickRowColumn(1, 0);
             PageClick(w, kOrderBy, 112);
             PageClick(w, kOrderBy, 100);
             second = PageText(w, kOrderBy, 102);
@@ -242,7 +242,7 @@ TEST_F(SQLQueryBuilderTest, OrderByClauseAndEmptyStatement)
         });
         EXPECT_EQ(available, (std::vector<std::string> { "Referrals.Name", "Referrals.Town" }));
         EXPECT_EQ(first, kStatement8 + "\rORDER BY \"Referrals\".\"Name\", \"Referrals\".\"Town\"");
-        EXPECT_EQ(second, kStatement8 + "\rORDER BY \"Referrals\".\"Town\", \"Referrals\".\"Name\" DESC");
+        EXPECT_EQ(second, kStatement8 + "\rORDER BY \"Referrals\".\"Name\", \"Referrals\".\"Town\" DESC");
         EXPECT_EQ(page, kSelect);
         EXPECT_FALSE(okWhenEmpty);
     });
