@@ -28,47 +28,6 @@ namespace {
 using tn::test::HeadlessApp;
 using namespace import_answers;
 
-constexpr const char* kSelect = "4105";
-constexpr const char* kWhere = "4106";
-constexpr const char* kOrderBy = "4107";
-
-NSView* Page(NSWindow* w, const char* page, int tag) { return tn::test::DialogPageControl(*w, page, tag); }
-
-std::string PageText(NSWindow* w, const char* page, int tag)
-{
-    auto* control = NSDynamicCast<NSControl>(Page(w, page, tag));
-    return control ? control->stringValue() : std::string();
-}
-
-void PageType(NSWindow* w, const char* page, int tag, const std::string& text)
-{
-    NSDynamicCast<NSTextField>(Page(w, page, tag))->setStringValue(text);
-}
-
-// Clicks the row of a page's list that shows the text.
-void PagePick(NSWindow* w, const char* page, int tag, const std::string& text)
-{
-    auto* table = NSDynamicCast<NSTableView>(Page(w, page, tag));
-    ASSERT_TRUE(table && table->dataSource());
-    for (NSInteger row = 0; row < table->numberOfRows(); ++row) {
-        NSRef<NSObject> value
-            = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, table->tableColumns()[0].get(), row);
-        auto* shown = NSDynamicCast<NSString>(value.get());
-        if (shown && shown->UTF8String() == text)
-            return table->clickRowColumn(row, 0);
-    }
-    FAIL() << text;
-}
-
-void PageChoose(NSWindow* w, const char* page, int tag, NSInteger item)
-{
-    auto* popup = NSDynamicCast<NSPopUpButton>(Page(w, page, tag));
-    popup->selectItemAtIndex(item);
-    popup->performClick(popup);
-}
-
-void PageClick(NSWindow* w, const char* page, int tag) { CocoaPerformClick(Page(w, page, tag)); }
-
 // The data-source chooser: the listed names are noted, the source chosen.
 NSModalAnswer ChooseSource(const std::string& dsn, std::vector<std::string>* listed = nullptr)
 {
@@ -134,12 +93,12 @@ TEST_F(ODBCImportTest, BuildsTheQueryAndImportsItsRows)
             PageChoose(w, kWhere, 106, 1);
             PageChoose(w, kWhere, 108, 2);
             PageClick(w, kWhere, 110);
-            PageType(w, kWhere, 113, "2");
+            PageType(w, kWhere, 113, u"2");
             PageClick(w, kWhere, 100);
             PageChoose(w, kWhere, 106, 0);
             PageChoose(w, kWhere, 108, 0);
             PageClick(w, kWhere, 118);
-            PageType(w, kWhere, 113, "Malmö' OR '1'='1");
+            PageType(w, kWhere, 113, u"Malmö' OR '1'='1");
             PageClick(w, kWhere, 100);
             whereText = PageText(w, kWhere, 102);
             // Visits descending, then Name.

@@ -21,46 +21,6 @@ namespace {
 using tn::test::HeadlessApp;
 using namespace import_answers;
 
-constexpr const char* kSelect = "4105";
-constexpr const char* kWhere = "4106";
-constexpr const char* kOrderBy = "4107";
-
-NSView* Page(NSWindow* w, const char* page, int tag) { return tn::test::DialogPageControl(*w, page, tag); }
-NSControl* Control(NSWindow* w, const char* page, int tag) { return NSDynamicCast<NSControl>(Page(w, page, tag)); }
-std::string PageText(NSWindow* w, const char* page, int tag) { return Control(w, page, tag)->stringValue(); }
-void PageClick(NSWindow* w, const char* page, int tag) { CocoaPerformClick(Page(w, page, tag)); }
-
-void PageChoose(NSWindow* w, const char* page, int tag, NSInteger item)
-{
-    auto* popup = NSDynamicCast<NSPopUpButton>(Page(w, page, tag));
-    popup->selectItemAtIndex(item);
-    popup->performClick(popup);
-}
-
-std::vector<std::string> Rows(NSWindow* w, const char* page, int tag)
-{
-    std::vector<std::string> rows;
-    auto* table = NSDynamicCast<NSTableView>(Page(w, page, tag));
-    for (NSInteger row = 0; table && table->dataSource() && row < table->numberOfRows(); ++row) {
-        NSRef<NSObject> value
-            = table->dataSource()->tableViewObjectValueForTableColumnRow(*table, table->tableColumns()[0].get(), row);
-        auto* text = NSDynamicCast<NSString>(value.get());
-        rows.push_back(text ? text->UTF8String() : "");
-    }
-    return rows;
-}
-
-// Types into a field as the keyboard does: the field's change is told.
-void PageType(NSWindow* w, const char* page, int tag, const std::u16string& text)
-{
-    auto* field = NSDynamicCast<NSTextField>(Page(w, page, tag));
-    field->setSelectedRange({ 0, Vireo::unistring::FromUTF8(field->stringValue()).size() });
-    if (text.empty())
-        field->deleteBackward();
-    else
-        field->insertText(text);
-}
-
 class SQLQueryBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -226,7 +186,7 @@ TEST_F(SQLQueryBuilderTest, OrderByClauseAndEmptyStatement)
         std::string first, second, page;
         bool okWhenEmpty = true;
         Run(headless, kStatement, [&](NSWindow* w) {
-            available = Rows(w, kOrderBy, 105);
+            available = PageRows(w, kOrderBy, 105);
             PageClick(w, kOrderBy, 108);
             PageClick(w, kOrderBy, 100);
             first = PageText(w, kOrderBy, 102);
