@@ -1,6 +1,7 @@
 // The database classes against a real SQLite file through sqliteodbc.
 #include "RapidApp/ODBCDatabase.h"
 
+#include "ODBCTestSource.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,33 +14,9 @@
 
 namespace {
 
-std::string SqliteDriver()
-{
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib", ec)) {
-        auto candidate = entry.path() / "odbc" / "libsqlite3odbc.so";
-        if (std::filesystem::exists(candidate, ec))
-            return candidate.string();
-    }
-    return {};
-}
+std::string SqliteDriver() { return tn::test::SqliteODBCDriver(); }
 
-// The sqlite3 shell, reading statements from a file (no shell quoting).
-std::string Sqlite3(const std::filesystem::path& db, const std::string& sql)
-{
-    auto script = db.parent_path() / "script.sql";
-    std::ofstream(script) << sql << "\n";
-    std::string command = "sqlite3 -batch -bail '" + db.string() + "' < '" + script.string() + "' 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, got);
-        pclose(pipe);
-    }
-    return out;
-}
+std::string Sqlite3(const std::filesystem::path& db, const std::string& sql) { return tn::test::Sqlite3Shell(db, sql); }
 
 class ODBCDatabaseTest : public ::testing::Test {
 protected:

@@ -721,6 +721,9 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case 50170:
         ImportRecords(*window);
         return true;
+    case 50218:
+        ImportRecords(*window, Vireo::TNTranslationData::FTODBC);
+        return true;
     case 50219:
         ImportRecords(*window, Vireo::TNTranslationData::FTXML);
         return true;

@@ -737,7 +737,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     bool inserts = handler == "PasteInsert" && id >= 49242 && id <= 49248;
     bool formats = handler == "TextStyle" || handler == "Paragraph" || handler == "TextSize"
         || (handler == "DoBrowseFormat" && id == 50200);
-    bool imports = handler == "DoImportExport" && (id == 50170 || id == 50219 || id == 50220 || id == 50167 || id == 50281);
+    bool imports = handler == "DoImportExport" && (id == 50170 || id == 50218 || id == 50219 || id == 50220 || id == 50167 || id == 50281);
     bool spells = handler == "DoSpell" && ((id >= 49162 && id <= 49167) || (id >= 49303 && id <= 49305));
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
             || spells || formats || imports || handler == "Guides" || handler == "DeviceGuides" || handler == "DoFieldImportExport"

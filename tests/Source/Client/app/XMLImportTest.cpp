@@ -26,23 +26,6 @@ namespace fs = std::filesystem;
 using tn::test::HeadlessApp;
 using namespace import_answers;
 
-
-std::vector<std::string> Column(TNDocWindow& window, const char16_t* table, const char16_t* field)
-{
-    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
-    std::vector<std::string> values;
-    const uint64_t t = schema.FindTable(table);
-    if (!t)
-        return values;
-    Vireo::DBTableProxy proxy(window.GetFileUser(), schema.FindTableAlias(table));
-    for (uint64_t rid = 1; rid <= proxy.GetLastRecordID(); ++rid) {
-        Vireo::DBData v;
-        if (proxy.RecordExists(rid) && !proxy.GetField(rid, schema.FindField(t, field), 1, v))
-            values.push_back(v.GetAsText().ToUTF8());
-    }
-    return values;
-}
-
 }
 
 // File > Import Records > XML Data Source: the dialog asks for the XML

@@ -56,6 +56,12 @@ public:
     void DVError(CMacDataExchange* exchange, signed char ok);
 
     void GetCtlText(int id, Vireo::unistring& text) const;
+    Vireo::unistring GetCtlText(int id) const
+    {
+        Vireo::unistring text;
+        GetCtlText(id, text);
+        return text;
+    }
     long GetCtlTextLen(int id) const;
     void SetCtlText(int id, const Vireo::unistring& text);
     void InsertCtlText(int id, const Vireo::unistring& text);

@@ -5,6 +5,7 @@
 #include "importexport/CImportFirstRowOptionDlg.h"
 #include "importexport/CImportSummaryDlog.h"
 #include "importexport/TNImportBatch.h"
+#include "importexport/TNImportODBCUI.h"
 #include "importexport/TNImportXMLUI.h"
 #include "importexport/TNImportMapDialog.h"
 #include "dialogs/TNError.h"
@@ -71,8 +72,9 @@ Vireo::Error TNImportManagerUI::SpecifyImportFile(std::filesystem::path& path, V
 {
     chosen = false;
     // A folder is chosen in the folder import's options, an XML source in
-    // the XML import's dialog.
-    if (fileType == Vireo::TNTranslationData::FTBatchFile || fileType == Vireo::TNTranslationData::FTXML)
+    // the XML import's dialog, an ODBC source in the data-source chooser.
+    if (fileType == Vireo::TNTranslationData::FTBatchFile || fileType == Vireo::TNTranslationData::FTXML
+        || fileType == Vireo::TNTranslationData::FTODBC)
         return {};
     bool created = false;
     if (!OpenMgr::AskOpenFilePath(path, fileType, created, kImportPanelOptions, 0, {}))
@@ -118,6 +120,8 @@ std::unique_ptr<Vireo::TNImportTranslator> TNImportManagerUI::CreateTranslator(V
         return std::make_unique<TNImportBatch>();
     if (fileType == Vireo::TNTranslationData::FTXML)
         return std::make_unique<TNImportXMLUI>();
+    if (fileType == Vireo::TNTranslationData::FTODBC)
+        return std::make_unique<TNImportODBCUI>();
     return Construct(fileType);
 }
 
