@@ -159,8 +159,12 @@ Error TNMailOptions::SaveSettings(DBFileUser& user) const
     }
     unistringSecure secret;
     secret.Assign(password.str());
-    PasswordKeychain::AddOrUpdatePassword(KeychainPath(user), m_texts[Mail::kAccount], secret,
-        unistring::FromASCII("Mail server password"), true, false);
+    // The settings are kept; a password the keyring refuses is reported,
+    // never written anywhere else.
+    if (PasswordKeychain::AddOrUpdatePassword(KeychainPath(user), m_texts[Mail::kAccount], secret,
+            unistring::FromASCII("Mail server password"), true, false)
+        != PasswordKeychain::kOK)
+        return Error(kErrPasswordNotKept);
     return {};
 }
 

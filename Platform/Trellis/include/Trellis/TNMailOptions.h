@@ -36,6 +36,8 @@ public:
     // The step's option: 1 the mail application, 2 SMTP.
     static constexpr uint16_t kViaClient = 1;
     static constexpr uint16_t kViaSMTP = 2;
+    // The keyring refused the mail password ("could not be kept").
+    static constexpr int16_t kErrPasswordNotKept = 4577;
 
     TNMailOptions() = default;
     TNMailOptions(const TNMailOptions&) = delete;
@@ -50,8 +52,8 @@ public:
     // slots without a context take the table occurrence. The password comes
     // from the keyring, never from the file. Error 805 for a damaged record.
     Error LoadSettings(DBFileUser& user, const HBAbstractKey& tableAlias);
-    // Stores the options in the file, the password in the keyring (or
-    // nowhere when no keyring is there).
+    // Stores the options in the file, the password in the keyring; when the
+    // keyring refuses it the options are stored and the error says so.
     Error SaveSettings(DBFileUser& user) const;
     // The options with every text slot replaced by the result of its
     // calculation on the record (each in its slot's context).

@@ -136,8 +136,9 @@ TEST_F(SQLQueryBuilderTest, CriteriaNotInsertedAreAskedAbout)
                     CocoaPerformClick(w->contentView()->viewWithTag(2));
             });
             EXPECT_EQ(answer, c.result) << c.name;
-            if (answer == 1)
+            if (answer == 1) {
                 EXPECT_EQ(query, c.query) << c.name;
+            }
         }
     });
 }

@@ -135,6 +135,25 @@ TEST_F(MailOptionsTest, OptionsAreStoredInTheFileAndThePasswordInTheKeyring)
     ASSERT_EQ(loaded.attachments.size(), 1u);
     EXPECT_EQ(loaded.attachments[0].GetPath(), "/tmp/Befund.pdf");
 
+    // A keyring that refuses the password: the options are kept, the error says so.
+    struct Refusing : Vireo::PasswordKeychain::Backend {
+        int Lookup(const Vireo::PasswordKeychain::Item&, unistring&, Vireo::unistringSecure&) override
+        {
+            return Vireo::PasswordKeychain::kUnavailable;
+        }
+        int Store(const Vireo::PasswordKeychain::Item&, const Vireo::unistringSecure&, const unistring&) override
+        {
+            return Vireo::PasswordKeychain::kUnavailable;
+        }
+        int Remove(const Vireo::PasswordKeychain::Item&) override { return Vireo::PasswordKeychain::kUnavailable; }
+    };
+    Vireo::PasswordKeychain::SetBackend(std::make_unique<Refusing>());
+    options.SetText(kSenderAddress, u"\"front@praxis.test\"");
+    EXPECT_EQ(options.SaveSettings(*m_fu).Code(), Vireo::TNMailOptions::kErrPasswordNotKept);
+    Vireo::TNMailOptions kept;
+    ASSERT_FALSE(kept.LoadSettings(*m_fu, Vireo::KNull));
+    EXPECT_EQ(kept.GetText(kSenderAddress).ToUTF8(), "\"front@praxis.test\"");
+
     // A keyring without the item gives no password.
     Vireo::PasswordKeychain::SetBackend(Vireo::PasswordKeychain::MakeMemoryBackend());
     Vireo::TNMailOptions withoutKeyring;
