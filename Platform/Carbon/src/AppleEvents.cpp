@@ -182,7 +182,8 @@ std::string Utf8Of(DescType type, const std::vector<uint8_t>& bytes)
     if (IsUTF8Kind(type))
         return std::string(bytes.begin(), bytes.end());
     std::u16string text(bytes.size() / 2, u'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    if (!text.empty())
+        std::memcpy(text.data(), bytes.data(), text.size() * 2);
     if (type == typeUTF16ExternalRepresentation && !text.empty() && text.front() == u'\xFEFF')
         text.erase(0, 1);
     return Vireo::unistring(text).ToUTF8();
