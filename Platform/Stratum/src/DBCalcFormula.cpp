@@ -483,17 +483,7 @@ private:
                 out[i] = m_locale.DecimalSeparator();
         return out;
     }
-    static unistring TextConstant(const unistring& t)
-    {
-        unistring out = u"\"";
-        for (char16_t c : t) {
-            if (c == u'"' || c == u'\u201C' || c == u'\u201D' || c == u'\\' || c == u'\u00B6')
-                out.push_back(u'\\');
-            out.push_back(c == u'\r' ? u'\u00B6' : c);
-        }
-        out.push_back(u'"');
-        return out;
-    }
+    static unistring TextConstant(const unistring& t) { return DBCalcFormula::QuoteText(t); }
 
     const DBSchema& m_schema;
     DBCalcScan m_scan;
@@ -521,6 +511,18 @@ bool NeedsUnstored(const Node& n, uint64_t context, const DBSchema& schema)
 }
 
 // Evaluation.
+}
+
+unistring DBCalcFormula::QuoteText(const unistring& t)
+{
+    unistring out = u"\"";
+    for (char16_t c : t) {
+        if (c == u'"' || c == u'\u201C' || c == u'\u201D' || c == u'\\' || c == u'\u00B6')
+            out.push_back(u'\\');
+        out.push_back(c == u'\r' ? u'\u00B6' : c);
+    }
+    out.push_back(u'"');
+    return out;
 }
 
 struct DBCalcFormula::Cache::Shared {

@@ -1,6 +1,9 @@
 #include "Trellis/TNCustomMenuCatalog.h"
 
 #include "Plinth/TextBuffer.h"
+#include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBFileUser.h"
 
 #include <algorithm>
 
@@ -14,7 +17,87 @@ std::map<uint32_t, TNCustomMenu::CommandDefaults>& Defaults()
     return defaults;
 }
 
+// The formula's result on the record; false when it does not parse or
+// evaluate (or there is no file to evaluate in).
+bool Evaluate(const unistring& formula, const MenuRecordContext& record, DBData& out)
+{
+    if (!record.user)
+        return false;
+    DBCalcFormula calc;
+    if (calc.Parse(formula, record.contextAlias, record.user->GetSchema()))
+        return false;
+    return !calc.Evaluate(*record.user, record.row, out);
 }
+
+bool Installed(const unistring& formula, const MenuRecordContext& record)
+{
+    if (formula.empty())
+        return true;
+    DBData value;
+    return Evaluate(formula, record, value) && value.AsBoolean();
+}
+
+// Line breaks become spaces: a menu title is one line.
+unistring OneLine(unistring text)
+{
+    std::u16string s = text.str();
+    std::replace(s.begin(), s.end(), u'\r', u' ');
+    std::replace(s.begin(), s.end(), u'\n', u' ');
+    return unistring(s);
+}
+
+}
+
+Error CheckMenuFormula(const unistring& formula, DBFileUser& user, uint64_t contextAlias)
+{
+    if (formula.empty())
+        return {};
+    DBCalcFormula calc;
+    return calc.Parse(formula, contextAlias, user.GetSchema());
+}
+
+unistring MenuTitleText(const unistring& title, const unistring& calc)
+{
+    return calc.empty() ? DBCalcFormula::QuoteText(title) : calc;
+}
+
+void ReadMenuTitleText(const unistring& text, DBFileUser* user, unistring& title, unistring& calc)
+{
+    DBCalcFormula formula;
+    if (!user || formula.Parse(text, 0, user->GetSchema())) {
+        title = text;
+        calc.clear();
+        return;
+    }
+    DBData value;
+    if (!formula.Evaluate(*user, 0, value)
+        && formula.GetNormalizedText() == DBCalcFormula::QuoteText(value.GetAsText())) {
+        title = value.GetAsText();
+        calc.clear();
+        return;
+    }
+    calc = formula.GetNormalizedText();
+}
+
+unistring CustomMenuItem::GetName(const MenuRecordContext& record) const
+{
+    DBData value;
+    if (HasOwnTitle() && !nameCalc.empty() && Evaluate(nameCalc, record, value))
+        return OneLine(value.GetAsText());
+    return OneLine(GetName());
+}
+
+bool CustomMenuItem::GetInstallResult(const MenuRecordContext& record) const { return Installed(installCalc, record); }
+
+unistring TNCustomMenu::GetTitle(const MenuRecordContext& record) const
+{
+    DBData value;
+    if (!titleCalc.empty() && Evaluate(titleCalc, record, value))
+        return OneLine(value.GetAsText());
+    return OneLine(title);
+}
+
+bool TNCustomMenu::GetInstallResult(const MenuRecordContext& record) const { return Installed(installCalc, record); }
 
 unistring CustomMenuItem::GetName() const
 {

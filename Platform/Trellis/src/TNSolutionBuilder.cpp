@@ -268,8 +268,10 @@ bool Bits(const std::string& text, std::initializer_list<std::pair<const char*, 
 DBError MenuItem(DBSolutionBuilder& b, Model& m, const Element& it, CustomMenuItem& item)
 {
     item.title = U(it.Attr("title"));
-    if (!item.title.empty())
+    item.nameCalc = U(it.Attr("titlecalc"));
+    if (!item.title.empty() || !item.nameCalc.empty())
         item.flags |= CustomMenuItem::kOwnTitle;
+    item.installCalc = U(it.Attr("install"));
     long long cmd = 0;
     if (!it.Attr("command").empty() && !LayoutAttr::ToInt(it.Attr("command"), 1, UINT32_MAX, cmd))
         return b.Fail(it, "bad command id");
@@ -307,6 +309,8 @@ DBError Menu(DBSolutionBuilder& b, Model& m, const Element& e)
     TNCustomMenu menu;
     menu.name = U(e.Attr("name"));
     menu.title = U(e.Attr("title", e.Attr("name")));
+    menu.titleCalc = U(e.Attr("titlecalc"));
+    menu.installCalc = U(e.Attr("install"));
     long long base = 0;
     if (!e.Attr("base").empty() && !LayoutAttr::ToInt(e.Attr("base"), 1, INT16_MAX, base))
         return b.Fail(e, "bad base menu id");

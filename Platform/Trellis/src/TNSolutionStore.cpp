@@ -233,8 +233,9 @@ bool DecodeScript(const std::vector<uint8_t>& b, TNScript& s)
 }
 
 // The menu record starts with its format's mark; the second format adds
-// the comments of menus and sets and is the one written.
-constexpr uint32_t kMenuFormatV1 = 0x4D4E5532, kMenuFormat = 0x4D4E5533;
+// the comments of menus and sets, the third the title, name and install
+// formulas of menus and items and is the one written.
+constexpr uint32_t kMenuFormatV1 = 0x4D4E5532, kMenuFormatV2 = 0x4D4E5533, kMenuFormat = 0x4D4E5534;
 
 std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
 {
@@ -246,6 +247,8 @@ std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCusto
         w.Text(m.name);
         w.Text(m.title);
         w.Text(m.comment);
+        w.Text(m.titleCalc);
+        w.Text(m.installCalc);
         w.U32(m.baseMenuID);
         w.U32(m.flags);
         w.U32(uint32_t(m.items.size()));
@@ -257,6 +260,8 @@ std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCusto
             w.U32(it.submenuKey);
             w.U16(it.shortcutKey);
             w.U8(it.shortcutModifiers);
+            w.Text(it.nameCalc);
+            w.Text(it.installCalc);
         }
     }
     w.U32(uint32_t(sets.MenuSets().size()));
@@ -272,11 +277,12 @@ std::vector<uint8_t> EncodeMenus(const TNCustomMenuCatalog& menus, const TNCusto
     return w.Data();
 }
 
-bool DecodeMenuItem(solution::Reader& r, CustomMenuItem& it)
+bool DecodeMenuItem(solution::Reader& r, CustomMenuItem& it, bool formulas)
 {
     uint16_t key;
     if (!r.U32(it.flags) || !r.Text(it.title) || !r.U32(it.commandID) || !r.U32(it.scriptKey)
-        || !r.U32(it.submenuKey) || !r.U16(key) || !r.U8(it.shortcutModifiers))
+        || !r.U32(it.submenuKey) || !r.U16(key) || !r.U8(it.shortcutModifiers)
+        || (formulas && (!r.Text(it.nameCalc) || !r.Text(it.installCalc))))
         return false;
     it.shortcutKey = char16_t(key);
     // One kind only, and modifiers of the four known keys.
@@ -302,19 +308,20 @@ bool DecodeMenus(const std::vector<uint8_t>& b, TNCustomMenuCatalog& menus, TNCu
 {
     solution::Reader r(b);
     uint32_t format, n;
-    if (!r.U32(format) || (format != kMenuFormat && format != kMenuFormatV1) || !r.Count(n, 24))
+    if (!r.U32(format) || (format != kMenuFormat && format != kMenuFormatV2 && format != kMenuFormatV1)
+        || !r.Count(n, 24))
         return false;
-    const bool comments = format == kMenuFormat;
+    const bool comments = format != kMenuFormatV1, formulas = format == kMenuFormat;
     for (uint32_t i = 0; i < n; ++i) {
         TNCustomMenu m;
         uint32_t items;
         if (!r.U32(m.key) || !r.Text(m.name) || !r.Text(m.title) || (comments && !r.Text(m.comment))
-            || !r.U32(m.baseMenuID) || !r.U32(m.flags)
+            || (formulas && (!r.Text(m.titleCalc) || !r.Text(m.installCalc))) || !r.U32(m.baseMenuID) || !r.U32(m.flags)
             || !r.Count(items, 23))
             return false;
         m.items.resize(items);
         for (auto& it : m.items)
-            if (!DecodeMenuItem(r, it))
+            if (!DecodeMenuItem(r, it, formulas))
                 return false;
         if (m.key == 0 || menus.AddMenu(std::move(m)))
             return false;

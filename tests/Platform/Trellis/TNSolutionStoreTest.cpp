@@ -1,8 +1,12 @@
 #include "AdminSession.h"
 #include "TempDir.h"
+#include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBSchema.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
+#include "Trellis/TNCustomMenuCatalog.h"
+#include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNSolutionStore.h"
@@ -136,4 +140,119 @@ TEST(TNSolutionStoreTest, WindowTriggersAreStoredWithTheSolution)
     ASSERT_FALSE(session.OpenFileUser(user, { path }));
     EXPECT_TRUE(dynamic_cast<TNFileUser&>(*user).GetWindowTriggers().IsEmpty());
     session.CloseFileUser(user);
+}
+
+// Menu titles and conditions are formulas evaluated on a record: a title
+// that fails is the plain title, a condition that fails hides. A title
+// field's text is a text constant or a formula.
+TEST(TNSolutionStoreTest, MenuFormulasAreEvaluatedOnTheRecord)
+{
+    tn::test::TempDir dir;
+    const std::filesystem::path path = dir / "Praxis.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+    tn::test::AdminSession session;
+    DBFileUserPtr user;
+    ASSERT_FALSE(session.OpenFileUser(user, { path }));
+    const MenuRecordContext record { user.get(), user->GetSchema().FindTableAlias(u"Patients"), 7 };
+
+    struct TitleCase {
+        const char16_t* calc;
+        const char16_t* shown;
+    };
+    for (const TitleCase& c : { TitleCase { u"", u"Plain" }, TitleCase { u"\"Desk \" & Get ( RecordID )", u"Desk 7" },
+             TitleCase { u"\"Two\" & \u00B6 & \"lines\"", u"Two lines" }, TitleCase { u"Nonsense (", u"Plain" } }) {
+        TNCustomMenu menu;
+        menu.title = u"Plain";
+        menu.titleCalc = c.calc;
+        EXPECT_EQ(menu.GetTitle(record), unistring(c.shown)) << unistring(c.calc).ToUTF8();
+        CustomMenuItem item;
+        item.flags |= CustomMenuItem::kOwnTitle;
+        item.title = u"Plain";
+        item.nameCalc = c.calc;
+        EXPECT_EQ(item.GetName(record), unistring(c.shown)) << unistring(c.calc).ToUTF8();
+    }
+    CustomMenuItem borrowed;
+    borrowed.title = u"Plain";
+    borrowed.nameCalc = u"\"Own\"";
+    EXPECT_EQ(borrowed.GetName(record), unistring(u"Plain")) << "a formula counts only for an own title";
+
+    struct InstallCase {
+        const char16_t* calc;
+        bool shown;
+    };
+    for (const InstallCase& c : { InstallCase { u"", true }, InstallCase { u"1 = 0", false },
+             InstallCase { u"Get ( AccountName ) = \"Admin\"", true },
+             InstallCase { u"Get ( AccountName ) \u2260 \"Front Desk\"", true }, InstallCase { u"bad (", false } }) {
+        TNCustomMenu menu;
+        menu.installCalc = c.calc;
+        EXPECT_EQ(menu.GetInstallResult(record), c.shown) << unistring(c.calc).ToUTF8();
+        EXPECT_EQ(menu.GetInstallResult({}), c.calc[0] == 0) << "without a file only an empty condition holds";
+    }
+
+    struct TextCase {
+        const char16_t* text;
+        const char16_t* title;
+        bool formula;
+    };
+    for (const TextCase& c : { TextCase { u"\"Desk\"", u"Desk", false }, TextCase { u"Desk & Co", u"Desk & Co", false },
+             TextCase { u"\"Hi \" & Get ( AccountName )", u"Old", true } }) {
+        unistring title = u"Old", calc = u"stale";
+        ReadMenuTitleText(c.text, user.get(), title, calc);
+        EXPECT_EQ(title, unistring(c.title)) << unistring(c.text).ToUTF8();
+        EXPECT_EQ(!calc.empty(), c.formula) << unistring(c.text).ToUTF8();
+        EXPECT_EQ(MenuTitleText(title, calc), c.formula ? calc : DBCalcFormula::QuoteText(c.title));
+    }
+    EXPECT_EQ(CheckMenuFormula(u"Patients::LastName = \"Meyer\"", *user, 0).Code(), 0);
+    EXPECT_NE(CheckMenuFormula(u"LastName = \"Meyer\"", *user, 0).Code(), 0) << "no table context: fields name theirs";
+    session.CloseFileUser(user);
+}
+
+// Stored menus keep their formulas; a record of the earlier format (no
+// formulas) still reads.
+TEST(TNSolutionStoreTest, MenuFormulasAreStoredAndOlderMenuRecordsRead)
+{
+    TNCustomMenuCatalog menus;
+    TNCustomMenuSetCatalog sets;
+    TNCustomMenu menu;
+    menu.name = menu.title = u"Desk";
+    menu.titleCalc = u"\"Desk \" & Get ( AccountName )";
+    menu.installCalc = u"Get ( AccountName ) \u2260 \"Guest\"";
+    CustomMenuItem item;
+    item.flags |= CustomMenuItem::kOwnTitle;
+    item.title = u"Item";
+    item.nameCalc = u"\"Item \" & 2";
+    item.installCalc = u"1";
+    menu.items = { item };
+    ASSERT_FALSE(menus.AddMenu(menu));
+    TNCustomMenuCatalog menusAgain;
+    TNCustomMenuSetCatalog setsAgain;
+    ASSERT_TRUE(TNSolutionStore::DecodeMenus(TNSolutionStore::EncodeMenus(menus, sets), menusAgain, setsAgain));
+    EXPECT_EQ(menusAgain, menus);
+
+    std::vector<uint8_t> old;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            old.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto text = [&](const std::string& t) {
+        u32(uint32_t(t.size()));
+        old.insert(old.end(), t.begin(), t.end());
+    };
+    u32(0x4D4E5533);
+    u32(1);
+    u32(1), text("Old"), text("Old"), text("a comment"), u32(0), u32(TNCustomMenu::kMac | TNCustomMenu::kAllModes);
+    u32(1);
+    u32(CustomMenuItem::kMac | CustomMenuItem::kOwnTitle), text("Item"), u32(0), u32(0), u32(0);
+    old.push_back(0), old.push_back(0), old.push_back(0);
+    u32(0);
+    u32(KStandardMenuSet);
+    TNCustomMenuCatalog oldMenus;
+    ASSERT_TRUE(TNSolutionStore::DecodeMenus(old, oldMenus, setsAgain));
+    const TNCustomMenu* read = oldMenus.GetMenu(1);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->comment, unistring(u"a comment"));
+    EXPECT_TRUE(read->titleCalc.empty());
+    ASSERT_EQ(read->items.size(), 1u);
+    EXPECT_EQ(read->items[0].title, unistring(u"Item"));
+    EXPECT_TRUE(read->items[0].installCalc.empty());
 }

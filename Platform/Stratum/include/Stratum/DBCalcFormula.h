@@ -49,6 +49,9 @@ public:
     static DBError CalcMustBeUnstored(const unistring& text, uint64_t contextAlias, const DBSchema& catalog,
         const DBLocale& locale, bool& mustBeUnstored);
 
+    // The text as a text constant of the formula language.
+    static unistring QuoteText(const unistring& text);
+
     bool IsParsed() const { return m_root != nullptr; }
     const unistring& GetText() const { return m_text; }
     unistring GetNormalizedText() const;

@@ -9,6 +9,16 @@
 
 namespace Vireo {
 
+class DBFileUser;
+
+// The record menu texts and conditions are evaluated on: the window's
+// file, its layout's table occurrence and its current record (0: none).
+struct MenuRecordContext {
+    DBFileUser* user = nullptr;
+    uint64_t contextAlias = 0;
+    uint64_t row = 0;
+};
+
 // One item of a custom menu: a separator, a submenu, or a command that may
 // carry an action of its own (a script it performs).
 struct CustomMenuItem {
@@ -33,6 +43,10 @@ struct CustomMenuItem {
     uint32_t submenuKey = 0;
     char16_t shortcutKey = 0;
     uint8_t shortcutModifiers = 0;
+    // Formulas: the title when the item has its own title (empty: the
+    // title text), and the condition under which it is shown (empty: always).
+    unistring nameCalc;
+    unistring installCalc;
 
     bool IsSeparator() const { return flags & kSeparator; }
     bool IsSubmenu() const { return flags & kSubmenu; }
@@ -40,6 +54,11 @@ struct CustomMenuItem {
     bool HasOwnTitle() const { return flags & kOwnTitle; }
     // Its own title, else the title its command has by default.
     unistring GetName() const;
+    // Its name on a record: an own title's formula evaluated there (a
+    // formula that fails gives the title text), else GetName().
+    unistring GetName(const MenuRecordContext& record) const;
+    // False when the condition is false or fails on the record.
+    bool GetInstallResult(const MenuRecordContext& record) const;
     friend bool operator==(const CustomMenuItem&, const CustomMenuItem&) = default;
 };
 
@@ -56,8 +75,16 @@ struct TNCustomMenu {
     uint32_t flags = kMac | kWindows | kAllModes;
     std::vector<CustomMenuItem> items;
     unistring comment;
+    // Formulas: the title (empty: the title text) and the condition under
+    // which the menu is shown (empty: always).
+    unistring titleCalc;
+    unistring installCalc;
 
     bool IsStandardMenu() const { return flags & kStandardMenu; }
+    // The title on a record: the title formula's result when it has one and
+    // it evaluates, else the title text.
+    unistring GetTitle(const MenuRecordContext& record) const;
+    bool GetInstallResult(const MenuRecordContext& record) const;
     friend bool operator==(const TNCustomMenu&, const TNCustomMenu&) = default;
 
     // The title, shortcut and home menu every command has by default; the
@@ -75,6 +102,18 @@ struct TNCustomMenu {
     static const std::map<uint32_t, CommandDefaults>& AllCommandDefaults();
     static void ClearCommandDefaults();
 };
+
+// Whether a menu formula parses in the context occurrence; the parser's
+// error otherwise. An empty formula is valid.
+Error CheckMenuFormula(const unistring& formula, DBFileUser& user, uint64_t contextAlias);
+
+// A title as its edit field shows it: its formula, else its text as a
+// text constant.
+unistring MenuTitleText(const unistring& title, const unistring& calc);
+// Reads a title edit field: a text constant, or text that is no formula
+// (without a file every text is plain), is a plain title and the formula
+// is cleared; any other formula is kept, the title text left as it was.
+void ReadMenuTitleText(const unistring& text, DBFileUser* user, unistring& title, unistring& calc);
 
 class TNCustomMenuCatalog {
 public:

@@ -4,6 +4,7 @@
 #include "app/CustomMenuEditing.h"
 #include "app/MenuState.h"
 #include "app/TNCustomMenuListData.h"
+#include "app/TNCustomMenusDirector.h"
 #include "app/TNEditCustomMenuDialog.h"
 #include "dialogs/TNSortFieldListPicker.h"
 #include "framework/CMacListCtrl.h"
@@ -57,7 +58,7 @@ Vireo::unistring MenuSetMenusListData::GetItemText(int row, int column) const
     if (column == kNameColumn || column == 0)
         return menu->name;
     if (column == kTitleColumn) {
-        Vireo::unistring title = menu->title;
+        Vireo::unistring title = TNCustomMenusDirector::GetMenuTitle(*menu);
         return title.CleanupString(1);
     }
     return {};

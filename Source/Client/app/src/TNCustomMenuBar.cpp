@@ -170,9 +170,12 @@ Vireo::Error TNCustomMenuBar::CreateCustomMenuBar()
     if (!m_set)
         return Vireo::Error(2);
     RemoveHelpItems();
+    m_record = TNCustomMenusDirector::MenuRecordOf(GetWindow());
     Vireo::Error result;
     for (uint32_t key : m_set->menuKeys) {
         const Vireo::TNCustomMenu* menu = m_menus.GetMenu(key);
+        if (menu && !menu->GetInstallResult(m_record))
+            continue;
         XMenu* out = nullptr;
         if (!menu) {
             if (m_nextMenuID > kLastMenuID)
@@ -211,7 +214,7 @@ Vireo::Error TNCustomMenuBar::CreateCustomMenu(const Vireo::TNCustomMenu& menu, 
     }
     if (m_nextMenuID > kLastMenuID)
         return {};
-    out = XMenu::Create(m_nextMenuID, Cleaned(menu.title));
+    out = XMenu::Create(m_nextMenuID, Cleaned(menu.GetTitle(m_record)));
     if (!out)
         return Vireo::Error(2);
     if (menu.baseMenuID)
@@ -230,7 +233,7 @@ Vireo::Error TNCustomMenuBar::CreateCustomMenu(const Vireo::TNCustomMenu& menu, 
 void TNCustomMenuBar::AppendItem(XMenu& out, const Vireo::TNCustomMenu& menu, size_t index, Vireo::Error& result)
 {
     const Vireo::CustomMenuItem& item = menu.items[index];
-    if (!(item.flags & Vireo::CustomMenuItem::kMac))
+    if (!(item.flags & Vireo::CustomMenuItem::kMac) || !item.GetInstallResult(m_record))
         return;
     const short at = short(out.GetItemCount());
     if (item.IsSeparator()) {
@@ -244,7 +247,7 @@ void TNCustomMenuBar::AppendItem(XMenu& out, const Vireo::TNCustomMenu& menu, si
             return;
         }
         // A standard menu keeps its place in the standard bars.
-        if (!(sub->flags & ModeMask()) || sub->IsStandardMenu())
+        if (!(sub->flags & ModeMask()) || sub->IsStandardMenu() || !sub->GetInstallResult(m_record))
             return;
         XMenu* built = nullptr;
         if (Vireo::Error error = CreateCustomMenu(*sub, built); error && !result)
@@ -252,7 +255,7 @@ void TNCustomMenuBar::AppendItem(XMenu& out, const Vireo::TNCustomMenu& menu, si
         if (!built)
             return;
         NSMenuItem* native = nullptr;
-        if (out.InsertCommand(ItemText(item.title), uint32_t(built->GetMenuID()), at))
+        if (out.InsertCommand(ItemText(item.GetName(m_record)), uint32_t(built->GetMenuID()), at))
             native = out.GetNativeMenu()->itemAtIndex(at);
         if (!native) {
             Discard(built);
@@ -281,7 +284,7 @@ void TNCustomMenuBar::AppendItem(XMenu& out, const Vireo::TNCustomMenu& menu, si
             m_reverseMap.try_emplace(item.commandID, id);
     }
     m_commandMap[id] = item.commandID;
-    if (!out.InsertCommand(ItemText(item.GetName()), id, at))
+    if (!out.InsertCommand(ItemText(item.GetName(m_record)), id, at))
         return;
     NSMenuItem* native = out.GetNativeMenu()->itemAtIndex(at);
     if (!native)

@@ -74,7 +74,7 @@ Vireo::unistring TNCustomMenuListData::TextOf(uint32_t key, int column) const
     switch (column) {
     case kNameColumn: return menu->name;
     case kTitleColumn: {
-        Vireo::unistring title = menu->title;
+        Vireo::unistring title = TNCustomMenusDirector::GetMenuTitle(*menu);
         MENU::StripTabAmpersand(title, true, true);
         return title;
     }

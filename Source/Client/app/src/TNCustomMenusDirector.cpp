@@ -14,10 +14,12 @@
 
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/TNCustomMenuCatalog.h"
 #include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <utility>
@@ -360,6 +362,28 @@ bool TNCustomMenusDirector::Install_MenuBarAppearsStale(TNDocWindow* window) con
     if (!window || window->GetMenuSetKey() != m_key || !m_bar || m_bar->GetWindow() != window)
         return true;
     return window->GetLayoutKey() != m_bar->GetLayoutKey();
+}
+
+Vireo::MenuRecordContext TNCustomMenusDirector::MenuRecordOf(Vireo::TNWindowModel* window)
+{
+    Vireo::MenuRecordContext record;
+    if (!window)
+        return record;
+    record.user = &window->GetFileUser();
+    if (const auto& layout = window->GetLayout())
+        record.contextAlias = window->GetFileUser().GetSchema().FindTableAlias(layout->GetTableAliasKey());
+    record.row = window->GetCurrentRecordID();
+    return record;
+}
+
+Vireo::unistring TNCustomMenusDirector::GetMenuTitle(const Vireo::TNCustomMenu& menu)
+{
+    return menu.GetTitle(MenuRecordOf(CTNNovaApp::ContextDocumentWindow()));
+}
+
+Vireo::unistring TNCustomMenusDirector::GetMenuItemName(const Vireo::CustomMenuItem& item)
+{
+    return item.GetName(MenuRecordOf(CTNNovaApp::ContextDocumentWindow()));
 }
 
 Vireo::Error TNCustomMenusDirector::DoInstallMenuSet(Vireo::TNWindowModel& window, uint32_t key, bool asFileDefault)

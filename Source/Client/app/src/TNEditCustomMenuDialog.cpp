@@ -7,10 +7,13 @@
 #include "app/CustomMenuEditing.h"
 #include "app/MenuState.h"
 #include "app/ShortcutKeys.h"
+#include "app/TNCustomMenusDirector.h"
+#include "dialogs/TNError.h"
 #include "dialogs/TNSortFieldListPicker.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/XResString.h"
+#include "scripts/SCRIPTS.h"
 
 #include "AppKit/NSPopUpButton.h"
 #include "Trellis/TNCustomMenuSetCatalog.h"
@@ -86,7 +89,7 @@ Vireo::unistring MenuMenuItemsListData::GetCommandDisplayName(uint32_t command)
 
 Vireo::unistring MenuMenuItemsListData::GetItemDisplayName(const Item& item)
 {
-    Vireo::unistring name = Stripped(item.GetName());
+    Vireo::unistring name = Stripped(TNCustomMenusDirector::GetMenuItemName(item));
     if (name.empty() && !item.IsSeparator() && !item.HasOwnTitle())
         name = XGetResString(kAlerts, kUnknownName);
     return name;
@@ -157,6 +160,10 @@ MAC_ON_COMMAND(TNEditCustomMenuDialog::kActionCheck, OnMenuActionCheckBox)
 MAC_ON_COMMAND(TNEditCustomMenuDialog::kShortcutCheck, OnMenuShortcutCheckBox)
 MAC_ON_COMMAND(TNEditCustomMenuDialog::kShortcutButton, OnMenuShortcutButton)
 MAC_ON_COMMAND(TNEditCustomMenuDialog::kSubmenuButton, OnMenuItemSubmenuChoice)
+MAC_ON_COMMAND(TNEditCustomMenuDialog::kTitleSpecify, OnButtonMenuTitleSpecify)
+MAC_ON_COMMAND(TNEditCustomMenuDialog::kItemTitleSpecify, OnButtonItemTitleSpecify)
+MAC_ON_COMMAND(TNEditCustomMenuDialog::kInstallSpecify, OnButtonInstallSpecify)
+MAC_ON_COMMAND(TNEditCustomMenuDialog::kItemInstallSpecify, OnButtonItemInstallSpecify)
 MAC_END_MESSAGE_MAP()
 
 TNEditCustomMenuDialog::TNEditCustomMenuDialog(
@@ -222,14 +229,13 @@ bool TNEditCustomMenuDialog::OnInitDialog()
     label += Vireo::unistring(u"\u201C")
         + (defaults ? Stripped(defaults->title) : XGetResString(kStrings, kNone)) + Vireo::unistring(u"\u201D");
     SetCtlText(kDefaultTitle, label);
-    // The menu's own title is a text; it is used when the menu has no
-    // base menu or the user chose it.
-    const bool own = m_menu.baseMenuID == 0 || m_menu.title != DefaultTitle();
+    // The menu's own title is a formula (a plain title shows as a text
+    // constant); it is used when the menu has no base menu or the user
+    // chose it.
+    const bool own = m_menu.baseMenuID == 0 || !m_menu.titleCalc.empty() || m_menu.title != DefaultTitle();
     SetCtlRadioGroup(kDefaultTitle, own ? 1 : 0);
-    SetCtlText(kTitle, m_menu.title.empty() ? DefaultTitle() : m_menu.title);
-    // Titles are texts here: no calculation to specify.
-    SetCtlEnable(kTitleSpecify, 0);
-    SetCtlEnable(kItemTitleSpecify, 0);
+    SetCtlText(kTitle, Vireo::MenuTitleText(m_menu.title.empty() ? DefaultTitle() : m_menu.title, m_menu.titleCalc));
+    SetCtlText(kInstall, m_menu.installCalc);
     if (auto* popup = NSDynamicCast<NSPopUpButton>(GetCocoaControl(kKindPopup, "NSPopUpButton"))) {
         popup->removeAllItems();
         for (const char* title : { "Command", "Submenu", "Separator" })
@@ -279,14 +285,57 @@ Vireo::CustomMenuItem* TNEditCustomMenuDialog::CurrentItem()
     return index >= 0 && size_t(index) < m_menu.items.size() ? &m_menu.items[size_t(index)] : nullptr;
 }
 
+Vireo::TNFileUser* TNEditCustomMenuDialog::File() const
+{
+    Vireo::TNWindowModel* window = CTNNovaApp::ContextDocumentWindow();
+    return window ? &window->GetFileUser() : nullptr;
+}
+
 void TNEditCustomMenuDialog::SaveCurrentItem()
 {
     Item* item = CurrentItem();
-    if (!item || !item->HasOwnTitle())
+    if (!item)
         return;
-    Vireo::unistring title;
-    GetCtlText(kItemTitle, title);
-    item->title = title;
+    if (!item->IsSeparator())
+        GetCtlText(kItemInstall, item->installCalc);
+    if (!item->HasOwnTitle())
+        return;
+    Vireo::unistring text;
+    GetCtlText(kItemTitle, text);
+    Vireo::ReadMenuTitleText(text, File(), item->title, item->nameCalc);
+}
+
+bool TNEditCustomMenuDialog::CheckCondition(short control, const Vireo::unistring& formula)
+{
+    Vireo::TNFileUser* file = File();
+    Vireo::Error error = file ? Vireo::CheckMenuFormula(formula, *file, 0) : Vireo::Error();
+    if (!error)
+        return true;
+    SetCtlFocus(control);
+    HiliteErrorText(*this, control, TNError(error));
+    TNError shown(error);
+    TNError::HandleFieldDefinitionError(shown, {}, {}, false);
+    return false;
+}
+
+bool TNEditCustomMenuDialog::ValidateInstallConditions()
+{
+    Vireo::unistring menuCondition;
+    GetCtlText(kInstall, menuCondition);
+    if (!CheckCondition(kInstall, menuCondition))
+        return false;
+    m_menu.installCalc = menuCondition;
+    SaveCurrentItem();
+    for (size_t i = 0; i < m_menu.items.size(); ++i) {
+        if (m_menu.items[i].installCalc.empty())
+            continue;
+        Vireo::TNFileUser* file = File();
+        if (!file || !Vireo::CheckMenuFormula(m_menu.items[i].installCalc, *file, 0))
+            continue;
+        SelectRows(int(i), 1);
+        return CheckCondition(kItemInstall, m_menu.items[i].installCalc);
+    }
+    return true;
 }
 
 void TNEditCustomMenuDialog::OnMenuItemSelectionChange()
@@ -331,7 +380,13 @@ void TNEditCustomMenuDialog::SetMenuItemControls(const Item& item)
         const Vireo::TNCustomMenu* sub = m_menus.GetMenu(item.submenuKey);
         SetCtlText(kSubmenuName, sub && !sub->name.empty() ? sub->name : XGetResString(kStrings, kNone));
     }
-    SetCtlText(kItemTitle, KindOf(item) == kSeparator ? Vireo::unistring() : item.GetName());
+    if (KindOf(item) == kSeparator)
+        SetCtlText(kItemTitle, {});
+    else if (item.HasOwnTitle())
+        SetCtlText(kItemTitle, Vireo::MenuTitleText(item.title, item.nameCalc));
+    else
+        SetCtlText(kItemTitle, item.GetName());
+    SetCtlText(kItemInstall, KindOf(item) == kSeparator ? Vireo::unistring() : item.installCalc);
     SetCtlCheck(kItemOwnTitle, item.HasOwnTitle());
     SetCtlCheck(kShortcutCheck, item.shortcutKey != 0);
     SetCtlCheck(kActionCheck, item.HasOwnAction());
@@ -351,6 +406,9 @@ void TNEditCustomMenuDialog::AbleMenuItemCtrls()
     for (short id : { kItemTitleLabel, kItemOwnTitle, kItemTitle, kItemTitleSpecify })
         ShowCtl(id, command || submenu, 0);
     SetCtlEnable(kItemTitle, GetCtlCheck(kItemOwnTitle) != 0);
+    SetCtlEnable(kItemTitleSpecify, GetCtlCheck(kItemOwnTitle) != 0);
+    for (short id : { kItemInstallLabel, kItemInstall, kItemInstallSpecify })
+        ShowCtl(id, command || submenu, 0);
     for (short id : { kCommandCheck, kCommandButton, kCommandName, kActionLabel, kActionCheck, kActionButton,
              kActionText, kShortcutCheck, kShortcutButton, kShortcutText })
         ShowCtl(id, command, 0);
@@ -374,6 +432,7 @@ void TNEditCustomMenuDialog::AbleItems()
         m_menu.flags |= Vireo::TNCustomMenu::kMac;
     SetCtlEnable(kDefaultTitle, m_menu.baseMenuID != 0);
     SetCtlEnable(kTitle, GetCtlRadioGroup(kDefaultTitle) == 1);
+    SetCtlEnable(kTitleSpecify, GetCtlRadioGroup(kDefaultTitle) == 1);
     SetCtlCheck(kBrowse, (m_menu.flags & Vireo::TNCustomMenu::kBrowse) != 0);
     SetCtlCheck(kFind, (m_menu.flags & Vireo::TNCustomMenu::kFind) != 0);
     SetCtlCheck(kPreview, (m_menu.flags & Vireo::TNCustomMenu::kPreview) != 0);
@@ -490,11 +549,13 @@ void TNEditCustomMenuDialog::OnMenuItemTitleCheckBox()
         return;
     if (GetCtlCheck(kItemOwnTitle)) {
         item->title = item->GetName();
+        item->nameCalc.clear();
         item->flags |= Item::kOwnTitle;
-        SetCtlText(kItemTitle, item->title);
+        SetCtlText(kItemTitle, Vireo::MenuTitleText(item->title, {}));
         SetCtlFocus(kItemTitle);
     } else {
         item->flags &= ~uint32_t(Item::kOwnTitle);
+        item->nameCalc.clear();
         SetCtlText(kItemTitle, item->GetName());
     }
     RedrawSelectedRow();
@@ -583,6 +644,35 @@ void TNEditCustomMenuDialog::OnMenuItemSubmenuChoice()
     RedrawSelectedRow();
 }
 
+void TNEditCustomMenuDialog::OnButtonMenuTitleSpecify()
+{
+    if (Vireo::TNFileUser* file = File())
+        EditCalculation(*this, kTitle, *file, m_menuContext, Vireo::DBDataType::kText, true, nullptr);
+}
+
+void TNEditCustomMenuDialog::OnButtonItemTitleSpecify()
+{
+    Vireo::TNFileUser* file = File();
+    if (file && EditCalculation(*this, kItemTitle, *file, m_itemContext, Vireo::DBDataType::kText, true, nullptr)) {
+        SaveCurrentItem();
+        RedrawSelectedRow();
+    }
+}
+
+void TNEditCustomMenuDialog::OnButtonInstallSpecify()
+{
+    Vireo::TNFileUser* file = File();
+    if (file && EditCalculation(*this, kInstall, *file, m_menuContext, Vireo::DBDataType::kNumber, true, nullptr))
+        GetCtlText(kInstall, m_menu.installCalc);
+}
+
+void TNEditCustomMenuDialog::OnButtonItemInstallSpecify()
+{
+    Vireo::TNFileUser* file = File();
+    if (file && EditCalculation(*this, kItemInstall, *file, m_itemContext, Vireo::DBDataType::kNumber, true, nullptr))
+        SaveCurrentItem();
+}
+
 void TNEditCustomMenuDialog::OnOK()
 {
     if (m_menu.IsStandardMenu())
@@ -597,14 +687,21 @@ void TNEditCustomMenuDialog::OnOK()
         CMED_ShowNameError(e, name);
         return;
     }
+    if (!ValidateInstallConditions())
+        return;
     // A submenu item that shows no menu is not kept.
     SaveCurrentItem();
     std::erase_if(m_menu.items, [](const Item& item) { return item.IsSubmenu() && item.submenuKey == 0; });
     m_menu.name = name;
     GetCtlText(kComment, m_menu.comment);
-    Vireo::unistring title;
-    GetCtlText(kTitle, title);
-    m_menu.title = GetCtlRadioGroup(kDefaultTitle) == 1 || m_menu.baseMenuID == 0 ? title : DefaultTitle();
+    if (GetCtlRadioGroup(kDefaultTitle) == 1 || m_menu.baseMenuID == 0) {
+        Vireo::unistring text;
+        GetCtlText(kTitle, text);
+        Vireo::ReadMenuTitleText(text, File(), m_menu.title, m_menu.titleCalc);
+    } else {
+        m_menu.title = DefaultTitle();
+        m_menu.titleCalc.clear();
+    }
     WriteMenuModeFlags();
     if (Vireo::Error e = m_menus.UpdateMenu(m_menu)) {
         CMED_ShowNameError(e, name);

@@ -303,6 +303,15 @@ TEST(CustomMenuEditorsTest, ACustomMenuIsCreatedWithItemsAndShowsInTheBar)
                 kind->selectItemAtIndex(2);
                 kind->performClick(kind);
                 EXPECT_EQ(DialogListRows(edit, 110).size(), 3u);
+                // The title and the install condition are formulas; one that
+                // does not parse keeps the dialog open.
+                SetText(edit, 152, "bad (");
+                sAlert.ClearLastRequest();
+                AnswerAlert(NSAlertFirstButtonReturn);
+                Click(edit, 1);
+                ASSERT_TRUE(sAlert.GetLastRequest()) << "the condition is refused";
+                SetText(edit, 152, "Get ( AccountName ) = \"Admin\"");
+                SetText(edit, 107, "\"Desk \" & Get ( AccountName )");
                 Click(edit, 1);
             });
             Press(On(w, kMenusPage, 200));
@@ -319,6 +328,8 @@ TEST(CustomMenuEditorsTest, ACustomMenuIsCreatedWithItemsAndShowsInTheBar)
         EXPECT_TRUE(desk->items[1].IsSubmenu());
         EXPECT_EQ(desk->items[1].submenuKey, file.GetMenuCatalog().FindMenuByName(u"Practice")->key);
         EXPECT_TRUE(desk->items[2].IsSeparator());
+        EXPECT_FALSE(desk->titleCalc.empty());
+        EXPECT_FALSE(desk->installCalc.empty());
 
         Vireo::TNCustomMenuSet set;
         set.name = u"Desk Only";
@@ -327,7 +338,7 @@ TEST(CustomMenuEditorsTest, ACustomMenuIsCreatedWithItemsAndShowsInTheBar)
         ASSERT_FALSE(file.GetMenuSetCatalog().AddMenuSet(set, &key));
         ASSERT_FALSE(TNCustomMenusDirector::GetDirector()->DoInstallMenuSet(window, key, false));
         MENU::Update(nullptr, 0);
-        ASSERT_EQ(TopTitles(), (std::vector<std::string> { "Tablinum Nova", "Desk", "Help" }));
+        ASSERT_EQ(TopTitles(), (std::vector<std::string> { "Tablinum Nova", "Desk Admin", "Help" }));
         NSMenu* menu = NSApp->mainMenu()->itemAtIndex(1)->submenu();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->itemAtIndex(0)->title(), "New Record");

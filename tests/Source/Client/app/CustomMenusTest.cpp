@@ -285,4 +285,40 @@ TEST(CustomMenusTest, ItemsAndContextMenusFollowTheSet)
     });
 }
 
+// The bar evaluates titles and conditions on the window's record: a menu
+// or an item whose condition is false or fails stays out.
+TEST(CustomMenusTest, TitlesAndConditionsAreEvaluatedOnTheWindowsRecord)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        using I = Vireo::CustomMenuItem;
+        Vireo::TNFileUser& file = FileOf(window);
+        const uint32_t own = I::kMac | I::kWindows | I::kOwnTitle;
+        Vireo::TNCustomMenu desk;
+        desk.name = desk.title = u"Desk";
+        desk.titleCalc = u"\"Record \" & Get ( RecordID )";
+        desk.items = { Item(own, u"Shown", 57634), Item(own, u"Hidden", 57635), Item(own, u"Broken", 57637),
+            Item(own, u"Close", 57602) };
+        desk.items[1].installCalc = u"Get ( AccountName ) = \"nobody\"";
+        desk.items[2].installCalc = u"bad (";
+        desk.items[3].nameCalc = u"\"Close \" & ( 1 + 1 )";
+        Vireo::TNCustomMenu gone;
+        gone.name = gone.title = u"Gone";
+        gone.installCalc = u"1 = 0";
+        gone.items = { Item(own, u"Copy", 57634) };
+        uint32_t deskKey = 0, goneKey = 0, setKey = 0;
+        ASSERT_FALSE(file.GetMenuCatalog().AddMenu(desk, &deskKey));
+        ASSERT_FALSE(file.GetMenuCatalog().AddMenu(gone, &goneKey));
+        ASSERT_FALSE(file.GetMenuSetCatalog().AddMenuSet({ 0, u"Desk Only", { deskKey, goneKey }, {} }, &setKey));
+        ASSERT_FALSE(Director().DoInstallMenuSet(window, setKey, false));
+        MENU::Update(nullptr, 0);
+        const std::string title = "Record " + std::to_string(window.GetCurrentRecordID());
+        EXPECT_EQ(TopTitles(), (std::vector<std::string> { "Tablinum Nova", title, "Help" }));
+        NSMenu* shown = TopMenu(title);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(Items(shown), (std::vector<std::string> { "Shown:57634", "Close 2:57602" }));
+        EXPECT_EQ(TNCustomMenusDirector::GetMenuTitle(desk), Vireo::unistring::FromUTF8(title))
+            << "the editors show the title the bar shows";
+    });
+}
+
 }

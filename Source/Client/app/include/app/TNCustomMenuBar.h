@@ -82,4 +82,7 @@ private:
     // the custom id of the item that carries its own action.
     std::map<uint32_t, uint32_t> m_reverseMap;
     bool m_applicationTitleSet = false;
+    // The window's record while the bar is built: titles and conditions
+    // are evaluated on it.
+    Vireo::MenuRecordContext m_record;
 };

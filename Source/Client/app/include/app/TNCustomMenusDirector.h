@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Plinth/Error.h"
+#include "Plinth/unistring.h"
+#include "Trellis/TNCustomMenuCatalog.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,8 +13,6 @@ class TNCustomMenuBar;
 class TNDocWindow;
 
 namespace Vireo {
-struct TNCustomMenu;
-class TNCustomMenuCatalog;
 class TNWindowModel;
 }
 
@@ -53,6 +53,13 @@ public:
     static bool IsMissingStandardTablinumMenus(const Vireo::TNCustomMenuCatalog& catalog, std::vector<uint32_t>& ids);
     // Creates the menus of the ids; ids keeps those created.
     static Vireo::Error CreateTheseStandardTablinumMenus(Vireo::TNCustomMenuCatalog& catalog, std::vector<uint32_t>& ids);
+
+    // The record a window's menus are evaluated on (none without a window).
+    static Vireo::MenuRecordContext MenuRecordOf(Vireo::TNWindowModel* window);
+    // A menu's title and an item's name as the front document window shows
+    // them, carriage returns as spaces.
+    static Vireo::unistring GetMenuTitle(const Vireo::TNCustomMenu& menu);
+    static Vireo::unistring GetMenuItemName(const Vireo::CustomMenuItem& item);
 
     // Installs the custom bar of the window's set; false when the set is
     // gone (the caller falls back to the standard bar) or in kiosk mode.

@@ -12,6 +12,7 @@ class CMacListCtrl;
 struct MacNMHDR;
 namespace Vireo {
 class TNCustomMenuSetCatalog;
+class TNFileUser;
 }
 
 // The items of the menu being edited, one row each: its name (a rule for
@@ -54,7 +55,8 @@ public:
         kItemTitleLabel = 132, kItemOwnTitle = 133, kItemTitle = 134, kItemTitleSpecify = 146,
         kCommandCheck = 126, kCommandButton = 125, kCommandName = 123, kActionLabel = 124, kActionCheck = 135,
         kActionButton = 137, kActionText = 136, kShortcutCheck = 140, kShortcutButton = 141, kShortcutText = 142,
-        kSubmenuButton = 138, kSubmenuName = 139, kTitleSpecify = 145 };
+        kSubmenuButton = 138, kSubmenuName = 139, kTitleSpecify = 145, kInstall = 152, kInstallSpecify = 153,
+        kItemInstall = 149, kItemInstallSpecify = 150, kItemInstallLabel = 151 };
     enum Kind : int16_t { kNone = -1, kCommand = 0, kSubmenu = 1, kSeparator = 2 };
 
     TNEditCustomMenuDialog(Vireo::TNCustomMenuSetCatalog& sets, Vireo::TNCustomMenuCatalog& menus, uint32_t menuKey);
@@ -85,6 +87,11 @@ private:
     void SetMenuItemControls(const Vireo::CustomMenuItem& item);
     void SaveCurrentItem();
     void WriteMenuModeFlags();
+    Vireo::TNFileUser* File() const;
+    // Checks the conditions of the menu and its items; a failing one is
+    // shown with its control focused (the item selected first).
+    bool ValidateInstallConditions();
+    bool CheckCondition(short control, const Vireo::unistring& formula);
 
     void OnMenuTitleRadio();
     void OnMenuItemSelectionChange();
@@ -98,6 +105,10 @@ private:
     void OnMenuShortcutCheckBox();
     void OnMenuShortcutButton();
     void OnMenuItemSubmenuChoice();
+    void OnButtonMenuTitleSpecify();
+    void OnButtonItemTitleSpecify();
+    void OnButtonInstallSpecify();
+    void OnButtonItemInstallSpecify();
     void RedrawSelectedRow();
 
     Vireo::TNCustomMenuSetCatalog& m_sets;
@@ -106,4 +117,8 @@ private:
     std::unique_ptr<MenuMenuItemsListData> m_listData;
     int16_t m_kind = kNone;
     bool m_ignoreSelection = false;
+    // The calculation dialog's context occurrence for the menu's formulas
+    // and for those of its items; none at first.
+    uint64_t m_menuContext = 0;
+    uint64_t m_itemContext = 0;
 };
