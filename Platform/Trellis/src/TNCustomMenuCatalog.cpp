@@ -99,6 +99,16 @@ unistring TNCustomMenu::GetTitle(const MenuRecordContext& record) const
 
 bool TNCustomMenu::GetInstallResult(const MenuRecordContext& record) const { return Installed(installCalc, record); }
 
+bool TNCustomMenu::DoesCommandExist(uint32_t cmd, bool& ownAction) const
+{
+    for (const CustomMenuItem& item : items)
+        if (!item.IsSeparator() && !item.IsSubmenu() && item.commandID == cmd) {
+            ownAction = item.HasOwnAction();
+            return true;
+        }
+    return false;
+}
+
 unistring CustomMenuItem::GetName() const
 {
     if (HasOwnTitle() || commandID == 0)

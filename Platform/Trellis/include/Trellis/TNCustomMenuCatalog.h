@@ -85,6 +85,9 @@ struct TNCustomMenu {
     // it evaluates, else the title text.
     unistring GetTitle(const MenuRecordContext& record) const;
     bool GetInstallResult(const MenuRecordContext& record) const;
+    // Whether a command item of the menu has the command; ownAction tells
+    // whether the first such item performs an action of its own.
+    bool DoesCommandExist(uint32_t cmd, bool& ownAction) const;
     friend bool operator==(const TNCustomMenu&, const TNCustomMenu&) = default;
 
     // The title, shortcut and home menu every command has by default; the

@@ -1,11 +1,14 @@
 #include "app/TNCustomMenusDirector.h"
 
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
 #include "app/CTNMainFrame.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
 #include "app/TNAppFileUser.h"
 #include "app/MenuState.h"
 #include "app/TNCustomMenuBar.h"
+#include "docwindow/ControlMgr.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacMenu.h"
 #include "framework/CMacMenuBar.h"
@@ -130,14 +133,24 @@ TNCustomMenusDirector::~TNCustomMenusDirector()
 
 TNCustomMenusDirector* TNCustomMenusDirector::GetDirector()
 {
-    if (!sCustomMenusDirector)
+    if (!sCustomMenusDirector) {
         sCustomMenusDirector.reset(new TNCustomMenusDirector);
+        // The window's own controls ask the set before running a command.
+        ControlMgr::SetCustomMenus({ [](TNDocWindow& window, unsigned command) {
+            const TNCustomMenusDirector* director = Existing();
+            return director && director->CustomizedActionPerformedInstead(&window, command);
+        } });
+    }
     return sCustomMenusDirector.get();
 }
 
 TNCustomMenusDirector* TNCustomMenusDirector::Existing() { return sCustomMenusDirector.get(); }
 
-void TNCustomMenusDirector::KillDirector() { sCustomMenusDirector.reset(); }
+void TNCustomMenusDirector::KillDirector()
+{
+    ControlMgr::SetCustomMenus({});
+    sCustomMenusDirector.reset();
+}
 
 void TNCustomMenusDirector::InitializeCustomMenus()
 {
@@ -413,6 +426,73 @@ bool TNCustomMenusDirector::IsCommandPresentInMenuBar(uint32_t cmd, bool* enable
     if (!m_bar)
         return true;
     return m_bar->IsCommandPresentInMenuBar(cmd, enabled, customised);
+}
+
+bool TNCustomMenusDirector::IsCommandPresentInMenuBar(
+    TNDocWindow* window, uint32_t cmd, bool* enabled, bool* customised, bool honourKiosk) const
+{
+    if (honourKiosk && Kiosk())
+        return false;
+    if (window && window != CTNNovaApp::TopDocumentWindow(false, false)) {
+        const uint32_t key = window->GetMenuSetKey();
+        if (key != Vireo::KStandardMenuSet) {
+            const Vireo::TNCustomMenuSet* set = window->GetFileUser().GetMenuSetCatalog().GetMenuSet(key);
+            return set && IsCommandPresentInMenuBar(*set, MapRealIDToCustomID(cmd), window, enabled, customised);
+        }
+    }
+    const bool standard = (window && window->GetMenuSetKey() == Vireo::KStandardMenuSet) || m_key == Vireo::KStandardMenuSet;
+    if (standard) {
+        if (TNCustomMenuBar::IsCustomID(cmd))
+            return false;
+        if (enabled)
+            *enabled = AppCommandEnabled(window, cmd, false);
+        if (customised)
+            *customised = false;
+        return true;
+    }
+    return m_bar && m_bar->IsCommandPresentInMenuBar(cmd, enabled, customised);
+}
+
+bool TNCustomMenusDirector::IsCommandPresentInMenuBar(
+    const Vireo::TNCustomMenuSet& set, uint32_t cmd, TNDocWindow* window, bool* enabled, bool* customised)
+{
+    if (!window || TNCustomMenuBar::IsCustomID(cmd) || !Vireo::TNCustomMenu::GetCommandDefaults(cmd))
+        return false;
+    const int16_t mode = window->GetUserMode();
+    const uint32_t mask = mode == Vireo::DataEntryView::kFindMode ? Vireo::TNCustomMenu::kFind
+        : mode == Vireo::DataEntryView::kPreviewMode                ? Vireo::TNCustomMenu::kPreview
+                                                                    : Vireo::TNCustomMenu::kBrowse;
+    const Vireo::MenuRecordContext record = MenuRecordOf(window);
+    const Vireo::TNCustomMenuCatalog& menus = window->GetFileUser().GetMenuCatalog();
+    for (uint32_t key : set.menuKeys) {
+        const Vireo::TNCustomMenu* menu = menus.GetMenu(key);
+        if (!menu || !(menu->flags & mask) || !menu->GetInstallResult(record))
+            continue;
+        bool own = false;
+        const bool found = menu->IsStandardMenu()
+            ? MENU::DoesCommandExist(GetStandardMenu(short(menu->baseMenuID), mode), cmd)
+            : menu->DoesCommandExist(cmd, own);
+        if (!found)
+            continue;
+        if (customised)
+            *customised = own;
+        if (enabled)
+            *enabled = false;
+        return true;
+    }
+    return false;
+}
+
+bool TNCustomMenusDirector::CustomizedActionPerformedInstead(TNDocWindow* window, uint32_t cmd) const
+{
+    if (!window || window->GetUserMode() == Vireo::DataEntryView::kLayoutMode
+        || window->GetMenuSetKey() == Vireo::KStandardMenuSet)
+        return false;
+    bool enabled = false, customised = false;
+    if (!IsCommandPresentInMenuBar(window, cmd, &enabled, &customised, true) || !enabled || !customised)
+        return false;
+    AppHandleCommand(window, MapRealIDToCustomID(cmd), true);
+    return true;
 }
 
 uint32_t TNCustomMenusDirector::MapRealIDToCustomID(uint32_t cmd) const

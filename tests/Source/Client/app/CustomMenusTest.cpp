@@ -6,6 +6,7 @@
 #include "app/MenuState.h"
 #include "app/TNCustomMenuBar.h"
 #include "app/TNCustomMenusDirector.h"
+#include "docwindow/ControlMgr.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/XMenu.h"
 
@@ -282,6 +283,32 @@ TEST(CustomMenusTest, ItemsAndContextMenusFollowTheSet)
         EXPECT_TRUE(AppExecuteCommand(nullptr, 53152, false, true));
         EXPECT_EQ(window.GetSession().GetWindowCount(), windows);
         EXPECT_EQ(window.GetLayoutKey(), LayoutNamed(window, u"Appointments"));
+
+        // So does the window's close box; a command the set keeps as it is
+        // runs as usual.
+        ASSERT_FALSE(window.GotoLayout(LayoutNamed(window, u"Patient Form")));
+        EXPECT_TRUE(ControlMgr::CustomizedActionPerformedInstead(window, 57602));
+        EXPECT_EQ(window.GetSession().GetWindowCount(), windows);
+        EXPECT_EQ(window.GetLayoutKey(), LayoutNamed(window, u"Appointments"));
+        EXPECT_FALSE(ControlMgr::CustomizedActionPerformedInstead(window, 57634));
+
+        // A window behind the top one answers from its own set, disabled.
+        const Vireo::TNCustomMenuSet* set = FileOf(window).GetMenuSetCatalog().GetMenuSet(window.GetMenuSetKey());
+        ASSERT_NE(set, nullptr);
+        struct Case {
+            uint32_t cmd;
+            bool present, customised;
+        };
+        for (Case c : { Case { 57602, true, true }, Case { 57634, true, false }, Case { 57635, false, false },
+                 Case { 53152, false, false } }) {
+            bool enabled = true, own = false;
+            EXPECT_EQ(TNCustomMenusDirector::IsCommandPresentInMenuBar(*set, c.cmd, &window, &enabled, &own), c.present)
+                << c.cmd;
+            if (c.present) {
+                EXPECT_EQ(own, c.customised) << c.cmd;
+                EXPECT_FALSE(enabled) << c.cmd;
+            }
+        }
     });
 }
 

@@ -13,6 +13,7 @@ class TNCustomMenuBar;
 class TNDocWindow;
 
 namespace Vireo {
+struct TNCustomMenuSet;
 class TNWindowModel;
 }
 
@@ -82,6 +83,19 @@ public:
     // Whether the installed bar holds the command; always with the
     // standard bar.
     bool IsCommandPresentInMenuBar(uint32_t cmd, bool* enabled = nullptr, bool* customised = nullptr) const;
+    // Whether the bar the window shows holds the command: a window behind
+    // the top one answers from its own set, its commands disabled there;
+    // with honourKiosk nothing is present in kiosk mode.
+    bool IsCommandPresentInMenuBar(
+        TNDocWindow* window, uint32_t cmd, bool* enabled, bool* customised, bool honourKiosk) const;
+    // Whether the set, as the window's mode and record show it, holds the
+    // command (custom ids never).
+    static bool IsCommandPresentInMenuBar(
+        const Vireo::TNCustomMenuSet& set, uint32_t cmd, TNDocWindow* window, bool* enabled, bool* customised);
+    // Runs the window's custom item for the command when one with an
+    // action of its own stands in for it and is enabled; true then, and the
+    // caller runs nothing else.
+    bool CustomizedActionPerformedInstead(TNDocWindow* window, uint32_t cmd) const;
     uint32_t MapRealIDToCustomID(uint32_t cmd) const;
     bool NeedsCustomMenusMenuRebuild() const { return m_rebuild; }
     void RebuildCustomMenusMenu(TNDocWindow* window);
