@@ -26,6 +26,12 @@ constexpr uint32_t kCmdHelp = 57670;
 constexpr uint32_t kCmdBeyondList = 0xD400;
 constexpr int16_t kStrings = 329, kMissingMenu = 1503;
 
+// Commands whose standard titles change with what they would do.
+bool HasDynamicTitle(uint32_t cmd)
+{
+    return cmd == 57643 || cmd == 49320 || cmd == 49321 || cmd == 57637 || cmd == 50159;
+}
+
 Vireo::unistring Cleaned(Vireo::unistring text)
 {
     std::u16string s = text.str();
@@ -284,6 +290,8 @@ void TNCustomMenuBar::AppendItem(XMenu& out, const Vireo::TNCustomMenu& menu, si
             m_reverseMap.try_emplace(item.commandID, id);
     }
     m_commandMap[id] = item.commandID;
+    if (item.HasOwnTitle() && HasDynamicTitle(item.commandID))
+        m_ownTitles.insert(item.commandID);
     if (!out.InsertCommand(ItemText(item.GetName(m_record)), id, at))
         return;
     NSMenuItem* native = out.GetNativeMenu()->itemAtIndex(at);
@@ -354,6 +362,26 @@ uint32_t TNCustomMenuBar::MapRealIDToCustomID(uint32_t id) const
         return id;
     auto it = m_reverseMap.find(id);
     return it == m_reverseMap.end() ? id : it->second;
+}
+
+bool TNCustomMenuBar::GetCustomCommandString(uint32_t& id, Vireo::unistring& text, bool cleanup, bool cutAtTab) const
+{
+    const uint32_t real = MapCustomIDToRealID(id);
+    const Vireo::TNCustomMenu::CommandDefaults* defaults = Vireo::TNCustomMenu::GetCommandDefaults(real);
+    const CMacMenu* menu = nullptr;
+    int position = 0;
+    if (!defaults || !MenuItemIDToMenu(id, menu, position) || !menu->GetItemText(short(position), text))
+        return false;
+    if (real == id && IsCustomID(id))
+        return true;
+    // The standard text: a dynamic title without an own title, or the
+    // command's default title (items carry it stripped).
+    if (HasDynamicTitle(real) ? !m_ownTitles.count(real) : text == Cleaned(defaults->title)) {
+        id = real;
+        return false;
+    }
+    MENU::StripTabAmpersand(text, cleanup, cutAtTab);
+    return true;
 }
 
 bool TNCustomMenuBar::IsCommandPresentInMenuBar(uint32_t cmd, bool* enabled, bool* customised) const

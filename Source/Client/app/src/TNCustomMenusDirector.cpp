@@ -137,9 +137,16 @@ TNCustomMenusDirector* TNCustomMenusDirector::GetDirector()
         sCustomMenusDirector.reset(new TNCustomMenusDirector);
         // The window's own controls ask the set before running a command.
         ControlMgr::SetCustomMenus({ [](TNDocWindow& window, unsigned command) {
-            const TNCustomMenusDirector* director = Existing();
-            return director && director->CustomizedActionPerformedInstead(&window, command);
-        } });
+                                        const TNCustomMenusDirector* director = Existing();
+                                        return director && director->CustomizedActionPerformedInstead(&window, command);
+                                    },
+            nullptr,
+            [](unsigned command, Vireo::unistring& text) {
+                const TNCustomMenusDirector* director = Existing();
+                TNCustomMenuBar* bar = director ? director->GetCustomMenuBar() : nullptr;
+                uint32_t id = bar ? bar->MapRealIDToCustomID(command) : 0;
+                return bar && bar->GetCustomCommandString(id, text, false, true);
+            } });
     }
     return sCustomMenusDirector.get();
 }

@@ -209,6 +209,11 @@ bool ControlMgr::CustomizedActionPerformedInstead(TNDocWindow& window, unsigned 
     return Custom().performedInstead && Custom().performedInstead(window, command);
 }
 
+bool ControlMgr::CustomCommandString(unsigned command, Vireo::unistring& text)
+{
+    return Custom().commandString && Custom().commandString(command, text);
+}
+
 NSRef<NSMenu> ControlMgr::BuildCustomModeMenu(int16_t mode,
     const std::function<std::optional<unsigned>(unsigned command)>& customID)
 {

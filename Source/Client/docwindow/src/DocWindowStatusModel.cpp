@@ -13,6 +13,7 @@
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 
@@ -131,17 +132,22 @@ bool DocWindowStatusModel::IsDeveloperMode() const
 
 int32_t DocWindowStatusModel::GetMenuState() const
 {
-    // Custom menu sets are not installed on windows in this edition.
-    return kStandardMenuSet;
+    return m_window.GetMenuSetKey() == Vireo::KStandardMenuSet ? kStandardMenuSet : kCustomMenuSet;
 }
 
 Vireo::unistring DocWindowStatusModel::GetCommandLabel(uint32_t command) const
 {
+    Vireo::unistring text;
+    if (ControlMgr::CustomCommandString(command, text))
+        return text;
     return CommandString(command, &CommandText::label);
 }
 
 Vireo::unistring DocWindowStatusModel::GetCommandTooltip(uint32_t command) const
 {
+    Vireo::unistring text;
+    if (ControlMgr::CustomCommandString(command, text))
+        return text;
     return CommandString(command, &CommandText::tooltip);
 }
 

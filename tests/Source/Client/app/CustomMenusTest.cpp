@@ -7,6 +7,7 @@
 #include "app/TNCustomMenuBar.h"
 #include "app/TNCustomMenusDirector.h"
 #include "docwindow/ControlMgr.h"
+#include "docwindow/DocWindowStatusModel.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/XMenu.h"
 
@@ -291,6 +292,17 @@ TEST(CustomMenusTest, ItemsAndContextMenusFollowTheSet)
         EXPECT_EQ(window.GetSession().GetWindowCount(), windows);
         EXPECT_EQ(window.GetLayoutKey(), LayoutNamed(window, u"Appointments"));
         EXPECT_FALSE(ControlMgr::CustomizedActionPerformedInstead(window, 57634));
+
+        // The toolbar takes the set's own titles; the standard ones stay.
+        DocWindowStatusModel& status = *window.GetStatusModel();
+        EXPECT_EQ(status.GetMenuState(), DocWindowStatusModel::kCustomMenuSet);
+        EXPECT_EQ(status.GetCommandLabel(57637), Vireo::unistring(u"Insert Clipboard")) << "its own title";
+        uint32_t copy = 57634;
+        Vireo::unistring text;
+        EXPECT_FALSE(bar->GetCustomCommandString(copy, text, false, true)) << "Copy keeps its standard title";
+        uint32_t close = 53152;
+        EXPECT_TRUE(bar->GetCustomCommandString(close, text, false, true));
+        EXPECT_EQ(text, Vireo::unistring(u"Close"));
 
         // A window behind the top one answers from its own set, disabled.
         const Vireo::TNCustomMenuSet* set = FileOf(window).GetMenuSetCatalog().GetMenuSet(window.GetMenuSetKey());

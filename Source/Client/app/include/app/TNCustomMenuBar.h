@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 
 class TNDocWindow;
 
@@ -47,6 +48,9 @@ public:
     uint32_t MapCustomIDToRealID(uint32_t id) const;
     uint32_t MapRealIDToCustomID(uint32_t id) const;
     bool IsCommandPresentInMenuBar(uint32_t cmd, bool* enabled, bool* customised) const;
+    // The set's own text for the command of the id; false, with id the
+    // program's command, where the standard text is to be shown.
+    bool GetCustomCommandString(uint32_t& id, Vireo::unistring& text, bool cleanup, bool cutAtTab) const;
     // The bar's menu of the id when it is a top-level menu.
     CMacMenu* GetOnlyIfTopLevelMenu(short menuID) const;
 
@@ -82,6 +86,8 @@ private:
     // the custom id of the item that carries its own action.
     std::map<uint32_t, uint32_t> m_reverseMap;
     bool m_applicationTitleSet = false;
+    // The commands of dynamic titles placed under an item's own title.
+    std::set<uint32_t> m_ownTitles;
     // The window's record while the bar is built: titles and conditions
     // are evaluated on it.
     Vireo::MenuRecordContext m_record;

@@ -61,8 +61,12 @@ public:
         // The mode menu held by the installed custom menu bar (made on its
         // first use with BuildCustomModeMenu); null without a custom bar.
         std::function<NSMenu*(TNDocWindow&)> modeMenu;
+        // The installed set's own text for a command; false for the
+        // standard text.
+        std::function<bool(unsigned command, Vireo::unistring& text)> commandString;
     };
     static void SetCustomMenus(CustomMenus menus);
+    static bool CustomCommandString(unsigned command, Vireo::unistring& text);
     static bool CustomizedActionPerformedInstead(TNDocWindow& window, unsigned command);
     // The mode menu of a custom menu bar: browse, find and preview; every
     // item but the one of the window's mode takes the bar's id for its
