@@ -6,6 +6,7 @@
 #include "app/MenuState.h"
 #include "app/TNAppSession.h"
 #include "app/TNCustomMenusDirector.h"
+#include "docwindow/ControlMgr.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
@@ -362,6 +363,17 @@ uint32_t TNCustomMenuBar::MapRealIDToCustomID(uint32_t id) const
         return id;
     auto it = m_reverseMap.find(id);
     return it == m_reverseMap.end() ? id : it->second;
+}
+
+NSMenu* TNCustomMenuBar::GetModeMenu(int16_t mode)
+{
+    if (!m_modeMenu)
+        m_modeMenu = ControlMgr::BuildCustomModeMenu(mode, [this](unsigned command) -> std::optional<unsigned> {
+            if (!IsCommandPresentInMenuBar(command, nullptr, nullptr))
+                return std::nullopt;
+            return MapRealIDToCustomID(command);
+        });
+    return m_modeMenu.get();
 }
 
 bool TNCustomMenuBar::GetCustomCommandString(uint32_t& id, Vireo::unistring& text, bool cleanup, bool cutAtTab) const

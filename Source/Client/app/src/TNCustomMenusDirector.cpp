@@ -140,7 +140,11 @@ TNCustomMenusDirector* TNCustomMenusDirector::GetDirector()
                                         const TNCustomMenusDirector* director = Existing();
                                         return director && director->CustomizedActionPerformedInstead(&window, command);
                                     },
-            nullptr,
+            [](TNDocWindow& window) -> NSMenu* {
+                const TNCustomMenusDirector* director = Existing();
+                TNCustomMenuBar* bar = director ? director->GetCustomMenuBar() : nullptr;
+                return bar ? bar->GetModeMenu(window.GetUserMode()) : nullptr;
+            },
             [](unsigned command, Vireo::unistring& text) {
                 const TNCustomMenusDirector* director = Existing();
                 TNCustomMenuBar* bar = director ? director->GetCustomMenuBar() : nullptr;

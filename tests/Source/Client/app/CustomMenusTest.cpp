@@ -105,6 +105,9 @@ TEST(CustomMenusTest, ThePrimaryFileShowsItsPracticeMenusAndTheItemsRunTheirScri
         EXPECT_FALSE(MENU::DoesMenuItemExist(51221)) << "a layout-mode command";
         EXPECT_FALSE(MENU::DoesMenuExist(12)) << "no Requests menu in browse mode";
         EXPECT_TRUE(AppCommandEnabled(nullptr, 53152, false));
+        NSMenu* modes = ControlMgr::GetModePopupMenu(window);
+        ASSERT_NE(modes, nullptr);
+        EXPECT_EQ(modes->numberOfItems(), 3) << "the program's View menu brings every mode";
 
         // Practice > Patient List performs its script: the window goes to the layout.
         ASSERT_NE(gpScriptRuntime, nullptr);
@@ -292,6 +295,11 @@ TEST(CustomMenusTest, ItemsAndContextMenusFollowTheSet)
         EXPECT_EQ(window.GetSession().GetWindowCount(), windows);
         EXPECT_EQ(window.GetLayoutKey(), LayoutNamed(window, u"Appointments"));
         EXPECT_FALSE(ControlMgr::CustomizedActionPerformedInstead(window, 57634));
+
+        // The mode pop-up offers only the modes the set can switch to.
+        NSMenu* modes = ControlMgr::GetModePopupMenu(window);
+        ASSERT_NE(modes, nullptr);
+        EXPECT_EQ(modes->numberOfItems(), 1) << "the set has no mode commands: only the window's own mode";
 
         // The toolbar takes the set's own titles; the standard ones stay.
         DocWindowStatusModel& status = *window.GetStatusModel();

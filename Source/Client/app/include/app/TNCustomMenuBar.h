@@ -2,6 +2,8 @@
 
 #include "framework/XMenuBar.h"
 
+#include "AppKit/NSMenu.h"
+
 #include "Plinth/Error.h"
 #include "Plinth/unistring.h"
 #include "Trellis/TNCustomMenuCatalog.h"
@@ -51,6 +53,9 @@ public:
     // The set's own text for the command of the id; false, with id the
     // program's command, where the standard text is to be shown.
     bool GetCustomCommandString(uint32_t& id, Vireo::unistring& text, bool cleanup, bool cutAtTab) const;
+    // The mode pop-up of the bar's window, made on first use for the mode:
+    // the other modes' items only where the bar holds their commands.
+    NSMenu* GetModeMenu(int16_t mode);
     // The bar's menu of the id when it is a top-level menu.
     CMacMenu* GetOnlyIfTopLevelMenu(short menuID) const;
 
@@ -88,6 +93,7 @@ private:
     bool m_applicationTitleSet = false;
     // The commands of dynamic titles placed under an item's own title.
     std::set<uint32_t> m_ownTitles;
+    NSRef<NSMenu> m_modeMenu;
     // The window's record while the bar is built: titles and conditions
     // are evaluated on it.
     Vireo::MenuRecordContext m_record;
