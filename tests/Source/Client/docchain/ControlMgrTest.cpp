@@ -320,7 +320,7 @@ TEST_F(ControlMgrTest, AnInstalledCustomMenuSetMayTakeTheCommand)
                                     taken.push_back(command);
                                     return true;
                                 },
-        nullptr });
+        nullptr, nullptr });
     Cm().DoZoomInCommand();
     EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), 1.0f);
     ASSERT_FALSE(m_w->SetUserMode(DataEntryView::kFindMode));
@@ -356,7 +356,7 @@ TEST_F(ControlMgrTest, ACustomMenuBarsModeMenuHoldsOnlyTheModesItKnows)
         EXPECT_EQ(tags, c.tags) << c.mode;
     }
     NSRef<NSMenu> held = ControlMgr::BuildCustomModeMenu(DataEntryView::kBrowseMode, customID);
-    ControlMgr::SetCustomMenus({ nullptr, [&](TNDocWindow&) { return held.get(); } });
+    ControlMgr::SetCustomMenus({ nullptr, [&](TNDocWindow&) { return held.get(); }, nullptr });
     EXPECT_EQ(ControlMgr::GetModePopupMenu(*m_w), held.get());
     ControlMgr::SetCustomMenus({});
     EXPECT_EQ(ControlMgr::GetModePopupMenu(*m_w), ControlMgr::GetModePopupMenu());
