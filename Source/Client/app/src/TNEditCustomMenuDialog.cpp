@@ -444,7 +444,7 @@ void TNEditCustomMenuDialog::AbleItems()
 void TNEditCustomMenuDialog::OnMenuTitleRadio()
 {
     if (GetCtlRadioGroup(kDefaultTitle) == 0)
-        SetCtlText(kTitle, DefaultTitle());
+        SetCtlText(kTitle, Vireo::MenuTitleText(DefaultTitle(), {}));
     AbleItems();
 }
 
