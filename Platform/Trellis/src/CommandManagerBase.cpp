@@ -80,6 +80,7 @@ Error CommandManagerBase::DoCommand(std::unique_ptr<IUndoCommand> cmd)
 // A new change: the redo steps go, and a save point among them with them.
 void CommandManagerBase::Push(std::unique_ptr<Entry> entry)
 {
+    m_lastAction = kLastNone;
     for (auto& r : m_redo)
         Drop(*r);
     m_redo.clear();
@@ -144,6 +145,7 @@ void CommandManagerBase::Undo()
         entry->snap->SetDirtyFlag(!IsAtSavePoint());
     }
     m_redo.push_back(std::move(entry));
+    m_lastAction = kLastUndo;
 }
 
 void CommandManagerBase::Redo()
@@ -152,6 +154,7 @@ void CommandManagerBase::Redo()
         return;
     auto entry = std::move(m_redo.back());
     m_redo.pop_back();
+    m_lastAction = kLastRedo;
     if (entry->plain) {
         entry->plain->Redo();
         m_undo.push_back(std::move(entry));
@@ -176,6 +179,17 @@ void CommandManagerBase::Clear(bool clearDirty)
     m_undo.clear();
     m_redo.clear();
     m_savePoint = clearDirty ? 0 : -1;
+    m_lastAction = kLastNone;
+}
+
+IUndoCommand* CommandManagerBase::GetTopUndoCommand() const
+{
+    return m_undo.empty() ? nullptr : m_undo.back()->snap.get();
+}
+
+IUndoCommand* CommandManagerBase::GetTopRedoCommand() const
+{
+    return m_redo.empty() ? nullptr : m_redo.back()->snap.get();
 }
 
 void CommandManagerBase::DeleteLastCommand(bool restore, bool deleteSnapshots)

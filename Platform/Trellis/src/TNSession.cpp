@@ -39,6 +39,8 @@ DBError TNSession::CloseFileUser(DBFileUserPtr& fileUser)
             tn->SaveState();
         tn->SetStateFlags(TNFileUser::kStateClosing);
         tn->ForEachWindowDo([&](TNWindowModel& w) { CloseWindow(w, true); });
+        if (m_runtime)
+            m_runtime->OnCloseFile(*tn);
     }
     return DBSession::CloseFileUser(fileUser);
 }

@@ -95,6 +95,14 @@ public:
     void SetLimit(size_t n);
     size_t UndoCount() const { return m_undo.size(); }
     size_t RedoCount() const { return m_redo.size(); }
+    // The newest snapshot command of each list; null when the list is
+    // empty or its newest entry is a plain command.
+    IUndoCommand* GetTopUndoCommand() const;
+    IUndoCommand* GetTopRedoCommand() const;
+    // What was done last: an undo, a redo, or neither since the newest
+    // command or clearing.
+    enum LastAction : int { kLastNone = 0, kLastUndo = 1, kLastRedo = 2 };
+    LastAction GetLastAction() const { return m_lastAction; }
     // The stored state matches the stack as it is now.
     void UpdateSavePointID();
     bool IsAtSavePoint() const { return m_savePoint == int64_t(m_undo.size()); }
@@ -113,6 +121,7 @@ private:
     uint32_t m_lastID = 0;
     // -1: no stack depth matches what is stored.
     int64_t m_savePoint = 0;
+    LastAction m_lastAction = kLastNone;
 };
 
 }

@@ -21,6 +21,16 @@ constexpr double kChildIndent = 12;
 
 NS_DEFINE_CLASS(CDBaseOutlineViewController, NSObject, AddActions)
 
+CDBaseOutlineViewController::CDBaseOutlineViewController() : m_root(SEItem::itemWithType(SEItem::kRoot)) {}
+
+CDBaseOutlineViewController::Item& CDBaseOutlineViewController::addItem(SEItem& parent, NSInteger type)
+{
+    NSRef<Item> item = SEItem::itemWithType<Item>(type);
+    Item& added = *item;
+    parent.insertItem(std::move(item));
+    return added;
+}
+
 CDBaseOutlineViewController::~CDBaseOutlineViewController()
 {
     if (m_outlineView) {
@@ -79,18 +89,17 @@ void CDBaseOutlineViewController::reloadModel()
 void CDBaseOutlineViewController::invalidateItems()
 {
     m_rows.clear();
-    m_root.clear();
+    m_root->removeAllItems();
 }
 
 void CDBaseOutlineViewController::refreshRows()
 {
     m_rows.clear();
-    for (Item& item : m_root) {
-        m_rows.push_back(&item);
-        if (item.expanded) {
-            for (Item& child : item.children)
-                m_rows.push_back(&child);
-        }
+    for (SEItem* top : m_root->sortedChildren(true)) {
+        m_rows.push_back(static_cast<Item*>(top));
+        if (top->expanded())
+            for (SEItem* child : top->sortedChildren(true))
+                m_rows.push_back(static_cast<Item*>(child));
     }
     if (m_outlineView)
         m_outlineView->reloadData();
@@ -118,18 +127,17 @@ NSInteger CDBaseOutlineViewController::rowForItem(const Item* item) const
 
 void CDBaseOutlineViewController::setItemExpanded(Item& item, bool expanded)
 {
-    if (item.type != kCategoryItem || item.expanded == expanded)
+    if (item.type() != kCategoryItem || item.expanded() == expanded)
         return;
-    item.expanded = expanded;
+    item.setExpanded(expanded);
     refreshRows();
 }
 
 void CDBaseOutlineViewController::setAllExpanded(bool expanded)
 {
-    for (Item& item : m_root) {
-        if (item.type == kCategoryItem)
-            item.expanded = expanded;
-    }
+    for (SEItem* item : m_root->children(true))
+        if (item->type() == kCategoryItem)
+            item->setExpanded(expanded);
     refreshRows();
 }
 
@@ -137,14 +145,14 @@ NSInteger CDBaseOutlineViewController::numberOfVisibleLeaves() const
 {
     NSInteger count = 0;
     for (const Item* item : m_rows)
-        count += item->type != kCategoryItem;
+        count += item->type() != kCategoryItem;
     return count;
 }
 
 NSInteger CDBaseOutlineViewController::indexOfFirstLeafRow() const
 {
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i]->type != kCategoryItem)
+        if (m_rows[i]->type() != kCategoryItem)
             return NSInteger(i);
     }
     return -1;
@@ -189,7 +197,7 @@ bool CDBaseOutlineViewController::outlineViewKeyDown(NSEvent& event)
         return false;
     NSInteger row = m_outlineView->selectedRow();
     Item* item = itemAtRow(row);
-    if (!item || item->type == kCategoryItem)
+    if (!item || item->type() == kCategoryItem)
         return false;
     doubleClickActionForRow(row);
     return true;
@@ -222,7 +230,7 @@ NSRef<NSObject> CDBaseOutlineViewController::tableViewObjectValueForTableColumnR
     NSInteger row)
 {
     const Item* item = itemAtRow(row);
-    return item ? NSString::stringWithUTF8String(item->label.ToUTF8()) : nullptr;
+    return item ? NSString::stringWithUTF8String(item->label()) : nullptr;
 }
 
 void CDBaseOutlineViewController::tableViewWillDisplayCellForTableColumnRow(NSTableView&,
@@ -231,7 +239,7 @@ void CDBaseOutlineViewController::tableViewWillDisplayCellForTableColumnRow(NSTa
     const Item* item = itemAtRow(row);
     if (!item)
         return;
-    appearance.italic = item->italic;
-    appearance.bold = item->type == kCategoryItem;
-    appearance.indent = kChildIndent * item->level;
+    appearance.italic = item->italic();
+    appearance.bold = item->type() == kCategoryItem;
+    appearance.indent = kChildIndent * item->level();
 }

@@ -43,8 +43,8 @@ void CDFieldsOutlineViewController::rebuildItems()
 {
     Vireo::unistring selectedName;
     if (outlineView()) {
-        if (Item* item = itemAtRow(outlineView()->selectedRow()); item && item->field)
-            selectedName = item->field->GetName();
+        if (Item* item = itemAtRow(outlineView()->selectedRow()); item && item->field())
+            selectedName = item->field()->GetName();
     }
     invalidateItems();
     if (model())
@@ -57,15 +57,13 @@ void CDFieldsOutlineViewController::insertListIntoParentItemSelectedItemName(con
 {
     for (size_t i = 0; i < list.size(); ++i) {
         const IFieldResult* field = list[i];
-        Item item;
-        item.type = kFieldItem;
-        item.label = field->GetName();
-        item.italic = field->IsExternal();
-        item.image = ImageForType(field);
-        item.field = field;
-        if (!selectedName.empty() && item.label.str() == selectedName.str())
+        Item& item = addItem(rootItem(), kFieldItem);
+        item.setLabel(field->GetName().ToUTF8());
+        item.setItalic(field->IsExternal());
+        item.setImageName(ImageForType(field));
+        item.setField(field);
+        if (!selectedName.empty() && field->GetName().str() == selectedName.str())
             m_rowMatch = NSInteger(i);
-        rootItems().push_back(std::move(item));
     }
 }
 
@@ -82,9 +80,9 @@ void CDFieldsOutlineViewController::didRebuildItems()
 void CDFieldsOutlineViewController::doubleClickActionForRow(NSInteger row)
 {
     Item* item = itemAtRow(row);
-    if (!item || !item->field || !model())
+    if (!item || !item->field() || !model())
         return;
-    model()->InsertField(item->field);
+    model()->InsertField(item->field());
     if (delegateForCalc())
         delegateForCalc()->SetStringAndSelectedRangeWithModel(calcEdit(), model());
 }

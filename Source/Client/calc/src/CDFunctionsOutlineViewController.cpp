@@ -28,28 +28,18 @@ void CDFunctionsOutlineViewController::rebuildItems()
 
 void CDFunctionsOutlineViewController::insertList(const std::vector<ICalcCompletionResult*>& list)
 {
-    std::vector<Item>& root = rootItems();
-    // No reallocation past this, so parent stays valid.
-    root.reserve(list.size());
-    Item* parent = nullptr;
+    SEItem* parent = nullptr;
     for (const ICalcCompletionResult* result : list) {
-        Item item;
-        item.completion = result;
         if (result->GetType() == kCategoryResult) {
-            item.type = kCategoryItem;
-            item.label = result->GetName();
-            root.push_back(std::move(item));
-            parent = &root.back();
+            Item& category = addItem(rootItem(), kCategoryItem);
+            category.setCompletion(result);
+            category.setLabel(result->GetName().ToUTF8());
+            parent = &category;
             continue;
         }
-        item.type = kFunctionItem;
-        item.label = result->GetPrototype();
-        if (parent) {
-            item.level = 1;
-            parent->children.push_back(std::move(item));
-        } else {
-            root.push_back(std::move(item));
-        }
+        Item& function = addItem(parent ? *parent : rootItem(), kFunctionItem);
+        function.setCompletion(result);
+        function.setLabel(result->GetPrototype().ToUTF8());
     }
 }
 
@@ -65,13 +55,13 @@ void CDFunctionsOutlineViewController::didRebuildItems()
 void CDFunctionsOutlineViewController::doubleClickActionForRow(NSInteger row)
 {
     Item* item = itemAtRow(row);
-    if (!item || !item->completion || !model())
+    if (!item || !item->completion() || !model())
         return;
-    if (item->type == kCategoryItem) {
-        setItemExpanded(*item, !item->expanded);
+    if (item->type() == kCategoryItem) {
+        setItemExpanded(*item, !item->expanded());
         return;
     }
-    model()->InsertFunction(item->completion);
+    model()->InsertFunction(item->completion());
     if (delegateForCalc())
         delegateForCalc()->SetStringAndSelectedRangeWithModel(calcEdit(), model());
 }

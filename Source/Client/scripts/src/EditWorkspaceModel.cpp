@@ -22,6 +22,11 @@ void EditWorkspaceModel::RemoveScriptView(const ScriptView* view)
     std::erase_if(m_views, [view](const auto& entry) { return entry.second == view; });
 }
 
+void EditWorkspaceModel::ScriptWindowClosed(IScriptView* view, int)
+{
+    RemoveScriptView(dynamic_cast<ScriptView*>(view));
+}
+
 bool EditWorkspaceModel::HasAccess(Vireo::TNScript::Key key, bool forButton) const
 {
     if (forButton)
@@ -73,7 +78,8 @@ Vireo::Error EditWorkspaceModel::SaveAll(bool closing, IScriptView* except)
 std::unique_ptr<IError> EditWorkspaceModel::SaveAllScripts(IScriptView* except)
 {
     for (const auto& [key, view] : m_views) {
-        if (!view || view == except || !view->GetScript())
+        // A script without changes is not open: there is nothing to commit.
+        if (!view || view == except || !view->GetScript() || !view->GetScript()->IsDirty())
             continue;
         std::unique_ptr<IError> result = view->GetScript()->Save();
         if (!result->OK())

@@ -7,11 +7,11 @@
 #include "calc/NativeScriptError.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacApp.h"
+#include "importexport/ItemExchange.h"
 #include "scripts/EditWorkspaceModel.h"
 #include "scripts/NativeScriptStep.h"
 #include "scripts/SMU_Command.h"
 #include "scripts/ScanScript.h"
-#include "scripts/ScriptStepClipboard.h"
 #include "scripts/ScriptView.h"
 #include "scripts/ScriptingManager.h"
 #include "Stratum/DBCatalogMember.h"
@@ -38,6 +38,7 @@ constexpr int16_t kNoAccess = 9;
 constexpr int16_t kMissing = 108;
 constexpr int16_t kNameInUse = 13;
 constexpr int16_t kListFull = 2;
+constexpr int16_t kUnbalancedBlocks = 3702;
 constexpr int16_t kConfirmClose = 3201;
 constexpr int16_t kConfirmRevert = 3213;
 constexpr int16_t kConfirmHaltAndSave = 3252;
@@ -424,17 +425,12 @@ void NativeScript::Copy(const StepSelection& selection)
 {
     if (selection.empty())
         return;
-    std::vector<Vireo::TNScriptStep> copied;
-    Vireo::ScriptStepListIter list = GetStepList();
-    for (int16_t index : selection)
-        if (const Vireo::TNScriptStep* step = list->Get(index))
-            copied.push_back(*step);
-    ScriptStepClipboard::Copy(copied);
+    CopyScriptSteps(GetStepList(), selection);
 }
 
 bool NativeScript::CanPasteScriptSteps()
 {
-    return ScriptStepClipboard::CanPaste() && HasAccess() && !IsReadOnly();
+    return ::CanPasteScriptSteps() && HasAccess() && !IsReadOnly();
 }
 
 bool NativeScript::PasteSteps(int16_t index)
@@ -443,21 +439,28 @@ bool NativeScript::PasteSteps(int16_t index)
     SMU_DeleteLastCommand(false);
     if (!CanPasteScriptSteps())
         return false;
-    std::vector<Vireo::TNScriptStep> pasted;
-    if (Vireo::Error e = ScriptStepClipboard::Read(pasted)) {
+    // The steps are read into a list of their own first, so that a paste
+    // that fails leaves the script as it is.
+    auto pasted = Vireo::MakeRefCounted<Vireo::ScriptStepList>();
+    Vireo::Error e = ::PasteScriptSteps(pasted, -1);
+    // The pasted steps alone need not form whole blocks; the script they
+    // join is scanned when it is saved.
+    if (e.Code() == kUnbalancedBlocks && pasted->Count() > 0)
+        e = {};
+    if (e && e.Code() != 1)
         TNError::HandleError(e);
+    if (e || pasted->Count() == 0)
         return false;
-    }
     if (!Open())
         return false;
-    if (m_steps->Count() + pasted.size() > size_t(Vireo::ScriptStepList::kMaxSteps)) {
+    if (m_steps->Count() + pasted->Count() > Vireo::ScriptStepList::kMaxSteps) {
         TNError::HandleError(TNError(kListFull));
         return false;
     }
     SnapShot(Vireo::kUndoPastePicture, {});
     SetDirty();
     int16_t at = index < 0 || index > m_steps->Count() ? m_steps->Count() : index;
-    for (Vireo::TNScriptStep& step : pasted) {
+    for (Vireo::TNScriptStep& step : pasted->TakeSteps()) {
         const int16_t added = m_steps->Add(step.id, true);
         *m_steps->Get(added) = std::move(step);
         m_steps->Get(added)->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
@@ -544,15 +547,6 @@ void NativeScript::UpdateScript()
         return;
     }
     ReloadStepList();
-}
-
-Vireo::Error NativeScript::RestoreSteps(const std::vector<Vireo::TNScriptStep>& steps)
-{
-    if (!Open())
-        return Vireo::Error(1);
-    m_steps->SetSteps(steps);
-    m_rebuild = true;
-    return {};
 }
 
 std::unique_ptr<IError> NativeScript::Save()
@@ -781,7 +775,7 @@ const StepSelection* NativeScript::RunHistory(bool redo)
     } else if (Open()) {
         redo ? Commands()->Redo() : Commands()->Undo();
         m_rebuild = true;
-        selection = &Commands()->GetPreviouslySelectedSteps();
+        selection = Commands()->GetPreviouslySelectedSteps();
     }
     SMU_DeleteSnapshotDisabler();
     return selection;

@@ -1,67 +1,137 @@
 #include "scripts/SMU_Command.h"
 
+#include "app/TNAppFileUser.h"
+#include "dialogs/CursorStack.h"
+#include "dialogs/TNError.h"
 #include "scripts/NativeScript.h"
 #include "scripts/ScriptView.h"
+#include "scripts/ScriptingManager.h"
+#include "Plinth/MicroTick.h"
+#include "Stratum/HBPosition.h"
+#include "Trellis/ScriptStepList.h"
+#include "Trellis/XMLIScriptStep.h"
+#include "Trellis/XMLScriptStep.h"
 
-SMU_Command::SMU_Command(ScriptView& view, Vireo::UndoOperations op, StepSelection selection,
-    Vireo::SnapshotOption option, bool)
-    : m_view(view), m_operation(op), m_selection(std::move(selection)), m_option(option)
+#include <string>
+#include <vector>
+
+namespace {
+
+// Below a snapshot's anchor: the script's steps as step XML.
+const Vireo::HBAbstractKey kStepList = Vireo::HBAbstractKey::Byte(1);
+constexpr int16_t kDamaged = 805;
+
+NativeScript& ScriptOf(const ScriptView& view)
 {
-    if (NativeScript* script = m_view.GetScript())
-        m_dirtyAtConstruction = script->IsDirty();
+    return *view.GetScript();
+}
+
+}
+
+SMU_Command::SMU_Command(ScriptView& view, Vireo::UndoOperations op, const StepSelection& selection,
+    Vireo::SnapshotOption option, bool marksDirty)
+    : m_view(view), m_editedScript(ScriptOf(view).GetFile().GetScriptCatalog().GetScript(ScriptOf(view).GetKey())),
+      m_scriptKey(ScriptOf(view).GetKey()),
+      m_storage(ScriptOf(view).GetFile().GetHBFile()), m_selectionBefore(selection), m_selectionAfter(selection),
+      m_createdMillis(uint32_t(Vireo::MicroTick::CurrentMicroSec() / 1000)),
+      m_managerNumber(view.GetCommandManager().GetManagerNumber()), m_operation(op), m_option(option),
+      m_wasDirty(m_editedScript && m_editedScript->IsModified()), m_marksDirty(marksDirty)
+{
 }
 
 Vireo::Error SMU_Command::SnapShotCommand(ScriptView& view, Vireo::UndoOperations op,
-    const StepSelection& selection, Vireo::SnapshotOption option, bool flag)
+    const StepSelection& selection, Vireo::SnapshotOption option, bool marksDirty)
 {
     ScriptCommandManager& commands = view.GetCommandManager();
-    if (!commands.GetSnapshotsEnabled())
+    if (!commands.GetSnapshotsEnabled() || !view.GetScript())
         return {};
-    Vireo::Error e = commands.DoCommand(std::make_unique<SMU_Command>(view, op, selection, option, flag));
-    if (!e)
-        commands.CommandAdded();
+    return commands.DoCommand(std::make_unique<SMU_Command>(view, op, selection, option, marksDirty));
+}
+
+bool SMU_Command::ScriptIsOpen() const
+{
+    return m_editedScript && m_editedScript->IsOpen();
+}
+
+Vireo::HBAbstractKey SMU_Command::GetStorageKey(uint32_t id) const
+{
+    Vireo::HBAbstractKey key = Vireo::HBAbstractKey::Byte(kScriptUndo);
+    key.Append(Vireo::HBAbstractKey::UInt32(m_managerNumber));
+    key.Append(Vireo::HBSerialKey<7>(m_scriptKey));
+    key.Append(Vireo::HBAbstractKey::UInt32(id));
+    return key;
+}
+
+Vireo::Error SMU_Command::Execute()
+{
+    BeginModify();
+    Vireo::Error e = ExecuteCommand();
+    if (e && m_snapshotID != 0 && ScriptIsOpen())
+        (void)RestoreSnapShot(m_snapshotID);
+    else if (!e && ScriptIsOpen() && m_marksDirty)
+        SetDirtyFlag(true);
+    EndModify();
     return e;
 }
 
 Vireo::Error SMU_Command::SaveSnapShot(uint32_t id)
 {
-    NativeScript* script = m_view.GetScript();
-    if (!script)
-        return Vireo::Error(3);
-    if (!m_storageID)
-        m_storageID = id;
-    m_view.GetCommandManager().StoreSnapshot(id, { script->GetStepList()->Steps(), m_selection });
+    m_snapshotID = id;
+    Vireo::HBPosition anchor(m_storage, GetStorageKey(id));
+    anchor.Delete();
+    if (!m_editedScript)
+        return {};
+    const std::string xml = Vireo::XMLScriptStep::GenerateScriptSteps(m_editedScript->GetStepList()->Steps());
+    (void)anchor.Put(kStepList, std::vector<uint8_t>(xml.begin(), xml.end()));
     return {};
 }
 
 void SMU_Command::DeleteSnapShot(uint32_t id)
 {
-    m_view.GetCommandManager().DeleteSnapshot(id);
+    Vireo::HBPosition anchor(m_storage, GetStorageKey(id));
+    anchor.Delete();
 }
 
-Vireo::Error SMU_Command::Restore(uint32_t id)
+Vireo::Error SMU_Command::RestoreSnapShot(uint32_t id)
 {
-    NativeScript* script = m_view.GetScript();
-    ScriptCommandManager& commands = m_view.GetCommandManager();
-    const ScriptCommandManager::Snapshot* snapshot = commands.FindSnapshot(id);
-    if (!script || !snapshot)
-        return Vireo::Error(3);
-    commands.SetPreviouslySelectedSteps(snapshot->selection);
-    return script->RestoreSteps(snapshot->steps);
-}
-
-void SMU_Command::RestoreDirtyFlag()
-{
-    SetDirtyFlag(m_dirtyAtConstruction);
+    PushCursor(kCursorBusy);
+    Vireo::Error result;
+    if (!m_editedScript || !m_view.GetScript())
+        result = Vireo::Error(108);
+    else if (!m_editedScript->IsOpen())
+        result = m_editedScript->Open(
+            m_editedScript->GetScriptAccess() != 1 && ScriptOf(m_view).GetFile().HasGlobalAccess(), false);
+    if (!result) {
+        Vireo::HBPosition anchor(m_storage, GetStorageKey(id));
+        std::vector<uint8_t> bytes;
+        if (!anchor.Get(kStepList, bytes)) {
+            std::vector<Vireo::TNScriptStep> steps;
+            const std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            if (Vireo::XMLIScriptStep::Import(xml, steps)) {
+                result = Vireo::Error(kDamaged);
+                TNError::HandleError(result);
+            } else {
+                m_editedScript->GetStepList()->SetSteps(std::move(steps));
+                ScriptOf(m_view).ReloadStepList();
+                ScriptOf(m_view).ForceRebuild();
+            }
+        }
+    }
+    PopCursor();
+    return result;
 }
 
 void SMU_Command::SetDirtyFlag(bool dirty)
 {
-    NativeScript* script = m_view.GetScript();
-    if (!script)
+    if (!ScriptIsOpen() || !m_view.GetScript())
         return;
-    if (dirty)
-        script->SetDirty();
-    else if (m_view.GetCommandManager().GetRevertAtSavePoint())
-        script->Abort();
+    NativeScript& script = ScriptOf(m_view);
+    if (dirty != m_editedScript->IsModified()) {
+        if (dirty)
+            m_editedScript->SetModified(true);
+        else if (m_view.GetCommandManager().GetRevertAtSavePoint())
+            script.Abort();
+    }
+    ScriptingManager::TheManager().SendWorkspaceNotification(script.GetFile(), ScriptingManager::kDirtyChanged,
+        script.GetCatalogKey());
 }

@@ -6,6 +6,7 @@
 std::unique_ptr<Vireo::IUndoCommand> SMU_CommandFactory::CreateFinalSnapshotCommand(Vireo::UndoOperations op,
     Vireo::SnapshotOption option)
 {
-    return std::make_unique<SMU_Command>(m_view, op, m_view.GetCommandManager().GetSelectionAfterCommand(), option,
-        false);
+    if (!m_view.GetScript())
+        return nullptr;
+    return std::make_unique<SMU_Command>(m_view, op, m_view.GetCommandManager().GetFinalSelection(), option, false);
 }

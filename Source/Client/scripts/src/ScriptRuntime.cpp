@@ -25,7 +25,9 @@
 #include "app/TNPlugIns.h"
 #include "files/SaveACopy.h"
 #include "Plinth/UniversalPath.h"
+#include "scripts/CDataViewerSheet.h"
 #include "scripts/COpenURLDlog.h"
+#include "scripts/DataViewerAuthentication.h"
 #include "scripts/CShowCustomDialogRuntimeThree.h"
 #include "app/TNURL.h"
 #include "framework/XURL.h"
@@ -147,6 +149,7 @@ bool ScriptRuntime::OnStepCheck()
         return false;
     m_stepCheckPause = true;
     PauseScript();
+    InvalDataViewer(false);
     return true;
 }
 
@@ -184,6 +187,76 @@ void ScriptRuntime::UpdateDebuggerWindows()
     m_debuggerUpdatePending = false;
     UIUpdate(kUIDebuggerStack);
     UIUpdate(kUIDebuggerSteps);
+    InvalDataViewer(false);
+}
+
+ScriptRuntime::ScriptRuntime(Vireo::TNSession& session) : DSScriptRuntimeBase(session) {}
+
+ScriptRuntime::~ScriptRuntime()
+{
+    CloseDataViewer();
+}
+
+void ScriptRuntime::SetDataViewer(std::unique_ptr<CDataViewerSheet> viewer)
+{
+    CloseDataViewer();
+    m_dataViewer = std::move(viewer);
+}
+
+void ScriptRuntime::CloseDataViewer()
+{
+    if (!m_dataViewer)
+        return;
+    ClearDefaultAuthentication();
+    m_dataViewer->Destroy();
+    m_dataViewer.reset();
+}
+
+void ScriptRuntime::InvalDataViewer(bool refresh)
+{
+    if (m_dataViewer)
+        m_dataViewer->Invalidate(refresh);
+}
+
+void ScriptRuntime::OnCloseFile(Vireo::TNFileUser&)
+{
+    if (m_dataViewer) {
+        m_dataViewer->ClearCurrent(true, nullptr);
+        m_dataViewer->Invalidate(true);
+    }
+    ClearDefaultAuthentication();
+}
+
+void ScriptRuntime::PostDispatchStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step,
+    Vireo::Error& error)
+{
+    DSScriptRuntimeBase::PostDispatchStep(frame, step, error);
+    InvalDataViewer(true);
+}
+
+Vireo::TNWindowModel* ScriptRuntime::GetDataViewerWindow() const
+{
+    Vireo::TNSession& session = GetSession();
+    Vireo::TNWindowModel* top = nullptr;
+    for (Vireo::TNWindowModel* window : session.GetShownWindows())
+        if (window->IsVisible()) {
+            top = window;
+            break;
+        }
+    if (!top && !session.GetShownWindows().empty())
+        top = session.GetShownWindows().front();
+    if (!top && !session.GetHiddenWindows().empty())
+        top = session.GetHiddenWindows().front();
+    // A card window stands for the window that shows it.
+    return top && top->GetCardChild() ? top->GetCardChild() : top;
+}
+
+bool ScriptRuntime::HasModifiableAccess(bool) const
+{
+    const Vireo::ScriptStackElement* frame = GetCurrentElement();
+    if (!frame || !frame->script)
+        return false;
+    return frame->script->RunsWithFullAccess() || (frame->window && frame->window->GetFileUser().HasGlobalAccess());
 }
 
 void ScriptRuntime::OnRunStateChange(bool running)
@@ -195,6 +268,7 @@ void ScriptRuntime::OnRunStateChange(bool running)
         events.ProcessKeyboardEventQueue();
     m_changeSubject.Notify();
     UIUpdate(kUIRunState);
+    InvalDataViewer(false);
     CTNNovaApp::SetIdleTimer();
     if (auto* window = dynamic_cast<TNDocWindow*>(GetWindow(false))) {
         if (IsScriptPaused()) {

@@ -2,7 +2,11 @@
 
 #include "app/TNAppFileUser.h"
 #include "app/TNScriptingPreferencesModel.h"
+#include "calc/IError.h"
 #include "dialogs/TNError.h"
+#include "scripts/EditWorkspaceModel.h"
+#include "scripts/NativeScript.h"
+#include "scripts/ScriptView.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNScriptCatalog.h"
 #include "Trellis/TNSession.h"
@@ -29,12 +33,56 @@ ScriptingManager& ScriptingManager::TheManager()
     return manager;
 }
 
+ScriptingManager::ScriptingModel::ScriptingModel(TNAppFileUser& file)
+    : m_edit(std::make_unique<EditWorkspaceModel>(file))
+{
+}
+
+ScriptingManager::ScriptingModel::~ScriptingModel() = default;
+
+ScriptingManager::DebuggerUpdatingScript::DebuggerUpdatingScript(const Vireo::HBAbstractKey& script)
+    : m_previous(TheManager().GetUpdatingScriptKey())
+{
+    TheManager().SetUpdatingScriptKey(script);
+}
+
+ScriptingManager::DebuggerUpdatingScript::~DebuggerUpdatingScript()
+{
+    TheManager().SetUpdatingScriptKey(m_previous);
+}
+
 ScriptingManager::ScriptingManager() : m_preferences(std::make_unique<TNScriptingPreferencesModel>())
 {
     m_preferences->Load();
 }
 
+// The window and model objects the tables name are not deleted here: at
+// program exit their files are gone.
 ScriptingManager::~ScriptingManager() = default;
+
+void ScriptingManager::Register(ScriptingUI* window, NSWindow* native)
+{
+    if (native)
+        m_uiWindows[window] = native;
+    auto entry = std::make_unique<IWindowModel>();
+    entry->window = window;
+    m_windowList.push_back(std::move(entry));
+}
+
+void ScriptingManager::AddWorkspace(const TNAppFileUser& file, ScriptingUI* window, ScriptingModel* model,
+    NSWindow* native)
+{
+    m_workspaceUIs[&file] = window;
+    m_workspaceModels[&file] = model;
+    Register(window, native);
+}
+
+void ScriptingManager::AddScriptViewWindow(IScriptView* view, const TNAppFileUser& file, ScriptingUI* window,
+    NSWindow* native)
+{
+    m_scriptViewWindows[view] = { window, &file };
+    Register(window, native);
+}
 
 bool ScriptingManager::LaunchModalWorkspace(TNAppFileUser&, const Vireo::HBAbstractKey&, int, bool) { return false; }
 
@@ -46,6 +94,12 @@ ScriptingManager::ScriptingModel* ScriptingManager::ModelOf(const TNAppFileUser&
 {
     auto it = m_workspaceModels.find(&file);
     return it == m_workspaceModels.end() ? nullptr : it->second;
+}
+
+EditWorkspaceModel* ScriptingManager::EditModelOf(const TNAppFileUser& file) const
+{
+    ScriptingModel* model = ModelOf(file);
+    return model ? &model->GetEditModel() : nullptr;
 }
 
 ScriptingManager::ScriptingUI* ScriptingManager::WorkspaceOf(const TNAppFileUser& file) const
@@ -108,27 +162,37 @@ void ScriptingManager::RemoveFromWindowList(const ScriptingUI* window)
 
 Vireo::Error ScriptingManager::SaveAllWindows(const TNAppFileUser& file, bool saveAll, bool flag)
 {
-    ScriptingModel* model = ModelOf(file);
+    EditWorkspaceModel* model = EditModelOf(file);
     if (!model)
         return {};
-    return saveAll ? model->SaveAll(flag) : model->SaveAllScripts();
+    if (saveAll)
+        return model->SaveAll(flag, nullptr);
+    if (std::unique_ptr<IError> failed = model->SaveAllScripts(nullptr); failed && !failed->OK())
+        return Vireo::Error(failed->GetErrorCode());
+    return {};
 }
 
 void ScriptingManager::RevertAllWindows(const TNAppFileUser& file)
 {
-    if (ScriptingModel* model = ModelOf(file))
-        model->RevertAllScripts();
+    if (EditWorkspaceModel* model = EditModelOf(file))
+        model->RevertAllScripts(nullptr);
 }
 
 Vireo::Error ScriptingManager::OkToPerformScript()
 {
+    if (m_workspaceModels.empty())
+        return {};
+    std::vector<Vireo::DBFileUserPtr> open;
+    m_workspaceModels.begin()->first->GetSession().GetFileUserListCopy(open);
     std::vector<const TNAppFileUser*> files;
-    for (const auto& [file, model] : m_workspaceModels)
-        files.push_back(file);
-    int total = 0;
+    for (const Vireo::DBFileUserPtr& file : open)
+        if (const auto* app = dynamic_cast<const TNAppFileUser*>(file.get()))
+            files.push_back(app);
+    unsigned total = 0;
     const TNAppFileUser* first = nullptr;
     for (const TNAppFileUser* file : files) {
-        const int count = ModelOf(*file)->ScriptsToSave();
+        EditWorkspaceModel* model = EditModelOf(*file);
+        const unsigned count = model ? model->ScriptsToSave() : 0;
         if (count == 0)
             continue;
         total += count;
@@ -189,7 +253,7 @@ void ScriptingManager::OnCatalogChange(const Vireo::TNFileUser& tnFile, const Vi
     ScriptingModel* model = ModelOf(*file);
     if (ScriptingUI* workspace = WorkspaceOf(*file); workspace && model) {
         model->scriptKey = member;
-        model->CatalogChanged(member);
+        model->GetEditModel().CatalogChanged(member);
         workspace->HandleCommand(kRefresh, member);
     }
     for (auto it = m_scriptViewWindows.begin(); it != m_scriptViewWindows.end();) {
@@ -199,22 +263,22 @@ void ScriptingManager::OnCatalogChange(const Vireo::TNFileUser& tnFile, const Vi
             continue;
         }
         const Vireo::HBAbstractKey key = window->GetScriptKey();
-        auto& scripts = const_cast<TNAppFileUser*>(file)->GetScriptCatalog();
-        if (!scripts.GetScript(uint32_t(key.GetSerialKeyValue()))) {
-            window->HandleCommand(kScriptDeleted, key);
+        if (!const_cast<TNAppFileUser*>(file)->GetScriptCatalog().GetScript(uint32_t(key.GetSerialKeyValue()))) {
+            const int answer = window->HandleCommand(kScriptDeleted, key);
             if (model)
-                model->ScriptViewClosed(it->first);
+                model->GetEditModel().ScriptWindowClosed(it->first, answer);
             it = m_scriptViewWindows.erase(it);
             Forget(window, *file);
             continue;
         }
         if (model)
-            model->CatalogChanged(member);
+            model->GetEditModel().CatalogChanged(member);
         window->HandleCommand(kRefresh, member);
         ++it;
     }
     if (m_singleStepModel && m_singleStepWindow) {
-        m_singleStepModel->CatalogChanged(member);
+        if (NativeScript* script = m_singleStepModel->GetScript())
+            script->UpdateScript();
         m_singleStepWindow->HandleCommand(kRefresh, member);
     }
 }

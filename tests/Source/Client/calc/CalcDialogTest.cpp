@@ -60,7 +60,7 @@ std::vector<std::string> Labels(const CDBaseOutlineViewController& list)
 {
     std::vector<std::string> out;
     for (const auto* item : list.rows())
-        out.push_back(item->label.ToUTF8());
+        out.push_back(item->label());
     return out;
 }
 

@@ -1,3 +1,4 @@
+#include "scripts/AlignedTextFieldCell.h"
 #include "scripts/SEItem.h"
 #include "scripts/SEItemFolder.h"
 #include "scripts/SEItemStep.h"
@@ -6,6 +7,7 @@
 #include "scripts/TNScriptingExtensions.h"
 
 #include "AppKit/NSString.h"
+#include "CoreGraphics/CGContext.h"
 #include "AppKit/NSTableView.h"
 
 #include <gtest/gtest.h>
@@ -169,4 +171,42 @@ TEST(OutlineItemTreeTest, TheOutlineExpandsCollapsesAndSelects)
     outline->setOutlineView(nullptr);
 }
 
+}
+
+TEST(AlignedTextFieldCellTest, TextStandsCentredInTheCellAndWhiteWhenHighlightedOnDark)
+{
+    auto cell = NSMake<AlignedTextFieldCell>();
+    cell->setAttributedStringValue(NSMake<NSAttributedString>(std::string("Quantity")));
+    const double line = NSAttributedStringBoundingRect(*cell->attributedStringValue(), { 100, 100 }, 33).size.height;
+    const CGRect bounds { { 10, 20 }, { 120, 40 } };
+    CGRect title = cell->titleRectForBounds(bounds);
+    EXPECT_DOUBLE_EQ(title.size.height, line);
+    EXPECT_DOUBLE_EQ(title.origin.y, 20 + (40 - line) / 2);
+    EXPECT_DOUBLE_EQ(title.origin.x, 14) << "the standard margin and 2 more";
+    EXPECT_DOUBLE_EQ(title.size.width, 114);
+
+    // Text taller than the cell keeps the standard rectangle.
+    cell->setAttributedStringValue(NSMake<NSAttributedString>(std::string("one two three four five six seven")));
+    title = cell->titleRectForBounds({ { 0, 0 }, { 40, 10 } });
+    EXPECT_DOUBLE_EQ(title.size.height, 10);
+    EXPECT_DOUBLE_EQ(title.origin.y, 0);
+
+    // Drawn on black: only the highlighted cell on a dark background shows light ink.
+    auto ink = [&](bool highlighted, NSBackgroundStyle style) {
+        CGContextRef image = CGContext::CreateImage(120, 40);
+        image->SetRGBFillColor(0, 0, 0);
+        image->FillRect({ { 0, 0 }, { 120, 40 } });
+        cell->setAttributedStringValue(NSMake<NSAttributedString>(std::string("Quantity")));
+        cell->setHighlighted(highlighted);
+        cell->setBackgroundStyle(style);
+        cell->drawInteriorWithFrameInView(*image, { { 0, 0 }, { 120, 40 } }, nullptr);
+        int light = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x)
+                light += (image->PixelAt(x, y) & 0xFF) > 0x80;
+        return light;
+    };
+    EXPECT_GT(ink(true, NSBackgroundStyleEmphasized), 20);
+    EXPECT_EQ(ink(true, NSBackgroundStyleNormal), 0);
+    EXPECT_EQ(ink(false, NSBackgroundStyleEmphasized), 0);
 }

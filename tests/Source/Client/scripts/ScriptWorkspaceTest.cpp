@@ -12,17 +12,20 @@
 #include "calc/IError.h"
 #include "calc/ScriptingCalcModel.h"
 #include "dialogs/CTNAlert.h"
+#include "importexport/ItemExchange.h"
 #include "scripts/EditWorkspaceModel.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
 #include "scripts/NativeScriptStepParameter.h"
+#include "scripts/SMU_Command.h"
 #include "scripts/ScanScript.h"
-#include "scripts/ScriptStepClipboard.h"
 #include "scripts/ScriptView.h"
 #include "scripts/ScriptingManager.h"
 #include "scripts/StepNameIndices.h"
 #include "scripts/TNScriptingPreferencesControllerMac.h"
+#include "text/XScrap.h"
 #include "Stratum/DBSession.h"
+#include "Stratum/HBPosition.h"
 #include "Trellis/ScriptStep.h"
 #include "Trellis/ScriptStepList.h"
 #include "Trellis/TNSolutionStore.h"
@@ -230,30 +233,158 @@ TEST_F(ScriptWorkspaceTest, EditsAreUndoneAndRedoneAndSavedToTheFile)
     }
 }
 
-TEST_F(ScriptWorkspaceTest, UndoShowsTheStepsSelectedBeforeAndAfter)
+TEST_F(ScriptWorkspaceTest, UndoAndRedoSelectTheStepsOfEachCommand)
 {
-    const Vireo::TNScript::Key key = Numbered(4);
     ScriptView view(nullptr);
-    NativeScript script(File(), key, &view);
+    NativeScript script(File(), Numbered(6), &view);
     view.SetScript(&script);
+    // As the workspace edits: the command takes the selection before, the
+    // selection after is saved once the edit is made.
+    ASSERT_TRUE(script.Disable({ 1 }));
+    script.SaveStepSelectionAfterCommand({ 1 });
+    ASSERT_TRUE(script.Disable({ 2, 3 }));
     script.SaveStepSelectionAfterCommand({ 2, 3 });
-    ASSERT_TRUE(script.Duplicate({ 0, 1 }));
-    const StepSelection* selected = script.DoUndo();
-    ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(*selected, (StepSelection { 0, 1 }));
-    selected = script.DoRedo();
-    ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(*selected, (StepSelection { 2, 3 }));
+    ASSERT_TRUE(script.Duplicate({ 0 }));
+    script.SaveStepSelectionAfterCommand({ 1 });
+    script.SaveStepSelectionForFinalCommand({ 5 });
+    EXPECT_EQ(view.GetCommandManager().GetPreviouslySelectedSteps(), nullptr) << "nothing undone yet";
+
+    struct Turn {
+        bool redo;
+        StepSelection selected;
+        const char* order;
+    };
+    const Turn turns[] = {
+        { false, { 0 }, "0 1- 2- 3- 4 5" },
+        { false, { 2, 3 }, "0 1- 2 3 4 5" },
+        { false, { 1 }, "0 1 2 3 4 5" },
+        { true, { 1 }, "0 1- 2 3 4 5" },
+        { true, { 2, 3 }, "0 1- 2- 3- 4 5" },
+        // Undoing after redos selects what was selected before the command.
+        { false, { 2, 3 }, "0 1- 2 3 4 5" },
+        { true, { 2, 3 }, "0 1- 2- 3- 4 5" },
+        // Redoing the last command selects the final selection.
+        { true, { 5 }, "0 0 1- 2- 3- 4 5" },
+    };
+    for (const Turn& turn : turns) {
+        const StepSelection* selected = turn.redo ? script.DoRedo() : script.DoUndo();
+        ASSERT_NE(selected, nullptr) << turn.order;
+        EXPECT_EQ(*selected, turn.selected) << turn.order;
+        EXPECT_EQ(Order(script), turn.order);
+    }
     // Reversed, the operation comes before the verb.
     EXPECT_EQ(script.GetUndoCommandText(true, false), Vireo::unistring(u"Duplicate Undo"));
     EXPECT_EQ(script.GetUndoCommandText(false, true), Vireo::unistring(u"Can't Undo"));
+    script.Abort();
 
     // Without a view nothing is recorded.
-    NativeScript alone(File(), key, nullptr);
+    NativeScript alone(File(), Numbered(2), nullptr);
     ASSERT_TRUE(alone.Disable({ 0 }));
     EXPECT_FALSE(alone.CanUndo());
     EXPECT_EQ(alone.DoUndo(), nullptr);
     alone.Abort();
+}
+
+// The top undo command of a view's history.
+SMU_Command& TopCommand(ScriptView& view)
+{
+    auto* command = dynamic_cast<SMU_Command*>(view.GetCommandManager().GetTopUndoCommand());
+    EXPECT_NE(command, nullptr);
+    return *command;
+}
+
+TEST_F(ScriptWorkspaceTest, SnapshotsAreKeptInTheFileUnderTheirHistoryAndScript)
+{
+    const Vireo::TNScript::Key key = Numbered(3);
+    std::vector<Vireo::HBAbstractKey> stored;
+    {
+        ScriptView first(nullptr), second(nullptr);
+        NativeScript one(File(), key, &first);
+        first.SetScript(&one);
+        ASSERT_TRUE(one.Disable({ 0 }));
+        one.Abort();
+        NativeScript two(File(), key, &second);
+        second.SetScript(&two);
+        ASSERT_TRUE(two.Disable({ 1 }));
+        for (ScriptView* view : { &first, &second }) {
+            SMU_Command& command = TopCommand(*view);
+            const Vireo::HBAbstractKey storage = command.GetStorageKey(command.GetStorageID());
+            EXPECT_TRUE(storage.StartsWith(Vireo::HBAbstractKey::Byte(63)));
+            EXPECT_TRUE(Vireo::HBPosition(File().GetHBFile(), storage).Exists());
+            stored.push_back(storage);
+        }
+        EXPECT_NE(stored[0], stored[1]) << "two views of one script";
+        EXPECT_NE(TopCommand(first).GetStorageID(), 0u);
+
+        // A script with no steps comes back with none.
+        ASSERT_TRUE(two.DeleteSteps({ 0, 1, 2 }, false));
+        ASSERT_TRUE(two.InsertStep(0, kBeep));
+        ASSERT_NE(two.DoUndo(), nullptr);
+        EXPECT_EQ(Order(two), "");
+        ASSERT_NE(two.DoUndo(), nullptr);
+        EXPECT_EQ(Order(two), "0 1- 2");
+        two.Abort();
+    }
+    for (const Vireo::HBAbstractKey& storage : stored)
+        EXPECT_FALSE(Vireo::HBPosition(File().GetHBFile(), storage).Exists()) << "the history took them away";
+}
+
+TEST_F(ScriptWorkspaceTest, ADamagedSnapshotIsReportedAndChangesNothing)
+{
+    ScriptView view(nullptr);
+    NativeScript script(File(), Numbered(3), &view);
+    view.SetScript(&script);
+    ASSERT_TRUE(script.Move({ 0 }, 3));
+    SMU_Command& command = TopCommand(view);
+    Vireo::HBPosition anchor(File().GetHBFile(), command.GetStorageKey(command.GetStorageID()));
+    const std::vector<Vireo::HBAbstractKey> keys = anchor.Keys();
+    ASSERT_EQ(keys.size(), 1u);
+    const std::string damaged = "<steps><step id=\"93\">";
+    ASSERT_FALSE(anchor.Put(keys.front(), std::vector<uint8_t>(damaged.begin(), damaged.end())));
+    sAlert.ClearLastRequest();
+    EXPECT_EQ(command.RestoreSnapShot(command.GetStorageID()).Code(), 805);
+    EXPECT_TRUE(sAlert.GetLastRequest());
+    EXPECT_EQ(Order(script), "1 2 0");
+
+    // A record that is gone leaves the script as it is, without a word.
+    ASSERT_FALSE(anchor.Delete());
+    sAlert.ClearLastRequest();
+    EXPECT_FALSE(command.RestoreSnapShot(command.GetStorageID()));
+    EXPECT_FALSE(sAlert.GetLastRequest());
+    EXPECT_EQ(Order(script), "1 2 0");
+    script.Abort();
+}
+
+// A command whose own edit fails after changing the steps.
+class FailingCommand : public SMU_Command {
+public:
+    using SMU_Command::SMU_Command;
+
+protected:
+    Vireo::Error ExecuteCommand() override
+    {
+        GetView().GetScript()->GetStepList()->Delete(0);
+        return Vireo::Error(3);
+    }
+};
+
+TEST_F(ScriptWorkspaceTest, ACommandThatFailsPutsItsSnapshotBack)
+{
+    ScriptView view(nullptr);
+    NativeScript script(File(), Numbered(3), &view);
+    view.SetScript(&script);
+    ASSERT_TRUE(script.Open());
+    EXPECT_EQ(view.GetCommandManager()
+                  .DoCommand(std::make_unique<FailingCommand>(view, Vireo::kUndoDelete, StepSelection {}, Vireo::kSnapshotPlain, true))
+                  .Code(),
+        3);
+    EXPECT_EQ(Order(script), "0 1 2");
+    EXPECT_FALSE(view.GetCommandManager().CanUndo());
+    // Without a snapshot there is nothing to put back.
+    FailingCommand alone(view, Vireo::kUndoDelete, {}, Vireo::kSnapshotPlain, true);
+    EXPECT_EQ(alone.Execute().Code(), 3);
+    EXPECT_EQ(Order(script), "1 2");
+    script.Abort();
 }
 
 TEST_F(ScriptWorkspaceTest, RefusedEditsChangeNothing)
@@ -505,9 +636,13 @@ TEST_F(ScriptWorkspaceTest, ACatalogChangeClearsTheHistoryOfItsScriptOnly)
     ASSERT_TRUE(script.Disable({ 0 }));
     const Vireo::HBAbstractKey key = script.GetCatalogKey();
 
-    ScriptingManager::TheManager().SetUpdatingScriptKey(key);
-    model.CatalogChanged(key);
-    ScriptingManager::TheManager().SetUpdatingScriptKey(Vireo::KUnknown);
+    const Vireo::HBAbstractKey before = ScriptingManager::TheManager().GetUpdatingScriptKey();
+    {
+        // The debugger's own commit of the script keeps its history.
+        ScriptingManager::DebuggerUpdatingScript updating(key);
+        model.CatalogChanged(key);
+    }
+    EXPECT_EQ(ScriptingManager::TheManager().GetUpdatingScriptKey(), before) << "the key before is back";
     EXPECT_TRUE(script.CanUndo());
     model.CatalogChanged(Vireo::HBSerialKey<7>(Numbered(1)));
     EXPECT_TRUE(script.CanUndo());
@@ -543,6 +678,15 @@ TEST_F(ScriptWorkspaceTest, CopiedStepsPasteWithTheirSettings)
     EXPECT_EQ(target.GetUndoCommandText(false, false), Vireo::unistring(u"Undo Paste"));
     ASSERT_EQ(target.Save()->GetErrorCode(), 0);
     EXPECT_EQ(Stored(target.GetName()), "0 #76 #16- 1");
+
+    // The workspace's copies are the item exchange's, both ways.
+    auto other = Vireo::MakeRefCounted<Vireo::ScriptStepList>();
+    ASSERT_FALSE(PasteScriptSteps(other, -1));
+    EXPECT_EQ(other->Steps(), (std::vector<TNScriptStep> { set, go }));
+    CopyScriptSteps(other, { 1 });
+    ASSERT_TRUE(target.PasteSteps(0));
+    EXPECT_EQ(Order(target), "#16- 0 #76 #16- 1");
+    target.Abort();
 }
 
 TEST_F(ScriptWorkspaceTest, PastedTextThatHoldsNoStepsChangesNothing)
@@ -573,11 +717,8 @@ TEST_F(ScriptWorkspaceTest, PastedTextThatHoldsNoStepsChangesNothing)
     view.SetScript(&script);
     for (const auto& [name, text] : texts) {
         SCOPED_TRACE(name);
-        NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
-        board.declareTypes({ ScriptStepClipboard::kPasteboardType });
-        board.setDataForType(text, ScriptStepClipboard::kPasteboardType);
-        std::vector<TNScriptStep> read;
-        EXPECT_EQ(ScriptStepClipboard::Read(read).Code(), 1630);
+        XScrap::Clear();
+        XScrap::PutScrap(XScrap::kType_XMSS, text.data(), int64_t(text.size()));
         EXPECT_FALSE(script.PasteSteps(0));
         EXPECT_EQ(Order(script), "0 1");
         EXPECT_FALSE(script.IsDirty());
@@ -944,4 +1085,172 @@ TEST(StepNameIndicesTest, RowsAreByStepIDAndTheirKeysTypeTheirNames)
         EXPECT_EQ(ChineseStepIndices[size_t(id)].latin, keyword);
         EXPECT_EQ(KoreanStepIndices[size_t(id)].native, keyword);
     }
+}
+
+namespace {
+
+// What the manager's windows were told.
+struct WindowLog {
+    std::vector<std::pair<std::string, int>> commands;
+    std::vector<std::string> closed;
+};
+
+class RecordingWindow : public ScriptingManager::ScriptingUI {
+public:
+    RecordingWindow(std::string name, WindowLog& log, Vireo::HBAbstractKey script = {})
+        : m_name(std::move(name)), m_log(log), m_script(std::move(script))
+    {
+    }
+    int HandleCommand(int command, const Vireo::HBAbstractKey&) override
+    {
+        m_log.commands.emplace_back(m_name, command);
+        return 1;
+    }
+    void ActivateTab(IScriptView*, int16_t tab) override { m_log.commands.emplace_back(m_name + " tab", tab); }
+    void Close() override { m_log.closed.push_back(m_name); }
+    Vireo::HBAbstractKey GetScriptKey() const override { return m_script; }
+
+private:
+    std::string m_name;
+    WindowLog& m_log;
+    Vireo::HBAbstractKey m_script;
+};
+
+}
+
+// A workspace of the file as a launcher would leave it, with one script
+// open in it and a window of its own for another.
+class ScriptingManagerTest : public ScriptWorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        ScriptWorkspaceTest::SetUp();
+        m_model = new ScriptingManager::ScriptingModel(File());
+        m_first = std::make_unique<NativeScript>(File(), Numbered(2, "First"), &m_firstView);
+        m_second = std::make_unique<NativeScript>(File(), Numbered(2, "Second"), &m_secondView);
+        m_firstView.SetScript(m_first.get());
+        m_secondView.SetScript(m_second.get());
+        Edit().AddScriptView(m_first->GetKey(), &m_firstView);
+        Edit().AddScriptView(m_second->GetKey(), &m_secondView);
+        Manager().AddWorkspace(File(), new RecordingWindow("workspace", m_log), m_model, nullptr);
+        Manager().AddScriptViewWindow(&m_secondView, File(),
+            new RecordingWindow("second", m_log, m_second->GetCatalogKey()), nullptr);
+    }
+    void TearDown() override
+    {
+        Manager().DestroyWorkspace(File());
+        m_first.reset();
+        m_second.reset();
+        // The histories' snapshots are in the file.
+        m_firstView.GetCommandManager().Clear();
+        m_secondView.GetCommandManager().Clear();
+        ScriptWorkspaceTest::TearDown();
+    }
+    static ScriptingManager& Manager() { return ScriptingManager::TheManager(); }
+    EditWorkspaceModel& Edit() { return m_model->GetEditModel(); }
+
+    WindowLog m_log;
+    ScriptingManager::ScriptingModel* m_model = nullptr;
+    ScriptView m_firstView { nullptr }, m_secondView { nullptr };
+    std::unique_ptr<NativeScript> m_first, m_second;
+};
+
+TEST_F(ScriptingManagerTest, CommandsReachTheWorkspaceAndTheWindowsOfTheirScript)
+{
+    using Log = std::vector<std::pair<std::string, int>>;
+    Manager().SendWorkspaceNotification(File(), ScriptingManager::kDirtyChanged, m_second->GetCatalogKey());
+    EXPECT_EQ(m_log.commands, (Log { { "workspace", 6 }, { "second", 6 } }));
+    EXPECT_EQ(m_model->scriptKey, m_second->GetCatalogKey());
+    m_log.commands.clear();
+    Manager().SendWorkspaceNotification(File(), ScriptingManager::kRefresh, Vireo::KUnknown);
+    EXPECT_EQ(m_log.commands, (Log { { "workspace", 0 } }));
+    EXPECT_EQ(m_model->scriptKey, m_second->GetCatalogKey()) << "the unknown key changes nothing";
+
+    m_log.commands.clear();
+    Manager().ActivateTabForView(&m_secondView, File(), 4);
+    Manager().ActivateTabForView(&m_firstView, File(), 2);
+    EXPECT_EQ(m_log.commands, (Log { { "second tab", 4 }, { "workspace tab", 2 } }));
+
+    // An undo command tells of the dirty state even when it stays as it was.
+    ASSERT_TRUE(m_first->Disable({ 0 }));
+    auto* command = dynamic_cast<SMU_Command*>(m_firstView.GetCommandManager().GetTopUndoCommand());
+    ASSERT_NE(command, nullptr);
+    m_log.commands.clear();
+    command->SetDirtyFlag(true);
+    EXPECT_EQ(m_log.commands, (Log { { "workspace", 6 } }));
+    EXPECT_TRUE(m_first->IsDirty());
+    m_first->Abort();
+    m_log.commands.clear();
+    command->SetDirtyFlag(true);
+    EXPECT_TRUE(m_log.commands.empty()) << "a script that is not open hears nothing";
+}
+
+TEST_F(ScriptingManagerTest, RunningAScriptAsksToSaveTheUnsavedScriptsOfEveryFile)
+{
+    ASSERT_TRUE(m_first->Disable({ 0 }));
+    ASSERT_TRUE(m_second->Move({ 1 }, 0));
+    // Cancel keeps everything; then discard reverts; then save stores.
+    NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+    EXPECT_EQ(Manager().OkToPerformScript().Code(), 1);
+    ASSERT_TRUE(sAlert.GetLastRequest());
+    EXPECT_EQ(sAlert.GetLastRequest()->templateID, 1012) << "the question of 3298";
+    EXPECT_EQ(Edit().ScriptsToSave(), 2u);
+
+    NSModalAnswers::push({ NSAlertThirdButtonReturn, 0, nullptr });
+    EXPECT_FALSE(Manager().OkToPerformScript());
+    EXPECT_EQ(Edit().ScriptsToSave(), 0u);
+    EXPECT_EQ(Order(*m_second), "0 1");
+
+    ASSERT_TRUE(m_first->Disable({ 1 }));
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    EXPECT_FALSE(Manager().OkToPerformScript());
+    EXPECT_EQ(Stored(u"First"), "0 1-");
+    sAlert.ClearLastRequest();
+    EXPECT_FALSE(Manager().OkToPerformScript());
+    EXPECT_FALSE(sAlert.GetLastRequest()) << "nothing left to save";
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+TEST_F(ScriptingManagerTest, ClosingTheFilesWindowsSavesFirstAndKeepsTheWorkspaceWhenCancelled)
+{
+    using Log = std::vector<std::pair<std::string, int>>;
+    ASSERT_TRUE(m_first->Disable({ 0 }));
+    m_log.commands.clear();
+    NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+    EXPECT_EQ(Manager().CloseAllWindows(File()).Code(), 1);
+    EXPECT_EQ(m_log.commands, (Log { { "workspace", 9 } }));
+    EXPECT_TRUE(m_log.closed.empty());
+
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    EXPECT_FALSE(Manager().CloseAllWindows(File()));
+    EXPECT_EQ(Stored(u"First"), "0- 1");
+    EXPECT_EQ(m_log.closed, (std::vector<std::string> { "second", "workspace" }));
+    m_log.commands.clear();
+    Manager().SendWorkspaceNotification(File(), ScriptingManager::kRefresh, Vireo::KUnknown);
+    EXPECT_TRUE(m_log.commands.empty()) << "the workspace is gone";
+    EXPECT_FALSE(Manager().CloseAllWindows(File()));
+}
+
+TEST_F(ScriptingManagerTest, ACatalogChangeRefreshesAndClosesTheWindowOfADeletedScript)
+{
+    using Log = std::vector<std::pair<std::string, int>>;
+    Manager().OnCatalogChange(File(), Vireo::KThemeDefs, m_first->GetCatalogKey());
+    EXPECT_TRUE(m_log.commands.empty()) << "not a catalogue of the workspace";
+
+    Manager().OnCatalogChange(File(), Vireo::KScriptDefs, m_first->GetCatalogKey());
+    EXPECT_EQ(m_log.commands, (Log { { "workspace", 0 }, { "second", 0 } }));
+    EXPECT_EQ(m_model->scriptKey, m_first->GetCatalogKey());
+
+    m_log.commands.clear();
+    const Vireo::HBAbstractKey gone = m_second->GetCatalogKey();
+    m_secondView.SetScript(nullptr);
+    m_second.reset();
+    ASSERT_FALSE(File().GetScriptCatalog().DeleteScript(uint32_t(gone.GetSerialKeyValue())));
+    Manager().OnCatalogChange(File(), Vireo::KScriptDefs, gone);
+    EXPECT_EQ(m_log.commands, (Log { { "workspace", 0 }, { "second", 3 } }));
+    EXPECT_EQ(m_log.closed, (std::vector<std::string> { "second" }));
+    EXPECT_EQ(Edit().ScriptsToSave(), 0u);
+    m_log.commands.clear();
+    Manager().OnCatalogChange(File(), Vireo::KScriptDefs, gone);
+    EXPECT_EQ(m_log.commands, (Log { { "workspace", 0 } })) << "the window is gone";
 }

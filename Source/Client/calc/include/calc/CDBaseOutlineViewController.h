@@ -3,6 +3,7 @@
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextFieldDelegate.h"
 #include "Plinth/unistring.h"
+#include "calc/CDOutlineItem.h"
 
 #include <string>
 #include <vector>
@@ -25,21 +26,10 @@ class CDBaseOutlineViewController : public NSObject,
                                     public NSTextFieldDelegate {
     NS_DECLARE_CLASS(CDBaseOutlineViewController)
 public:
-    enum ItemType { kCategoryItem = 4, kFieldItem = 6, kFunctionItem = 7 };
-    struct Item {
-        int type = 0;
-        Vireo::unistring label;
-        // The label in the list's italic face.
-        bool italic = false;
-        std::string image;
-        const IFieldResult* field = nullptr;
-        const ICalcCompletionResult* completion = nullptr;
-        std::vector<Item> children;
-        bool expanded = false;
-        // 1 for the rows under a category.
-        int level = 0;
-    };
+    enum ItemType { kCategoryItem = SEItem::kCategory, kFieldItem = 6, kFunctionItem = 7 };
+    using Item = CDOutlineItem;
 
+    CDBaseOutlineViewController();
     ~CDBaseOutlineViewController() override;
 
     // Connects the list and its search field (the nib's outlets).
@@ -86,7 +76,10 @@ protected:
     virtual void rebuildItems() = 0;
     virtual void didRebuildItems() {}
     void invalidateItems();
-    std::vector<Item>& rootItems() { return m_root; }
+    // The tree's root; its children are the top rows in their order.
+    SEItem& rootItem() { return *m_root; }
+    // A new row of the type, last among the parent's children.
+    static Item& addItem(SEItem& parent, NSInteger type);
     // Shows the rows anew after items were added, opened or closed.
     void refreshRows();
 
@@ -96,6 +89,6 @@ private:
     CDSearchField* m_searchField = nullptr;
     NSTextView* m_calcEdit = nullptr;
     CalcViewStringSettingProtocol* m_delegateForCalc = nullptr;
-    std::vector<Item> m_root;
+    NSRef<SEItem> m_root;
     std::vector<Item*> m_rows;
 };

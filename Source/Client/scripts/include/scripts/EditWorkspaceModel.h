@@ -25,6 +25,9 @@ public:
     // Views of open scripts in the order they opened; a view may be null.
     void AddScriptView(Vireo::TNScript::Key key, ScriptView* view) { m_views.emplace_back(key, view); }
     void RemoveScriptView(const ScriptView* view);
+    // The window of a single script view closed because its script is
+    // gone; answer is the window's answer to the close.
+    void ScriptWindowClosed(IScriptView* view, int answer);
 
     // A button's step needs modifiable layouts; a script access 3 to it or
     // an account with full access.

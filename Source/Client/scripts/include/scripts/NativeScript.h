@@ -102,7 +102,8 @@ public:
     // Undo through the view's history.
     bool CanUndo();
     bool CanRedo();
-    // The steps to select afterwards, or null when nothing was undone.
+    // The steps to select afterwards, or null when nothing was undone or
+    // there is nothing to select.
     const StepSelection* DoUndo();
     const StepSelection* DoRedo();
     Vireo::unistring GetUndoCommandText(bool plain);
@@ -128,8 +129,6 @@ public:
     void SendDirtyNotification();
     // The catalog reports a change of the script.
     void UpdateScript();
-    // Puts the steps of an undo snapshot in place.
-    Vireo::Error RestoreSteps(const std::vector<Vireo::TNScriptStep>& steps);
 
     Vireo::TNScript::Key GetKey() const { return m_key; }
     Vireo::HBAbstractKey GetCatalogKey() const;

@@ -4,37 +4,33 @@
 #include "Trellis/TNScript.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 // Step indices from 0, in ascending order.
 using StepSelection = std::vector<int16_t>;
 
-// The undo history of a script view: snapshot commands keep the script's
-// steps and the selection under their ids here, and the history remembers
-// which steps to select after an undo or redo.
+class SMU_Command;
+
+// The undo history of a script view. Its commands keep their snapshots in
+// the file under this history's number; the history remembers which steps
+// were selected around each command, to select them again after an undo
+// or redo.
 class ScriptCommandManager : public Vireo::CommandManagerBase {
 public:
-    struct Snapshot {
-        std::vector<Vireo::TNScriptStep> steps;
-        StepSelection selection;
-    };
+    ScriptCommandManager();
 
-    void StoreSnapshot(uint32_t id, Snapshot snapshot) { m_snapshots[id] = std::move(snapshot); }
-    // Null when nothing is stored under the id.
-    const Snapshot* FindSnapshot(uint32_t id) const;
-    void DeleteSnapshot(uint32_t id) { m_snapshots.erase(id); }
-    size_t SnapshotCount() const { return m_snapshots.size(); }
+    // Tells two views of one script apart in the snapshot keys.
+    uint32_t GetManagerNumber() const { return m_number; }
 
-    // The selection of the newest command before and after it ran; the one
-    // after is what the snapshot of its result keeps.
-    void SaveStepSelectionBeforeCommand(const StepSelection& selection) { m_before = selection; }
-    void SaveStepSelectionAfterCommand(const StepSelection& selection) { m_after = selection; }
-    void SaveStepSelectionForFinalCommand(const StepSelection& selection) { m_after = selection; }
-    const StepSelection& GetSelectionBeforeCommand() const { return m_before; }
-    const StepSelection& GetSelectionAfterCommand() const { return m_after; }
-    const StepSelection& GetPreviouslySelectedSteps() const { return m_previous; }
-    void SetPreviouslySelectedSteps(const StepSelection& selection) { m_previous = selection; }
+    // The selection before and after the newest command, and after the
+    // last one (what a redo of it selects).
+    void SaveStepSelectionBeforeCommand(const StepSelection& selection);
+    void SaveStepSelectionAfterCommand(const StepSelection& selection);
+    void SaveStepSelectionForFinalCommand(const StepSelection& selection) { m_finalSelection = selection; }
+    const StepSelection& GetFinalSelection() const { return m_finalSelection; }
+    // The steps to select after the last undo or redo; null when there is
+    // nothing to select.
+    const StepSelection* GetPreviouslySelectedSteps() const;
 
     bool GetSnapshotsEnabled() const { return m_snapshotsEnabled; }
     void SetSnapshotsEnabled(bool on) { m_snapshotsEnabled = on; }
@@ -51,22 +47,20 @@ public:
     void SetSavePointKey(uint32_t key) { m_savePointKey = key; }
 
     // Whether the newest command changed anything after its snapshot.
-    void SetWasCommandModified(bool modified) { m_lastModified = modified; }
-    bool WasCommandModified() const { return m_lastModified; }
-    // A new snapshot command became the newest.
-    void CommandAdded() { m_lastModified = false; }
+    void SetWasCommandModified(bool modified);
+    bool WasCommandModified() const;
     // Drops a newest parameter-edit snapshot that nothing modified.
     void DeleteLastCommandIfNotNeeded();
 
 private:
-    std::map<uint32_t, Snapshot> m_snapshots;
-    StepSelection m_before;
-    StepSelection m_after;
-    StepSelection m_previous;
+    SMU_Command* TopUndo() const;
+    SMU_Command* TopRedo() const;
+
+    uint32_t m_number;
+    StepSelection m_finalSelection;
     uint32_t m_savePointKey = 0;
     bool m_snapshotsEnabled = true;
     bool m_disableOption = false;
     bool m_committing = false;
     bool m_revertAtSavePoint = true;
-    bool m_lastModified = false;
 };

@@ -5,8 +5,10 @@
 #include "Plinth/NotificationSubject.h"
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+class CDataViewerSheet;
 class TNDocWindow;
 
 namespace Vireo {
@@ -87,7 +89,8 @@ public:
     static constexpr int16_t kMinWindowHeight = 144;
     static constexpr int16_t kMinWindowWidth = 110;
 
-    explicit ScriptRuntime(Vireo::TNSession& session) : DSScriptRuntimeBase(session) {}
+    explicit ScriptRuntime(Vireo::TNSession& session);
+    ~ScriptRuntime() override;
 
     bool OkToPerformScript() override;
     // Keyboard queueing and the idle period follow the new state.
@@ -102,6 +105,9 @@ public:
     Vireo::Error LinkSteps(Vireo::TNScript& script) override;
     void OnSetLastError(const Vireo::Error& error) override;
     bool IsStepCheckPaused() const { return m_stepCheckPause; }
+    // The values a closed file's scripts used leave the data viewer.
+    void OnCloseFile(Vireo::TNFileUser& file) override;
+    void PostDispatchStep(Vireo::ScriptStackElement& frame, const Vireo::TNScriptStep& step, Vireo::Error& error) override;
     void SetSkipScriptRuntime(bool skip) override { m_skipIdle = skip; }
     bool GetSkipScriptRuntime() const { return m_skipIdle; }
     // Keeps keyboard events queued on its own.
@@ -192,10 +198,21 @@ public:
     // Told of every run-state change and of a changed dialog-mode window.
     Vireo::NotificationSubject& GetChangeSubject() { return m_changeSubject; }
     void NotifyDialogModeDocWindowChanged() override;
-    // There is no script debugger or data viewer: their refreshes only
-    // tell the views of the runtime model.
+    // There is no script debugger: its refreshes only tell the views of the
+    // runtime model (and the data viewer).
     void UpdateDebuggerWindows();
-    void InvalDataViewer(bool) {}
+    // The data viewer, while one is open (nothing in this program opens
+    // one): the runtime keeps it up to date and closes it.
+    CDataViewerSheet* GetDataViewer() const { return m_dataViewer.get(); }
+    void SetDataViewer(std::unique_ptr<CDataViewerSheet> viewer);
+    void CloseDataViewer();
+    void InvalDataViewer(bool refresh);
+    // The data viewer's window: the session's top document window, hidden
+    // ones counting.
+    Vireo::TNWindowModel* GetDataViewerWindow() const;
+    // Whether the script of the current frame may modify data: it runs
+    // with full access, or its file's account has full access.
+    bool HasModifiableAccess(bool) const;
     bool IsDebugging() const { return false; }
     bool IsDebuggingWindowVisible() const { return false; }
     // Menu commands, quick find and the value-list drop-down refuse the
@@ -208,6 +225,7 @@ private:
     bool m_debuggerUpdatePending = false;
     bool m_stepCheckPause = false;
     Vireo::NotificationSubject m_changeSubject;
+    std::unique_ptr<CDataViewerSheet> m_dataViewer;
 };
 
 // Whether keyboard events wait in the view system's queue: while a trigger

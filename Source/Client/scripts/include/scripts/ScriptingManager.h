@@ -11,6 +11,7 @@
 
 class EditWorkspaceModel;
 class IScriptView;
+class NativeScript;
 class NSWindow;
 class TNAppFileUser;
 class TNDocWindow;
@@ -26,35 +27,45 @@ class LayoutObject;
 // catalogue, save and confirmation paths run over them as they are.
 class ScriptingManager {
 public:
-    // A workspace window: handles workspace commands, shows a script's tab.
+    // A workspace window: handles workspace commands (answering them),
+    // shows a script's tab, closes.
     class ScriptingUI {
     public:
         virtual ~ScriptingUI() = default;
-        virtual void HandleCommand(int command, const Vireo::HBAbstractKey& scriptKey) = 0;
+        virtual int HandleCommand(int command, const Vireo::HBAbstractKey& scriptKey) = 0;
         virtual void ActivateTab(IScriptView* view, int16_t tab) = 0;
         virtual void Close() = 0;
         // The script a single-script window shows.
         virtual Vireo::HBAbstractKey GetScriptKey() const { return {}; }
     };
-    // A workspace's model: its edit model and the script it shows.
+    // A workspace's model: its edit model and the script it is to show.
     class ScriptingModel {
     public:
-        virtual ~ScriptingModel() = default;
-        virtual EditWorkspaceModel* GetEditModel() const = 0;
-        virtual int ScriptsToSave() const = 0;
-        virtual Vireo::Error SaveAll(bool flag) = 0;
-        virtual Vireo::Error SaveAllScripts() = 0;
-        virtual void RevertAllScripts() = 0;
-        virtual void CatalogChanged(const Vireo::HBAbstractKey& member) = 0;
-        // A single-script window of the view closed because its script is gone.
-        virtual void ScriptViewClosed(IScriptView* view) { (void)view; }
+        explicit ScriptingModel(TNAppFileUser& file);
+        virtual ~ScriptingModel();
+        EditWorkspaceModel& GetEditModel() const { return *m_edit; }
+        // The script of a single-step workspace.
+        virtual NativeScript* GetScript() const { return nullptr; }
         Vireo::HBAbstractKey scriptKey;
+
+    private:
+        std::unique_ptr<EditWorkspaceModel> m_edit;
     };
     struct IWindowModel {
         ScriptingUI* window = nullptr;
     };
-    // A workspace's view of one open script.
+    // While the debugger commits a script of its call stack, the change it
+    // reports is the workspace's own.
+    class DebuggerUpdatingScript {
+    public:
+        explicit DebuggerUpdatingScript(const Vireo::HBAbstractKey& script);
+        ~DebuggerUpdatingScript();
+        DebuggerUpdatingScript(const DebuggerUpdatingScript&) = delete;
+        DebuggerUpdatingScript& operator=(const DebuggerUpdatingScript&) = delete;
 
+    private:
+        Vireo::HBAbstractKey m_previous;
+    };
 
     // Workspace commands.
     enum Command : int { kRefresh = 0, kScriptDeleted = 3, kRenamedOrCanClose = 5, kDirtyChanged = 6,
@@ -86,13 +97,21 @@ public:
     void OnCatalogChange(const Vireo::TNFileUser& file, const Vireo::HBAbstractKey& catalog,
         const Vireo::HBAbstractKey& member);
 
+    // What a launcher does once it has opened a file's workspace window:
+    // the manager owns both from then on. Nothing in this program opens one.
+    void AddWorkspace(const TNAppFileUser& file, ScriptingUI* window, ScriptingModel* model, NSWindow* native);
+    // A window of one script view of the file, owned by the manager.
+    void AddScriptViewWindow(IScriptView* view, const TNAppFileUser& file, ScriptingUI* window, NSWindow* native);
+
     TNScriptingPreferencesModel& GetPreferences() const { return *m_preferences; }
     const Vireo::HBAbstractKey& GetUpdatingScriptKey() const { return m_updatingScriptKey; }
     void SetUpdatingScriptKey(const Vireo::HBAbstractKey& key) { m_updatingScriptKey = key; }
 
 private:
     ScriptingModel* ModelOf(const TNAppFileUser& file) const;
+    EditWorkspaceModel* EditModelOf(const TNAppFileUser& file) const;
     ScriptingUI* WorkspaceOf(const TNAppFileUser& file) const;
+    void Register(ScriptingUI* window, NSWindow* native);
     void Forget(ScriptingUI* window, const TNAppFileUser& file);
 
     std::map<const TNAppFileUser*, ScriptingUI*> m_workspaceUIs;
