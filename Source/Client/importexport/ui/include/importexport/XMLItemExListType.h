@@ -3,6 +3,7 @@
 #include "importexport/XMLItemExList.h"
 
 #include "Trellis/XMLScriptStepEx.h"
+#include "Trellis/XMLThemeEx.h"
 
 // An XML list of one item class, which is made over the document and an
 // element (true: a new element under it).
@@ -29,3 +30,4 @@ public:
 };
 
 using XMLScriptStepExList = XMLItemExListType<Vireo::XMLScriptStepEx, ItemExList::kScriptSteps>;
+using XMLThemeExList = XMLItemExListType<Vireo::XMLThemeEx, ItemExList::kThemes>;
