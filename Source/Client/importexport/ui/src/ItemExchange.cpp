@@ -18,6 +18,7 @@
 #include "Trellis/ItemImportEventLogger.h"
 #include "Trellis/TNFileUser.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -51,6 +52,23 @@ bool Cancelled()
 {
     const TNTaskHandler& handler = TNTaskHandler::GetDefaultHandler();
     return ItemExList::mpTask && handler.IsAborted() && ItemExList::mpTask->IsAbortable();
+}
+
+// A copy under a task of its own unless one runs: the source is loaded,
+// and unless cancelled then, written to the clipboard.
+template <typename XMLList, typename MakeSource>
+void CopyInOwnTask(unsigned kind, uint32_t scrapType, MakeSource makeSource)
+{
+    const bool ownTask = !ItemExList::mpTask;
+    if (ownTask)
+        BeginItemCopyTask(kind);
+    auto source = makeSource();
+    if (!Cancelled()) {
+        XMLList xml(NewDocument());
+        CopyItems(*source, xml, scrapType);
+    }
+    if (ownTask)
+        EndItemTask();
 }
 
 }
@@ -93,16 +111,8 @@ Vireo::Error PasteFromScrap(XMLItemExList& xml, ItemExList& destination, uint32_
 
 void CopyScriptSteps(const Vireo::ScriptStepListIter& steps, const std::vector<int16_t>& indexes)
 {
-    const bool ownTask = !ItemExList::mpTask;
-    if (ownTask)
-        BeginItemCopyTask(ItemExList::kScriptSteps);
-    TNScriptStepExList source(steps, &indexes);
-    if (!Cancelled()) {
-        XMLScriptStepExList xml(NewDocument());
-        CopyItems(source, xml, XScrap::kType_XMSS);
-    }
-    if (ownTask)
-        EndItemTask();
+    CopyInOwnTask<XMLScriptStepExList>(ItemExList::kScriptSteps, XScrap::kType_XMSS,
+        [&] { return std::make_unique<TNScriptStepExList>(steps, &indexes); });
 }
 
 bool CanPasteScriptSteps() { return XScrap::TestScrap(XScrap::kType_XMSS); }
@@ -116,16 +126,8 @@ Vireo::Error PasteScriptSteps(const Vireo::ScriptStepListIter& steps, int16_t po
 
 void CopyThemes(Vireo::TNFileUser& file, const ItemKeyList& themes)
 {
-    const bool ownTask = !ItemExList::mpTask;
-    if (ownTask)
-        BeginItemCopyTask(ItemExList::kThemes);
-    DBThemeExList source(file, themes);
-    if (!Cancelled()) {
-        XMLThemeExList xml(NewDocument());
-        CopyItems(source, xml, XScrap::kType_XMTH);
-    }
-    if (ownTask)
-        EndItemTask();
+    CopyInOwnTask<XMLThemeExList>(ItemExList::kThemes, XScrap::kType_XMTH,
+        [&] { return std::make_unique<DBThemeExList>(file, themes); });
 }
 
 bool CanPasteThemes() { return XScrap::TestScrap(XScrap::kType_XMTH); }
