@@ -3,6 +3,7 @@
 // the summary and the table chooser.
 #include "ProgramShellFixture.h"
 
+#include "app/TNAppSession.h"
 #include "dialogs/TNTaskHandler.h"
 #include "importexport/DBFieldExList.h"
 #include "importexport/DBTableExList.h"
@@ -13,6 +14,7 @@
 
 #include "AppKit/NSControl.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSSavePanel.h"
 #include "AppKit/NSTableView.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/ItemImportEventLogger.h"
@@ -287,5 +289,67 @@ TEST(SchemaItemImportTest, TheChooserNeedsATickedTableAndTheSummaryTellsTheCount
         const std::string log = LogText(other->GetFileUser());
         EXPECT_NE(log.find("Item import or paste finished.\n"), std::string::npos) << log;
         EXPECT_NE(log.find("The log of this operation ends here."), std::string::npos) << log;
+    });
+}
+
+// A source list that chooses its file opens it for the time it lives and
+// closes it again; a file the program had open stays open.
+TEST(SchemaItemImportTest, ASourceChosenByTheUserIsOpenedForTheImportOnly)
+{
+    WithBrowseWindow(0.4, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        TNAppSession& session = *dynamic_cast<CTNNovaApp*>(gCMacApp)->GetSession();
+        tn::test::TempDir otherDir;
+        const std::filesystem::path other = otherDir / "Other.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, other);
+        const size_t open = session.GetFileUserCount();
+        const auto pick = [&headless](const std::filesystem::path& path) {
+            headless.answerModal({ NSModalResponseOK, 0, [path](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(path); } });
+        };
+        const auto tick = [&headless](int row, int button) {
+            headless.answerModal({ NSModalResponseStop, 0, [row, button](NSWindow* w) {
+                                      if (row >= 0)
+                                          NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(105))->clickRowColumn(row, 0);
+                                      CocoaPerformClick(w->contentView()->viewWithTag(button));
+                                  } });
+        };
+
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const int32_t tables = schema.GetTableCatalog().GetMemberCount();
+        {
+            DBTableExList source;
+            pick(other);
+            tick(0, 1);
+            ASSERT_TRUE(source.Select(nullptr));
+            EXPECT_EQ(session.GetFileUserCount(), open + 1);
+            ASSERT_EQ(source.size(), 1u);
+            ItemKeyList made;
+            DBTableExList destination(window.GetFileUser(), &made);
+            EXPECT_FALSE(ImportItems(source, destination, false, false));
+            EXPECT_EQ(made.size(), 1u);
+        }
+        EXPECT_EQ(session.GetFileUserCount(), open) << "closed with the list";
+        EXPECT_EQ(schema.GetTableCatalog().GetMemberCount(), tables + 1);
+
+        // Cancelled in the chooser, or in the panel: nothing chosen.
+        {
+            DBTableExList source;
+            pick(other);
+            tick(-1, 2);
+            EXPECT_FALSE(source.Select(nullptr));
+            headless.answerModal({ NSModalResponseCancel, 0, {} });
+            EXPECT_FALSE(source.Select(nullptr));
+        }
+        EXPECT_EQ(session.GetFileUserCount(), open);
+
+        // Themes offer no chooser: the file is opened and closed, nothing comes.
+        Vireo::TNThemeCatalog& themes = window.GetFileUser().GetThemeCatalog();
+        const int32_t count = themes.GetMemberCount();
+        ItemKeyList made;
+        pick(window.GetFileUser().GetFile().GetPath());
+        ImportThemes(window.GetFileUser(), &made);
+        EXPECT_TRUE(made.empty());
+        EXPECT_EQ(themes.GetMemberCount(), count);
+        EXPECT_EQ(session.GetFileUserCount(), open) << "a file open before stays open";
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
 }
