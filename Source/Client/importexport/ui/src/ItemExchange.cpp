@@ -1,22 +1,11 @@
 #include "importexport/ItemExchange.h"
 
-#include "importexport/CImportItemSummaryDlog.h"
-#include "importexport/CSpecifyTablesDialog.h"
-#include "importexport/DBTableExList.h"
-#include "importexport/DBThemeExList.h"
-#include "importexport/TNCheckableCatalogListData.h"
+#include "ItemCopy.h"
+
 #include "importexport/TNScriptStepExList.h"
 #include "importexport/XMLItemExListType.h"
 
-#include "dialogs/TNTaskHandler.h"
 #include "text/XScrap.h"
-
-#include "Plinth/Task.h"
-#include "Stratum/DBCatalogMember.h"
-#include "Stratum/DBSchema.h"
-#include "Stratum/DBResource.h"
-#include "Trellis/ItemImportEventLogger.h"
-#include "Trellis/TNFileUser.h"
 
 #include <memory>
 #include <string>
@@ -26,50 +15,6 @@ namespace {
 // Steps of the clipboard write.
 constexpr int64_t kWriteSteps = 4;
 constexpr int16_t kPasteboardRefused = 408;
-constexpr int16_t kStrings = 329;
-constexpr int16_t kStarted = 1215, kFinished = 1216, kStopped = 1217, kImporting = 1218, kPasting = 1219,
-                  kCompleted = 1221, kFailed = 1222, kLogEnds = 1223;
-
-Vireo::RefCountedObjPtr<Vireo::TN_XML_Results> NewDocument()
-{
-    return Vireo::RefCountedObjPtr<Vireo::TN_XML_Results>(new Vireo::TN_XML_Results);
-}
-
-Vireo::unistring KindName(const ItemExList& list)
-{
-    return Vireo::DBResource::GetResourceString(kStrings, int16_t(list.GetItemTypeStrID()));
-}
-
-void LogOutcome(Vireo::ItemImportEventLogger& logger, const Vireo::Error& result)
-{
-    logger.SetCancelled(result.Code() == 1);
-    if (result && result.Code() != 1)
-        logger.LogError(result);
-    logger.LogMessage(result ? kFailed : kCompleted);
-}
-
-bool Cancelled()
-{
-    const TNTaskHandler& handler = TNTaskHandler::GetDefaultHandler();
-    return ItemExList::mpTask && handler.IsAborted() && ItemExList::mpTask->IsAbortable();
-}
-
-// A copy under a task of its own unless one runs: the source is loaded,
-// and unless cancelled then, written to the clipboard.
-template <typename XMLList, typename MakeSource>
-void CopyInOwnTask(unsigned kind, uint32_t scrapType, MakeSource makeSource)
-{
-    const bool ownTask = !ItemExList::mpTask;
-    if (ownTask)
-        BeginItemCopyTask(kind);
-    auto source = makeSource();
-    if (!Cancelled()) {
-        XMLList xml(NewDocument());
-        CopyItems(*source, xml, scrapType);
-    }
-    if (ownTask)
-        EndItemTask();
-}
 
 }
 
@@ -111,7 +56,7 @@ Vireo::Error PasteFromScrap(XMLItemExList& xml, ItemExList& destination, uint32_
 
 void CopyScriptSteps(const Vireo::ScriptStepListIter& steps, const std::vector<int16_t>& indexes)
 {
-    CopyInOwnTask<XMLScriptStepExList>(ItemExList::kScriptSteps, XScrap::kType_XMSS,
+    itemcopy::CopyInOwnTask<XMLScriptStepExList>(ItemExList::kScriptSteps, XScrap::kType_XMSS,
         [&] { return std::make_unique<TNScriptStepExList>(steps, &indexes); });
 }
 
@@ -119,98 +64,7 @@ bool CanPasteScriptSteps() { return XScrap::TestScrap(XScrap::kType_XMSS); }
 
 Vireo::Error PasteScriptSteps(const Vireo::ScriptStepListIter& steps, int16_t position)
 {
-    XMLScriptStepExList xml(NewDocument());
+    XMLScriptStepExList xml(itemcopy::NewDocument());
     TNScriptStepExList destination(steps, position);
     return PasteFromScrap(xml, destination, XScrap::kType_XMSS);
-}
-
-void CopyThemes(Vireo::TNFileUser& file, const ItemKeyList& themes)
-{
-    CopyInOwnTask<XMLThemeExList>(ItemExList::kThemes, XScrap::kType_XMTH,
-        [&] { return std::make_unique<DBThemeExList>(file, themes); });
-}
-
-bool CanPasteThemes() { return XScrap::TestScrap(XScrap::kType_XMTH); }
-
-Vireo::Error PasteThemes(Vireo::TNFileUser& file, ItemKeyList* keysOut)
-{
-    XMLThemeExList xml(NewDocument());
-    DBThemeExList destination(file, keysOut);
-    return PasteCatalogMembers(xml, destination, XScrap::kType_XMTH, nullptr);
-}
-
-void ImportThemes(Vireo::TNFileUser& file, ItemKeyList* keysOut)
-{
-    DBThemeExList source;
-    if (!source.Select(nullptr))
-        return;
-    DBThemeExList destination(file, keysOut);
-    ImportItems(source, destination, true, false);
-}
-
-Vireo::Error ImportItems(ItemExList& source, DBCatalogMemberExList& destination, bool log, bool showSummary)
-{
-    Vireo::ItemImportEventLogger* logger = log ? destination.GetItemImportEventLogger() : nullptr;
-    if (logger) {
-        logger->SetItemName(destination.GetFileUser()->GetName());
-        auto* from = dynamic_cast<DBCatalogMemberExList*>(&source);
-        const Vireo::unistring sourceName = from && from->GetFileUser() ? from->GetFileUser()->GetName() : Vireo::unistring();
-        logger->LogText(Vireo::DBResource::SetParamText(kStrings, kImporting, 1, KindName(destination), sourceName));
-    }
-    const Vireo::Error result = destination.CreateFrom(source);
-    if (logger) {
-        LogOutcome(*logger, result);
-        logger->Flush();
-    }
-    ItemExList::EndTask();
-    if (logger && showSummary) {
-        CImportItemSummaryDlog summary(*logger);
-        summary.DoModal();
-    }
-    return result;
-}
-
-Vireo::Error ImportTables(Vireo::DBFileUser& source, const ItemKeyList& tables, Vireo::DBFileUser& destination,
-    ItemKeyList* keysOut, bool log, bool showSummary)
-{
-    ItemExList::BeginTask(ItemExList::kImportTask, ItemExList::kTables);
-    ItemExList::mForImportMapDlg = !log;
-    DBTableExList from(source, tables);
-    DBTableExList to(destination, keysOut);
-    return ImportItems(from, to, log, showSummary);
-}
-
-Vireo::Error PasteCatalogMembers(XMLItemExList& xml, DBCatalogMemberExList& destination, uint32_t scrapType,
-    const Vireo::DBCatalogMember* member)
-{
-    Vireo::ItemImportEventLogger* logger = destination.GetItemImportEventLogger();
-    if (logger) {
-        logger->SetItemName(destination.GetFileUser()->GetName());
-        logger->LogMessage(kPasting, KindName(destination));
-        if (member)
-            logger->PushItemName(member->GetName());
-    }
-    const Vireo::Error result = PasteFromScrap(xml, destination, scrapType);
-    if (logger) {
-        if (member)
-            logger->PopItemName();
-        LogOutcome(*logger, result);
-    }
-    return result;
-}
-
-void LogItemImportOrPasteOperationsStatus(Vireo::DBFileUser& file, ItemImportOrPasteOperationsStatus status, bool flag)
-{
-    Vireo::ItemImportEventLogger logger(file);
-    logger.SetItemName(file.GetName());
-    logger.LogMessage(status == kItemOperationsStart ? kStarted : status == kItemOperationsEnd ? kFinished : kStopped);
-    if (status != kItemOperationsStart && flag)
-        logger.LogMessage(kLogEnds);
-}
-
-long ChooseTablesToImport(Vireo::DBFileUser& file, ItemKeyList& keysOut)
-{
-    TNCheckableCatalogListData tables(&file.GetSchema().GetTableCatalog(), nullptr, Vireo::DBCatalog::kByName);
-    CSpecifyTablesDialog dialog(CSpecifyTablesDialog::kTemplate, tables, keysOut);
-    return dialog.DoModal();
 }
