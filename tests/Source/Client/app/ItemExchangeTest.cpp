@@ -235,6 +235,8 @@ TEST(ItemExchangeTest, APasteTakesOnlyWellFormedStepsOfItsOwnType)
         } cases[] = {
             { "a snippet", XScrap::kType_XMSS, "<tnSnippet type=\"objectList\">" + step + step + "</tnSnippet>", 0, 2 },
             { "the older clipboard", XScrap::kType_XMSS, "<steps>" + step + "</steps>", 0, 1 },
+            { "a group of scripts and its contents passed over", XScrap::kType_XMSS,
+                "<steps><group name=\"g\"/><scripts><script/></scripts>" + step + "<group/></steps>", 0, 1 },
             { "a foreign document", XScrap::kType_XMSS, "<html><p>hello</p></html>", 0, 0 },
             { "a snippet of another type", XScrap::kType_XMSS, "<tnSnippet type=\"x\">" + step + "</tnSnippet>", 0, 0 },
             { "plain text", XScrap::kType_XMSS, "just words", 1630, 0 },

@@ -1,13 +1,13 @@
 #include "importexport/ItemExchange.h"
 
+#include "ItemCopy.h"
+
 #include "importexport/TNScriptStepExList.h"
 #include "importexport/XMLItemExListType.h"
 
-#include "dialogs/TNTaskHandler.h"
 #include "text/XScrap.h"
 
-#include "Plinth/Task.h"
-
+#include <memory>
 #include <string>
 
 namespace {
@@ -15,17 +15,6 @@ namespace {
 // Steps of the clipboard write.
 constexpr int64_t kWriteSteps = 4;
 constexpr int16_t kPasteboardRefused = 408;
-
-Vireo::RefCountedObjPtr<Vireo::TN_XML_Results> NewDocument()
-{
-    return Vireo::RefCountedObjPtr<Vireo::TN_XML_Results>(new Vireo::TN_XML_Results);
-}
-
-bool Cancelled()
-{
-    const TNTaskHandler& handler = TNTaskHandler::GetDefaultHandler();
-    return ItemExList::mpTask && handler.IsAborted() && ItemExList::mpTask->IsAbortable();
-}
 
 }
 
@@ -67,23 +56,15 @@ Vireo::Error PasteFromScrap(XMLItemExList& xml, ItemExList& destination, uint32_
 
 void CopyScriptSteps(const Vireo::ScriptStepListIter& steps, const std::vector<int16_t>& indexes)
 {
-    const bool ownTask = !ItemExList::mpTask;
-    if (ownTask)
-        BeginItemCopyTask(ItemExList::kScriptSteps);
-    TNScriptStepExList source(steps, &indexes);
-    if (!Cancelled()) {
-        XMLScriptStepExList xml(NewDocument());
-        CopyItems(source, xml, XScrap::kType_XMSS);
-    }
-    if (ownTask)
-        EndItemTask();
+    itemcopy::CopyInOwnTask<XMLScriptStepExList>(ItemExList::kScriptSteps, XScrap::kType_XMSS,
+        [&] { return std::make_unique<TNScriptStepExList>(steps, &indexes); });
 }
 
 bool CanPasteScriptSteps() { return XScrap::TestScrap(XScrap::kType_XMSS); }
 
 Vireo::Error PasteScriptSteps(const Vireo::ScriptStepListIter& steps, int16_t position)
 {
-    XMLScriptStepExList xml(NewDocument());
+    XMLScriptStepExList xml(itemcopy::NewDocument());
     TNScriptStepExList destination(steps, position);
     return PasteFromScrap(xml, destination, XScrap::kType_XMSS);
 }

@@ -4,6 +4,7 @@
 
 #include "importexport/CImportFirstRowOptionDlg.h"
 #include "importexport/CImportSummaryDlog.h"
+#include "importexport/ItemExchange.h"
 #include "importexport/TNImportBatch.h"
 #include "importexport/TNImportODBCUI.h"
 #include "importexport/TNImportXMLUI.h"
@@ -276,9 +277,8 @@ Vireo::Error TNImportManagerUI::ImportAsNewTable()
 }
 
 // A table of another file of this program comes over with its fields as
-// they are defined there: type, repetitions and options, and the auto-enter
-// and validation formulas that also hold in the new table (a formula that
-// reads what the new file lacks is left out).
+// they are defined there (a formula that does not hold in the new file is
+// left out), then takes the name of the new target table.
 Vireo::Error TNImportManagerUI::ImportNativeSchema(Vireo::TNImportNativeTranslator& source)
 {
     constexpr int16_t kNoFullAccess = 9;
@@ -289,35 +289,35 @@ Vireo::Error TNImportManagerUI::ImportNativeSchema(Vireo::TNImportNativeTranslat
         TNError::HandleError(TNError(Vireo::Error(kNoFullAccess)));
         return Vireo::Error(kNoFullAccess);
     }
-    Vireo::DBSchema& fromSchema = from->GetSchema();
     Vireo::DBSchema& schema = GetFileUser().GetSchema();
-    uint64_t table = 0, alias = 0;
-    if (Vireo::Error e = schema.CreateTable(GetNameForNewTargetTable(true), table, &alias))
+    const Vireo::unistring name = GetNameForNewTargetTable(true);
+    ItemKeyList made;
+    Vireo::Error e = ImportTables(*from, { Vireo::HBSerialKey<7>(source.GetSourceTable()) }, GetFileUser(), &made,
+        false, false);
+    if (made.empty())
+        return e ? e : Vireo::Error(Vireo::DBErr::kTableMissing);
+    const uint64_t table = made.front().Value();
+    uint64_t alias = 0;
+    auto it = schema.GetTableAliasCatalog().MakeIterator(Vireo::DBCatalog::kByCreation);
+    for (Vireo::HBAbstractKey key; !alias && it->Next(key);)
+        if (schema.GetAliasTable(key.GetSerialKeyValue()) == table)
+            alias = key.GetSerialKeyValue();
+    if (!alias)
+        return Vireo::Error(Vireo::DBErr::kTableMissing);
+    if ((e = schema.GetTableCatalog().SetMemberName(Vireo::HBAbstractKey::Serial(table), name)))
+        return e;
+    if ((e = schema.GetTableAliasCatalog().SetMemberName(Vireo::HBAbstractKey::Serial(alias), name)))
         return e;
     Vireo::TNImportOptions& options = GetImportOptions();
     options.map.clear();
-    const std::vector<uint64_t>& fields = source.GetSourceFields();
-    const std::vector<Vireo::unistring>& names = source.GetColumnNames();
-    constexpr uint32_t kKept = Vireo::DBFieldDefinition::kIndexed | Vireo::DBFieldDefinition::kGlobal
-        | Vireo::DBFieldDefinition::kAutoEnterSerial | Vireo::DBFieldDefinition::kAutoEnterCreation
-        | Vireo::DBFieldDefinition::kRequired | Vireo::DBFieldDefinition::kUnique;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        Vireo::DBFieldDefinition def;
-        if (Vireo::Error e = fromSchema.GetFieldDefinition(source.GetSourceTable(), fields[i], def))
-            return e;
-        Vireo::DBFieldDefinition copy;
-        copy.dataType = def.dataType;
-        copy.repetitions = def.repetitions;
-        copy.options = def.options & kKept;
-        copy.validationOptions = def.validationOptions;
-        copy.comment = def.comment;
-        uint64_t field = 0;
-        if (Vireo::Error e = CreateNewField(table, int(i), i < names.size() ? names[i] : DefaultFieldName(int(i)), copy, field))
-            return e;
-        for (int16_t which : { Vireo::DBFieldDefinition::kAutoEnter, Vireo::DBFieldDefinition::kValidation })
-            if (!def.calculations[size_t(which)].empty())
-                schema.SetCalculation(table, field, which, def.calculations[size_t(which)], alias);
-        options.map.push_back({ field, Vireo::TNImportFieldMapEntry::kImport, false });
+    const Vireo::DBFieldCatalog fromFields = from->GetSchema().GetFieldCatalog(source.GetSourceTable());
+    for (uint64_t field : source.GetSourceFields()) {
+        Vireo::unistring fieldName;
+        fromFields.GetMemberName(Vireo::HBAbstractKey::Serial(field), fieldName);
+        const uint64_t to = schema.FindField(table, fieldName);
+        if (!to)
+            return Vireo::Error(Vireo::DBErr::kFieldMissing);
+        options.map.push_back({ to, Vireo::TNImportFieldMapEntry::kImport, false });
     }
     options.table = alias;
     options.madeNewTable = true;

@@ -1,6 +1,7 @@
 #include "importexport/XMLItemExList.h"
 
 #include "Trellis/TN_XML_Parser.h"
+#include "Trellis/XMLScriptUtils.h"
 
 namespace {
 
@@ -40,6 +41,15 @@ Vireo::Error XMLItemExList::Load()
     }
     for (Vireo::TN_XML_Result* element = m_current; element; element = element->GetNextSibling()) {
         std::unique_ptr<Vireo::ItemEx> item = LoadItem(*element);
+        // A group of scripts and its contents hold no items of a list.
+        if (!item && Vireo::XMLScriptUtils::IsScriptGroup(*element)) {
+            element = element->GetNextSibling();
+            if (!IncrementTaskStep(GetItemTypeStrID()))
+                return Vireo::Error(1);
+            if (!element)
+                break;
+            continue;
+        }
         // Nothing of a document with a damaged item is taken.
         if (!item || !item->IsValid()) {
             clear();

@@ -3,6 +3,8 @@
 #include "importexport/XMLItemExList.h"
 
 #include "Trellis/XMLScriptStepEx.h"
+#include "Trellis/XMLScriptUtils.h"
+#include "Trellis/XMLThemeEx.h"
 
 // An XML list of one item class, which is made over the document and an
 // element (true: a new element under it).
@@ -15,6 +17,8 @@ public:
     unsigned GetItemTypeStrID() const override { return Kind; }
     std::unique_ptr<Vireo::ItemEx> LoadItem(Vireo::TN_XML_Result& element) override
     {
+        if (Vireo::XMLScriptUtils::IsScriptGroup(element))
+            return nullptr;
         Vireo::RefCountedObjPtr<Vireo::TN_XML_Results> results(&GetResults());
         return std::make_unique<Item>(results, &element, false);
     }
@@ -29,3 +33,4 @@ public:
 };
 
 using XMLScriptStepExList = XMLItemExListType<Vireo::XMLScriptStepEx, ItemExList::kScriptSteps>;
+using XMLThemeExList = XMLItemExListType<Vireo::XMLThemeEx, ItemExList::kThemes>;

@@ -1,0 +1,132 @@
+#include "importexport/ItemExchange.h"
+
+#include "ItemCopy.h"
+
+#include "importexport/CImportItemSummaryDlog.h"
+#include "importexport/CSpecifyTablesDialog.h"
+#include "importexport/DBTableExList.h"
+#include "importexport/DBThemeExList.h"
+#include "importexport/TNCheckableCatalogListData.h"
+#include "importexport/XMLItemExListType.h"
+
+#include "text/XScrap.h"
+
+#include "Stratum/DBCatalogMember.h"
+#include "Stratum/DBResource.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/ItemImportEventLogger.h"
+#include "Trellis/TNFileUser.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int16_t kStrings = 329;
+constexpr int16_t kStarted = 1215, kFinished = 1216, kStopped = 1217, kImporting = 1218, kPasting = 1219,
+                  kCompleted = 1221, kFailed = 1222, kLogEnds = 1223;
+
+Vireo::unistring KindName(const ItemExList& list)
+{
+    return Vireo::DBResource::GetResourceString(kStrings, int16_t(list.GetItemTypeStrID()));
+}
+
+void LogOutcome(Vireo::ItemImportEventLogger& logger, const Vireo::Error& result)
+{
+    logger.SetCancelled(result.Code() == 1);
+    if (result && result.Code() != 1)
+        logger.LogError(result);
+    logger.LogMessage(result ? kFailed : kCompleted);
+}
+
+}
+
+void CopyThemes(Vireo::TNFileUser& file, const ItemKeyList& themes)
+{
+    itemcopy::CopyInOwnTask<XMLThemeExList>(ItemExList::kThemes, XScrap::kType_XMTH,
+        [&] { return std::make_unique<DBThemeExList>(file, themes); });
+}
+
+bool CanPasteThemes() { return XScrap::TestScrap(XScrap::kType_XMTH); }
+
+Vireo::Error PasteThemes(Vireo::TNFileUser& file, ItemKeyList* keysOut)
+{
+    XMLThemeExList xml(itemcopy::NewDocument());
+    DBThemeExList destination(file, keysOut);
+    return PasteCatalogMembers(xml, destination, XScrap::kType_XMTH, nullptr);
+}
+
+void ImportThemes(Vireo::TNFileUser& file, ItemKeyList* keysOut)
+{
+    DBThemeExList source;
+    if (!source.Select(nullptr))
+        return;
+    DBThemeExList destination(file, keysOut);
+    ImportItems(source, destination, true, false);
+}
+
+Vireo::Error ImportItems(ItemExList& source, DBCatalogMemberExList& destination, bool log, bool showSummary)
+{
+    Vireo::ItemImportEventLogger* logger = log ? destination.GetItemImportEventLogger() : nullptr;
+    if (logger) {
+        logger->SetItemName(destination.GetFileUser()->GetName());
+        auto* from = dynamic_cast<DBCatalogMemberExList*>(&source);
+        const Vireo::unistring sourceName = from && from->GetFileUser() ? from->GetFileUser()->GetName() : Vireo::unistring();
+        logger->LogText(Vireo::DBResource::SetParamText(kStrings, kImporting, 1, KindName(destination), sourceName));
+    }
+    const Vireo::Error result = destination.CreateFrom(source);
+    if (logger) {
+        LogOutcome(*logger, result);
+        logger->Flush();
+    }
+    ItemExList::EndTask();
+    if (logger && showSummary) {
+        CImportItemSummaryDlog summary(*logger);
+        summary.DoModal();
+    }
+    return result;
+}
+
+Vireo::Error ImportTables(Vireo::DBFileUser& source, const ItemKeyList& tables, Vireo::DBFileUser& destination,
+    ItemKeyList* keysOut, bool log, bool showSummary)
+{
+    ItemExList::BeginTask(ItemExList::kImportTask, ItemExList::kTables);
+    ItemExList::mForImportMapDlg = !log;
+    DBTableExList from(source, tables);
+    DBTableExList to(destination, keysOut);
+    return ImportItems(from, to, log, showSummary);
+}
+
+Vireo::Error PasteCatalogMembers(XMLItemExList& xml, DBCatalogMemberExList& destination, uint32_t scrapType,
+    const Vireo::DBCatalogMember* member)
+{
+    Vireo::ItemImportEventLogger* logger = destination.GetItemImportEventLogger();
+    if (logger) {
+        logger->SetItemName(destination.GetFileUser()->GetName());
+        logger->LogMessage(kPasting, KindName(destination));
+        if (member)
+            logger->PushItemName(member->GetName());
+    }
+    const Vireo::Error result = PasteFromScrap(xml, destination, scrapType);
+    if (logger) {
+        if (member)
+            logger->PopItemName();
+        LogOutcome(*logger, result);
+    }
+    return result;
+}
+
+void LogItemImportOrPasteOperationsStatus(Vireo::DBFileUser& file, ItemImportOrPasteOperationsStatus status, bool flag)
+{
+    Vireo::ItemImportEventLogger logger(file);
+    logger.SetItemName(file.GetName());
+    logger.LogMessage(status == kItemOperationsStart ? kStarted : status == kItemOperationsEnd ? kFinished : kStopped);
+    if (status != kItemOperationsStart && flag)
+        logger.LogMessage(kLogEnds);
+}
+
+long ChooseTablesToImport(Vireo::DBFileUser& file, ItemKeyList& keysOut)
+{
+    TNCheckableCatalogListData tables(&file.GetSchema().GetTableCatalog(), nullptr, Vireo::DBCatalog::kByName);
+    CSpecifyTablesDialog dialog(CSpecifyTablesDialog::kTemplate, tables, keysOut);
+    return dialog.DoModal();
+}

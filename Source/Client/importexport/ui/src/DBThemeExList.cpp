@@ -1,0 +1,36 @@
+#include "importexport/DBThemeExList.h"
+
+#include "Trellis/DBThemeEx.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNThemeCatalog.h"
+
+DBThemeExList::DBThemeExList(Vireo::TNFileUser& file, const KeyList& keys) : DBCatalogMemberExList(&file, nullptr)
+{
+    SetTaskPhase(kLoadSource, int64_t(keys.size()), kThemes, false, true);
+    for (const auto& key : keys) {
+        push_back(std::make_unique<Vireo::DBThemeEx>(file.GetThemeCatalog(), key));
+        if (!IncrementTaskStep(kThemes))
+            break;
+    }
+}
+
+DBThemeExList::DBThemeExList(Vireo::TNFileUser& file, KeyList* keysOut) : DBCatalogMemberExList(&file, keysOut) {}
+
+DBThemeExList::DBThemeExList() : DBCatalogMemberExList(nullptr, nullptr) {}
+
+DBThemeExList::~DBThemeExList() { clear(); }
+
+Vireo::TNThemeCatalog* DBThemeExList::Themes() const
+{
+    auto* file = dynamic_cast<Vireo::TNFileUser*>(GetFileUser());
+    return file ? &file->GetThemeCatalog() : nullptr;
+}
+
+std::unique_ptr<Vireo::DBCatalogMemberEx> DBThemeExList::CreateMemberEx()
+{
+    return std::make_unique<Vireo::DBThemeEx>(*Themes(), Vireo::KUnknown, GetLogger());
+}
+
+Vireo::DBCatalog* DBThemeExList::GetCatalog() const { return Themes(); }
+
+bool DBThemeExList::ImportPossible() const { return GetFileUser() && GetFileUser()->HasGlobalAccess(); }
