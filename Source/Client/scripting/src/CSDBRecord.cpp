@@ -1,0 +1,43 @@
+#include "scripting/CSDBRecord.h"
+
+#include "scripting/AEThrow.h"
+#include "scripting/OSLDBRecord.h"
+
+NS_DEFINE_CLASS(CSDBRecord, CSDBObject, nullptr)
+
+namespace {
+
+OSLDBRecord& RecordOf(const CSDBRecord& peer)
+{
+    auto* record = dynamic_cast<OSLDBRecord*>(peer.oslModelObject());
+    if (!record)
+        ThrowOSErr(errAEEventNotHandled);
+    return *record;
+}
+
+}
+
+void CSDBRecord::handleCloneEventWithReplyAndResult(const AppleEvent&, AppleEvent* reply, AEDesc*)
+{
+    OSLDBRecord& record = RecordOf(*this);
+    const int64_t row = record.DoClone();
+    Vireo::DBRowSetPtr rows = record.GetRowSet();
+    // Inside the record's own container, so that the reply's specifier
+    // (by ID) resolves there again.
+    OSLModelObject* container = record.GetSuperModel() ? record.GetSuperModel() : &record;
+    OSLDBRecord* copy = OSLDBRecord::CreateRecordObject(rows, row, row, record.IsRequest(), container,
+        FourCharCode("crow"));
+    if (!copy)
+        ThrowOSErr(errAEEventFailed);
+    copy->SetLaziness(true);
+    if (!reply || reply->descriptorType == typeNull)
+        return;
+    AEDesc specifier;
+    copy->MakeSpecifier(specifier);
+    ThrowIfOSErr(AEPutParamDesc(reply, keyDirectObject, &specifier));
+}
+
+void CSDBRecord::handleDeleteEventWithReplyAndResult(const AppleEvent&, AppleEvent*, AEDesc*)
+{
+    RecordOf(*this).DeleteRows();
+}
