@@ -33,7 +33,6 @@ constexpr DescType kFormula = FourCharCode("pfor");
 constexpr DescType kName = FourCharCode("pnam");
 constexpr DescType kProtection = FourCharCode("ppro");
 constexpr DescType kValue = FourCharCode("vlue");
-constexpr uint32_t kExportAccess = 0x200;
 
 }
 
@@ -242,7 +241,7 @@ bool OSLDBCell::AEPropertyExists(DescType property) const
 void OSLDBCell::GetCellsValue(DescType type, AEDesc& result) const
 {
     Vireo::DBFileUser& file = OSLDBRows::FileOf(mRows);
-    if (!mIsRequest && !file.HasAccess(kExportAccess))
+    if (!mIsRequest && !file.HasAccess(OSLDBRows::kExportRight))
         ThrowOSErr(errAEPrivilegeError);
     Vireo::DBField field = MakeField();
     if (type == typeChar || type == FourCharCode("ctxt")) {

@@ -38,7 +38,6 @@ constexpr DescType kContents = FourCharCode("pcnt");
 constexpr DescType kFormula = FourCharCode("pfor");
 constexpr DescType kName = FourCharCode("pnam");
 constexpr DescType kProtection = FourCharCode("ppro");
-constexpr uint32_t kExportAccess = 0x200;
 
 }
 
@@ -238,7 +237,7 @@ void OSLDBField::GetAEProperty(DescType property, const AEDesc& requestedType, A
         OSLDBObject::GetAEProperty(property, requestedType, result);
         return;
     }
-    if (!GetFile().HasAccess(kExportAccess))
+    if (!GetFile().HasAccess(OSLDBRows::kExportRight))
         ThrowOSErr(errAEPrivilegeError);
     const DescType type = GetBestType(requestedType);
     if (type == typeObjectSpecifier) {

@@ -36,7 +36,6 @@ constexpr DescType kContents = FourCharCode("pcnt");
 constexpr DescType kName = FourCharCode("pnam");
 constexpr DescType kProtection = FourCharCode("ppro");
 constexpr DescType kCurrentRecord = FourCharCode("pCRW");
-constexpr uint32_t kExportAccess = 0x200;
 
 std::unique_ptr<Vireo::DBCatalog::DBMemberIterator> TableFields(const Vireo::DBRowSetPtr& rows)
 {
@@ -359,7 +358,7 @@ void OSLDBRecord::SetAEProperty(DescType property, const AEDesc& value, AEDesc& 
 
 void OSLDBRecord::GetRowsValue(DescType type, AEDesc& result) const
 {
-    if (!mIsRequest && !GetFile().HasAccess(kExportAccess))
+    if (!mIsRequest && !GetFile().HasAccess(OSLDBRows::kExportRight))
         ThrowOSErr(errAEPrivilegeError);
     if (type == typeChar || type == FourCharCode("ctxt")) {
         GetRowsValueAsText(result);

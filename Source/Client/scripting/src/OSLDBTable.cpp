@@ -37,7 +37,6 @@ constexpr DescType kField = FourCharCode("ccol");
 constexpr DescType kCell = FourCharCode("ccel");
 constexpr DescType kAccess = FourCharCode("pACS");
 constexpr DescType kContents = FourCharCode("pcnt");
-constexpr uint32_t kExportAccess = 0x200;
 
 void Code(DescType type, DescType code, AEDesc& result)
 {
@@ -172,7 +171,7 @@ void OSLDBTable::GetAEProperty(DescType property, const AEDesc& requestedType, A
         OSLDBObject::GetAEProperty(property, requestedType, result);
         return;
     }
-    if (!GetFile().HasAccess(kExportAccess))
+    if (!GetFile().HasAccess(OSLDBRows::kExportRight))
         ThrowOSErr(errAEPrivilegeError);
     const DescType type = GetBestType(requestedType);
     if (type == typeObjectSpecifier) {

@@ -1,6 +1,7 @@
 #include "AdminSession.h"
 #include "TempDir.h"
 
+#include "Stratum/DBAuthenticationInfo.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBRowSet.h"
@@ -500,6 +501,73 @@ TEST_F(TableObjects, WhoseClausesBecomeFinds)
     // Records of a record object narrow its own run.
     EXPECT_EQ(Ids(AESpec(kRecord, Range(kRecord, tiny, 2, 3), formTest, Compare(">   ", u"B", u"0"))),
         IdsOf({ 2, 3 }));
+}
+
+}
+
+namespace {
+
+// The invoices as the front desk (no access to their records, fields at
+// level 1) and a therapist (records viewed, fields read only) see them.
+class LimitedAccounts : public ::testing::Test {
+protected:
+    // Logs in with one of the file's sample accounts.
+    void Open(const std::u16string& account, const std::u16string& password)
+    {
+        CSModelDirector::sharedModelDirector()->configureAppleEventHandlers();
+        const auto path = dir / "Praxis.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, path, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_FALSE(session.OpenFileUser(file, { path }, nullptr, Vireo::DBAuthenticationInfo(account, password)));
+        ASSERT_FALSE(file->HasGlobalAccess());
+        OSLDirector::SetAESession(&session);
+        invoices = Named(kTable, Index(kDocument, AEDesc(), 1), u"Invoices");
+    }
+    void Close()
+    {
+        OSLModelObject::FinalizeLazies();
+        OSLDirector::SetAESession(nullptr);
+        session.CloseFileUser(file);
+        file = nullptr;
+    }
+
+    tn::test::TempDir dir;
+    tn::test::AdminSession session;
+    Vireo::DBFileUserPtr file;
+    AEDesc invoices;
+};
+
+TEST_F(LimitedAccounts, FieldAndRecordRightsAreChecked)
+{
+    {
+        Open(u"Front Desk", u"reception");
+        const AEDesc amount = Named(kField, invoices, u"Amount");
+        for (const AEDesc& property : { Property(amount, "pnam"), Property(amount, "ID  "), Property(amount, "pcnt") })
+            EXPECT_EQ(Get(property).error, errAEPrivilegeError);
+        EXPECT_EQ(Get(Property(Named(kCell, invoices, u"Amount"), "pcnt")).error, errAEPrivilegeError);
+        Close();
+    }
+    Open(u"Clinician", u"therapist");
+    Vireo::DBSchema& schema = file->GetSchema();
+    Vireo::DBTableProxy proxy(*file, schema.FindTableAlias(u"Invoices"));
+    const uint64_t amount = schema.FindField(proxy.GetTable(), u"Amount");
+    Vireo::DBRowSetPtr all;
+    ASSERT_FALSE(Vireo::DBRowSet::All(proxy, all));
+    Vireo::DBRowKey first;
+    ASSERT_TRUE(all->GetRowAt(0, first));
+    Vireo::DBData before, after;
+    ASSERT_FALSE(proxy.GetField(first.Value(), amount, 1, before));
+
+    const AEDesc cell = Named(kCell, invoices, u"Amount");
+    // The set may not export, so no value is read; its fields are read only.
+    EXPECT_EQ(Get(Property(cell, "pcnt")).error, errAEPrivilegeError);
+    EXPECT_EQ(Get(Property(invoices, "pcnt")).error, errAEPrivilegeError);
+    EXPECT_NE(Set(Property(cell, "pcnt"), AEUText(u"1")), 0);
+    EXPECT_NE(Set(Property(Index(kRecord, invoices, 1), "pcnt"), List({ AEUText(u"99"), AEUText(u"99") })), 0);
+    EXPECT_NE(Set(Property(Named(kField, invoices, u"Amount"), "pcnt"), AEUText(u"5")), 0);
+    ASSERT_FALSE(proxy.GetField(first.Value(), amount, 1, after));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Show(Get(Property(cell, "ppro")).value), u"nmod");
+    Close();
 }
 
 }

@@ -19,6 +19,9 @@ class DBTransaction;
 // OSErr.
 class OSLDBRows {
 public:
+    // The access right that also allows exporting records: reading values.
+    static constexpr uint32_t kExportRight = 0x200;
+
     static Vireo::DBFileUser& FileOf(const Vireo::DBRowSetPtr& rows);
     static Vireo::DBField MakeField(Vireo::DBFileUser& file, const Vireo::DBFieldSpec& spec);
     // Calls visit with a cursor on each row from first to last (fewer when
