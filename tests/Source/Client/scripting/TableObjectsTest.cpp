@@ -4,6 +4,7 @@
 #include "Stratum/DBAuthenticationInfo.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBData.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -506,6 +507,39 @@ TEST_F(TableObjects, WhoseClausesBecomeFinds)
 }
 
 namespace {
+
+TEST_F(TableObjects, ADatabasePassesRecordsToItsFirstTable)
+{
+    const AEDesc database = Index(FourCharCode("cDB "), AEDesc(), 1);
+    const AEDesc patients = Named(kTable, database, u"Patients");
+    const auto count = [](const AEDesc& container, DescType classID) {
+        return Send("core", "cnte", { { keyDirectObject, container }, { FourCharCode("kocl"), AEValue(typeType, classID) } });
+    };
+    const int64_t records = Vireo::DBTableProxy(*file, file->GetSchema().FindTableAlias(u"Patients")).GetRowCount();
+    const Reply counted = count(database, kRecord);
+    ASSERT_EQ(counted.error, 0);
+    EXPECT_EQ(Show(counted.value), Show(AEValue(typeSInt32, int32_t(records))));
+    EXPECT_EQ(Value(Index(kRecord, database, 2)), Value(Index(kRecord, patients, 2)));
+    EXPECT_EQ(Value(Named(kCell, database, u"LastName")), u"Becker");
+
+    const Reply made = Send("core", "crel",
+        { { FourCharCode("kocl"), AEValue(typeType, kRecord) }, { FourCharCode("insh"), database } });
+    EXPECT_EQ(made.error, 0);
+    EXPECT_EQ(Vireo::DBTableProxy(*file, file->GetSchema().FindTableAlias(u"Patients")).GetRowCount(), records + 1);
+
+    // A document passes records to its window, and has none here.
+    EXPECT_EQ(count(Index(kDocument, AEDesc(), 1), kRecord).error, errAENoSuchObject);
+
+    const bool shared = Vireo::DBPrivilegeExtensions(file->GetFile(), Vireo::DBPrivilegeExtensions::kNetworkAccess)
+                            .AnyPrivilegeSetInList();
+    const Reply sharing = Get(Property(database, "pMUr"));
+    EXPECT_EQ(sharing.error, 0);
+    EXPECT_EQ(Show(sharing.value), shared ? u"true" : u"fals");
+
+    const AEDesc script = Index(FourCharCode("cSCP"), database, 1);
+    EXPECT_EQ(Show(Get(Property(script, "pACS")).value), u"3");
+    EXPECT_EQ(Show(Get(Property(script, "ppro")).value), u"3");
+}
 
 // The invoices as the front desk (no access to their records, fields at
 // level 1) and a therapist (records viewed, fields read only) see them.
