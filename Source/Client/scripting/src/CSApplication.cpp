@@ -17,6 +17,9 @@
 #include "scripting/CSModelDirector.h"
 #include "scripting/CSModelDirectorData.h"
 #include "scripting/OMApplication.h"
+#include "scripting/OMDocument.h"
+#include "scripting/OSLDBRecord.h"
+#include "scripting/OSLRecord.h"
 #include "scripting/OSLDBScript.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UAppleEventsMgr.h"
@@ -43,6 +46,8 @@ constexpr uint64_t kUndo = AEEventKey(kMisc, FourCharCode("undo"));
 constexpr uint64_t kDoScript = AEEventKey(kMisc, FourCharCode("dosc"));
 constexpr uint64_t kGetURL = AEEventKey(FourCharCode("GURL"), FourCharCode("GURL"));
 constexpr uint64_t kFind = AEEventKey(FourCharCode("TNPR"), FourCharCode("FIND"));
+constexpr uint64_t kShow = AEEventKey(kMisc, FourCharCode("mvis"));
+constexpr uint64_t kGoTo = AEEventKey(FourCharCode("TNPR"), FourCharCode("GOTO"));
 
 constexpr unsigned kCopyCommand = 57634;
 constexpr unsigned kCutCommand = 57635;
@@ -241,4 +246,27 @@ void CocoaScriptingConfigureSession(Vireo::DBSession* session)
 bool AE_IdleFunction()
 {
     return !TNTaskHandler::ContinueWork();
+}
+
+void CSApplication::parentHandleSubModelObjectEventWithReplyAndResult(CSModelObject* peer, const AppleEvent& event,
+    AppleEvent*, AEDesc*)
+{
+    auto* record = dynamic_cast<OSLDBRecord*>(peer ? peer->oslModelObject() : nullptr);
+    if (!record || record->GetClass() != FourCharCode("crow"))
+        return;
+    Vireo::DBRowSetPtr rows = record->GetRowSet();
+    switch (AEEventKeyOf(event)) {
+    case kShow:
+        OSLRecord::ShowRows(OMDocument::GetIndexedWindow(record->GetFile(), 1), record->GetTableKeyOfInterest(), rows,
+            uint32_t(record->GetLayoutKeyOfInterest()), record->IsRequest(), record->GetFirstRow(),
+            record->GetLastRow());
+        return;
+    case kGoTo:
+        if (Vireo::TNWindowModel* window = FrontDocumentWindow())
+            OSLRecord::GoToRow(*window, uint32_t(record->GetLayoutKeyOfInterest()), record->GetTableKeyOfInterest(),
+                record->GetFirstRow(), record->IsRequest());
+        return;
+    default:
+        return;
+    }
 }

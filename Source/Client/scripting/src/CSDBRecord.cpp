@@ -7,6 +7,9 @@ NS_DEFINE_CLASS(CSDBRecord, CSDBObject, nullptr)
 
 namespace {
 
+constexpr uint64_t kShow = AEEventKey(FourCharCode("misc"), FourCharCode("mvis"));
+constexpr uint64_t kGoTo = AEEventKey(FourCharCode("TNPR"), FourCharCode("GOTO"));
+
 OSLDBRecord& RecordOf(const CSDBRecord& peer)
 {
     auto* record = dynamic_cast<OSLDBRecord*>(peer.oslModelObject());
@@ -17,16 +20,30 @@ OSLDBRecord& RecordOf(const CSDBRecord& peer)
 
 }
 
-void CSDBRecord::handleCloneEventWithReplyAndResult(const AppleEvent&, AppleEvent* reply, AEDesc*)
+void CSDBRecord::handleEventWithReplyAndResult(const AppleEvent& event, AppleEvent* reply, AEDesc* result)
 {
-    OSLDBRecord& record = RecordOf(*this);
-    const int64_t row = record.DoClone();
+    const uint64_t key = AEEventKeyOf(event);
+    if (key != kShow && key != kGoTo) {
+        CSDBObject::handleEventWithReplyAndResult(event, reply, result);
+        return;
+    }
+    parentHandleSubModelObjectEventWithReplyAndResult(this, event, reply, result);
+}
+
+OSLDBRecord* CSDBRecord::makeCopyObject(OSLDBRecord& record, int64_t row)
+{
     Vireo::DBRowSetPtr rows = record.GetRowSet();
     // Inside the record's own container, so that the reply's specifier
     // (by ID) resolves there again.
     OSLModelObject* container = record.GetSuperModel() ? record.GetSuperModel() : &record;
-    OSLDBRecord* copy = OSLDBRecord::CreateRecordObject(rows, row, row, record.IsRequest(), container,
-        FourCharCode("crow"));
+    return OSLDBRecord::CreateRecordObject(rows, row, row, record.IsRequest(), container, FourCharCode("crow"));
+}
+
+void CSDBRecord::handleCloneEventWithReplyAndResult(const AppleEvent&, AppleEvent* reply, AEDesc*)
+{
+    OSLDBRecord& record = RecordOf(*this);
+    const int64_t row = record.DoClone();
+    OSLDBRecord* copy = makeCopyObject(record, row);
     if (!copy)
         ThrowOSErr(errAEEventFailed);
     copy->SetLaziness(true);

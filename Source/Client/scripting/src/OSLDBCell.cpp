@@ -66,6 +66,13 @@ OSLDBCell* OSLDBCell::CreateCellObject(Vireo::DBRowSetPtr& rows, int64_t firstRo
     return cell;
 }
 
+OSLDBCell* OSLDBCell::CreateRepetitionObject(short firstRep, short lastRep) const
+{
+    Vireo::DBRowSetPtr rows = mRows;
+    return CreateCellObject(rows, mFirstRow, mLastRow, mSpec, firstRep, lastRep, mIsRequest,
+        const_cast<OSLDBCell*>(this), kRepetition);
+}
+
 Vireo::DBField OSLDBCell::MakeField() const
 {
     return OSLDBRows::MakeField(OSLDBRows::FileOf(mRows), mSpec);
@@ -87,9 +94,7 @@ void OSLDBCell::GetSubModelByPosition(DescType desiredClass, int position, AEDes
     const int repetition = mFirstRep + position - 1;
     if (repetition < mFirstRep || repetition > GetEndRepetition())
         ThrowOSErr(errAENoSuchObject);
-    Vireo::DBRowSetPtr rows = mRows;
-    OSLDBCell* element = CreateCellObject(rows, mFirstRow, mLastRow, mSpec, short(repetition), short(repetition),
-        mIsRequest, const_cast<OSLDBCell*>(this), kRepetition);
+    OSLDBCell* element = CreateRepetitionObject(short(repetition), short(repetition));
     if (!element)
         return;
     element->SetLaziness(true);
@@ -107,9 +112,7 @@ void OSLDBCell::GetModelsInRange(DescType desiredClass, int first, int last, AED
     const auto inside = [&](int r) { return r >= mFirstRep && r <= GetEndRepetition(); };
     if (!inside(from) || !inside(to))
         ThrowOSErr(errAENoSuchObject);
-    Vireo::DBRowSetPtr rows = mRows;
-    OSLDBCell* element = CreateCellObject(rows, mFirstRow, mLastRow, mSpec, short(from), short(to), mIsRequest,
-        const_cast<OSLDBCell*>(this), kRepetition);
+    OSLDBCell* element = CreateRepetitionObject(short(from), short(to));
     if (!element)
         ThrowOSErr(errAENoSuchObject);
     element->SetLaziness(true);

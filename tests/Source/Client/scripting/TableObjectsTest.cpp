@@ -605,3 +605,139 @@ TEST_F(LimitedAccounts, FieldAndRecordRightsAreChecked)
 }
 
 }
+
+#include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNWindowModel.h"
+#include "scripting/OMWindow.h"
+#include "scripting/OSLRecord.h"
+#include "scripting/OSLResultCell.h"
+
+namespace {
+
+// The primary file with a window on its patient form.
+class WindowObjects : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CSModelDirector::sharedModelDirector()->configureAppleEventHandlers();
+        const auto path = dir / "Praxis.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+        ASSERT_FALSE(session.OpenFileUser(file, { path }));
+        OSLDirector::SetAESession(&session);
+        auto* solution = dynamic_cast<Vireo::TNFileUser*>(file.get());
+        ASSERT_NE(solution, nullptr);
+        ASSERT_FALSE(session.OpenWindow(*solution, kPatientForm, nullptr, nullptr, 0, &window));
+        ASSERT_NE(window, nullptr);
+        patients = file->GetSchema().FindTableAlias(u"Patients");
+        Vireo::DBTableProxy proxy(*file, patients);
+        ASSERT_FALSE(Vireo::DBRowSet::All(proxy, all));
+    }
+    void TearDown() override
+    {
+        OSLModelObject::FinalizeLazies();
+        OSLDirector::SetAESession(nullptr);
+        window = nullptr;
+        if (file)
+            session.CloseFileUser(file);
+    }
+
+    uint64_t RowID(int64_t row) const
+    {
+        Vireo::DBRowKey rid;
+        all->GetRowAt(row - 1, rid);
+        return rid.Value();
+    }
+    // A record object of the window over rows of its found set, inside the
+    // application.
+    OSLRecord* WindowRecord(int64_t first, int64_t last)
+    {
+        Vireo::DBRowSetPtr found = OSLRecord::FoundSet(*window);
+        OSLRecord* record = OSLRecord::CreateRecordObject(window, kPatientForm, found, first, last, false,
+            OSLModelObject::GetDefaultModel(), kRecord);
+        if (record)
+            record->SetLaziness(true);
+        return record;
+    }
+
+    static constexpr uint32_t kPatientForm = 1;
+    tn::test::TempDir dir;
+    tn::test::AdminSession session;
+    Vireo::DBFileUserPtr file;
+    Vireo::TNWindowModel* window = nullptr;
+    uint64_t patients = 0;
+    Vireo::DBRowSetPtr all;
+};
+
+TEST_F(WindowObjects, TableRecordsAreShownInTheFilesWindow)
+{
+    const AEDesc table = Named(kTable, Index(kDocument, AEDesc(), 1), u"Patients");
+    EXPECT_EQ(Send("misc", "mvis", { { keyDirectObject, Range(kRecord, table, 2, 3) } }).error, 0);
+    ASSERT_EQ(window->GetRowCount(), 2);
+    EXPECT_EQ(window->GetRowSet()->GetRowAt(0), RowID(2));
+    EXPECT_EQ(window->GetRowSet()->GetRowAt(1), RowID(3));
+
+    // Showing rows 2 to 2 of the window's own found set leaves that record.
+    OSLRecord* second = WindowRecord(2, 2);
+    ASSERT_NE(second, nullptr);
+    Vireo::DBRowSetPtr found = OSLRecord::FoundSet(*window);
+    EXPECT_TRUE(OSLRecord::ShowRows(window, patients, found, kPatientForm, false, 2, 2));
+    ASSERT_EQ(window->GetRowCount(), 1);
+    EXPECT_EQ(window->GetRowSet()->GetRowAt(0), RowID(3));
+    // Find requests are not records to show; another table's are not shown.
+    EXPECT_FALSE(OSLRecord::ShowRows(window, patients, found, kPatientForm, true, 1, 1));
+    EXPECT_FALSE(OSLRecord::ShowRows(window, file->GetSchema().FindTableAlias(u"Invoices"), all, 0, false, 1, 1));
+    EXPECT_EQ(window->GetRowCount(), 1);
+}
+
+TEST_F(WindowObjects, WindowRecordsReadTheLayoutsFieldsAndAreGoneTo)
+{
+    OSLRecord* record = WindowRecord(1, 1);
+    ASSERT_NE(record, nullptr);
+    Vireo::DBFieldSpec lastName, date;
+    short first = 0, last = 0;
+    ASSERT_TRUE(record->GetNamedField(u"LastName", lastName, first, last));
+    ASSERT_TRUE(record->GetNamedField(u"Appointments::Date", date, first, last));
+    EXPECT_FALSE(record->GetNamedField(u"Invoices::PatientId", date, first, last)) << "not on the layout";
+    const int32_t lastNameAt = record->GetFieldIndex(lastName, first, last);
+    const int32_t dateAt = record->GetFieldIndex(date, first, last);
+    ASSERT_GT(lastNameAt, 0);
+    ASSERT_GT(dateAt, 0);
+    EXPECT_EQ(record->CountSubModels(kField), OMWindow::GetFieldCount(*window, kPatientForm));
+
+    AEDesc values;
+    record->GetRowsValueAsList(values);
+    AEDesc item;
+    ASSERT_EQ(AEGetNthDesc(&values, lastNameAt, typeWildCard, nullptr, &item), noErr);
+    EXPECT_EQ(Show(item), u"Becker");
+    // A portal field is the list of its values in the related records.
+    ASSERT_EQ(AEGetNthDesc(&values, dateAt, typeWildCard, nullptr, &item), noErr);
+    EXPECT_EQ(item.descriptorType, typeAEList);
+
+    // A window cell of a field of another occurrence names it with its
+    // occurrence.
+    AEDesc token, id;
+    Vireo::DBRowSetPtr found = OSLRecord::FoundSet(*window);
+    OSLResultCell* cell = OSLResultCell::CreateCellObject(window, kPatientForm, found, 1, 1, date, 1, 1, false, record, kCell);
+    ASSERT_NE(cell, nullptr);
+    cell->SetLaziness(true);
+    cell->GetAEProperty(formUniqueID, AEDesc(), id);
+    const std::string ids = std::to_string(RowID(1)) + ", {" + std::to_string(date.alias) + ", " + std::to_string(date.field) + "}";
+    EXPECT_EQ(Show(id), u"{" + std::u16string(ids.begin(), ids.end()) + u"}");
+
+    OSLRecord* third = WindowRecord(3, 3);
+    ASSERT_NE(third, nullptr);
+    third->GoToRow();
+    EXPECT_EQ(window->GetCursor(), 2);
+    EXPECT_EQ(window->GetCurrentRecordID(), RowID(3));
+    // A run of records is not gone to.
+    WindowRecord(1, 2)->GoToRow();
+    EXPECT_EQ(window->GetCursor(), 2);
+    // The current record of one window record goes to another.
+    AEDesc target;
+    OSLModelObject::PutInToken(WindowRecord(2, 2), target);
+    record->SetCurrentRecord(target);
+    EXPECT_EQ(window->GetCurrentRecordID(), RowID(2));
+}
+
+}

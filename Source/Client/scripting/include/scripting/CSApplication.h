@@ -21,6 +21,11 @@ class CSApplication : public CSDBApplication {
 public:
     void handleEventWithReplyAndResult(const AppleEvent& event, AppleEvent* reply, AEDesc* result) override;
 
+    // Shows (the found set of the file's first window becomes them) or goes
+    // to (in the front window) the records of a table's peer.
+    void parentHandleSubModelObjectEventWithReplyAndResult(CSModelObject* peer, const AppleEvent& event,
+        AppleEvent* reply, AEDesc* result) override;
+
     void handleOpenApplicationEvent(const AppleEvent& event);
     void handleQuitApplicationEvent(const AppleEvent& event);
     void handleSaveEvent(const AppleEvent& event);

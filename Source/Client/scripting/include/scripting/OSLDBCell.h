@@ -73,6 +73,9 @@ public:
 protected:
     // The field of the spec in the row set's file.
     Vireo::DBField MakeField() const;
+    // A repetition element of this cell over the same rows; null when
+    // none can be made.
+    virtual OSLDBCell* CreateRepetitionObject(short firstRep, short lastRep) const;
 
 private:
     Vireo::DBRowSetPtr mRows;
