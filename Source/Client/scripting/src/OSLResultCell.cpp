@@ -2,6 +2,7 @@
 
 #include "Carbon/AEObjects.h"
 #include "Stratum/DBCursor.h"
+#include "Stratum/DBField.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -13,11 +14,13 @@
 #include "scripting/CSResultCell.h"
 #include "scripting/OMWindow.h"
 #include "scripting/OSLDBRows.h"
+#include "scripting/OSLField.h"
 #include "scripting/UAEDesc.h"
 
 namespace {
 
 constexpr int16_t kTriggerPending = 3000;
+constexpr DescType kChoices = FourCharCode("pCHS");
 
 // Repeats a move into a cell once the script trigger that deferred it has
 // run.
@@ -77,8 +80,22 @@ OSLDBCell* OSLResultCell::CreateRepetitionObject(short firstRep, short lastRep) 
         GetFieldSpec(), firstRep, lastRep, IsRequest(), const_cast<OSLResultCell*>(this), FourCharCode("cREP"));
 }
 
+bool OSLResultCell::AEPropertyExists(DescType property) const
+{
+    return property == kChoices || OSLDBCell::AEPropertyExists(property);
+}
+
 void OSLResultCell::GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const
 {
+    if (property == kChoices) {
+        Vireo::DBCursor cursor(GetRowSet());
+        Vireo::DBField field = MakeField();
+        if (!GetAccessLevel(cursor, field))
+            ThrowOSErr(errAEPrivilegeError);
+        cursor.SetRowOffset(GetFirstRow());
+        OSLField::GetChoicesAEList(*mWindow, uint32_t(GetLayoutKeyOfInterest()), GetFieldSpec(), &cursor, result);
+        return;
+    }
     if (property != formUniqueID) {
         OSLDBCell::GetAEProperty(property, requestedType, result);
         return;

@@ -609,7 +609,10 @@ TEST_F(LimitedAccounts, FieldAndRecordRightsAreChecked)
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
+#include "Stratum/DBTransaction.h"
+#include "Trellis/DBValueListIter.h"
 #include "scripting/OMWindow.h"
+#include "scripting/OSLField.h"
 #include "scripting/OSLRecord.h"
 #include "scripting/OSLResultCell.h"
 
@@ -738,6 +741,80 @@ TEST_F(WindowObjects, WindowRecordsReadTheLayoutsFieldsAndAreGoneTo)
     OSLModelObject::PutInToken(WindowRecord(2, 2), target);
     record->SetCurrentRecord(target);
     EXPECT_EQ(window->GetCurrentRecordID(), RowID(2));
+}
+
+TEST_F(WindowObjects, WindowFieldsCoverTheFoundSetAndListTheirChoices)
+{
+    Vireo::DBRowSetPtr found = OSLRecord::FoundSet(*window);
+    ASSERT_TRUE(OSLRecord::ShowRows(window, patients, all, kPatientForm, false, 2, 3));
+    OSLRecord* shown = WindowRecord(1, 2);
+    ASSERT_NE(shown, nullptr);
+    Vireo::DBFieldSpec carrier, date;
+    short first = 0, last = 0;
+    ASSERT_TRUE(shown->GetNamedField(u"InsuranceCarrier", carrier, first, last));
+    ASSERT_TRUE(shown->GetNamedField(u"Appointments::Date", date, first, last));
+    AEDesc token;
+    OSLField* field = OSLField::CreateFieldObject(window, kPatientForm, carrier, 1, 1, OSLModelObject::GetDefaultModel(), token);
+    const auto property = [&](OSLModelObject* node, DescType code) {
+        AEDesc out;
+        node->GetAEProperty(code, AEDesc(), out);
+        return Show(out);
+    };
+    EXPECT_EQ(field->CountSubModels(kCell), 2);
+    EXPECT_EQ(property(field, FourCharCode("pcnt")), u"{TK, BARMER}");
+    EXPECT_EQ(property(field, FourCharCode("pnam")), u"InsuranceCarrier");
+
+    // Setting the field writes every record of the found set and no other.
+    AEDesc ignored;
+    field->SetAEProperty(FourCharCode("pcnt"), AEUText(u"AOK"), ignored);
+    Vireo::DBTableProxy proxy(*file, patients);
+    const auto carrierOf = [&](int64_t row) {
+        Vireo::DBData value;
+        proxy.GetField(RowID(row), carrier.field, 1, value);
+        return value.GetAsText().str();
+    };
+    EXPECT_EQ(carrierOf(2), u"AOK");
+    EXPECT_EQ(carrierOf(3), u"AOK");
+    EXPECT_EQ(carrierOf(4), u"DAK");
+
+    std::unique_ptr<Vireo::DBValueListIter> carriers;
+    ASSERT_FALSE(Vireo::DBValueListIter::FromValueList(file->GetSchema(), u"Carriers", carriers));
+    ASSERT_GT(carriers->GetCount(), 1u);
+    AEDesc choices;
+    field->GetAEProperty(FourCharCode("pCHS"), AEDesc(), choices);
+    long count = 0;
+    AECountItems(&choices, &count);
+    EXPECT_EQ(size_t(count), carriers->GetCount());
+    AEDesc firstChoice;
+    AEGetNthDesc(&choices, 1, typeWildCard, nullptr, &firstChoice);
+    EXPECT_EQ(Show(firstChoice), carriers->GetItem(0).str());
+
+    // A field of a portal is named and identified with its occurrence.
+    OSLField* related = OSLField::CreateFieldObject(window, kPatientForm, date, 1, 1, OSLModelObject::GetDefaultModel(), token);
+    EXPECT_EQ(property(related, FourCharCode("pnam")), u"Appointments::Date");
+    const std::string ids = "{" + std::to_string(date.alias) + ", " + std::to_string(date.field) + "}";
+    EXPECT_EQ(property(related, formUniqueID), std::u16string(ids.begin(), ids.end()));
+    EXPECT_EQ(property(related, FourCharCode("pCHS")), u"") << "shows no value list";
+}
+
+TEST_F(WindowObjects, AWindowRecordTakesValuesThroughTheLayout)
+{
+    Vireo::DBFieldSpec firstField;
+    short first = 0, last = 0;
+    ASSERT_TRUE(OMWindow::GetIndexedField(*window, 1, kPatientForm, firstField, first, last));
+    OSLRecord* three = WindowRecord(1, 3);
+    ASSERT_NE(three, nullptr);
+    {
+        Vireo::DBTransaction transaction(*file);
+        ASSERT_FALSE(transaction.Begin());
+        three->SetRowsValue(transaction, AEUText(u"same"), true);
+    }
+    Vireo::DBTableProxy proxy(*file, patients);
+    for (int64_t row : { 1, 2, 3, 4 }) {
+        Vireo::DBData value;
+        proxy.GetField(RowID(row), firstField.field, 1, value);
+        EXPECT_EQ(value.GetAsText().str(), row <= 3 ? u"same" : u"") << row;
+    }
 }
 
 }

@@ -42,6 +42,8 @@ public:
         const Vireo::DBFieldSpec& spec, short repetitions, AEDesc& result);
 
     const Vireo::DBFieldSpec& GetFieldSpec() const { return mSpec; }
+    short GetFirstRepetition() const { return mFirstRep; }
+    short GetLastRepetition() const { return mLastRep; }
 
 private:
     Vireo::DBRowSetPtr AllRecords() const;

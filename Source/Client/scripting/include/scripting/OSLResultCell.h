@@ -20,6 +20,7 @@ public:
         bool isRequest, OSLModelObject* superModel, DescType classCode);
 
     void GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const override;
+    bool AEPropertyExists(DescType property) const override;
 
     // Goes to the cell of a single record; nothing for several.
     void GoToCell();
