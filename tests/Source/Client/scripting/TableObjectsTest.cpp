@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -539,6 +540,42 @@ TEST_F(TableObjects, ADatabasePassesRecordsToItsFirstTable)
     const AEDesc script = Index(FourCharCode("cSCP"), database, 1);
     EXPECT_EQ(Show(Get(Property(script, "pACS")).value), u"3");
     EXPECT_EQ(Show(Get(Property(script, "ppro")).value), u"3");
+}
+
+TEST_F(TableObjects, OpeningDocumentsChecksWhatItIsGiven)
+{
+    const auto url = [](const std::string& text) {
+        AEDesc d;
+        AECreateDesc(FourCharCode("furl"), text.data(), text.size(), &d);
+        return d;
+    };
+    std::ofstream(dir / "list.csv") << "a,b\n";
+    const AEDesc here = url("file://" + (dir / "Praxis.tnp12").string());
+    struct Case {
+        const char* what;
+        std::vector<std::pair<AEKeyword, AEDesc>> parameters;
+        const char* event;
+        int32_t error;
+    };
+    const Case cases[] = {
+        { "three accounts for two documents",
+            { { keyDirectObject, List({ here, here }) },
+                { FourCharCode("pACT"), List({ AEUText(u"a"), AEUText(u"b"), AEUText(u"c") }) },
+                { FourCharCode("pPAS"), List({ AEUText(u"x"), AEUText(u"y"), AEUText(u"z") }) } },
+            "odoc", errAEBadListItem },
+        { "an account without its password",
+            { { keyDirectObject, here }, { FourCharCode("pACT"), AEUText(u"a") } }, "odoc", errAEBadListItem },
+        { "no address of a file", { { keyDirectObject, AEUText(u"/tmp/x.tnp12") } }, "odoc", memFullErr },
+        { "another scheme", { { keyDirectObject, url("https://example.org/x.tnp12") } }, "odoc", memFullErr },
+        { "a file that is not there", { { keyDirectObject, url("file:///nonexistent/x%20y.tnp12") } }, "odoc", fnfErr },
+        { "a file that is no database", { { keyDirectObject, url("file://" + (dir / "list.csv").string()) } }, "odoc",
+            errAEEventFailed },
+        { "printing", { { keyDirectObject, here } }, "pdoc", errAEEventNotHandled },
+    };
+    for (const Case& c : cases) {
+        const char eventID[5] = { c.event[0], c.event[1], c.event[2], c.event[3], 0 };
+        EXPECT_EQ(Send("aevt", eventID, c.parameters).error, c.error) << c.what;
+    }
 }
 
 // The invoices as the front desk (no access to their records, fields at

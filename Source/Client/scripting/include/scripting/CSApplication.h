@@ -27,6 +27,11 @@ public:
         AppleEvent* reply, AEDesc* result) override;
 
     void handleOpenApplicationEvent(const AppleEvent& event);
+    void handleOpenPrintDocumentsEvent(const AppleEvent& event);
+    // Each list's items are the documents and, for them, the accounts and
+    // passwords to log in with.
+    void openOrPrintDocumentsAccountsPasswordsForEvent(const AEDescList& documents, const AEDescList& accounts,
+        const AEDescList& passwords, const AppleEvent& event);
     void handleQuitApplicationEvent(const AppleEvent& event);
     void handleSaveEvent(const AppleEvent& event);
     void handleEditMenuEvent(const AppleEvent& event);
