@@ -308,19 +308,6 @@ void OSLDBCell::SetAEProperty(DescType property, const AEDesc& value, AEDesc& re
         item = AEDesc();
     else if (!GetListIndex())
         item = value;
-    Vireo::DBTransaction transaction(OSLDBRows::FileOf(mRows));
-    OSLDBRows::Begin(transaction);
-    Vireo::Error written;
-    try {
-        written = SetCellsValue(transaction, GetLayoutKeyOfInterest(), mIsRequest, mRows, mSpec, mFirstRow, mLastRow,
-            item, mFirstRep, GetEndRepetition());
-    } catch (...) {
-        transaction.Commit();
-        throw;
-    }
-    const Vireo::Error committed = transaction.Commit();
-    if (written)
-        throw TNError(written);
-    if (committed)
-        throw TNError(committed);
+    WriteCells(mRows, mSpec, GetLayoutKeyOfInterest(), mIsRequest, mFirstRow, mLastRow, item, mFirstRep,
+        GetEndRepetition());
 }

@@ -153,6 +153,26 @@ Vireo::Error OSLDBCell::SetCellsValue(Vireo::DBTransaction& transaction, uint64_
     return result;
 }
 
+void OSLDBCell::WriteCells(Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, uint64_t layoutKey,
+    bool isRequest, int64_t firstRow, int64_t lastRow, const AEDesc& value, short firstRep, short lastRep)
+{
+    Vireo::DBTransaction transaction(OSLDBRows::FileOf(rows));
+    OSLDBRows::Begin(transaction);
+    Vireo::Error written;
+    try {
+        written = SetCellsValue(transaction, layoutKey, isRequest, rows, spec, firstRow, lastRow, value, firstRep,
+            lastRep);
+    } catch (...) {
+        transaction.Commit();
+        throw;
+    }
+    const Vireo::Error committed = transaction.Commit();
+    if (written)
+        throw TNError(written);
+    if (committed)
+        throw TNError(committed);
+}
+
 Vireo::Error OSLDBCell::GetContainerData(Vireo::DBData& data, DescType requestedType, AEDesc& out)
 {
     switch (data.GetKind()) {

@@ -298,21 +298,7 @@ void OSLDBField::SetAEProperty(DescType property, const AEDesc& value, AEDesc& r
         OSLDBObject::SetAEProperty(property, value, result);
         return;
     }
-    Vireo::DBTransaction transaction(GetFile());
-    OSLDBRows::Begin(transaction);
-    Vireo::DBRowSetPtr rows = AllRecords();
     // Written as a record's values are, with the field's rights checked.
-    Vireo::Error written;
-    try {
-        written = OSLDBCell::SetCellsValue(transaction, GetLayoutKeyOfInterest(), false, rows, mSpec, 1,
-            rows->GetRowCount(), value, 1, 0);
-    } catch (...) {
-        transaction.Commit();
-        throw;
-    }
-    const Vireo::Error committed = transaction.Commit();
-    if (written)
-        throw TNError(written);
-    if (committed)
-        throw TNError(committed);
+    Vireo::DBRowSetPtr rows = AllRecords();
+    OSLDBCell::WriteCells(rows, mSpec, GetLayoutKeyOfInterest(), false, 1, rows->GetRowCount(), value, 1, 0);
 }

@@ -263,18 +263,23 @@ void OSLDBRecord::GetModelTokenSelf(DescType desiredClass, DescType keyForm, con
         OSLDBObject::GetModelTokenSelf(desiredClass, keyForm, keyData, token);
         return;
     }
-    // Whatever the parser cannot express is left to the manager's own
-    // whose resolution.
+    std::vector<uint64_t> rids;
+    OSLDBRows::ForEachRow(mRows, mFirstRow, mLastRow, [&](Vireo::DBCursor& at) { rids.push_back(at.GetRowID()); });
+    Vireo::DBRowSetPtr run;
+    if (Vireo::DBRowSet::FromRecords(mRows->GetProxy(), rids, run))
+        ThrowOSErr(errAEEventNotHandled);
+    AddWhoseRecords(keyData, desiredClass, run, const_cast<OSLDBRecord*>(this), token);
+}
+
+void OSLDBRecord::AddWhoseRecords(const AEDesc& clause, DescType desiredClass, Vireo::DBRowSetPtr rows,
+    OSLModelObject* container, AEDesc& token)
+{
     try {
         if (desiredClass != kRecord)
             ThrowOSErr(errAEEventNotHandled);
-        std::vector<uint64_t> rids;
-        OSLDBRows::ForEachRow(mRows, mFirstRow, mLastRow, [&](Vireo::DBCursor& at) { rids.push_back(at.GetRowID()); });
-        Vireo::DBRowSetPtr found;
-        if (Vireo::DBRowSet::FromRecords(mRows->GetProxy(), rids, found))
-            ThrowOSErr(errAEEventNotHandled);
-        WhoseClauseParser::ParseWhoseDescriptor(keyData, GetFile(), GetTableKeyOfInterest(), found);
-        OSLDBRecord* record = CreateRowObject(found, 1, found->GetRowCount(), false, const_cast<OSLDBRecord*>(this));
+        Vireo::DBFileUser& file = OSLDBRows::FileOf(rows);
+        WhoseClauseParser::ParseWhoseDescriptor(clause, file, rows->GetProxy().GetAlias(), rows);
+        OSLDBRecord* record = CreateRecordObject(rows, 1, rows->GetRowCount(), false, container, kRecord);
         if (!record)
             ThrowOSErr(errAEEventNotHandled);
         record->SetLaziness(true);

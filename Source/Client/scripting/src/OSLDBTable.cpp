@@ -20,7 +20,6 @@
 #include "scripting/OSLFactory.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UExtractFromAEDesc.h"
-#include "scripting/WhoseClauseParser.h"
 
 #include <limits>
 #include <memory>
@@ -356,22 +355,8 @@ void OSLDBTable::GetModelTokenSelf(DescType desiredClass, DescType keyForm, cons
         OSLDBObject::GetModelTokenSelf(desiredClass, keyForm, keyData, token);
         return;
     }
-    // Whatever the parser cannot express is left to the manager's own
-    // whose resolution.
-    try {
-        if (desiredClass != kRecord)
-            ThrowOSErr(errAEEventNotHandled);
-        Vireo::DBRowSetPtr found = AllRecords(GetFile(), GetTableKeyOfInterest());
-        WhoseClauseParser::ParseWhoseDescriptor(keyData, GetFile(), GetTableKeyOfInterest(), found);
-        OSLDBRecord* records = OSLDBRecord::CreateRecordObject(found, 1, found->GetRowCount(), false,
-            const_cast<OSLDBTable*>(this), kRecord);
-        if (!records)
-            ThrowOSErr(errAEEventNotHandled);
-        records->SetLaziness(true);
-        PutInToken(records, token);
-    } catch (...) {
-        ThrowOSErr(errAEEventNotHandled);
-    }
+    OSLDBRecord::AddWhoseRecords(keyData, desiredClass, AllRecords(GetFile(), GetTableKeyOfInterest()),
+        const_cast<OSLDBTable*>(this), token);
 }
 
 void OSLDBTable::CombineSubItemsIntoOne(AEDesc& list, int count, DescType itemClass) const

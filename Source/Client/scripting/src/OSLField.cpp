@@ -183,25 +183,11 @@ void OSLField::SetAEProperty(DescType property, const AEDesc& value, AEDesc& res
         OSLDBField::SetAEProperty(property, value, result);
         return;
     }
-    Vireo::DBTransaction transaction(GetFile());
-    OSLDBRows::Begin(transaction);
     Vireo::DBRowSetPtr found = FoundSet();
     const Vireo::DBField field = OSLDBRows::MakeField(OSLDBRows::FileOf(found), GetFieldSpec());
     if (Vireo::Error e = OSLDBCell::AECanModifyField(field, GetLayoutKeyOfInterest(), false))
         throw TNError(e);
-    Vireo::Error written;
-    try {
-        written = OSLDBCell::SetCellsValue(transaction, GetLayoutKeyOfInterest(), false, found, GetFieldSpec(), 1,
-            found->GetRowCount(), value, 1, 0);
-    } catch (...) {
-        transaction.Commit();
-        throw;
-    }
-    const Vireo::Error committed = transaction.Commit();
-    if (written)
-        throw TNError(written);
-    if (committed)
-        throw TNError(committed);
+    OSLDBCell::WriteCells(found, GetFieldSpec(), GetLayoutKeyOfInterest(), false, 1, found->GetRowCount(), value, 1, 0);
 }
 
 void OSLField::GetChoicesAEList(Vireo::TNWindowModel& window, uint32_t layoutKey, const Vireo::DBFieldSpec& spec,

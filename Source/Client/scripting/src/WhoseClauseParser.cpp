@@ -248,10 +248,10 @@ void WhoseClauseParser::CreateQuery(const AEDesc& comparison, Vireo::DBFileUser&
     ExtractUniStringFromAEDesc(value, text);
 
     const uint64_t occurrence = spec.alias == table ? 0 : spec.alias;
-    Vireo::unistring criterion;
-    for (const auto& c : request.criteria)
-        if (c.field == spec.field && c.repetition == spec.repetition && c.occurrence == occurrence)
-            criterion = c.text;
+    const auto at = std::find_if(request.criteria.begin(), request.criteria.end(), [&](const auto& c) {
+        return c.field == spec.field && c.repetition == spec.repetition && c.occurrence == occurrence;
+    });
+    Vireo::unistring criterion = at != request.criteria.end() ? at->text : Vireo::unistring();
     // The value is matched as it stands: its wildcard characters are
     // escaped where a criterion would read them as wildcards.
     const std::u16string plain = text.str();
@@ -291,9 +291,6 @@ void WhoseClauseParser::CreateQuery(const AEDesc& comparison, Vireo::DBFileUser&
         added = plain;
     }
     criterion += added;
-    const auto at = std::find_if(request.criteria.begin(), request.criteria.end(), [&](const auto& c) {
-        return c.field == spec.field && c.repetition == spec.repetition && c.occurrence == occurrence;
-    });
     if (at != request.criteria.end())
         at->text = criterion;
     else

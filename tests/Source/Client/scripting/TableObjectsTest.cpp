@@ -160,9 +160,8 @@ AEDesc Logical(const char (&op)[5], const std::vector<AEDesc>& terms)
     return out;
 }
 
-// Scripting over a copy of the primary file with a small table of its own:
-// Tiny (A text, B number, C text of two repetitions, D = B * 2).
-class TableObjects : public ::testing::Test {
+// Scripting over a copy of the primary file opened in its own session.
+class PrimaryCopy : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -171,6 +170,29 @@ protected:
         std::filesystem::copy_file(TN_PRIMARY_FILE, path);
         ASSERT_FALSE(session.OpenFileUser(file, { path }));
         OSLDirector::SetAESession(&session);
+    }
+    void TearDown() override
+    {
+        OSLModelObject::FinalizeLazies();
+        OSLDirector::SetAESession(nullptr);
+        if (file)
+            session.CloseFileUser(file);
+    }
+
+    tn::test::TempDir dir;
+    tn::test::AdminSession session;
+    Vireo::DBFileUserPtr file;
+};
+
+// The copy with a small table of its own: Tiny (A text, B number, C text
+// of two repetitions, D = B * 2).
+class TableObjects : public PrimaryCopy {
+protected:
+    void SetUp() override
+    {
+        PrimaryCopy::SetUp();
+        if (HasFatalFailure())
+            return;
         Vireo::DBSchema& schema = file->GetSchema();
         ASSERT_FALSE(schema.CreateTable(u"Tiny", table, &alias));
         Vireo::DBFieldDefinition text, number, twice, calc;
@@ -187,13 +209,6 @@ protected:
                  std::tuple { u"banana", 2, u"", u"" }, std::tuple { u"cherry", 3, u"", u"x" } })
             AddRecord(va, vb, vc1, vc2);
         tiny = Named(kTable, Index(kDocument, AEDesc(), 1), u"Tiny");
-    }
-    void TearDown() override
-    {
-        OSLModelObject::FinalizeLazies();
-        OSLDirector::SetAESession(nullptr);
-        if (file)
-            session.CloseFileUser(file);
     }
 
     void AddRecord(const char16_t* va, int vb, const char16_t* vc1, const char16_t* vc2)
@@ -241,9 +256,6 @@ protected:
         return rows.size() == 1 ? out : out + u"}";
     }
 
-    tn::test::TempDir dir;
-    tn::test::AdminSession session;
-    Vireo::DBFileUserPtr file;
     uint64_t table = 0, alias = 0, a = 0, b = 0, c = 0, d = 0;
     std::vector<uint64_t> rids;
     AEDesc tiny;
@@ -656,15 +668,13 @@ TEST_F(LimitedAccounts, FieldAndRecordRightsAreChecked)
 namespace {
 
 // The primary file with a window on its patient form.
-class WindowObjects : public ::testing::Test {
+class WindowObjects : public PrimaryCopy {
 protected:
     void SetUp() override
     {
-        CSModelDirector::sharedModelDirector()->configureAppleEventHandlers();
-        const auto path = dir / "Praxis.tnp12";
-        std::filesystem::copy_file(TN_PRIMARY_FILE, path);
-        ASSERT_FALSE(session.OpenFileUser(file, { path }));
-        OSLDirector::SetAESession(&session);
+        PrimaryCopy::SetUp();
+        if (HasFatalFailure())
+            return;
         auto* solution = dynamic_cast<Vireo::TNFileUser*>(file.get());
         ASSERT_NE(solution, nullptr);
         ASSERT_FALSE(session.OpenWindow(*solution, kPatientForm, nullptr, nullptr, 0, &window));
@@ -673,15 +683,6 @@ protected:
         Vireo::DBTableProxy proxy(*file, patients);
         ASSERT_FALSE(Vireo::DBRowSet::All(proxy, all));
     }
-    void TearDown() override
-    {
-        OSLModelObject::FinalizeLazies();
-        OSLDirector::SetAESession(nullptr);
-        window = nullptr;
-        if (file)
-            session.CloseFileUser(file);
-    }
-
     uint64_t RowID(int64_t row) const
     {
         Vireo::DBRowKey rid;
@@ -701,9 +702,6 @@ protected:
     }
 
     static constexpr uint32_t kPatientForm = 1;
-    tn::test::TempDir dir;
-    tn::test::AdminSession session;
-    Vireo::DBFileUserPtr file;
     Vireo::TNWindowModel* window = nullptr;
     uint64_t patients = 0;
     Vireo::DBRowSetPtr all;

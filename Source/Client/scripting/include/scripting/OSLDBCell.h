@@ -65,6 +65,10 @@ public:
     static Vireo::Error SetCellsValue(Vireo::DBTransaction& transaction, uint64_t layoutKey, bool isRequest,
         Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, int64_t firstRow, int64_t lastRow,
         const AEDesc& value, short firstRep, short lastRep);
+    // SetCellsValue in a transaction of its own, committed whatever was
+    // written: a failed write, else a failed commit, is thrown as a TNError.
+    static void WriteCells(Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, uint64_t layoutKey,
+        bool isRequest, int64_t firstRow, int64_t lastRow, const AEDesc& value, short firstRep, short lastRep);
     static Vireo::Error GetContainerData(Vireo::DBData& data, DescType requestedType, AEDesc& out);
     // One "utxt" per repetition (a list for several) added to out.
     static Vireo::Error GetSingleCellValueAsList(const Vireo::DBFieldSpec& spec, const Vireo::DBField& field,

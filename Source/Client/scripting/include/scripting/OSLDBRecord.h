@@ -57,6 +57,13 @@ public:
     virtual OSLDBRecord* CreateRowObject(Vireo::DBRowSetPtr& rows, int64_t firstRow, int64_t lastRow, bool isRequest,
         OSLModelObject* superModel) const;
 
+    // Puts into the token the records of rows that meet the whose clause,
+    // as one record node in the container. What the finds cannot express
+    // (or no record meeting it) is errAEEventNotHandled: the manager's own
+    // whose resolution then takes the clause.
+    static void AddWhoseRecords(const AEDesc& clause, DescType desiredClass, Vireo::DBRowSetPtr rows,
+        OSLModelObject* container, AEDesc& token);
+
     // Copies the records of the run; the row of the last copy (0 when none
     // was made).
     int64_t DoClone();
