@@ -60,9 +60,10 @@ void WordsFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, 0);
 }
 
-// Glob over case-folded text: * any run, @ one character, # one digit,
-// matched from vi (to the value's end when whole). A mismatch goes back to
-// the last star only, so many stars cost no more than one.
+// Glob over case-folded text: * any run, @ one character, # one digit, a
+// backslash making the next character a plain one; matched from vi (to the
+// value's end when whole). A mismatch goes back to the last star only, so
+// many stars cost no more than one.
 bool Glob(const icu::UnicodeString& v, int32_t vi, const icu::UnicodeString& p, int32_t pi, bool whole)
 {
     auto matches = [](char16_t c, char16_t x) {
@@ -77,7 +78,13 @@ bool Glob(const icu::UnicodeString& v, int32_t vi, const icu::UnicodeString& p, 
         }
         if (pi == p.length() && (!whole || vi == v.length()))
             return true;
-        if (pi < p.length() && vi < v.length() && matches(char16_t(p.charAt(pi)), char16_t(v.charAt(vi)))) {
+        if (pi + 1 < p.length() && p.charAt(pi) == u'\\') {
+            if (vi < v.length() && p.charAt(pi + 1) == v.charAt(vi)) {
+                pi += 2;
+                ++vi;
+                continue;
+            }
+        } else if (pi < p.length() && vi < v.length() && matches(char16_t(p.charAt(pi)), char16_t(v.charAt(vi)))) {
             ++pi;
             ++vi;
             continue;

@@ -4,6 +4,7 @@
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSummaryDef.h"
 
@@ -122,6 +123,15 @@ DBField::DBField(DBFileUser& user, uint64_t table, const HBAbstractKey& key)
 bool DBField::Exists() const
 {
     return DBFieldCatalog(*m_file, m_table).MemberExists(m_key);
+}
+
+int32_t DBField::GetAccessLevel() const
+{
+    if (!m_user || m_user->HasGlobalAccess())
+        return 3;
+    DBCatalog sets(*m_file, DBCatalogKeys::kPrivileges);
+    DBPrivileges privileges(sets, m_user->GetPrivilegesKey());
+    return privileges.GetFieldAccess(HBAbstractKey::Serial(m_table), m_key);
 }
 
 DBError DBField::GetFieldDefinition(DBFieldDefinition& out) const

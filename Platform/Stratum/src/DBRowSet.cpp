@@ -8,6 +8,7 @@
 #include "Stratum/DBSummaryDef.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Vireo {
 
@@ -222,6 +223,24 @@ DBError DBRowSet::Omitted(DBRowSet& found, DBRowSetPtr& out)
                                   found.RidSource(), ") ORDER BY t.rid"),
             {}))
         return e;
+    out = set;
+    return {};
+}
+
+DBError DBRowSet::FromRecords(DBTableProxy& proxy, const std::vector<uint64_t>& rids, DBRowSetPtr& out)
+{
+    if (!proxy.IsValid())
+        return DBError(DBErr::kTableMissing);
+    DBRowSetPtr set(new DBRowSet(proxy));
+    set->m_isInMemory = true;
+    std::unordered_set<uint64_t> seen;
+    for (uint64_t rid : rids)
+        if (proxy.RecordExists(rid) && seen.insert(rid).second)
+            set->m_inMemory.push_back(rid);
+    set->m_count = int64_t(set->m_inMemory.size());
+    if (set->m_inMemory.size() > kInMemory)
+        if (DBError e = set->Materialize())
+            return e;
     out = set;
     return {};
 }

@@ -93,11 +93,15 @@ unistring Unescaped(const unistring& t)
     return unistring(out);
 }
 
+// A backslash makes the character after it a plain one.
 bool HasWildcard(const unistring& t)
 {
-    for (char16_t c : t)
-        if (c == u'*' || c == u'@' || c == u'#')
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == u'\\')
+            ++i;
+        else if (t[i] == u'*' || t[i] == u'@' || t[i] == u'#')
             return true;
+    }
     return false;
 }
 
@@ -147,7 +151,7 @@ DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, 
             return {};
         }
         SqlParam p;
-        if (!TypedParam(v, def.dataType, p))
+        if (!TypedParam(text ? Unescaped(v) : v, def.dataType, p))
             return bad();
         sql = col + " = " + Param(params, p) + coll;
         return {};

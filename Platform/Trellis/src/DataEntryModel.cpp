@@ -2,6 +2,8 @@
 
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBFieldSpec.h"
+#include "Stratum/DBFileUser.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBError.h"
@@ -983,6 +985,39 @@ Error DataEntryModel::ReplaceFieldContents(const ReplaceProgress& progress)
     if (skipped.first || skipped.second)
         return ErrorCount::Make(kSkippedRecords, skipped);
     return {};
+}
+
+Error DataEntryModel::CanModifyField(const DBField& field, int32_t layoutAccess, bool isRequest)
+{
+    DBFieldDefinition def;
+    if (Error e = field.GetFieldDefinition(def))
+        return e;
+    if (isRequest)
+        return def.kind == DBFieldDefinition::kSummary ? Error(201) : Error();
+    if (def.kind != DBFieldDefinition::kNormal || layoutAccess < 3 || field.GetAccessLevel() < 3)
+        return Error(201);
+    if (field.GetFileUser() && field.GetFileUser()->IsReadOnly())
+        return Error(201);
+    return {};
+}
+
+Error DataEntryModel::AppendCellRange(const DBField& field, const DBFieldSpec& spec, int16_t lastRep,
+    const DBCursor& cursor, DBData& value, unistring& text, uint16_t)
+{
+    Error result;
+    const int16_t last = std::min<int16_t>(lastRep, field.GetMaxRepetitions());
+    for (int16_t rep = std::max<int16_t>(spec.repetition, 1); rep <= last; ++rep) {
+        if (rep > std::max<int16_t>(spec.repetition, 1))
+            text += u'\u001D';
+        value = DBData();
+        if (Error e = cursor.GetField(spec.field, rep, value)) {
+            if (!result)
+                result = e;
+            continue;
+        }
+        text += value.GetAsText();
+    }
+    return result;
 }
 
 }

@@ -16,6 +16,15 @@ Error TNEngineRowSet::All(DBFileUser& user, uint64_t alias, RefCountedObjPtr<TNE
     return {};
 }
 
+Error TNEngineRowSet::FromRows(DBRowSetPtr rows, RefCountedObjPtr<TNEngineRowSet>& out)
+{
+    if (!rows)
+        return Error(106);
+    const bool all = rows->IsAllRecords();
+    out = RefCountedObjPtr<TNEngineRowSet>(new TNEngineRowSet(std::move(rows), all));
+    return {};
+}
+
 Error TNEngineRowSet::Find(DBFileUser& user, uint64_t alias, const DBRequestCursor& requests,
     RefCountedObjPtr<TNEngineRowSet>& out)
 {

@@ -144,6 +144,9 @@ public:
     const DBFieldDefinition& GetDefinition() const { return Current(); }
 
     bool Exists() const;
+    // What the user's privilege set allows of the field's values: 3 full,
+    // 2 view only, 1 none (3 with full access or without a user).
+    int32_t GetAccessLevel() const;
     DBError GetFieldDefinition(DBFieldDefinition& out) const;
     DBError GetName(unistring& out) const;
     DBError GetCalculationText(int16_t which, unistring& out) const;

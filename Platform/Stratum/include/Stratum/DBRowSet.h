@@ -38,6 +38,9 @@ public:
     // The records of the set's table that are not in the set, in id order
     // (an empty set when it holds them all).
     static DBError Omitted(DBRowSet& found, DBRowSetPtr& out);
+    // The given records of the occurrence's table in the given order (each
+    // once; records that do not exist are left out). May be empty.
+    static DBError FromRecords(DBTableProxy& proxy, const std::vector<uint64_t>& rids, DBRowSetPtr& out);
     static DBError Related(DBTableProxy& from, uint64_t rid, uint64_t relationship, DBRowSetPtr& out,
         uint64_t* relatedAlias = nullptr);
     ~DBRowSet() override;

@@ -15,6 +15,10 @@
 
 namespace Vireo {
 
+class DBCursor;
+class DBData;
+class DBField;
+struct DBFieldSpec;
 class TNWindowModel;
 
 // Entering and leaving objects and records of a window in browse and find
@@ -22,6 +26,17 @@ class TNWindowModel;
 class DataEntryModel {
 public:
     explicit DataEntryModel(TNWindowModel& window) : m_window(window) {}
+
+    // Whether the field may take a value in a record (in a find request
+    // with isRequest), seen through a layout of that data access (3 full,
+    // 2 view only): error 201 when it may not, 102 for no such field.
+    static Error CanModifyField(const DBField& field, int32_t layoutAccess, bool isRequest);
+    // Appends the text of the cursor's record's values of the field from
+    // the spec's repetition to lastRep, a group separator (U+001D) between
+    // repetitions; value is scratch space. The first failed read is the
+    // answer (its repetition adds nothing).
+    static Error AppendCellRange(const DBField& field, const DBFieldSpec& spec, int16_t lastRep,
+        const DBCursor& cursor, DBData& value, unistring& text, uint16_t flags);
 
     ActiveObjectBase* GetActiveObject() const { return m_active.get(); }
     // Makes the object active (leaving the current one first, with its

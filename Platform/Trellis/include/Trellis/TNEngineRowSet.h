@@ -19,6 +19,8 @@ public:
         RefCountedObjPtr<TNEngineRowSet>& out);
     // The records of the table that are not in `found`.
     static Error Omitted(const TNEngineRowSet& found, RefCountedObjPtr<TNEngineRowSet>& out);
+    // A found set of exactly the records of rows.
+    static Error FromRows(DBRowSetPtr rows, RefCountedObjPtr<TNEngineRowSet>& out);
     // The records of a find.
     static Error Find(DBFileUser& user, uint64_t alias, const DBRequestCursor& requests, RefCountedObjPtr<TNEngineRowSet>& out);
 

@@ -1,6 +1,10 @@
 #include "scripting/CSApplication.h"
 
+#include "Stratum/DBUserAccountCatalog.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNImportManager.h"
+#include "Trellis/TNSession.h"
+#include "Trellis/TNTranslationData.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 #include "app/AppCommand.h"
@@ -17,9 +21,16 @@
 #include "scripting/CSModelDirector.h"
 #include "scripting/CSModelDirectorData.h"
 #include "scripting/OMApplication.h"
+#include "scripting/OMDocument.h"
+#include "scripting/OSLDBRecord.h"
+#include "scripting/OSLRecord.h"
 #include "scripting/OSLDBScript.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UAppleEventsMgr.h"
+
+#include <cctype>
+#include <filesystem>
+#include <string>
 
 NS_DEFINE_CLASS(CSDBApplication, CSModelObject, nullptr)
 NS_DEFINE_CLASS(CSApplication, CSDBApplication, nullptr)
@@ -32,6 +43,9 @@ constexpr AEEventClass kCore = FourCharCode("core");
 constexpr AEEventClass kMisc = FourCharCode("misc");
 constexpr uint64_t kOpenApplication = AEEventKey(FourCharCode("aevt"), FourCharCode("oapp"));
 constexpr uint64_t kQuit = AEEventKey(FourCharCode("aevt"), FourCharCode("quit"));
+constexpr uint64_t kOpenDocuments = AEEventKey(FourCharCode("aevt"), FourCharCode("odoc"));
+constexpr uint64_t kPrintDocuments = AEEventKey(FourCharCode("aevt"), FourCharCode("pdoc"));
+constexpr DescType typeFileURL = FourCharCode("furl");
 constexpr uint64_t kSize = AEEventKey(kCore, FourCharCode("dsiz"));
 constexpr uint64_t kGetData = AEEventKey(kCore, FourCharCode("getd"));
 constexpr uint64_t kSetData = AEEventKey(kCore, FourCharCode("setd"));
@@ -43,6 +57,8 @@ constexpr uint64_t kUndo = AEEventKey(kMisc, FourCharCode("undo"));
 constexpr uint64_t kDoScript = AEEventKey(kMisc, FourCharCode("dosc"));
 constexpr uint64_t kGetURL = AEEventKey(FourCharCode("GURL"), FourCharCode("GURL"));
 constexpr uint64_t kFind = AEEventKey(FourCharCode("TNPR"), FourCharCode("FIND"));
+constexpr uint64_t kShow = AEEventKey(kMisc, FourCharCode("mvis"));
+constexpr uint64_t kGoTo = AEEventKey(FourCharCode("TNPR"), FourCharCode("GOTO"));
 
 constexpr unsigned kCopyCommand = 57634;
 constexpr unsigned kCutCommand = 57635;
@@ -58,6 +74,65 @@ void RestoreAlerts()
 Vireo::TNWindowModel* FrontDocumentWindow()
 {
     return CTNNovaApp::TopDocumentWindow(false, true);
+}
+
+// A list of the parameter's items; an absent parameter is an empty list.
+AEDesc ListParameter(const AppleEvent& event, AEKeyword key)
+{
+    StAEDescriptor value;
+    value.GetOptionalParamDesc(event, key, typeWildCard);
+    AEDesc list;
+    if (value.IsNull())
+        ThrowIfOSErr(AECreateList(nullptr, 0, false, &list));
+    else if (AE_ConvertDescType(&value.mDesc, typeAEList, &list) != noErr)
+        ThrowOSErr(errAETypeError);
+    return list;
+}
+
+Vireo::unistring TextItem(const AEDescList& list, long index)
+{
+    AEDesc item;
+    Vireo::unistring text;
+    if (AEGetNthDesc(&list, index, typeWildCard, nullptr, &item) == noErr)
+        ExtractUniStringFromAEDesc(item, text);
+    return text;
+}
+
+// The file a "file:" URL names, its escapes decoded; empty for any other
+// address.
+std::filesystem::path PathOfFileURL(const AEDesc& item)
+{
+    AEDesc url;
+    if (AE_ConvertDescType(&item, typeFileURL, &url) != noErr)
+        return {};
+    std::string text(AEGetDescDataSize(&url), '\0');
+    AEGetDescData(&url, text.data(), text.size());
+    constexpr std::string_view kScheme = "file://";
+    if (text.compare(0, kScheme.size(), kScheme) != 0)
+        return {};
+    text.erase(0, kScheme.size());
+    if (text.compare(0, 9, "localhost") == 0)
+        text.erase(0, 9);
+    std::string path;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); };
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) && hex(text[i + 2])) {
+            path += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += text[i];
+        }
+    }
+    if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos)
+        return {};
+    return std::filesystem::path(path);
+}
+
+// Overwrites a password held for a login.
+void Wipe(Vireo::unistring& secret)
+{
+    std::fill(secret.str().begin(), secret.str().end(), u'\0');
+    secret = Vireo::unistring();
 }
 
 void ThrowUnlessSuccess(const Vireo::Error& e, std::initializer_list<int> success)
@@ -90,6 +165,9 @@ void CSApplication::handleEventWithReplyAndResult(const AppleEvent& event, Apple
         return handleOpenApplicationEvent(event);
     case kQuit:
         return handleQuitApplicationEvent(event);
+    case kOpenDocuments:
+    case kPrintDocuments:
+        return handleOpenPrintDocumentsEvent(event);
     case kSize:
     case kGetData:
     case kSetData:
@@ -121,6 +199,87 @@ void CSApplication::handleOpenApplicationEvent(const AppleEvent& event)
     RestoreAlerts();
     if (CSAppleEvent::acceptEvent(event) == noErr)
         OMApplication::OpenApplication();
+}
+
+void CSApplication::handleOpenPrintDocumentsEvent(const AppleEvent& event)
+{
+    RestoreAlerts();
+    const bool open = AEEventKeyOf(event) == kOpenDocuments;
+    Vireo::DBSession* session = OMApplication::GetSession();
+    auto* solutions = dynamic_cast<Vireo::TNSession*>(session);
+    const bool scripting = gpScriptRuntime && (gpScriptRuntime->IsScriptRunning() || gpScriptRuntime->IsScriptPaused());
+    if (!AE_CanInteract() || scripting || (open && solutions && solutions->GetLastModalDocWnd()))
+        ThrowOSErr(errAENoUserInteraction);
+    const AEDesc documents = ListParameter(event, keyDirectObject);
+    const AEDesc accounts = ListParameter(event, FourCharCode("pACT"));
+    const AEDesc passwords = ListParameter(event, FourCharCode("pPAS"));
+    openOrPrintDocumentsAccountsPasswordsForEvent(documents, accounts, passwords, event);
+}
+
+void CSApplication::openOrPrintDocumentsAccountsPasswordsForEvent(const AEDescList& documents,
+    const AEDescList& accounts, const AEDescList& passwords, const AppleEvent& event)
+{
+    long n = 0, a = 0, p = 0;
+    AECountItems(&documents, &n);
+    AECountItems(&accounts, &a);
+    AECountItems(&passwords, &p);
+    if (a != p || a > n || p > n)
+        ThrowOSErr(errAEBadListItem);
+    // Printing goes through the window peer, which is not there to print.
+    if (AEEventKeyOf(event) == kPrintDocuments)
+        ThrowOSErr(errAEEventNotHandled);
+    Vireo::unistring sharedAccount, sharedPassword;
+    if (a == 1) {
+        sharedAccount = TextItem(accounts, 1);
+        sharedPassword = TextItem(passwords, 1);
+        if (sharedAccount.empty() && sharedPassword.empty())
+            sharedAccount = sharedPassword = Vireo::DBUserAccount::sGuestAccountName;
+    }
+    OSErr failure = noErr;
+    for (long j = 1; j <= n && !failure; ++j) {
+        AEDesc item;
+        AEGetNthDesc(&documents, j, typeWildCard, nullptr, &item);
+        const std::filesystem::path path = PathOfFileURL(item);
+        if (path.empty()) {
+            failure = memFullErr;
+            break;
+        }
+        const bool ownLogin = a > 1 && j <= a;
+        Vireo::unistring account = ownLogin ? TextItem(accounts, j) : sharedAccount;
+        Vireo::unistring password = ownLogin ? TextItem(passwords, j) : sharedPassword;
+        if (n == 1 && path.has_filename()) {
+            std::error_code error;
+            if (!std::filesystem::exists(path, error)) {
+                failure = fnfErr;
+            } else if (Vireo::TNImportManager::GuessFileType(path) != Vireo::TNTranslationData::FTTNNova) {
+                // Opening other files as new databases is the import's.
+                failure = errAEEventFailed;
+            } else {
+                Vireo::DBError opened;
+                const bool convert = !gCMacApp || !static_cast<CTNNovaApp*>(gCMacApp)->GetNoNewDatabases();
+                if (!CTNNovaApp::OpenDatabaseWindow(path, opened, account, password, false, convert)) {
+                    TNError::HandleError(TNError(opened));
+                    failure = errAEEventFailed;
+                }
+            }
+        } else {
+            if (!CTNNovaApp::BatchOpenStarted())
+                CTNNovaApp::BatchOpenBegin();
+            uint32_t type = CTNNovaApp::kFileTypeNone;
+            if (!CTNNovaApp::BatchOpenNextFile(path, type, size_t(n - j), account, password)) {
+                CTNNovaApp::BatchOpenEnd(nullptr);
+                failure = errAEEventFailed;
+            }
+        }
+        Wipe(password);
+        if (ownLogin)
+            Wipe(account);
+    }
+    Wipe(sharedPassword);
+    if (CTNNovaApp::BatchOpenStarted())
+        CTNNovaApp::BatchOpenEnd(nullptr);
+    if (failure)
+        ThrowOSErr(failure);
 }
 
 void CSApplication::handleQuitApplicationEvent(const AppleEvent&)
@@ -241,4 +400,27 @@ void CocoaScriptingConfigureSession(Vireo::DBSession* session)
 bool AE_IdleFunction()
 {
     return !TNTaskHandler::ContinueWork();
+}
+
+void CSApplication::parentHandleSubModelObjectEventWithReplyAndResult(CSModelObject* peer, const AppleEvent& event,
+    AppleEvent*, AEDesc*)
+{
+    auto* record = dynamic_cast<OSLDBRecord*>(peer ? peer->oslModelObject() : nullptr);
+    if (!record || record->GetClass() != FourCharCode("crow"))
+        return;
+    Vireo::DBRowSetPtr rows = record->GetRowSet();
+    switch (AEEventKeyOf(event)) {
+    case kShow:
+        OSLRecord::ShowRows(OMDocument::GetIndexedWindow(record->GetFile(), 1), record->GetTableKeyOfInterest(), rows,
+            uint32_t(record->GetLayoutKeyOfInterest()), record->IsRequest(), record->GetFirstRow(),
+            record->GetLastRow());
+        return;
+    case kGoTo:
+        if (Vireo::TNWindowModel* window = FrontDocumentWindow())
+            OSLRecord::GoToRow(*window, uint32_t(record->GetLayoutKeyOfInterest()), record->GetTableKeyOfInterest(),
+                record->GetFirstRow(), record->IsRequest());
+        return;
+    default:
+        return;
+    }
 }

@@ -12,6 +12,9 @@ namespace {
 
 constexpr DescType kName = FourCharCode("pnam");
 constexpr DescType kVisible = FourCharCode("pvis");
+constexpr DescType kAccess = FourCharCode("pACS");
+constexpr DescType kProtection = FourCharCode("ppro");
+constexpr int32_t kFullAccess = 3;
 
 const Vireo::TNScriptCatalog* Scripts(Vireo::DBFileUser& file)
 {
@@ -51,6 +54,17 @@ void OSLDBScript::GetAEProperty(DescType property, const AEDesc& requestedType, 
         ThrowIfOSErr(AECreateDesc(typeBoolean, &visible, 1, &result));
         return;
     }
+    case kAccess:
+    case kProtection: {
+        // The level the account's privilege set gives the script.
+        int32_t level = kFullAccess;
+        if (!GetFile().HasGlobalAccess()) {
+            Vireo::DBCatalog sets(GetFile().GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+            level = Vireo::TNScriptCatalog::GetPrivileges(Vireo::DBPrivileges(sets, GetFile().GetPrivilegesKey()), mScript);
+        }
+        ThrowIfOSErr(AECreateDesc(typeSInt32, &level, sizeof level, &result));
+        return;
+    }
     default:
         OSLDBObject::GetAEProperty(property, requestedType, result);
     }
@@ -58,8 +72,8 @@ void OSLDBScript::GetAEProperty(DescType property, const AEDesc& requestedType, 
 
 bool OSLDBScript::AEPropertyExists(DescType property) const
 {
-    return property == formUniqueID || property == kName || property == kVisible
-        || OSLDBObject::AEPropertyExists(property);
+    return property == formUniqueID || property == kName || property == kVisible || property == kAccess
+        || property == kProtection || OSLDBObject::AEPropertyExists(property);
 }
 
 void OSLDBScript::ExecuteScript()

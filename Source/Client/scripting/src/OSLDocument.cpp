@@ -1,8 +1,11 @@
 #include "scripting/OSLDocument.h"
 
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
 #include "Trellis/TNFileUser.h"
+#include "app/TNNetSharing.h"
+#include "dialogs/TNError.h"
 #include "scripting/AE.h"
 #include "scripting/AEThrow.h"
 #include "scripting/CSDBScript.h"
@@ -20,6 +23,15 @@ constexpr DescType kTable = FourCharCode("cTBL");
 constexpr DescType kScript = FourCharCode("cSCP");
 constexpr DescType kName = FourCharCode("pnam");
 constexpr DescType kModified = FourCharCode("imod");
+constexpr DescType kMultiUser = FourCharCode("pMUr");
+constexpr uint32_t kHiddenSharing = 0x80;
+
+// Classes a database passes to its first table.
+bool IsRecordLevel(DescType c)
+{
+    return c == FourCharCode("crow") || c == FourCharCode("ccel") || c == FourCharCode("ccol")
+        || c == FourCharCode("cRQT");
+}
 
 Vireo::TNFileUser* Solution(Vireo::DBFileUser& file)
 {
@@ -53,8 +65,50 @@ OSLDBDocument::OSLDBDocument(const Vireo::DBFileUser& file, OSLModelObject* supe
 
 OSLDBDocument::~OSLDBDocument() = default;
 
+OSLModelObject* OSLDBDocument::GetDefaultTable() const
+{
+    if (OSLModelObject* table = GetDefaultSubModel())
+        return table;
+    const Vireo::DBCatalog& aliases = mFile->GetSchema().GetTableAliasCatalog();
+    if (aliases.GetMemberCount(false) < 1)
+        ThrowOSErr(errAENoSuchObject);
+    const Vireo::HBAbstractKey key = aliases.MakeIterator(Vireo::DBCatalog::kByCreation)->GetIndexedMember(1);
+    AEDesc token;
+    auto* self = const_cast<OSLDBDocument*>(this);
+    OSLModelObject* table = OSLDBTable::CreateTableObject(*mFile, key.GetSerialKeyValue(), self, token);
+    self->SetDefaultSubModel(table);
+    return table;
+}
+
+void OSLDBDocument::GetModelTokenSelf(DescType desiredClass, DescType keyForm, const AEDesc& keyData,
+    AEDesc& token) const
+{
+    // A document seen through its windows has no window here to pass the
+    // records to.
+    if (IsRecordLevel(desiredClass)) {
+        if (GetClass() != kDatabase)
+            ThrowOSErr(errAENoSuchObject);
+        GetDefaultTable()->GetModelTokenSelf(desiredClass, keyForm, keyData, token);
+        return;
+    }
+    OSLObject::GetModelTokenSelf(desiredClass, keyForm, keyData, token);
+}
+
+OSLModelObject* OSLDBDocument::HandleCreateElementEvent(DescType elementClass, DescType position,
+    OSLModelObject* target, const AEDesc& event)
+{
+    if (elementClass != FourCharCode("crow") || GetClass() != kDatabase)
+        ThrowOSErr(errAEEventNotHandled);
+    return GetDefaultTable()->HandleCreateElementEvent(elementClass, position, target, event);
+}
+
 int32_t OSLDBDocument::CountSubModels(DescType desiredClass) const
 {
+    if (IsRecordLevel(desiredClass)) {
+        if (GetClass() != kDatabase)
+            ThrowOSErr(errAENoSuchObject);
+        return GetDefaultTable()->CountSubModels(desiredClass);
+    }
     if (desiredClass == kTable)
         return mFile->GetSchema().GetTableAliasCatalog().GetMemberCount(false);
     if (desiredClass == kScript) {
@@ -171,17 +225,35 @@ void OSLDBDocument::GetAEProperty(DescType property, const AEDesc& requestedType
         ThrowIfOSErr(AECreateDesc(typeBoolean, &writable, 1, &result));
         return;
     }
+    if (property == kMultiUser) {
+        DescType state = typeFalse;
+        if (Vireo::DBPrivilegeExtensions(mFile->GetFile(), Vireo::DBPrivilegeExtensions::kNetworkAccess)
+                .AnyPrivilegeSetInList())
+            state = mFile->GetSharingFlags() & kHiddenSharing ? FourCharCode("mltH") : typeTrue;
+        ThrowIfOSErr(AECreateDesc(typeEnumerated, &state, sizeof state, &result));
+        return;
+    }
     OSLObject::GetAEProperty(property, requestedType, result);
 }
 
-void OSLDBDocument::SetAEProperty(DescType, const AEDesc&, AEDesc&)
+void OSLDBDocument::SetAEProperty(DescType property, const AEDesc& value, AEDesc&)
 {
-    ThrowOSErr(errAENotModifiable);
+    if (property != kMultiUser)
+        ThrowOSErr(errAENotModifiable);
+    DescType state = 0;
+    UExtractFromAEDesc::TheData(value, typeEnumerated, &state, sizeof state);
+    const bool hidden = state == FourCharCode("mltH");
+    const Vireo::DBError e = SetBackwardCompatibleMultiUserMode(*mFile, hidden || state == typeTrue, hidden);
+    if (e.Code() == 9)
+        ThrowOSErr(errAEPrivilegeError);
+    if (e)
+        throw TNError(e);
 }
 
 bool OSLDBDocument::AEPropertyExists(DescType property) const
 {
-    return property == kName || property == kModified || OSLObject::AEPropertyExists(property);
+    return property == kName || property == kModified || property == kMultiUser
+        || OSLObject::AEPropertyExists(property);
 }
 
 OSLModelObject* OSLDBDocument::CreateScriptObject(const Vireo::DBFileUser& file, uint32_t script, AEDesc& token) const

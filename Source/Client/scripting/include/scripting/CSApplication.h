@@ -21,7 +21,17 @@ class CSApplication : public CSDBApplication {
 public:
     void handleEventWithReplyAndResult(const AppleEvent& event, AppleEvent* reply, AEDesc* result) override;
 
+    // Shows (the found set of the file's first window becomes them) or goes
+    // to (in the front window) the records of a table's peer.
+    void parentHandleSubModelObjectEventWithReplyAndResult(CSModelObject* peer, const AppleEvent& event,
+        AppleEvent* reply, AEDesc* result) override;
+
     void handleOpenApplicationEvent(const AppleEvent& event);
+    void handleOpenPrintDocumentsEvent(const AppleEvent& event);
+    // Each list's items are the documents and, for them, the accounts and
+    // passwords to log in with.
+    void openOrPrintDocumentsAccountsPasswordsForEvent(const AEDescList& documents, const AEDescList& accounts,
+        const AEDescList& passwords, const AppleEvent& event);
     void handleQuitApplicationEvent(const AppleEvent& event);
     void handleSaveEvent(const AppleEvent& event);
     void handleEditMenuEvent(const AppleEvent& event);

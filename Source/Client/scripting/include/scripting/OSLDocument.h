@@ -13,6 +13,8 @@ public:
     template <typename T>
     static T* Create(const Vireo::DBFileUser& file, OSLModelObject* container, DescType classID, AEDesc& token);
 
+    void GetModelTokenSelf(DescType desiredClass, DescType keyForm, const AEDesc& keyData,
+        AEDesc& token) const override;
     int32_t CountSubModels(DescType desiredClass) const override;
     void GetSubModelByPosition(DescType desiredClass, int position, AEDesc& token) const override;
     void GetSubModelByUName(DescType desiredClass, const Vireo::unistring& name, AEDesc& token) const override;
@@ -21,7 +23,12 @@ public:
     void GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const override;
     void SetAEProperty(DescType property, const AEDesc& value, AEDesc& result) override;
     bool AEPropertyExists(DescType property) const override;
+    OSLModelObject* HandleCreateElementEvent(DescType elementClass, DescType position, OSLModelObject* target,
+        const AEDesc& event) override;
 
+    // Table 1 of the file, kept as the default sub-model for the event;
+    // errAENoSuchObject for a file without tables.
+    OSLModelObject* GetDefaultTable() const;
     virtual OSLModelObject* CreateScriptObject(const Vireo::DBFileUser& file, uint32_t script, AEDesc& token) const;
 
     // Closes the file through scripting's session; its error is not told.

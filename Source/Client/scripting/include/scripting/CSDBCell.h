@@ -1,0 +1,8 @@
+#pragma once
+
+#include "scripting/CSDBObject.h"
+
+// The peer of a cell of a table: answers what every database object answers.
+class CSDBCell : public CSDBObject {
+    NS_DECLARE_CLASS(CSDBCell)
+};

@@ -1,0 +1,3 @@
+#include "scripting/CSDBCell.h"
+
+NS_DEFINE_CLASS(CSDBCell, CSDBObject, nullptr)

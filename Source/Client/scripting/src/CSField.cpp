@@ -1,0 +1,3 @@
+#include "scripting/CSField.h"
+
+NS_DEFINE_CLASS(CSField, CSDBObject, nullptr)

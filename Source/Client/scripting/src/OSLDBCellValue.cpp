@@ -1,0 +1,229 @@
+#include "scripting/OSLDBCell.h"
+
+#include "Stratum/DBBinaryData.h"
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBPrivileges.h"
+#include "Stratum/DBTransaction.h"
+#include "Trellis/DataEntryModel.h"
+#include "dialogs/TNError.h"
+#include "scripting/AE.h"
+#include "scripting/AEThrow.h"
+#include "scripting/OSLDBRows.h"
+#include "scripting/UAEDesc.h"
+
+#include <algorithm>
+
+// Moving values between descriptors and fields.
+
+namespace {
+
+constexpr int16_t kFirstRecordMissing = 101;
+constexpr int16_t kMayNotModify = 201;
+constexpr int16_t kItemMissing = 408;
+constexpr int16_t kLayoutFullAccess = 3;
+
+bool IsContainer(const Vireo::DBField& field)
+{
+    return field.GetDataType() == Vireo::DBDataType::kContainer;
+}
+
+AEDesc AsList(const AEDesc& value)
+{
+    AEDesc list;
+    if (value.descriptorType == typeNull || AE_ConvertDescType(&value, typeAEList, &list) != noErr)
+        ThrowOSErr(errAETypeError);
+    return list;
+}
+
+long CountOf(const AEDesc& list)
+{
+    long count = 0;
+    AECountItems(&list, &count);
+    return count;
+}
+
+void AddEmpty(AEDesc& out, DescType type)
+{
+    UAEDesc::AddPtr(&out, 0, type, nullptr, 0);
+}
+
+}
+
+Vireo::Error OSLDBCell::AECanModifyField(const Vireo::DBField& field, uint64_t layoutKey, bool isRequest)
+{
+    int32_t access = kLayoutFullAccess;
+    if (layoutKey && field.GetFileUser() && !field.GetFileUser()->HasGlobalAccess()) {
+        // The records level the account's privilege set gives the layout.
+        Vireo::DBCatalog sets(field.GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+        Vireo::DBPrivileges privileges(sets, field.GetFileUser()->GetPrivilegesKey());
+        Vireo::DBAccessLevel layout = 0, records = 0;
+        privileges.GetMemberPrivileges(Vireo::DBPrivileges::kLayouts, layoutKey, layout, records);
+        access = records;
+    }
+    return Vireo::DataEntryModel::CanModifyField(field, access, isRequest);
+}
+
+Vireo::Error OSLDBCell::AEDescToDBData(const Vireo::DBField&, const AEDesc& value, Vireo::DBData& data)
+{
+    // Every value travels as text; the engine converts it to the field's
+    // type when it is stored.
+    Vireo::unistring text;
+    ExtractUniStringFromAEDesc(value, text);
+    return data.SetAsText(text, Vireo::DBDataType::kText);
+}
+
+Vireo::Error OSLDBCell::SetCellValue(Vireo::DBTransaction&, uint64_t layoutKey, bool isRequest,
+    const Vireo::DBField& field, Vireo::DBFieldSpec spec, Vireo::DBCursor& cursor, const AEDesc& value,
+    short firstRep, short lastRep)
+{
+    const AEDesc list = AsList(value);
+    const long count = std::min<long>(lastRep - firstRep + 1, CountOf(list));
+    Vireo::Error result;
+    for (long k = 1; k <= count; ++k) {
+        AEDesc item;
+        ThrowIfOSErr(AEGetNthDesc(&list, k, typeWildCard, nullptr, &item));
+        Vireo::DBData data;
+        if (Vireo::Error e = AEDescToDBData(field, item, data)) {
+            if (e.Code() == Vireo::DBErr::kAccessDenied) {
+                result = e;
+                continue;
+            }
+            throw TNError(e);
+        }
+        if (AECanModifyField(field, layoutKey, isRequest)) {
+            if (!data.GetAsText().empty())
+                result = Vireo::Error(kMayNotModify);
+            continue;
+        }
+        spec.repetition = int16_t(firstRep + k - 1);
+        result = cursor.GetProxy().SetField(cursor.GetRowID(), spec.field, spec.repetition, data);
+    }
+    return result;
+}
+
+Vireo::Error OSLDBCell::SetCellsValue(Vireo::DBTransaction& transaction, uint64_t layoutKey, bool isRequest,
+    Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, int64_t firstRow, int64_t lastRow, const AEDesc& value,
+    short firstRep, short lastRep)
+{
+    enum class Spread { kFirstItem, kWhole, kItemPerRecord, kSameToEach };
+    const bool isList = value.descriptorType == typeAEList;
+    Spread spread;
+    if (firstRow == lastRow)
+        spread = firstRep == lastRep || !isList ? Spread::kFirstItem : Spread::kWhole;
+    else
+        spread = isList ? Spread::kItemPerRecord : Spread::kSameToEach;
+    const AEDesc list = AsList(value);
+
+    Vireo::DBField field = OSLDBRows::MakeField(OSLDBRows::FileOf(rows), spec);
+    if (lastRep == 0)
+        lastRep = field.GetMaxRepetitions();
+    Vireo::DBCursor cursor(rows);
+    if (!cursor.SetRowOffset(firstRow))
+        return Vireo::Error(kFirstRecordMissing);
+    Vireo::Error result;
+    for (long j = 1;; ++j) {
+        AEDesc item;
+        switch (spread) {
+        case Spread::kFirstItem:
+            if (AEGetNthDesc(&list, 1, typeWildCard, nullptr, &item) != noErr)
+                return result ? result : Vireo::Error(kItemMissing);
+            break;
+        case Spread::kWhole:
+            item = list;
+            break;
+        case Spread::kItemPerRecord:
+            if (AEGetNthDesc(&list, j, typeWildCard, nullptr, &item) != noErr)
+                return result ? result : Vireo::Error(kItemMissing);
+            break;
+        case Spread::kSameToEach:
+            item = value;
+            break;
+        }
+        const Vireo::Error e = SetCellValue(transaction, layoutKey, isRequest, field, spec, cursor, item, firstRep,
+            lastRep);
+        if (e && !result)
+            result = e;
+        if (cursor.GetRowOffset() >= lastRow || (spread == Spread::kItemPerRecord && j >= CountOf(list))
+            || !cursor.Next())
+            break;
+    }
+    return result;
+}
+
+void OSLDBCell::WriteCells(Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, uint64_t layoutKey,
+    bool isRequest, int64_t firstRow, int64_t lastRow, const AEDesc& value, short firstRep, short lastRep)
+{
+    Vireo::DBTransaction transaction(OSLDBRows::FileOf(rows));
+    OSLDBRows::Begin(transaction);
+    Vireo::Error written;
+    try {
+        written = SetCellsValue(transaction, layoutKey, isRequest, rows, spec, firstRow, lastRow, value, firstRep,
+            lastRep);
+    } catch (...) {
+        transaction.Commit();
+        throw;
+    }
+    const Vireo::Error committed = transaction.Commit();
+    if (written)
+        throw TNError(written);
+    if (committed)
+        throw TNError(committed);
+}
+
+Vireo::Error OSLDBCell::GetContainerData(Vireo::DBData& data, DescType requestedType, AEDesc& out)
+{
+    switch (data.GetKind()) {
+    case Vireo::DBData::Kind::kEmpty:
+        AddEmpty(out, FourCharCode("PICT"));
+        return {};
+    case Vireo::DBData::Kind::kText:
+        OSLDBRows::AddText(out, data.GetText());
+        return {};
+    default:
+        break;
+    }
+    // Stored data is sent only when asked for as it is.
+    const Vireo::DBBinaryData& binary = data.GetBinary();
+    if (requestedType != typeWildCard) {
+        AddEmpty(out, FourCharCode("tdta"));
+        return {};
+    }
+    if (binary.IsEmpty())
+        return {};
+    const Vireo::QuadChar master = binary.GetMasterType();
+    const std::vector<uint8_t>* stream
+        = master == Vireo::QuadChar::kType_None ? nullptr : binary.GetStream(Vireo::DBBinaryData::Type(master));
+    if (!stream) {
+        AddEmpty(out, FourCharCode("tdta"));
+        return Vireo::Error(-1);
+    }
+    const DescType type = Vireo::QuadChar::IsNativelySupportedImageOrPDF(master) ? DescType(master.Value())
+                                                                                 : FourCharCode("tdta");
+    UAEDesc::AddPtr(&out, 0, type, stream->data(), long(stream->size()));
+    return {};
+}
+
+Vireo::Error OSLDBCell::GetSingleCellValueAsList(const Vireo::DBFieldSpec& spec, const Vireo::DBField& field,
+    short lastRep, const Vireo::DBCursor& cursor, AEDesc& out, bool wantData)
+{
+    Vireo::DBFieldSpec at = spec;
+    AEDesc value;
+    Vireo::Error result;
+    for (int16_t rep = spec.repetition; rep <= lastRep; ++rep) {
+        at.repetition = rep;
+        Vireo::DBData data;
+        result = cursor.GetField(at.field, rep, data);
+        if (result)
+            AddEmpty(value, typeUnicodeText);
+        else if (IsContainer(field))
+            result = GetContainerData(data, wantData ? typeWildCard : typeChar, value);
+        else
+            OSLDBRows::AddText(value, data.GetAsText());
+    }
+    if (value.descriptorType != typeNull)
+        UAEDesc::AddDesc(&out, 0, value);
+    return result;
+}

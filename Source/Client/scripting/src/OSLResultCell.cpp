@@ -1,0 +1,154 @@
+#include "scripting/OSLResultCell.h"
+
+#include "Carbon/AEObjects.h"
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBField.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNSession.h"
+#include "Trellis/TNWindowModel.h"
+#include "Trellis/TriggerAction.h"
+#include "dialogs/TNError.h"
+#include "scripting/AEThrow.h"
+#include "scripting/CSResultCell.h"
+#include "scripting/OMWindow.h"
+#include "scripting/OSLDBRows.h"
+#include "scripting/OSLField.h"
+#include "scripting/UAEDesc.h"
+
+namespace {
+
+constexpr int16_t kTriggerPending = 3000;
+constexpr DescType kChoices = FourCharCode("pCHS");
+
+// Repeats a move into a cell once the script trigger that deferred it has
+// run.
+class GotoCellTrigger : public Vireo::TriggerAction {
+public:
+    GotoCellTrigger(uint32_t layoutKey, int64_t row, const Vireo::DBFieldSpec& spec, bool isRequest)
+        : mLayoutKey(layoutKey)
+        , mRow(row)
+        , mSpec(spec)
+        , mIsRequest(isRequest)
+    {
+    }
+    void PerformAction(Vireo::TNWindowModel& window) override
+    {
+        OSLResultCell::GoToCell(window, mLayoutKey, mRow, mSpec, mIsRequest);
+    }
+
+private:
+    uint32_t mLayoutKey;
+    int64_t mRow;
+    Vireo::DBFieldSpec mSpec;
+    bool mIsRequest;
+};
+
+}
+
+OSLResultCell::OSLResultCell(Vireo::TNWindowModel* window, uint32_t layoutKey, Vireo::DBRowSetPtr& rows,
+    int64_t firstRow, int64_t lastRow, const Vireo::DBFieldSpec& spec, short firstRep, short lastRep, bool isRequest,
+    OSLModelObject* superModel, DescType classCode)
+    : OSLDBCell(rows, firstRow, lastRow, spec, firstRep, lastRep, isRequest, superModel, classCode)
+    , mWindow(window)
+{
+    SetLayoutKeyOfInterest(layoutKey);
+}
+
+OSLResultCell::~OSLResultCell() = default;
+
+OSLResultCell* OSLResultCell::CreateCellObject(Vireo::TNWindowModel* window, uint32_t layoutKey,
+    Vireo::DBRowSetPtr& rows, int64_t firstRow, int64_t lastRow, const Vireo::DBFieldSpec& spec, short firstRep,
+    short lastRep, bool isRequest, OSLModelObject* superModel, DescType classCode)
+{
+    if (!window || !rows || firstRow <= 0 || lastRow <= 0 || rows->GetRowCount() < std::max(firstRow, lastRow)
+        || !classCode || !superModel)
+        return nullptr;
+    auto* cell = new OSLResultCell(window, layoutKey, rows, firstRow, lastRow, spec, firstRep, lastRep, isRequest,
+        superModel, classCode);
+    NSRef<CSResultCell> peer = NSMake<CSResultCell>();
+    cell->SetCSModelObject(peer.get());
+    peer->oslData.oslModelObject = cell;
+    return cell;
+}
+
+OSLDBCell* OSLResultCell::CreateRepetitionObject(short firstRep, short lastRep) const
+{
+    Vireo::DBRowSetPtr rows = GetRowSet();
+    return CreateCellObject(mWindow, uint32_t(GetLayoutKeyOfInterest()), rows, GetFirstRow(), GetLastRow(),
+        GetFieldSpec(), firstRep, lastRep, IsRequest(), const_cast<OSLResultCell*>(this), FourCharCode("cREP"));
+}
+
+bool OSLResultCell::AEPropertyExists(DescType property) const
+{
+    return property == kChoices || OSLDBCell::AEPropertyExists(property);
+}
+
+void OSLResultCell::GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const
+{
+    if (property == kChoices) {
+        Vireo::DBCursor cursor(GetRowSet());
+        Vireo::DBField field = MakeField();
+        if (!GetAccessLevel(cursor, field))
+            ThrowOSErr(errAEPrivilegeError);
+        cursor.SetRowOffset(GetFirstRow());
+        OSLField::GetChoicesAEList(*mWindow, uint32_t(GetLayoutKeyOfInterest()), GetFieldSpec(), &cursor, result);
+        return;
+    }
+    if (property != formUniqueID) {
+        OSLDBCell::GetAEProperty(property, requestedType, result);
+        return;
+    }
+    // A field of another occurrence is named with its occurrence.
+    const Vireo::DBFieldSpec& spec = GetFieldSpec();
+    OSLDBRows::ForEachRow(GetRowSet(), GetFirstRow(), GetLastRow(), [&](Vireo::DBCursor& at) {
+        AEDesc pair;
+        OSLDBRows::AddReal(pair, double(at.GetRowID()));
+        if (spec.alias == GetTableKeyOfInterest()) {
+            OSLDBRows::AddReal(pair, double(spec.field));
+        } else {
+            AEDesc field;
+            ThrowIfOSErr(AECreateList(nullptr, 0, false, &field));
+            OSLDBRows::AddReal(field, double(spec.alias));
+            OSLDBRows::AddReal(field, double(spec.field));
+            UAEDesc::AddDesc(&pair, 0, field);
+        }
+        UAEDesc::AddDesc(&result, 0, pair);
+    });
+}
+
+void OSLResultCell::GoToCell()
+{
+    if (!mWindow || GetFirstRow() != GetLastRow())
+        return;
+    const Vireo::Error e = GoToCell(*mWindow, uint32_t(GetLayoutKeyOfInterest()), GetFirstRow(), GetFieldSpec(),
+        IsRequest());
+    if (e && e.Code() != kTriggerPending)
+        throw TNError(e);
+}
+
+Vireo::Error OSLResultCell::GoToCell(Vireo::TNWindowModel& window, uint32_t layoutKey, int64_t row,
+    const Vireo::DBFieldSpec& spec, bool isRequest)
+{
+    Vireo::Error e
+        = window.SetUserMode(isRequest ? Vireo::DataEntryView::kFindMode : Vireo::DataEntryView::kBrowseMode);
+    if (!e && layoutKey && layoutKey != window.GetLayoutKey())
+        e = window.GotoLayout(layoutKey);
+    if (!e)
+        e = isRequest ? window.GetDataEntryModel().SelectRequest(row - 1) : window.GotoRecord(row - 1);
+    if (!e) {
+        const OMWindow::FieldList list = OMWindow::GetFields(window, window.GetLayoutKey());
+        const auto at = std::find_if(list.fields.begin(), list.fields.end(), [&](const OMWindow::Field& f) {
+            return f.spec.alias == spec.alias && f.spec.field == spec.field;
+        });
+        e = at == list.fields.end()
+            ? Vireo::Error(Vireo::DBErr::kMemberMissing)
+            : window.GetDataEntryModel().GotoObject(at->object->GetKey(), std::max<int16_t>(spec.repetition, 1));
+    }
+    if (e.Code() == kTriggerPending)
+        if (Vireo::ScriptRuntimeBase* runtime = window.GetSession().GetScriptRuntime())
+            runtime->CaptureTriggerAction(std::make_unique<GotoCellTrigger>(layoutKey, row, spec, isRequest), nullptr,
+                true);
+    return e;
+}
