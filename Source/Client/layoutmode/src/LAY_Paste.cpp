@@ -11,8 +11,10 @@
 
 #include "Stratum/DBBinaryData.h"
 #include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GraphicLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutObjectUniqueName.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutXML.h"
 #include "Trellis/TextLayoutObject.h"
@@ -30,21 +32,6 @@ Vireo::CoordRect ToCoord(const Vireo::XRect& r)
 {
     return { double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top) };
 }
-
-Vireo::unistring FreeName(const Vireo::LayoutObjectStore& store, const Vireo::unistring& name)
-{
-    if (name.empty() || store.IsObjectNameUnique(name))
-        return name;
-    for (int n = 2;; ++n) {
-        const Vireo::unistring candidate = Vireo::unistring::FromUTF8(name.ToUTF8() + " " + std::to_string(n));
-        if (store.IsObjectNameUnique(candidate))
-            return candidate;
-    }
-}
-
-}
-
-namespace {
 
 // The picture on the clipboard, PNG before JPEG; empty without one.
 Vireo::DBBinaryData ScrapPicture()
@@ -105,13 +92,21 @@ bool LAY_PasteObjects(TNDocWindow& window)
     for (size_t i = 0; i < source.Count(); ++i) {
         const LO& original = source.GetObjectAt(i);
         const auto container = keys.find(original.GetContainer());
-        rekeyed.push_back({ original.Clone(), keys[original.GetKey()],
+        std::unique_ptr<LO> copy = original.Clone();
+        // A label that came along stays the field's label; no other object
+        // of this layout is.
+        if (auto* field = dynamic_cast<Vireo::FieldLayoutObject*>(copy.get())) {
+            const auto label = keys.find(field->GetLabelKey());
+            field->SetLabelKey(label == keys.end() ? LO::kNoObjectKey : label->second);
+        }
+        rekeyed.push_back({ std::move(copy), keys[original.GetKey()],
             container == keys.end() ? LO::kNoObjectKey : container->second });
     }
     Vireo::LayoutObjectStore& incoming = pasted.GetObjectStore();
     if (incoming.AdoptAll(std::move(rekeyed)))
         return false;
     std::set<LO::Key> added;
+    Vireo::LayoutObjectUniqueName names(store);
     bool failed = false;
     for (size_t i = 0; i < incoming.Count() && !failed; ++i) {
         const LO& original = incoming.GetObjectAt(i);
@@ -120,7 +115,7 @@ bool LAY_PasteObjects(TNDocWindow& window)
         b = { int16_t(b.top + dy), int16_t(b.left + dx), int16_t(b.bottom + dy), int16_t(b.right + dx) };
         copy->SetBounds(b);
         copy->SetFlags(copy->GetFlags() & ~uint32_t(LO::kLocked | LO::kSelected));
-        copy->SetName(FreeName(store, copy->GetName()));
+        copy->SetName(names.MakeName(copy->GetName(), true, false));
         LO::Key key = LO::kNoObjectKey;
         failed = store.AddObject(std::move(copy), original.GetContainer(), &key) || !key;
         if (!failed)
