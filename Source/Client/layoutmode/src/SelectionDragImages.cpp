@@ -147,7 +147,9 @@ bool SelectionViewManager::HandleSystemDrag(LayoutObjectView& view, const IMouse
     info.SetLayoutDrag(true);
     XDrag::AddDragItemFlavor(drag.get(), 1, Vireo::QuadChar(XScrap::kType_DragSourceInfo), info.GetBytes().data(),
         long(info.GetBytes().size()), 0);
+    m_systemDragInFlight = true;
     root->BeginDragForView(&view, nullptr, *drag, offset, { rect.width * scale, rect.height * scale });
+    m_systemDragInFlight = false;
     XDrag::DisposeDrag(drag.get());
     return true;
 }

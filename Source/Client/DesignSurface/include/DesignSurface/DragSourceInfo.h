@@ -15,8 +15,6 @@ public:
     void SetLayoutDrag(bool on) { m_bytes[kLayoutDragOffset] = on ? 1 : 0; }
     bool IsLayoutDrag() const { return m_bytes[kLayoutDragOffset] == 1; }
     const Bytes& GetBytes() const { return m_bytes; }
-    // The record read from a drag's flavour data; false when it is not one.
-    bool SetBytes(const void* data, size_t size);
 
 private:
     static constexpr size_t kLayoutDragOffset = 40;

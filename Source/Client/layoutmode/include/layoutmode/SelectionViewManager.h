@@ -183,6 +183,10 @@ public:
     // were, the move ends without an undo step, and a system drag of the
     // selection starts from the view, promising layout XML, PDF and JPEG.
     bool HandleSystemDrag(LayoutObjectView& view, const IMouseDragEvent* event) override;
+    // A system drag of this selection is under way, from the press at the
+    // move's start point (layout-view coordinates).
+    bool IsSystemDragging() const { return m_systemDragInFlight; }
+    const Vireo::CoordPoint& GetMoveStartPoint() const { return m_moveStartPoint; }
 
     // The selected flags of a store: cleared (answering which were set)
     // and set again.
@@ -235,6 +239,7 @@ private:
     Vireo::CoordPoint m_moveStartPoint;
     // A system drag took over the current move.
     bool m_systemDragged = false;
+    bool m_systemDragInFlight = false;
     std::set<Vireo::LayoutObject::Key> m_selected;
     std::set<Vireo::LayoutObject::Key> m_marqueeStart;
     bool m_marqueeActive = false;
