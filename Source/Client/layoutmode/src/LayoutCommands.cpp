@@ -41,6 +41,7 @@ using Kind = Vireo::LayoutObject::Kind;
 
 constexpr unsigned int kDuplicate = 49182, kClear = 57632, kSelectAll = 57642;
 constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637, kCopy = 57634, kCut = 57635;
+constexpr unsigned int kExportGraphic = 51426;
 constexpr int16_t kDeleteFilledPanels = 3417;
 // The farthest a layout reaches in either direction.
 constexpr int kLayoutLimit = 32000;
@@ -251,6 +252,10 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
         return;
     case kClear:
         LMU_DeleteSelectionCommand::DeleteSelection(window, true);
+        return;
+    case kExportGraphic:
+        if (Vireo::Error e = ExportGraphic(window))
+            TNError::HandleError(TNError(e));
         return;
     case kCopy:
         if (IsEditCommandEnabled(window, id))

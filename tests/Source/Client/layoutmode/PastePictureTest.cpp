@@ -4,17 +4,22 @@
 #include "LayoutModeFixture.h"
 
 #include "DesignSurface/GraphicLayoutObjectView.h"
+#include "layoutmode/LAY.h"
 #include "layoutmode/LAY_Paste.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "text/XScrap.h"
 
+#include "AppKit/NSSavePanel.h"
 #include "Lattice/IImage.h"
 #include "Stratum/DBBinaryData.h"
 #include "Trellis/GraphicLayoutObject.h"
 
 #include <cairo.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,6 +160,47 @@ TEST_F(PastePictureTest, APastedPngBecomesAGraphicThatShowsAndKeepsIt)
     LayoutCommands::Handle(*m_w, kPaste);
     EXPECT_EQ(Store().Count(), objects);
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+}
+
+TEST_F(PastePictureTest, AnExportedGraphicGoesToTheChosenFileUnderTheNameOfItsPictureType)
+{
+    constexpr uint32_t kExportGraphic = 51426;
+    EXPECT_FALSE(Enabled(kExportGraphic)) << "no graphic selected";
+    const std::vector<uint8_t> png = Png(20, 10, 0);
+    ASSERT_TRUE(XScrap::Clear());
+    ASSERT_TRUE(XScrap::PutScrap(kScrapTypePNG, png.data(), int64_t(png.size())));
+    LayoutCommands::Handle(*m_w, kPaste);
+    ASSERT_TRUE(Enabled(kExportGraphic)) << "the pasted graphic is selected";
+
+    const std::filesystem::path chosen = m_dir.path() / "exported.png";
+    std::string offered;
+    NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                              auto* panel = NSDynamicCast<NSSavePanel>(w);
+                              offered = panel->nameFieldStringValue();
+                              panel->setURL(chosen);
+                          } });
+    LAY_HandleCommand(*m_w, kExportGraphic);
+    EXPECT_EQ(offered, "Untitled.png");
+    std::ifstream in(chosen, std::ios::binary);
+    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, png);
+
+    // A cancelled panel writes nothing and says nothing.
+    const std::filesystem::path other = m_dir.path() / "other.png";
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(other); } });
+    LAY_HandleCommand(*m_w, kExportGraphic);
+    EXPECT_FALSE(std::filesystem::exists(other));
+
+    // A graphic without a picture is a file error, shown, before any panel.
+    auto empty = std::make_unique<Vireo::GraphicLayoutObject>();
+    empty->SetBounds({ 300, 300, 320, 340 });
+    LO::Key key = LO::kNoObjectKey;
+    ASSERT_FALSE(Store().AddObject(std::move(empty), LO::kNoObjectKey, &key));
+    Select({ key });
+    ASSERT_TRUE(Enabled(kExportGraphic));
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    LAY_HandleCommand(*m_w, kExportGraphic);
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the error was shown";
 }
 
 }

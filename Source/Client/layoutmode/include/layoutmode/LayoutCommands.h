@@ -4,13 +4,16 @@
 #include "Plinth/Error.h"
 #include "Trellis/LayoutObject.h"
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
 class SelectionViewManager;
 class TNDocWindow;
 namespace Vireo {
+class DBBinaryData;
 class LayoutObjectStore;
+class unistring;
 }
 
 // The object-level edit commands of layout mode: each runs inside the
@@ -66,6 +69,16 @@ public:
     static void DoPasteObjectStyle(Vireo::LayoutObject& object, TNDocWindow& window, SelectionViewManager* manager);
     static bool HasCopiedStyle();
     static bool IsStyleCommandEnabled(TNDocWindow& window, unsigned int id);
+    // Writes the picture of each selected graphic, in preorder, to a file
+    // the user chooses (its stored name, or "Untitled" with the picture's
+    // extension, offered); stops at the first error, a cancel included.
+    // A graphic without a picture is file error 827.
+    static Vireo::Error ExportGraphic(TNDocWindow& window);
+    static bool CanExportGraphic(TNDocWindow& window);
+    // The stream of the data's master type (an embedded type read as JPEG)
+    // and the name to offer for it; null without streams.
+    static const std::vector<uint8_t>* GraphicDBBinaryDataToFileData(const Vireo::DBBinaryData& data,
+        Vireo::unistring& name);
     // The layout view is rebuilt for the changed objects.
     static void FinishCommand(TNDocWindow& window);
 };
