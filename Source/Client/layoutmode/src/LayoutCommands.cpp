@@ -41,7 +41,7 @@ using Kind = Vireo::LayoutObject::Kind;
 
 constexpr unsigned int kDuplicate = 49182, kClear = 57632, kSelectAll = 57642;
 constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637, kCopy = 57634, kCut = 57635;
-constexpr unsigned int kExportGraphic = 51426;
+constexpr unsigned int kExportGraphic = 51426, kExportGraphicFill = 51427;
 constexpr int16_t kDeleteFilledPanels = 3417;
 // The farthest a layout reaches in either direction.
 constexpr int kLayoutLimit = 32000;
@@ -254,7 +254,8 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
         LMU_DeleteSelectionCommand::DeleteSelection(window, true);
         return;
     case kExportGraphic:
-        if (Vireo::Error e = ExportGraphic(window))
+    case kExportGraphicFill:
+        if (Vireo::Error e = id == kExportGraphic ? ExportGraphic(window) : ExportGraphicFill(window))
             TNError::HandleError(TNError(e));
         return;
     case kCopy:

@@ -1,8 +1,11 @@
 #include "layoutmode/LayoutCommands.h"
 
+#include "DesignSurface/DSResources.h"
+#include "DesignSurface/StyleValues.h"
 #include "docwindow/TNDocWindow.h"
 #include "files/OpenMgr.h"
 #include "framework/XResString.h"
+#include "layoutmode/SelectionViewManager.h"
 
 #include "Plinth/unistring.h"
 #include "Stratum/DBBinaryData.h"
@@ -78,19 +81,60 @@ bool LayoutCommands::CanExportGraphic(TNDocWindow& window)
     return !SelectedGraphics(window).empty();
 }
 
+// Offers the name in the save panel and writes the bytes where the user says.
+Vireo::Error SaveAs(TNDocWindow& window, const Vireo::unistring& name, const std::vector<uint8_t>& bytes)
+{
+    fs::path path = window.GetFileUser().GetFile().GetPath().parent_path() / name.ToUTF8();
+    if (!OpenMgr::PutFileDialog(name, 0, kExportPanelKind, path, nullptr))
+        return Vireo::Error(kCancelled);
+    return WriteChosenFile(path, bytes);
+}
+
 Vireo::Error LayoutCommands::ExportGraphic(TNDocWindow& window)
 {
-    Vireo::Error e;
     for (const Vireo::GraphicLayoutObject* graphic : SelectedGraphics(window)) {
         Vireo::unistring name;
         const std::vector<uint8_t>* bytes = GraphicDBBinaryDataToFileData(graphic->GetPicture(), name);
         if (!bytes)
             return FileError(kNoPictureData, name);
-        fs::path path = window.GetFileUser().GetFile().GetPath().parent_path() / name.ToUTF8();
-        if (!OpenMgr::PutFileDialog(name, 0, kExportPanelKind, path, nullptr))
-            return Vireo::Error(kCancelled);
-        if ((e = WriteChosenFile(path, *bytes)))
+        if (Vireo::Error e = SaveAs(window, name, *bytes))
             return e;
     }
-    return e;
+    return {};
+}
+
+bool LayoutCommands::SelectedHasGraphicFill(TNDocWindow& window, std::string* key)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return false;
+    const LO* selected = nullptr;
+    size_t count = 0;
+    for (const LO* object : layout->GetObjectStore().GetAllObjects())
+        if (object->HasFlag(LO::kSelected) && object->GetKind() != LO::kGroup) {
+            selected = object;
+            ++count;
+        }
+    if (count != 1)
+        return false;
+    SelectionViewManager* manager = window.GetSelectionViewManager();
+    const Vireo::TNStyle::Component component = manager ? manager->GetComponentOfSelection() : Vireo::TNStyle::kSelf;
+    const StyleValues values
+        = StyleValues::FromStyle(selected->GetStyle(), layout->GetTheme(), selected->GetKind(), component, Vireo::TNStyle::kNormal);
+    for (const StyleValues::Image& image : values.backgroundImages)
+        if (image.kind == StyleValues::Image::kStored && !image.key.empty()) {
+            if (key)
+                *key = image.key;
+            return true;
+        }
+    return false;
+}
+
+Vireo::Error LayoutCommands::ExportGraphicFill(TNDocWindow& window)
+{
+    std::string key;
+    const Vireo::DBBinaryData* data = SelectedHasGraphicFill(window, &key) ? DSThemeImageData(key) : nullptr;
+    Vireo::unistring name;
+    const std::vector<uint8_t>* bytes = data ? GraphicDBBinaryDataToFileData(*data, name) : nullptr;
+    return bytes ? SaveAs(window, name, *bytes) : Vireo::Error();
 }

@@ -203,4 +203,31 @@ TEST_F(PastePictureTest, AnExportedGraphicGoesToTheChosenFileUnderTheNameOfItsPi
     EXPECT_EQ(NSModalAnswers::count(), 0u) << "the error was shown";
 }
 
+TEST_F(PastePictureTest, AnObjectFilledWithAStoredImageExportsThatImage)
+{
+    constexpr uint32_t kExportGraphicFill = 51427;
+    using S = Vireo::TNStyle;
+    Select({ tn::test::kLastName });
+    EXPECT_FALSE(Enabled(kExportGraphicFill)) << "a field without an image";
+    Object(tn::test::kLastName).GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundImage,
+        S::Image { "FindBadge_SearchGlass", S::Image::kTile });
+    ASSERT_TRUE(Enabled(kExportGraphicFill));
+    Select({ tn::test::kLastName, tn::test::kFirstName });
+    EXPECT_FALSE(Enabled(kExportGraphicFill)) << "only for one object";
+    Select({ tn::test::kLastName });
+
+    const std::filesystem::path chosen = m_dir.path() / "fill.png";
+    std::string offered;
+    NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                              auto* panel = NSDynamicCast<NSSavePanel>(w);
+                              offered = panel->nameFieldStringValue();
+                              panel->setURL(chosen);
+                          } });
+    LAY_HandleCommand(*m_w, kExportGraphicFill);
+    EXPECT_EQ(offered, "Untitled.png");
+    std::ifstream in(chosen, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(0, 4), "\x89PNG");
+}
+
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 class SelectionViewManager;
@@ -75,6 +76,12 @@ public:
     // A graphic without a picture is file error 827.
     static Vireo::Error ExportGraphic(TNDocWindow& window);
     static bool CanExportGraphic(TNDocWindow& window);
+    // The same for the image that fills the one selected object's
+    // background; nothing without one.
+    static Vireo::Error ExportGraphicFill(TNDocWindow& window);
+    // Whether the one selected object (groups aside) has a stored image as
+    // its background, and which.
+    static bool SelectedHasGraphicFill(TNDocWindow& window, std::string* key);
     // The stream of the data's master type (an embedded type read as JPEG)
     // and the name to offer for it; null without streams.
     static const std::vector<uint8_t>* GraphicDBBinaryDataToFileData(const Vireo::DBBinaryData& data,
