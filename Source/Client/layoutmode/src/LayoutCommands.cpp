@@ -18,7 +18,9 @@
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/LMU_DeleteSelectionCommand.h"
 #include "layoutmode/LMU_DuplicateSelectionCommand.h"
+#include "layoutmode/LMU_ApplyDefaultStyleCommand.h"
 #include "layoutmode/LMU_PasteObjectStyleCommand.h"
+#include "layoutmode/LMU_RevertLocalStylesCommand.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_Paste.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -42,6 +44,7 @@ using Kind = Vireo::LayoutObject::Kind;
 constexpr unsigned int kDuplicate = 49182, kClear = 57632, kSelectAll = 57642;
 constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637, kCopy = 57634, kCut = 57635;
 constexpr unsigned int kExportGraphic = 51426, kExportGraphicFill = 51427;
+constexpr unsigned int kRevertLocalStyles = 51409, kDefaultStyle = 51420;
 constexpr int16_t kDeleteFilledPanels = 3417;
 // The farthest a layout reaches in either direction.
 constexpr int kLayoutLimit = 32000;
@@ -249,6 +252,14 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
     case kPasteStyle:
         if (IsStyleCommandEnabled(window, id))
             LMU_PasteObjectStyleCommand::PasteObjectStyle(window);
+        return;
+    case kRevertLocalStyles:
+        if (IsStyleCommandEnabled(window, id))
+            LMU_RevertLocalStylesCommand::RevertLocalStyles(window);
+        return;
+    case kDefaultStyle:
+        if (IsStyleCommandEnabled(window, id))
+            LMU_ApplyDefaultStyleCommand::ApplyDefaultStyle(window);
         return;
     case kClear:
         LMU_DeleteSelectionCommand::DeleteSelection(window, true);

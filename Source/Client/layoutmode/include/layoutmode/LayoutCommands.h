@@ -70,6 +70,13 @@ public:
     static void DoPasteObjectStyle(Vireo::LayoutObject& object, TNDocWindow& window, SelectionViewManager* manager);
     static bool HasCopiedStyle();
     static bool IsStyleCommandEnabled(TNDocWindow& window, unsigned int id);
+    // The selected objects drop the values set on them; a button bar's
+    // segments that are not selected themselves do too.
+    static Vireo::Error RevertLocalStyles(TNDocWindow& window, bool all);
+    // The selected objects (but slide panels) drop their named style and
+    // their own values; a segment stands for its bar unless the bar is
+    // selected too, and a bar takes its segments along.
+    static Vireo::Error ApplyDefaultStyle(TNDocWindow& window);
     // Writes the picture of each selected graphic, in preorder, to a file
     // the user chooses (its stored name, or "Untitled" with the picture's
     // extension, offered); stops at the first error, a cancel included.

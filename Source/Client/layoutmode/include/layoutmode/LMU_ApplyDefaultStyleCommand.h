@@ -1,0 +1,14 @@
+#pragma once
+
+#include "layoutmode/LMU_Command.h"
+
+// Apply the default style as one undo step: the selected objects drop
+// their named style and the values set on them.
+class LMU_ApplyDefaultStyleCommand : public LMU_Command {
+public:
+    explicit LMU_ApplyDefaultStyleCommand(TNDocWindow& window);
+    static Vireo::Error ApplyDefaultStyle(TNDocWindow& window);
+
+protected:
+    Vireo::Error ExecuteCommand() override;
+};
