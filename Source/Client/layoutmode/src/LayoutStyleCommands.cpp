@@ -66,16 +66,26 @@ std::vector<LO*> StyleTargets(const Vireo::LayoutObjectStore& store)
 }
 
 // Drops the values set on the object, or with named also its named style.
-bool ResetStyle(Vireo::LayoutObjectStore& store, LO& object, bool named)
+void ResetStyle(Vireo::LayoutObjectStore& store, LO& object, bool named)
 {
     Vireo::ObjectStyle& style = object.GetStyle();
     if (style.local.IsEmpty() && (!named || style.styleName.empty()))
-        return false;
+        return;
     style.local = {};
     if (named)
         style.styleName.clear();
     store.MarkChanged(object.GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
-    return true;
+}
+
+// A button bar's segments go with it.
+void ResetWithSegments(Vireo::LayoutObjectStore& store, LO& object, bool named)
+{
+    ResetStyle(store, object, named);
+    if (object.GetKind() != LO::kSegmentedBar)
+        return;
+    for (LO::Key key : store.GetChildren(object.GetKey()))
+        if (LO* segment = store.GetObject(key))
+            ResetStyle(store, *segment, named);
 }
 
 // What the default style reaches: every selected object but a slide
@@ -138,13 +148,8 @@ Vireo::Error LayoutCommands::RevertLocalStyles(TNDocWindow& window, bool)
     if (!layout)
         return Vireo::Error(1);
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
-    for (LO* object : SelectedObjects(store)) {
-        ResetStyle(store, *object, false);
-        if (object->GetKind() == LO::kSegmentedBar)
-            for (LO::Key key : store.GetChildren(object->GetKey()))
-                if (LO* segment = store.GetObject(key); segment && !segment->HasFlag(LO::kSelected))
-                    ResetStyle(store, *segment, false);
-    }
+    for (LO* object : SelectedObjects(store))
+        ResetWithSegments(store, *object, false);
     FinishCommand(window);
     return {};
 }
@@ -155,13 +160,8 @@ Vireo::Error LayoutCommands::ApplyDefaultStyle(TNDocWindow& window)
     if (!layout)
         return Vireo::Error(1);
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
-    for (LO* object : DefaultStyleTargets(store)) {
-        ResetStyle(store, *object, true);
-        if (object->GetKind() == LO::kSegmentedBar)
-            for (LO::Key key : store.GetChildren(object->GetKey()))
-                if (LO* segment = store.GetObject(key))
-                    ResetStyle(store, *segment, true);
-    }
+    for (LO* object : DefaultStyleTargets(store))
+        ResetWithSegments(store, *object, true);
     FinishCommand(window);
     return {};
 }

@@ -56,8 +56,9 @@ protected:
     {
         std::set<Vireo::unistring> names;
         for (const LO* o : Store().GetAllObjects())
-            if (!o->GetName().empty())
+            if (!o->GetName().empty()) {
                 EXPECT_TRUE(names.insert(o->GetName()).second) << o->GetName().ToUTF8();
+            }
     }
 };
 
@@ -99,10 +100,12 @@ TEST_F(DuplicateGroupTest, CopiesBringTheirLabelPopoverAndMembersUnderNamesOfThe
             for (LO::Key source : c.copied) {
                 const LO& original = *before.GetObjectStore().GetObject(source);
                 const LO& copy = *copies[source];
-                if (original.GetContainer() != LO::kNoObjectKey && copies.count(original.GetContainer()))
+                if (original.GetContainer() != LO::kNoObjectKey && copies.count(original.GetContainer())) {
                     EXPECT_EQ(copy.GetContainer(), copies[original.GetContainer()]->GetKey()) << source;
-                if (!original.GetName().empty())
+                }
+                if (!original.GetName().empty()) {
                     EXPECT_NE(copy.GetName(), original.GetName()) << source;
+                }
             }
             ExpectNamesUnique();
             EXPECT_EQ(Selection().GetSelectedKeys(), (std::set<LO::Key> { copies[c.selected.front()]->GetKey() }));
@@ -133,6 +136,33 @@ TEST_F(DuplicateGroupTest, CopiesBringTheirLabelPopoverAndMembersUnderNamesOfThe
     LayoutCommands::Handle(*m_w, kDuplicate);
     EXPECT_EQ(Store().Count(), objects);
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+}
+
+TEST_F(DuplicateGroupTest, APastedFieldKeepsItsPastedLabelAndNoOtherObject)
+{
+    constexpr uint32_t kCopy = 57634, kPaste = 57637;
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    dynamic_cast<Vireo::FieldLayoutObject&>(Object(kLastName)).SetLabelKey(kLabel);
+    // With its label, the copy is labelled by the label's copy; alone it
+    // has no label, since the key would name an unrelated object here.
+    for (const bool withLabel : { true, false }) {
+        SCOPED_TRACE(withLabel);
+        Selection().SetSelection(withLabel ? std::set<LO::Key> { kLabel, kLastName } : std::set<LO::Key> { kLastName });
+        LayoutCommands::Handle(*m_w, kCopy);
+        const std::set<LO::Key> keys = Keys();
+        LayoutCommands::Handle(*m_w, kPaste);
+        const Vireo::FieldLayoutObject* field = nullptr;
+        const LO* label = nullptr;
+        for (const LO* o : Added(keys)) {
+            if (o->GetKind() == LO::kField)
+                field = static_cast<const Vireo::FieldLayoutObject*>(o);
+            else
+                label = o;
+        }
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetLabelKey(), label ? label->GetKey() : LO::kNoObjectKey);
+        EXPECT_EQ(label != nullptr, withLabel);
+    }
 }
 
 TEST_F(DuplicateGroupTest, ASingleDuplicatedFieldIsSpecifiedAgainAndGoesWhenCancelled)

@@ -17,6 +17,7 @@
 
 #include <cairo.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,16 @@ namespace {
 
 using LO = Vireo::LayoutObject;
 constexpr uint32_t kPaste = 57637;
+
+// The next save panel is confirmed for path; offered takes the name it proposed.
+void AnswerSavePanel(const std::filesystem::path& path, std::string& offered)
+{
+    NSModalAnswers::push({ NSModalResponseOK, 0, [path, &offered](NSWindow* w) {
+                              auto* panel = NSDynamicCast<NSSavePanel>(w);
+                              offered = panel->nameFieldStringValue();
+                              panel->setURL(path);
+                          } });
+}
 
 uint32_t Crc32(const uint8_t* p, size_t n)
 {
@@ -174,11 +185,7 @@ TEST_F(PastePictureTest, AnExportedGraphicGoesToTheChosenFileUnderTheNameOfItsPi
 
     const std::filesystem::path chosen = m_dir.path() / "exported.png";
     std::string offered;
-    NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* w) {
-                              auto* panel = NSDynamicCast<NSSavePanel>(w);
-                              offered = panel->nameFieldStringValue();
-                              panel->setURL(chosen);
-                          } });
+    AnswerSavePanel(chosen, offered);
     LAY_HandleCommand(*m_w, kExportGraphic);
     EXPECT_EQ(offered, "Untitled.png");
     std::ifstream in(chosen, std::ios::binary);
@@ -203,6 +210,39 @@ TEST_F(PastePictureTest, AnExportedGraphicGoesToTheChosenFileUnderTheNameOfItsPi
     EXPECT_EQ(NSModalAnswers::count(), 0u) << "the error was shown";
 }
 
+TEST_F(PastePictureTest, AnExportOffersTheStoredBaseNameOrUntitledWithTheTypesExtension)
+{
+    const std::vector<uint8_t> bytes { 1, 2, 3 };
+    struct Case {
+        const char* stored; // the stored file name stream, none when null
+        const char* master;
+        const char* offered;
+    } const cases[] = {
+        { "image:photo.jpg", "JPEG", "photo.jpg" },
+        { "image:../../outside.png", "PNGf", "outside.png" },
+        { "image:..", "PNGf", "Untitled.png" },
+        { "image:bad\x01name.png", "PNGf", "Untitled.png" },
+        { nullptr, "EMBO", "Untitled.jpg" }, // an embedded picture is a JPEG
+        { nullptr, "GIFf", "Untitled.gif" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered);
+        Vireo::DBBinaryData data;
+        if (c.stored)
+            data.SetStream(Vireo::DBBinaryData::Type("FNAM"), std::vector<uint8_t>(c.stored, c.stored + std::strlen(c.stored)));
+        data.SetStream({ c.master[0], c.master[1], c.master[2], c.master[3] }, bytes);
+        if (std::string(c.master) == "EMBO")
+            data.SetStream(Vireo::DBBinaryData::Type("JPEG"), bytes);
+        Vireo::unistring name;
+        const std::vector<uint8_t>* found = LayoutCommands::GraphicDBBinaryDataToFileData(data, name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(*found, bytes);
+        EXPECT_EQ(name.ToUTF8(), c.offered);
+    }
+    Vireo::unistring name;
+    EXPECT_EQ(LayoutCommands::GraphicDBBinaryDataToFileData(Vireo::DBBinaryData(), name), nullptr);
+}
+
 TEST_F(PastePictureTest, AnObjectFilledWithAStoredImageExportsThatImage)
 {
     constexpr uint32_t kExportGraphicFill = 51427;
@@ -218,11 +258,7 @@ TEST_F(PastePictureTest, AnObjectFilledWithAStoredImageExportsThatImage)
 
     const std::filesystem::path chosen = m_dir.path() / "fill.png";
     std::string offered;
-    NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* w) {
-                              auto* panel = NSDynamicCast<NSSavePanel>(w);
-                              offered = panel->nameFieldStringValue();
-                              panel->setURL(chosen);
-                          } });
+    AnswerSavePanel(chosen, offered);
     LAY_HandleCommand(*m_w, kExportGraphicFill);
     EXPECT_EQ(offered, "Untitled.png");
     std::ifstream in(chosen, std::ios::binary);
