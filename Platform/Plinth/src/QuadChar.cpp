@@ -139,6 +139,14 @@ QuadChar QuadChar::GetTypeFromFileExtension(std::string_view extension, bool ign
     return kType_FILE;
 }
 
+std::string QuadChar::GetFileExtension() const
+{
+    for (const Extension& e : kExtensions)
+        if (e.type == *this)
+            return std::string(e.name);
+    return {};
+}
+
 bool QuadChar::IsDocumentType(QuadChar type)
 {
     return type == kDOC || type == kXLS || type == kPPT || type == kRTF || type == kODT;

@@ -14,6 +14,8 @@ void FieldLayoutObject::GetKindAttributes(Attributes& a) const
     a.emplace_back("pictureFormat", LayoutAttr::FromInt(m_pictureFormat));
     if (m_inputMode != kInputModeAutomatic)
         a.emplace_back("inputMode", LayoutAttr::FromInt(m_inputMode));
+    if (m_labelKey != kNoObjectKey)
+        a.emplace_back("labelKey", LayoutAttr::FromInt(m_labelKey));
 }
 
 bool FieldLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
@@ -27,6 +29,7 @@ bool FieldLayoutObject::SetKindAttribute(std::string_view name, std::string_view
     if (name == "placeholder") { m_placeholder = LayoutAttr::ToText(value); return true; }
     if (name == "pictureFormat") return LayoutAttr::ToIntOf(value, m_pictureFormat, 0, 2);
     if (name == "inputMode") return LayoutAttr::ToIntOf(value, m_inputMode, 0, 255);
+    if (name == "labelKey") return LayoutAttr::ToIntOf(value, m_labelKey, 0, 4294967295LL);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "Trellis/LayoutObjectStore.h"
 
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TabLayoutObject.h"
 
 #include <algorithm>
@@ -100,6 +101,18 @@ Error LayoutObjectStore::CloneObject(LayoutObject::Key source, LayoutObject::Key
     copy->m_store = nullptr;
     copy->SetName(std::move(name));
     return AddObject(std::move(copy), container, outKey);
+}
+
+void LayoutObjectStore::AdjustObjectLabelKey(const std::map<LayoutObject::Key, LayoutObject::Key>& copies)
+{
+    for (const auto& [source, copy] : copies) {
+        auto* field = dynamic_cast<FieldLayoutObject*>(GetObject(copy));
+        if (!field)
+            continue;
+        const auto label = copies.find(field->GetLabelKey());
+        if (label != copies.end())
+            field->SetLabelKey(label->second);
+    }
 }
 
 Error LayoutObjectStore::AdoptAll(std::vector<Placed> placed)

@@ -36,6 +36,8 @@ public:
     // The type of a file name extension (without the dot, any case);
     // kType_FILE when the extension is not known.
     static QuadChar GetTypeFromFileExtension(std::string_view extension, bool ignoreCase = true);
+    // The usual extension of the type, without the dot; empty when it has none.
+    std::string GetFileExtension() const;
     // The type of a file's content as libmagic recognises it; kType_FILE
     // when it is none of the known kinds or cannot be read.
     static QuadChar GetTypeFromFileContent(const std::string& path);

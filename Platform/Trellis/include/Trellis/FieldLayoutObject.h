@@ -56,6 +56,9 @@ public:
     void SetPictureFormat(uint8_t f) { m_pictureFormat = f; }
     uint8_t GetInputMode() const { return m_inputMode; }
     void SetInputMode(uint8_t mode) { m_inputMode = mode; }
+    // The text object that labels the field; none when it has no label.
+    Key GetLabelKey() const { return m_labelKey; }
+    void SetLabelKey(Key key) { m_labelKey = key; }
     bool ShowsInteractiveContent() const { return m_fieldFlags & kInteractiveContent; }
     // Drop-down lists, pop-up menus and calendars show an icon at their right end.
     bool HasIcon() const { return m_display == kDropDownList || m_display == kPopupMenu || m_display == kCalendar; }
@@ -85,6 +88,7 @@ private:
     unistring m_placeholder;
     uint8_t m_pictureFormat = kPictureReduce;
     uint8_t m_inputMode = kInputModeAutomatic;
+    Key m_labelKey = kNoObjectKey;
 };
 
 }

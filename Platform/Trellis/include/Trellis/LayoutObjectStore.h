@@ -48,6 +48,9 @@ public:
     // under a new key and the given name; error 1 as AddObject.
     Error CloneObject(LayoutObject::Key source, LayoutObject::Key container, unistring name,
         LayoutObject::Key* outKey = nullptr);
+    // Every copy in copies (source key to copy key) whose label is a
+    // copied object takes that object's copy as its label.
+    void AdjustObjectLabelKey(const std::map<LayoutObject::Key, LayoutObject::Key>& copies);
     // Removes the object and everything inside it.
     void RemoveObject(LayoutObject::Key key);
     void SetBounds(LayoutObject::Key key, const XRect& r);

@@ -1,6 +1,7 @@
 #include "docwindow/NovaLayoutViewController.h"
 
 #include "dialogs/TNError.h"
+#include "cocoa/XInternalDragReference.h"
 #include "docwindow/CVPreviewDisplay.h"
 #include "docwindow/DeviceGuideManager.h"
 #include "docwindow/DocViewController.h"
@@ -20,6 +21,7 @@
 #include "docwindow/ControlMgr.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_NewObject.h"
+#include "layoutmode/LAY_Paste.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PART.h"
@@ -203,6 +205,25 @@ bool NovaLayoutViewController::HandleDrag(const Vireo::CoordPoint& from, const V
         return false;
     DrawNewObject(from, to);
     return true;
+}
+
+bool NovaLayoutViewController::AcceptsDrop(XInternalDragReference* drag)
+{
+    SelectionViewManager* selection = GetSelectionViewManager();
+    const auto& layout = m_window.GetLayout();
+    const bool accepts = drag && selection && layout && m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode
+        && layout->GetLayoutAccess() == Vireo::TNLayout::kFullAccess && LAY_FileCanTakeWrites(m_window)
+        && (selection->IsSystemDragging() || LAY_CanPaste(drag, 1));
+    if (drag)
+        drag->SetDragDropAction(accepts ? 1 : 0);
+    return accepts;
+}
+
+bool NovaLayoutViewController::OnDragTargetDrop(XInternalDragReference*& drag)
+{
+    if (!AcceptsDrop(drag) || m_window.OpenLayout(true))
+        return false;
+    return !LMU_DropItemsCommand::DropItems(m_window, drag, 1);
 }
 
 void NovaLayoutViewController::DrawNewObject(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to)

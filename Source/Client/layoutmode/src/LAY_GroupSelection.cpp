@@ -2,10 +2,10 @@
 
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/LAY_DuplicateSelection.h"
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/SelectionViewManager.h"
 
-#include "Trellis/FlagLayoutObjectVisitor.h"
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
@@ -25,39 +25,13 @@ constexpr int16_t kUngroupHidden = 4804;
 constexpr uint32_t kAttributeBits = 0xF0000000;
 constexpr uint32_t kAttributePairs[] = { 0x50000000, 0xA0000000 };
 
-Vireo::LayoutObjectList SelectedObjects(const Vireo::LayoutObjectStore& store)
-{
-    Vireo::FlagLayoutObjectVisitor visitor;
-    visitor.SetFlag(Vireo::LayoutObject::kSelected, true);
-    return store.GetObjects(visitor);
-}
-
 // The selected objects of one container, a panel standing for its control;
 // empty when the selection spans containers.
-std::vector<Vireo::LayoutObject*> CollectGroupable(const Vireo::LayoutObjectStore& store)
+std::vector<const Vireo::LayoutObject*> CollectGroupable(const Vireo::LayoutObjectStore& store)
 {
-    std::vector<Vireo::LayoutObject*> collected;
-    bool seen = false;
-    Key container = Vireo::LayoutObject::kNoObjectKey;
-    for (Vireo::LayoutObject* selected : SelectedObjects(store)) {
-        if (selected->GetKind() == Kind::kPopover)
-            continue;
-        Vireo::LayoutObject* control = LAY_IsPanel(*selected) ? selected->GetContainerObject() : nullptr;
-        Vireo::LayoutObject* object = control ? control : selected;
-        if (std::find(collected.begin(), collected.end(), object) != collected.end())
-            continue;
-        const Vireo::LayoutObject* owner = object->GetContainerObject();
-        if (owner && owner->HasFlag(Vireo::LayoutObject::kSelected))
-            continue;
-        if (!seen) {
-            container = object->GetContainer();
-            seen = true;
-        }
-        if (object->GetContainer() != container)
-            return {};
-        collected.push_back(object);
-    }
-    return collected;
+    GroupSelectionVisitor visitor;
+    store.GetObjects(visitor);
+    return visitor.GetCollected();
 }
 
 Vireo::Error Fail(int16_t code, bool show)
@@ -71,7 +45,7 @@ Vireo::Error Group(TNDocWindow& window, Vireo::LayoutObjectStore& store, bool sh
 {
     if (store.GetSelectedCount() == 0)
         return Vireo::Error(1);
-    const std::vector<Vireo::LayoutObject*> collected = CollectGroupable(store);
+    const std::vector<const Vireo::LayoutObject*> collected = CollectGroupable(store);
     if (collected.empty())
         return Fail(kCannotGroup, showErrors);
     // A group alone is not grouped again.
@@ -105,7 +79,7 @@ Vireo::Error Group(TNDocWindow& window, Vireo::LayoutObjectStore& store, bool sh
     if (Vireo::Error e = store.AddObject(std::move(group), last.GetContainer(), &key))
         return e;
     store.Reorder(key, last.GetKey(), true);
-    for (Vireo::LayoutObject* object : collected)
+    for (const Vireo::LayoutObject* object : collected)
         store.MoveToContainer(object->GetKey(), key);
     if (newGroup)
         *newGroup = key;
@@ -118,16 +92,11 @@ Vireo::Error Group(TNDocWindow& window, Vireo::LayoutObjectStore& store, bool sh
 
 Vireo::Error Ungroup(TNDocWindow& window, Vireo::LayoutObjectStore& store, bool showErrors)
 {
+    UngroupSelectionVisitor visitor;
     std::vector<Key> groups;
-    bool sawLocked = false;
-    for (const Vireo::LayoutObject* object : SelectedObjects(store)) {
-        if (object->GetKind() != Kind::kGroup || object->GetOwningGroup())
-            continue;
-        if (object->HasFlag(Vireo::LayoutObject::kLocked))
-            sawLocked = true;
-        else
-            groups.push_back(object->GetKey());
-    }
+    for (const Vireo::LayoutObject* object : store.GetObjects(visitor))
+        groups.push_back(object->GetKey());
+    const bool sawLocked = visitor.SawLocked();
     SelectionViewManager* selection = window.GetSelectionViewManager();
     if (selection && !groups.empty())
         selection->SetSelection({});
@@ -144,13 +113,7 @@ Vireo::Error Ungroup(TNDocWindow& window, Vireo::LayoutObjectStore& store, bool 
         for (Key child : store.GetChildren(*it)) {
             store.MoveToContainer(child, group->GetContainer());
             store.Reorder(child, *it, true);
-            // Every member but a line keeps at least 1 by 1.
-            Vireo::XRect b = store.GetObject(child)->GetBounds();
-            if (store.GetObject(child)->GetKind() != Kind::kLine) {
-                b.right = std::max<int16_t>(b.right, int16_t(b.left + 1));
-                b.bottom = std::max<int16_t>(b.bottom, int16_t(b.top + 1));
-            }
-            store.SetBounds(child, b);
+            LAY_SetConstrainedBounds(store, child, store.GetObject(child)->GetBounds());
             members.insert(child);
         }
         store.RemoveObject(*it);
@@ -163,6 +126,41 @@ Vireo::Error Ungroup(TNDocWindow& window, Vireo::LayoutObjectStore& store, bool 
     return dissolved ? Vireo::Error() : Vireo::Error(1);
 }
 
+}
+
+bool GroupSelectionVisitor::ShouldIncludeObject(const Vireo::LayoutObject& selected)
+{
+    if (m_mixed || !FlagLayoutObjectVisitor::ShouldIncludeObject(selected) || selected.GetKind() == Kind::kPopover)
+        return false;
+    const Vireo::LayoutObject* control = LAY_IsPanel(selected) ? selected.GetContainerObject() : nullptr;
+    const Vireo::LayoutObject* object = control ? control : &selected;
+    if (std::find(m_collected.begin(), m_collected.end(), object) != m_collected.end())
+        return false;
+    const Vireo::LayoutObject* owner = object->GetContainerObject();
+    if (owner && owner->HasFlag(Vireo::LayoutObject::kSelected))
+        return false;
+    if (!m_seen) {
+        m_container = object->GetContainer();
+        m_seen = true;
+    }
+    if (object->GetContainer() != m_container) {
+        m_mixed = true;
+        m_collected.clear();
+        return false;
+    }
+    m_collected.push_back(object);
+    return false;
+}
+
+bool UngroupSelectionVisitor::ShouldIncludeObject(const Vireo::LayoutObject& object)
+{
+    if (object.GetKind() != Kind::kGroup || !object.HasFlag(Vireo::LayoutObject::kSelected) || object.GetOwningGroup())
+        return false;
+    if (object.HasFlag(Vireo::LayoutObject::kLocked)) {
+        m_sawLocked = true;
+        return false;
+    }
+    return true;
 }
 
 Vireo::Error LAY_GroupSelection(TNDocWindow& window, bool group, bool showErrors, Key* newGroup)
@@ -179,6 +177,6 @@ bool LAY_CanGroupSelection(const TNDocWindow& window)
     const auto& layout = window.GetLayout();
     if (!layout)
         return false;
-    const std::vector<Vireo::LayoutObject*> collected = CollectGroupable(layout->GetObjectStore());
+    const std::vector<const Vireo::LayoutObject*> collected = CollectGroupable(layout->GetObjectStore());
     return !collected.empty() && !(collected.size() == 1 && collected.front()->GetKind() == Kind::kGroup);
 }

@@ -37,7 +37,7 @@ constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewPortal =
 // A slide control and a tab control.
 constexpr uint32_t kNewSlideControl = 51269, kNewTabControl = 51270;
 constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
-constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408;
+constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408, kRevertLocalStyles = 51409, kDefaultStyle = 51420, kExportGraphic = 51426, kExportGraphicFill = 51427;
 constexpr uint32_t kPartSetup = 51262, kNewPart = 51235, kSetScriptTriggers = 51346;
 
 bool IsNewObjectCommand(uint32_t id)
@@ -173,7 +173,8 @@ bool LAY_IsSelectionCommand(uint32_t id)
     if (XIndexedCmd_IsIndexed(id))
         return IsSelectionGroup(XIndexedCmd_Group(id));
     return id == kSpecifyField || id == kLineColorDialog || id == kFillColorDialog || IsNewObjectCommand(id)
-        || id == kCopyStyle || id == kPasteStyle || id == kPartSetup || id == kNewPart || id == kSetScriptTriggers;
+        || id == kCopyStyle || id == kPasteStyle || id == kRevertLocalStyles || id == kDefaultStyle || id == kPartSetup || id == kNewPart || id == kSetScriptTriggers
+        || id == kExportGraphic || id == kExportGraphicFill;
 }
 
 void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
@@ -200,8 +201,13 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
         ui->Enable(selection && !window->GetDataEntryModel().GetActiveObject());
         return;
     }
-    if (id == kCopyStyle || id == kPasteStyle) {
+    if (id == kCopyStyle || id == kPasteStyle || id == kRevertLocalStyles || id == kDefaultStyle) {
         ui->Enable(LayoutCommands::IsStyleCommandEnabled(*window, id));
+        return;
+    }
+    if (id == kExportGraphic || id == kExportGraphicFill) {
+        ui->Enable(id == kExportGraphic ? LayoutCommands::CanExportGraphic(*window)
+                                        : LayoutCommands::SelectedHasGraphicFill(*window, nullptr));
         return;
     }
     if (id == kLineColorDialog || id == kFillColorDialog) {
@@ -255,7 +261,8 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
         LMU_InsertNewFieldCommand::InsertNewField(window, uint8_t(id == kNewField ? 0 : id - kFirstNewFieldMode));
         return;
     }
-    if (id == kCopyStyle || id == kPasteStyle) {
+    if (id == kCopyStyle || id == kPasteStyle || id == kRevertLocalStyles || id == kDefaultStyle || id == kExportGraphic
+        || id == kExportGraphicFill) {
         LayoutCommands::Handle(window, id);
         return;
     }

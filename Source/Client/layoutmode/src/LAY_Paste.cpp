@@ -1,5 +1,6 @@
 #include "layoutmode/LAY_Paste.h"
 
+#include "cocoa/XDrag.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_NewObject.h"
@@ -11,13 +12,16 @@
 
 #include "Stratum/DBBinaryData.h"
 #include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GraphicLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutObjectUniqueName.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutXML.h"
 #include "Trellis/TextLayoutObject.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -31,52 +35,97 @@ Vireo::CoordRect ToCoord(const Vireo::XRect& r)
     return { double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top) };
 }
 
-Vireo::unistring FreeName(const Vireo::LayoutObjectStore& store, const Vireo::unistring& name)
+// The bytes of a type in the drag's item or, without a drag, on the
+// clipboard; empty when absent, unreadable or too large.
+std::string ReadData(XInternalDragReference* drag, unsigned long item, uint32_t type)
 {
-    if (name.empty() || store.IsObjectNameUnique(name))
-        return name;
-    for (int n = 2;; ++n) {
-        const Vireo::unistring candidate = Vireo::unistring::FromUTF8(name.ToUTF8() + " " + std::to_string(n));
-        if (store.IsObjectNameUnique(candidate))
-            return candidate;
+    if (!drag) {
+        std::string bytes = XScrap::GetScrapBytes(type);
+        return int64_t(bytes.size()) > kMaxPastedBytes ? std::string() : bytes;
     }
+    const Vireo::QuadChar quad(type);
+    long size = 0;
+    if (XDrag::GetFlavorDataSize(drag, item, quad, &size) || size <= 0 || size > kMaxPastedBytes)
+        return {};
+    std::string bytes(size_t(size), '\0');
+    long length = size;
+    if (XDrag::GetFlavorData(drag, item, quad, bytes.data(), &length, 0) || length < 0 || length > size)
+        return {};
+    bytes.resize(size_t(length));
+    return bytes;
 }
 
+bool HasData(XInternalDragReference* drag, unsigned long item, uint32_t type)
+{
+    if (!drag)
+        return XScrap::TestScrap(type);
+    uint32_t flags = 0;
+    return XDrag::GetFlavorFlags(drag, item, Vireo::QuadChar(type), &flags) == kXDragNoErr;
 }
 
-namespace {
+// Where a drop lands, in layout coordinates: the item's drop bounds when
+// they have a size, else the pointer.
+Vireo::CoordRect DropBounds(XInternalDragReference& drag, unsigned long item)
+{
+    Vireo::CoordRect bounds;
+    if (XDrag::GetDragItemDropBounds(&drag, item, bounds) == kXDragNoErr && bounds.width > 0 && bounds.height > 0)
+        return bounds;
+    Vireo::CoordPoint mouse;
+    XDrag::GetDragMouse(&drag, &mouse, nullptr);
+    return { mouse.x, mouse.y, 0, 0 };
+}
 
-// The picture on the clipboard, PNG before JPEG; empty without one.
-Vireo::DBBinaryData ScrapPicture()
+// The picture of the clipboard or the drag, PNG before JPEG; empty without one.
+Vireo::DBBinaryData Picture(XInternalDragReference* drag, unsigned long item)
 {
     Vireo::DBBinaryData picture;
     for (uint32_t type : { kScrapTypePNG, kScrapTypeJPEG }) {
-        const std::string bytes = XScrap::GetScrapBytes(type);
+        const std::string bytes = ReadData(drag, item, type);
         if (bytes.empty())
             continue;
-        const Vireo::QuadChar quad(char(type >> 24), char(type >> 16), char(type >> 8), char(type));
-        picture.SetStream(Vireo::DBBinaryData::Type(quad), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        picture.SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar(type)), std::vector<uint8_t>(bytes.begin(), bytes.end()));
         break;
     }
     return picture;
 }
 
-}
-
-bool LAY_CanPaste()
+// Text of the drag's item: UTF-16 before 8-bit text; false without either.
+bool DraggedText(XInternalDragReference& drag, unsigned long item, Vireo::unistring& text)
 {
-    return XScrap::TestScrap(kScrapTypeLayoutXML) || XScrap::TestScrap(kScrapTypePNG)
-        || XScrap::TestScrap(kScrapTypeJPEG) || XScrap::TestScrap(XScrap::kType_utxt)
-        || XScrap::TestScrap(XScrap::kType_TEXT);
+    if (const std::string utf16 = ReadData(&drag, item, XScrap::kType_utxt); !utf16.empty()) {
+        std::u16string units(utf16.size() / 2, u'\0');
+        std::memcpy(units.data(), utf16.data(), units.size() * 2);
+        text = Vireo::unistring(std::move(units));
+        return true;
+    }
+    const std::string bytes = ReadData(&drag, item, XScrap::kType_TEXT);
+    if (bytes.empty())
+        return false;
+    std::u16string units;
+    for (unsigned char c : bytes)
+        units.push_back(char16_t(c));
+    text = Vireo::unistring(std::move(units));
+    return true;
 }
 
-bool LAY_PasteObjects(TNDocWindow& window)
+}
+
+bool LAY_CanPaste(XInternalDragReference* drag, unsigned long item)
+{
+    for (uint32_t type : { kScrapTypeLayoutXML, kScrapTypePNG, kScrapTypeJPEG, XScrap::kType_utxt, XScrap::kType_TEXT })
+        if (HasData(drag, item, type))
+            return true;
+    return false;
+}
+
+bool LAY_PasteObjects(TNDocWindow& window, XInternalDragReference* drag, unsigned long item)
 {
     const auto& layout = window.GetLayout();
     SelectionViewManager* selection = window.GetSelectionViewManager();
     if (!layout || !selection)
         return false;
-    const std::string xml = XScrap::GetScrapBytes(kScrapTypeLayoutXML);
+    const std::string xml = ReadData(drag, item, kScrapTypeLayoutXML);
+    const bool layoutDrag = drag && HasData(drag, item, kScrapTypeLayoutDrag);
     LAY_Deselect(window, true, true);
     Vireo::TNLayout pasted;
     if (xml.empty() || Vireo::TNLayoutXML::Read(xml, pasted))
@@ -87,12 +136,18 @@ bool LAY_PasteObjects(TNDocWindow& window)
         enclosing = enclosing.Union(ToCoord(source.GetObject(key)->GetBounds()));
     if (source.Count() == 0)
         return false;
-    // Pasting again without moving cascades.
+    // Pasting again without moving cascades; a drop goes where it lands.
     Vireo::CoordRect moved = enclosing;
-    const Vireo::CoordPoint cascade = selection->GetCascadingPasteOffset(enclosing);
-    moved.Offset(cascade.x, cascade.y);
-    if (!LAY_FitRectInLayout(window, moved, { moved.left, moved.top }, false, false, true))
-        return false;
+    if (drag) {
+        const Vireo::CoordRect at = DropBounds(*drag, item);
+        if (!LAY_FitRectInLayout(window, moved, { at.left, at.top }, false, true, !layoutDrag))
+            return false;
+    } else {
+        const Vireo::CoordPoint cascade = selection->GetCascadingPasteOffset(enclosing);
+        moved.Offset(cascade.x, cascade.y);
+        if (!LAY_FitRectInLayout(window, moved, { moved.left, moved.top }, false, false, true))
+            return false;
+    }
     const int dx = int(std::floor(moved.left - enclosing.left)), dy = int(std::floor(moved.top - enclosing.top));
 
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
@@ -105,13 +160,21 @@ bool LAY_PasteObjects(TNDocWindow& window)
     for (size_t i = 0; i < source.Count(); ++i) {
         const LO& original = source.GetObjectAt(i);
         const auto container = keys.find(original.GetContainer());
-        rekeyed.push_back({ original.Clone(), keys[original.GetKey()],
+        std::unique_ptr<LO> copy = original.Clone();
+        // A label that came along stays the field's label; no other object
+        // of this layout is.
+        if (auto* field = dynamic_cast<Vireo::FieldLayoutObject*>(copy.get())) {
+            const auto label = keys.find(field->GetLabelKey());
+            field->SetLabelKey(label == keys.end() ? LO::kNoObjectKey : label->second);
+        }
+        rekeyed.push_back({ std::move(copy), keys[original.GetKey()],
             container == keys.end() ? LO::kNoObjectKey : container->second });
     }
     Vireo::LayoutObjectStore& incoming = pasted.GetObjectStore();
     if (incoming.AdoptAll(std::move(rekeyed)))
         return false;
     std::set<LO::Key> added;
+    Vireo::LayoutObjectUniqueName names(store);
     bool failed = false;
     for (size_t i = 0; i < incoming.Count() && !failed; ++i) {
         const LO& original = incoming.GetObjectAt(i);
@@ -120,7 +183,7 @@ bool LAY_PasteObjects(TNDocWindow& window)
         b = { int16_t(b.top + dy), int16_t(b.left + dx), int16_t(b.bottom + dy), int16_t(b.right + dx) };
         copy->SetBounds(b);
         copy->SetFlags(copy->GetFlags() & ~uint32_t(LO::kLocked | LO::kSelected));
-        copy->SetName(FreeName(store, copy->GetName()));
+        copy->SetName(names.MakeName(copy->GetName(), true, false));
         LO::Key key = LO::kNoObjectKey;
         failed = store.AddObject(std::move(copy), original.GetContainer(), &key) || !key;
         if (!failed)
@@ -149,19 +212,22 @@ bool LAY_PasteObjects(TNDocWindow& window)
     return !added.empty();
 }
 
-bool LAY_PasteText(TNDocWindow& window)
+bool LAY_PasteText(TNDocWindow& window, XInternalDragReference* drag, unsigned long item)
 {
     const auto& layout = window.GetLayout();
     if (!layout)
         return false;
     LAY_Deselect(window, true, true);
     Vireo::unistring text;
-    if (!XScrap::GetText(text) || text.empty())
+    if (!(drag ? DraggedText(*drag, item, text) : XScrap::GetText(text)) || text.empty())
         return false;
     text.ReduceCRLFtoCR();
     text.ReplaceAll(u"\n", u"\r");
     const SelectionViewManager* selection = window.GetSelectionViewManager();
-    const Vireo::CoordPoint anchor = selection ? selection->GetLastMouseDown() : Vireo::CoordPoint {};
+    // A drop grows from where it lands; a paste is centred on the last press.
+    const Vireo::CoordRect dropped = drag ? DropBounds(*drag, item) : Vireo::CoordRect {};
+    const Vireo::CoordPoint anchor = drag ? Vireo::CoordPoint { dropped.left, dropped.top }
+        : selection ? selection->GetLastMouseDown() : Vireo::CoordPoint {};
 
     auto object = std::make_unique<Vireo::TextLayoutObject>();
     TSelectionAttrs attrs;
@@ -172,7 +238,7 @@ bool LAY_PasteText(TNDocWindow& window)
     updater.RecalcBounds(true, false, false);
     updater.SaveTextData();
     Vireo::CoordRect rect = ToCoord(object->GetBounds());
-    if (!LAY_FitRectInLayout(window, rect, anchor, true, true, true))
+    if (!LAY_FitRectInLayout(window, rect, anchor, !drag, true, true))
         return false;
     return LAY_AddNewObjectToHierachy(window, std::move(object), rect) != LO::kNoObjectKey;
 }
@@ -194,7 +260,8 @@ Vireo::Error GetPictBounds(const Vireo::DBBinaryData& picture, Vireo::CoordRect&
     return {};
 }
 
-Vireo::Error LAY_PastePict(TNDocWindow& window, const Vireo::DBBinaryData& picture)
+Vireo::Error LAY_PastePict(TNDocWindow& window, const Vireo::DBBinaryData& picture, XInternalDragReference* drag,
+    unsigned long item)
 {
     const auto& layout = window.GetLayout();
     if (!layout)
@@ -204,8 +271,10 @@ Vireo::Error LAY_PastePict(TNDocWindow& window, const Vireo::DBBinaryData& pictu
         return e;
     LAY_Deselect(window, true, true);
     const SelectionViewManager* selection = window.GetSelectionViewManager();
-    const Vireo::CoordPoint anchor = selection ? selection->GetLastMouseDown() : Vireo::CoordPoint {};
-    if (!LAY_FitRectInLayout(window, rect, anchor, true, true, true))
+    const Vireo::CoordRect dropped = drag ? DropBounds(*drag, item) : Vireo::CoordRect {};
+    const Vireo::CoordPoint anchor = drag ? Vireo::CoordPoint { dropped.left, dropped.top }
+        : selection ? selection->GetLastMouseDown() : Vireo::CoordPoint {};
+    if (!LAY_FitRectInLayout(window, rect, anchor, !drag, true, true))
         return Vireo::Error(1);
     SnapRect(rect);
     auto graphic = std::make_unique<Vireo::GraphicLayoutObject>();
@@ -215,21 +284,33 @@ Vireo::Error LAY_PastePict(TNDocWindow& window, const Vireo::DBBinaryData& pictu
     return LAY_AddNewObjectToHierachy(window, std::move(graphic), rect) != LO::kNoObjectKey ? Vireo::Error() : Vireo::Error(1);
 }
 
-LMU_DropItemsCommand::LMU_DropItemsCommand(TNDocWindow& window)
-    : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true)
+LMU_DropItemsCommand::LMU_DropItemsCommand(TNDocWindow& window, XInternalDragReference* drag, unsigned long item)
+    : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true), m_drag(drag), m_item(item)
 {
 }
 
-Vireo::Error LMU_DropItemsCommand::DropItems(TNDocWindow& window)
+Vireo::Error LMU_DropItemsCommand::DropItems(TNDocWindow& window, XInternalDragReference* drag, unsigned long item)
 {
-    return window.GetCommandManager().DoCommand(std::make_unique<LMU_DropItemsCommand>(window));
+    return window.GetCommandManager().DoCommand(std::make_unique<LMU_DropItemsCommand>(window, drag, item));
 }
 
 Vireo::Error LMU_DropItemsCommand::ExecuteCommand()
 {
-    if (XScrap::TestScrap(kScrapTypeLayoutXML))
-        return LAY_PasteObjects(GetWindow()) ? Vireo::Error() : Vireo::Error(1);
-    if (const Vireo::DBBinaryData picture = ScrapPicture(); !picture.IsEmpty())
-        return LAY_PastePict(GetWindow(), picture);
-    return LAY_PasteText(GetWindow()) ? Vireo::Error() : Vireo::Error(1);
+    TNDocWindow& window = GetWindow();
+    SelectionViewManager* selection = window.GetSelectionViewManager();
+    // The window's own selection dragged onto its layout is copied there.
+    if (m_drag && selection && selection->IsSystemDragging()) {
+        // Without drop bounds the copy keeps its place under the pointer.
+        const Vireo::CoordRect at = DropBounds(*m_drag, m_item);
+        const Vireo::CoordRect from = selection->GetSelectionBoundingRect(false);
+        const Vireo::CoordPoint& start = selection->GetMoveStartPoint();
+        const Vireo::CoordPoint offset = at.width > 0 ? Vireo::CoordPoint { std::round(at.left - from.left), std::round(at.top - from.top) }
+                                                      : Vireo::CoordPoint { std::round(at.left - start.x), std::round(at.top - start.y) };
+        return LayoutCommands::DuplicateSelection(window, &offset) ? Vireo::Error() : Vireo::Error(1);
+    }
+    if (HasData(m_drag, m_item, kScrapTypeLayoutXML))
+        return LAY_PasteObjects(window, m_drag, m_item) ? Vireo::Error() : Vireo::Error(1);
+    if (const Vireo::DBBinaryData picture = Picture(m_drag, m_item); !picture.IsEmpty())
+        return LAY_PastePict(window, picture, m_drag, m_item);
+    return LAY_PasteText(window, m_drag, m_item) ? Vireo::Error() : Vireo::Error(1);
 }

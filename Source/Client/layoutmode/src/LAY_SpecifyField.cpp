@@ -97,6 +97,7 @@ void CreateLabel(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vir
     LO::Key key = LO::kNoObjectKey;
     if (store.AddObject(std::move(label), container, &key) || !key)
         return;
+    field.SetLabelKey(key);
     if (container == field.GetContainer())
         store.Reorder(key, field.GetKey(), true);
 }

@@ -6,6 +6,7 @@
 #include "app/MenuState.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LAY_AlignSelection_EnvRec.h"
+#include "layoutmode/LAY_DuplicateSelection.h"
 #include "layoutmode/LAY_GroupSelection.h"
 #include "layoutmode/LMU_LAY_GroupSelectionCommand.h"
 #include "layoutmode/LMU_AlignDistributeCommand.h"
@@ -17,12 +18,13 @@
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/LMU_DeleteSelectionCommand.h"
 #include "layoutmode/LMU_DuplicateSelectionCommand.h"
+#include "layoutmode/LMU_ApplyDefaultStyleCommand.h"
 #include "layoutmode/LMU_PasteObjectStyleCommand.h"
+#include "layoutmode/LMU_RevertLocalStylesCommand.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_Paste.h"
 #include "layoutmode/SelectionViewManager.h"
 
-#include "Trellis/ActiveObjectBase.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -31,7 +33,6 @@
 #include "text/XScrap.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
 
@@ -42,6 +43,8 @@ using Kind = Vireo::LayoutObject::Kind;
 
 constexpr unsigned int kDuplicate = 49182, kClear = 57632, kSelectAll = 57642;
 constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637, kCopy = 57634, kCut = 57635;
+constexpr unsigned int kExportGraphic = 51426, kExportGraphicFill = 51427;
+constexpr unsigned int kRevertLocalStyles = 51409, kDefaultStyle = 51420;
 constexpr int16_t kDeleteFilledPanels = 3417;
 // The farthest a layout reaches in either direction.
 constexpr int kLayoutLimit = 32000;
@@ -73,68 +76,6 @@ std::vector<Key> OutermostSelection(const Vireo::LayoutObjectStore& store, const
             outermost.push_back(object.GetKey());
     }
     return outermost;
-}
-
-// The name, or with a number after it that no other object has: a copy of
-// "Name 2" is "Name 3".
-Vireo::unistring UniqueName(const Vireo::LayoutObjectStore& store, const Vireo::unistring& name)
-{
-    if (name.empty() || store.IsObjectNameUnique(name))
-        return name;
-    std::string base = name.ToUTF8();
-    const size_t digits = base.find_last_not_of("0123456789");
-    if (digits != std::string::npos && digits + 1 < base.size() && base[digits] == ' ' && digits > 0)
-        base.resize(digits);
-    for (int n = 2;; ++n) {
-        const Vireo::unistring candidate = Vireo::unistring::FromUTF8(base + " " + std::to_string(n));
-        if (store.IsObjectNameUnique(candidate))
-            return candidate;
-    }
-}
-
-bool Offset(Vireo::XRect& r, int dx, int dy)
-{
-    const int top = r.top + dy, left = r.left + dx, bottom = r.bottom + dy, right = r.right + dx;
-    for (int v : { top, left, bottom, right })
-        if (v < -kLayoutLimit || v > kLayoutLimit)
-            return false;
-    r = { int16_t(top), int16_t(left), int16_t(bottom), int16_t(right) };
-    return true;
-}
-
-// Copies source and everything inside it into container, moved by the
-// offset; copies maps each source key to its copy. False when a copy
-// would leave the layout or cannot be added.
-bool CopyTree(Vireo::LayoutObjectStore& store, Key source, Key container, int dx, int dy, std::map<Key, Key>& copies)
-{
-    const Vireo::LayoutObject* original = store.GetObject(source);
-    if (!original)
-        return false;
-    Vireo::XRect bounds = original->GetBounds();
-    if (!Offset(bounds, dx, dy))
-        return false;
-    Key copy = Vireo::LayoutObject::kNoObjectKey;
-    if (store.CloneObject(source, container, UniqueName(store, original->GetName()), &copy))
-        return false;
-    copies[source] = copy;
-    store.SetBounds(copy, bounds);
-    const uint32_t flags = store.GetObject(copy)->GetFlags();
-    store.SetFlags(copy, flags & ~uint32_t(Vireo::LayoutObject::kSelected | Vireo::LayoutObject::kLocked));
-    for (Key child : store.GetChildren(source))
-        if (!copies.count(child) && !CopyTree(store, child, copy, dx, dy, copies))
-            return false;
-    // A popover button's popover goes with it.
-    auto* button = dynamic_cast<Vireo::ButtonLayoutObject*>(store.GetObject(copy));
-    if (!button || !button->GetPopoverKey())
-        return true;
-    const Vireo::LayoutObject* popover = store.GetObject(button->GetPopoverKey());
-    if (!popover)
-        return true;
-    if (!copies.count(popover->GetKey())
-        && !CopyTree(store, popover->GetKey(), popover->GetContainer(), dx, dy, copies))
-        return false;
-    button->SetPopoverKey(copies[popover->GetKey()]);
-    return true;
 }
 
 constexpr unsigned int kGroup = 51176, kUngroup = 51177, kLock = 51178, kUnlock = 51179, kRotate = 51181;
@@ -312,8 +253,21 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
         if (IsStyleCommandEnabled(window, id))
             LMU_PasteObjectStyleCommand::PasteObjectStyle(window);
         return;
+    case kRevertLocalStyles:
+        if (IsStyleCommandEnabled(window, id))
+            LMU_RevertLocalStylesCommand::RevertLocalStyles(window);
+        return;
+    case kDefaultStyle:
+        if (IsStyleCommandEnabled(window, id))
+            LMU_ApplyDefaultStyleCommand::ApplyDefaultStyle(window);
+        return;
     case kClear:
         LMU_DeleteSelectionCommand::DeleteSelection(window, true);
+        return;
+    case kExportGraphic:
+    case kExportGraphicFill:
+        if (Vireo::Error e = id == kExportGraphic ? ExportGraphic(window) : ExportGraphicFill(window))
+            TNError::HandleError(TNError(e));
         return;
     case kCopy:
         if (IsEditCommandEnabled(window, id))
@@ -339,48 +293,7 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
 
 bool LayoutCommands::DuplicateSelection(TNDocWindow& window, const Vireo::CoordPoint* offset)
 {
-    if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject(); active && active->ExitNonDataEntry())
-        return false;
-    SelectionViewManager* selection = window.GetSelectionViewManager();
-    const auto& layout = window.GetLayout();
-    if (!selection || !layout)
-        return false;
-    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
-    const std::vector<Key> sources = OutermostSelection(store, selection->GetSelectedKeys());
-    if (sources.empty()) {
-        FinishCommand(window);
-        return false;
-    }
-    const Vireo::CoordRect rect = selection->GetSelectionBoundingRect();
-    const Vireo::CoordPoint d = offset ? *offset : selection->GetCascadingDuplicateOffset(rect);
-    const int dx = int(std::lround(d.x)), dy = int(std::lround(d.y));
-    std::map<Key, Key> copies;
-    std::set<Key> copiedRoots;
-    bool fits = true;
-    for (Key source : sources) {
-        if (copies.count(source))
-            continue;
-        const Vireo::LayoutObject* object = store.GetObject(source);
-        if (!object || !CopyTree(store, source, object->GetContainer(), dx, dy, copies)) {
-            fits = false;
-            break;
-        }
-        copiedRoots.insert(copies[source]);
-    }
-    if (!fits) {
-        // Nothing of a duplicate that leaves the layout stays.
-        for (const auto& [source, copy] : copies)
-            if (store.GetObject(copy))
-                store.RemoveObject(copy);
-        FinishCommand(window);
-        return false;
-    }
-    selection->UpdateCascadingDuplicateLastSelection(rect);
-    selection->SetSelection(copiedRoots);
-    // A copy that left its portal row or panel goes where it now lies.
-    selection->ReparentSelection();
-    FinishCommand(window);
-    return true;
+    return LAY_DuplicateSelection(window, offset);
 }
 
 bool LayoutCommands::CopySelection(TNDocWindow& window, bool cut)

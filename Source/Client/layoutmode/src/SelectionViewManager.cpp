@@ -477,9 +477,11 @@ void SelectionViewManager::EndMarqueeSelection()
     m_window.GetSelectionPropMgr().AnalyzeSelection(false);
 }
 
-void SelectionViewManager::WillMoveSelection(const Vireo::CoordPoint&)
+void SelectionViewManager::WillMoveSelection(const Vireo::CoordPoint& start)
 {
     m_shiftConstraint = 0;
+    m_systemDragged = false;
+    m_moveStartPoint = start;
     StartTracking();
     TrackContents();
     ReCalcDynamicGuidesMatchMapIfNeed(false, false);

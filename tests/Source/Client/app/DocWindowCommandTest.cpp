@@ -552,6 +552,14 @@ TEST(DocWindowCommandTest, LayoutModesEditCommandsDuplicateClearAndSelectTheObje
         selection.SetSelection({ kLastName });
         const Vireo::XRect source = store.GetObject(kLastName)->GetBounds();
         ASSERT_TRUE(Enabled(49182));
+        // A single copied field is specified again: its own field, no label.
+        const auto keepField = [] {
+            NSModalAnswers::push({ NSModalResponseStop, 0, [](NSWindow* w) {
+                                      CocoaPerformClick(w->contentView()->viewWithTag(102));
+                                      CocoaPerformClick(w->contentView()->viewWithTag(1));
+                                  } });
+        };
+        keepField();
         ASSERT_TRUE(AppExecuteCommand(nullptr, 49182, false, true));
         ASSERT_EQ(store.Count(), count + 1);
         ASSERT_EQ(selection.GetSelectedKeys().size(), 1u);
@@ -572,6 +580,7 @@ TEST(DocWindowCommandTest, LayoutModesEditCommandsDuplicateClearAndSelectTheObje
         moved.right = int16_t(moved.right + 30);
         store.SetBounds(first, moved);
         const Vireo::TNLayout beforeSecond = *window->GetLayout();
+        keepField();
         ASSERT_TRUE(AppExecuteCommand(nullptr, 49182, false, true));
         const Vireo::LayoutObject::Key second = *selection.GetSelectedKeys().begin();
         EXPECT_EQ(store.GetObject(second)->GetBounds().left, moved.left + 39);

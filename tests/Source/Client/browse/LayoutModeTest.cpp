@@ -5,6 +5,7 @@
 
 #include "app/CTNRegistry.h"
 #include "app/GenPrefsType.h"
+#include "framework/CocoaBridge.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/LayoutSelection.h"
@@ -1293,6 +1294,11 @@ TEST_F(LayoutModeTest, ObjectsDraggedIntoOrOutOfAPortalRowOrAPanelTakeTheirNewCo
         return keys;
     }();
     Selection().SetSelection({ kField });
+    // The copy keeps its field and gets no label.
+    NSModalAnswers::push({ NSModalResponseStop, 0, [](NSWindow* w) {
+                              CocoaPerformClick(w->contentView()->viewWithTag(102));
+                              CocoaPerformClick(w->contentView()->viewWithTag(1));
+                          } });
     LayoutCommands::Handle(*m_w, 49182);
     ASSERT_EQ(Selected().size(), 1u);
     const Vireo::LayoutObject::Key copy = *Selected().begin();

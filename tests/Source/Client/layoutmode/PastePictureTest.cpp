@@ -4,17 +4,23 @@
 #include "LayoutModeFixture.h"
 
 #include "DesignSurface/GraphicLayoutObjectView.h"
+#include "layoutmode/LAY.h"
 #include "layoutmode/LAY_Paste.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "text/XScrap.h"
 
+#include "AppKit/NSSavePanel.h"
 #include "Lattice/IImage.h"
 #include "Stratum/DBBinaryData.h"
 #include "Trellis/GraphicLayoutObject.h"
 
 #include <cairo.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +28,16 @@ namespace {
 
 using LO = Vireo::LayoutObject;
 constexpr uint32_t kPaste = 57637;
+
+// The next save panel is confirmed for path; offered takes the name it proposed.
+void AnswerSavePanel(const std::filesystem::path& path, std::string& offered)
+{
+    NSModalAnswers::push({ NSModalResponseOK, 0, [path, &offered](NSWindow* w) {
+                              auto* panel = NSDynamicCast<NSSavePanel>(w);
+                              offered = panel->nameFieldStringValue();
+                              panel->setURL(path);
+                          } });
+}
 
 uint32_t Crc32(const uint8_t* p, size_t n)
 {
@@ -155,6 +171,99 @@ TEST_F(PastePictureTest, APastedPngBecomesAGraphicThatShowsAndKeepsIt)
     LayoutCommands::Handle(*m_w, kPaste);
     EXPECT_EQ(Store().Count(), objects);
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+}
+
+TEST_F(PastePictureTest, AnExportedGraphicGoesToTheChosenFileUnderTheNameOfItsPictureType)
+{
+    constexpr uint32_t kExportGraphic = 51426;
+    EXPECT_FALSE(Enabled(kExportGraphic)) << "no graphic selected";
+    const std::vector<uint8_t> png = Png(20, 10, 0);
+    ASSERT_TRUE(XScrap::Clear());
+    ASSERT_TRUE(XScrap::PutScrap(kScrapTypePNG, png.data(), int64_t(png.size())));
+    LayoutCommands::Handle(*m_w, kPaste);
+    ASSERT_TRUE(Enabled(kExportGraphic)) << "the pasted graphic is selected";
+
+    const std::filesystem::path chosen = m_dir.path() / "exported.png";
+    std::string offered;
+    AnswerSavePanel(chosen, offered);
+    LAY_HandleCommand(*m_w, kExportGraphic);
+    EXPECT_EQ(offered, "Untitled.png");
+    std::ifstream in(chosen, std::ios::binary);
+    const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, png);
+
+    // A cancelled panel writes nothing and says nothing.
+    const std::filesystem::path other = m_dir.path() / "other.png";
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(other); } });
+    LAY_HandleCommand(*m_w, kExportGraphic);
+    EXPECT_FALSE(std::filesystem::exists(other));
+
+    // A graphic without a picture is a file error, shown, before any panel.
+    auto empty = std::make_unique<Vireo::GraphicLayoutObject>();
+    empty->SetBounds({ 300, 300, 320, 340 });
+    LO::Key key = LO::kNoObjectKey;
+    ASSERT_FALSE(Store().AddObject(std::move(empty), LO::kNoObjectKey, &key));
+    Select({ key });
+    ASSERT_TRUE(Enabled(kExportGraphic));
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    LAY_HandleCommand(*m_w, kExportGraphic);
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the error was shown";
+}
+
+TEST_F(PastePictureTest, AnExportOffersTheStoredBaseNameOrUntitledWithTheTypesExtension)
+{
+    const std::vector<uint8_t> bytes { 1, 2, 3 };
+    struct Case {
+        const char* stored; // the stored file name stream, none when null
+        const char* master;
+        const char* offered;
+    } const cases[] = {
+        { "image:photo.jpg", "JPEG", "photo.jpg" },
+        { "image:../../outside.png", "PNGf", "outside.png" },
+        { "image:..", "PNGf", "Untitled.png" },
+        { "image:bad\x01name.png", "PNGf", "Untitled.png" },
+        { nullptr, "EMBO", "Untitled.jpg" }, // an embedded picture is a JPEG
+        { nullptr, "GIFf", "Untitled.gif" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered);
+        Vireo::DBBinaryData data;
+        if (c.stored)
+            data.SetStream(Vireo::DBBinaryData::Type("FNAM"), std::vector<uint8_t>(c.stored, c.stored + std::strlen(c.stored)));
+        data.SetStream({ c.master[0], c.master[1], c.master[2], c.master[3] }, bytes);
+        if (std::string(c.master) == "EMBO")
+            data.SetStream(Vireo::DBBinaryData::Type("JPEG"), bytes);
+        Vireo::unistring name;
+        const std::vector<uint8_t>* found = LayoutCommands::GraphicDBBinaryDataToFileData(data, name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(*found, bytes);
+        EXPECT_EQ(name.ToUTF8(), c.offered);
+    }
+    Vireo::unistring name;
+    EXPECT_EQ(LayoutCommands::GraphicDBBinaryDataToFileData(Vireo::DBBinaryData(), name), nullptr);
+}
+
+TEST_F(PastePictureTest, AnObjectFilledWithAStoredImageExportsThatImage)
+{
+    constexpr uint32_t kExportGraphicFill = 51427;
+    using S = Vireo::TNStyle;
+    Select({ tn::test::kLastName });
+    EXPECT_FALSE(Enabled(kExportGraphicFill)) << "a field without an image";
+    Object(tn::test::kLastName).GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundImage,
+        S::Image { "FindBadge_SearchGlass", S::Image::kTile });
+    ASSERT_TRUE(Enabled(kExportGraphicFill));
+    Select({ tn::test::kLastName, tn::test::kFirstName });
+    EXPECT_FALSE(Enabled(kExportGraphicFill)) << "only for one object";
+    Select({ tn::test::kLastName });
+
+    const std::filesystem::path chosen = m_dir.path() / "fill.png";
+    std::string offered;
+    AnswerSavePanel(chosen, offered);
+    LAY_HandleCommand(*m_w, kExportGraphicFill);
+    EXPECT_EQ(offered, "Untitled.png");
+    std::ifstream in(chosen, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(0, 4), "\x89PNG");
 }
 
 }

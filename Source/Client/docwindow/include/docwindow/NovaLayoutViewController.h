@@ -53,6 +53,11 @@ public:
     // label's, as the drag draws them.
     const Vireo::CoordRect& GetNewPartFrame() const { return m_newPartFrame; }
     const Vireo::CoordRect& GetNewPartLabelFrame() const { return m_newPartLabelFrame; }
+    // In layout mode the layout takes drops of layout objects, pictures and
+    // text, and of its own selection, each as one undo step.
+    bool OnDragTargetEntered(XInternalDragReference*& drag) override { return AcceptsDrop(drag); }
+    bool OnDragTargetUpdated(XInternalDragReference*& drag) override { return AcceptsDrop(drag); }
+    bool OnDragTargetDrop(XInternalDragReference*& drag) override;
     IView* GetActiveObjectView() const override;
     Vireo::TNWindowModel* GetWindowModel() const override;
     LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override;
@@ -67,6 +72,7 @@ public:
     int GetRebuildCount() const { return m_rebuilds; }
 
 private:
+    bool AcceptsDrop(XInternalDragReference* drag);
     void TrackNewPart_StartFrames();
     void TrackNewPart_HandleDrag(const Vireo::CoordPoint& point);
     bool IsDrawingTool() const;

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "layoutmode/LMU_Command.h"
+#include "layoutmode/LMU_StyleChangeCommand.h"
 
 // Paste style as one undo step.
-class LMU_PasteObjectStyleCommand : public LMU_Command {
+class LMU_PasteObjectStyleCommand : public LMU_StyleChangeCommand {
 public:
     explicit LMU_PasteObjectStyleCommand(TNDocWindow& window);
     static Vireo::Error PasteObjectStyle(TNDocWindow& window);
-
-protected:
-    Vireo::Error ExecuteCommand() override;
 };

@@ -4,13 +4,17 @@
 #include "Plinth/Error.h"
 #include "Trellis/LayoutObject.h"
 
+#include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 class SelectionViewManager;
 class TNDocWindow;
 namespace Vireo {
+class DBBinaryData;
 class LayoutObjectStore;
+class unistring;
 }
 
 // The object-level edit commands of layout mode: each runs inside the
@@ -66,6 +70,29 @@ public:
     static void DoPasteObjectStyle(Vireo::LayoutObject& object, TNDocWindow& window, SelectionViewManager* manager);
     static bool HasCopiedStyle();
     static bool IsStyleCommandEnabled(TNDocWindow& window, unsigned int id);
+    // The selected objects drop the values set on them; a button bar's
+    // segments that are not selected themselves do too.
+    static Vireo::Error RevertLocalStyles(TNDocWindow& window, bool all);
+    // The selected objects (but slide panels) drop their named style and
+    // their own values; a segment stands for its bar unless the bar is
+    // selected too, and a bar takes its segments along.
+    static Vireo::Error ApplyDefaultStyle(TNDocWindow& window);
+    // Writes the picture of each selected graphic, in preorder, to a file
+    // the user chooses (its stored name, or "Untitled" with the picture's
+    // extension, offered); stops at the first error, a cancel included.
+    // A graphic without a picture is file error 827.
+    static Vireo::Error ExportGraphic(TNDocWindow& window);
+    static bool CanExportGraphic(TNDocWindow& window);
+    // The same for the image that fills the one selected object's
+    // background; nothing without one.
+    static Vireo::Error ExportGraphicFill(TNDocWindow& window);
+    // Whether the one selected object (groups aside) has a stored image as
+    // its background, and which.
+    static bool SelectedHasGraphicFill(TNDocWindow& window, std::string* key);
+    // The stream of the data's master type (an embedded type read as JPEG)
+    // and the name to offer for it; null without streams.
+    static const std::vector<uint8_t>* GraphicDBBinaryDataToFileData(const Vireo::DBBinaryData& data,
+        Vireo::unistring& name);
     // The layout view is rebuilt for the changed objects.
     static void FinishCommand(TNDocWindow& window);
 };

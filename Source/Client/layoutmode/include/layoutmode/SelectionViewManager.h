@@ -9,8 +9,10 @@
 #include "Trellis/LayoutObject.h"
 
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Vireo {
@@ -18,6 +20,8 @@ class LayoutObjectStore;
 }
 class DynamicGuideLayer;
 class GridView;
+class IImage;
+class IMouseDragEvent;
 class IView;
 class StaticGuideLayer;
 class LayoutView;
@@ -149,6 +153,18 @@ public:
     void UpdateCascadingDuplicateLastSelection(const Vireo::CoordRect& rect) { m_lastDuplicateRect = rect; }
     const Vireo::CoordRect& GetLastDuplicateRect() const { return m_lastDuplicateRect; }
 
+    // The views that show the selection in images: those of the selected
+    // objects that are not locked and not inside a selected, unlocked
+    // container.
+    std::vector<LayoutObjectView*> GetViewsForSelection() const;
+    // Those views drawn over the selection's rectangle in the layout view
+    // at the window's scale; null, and error 2 shown, when no image can be
+    // made.
+    std::unique_ptr<IImage> GetSelectionAsImage() const;
+    bool GetSelectionAsJPEG(std::vector<uint8_t>& data) const;
+    // A one-page PDF of the selection's size.
+    bool GetSelectionAsPDFData(std::string& pdf) const;
+
     // ILayoutObjectViewDelegate
     bool WillSelectObject(LayoutObjectView& view, bool exclusive, bool force) override;
     void WillDeselectObject(LayoutObjectView& view) override;
@@ -163,6 +179,14 @@ public:
     void MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
     void DidMovedSelection() override;
     bool WillReorderObjects() override;
+    // A move dragged out of the window: the objects go back where they
+    // were, the move ends without an undo step, and a system drag of the
+    // selection starts from the view, promising layout XML, PDF and JPEG.
+    bool HandleSystemDrag(LayoutObjectView& view, const IMouseDragEvent* event) override;
+    // A system drag of this selection is under way, from the press at the
+    // move's start point (layout-view coordinates).
+    bool IsSystemDragging() const { return m_systemDragInFlight; }
+    const Vireo::CoordPoint& GetMoveStartPoint() const { return m_moveStartPoint; }
 
     // The selected flags of a store: cleared (answering which were set)
     // and set again.
@@ -212,6 +236,10 @@ private:
     // Shift on a move: 0 none, 1 undecided, 3 horizontal, 7 vertical.
     uint32_t m_shiftConstraint = 0;
     Vireo::CoordRect m_moveStartRect;
+    Vireo::CoordPoint m_moveStartPoint;
+    // A system drag took over the current move.
+    bool m_systemDragged = false;
+    bool m_systemDragInFlight = false;
     std::set<Vireo::LayoutObject::Key> m_selected;
     std::set<Vireo::LayoutObject::Key> m_marqueeStart;
     bool m_marqueeActive = false;

@@ -19,6 +19,8 @@ public:
     static constexpr uint32_t kType_utxt = 0x75747874; // 'utxt'
     static constexpr uint32_t kType_RTF = 0x52544620;  // 'RTF '
     static constexpr uint32_t kType_PDF = 0x50444620;  // 'PDF '
+    // The record a drag started inside the program carries about its source.
+    static constexpr uint32_t kType_DragSourceInfo = 0x544E6473; // 'TNds'
     // Schema items as XML: script steps, and themes under four zero bytes.
     static constexpr uint32_t kType_XMSS = 0x584D5353; // 'XMSS'
     static constexpr uint32_t kType_XMTH = 0;
