@@ -54,6 +54,7 @@ public:
     ScrollView* GetScrollView() const { return m_scroll.get(); }
     // Fits the scroll view's document to the objects and the box.
     void RecalcLayout();
+    using LayoutObjectView::RecalcLayout;
     // Scrolls the objects when they do not fit the box, else passes the wheel on.
     void OnScrollWheel(const IScrollWheelEvent* event) override;
 
