@@ -32,7 +32,7 @@ public:
     // 2 view only): error 201 when it may not, 102 for no such field.
     static Error CanModifyField(const DBField& field, int32_t layoutAccess, bool isRequest);
     // Appends the text of the cursor's record's values of the field from
-    // the spec's repetition to lastRep, a group separator (U+001D) between
+    // the field specification's repetition to lastRep, a group separator (U+001D) between
     // repetitions; value is scratch space. The first failed read is the
     // answer (its repetition adds nothing).
     static Error AppendCellRange(const DBField& field, const DBFieldSpec& spec, int16_t lastRep,

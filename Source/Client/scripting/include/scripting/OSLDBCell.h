@@ -75,7 +75,7 @@ public:
         short lastRep, const Vireo::DBCursor& cursor, AEDesc& out, bool wantData);
 
 protected:
-    // The field of the spec in the row set's file.
+    // The field the cell's field specification names, in the row set's file.
     Vireo::DBField MakeField() const;
     // A repetition element of this cell over the same rows; null when
     // none can be made.
