@@ -2,7 +2,10 @@
 
 #include "AppKit/NSApplication.h"
 
+#include "AppKit/NSDictionary.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSNumber.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +28,75 @@ void NSMenuItem::setSubmenu(NSRef<NSMenu> menu)
     m_submenu = std::move(menu);
     if (m_submenu)
         m_submenu->m_supermenu = m_menu;
+    changed();
+}
+
+NSRef<NSMenuItem> NSMenuItem::copy() const
+{
+    auto item = NSMake<NSMenuItem>(m_title, m_action, m_keyEquivalent);
+    item->m_titleAttributes = m_titleAttributes;
+    item->m_tag = m_tag;
+    item->m_target = m_target;
+    item->m_keyMask = m_keyMask;
+    item->m_enabled = m_enabled;
+    item->m_separator = m_separator;
+    item->m_state = m_state;
+    if (m_submenu)
+        item->m_submenu = m_submenu->copy();
+    return item;
+}
+
+void NSMenuItem::changed()
+{
+    if (m_menu)
+        m_menu->postItemNotification(NSMenuDidChangeItemNotification, m_menu->indexOfItem(this));
+}
+
+void NSMenuItem::setTitle(std::string title)
+{
+    if (title == m_title)
+        return;
+    m_title = std::move(title);
+    changed();
+}
+
+void NSMenuItem::setAttributedTitle(std::string title, NSTitleAttributes attributes)
+{
+    m_title = std::move(title);
+    m_titleAttributes = std::move(attributes);
+    changed();
+}
+
+void NSMenuItem::setKeyEquivalent(std::string key)
+{
+    if (key == m_keyEquivalent)
+        return;
+    m_keyEquivalent = std::move(key);
+    changed();
+}
+
+void NSMenuItem::setKeyEquivalentModifierMask(NSUInteger mask)
+{
+    if (mask == m_keyMask)
+        return;
+    m_keyMask = mask;
+    changed();
+}
+
+void NSMenuItem::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    changed();
+}
+
+void NSMenuItem::setState(NSInteger state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    changed();
 }
 
 namespace {
@@ -67,6 +139,41 @@ NSMenu::~NSMenu()
         if (item->m_submenu)
             item->m_submenu->m_supermenu = nullptr;
     }
+}
+
+NSRef<NSMenu> NSMenu::copy() const
+{
+    NSRef<NSMenu> menu(NSDynamicCast<NSMenu>(objcClass().createInstance().get()));
+    if (!menu)
+        menu = NSMake<NSMenu>();
+    menu->m_title = m_title;
+    menu->m_delegate = m_delegate;
+    for (const NSRef<NSMenuItem>& item : m_items) {
+        NSRef<NSMenuItem> c = item->copy();
+        c->m_menu = menu.get();
+        if (c->m_submenu)
+            c->m_submenu->m_supermenu = menu.get();
+        menu->m_items.push_back(std::move(c));
+    }
+    return menu;
+}
+
+NSInteger NSMenu::indexOfItem(const NSMenuItem* item) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].get() == item)
+            return NSInteger(i);
+    return -1;
+}
+
+void NSMenu::postItemNotification(const NSNotificationName& name, NSInteger index)
+{
+    NSNotificationCenter& center = NSNotificationCenter::defaultCenter();
+    if (index < 0 || !center.hasObserver(name, this))
+        return;
+    auto note = NSNotification::notificationWithName(name, this,
+        NSDictionary::dictionaryWithObjectForKey(NSNumber::numberWithInt(long(index)), NSMenuItemIndexKey));
+    center.postNotification(*note);
 }
 
 NSMenuItem* NSMenu::itemAtIndex(NSInteger index) const
@@ -140,6 +247,7 @@ void NSMenu::insertItemAtIndex(NSRef<NSMenuItem> item, NSInteger index)
     if (item->m_submenu)
         item->m_submenu->m_supermenu = this;
     m_items.insert(m_items.begin() + index, std::move(item));
+    postItemNotification(NSMenuDidAddItemNotification, index);
 }
 
 NSMenuItem* NSMenu::insertItemWithTitleActionKeyEquivalentAtIndex(std::string title, SEL action,
@@ -154,12 +262,13 @@ NSMenuItem* NSMenu::insertItemWithTitleActionKeyEquivalentAtIndex(std::string ti
 
 void NSMenu::removeItem(NSMenuItem* item)
 {
-    std::erase_if(m_items, [item](const NSRef<NSMenuItem>& i) {
-        if (i.get() != item)
-            return false;
-        i->m_menu = nullptr;
-        if (i->m_submenu)
-            i->m_submenu->m_supermenu = nullptr;
-        return true;
-    });
+    const NSInteger index = indexOfItem(item);
+    if (index < 0)
+        return;
+    NSRef<NSMenuItem> removed = m_items[size_t(index)];
+    m_items.erase(m_items.begin() + index);
+    removed->m_menu = nullptr;
+    if (removed->m_submenu && removed->m_submenu->m_supermenu == this)
+        removed->m_submenu->m_supermenu = nullptr;
+    postItemNotification(NSMenuDidRemoveItemNotification, index);
 }

@@ -1,10 +1,25 @@
 #include "AppKit/NSNotification.h"
+#include "AppKit/NSDictionary.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSNotificationQueue.h"
 
 #include <algorithm>
 
 NS_DEFINE_CLASS(NSNotification, NSObject, nullptr)
+NS_DEFINE_CLASS(NSDictionary, NSObject, nullptr)
+
+NSRef<NSDictionary> NSDictionary::dictionaryWithObjectForKey(NSRef<NSObject> object, std::string key)
+{
+    NSRef<NSDictionary> dictionary(new NSDictionary());
+    dictionary->setObjectForKey(std::move(object), std::move(key));
+    return dictionary;
+}
+
+NSObject* NSDictionary::objectForKey(const std::string& key) const
+{
+    auto it = m_objects.find(key);
+    return it == m_objects.end() ? nullptr : it->second.get();
+}
 
 NSRef<NSNotification> NSNotification::notificationWithName(NSNotificationName name, NSObject* object,
     NSRef<NSObject> userInfo)
@@ -64,6 +79,13 @@ void NSNotificationCenter::removeObserver(NSObject* observer, const NSNotificati
             return false;
         e->removed = true;
         return true;
+    });
+}
+
+bool NSNotificationCenter::hasObserver(const NSNotificationName& name, const NSObject* object) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const std::shared_ptr<Entry>& e) {
+        return !e->removed && (e->name.empty() || e->name == name) && (!e->object || e->object == object);
     });
 }
 

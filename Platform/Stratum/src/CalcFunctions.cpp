@@ -415,7 +415,8 @@ const std::vector<Function> kFunctions = {
 };
 
 const std::vector<const char16_t*> kGetParameters = { u"CurrentDate", u"CurrentTime", u"CurrentTimestamp",
-    u"AccountName", u"FileName", u"RecordID", u"ApplicationVersion", u"LastMessageChoice", u"ScriptParameter" };
+    u"AccountName", u"FileName", u"RecordID", u"ApplicationVersion", u"LastMessageChoice", u"ScriptParameter",
+    u"SystemPlatform" };
 
 }
 
@@ -491,6 +492,9 @@ DBData EvalGet(const unistring& p, const EvalContext& c)
         return c.rid ? Num(double(c.rid)) : DBData();
     if (p == u"ApplicationVersion")
         return Txt(u"12.0");
+    // 1: this desktop client (2 is the other desktop platform).
+    if (p == u"SystemPlatform")
+        return Num(1);
     return DBData();
 }
 

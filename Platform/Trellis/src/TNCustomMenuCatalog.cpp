@@ -99,6 +99,27 @@ unistring TNCustomMenu::GetTitle(const MenuRecordContext& record) const
 
 bool TNCustomMenu::GetInstallResult(const MenuRecordContext& record) const { return Installed(installCalc, record); }
 
+unistring PlatformInstallCalculation(bool thisPlatform, bool otherPlatform)
+{
+    if (thisPlatform && otherPlatform)
+        return u"Get ( SystemPlatform ) = 1 or Get ( SystemPlatform ) = 2";
+    if (thisPlatform)
+        return u"Get ( SystemPlatform ) = 1";
+    if (otherPlatform)
+        return u"Get ( SystemPlatform ) = 2";
+    return u"False";
+}
+
+void CustomMenuItem::SetInstallCalculation_Platforms()
+{
+    installCalc = PlatformInstallCalculation(flags & kMac, flags & kWindows);
+}
+
+void TNCustomMenu::SetInstallCalculation_Platforms()
+{
+    installCalc = PlatformInstallCalculation(flags & kMac, flags & kWindows);
+}
+
 bool TNCustomMenu::DoesCommandExist(uint32_t cmd, bool& ownAction) const
 {
     for (const CustomMenuItem& item : items)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 using namespace Vireo;
@@ -187,6 +188,15 @@ TEST(TNSolutionStoreTest, MenuFormulasAreEvaluatedOnTheRecord)
         menu.installCalc = c.calc;
         EXPECT_EQ(menu.GetInstallResult(record), c.shown) << unistring(c.calc).ToUTF8();
         EXPECT_EQ(menu.GetInstallResult({}), c.calc[0] == 0) << "without a file only an empty condition holds";
+    }
+    // Platform tests: this client is the first desktop platform.
+    const std::pair<bool, bool> platforms[] = { { true, false }, { false, true }, { true, true }, { false, false } };
+    for (auto [here, other] : platforms) {
+        CustomMenuItem item;
+        item.flags = (here ? CustomMenuItem::kMac : 0u) | (other ? CustomMenuItem::kWindows : 0u);
+        item.SetInstallCalculation_Platforms();
+        EXPECT_EQ(CheckMenuFormula(item.installCalc, *user, 0).Code(), 0) << item.installCalc.ToUTF8();
+        EXPECT_EQ(item.GetInstallResult(record), here) << item.installCalc.ToUTF8();
     }
 
     struct TextCase {

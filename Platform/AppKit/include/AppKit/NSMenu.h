@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppKit/NSNotification.h"
 #include "AppKit/NSObject.h"
 #include "AppKit/NSView.h"
 
@@ -8,6 +9,14 @@
 #include <vector>
 
 class NSMenu;
+
+// Posted by a menu after an item was added, removed or changed (title,
+// key equivalent, enabled flag, state, submenu); the user information holds
+// the item's position under "NSMenuItemIndex".
+inline const NSNotificationName NSMenuDidAddItemNotification = "NSMenuDidAddItemNotification";
+inline const NSNotificationName NSMenuDidRemoveItemNotification = "NSMenuDidRemoveItemNotification";
+inline const NSNotificationName NSMenuDidChangeItemNotification = "NSMenuDidChangeItemNotification";
+inline const std::string NSMenuItemIndexKey = "NSMenuItemIndex";
 
 // The faces of a styled item title.
 struct NSTitleAttributes {
@@ -33,15 +42,14 @@ public:
     ~NSMenuItem() override;
     static NSRef<NSMenuItem> separatorItem();
 
+    // A new item like this one, its submenu copied too; no view, no menu.
+    NSRef<NSMenuItem> copy() const;
+
     const std::string& title() const { return m_title; }
-    void setTitle(std::string title) { m_title = std::move(title); }
+    void setTitle(std::string title);
     // A title drawn in its own faces; plain titles have none.
     const std::optional<NSTitleAttributes>& titleAttributes() const { return m_titleAttributes; }
-    void setAttributedTitle(std::string title, NSTitleAttributes attributes)
-    {
-        m_title = std::move(title);
-        m_titleAttributes = std::move(attributes);
-    }
+    void setAttributedTitle(std::string title, NSTitleAttributes attributes);
     NSInteger tag() const { return m_tag; }
     void setTag(NSInteger tag) { m_tag = tag; }
     SEL action() const { return m_action; }
@@ -49,15 +57,15 @@ public:
     NSObject* target() const { return m_target; }
     void setTarget(NSObject* target) { m_target = target; }
     const std::string& keyEquivalent() const { return m_keyEquivalent; }
-    void setKeyEquivalent(std::string key) { m_keyEquivalent = std::move(key); }
+    void setKeyEquivalent(std::string key);
     NSUInteger keyEquivalentModifierMask() const { return m_keyMask; }
-    void setKeyEquivalentModifierMask(NSUInteger mask) { m_keyMask = mask; }
+    void setKeyEquivalentModifierMask(NSUInteger mask);
     bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    void setEnabled(bool enabled);
     bool isSeparatorItem() const { return m_separator; }
     // The check mark: 0 off, 1 on.
     NSInteger state() const { return m_state; }
-    void setState(NSInteger state) { m_state = state; }
+    void setState(NSInteger state);
 
     // A view shown in place of the title (a palette in a menu); it takes
     // the item's clicks itself.
@@ -77,6 +85,8 @@ public:
 
 private:
     friend class NSMenu;
+    // Tells the menu that holds the item.
+    void changed();
     std::string m_title;
     std::optional<NSTitleAttributes> m_titleAttributes;
     NSInteger m_tag = 0;
@@ -98,6 +108,12 @@ public:
     NSMenu() = default;
     explicit NSMenu(std::string title) : m_title(std::move(title)) {}
     ~NSMenu() override;
+
+    // A new menu of the same class with copies of the items (submenus
+    // copied too), the title and the delegate.
+    NSRef<NSMenu> copy() const;
+    // The position of the item in this menu, or -1.
+    NSInteger indexOfItem(const NSMenuItem* item) const;
 
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
@@ -131,6 +147,8 @@ public:
 
 private:
     friend class NSMenuItem;
+    // Posts the notification when someone observes this menu.
+    void postItemNotification(const NSNotificationName& name, NSInteger index);
     std::string m_title;
     std::vector<NSRef<NSMenuItem>> m_items;
     NSMenu* m_supermenu = nullptr;

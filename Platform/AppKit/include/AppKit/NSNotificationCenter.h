@@ -23,6 +23,8 @@ public:
     void removeObserver(NSObject* observer);
     void removeObserver(NSObject* observer, const NSNotificationName& name, NSObject* object);
 
+    // Whether a notification of the name from the object would reach anyone.
+    bool hasObserver(const NSNotificationName& name, const NSObject* object) const;
     void postNotification(NSNotification& notification);
     void postNotificationName(const NSNotificationName& name, NSObject* object = nullptr);
 

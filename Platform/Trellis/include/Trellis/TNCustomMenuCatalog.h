@@ -59,6 +59,8 @@ struct CustomMenuItem {
     unistring GetName(const MenuRecordContext& record) const;
     // False when the condition is false or fails on the record.
     bool GetInstallResult(const MenuRecordContext& record) const;
+    // The condition becomes the platform test of the item's platform flags.
+    void SetInstallCalculation_Platforms();
     friend bool operator==(const CustomMenuItem&, const CustomMenuItem&) = default;
 };
 
@@ -85,6 +87,8 @@ struct TNCustomMenu {
     // it evaluates, else the title text.
     unistring GetTitle(const MenuRecordContext& record) const;
     bool GetInstallResult(const MenuRecordContext& record) const;
+    // The condition becomes the platform test of the menu's platform flags.
+    void SetInstallCalculation_Platforms();
     // Whether a command item of the menu has the command; ownAction tells
     // whether the first such item performs an action of its own.
     bool DoesCommandExist(uint32_t cmd, bool& ownAction) const;
@@ -105,6 +109,10 @@ struct TNCustomMenu {
     static const std::map<uint32_t, CommandDefaults>& AllCommandDefaults();
     static void ClearCommandDefaults();
 };
+
+// A condition that holds on the desktop platforms named: this client's
+// (Get ( SystemPlatform ) = 1) and the other one (2); none never holds.
+unistring PlatformInstallCalculation(bool thisPlatform, bool otherPlatform);
 
 // Whether a menu formula parses in the context occurrence; the parser's
 // error otherwise. An empty formula is valid.

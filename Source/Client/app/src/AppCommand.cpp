@@ -472,6 +472,14 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
         if (TNDocWindow* doc = DocWindowOf(window))
             doc->GetControlMgr().InsertSymbol(int16_t(XIndexedCmd_Index(id) + 1));
         return;
+    case 10: {
+        // An item of the menu-sets submenu gives the window that set.
+        uint32_t key = 0;
+        TNCustomMenusDirector::GetIndexedMenuSetKey(window, int(XIndexedCmd_Index(id)), key);
+        if (window)
+            ShowError(TNCustomMenusDirector::GetDirector()->DoInstallMenuSet(*window, key, false));
+        return;
+    }
     case 11:
         // A suggestion of the spelling context menu replaces the clicked word.
         if (TNDocWindow* doc = DocWindowOf(window))

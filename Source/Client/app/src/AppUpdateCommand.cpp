@@ -12,6 +12,7 @@
 #include "app/TNAppSessionUI.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNCustomMenuBar.h"
+#include "app/TNCustomMenusDirector.h"
 #include "app/TNDefineCustomMenusDialog.h"
 #include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
@@ -36,6 +37,7 @@
 #include "text/SPELL.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
@@ -84,7 +86,7 @@ const Range kTracedOnly[] = {
     { 51430, 51437 }, { 51439, 51439 }, { 51441, 51441 }, { 53152, 54151 }, { 54284, 54284 }, { 57600, 57600 }, { 57649, 57649 }, { 57664, 57664 },
     { 57670, 57670 },
 };
-const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
     28, 36, 52, 53, 54, 55, 56, 57, 58, 59 };
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
@@ -519,6 +521,27 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         // The find operators: typed into a find request's field.
         groupUI.Enable(kind == 3 && window && Free() && window->GetUserMode() == Vireo::DataEntryView::kFindMode);
         return;
+    case 10: {
+        // The menu sets: the window's own set is marked, else the standard set.
+        const bool layout = window && window->GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+        groupUI.Enable(kind == 3 && window && !layout && FullAccess(window) && Free());
+        const uint32_t current = !window || layout ? Vireo::KStandardMenuSet : window->GetMenuSetKey();
+        int marked = -1, standard = 0;
+        for (int i = 0; i < groupUI.GetCount(); ++i) {
+            uint32_t key = 0;
+            TNCustomMenusDirector::GetIndexedMenuSetKey(window, i, key);
+            if (key == current) {
+                marked = i;
+                break;
+            }
+            if (key == Vireo::KStandardMenuSet)
+                standard = i;
+        }
+        groupUI.SetRadio(0);
+        if (groupUI.GetCount() > 0)
+            groupUI.SetRadioIndexed(marked < 0 ? standard : marked, 1);
+        return;
+    }
     case 11:
         // The spelling suggestions of a context menu's clicked word.
         groupUI.Enable(kind == 3 && window && Free() && SPELL_HasClickedWord());

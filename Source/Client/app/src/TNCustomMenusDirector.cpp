@@ -12,6 +12,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacMenu.h"
 #include "framework/CMacMenuBar.h"
+#include "framework/XIndexedCmd.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 
@@ -25,13 +26,16 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 std::unique_ptr<TNCustomMenusDirector> TNCustomMenusDirector::sCustomMenusDirector;
 
 namespace {
 
-constexpr short kScriptsMenu = 8, kHelpMenu = 51;
+constexpr short kScriptsMenu = 8, kHelpMenu = 51, kDeveloperMenu = 56, kMenuSetsMenu = 167;
+constexpr uint32_t kMenuSetsGroup = 0x800A0000u, kCmdManageCustomMenus = 51222;
 constexpr short kAcceleratorMenu = 23, kFindAcceleratorMenu = 1671;
 constexpr uint32_t kCmdBeyondList = 0xD400;
 constexpr int16_t kStrings = 329;
@@ -227,6 +231,8 @@ void TNCustomMenusDirector::InitializeStandardMenu(Vireo::TNCustomMenu& menu, ui
     default: flags |= 0x3E; break;
     }
     menu.flags = flags;
+    if (TNCustomMenusDirector* director = Existing(); director && director->m_bar && director->m_bar->GetWindow())
+        menu.SetInstallCalculation_Platforms();
 }
 
 void TNCustomMenusDirector::CopyStandardMenu(
@@ -266,8 +272,10 @@ void TNCustomMenusDirector::CopyStandardMenu(
         menu.items.push_back(item);
     }
     if (menuID == 1)
-        for (Item& item : menu.items)
+        for (Item& item : menu.items) {
             item.flags = (item.flags | Item::kMac) & ~uint32_t(Item::kWindows);
+            item.SetInstallCalculation_Platforms();
+        }
 }
 
 bool TNCustomMenusDirector::IsMissingStandardTablinumMenus(
@@ -517,8 +525,44 @@ void TNCustomMenusDirector::BarDestroyed(const TNCustomMenuBar* bar)
         m_bar = nullptr;
 }
 
-void TNCustomMenusDirector::RebuildCustomMenusMenu(TNDocWindow*)
+bool TNCustomMenusDirector::GetIndexedMenuSetKey(const Vireo::TNWindowModel* window, int index, uint32_t& key)
 {
-    // The menu sets submenu is not among the program's menus yet.
+    key = Vireo::KStandardMenuSet;
+    if (!window || index < 0)
+        return false;
+    const auto& sets = window->GetFileUser().GetMenuSetCatalog().MenuSets();
+    if (size_t(index) >= sets.size())
+        return false;
+    key = std::next(sets.begin(), index)->first;
+    return true;
+}
+
+void TNCustomMenusDirector::RebuildCustomMenusMenu(TNDocWindow* window)
+{
+    if (Kiosk())
+        return;
+    CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+    auto* menu = dynamic_cast<XMenu*>(bar ? bar->GetMenuByID(kMenuSetsMenu) : nullptr);
+    if (!menu) {
+        m_rebuild = false;
+        return;
+    }
+    while (menu->GetItemCount() > 0)
+        menu->RemoveItem(short(menu->GetItemCount() - 1));
+    if (window) {
+        int n = 0;
+        for (const auto& [key, set] : window->GetFileUser().GetMenuSetCatalog().MenuSets()) {
+            Vireo::unistring name = set.name;
+            // A lone hyphen would read as a separator.
+            if (name == u"-")
+                name += u" ";
+            menu->InsertCommand(name, XIndexedCmd_Make(kMenuSetsGroup, n), short(menu->GetItemCount()));
+            ++n;
+        }
+    }
+    MENU::AppendSeparator(*menu);
+    MENU::AppendMenuIndString(*menu, kStrings, 1484, kCmdManageCustomMenus, true, 1, false, false);
+    if (m_bar)
+        m_bar->NoteStandardCommands(kDeveloperMenu, nullptr);
     m_rebuild = false;
 }

@@ -6,6 +6,7 @@
 #include "framework/CMacMenu.h"
 #include "framework/CMacUserModuleState.h"
 #include "framework/CocoaMenu.h"
+#include "framework/TNXApplicationMenu.h"
 #include "framework/XMenuBar.h"
 
 #include "AppKit/NSMenu.h"
@@ -279,8 +280,11 @@ void CMacMenuBar::RemoveHelpItems()
         return;
     NSMenu* help = GetHelpMenuHandle();
     int base = GetHelpMenuBase();
-    while (help && help->numberOfItems() > base)
-        help->removeItem(help->itemAtIndex(help->numberOfItems() - 1));
+    while (help && help->numberOfItems() > base) {
+        NSMenuItem* item = help->itemAtIndex(help->numberOfItems() - 1);
+        RecursivelyRemoveCopiedSubMenus(item);
+        help->removeItem(item);
+    }
 }
 
 void CMacMenuBar::InstallHelpItems(CMacMenu* menu)
@@ -306,7 +310,7 @@ void CMacMenuBar::InstallHelpItems(CMacMenu* menu)
         copy->setTag(item->tag());
         if (CMacMenu* sub = menu->GetSubMenuByID(int(item->tag())); sub && item->hasSubmenu()) {
             copy->setAction(SEL());
-            copy->setSubmenu(NSRef<NSMenu>(sub->GetNativeMenu()));
+            copy->setSubmenu(NSRef<NSMenu>(CopyMenuIfNeeded(sub->GetNativeMenu(), true)));
         } else {
             copy->setKeyEquivalent(item->keyEquivalent());
             copy->setKeyEquivalentModifierMask(item->keyEquivalentModifierMask());

@@ -8,6 +8,7 @@
 #include "framework/CMacMenuBase.h"
 #include "framework/ContextualMenuDelegate.h"
 #include "framework/MFAppDelegate.h"
+#include "framework/TNXApplicationMenu.h"
 
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPresenter.h"
@@ -49,7 +50,7 @@ void InsertAt(NSMenu* menu, NSRef<NSMenuItem> item, int position)
 
 NSRef<NSMenu> CopyMenu(const NSMenu& source)
 {
-    auto copy = NSMake<NSMenu>(source.title());
+    NSRef<NSMenu> copy = NSMake<TNXApplicationMenu>(source.title());
     for (const auto& item : source.itemArray()) {
         NSRef<NSMenuItem> c = item->isSeparatorItem()
             ? NSMenuItem::separatorItem()
@@ -77,7 +78,7 @@ void InstallSelectors(NSMenu* menu)
 
 }
 
-NSRef<NSMenu> CocoaMenuCreateNewMenu(const std::string& title) { return NSMake<NSMenu>(title); }
+NSRef<NSMenu> CocoaMenuCreateNewMenu(const std::string& title) { return NSMake<TNXApplicationMenu>(title); }
 
 int CocoaMenuNumberOfItems(NSMenu* menu) { return menu ? int(menu->numberOfItems()) : 0; }
 
@@ -312,6 +313,23 @@ NSRef<NSMenu> CocoaGetMenu(short id)
     return NSRef<NSMenu>(CocoaGetMenuFromID(LastLoadedMenu().get(), id));
 }
 
+namespace {
+
+// The delegate's bars of the modes hold their menus until a bar shows them.
+bool IsModeBar(const NSMenu* menu)
+{
+    MFAppDelegate* d = Delegate();
+    if (!d || !menu)
+        return false;
+    for (const NSMenu* bar : { d->mainMenuBar(), d->browseModeMenuBar(), d->findModeMenuBar(), d->scriptingModeMenuBar(),
+             d->minimumModeMenuBar(), d->layoutModeMenuBar(), d->scriptingWorkspaceMenuBar() })
+        if (bar == menu)
+            return true;
+    return false;
+}
+
+}
+
 bool IsApplicationMenu(short id, const std::string& title)
 {
     return id == 1 || (id == 29900 && title == "\xEF\xA3\xBF");
@@ -349,12 +367,16 @@ void CocoaInsertMenu(NSMenu* menu, short id, short before)
     item->setTag(id);
     InstallSelectors(menu);
     menu->setDelegate(Delegate());
-    // A menu hangs in one place only: it is detached from where it hung.
+    // A menu hangs in one place only. One held by a mode bar (never shown
+    // itself) or by the main menu moves; one shown elsewhere is copied.
     NSRef<NSMenu> keep(menu);
-    if (NSMenu* super = menu->supermenu()) {
+    NSMenu* super = menu->supermenu();
+    if (super && (super == mainMenu || IsModeBar(super))) {
         for (const auto& holder : super->itemArray())
             if (holder->submenu() == menu)
                 holder->setSubmenu(nullptr);
+    } else {
+        keep = NSRef<NSMenu>(CopyMenuIfNeeded(menu, true));
     }
     item->setSubmenu(keep);
     InsertAt(mainMenu, item, index);
@@ -362,6 +384,8 @@ void CocoaInsertMenu(NSMenu* menu, short id, short before)
 
 void CocoaMenuClearMenuBar()
 {
+    CopiedMainMenuTracker::mainMenus().clear();
+    DetachedMenuTracker::detachedMenus().clear();
     NSMenu* mainMenu = NSApp ? NSApp->mainMenu() : nullptr;
     if (!mainMenu)
         return;
@@ -470,5 +494,6 @@ int CocoaMenuContextualMenu(NSMenu* menu, int, NSWindow*, double, double, short,
     if (item && item->isEnabled() && item->target())
         item->target()->performSelector(item->action(), item);
     SetupContextualMenu(menu, nullptr);
+    DetachedMenuTracker::detachedMenus().clear();
     return delegate->lastCommandSelected();
 }

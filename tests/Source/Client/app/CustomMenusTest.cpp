@@ -197,6 +197,73 @@ TEST(CustomMenusTest, SwitchingTheSetChangesTheBarAndAnUnknownOrDeletedSetFallsB
     });
 }
 
+// The application menu's copy is for this platform only, and says so in
+// its conditions once a custom bar shows.
+TEST(CustomMenusTest, CopiesOfTheApplicationMenuTestThePlatform)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        MENU::Update(nullptr, 0);
+        ASSERT_NE(Director().GetCustomMenuBar(), nullptr);
+        Vireo::TNCustomMenu menu;
+        TNCustomMenusDirector::CopyStandardMenu(menu, 1, FileOf(window).GetMenuCatalog());
+        ASSERT_FALSE(menu.items.empty());
+        EXPECT_EQ(menu.installCalc, Vireo::PlatformInstallCalculation(true, false));
+        for (const Vireo::CustomMenuItem& item : menu.items) {
+            EXPECT_EQ(item.flags & (Vireo::CustomMenuItem::kMac | Vireo::CustomMenuItem::kWindows),
+                Vireo::CustomMenuItem::kMac);
+            EXPECT_EQ(item.installCalc, Vireo::PlatformInstallCalculation(true, false));
+            EXPECT_TRUE(item.GetInstallResult(TNCustomMenusDirector::MenuRecordOf(&window)));
+        }
+    });
+}
+
+// The program's own bars have no menu-sets submenu; a bar that holds one
+// (menu 167) gets the file's sets and the Manage Custom Menus item.
+TEST(CustomMenusTest, TheMenuSetsSubmenuListsTheSetsAndInstallsTheChosenOne)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(Director().DoInstallMenuSet(window, Vireo::KStandardMenuSet, false));
+        MENU::Update(nullptr, 0);
+        const uint32_t practiceSet = SetNamed(window, u"Practice Menus");
+        uint32_t hyphenSet = 0;
+        ASSERT_FALSE(FileOf(window).GetMenuSetCatalog().AddMenuSet({ 0, u"-", {}, {} }, &hyphenSet));
+
+        Director().RebuildCustomMenusMenu(&window);
+        EXPECT_FALSE(Director().NeedsCustomMenusMenuRebuild()) << "a bar without the submenu clears the flag";
+
+        CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+        ASSERT_NE(bar, nullptr);
+        XMenu* sets = XMenu::Create(167, u"Custom Menu Sets");
+        ASSERT_NE(sets, nullptr);
+        ASSERT_TRUE(bar->InstallMenu(sets, 0, nullptr));
+        Director().RebuildCustomMenusMenu(&window);
+        const auto items = Items(sets->GetNativeMenu());
+        ASSERT_EQ(items.size(), FileOf(window).GetMenuSetCatalog().MenuSets().size() + 2);
+        EXPECT_EQ(items[items.size() - 3], "- :" + std::to_string(0x800A0000 + items.size() - 3))
+            << "a set named by a hyphen is no separator";
+        EXPECT_EQ(items[items.size() - 2], "-");
+        EXPECT_EQ(items.back(), "Manage Custom Menus\u2026:51222");
+
+        // The standard set is the window's: no set item is marked.
+        MENU::Update(nullptr, 0);
+        for (int i = 0; i + 2 < int(items.size()); ++i) {
+            EXPECT_TRUE(sets->GetNativeMenu()->itemAtIndex(i)->isEnabled()) << i;
+            EXPECT_EQ(sets->GetNativeMenu()->itemAtIndex(i)->state(), i == 0 ? 1 : 0) << i;
+        }
+
+        int practiceIndex = 0;
+        for (const auto& [key, set] : FileOf(window).GetMenuSetCatalog().MenuSets()) {
+            if (key == practiceSet)
+                break;
+            ++practiceIndex;
+        }
+        EXPECT_TRUE(AppExecuteCommand(&window, 0x800A0000u + uint32_t(practiceIndex), false, false));
+        EXPECT_EQ(window.GetMenuSetKey(), practiceSet);
+        MENU::Update(nullptr, 0);
+        EXPECT_TRUE(HasTop("Practice"));
+    });
+}
+
 Vireo::CustomMenuItem Item(uint32_t flags, const char16_t* title, uint32_t command = 0, uint32_t script = 0)
 {
     Vireo::CustomMenuItem item;

@@ -58,6 +58,9 @@ public:
     NSMenu* GetModeMenu(int16_t mode);
     // The bar's menu of the id when it is a top-level menu.
     CMacMenu* GetOnlyIfTopLevelMenu(short menuID) const;
+    // Enters every command of the standard menu (null: the bar's menu of
+    // the id) and the groups the id stands for into the command map.
+    void NoteStandardCommands(short menuID, const CMacMenu* menu);
 
 protected:
     ~TNCustomMenuBar() override = default;
@@ -67,7 +70,6 @@ private:
 
     Vireo::Error CreateCustomMenu(const Vireo::TNCustomMenu& menu, XMenu*& out);
     void AppendItem(XMenu& out, const Vireo::TNCustomMenu& menu, size_t index, Vireo::Error& result);
-    void NoteStandardCommands(short menuID, const CMacMenu* menu);
     uint32_t ModeMask() const;
 
     struct MenuItemEntry {

@@ -98,7 +98,12 @@ public:
     bool CustomizedActionPerformedInstead(TNDocWindow* window, uint32_t cmd) const;
     uint32_t MapRealIDToCustomID(uint32_t cmd) const;
     bool NeedsCustomMenusMenuRebuild() const { return m_rebuild; }
+    // Refills the menu-sets submenu (167) of the current bar, when it has
+    // one: the window's file's sets, then Manage Custom Menus.
     void RebuildCustomMenusMenu(TNDocWindow* window);
+    // The key of the set at a position of the window's file's sets; the
+    // standard set (false) when there is none.
+    static bool GetIndexedMenuSetKey(const Vireo::TNWindowModel* window, int index, uint32_t& key);
     // The bar is going; the next update makes another.
     void BarDestroyed(const TNCustomMenuBar* bar);
 
