@@ -15,6 +15,7 @@
 #include "cocoa/MFWindow.h"
 #include "cocoa/TNXPrivateDataAdditions.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/ControlMgr.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "layoutmode/PropGroupProxy.h"
@@ -245,6 +246,21 @@ void ReadPointSizes(const CMacMenu* sizes)
     }
 }
 
+// Another menu set shows: the scripts menu keeps its title, the layouts
+// menu is made again, and the window's status area and zoom controls show
+// the change.
+void MenuSetShown(TNDocWindow* window)
+{
+    TNCustomMenusDirector::MaintainScriptsMenuName();
+    GlobalNeeds |= kNeedsViewMenuReinstall;
+    if (!window)
+        return;
+    window->InvalStatusArea();
+    if (DocWindowStatusModel* status = window->GetStatusModel())
+        status->MenuSetChanged();
+    window->GetControlMgr().InvalZoomControls();
+}
+
 // The window's custom bar, else the mode's standard bar; true when the
 // bar changed.
 bool InstallBarForMode(CTNMainFrame& frame, TNDocWindow* window, int mode)
@@ -255,7 +271,7 @@ bool InstallBarForMode(CTNMainFrame& frame, TNDocWindow* window, int mode)
         if (mode == gCurMenuMode && !director->Install_MenuBarAppearsStale(window))
             return false;
         if (director->ActivateMenuBar(window, mode)) {
-            GlobalNeeds |= kNeedsViewMenuReinstall;
+            MenuSetShown(window);
             return true;
         }
     }
@@ -265,7 +281,7 @@ bool InstallBarForMode(CTNMainFrame& frame, TNDocWindow* window, int mode)
     frame.SetMenuMode(int16_t(mode));
     if (wasCustom) {
         director->ActivateStandardMenuBar();
-        GlobalNeeds |= kNeedsViewMenuReinstall;
+        MenuSetShown(window);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include "framework/CMacMenuBar.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XMenu.h"
+#include "framework/XMenuBar.h"
 #include "framework/XResString.h"
 
 #include "AppKit/NSEvent.h"
@@ -523,6 +524,21 @@ void TNCustomMenusDirector::BarDestroyed(const TNCustomMenuBar* bar)
 {
     if (m_bar == bar)
         m_bar = nullptr;
+}
+
+Vireo::unistring TNCustomMenusDirector::GetSplashScreenMenuSetIndicator() const
+{
+    return IsCustomMenuSetInstalled() ? XGetResString(kStrings, 1512) : Vireo::unistring();
+}
+
+void TNCustomMenusDirector::MaintainScriptsMenuName()
+{
+    auto* bar = dynamic_cast<XMenuBar*>(CMacMenuBar::GetCurrentMenuBar());
+    CMacMenu* scripts = bar ? bar->GetMenuByID(kScriptsMenu) : nullptr;
+    CTNNovaApp* app = App();
+    XMenu* scriptsTemplate = app ? app->GetScriptsMenuTemplate() : nullptr;
+    if (scripts && scriptsTemplate && scripts->GetTitle() != scriptsTemplate->GetTitle())
+        bar->SetMenuTitle(kScriptsMenu, scriptsTemplate->GetTitle());
 }
 
 bool TNCustomMenusDirector::GetIndexedMenuSetKey(const Vireo::TNWindowModel* window, int index, uint32_t& key)

@@ -2,6 +2,9 @@
 
 #include "framework/XMenu.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSMenu.h"
+
 MAC_IMPLEMENT_DYNCREATE(XMenuBar, CMacMenuBar)
 
 XMenuBar* XMenuBar::Create(short id)
@@ -27,6 +30,19 @@ bool XMenuBar::SetItemText(unsigned int id, const Vireo::unistring& text)
     if (!MenuItemIDToMenu(id, menu, position))
         return false;
     return const_cast<CMacMenu*>(menu)->SetItemText(short(position), text);
+}
+
+bool XMenuBar::SetMenuTitle(short id, const Vireo::unistring& title)
+{
+    CMacMenu* menu = GetMenuByID(id);
+    if (!menu)
+        return false;
+    menu->SetTitle(title);
+    // The main menu shows a top-level menu under an item of its own.
+    if (GetCurrentMenuBar() == this)
+        if (NSMenuItem* item = NSApp && NSApp->mainMenu() ? NSApp->mainMenu()->itemWithTag(id) : nullptr)
+            item->setTitle(title.ToUTF8());
+    return true;
 }
 
 void XMenuBar::EnableMenu(short id, bool enable)

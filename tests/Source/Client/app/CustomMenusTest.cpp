@@ -257,10 +257,12 @@ TEST(CustomMenusTest, TheMenuSetsSubmenuListsTheSetsAndInstallsTheChosenOne)
                 break;
             ++practiceIndex;
         }
+        EXPECT_TRUE(Director().GetSplashScreenMenuSetIndicator().empty());
         EXPECT_TRUE(AppExecuteCommand(&window, 0x800A0000u + uint32_t(practiceIndex), false, false));
         EXPECT_EQ(window.GetMenuSetKey(), practiceSet);
         MENU::Update(nullptr, 0);
         EXPECT_TRUE(HasTop("Practice"));
+        EXPECT_EQ(Director().GetSplashScreenMenuSetIndicator(), Vireo::unistring(u"Custom menu set installed"));
     });
 }
 

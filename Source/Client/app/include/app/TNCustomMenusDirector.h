@@ -79,6 +79,8 @@ public:
     // The installed set; KStandardMenuSet with the standard bar.
     uint32_t GetCurrentMenuSetKey() const { return m_key; }
     bool IsCustomMenuSetInstalled() const;
+    // What the about box shows of the installed set (empty for the standard set).
+    Vireo::unistring GetSplashScreenMenuSetIndicator() const;
 
     // Whether the installed bar holds the command; always with the
     // standard bar.
@@ -97,6 +99,8 @@ public:
     // caller runs nothing else.
     bool CustomizedActionPerformedInstead(TNDocWindow* window, uint32_t cmd) const;
     uint32_t MapRealIDToCustomID(uint32_t cmd) const;
+    // Gives the current bar's scripts menu the scripts menu template's title.
+    static void MaintainScriptsMenuName();
     bool NeedsCustomMenusMenuRebuild() const { return m_rebuild; }
     // Refills the menu-sets submenu (167) of the current bar, when it has
     // one: the window's file's sets, then Manage Custom Menus.
