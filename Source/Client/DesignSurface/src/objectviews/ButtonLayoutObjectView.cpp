@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int32_t kFieldDataChanged = 10003, kPositionChanged = 10004, kRowChanged = 10008, kRefresh = 10018;
+enum : int32_t { kFieldDataChanged = 10003, kPositionChanged = 10004, kRowChanged = 10008, kRefresh = 10018 };
 
 const Vireo::ButtonLayoutObject* ButtonOf(const LayoutObjectView& view)
 {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kModelChanged = 10000, kFieldDataChanged = 10003, kDoComponentLayout = 10005, kRefresh = 10018;
+enum : int32_t { kModelChanged = 10000, kFieldDataChanged = 10003, kDoComponentLayout = 10005, kRefresh = 10018 };
 
 }
 

@@ -52,6 +52,7 @@ public:
     // False on the main thread (the caller runs the work itself); otherwise
     // queues the work and waits until the main thread has run it.
     bool PerformFunctionOnRenderThreadIfNeeded(const std::function<void()>& work);
+    using Vireo::TNSession::PerformFunctionOnRenderThreadIfNeeded;
     size_t QueuedRenderWork() const;
     void DrainRenderQueue();
 

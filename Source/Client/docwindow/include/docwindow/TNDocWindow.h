@@ -218,6 +218,7 @@ public:
     // Redraws the whole window now (a script's refresh, for one). The
     // library's own RefreshWindow() only says that an update bracket closed.
     void RefreshWindow(bool a, bool b, bool c);
+    using Vireo::TNWindowModel::RefreshWindow;
     // The window shows the record in its active object unsaved.
     static bool UserHasActiveRow(const TNDocWindow& window);
     void LayoutDisplayBoundsNeedsUpdate() { m_layoutBoundsStale = true; }
