@@ -4,7 +4,9 @@
 #include "calc/LaunchCalcDialog.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacDataExchange.h"
+#include "dialogs/CTNPopupCtl.h"
 #include "framework/CMacEdit.h"
+#include "framework/XMenu.h"
 #include "framework/XResString.h"
 
 #include "Plinth/TextBuffer.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int16_t kOKTitle = 2387, kUnnamedField = 373;
+constexpr int16_t kOKTitle = 2387, kUnnamedField = 373, kStepOKTitle = 559, kStepContents = 889;
 
 // The first count grapheme clusters of the text.
 Vireo::unistring Graphemes(const Vireo::unistring& text, size_t count)
@@ -36,17 +38,27 @@ Vireo::unistring Graphemes(const Vireo::unistring& text, size_t count)
 MAC_BEGIN_MESSAGE_MAP(CSpecifyReplaceAllDlog, CTNDialog)
     MAC_ON_COMMAND_RANGE(CSpecifyReplaceAllDlog::kCurrentRadio, CSpecifyReplaceAllDlog::kCalcRadio, OnRadioButtonClick)
     MAC_ON_COMMAND(CSpecifyReplaceAllDlog::kSpecifyButton, OnSpecifyCalculationButton)
+    MAC_ON_CONTROL(1, CSpecifyReplaceAllDlog::kEntryOptionsPopup, OnPopupMenu)
 MAC_END_MESSAGE_MAP()
 
 CSpecifyReplaceAllDlog::CSpecifyReplaceAllDlog(TNDocWindow& window, Vireo::ReplaceSettings& settings,
-    const Vireo::DBField& field, Vireo::unistring currentContents)
+    const Vireo::DBField& field, Vireo::unistring currentContents, bool scriptStep)
     : CTNDialog(kTemplate)
     , m_window(window)
     , m_settings(settings)
     , m_edited(settings)
     , m_field(field)
     , m_contents(std::move(currentContents))
+    , m_scriptStep(scriptStep)
 {
+    if (m_scriptStep)
+        AddCtlDynamic(kEntryOptionsPopup, MAC_RUNTIME_CLASS(CTNPopupCtl));
+}
+
+CSpecifyReplaceAllDlog::~CSpecifyReplaceAllDlog()
+{
+    if (m_optionsMenu)
+        m_optionsMenu->ForceDestroy();
 }
 
 Vireo::unistring CSpecifyReplaceAllDlog::ShortenContents(const Vireo::unistring& text)
@@ -73,14 +85,17 @@ void CSpecifyReplaceAllDlog::DoDataExchange(CMacDataExchange* exchange)
 
 void CSpecifyReplaceAllDlog::ParamTextForReplaceDlog()
 {
-    const Vireo::TNRowSet* rows = m_window.GetRowSet().get();
-    const Vireo::unistring count = Vireo::unistring::FromUTF8(std::to_string(rows ? rows->GetRowCount() : 0) + " ");
+    Vireo::unistring count;
+    if (!m_scriptStep) {
+        const Vireo::TNRowSet* rows = m_window.GetRowSet().get();
+        count = Vireo::unistring::FromUTF8(std::to_string(rows ? rows->GetRowCount() : 0) + " ");
+    }
     Vireo::unistring name;
     m_field.GetName(name);
     if (name.empty())
         name = XGetResString(329, kUnnamedField);
     SetCtlParamText(kQuestionText, ShortenName(name), {}, count);
-    SetCtlParamText(kCurrentRadio, {}, ShortenContents(m_contents));
+    SetCtlParamText(kCurrentRadio, {}, m_scriptStep ? XGetResString(329, kStepContents) : ShortenContents(m_contents));
 }
 
 void CSpecifyReplaceAllDlog::SetupDlog()
@@ -113,10 +128,18 @@ void CSpecifyReplaceAllDlog::SetItems()
         offset = m_serial.possible ? 1 : 0;
     else if (m_kind == Vireo::ReplaceSettings::kCalculation)
         offset = 2;
-    ShowCtl(kEntryOptionsPopup, 0, 0);
-    // Return cancels: replacing every record is never the default.
-    DLOG_SetDefaultButtons(2, 2);
-    SetCtlText(1, XGetResString(329, kOKTitle));
+    if (m_scriptStep) {
+        if (!m_optionsMenu)
+            m_optionsMenu = XMenu::Create(kReplaceOptionsMenu);
+        DLOG_InstallPopUp(kEntryOptionsPopup, kReplaceOptionsMenu, m_useEntryOptions ? 1 : 2, m_optionsMenu, 0, 0, 1, 0);
+        DLOG_SetDefaultButtons(1, 2);
+        SetCtlText(1, XGetResString(129, kStepOKTitle));
+    } else {
+        ShowCtl(kEntryOptionsPopup, 0, 0);
+        // Return cancels: replacing every record is never the default.
+        DLOG_SetDefaultButtons(2, 2);
+        SetCtlText(1, XGetResString(329, kOKTitle));
+    }
     SetCtlRadioGroup(kCurrentRadio, offset);
     DLOG_InstallWholeEdit(kIncrementEdit, m_increment, 1, kMaxIncrement, kMaxText);
     const Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
@@ -125,6 +148,8 @@ void CSpecifyReplaceAllDlog::SetItems()
     SetCtlEnable(kUpdateCheck, m_fieldHasSerial);
     SetEditTextLimit(kInitialEdit, kMaxText);
     SetCtlText(kInitialEdit, m_initial);
+    m_customInitial = m_initial;
+    m_customIncrement = m_increment;
 }
 
 bool CSpecifyReplaceAllDlog::SerialOn() const { return GetCtlRadioGroup(kCurrentRadio) == 1 && m_serial.possible; }
@@ -138,9 +163,14 @@ void CSpecifyReplaceAllDlog::AbleItems()
     SetCtlEnable(kSerialRadio, m_serial.possible);
     const bool serial = SerialOn();
     SetCtlEnable(kUpdateCheck, m_fieldKind == 0 ? serial : m_serialChosen && m_fieldHasSerial && serial);
+    bool editsOn = serial;
+    if (m_scriptStep) {
+        SetCtlEnable(kEntryOptionsPopup, serial);
+        editsOn = serial && !m_useEntryOptions;
+    }
     for (int id : { kIncrementEdit, kInitialLabel, kIncrementLabel, kInitialEdit })
-        SetCtlEnable(id, serial);
-    if (!serial)
+        SetCtlEnable(id, editsOn);
+    if (!editsOn)
         return;
     SetCtlFocus(kInitialEdit);
     if (auto* edit = MAC_DYNAMIC_DOWNCAST(XEditCtl, GetDlgItem(kInitialEdit)))
@@ -164,6 +194,9 @@ void CSpecifyReplaceAllDlog::ReadItemControls()
     GetCtlText(kInitialEdit, m_initial);
     if (m_initial.size() > size_t(kMaxText))
         m_initial = m_initial.substr(0, size_t(kMaxText));
+    if (m_scriptStep)
+        if (auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetDlgItem(kEntryOptionsPopup)))
+            m_useEntryOptions = popup->GetMenuSelection() == 1;
 }
 
 void CSpecifyReplaceAllDlog::ReadItems()
@@ -171,7 +204,8 @@ void CSpecifyReplaceAllDlog::ReadItems()
     ReadItemControls();
     m_edited.kind = m_kind;
     m_edited.updateEntryOptions = m_updateEntryOptions;
-    m_edited.useEntryOptions = false;
+    // Interactive replaces take the values shown, which start as the entry options'.
+    m_edited.useEntryOptions = m_scriptStep && m_useEntryOptions;
     m_edited.initialValue = m_initial;
     m_edited.increment = m_increment;
     m_settings = m_edited;
@@ -183,6 +217,26 @@ void CSpecifyReplaceAllDlog::OnRadioButtonClick(uint32_t id)
     AbleItems();
     if (id == kCalcRadio && GetCtlRadioGroup(kCurrentRadio) == 2)
         DoSpecifyCalculation();
+}
+
+void CSpecifyReplaceAllDlog::OnPopupMenu()
+{
+    ReadItemControls();
+    auto* increment = MAC_DYNAMIC_DOWNCAST(CTNWholeEditCtl, GetDlgItem(kIncrementEdit));
+    if (m_useEntryOptions) {
+        // The typed values wait while the entry options are shown.
+        m_customIncrement = increment ? increment->GetValue() : m_customIncrement;
+        GetCtlText(kInitialEdit, m_customInitial);
+        SetCtlText(kInitialEdit, m_serial.nextValue);
+        if (increment)
+            increment->SetValue(m_serial.increment);
+    } else {
+        SetCtlText(kInitialEdit, m_customInitial);
+        if (increment)
+            increment->SetValue(m_customIncrement);
+    }
+    ReadItemControls();
+    AbleItems();
 }
 
 void CSpecifyReplaceAllDlog::OnSpecifyCalculationButton()
@@ -197,7 +251,7 @@ void CSpecifyReplaceAllDlog::DoSpecifyCalculation()
     m_field.GetFieldDefinition(def);
     const int resultType = int(def.dataType) != 0 ? int(def.dataType) : 1;
     Vireo::DBSchema& schema = m_window.GetFileUser().GetSchema();
-    const Vireo::TNLayout* layout = m_window.GetLayout().get();
+    const Vireo::TNLayout* layout = m_scriptStep ? nullptr : m_window.GetLayout().get();
     if (m_edited.contextTable == Vireo::KUnknown && layout)
         m_edited.contextTable = Vireo::HBSerialKey<5>(schema.FindTableAlias(layout->GetTableAliasKey()));
     Vireo::unistring formula = m_edited.GetCalcFormulaText();

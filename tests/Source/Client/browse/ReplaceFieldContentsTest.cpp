@@ -13,6 +13,8 @@
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSTextField.h"
 #include "Stratum/DBError.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNRowSet.h"
 
@@ -295,6 +297,69 @@ TEST_F(ReplaceFieldContentsTest, ARecordAnotherSessionHoldsIsReportedAndTheOther
     EXPECT_EQ(after, (std::vector<std::string> { before[0], before[0], before[2], before[0] }));
     holder->GetDataEntryModel().AbortRecord();
     other.CloseFileUser(otherFile);
+}
+
+// As a script step's options the serial numbers may come from the field's
+// entry options; the dialog shows no count and no record's contents.
+TEST_F(ReplaceFieldContentsTest, AStepsOptionsMayTakeTheSerialNumbersFromTheEntryOptions)
+{
+    EnterFirstRecord();
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t table = schema.FindTable(u"Patients");
+    const Vireo::DBField id(m_fu->GetFile(), table, Vireo::HBAbstractKey::Serial(schema.FindField(table, u"Id")));
+    Vireo::ReplaceSettings settings;
+    struct Seen {
+        std::string okTitle, contents, initial;
+        bool popupShown = false, popupEnabled = false, editsWithEntryOptions = true, editsWithCustom = false;
+    } seen;
+    auto enabled = [](NSView& content, NSInteger tag) {
+        return NSDynamicCast<NSControl>(content.viewWithTag(tag))->isEnabled();
+    };
+    AnswerDialog(
+        [&](NSView& content) {
+            seen.okTitle = NSDynamicCast<NSButton>(content.viewWithTag(1))->title();
+            seen.contents = NSDynamicCast<NSButton>(content.viewWithTag(Dlg::kCurrentRadio))->title();
+            seen.popupShown = !content.viewWithTag(Dlg::kEntryOptionsPopup)->isHidden();
+            Press(*content.window(), Dlg::kSerialRadio);
+            seen.popupEnabled = enabled(content, Dlg::kEntryOptionsPopup);
+            seen.editsWithEntryOptions = enabled(content, Dlg::kInitialEdit);
+            seen.initial = NSDynamicCast<NSControl>(content.viewWithTag(Dlg::kInitialEdit))->stringValue();
+            auto* popup = NSDynamicCast<NSPopUpButton>(content.viewWithTag(Dlg::kEntryOptionsPopup));
+            popup->selectItemAtIndex(1);
+            popup->performClick(popup);
+            seen.editsWithCustom = enabled(content, Dlg::kInitialEdit);
+            SetText(content, Dlg::kInitialEdit, "7");
+            SetText(content, Dlg::kIncrementEdit, "3");
+        },
+        1);
+    Dlg custom(*m_w, settings, id, u"Anna", true);
+    ASSERT_EQ(custom.DoModal(), 1);
+    EXPECT_EQ(seen.okTitle, "OK");
+    EXPECT_NE(seen.contents.find("(container)"), std::string::npos) << "no record's contents: " << seen.contents;
+    EXPECT_TRUE(seen.popupShown);
+    EXPECT_TRUE(seen.popupEnabled);
+    EXPECT_FALSE(seen.editsWithEntryOptions) << "the entry options' values are shown, not edited";
+    EXPECT_FALSE(seen.initial.empty()) << "the entry options' next value is shown";
+    EXPECT_TRUE(seen.editsWithCustom);
+    EXPECT_EQ(settings.kind, Vireo::ReplaceSettings::kSerialNumbers);
+    EXPECT_FALSE(settings.useEntryOptions);
+    EXPECT_EQ(settings.initialValue, Vireo::unistring(u"7"));
+    EXPECT_EQ(settings.increment, 3);
+
+    // Back to the entry options: the typed values wait and the step keeps the choice.
+    std::string shown;
+    AnswerDialog(
+        [&](NSView& content) {
+            auto* popup = NSDynamicCast<NSPopUpButton>(content.viewWithTag(Dlg::kEntryOptionsPopup));
+            popup->selectItemAtIndex(0);
+            popup->performClick(popup);
+            shown = NSDynamicCast<NSControl>(content.viewWithTag(Dlg::kInitialEdit))->stringValue();
+        },
+        1);
+    Dlg entry(*m_w, settings, id, u"Anna", true);
+    ASSERT_EQ(entry.DoModal(), 1);
+    EXPECT_EQ(shown, seen.initial) << "the entry options' next value";
+    EXPECT_TRUE(settings.useEntryOptions);
 }
 
 TEST_F(ReplaceFieldContentsTest, ShortenedTextsOfTheDialog)

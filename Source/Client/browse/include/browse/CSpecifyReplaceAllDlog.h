@@ -7,6 +7,7 @@
 
 class CMacDataExchange;
 class TNDocWindow;
+class XMenu;
 namespace Vireo {
 class DBField;
 }
@@ -14,7 +15,9 @@ class DBField;
 // How Replace Field Contents fills one field in every record found: with
 // the field's current contents, serial numbers or a calculation's result.
 // It edits the settings only when the user confirms: the calculation
-// dialog works on a copy, written back with the rest on OK.
+// dialog works on a copy, written back with the rest on OK. As a script
+// step's options (scriptStep) it also chooses whether serial numbers come
+// from the field's entry options, and shows no record count or layout.
 class CSpecifyReplaceAllDlog : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:
@@ -27,12 +30,17 @@ public:
     // Cut to so many graphemes in the texts.
     static constexpr size_t kContentsShown = 30, kNameShown = 55;
 
+    static constexpr short kReplaceOptionsMenu = 1500;
+
     CSpecifyReplaceAllDlog(TNDocWindow& window, Vireo::ReplaceSettings& settings, const Vireo::DBField& field,
-        Vireo::unistring currentContents);
+        Vireo::unistring currentContents, bool scriptStep = false);
+    ~CSpecifyReplaceAllDlog() override;
 
     void DoDataExchange(CMacDataExchange* exchange) override;
     void OnRadioButtonClick(uint32_t id);
     void OnSpecifyCalculationButton();
+    // The entry-options pop-up of a script step's options.
+    void OnPopupMenu();
     bool IsWPF() const override { return false; }
 
     int32_t GetReplaceKind() const { return m_kind; }
@@ -61,6 +69,11 @@ private:
     bool m_fieldHasSerial = false;
     int32_t m_increment = 1;
     Vireo::unistring m_initial;
+    // The values typed while the entry options are shown.
+    int32_t m_customIncrement = 1;
+    Vireo::unistring m_customInitial;
+    bool m_scriptStep = false;
+    XMenu* m_optionsMenu = nullptr;
     bool m_useEntryOptions = true;
     bool m_updateEntryOptions = false;
     bool m_serialChosen = false;
