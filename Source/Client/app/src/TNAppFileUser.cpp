@@ -54,7 +54,6 @@ constexpr int16_t kHostedFileError = 3;
 constexpr int16_t kGuestsConnected = 823;
 constexpr int16_t kRestrictedSharingError = 4000;
 constexpr int16_t kDisconnectedAlert = 821;
-constexpr int kConnectionLost = 112;
 
 // True when both files are served by one host connection (two local
 // files count as one).

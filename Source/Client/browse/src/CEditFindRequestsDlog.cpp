@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kListClick = -2, kListKeyDown = -155;
+constexpr int kListKeyDown = -155;
 constexpr int16_t kActionStrings = 129, kFindText = 575, kOmitText = 576;
 constexpr int16_t kFindExplanation = 2379, kFieldTitle = 1400, kCriteriaTitle = 1399, kFirstSymbol = 2314;
 constexpr int16_t kFieldInRequest = 3054, kPendingCriterion = 3201;

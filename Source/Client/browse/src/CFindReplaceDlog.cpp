@@ -12,7 +12,7 @@
 namespace {
 
 constexpr unsigned kFindText = 103, kReplaceText = 106, kDirection = 109, kMatchCase = 110, kWholeWord = 111;
-constexpr unsigned kScopeLabel = 112, kAllRecords = 113, kCurrentRecord = 114, kWithinLabel = 115, kAllFields = 116,
+constexpr unsigned kScopeLabel = 112, kAllRecords = 113, kCurrentRecord = 114, kAllFields = 116,
                    kCurrentField = 117;
 constexpr long kTextLimit = 30000;
 constexpr int16_t kStrings = 329;

@@ -20,7 +20,7 @@ namespace {
 constexpr int16_t kTextList = 329;
 constexpr int16_t kLearnMore = 120, kPanelTitle = 469, kOldFilePattern = 471;
 constexpr int16_t kErrSamePath = 4001, kErrRename = 4002;
-constexpr int kOK = 1, kCancel = 2;
+constexpr int kCancel = 2;
 
 // A name in the old file's folder: no folder part, nothing hidden in it.
 bool IsPlainName(const std::string& name)

@@ -1,9 +1,8 @@
 #include "dialogs/CTNCountDownDlog.h"
 
-CTNCountDownDlog::CTNCountDownDlog(uint32_t templateID, unsigned long delay, signed char flag, int endCode,
+CTNCountDownDlog::CTNCountDownDlog(uint32_t templateID, unsigned long delay, signed char, int endCode,
     XModel* model, CMacWnd* parent, signed char suspendUpdates)
-    : CTNDialog(templateID, model, parent, suspendUpdates, 0, 0), m_delay(delay), m_flag(flag != 0),
-      m_endCode(endCode)
+    : CTNDialog(templateID, model, parent, suspendUpdates, 0, 0), m_delay(delay), m_endCode(endCode)
 {
 }
 

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kMaxLoginAttempts = 5;
-constexpr int16_t kListFailedMessage = 1222;
 constexpr int kConnectionInsecure = 1, kConnectionUnverified = 2, kConnectionVerified = 3;
 
 // Workers released while still listing; never destroyed, so that one still

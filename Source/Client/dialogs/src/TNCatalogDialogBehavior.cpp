@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kSelectionChanged = 1, kDoubleClick = -3, kKeyDown = -155;
+constexpr int kDoubleClick = -3, kKeyDown = -155;
 constexpr int16_t kConfirmDiscard = 3213;
 constexpr int16_t kNameColumn = 2;
 constexpr int16_t kCodeDeletedElsewhere = 10;

@@ -35,7 +35,7 @@ std::array<Vireo::unistring, 32> OpenMgr::sStrValidFileExtensions;
 
 namespace {
 
-constexpr int16_t kOpenKind = 24002, kOpenOrCreateKind = 24003, kKind24015 = 24015;
+constexpr int16_t kOpenKind = 24002, kOpenOrCreateKind = 24003, kPanelKind24015 = 24015;
 constexpr int16_t kOpenTitle = 1171, kDamagedTitle = 1172, kDamagedAction = 1173;
 constexpr int16_t kDamagedKind = 24030;
 constexpr int16_t kCurrentOnlyRefCon = 3;
@@ -227,7 +227,7 @@ bool OpenMgr::AskOpenFilePaths(std::vector<std::filesystem::path>& paths, Vireo:
 
     int16_t kind = kOpenKind, title = kOpenTitle;
     if (options & kKind24015)
-        kind = kKind24015;
+        kind = kPanelKind24015;
     else if (options & kOfferNew)
         kind = kOpenOrCreateKind;
     else if (options & kDamagedFile)

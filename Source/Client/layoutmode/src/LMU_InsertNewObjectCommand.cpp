@@ -48,6 +48,6 @@ Vireo::Error LMU_InsertNewPartCommand::ExecuteCommand()
 {
     // The dialog's change belongs to this step.
     GetWindow().SetSnapshotTaken(true);
-    constexpr int kNothingAdded = 0xFFFF;
+    constexpr int16_t kNothingAdded = -1;
     return PART_InsertNewPart(GetWindow()) ? Vireo::Error() : Vireo::Error(kNothingAdded);
 }

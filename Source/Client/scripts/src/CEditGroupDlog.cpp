@@ -12,9 +12,8 @@ constexpr int16_t kErrTooLong = 3951;
 
 }
 
-CEditGroupDlog::CEditGroupDlog(const TNAppFileUser& file, Vireo::unistring& name)
+CEditGroupDlog::CEditGroupDlog(const TNAppFileUser&, Vireo::unistring& name)
     : CTNDialog(kTemplate)
-    , m_file(file)
     , m_name(name)
 {
     AddCtlDynamic(kNameEdit, MAC_RUNTIME_CLASS(CTNEditCtl));

@@ -23,7 +23,6 @@ namespace {
 constexpr int16_t kDefaultButtonList = 329;
 constexpr int16_t kDefaultButtonIndex = 903;
 constexpr int16_t kErrNoRecord = 101;
-constexpr int16_t kErrFieldMissing = 102;
 constexpr int16_t kErrNotAvailable = 3;
 constexpr int16_t kErrValidation = 500;
 constexpr int kSelectAllEnd = 32767;

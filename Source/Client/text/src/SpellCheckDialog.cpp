@@ -18,7 +18,6 @@ constexpr int kTextChanged = 0x300;
 constexpr int16_t kReplaceTitle = 1787, kSkipTitle = 1788, kQuestionablePlural = 1789, kQuestionableOne = 1790,
                   kCompleted = 1791, kQuestionable = 1792, kCorrect = 1793, kWordsChecked = 1794;
 constexpr int16_t kErrNotAdded = 4651, kErrAlreadyKnown = 4652;
-constexpr long kWordFieldLimit = 30000;
 
 Vireo::unistring Count(int32_t n, int16_t item)
 {

@@ -1,7 +1,7 @@
 #include "text/XTextParagraph.h"
 
-XTextParagraph::XTextParagraph(XText& text, uint32_t start, uint32_t size, const Vireo::ParagraphStyle& style, float top)
-    : m_text(text), m_start(start), m_size(size), m_top(top), m_style(style)
+XTextParagraph::XTextParagraph(XText&, uint32_t start, uint32_t size, const Vireo::ParagraphStyle& style, float top)
+    : m_start(start), m_size(size), m_top(top), m_style(style)
 {
 }
 

@@ -23,8 +23,6 @@
 
 namespace {
 
-enum : int32_t { kFieldDataChanged = 10003, kPositionChanged = 10004, kRowChanged = 10008, kRefresh = 10018 };
-
 const Vireo::ButtonLayoutObject* ButtonOf(const LayoutObjectView& view)
 {
     return dynamic_cast<const Vireo::ButtonLayoutObject*>(view.GetLayoutObject());

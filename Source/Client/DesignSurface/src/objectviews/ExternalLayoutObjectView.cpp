@@ -6,12 +6,6 @@
 #include "DesignSurface/RenderStyle.h"
 #include "Trellis/ExternalLayoutObject.h"
 
-namespace {
-
-enum : int32_t { kModelChanged = 10000, kFieldDataChanged = 10003, kDoComponentLayout = 10005, kRefresh = 10018 };
-
-}
-
 ExternalLayoutObjectView::ExternalLayoutObjectView() = default;
 
 ExternalLayoutObjectView::~ExternalLayoutObjectView() = default;

@@ -9,7 +9,7 @@ class DSScriptRuntimeBase;
 class TNDocWindow;
 
 namespace Vireo {
-class TNScriptStep;
+struct TNScriptStep;
 }
 
 // The panels that pick a file for a container, each with its type pop-up

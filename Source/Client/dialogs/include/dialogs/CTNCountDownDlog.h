@@ -27,7 +27,6 @@ protected:
 
 private:
     unsigned long m_delay;
-    bool m_flag;
     int m_endCode;
     CMacPeriodical m_timer;
 };

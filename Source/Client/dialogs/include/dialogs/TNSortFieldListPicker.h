@@ -9,7 +9,7 @@
 class TNSortFieldListData;
 
 namespace Vireo {
-class DBFieldDefinition;
+struct DBFieldDefinition;
 }
 
 // The field lists of a sort dialog: fields move from the source list (the

@@ -13,7 +13,7 @@ class TNDocWindow;
 class TSelectionAttrs;
 namespace Vireo {
 class LayoutObject;
-class ObjectStyle;
+struct ObjectStyle;
 struct BaseExtendedAttrs;
 }
 

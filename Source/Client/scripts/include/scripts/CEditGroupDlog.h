@@ -21,6 +21,5 @@ public:
     bool IsWPF() const override { return false; }
 
 private:
-    const TNAppFileUser& m_file;
     Vireo::unistring& m_name;
 };

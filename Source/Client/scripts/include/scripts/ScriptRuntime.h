@@ -182,7 +182,7 @@ public:
     // Install Plug-in File: the plug-in library the step's container field
     // holds, after the user confirms (3 unless the preferences let
     // solutions install plug-ins; 5 when the field holds no library).
-    Vireo::Error DoInstallFile();
+    Vireo::Error DoInstallFile() override;
     // The field of the window's table that spec names and its
     // record; 101 without a record, 102 for no such field, 3 for a field of
     // a related table.

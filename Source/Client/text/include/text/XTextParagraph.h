@@ -29,7 +29,6 @@ public:
     XTextLine* GetLine(size_t i) const { return m_lines[i].get(); }
 
 private:
-    XText& m_text;
     uint32_t m_start, m_size;
     float m_top, m_verticalDelta = 0, m_textBottom = 0, m_advance = 0;
     Vireo::ParagraphStyle m_style;

@@ -24,7 +24,7 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
-    bool IsWPF() const { return false; }
+    bool IsWPF() const override { return false; }
 
 protected:
     virtual void On_ODBCCalcButtonHit() {}

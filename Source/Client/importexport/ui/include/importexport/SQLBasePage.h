@@ -23,7 +23,7 @@ public:
     bool OnInitDialog() override;
     bool OnSetActive() override;
     virtual SQLEditCtl* GetSqlEditCtl() const;
-    virtual bool IsWPF() const { return false; }
+    bool IsWPF() const override { return false; }
     virtual void AbleItem();
     bool IsPending() const { return m_pending; }
 

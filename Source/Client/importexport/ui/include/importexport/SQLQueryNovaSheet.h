@@ -25,7 +25,7 @@ public:
     bool OnInitDialog() override;
     bool ConfirmOK() override;
     bool ConfirmCancel() override { return true; }
-    bool IsWPF() const { return false; }
+    bool IsWPF() const override { return false; }
 
     void AbleItem();
     void SetCtlQuery(const Vireo::unistring& text);

@@ -40,7 +40,7 @@ public:
     void OnDestroy() override;
     virtual SQLEditCtl* GetSqlEditCtl() const;
     virtual bool IsOkayToSwitch();
-    virtual bool IsWPF() const { return false; }
+    bool IsWPF() const override { return false; }
     void AbleItem();
     bool ExecuteSqlQuery();
 

@@ -19,7 +19,7 @@ public:
     long DoModal() override;
     bool OnInitDialog() override;
     void OnOK() override;
-    bool IsWPF() const { return false; }
+    bool IsWPF() const override { return false; }
 
     const Vireo::unistring& GetUserName() const { return m_userName; }
     const Vireo::unistringSecure& GetPassword() const { return m_password; }

@@ -11,7 +11,7 @@ public:
     static constexpr int kNo = 7;
 
     XSaveChangesDialog() : CTNDialog(kTemplate, nullptr, nullptr, true) {}
-    bool IsWPF() const { return false; }
+    bool IsWPF() const override { return false; }
 
 private:
     void OnNo() { EndDialog(kNo); }

@@ -28,7 +28,7 @@ public:
     bool OnInitDialog() override;
     void OnOK() override;
     void OnDestroy() override;
-    bool IsWPF() const { return false; }
+    bool IsWPF() const override { return false; }
 
 private:
     void OnSelectionChanged();
