@@ -239,7 +239,7 @@ TEST(CustomMenusTest, TheMenuSetsSubmenuListsTheSetsAndInstallsTheChosenOne)
         Director().RebuildCustomMenusMenu(&window);
         const auto items = Items(sets->GetNativeMenu());
         ASSERT_EQ(items.size(), FileOf(window).GetMenuSetCatalog().MenuSets().size() + 2);
-        EXPECT_EQ(items[items.size() - 3], "- :" + std::to_string(0x800A0000 + items.size() - 3))
+        EXPECT_EQ(items[items.size() - 3], "- :" + std::to_string(int32_t(0x800A0000u + uint32_t(items.size() - 3))))
             << "a set named by a hyphen is no separator";
         EXPECT_EQ(items[items.size() - 2], "-");
         EXPECT_EQ(items.back(), "Manage Custom Menus\u2026:51222");

@@ -8,6 +8,7 @@
 #include "calc/CDFieldsOutlineViewController.h"
 #include "AppKit/NSPopUpButton.h"
 #include "calc/CalcTextView.h"
+#include "framework/CocoaBridge.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSModalAnswers.h"
@@ -320,7 +321,7 @@ TEST_F(ReplaceFieldContentsTest, AStepsOptionsMayTakeTheSerialNumbersFromTheEntr
             seen.okTitle = NSDynamicCast<NSButton>(content.viewWithTag(1))->title();
             seen.contents = NSDynamicCast<NSButton>(content.viewWithTag(Dlg::kCurrentRadio))->title();
             seen.popupShown = !content.viewWithTag(Dlg::kEntryOptionsPopup)->isHidden();
-            Press(*content.window(), Dlg::kSerialRadio);
+            CocoaPerformClick(content.viewWithTag(Dlg::kSerialRadio));
             seen.popupEnabled = enabled(content, Dlg::kEntryOptionsPopup);
             seen.editsWithEntryOptions = enabled(content, Dlg::kInitialEdit);
             seen.initial = NSDynamicCast<NSControl>(content.viewWithTag(Dlg::kInitialEdit))->stringValue();

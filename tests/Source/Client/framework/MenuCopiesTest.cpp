@@ -78,13 +78,12 @@ TEST(MenuCopiesTest, ACopyFollowsItemsAddedRemovedAndChangedInItsSource)
     EXPECT_EQ(Titles(*copy), (std::vector<std::string> { "Cut Text", "Copy", "Paste" }));
 
     // Positions outside either menu change nothing.
-    for (long index : { -1L, 3L, 40L }) {
-        auto note = NSNotification::notificationWithName(NSMenuDidChangeItemNotification, source.get(),
-            NSDictionary::dictionaryWithObjectForKey(NSNumber::numberWithInt(index), NSMenuItemIndexKey));
-        NSNotificationCenter::defaultCenter().postNotification(*note);
-        auto removal = NSNotification::notificationWithName(NSMenuDidRemoveItemNotification, source.get(),
-            NSDictionary::dictionaryWithObjectForKey(NSNumber::numberWithInt(index + 1), NSMenuItemIndexKey));
-        NSNotificationCenter::defaultCenter().postNotification(*removal);
+    for (long index : { -1L, 3L, 4L, 40L }) {
+        for (const NSNotificationName& name : { NSMenuDidChangeItemNotification, NSMenuDidRemoveItemNotification }) {
+            auto note = NSNotification::notificationWithName(name, source.get(),
+                NSDictionary::dictionaryWithObjectForKey(NSNumber::numberWithInt(index), NSMenuItemIndexKey));
+            NSNotificationCenter::defaultCenter().postNotification(*note);
+        }
     }
     EXPECT_EQ(Titles(*copy), (std::vector<std::string> { "Cut Text", "Copy", "Paste" }));
 
@@ -140,7 +139,7 @@ TEST(MenuCopiesTest, AMenuShownInTheMainBarAndElsewhereIsCopiedAndTheCopyFollows
     helpItem->setTag(51);
     helpItem->setSubmenu(NSMake<NSMenu>("Help"));
     main->addItem(helpItem);
-    NSApp->setMainMenu(main);
+    NSApplication::sharedApplication().setMainMenu(main);
 
     NSRef<NSMenu> edit = MenuOf({ "Undo", "Copy" });
     edit->setTitle("Edit");
