@@ -58,7 +58,7 @@ CSpecifyReplaceAllDlog::CSpecifyReplaceAllDlog(TNDocWindow& window, Vireo::Repla
 CSpecifyReplaceAllDlog::~CSpecifyReplaceAllDlog()
 {
     if (m_optionsMenu)
-        m_optionsMenu->ForceDestroy();
+        m_optionsMenu->Destroy();
 }
 
 Vireo::unistring CSpecifyReplaceAllDlog::ShortenContents(const Vireo::unistring& text)

@@ -333,8 +333,7 @@ TEST_F(ReplaceFieldContentsTest, AStepsOptionsMayTakeTheSerialNumbersFromTheEntr
             SetText(content, Dlg::kIncrementEdit, "3");
         },
         1);
-    Dlg custom(*m_w, settings, id, u"Anna", true);
-    ASSERT_EQ(custom.DoModal(), 1);
+    ASSERT_EQ(Dlg(*m_w, settings, id, u"Anna", true).DoModal(), 1);
     EXPECT_EQ(seen.okTitle, "OK");
     EXPECT_NE(seen.contents.find("(container)"), std::string::npos) << "no record's contents: " << seen.contents;
     EXPECT_TRUE(seen.popupShown);
@@ -357,8 +356,7 @@ TEST_F(ReplaceFieldContentsTest, AStepsOptionsMayTakeTheSerialNumbersFromTheEntr
             shown = NSDynamicCast<NSControl>(content.viewWithTag(Dlg::kInitialEdit))->stringValue();
         },
         1);
-    Dlg entry(*m_w, settings, id, u"Anna", true);
-    ASSERT_EQ(entry.DoModal(), 1);
+    ASSERT_EQ(Dlg(*m_w, settings, id, u"Anna", true).DoModal(), 1);
     EXPECT_EQ(shown, seen.initial) << "the entry options' next value";
     EXPECT_TRUE(settings.useEntryOptions);
 }
