@@ -15,6 +15,7 @@
 #include "AppKit/NSControl.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSSavePanel.h"
+#include "AppKit/NSString.h"
 #include "AppKit/NSTableView.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/ItemImportEventLogger.h"
@@ -341,14 +342,35 @@ TEST(SchemaItemImportTest, ASourceChosenByTheUserIsOpenedForTheImportOnly)
         }
         EXPECT_EQ(session.GetFileUserCount(), open);
 
-        // Themes offer no chooser: the file is opened and closed, nothing comes.
+        // Themes are ticked in a chooser of their own; none ticked keeps
+        // its Import button off, so nothing comes from a Cancel.
         Vireo::TNThemeCatalog& themes = window.GetFileUser().GetThemeCatalog();
+        ASSERT_FALSE(themes.AddBuiltInThemes());
         const int32_t count = themes.GetMemberCount();
         ItemKeyList made;
         pick(window.GetFileUser().GetFile().GetPath());
+        tick(-1, 2);
         ImportThemes(window.GetFileUser(), &made);
         EXPECT_TRUE(made.empty());
         EXPECT_EQ(themes.GetMemberCount(), count);
+        std::vector<std::string> rows;
+        pick(window.GetFileUser().GetFile().GetPath());
+        headless.answerModal({ NSModalResponseStop, 0, [&rows](NSWindow* w) {
+                                  auto* list = NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(105));
+                                  for (NSInteger row = 0; row < list->numberOfRows(); ++row) {
+                                      NSRef<NSObject> value = list->dataSource()->tableViewObjectValueForTableColumnRow(
+                                          *list, list->tableColumns()[0].get(), row);
+                                      if (auto* text = NSDynamicCast<NSString>(value.get()))
+                                          rows.push_back(text->UTF8String());
+                                  }
+                                  list->clickRowColumn(1, 0);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(1));
+                              } });
+        ImportThemes(window.GetFileUser(), &made);
+        EXPECT_EQ(rows, (std::vector<std::string> { "Classic", "Enlightened" }));
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(Vireo::TNThemeMember(themes, made[0]).GetName().ToUTF8(), "Enlightened 2");
+        EXPECT_EQ(themes.GetMemberCount(), count + 1);
         EXPECT_EQ(session.GetFileUserCount(), open) << "a file open before stays open";
         EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
