@@ -229,7 +229,7 @@ TEST(ItemExchangeTest, ScriptStepsGoBehindTheChosenStepInOrderAndIntoAScriptOfAn
         // The paste's lines name the script; the count line counts both steps.
         const std::string log = LogText(other->GetFileUser());
         const std::string script = target->GetName().ToUTF8();
-        for (const std::string line : { "\t\tPasting script steps.\n", "\t" + script + "\tscript steps done: 2.\n",
+        for (const std::string& line : { std::string("\t\tPasting script steps.\n"), "\t" + script + "\tscript steps done: 2.\n",
                  "\t\t" + std::string(e ? "Cancelled or failed" : "Completed.\n") })
             EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
         ASSERT_FALSE(target->Commit());

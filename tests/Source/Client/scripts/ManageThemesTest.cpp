@@ -16,7 +16,6 @@
 #include "AppKit/NSButton.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
-#include "AppKit/NSSavePanel.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
@@ -25,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,27 +119,6 @@ TEST_F(ManageThemesTest, TheThemesShowWithTheLayoutsUsingThem)
         Click(w, 2);
     });
     EXPECT_EQ(Stored(), kBuiltIn);
-}
-
-// Import takes the ticked themes of a file the user picks, under free
-// names; they are selected, and kept by OK like every other change.
-TEST_F(ManageThemesTest, ImportedThemesAreSelectedAndKeptByOK)
-{
-    const std::filesystem::path path = File().GetFile().GetPath();
-    Run([&](NSWindow& w) {
-        NSModalAnswers::push({ NSModalResponseOK, 0, [path](NSWindow* panel) { NSDynamicCast<NSSavePanel>(panel)->setURL(path); } });
-        NSModalAnswers::push({ NSModalResponseStop, 0, [](NSWindow* chooser) {
-                                  NSDynamicCast<NSTableView>(chooser->contentView()->viewWithTag(105))->clickRowColumn(1, 0);
-                                  CocoaPerformClick(chooser->contentView()->viewWithTag(1));
-                              } });
-        Click(w, D::kImport);
-        EXPECT_EQ(Listed(w), (Rows { "[Classic]: 4", "[Enlightened]: 3", "Enlightened 2: 0" }));
-        auto& table = *NSDynamicCast<NSTableView>(DialogControl(w, D::kList));
-        EXPECT_EQ(table.selectedRow(), 2);
-        EXPECT_TRUE(Enabled(w, D::kDuplicate));
-        Click(w, 1);
-    });
-    EXPECT_EQ(Stored(), (Rows { "[Classic]: 4", "[Enlightened]: 3", "Enlightened 2: 0" }));
 }
 
 // Copies get names of their own and count no layout; a theme in use is

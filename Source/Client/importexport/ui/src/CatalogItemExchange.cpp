@@ -17,6 +17,7 @@
 #include "Stratum/DBSchema.h"
 #include "Trellis/ItemImportEventLogger.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNThemeCatalog.h"
 
 #include <memory>
 
