@@ -6,8 +6,21 @@
 #include "framework/CocoaCallbacks.h"
 
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSMenu.h"
 
-NS_DEFINE_CLASS_FACTORY(MFTableView, NSTableView, nullptr)
+namespace {
+
+constexpr unsigned kCopyCommand = 57634, kPasteCommand = 57637, kCommandMessage = 273;
+
+void AddActions(NSClass& cls)
+{
+    cls.addMethod<MFTableView>("copy:", &MFTableView::copy);
+    cls.addMethod<MFTableView>("paste:", &MFTableView::paste);
+}
+
+}
+
+NS_DEFINE_CLASS_FACTORY(MFTableView, NSTableView, AddActions)
 
 namespace {
 
@@ -102,3 +115,18 @@ bool MFTableView::performKeyEquivalent(NSEvent& event)
     }
     return false;
 }
+
+bool MFTableView::validateMenuItem(NSMenuItem& item) const
+{
+    if (item.action() == SEL("selectAll:"))
+        return allowsMultipleSelection();
+    if (item.action() == SEL("copy:"))
+        return CocoaCommandEnable(TargetOf(*this), kCopyCommand);
+    if (item.action() == SEL("paste:"))
+        return CocoaCommandEnable(TargetOf(*this), kPasteCommand);
+    return false;
+}
+
+void MFTableView::copy(NSObject*) { CocoaControlEvent(TargetOf(*this), kCopyCommand, kCommandMessage, 0, nullptr); }
+
+void MFTableView::paste(NSObject*) { CocoaControlEvent(TargetOf(*this), kPasteCommand, kCommandMessage, 0, nullptr); }

@@ -27,6 +27,7 @@ constexpr NibRow kNibNames[] = {
     { 1510, "IDD_SPECIFY_OUTPUT_REFERENCE_FILE" },
     { 1511, "IDD_SPECIFY_PDF_FILE" },
     { 1512, "IDD_SPECIFY_TABLES" },
+    { 1513, "IDD_SPECIFY_THEMES" },
     { 1514, "IDD_SPECIFY_SCRIPTS" },
     { 1515, "IDD_OMIT" },
     { 1518, "IDD_IMPORT_OPTIONS" },

@@ -6,6 +6,7 @@
 #include "framework/CMacListCtrl.h"
 #include "framework/XResString.h"
 #include "framework/XWndView.h"
+#include "importexport/ItemExchange.h"
 
 #include "Trellis/CommandManagerBase.h"
 #include "Trellis/TNFileUser.h"
@@ -18,13 +19,13 @@
 namespace {
 
 constexpr short kStrings = 329, kNameTitle = 1435, kCountTitle = 1440;
-constexpr int16_t kThemeInUse = 3100;
+constexpr int16_t kThemeInUse = 3100, kNotOnClipboard = 408;
 // Column ids of the list model: the name and the use count.
 constexpr long kNameColumn = 2, kCountColumn = 3;
 
 }
 
-// Import (100) and Edit (101) have nothing to do in this edition and stay off.
+// Edit (101) has nothing to do in this edition and stays off.
 const TNCatalogDialogSpec DefineThemeBehavior::kSpec { 100, 102, 103, -1, 101, -1, 104, 1 };
 
 DefineThemeBehavior::DefineThemeBehavior(Vireo::TNThemeCatalog& themes, Vireo::TNFileUser& file, XWndView* view,
@@ -53,7 +54,6 @@ void DefineThemeBehavior::AbleItems(int event)
     const Vireo::TNThemeMember theme(m_themes, m_selectionState == 1 ? m_selectedKey : Vireo::KUnknown);
     const bool one = m_selectionState == 1 && theme.Exists();
     const bool classic = one && !theme.IsCustom() && theme.GetName() == Vireo::unistring(Vireo::kTNLAYOUT_CLASSIC_THEME_ID);
-    m_view->SetCtlEnable(kSpec.createButton, 0);
     m_view->SetCtlEnable(kSpec.editButton, 0);
     m_view->SetCtlEnable(kSpec.duplicateButton, selected && !classic ? 1 : 0);
     if (!m_view->IsCtlEnabled(kSpec.editButton))
@@ -73,6 +73,34 @@ Vireo::unistring DefineThemeBehavior::MemberDuplicated(Vireo::DBCatalogMember& c
     theme.SetCustom(true);
     theme.SetBaseName(static_cast<Vireo::TNThemeMember&>(source).GetBaseName());
     return TNCatalogDialogBehavior::MemberDuplicated(copy, source, sourceName);
+}
+
+void DefineThemeBehavior::OnPasteOrImport(bool paste)
+{
+    if (!m_themes.IsOpen())
+        if (const Vireo::DBError e = m_themes.Open(false)) {
+            TNError::HandleError(TNError(e));
+            return;
+        }
+    ItemKeyList made;
+    if (paste) {
+        const Vireo::Error e = PasteThemes(m_file, &made);
+        if (e.Code() != kNotOnClipboard)
+            TNError::HandleError(TNError(e));
+    } else {
+        ImportThemes(m_file, &made);
+    }
+    if (made.empty())
+        return;
+    m_list.RebuildList();
+    if (CMacListCtrl* control = GetListCtrl()) {
+        control->SelectNone();
+        for (const Vireo::HBAbstractKey& key : made)
+            if (const int row = m_list.GetItemIndex(key); row >= 0)
+                control->SelectItem(row, 1, 1, 1);
+    }
+    OnListSelChanged();
+    AbleItems(kCreated);
 }
 
 void DefineThemeBehavior::OnDeleteButton()

@@ -1,19 +1,40 @@
 #include "schema/DefineThemeDlog.h"
 
+#include "app/CTNNovaApp.h"
 #include "app/TNAppFileUser.h"
 #include "cocoa/CocoaDialog.h"
+#include "framework/CMacApp.h"
+#include "framework/CMacCmdUI.h"
 #include "framework/CMacListCtrl.h"
+#include "importexport/ItemExList.h"
+#include "importexport/ItemExchange.h"
 
 #include "AppKit/NSWindow.h"
 #include "Plinth/ParamText.h"
 #include "Stratum/DBFile.h"
 #include "Trellis/TNThemeCatalog.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int16_t kNoAccess = 3;
+constexpr unsigned kCopyCommand = 57634, kPasteCommand = 57637;
+
+bool DeveloperMode()
+{
+    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+    return app && app->IsDeveloperMode();
+}
 
 }
+
+MAC_BEGIN_MESSAGE_MAP(DefineThemeDlog, CTNDialog)
+MAC_ON_UPDATE_COMMAND_UI(kCopyCommand, OnUpdateCopy)
+MAC_ON_COMMAND(kCopyCommand, OnCopy)
+MAC_ON_UPDATE_COMMAND_UI(kPasteCommand, OnUpdatePaste)
+MAC_ON_COMMAND(kPasteCommand, OnPaste)
+MAC_END_MESSAGE_MAP()
 
 DefineThemeDlog::DefineThemeDlog(Vireo::TNThemeCatalog& themes, TNAppFileUser& file,
     const Vireo::HBAbstractKey& selection)
@@ -58,6 +79,44 @@ bool DefineThemeDlog::OnInitDialog()
 }
 
 Vireo::HBAbstractKey DefineThemeDlog::GetSelection() const { return m_behavior.GetSingleSelection(); }
+
+bool DefineThemeDlog::IsCopyEnabled() const
+{
+    ItemKeyList keys;
+    m_listData.GetSelectedItemKeys(keys, false, false);
+    if (keys.empty() || !DeveloperMode())
+        return false;
+    return std::all_of(keys.begin(), keys.end(),
+        [&](const Vireo::HBAbstractKey& key) { return Vireo::TNThemeMember(m_themes, key).IsCustom(); });
+}
+
+void DefineThemeDlog::OnUpdateCopy(CMacCmdUI* ui) { ui->Enable(IsCopyEnabled()); }
+
+void DefineThemeDlog::OnCopy()
+{
+    if (!IsCopyEnabled())
+        return;
+    ItemKeyList keys;
+    m_listData.GetSelectedItemKeys(keys, false, false);
+    BeginItemCopyTask(ItemExList::kThemes);
+    SetItemTaskPrepPhase(int64_t(keys.size()), ItemExList::kThemes);
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (!IncrementItemTaskStep(ItemExList::kThemes)) {
+            keys.clear();
+            break;
+        }
+    if (!keys.empty())
+        CopyThemes(m_file, keys);
+    EndItemTask();
+}
+
+void DefineThemeDlog::OnUpdatePaste(CMacCmdUI* ui) { ui->Enable(DeveloperMode() && CanPasteThemes()); }
+
+void DefineThemeDlog::OnPaste()
+{
+    if (DeveloperMode() && CanPasteThemes())
+        m_behavior.OnPaste();
+}
 
 void DefineThemeDlog::OnOK()
 {

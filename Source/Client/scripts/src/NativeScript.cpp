@@ -442,7 +442,7 @@ bool NativeScript::PasteSteps(int16_t index)
     // The steps are read into a list of their own first, so that a paste
     // that fails leaves the script as it is.
     auto pasted = Vireo::MakeRefCounted<Vireo::ScriptStepList>();
-    Vireo::Error e = ::PasteScriptSteps(pasted, -1);
+    Vireo::Error e = ::PasteScriptSteps(pasted, -1, &m_file, GetName());
     // The pasted steps alone need not form whole blocks; the script they
     // join is scanned when it is saved.
     if (e.Code() == kUnbalancedBlocks && pasted->Count() > 0)

@@ -12,7 +12,9 @@
 #include "AppKit/NSControl.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
@@ -225,6 +227,49 @@ TEST(FolderImportTest, TextFilesBecomeRecordsAndAnEmptyFolderImportsNothing)
         EXPECT_TRUE(AppExecuteCommand(&window, 50220, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_FALSE(okEnabled);
+    });
+}
+
+// An import script step's options: the folder is the first of the step's
+// paths, relative to the file; OK needs no folder; Cancel is error 1 and
+// keeps the paths.
+TEST(FolderImportTest, AScriptStepTakesItsFolderFromItsPaths)
+{
+    WithBrowseWindow(0.4, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path base = window.GetFileUser().GetFile().GetPath();
+        fs::create_directory(base.parent_path() / "Scans");
+        std::string title, ok, folder;
+        bool okWithoutFolder = false;
+        headless.answerModal(Act([&](NSWindow* w) {
+            title = ControlText(w, 100);
+            ok = ControlText(w, 1);
+            okWithoutFolder = NSDynamicCast<NSControl>(w->contentView()->viewWithTag(1))->isEnabled();
+            CocoaPerformClick(w->contentView()->viewWithTag(102));
+            folder = ControlText(w, 103);
+            CocoaPerformClick(w->contentView()->viewWithTag(107));
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(Act([](NSWindow* w) {
+            NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(100))->setStringValue("file:Scans/");
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        TNImportBatch batch;
+        std::vector<Vireo::UniversalPath> paths;
+        EXPECT_FALSE(batch.EditOptions(paths, window.GetFileUser()));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(title, "Choose the folder whose files the script step imports.");
+        EXPECT_EQ(ok, "OK");
+        EXPECT_TRUE(okWithoutFolder);
+        EXPECT_NE(folder.find("Scans"), std::string::npos) << folder;
+        EXPECT_EQ(Vireo::UniversalPathListToUnistring(paths).ToUTF8(), "file:Scans/");
+        fs::path chosen;
+        ASSERT_TRUE(batch.GetProfile().GetFolderLocation(chosen));
+        EXPECT_TRUE(fs::equivalent(chosen, base.parent_path() / "Scans"));
+        EXPECT_FALSE(batch.GetProfile().picturesAndMovies);
+
+        headless.answerModal(Press(2));
+        EXPECT_EQ(batch.EditOptions(paths, window.GetFileUser()).Code(), 1);
+        EXPECT_EQ(paths.size(), 1u);
     });
 }
 

@@ -22,12 +22,15 @@
 #include "AppKit/NSPasteboardTypes.h"
 #include "Plinth/QuadChar.h"
 #include "Plinth/Task.h"
+#include "Trellis/ItemImportEventLogger.h"
 #include "Trellis/ScriptStepList.h"
 #include "Trellis/TNScriptCatalog.h"
 #include "Trellis/TNFileUser.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,14 @@ using View = Vireo::DataEntryView;
 using Vireo::QuadChar;
 
 NSPasteboard& Board() { return NSPasteboard::pasteboardWithName(NSGeneralPboard); }
+
+std::string LogText(const Vireo::DBFileUser& file)
+{
+    std::ifstream in(Vireo::ItemImportEventLogger::LogPathFor(file));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 void PutOnly(const std::vector<std::pair<uint32_t, std::string>>& entries)
 {
@@ -213,8 +224,14 @@ TEST(ItemExchangeTest, ScriptStepsGoBehindTheChosenStepInOrderAndIntoAScriptOfAn
         ASSERT_TRUE(target);
         const size_t count = target->GetSteps().size();
         ASSERT_FALSE(target->Open(true, false));
-        Vireo::Error e = PasteScriptSteps(target->GetStepList(), -1);
+        Vireo::Error e = PasteScriptSteps(target->GetStepList(), -1, &other->GetFileUser(), target->GetName());
         EXPECT_TRUE(!e || e.Code() == 3702 || e.Code() == 3703) << e.Code();
+        // The paste's lines name the script; the count line counts both steps.
+        const std::string log = LogText(other->GetFileUser());
+        const std::string script = target->GetName().ToUTF8();
+        for (const std::string& line : { std::string("\t\tPasting script steps.\n"), "\t" + script + "\tscript steps done: 2.\n",
+                 "\t\t" + std::string(e ? "Cancelled or failed" : "Completed.\n") })
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
         ASSERT_FALSE(target->Commit());
         ASSERT_EQ(target->GetSteps().size(), count + 2);
         EXPECT_TRUE(target->GetSteps()[count] == *from->Get(0));

@@ -3,6 +3,7 @@
 // the summary and the table chooser.
 #include "ProgramShellFixture.h"
 
+#include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "dialogs/TNTaskHandler.h"
 #include "importexport/DBFieldExList.h"
@@ -10,11 +11,13 @@
 #include "importexport/DBThemeExList.h"
 #include "importexport/ItemExList.h"
 #include "importexport/ItemExchange.h"
+#include "schema/DefineThemeDlog.h"
 #include "text/XScrap.h"
 
 #include "AppKit/NSControl.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSSavePanel.h"
+#include "AppKit/NSString.h"
 #include "AppKit/NSTableView.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/ItemImportEventLogger.h"
@@ -341,15 +344,62 @@ TEST(SchemaItemImportTest, ASourceChosenByTheUserIsOpenedForTheImportOnly)
         }
         EXPECT_EQ(session.GetFileUserCount(), open);
 
-        // Themes offer no chooser: the file is opened and closed, nothing comes.
+        // Themes are ticked in a chooser of their own; its Cancel brings
+        // nothing.
         Vireo::TNThemeCatalog& themes = window.GetFileUser().GetThemeCatalog();
+        ASSERT_FALSE(themes.AddBuiltInThemes());
         const int32_t count = themes.GetMemberCount();
         ItemKeyList made;
         pick(window.GetFileUser().GetFile().GetPath());
+        tick(-1, 2);
         ImportThemes(window.GetFileUser(), &made);
         EXPECT_TRUE(made.empty());
         EXPECT_EQ(themes.GetMemberCount(), count);
+        // By name: Enlightened is the second row.
+        pick(window.GetFileUser().GetFile().GetPath());
+        tick(1, 1);
+        ImportThemes(window.GetFileUser(), &made);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(Vireo::TNThemeMember(themes, made[0]).GetName().ToUTF8(), "Enlightened 2");
+        EXPECT_EQ(themes.GetMemberCount(), count + 1);
         EXPECT_EQ(session.GetFileUserCount(), open) << "a file open before stays open";
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+}
+
+// Manage Themes imports the ticked themes of the file the user picks,
+// under free names, and selects them.
+TEST(SchemaItemImportTest, ManageThemesSelectsTheThemesItImports)
+{
+    WithBrowseWindow(0.4, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        auto& file = dynamic_cast<TNAppFileUser&>(window.GetFileUser());
+        const std::filesystem::path path = file.GetFile().GetPath();
+        std::vector<std::string> names;
+        NSInteger selected = -1;
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  NSModalAnswers::push({ NSModalResponseOK, 0,
+                                      [path](NSWindow* panel) { NSDynamicCast<NSSavePanel>(panel)->setURL(path); } });
+                                  NSModalAnswers::push({ NSModalResponseStop, 0, [](NSWindow* chooser) {
+                                                            NSDynamicCast<NSTableView>(chooser->contentView()->viewWithTag(105))
+                                                                ->clickRowColumn(1, 0);
+                                                            CocoaPerformClick(chooser->contentView()->viewWithTag(1));
+                                                        } });
+                                  CocoaPerformClick(w->contentView()->viewWithTag(DefineThemeDlog::kImport));
+                                  auto* list = NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(DefineThemeDlog::kList));
+                                  for (NSInteger row = 0; row < list->dataSource()->numberOfRowsInTableView(*list); ++row) {
+                                      NSRef<NSObject> value = list->dataSource()->tableViewObjectValueForTableColumnRow(
+                                          *list, list->tableColumns()[0].get(), row);
+                                      if (auto* text = NSDynamicCast<NSString>(value.get()))
+                                          names.push_back(text->UTF8String());
+                                  }
+                                  selected = list->selectedRow();
+                                  CocoaPerformClick(w->contentView()->viewWithTag(1));
+                              } });
+        EXPECT_FALSE(DoManageThemesDialog(file));
+        EXPECT_EQ(names, (std::vector<std::string> { "[Classic]", "[Enlightened]", "Enlightened 2" }));
+        EXPECT_EQ(selected, 2);
+        Vireo::TNThemeCatalog& themes = file.GetThemeCatalog();
+        EXPECT_TRUE(Vireo::TNThemeMember(themes, themes.FindByName(u"Enlightened 2")).IsCustom()) << "kept by OK";
         EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
 }

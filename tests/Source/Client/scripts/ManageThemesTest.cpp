@@ -9,8 +9,12 @@
 #include "dialogs/CTNAlert.h"
 #include "framework/CocoaBridge.h"
 #include "schema/DefineThemeDlog.h"
+#include "text/XScrap.h"
+
+#include "cocoa/MFTableView.h"
 
 #include "AppKit/NSButton.h"
+#include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTableView.h"
@@ -76,16 +80,18 @@ protected:
 };
 
 const Rows kBuiltIn = { "[Classic]: 4", "[Enlightened]: 3" };
+const std::string kTheme = "<tnSnippet type=\"objectList\"><theme name=\"Night\" base=\"Enlightened\" custom=\"yes\"/></tnSnippet>";
 
-// The built-in themes show in brackets with their layouts; only copies may
-// be made, of any theme but the classic one; nothing is imported or
-// edited in this edition.
+// The built-in themes show in brackets with their layouts; copies may be
+// made of any theme but the classic one; nothing is edited in this
+// edition, and Copy and Paste, developer tools, stay off.
 TEST_F(ManageThemesTest, TheThemesShowWithTheLayoutsUsingThem)
 {
     Run([&](NSWindow& w) {
         EXPECT_EQ(Listed(w), kBuiltIn);
         EXPECT_EQ(NSDynamicCast<NSControl>(DialogControl(w, D::kCount))->stringValue(), "2 themes");
-        EXPECT_FALSE(Enabled(w, D::kImport));
+        EXPECT_TRUE(Enabled(w, D::kImport));
+        auto& table = *NSDynamicCast<MFTableView>(DialogControl(w, D::kList));
         struct Case {
             const char* row;
             bool duplicate;
@@ -97,7 +103,20 @@ TEST_F(ManageThemesTest, TheThemesShowWithTheLayoutsUsingThem)
             EXPECT_TRUE(Enabled(w, D::kDelete));
             EXPECT_FALSE(Enabled(w, D::kEdit));
         }
-        Click(w, 1);
+        // Themes on the clipboard, a custom one selected: still off.
+        XScrap::Clear();
+        XScrap::PutScrap(XScrap::kType_XMTH, kTheme.data(), int64_t(kTheme.size()));
+        DialogPickRow(w, D::kList, "[Enlightened]");
+        Click(w, D::kDuplicate);
+        for (const char* action : { "copy:", "paste:" }) {
+            NSRef<NSMenuItem> item(new NSMenuItem("", action, ""));
+            EXPECT_TRUE(table.respondsToSelector(action)) << action;
+            EXPECT_FALSE(table.validateMenuItem(*item)) << action;
+        }
+        table.performSelector("paste:");
+        EXPECT_EQ(Listed(w), (Rows { "[Classic]: 4", "[Enlightened]: 3", "Enlightened Copy: 0" }));
+        AnswerAlert(NSAlertFirstButtonReturn);
+        Click(w, 2);
     });
     EXPECT_EQ(Stored(), kBuiltIn);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppKit/NSMenuItemValidation.h"
 #include "AppKit/NSTableView.h"
 
 #include <vector>
@@ -8,8 +9,9 @@ class CocoaTableDataSource;
 
 // The list table of the dialogs: focus and keys reach the dialog as
 // notifications, Control-Up and Control-Down reorder the selection as a
-// drag would, Control-Space acts as a double click.
-class MFTableView : public NSTableView {
+// drag would, Control-Space acts as a double click. Copy and Paste are the
+// dialog's commands, enabled as its update handlers say.
+class MFTableView : public NSTableView, public NSMenuItemValidation {
     NS_DECLARE_CLASS(MFTableView)
 public:
     NSInteger clickedRow() const override;
@@ -25,6 +27,9 @@ public:
     bool becomeFirstResponder();
     void keyDown(NSEvent& event) override;
     bool performKeyEquivalent(NSEvent& event) override;
+    bool validateMenuItem(NSMenuItem& item) const override;
+    void copy(NSObject*);
+    void paste(NSObject*);
 
 private:
     bool reorderByKey(bool up);

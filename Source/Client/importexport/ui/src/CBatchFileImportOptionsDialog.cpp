@@ -2,12 +2,13 @@
 
 #include "importexport/IMP.h"
 #include "framework/XResString.h"
+#include "scripts/CSpecifyFileDlog.h"
 
 #include "Trellis/TNBatchFileProfile.h"
 
 namespace {
 
-constexpr int16_t kNoFolderText = 2427;
+constexpr int16_t kStrings = 329, kNoFolderText = 2427, kStepTitle = 2428, kStepOK = 903;
 
 }
 
@@ -21,10 +22,20 @@ CBatchFileImportOptionsDialog::CBatchFileImportOptionsDialog(Vireo::TNBatchFileP
 {
 }
 
+CBatchFileImportOptionsDialog::CBatchFileImportOptionsDialog(Vireo::TNBatchFileProfile& profile,
+    std::vector<Vireo::UniversalPath>& paths, std::string basePath)
+    : CTNDialog(kTemplate), m_profile(profile), m_paths(&paths), m_basePath(std::move(basePath))
+{
+}
+
 bool CBatchFileImportOptionsDialog::OnInitDialog()
 {
     CTNDialog::OnInitDialog();
     GetCtlText(kFolderText, m_folderTemplate);
+    if (m_paths) {
+        SetCtlText(kTitle, XGetResString(kStrings, kStepTitle));
+        SetCtlText(1, XGetResString(kStrings, kStepOK));
+    }
     SetFolderLocationText();
     SetCtlCheck(kEnclosedFolders, m_profile.includeEnclosedFolders ? 1 : 0);
     SetCtlRadioGroup(kPictures, m_profile.picturesAndMovies ? 0 : 1);
@@ -41,17 +52,26 @@ void CBatchFileImportOptionsDialog::SetFolderLocationText()
         SetCtlText(kFolderText, m_folderTemplate);
         SetCtlParamText(kFolderText, m_profile.GetFolderName());
     } else {
-        SetCtlText(kFolderText, XGetResString(329, kNoFolderText));
+        SetCtlText(kFolderText, XGetResString(kStrings, kNoFolderText));
     }
     SetCtlEnable(kFolderText, set);
-    SetCtlEnable(1, set);
+    SetCtlEnable(1, set || m_paths);
 }
 
 void CBatchFileImportOptionsDialog::OnSpecifyButton()
 {
     std::filesystem::path folder = m_profile.folder;
-    if (!IMP_ChooseFolder(folder, GetNativeDialogWindowPtr()))
+    if (m_paths) {
+        CSpecifyFileDlog list(*m_paths, CSpecifyFileDlog::kFolders, m_basePath);
+        if (list.DoModal() != 1)
+            return;
+        Vireo::UniversalPath first = m_paths->empty() ? Vireo::UniversalPath() : m_paths->front();
+        if (!first.IsEmpty())
+            first.SetAbsoluteFrom(m_basePath);
+        folder = first.GetPath();
+    } else if (!IMP_ChooseFolder(folder, GetNativeDialogWindowPtr())) {
         return;
+    }
     m_profile.SetFolderLocation(folder);
     SetFolderLocationText();
 }
@@ -64,7 +84,7 @@ void CBatchFileImportOptionsDialog::OnImportMethodRadio(unsigned)
 void CBatchFileImportOptionsDialog::OnOK()
 {
     std::filesystem::path folder;
-    if (!m_profile.GetFolderLocation(folder))
+    if (!m_paths && !m_profile.GetFolderLocation(folder))
         return;
     m_profile.includeEnclosedFolders = GetCtlCheck(kEnclosedFolders) != 0;
     m_profile.picturesAndMovies = GetCtlRadioGroup(kPictures) == 0;

@@ -4,6 +4,7 @@
 
 #include "importexport/CImportItemSummaryDlog.h"
 #include "importexport/CSpecifyTablesDialog.h"
+#include "importexport/CSpecifyThemesDialog.h"
 #include "importexport/DBTableExList.h"
 #include "importexport/DBThemeExList.h"
 #include "importexport/TNCheckableCatalogListData.h"
@@ -16,27 +17,15 @@
 #include "Stratum/DBSchema.h"
 #include "Trellis/ItemImportEventLogger.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNThemeCatalog.h"
 
 #include <memory>
 
 namespace {
 
-constexpr int16_t kStrings = 329;
-constexpr int16_t kStarted = 1215, kFinished = 1216, kStopped = 1217, kImporting = 1218, kPasting = 1219,
-                  kCompleted = 1221, kFailed = 1222, kLogEnds = 1223;
-
-Vireo::unistring KindName(const ItemExList& list)
-{
-    return Vireo::DBResource::GetResourceString(kStrings, int16_t(list.GetItemTypeStrID()));
-}
-
-void LogOutcome(Vireo::ItemImportEventLogger& logger, const Vireo::Error& result)
-{
-    logger.SetCancelled(result.Code() == 1);
-    if (result && result.Code() != 1)
-        logger.LogError(result);
-    logger.LogMessage(result ? kFailed : kCompleted);
-}
+using itemcopy::KindName;
+using itemcopy::kStrings;
+constexpr int16_t kStarted = 1215, kFinished = 1216, kStopped = 1217, kImporting = 1218, kLogEnds = 1223;
 
 }
 
@@ -75,7 +64,7 @@ Vireo::Error ImportItems(ItemExList& source, DBCatalogMemberExList& destination,
     }
     const Vireo::Error result = destination.CreateFrom(source);
     if (logger) {
-        LogOutcome(*logger, result);
+        itemcopy::LogOutcome(*logger, result);
         logger->Flush();
     }
     ItemExList::EndTask();
@@ -100,19 +89,8 @@ Vireo::Error PasteCatalogMembers(XMLItemExList& xml, DBCatalogMemberExList& dest
     const Vireo::DBCatalogMember* member)
 {
     Vireo::ItemImportEventLogger* logger = destination.GetItemImportEventLogger();
-    if (logger) {
-        logger->SetItemName(destination.GetFileUser()->GetName());
-        logger->LogMessage(kPasting, KindName(destination));
-        if (member)
-            logger->PushItemName(member->GetName());
-    }
-    const Vireo::Error result = PasteFromScrap(xml, destination, scrapType);
-    if (logger) {
-        if (member)
-            logger->PopItemName();
-        LogOutcome(*logger, result);
-    }
-    return result;
+    return itemcopy::LoggedPaste(logger, logger ? destination.GetFileUser() : nullptr, destination,
+        member ? member->GetName() : Vireo::unistring(), [&] { return PasteFromScrap(xml, destination, scrapType); });
 }
 
 void LogItemImportOrPasteOperationsStatus(Vireo::DBFileUser& file, ItemImportOrPasteOperationsStatus status, bool flag)
@@ -128,5 +106,12 @@ long ChooseTablesToImport(Vireo::DBFileUser& file, ItemKeyList& keysOut)
 {
     TNCheckableCatalogListData tables(&file.GetSchema().GetTableCatalog(), nullptr, Vireo::DBCatalog::kByName);
     CSpecifyTablesDialog dialog(CSpecifyTablesDialog::kTemplate, tables, keysOut);
+    return dialog.DoModal();
+}
+
+long ChooseThemesToImport(Vireo::TNFileUser& file, ItemKeyList& keysOut)
+{
+    TNCheckableCatalogListData themes(&file.GetThemeCatalog(), nullptr, Vireo::DBCatalog::kByName);
+    CSpecifyThemesDialog dialog(CSpecifyThemesDialog::kTemplate, themes, keysOut);
     return dialog.DoModal();
 }

@@ -1,17 +1,14 @@
 #include "importexport/DBThemeExList.h"
 
+#include "importexport/ItemExchange.h"
+
 #include "Trellis/DBThemeEx.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNThemeCatalog.h"
 
 DBThemeExList::DBThemeExList(Vireo::TNFileUser& file, const KeyList& keys) : DBCatalogMemberExList(&file, nullptr)
 {
-    SetTaskPhase(kLoadSource, int64_t(keys.size()), kThemes, false, true);
-    for (const auto& key : keys) {
-        push_back(std::make_unique<Vireo::DBThemeEx>(file.GetThemeCatalog(), key));
-        if (!IncrementTaskStep(kThemes))
-            break;
-    }
+    AddThemes(keys);
 }
 
 DBThemeExList::DBThemeExList(Vireo::TNFileUser& file, KeyList* keysOut) : DBCatalogMemberExList(&file, keysOut) {}
@@ -19,6 +16,16 @@ DBThemeExList::DBThemeExList(Vireo::TNFileUser& file, KeyList* keysOut) : DBCata
 DBThemeExList::DBThemeExList() : DBCatalogMemberExList(nullptr, nullptr) {}
 
 DBThemeExList::~DBThemeExList() { clear(); }
+
+void DBThemeExList::AddThemes(const KeyList& keys)
+{
+    SetTaskPhase(kLoadSource, int64_t(keys.size()), kThemes, false, true);
+    for (const auto& key : keys) {
+        push_back(std::make_unique<Vireo::DBThemeEx>(*Themes(), key));
+        if (!IncrementTaskStep(kThemes))
+            break;
+    }
+}
 
 Vireo::TNThemeCatalog* DBThemeExList::Themes() const
 {
@@ -34,3 +41,15 @@ std::unique_ptr<Vireo::DBCatalogMemberEx> DBThemeExList::CreateMemberEx()
 Vireo::DBCatalog* DBThemeExList::GetCatalog() const { return Themes(); }
 
 bool DBThemeExList::ImportPossible() const { return GetFileUser() && GetFileUser()->HasGlobalAccess(); }
+
+bool DBThemeExList::SelectMembers(Vireo::DBCatalog*)
+{
+    auto* file = dynamic_cast<Vireo::TNFileUser*>(GetFileUser());
+    KeyList chosen;
+    if (!file || ChooseThemesToImport(*file, chosen) != 1 || chosen.empty())
+        return false;
+    BeginTask(kImportTask, kThemes);
+    const size_t wanted = chosen.size();
+    AddThemes(chosen);
+    return size() == wanted;
+}

@@ -9,11 +9,51 @@
 
 #include "Plinth/RefCountedObj.h"
 #include "Plinth/Task.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBResource.h"
+#include "Trellis/ItemImportEventLogger.h"
 #include "Trellis/TN_XML_Results.h"
 
 #include <cstdint>
 
 namespace itemcopy {
+
+constexpr int16_t kStrings = 329;
+constexpr int16_t kPasting = 1219, kCompleted = 1221, kFailed = 1222;
+
+inline Vireo::unistring KindName(const ItemExList& list)
+{
+    return Vireo::DBResource::GetResourceString(kStrings, int16_t(list.GetItemTypeStrID()));
+}
+
+inline void LogOutcome(Vireo::ItemImportEventLogger& logger, const Vireo::Error& result)
+{
+    logger.SetCancelled(result.Code() == 1);
+    if (result && result.Code() != 1)
+        logger.LogError(result);
+    logger.LogMessage(result ? kFailed : kCompleted);
+}
+
+// A paste as one logged operation: the file's name, the kind pasted, the
+// item pasted into (when named) for the paste's own lines, the outcome.
+template <typename Paste>
+Vireo::Error LoggedPaste(Vireo::ItemImportEventLogger* logger, const Vireo::DBFileUser* file,
+    const ItemExList& destination, const Vireo::unistring& into, Paste paste)
+{
+    if (logger) {
+        logger->SetItemName(file->GetName());
+        logger->LogMessage(kPasting, KindName(destination));
+        if (!into.empty())
+            logger->PushItemName(into);
+    }
+    const Vireo::Error result = paste();
+    if (logger) {
+        if (!into.empty())
+            logger->PopItemName();
+        LogOutcome(*logger, result);
+    }
+    return result;
+}
 
 inline Vireo::RefCountedObjPtr<Vireo::TN_XML_Results> NewDocument()
 {

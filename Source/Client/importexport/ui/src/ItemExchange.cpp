@@ -62,9 +62,11 @@ void CopyScriptSteps(const Vireo::ScriptStepListIter& steps, const std::vector<i
 
 bool CanPasteScriptSteps() { return XScrap::TestScrap(XScrap::kType_XMSS); }
 
-Vireo::Error PasteScriptSteps(const Vireo::ScriptStepListIter& steps, int16_t position)
+Vireo::Error PasteScriptSteps(const Vireo::ScriptStepListIter& steps, int16_t position, const Vireo::DBFileUser* file,
+    const Vireo::unistring& script)
 {
     XMLScriptStepExList xml(itemcopy::NewDocument());
     TNScriptStepExList destination(steps, position);
-    return PasteFromScrap(xml, destination, XScrap::kType_XMSS);
+    return itemcopy::LoggedPaste(destination.GetItemImportEventLogger(file), file, destination, script,
+        [&] { return PasteFromScrap(xml, destination, XScrap::kType_XMSS); });
 }

@@ -10,6 +10,8 @@
 #include "Plinth/Task.h"
 #include "Plinth/UniversalPath.h"
 #include "Stratum/DBBinaryData.h"
+#include "Stratum/DBFile.h"
+#include "Stratum/DBFileUser.h"
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNTranslationData.h"
 
@@ -50,6 +52,12 @@ bool IsInside(const fs::path& path, const fs::path& root)
 TNImportBatch::TNImportBatch(Vireo::TNBatchFileProfile profile) : m_profile(std::move(profile)) {}
 
 QuadChar TNImportBatch::GetFileType() const { return Vireo::TNTranslationData::FTBatchFile; }
+
+Error TNImportBatch::EditOptions(std::vector<Vireo::UniversalPath>& paths, const Vireo::DBFileUser& file)
+{
+    CBatchFileImportOptionsDialog dialog(m_profile, paths, file.GetFile().GetPath().string());
+    return dialog.DoModal() == 1 ? Error() : Error(kCancelled);
+}
 
 Error TNImportBatch::Open(const fs::path& path)
 {

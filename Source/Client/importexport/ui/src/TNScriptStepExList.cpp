@@ -2,9 +2,18 @@
 
 #include "scripts/ScanScript.h"
 
+#include "Stratum/DBResource.h"
+#include "Trellis/ItemImportEventLogger.h"
 #include "Trellis/TNScriptStepEx.h"
 
 #include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int16_t kStrings = 329, kDoneLine = 1220;
+
+}
 
 TNScriptStepExList::TNScriptStepExList(Vireo::ScriptStepListIter steps, const std::vector<int16_t>* indexes)
     : m_steps(std::move(steps))
@@ -30,6 +39,17 @@ TNScriptStepExList::TNScriptStepExList(Vireo::ScriptStepListIter steps, int16_t 
 {
 }
 
+TNScriptStepExList::~TNScriptStepExList() = default;
+
+Vireo::ItemImportEventLogger* TNScriptStepExList::GetItemImportEventLogger(const Vireo::DBFileUser* file)
+{
+    if (m_logger || !file)
+        return m_logger;
+    m_ownedLogger = std::make_unique<Vireo::ItemImportEventLogger>(*file);
+    m_logger = m_ownedLogger.get();
+    return m_logger;
+}
+
 Vireo::Error TNScriptStepExList::CreateFrom(ItemExList& source)
 {
     if (!m_steps)
@@ -37,7 +57,9 @@ Vireo::Error TNScriptStepExList::CreateFrom(ItemExList& source)
     SetTaskPhase(kReadDest, int64_t(source.size()), kScriptSteps, false, true);
     const std::vector<Vireo::TNScriptStep> before = m_steps->Steps();
     Vireo::Error result;
+    int64_t handled = 0;
     for (const auto& item : source) {
+        ++handled;
         int16_t position = m_insertPosition;
         if (position >= 0) {
             position = std::min<int16_t>(int16_t(position + 1), m_steps->Count());
@@ -58,6 +80,16 @@ Vireo::Error TNScriptStepExList::CreateFrom(ItemExList& source)
             break;
         }
     }
-    Vireo::Error scan = ScanScript(m_steps);
-    return result ? result : scan;
+    const Vireo::Error scan = ScanScript(m_steps);
+    if (scan && m_logger)
+        m_logger->LogError(scan);
+    if (!result)
+        result = scan;
+    if (m_logger)
+        m_logger->LogText(Vireo::DBResource::SetParamText(kStrings, kDoneLine, 1,
+            Vireo::DBResource::GetResourceString(kStrings, int16_t(kScriptSteps)),
+            Vireo::unistring::FromUTF8(std::to_string(handled))));
+    if (m_ownedLogger)
+        m_ownedLogger->SetImportedCount(handled);
+    return result;
 }

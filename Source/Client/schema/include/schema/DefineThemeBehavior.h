@@ -9,8 +9,9 @@ class TNThemeCatalog;
 }
 
 // Manage Themes: duplicating makes custom copies under names of their own;
-// the classic theme and themes a layout uses are not deleted. Importing
-// and editing themes are not offered in this edition.
+// the classic theme and themes a layout uses are not deleted; the create
+// button imports themes of another file. Editing themes is not offered in
+// this edition.
 class DefineThemeBehavior : public TNCatalogDialogBehavior {
 public:
     DefineThemeBehavior(Vireo::TNThemeCatalog& themes, Vireo::TNFileUser& file, XWndView* view, TNThemeListData& list);
@@ -18,11 +19,16 @@ public:
     static const TNCatalogDialogSpec kSpec;
     bool OnOK() override;
     bool ThemesDeleted() const { return m_themesDeleted; }
+    // Themes from the clipboard or from a file the user chooses, kept
+    // with the dialog's other changes; the new ones are selected.
+    void OnPaste() { OnPasteOrImport(true); }
+    void OnPasteOrImport(bool paste);
 
 protected:
     void AbleItems(int event) override;
     void InitListCtrl() override;
     std::unique_ptr<Vireo::DBCatalogMember> MakeMember(const Vireo::HBAbstractKey& key) override;
+    void OnCreateButton() override { OnPasteOrImport(false); }
     Vireo::unistring MemberDuplicated(Vireo::DBCatalogMember& copy, Vireo::DBCatalogMember& source,
         const Vireo::unistring& sourceName) override;
     void OnDeleteButton() override;

@@ -15,6 +15,7 @@ class TNThemeCatalog;
 // Manage Themes: the themes of a file with the layouts using each;
 // duplicates and deletions are kept together by OK or dropped by Cancel.
 class DefineThemeDlog : public CTNDialog {
+    MAC_DECLARE_MESSAGE_MAP()
 public:
     static constexpr uint32_t kTemplate = 8262;
     enum : short { kImport = 100, kEdit = 101, kDelete = 102, kDuplicate = 103, kList = 104, kCount = 105 };
@@ -30,8 +31,15 @@ public:
     // The one theme selected; KNull for none or several.
     Vireo::HBAbstractKey GetSelection() const;
     const Vireo::HBAbstractKey& GetSelectionResult() const { return m_selection; }
+    // Custom themes selected, in developer mode only.
+    bool IsCopyEnabled() const;
 
 private:
+    void OnUpdateCopy(CMacCmdUI* ui);
+    void OnCopy();
+    void OnUpdatePaste(CMacCmdUI* ui);
+    void OnPaste();
+
     Vireo::TNThemeCatalog& m_themes;
     TNAppFileUser& m_file;
     Vireo::HBAbstractKey m_selection;

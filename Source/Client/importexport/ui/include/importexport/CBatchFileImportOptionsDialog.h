@@ -2,7 +2,11 @@
 
 #include "dialogs/CTNDialog.h"
 
+#include "Plinth/UniversalPath.h"
 #include "Plinth/unistring.h"
+
+#include <string>
+#include <vector>
 
 namespace Vireo {
 struct TNBatchFileProfile;
@@ -21,6 +25,11 @@ public:
     };
 
     explicit CBatchFileImportOptionsDialog(Vireo::TNBatchFileProfile& profile);
+    // An import script step's form: the folder is the first of the step's
+    // paths (relative ones from the folder of the base file), and OK needs
+    // none.
+    CBatchFileImportOptionsDialog(Vireo::TNBatchFileProfile& profile, std::vector<Vireo::UniversalPath>& paths,
+        std::string basePath);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -32,4 +41,6 @@ private:
 
     Vireo::TNBatchFileProfile& m_profile;
     Vireo::unistring m_folderTemplate;
+    std::vector<Vireo::UniversalPath>* m_paths = nullptr;
+    std::string m_basePath;
 };

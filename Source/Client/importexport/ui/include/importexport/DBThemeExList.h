@@ -7,8 +7,8 @@ class TNFileUser;
 class TNThemeCatalog;
 }
 
-// Themes of a file. It offers no chooser of its own: a list that chose its
-// file (Select) ends there with nothing chosen.
+// Themes of a file; a list that chooses its file (Select) then lets the
+// user tick its themes.
 class DBThemeExList : public DBCatalogMemberExList {
 public:
     // A source of the themes of the keys (none without keys).
@@ -25,8 +25,9 @@ public:
     std::unique_ptr<Vireo::DBCatalogMemberEx> CreateMemberEx() override;
     Vireo::DBCatalog* GetCatalog() const override;
     bool ImportPossible() const override;
-    bool SelectMembers(Vireo::DBCatalog*) override { return false; }
+    bool SelectMembers(Vireo::DBCatalog* catalog) override;
 
 private:
+    void AddThemes(const KeyList& keys);
     Vireo::TNThemeCatalog* Themes() const;
 };

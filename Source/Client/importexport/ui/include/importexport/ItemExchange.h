@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plinth/Error.h"
+#include "Plinth/unistring.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Trellis/ScriptStepList.h"
 
@@ -29,8 +30,11 @@ Vireo::Error PasteFromScrap(XMLItemExList& xml, ItemExList& destination, uint32_
 // The steps at the indexes of a script's step list, copied.
 void CopyScriptSteps(const Vireo::ScriptStepListIter& steps, const std::vector<int16_t>& indexes);
 bool CanPasteScriptSteps();
-// Pastes behind the step at the position (negative: at the end).
-Vireo::Error PasteScriptSteps(const Vireo::ScriptStepListIter& steps, int16_t position);
+// Pastes behind the step at the position (negative: at the end). With a
+// file, the paste is logged in its item log, under the script's name when
+// one is given.
+Vireo::Error PasteScriptSteps(const Vireo::ScriptStepListIter& steps, int16_t position,
+    const Vireo::DBFileUser* file = nullptr, const Vireo::unistring& script = {});
 
 void CopyThemes(Vireo::TNFileUser& file, const ItemKeyList& themes);
 bool CanPasteThemes();
@@ -59,3 +63,5 @@ void LogItemImportOrPasteOperationsStatus(Vireo::DBFileUser& file, ItemImportOrP
 // The table chooser over the file's tables: 1 OK (the checked tables' keys
 // are in keys out), 2 Cancel.
 long ChooseTablesToImport(Vireo::DBFileUser& file, ItemKeyList& keysOut);
+// The same over the file's themes.
+long ChooseThemesToImport(Vireo::TNFileUser& file, ItemKeyList& keysOut);

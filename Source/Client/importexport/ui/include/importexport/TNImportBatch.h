@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/UniversalPath.h"
 #include "Trellis/TNBatchFileProfile.h"
 #include "Trellis/TNImportTranslator.h"
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 namespace Vireo {
+class DBFileUser;
 class Task;
 }
 
@@ -37,6 +39,9 @@ public:
     // and scans it: 1 cancelled, 100 the folder is not there, 2032 no file
     // of the chosen kind.
     Vireo::Error Open(const std::filesystem::path& path) override;
+    // The options of an import script step over its paths, relative to the
+    // file's folder: 1 when cancelled.
+    Vireo::Error EditOptions(std::vector<Vireo::UniversalPath>& paths, const Vireo::DBFileUser& file);
     Vireo::Error NextRecord(std::vector<Vireo::unistring>& values, bool& end) override;
     Vireo::Error NextRecordData(std::vector<Vireo::DBData>& values, bool& end) override;
     bool HasDataValues() const override { return true; }
