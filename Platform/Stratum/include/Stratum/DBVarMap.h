@@ -22,6 +22,8 @@ public:
     size_t GetCount() const { return m_vars.size(); }
     bool IsEmpty() const { return m_vars.empty(); }
     void Clear() { m_vars.clear(); }
+    // Every variable, by name.
+    const std::map<unistring, DBData>& GetAll() const { return m_vars; }
 
 private:
     std::map<unistring, DBData> m_vars;

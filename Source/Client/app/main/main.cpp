@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     IMPEXP_Install();
     CNetSelectDlog::Install();
     SCRIPTS_InstallDialogs();
+    SCRIPTS_InstallWindowHooks();
     PROGRAM_InstallViewHost();
     // Long engine tasks report to the client's handler; the interface work is this thread's.
     TNTaskHandler::GetDefaultHandler().SetMainThread(std::this_thread::get_id());

@@ -40,6 +40,9 @@
 #include "Stratum/DBFile.h"
 #include "schema/DefineThemeDlog.h"
 #include "schema/ManageLayoutsManager.h"
+#include "framework/XApp.h"
+#include "scripts/CDataViewerSheet.h"
+#include "scripts/ScriptRuntime.h"
 #include "scripts/SendLink.h"
 #include "scripts/SendMailManager.h"
 #include "scripts/UserCommandEvent.h"
@@ -622,6 +625,17 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         return;
     if (XIndexedCmd_IsIndexed(id)) {
         HandleIndexed(target, id);
+        return;
+    }
+    if (id == kDataViewerCommand) {
+        Vireo::TNWindowModel* from = target ? target : window;
+        if (auto* runtime
+            = dynamic_cast<ScriptRuntime*>(from ? from->GetFileUser().GetScriptRuntime() : gpScriptRuntime)) {
+            if (runtime->GetDataViewer())
+                runtime->CloseDataViewer();
+            else
+                CDataViewerSheet::Open(*runtime, XGetAppRegistry());
+        }
         return;
     }
     std::string handler = AppCommandHandlerName(id);

@@ -29,6 +29,7 @@
 #include "framework/XResString.h"
 #include "importexport/SCRAP.h"
 #include "layoutmode/SelectionPropMgr.h"
+#include "scripts/ScriptRuntime.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSWindow.h"
@@ -842,6 +843,14 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     int kind = MENU::gCurMenuKind;
     bool modal = IsModalMenuKind();
     bool document = kind == 3 && target;
+    if (id == kDataViewerCommand) {
+        const Vireo::TNWindowModel* from = target ? target : window;
+        const auto* runtime
+            = dynamic_cast<const ScriptRuntime*>(from ? from->GetFileUser().GetScriptRuntime() : gpScriptRuntime);
+        ui->Enable(runtime && kind != 4 && kind != 7);
+        ui->SetCheck(runtime && runtime->GetDataViewer());
+        return;
+    }
     if (id == 49153) {
         ui->Enable((kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6) && !SCRIPT_IsPaused() && !Busy());
         return;

@@ -224,7 +224,11 @@ bool TNDocWindow::OnCloseWindow()
 {
     if (GetUserMode() == kLayoutMode && CommitLayoutEdits())
         return false;
-    return DSDocWindow::OnCloseWindow();
+    if (!DSDocWindow::OnCloseWindow())
+        return false;
+    const auto& windows = GetFileUser().GetWindows();
+    const bool last = windows.size() == 1 && windows.front() == this;
+    return !(last && sWorkspaceCloser && sWorkspaceCloser(GetFileUser()));
 }
 
 void TNDocWindow::MarkLayoutViewForRebuild()
@@ -927,6 +931,7 @@ void TNDocWindow::SetPendingError(const Vireo::Error& e)
 }
 
 TNDocWindow::DataEntryHooks TNDocWindow::sDataEntryHooks;
+Vireo::Error (*TNDocWindow::sWorkspaceCloser)(Vireo::TNFileUser&) = nullptr;
 
 void TNDocWindow::SetDataEntryHooks(const DataEntryHooks& hooks) { sDataEntryHooks = hooks; }
 

@@ -1,5 +1,8 @@
 #include "schema/CatalogTree.h"
 
+#include "schema/CatalogChangeBroadcaster.h"
+#include "scripts/ScriptingManager.h"
+
 #include "Trellis/TNCatalogOrder.h"
 
 #include <algorithm>
@@ -12,6 +15,21 @@ const Vireo::unistring kSeparatorText(u"\u2014\u2014\u2014\u2014\u2014\u2014\u20
 }
 
 const Vireo::unistring& CatalogTree::SeparatorText() { return kSeparatorText; }
+
+CatalogTree::CatalogTree() { CatalogChangeBroadcaster::GetBroadcaster().AddListener(this); }
+
+CatalogTree::~CatalogTree() { CatalogChangeBroadcaster::GetBroadcaster().RemoveListener(this); }
+
+void CatalogTree::OnCatalogChange(const Vireo::TNFileUser& file, const Vireo::HBAbstractKey& catalog,
+    const Vireo::HBAbstractKey& member)
+{
+    const Vireo::TNFileUser* own = GetTreeFile();
+    if (!own || own != &file || m_ignoreChangeDepth > 0)
+        return;
+    if (IsOwnCatalog(catalog))
+        RebuildTree();
+    ScriptingManager::TheManager().OnCatalogChange(file, catalog, member);
+}
 
 void CatalogTree::RebuildTree()
 {

@@ -5,6 +5,7 @@
 #include "layoutmode/LAY.h"
 
 #include "Stratum/DBError.h"
+#include "Stratum/HBAbstractKey.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
 
@@ -48,6 +49,11 @@ Vireo::unistring LayoutCatalogTree::GetMemberName(uint32_t key) const
 {
     auto layout = m_file ? m_file->GetLayoutCatalog().GetLayout(key) : nullptr;
     return layout && (!m_filter || m_filter(key)) ? layout->GetName() : Vireo::unistring();
+}
+
+bool LayoutCatalogTree::IsOwnCatalog(const Vireo::HBAbstractKey& catalog) const
+{
+    return catalog.StartsWith(Vireo::KLayoutDefs);
 }
 
 TNDocWindow* LayoutCatalogTree::FindWindowShowing(Vireo::TNFileUser& file, uint32_t layoutKey, bool layoutModeOnly)
@@ -120,7 +126,12 @@ std::vector<size_t> LayoutCatalogTree::RowsOfBlock(size_t at, const std::vector<
 
 Vireo::Error LayoutCatalogTree::Store(const Vireo::TNLayoutCatalog& kept)
 {
-    Vireo::Error e = m_file->SaveSolution();
+    Vireo::Error e;
+    {
+        // The edit rebuilds the tree once it is stored.
+        IgnoreChanges ignore(*this);
+        e = m_file->SaveSolution();
+    }
     if (e)
         m_file->GetLayoutCatalog() = kept;
     else

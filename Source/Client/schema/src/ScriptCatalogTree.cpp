@@ -1,5 +1,6 @@
 #include "schema/ScriptCatalogTree.h"
 
+#include "Stratum/HBAbstractKey.h"
 #include "Trellis/TNScriptCatalog.h"
 
 const Vireo::TNCatalogOrder* ScriptCatalogTree::GetOrder() const
@@ -11,4 +12,9 @@ Vireo::unistring ScriptCatalogTree::GetMemberName(uint32_t key) const
 {
     auto script = m_catalog ? m_catalog->GetScript(key) : nullptr;
     return script ? script->GetName() : Vireo::unistring();
+}
+
+bool ScriptCatalogTree::IsOwnCatalog(const Vireo::HBAbstractKey& catalog) const
+{
+    return catalog.StartsWith(Vireo::KScriptDefs);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "framework/CMacListCtrl.h"
+#include "scripts/DataViewerAuthentication.h"
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ViewerValueSource.h"
 #include "Trellis/TNFileUser.h"
@@ -9,6 +10,11 @@
 #include <vector>
 
 MAC_IMPLEMENT_DYNAMIC(CCurrentViewerPage, CViewerPageBase)
+
+MAC_BEGIN_MESSAGE_MAP(CCurrentViewerPage, CViewerPageBase)
+    MAC_ON_COMMAND(CCurrentViewerPage::kShowButton, OnShowButton)
+    MAC_ON_LIST_SELCHANGE(CCurrentViewerPage::kList, OnListSelChange)
+MAC_END_MESSAGE_MAP()
 
 namespace {
 
@@ -34,11 +40,12 @@ void CCurrentViewerPage::InsertColumns(CMacListCtrl& list)
 bool CCurrentViewerPage::HasAccess()
 {
     ScriptRuntime& runtime = GetRuntime();
-    bool access = false;
-    if ((runtime.IsScriptRunning() || runtime.IsScriptPaused()) && runtime.GetCurrentElement())
+    Vireo::TNFileUser* file = m_data.GetFileUser();
+    bool access = IsDebugAuthenticatedFor(file);
+    if (!access && (runtime.IsScriptRunning() || runtime.IsScriptPaused()) && runtime.GetCurrentElement())
         access = runtime.HasModifiableAccess(true);
-    else
-        access = HasFileAccess(m_data.GetFileUser());
+    else if (!access)
+        access = HasFileAccess(file);
     SetItems(access);
     return access;
 }
@@ -87,4 +94,27 @@ void CCurrentViewerPage::ClearList(bool all, const ViewerListDataSpec::FieldList
     m_data.ClearList(all, fields);
     if (GetList())
         Invalidate();
+}
+
+void CCurrentViewerPage::OnListSelChange()
+{
+    const CMacListCtrl* list = GetList();
+    if (!list)
+        return;
+    for (int row = 0; row < m_data.GetRowCount(); ++row)
+        m_data.SetItemSelected(row, list->IsItemSelected(row));
+    SetItems(HasAccess());
+}
+
+void CCurrentViewerPage::OnShowButton()
+{
+    const CMacListCtrl* list = GetList();
+    if (!list || !m_watch || !HasAccess())
+        return;
+    std::vector<Vireo::unistring> names;
+    for (int row = 0; row < m_data.GetRowCount(); ++row)
+        if (list->IsItemSelected(row))
+            names.push_back(m_data.GetItemText(row, CurrentViewerData::kColumnName));
+    if (!names.empty())
+        m_watch(std::move(names));
 }

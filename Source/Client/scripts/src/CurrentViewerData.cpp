@@ -42,6 +42,13 @@ bool CurrentViewerData::GetItemSelected(int row) const
     return entry && entry->selected;
 }
 
+void CurrentViewerData::SetItemSelected(int row, bool selected)
+{
+    size_t group = 0, index = 0;
+    if (Entry* entry = EntryAt(row, group, index))
+        entry->selected = selected;
+}
+
 Vireo::TNFileUser* CurrentViewerData::GetFileUser() const
 {
     if (m_runtime.IsScriptRunning() || m_runtime.IsScriptPaused())

@@ -4,7 +4,9 @@
 #include "docwindow/TNDocWindow.h"
 #include "scripts/CSortDialog.h"
 #include "scripts/CSpecifyRecordNumberDlog.h"
+#include "scripts/ScriptingManager.h"
 
+#include "app/TNAppFileUser.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -27,4 +29,12 @@ void SCRIPTS_InstallDialogs()
         return CSpecifyRecordNumberDlog(window, count).DoModal() == 1;
     };
     DOCWINDOW_SetDialogs(std::move(dialogs));
+}
+
+void SCRIPTS_InstallWindowHooks()
+{
+    TNDocWindow::SetScriptWorkspaceCloser([](Vireo::TNFileUser& file) -> Vireo::Error {
+        auto* app = dynamic_cast<TNAppFileUser*>(&file);
+        return app ? ScriptingManager::TheManager().CloseAllWindows(*app) : Vireo::Error();
+    });
 }

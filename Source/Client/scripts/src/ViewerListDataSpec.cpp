@@ -7,6 +7,8 @@
 
 Vireo::unistring ViewerListDataSpec::QualifiedName(const Vireo::ScriptFieldSpec& field)
 {
+    if (field.table.empty())
+        return field.field;
     Vireo::unistring name = field.table;
     name += u"::";
     name += field.field.str();

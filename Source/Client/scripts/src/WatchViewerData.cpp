@@ -8,6 +8,7 @@
 void WatchViewerData::SetExpressions(std::vector<Vireo::unistring> expressions)
 {
     m_expressions = std::move(expressions);
+    m_values.clear();
     SetItemCount(int(m_expressions.size()));
 }
 
@@ -32,19 +33,23 @@ Vireo::unistring WatchViewerData::GetItemText(int row, int column) const
     Vireo::unistring text;
     if (column == 0)
         GetName(row, text, true);
+    else if (column == 1 && row >= 0 && size_t(row) < m_values.size())
+        text = m_values[size_t(row)];
     return text;
 }
 
 bool WatchViewerData::DeleteItem(int row, int count)
 {
-    if (row >= 0 && count > 0 && size_t(row) < m_expressions.size())
-        m_expressions.erase(m_expressions.begin() + row,
-            m_expressions.begin() + std::min<std::ptrdiff_t>(row + count, std::ptrdiff_t(m_expressions.size())));
+    for (std::vector<Vireo::unistring>* rows : { &m_expressions, &m_values })
+        if (row >= 0 && count > 0 && size_t(row) < rows->size())
+            rows->erase(rows->begin() + row,
+                rows->begin() + std::min<std::ptrdiff_t>(row + count, std::ptrdiff_t(rows->size())));
     return ViewerListDataSpec::DeleteItem(row, count);
 }
 
 bool WatchViewerData::DeleteAllItems()
 {
     m_expressions.clear();
+    m_values.clear();
     return ViewerListDataSpec::DeleteAllItems();
 }

@@ -5,6 +5,12 @@
 #include "scripts/CDataViewerSheet.h"
 #include "scripts/DataViewerAuthentication.h"
 #include "scripts/ViewerValueSource.h"
+#include "app/AppCommand.h"
+#include "app/AppUpdateCommand.h"
+#include "framework/CMacCmdUI.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSClock.h"
+#include "AppKit/NSRunLoop.h"
 #include "AppKit/NSView.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +48,12 @@ public:
 
 using Entry = CurrentViewerData::Entry;
 
+bool Shown(CViewerPageBase& page, int id)
+{
+    NSView* view = page.GetCocoaControl(unsigned(id), "NSView");
+    return view && !view->isHidden();
+}
+
 Entry Row(const char16_t* name, bool selected = false)
 {
     return { name, {}, {}, selected };
@@ -66,11 +78,6 @@ protected:
     }
     CCurrentViewerPage& Current() { return m_sheet->GetCurrentPage(); }
     CWatchViewerPage& Watch() { return m_sheet->GetWatchPage(); }
-    static bool Shown(CViewerPageBase& page, int id)
-    {
-        NSView* view = page.GetCocoaControl(unsigned(id), "NSView");
-        return view && !view->isHidden();
-    }
     // The Current page's rows in three groups as the value source leaves them.
     void FillCurrent(std::vector<Entry> first, std::vector<Entry> second, std::vector<Entry> third)
     {
@@ -99,7 +106,7 @@ TEST_F(DataViewerTest, OnlyTheShownPageFollowsTheScript)
     EXPECT_EQ(m_current.refreshes, shown) << "the Current page stays as it was";
 }
 
-TEST_F(DataViewerTest, WithoutAWindowTheListGivesWayToTheMessageAndTheLockOpens)
+TEST_F(DataViewerTest, WithoutAWindowTheListGivesWayToTheMessage)
 {
     Current().Invalidate();
     EXPECT_TRUE(Shown(Current(), CViewerPageBase::kList)) << "the file's account has full access";
@@ -114,7 +121,7 @@ TEST_F(DataViewerTest, WithoutAWindowTheListGivesWayToTheMessageAndTheLockOpens)
     EXPECT_TRUE(Shown(Current(), CViewerPageBase::kNoAccessText));
     EXPECT_EQ(Current().GetCtlText(CViewerPageBase::kNoAccessText),
         Vireo::unistring(u"You do not have the access privileges to view this information."));
-    EXPECT_TRUE(Current().IsCtlEnabled(CViewerPageBase::kLockButton));
+    EXPECT_FALSE(Current().IsCtlEnabled(CViewerPageBase::kLockButton)) << "no file to give an account for";
 
     m_sheet->SetActivePage(1);
     Watch().Invalidate();
@@ -196,4 +203,192 @@ TEST_F(DataViewerTest, WatchExpressionsListOnOneLineAndAreSavedAsTyped)
     EXPECT_TRUE(registry.Read(u"Dialogs\\6523", u"One", width, -1));
     EXPECT_EQ(width, int32_t(Current().GetList()->GetColumnWidth(2)));
     EXPECT_FALSE(registry.Exists(u"Dialogs\\6523", u"Three"));
+}
+
+namespace {
+
+// What a list shows, a row a line: its columns' texts joined by '|'.
+std::vector<std::string> Rows(const XListDataSpec& data, int columns, int first = 0)
+{
+    std::vector<std::string> rows;
+    for (int row = 0; row < data.GetItemCount(); ++row) {
+        std::string line;
+        for (int column = first; column < first + columns; ++column)
+            line += (column > first ? "|" : "") + data.GetItemText(row, column).ToUTF8();
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+using Lines = std::vector<std::string>;
+
+}
+
+// The viewer as its command opens it, over the runtime's own values.
+class OpenDataViewerTest : public ScriptRuntimeTest {
+protected:
+    void SetUp() override
+    {
+        ScriptRuntimeTest::SetUp();
+        m_registry.DeleteKey(u"Watch List");
+        // The file's start script sets globals of its own.
+        m_rt->GetGlobalVariables().Clear();
+        ASSERT_TRUE(CDataViewerSheet::Open(*m_rt, &m_registry));
+    }
+    void TearDown() override
+    {
+        m_rt->CloseDataViewer();
+        ScriptRuntimeTest::TearDown();
+    }
+    CDataViewerSheet& Sheet() { return *m_rt->GetDataViewer(); }
+    CCurrentViewerPage& Current() { return Sheet().GetCurrentPage(); }
+    CWatchViewerPage& Watch() { return Sheet().GetWatchPage(); }
+    // Clicks the page's button; false when it is disabled.
+    static bool Click(CViewerPageBase& page, int id)
+    {
+        auto* button = NSDynamicCast<NSButton>(page.GetCocoaControl(unsigned(id), "NSButton"));
+        if (!button || !button->isEnabled())
+            return false;
+        button->performClick(nullptr);
+        return true;
+    }
+    static void SelectRows(CViewerPageBase& page, std::initializer_list<int> rows)
+    {
+        CMacListCtrl* list = page.GetList();
+        list->SelectNone();
+        for (int row : rows)
+            list->SelectItem(row, true, true, 1);
+        if (auto* watch = dynamic_cast<CWatchViewerPage*>(&page))
+            watch->OnListSelChange();
+        else
+            static_cast<CCurrentViewerPage&>(page).OnListSelChange();
+    }
+
+    XRegistry m_registry;
+};
+
+TEST_F(OpenDataViewerTest, TheCurrentPageListsTheScriptsVariablesAndFieldsAsItRuns)
+{
+    ShowAppointments();
+    Lines during;
+    m_rt->onStep = [&] {
+        during = Rows(Current().GetData(), 3, 1);
+        return Vireo::Error();
+    };
+    ASSERT_FALSE(Run({ Named(Vireo::ScriptRuntimeBase::kStepSetVariable, "$count", "2"),
+        Named(Vireo::ScriptRuntimeBase::kStepSetVariable, "$$who", "\"Ann\""), SetField("TransferStatus", "3"),
+        Step(TestRuntime::kTestStep) }));
+    EXPECT_EQ(during, (Lines { "$count|2|Number", "$$who|Ann|Text", "TransferStatus|3|Field" }));
+    EXPECT_EQ(Current().GetList()->GetItemCount(), 3);
+
+    // Selected rows stay selected through the refresh after a step.
+    SelectRows(Current(), { 1 });
+    EXPECT_TRUE(Current().IsCtlEnabled(CCurrentViewerPage::kShowButton));
+    m_rt->InvalDataViewer(true);
+    EXPECT_EQ(Rows(Current().GetData(), 1, 1), (Lines { "$$who", "TransferStatus" })) << "the script's locals are gone";
+    EXPECT_TRUE(Current().GetList()->IsItemSelected(0));
+
+    // The selected row goes to be watched.
+    ASSERT_TRUE(Click(Current(), CCurrentViewerPage::kShowButton));
+    EXPECT_TRUE(Sheet().IsWatchPageActive());
+    EXPECT_EQ(Rows(Watch().GetData(), 2), (Lines { "$$who|Ann" }));
+    EXPECT_EQ(Watch().GetCtlText(CWatchViewerPage::kExpressionControl), Vireo::unistring(u"$$who"));
+
+    Sheet().SetActivePage(0);
+    Sheet().ClearCurrent(true, nullptr);
+    m_rt->InvalDataViewer(true);
+    EXPECT_EQ(Rows(Current().GetData(), 1, 1), (Lines { "$$who" })) << "the fields are forgotten";
+}
+
+TEST_F(OpenDataViewerTest, WatchedExpressionsAreSolvedEditedAndKeptForTheNextViewer)
+{
+    Sheet().SetActivePage(1);
+    const auto type = [&](const char16_t* text) { Watch().SetCtlText(CWatchViewerPage::kExpressionControl, text); };
+    type(u"   ");
+    EXPECT_TRUE(Click(Watch(), CWatchViewerPage::kAddButton));
+    EXPECT_EQ(Watch().GetData().GetItemCount(), 0) << "blanks are no expression";
+    for (const char16_t* text : { u"1 + 2", u"1 +", u"Length ( \"a\tb\" )" }) {
+        type(text);
+        EXPECT_TRUE(Click(Watch(), CWatchViewerPage::kAddButton));
+    }
+    EXPECT_EQ(Rows(Watch().GetData(), 2), (Lines { "1 + 2|3", "1 +|?", "Length ( \"a b\" )|3" }));
+    for (int id : { 116, 117, 118 })
+        EXPECT_TRUE(Watch().IsCtlEnabled(id)) << "the last added is selected: " << id;
+
+    SelectRows(Watch(), { 0 });
+    EXPECT_EQ(Watch().GetCtlText(CWatchViewerPage::kExpressionControl), Vireo::unistring(u"1 + 2"));
+    type(u"2 * 5");
+    EXPECT_TRUE(Click(Watch(), CWatchViewerPage::kEditButton));
+    SelectRows(Watch(), { 0, 1 });
+    EXPECT_TRUE(Click(Watch(), CWatchViewerPage::kDuplicateButton));
+    EXPECT_EQ(Rows(Watch().GetData(), 2, 0),
+        (Lines { "2 * 5|10", "1 +|?", "2 * 5|10", "1 +|?", "Length ( \"a b\" )|3" }));
+    SelectRows(Watch(), { 1, 3, 4 });
+    EXPECT_TRUE(Click(Watch(), CWatchViewerPage::kRemoveButton));
+    EXPECT_EQ(Rows(Watch().GetData(), 1), (Lines { "2 * 5", "2 * 5" }));
+    EXPECT_FALSE(Watch().IsCtlEnabled(CWatchViewerPage::kRemoveButton)) << "nothing is selected";
+
+    // The next viewer reads the shorter list back, and the widths.
+    Watch().GetList()->SetColumnWidth(0, 123);
+    m_rt->CloseDataViewer();
+    ASSERT_TRUE(CDataViewerSheet::Open(*m_rt, &m_registry));
+    Sheet().SetActivePage(1);
+    Watch().Invalidate();
+    EXPECT_EQ(Rows(Watch().GetData(), 2), (Lines { "2 * 5|10", "2 * 5|10" }));
+    EXPECT_EQ(Watch().GetList()->GetColumnWidth(0), 123);
+}
+
+TEST_F(OpenDataViewerTest, TheLockTakesAnAccountWithFullAccessUntilLockedAgain)
+{
+    auto& ui = dynamic_cast<tn::test::ScriptedSessionUI&>(m_session.GetUI());
+    const Vireo::unistring account = m_fu->GetAccountName();
+    m_fu->SetLogin(u"Clerk", Vireo::KNull, 0);
+    Current().Invalidate();
+    EXPECT_TRUE(Shown(Current(), CViewerPageBase::kNoAccessText));
+    ASSERT_TRUE(Current().IsCtlEnabled(CViewerPageBase::kLockButton));
+
+    ui.logins = { { u"Admin", u"wrong" } };
+    EXPECT_TRUE(Click(Current(), CViewerPageBase::kLockButton));
+    EXPECT_TRUE(gDebugAuthUserName.empty()) << "a wrong password unlocks nothing";
+    EXPECT_TRUE(Shown(Current(), CViewerPageBase::kNoAccessText));
+
+    ui.logins = { { u"Admin", u"" } };
+    EXPECT_TRUE(Click(Current(), CViewerPageBase::kLockButton));
+    EXPECT_EQ(gDebugAuthUserName, Vireo::unistring(u"Admin"));
+    EXPECT_TRUE(gDebugAuthPassword.empty()) << "the password is not kept";
+    EXPECT_TRUE(Shown(Current(), CViewerPageBase::kList));
+    ASSERT_TRUE(Current().IsCtlEnabled(CViewerPageBase::kLockButton)) << "it locks again";
+
+    EXPECT_TRUE(Click(Current(), CViewerPageBase::kLockButton));
+    EXPECT_TRUE(gDebugAuthUserName.empty());
+    EXPECT_TRUE(Shown(Current(), CViewerPageBase::kNoAccessText));
+    m_fu->SetLogin(account, Vireo::KIndex, ~0u);
+}
+
+TEST_F(OpenDataViewerTest, TheCommandOpensAndClosesTheViewerAndMarksIt)
+{
+    struct UpdateUI : CMacCmdUI {
+        void Enable(signed char on) override { enabled = on != 0; }
+        void SetCheck(int on) override { checked = on; }
+        bool enabled = false;
+        int checked = -1;
+    };
+    const auto update = [&] {
+        UpdateUI ui;
+        ui.m_nID = kDataViewerCommand;
+        AppUpdateCommand(m_w, &ui, true);
+        return std::pair(ui.enabled, ui.checked);
+    };
+    EXPECT_EQ(update(), std::pair(true, 1));
+    EXPECT_TRUE(AppExecuteCommand(m_w, kDataViewerCommand, true, false));
+    EXPECT_EQ(m_rt->GetDataViewer(), nullptr);
+    EXPECT_EQ(update(), std::pair(true, 0));
+    EXPECT_TRUE(AppExecuteCommand(m_w, kDataViewerCommand, true, false));
+    ASSERT_NE(m_rt->GetDataViewer(), nullptr);
+
+    // The window's close box closes it once its own handling is over.
+    EXPECT_FALSE(Sheet().ShouldWindowClose());
+    ASSERT_NE(m_rt->GetDataViewer(), nullptr);
+    NSRunLoop::currentRunLoop().runModeBeforeDate(NSDefaultRunLoopMode, NSClock::Current().now());
+    EXPECT_EQ(m_rt->GetDataViewer(), nullptr);
 }

@@ -20,13 +20,17 @@
 #include "scripts/SMU_Command.h"
 #include "scripts/ScanScript.h"
 #include "scripts/ScriptView.h"
+#include "scripts/ScriptDialogs.h"
 #include "scripts/ScriptingManager.h"
+#include "schema/LayoutCatalogTree.h"
 #include "scripts/StepNameIndices.h"
 #include "scripts/TNScriptingPreferencesControllerMac.h"
 #include "text/XScrap.h"
 #include "Stratum/DBSession.h"
 #include "Stratum/HBPosition.h"
 #include "Trellis/ScriptStep.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/ScriptStepList.h"
 #include "Trellis/TNSolutionStore.h"
 #include "Trellis/XMLIScriptStep.h"
@@ -1253,4 +1257,56 @@ TEST_F(ScriptingManagerTest, ACatalogChangeRefreshesAndClosesTheWindowOfADeleted
     m_log.commands.clear();
     Manager().OnCatalogChange(File(), Vireo::KScriptDefs, gone);
     EXPECT_EQ(m_log.commands, (Log { { "workspace", 0 } })) << "the window is gone";
+}
+
+TEST_F(ScriptingManagerTest, TheFilesCatalogueTreesPassItsChangesOnToTheWorkspace)
+{
+    using Log = std::vector<std::pair<std::string, int>>;
+    File().OnCatalogChange(Vireo::KScriptDefs, m_first->GetCatalogKey());
+    EXPECT_TRUE(m_log.commands.empty()) << "no tree listens";
+    {
+        LayoutCatalogTree tree(&File());
+        tree.RebuildTree();
+        const size_t rows = tree.GetNodes().size();
+        File().OnCatalogChange(Vireo::KScriptDefs, m_first->GetCatalogKey());
+        EXPECT_EQ(m_log.commands, (Log { { "workspace", 0 }, { "second", 0 } }));
+        EXPECT_EQ(m_model->scriptKey, m_first->GetCatalogKey());
+
+        // Its own catalogue's change rebuilds it; its own edit is not heard twice.
+        auto layout = Vireo::MakeRefCounted<Vireo::TNLayout>();
+        layout->SetName(u"Heard of");
+        ASSERT_FALSE(File().GetLayoutCatalog().AddLayout(layout));
+        m_log.commands.clear();
+        File().OnCatalogChange(Vireo::KLayoutDefs, Vireo::KUnknown);
+        EXPECT_EQ(tree.GetNodes().size(), rows + 1);
+        EXPECT_EQ(m_log.commands, (Log { { "workspace", 0 }, { "second", 0 } }));
+        m_log.commands.clear();
+        Vireo::Error error;
+        ASSERT_GE(tree.CreateNode(-1, u"Folder", true, false, false, error), 0) << error.Code();
+        EXPECT_TRUE(m_log.commands.empty());
+    }
+    m_log.commands.clear();
+    File().OnCatalogChange(Vireo::KScriptDefs, m_first->GetCatalogKey());
+    EXPECT_TRUE(m_log.commands.empty()) << "the tree is gone";
+}
+
+TEST_F(ScriptingManagerTest, ClosingTheFilesLastWindowClosesItsWorkspaceOnceSaved)
+{
+    SCRIPTS_InstallWindowHooks();
+    ASSERT_TRUE(m_first->Disable({ 0 }));
+    auto* other = m_session.OpenWindow(*m_fu, false, true);
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(m_session.CloseWindow(*other, false));
+    EXPECT_TRUE(m_log.closed.empty()) << "another window of the file is open";
+
+    NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+    EXPECT_FALSE(m_session.CloseWindow(*m_w, false)) << "the unsaved script keeps the window";
+    EXPECT_TRUE(m_log.closed.empty());
+
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    EXPECT_TRUE(m_session.CloseWindow(*m_w, false));
+    m_w = nullptr;
+    EXPECT_EQ(m_log.closed, (std::vector<std::string> { "second", "workspace" }));
+    EXPECT_EQ(Stored(u"First"), "0- 1");
+    TNDocWindow::SetScriptWorkspaceCloser(nullptr);
 }

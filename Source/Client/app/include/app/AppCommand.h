@@ -11,6 +11,9 @@ namespace Vireo {
 class TNWindowModel;
 }
 
+// Opens the data viewer, or closes the one open.
+constexpr unsigned int kDataViewerCommand = 49297;
+
 // The one entry of every command: by the id's range to the application's
 // message map, to the Cocoa responder chain, or (when enabled) to the
 // command switch. scripted: a script or another internal caller runs it;

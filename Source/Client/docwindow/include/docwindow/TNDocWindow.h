@@ -146,7 +146,11 @@ public:
     void SetChangeMask(uint64_t mask) { m_changeMask = mask; }
     // Leaving layout mode and closing ask whether to keep the layout edits.
     Vireo::Error CommitLayoutEdits() override;
+    // Closing the last window of its file first closes the file's script
+    // workspaces (through the hook the scripts layer installs); when they
+    // cannot be saved the window stays open.
     bool OnCloseWindow() override;
+    static void SetScriptWorkspaceCloser(Vireo::Error (*closer)(Vireo::TNFileUser&)) { sWorkspaceCloser = closer; }
     // A secondary click on a part (not on an object) in browse or find mode.
     bool DoContextMenu(const Vireo::CoordPoint& point, int16_t partType, int16_t part) override;
     // Deleting a record (50235), a portal row (50234) or the found set
@@ -553,6 +557,7 @@ private:
 
     static uint64_t m_nextID;
     static DataEntryHooks sDataEntryHooks;
+    static Vireo::Error (*sWorkspaceCloser)(Vireo::TNFileUser&);
 
     uint32_t m_statusFlags = 0;
     bool m_keepFlag = true;

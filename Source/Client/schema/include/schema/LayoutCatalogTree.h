@@ -62,6 +62,8 @@ public:
 protected:
     const Vireo::TNCatalogOrder* GetOrder() const override;
     Vireo::unistring GetMemberName(uint32_t key) const override;
+    const Vireo::TNFileUser* GetTreeFile() const override { return m_file; }
+    bool IsOwnCatalog(const Vireo::HBAbstractKey& catalog) const override;
 
 private:
     // The order's entries of the node: a folder up to its end.

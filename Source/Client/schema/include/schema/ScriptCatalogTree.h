@@ -16,6 +16,7 @@ public:
 protected:
     const Vireo::TNCatalogOrder* GetOrder() const override;
     Vireo::unistring GetMemberName(uint32_t key) const override;
+    bool IsOwnCatalog(const Vireo::HBAbstractKey& catalog) const override;
 
 private:
     const Vireo::TNScriptCatalog* m_catalog;

@@ -2,7 +2,7 @@
 
 #include "framework/CMacPropertySheet.h"
 
-#include <initializer_list>
+#include <vector>
 
 class CMacListCtrl;
 class ScriptRuntime;
@@ -17,6 +17,7 @@ class TNFileUser;
 // column widths kept in the preferences.
 class CViewerPageBase : public XPropertyPage {
     MAC_DECLARE_DYNAMIC(CViewerPageBase)
+    MAC_DECLARE_MESSAGE_MAP()
 public:
     static constexpr int kList = 113, kNoAccessText = 143, kLockButton = 121;
     static constexpr int16_t kNoAccessMessage = 2033;
@@ -24,23 +25,37 @@ public:
 
     CViewerPageBase(unsigned templateId, ScriptRuntime& runtime);
 
+    // The columns take the widths kept in the preferences.
     bool OnInitDialog() override;
     virtual bool HasAccess() = 0;
+    // Redraws the page as the runtime does after a step.
+    virtual void Invalidate() = 0;
     void UpdateLockButton();
-    // "Dialogs\<template id>", the widths of the columns at the positions
-    // under "Zero", "One", "Two".
-    void SaveColumnWidths(XRegistry& registry, std::initializer_list<long> positions);
+    // "Dialogs\<template id>", the widths of the page's columns under
+    // "Zero", "One", "Two".
+    void SaveColumnWidths(XRegistry& registry);
+    // Unlocked, asks for an account with full access to the page's file;
+    // one already given is forgotten.
+    void OnLockButton();
     CMacListCtrl* GetList() const;
+    // Where the widths are kept: the application's preferences unless set.
+    void SetRegistry(XRegistry* registry) { m_registry = registry; }
+    XRegistry* GetRegistry() const { return m_registry; }
     ScriptRuntime& GetRuntime() const { return m_runtime; }
 
 protected:
     virtual ViewerListDataSpec& GetListData() = 0;
     virtual void InsertColumns(CMacListCtrl& list) = 0;
+    // The columns whose widths are kept, in key order.
+    virtual std::vector<long> GetKeptColumns() const = 0;
+    // The file whose access the page shows; null without one.
+    virtual Vireo::TNFileUser* GetAccessFile() const = 0;
     // The list or the message, as access allows.
     void ShowListFor(bool access);
-    // Full access to file, or, without it, the stored account's access.
+    // Full access to file, or an account with full access given for it.
     static bool HasFileAccess(const Vireo::TNFileUser* file);
 
 private:
     ScriptRuntime& m_runtime;
+    XRegistry* m_registry;
 };

@@ -30,6 +30,7 @@ public:
     int GetRowCount() const;
     // False beyond the end.
     bool GetItemSelected(int row) const;
+    void SetItemSelected(int row, bool selected);
     // The file the page's access is decided for: that of the script the
     // debugger shows while one runs or is paused, else the viewer's
     // window's; null without either.

@@ -20,7 +20,8 @@ public:
     // Deletes every row, or (not all) the rows of the fields; either way the
     // value source is then told to clear.
     void ClearList(bool all, const FieldList* fields);
-    // "table::field": the name a row of a field goes by.
+    // "table::field" (the field alone when it names no occurrence): the
+    // name a row of a field goes by.
     static Vireo::unistring QualifiedName(const Vireo::ScriptFieldSpec& field);
 
 private:

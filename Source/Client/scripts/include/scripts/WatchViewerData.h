@@ -2,6 +2,7 @@
 
 #include "scripts/ViewerListDataSpec.h"
 
+#include <utility>
 #include <vector>
 
 class ScriptRuntime;
@@ -14,9 +15,11 @@ class WatchViewerData : public ViewerListDataSpec {
 public:
     WatchViewerData(ViewerValueSource& source, ScriptRuntime& runtime) : ViewerListDataSpec(source), m_runtime(runtime) {}
 
-    // The rows become these expressions.
+    // The rows become these expressions, their values not yet known.
     void SetExpressions(std::vector<Vireo::unistring> expressions);
     const std::vector<Vireo::unistring>& GetExpressions() const { return m_expressions; }
+    // The rows' values, as the value source solved them.
+    void SetValues(std::vector<Vireo::unistring> values) { m_values = std::move(values); }
     // The row's expression as stored, or for display on one line (line
     // breaks and tabs as spaces); a row beyond the end leaves out as it
     // is. Always true.
@@ -31,4 +34,5 @@ public:
 private:
     ScriptRuntime& m_runtime;
     std::vector<Vireo::unistring> m_expressions;
+    std::vector<Vireo::unistring> m_values;
 };
