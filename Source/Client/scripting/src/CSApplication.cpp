@@ -22,9 +22,11 @@
 #include "scripting/CSModelDirectorData.h"
 #include "scripting/OMApplication.h"
 #include "scripting/OMDocument.h"
+#include "scripting/OSLApplication.h"
 #include "scripting/OSLDBRecord.h"
 #include "scripting/OSLRecord.h"
 #include "scripting/OSLDBScript.h"
+#include "scripting/OSLLayout.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UAppleEventsMgr.h"
 
@@ -57,6 +59,7 @@ constexpr uint64_t kUndo = AEEventKey(kMisc, FourCharCode("undo"));
 constexpr uint64_t kDoScript = AEEventKey(kMisc, FourCharCode("dosc"));
 constexpr uint64_t kGetURL = AEEventKey(FourCharCode("GURL"), FourCharCode("GURL"));
 constexpr uint64_t kFind = AEEventKey(FourCharCode("TNPR"), FourCharCode("FIND"));
+constexpr uint64_t kSort = AEEventKey(FourCharCode("DATA"), FourCharCode("SORT"));
 constexpr uint64_t kShow = AEEventKey(kMisc, FourCharCode("mvis"));
 constexpr uint64_t kGoTo = AEEventKey(FourCharCode("TNPR"), FourCharCode("GOTO"));
 
@@ -188,6 +191,8 @@ void CSApplication::handleEventWithReplyAndResult(const AppleEvent& event, Apple
         return handleGetURLEvent(event);
     case kFind:
         return handleFindEvent(event);
+    case kSort:
+        return handleSortEvent(event);
     default:
         director->setCanHandleEvent(false);
         CSDBApplication::handleEventWithReplyAndResult(event, reply, result);
@@ -386,6 +391,21 @@ void CSApplication::handleFindEvent(const AppleEvent&)
     if (!window)
         ThrowOSErr(errAEEventFailed);
     ThrowUnlessSuccess(window->GetDataEntryModel().FindRecords(), { 0, 401, 3000 });
+}
+
+void CSApplication::handleSortEvent(const AppleEvent& event)
+{
+    // Only a "null" direct object stands for the front document window's
+    // current layout.
+    AEDesc direct;
+    if (AEGetParamDesc(&event, keyDirectObject, typeWildCard, &direct) != noErr || direct.descriptorType != typeNull)
+        ThrowOSErr(errAEEventNotHandled);
+    auto* application = dynamic_cast<OSLApplication*>(oslModelObject());
+    OSLModelObject* window = application ? application->GetDefaultWindow() : nullptr;
+    auto* layout = window ? dynamic_cast<OSLLayout*>(window->GetModelProperty(FourCharCode("pCLY"))) : nullptr;
+    if (!layout)
+        ThrowOSErr(errAENoSuchObject);
+    layout->DoAESort(event);
 }
 
 void CocoaScriptingConfigureSession(Vireo::DBSession* session)
