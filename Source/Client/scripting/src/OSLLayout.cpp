@@ -250,7 +250,8 @@ void OSLLayout::GetAEProperty(DescType property, const AEDesc& requestedType, AE
         OSLDBRows::AddCode(textType.mDesc, typeType, typeChar);
         GetAEProperty(kContents, textType, text.mDesc);
         ThrowIfOSErr(AEPutKeyDesc(&record.mDesc, FourCharCode("data"), &text.mDesc));
-        ThrowIfOSErr(AE_ChangeDescType(&record.mDesc, kLayout));
+        // Kept a plain record: the descriptor layer reads keys of record
+        // types only.
         UAEDesc::AddDesc(&result, 0, record);
         return;
     }

@@ -1013,6 +1013,29 @@ TEST_F(WindowObjects, LayoutsOfAWindowShowItsRecordsAndSwitchIt)
     // A record is no layout to switch to.
     EXPECT_EQ(Set(current, Index(kRecord, first, 1)), errAEEventNotHandled);
     EXPECT_EQ(window->GetLayoutKey(), 2u);
+    // The current cell of a layout the window does not show is none.
+    EXPECT_NE(Get(Property(Named(kLayout, first, u"Patient Form"), "pCCL")).error, 0);
+
+    // As a layout record: its name with its records' text.
+    const Reply record = Get(Property(current, "pcnt"), kLayout);
+    ASSERT_EQ(record.error, 0);
+    AEDesc name, data;
+    ASSERT_EQ(AEGetKeyDesc(&record.value, FourCharCode("pnam"), typeWildCard, &name), noErr);
+    EXPECT_EQ(Show(name), u"Patient List");
+    ASSERT_EQ(AEGetKeyDesc(&record.value, FourCharCode("data"), typeWildCard, &data), noErr);
+    EXPECT_NE(Show(data).find(u"Becker"), std::u16string::npos);
+
+    // With no records found there is no text, and nothing to write to.
+    Vireo::DBRowSetPtr none;
+    Vireo::RefCountedObjPtr<Vireo::TNEngineRowSet> empty;
+    Vireo::DBTableProxy proxy(*file, patients);
+    ASSERT_FALSE(Vireo::DBRowSet::FromRecords(proxy, {}, none));
+    ASSERT_FALSE(Vireo::TNEngineRowSet::FromRows(none, empty));
+    window->SetRowSet(empty);
+    const Reply nothing = Get(Property(current, "pcnt"), typeChar);
+    EXPECT_EQ(nothing.error, 0);
+    EXPECT_EQ(nothing.value.descriptorType, typeNull);
+    EXPECT_EQ(Set(Property(current, "pcnt"), AEUText(u"all")), errAENoSuchObject) << "the engine's 101";
 }
 
 TEST_F(WindowObjects, SortingAWindowOrdersItsFoundSet)
