@@ -1109,8 +1109,15 @@ protected:
         tools->InsertCommand(u"Alpha", 49316, 0);
         tools->InsertCommand(u"-", 0, 1);
         tools->InsertCommand(u"Beta", kMacNoCommand, 2);
+        // Item 4 holds the sub-menu 301.
+        XMenu* more = XMenu::Create(301, u"More");
+        more->InsertCommand(u"Gamma", 49317, 0);
+        tools->InsertCommand(u"More", 301, 3);
+        tools->GetNativeMenu()->itemAtIndex(3)->setSubmenu(NSRef<NSMenu>(more->GetNativeMenu()));
+        tools->AddSubMenu(more);
         bar->InstallMenu(application, 0, nullptr);
         bar->InstallMenu(tools, 0, nullptr);
+        bar->InstallMenu(more, -1, tools);
         previous = CMacMenuBar::SetCurrentMenuBar(bar);
     }
     void TearDown() override
@@ -1132,9 +1139,13 @@ TEST_F(MenuObjects, MenusAndItemsAreReadFromTheMenuBar)
     EXPECT_EQ(Show(Get(Property(Index(kMenu, AEDesc(), 1), "pnam")).value), u"\uF8FF");
     const AEDesc tools = Named(kMenu, AEDesc(), u"Tools");
     EXPECT_EQ(Show(Get(Property(AESpec(kMenu, AEDesc(), formUniqueID, AEValue(typeSInt32, 300)), "pnam")).value), u"Tools");
-    EXPECT_EQ(Get(Property(AESpec(kMenu, AEDesc(), formUniqueID, AEValue(typeSInt32, 301)), "pnam")).error, errAENoSuchObject);
-    EXPECT_EQ(Number(CountOf(tools, kItem)), 3);
-    EXPECT_EQ(Number(CountOf(tools, kMenu)), 0);
+    EXPECT_EQ(Get(Property(AESpec(kMenu, AEDesc(), formUniqueID, AEValue(typeSInt32, 302)), "pnam")).error, errAENoSuchObject);
+    EXPECT_EQ(Number(CountOf(tools, kItem)), 4);
+    EXPECT_EQ(Number(CountOf(tools, kMenu)), 0) << "sub-menus are not counted";
+    EXPECT_EQ(Show(Get(Property(Index(kMenu, tools, 4), "pnam")).value), u"More");
+    EXPECT_EQ(Show(Get(Property(Index(kItem, Named(kMenu, tools, u"more"), 1), "pnam")).value), u"Gamma");
+    EXPECT_EQ(Get(Property(Index(kMenu, tools, 1), "pnam")).error, errAENoSuchObject);
+    EXPECT_EQ(Get(Property(Named(kMenu, tools, u"Alpha"), "pnam")).error, errAEWrongDataType);
 
     struct Case {
         AEDesc item;
@@ -1170,7 +1181,9 @@ TEST_F(MenuObjects, MenusAndItemsAreReadFromTheMenuBar)
         { { FourCharCode("kocl"), AEValue(typeType, kItem) }, { FourCharCode("insh"), tools },
             { FourCharCode("prdt"), AEUText(u"Gamma") } });
     EXPECT_EQ(made.error, errAEEventFailed);
-    EXPECT_EQ(Number(CountOf(tools, kItem)), 3);
+    EXPECT_EQ(Number(CountOf(tools, kItem)), 4);
+    // Without a document window no command is enabled to run.
+    EXPECT_EQ(Send("misc", "menu", { { keyDirectObject, Index(kItem, tools, 1) } }).error, errAEEventFailed);
 
     // An item whose menu has left the bar answers nothing.
     CMacMenuBar::SetCurrentMenuBar(nullptr);
