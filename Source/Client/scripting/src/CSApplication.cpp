@@ -20,9 +20,11 @@
 #include "scripting/CSAppleEvent.h"
 #include "scripting/CSModelDirector.h"
 #include "scripting/CSModelDirectorData.h"
+#include "scripting/CSWindow.h"
 #include "scripting/OMApplication.h"
 #include "scripting/OMDocument.h"
 #include "scripting/OSLApplication.h"
+#include "scripting/OSLDirector.h"
 #include "scripting/OSLDBRecord.h"
 #include "scripting/OSLRecord.h"
 #include "scripting/OSLDBScript.h"
@@ -230,9 +232,7 @@ void CSApplication::openOrPrintDocumentsAccountsPasswordsForEvent(const AEDescLi
     AECountItems(&passwords, &p);
     if (a != p || a > n || p > n)
         ThrowOSErr(errAEBadListItem);
-    // Printing goes through the window peer, which is not there to print.
-    if (AEEventKeyOf(event) == kPrintDocuments)
-        ThrowOSErr(errAEEventNotHandled);
+    const bool print = AEEventKeyOf(event) == kPrintDocuments;
     Vireo::unistring sharedAccount, sharedPassword;
     if (a == 1) {
         sharedAccount = TextItem(accounts, 1);
@@ -252,7 +252,20 @@ void CSApplication::openOrPrintDocumentsAccountsPasswordsForEvent(const AEDescLi
         const bool ownLogin = a > 1 && j <= a;
         Vireo::unistring account = ownLogin ? TextItem(accounts, j) : sharedAccount;
         Vireo::unistring password = ownLogin ? TextItem(passwords, j) : sharedPassword;
-        if (n == 1 && path.has_filename()) {
+        if (print) {
+            // Opened for the print and closed again.
+            Vireo::DBError opened;
+            Vireo::TNWindowModel* window = CTNNovaApp::OpenDatabaseWindow(path, opened, account, password, true, true);
+            if (!window) {
+                failure = errAEEventFailed;
+            } else {
+                const int16_t printed = CSWindow::printWindowForEvent(*window, event);
+                Vireo::DBFileUserPtr file(&window->GetFileUser());
+                if (Vireo::DBSession* session = OSLDirector::GetAESession())
+                    (void)session->CloseFileUser(file);
+                failure = printed;
+            }
+        } else if (n == 1 && path.has_filename()) {
             std::error_code error;
             if (!std::filesystem::exists(path, error)) {
                 failure = fnfErr;

@@ -1,8 +1,6 @@
 #include "scripting/OSLLayout.h"
 
 #include "Carbon/AEObjects.h"
-#include "Stratum/DBCatalog.h"
-#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTransaction.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -101,14 +99,10 @@ OSLDBLayout::~OSLDBLayout() = default;
 
 int32_t OSLDBLayout::GetLayoutAccess() const
 {
-    Vireo::DBFileUser& file = GetFile();
-    if (file.HasGlobalAccess())
-        return 3;
-    Vireo::DBCatalog sets(file.GetFile(), Vireo::DBCatalogKeys::kPrivileges);
-    Vireo::DBPrivileges privileges(sets, file.GetPrivilegesKey());
-    Vireo::DBAccessLevel level = 0, records = 0;
-    Vireo::TNLayoutCatalog::GetPrivileges(privileges, GetLayoutKeyOfInterest(), level, records);
-    return level;
+    Vireo::TNFileUser* solution = Solution(GetFile());
+    auto layout = solution ? solution->GetLayoutCatalog().GetLayout(Vireo::TNLayout::Key(GetLayoutKeyOfInterest()))
+                           : nullptr;
+    return layout ? int32_t(layout->GetLayoutAccess()) : int32_t(Vireo::TNLayout::kNoAccess);
 }
 
 OSLModelObject* OSLDBLayout::HandleCreateElementEvent(DescType elementClass, DescType position,

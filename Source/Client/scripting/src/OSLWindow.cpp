@@ -14,6 +14,9 @@
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 #include "dialogs/TNError.h"
+#include "app/CTNNovaApp.h"
+#include "app/TNAppSession.h"
+#include "framework/CMacApp.h"
 #include "framework/CocoaAssists.h"
 #include "scripting/AE.h"
 #include "scripting/AEThrow.h"
@@ -82,13 +85,12 @@ Vireo::TNFileUser& SolutionOf(Vireo::TNWindowModel& window)
     return window.GetFileUser();
 }
 
-// The window's frame when the window does not zoom to its own standard
-// size: its zoom rectangle once set, else the frame itself.
-bool IsZoomed(const Vireo::TNWindowModel& window)
+// The program's document windows, or the model alone without a program.
+TNAppSessionUI& WindowUI()
 {
-    const Vireo::XRect &frame = window.GetFrame(), &zoom = window.GetZoomRect();
-    return zoom.Width() > 0 && frame.top == zoom.top && frame.left == zoom.left && frame.bottom == zoom.bottom
-        && frame.right == zoom.right;
+    static TNAppSessionUI modelOnly;
+    TNAppSession* session = gCMacApp ? gCMacApp->GetSession() : nullptr;
+    return session ? session->GetUI() : modelOnly;
 }
 
 }
@@ -107,6 +109,16 @@ OSLWindow* OSLWindow::CreateWindowObject(Vireo::TNWindowModel* window, OSLModelO
     if (!window)
         ThrowOSErr(errAENoSuchObject);
     return OSLAttachPeer<CSWindow>(new OSLWindow(window, container), token);
+}
+
+void OSLWindow::ShowWindow(Vireo::TNWindowModel& window)
+{
+    if (CTNNovaApp::TopDocumentWindow(true, false)) {
+        CTNNovaApp::SelectWindow(&window);
+        return;
+    }
+    window.GetSession().SetWindowVisible(window, true);
+    window.GetSession().BringToFront(window);
 }
 
 void OSLWindow::SetLayoutOfInterest(uint32_t layoutKey)
@@ -489,9 +501,9 @@ void OSLWindow::GetAEProperty(DescType property, const AEDesc& requestedType, AE
     case kVisible:
         return flag(mWindow->IsVisible());
     case kZoomed:
-        return flag(IsZoomed(*mWindow));
+        return flag(WindowUI().IsDocWindowZoomed(*mWindow));
     case kBounds: {
-        const Vireo::XRect& frame = mWindow->GetFrame();
+        const Vireo::XRect frame = WindowUI().GetDocWindowContentBounds(*mWindow);
         const int16_t rect[4] = { frame.top, frame.left, frame.bottom, frame.right };
         ThrowIfOSErr(AECreateDesc(typeQDRectangle, rect, sizeof rect, &result));
         return;
@@ -515,9 +527,13 @@ void OSLWindow::SetAEProperty(DescType property, const AEDesc& value, AEDesc& re
     case kVisible: {
         const bool visible = ReadBool(value);
         if (visible != mWindow->IsVisible())
-            mWindow->GetSession().SetWindowVisible(*mWindow, visible);
+            WindowUI().ShowDocWindow(*mWindow, visible);
         return;
     }
+    case kZoomed:
+        if (ReadBool(value) != WindowUI().IsDocWindowZoomed(*mWindow))
+            WindowUI().ZoomDocWindow(*mWindow);
+        return;
     case kBounds: {
         int16_t rect[4] = {};
         UExtractFromAEDesc::TheData(value, typeQDRectangle, rect, sizeof rect);
@@ -534,8 +550,7 @@ void OSLWindow::SetAEProperty(DescType property, const AEDesc& value, AEDesc& re
         frame.left = rect[1];
         frame.bottom = int16_t(std::clamp<int>(rect[0] + height, INT16_MIN, INT16_MAX));
         frame.right = int16_t(std::clamp<int>(rect[1] + width, INT16_MIN, INT16_MAX));
-        mWindow->SetFrame(frame);
-        mWindow->RefreshWindow();
+        WindowUI().SetDocWindowContentBounds(*mWindow, frame);
         return;
     }
     default:

@@ -583,7 +583,7 @@ TEST_F(TableObjects, OpeningDocumentsChecksWhatItIsGiven)
         { "a file that is not there", { { keyDirectObject, url("file:///nonexistent/x%20y.tnp12") } }, "odoc", fnfErr },
         { "a file that is no database", { { keyDirectObject, url("file://" + (dir / "list.csv").string()) } }, "odoc",
             errAEEventFailed },
-        { "printing", { { keyDirectObject, here } }, "pdoc", errAEEventNotHandled },
+        { "printing where no window opens for it", { { keyDirectObject, here } }, "pdoc", errAEEventFailed },
     };
     for (const Case& c : cases) {
         const char eventID[5] = { c.event[0], c.event[1], c.event[2], c.event[3], 0 };
@@ -991,6 +991,11 @@ TEST_F(WindowObjects, WindowBoundsAndVisibilityChangeTheWindow)
 
     EXPECT_EQ(Set(Property(first, "pnam"), AEUText(u"Other")), errAENotModifiable);
     EXPECT_EQ(Show(Get(Property(first, "isfl")).value), u"false");
+    // Only the program's windows zoom and print.
+    EXPECT_EQ(Show(Get(Property(first, "pzum")).value), u"false");
+    EXPECT_EQ(Send("aevt", "pdoc", { { keyDirectObject, first } }).error, errAEEventFailed);
+    EXPECT_EQ(Send("aevt", "pdoc", { { keyDirectObject, Index(kDocument, AEDesc(), 1) } }).error, 0)
+        << "a document's print is not told";
 }
 
 TEST_F(WindowObjects, LayoutsOfAWindowShowItsRecordsAndSwitchIt)

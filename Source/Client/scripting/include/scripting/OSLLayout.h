@@ -22,7 +22,7 @@ public:
     void GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const override;
     bool AEPropertyExists(DescType property) const override;
 
-    // The account's access to the layout: 3 and above may change records.
+    // The layout's access: 1 none, 2 view only, 3 full.
     int32_t GetLayoutAccess() const;
 };
 

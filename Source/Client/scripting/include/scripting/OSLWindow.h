@@ -45,6 +45,8 @@ public:
     // A new record of the found set holding data unless it is "null".
     virtual OSLRecord* CreateRecord(const AEDesc& data, bool omit, bool isRequest);
 
+    // Shows the window and brings it to the front.
+    static void ShowWindow(Vireo::TNWindowModel& window);
     // Also makes the layout's table occurrence the table of interest.
     void SetLayoutOfInterest(uint32_t layoutKey);
     // The layout of interest, or the window's current one.
