@@ -125,32 +125,27 @@ OSLModelObject* OSLApplication::CreateWindowObject(Vireo::TNWindowModel* window,
 
 OSLModelObject* OSLApplication::GetDefaultWindow() const
 {
-    if (OSLModelObject* node = GetDefaultSubModel()) {
-        if (node->GetClass() != kWindow)
-            ThrowOSErr(errAENoSuchObject);
-        return node;
-    }
-    Vireo::TNWindowModel* window = OMApplication::GetIndexedWindow(1);
-    if (!window)
-        ThrowOSErr(errAENoSuchObject);
-    StAEDescriptor token;
-    OSLModelObject* node = CreateWindowObject(window, token.mDesc);
-    const_cast<OSLApplication*>(this)->SetDefaultSubModel(node);
-    return node;
+    return GetDefaultNode(true);
 }
 
 OSLModelObject* OSLApplication::GetDefaultDocument() const
 {
+    return GetDefaultNode(false);
+}
+
+OSLModelObject* OSLApplication::GetDefaultNode(bool window) const
+{
     if (OSLModelObject* node = GetDefaultSubModel()) {
-        if (!IsDocumentClass(node->GetClass()))
+        if ((node->GetClass() == kWindow) != window)
             ThrowOSErr(errAENoSuchObject);
         return node;
     }
-    Vireo::TNWindowModel* window = OMApplication::GetIndexedWindow(1);
-    if (!window)
+    Vireo::TNWindowModel* front = OMApplication::GetIndexedWindow(1);
+    if (!front)
         ThrowOSErr(errAENoSuchObject);
     StAEDescriptor token;
-    OSLModelObject* node = CreateDocumentObject(window->GetFileUser(), token.mDesc, kDocument);
+    OSLModelObject* node = window ? CreateWindowObject(front, token.mDesc)
+                                  : CreateDocumentObject(front->GetFileUser(), token.mDesc, kDocument);
     const_cast<OSLApplication*>(this)->SetDefaultSubModel(node);
     return node;
 }

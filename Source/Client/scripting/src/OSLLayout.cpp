@@ -225,13 +225,9 @@ void OSLLayout::GetAEProperty(DescType property, const AEDesc& requestedType, AE
         OSLDBLayout::GetAEProperty(property, requestedType, result);
         return;
     }
-    if (!GetFile().HasAccess(OSLDBRows::kExportRight))
-        ThrowOSErr(errAEPrivilegeError);
-    const DescType type = GetBestType(requestedType);
-    if (type == typeObjectSpecifier) {
-        OSLDBObject::GetAEProperty(property, requestedType, result);
+    const DescType type = GetContentsType(property, requestedType, result);
+    if (!type)
         return;
-    }
     if (type == kLayout) {
         StAEDescriptor record;
         ThrowIfOSErr(AECreateList(nullptr, 0, true, &record.mDesc));

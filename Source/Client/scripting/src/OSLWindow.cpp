@@ -475,12 +475,7 @@ OSLRecord* OSLWindow::CreateRecord(const AEDesc& data, bool, bool isRequest)
     OSLRecord* record = AddRecords(found, row, row, token);
     if (!record)
         ThrowOSErr(errAEEventNotHandled);
-    if (data.descriptorType == typeNull) {
-        if (Vireo::Error e = transaction.Commit())
-            throw TNError(e);
-        return record;
-    }
-    record->SetRowsValue(transaction, data, false);
+    record->TakeNewRecordData(transaction, data);
     return record;
 }
 

@@ -52,4 +52,7 @@ public:
     OSLModelObject* GetDefaultWindow() const;
     // The front document window's file as a document node, kept likewise.
     OSLModelObject* GetDefaultDocument() const;
+
+private:
+    OSLModelObject* GetDefaultNode(bool window) const;
 };
