@@ -43,6 +43,8 @@
 #include "docwindow/DeviceGuideManager.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NovaDocPreviewController.h"
+#include "CorePrinting/PMPrinter.h"
+#include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
 #include "Trellis/TNLayout.h"
 #include "docwindow/ScrollerViewController.h"
@@ -290,6 +292,54 @@ void ProgramSessionUI::SelectDocWindow(Vireo::TNWindowModel& model)
 {
     if (auto* window = dynamic_cast<TNDocWindow*>(&model))
         window->SelectWindow(true);
+}
+
+void ProgramSessionUI::ShowDocWindow(Vireo::TNWindowModel& model, bool visible)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    if (!window || !window->GetWindowController()) {
+        TNAppSessionUI::ShowDocWindow(model, visible);
+        return;
+    }
+    if (visible)
+        window->ShowWindow();
+    else
+        window->HideWindow();
+}
+
+bool ProgramSessionUI::IsDocWindowZoomed(Vireo::TNWindowModel& model)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    DocWinControllerMac* controller = window ? window->GetWindowController() : nullptr;
+    if (!controller)
+        return false;
+    Vireo::XRect userState, standard;
+    window->GetWindowZoomState(userState, standard, false);
+    const Vireo::XRect& zoomed = controller->StandardRect();
+    return userState.top == zoomed.top && userState.left == zoomed.left && userState.bottom == zoomed.bottom
+        && userState.right == zoomed.right;
+}
+
+void ProgramSessionUI::ZoomDocWindow(Vireo::TNWindowModel& model)
+{
+    if (auto* window = dynamic_cast<TNDocWindow*>(&model))
+        window->ZoomWindow(0, false);
+}
+
+Vireo::XRect ProgramSessionUI::GetDocWindowContentBounds(Vireo::TNWindowModel& model)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    DocWinControllerMac* controller = window ? window->GetWindowController() : nullptr;
+    return controller ? controller->GetLegacyContentBounds() : TNAppSessionUI::GetDocWindowContentBounds(model);
+}
+
+void ProgramSessionUI::SetDocWindowContentBounds(Vireo::TNWindowModel& model, const Vireo::XRect& rect)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    if (DocWinControllerMac* controller = window ? window->GetWindowController() : nullptr)
+        controller->SetWindowBoundsWithLegacyContentRect(rect);
+    else
+        TNAppSessionUI::SetDocWindowContentBounds(model, rect);
 }
 
 void ProgramSessionUI::ChangeWindowStyle(Vireo::TNWindowModel& model, int appearance)
@@ -686,6 +736,28 @@ Vireo::Error ProgramSessionUI::PrintToPrinter(Vireo::TNWindowModel& model, const
 {
     return PrintWindow(model, [&](TNDocWindow& window, const PageFormat& format, const PrintSettings& settings,
                                   int16_t type) {
+        std::string reason;
+        return PrintDocWindowToPrinter(window, queue, format, settings, type, reason);
+    });
+}
+
+Vireo::Error ProgramSessionUI::PrintWithoutDialog(Vireo::TNWindowModel& model, int16_t first, int16_t last,
+    int16_t copies)
+{
+    return PrintWindow(model, [&](TNDocWindow& window, const PageFormat& format, const PrintSettings& stored,
+                                  int16_t type) {
+        PrintSettings settings = stored;
+        if (first > 0 || last > 0)
+            settings.SetPageRange(first > 0 ? first : settings.GetFirstPage(),
+                last > 0 ? last : settings.GetLastPage());
+        if (copies > 0)
+            settings.SetCopies(copies);
+        std::string queue = settings.GetPrinterName().ToUTF8();
+        if (queue.empty())
+            if (std::optional<PMPrinter> printer = PMPrinter::Default())
+                queue = printer->GetName();
+        if (queue.empty())
+            return Vireo::Error(3);
         std::string reason;
         return PrintDocWindowToPrinter(window, queue, format, settings, type, reason);
     });

@@ -53,7 +53,13 @@ public:
     bool UpdateLayoutSelectionCommand(Vireo::TNWindowModel& model, CMacCmdUI& ui) override;
     Vireo::Error PrintToPDFFile(Vireo::TNWindowModel& model, const std::filesystem::path& path) override;
     Vireo::Error PrintToPrinter(Vireo::TNWindowModel& model, const std::string& queue) override;
+    Vireo::Error PrintWithoutDialog(Vireo::TNWindowModel& model, int16_t first, int16_t last, int16_t copies) override;
     void SelectDocWindow(Vireo::TNWindowModel& model) override;
+    void ShowDocWindow(Vireo::TNWindowModel& model, bool visible) override;
+    bool IsDocWindowZoomed(Vireo::TNWindowModel& model) override;
+    void ZoomDocWindow(Vireo::TNWindowModel& model) override;
+    Vireo::XRect GetDocWindowContentBounds(Vireo::TNWindowModel& model) override;
+    void SetDocWindowContentBounds(Vireo::TNWindowModel& model, const Vireo::XRect& rect) override;
     void GetWindowEnvironment(Vireo::TNWindowModel& model, WindowEnvironment& env) override;
     void GetCommandState(Vireo::TNWindowModel& model, CommandState& state) override;
     void LayoutViewNeedsUpdate(Vireo::TNWindowModel& model) override;

@@ -66,6 +66,11 @@ void TNAppSessionUI::SelectWindow(Vireo::TNWindowModel& window)
     window.GetSession().BringToFront(window);
 }
 
+void TNAppSessionUI::ShowDocWindow(Vireo::TNWindowModel& window, bool visible)
+{
+    window.GetSession().SetWindowVisible(window, visible);
+}
+
 void TNAppSessionUI::GetWindowEnvironment(Vireo::TNWindowModel& window, WindowEnvironment& env)
 {
     env.zoom = window.GetDataEntryScaleFactor();

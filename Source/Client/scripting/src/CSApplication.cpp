@@ -20,11 +20,15 @@
 #include "scripting/CSAppleEvent.h"
 #include "scripting/CSModelDirector.h"
 #include "scripting/CSModelDirectorData.h"
+#include "scripting/CSWindow.h"
 #include "scripting/OMApplication.h"
 #include "scripting/OMDocument.h"
+#include "scripting/OSLApplication.h"
+#include "scripting/OSLDirector.h"
 #include "scripting/OSLDBRecord.h"
 #include "scripting/OSLRecord.h"
 #include "scripting/OSLDBScript.h"
+#include "scripting/OSLLayout.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UAppleEventsMgr.h"
 
@@ -57,6 +61,7 @@ constexpr uint64_t kUndo = AEEventKey(kMisc, FourCharCode("undo"));
 constexpr uint64_t kDoScript = AEEventKey(kMisc, FourCharCode("dosc"));
 constexpr uint64_t kGetURL = AEEventKey(FourCharCode("GURL"), FourCharCode("GURL"));
 constexpr uint64_t kFind = AEEventKey(FourCharCode("TNPR"), FourCharCode("FIND"));
+constexpr uint64_t kSort = AEEventKey(FourCharCode("DATA"), FourCharCode("SORT"));
 constexpr uint64_t kShow = AEEventKey(kMisc, FourCharCode("mvis"));
 constexpr uint64_t kGoTo = AEEventKey(FourCharCode("TNPR"), FourCharCode("GOTO"));
 
@@ -188,6 +193,8 @@ void CSApplication::handleEventWithReplyAndResult(const AppleEvent& event, Apple
         return handleGetURLEvent(event);
     case kFind:
         return handleFindEvent(event);
+    case kSort:
+        return handleSortEvent(event);
     default:
         director->setCanHandleEvent(false);
         CSDBApplication::handleEventWithReplyAndResult(event, reply, result);
@@ -225,9 +232,7 @@ void CSApplication::openOrPrintDocumentsAccountsPasswordsForEvent(const AEDescLi
     AECountItems(&passwords, &p);
     if (a != p || a > n || p > n)
         ThrowOSErr(errAEBadListItem);
-    // Printing goes through the window peer, which is not there to print.
-    if (AEEventKeyOf(event) == kPrintDocuments)
-        ThrowOSErr(errAEEventNotHandled);
+    const bool print = AEEventKeyOf(event) == kPrintDocuments;
     Vireo::unistring sharedAccount, sharedPassword;
     if (a == 1) {
         sharedAccount = TextItem(accounts, 1);
@@ -247,7 +252,20 @@ void CSApplication::openOrPrintDocumentsAccountsPasswordsForEvent(const AEDescLi
         const bool ownLogin = a > 1 && j <= a;
         Vireo::unistring account = ownLogin ? TextItem(accounts, j) : sharedAccount;
         Vireo::unistring password = ownLogin ? TextItem(passwords, j) : sharedPassword;
-        if (n == 1 && path.has_filename()) {
+        if (print) {
+            // Opened for the print and closed again.
+            Vireo::DBError opened;
+            Vireo::TNWindowModel* window = CTNNovaApp::OpenDatabaseWindow(path, opened, account, password, true, true);
+            if (!window) {
+                failure = errAEEventFailed;
+            } else {
+                const int16_t printed = CSWindow::printWindowForEvent(*window, event);
+                Vireo::DBFileUserPtr file(&window->GetFileUser());
+                if (Vireo::DBSession* session = OSLDirector::GetAESession())
+                    (void)session->CloseFileUser(file);
+                failure = printed;
+            }
+        } else if (n == 1 && path.has_filename()) {
             std::error_code error;
             if (!std::filesystem::exists(path, error)) {
                 failure = fnfErr;
@@ -386,6 +404,21 @@ void CSApplication::handleFindEvent(const AppleEvent&)
     if (!window)
         ThrowOSErr(errAEEventFailed);
     ThrowUnlessSuccess(window->GetDataEntryModel().FindRecords(), { 0, 401, 3000 });
+}
+
+void CSApplication::handleSortEvent(const AppleEvent& event)
+{
+    // Only a "null" direct object stands for the front document window's
+    // current layout.
+    AEDesc direct;
+    if (AEGetParamDesc(&event, keyDirectObject, typeWildCard, &direct) != noErr || direct.descriptorType != typeNull)
+        ThrowOSErr(errAEEventNotHandled);
+    auto* application = dynamic_cast<OSLApplication*>(oslModelObject());
+    OSLModelObject* window = application ? application->GetDefaultWindow() : nullptr;
+    auto* layout = window ? dynamic_cast<OSLLayout*>(window->GetModelProperty(FourCharCode("pCLY"))) : nullptr;
+    if (!layout)
+        ThrowOSErr(errAENoSuchObject);
+    layout->DoAESort(event);
 }
 
 void CocoaScriptingConfigureSession(Vireo::DBSession* session)

@@ -1,9 +1,12 @@
 #include "scripting/CSDocument.h"
 
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 #include "dialogs/TNError.h"
 #include "scripting/AEThrow.h"
 #include "scripting/CSDBObject.h"
+#include "scripting/CSWindow.h"
 #include "scripting/OMDocument.h"
 #include "scripting/OSLDocument.h"
 
@@ -11,6 +14,7 @@ NS_DEFINE_CLASS(CSDocument, CSDBDocument, nullptr)
 
 namespace {
 
+constexpr uint64_t kPrint = AEEventKey(FourCharCode("aevt"), FourCharCode("pdoc"));
 constexpr uint64_t kSave = AEEventKey(FourCharCode("core"), FourCharCode("save"));
 constexpr uint64_t kShow = AEEventKey(FourCharCode("misc"), FourCharCode("mvis"));
 constexpr uint64_t kFind = AEEventKey(FourCharCode("TNPR"), FourCharCode("FIND"));
@@ -26,6 +30,9 @@ void CSDocument::handleEventWithReplyAndResult(const AppleEvent& event, AppleEve
         return;
     }
     switch (AEEventKeyOf(event)) {
+    case kPrint:
+        handlePrintDocEvent(document->GetFile(), event);
+        return;
     case kSave:
         CSDBObject::handToApplication(event, reply, result);
         return;
@@ -47,4 +54,22 @@ void CSDocument::handleEventWithReplyAndResult(const AppleEvent& event, AppleEve
     default:
         CSDBDocument::handleEventWithReplyAndResult(event, reply, result);
     }
+}
+
+void CSDocument::handlePrintDocEvent(Vireo::DBFileUser& file, const AppleEvent& event)
+{
+    // The file's default window, or one opened for the print; what the
+    // print answers is not told.
+    auto* solution = dynamic_cast<Vireo::TNFileUser*>(&file);
+    if (!solution)
+        return;
+    if (Vireo::TNWindowModel* window = solution->GetDefaultWindow()) {
+        (void)CSWindow::printWindowForEvent(*window, event);
+        return;
+    }
+    Vireo::TNWindowModel* opened = solution->GetTNSession().OpenWindow(*solution, true, true);
+    if (!opened)
+        return;
+    (void)CSWindow::printWindowForEvent(*opened, event);
+    (void)opened->CloseWindow();
 }

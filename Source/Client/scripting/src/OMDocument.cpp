@@ -1,7 +1,11 @@
 #include "scripting/OMDocument.h"
 
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNWindowModel.h"
 #include "app/CTNNovaApp.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -36,4 +40,21 @@ Vireo::TNWindowModel* OMDocument::GetIndexedWindow(const Vireo::DBFileUser& file
     if (!solution || n < 1 || size_t(n) > solution->GetWindows().size())
         return nullptr;
     return solution->GetWindows()[size_t(n) - 1];
+}
+
+int OMDocument::GetWindowCount(const Vireo::DBFileUser& file)
+{
+    Vireo::TNFileUser* solution = Solution(file);
+    return solution ? int(std::min<size_t>(solution->GetWindows().size(), SHRT_MAX)) : 0;
+}
+
+Vireo::TNWindowModel* OMDocument::GetNamedWindow(const Vireo::DBFileUser& file, const Vireo::unistring& name)
+{
+    Vireo::TNFileUser* solution = Solution(file);
+    if (!solution)
+        return nullptr;
+    for (Vireo::TNWindowModel* window : solution->GetWindows())
+        if (window->GetWindowName() == name)
+            return window;
+    return nullptr;
 }

@@ -237,13 +237,9 @@ void OSLDBField::GetAEProperty(DescType property, const AEDesc& requestedType, A
         OSLDBObject::GetAEProperty(property, requestedType, result);
         return;
     }
-    if (!GetFile().HasAccess(OSLDBRows::kExportRight))
-        ThrowOSErr(errAEPrivilegeError);
-    const DescType type = GetBestType(requestedType);
-    if (type == typeObjectSpecifier) {
-        OSLDBObject::GetAEProperty(property, requestedType, result);
+    const DescType type = GetContentsType(property, requestedType, result);
+    if (!type)
         return;
-    }
     const Vireo::DBRowSetPtr rows = AllRecords();
     if (type == typeChar || type == FourCharCode("ctxt")) {
         OSLDirector::GetDirector()->SetCombinationMode(kCombineWithReturns);

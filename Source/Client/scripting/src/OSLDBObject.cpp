@@ -4,7 +4,9 @@
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
+#include "scripting/AE.h"
 #include "scripting/AEThrow.h"
+#include "scripting/OSLDBRows.h"
 
 OSLDBObject::OSLDBObject(const Vireo::DBFileUser& file, OSLModelObject* superModel, DescType classID)
     : OSLObject(superModel, classID)
@@ -30,4 +32,15 @@ void OSLDBObject::SetLayoutKeyOfInterest(uint64_t key)
     auto layout = user->GetLayoutCatalog().GetLayout(Vireo::TNLayout::Key(key));
     if (layout)
         SetTableKeyOfInterest(user->GetSchema().FindTableAlias(layout->GetTableAliasKey()));
+}
+
+DescType OSLDBObject::GetContentsType(DescType property, const AEDesc& requestedType, AEDesc& result) const
+{
+    if (!mFile->HasAccess(OSLDBRows::kExportRight))
+        ThrowOSErr(errAEPrivilegeError);
+    const DescType type = GetBestType(requestedType);
+    if (type != typeObjectSpecifier)
+        return type;
+    OSLDBObject::GetAEProperty(property, requestedType, result);
+    return 0;
 }

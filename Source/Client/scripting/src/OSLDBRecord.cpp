@@ -503,3 +503,13 @@ int64_t OSLDBRecord::DoClone()
             throw TNError(e);
     return mRows->IndexOf(copies.back()) + 1;
 }
+
+void OSLDBRecord::TakeNewRecordData(Vireo::DBTransaction& transaction, const AEDesc& data)
+{
+    if (data.descriptorType != typeNull) {
+        SetRowsValue(transaction, data, false);
+        return;
+    }
+    if (Vireo::Error e = transaction.Commit())
+        throw TNError(e);
+}

@@ -170,13 +170,9 @@ void OSLDBTable::GetAEProperty(DescType property, const AEDesc& requestedType, A
         OSLDBObject::GetAEProperty(property, requestedType, result);
         return;
     }
-    if (!GetFile().HasAccess(OSLDBRows::kExportRight))
-        ThrowOSErr(errAEPrivilegeError);
-    const DescType type = GetBestType(requestedType);
-    if (type == typeObjectSpecifier) {
-        OSLDBObject::GetAEProperty(property, requestedType, result);
+    const DescType type = GetContentsType(property, requestedType, result);
+    if (!type)
         return;
-    }
     Vireo::DBRowSetPtr rows = AllRecords(GetFile(), GetTableKeyOfInterest());
     std::unique_ptr<OSLDBRecord> records(OSLDBRecord::CreateRecordObject(rows, 1, rows->GetRowCount(), false,
         const_cast<OSLDBTable*>(this), kRecord));
@@ -410,11 +406,6 @@ OSLDBRecord* OSLDBTable::CreateRecord(const AEDesc& data)
     if (!record)
         ThrowOSErr(errAEEventNotHandled);
     record->SetLaziness(true);
-    if (data.descriptorType == typeNull) {
-        if (Vireo::Error e = transaction.Commit())
-            throw TNError(e);
-        return record;
-    }
-    record->SetRowsValue(transaction, data, false);
+    record->TakeNewRecordData(transaction, data);
     return record;
 }

@@ -10,9 +10,16 @@
 #include "scripting/AEThrow.h"
 #include "scripting/CSDBScript.h"
 #include "scripting/CSDocument.h"
+#include "scripting/CSLayout.h"
 #include "scripting/OSLDBScript.h"
 #include "scripting/OSLDBTable.h"
+#include "scripting/OMDocument.h"
 #include "scripting/OSLDirector.h"
+#include "scripting/OSLLayout.h"
+#include "scripting/OSLWindow.h"
+#include "scripting/StAEDescriptor.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNWindowModel.h"
 #include "scripting/OSLFactory.h"
 #include "scripting/UExtractFromAEDesc.h"
 
@@ -21,6 +28,8 @@ namespace {
 constexpr DescType kDatabase = FourCharCode("cDB ");
 constexpr DescType kTable = FourCharCode("cTBL");
 constexpr DescType kScript = FourCharCode("cSCP");
+constexpr DescType kLayout = FourCharCode("ctbl");
+constexpr DescType kWindow = FourCharCode("cwin");
 constexpr DescType kName = FourCharCode("pnam");
 constexpr DescType kModified = FourCharCode("imod");
 constexpr DescType kMultiUser = FourCharCode("pMUr");
@@ -115,6 +124,10 @@ int32_t OSLDBDocument::CountSubModels(DescType desiredClass) const
         Vireo::TNFileUser* solution = Solution(*mFile);
         return solution ? int32_t(solution->GetScriptCatalog().Count()) : 0;
     }
+    if (desiredClass == kLayout) {
+        Vireo::TNFileUser* solution = Solution(*mFile);
+        return solution ? int32_t(solution->GetLayoutCatalog().Count()) : 0;
+    }
     return OSLObject::CountSubModels(desiredClass);
 }
 
@@ -141,6 +154,14 @@ void OSLDBDocument::GetSubModelByPosition(DescType desiredClass, int position, A
         if (!script)
             ThrowOSErr(errAENoSuchObject);
         CreateScriptObject(*mFile, script, token);
+        return;
+    }
+    case kLayout: {
+        Vireo::TNFileUser* solution = Solution(*mFile);
+        const uint32_t layout = solution ? solution->GetLayoutCatalog().GetLayoutKey(position) : 0;
+        if (!layout)
+            ThrowOSErr(errAENoSuchObject);
+        CreateLayoutObject(*mFile, layout, token);
         return;
     }
     default:
@@ -171,6 +192,14 @@ void OSLDBDocument::GetSubModelByUName(DescType desiredClass, const Vireo::unist
         CreateScriptObject(*mFile, script->GetKey(), token);
         return;
     }
+    case kLayout: {
+        Vireo::TNFileUser* solution = Solution(*mFile);
+        auto layout = solution ? solution->GetLayoutCatalog().FindLayoutByName(name) : nullptr;
+        if (!layout)
+            ThrowOSErr(errAENoSuchObject);
+        CreateLayoutObject(*mFile, layout->GetKey(), token);
+        return;
+    }
     default:
         return;
     }
@@ -193,6 +222,14 @@ void OSLDBDocument::GetSubModelByUniqueID(DescType desiredClass, const AEDesc& i
         CreateScriptObject(*mFile, uint32_t(key), token);
         return;
     }
+    if (desiredClass == kLayout) {
+        const uint64_t key = ReadKey(id);
+        Vireo::TNFileUser* solution = Solution(*mFile);
+        if (!key || key > UINT32_MAX || !solution || !solution->GetLayoutCatalog().GetLayout(uint32_t(key)))
+            ThrowOSErr(errAENoSuchObject);
+        CreateLayoutObject(*mFile, uint32_t(key), token);
+        return;
+    }
     OSLObject::GetSubModelByUniqueID(desiredClass, id, token);
 }
 
@@ -210,7 +247,18 @@ int32_t OSLDBDocument::GetPositionOfSubModel(DescType desiredClass, const OSLMod
                 if (scripts.GetScriptKey(i, false) == script->GetScriptKey())
                     return i;
         }
+    if (auto* layout = dynamic_cast<const OSLDBLayout*>(node); layout && desiredClass == kLayout)
+        if (Vireo::TNFileUser* solution = Solution(*mFile))
+            if (int index = solution->GetLayoutCatalog().GetLayoutIndex(uint32_t(layout->GetLayoutKeyOfInterest())))
+                return index;
     ThrowOSErr(errAENoSuchObject);
+}
+
+void OSLDBDocument::GetSubModelZeroPosition(DescType desiredClass, AEDesc& token) const
+{
+    if (desiredClass != kLayout)
+        ThrowOSErr(errAENoSuchObject);
+    PutInToken(GetDefaultTable(), token);
 }
 
 void OSLDBDocument::GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const
@@ -261,10 +309,121 @@ OSLModelObject* OSLDBDocument::CreateScriptObject(const Vireo::DBFileUser& file,
     return OSLAttachPeer<CSDBScript>(new OSLDBScript(file, script, const_cast<OSLDBDocument*>(this)), token);
 }
 
+OSLModelObject* OSLDBDocument::CreateLayoutObject(const Vireo::DBFileUser& file, uint32_t layout, AEDesc& token) const
+{
+    return OSLAttachPeer<CSLayout>(new OSLDBLayout(file, layout, const_cast<OSLDBDocument*>(this)), token);
+}
+
 void OSLDBDocument::CloseDocument()
 {
     if (Vireo::DBSession* session = OSLDirector::GetAESession()) {
         Vireo::DBFileUserPtr file = mFile;
         session->CloseFileUser(file);
     }
+}
+
+OSLModelObject* OSLDocument::CreateLayoutObject(const Vireo::DBFileUser& file, uint32_t layout, AEDesc& token) const
+{
+    return OSLLayout::CreateLayoutObject(file, layout, OMDocument::GetIndexedWindow(file, 1),
+        const_cast<OSLDocument*>(this), token);
+}
+
+OSLModelObject* OSLDocument::CreateWindowObject(Vireo::TNWindowModel* window, AEDesc& token) const
+{
+    return OSLWindow::CreateWindowObject(window, const_cast<OSLDocument*>(this), token);
+}
+
+OSLModelObject* OSLDocument::GetDefaultWindow() const
+{
+    if (OSLModelObject* node = GetDefaultSubModel()) {
+        if (node->GetClass() != kWindow)
+            ThrowOSErr(errAENoSuchObject);
+        return node;
+    }
+    Vireo::TNFileUser* solution = Solution(GetFile());
+    Vireo::TNWindowModel* window = solution ? solution->GetDefaultWindow() : nullptr;
+    if (!window)
+        ThrowOSErr(errAENoSuchObject);
+    StAEDescriptor token;
+    OSLModelObject* node = CreateWindowObject(window, token.mDesc);
+    const_cast<OSLDocument*>(this)->SetDefaultSubModel(node);
+    return node;
+}
+
+void OSLDocument::GetModelTokenSelf(DescType desiredClass, DescType keyForm, const AEDesc& keyData,
+    AEDesc& token) const
+{
+    if (GetClass() != kDatabase && (IsRecordLevel(desiredClass) || desiredClass == kLayout)) {
+        GetDefaultWindow()->GetModelTokenSelf(desiredClass, keyForm, keyData, token);
+        return;
+    }
+    OSLDBDocument::GetModelTokenSelf(desiredClass, keyForm, keyData, token);
+}
+
+int32_t OSLDocument::CountSubModels(DescType desiredClass) const
+{
+    if (GetClass() != kDatabase && IsRecordLevel(desiredClass))
+        return GetDefaultWindow()->CountSubModels(desiredClass);
+    if (desiredClass == kWindow)
+        return OMDocument::GetWindowCount(GetFile());
+    return OSLDBDocument::CountSubModels(desiredClass);
+}
+
+void OSLDocument::GetSubModelByPosition(DescType desiredClass, int position, AEDesc& token) const
+{
+    if (desiredClass != kWindow) {
+        OSLDBDocument::GetSubModelByPosition(desiredClass, position, token);
+        return;
+    }
+    Vireo::TNWindowModel* window
+        = position >= 1 && position <= SHRT_MAX ? OMDocument::GetIndexedWindow(GetFile(), short(position)) : nullptr;
+    if (!window)
+        ThrowOSErr(errAENoSuchObject);
+    CreateWindowObject(window, token);
+}
+
+void OSLDocument::GetSubModelByUName(DescType desiredClass, const Vireo::unistring& name, AEDesc& token) const
+{
+    if (desiredClass != kWindow) {
+        OSLDBDocument::GetSubModelByUName(desiredClass, name, token);
+        return;
+    }
+    Vireo::TNWindowModel* window = OMDocument::GetNamedWindow(GetFile(), name);
+    if (!window)
+        ThrowOSErr(errAENoSuchObject);
+    CreateWindowObject(window, token);
+}
+
+OSLModelObject* OSLDocument::GetModelProperty(DescType property) const
+{
+    switch (property) {
+    case FourCharCode("pCCL"):
+    case FourCharCode("pCLY"):
+    case FourCharCode("pCRW"):
+    case FourCharCode("pCTB"):
+        return GetDefaultWindow()->GetModelProperty(property);
+    default:
+        return OSLDBDocument::GetModelProperty(property);
+    }
+}
+
+bool OSLDocument::AEPropertyExists(DescType property) const
+{
+    switch (property) {
+    case FourCharCode("pCCL"):
+    case FourCharCode("pCLY"):
+    case FourCharCode("pCRW"):
+    case FourCharCode("pCTB"):
+        return true;
+    default:
+        return OSLDBDocument::AEPropertyExists(property);
+    }
+}
+
+OSLModelObject* OSLDocument::HandleCreateElementEvent(DescType elementClass, DescType position, OSLModelObject* target,
+    const AEDesc& event)
+{
+    if (elementClass == FourCharCode("crow") && GetClass() != kDatabase)
+        return GetDefaultWindow()->HandleCreateElementEvent(elementClass, position, target, event);
+    return OSLDBDocument::HandleCreateElementEvent(elementClass, position, target, event);
 }

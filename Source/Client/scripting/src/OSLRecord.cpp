@@ -17,7 +17,6 @@
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 #include "Trellis/TriggerAction.h"
-#include "app/CTNNovaApp.h"
 #include "dialogs/TNError.h"
 #include "scripting/AE.h"
 #include "scripting/AEThrow.h"
@@ -26,6 +25,7 @@
 #include "scripting/OSLDBRows.h"
 #include "scripting/OSLDirector.h"
 #include "scripting/OSLResultCell.h"
+#include "scripting/OSLWindow.h"
 #include "scripting/UAEDesc.h"
 
 namespace {
@@ -35,16 +35,6 @@ constexpr DescType kCell = FourCharCode("ccel");
 constexpr DescType kField = FourCharCode("ccol");
 constexpr DescType kCurrentCell = FourCharCode("pCCL");
 constexpr int16_t kTriggerPending = 3000;
-
-void ShowWindow(Vireo::TNWindowModel& window)
-{
-    if (CTNNovaApp::TopDocumentWindow(true, false)) {
-        CTNNovaApp::SelectWindow(&window);
-        return;
-    }
-    window.GetSession().SetWindowVisible(window, true);
-    window.GetSession().BringToFront(window);
-}
 
 // Repeats a move into a record once the script trigger that deferred it
 // has run.
@@ -236,7 +226,7 @@ void OSLRecord::GoToRow()
 Vireo::Error OSLRecord::GoToRow(Vireo::TNWindowModel& window, uint32_t layoutKey, uint64_t tableKey, int64_t row,
     bool isRequest)
 {
-    ShowWindow(window);
+    OSLWindow::ShowWindow(window);
     Vireo::Error e;
     if (layoutKey && layoutKey != window.GetLayoutKey())
         e = window.GotoLayout(layoutKey);
@@ -274,7 +264,7 @@ bool OSLRecord::ShowRows(Vireo::TNWindowModel* window, uint64_t tableKey, Vireo:
     if (Vireo::DBRowSet::FromRecords(found->GetProxy(), rids, shown) || Vireo::TNEngineRowSet::FromRows(shown, set))
         return false;
     window->SetRowSet(set);
-    ShowWindow(*window);
+    OSLWindow::ShowWindow(*window);
     if (layoutKey && layoutKey != window->GetLayoutKey())
         window->GotoLayout(layoutKey);
     return true;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -582,7 +583,7 @@ TEST_F(TableObjects, OpeningDocumentsChecksWhatItIsGiven)
         { "a file that is not there", { { keyDirectObject, url("file:///nonexistent/x%20y.tnp12") } }, "odoc", fnfErr },
         { "a file that is no database", { { keyDirectObject, url("file://" + (dir / "list.csv").string()) } }, "odoc",
             errAEEventFailed },
-        { "printing", { { keyDirectObject, here } }, "pdoc", errAEEventNotHandled },
+        { "printing where no window opens for it", { { keyDirectObject, here } }, "pdoc", errAEEventFailed },
     };
     for (const Case& c : cases) {
         const char eventID[5] = { c.event[0], c.event[1], c.event[2], c.event[3], 0 };
@@ -657,9 +658,13 @@ TEST_F(LimitedAccounts, FieldAndRecordRightsAreChecked)
 
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNWindowModel.h"
 #include "Stratum/DBTransaction.h"
 #include "Trellis/DBValueListIter.h"
+#include "framework/CMacMenuBar.h"
+#include "framework/XMenu.h"
+#include "framework/XMenuBar.h"
 #include "scripting/OMWindow.h"
 #include "scripting/OSLField.h"
 #include "scripting/OSLRecord.h"
@@ -852,4 +857,341 @@ TEST_F(WindowObjects, AWindowRecordTakesValuesThroughTheLayout)
     }
 }
 
+
+constexpr DescType kWindow = FourCharCode("cwin");
+constexpr DescType kLayout = FourCharCode("ctbl");
+
+Reply CountOf(const AEDesc& container, DescType classID)
+{
+    return Send("core", "cnte", { { keyDirectObject, container }, { FourCharCode("kocl"), AEValue(typeType, classID) } });
+}
+
+std::u16string Decimal(uint64_t n)
+{
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
+int32_t Number(const Reply& reply)
+{
+    int32_t n = -1;
+    AEDesc coerced;
+    if (AECoerceDesc(&reply.value, typeSInt32, &coerced) == noErr)
+        AEGetDescData(&coerced, &n, sizeof n);
+    return n;
+}
+
+Reply Sort(const AEDesc& target, const AEDesc& fields, const AEDesc& orders)
+{
+    std::vector<std::pair<AEKeyword, AEDesc>> parameters = { { keyDirectObject, target } };
+    if (fields.descriptorType != typeNull)
+        parameters.push_back({ FourCharCode("SRTE"), fields });
+    if (orders.descriptorType != typeNull)
+        parameters.push_back({ FourCharCode("SRTT"), orders });
+    return Send("DATA", "SORT", parameters);
+}
+
+// The window's records' values of a field, in found-set order.
+std::vector<std::u16string> Column(Vireo::DBFileUser& file, Vireo::TNWindowModel& window, const std::u16string& name)
+{
+    Vireo::DBRowSetPtr found = OSLRecord::FoundSet(window);
+    Vireo::DBTableProxy proxy(file, found->GetProxy().GetAlias());
+    const uint64_t field = file.GetSchema().FindField(file.GetSchema().GetAliasTable(found->GetProxy().GetAlias()), name);
+    std::vector<std::u16string> values;
+    for (int64_t i = 0; i < found->GetRowCount(); ++i) {
+        Vireo::DBRowKey rid;
+        found->GetRowAt(i, rid);
+        Vireo::DBData value;
+        proxy.GetField(rid.Value(), field, 1, value);
+        values.push_back(value.GetAsText().str());
+    }
+    return values;
+}
+
+TEST_F(WindowObjects, WindowsAreElementsOfTheApplicationAndTheirDocument)
+{
+    window->SetWindowName(u"Praxis");
+    const AEDesc first = Index(kWindow, AEDesc(), 1);
+    EXPECT_EQ(Number(CountOf(AEDesc(), kWindow)), 1);
+    EXPECT_EQ(Show(Get(Property(first, "pnam")).value), u"Praxis");
+    EXPECT_EQ(Show(Get(Property(first, "pidx")).value), u"1");
+    EXPECT_EQ(Get(Property(Named(kWindow, AEDesc(), u"Praxis"), "pnam")).error, 0);
+    EXPECT_EQ(Get(Property(Named(kWindow, AEDesc(), u"Nowhere"), "pnam")).error, errAENoSuchObject);
+    EXPECT_EQ(Get(Property(Index(kWindow, AEDesc(), 2), "pnam")).error, errAENoSuchObject);
+    const AEDesc document = Index(kDocument, AEDesc(), 1);
+    EXPECT_EQ(Number(CountOf(document, kWindow)), 1);
+    EXPECT_EQ(Show(Get(Property(Named(kWindow, document, u"Praxis"), "pidx")).value), u"1");
+
+    // What belongs to a window goes to the front window and the file's
+    // default window.
+    const int32_t found = int32_t(window->GetRowCount());
+    ASSERT_GT(found, 2);
+    for (const AEDesc& container : { AEDesc(), first, document })
+        EXPECT_EQ(Number(CountOf(container, kRecord)), found);
+    const int32_t fields = OMWindow::GetFieldCount(*window, kPatientForm);
+    EXPECT_EQ(Number(CountOf(first, kField)), fields);
+    EXPECT_EQ(Number(CountOf(first, kCell)), fields * found);
+    EXPECT_EQ(Number(CountOf(first, kLayout)), int32_t(window->GetFileUser().GetLayoutCatalog().Count()));
+
+    // Cell F + 1 is the first field of the second record.
+    Vireo::DBFieldSpec spec;
+    short firstRep = 0, lastRep = 0;
+    ASSERT_TRUE(OMWindow::GetIndexedField(*window, 1, kPatientForm, spec, firstRep, lastRep));
+    ASSERT_EQ(spec.alias, patients);
+    EXPECT_EQ(Show(Get(Property(Index(kCell, first, fields + 1), "ID  ")).value),
+        u"{" + Decimal(RowID(2)) + u", " + Decimal(spec.field) + u"}");
+    EXPECT_EQ(Show(Get(Property(Index(kRecord, first, 2), "ID  ")).value), Decimal(RowID(2)));
+    EXPECT_EQ(Show(Get(Named(kCell, first, u"LastName")).value), u"Becker");
+    EXPECT_EQ(Get(Index(kCell, first, fields * found + 1)).error, errAENoSuchObject);
+
+    // Every record is one record object over the found set.
+    const Reply every = Get(Property(Every(kRecord, first), "ID  "));
+    ASSERT_EQ(every.error, 0);
+    long items = 0;
+    AECountItems(&every.value, &items);
+    EXPECT_EQ(items, found);
+
+    EXPECT_EQ(Show(Get(Property(Index(kLayout, first, 2), "pnam")).value), u"Patient List");
+    EXPECT_EQ(Show(Get(Property(Named(kLayout, document, u"Therapists"), "ID  ")).value), u"4");
+    EXPECT_EQ(Show(Get(Property(Index(kLayout, first, 0), "pcls")).value), u"cTBL");
+    EXPECT_EQ(Show(Get(Property(Property(first, "pCLY"), "pnam")).value), u"Patient Form");
+    EXPECT_EQ(Show(Get(Property(Property(first, "pCTB"), "pnam")).value), u"Patients");
+    EXPECT_EQ(Show(Get(Property(Property(first, "pCRW"), "ID  ")).value), Decimal(RowID(1)));
+}
+
+TEST_F(WindowObjects, WindowBoundsAndVisibilityChangeTheWindow)
+{
+    const AEDesc first = Index(kWindow, AEDesc(), 1);
+    const int16_t asked[4] = { 50, 60, 150, 160 };
+    AEDesc rect;
+    AECreateDesc(FourCharCode("qdrt"), asked, sizeof asked, &rect);
+    ASSERT_EQ(Set(Property(first, "pbnd"), rect), 0);
+    const Vireo::XRect& frame = window->GetFrame();
+    EXPECT_EQ(frame.top, 50);
+    EXPECT_EQ(frame.left, 60);
+    EXPECT_EQ(frame.Height(), 288) << "raised to the smallest window";
+    EXPECT_EQ(frame.Width(), 330);
+    EXPECT_EQ(Set(Property(first, "pbnd"), AEUText(u"wide")), errAETypeError);
+    EXPECT_EQ(frame.Width(), 330);
+
+    const auto visible = [&](bool on) {
+        const uint8_t flag = on;
+        AEDesc value;
+        AECreateDesc(typeBoolean, &flag, 1, &value);
+        return Set(Property(first, "pvis"), value);
+    };
+    ASSERT_EQ(visible(true), 0);
+    EXPECT_TRUE(window->IsVisible());
+    ASSERT_EQ(visible(false), 0);
+    EXPECT_FALSE(window->IsVisible());
+    // A hidden window is still a document window of the application.
+    EXPECT_EQ(Show(Get(Property(first, "pvis")).value), u"false");
+    ASSERT_EQ(visible(true), 0);
+    EXPECT_TRUE(window->IsVisible());
+
+    EXPECT_EQ(Set(Property(first, "pnam"), AEUText(u"Other")), errAENotModifiable);
+    EXPECT_EQ(Show(Get(Property(first, "isfl")).value), u"false");
+    // Only the program's windows zoom and print.
+    EXPECT_EQ(Show(Get(Property(first, "pzum")).value), u"false");
+    EXPECT_EQ(Send("aevt", "pdoc", { { keyDirectObject, first } }).error, errAEEventFailed);
+    EXPECT_EQ(Send("aevt", "pdoc", { { keyDirectObject, Index(kDocument, AEDesc(), 1) } }).error, 0)
+        << "a document's print is not told";
+}
+
+TEST_F(WindowObjects, LayoutsOfAWindowShowItsRecordsAndSwitchIt)
+{
+    const AEDesc first = Index(kWindow, AEDesc(), 1);
+    const AEDesc current = Property(first, "pCLY");
+    const Reply text = Get(Property(current, "pcnt"), typeChar);
+    ASSERT_EQ(text.error, 0);
+    const std::u16string shown = Show(text.value);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), u'\r'), window->GetRowCount() - 1) << "one line a record";
+    EXPECT_NE(shown.find(u"Becker"), std::u16string::npos);
+    // Records of a layout are the window's, seen through that layout.
+    EXPECT_EQ(Number(CountOf(Named(kLayout, first, u"Patient Form"), kRecord)), int32_t(window->GetRowCount()));
+    EXPECT_EQ(Number(CountOf(Named(kLayout, first, u"Patient List"), kField)), OMWindow::GetFieldCount(*window, 2));
+
+    EXPECT_EQ(Set(Property(current, "pnam"), AEUText(u"Renamed")), errAENotModifiable);
+    ASSERT_EQ(Set(current, Named(kLayout, first, u"Patient List")), 0);
+    EXPECT_EQ(window->GetLayoutKey(), 2u);
+    EXPECT_EQ(Show(Get(Property(current, "pnam")).value), u"Patient List");
+    // A record is no layout to switch to.
+    EXPECT_EQ(Set(current, Index(kRecord, first, 1)), errAEEventNotHandled);
+    EXPECT_EQ(window->GetLayoutKey(), 2u);
+    // The current cell of a layout the window does not show is none.
+    EXPECT_NE(Get(Property(Named(kLayout, first, u"Patient Form"), "pCCL")).error, 0);
+
+    // As a layout record: its name with its records' text.
+    const Reply record = Get(Property(current, "pcnt"), kLayout);
+    ASSERT_EQ(record.error, 0);
+    AEDesc name, data;
+    ASSERT_EQ(AEGetKeyDesc(&record.value, FourCharCode("pnam"), typeWildCard, &name), noErr);
+    EXPECT_EQ(Show(name), u"Patient List");
+    ASSERT_EQ(AEGetKeyDesc(&record.value, FourCharCode("data"), typeWildCard, &data), noErr);
+    EXPECT_NE(Show(data).find(u"Becker"), std::u16string::npos);
+
+    // With no records found there is no text, and nothing to write to.
+    Vireo::DBRowSetPtr none;
+    Vireo::RefCountedObjPtr<Vireo::TNEngineRowSet> empty;
+    Vireo::DBTableProxy proxy(*file, patients);
+    ASSERT_FALSE(Vireo::DBRowSet::FromRecords(proxy, {}, none));
+    ASSERT_FALSE(Vireo::TNEngineRowSet::FromRows(none, empty));
+    window->SetRowSet(empty);
+    const Reply nothing = Get(Property(current, "pcnt"), typeChar);
+    EXPECT_EQ(nothing.error, 0);
+    EXPECT_EQ(nothing.value.descriptorType, typeNull);
+    EXPECT_EQ(Set(Property(current, "pcnt"), AEUText(u"all")), errAENoSuchObject) << "the engine's 101";
+}
+
+TEST_F(WindowObjects, SortingAWindowOrdersItsFoundSet)
+{
+    const AEDesc first = Index(kWindow, AEDesc(), 1);
+    const AEDesc layout = Property(first, "pCLY");
+    const std::vector<std::u16string> created = Column(*file, *window, u"LastName");
+    const auto order = [](int32_t n) { return AEValue(typeEnumerated, n); };
+    const AEDesc lastName = Named(kField, first, u"LastName");
+    // The engine's collation orders names; descending is ascending reversed.
+    ASSERT_EQ(Sort(layout, lastName, order(1)).error, 0);
+    const std::vector<std::u16string> ascending = Column(*file, *window, u"LastName");
+    EXPECT_NE(ascending, created);
+    ASSERT_EQ(Sort(layout, lastName, order(2)).error, 0);
+    std::vector<std::u16string> names = Column(*file, *window, u"LastName");
+    EXPECT_TRUE(std::equal(names.rbegin(), names.rend(), ascending.begin(), ascending.end())) << "descending";
+
+    // Two fields with one order sort both by it.
+    ASSERT_EQ(Sort(layout, List({ Named(kField, first, u"InsuranceCarrier"), lastName }), List({ order(1) })).error, 0);
+    const std::vector<std::u16string> carriers = Column(*file, *window, u"InsuranceCarrier");
+    EXPECT_TRUE(std::is_sorted(carriers.begin(), carriers.end()));
+
+    // By the value list the field shows: its order, not the alphabet.
+    ASSERT_EQ(Sort(layout, Named(kField, first, u"InsuranceCarrier"), order(4)).error, 0);
+    const std::vector<std::u16string> byList = Column(*file, *window, u"InsuranceCarrier");
+    const std::vector<std::u16string> listed = { u"AOK", u"BARMER", u"DAK", u"IKK", u"TK" };
+    const auto rank = [&](const std::u16string& v) { return std::find(listed.begin(), listed.end(), v) - listed.begin(); };
+    EXPECT_TRUE(std::is_sorted(byList.begin(), byList.end(), [&](auto& a, auto& b) { return rank(a) < rank(b); }));
+    names = Column(*file, *window, u"LastName");
+    EXPECT_EQ(Sort(layout, Named(kField, first, u"FirstName"), order(4)).error, -10017) << "shows no value list";
+    EXPECT_EQ(Column(*file, *window, u"LastName"), names) << "sorts nothing";
+    EXPECT_EQ(Sort(layout, Index(kRecord, first, 1), order(1)).error, errAEWrongDataType);
+    EXPECT_EQ(Sort(layout, AEDesc(), AEDesc()).error, 0) << "no fields: an empty sort";
+
+    // Sorting the window itself shows its records unsorted.
+    ASSERT_EQ(Sort(first, AEDesc(), AEDesc()).error, 0);
+    EXPECT_EQ(Column(*file, *window, u"LastName"), created);
+    // The application sorts its front window's current layout.
+    ASSERT_EQ(Sort(AEDesc(), lastName, order(1)).error, 0);
+    EXPECT_EQ(Column(*file, *window, u"LastName"), ascending);
+}
+
+TEST_F(WindowObjects, WindowRecordsAreFoundMergedAndMade)
+{
+    const AEDesc first = Index(kWindow, AEDesc(), 1);
+    const int64_t found = window->GetRowCount();
+    const AEDesc becker = AESpec(kRecord, first, formTest, Compare("=   ", u"LastName", u"Becker"));
+    EXPECT_EQ(Show(Get(Property(becker, "ID  ")).value), Decimal(RowID(1)));
+    const AEDesc nobody = AESpec(kRecord, first, formTest, Compare("=   ", u"LastName", u"Nobody"));
+    EXPECT_EQ(Get(Property(nobody, "ID  ")).error, errAEEventNotHandled);
+    EXPECT_EQ(window->GetRowCount(), found) << "a find through a script leaves the found set";
+
+    const Reply made = Send("core", "crel",
+        { { FourCharCode("kocl"), AEValue(typeType, kRecord) }, { FourCharCode("insh"), first } });
+    ASSERT_EQ(made.error, 0);
+    EXPECT_EQ(window->GetRowCount(), found + 1);
+    EXPECT_EQ(Number(CountOf(first, kRecord)), int32_t(found + 1));
+}
+
+// A menu bar of two menus: the application menu and Tools with a command,
+// a separator and an item without a command.
+class MenuObjects : public PrimaryCopy {
+protected:
+    void SetUp() override
+    {
+        PrimaryCopy::SetUp();
+        bar = static_cast<CMacMenuBar*>(MAC_RUNTIME_CLASS(XMenuBar)->CreateObject());
+        XMenu* application = XMenu::Create(1, u"Nova");
+        application->InsertCommand(u"About", 49153, 0);
+        XMenu* tools = XMenu::Create(300, u"Tools");
+        tools->InsertCommand(u"Alpha", 49316, 0);
+        tools->InsertCommand(u"-", 0, 1);
+        tools->InsertCommand(u"Beta", kMacNoCommand, 2);
+        // Item 4 holds the sub-menu 301.
+        XMenu* more = XMenu::Create(301, u"More");
+        more->InsertCommand(u"Gamma", 49317, 0);
+        tools->InsertCommand(u"More", 301, 3);
+        tools->GetNativeMenu()->itemAtIndex(3)->setSubmenu(NSRef<NSMenu>(more->GetNativeMenu()));
+        tools->AddSubMenu(more);
+        bar->InstallMenu(application, 0, nullptr);
+        bar->InstallMenu(tools, 0, nullptr);
+        bar->InstallMenu(more, -1, tools);
+        previous = CMacMenuBar::SetCurrentMenuBar(bar);
+    }
+    void TearDown() override
+    {
+        CMacMenuBar::SetCurrentMenuBar(previous);
+        bar->Destroy();
+        PrimaryCopy::TearDown();
+    }
+
+    CMacMenuBar* bar = nullptr;
+    CMacMenuBar* previous = nullptr;
+};
+
+TEST_F(MenuObjects, MenusAndItemsAreReadFromTheMenuBar)
+{
+    constexpr DescType kMenu = FourCharCode("cmnu");
+    constexpr DescType kItem = FourCharCode("cmen");
+    EXPECT_EQ(Number(CountOf(AEDesc(), kMenu)), 2);
+    EXPECT_EQ(Show(Get(Property(Index(kMenu, AEDesc(), 1), "pnam")).value), u"\uF8FF");
+    const AEDesc tools = Named(kMenu, AEDesc(), u"Tools");
+    EXPECT_EQ(Show(Get(Property(AESpec(kMenu, AEDesc(), formUniqueID, AEValue(typeSInt32, 300)), "pnam")).value), u"Tools");
+    EXPECT_EQ(Get(Property(AESpec(kMenu, AEDesc(), formUniqueID, AEValue(typeSInt32, 302)), "pnam")).error, errAENoSuchObject);
+    EXPECT_EQ(Number(CountOf(tools, kItem)), 4);
+    EXPECT_EQ(Number(CountOf(tools, kMenu)), 0) << "sub-menus are not counted";
+    EXPECT_EQ(Show(Get(Property(Index(kMenu, tools, 4), "pnam")).value), u"More");
+    EXPECT_EQ(Show(Get(Property(Index(kItem, Named(kMenu, tools, u"more"), 1), "pnam")).value), u"Gamma");
+    EXPECT_EQ(Get(Property(Index(kMenu, tools, 1), "pnam")).error, errAENoSuchObject);
+    EXPECT_EQ(Get(Property(Named(kMenu, tools, u"Alpha"), "pnam")).error, errAEWrongDataType);
+
+    struct Case {
+        AEDesc item;
+        DescType property;
+        std::u16string value;
+        int32_t error;
+    };
+    const Case cases[] = {
+        { Index(kItem, tools, 1), FourCharCode("pnam"), u"Alpha", 0 },
+        { Index(kItem, tools, 1), FourCharCode("itmn"), u"1", 0 },
+        { Index(kItem, tools, 2), FourCharCode("pnam"), u"-", 0 },
+        { Index(kItem, tools, 3), FourCharCode("pnam"), u"", errAENoSuchObject },
+        { Named(kItem, tools, u"beta"), FourCharCode("ID  "), u"-11264", 0 },
+        { Named(kItem, tools, u"beta"), FourCharCode("itmn"), u"3", 0 },
+        { Every(kItem, tools), FourCharCode("pnam"), u"", errAENoSuchObject },
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Reply reply = Get(AESpec(typeProperty, c.item, formPropertyID, AEValue(typeType, c.property)));
+        EXPECT_EQ(reply.error, c.error) << "case " << i;
+        if (!c.error) {
+            EXPECT_EQ(Show(reply.value), c.value) << "case " << i;
+        }
+    }
+
+    // Scripts change no menu.
+    EXPECT_EQ(Set(Property(tools, "pnam"), AEUText(u"Other")), 0);
+    EXPECT_EQ(Show(Get(Property(tools, "pnam")).value), u"Tools");
+    EXPECT_EQ(Set(Property(tools, "enbl"), AEUText(u"maybe")), errAETypeError);
+    EXPECT_EQ(Set(Property(tools, "ID  "), AEValue(typeSInt32, 7)), errAENotModifiable);
+    EXPECT_EQ(Set(Property(Index(kItem, tools, 1), "pnam"), AEUText(u"Gamma")), errAEEventFailed);
+    const Reply made = Send("core", "crel",
+        { { FourCharCode("kocl"), AEValue(typeType, kItem) }, { FourCharCode("insh"), tools },
+            { FourCharCode("prdt"), AEUText(u"Gamma") } });
+    EXPECT_EQ(made.error, errAEEventFailed);
+    EXPECT_EQ(Number(CountOf(tools, kItem)), 4);
+    // Without a document window no command is enabled to run.
+    EXPECT_EQ(Send("misc", "menu", { { keyDirectObject, Index(kItem, tools, 1) } }).error, errAEEventFailed);
+
+    // An item whose menu has left the bar answers nothing.
+    CMacMenuBar::SetCurrentMenuBar(nullptr);
+    EXPECT_EQ(Get(Property(Named(kMenu, AEDesc(), u"Tools"), "pnam")).error, errAENoSuchObject);
+}
 }

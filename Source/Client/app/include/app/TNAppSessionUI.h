@@ -164,8 +164,29 @@ public:
     virtual Vireo::Error PrintToPDFFile(Vireo::TNWindowModel&, const std::filesystem::path&) { return Vireo::Error(3); }
     // The same as one job to a printer queue.
     virtual Vireo::Error PrintToPrinter(Vireo::TNWindowModel&, const std::string&) { return Vireo::Error(3); }
+    // Prints the window with its file's settings to their printer, or the
+    // first one, on pages first to last (0: the settings') in copies
+    // (0: the settings'), without a dialog; 3 where nothing can print.
+    virtual Vireo::Error PrintWithoutDialog(Vireo::TNWindowModel&, int16_t first, int16_t last, int16_t copies)
+    {
+        (void)first, (void)last, (void)copies;
+        return Vireo::Error(3);
+    }
     // Makes a document window visible and brings it to the front.
     virtual void SelectDocWindow(Vireo::TNWindowModel&) {}
+    // A script's view of a document window: shown or hidden, zoomed to its
+    // standard frame or not, and the rectangle of its content (top, left,
+    // bottom, right). The base has the model alone: its visibility and
+    // frame, and no zoom.
+    virtual void ShowDocWindow(Vireo::TNWindowModel& window, bool visible);
+    virtual bool IsDocWindowZoomed(Vireo::TNWindowModel&) { return false; }
+    // Toggles between the user's frame and the standard frame.
+    virtual void ZoomDocWindow(Vireo::TNWindowModel&) {}
+    virtual Vireo::XRect GetDocWindowContentBounds(Vireo::TNWindowModel& window) { return window.GetFrame(); }
+    virtual void SetDocWindowContentBounds(Vireo::TNWindowModel& window, const Vireo::XRect& rect)
+    {
+        window.SetFrame(rect);
+    }
     // A document window's layout view is rebuilt on its next update.
     virtual void LayoutViewNeedsUpdate(Vireo::TNWindowModel& window) { window.RefreshWindow(); }
     // The file's preferences changed.

@@ -38,6 +38,7 @@ public:
     void handleDoScriptEvent(const AppleEvent& event);
     void handleGetURLEvent(const AppleEvent& event);
     void handleFindEvent(const AppleEvent& event);
+    void handleSortEvent(const AppleEvent& event);
     // An engine error value; 1 when the address is not one of the product's.
     Vireo::Error handleOpenFileURLEventAsGuest(const Vireo::unistring& url, bool guest);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Plinth/unistring.h"
+
 namespace Vireo {
 class DBFileUser;
 class TNWindowModel;
@@ -13,4 +15,6 @@ public:
     // Brings the default window to the front; nothing when there is none.
     static void GoToDocument(const Vireo::DBFileUser& file);
     static Vireo::TNWindowModel* GetIndexedWindow(const Vireo::DBFileUser& file, short n);
+    static int GetWindowCount(const Vireo::DBFileUser& file);
+    static Vireo::TNWindowModel* GetNamedWindow(const Vireo::DBFileUser& file, const Vireo::unistring& name);
 };

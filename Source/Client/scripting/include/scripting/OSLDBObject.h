@@ -27,6 +27,12 @@ public:
 
     Vireo::DBFileUser& GetFile() const { return *mFile; }
 
+protected:
+    // The type the contents are asked as, when the account may export
+    // records (errAEPrivilegeError otherwise); 0 when the object's
+    // specifier was asked for and is in the result.
+    DescType GetContentsType(DescType property, const AEDesc& requestedType, AEDesc& result) const;
+
 private:
     Vireo::DBFileUser* mFile;
     uint64_t mTableKey = 0;

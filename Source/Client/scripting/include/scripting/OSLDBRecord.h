@@ -42,6 +42,9 @@ public:
     // Item k of the list goes to the k-th field of every record. Without
     // commitAnyway a failed write leaves the transaction uncommitted.
     virtual void SetRowsValue(Vireo::DBTransaction& transaction, const AEDesc& value, bool commitAnyway);
+    // A record just made takes the data, or is committed as it is when the
+    // data is "null".
+    void TakeNewRecordData(Vireo::DBTransaction& transaction, const AEDesc& data);
     virtual void GetRowsValue(DescType type, AEDesc& result) const;
     virtual void GetRowsValueAsList(AEDesc& result) const;
     virtual void GetRowsValueAsText(AEDesc& result) const;
