@@ -112,13 +112,14 @@ TEST_P(CrashSoakTest, KilledEngineNeverLosesOrHalfWritesACommittedRecord)
     std::mt19937_64 rng(20261227);
     size_t commits = 0;
     for (int round = 1; round <= kills; ++round) {
-        size_t before = tn::test::FileSizeOrZero(log);
+        const size_t before = commits;
         pid_t pid = Start(rng());
         ASSERT_GT(pid, 0);
-        // The kill lands while changes run: once the worker has logged at
-        // least one more line, after a random part of a few milliseconds.
+        // The kill lands while changes run: once the worker has committed
+        // at least once more (however loaded the machine), after a random
+        // part of a few milliseconds.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (tn::test::FileSizeOrZero(log) <= before + 2 && std::chrono::steady_clock::now() < deadline) {
+        while (ReadLog(log).commits <= before && std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the worker ended by itself, status " << status;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -133,7 +134,7 @@ TEST_P(CrashSoakTest, KilledEngineNeverLosesOrHalfWritesACommittedRecord)
             return;
         commits = ReadLog(log).commits;
     }
-    EXPECT_GT(commits, size_t(kills)) << "the kills should land among many commits";
+    EXPECT_GE(commits, size_t(kills)) << "each kill should land after a commit of its own";
 }
 
 // Kills can only tear a local file; the shared fixture has no other suite here.
