@@ -9,12 +9,16 @@
 #include "layoutmode/LayoutBadgeMgr.h"
 #include "layoutmode/LayoutBadgeView.h"
 #include "layoutmode/LayoutObjectBadgeView.h"
+#include "layoutmode/PartManager.h"
+#include "layoutmode/SelectionViewManager.h"
 
 #include "Stratum/DBResource.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/ScriptTrigger.h"
 #include "Trellis/TNScriptCatalog.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -324,6 +328,33 @@ TEST_F(LayoutBadgesTest, TheBadgeViewCoversTheObjectAndAnswersThePointerOnlyWith
     Plain(kFirstName);
     Rebuild();
     EXPECT_EQ(BadgeViewOf(*ViewOf(kFirstName)), nullptr);
+}
+
+TEST_F(LayoutBadgesTest, TheLayoutsBadgeStandsAtTheCornerOfTheVisibleLayoutWhileItHasTriggers)
+{
+    PartManager& parts = m_w->GetSelectionViewManager()->GetPartManager();
+    Vireo::TNLayout& layout = *m_w->GetLayout();
+    std::vector<uint16_t> ids;
+    layout.GetScriptTriggerIDs(ids);
+    for (uint16_t id : ids)
+        layout.RemoveScriptTrigger(id);
+    Rebuild();
+    EXPECT_EQ(parts.GetLayoutBadgeView(), nullptr);
+
+    layout.SetScriptTrigger(Trigger(Trigger::kOnRecordLoad));
+    Rebuild();
+    LayoutBadgeView* badge = parts.GetLayoutBadgeView();
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(badge->GetParent(), nullptr);
+    const Vireo::CoordRect visible = badge->GetParent()->GetVisibleBounds();
+    const double s = badge->GetManager()->GetCornerIconSize(false).width;
+    const double right = std::min(double(layout.GetLayoutWidth()), visible.Right()) - 2;
+    const double bottom = std::min(double(layout.GetPartList().GetTotalHeight()), visible.Bottom()) - 2;
+    EXPECT_EQ(badge->GetFrame(), (Vireo::CoordRect { right - s, bottom - s, s, s }));
+
+    // A narrower width moves it left.
+    parts.UpdateLayoutBadges(0, right - 100);
+    EXPECT_EQ(badge->GetFrame().left, right - 100 - 2 - s);
 }
 
 }
