@@ -320,6 +320,12 @@ TEST_F(LayoutBadgesTest, TheBadgeViewCoversTheObjectAndAnswersThePointerOnlyWith
     EXPECT_EQ(badges->GetToolTipUnistring({ noPrint.left + 1, noPrint.top + 1 }).ToUTF8(), Res129(1413));
     EXPECT_TRUE(badges->HasToolTip());
 
+    // The icons are drawn in their places and nothing else is.
+    constexpr uint32_t kWhite = 0xFFFFFFFF;
+    EXPECT_NE(PixelOfView(*badges, { tooltip.left + tooltip.width / 2, tooltip.top + tooltip.height / 2 }), kWhite);
+    EXPECT_NE(PixelOfView(*badges, { noPrint.left + noPrint.width / 2, noPrint.top + noPrint.height / 2 }), kWhite);
+    EXPECT_EQ(PixelOfView(*badges, { 1, 1 }), kWhite);
+
     m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kViewOnly);
     EXPECT_FALSE(badges->HitTest(inTooltip));
     m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kFullAccess);
