@@ -45,6 +45,8 @@ void LayoutObjectBadgeView::Init(LayoutObjectView& objectView)
     m_objectView = &objectView;
     m_manager = std::make_unique<LayoutBadgeMgr>(objectView);
     SetVisible(true);
+    // Badges reach 10 units beyond the object and stand in front of its parts.
+    SetClippedByParent(false);
 }
 
 void LayoutObjectBadgeView::AttachTo(LayoutObjectView& objectView)
@@ -68,12 +70,6 @@ void LayoutObjectBadgeView::Resize()
     if (parent && parent != object)
         frame = object->ConvertRectToView(frame, parent);
     SetFrame(frame);
-    // Components installed later go in front of the badges: keep them on top.
-    if (parent && parent->GetChildren().back().get() != this) {
-        Vireo::RefCountedObjPtr<IView> keep(this);
-        RemoveFromParent();
-        parent->AddChild(this);
-    }
 }
 
 bool LayoutObjectBadgeView::HitTest(const CoordPoint& point) const

@@ -330,6 +330,23 @@ TEST_F(LayoutBadgesTest, TheBadgeViewCoversTheObjectAndAnswersThePointerOnlyWith
     EXPECT_FALSE(badges->HitTest(inTooltip));
     m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kFullAccess);
 
+    // A slide arrow outside its object is drawn too: the object view does not clip its badges.
+    constexpr LO::Key kLabel = 3;
+    Object(kLabel).SetFlags(Object(kLabel).GetFlags() | LO::kSlideUp);
+    Rebuild();
+    LayoutObjectView& label = *ViewOf(kLabel);
+    LayoutObjectBadgeView* arrows = BadgeViewOf(label);
+    ASSERT_NE(arrows, nullptr);
+    uint16_t shown = 0;
+    const Vireo::CoordRect arrow = arrows->GetManager()->GetRectForOtherBadge(Mgr::kSlideUp, shown);
+    const Vireo::CoordPoint centre = arrows->ConvertPointToView(
+        { arrow.left + arrow.width / 2, arrow.top + arrow.height * 0.75 }, label.GetParent());
+    ASSERT_LT(centre.y, label.GetFrame().top) << "above the object";
+    const uint32_t with = PixelOfView(*label.GetParent(), centre);
+    arrows->SetVisible(false);
+    EXPECT_NE(PixelOfView(*label.GetParent(), centre), with);
+    arrows->SetVisible(true);
+
     // An object without badges gets no badge view.
     Plain(kFirstName);
     Rebuild();
