@@ -20,14 +20,18 @@ IView* HitInView(IView* view, const CoordPoint& rootPoint)
     if (!view->IsVisible())
         return nullptr;
     CoordPoint local = view->ConvertPointFromView(rootPoint, nullptr);
-    if (!InBounds(view, local))
-        return nullptr;
+    const bool inside = InBounds(view, local);
     const auto& children = view->GetChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (IView* hit = HitInView(it->get(), rootPoint))
-            return hit;
+    // Children the view does not clip stand in front and reach beyond it.
+    for (bool clipped : { false, true }) {
+        if (clipped && !inside)
+            break;
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if ((*it)->IsClippedByParent() == clipped)
+                if (IView* hit = HitInView(it->get(), rootPoint))
+                    return hit;
     }
-    return view->HitTest(local) ? view : nullptr;
+    return inside && view->HitTest(local) ? view : nullptr;
 }
 
 template <typename E>

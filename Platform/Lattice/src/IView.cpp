@@ -394,23 +394,30 @@ void IView::DrawTree(IGraphics& graphics, const CoordRect& dirty)
 {
     if (!m_visible)
         return;
-    CoordRect local = dirty.Intersect(GetBounds());
-    if (local.IsEmpty())
-        return;
     IViewReference keep(this);
-    graphics.SaveState();
-    graphics.ClipToRect(local);
-    if (DoesDrawContent())
-        DrawView(graphics, local);
     std::vector<IViewReference> children = m_children;
-    for (auto& child : children) {
-        Coord3x3Matrix toChild = Inverse(child->GetLocalToParentMatrix());
+    auto drawChild = [&graphics](IView& child, const CoordRect& area) {
+        Coord3x3Matrix toChild = Inverse(child.GetLocalToParentMatrix());
         graphics.SaveState();
-        graphics.ConcatCTM(child->GetLocalToParentMatrix());
-        child->DrawTree(graphics, MapRect(toChild, local));
+        graphics.ConcatCTM(child.GetLocalToParentMatrix());
+        child.DrawTree(graphics, MapRect(toChild, area));
+        graphics.RestoreState();
+    };
+    CoordRect local = dirty.Intersect(GetBounds());
+    if (!local.IsEmpty()) {
+        graphics.SaveState();
+        graphics.ClipToRect(local);
+        if (DoesDrawContent())
+            DrawView(graphics, local);
+        for (auto& child : children)
+            if (child->IsClippedByParent())
+                drawChild(*child, local);
         graphics.RestoreState();
     }
-    graphics.RestoreState();
+    // Children the view does not clip draw over it, as far as the dirty area reaches.
+    for (auto& child : children)
+        if (!child->IsClippedByParent())
+            drawChild(*child, dirty);
 }
 
 bool IView::HitTest(const CoordPoint& localPoint) const

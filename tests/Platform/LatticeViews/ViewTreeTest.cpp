@@ -172,6 +172,12 @@ TEST_F(ViewTreeTest, HitTestingHonoursTransformsHiddenViewsAndClipping)
     }
     hidden->SetVisible(true);
     EXPECT_EQ(EventSystem::HitTestFrom(root.get(), { 65, 65 }), hidden.get());
+
+    // A child the panel does not clip is hit beyond it, and in front of its clipped siblings.
+    sticking->SetClippedByParent(false);
+    EXPECT_EQ(EventSystem::HitTestFrom(root.get(), { 115, 115 }), sticking.get());
+    sticking->SetFrame({ 20, 20, 40, 40 });
+    EXPECT_EQ(EventSystem::HitTestFrom(root.get(), { 45, 45 }), sticking.get()) << "over front";
 }
 
 TEST_F(ViewTreeTest, AutoresizingChildrenFollowTheParentsSize)

@@ -115,6 +115,10 @@ public:
     void SetVisible(bool visible);
     // Visible itself and every ancestor.
     bool IsVisibleInHierarchy() const;
+    // A view its parent does not clip draws and takes the mouse beyond the
+    // parent's bounds, in front of its clipped siblings.
+    void SetClippedByParent(bool clipped) { m_clippedByParent = clipped; }
+    bool IsClippedByParent() const { return m_clippedByParent; }
     virtual bool DoesDrawContent() const { return m_drawsContent; }
     void SetDoesDrawContent(bool draws) { m_drawsContent = draws; }
     void NeedsDisplay() { NeedsDisplayInRect(GetBounds(), false); }
@@ -233,6 +237,7 @@ private:
     Vireo::Coord3x3Matrix m_transform;
     uint32_t m_autoresizingMask = 0;
     bool m_visible = true;
+    bool m_clippedByParent = true;
     bool m_drawsContent = true;
     bool m_orphaned = true;
     bool m_hooksEvents = false;

@@ -12,6 +12,7 @@
 #include "docwindow/DocWindowController.h"
 #include "framework/CMacApp.h"
 #include "framework/XURL.h"
+#include "layoutmode/LAY.h"
 
 #include "AppKitGtk/GtkPresenter.h"
 #include "AppKitGtk/PresenterChoice.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     }
     // Document windows edit their records through the browse layer.
     BRWS_Install();
+    LAY_InstallBadges();
     IMPEXP_Install();
     CNetSelectDlog::Install();
     SCRIPTS_InstallDialogs();

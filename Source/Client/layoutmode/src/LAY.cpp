@@ -4,10 +4,12 @@
 #include "app/GenPrefsType.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
+#include "DesignSurface/LayoutObjectViewFactory.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XKeyState.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LayoutObjectBadgeView.h"
 #include "layoutmode/LMU_FormattingCommand.h"
 #include "layoutmode/LMU_LAY_GroupSelectionCommand.h"
 #include "layoutmode/LayoutObjectFormatter.h"
@@ -413,3 +415,5 @@ bool LAY_VerifyBounds(TNDocWindow& window, Vireo::CoordRect& rect, bool fix)
     }
     return true;
 }
+
+void LAY_InstallBadges() { LayoutObjectViewFactory::SetLayoutModeAttacher(&LayoutObjectBadgeView::AttachTo); }

@@ -202,6 +202,20 @@ bool LAY_PasteObjects(TNDocWindow& window, XInternalDragReference* drag, unsigne
         LayoutCommands::FinishCommand(window);
         return false;
     }
+    // Labels dragged from another layout fit their text again.
+    if (layoutDrag)
+        for (LO::Key key : added) {
+            auto* text = dynamic_cast<Vireo::TextLayoutObject*>(store.GetObject(key));
+            double width = 0;
+            if (!text || !CalculateTextLabelWidth(window, *text, width))
+                continue;
+            Vireo::XRect b = text->GetBounds();
+            if (TextObjectUpdater(*layout, *text).GetJustification() == 3)
+                b.left = int16_t(b.right - width);
+            else
+                b.right = int16_t(b.left + width);
+            store.SetBounds(key, b);
+        }
     std::set<LO::Key> roots;
     for (LO::Key key : added)
         if (const LO* object = store.GetObject(key); object && object->IsTopLevelObject() && object->GetKind() != LO::kPopover)
@@ -241,6 +255,15 @@ bool LAY_PasteText(TNDocWindow& window, XInternalDragReference* drag, unsigned l
     if (!LAY_FitRectInLayout(window, rect, anchor, !drag, true, true))
         return false;
     return LAY_AddNewObjectToHierachy(window, std::move(object), rect) != LO::kNoObjectKey;
+}
+
+bool CalculateTextLabelWidth(TNDocWindow& window, Vireo::TextLayoutObject& text, double& width)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout || text.GetText().empty())
+        return false;
+    width = std::ceil(TextObjectUpdater(*layout, text).GetTextWidth() + 5);
+    return true;
 }
 
 Vireo::Error GetPictBounds(const Vireo::DBBinaryData& picture, Vireo::CoordRect& rect)

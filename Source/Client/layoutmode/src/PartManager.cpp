@@ -4,6 +4,8 @@
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LayoutBadgeMgr.h"
+#include "layoutmode/LayoutBadgeView.h"
 #include "layoutmode/MajorColumnHandle.h"
 #include "layoutmode/PartLabel.h"
 #include "layoutmode/PartLine.h"
@@ -71,6 +73,7 @@ PartManager::~PartManager()
 {
     RemoveLabelLayer();
     UnInstallPartLines();
+    UnInstallLayoutBadges();
     RestoreSnapshotFlag();
 }
 
@@ -157,6 +160,56 @@ void PartManager::InstallPartLines(IView& layer)
         layer.AddChild(line.get());
         m_lines.emplace_back(line.get());
     }
+}
+
+void PartManager::InstallLayoutBadges(IView& layer)
+{
+    DocViewController* doc = m_window.GetDocViewController();
+    LayoutView* lv = doc ? doc->GetLayoutView() : nullptr;
+    if (!lv)
+        return;
+    const LayoutBadgeMgr badges(*lv);
+    if (badges.GetCornerCount() + badges.GetArrowCount() == 0) {
+        UnInstallLayoutBadges();
+        return;
+    }
+    if (!m_badgeView) {
+        m_badgeView = Vireo::MakeRefCounted<LayoutBadgeView>();
+        m_badgeView->Init(*lv);
+    }
+    if (m_badgeView->GetParent() != &layer) {
+        m_badgeView->RemoveFromParent();
+        layer.AddChild(m_badgeView.get());
+    }
+    UpdateLayoutBadges(0, 0);
+}
+
+void PartManager::UpdateLayoutBadges(double height, double width)
+{
+    LayoutBadgeMgr* badges = m_badgeView ? m_badgeView->GetManager() : nullptr;
+    const auto& layout = m_window.GetLayout();
+    IView* lv = m_badgeView ? m_badgeView->GetParent() : nullptr;
+    if (!badges || !layout || !lv)
+        return;
+    const int n = badges->GetCornerCount() + badges->GetArrowCount();
+    if (n == 0)
+        return;
+    if (height == 0)
+        height = layout->GetPartList().GetTotalHeight();
+    if (width == 0)
+        width = layout->GetLayoutWidth();
+    const Vireo::CoordRect visible = lv->GetVisibleBounds();
+    const double x = std::min(width, visible.Right()) - 2, y = std::min(height, visible.Bottom()) - 2;
+    const Vireo::CoordRect icon = badges->GetCornerIconSize(false);
+    const double w = n * icon.width + 2 * n - 2;
+    m_badgeView->SetFrame({ x - w, y - icon.height, w, icon.height });
+}
+
+void PartManager::UnInstallLayoutBadges()
+{
+    if (m_badgeView)
+        m_badgeView->RemoveFromParent();
+    m_badgeView.reset();
 }
 
 void PartManager::UnInstallPartLines()

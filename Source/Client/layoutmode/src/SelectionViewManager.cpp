@@ -123,6 +123,7 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     m_parts->ReInstallPrintColumns(*m_printColumnLayer);
     m_parts->InstallPartLines(lv);
     m_parts->InstallPageBreaks(lv);
+    m_parts->InstallLayoutBadges(lv);
     m_parts->InstallPartLabels();
     m_snapping->GetGuideViewManager()->ReInstallGuideViews();
     m_deviceGuideLayer->RemoveFromParent();

@@ -55,18 +55,18 @@ TextObjectUpdater::TextObjectUpdater(Vireo::TNLayout& layout, LO& object)
         m_text = button->GetLabel();
 }
 
-Vireo::CoordRect TextObjectUpdater::CalcBoundsOnly(bool expand, bool forceRotation, bool adjustForPadding) const
+double TextObjectUpdater::MeasureText(size_t& lines, double& lineHeight) const
 {
     const S::Value* family = StyleValue(m_layout, m_object, S::kSelf, S::kFontFamily);
     const std::string name = family && std::holds_alternative<std::string>(*family) ? std::get<std::string>(*family) : "DejaVu Sans";
     const double size = Length(StyleValue(m_layout, m_object, S::kSelf, S::kFontSize), 12);
     const auto font = CoreText::CTFont::Create(name, size > 0 ? size : 12);
-    const double lineHeight = font ? font->Ascent() + font->Descent() + font->Leading() : 0;
+    lineHeight = font ? font->Ascent() + font->Descent() + font->Leading() : 0;
     CoreText::CTAttributes attributes { font, std::nullopt, std::nullopt, false };
     // Lines end at carriage returns.
     const std::u16string& text = m_text.str();
     double width = 0;
-    size_t lines = 0;
+    lines = 0;
     for (size_t start = 0;; ++lines) {
         const size_t end = std::min(text.find(u'\r', start), text.size());
         if (end > start)
@@ -78,6 +78,23 @@ Vireo::CoordRect TextObjectUpdater::CalcBoundsOnly(bool expand, bool forceRotati
         }
         start = end + 1;
     }
+    return width;
+}
+
+double TextObjectUpdater::GetTextWidth() const
+{
+    size_t lines = 0;
+    double lineHeight = 0;
+    return MeasureText(lines, lineHeight);
+}
+
+int TextObjectUpdater::GetJustification() const { return Justification(m_layout, m_object); }
+
+Vireo::CoordRect TextObjectUpdater::CalcBoundsOnly(bool expand, bool forceRotation, bool adjustForPadding) const
+{
+    size_t lines = 0;
+    double lineHeight = 0;
+    const double width = MeasureText(lines, lineHeight);
     Vireo::CoordRect rect { m_start.left, m_start.top, width + 2 * kTextInset, lines * lineHeight + 2 * kTextInset };
     if (adjustForPadding)
         AdjustTextBoundsWithPaddingAndGlyph(m_object, true, rect);

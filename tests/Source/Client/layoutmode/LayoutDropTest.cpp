@@ -19,6 +19,7 @@
 #include "Trellis/TextLayoutObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,45 @@ TEST_F(LayoutDropTest, TheSelectionDraggedOntoItsOwnLayoutIsCopiedWhereItIsDropp
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
     m_w->GetCommandManager().Undo();
     EXPECT_EQ(Keys(), before);
+}
+
+TEST_F(LayoutDropTest, LabelsDraggedFromAnotherLayoutFitTheirText)
+{
+    // Two labels far wider than their text; the second is right-justified.
+    Vireo::TNLayout other;
+    for (const char* align : { "left", "right" }) {
+        auto label = std::make_unique<Vireo::TextLayoutObject>();
+        label->SetText(u"Family name");
+        label->SetBounds({ 10, 10, 30, 310 });
+        label->GetStyle().local.Set(Vireo::TNStyle::kText, Vireo::TNStyle::kNormal, Vireo::TNStyle::kTextAlign,
+            std::string(align));
+        ASSERT_FALSE(other.GetObjectStore().AddObject(std::move(label), LO::kNoObjectKey));
+    }
+    Vireo::TextLayoutObject measured;
+    measured.SetText(u"Family name");
+    double width = 0;
+    ASSERT_TRUE(CalculateTextLabelWidth(*m_w, measured, width));
+    EXPECT_EQ(width, std::ceil(width));
+    EXPECT_GT(width, 5);
+    EXPECT_LT(width, 300);
+    measured.SetText({});
+    EXPECT_FALSE(CalculateTextLabelWidth(*m_w, measured, width));
+
+    const std::string xml = Vireo::TNLayoutXML::Write(other);
+    std::shared_ptr<XInternalDragReference> drag = XDrag::NewDragForNSView(&TopLevel());
+    ASSERT_NE(drag, nullptr);
+    ASSERT_EQ(XDrag::AddDragItemFlavor(drag.get(), 1, Vireo::QuadChar(kScrapTypeLayoutXML), xml.data(), long(xml.size()), 0), 0);
+    ASSERT_EQ(XDrag::AddDragItemFlavor(drag.get(), 1, Vireo::QuadChar(kScrapTypeLayoutDrag), "", 0, 0), 0);
+    const std::set<LO::Key> before = Keys();
+    ASSERT_TRUE(DropAt(400, 140));
+    std::vector<LO*> added = Added(before);
+    ASSERT_EQ(added.size(), 2u);
+    std::sort(added.begin(), added.end(), [](const LO* a, const LO* b) { return a->GetKey() < b->GetKey(); });
+    const int16_t left = added[0]->GetBounds().left, right = added[1]->GetBounds().right;
+    EXPECT_EQ(added[0]->GetBounds().Width(), int(width));
+    EXPECT_EQ(added[1]->GetBounds().Width(), int(width));
+    EXPECT_EQ(right - left, 300) << "the left label keeps its left edge, the right-justified one its right edge";
+    XDrag::DisposeDrag(drag.get());
 }
 
 }

@@ -3,6 +3,7 @@
 #include "Plinth/RefCountedObj.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Vireo {
@@ -29,6 +30,9 @@ public:
         LayoutObjectRenderProxyManager& manager);
     // Views that belong to an object view without being its components.
     virtual void AttachSecondaryViews(LayoutObjectView& view, bool layoutMode);
+    // Layout mode installs what it lays over its object views (the badges).
+    using LayoutModeAttacher = std::function<void(LayoutObjectView&)>;
+    static void SetLayoutModeAttacher(LayoutModeAttacher attacher);
 
 protected:
     // Init and secondary views, shared by both factories.

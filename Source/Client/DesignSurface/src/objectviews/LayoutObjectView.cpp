@@ -3,6 +3,7 @@
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/ILayoutObjectBadgeView.h"
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
@@ -236,6 +237,10 @@ void LayoutObjectView::SetFrame(const Vireo::CoordRect& frame)
     IView::SetFrame(frame);
     if (!(old == GetBounds()))
         ScheduleComponentLayout(true, false);
+    const std::vector<Vireo::RefCountedObjPtr<IView>> children = GetChildren();
+    for (const auto& child : children)
+        if (auto* badges = dynamic_cast<ILayoutObjectBadgeView*>(child.get()))
+            badges->Resize();
 }
 
 Vireo::CoordRect LayoutObjectView::GetHostBounds() const

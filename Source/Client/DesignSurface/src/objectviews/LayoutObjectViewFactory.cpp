@@ -108,7 +108,18 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::Finish(Vireo:
     return view;
 }
 
-void LayoutObjectViewFactory::AttachSecondaryViews(LayoutObjectView&, bool)
+namespace {
+LayoutObjectViewFactory::LayoutModeAttacher& Attacher()
 {
-    // Layout-mode badges come with the layout-mode selection layer.
+    static LayoutObjectViewFactory::LayoutModeAttacher attacher;
+    return attacher;
+}
+}
+
+void LayoutObjectViewFactory::SetLayoutModeAttacher(LayoutModeAttacher attacher) { Attacher() = std::move(attacher); }
+
+void LayoutObjectViewFactory::AttachSecondaryViews(LayoutObjectView& view, bool layoutMode)
+{
+    if (layoutMode && Attacher())
+        Attacher()(view);
 }

@@ -62,6 +62,8 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id);
 // Enables, checks and marks the element of such a command; a null window
 // does nothing.
 void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui);
+// Object views made for layout mode get the badges of their objects.
+void LAY_InstallBadges();
 bool LAY_IsSelectionCommand(uint32_t id);
 // Colour references hold red in the low byte, green and blue above it.
 uint32_t StyleColorToColorRef(const Vireo::TNStyle::Color& color);

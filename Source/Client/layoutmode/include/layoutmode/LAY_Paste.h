@@ -11,6 +11,7 @@ class TNDocWindow;
 class XInternalDragReference;
 namespace Vireo {
 class DBBinaryData;
+class TextLayoutObject;
 }
 
 // Pasting layout objects (as layout XML), pictures and plain text from the
@@ -42,6 +43,10 @@ bool LAY_PasteObjects(TNDocWindow& window, XInternalDragReference* drag = nullpt
 // mouse-down point, or dropped from the drop point; false when none was
 // made.
 bool LAY_PasteText(TNDocWindow& window, XInternalDragReference* drag = nullptr, unsigned long item = 1);
+
+// The width a label needs: its text's width plus 5, rounded up; false
+// for an empty text. Labels of a layout-object drag take it when dropped.
+bool CalculateTextLabelWidth(TNDocWindow& window, Vireo::TextLayoutObject& text, double& width);
 
 // The picture's size in points: its pixels at its resolution (72 dpi when
 // it tells none); 734 when it has no size.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class LayoutBadgeView;
 class MajorColumnHandle;
 class PageBreakView;
 class PartLabel;
@@ -42,6 +43,13 @@ public:
     // unless the window shows the page itself.
     void InstallPageBreaks(IView& layer);
     std::vector<PageBreakView*> GetPageBreaks() const;
+    // The layout's own badge, while the layout has one, at the bottom-right
+    // corner of the visible layout area; a height or width of 0 stands for
+    // the layout's.
+    void InstallLayoutBadges(IView& layer);
+    void UpdateLayoutBadges(double height, double width);
+    void UnInstallLayoutBadges();
+    LayoutBadgeView* GetLayoutBadgeView() const { return m_badgeView.get(); }
     void InstallPartLabels();
     void UnInstallPartLabels();
     // Outside layout mode no label shows.
@@ -129,6 +137,7 @@ private:
     std::vector<IView::weak_ptr<PartLine>> m_lines;
     std::vector<IView::weak_ptr<PageBreakView>> m_pageBreaks;
     Vireo::RefCountedObjPtr<IView> m_labelLayer;
+    Vireo::RefCountedObjPtr<LayoutBadgeView> m_badgeView;
     std::map<int16_t, Vireo::CoordRect> m_labelRects;
     float m_partLabelWidth;
 

@@ -3,6 +3,8 @@
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/unistring.h"
 
+#include <cstddef>
+
 namespace Vireo {
 class LayoutObject;
 class TNLayout;
@@ -24,6 +26,10 @@ public:
     // object keeps its anchor by its justification.
     Vireo::CoordRect CalcBoundsOnly(bool expand, bool forceRotation, bool adjustForPadding) const;
     void RecalcBounds(bool expand, bool forceRotation, bool adjustForPadding);
+    // The widest line of the text in the object's font.
+    double GetTextWidth() const;
+    // 1 left, 2 centred, 3 right.
+    int GetJustification() const;
     void SaveTextData();
 
     // Grows (or with grow false shrinks) a button's rectangle by its
@@ -38,6 +44,8 @@ public:
     static void SnapOutward(Vireo::CoordRect& rect);
 
 private:
+    double MeasureText(size_t& lines, double& lineHeight) const;
+
     Vireo::TNLayout& m_layout;
     Vireo::LayoutObject& m_object;
     Vireo::unistring m_text;
