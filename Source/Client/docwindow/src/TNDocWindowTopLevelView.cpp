@@ -12,6 +12,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "dialogs/TNError.h"
 #include "layoutmode/LMU_DeleteSelectionCommand.h"
+#include "layoutmode/PartManager.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -82,8 +83,13 @@ public:
     void DoPreUpdateBehavior() override { m_rendering.DoPreUpdateBehavior(); }
     void OnResizeComplete() override
     {
-        if (TNDocWindow* window = GetTNDocWindow())
-            window->LayoutDisplayBoundsNeedsUpdate();
+        TNDocWindow* window = GetTNDocWindow();
+        if (!window)
+            return;
+        window->LayoutDisplayBoundsNeedsUpdate();
+        // The layout's badge keeps to the corner of what the window shows.
+        if (SelectionViewManager* selection = window->GetSelectionViewManager())
+            selection->GetPartManager().UpdateLayoutBadges(0, 0);
     }
     // The edited object draws its focus state anew.
     void OnKeyboardFocusRestored() override

@@ -6,12 +6,14 @@
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutObjectViewFactory.h"
 #include "DesignSurface/LayoutView.h"
+#include "docwindow/DocWinControllerMac.h"
 #include "layoutmode/LayoutBadgeMgr.h"
 #include "layoutmode/LayoutBadgeView.h"
 #include "layoutmode/LayoutObjectBadgeView.h"
 #include "layoutmode/PartManager.h"
 #include "layoutmode/SelectionViewManager.h"
 
+#include "AppKit/NSWindow.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutPartList.h"
@@ -378,6 +380,17 @@ TEST_F(LayoutBadgesTest, TheLayoutsBadgeStandsAtTheCornerOfTheVisibleLayoutWhile
     // A narrower width moves it left.
     parts.UpdateLayoutBadges(0, right - 100);
     EXPECT_EQ(badge->GetFrame().left, right - 100 - 2 - s);
+
+    // A window made smaller keeps it at the corner of what it shows.
+    NSWindow& native = *m_w->GetWindowController()->GetNativeWindowPtr();
+    native.setContentSize(CGSize { 320, 240 });
+    m_w->UpdateWindow();
+    const Vireo::CoordRect shown = badge->GetParent()->GetVisibleBounds();
+    ASSERT_LT(shown.Right(), visible.Right());
+    EXPECT_EQ(badge->GetFrame().left,
+        std::min(double(layout.GetLayoutWidth()), shown.Right()) - 2 - s);
+    EXPECT_EQ(badge->GetFrame().top,
+        std::min(double(layout.GetPartList().GetTotalHeight()), shown.Bottom()) - 2 - s);
 }
 
 }
