@@ -7,13 +7,14 @@
 #include "DesignSurface/LayoutObjectViewFactory.h"
 #include "DesignSurface/LayoutView.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/TNDocWindowTopLevelView.h"
 #include "layoutmode/LayoutBadgeMgr.h"
 #include "layoutmode/LayoutBadgeView.h"
 #include "layoutmode/LayoutObjectBadgeView.h"
 #include "layoutmode/PartManager.h"
 #include "layoutmode/SelectionViewManager.h"
 
-#include "AppKit/NSWindow.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutPartList.h"
@@ -382,9 +383,8 @@ TEST_F(LayoutBadgesTest, TheLayoutsBadgeStandsAtTheCornerOfTheVisibleLayoutWhile
     EXPECT_EQ(badge->GetFrame().left, right - 100 - 2 - s);
 
     // A window made smaller keeps it at the corner of what it shows.
-    NSWindow& native = *m_w->GetWindowController()->GetNativeWindowPtr();
-    native.setContentSize(CGSize { 320, 240 });
-    m_w->UpdateWindow();
+    TNDocWindowTopLevelView& native = *m_w->GetWindowController()->GetCocoaController()->getTopLevelCocoaView();
+    native.onChangeInHostFrameOrBackingSize({ 320, 240 });
     const Vireo::CoordRect shown = badge->GetParent()->GetVisibleBounds();
     ASSERT_LT(shown.Right(), visible.Right());
     EXPECT_EQ(badge->GetFrame().left,
