@@ -27,7 +27,6 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
-#include <algorithm>
 #include <iterator>
 #include <utility>
 
