@@ -1,4 +1,5 @@
 #include "app/CTNNovaApp.h"
+#include "app/AppScriptSteps.h"
 #include "app/ClientUserDataDirector.h"
 
 #include "app/AppCommand.h"
@@ -157,6 +158,7 @@ bool CTNNovaApp::InitApplication()
             return false;
         m_session->SetUserName(m_session->GetUI().PreferenceUserName(nullptr));
         gpScriptRuntime = m_session->GetScriptRuntime();
+        APP_InstallScriptSteps();
         // No script runs yet: the user may interrupt whatever starts.
         if (gpScriptRuntime)
             gpScriptRuntime->SetUserAbort(true);

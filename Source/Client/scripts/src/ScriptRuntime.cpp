@@ -323,6 +323,8 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         return DoAdjustWindow();
     case kAllowToolbarsStep:
         return DoAllowToolbars(*window);
+    case kShowHideToolbarsStep:
+        return DoToggleStatusArea(int16_t(GetCurrentStepOption()));
     case kMoveResizeWindowStep:
         return DoMoveResizeWindow();
     case kArrangeWindowsStep:
@@ -821,6 +823,15 @@ Vireo::Error ScriptRuntime::DoAllowToolbars(TNDocWindow& window)
         return Vireo::Error(kErrStepUnavailable);
     window.SetFlag(kFlagNoFormattingBar, !(GetCurrentStepFlags() & kAllowBarBit));
     window.SetFormattingBarVisible(false);
+    return {};
+}
+
+Vireo::Error ScriptRuntime::DoToggleStatusArea(int16_t how)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true));
+    if (!window || IsCard(*window) || how < kShowToolbars || how > kToggleToolbars)
+        return Vireo::Error(kErrStepUnavailable);
+    window->SetStatusAreaVisible(how == kToggleToolbars ? !window->IsStatusAreaVisible() : how == kShowToolbars);
     return {};
 }
 

@@ -25,6 +25,11 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm);
 // The real id of an alias.
 unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow* window = nullptr);
 void DoFile(NSWindow* cocoaWindow, TNDocWindow* window, unsigned int id);
+// Page setup of the window's file; 1 when cancelled.
+Vireo::Error DoFilePrintSetup(Vireo::TNWindowModel* window);
+// Prints the window's found set (57607 asks first, 49169 does not); 1 when
+// cancelled.
+Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id);
 // Runs the script at a catalogue position in the window.
 void DoScript(TNDocWindow* window, int position, bool flag);
 // The window a command acts on: the given one, else the focused or top

@@ -47,6 +47,9 @@ public:
     static constexpr int16_t kConvertFileStep = 139;
     static constexpr int16_t kInstallPlugInStep = 157;
     static constexpr int16_t kGetDirectoryStep = 181;
+    static constexpr int16_t kShowHideToolbarsStep = 29;
+    // Options of Show/Hide Toolbars.
+    enum ToolbarHow : int16_t { kShowToolbars = 0, kHideToolbars = 1, kToggleToolbars = 2 };
     // Numbers of Speak: wait until spoken, the voice's creator and id.
     static constexpr uint16_t kSpeakWait = 70;
     static constexpr uint16_t kVoiceCreator = 71;
@@ -136,6 +139,9 @@ public:
     Vireo::Error DoMoveResizeWindow();
     Vireo::Error DoArrangeWindows();
     Vireo::Error DoAllowToolbars(TNDocWindow& window);
+    // Shows, hides or toggles the status area of the script's window; 3
+    // for a card window.
+    Vireo::Error DoToggleStatusArea(int16_t how) override;
     // The step's page of the script's window in preview mode (first, last,
     // previous, next, by number); 4 outside preview mode.
     Vireo::Error DoGoToPage();

@@ -1,0 +1,124 @@
+#include "ProgramShellFixture.h"
+
+#include "app/PageFormatDialog.h"
+#include "app/TNAppFileUser.h"
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
+#include "docwindow/TNDocWindow.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
+#include "DesignSurface/PageFormat.h"
+#include "text/XInteractiveText.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/TNScriptCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using tn::test::HeadlessApp;
+
+namespace {
+
+// Runs the steps as a new script of the window's file.
+Vireo::Error RunSteps(TNDocWindow& window, std::vector<Vireo::TNScriptStep> steps)
+{
+    static int scripts = 0;
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(Vireo::unistring::FromASCII("Steps " + std::to_string(++scripts)));
+    script->GetSteps() = std::move(steps);
+    if (Vireo::Error e = window.GetFileUser().GetScriptCatalog().AddScript(script))
+        return e;
+    return window.GetScriptRuntime()->CallScript(&window, script->GetKey(), {}, 0, false, nullptr, nullptr, false);
+}
+
+Vireo::TNScriptStep InField(int16_t id, const char* field)
+{
+    Vireo::TNScriptStep step(id);
+    step.SetFieldSpec(Vireo::TNScriptStep::kField, { {}, Vireo::unistring::FromUTF8(field), 1 });
+    return step;
+}
+
+Vireo::TNScriptStep Named(int16_t id, const char* text, uint16_t option = 0)
+{
+    Vireo::TNScriptStep step(id);
+    step.option = option;
+    if (*text)
+        step.SetTextData(Vireo::TNScriptStep::kTarget, Vireo::unistring::FromUTF8(text));
+    return step;
+}
+
+std::string ActiveText(TNDocWindow& window)
+{
+    ActiveObject* active = BRWS_GetActive(window);
+    return active && active->GetText() ? active->GetText()->GetString().ToUTF8() : std::string("-");
+}
+
+}
+
+TEST(AppScriptStepsTest, EditingStepsEnterTheirFieldFirstAndFailAsTheirEntryDoes)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(RunSteps(window, { InField(50, "LastName"), Vireo::TNScriptStep(47) }));
+        const std::string* copied = NSPasteboard::pasteboardWithName(NSGeneralPboard).dataForType(NSStringPboardType);
+        ASSERT_NE(copied, nullptr);
+        const std::string last = *copied;
+        EXPECT_FALSE(last.empty());
+        ASSERT_FALSE(RunSteps(window, { InField(50, "FirstName"), Vireo::TNScriptStep(48) }));
+        EXPECT_EQ(ActiveText(window), last) << "pasted into the field the step entered";
+        ASSERT_FALSE(RunSteps(window, { InField(50, "FirstName"), Vireo::TNScriptStep(49) }));
+        EXPECT_EQ(ActiveText(window), "");
+
+        // A field the layout does not show: paste answers 3, the others
+        // the entry's own error; nothing is changed.
+        const std::pair<int16_t, int16_t> missing[] = { { 48, 3 }, { 46, 102 }, { 47, 102 }, { 49, 102 }, { 50, 102 } };
+        for (const auto& [id, code] : missing) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(RunSteps(window, { InField(id, "NoSuchField") }).Code(), code);
+        }
+        EXPECT_EQ(*NSPasteboard::pasteboardWithName(NSGeneralPboard).dataForType(NSStringPboardType), last);
+    });
+}
+
+TEST(AppScriptStepsTest, MenuSetAndToolbarStepsChangeTheScriptsWindow)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        uint32_t reception = 0;
+        for (const auto& [key, set] : window.GetFileUser().GetMenuSetCatalog().MenuSets())
+            if (set.name == u"Reception")
+                reception = key;
+        ASSERT_NE(reception, 0u);
+        ASSERT_FALSE(RunSteps(window, { Named(142, "Reception") }));
+        EXPECT_EQ(window.GetMenuSetKey(), reception);
+        EXPECT_EQ(RunSteps(window, { Named(142, "No Such Set") }).Code(), 115);
+        EXPECT_EQ(window.GetMenuSetKey(), reception) << "an unknown set changes nothing";
+
+        ASSERT_TRUE(window.IsStatusAreaVisible());
+        const std::pair<uint16_t, bool> toolbars[] = { { 1, false }, { 2, true }, { 2, false }, { 0, true }, { 0, true } };
+        for (const auto& [how, visible] : toolbars) {
+            ASSERT_FALSE(RunSteps(window, { Named(29, "", how) }));
+            EXPECT_EQ(window.IsStatusAreaVisible(), visible) << how;
+        }
+        EXPECT_EQ(RunSteps(window, { Named(29, "", 7) }).Code(), 3);
+        EXPECT_FALSE(RunSteps(window, { Vireo::TNScriptStep(162) })) << "a server's step does nothing here";
+    });
+}
+
+TEST(AppScriptStepsTest, PrintSetupAndOpenFileReportWhatHappened)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
+        EXPECT_EQ(RunSteps(window, { Vireo::TNScriptStep(42) }).Code(), 1) << "cancelled";
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(PageFormatDialog::GetOpenCount(), 0);
+
+        Vireo::TNScriptStep open(33);
+        open.SetTextData(Vireo::TNScriptStep::kPathList, u"file:Missing.tnp12\nMissing Too.tnp12");
+        EXPECT_EQ(RunSteps(window, { open }).Code(), 100);
+        const std::string own = window.GetFileUser().GetFile().GetPath().filename().string();
+        open.SetTextData(Vireo::TNScriptStep::kPathList, Vireo::unistring::FromUTF8("Missing.tnp12\n" + own));
+        EXPECT_FALSE(RunSteps(window, { open })) << "the file already open";
+    });
+}
