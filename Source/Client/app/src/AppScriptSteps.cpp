@@ -4,6 +4,7 @@
 #include "app/AppUpdateCommand.h"
 #include "app/CTNNovaApp.h"
 #include "app/TNAppFileUser.h"
+#include "app/TNAppSession.h"
 #include "app/TNCustomMenusDirector.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNDocWindow.h"
@@ -11,6 +12,7 @@
 #include "schema/DefineThemeDlog.h"
 #include "scripts/ScriptRuntime.h"
 #include "scripts/UserCommandEvent.h"
+#include "AppKit/NSTimer.h"
 #include "Stratum/DBFile.h"
 #include "Trellis/TNScript.h"
 
@@ -115,6 +117,54 @@ Vireo::Error OpenFile(DSScriptRuntimeBase& runtime, const Step& step)
     return Vireo::Error(kErrFileNotFound);
 }
 
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+// Closes every window of the open file at the path.
+void CloseWindowsOfFile(const std::filesystem::path& path)
+{
+    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+    TNAppSession* session = app ? app->GetSession() : nullptr;
+    if (!session)
+        return;
+    std::vector<Vireo::RefCountedObjPtr<Vireo::TNWindowModel>> windows;
+    for (size_t i = 0; i < session->GetWindowCount(); ++i)
+        if (Vireo::TNWindowModel* w = session->GetWindowByIndex(i); w && SameFile(w->GetFileUser().GetFile().GetPath(), path))
+            windows.emplace_back(w);
+    for (auto& w : windows)
+        CTNNovaApp::CloseWindow(*w);
+}
+
+// The open file the step names (none: the script's own). Its windows
+// close once the running scripts have let go of them; closing the
+// script's own file ends the script.
+Vireo::Error CloseFile(DSScriptRuntimeBase& runtime, const Step& step)
+{
+    Vireo::TNWindowModel* window = runtime.GetWindow(true);
+    if (!window)
+        return Vireo::Error(kErrUnavailable);
+    const std::filesystem::path own = window->GetFileUser().GetFile().GetPath();
+    std::filesystem::path target;
+    const std::vector<std::filesystem::path> candidates = ScriptRuntime::GetPathList(step, own);
+    if (candidates.empty())
+        target = own;
+    Vireo::TNSession& session = runtime.GetSession();
+    for (size_t c = 0; c < candidates.size() && target.empty(); ++c)
+        for (size_t i = 0; i < session.GetWindowCount() && target.empty(); ++i)
+            if (Vireo::TNWindowModel* w = session.GetWindowByIndex(i);
+                w && SameFile(w->GetFileUser().GetFile().GetPath(), candidates[c]))
+                target = w->GetFileUser().GetFile().GetPath();
+    if (target.empty())
+        return Vireo::Error(kErrFileNotFound);
+    if (SameFile(target, own))
+        runtime.HaltScript();
+    NSTimer::scheduledTimerWithTimeInterval(0, false, [target](NSTimer&) { CloseWindowsOfFile(target); });
+    return {};
+}
+
 Vireo::Error PrintSetup(DSScriptRuntimeBase& runtime, const Step&)
 {
     return DoFilePrintSetup(runtime.GetWindow(true));
@@ -183,7 +233,7 @@ void APP_InstallScriptSteps()
 {
     const std::pair<int16_t, DSScriptRuntimeBase::StepHandler> steps[] = {
         { 11, &InsertFromIndex }, { 18, &CheckSelection }, { 19, &CheckRecord }, { 32, &OpenHelp },
-        { 33, &OpenFile }, { 42, &PrintSetup }, { 43, &Print }, { 44, &ExitApplication }, { 46, &Cut },
+        { 33, &OpenFile }, { 34, &CloseFile }, { 42, &PrintSetup }, { 43, &Print }, { 44, &ExitApplication }, { 46, &Cut },
         { 47, &Copy }, { 48, &Paste }, { 49, &Clear }, { 50, &SelectAll }, { 94, &UseSystemFormats },
         { 105, &OpenPreferences }, { 106, &CorrectWord }, { 108, &SelectDictionaries },
         { 109, &EditUserDictionary }, { 114, &OpenFileOptions }, { 118, &OpenHostedFiles },

@@ -106,9 +106,9 @@ TEST(AppScriptStepsTest, MenuSetAndToolbarStepsChangeTheScriptsWindow)
     });
 }
 
-TEST(AppScriptStepsTest, PrintSetupAndOpenFileReportWhatHappened)
+TEST(AppScriptStepsTest, PrintSetupOpenAndCloseFileReportWhatHappened)
 {
-    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+    WithBrowseWindow(1.5, [](HeadlessApp& headless, TNDocWindow& window) {
         NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
         EXPECT_EQ(RunSteps(window, { Vireo::TNScriptStep(42) }).Code(), 1) << "cancelled";
         EXPECT_EQ(NSModalAnswers::count(), 0u);
@@ -120,5 +120,14 @@ TEST(AppScriptStepsTest, PrintSetupAndOpenFileReportWhatHappened)
         const std::string own = window.GetFileUser().GetFile().GetPath().filename().string();
         open.SetTextData(Vireo::TNScriptStep::kPathList, Vireo::unistring::FromUTF8("Missing.tnp12\n" + own));
         EXPECT_FALSE(RunSteps(window, { open })) << "the file already open";
+
+        Vireo::TNScriptStep close(34);
+        close.SetTextData(Vireo::TNScriptStep::kPathList, u"Missing.tnp12");
+        EXPECT_EQ(RunSteps(window, { close }).Code(), 100);
+        Vireo::TNSession& session = window.GetScriptRuntime()->GetSession();
+        ASSERT_GT(session.GetWindowCount(), 0u);
+        // Closing its own file ends the script; the windows close after it.
+        EXPECT_NE(RunSteps(window, { Vireo::TNScriptStep(34), Named(142, "No Such Set") }).Code(), 115);
+        EXPECT_TRUE(headless.runUntil([&] { return session.GetWindowCount() == 0; }, 1));
     });
 }
