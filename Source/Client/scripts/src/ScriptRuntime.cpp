@@ -43,6 +43,7 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -56,6 +57,9 @@ constexpr int16_t kOpenFindReplaceStep = 129;
 constexpr int16_t kFirstAppStep = 11;
 constexpr int16_t kPastAppSteps = 185;
 constexpr int16_t kErrNoSuchWindow = 112;
+constexpr int16_t kErrScriptMissing = 104;
+// The step lacks its data (an empty or unusable calculation result).
+constexpr int16_t kErrStepLacksData = 5;
 // Go to page outside preview mode.
 constexpr int16_t kErrNotInPreview = 4;
 // The largest page number of a book.
@@ -195,6 +199,8 @@ ScriptRuntime::ScriptRuntime(Vireo::TNSession& session) : DSScriptRuntimeBase(se
 ScriptRuntime::~ScriptRuntime()
 {
     CloseDataViewer();
+    for (auto& entry : m_onTimers)
+        entry.second.timer->invalidate();
 }
 
 void ScriptRuntime::SetDataViewer(std::unique_ptr<CDataViewerSheet> viewer)
@@ -325,6 +331,8 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         return DoAllowToolbars(*window);
     case kShowHideToolbarsStep:
         return DoToggleStatusArea(int16_t(GetCurrentStepOption()));
+    case kInstallOnTimerStep:
+        return InstallOnTimerScript();
     case kMoveResizeWindowStep:
         return DoMoveResizeWindow();
     case kArrangeWindowsStep:
@@ -833,6 +841,63 @@ Vireo::Error ScriptRuntime::DoToggleStatusArea(int16_t how)
         return Vireo::Error(kErrStepUnavailable);
     window->SetStatusAreaVisible(how == kToggleToolbars ? !window->IsStatusAreaVisible() : how == kShowToolbars);
     return {};
+}
+
+Vireo::Error ScriptRuntime::InstallOnTimerScript()
+{
+    Vireo::TNWindowModel* window = GetWindow(true);
+    const Vireo::TNScriptStep* step = GetCurrentStep();
+    if (!window || !step)
+        return Vireo::Error(kErrStepUnavailable);
+    const uint32_t windowID = window->GetWindowID();
+    const Vireo::unistring name = step->GetTextData(Vireo::TNScriptStep::kTarget);
+    if (name.empty()) {
+        RemoveOnTimer(windowID);
+        return {};
+    }
+    auto script = window->GetFileUser().GetScriptCatalog().FindScriptByName(name);
+    if (!script)
+        return Vireo::Error(kErrScriptMissing);
+    if (Vireo::Error e = SolveCalculation(Vireo::TNScriptStep::kValue))
+        return e;
+    const double seconds = GetScratchData().AsNumber();
+    if (!(seconds > 0) || !std::isfinite(seconds))
+        return Vireo::Error(kErrStepLacksData);
+    RemoveOnTimer(windowID);
+    const uint32_t key = script->GetKey();
+    m_onTimers[windowID] = { NSTimer::scheduledTimerWithTimeInterval(
+                                 seconds, true, [this, windowID, key](NSTimer&) { RunOnTimerScript(windowID, key); }),
+        seconds };
+    return {};
+}
+
+double ScriptRuntime::GetOnTimerInterval(const Vireo::TNWindowModel& window) const
+{
+    auto it = m_onTimers.find(window.GetWindowID());
+    return it == m_onTimers.end() ? 0 : it->second.interval;
+}
+
+void ScriptRuntime::RemoveOnTimer(uint32_t windowID)
+{
+    auto it = m_onTimers.find(windowID);
+    if (it == m_onTimers.end())
+        return;
+    NSRef<NSTimer> timer = it->second.timer;
+    m_onTimers.erase(it);
+    timer->invalidate();
+}
+
+void ScriptRuntime::RunOnTimerScript(uint32_t windowID, uint32_t scriptKey)
+{
+    // The timer goes with its window; a tick during another script is skipped.
+    Vireo::TNWindowModel* window = GetSession().FindWindowByID(windowID);
+    if (!window) {
+        RemoveOnTimer(windowID);
+        return;
+    }
+    if (IsScript() || IsScriptPaused() || IsTriggerPending())
+        return;
+    CallScript(window, scriptKey, {}, 0, false, nullptr, nullptr, false);
 }
 
 Vireo::Error ScriptRuntime::DoSendMail()

@@ -5,6 +5,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "docwindow/TNDocWindow.h"
+#include "scripts/ScriptRuntime.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
@@ -22,15 +23,20 @@ using tn::test::HeadlessApp;
 
 namespace {
 
-// Runs the steps as a new script of the window's file.
-Vireo::Error RunSteps(TNDocWindow& window, std::vector<Vireo::TNScriptStep> steps)
+// Adds the steps as a new script of the window's file.
+Vireo::RefCountedObjPtr<Vireo::TNScript> AddScript(TNDocWindow& window, std::vector<Vireo::TNScriptStep> steps)
 {
     static int scripts = 0;
     auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
     script->SetName(Vireo::unistring::FromASCII("Steps " + std::to_string(++scripts)));
     script->GetSteps() = std::move(steps);
-    if (Vireo::Error e = window.GetFileUser().GetScriptCatalog().AddScript(script))
-        return e;
+    EXPECT_FALSE(window.GetFileUser().GetScriptCatalog().AddScript(script));
+    return script;
+}
+
+Vireo::Error RunSteps(TNDocWindow& window, std::vector<Vireo::TNScriptStep> steps)
+{
+    auto script = AddScript(window, std::move(steps));
     return window.GetScriptRuntime()->CallScript(&window, script->GetKey(), {}, 0, false, nullptr, nullptr, false);
 }
 
@@ -47,6 +53,12 @@ Vireo::TNScriptStep Named(int16_t id, const char* text, uint16_t option = 0)
     step.option = option;
     if (*text)
         step.SetTextData(Vireo::TNScriptStep::kTarget, Vireo::unistring::FromUTF8(text));
+    return step;
+}
+
+Vireo::TNScriptStep WithCalc(Vireo::TNScriptStep step, const char* formula)
+{
+    step.SetCalculation(Vireo::TNScriptStep::kValue, { Vireo::unistring::FromUTF8(formula), {}, 0 });
     return step;
 }
 
@@ -129,5 +141,36 @@ TEST(AppScriptStepsTest, PrintSetupOpenAndCloseFileReportWhatHappened)
         // Closing its own file ends the script; the windows close after it.
         EXPECT_NE(RunSteps(window, { Vireo::TNScriptStep(34), Named(142, "No Such Set") }).Code(), 115);
         EXPECT_TRUE(headless.runUntil([&] { return session.GetWindowCount() == 0; }, 1));
+    });
+}
+
+TEST(AppScriptStepsTest, ATimerScriptRunsInItsWindowUntilTakenAway)
+{
+    WithBrowseWindow(2, [](HeadlessApp& headless, TNDocWindow& window) {
+        auto* runtime = dynamic_cast<ScriptRuntime*>(window.GetScriptRuntime());
+        ASSERT_NE(runtime, nullptr);
+        auto tick = AddScript(window, { WithCalc(Named(77, "$$ticks"), "$$ticks + 1") });
+        const std::string name = tick->GetName().ToUTF8();
+        auto ticks = [&] {
+            Vireo::DBData value;
+            return runtime->GetGlobalVariables().GetVariableValue(u"$$ticks", value) ? value.AsNumber() : 0.0;
+        };
+
+        const std::pair<const char*, int16_t> refused[] = { { "0", 5 }, { "-1", 5 }, { "\"soon\"", 5 } };
+        for (const auto& [interval, code] : refused)
+            EXPECT_EQ(RunSteps(window, { WithCalc(Named(148, name.c_str()), interval) }).Code(), code) << interval;
+        EXPECT_EQ(RunSteps(window, { WithCalc(Named(148, "No Such Script"), "1") }).Code(), 104);
+        EXPECT_EQ(runtime->GetOnTimerInterval(window), 0);
+
+        ASSERT_FALSE(RunSteps(window, { WithCalc(Named(148, name.c_str()), "0.05") }));
+        EXPECT_EQ(runtime->GetOnTimerInterval(window), 0.05);
+        EXPECT_EQ(ticks(), 0) << "the first run waits for its interval";
+        ASSERT_TRUE(headless.runUntil([&] { return ticks() >= 3; }, 1));
+
+        ASSERT_FALSE(RunSteps(window, { Named(148, "") }));
+        EXPECT_EQ(runtime->GetOnTimerInterval(window), 0);
+        const double stopped = ticks();
+        headless.runUntil([] { return false; }, 0.2);
+        EXPECT_EQ(ticks(), stopped);
     });
 }

@@ -3,8 +3,10 @@
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "Plinth/Geometry.h"
 #include "Plinth/NotificationSubject.h"
+#include "AppKit/NSTimer.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,7 @@ public:
     static constexpr int16_t kInstallPlugInStep = 157;
     static constexpr int16_t kGetDirectoryStep = 181;
     static constexpr int16_t kShowHideToolbarsStep = 29;
+    static constexpr int16_t kInstallOnTimerStep = 148;
     // Options of Show/Hide Toolbars.
     enum ToolbarHow : int16_t { kShowToolbars = 0, kHideToolbars = 1, kToggleToolbars = 2 };
     // Numbers of Speak: wait until spoken, the voice's creator and id.
@@ -142,6 +145,13 @@ public:
     // Shows, hides or toggles the status area of the script's window; 3
     // for a card window.
     Vireo::Error DoToggleStatusArea(int16_t how) override;
+    // Gives the script's window the script the step names (text 1), run
+    // every so many seconds (calculation 3) while no other script runs; no
+    // name takes the window's timer away. 104 for an unknown script, 5 for
+    // an interval that is not above 0.
+    Vireo::Error InstallOnTimerScript();
+    // The interval of a window's timer script, 0 for none.
+    double GetOnTimerInterval(const Vireo::TNWindowModel& window) const;
     // The step's page of the script's window in preview mode (first, last,
     // previous, next, by number); 4 outside preview mode.
     Vireo::Error DoGoToPage();
@@ -232,6 +242,14 @@ private:
     bool m_stepCheckPause = false;
     Vireo::NotificationSubject m_changeSubject;
     std::unique_ptr<CDataViewerSheet> m_dataViewer;
+    struct OnTimer {
+        NSRef<NSTimer> timer;
+        double interval = 0;
+    };
+    // By window id.
+    std::map<uint32_t, OnTimer> m_onTimers;
+    void RunOnTimerScript(uint32_t windowID, uint32_t scriptKey);
+    void RemoveOnTimer(uint32_t windowID);
 };
 
 // Whether keyboard events wait in the view system's queue: while a trigger
