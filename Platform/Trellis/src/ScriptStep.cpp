@@ -32,8 +32,13 @@ enum Label : int16_t {
     // The choices of Go to Record/Request/Page: first, last, previous,
     // next, by calculation.
     kFirstRecordItem = 588,
+    kIntervalLabel = 593,
+    kToolbarsLabel = 594,
+    // The choices of Show/Hide Toolbars: show, hide, toggle.
+    kFirstToolbarsItem = 595,
 };
 constexpr uint16_t kRecordItems = 5;
+constexpr uint16_t kToolbarsItems = 3;
 constexpr uint16_t kRecordByCalculation = 5;
 constexpr int16_t kLabelList = 129;
 constexpr int16_t kTextResult = 1;
@@ -50,6 +55,14 @@ constexpr int32_t kOptionID = 1000;
 unistring Label(int16_t index)
 {
     return DBResource::GetResourceString(kLabelList, index);
+}
+
+std::vector<unistring> Labels(int16_t first, uint16_t count)
+{
+    std::vector<unistring> labels;
+    for (uint16_t i = 0; i < count; ++i)
+        labels.push_back(Label(int16_t(first + i)));
+    return labels;
 }
 
 template <size_t N>
@@ -139,14 +152,20 @@ ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, i
         dialog(TNScriptStep::kTarget, kTargetFieldLabel, D::kCalculationDialog, D::kMain, kTargetByName, kTextResult);
         dialog(TNScriptStep::kValue, kResultLabel, D::kCalculationDialog, D::kAlternate, 0, kTextResult);
         break;
-    case 16: {
-        std::vector<unistring> items;
-        for (uint16_t i = 0; i < kRecordItems; ++i)
-            items.push_back(Label(int16_t(kFirstRecordItem + i)));
-        out.push_back(std::make_unique<ListParameter>(list, index, kOptionID, Label(kGoToLabel), std::move(items),
-            kRecordByCalculation));
+    case 16:
+        out.push_back(std::make_unique<ListParameter>(list, index, kOptionID, Label(kGoToLabel),
+            Labels(kFirstRecordItem, kRecordItems), kRecordByCalculation));
         break;
-    }
+    case 29:
+        out.push_back(std::make_unique<ListParameter>(list, index, kOptionID, Label(kToolbarsLabel),
+            Labels(kFirstToolbarsItem, kToolbarsItems), 0));
+        break;
+    case 148:
+        dialog(TNScriptStep::kTarget, kSpecifyLabel, D::kScriptPicker, D::kMain, 0, 0);
+        calc(TNScriptStep::kValue, kIntervalLabel, P::kOptional, kNumberResult);
+        break;
+    case 33:
+    case 34:
     case 35:
     case 36:
     case 37:

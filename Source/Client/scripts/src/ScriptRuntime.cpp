@@ -837,6 +837,8 @@ Vireo::Error ScriptRuntime::DoAllowToolbars(TNDocWindow& window)
 Vireo::Error ScriptRuntime::DoToggleStatusArea(int16_t how)
 {
     auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true));
+    if (how == 0)
+        how = kShowToolbars;
     if (!window || IsCard(*window) || how < kShowToolbars || how > kToggleToolbars)
         return Vireo::Error(kErrStepUnavailable);
     window->SetStatusAreaVisible(how == kToggleToolbars ? !window->IsStatusAreaVisible() : how == kShowToolbars);

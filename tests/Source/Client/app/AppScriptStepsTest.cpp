@@ -108,7 +108,8 @@ TEST(AppScriptStepsTest, MenuSetAndToolbarStepsChangeTheScriptsWindow)
         EXPECT_EQ(window.GetMenuSetKey(), reception) << "an unknown set changes nothing";
 
         ASSERT_TRUE(window.IsStatusAreaVisible());
-        const std::pair<uint16_t, bool> toolbars[] = { { 1, false }, { 2, true }, { 2, false }, { 0, true }, { 0, true } };
+        const std::pair<uint16_t, bool> toolbars[] = { { 2, false }, { 3, true }, { 3, false }, { 1, true }, { 2, false },
+            { 0, true } };
         for (const auto& [how, visible] : toolbars) {
             ASSERT_FALSE(RunSteps(window, { Named(29, "", how) }));
             EXPECT_EQ(window.IsStatusAreaVisible(), visible) << how;

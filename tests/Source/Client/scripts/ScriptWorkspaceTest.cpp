@@ -872,6 +872,10 @@ TEST_F(ScriptWorkspaceTest, StepsListTheirOptionsWithTheirKindsAndColours)
         goTo.option = c.option;
         engine->GetSteps().push_back(goTo);
     }
+    TNScriptStep toolbars(29);
+    toolbars.option = 3;
+    engine->GetSteps().push_back(TNScriptStep(148));
+    engine->GetSteps().push_back(toolbars);
     ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(engine));
     ScriptView view(nullptr);
     NativeScript script(File(), engine->GetKey(), &view);
@@ -890,6 +894,8 @@ TEST_F(ScriptWorkspaceTest, StepsListTheirOptionsWithTheirKindsAndColours)
         { 4, {}, 0 },
         { 5, { "Condition 2 -1 2 - r" }, 0 },
         { 7, { "Go to 4 -1 5 - r" }, 0 },
+        { 12, { "Specify 3 3 5 m r", "Interval (seconds) 2 -1 5 - o" }, 1 },
+        { 13, { "Show/Hide 4 -1 5 - r" }, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -906,6 +912,7 @@ TEST_F(ScriptWorkspaceTest, StepsListTheirOptionsWithTheirKindsAndColours)
         EXPECT_FALSE(step->HasProblemParameters());
     }
     EXPECT_EQ(script.GetScriptStep(1)->GetVisibleParameters()[0]->GetValue().ToUTF8(), "why");
+    EXPECT_EQ(script.GetScriptStep(13)->GetVisibleParameters()[0]->GetValue().ToUTF8(), "Toggle");
     for (size_t i = 0; i < std::size(choices); ++i) {
         const auto& c = choices[i];
         SCOPED_TRACE(c.option);

@@ -51,8 +51,8 @@ public:
     static constexpr int16_t kGetDirectoryStep = 181;
     static constexpr int16_t kShowHideToolbarsStep = 29;
     static constexpr int16_t kInstallOnTimerStep = 148;
-    // Options of Show/Hide Toolbars.
-    enum ToolbarHow : int16_t { kShowToolbars = 0, kHideToolbars = 1, kToggleToolbars = 2 };
+    // Options of Show/Hide Toolbars (a step without one shows them).
+    enum ToolbarHow : int16_t { kShowToolbars = 1, kHideToolbars = 2, kToggleToolbars = 3 };
     // Numbers of Speak: wait until spoken, the voice's creator and id.
     static constexpr uint16_t kSpeakWait = 70;
     static constexpr uint16_t kVoiceCreator = 71;
