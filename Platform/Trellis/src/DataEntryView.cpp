@@ -36,10 +36,10 @@ int DataEntryView::GetShownPartHeight(size_t part) const
     if (!m_layout || part >= m_layout->GetPartList().Count())
         return 0;
     const LayoutPart& p = m_layout->GetPartList().GetPart(part);
-    if (!ShowsTableLayout())
+    if (!ShowsTableRows())
         return p.GetHeight();
     // The column headers take the header's place.
-    if (p.GetType() == LayoutPart::kHeader || p.GetType() == LayoutPart::kTitleHeader)
+    if ((p.GetType() == LayoutPart::kHeader || p.GetType() == LayoutPart::kTitleHeader) && ShowsTableLayout())
         return 0;
     if (p.GetType() != LayoutPart::kBody)
         return p.GetHeight();
@@ -51,7 +51,7 @@ int DataEntryView::GetShownLayoutWidth() const
     if (!m_layout)
         return 0;
     int width = m_layout->GetLayoutWidth();
-    if (ShowsTableLayout())
+    if (ShowsTableRows())
         for (const auto& column : TableLayoutBuilder::GetTableLayout(*m_layout).columns)
             width = std::max<int>(width, column.cell.right);
     return width;
@@ -59,7 +59,7 @@ int DataEntryView::GetShownLayoutWidth() const
 
 bool DataEntryView::ShowsObjectInView(const LayoutObject& object) const
 {
-    if (!m_layout || !ShowsTableLayout())
+    if (!m_layout || !ShowsTableRows())
         return true;
     const LayoutPartList& parts = m_layout->GetPartList();
     const int part = parts.PartAt(object.GetBounds().top);
@@ -68,7 +68,7 @@ bool DataEntryView::ShowsObjectInView(const LayoutObject& object) const
     const LayoutPart::PartType type = parts.GetPart(size_t(part)).GetType();
     // The column headers take the header's place.
     if (type == LayoutPart::kHeader || type == LayoutPart::kTitleHeader)
-        return false;
+        return !ShowsTableLayout();
     if (type != LayoutPart::kBody)
         return true;
     XRect cell;

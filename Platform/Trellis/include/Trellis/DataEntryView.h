@@ -41,14 +41,14 @@ public:
     // The header part stays in a view of its own instead of scrolling with the rows.
     void SetHeaderShownApart(bool apart) { m_headerApart = apart; }
     bool IsHeaderShownApart() const { return m_headerApart; }
-    // Browse and find mode in table view show the table's own layout of
-    // the body (TableLayoutBuilder): a row of column cells, as wide as its
-    // columns need, the layout's other objects of the body and the header
-    // part's objects left out.
-    bool ShowsTableLayout() const
-    {
-        return m_viewStyle == kTableView && (m_mode == kBrowseMode || m_mode == kFindMode);
-    }
+    // Outside layout mode a table view lays its body out as the table's own
+    // row (TableLayoutBuilder): a row of column cells, as wide as its
+    // columns need, the layout's other objects of the body left out.
+    bool ShowsTableRows() const { return m_viewStyle == kTableView && m_mode != kLayoutMode; }
+    // Browse and find mode also give the header parts' place to the column
+    // headers; preview and printing keep the headers, the column titles at
+    // their foot.
+    bool ShowsTableLayout() const { return ShowsTableRows() && (m_mode == kBrowseMode || m_mode == kFindMode); }
     int GetShownPartHeight(size_t part) const;
     int GetShownLayoutWidth() const;
     // Whether the window builds a view for the top-level object.

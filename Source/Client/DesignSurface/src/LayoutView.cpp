@@ -572,6 +572,9 @@ void LayoutView::CalculateShrinkage(DSDocSlideMgr& slideMgr, const Vireo::Layout
 {
     if ((m_printFlags & kBlankForm) || !m_partsView || !m_window)
         return;
+    // A table's rows keep their height.
+    if (m_window->ShowsTableRows() && part.GetType() == Vireo::LayoutPart::kBody)
+        return;
     const auto& layout = m_window->GetLayout();
     const double rightLimit = layout ? layout->GetLayoutWidth() : 0;
     for (const auto& child : m_partsView->GetChildren()) {

@@ -271,6 +271,37 @@ TEST_F(TablePrintTest, ATablePrintsItsColumnTitlesUnderTheHeader)
     EXPECT_LT(titles, tableText.find("Becker")) << "above the records";
 }
 
+// A form's stacked fields print in table view as one row a record, under
+// the form's header.
+TEST_F(TablePrintTest, AFormPrintsAsTheTablesRowsInTableView)
+{
+    TNDocWindow* w = Open(u"Patient Form");
+    ASSERT_NE(w, nullptr);
+    const PageFormat format;
+    const PrintSettings settings;
+    const fs::path form = m_dir / "form.pdf", table = m_dir / "table.pdf";
+    ASSERT_FALSE(PrintDocWindowToPDFFile(*w, form, format, settings, kFoundSet));
+    ASSERT_FALSE(w->SetViewStyle(Vireo::DataEntryView::kTableView));
+    ASSERT_FALSE(PrintDocWindowToPDFFile(*w, table, format, settings, kFoundSet));
+    auto pages = [](const fs::path& pdf) {
+        const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "'");
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+    };
+    const int64_t records = w->GetRowSet()->GetRowCount();
+    ASSERT_GT(records, 20);
+    EXPECT_EQ(pages(form), records) << "a form's record fills its page";
+    EXPECT_GE(pages(table), 1);
+    EXPECT_LE(pages(table), (records + 9) / 10) << "rows share their pages";
+    const std::string text = CommandOutput("pdftotext -layout '" + table.string() + "' -");
+    const size_t titles = text.find("LastName");
+    ASSERT_NE(titles, std::string::npos) << text;
+    const size_t lineEnd = text.find('\n', titles);
+    EXPECT_NE(text.substr(titles, lineEnd - titles).find("FirstName"), std::string::npos) << "one row of titles";
+    EXPECT_LT(text.find("Patient"), titles) << "the header stays above them";
+    EXPECT_EQ(text.find("Last name"), std::string::npos) << "the form's labels are left out";
+}
+
 TEST_F(TablePrintTest, TheCancelKeyEndsAPrintRunBeforeItsNextPageAndLeavesNoFile)
 {
     tn::test::HeadlessApp app;

@@ -41,7 +41,7 @@ Vireo::CoordRect GetFieldLayoutObjectFrame(const LayoutObjectBehavior& behavior,
 {
     Vireo::XRect b = field.GetBounds();
     // A column of the table view stands in its cell of the table's row.
-    if (const Vireo::TNWindowModel& window = behavior.GetWindow(); window.ShowsTableLayout() && window.GetLayout()
+    if (const Vireo::TNWindowModel& window = behavior.GetWindow(); window.ShowsTableRows() && window.GetLayout()
         && field.IsTopLevelObject())
         Vireo::TableLayoutBuilder::GetColumnCell(*window.GetLayout(), field.GetKey(), b);
     Vireo::CoordRect frame { double(b.left), double(b.top), double(b.Width()), double(b.Height()) };
