@@ -46,6 +46,16 @@ int DataEntryView::GetShownPartHeight(size_t part) const
     return TableLayoutBuilder::GetTableLayout(*m_layout).rowHeight;
 }
 
+int DataEntryView::GetPrintedPartHeight(size_t part) const
+{
+    if (!m_layout || part >= m_layout->GetPartList().Count())
+        return 0;
+    const LayoutPart& p = m_layout->GetPartList().GetPart(part);
+    if (!ShowsTableRows() || p.GetType() != LayoutPart::kBody)
+        return p.GetHeight();
+    return TableLayoutBuilder::GetTableLayout(*m_layout).rowHeight;
+}
+
 int DataEntryView::GetShownLayoutWidth() const
 {
     if (!m_layout)
@@ -68,7 +78,7 @@ bool DataEntryView::ShowsObjectInView(const LayoutObject& object) const
     const LayoutPart::PartType type = parts.GetPart(size_t(part)).GetType();
     // The column headers take the header's place.
     if (type == LayoutPart::kHeader || type == LayoutPart::kTitleHeader)
-        return !ShowsTableLayout();
+        return false;
     if (type != LayoutPart::kBody)
         return true;
     XRect cell;

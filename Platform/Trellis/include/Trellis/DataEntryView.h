@@ -43,13 +43,16 @@ public:
     bool IsHeaderShownApart() const { return m_headerApart; }
     // Outside layout mode a table view lays its body out as the table's own
     // row (TableLayoutBuilder): a row of column cells, as wide as its
-    // columns need, the layout's other objects of the body left out.
+    // columns need, the layout's other objects of the body and the header
+    // parts' objects left out.
     bool ShowsTableRows() const { return m_viewStyle == kTableView && m_mode != kLayoutMode; }
     // Browse and find mode also give the header parts' place to the column
-    // headers; preview and printing keep the headers, the column titles at
-    // their foot.
+    // headers.
     bool ShowsTableLayout() const { return ShowsTableRows() && (m_mode == kBrowseMode || m_mode == kFindMode); }
     int GetShownPartHeight(size_t part) const;
+    // On printed pages the header parts keep their height (a table's
+    // column titles stand at their foot); the body is as shown.
+    int GetPrintedPartHeight(size_t part) const;
     int GetShownLayoutWidth() const;
     // Whether the window builds a view for the top-level object.
     bool ShowsObjectInView(const LayoutObject& object) const;

@@ -62,7 +62,7 @@ std::unique_ptr<DSDocLayoutPartPool::PartViews> DSDocLayoutPartPool::CreatePopul
         return nullptr;
     std::unique_ptr<PartViews> out(new PartViews);
     out->m_part = &layout->GetPartList().GetPart(size_t(rec.partIndex));
-    const double height = m_window.GetShownPartHeight(size_t(rec.partIndex));
+    const double height = m_window.GetPrintedPartHeight(size_t(rec.partIndex));
     const bool blank = (flags & LayoutView::kBlankForm) != 0;
     if (!blank)
         m_manager.PositionMainCursor(RowID(rec), rec.rowOffset);

@@ -214,7 +214,7 @@ void DSDocPageArranger::BuildTable()
         TPartEntry& e = Entry(p.side, p.level);
         e.partIndex = int16_t(i);
         e.top = stack;
-        e.bottom = stack + m_window.GetShownPartHeight(i);
+        e.bottom = stack + m_window.GetPrintedPartHeight(i);
         stack = e.bottom;
         e.options = OptionsOf(part);
         if ((e.options & kBreakAfterEveryN) && part.GetPageBreakEvery() > 0) {

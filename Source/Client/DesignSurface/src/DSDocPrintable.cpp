@@ -152,7 +152,7 @@ DSDocPrintable::BlankArea DSDocPrintable::FindBlankArea(uint32_t page, const Vir
             blank.rect.height = std::max(0.0, std::min(blank.rect.Bottom(), top) - blank.rect.top);
             continue;
         }
-        const double bottom = std::min(top + m_window.GetShownPartHeight(size_t(rec.partIndex)) - rec.shrinkage,
+        const double bottom = std::min(top + m_window.GetPrintedPartHeight(size_t(rec.partIndex)) - rec.shrinkage,
             bounds.top + rec.verticalPosition + rec.partRect[3]);
         if (bottom > blank.rect.top) {
             blank.rect.height = std::max(0.0, blank.rect.Bottom() - bottom);
@@ -198,7 +198,7 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uin
     // The slice of the part that lies on this page: headers may draw into
     // the page below them, other parts stay within their place.
     const double top = area.top + rec.verticalPosition;
-    double visible = double(m_window.GetShownPartHeight(size_t(rec.partIndex))) - rec.shrinkage - rec.offsetIntoPart;
+    double visible = double(m_window.GetPrintedPartHeight(size_t(rec.partIndex))) - rec.shrinkage - rec.offsetIntoPart;
     visible = std::min(visible, IsHeader(type) ? area.Bottom() - top : rec.partRect[3]);
     graphics.SaveState();
     graphics.Translate(area.left + rec.partRect[0], top - rec.offsetIntoPart);

@@ -272,7 +272,7 @@ TEST_F(TablePrintTest, ATablePrintsItsColumnTitlesUnderTheHeader)
 }
 
 // A form's stacked fields print in table view as one row a record, under
-// the form's header.
+// the column titles.
 TEST_F(TablePrintTest, AFormPrintsAsTheTablesRowsInTableView)
 {
     TNDocWindow* w = Open(u"Patient Form");
@@ -298,7 +298,7 @@ TEST_F(TablePrintTest, AFormPrintsAsTheTablesRowsInTableView)
     ASSERT_NE(titles, std::string::npos) << text;
     const size_t lineEnd = text.find('\n', titles);
     EXPECT_NE(text.substr(titles, lineEnd - titles).find("FirstName"), std::string::npos) << "one row of titles";
-    EXPECT_LT(text.find("Patient"), titles) << "the header stays above them";
+    EXPECT_LT(titles, text.find("Becker")) << "above the rows";
     EXPECT_EQ(text.find("Last name"), std::string::npos) << "the form's labels are left out";
 }
 
