@@ -75,9 +75,8 @@ Vireo::Error OSLDBCell::AEDescToDBData(const Vireo::DBField&, const AEDesc& valu
     return data.SetAsText(text, Vireo::DBDataType::kText);
 }
 
-Vireo::Error OSLDBCell::SetCellValue(Vireo::DBTransaction&, uint64_t layoutKey, bool isRequest,
-    const Vireo::DBField& field, Vireo::DBFieldSpec spec, Vireo::DBCursor& cursor, const AEDesc& value,
-    short firstRep, short lastRep)
+Vireo::Error OSLDBCell::SetRepetitions(uint64_t layoutKey, bool isRequest, const Vireo::DBField& field,
+    const AEDesc& value, short firstRep, short lastRep, const RepetitionWriter& write)
 {
     const AEDesc list = AsList(value);
     const long count = std::min<long>(lastRep - firstRep + 1, CountOf(list));
@@ -98,31 +97,31 @@ Vireo::Error OSLDBCell::SetCellValue(Vireo::DBTransaction&, uint64_t layoutKey, 
                 result = Vireo::Error(kMayNotModify);
             continue;
         }
-        spec.repetition = int16_t(firstRep + k - 1);
-        result = cursor.GetProxy().SetField(cursor.GetRowID(), spec.field, spec.repetition, data);
+        result = write(int16_t(firstRep + k - 1), data);
     }
     return result;
 }
 
-Vireo::Error OSLDBCell::SetCellsValue(Vireo::DBTransaction& transaction, uint64_t layoutKey, bool isRequest,
-    Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, int64_t firstRow, int64_t lastRow, const AEDesc& value,
+Vireo::Error OSLDBCell::SetCellValue(Vireo::DBTransaction&, uint64_t layoutKey, bool isRequest,
+    const Vireo::DBField& field, Vireo::DBFieldSpec spec, Vireo::DBCursor& cursor, const AEDesc& value,
     short firstRep, short lastRep)
+{
+    return SetRepetitions(layoutKey, isRequest, field, value, firstRep, lastRep,
+        [&](int16_t repetition, const Vireo::DBData& data) {
+            return cursor.GetProxy().SetField(cursor.GetRowID(), spec.field, repetition, data);
+        });
+}
+
+Vireo::Error OSLDBCell::SpreadValue(const AEDesc& value, bool oneRow, bool oneRepetition, const RowWriter& write)
 {
     enum class Spread { kFirstItem, kWhole, kItemPerRecord, kSameToEach };
     const bool isList = value.descriptorType == typeAEList;
     Spread spread;
-    if (firstRow == lastRow)
-        spread = firstRep == lastRep || !isList ? Spread::kFirstItem : Spread::kWhole;
+    if (oneRow)
+        spread = oneRepetition || !isList ? Spread::kFirstItem : Spread::kWhole;
     else
         spread = isList ? Spread::kItemPerRecord : Spread::kSameToEach;
     const AEDesc list = AsList(value);
-
-    Vireo::DBField field = OSLDBRows::MakeField(OSLDBRows::FileOf(rows), spec);
-    if (lastRep == 0)
-        lastRep = field.GetMaxRepetitions();
-    Vireo::DBCursor cursor(rows);
-    if (!cursor.SetRowOffset(firstRow))
-        return Vireo::Error(kFirstRecordMissing);
     Vireo::Error result;
     for (long j = 1;; ++j) {
         AEDesc item;
@@ -142,15 +141,33 @@ Vireo::Error OSLDBCell::SetCellsValue(Vireo::DBTransaction& transaction, uint64_
             item = value;
             break;
         }
-        const Vireo::Error e = SetCellValue(transaction, layoutKey, isRequest, field, spec, cursor, item, firstRep,
-            lastRep);
+        bool more = false;
+        const Vireo::Error e = write(item, more);
         if (e && !result)
             result = e;
-        if (cursor.GetRowOffset() >= lastRow || (spread == Spread::kItemPerRecord && j >= CountOf(list))
-            || !cursor.Next())
+        if (!more || (spread == Spread::kItemPerRecord && j >= CountOf(list)))
             break;
     }
     return result;
+}
+
+Vireo::Error OSLDBCell::SetCellsValue(Vireo::DBTransaction& transaction, uint64_t layoutKey, bool isRequest,
+    Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, int64_t firstRow, int64_t lastRow, const AEDesc& value,
+    short firstRep, short lastRep)
+{
+    AsList(value);
+    Vireo::DBField field = OSLDBRows::MakeField(OSLDBRows::FileOf(rows), spec);
+    if (lastRep == 0)
+        lastRep = field.GetMaxRepetitions();
+    Vireo::DBCursor cursor(rows);
+    if (!cursor.SetRowOffset(firstRow))
+        return Vireo::Error(kFirstRecordMissing);
+    return SpreadValue(value, firstRow == lastRow, firstRep == lastRep, [&](const AEDesc& item, bool& more) {
+        const Vireo::Error e
+            = SetCellValue(transaction, layoutKey, isRequest, field, spec, cursor, item, firstRep, lastRep);
+        more = cursor.GetRowOffset() < lastRow && cursor.Next();
+        return e;
+    });
 }
 
 void OSLDBCell::WriteCells(Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, uint64_t layoutKey,

@@ -1100,6 +1100,126 @@ TEST_F(WindowObjects, WindowRecordsAreFoundMergedAndMade)
     EXPECT_EQ(Number(CountOf(first, kRecord)), int32_t(found + 1));
 }
 
+constexpr DescType kRequest = FourCharCode("cRQT");
+
+AEDesc Flag(bool on)
+{
+    const uint8_t flag = on;
+    AEDesc value;
+    AECreateDesc(typeBoolean, &flag, 1, &value);
+    return value;
+}
+
+Reply MakeRequest(const AEDesc& window, const std::vector<std::pair<AEKeyword, AEDesc>>& more = {})
+{
+    std::vector<std::pair<AEKeyword, AEDesc>> parameters
+        = { { FourCharCode("kocl"), AEValue(typeType, kRequest) }, { FourCharCode("insh"), window } };
+    parameters.insert(parameters.end(), more.begin(), more.end());
+    return Send("core", "crel", parameters);
+}
+
+TEST_F(WindowObjects, FindRequestsAreMadeOmittedAndDeleted)
+{
+    ASSERT_FALSE(window->SetUserMode(Vireo::DataEntryView::kFindMode));
+    const AEDesc first = Index(kWindow, AEDesc(), 1);
+    const Vireo::DBRequestCursor& requests = window->GetRequestCursor();
+    ASSERT_EQ(Number(CountOf(first, kRequest)), 1);
+
+    // The reply names the new request so that it resolves again.
+    const Reply omitted = MakeRequest(first, { { FourCharCode("prdt"), Flag(true) } });
+    ASSERT_EQ(omitted.error, 0);
+    EXPECT_EQ(Show(Get(Property(omitted.value, "pOMT")).value), u"true");
+    ASSERT_EQ(MakeRequest(first).error, 0);
+    ASSERT_EQ(requests.GetRequestCount(), 3u);
+    EXPECT_EQ(window->GetRowCount(), 3) << "the window shows its requests";
+    EXPECT_EQ(Show(Get(Property(Every(kRequest, first), "pOMT")).value), u"{false, true, false}");
+    EXPECT_EQ(Show(Get(Property(Index(kRequest, first, 2), "pbst")).value), u"list");
+    EXPECT_EQ(Get(Index(kRequest, first, 4)).error, errAENoSuchObject);
+
+    ASSERT_EQ(Set(Property(Range(kRequest, first, 2, 3), "pOMT"), List({ Flag(false), Flag(true) })), 0);
+    EXPECT_FALSE(requests.GetOmitState(1));
+    EXPECT_TRUE(requests.GetOmitState(2));
+    // One value that is no flag changes none of them.
+    EXPECT_EQ(Set(Property(Range(kRequest, first, 1, 2), "pOMT"), List({ Flag(true), AEUText(u"maybe") })),
+        errAETypeError);
+    EXPECT_FALSE(requests.GetOmitState(0));
+    // Records have no omitted state.
+    EXPECT_NE(Get(Property(Index(kRecord, first, 1), "pOMT")).error, 0);
+    EXPECT_EQ(Set(Property(Index(kRecord, first, 1), "pOMT"), Flag(true)), errAENoSuchObject);
+
+    // Requests are not duplicated; they are deleted while one is left.
+    EXPECT_EQ(Send("core", "clon", { { keyDirectObject, Index(kRequest, first, 1) } }).error, errAEEventFailed);
+    EXPECT_EQ(Send("core", "delo", { { keyDirectObject, Range(kRequest, first, 1, 2) } }).error, 0);
+    ASSERT_EQ(requests.GetRequestCount(), 1u);
+    EXPECT_TRUE(requests.GetOmitState(0)) << "the third is left";
+    EXPECT_NE(Send("core", "delo", { { keyDirectObject, Index(kRequest, first, 1) } }).error, 0);
+    EXPECT_EQ(requests.GetRequestCount(), 1u);
+    EXPECT_EQ(window->GetRowCount(), 1);
+}
+
+TEST_F(WindowObjects, CellsOfFindRequestsAreTheirCriteria)
+{
+    ASSERT_FALSE(window->SetUserMode(Vireo::DataEntryView::kFindMode));
+    const AEDesc first = Index(kWindow, AEDesc(), 1);
+    const Vireo::DBRequestCursor& requests = window->GetRequestCursor();
+    Vireo::DBFieldSpec firstField, lastName, date;
+    short firstRep = 0, lastRep = 0;
+    ASSERT_TRUE(OMWindow::GetIndexedField(*window, 1, kPatientForm, firstField, firstRep, lastRep));
+    ASSERT_TRUE(OMWindow::GetNamedField(*window, u"LastName", kPatientForm, lastName, firstRep, lastRep));
+    ASSERT_TRUE(OMWindow::GetNamedField(*window, u"Appointments::Date", kPatientForm, date, firstRep, lastRep));
+    const auto criterion = [&](size_t request, const Vireo::DBFieldSpec& spec, uint64_t occurrence) {
+        const int at = requests.FindCriterion(request, spec.field, 1, occurrence);
+        return at < 0 ? std::u16string(u"-") : requests.GetRequests()[request].criteria[size_t(at)].text.str();
+    };
+
+    // A new request takes its data field by field in layout order.
+    ASSERT_EQ(MakeRequest(first, { { FourCharCode("data"), List({ AEUText(u"x*") }) } }).error, 0);
+    EXPECT_EQ(criterion(1, firstField, 0), u"x*");
+    // In find mode a cell by name is the first request's.
+    ASSERT_EQ(Set(Named(kCell, first, u"LastName"), AEUText(u"Becker")), 0);
+    EXPECT_EQ(criterion(0, lastName, 0), u"Becker");
+    EXPECT_EQ(Show(Get(Named(kCell, first, u"LastName")).value), u"Becker");
+    // A field of a portal is a criterion on its occurrence.
+    const AEDesc second = Index(kRequest, first, 2);
+    ASSERT_EQ(Set(Named(kCell, second, u"Appointments::Date"), AEUText(u"1/1/2020")), 0);
+    EXPECT_EQ(criterion(1, date, date.alias), u"1/1/2020");
+    EXPECT_EQ(criterion(1, date, 0), u"-");
+
+    // A cell over both requests spreads a list and reads one value each.
+    const AEDesc names = Named(kCell, Every(kRequest, first), u"LastName");
+    ASSERT_EQ(Set(names, List({ AEUText(u"A"), AEUText(u"B") })), 0);
+    EXPECT_EQ(criterion(0, lastName, 0), u"A");
+    EXPECT_EQ(criterion(1, lastName, 0), u"B");
+    EXPECT_EQ(Show(Get(Property(names, "pcnt")).value), u"{A, B}");
+    ASSERT_EQ(Set(names, AEUText(u"")), 0) << "an empty value clears the criterion";
+    EXPECT_EQ(criterion(0, lastName, 0), u"-");
+    EXPECT_EQ(criterion(1, lastName, 0), u"-");
+
+    // A request's value lists its layout's fields.
+    const Reply values = Get(Property(second, "pcnt"));
+    ASSERT_EQ(values.error, 0);
+    long count = 0;
+    AECountItems(&values.value, &count);
+    EXPECT_EQ(count, OMWindow::GetFieldCount(*window, kPatientForm));
+    AEDesc item;
+    ASSERT_EQ(AEGetNthDesc(&values.value, 1, typeWildCard, nullptr, &item), noErr);
+    EXPECT_EQ(Show(item), u"x*");
+    const Reply text = Get(Property(second, "pcnt"), typeChar);
+    ASSERT_EQ(text.error, 0);
+    EXPECT_EQ(Show(text.value).substr(0, 3), u"x*\t");
+    // Whose clauses are finds over records, not over requests.
+    EXPECT_EQ(Get(AESpec(kRecord, second, formTest, Compare("=   ", u"LastName", u"Becker"))).error,
+        errAEEventNotHandled);
+
+    // The criteria find the records they describe.
+    ASSERT_EQ(Set(Named(kCell, Index(kRequest, first, 1), u"LastName"), AEUText(u"Becker")), 0);
+    ASSERT_EQ(Send("core", "delo", { { keyDirectObject, second } }).error, 0);
+    ASSERT_FALSE(window->GetDataEntryModel().FindRecords());
+    const std::vector<std::u16string> found = Column(*file, *window, u"LastName");
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(std::all_of(found.begin(), found.end(), [](const auto& name) { return name == u"Becker"; }));
+}
+
 // A menu bar of two menus: the application menu and Tools with a command,
 // a separator and an item without a command.
 class MenuObjects : public PrimaryCopy {
