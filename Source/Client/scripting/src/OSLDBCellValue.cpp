@@ -4,11 +4,14 @@
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBPrivileges.h"
 #include "Stratum/DBTransaction.h"
 #include "Trellis/DataEntryModel.h"
+#include "browse/ContainerData.h"
 #include "dialogs/TNError.h"
+#include "framework/XURL.h"
 #include "scripting/AE.h"
 #include "scripting/AEThrow.h"
 #include "scripting/OSLDBRows.h"
@@ -24,6 +27,8 @@ constexpr int16_t kFirstRecordMissing = 101;
 constexpr int16_t kMayNotModify = 201;
 constexpr int16_t kItemMissing = 408;
 constexpr int16_t kLayoutFullAccess = 3;
+constexpr int16_t kUnreadable = -1;
+constexpr DescType typeFileURL = FourCharCode("furl");
 
 bool IsContainer(const Vireo::DBField& field)
 {
@@ -66,9 +71,31 @@ Vireo::Error OSLDBCell::AECanModifyField(const Vireo::DBField& field, uint64_t l
     return Vireo::DataEntryModel::CanModifyField(field, access, isRequest);
 }
 
-Vireo::Error OSLDBCell::AEDescToDBData(const Vireo::DBField&, const AEDesc& value, Vireo::DBData& data)
+Vireo::Error OSLDBCell::AEDescToDBData(const Vireo::DBField& field, const AEDesc& value, Vireo::DBData& data)
 {
-    // Every value travels as text; the engine converts it to the field's
+    if (IsContainer(field)) {
+        AEDesc url;
+        if (AE_ConvertDescType(&value, typeFileURL, &url) == noErr) {
+            std::string bytes(size_t(AEGetDescDataSize(&url)), '\0');
+            AEGetDescData(&url, bytes.data(), long(bytes.size()));
+            // The field keeps a reference to the file, not its contents.
+            ContainerData container(data, nullptr);
+            return container.LoadFileByReference(field.GetFileUser(), Vireo::UniversalPath::PathOfFileURL(bytes),
+                ContainerData::kInsertAsPicture);
+        }
+        const Vireo::QuadChar type(value.descriptorType);
+        if (Vireo::QuadChar::IsNativelySupportedImageOrPDF(type) && AEGetDescDataSize(&value) > 0) {
+            std::vector<uint8_t> bytes(size_t(AEGetDescDataSize(&value)));
+            if (AEGetDescData(&value, bytes.data(), long(bytes.size())) != noErr)
+                return Vireo::Error(kUnreadable);
+            Vireo::DBBinaryData& binary = data.GetBinaryData();
+            binary.Clear();
+            binary.SetStream(Vireo::DBBinaryData::Type(type), std::move(bytes));
+            // A picture must decode; a damaged one is not stored.
+            return type == Vireo::QuadChar::kType_PDF ? Vireo::Error() : binary.GenerateDimensions();
+        }
+    }
+    // Other values travel as text; the engine converts it to the field's
     // type when it is stored.
     Vireo::unistring text;
     ExtractUniStringFromAEDesc(value, text);
@@ -190,15 +217,29 @@ void OSLDBCell::WriteCells(Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& s
         throw TNError(committed);
 }
 
-Vireo::Error OSLDBCell::GetContainerData(Vireo::DBData& data, DescType requestedType, AEDesc& out)
+Vireo::Error OSLDBCell::GetContainerData(Vireo::DBData& data, DescType requestedType, AEDesc& out,
+    const std::string& base)
 {
     switch (data.GetKind()) {
     case Vireo::DBData::Kind::kEmpty:
         AddEmpty(out, FourCharCode("PICT"));
         return {};
-    case Vireo::DBData::Kind::kText:
-        OSLDBRows::AddText(out, data.GetText());
+    case Vireo::DBData::Kind::kText: {
+        const ContainerData container(data, nullptr);
+        if (container.GetKind() != ContainerData::kKind_Reference) {
+            OSLDBRows::AddText(out, data.GetText());
+            return {};
+        }
+        // A reference leaves as the URL of its file.
+        Vireo::UniversalPath path;
+        if (Vireo::Error e = container.GetAbsolutePath(base, path, ContainerData::kDontTestIfFileExists)) {
+            AddEmpty(out, typeUnicodeText);
+            return e;
+        }
+        const std::string url = "file://" + XURLAddPercentEscapes(path.GetPath());
+        UAEDesc::AddPtr(&out, 0, typeFileURL, url.data(), long(url.size()));
         return {};
+    }
     default:
         break;
     }
@@ -236,7 +277,8 @@ Vireo::Error OSLDBCell::GetSingleCellValueAsList(const Vireo::DBFieldSpec& spec,
         if (result)
             AddEmpty(value, typeUnicodeText);
         else if (IsContainer(field))
-            result = GetContainerData(data, wantData ? typeWildCard : typeChar, value);
+            result = GetContainerData(data, wantData ? typeWildCard : typeChar, value,
+                field.GetFileUser() ? field.GetFileUser()->GetFile().GetPath().string() : std::string());
         else
             OSLDBRows::AddText(value, data.GetAsText());
     }

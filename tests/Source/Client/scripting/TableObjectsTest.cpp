@@ -8,6 +8,7 @@
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "framework/XURL.h"
 #include "scripting/CSModelDirector.h"
 #include "scripting/OSLDBCell.h"
 #include "scripting/OSLDirector.h"
@@ -16,6 +17,7 @@
 
 #include "ScriptingEvents.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -429,6 +431,92 @@ TEST_F(TableObjects, FailedWritesAreReportedAndWriteNothingWrong)
     // Nothing to write is a type error before anything is written.
     EXPECT_EQ(Set(Property(Index(kRecord, tiny, 3), "pcnt"), AEDesc()), errAETypeError);
     EXPECT_EQ(Stored(rids[2], a), u"cherry");
+}
+
+// A picture as PNG bytes.
+std::vector<uint8_t> Png(int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    std::vector<uint8_t> png;
+    cairo_surface_write_to_png_stream(surface, [](void* out, const unsigned char* data, unsigned int length) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(out);
+        bytes->insert(bytes->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    }, &png);
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+AEDesc Bytes(DescType type, const void* data, size_t size)
+{
+    AEDesc d;
+    AECreateDesc(type, data, long(size), &d);
+    return d;
+}
+
+std::string DescBytes(const AEDesc& desc)
+{
+    std::string bytes(size_t(AEGetDescDataSize(&desc)), '\0');
+    AEGetDescData(&desc, bytes.data(), long(bytes.size()));
+    return bytes;
+}
+
+TEST_F(TableObjects, ContainerCellsTakeFileReferencesAndPictures)
+{
+    Vireo::DBFieldDefinition container;
+    container.dataType = Vireo::DBDataType::kContainer;
+    uint64_t pic = 0;
+    ASSERT_FALSE(file->GetSchema().CreateField(table, u"Pic", container, pic));
+    const AEDesc cell = Named(kCell, Index(kRecord, tiny, 1), u"Pic");
+    const auto stored = [&] {
+        Vireo::DBData value;
+        Vireo::DBTableProxy(*file, alias).GetField(rids[0], pic, 1, value);
+        return value;
+    };
+
+    // A file URL stores a reference to the file, which leaves as its URL.
+    const std::vector<uint8_t> png = Png(4, 3);
+    const std::string path = (dir / "a picture.png").string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    const std::string url = "file://" + XURLAddPercentEscapes(path);
+    ASSERT_EQ(Set(cell, Bytes(FourCharCode("furl"), url.data(), url.size())), 0);
+    EXPECT_EQ(stored().GetKind(), Vireo::DBData::Kind::kText);
+    EXPECT_NE(stored().GetText().ToUTF8().find("a picture.png"), std::string::npos);
+    Reply read = Get(cell);
+    ASSERT_EQ(read.error, 0);
+    EXPECT_EQ(read.value.descriptorType, FourCharCode("furl"));
+    EXPECT_EQ(DescBytes(read.value), url);
+
+    // Picture data under its own type is stored and read back as it is;
+    // over several records the data is not sent.
+    ASSERT_EQ(Set(cell, Bytes(FourCharCode("PNGf"), png.data(), png.size())), 0);
+    const Vireo::DBData picture = stored();
+    const std::vector<uint8_t>* kept = picture.GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(*kept, png);
+    read = Get(cell);
+    ASSERT_EQ(read.error, 0);
+    EXPECT_EQ(read.value.descriptorType, FourCharCode("PNGf"));
+    EXPECT_EQ(DescBytes(read.value), std::string(png.begin(), png.end()));
+    read = Get(Property(Named(kCell, Range(kRecord, tiny, 1, 2), u"Pic"), "pcnt"));
+    ASSERT_EQ(read.error, 0);
+    AEDesc first;
+    ASSERT_EQ(AEGetNthDesc(&read.value, 1, typeWildCard, nullptr, &first), noErr);
+    EXPECT_EQ(first.descriptorType, FourCharCode("tdta"));
+    EXPECT_EQ(AEGetDescDataSize(&first), 0);
+
+    // What is no picture, or names no file, is refused and keeps the value.
+    const uint8_t damaged[] = { 1, 2, 3 };
+    const std::string missing = "file://" + XURLAddPercentEscapes((dir / "gone.png").string());
+    for (const AEDesc& bad : { Bytes(FourCharCode("PNGf"), damaged, sizeof damaged),
+             Bytes(FourCharCode("furl"), missing.data(), missing.size()),
+             Bytes(FourCharCode("furl"), "http://example.org/a.png", 24) }) {
+        EXPECT_NE(Set(cell, bad), 0) << DescBytes(bad);
+        ASSERT_NE(stored().GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf")), nullptr);
+    }
+    // Text is stored as text.
+    ASSERT_EQ(Set(cell, AEUText(u"just words")), 0);
+    EXPECT_EQ(Show(Get(cell).value), u"just words");
 }
 
 TEST_F(TableObjects, RecordsAreCreatedDeletedAndDuplicated)
@@ -1132,6 +1220,10 @@ TEST_F(WindowObjects, FindRequestsAreMadeOmittedAndDeleted)
     ASSERT_EQ(MakeRequest(first).error, 0);
     ASSERT_EQ(requests.GetRequestCount(), 3u);
     EXPECT_EQ(window->GetRowCount(), 3) << "the window shows its requests";
+    // A request whose data the requests cannot take is not kept.
+    const std::u16string tooLong(Vireo::DBRequestCursor::kMaxText + 1, u'x');
+    EXPECT_NE(MakeRequest(first, { { FourCharCode("data"), List({ AEUText(tooLong) }) } }).error, 0);
+    EXPECT_EQ(requests.GetRequestCount(), 3u);
     EXPECT_EQ(Show(Get(Property(Every(kRequest, first), "pOMT")).value), u"{false, true, false}");
     EXPECT_EQ(Show(Get(Property(Index(kRequest, first, 2), "pbst")).value), u"list");
     EXPECT_EQ(Get(Index(kRequest, first, 4)).error, errAENoSuchObject);

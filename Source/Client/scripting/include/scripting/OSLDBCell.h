@@ -6,6 +6,7 @@
 #include "scripting/OSLDBObject.h"
 
 #include <functional>
+#include <string>
 
 namespace Vireo {
 class DBCursor;
@@ -81,7 +82,10 @@ public:
     // written: a failed write, else a failed commit, is thrown as a TNError.
     static void WriteCells(Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, uint64_t layoutKey,
         bool isRequest, int64_t firstRow, int64_t lastRow, const AEDesc& value, short firstRep, short lastRep);
-    static Vireo::Error GetContainerData(Vireo::DBData& data, DescType requestedType, AEDesc& out);
+    // A reference to a file leaves as its "furl", made absolute from base
+    // (the database file's path).
+    static Vireo::Error GetContainerData(Vireo::DBData& data, DescType requestedType, AEDesc& out,
+        const std::string& base = {});
     // One "utxt" per repetition (a list for several) added to out.
     static Vireo::Error GetSingleCellValueAsList(const Vireo::DBFieldSpec& spec, const Vireo::DBField& field,
         short lastRep, const Vireo::DBCursor& cursor, AEDesc& out, bool wantData);
