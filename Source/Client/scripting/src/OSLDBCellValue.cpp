@@ -252,15 +252,29 @@ Vireo::Error OSLDBCell::GetContainerData(Vireo::DBData& data, DescType requested
     if (binary.IsEmpty())
         return {};
     const Vireo::QuadChar master = binary.GetMasterType();
+    if (ContainerData(data, nullptr).GetType() == ContainerData::kContent_Picture) {
+        // A picture of a kind not shown natively leaves as its JPEG preview.
+        const Vireo::QuadChar type
+            = Vireo::QuadChar::IsNativelySupportedImageOrPDF(master) ? master : Vireo::QuadChar::kType_JPEG;
+        const std::vector<uint8_t>* stream = binary.GetStream(Vireo::DBBinaryData::Type(type));
+        if (!stream) {
+            AddEmpty(out, typeNull);
+            return Vireo::Error(kUnreadable);
+        }
+        UAEDesc::AddPtr(&out, 0, DescType(type.Value()), stream->data(), long(stream->size()));
+        return {};
+    }
+    // Anything else leaves as the raw data of its master stream (the first
+    // stream without one).
     const std::vector<uint8_t>* stream
         = master == Vireo::QuadChar::kType_None ? nullptr : binary.GetStream(Vireo::DBBinaryData::Type(master));
+    if (!stream && !binary.GetStreamOrder().empty())
+        stream = binary.GetStream(binary.GetStreamOrder().front());
     if (!stream) {
         AddEmpty(out, FourCharCode("tdta"));
-        return Vireo::Error(-1);
+        return Vireo::Error(kUnreadable);
     }
-    const DescType type = Vireo::QuadChar::IsNativelySupportedImageOrPDF(master) ? DescType(master.Value())
-                                                                                 : FourCharCode("tdta");
-    UAEDesc::AddPtr(&out, 0, type, stream->data(), long(stream->size()));
+    UAEDesc::AddPtr(&out, 0, FourCharCode("tdta"), stream->data(), long(stream->size()));
     return {};
 }
 

@@ -505,6 +505,23 @@ TEST_F(TableObjects, ContainerCellsTakeFileReferencesAndPictures)
     EXPECT_EQ(first.descriptorType, FourCharCode("tdta"));
     EXPECT_EQ(AEGetDescDataSize(&first), 0);
 
+    // A picture not shown natively leaves as its preview, a file as its
+    // raw data.
+    const auto storedAs = [&](std::vector<std::pair<const char*, std::vector<uint8_t>>> streams) {
+        Vireo::DBBinaryData binary;
+        for (auto& [type, bytes] : streams)
+            binary.SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar(type[0], type[1], type[2], type[3])), bytes);
+        EXPECT_FALSE(Vireo::DBTableProxy(*file, alias).SetField(rids[0], pic, 1, Vireo::DBData::Container(binary)));
+        const Reply r = Get(cell);
+        EXPECT_EQ(r.error, 0);
+        return std::pair { r.value.descriptorType, DescBytes(r.value) };
+    };
+    const std::vector<uint8_t> tiff = { 'I', 'I', 42, 0 }, jpeg = { 0xFF, 0xD8, 0xFF }, plain = { 'n', 'o', 't', 'e' };
+    EXPECT_EQ(storedAs({ { "TIFF", tiff }, { "JPEG", jpeg } }),
+        std::pair(FourCharCode("JPEG"), std::string(jpeg.begin(), jpeg.end())));
+    EXPECT_EQ(storedAs({ { "FILE", plain } }), std::pair(FourCharCode("tdta"), std::string(plain.begin(), plain.end())));
+    ASSERT_EQ(Set(cell, Bytes(FourCharCode("PNGf"), png.data(), png.size())), 0);
+
     // What is no picture, or names no file, is refused and keeps the value.
     const uint8_t damaged[] = { 1, 2, 3 };
     const std::string missing = "file://" + XURLAddPercentEscapes((dir / "gone.png").string());
