@@ -311,6 +311,11 @@ void OSLDBCell::SetAEProperty(DescType property, const AEDesc& value, AEDesc& re
         item = AEDesc();
     else if (!GetListIndex())
         item = value;
-    WriteCells(mRows, mSpec, GetLayoutKeyOfInterest(), mIsRequest, mFirstRow, mLastRow, item, mFirstRep,
+    WriteValue(field, item);
+}
+
+void OSLDBCell::WriteValue(const Vireo::DBField&, const AEDesc& value)
+{
+    WriteCells(mRows, mSpec, GetLayoutKeyOfInterest(), mIsRequest, mFirstRow, mLastRow, value, mFirstRep,
         GetEndRepetition());
 }

@@ -314,10 +314,7 @@ void OSLRecord::SetRowsOmitted(const AEDesc& value)
         return;
     }
     AEDesc list;
-    if (AE_ConvertDescType(&value, typeAEList, &list) != noErr)
-        ThrowOSErr(errAETypeError);
-    long items = 0;
-    AECountItems(&list, &items);
+    const long items = OSLDBRows::ToList(value, list);
     // Every state is read before any is set: a bad item changes nothing.
     std::vector<bool> states;
     for (long k = 1; k <= items && k <= GetLastRow() - GetFirstRow() + 1; ++k) {
@@ -455,10 +452,7 @@ void OSLRecord::WriteRows(Vireo::DBTransaction& transaction, const AEDesc& value
     if (value.descriptorType == typeNull)
         return;
     AEDesc list;
-    if (AE_ConvertDescType(&value, typeAEList, &list) != noErr)
-        ThrowOSErr(errAETypeError);
-    long items = 0;
-    AECountItems(&list, &items);
+    long items = OSLDBRows::ToList(value, list);
     bool several = GetLastRow() > GetFirstRow();
     const bool single = value.descriptorType != typeAEList || items == 1;
     if (several && single) {

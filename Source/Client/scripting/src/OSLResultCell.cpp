@@ -126,20 +126,12 @@ void OSLResultCell::GetRequestsValue(DescType type, AEDesc& result) const
     });
 }
 
-void OSLResultCell::SetAEProperty(DescType property, const AEDesc& value, AEDesc& result)
+void OSLResultCell::WriteValue(const Vireo::DBField& field, const AEDesc& item)
 {
-    if (!IsRequest() || (property != kContents && property != kValue)) {
-        OSLDBCell::SetAEProperty(property, value, result);
+    if (!IsRequest()) {
+        OSLDBCell::WriteValue(field, item);
         return;
     }
-    Vireo::DBField field = MakeField();
-    if (Vireo::Error e = AECanModifyField(field, GetLayoutKeyOfInterest(), true))
-        throw TNError(e);
-    AEDesc item;
-    if (GetListIndex() && !OSLDBRows::PickListItem(value, GetListIndex(), item))
-        item = AEDesc();
-    else if (!GetListIndex())
-        item = value;
     const short lastRep = GetEndRepetition() ? GetEndRepetition() : field.GetMaxRepetitions();
     const int64_t end = std::min(GetLastRow(), OSLRequestRows::Count(*mWindow));
     int64_t row = GetFirstRow();

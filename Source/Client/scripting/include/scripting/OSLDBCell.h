@@ -94,6 +94,8 @@ protected:
     // Calls visit with the id of each record of the run: a request's
     // number for a request.
     virtual void ForEachRowID(const std::function<void(uint64_t)>& visit) const;
+    // Writes the value the cell is set to, the field allowing it.
+    virtual void WriteValue(const Vireo::DBField& field, const AEDesc& value);
     // The field the cell's field specification names, in the row set's file.
     Vireo::DBField MakeField() const;
     // A repetition element of this cell over the same rows; null when

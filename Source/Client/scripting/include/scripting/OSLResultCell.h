@@ -21,7 +21,6 @@ public:
         bool isRequest, OSLModelObject* superModel, DescType classCode);
 
     void GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const override;
-    void SetAEProperty(DescType property, const AEDesc& value, AEDesc& result) override;
     bool AEPropertyExists(DescType property) const override;
     void MakeSelfSpecifier(AEDesc& container, AEDesc& specifier) const override;
 
@@ -37,6 +36,8 @@ public:
 
 protected:
     void ForEachRowID(const std::function<void(uint64_t)>& visit) const override;
+    // Over requests the value becomes their criteria.
+    void WriteValue(const Vireo::DBField& field, const AEDesc& value) override;
     OSLDBCell* CreateRepetitionObject(short firstRep, short lastRep) const override;
 
 private:
