@@ -1244,6 +1244,14 @@ TEST_F(WindowObjects, FindRequestsAreMadeOmittedAndDeleted)
     EXPECT_EQ(Show(Get(Property(Every(kRequest, first), "pOMT")).value), u"{false, true, false}");
     EXPECT_EQ(Show(Get(Property(Index(kRequest, first, 2), "pbst")).value), u"list");
     EXPECT_EQ(Get(Index(kRequest, first, 4)).error, errAENoSuchObject);
+    // The application and a layout of the window count the window's requests.
+    EXPECT_EQ(Number(CountOf(AEDesc(), kRequest)), 3);
+    EXPECT_EQ(Number(CountOf(Named(kLayout, first, u"Patient Form"), kRequest)), 3);
+    // Showing a request makes it the current one.
+    ASSERT_EQ(window->GetCursor(), 0);
+    ASSERT_EQ(Send("misc", "mvis", { { keyDirectObject, Index(kRequest, first, 2) } }).error, 0);
+    EXPECT_EQ(window->GetUserMode(), Vireo::DataEntryView::kFindMode);
+    EXPECT_EQ(window->GetCursor(), 1);
 
     ASSERT_EQ(Set(Property(Range(kRequest, first, 2, 3), "pOMT"), List({ Flag(false), Flag(true) })), 0);
     EXPECT_FALSE(requests.GetOmitState(1));

@@ -27,8 +27,8 @@ public:
         const std::function<void(int64_t row)>& visit);
     static Vireo::unistring GetCriterion(const Vireo::TNWindowModel& window, uint64_t tableKey, int64_t row,
         const Vireo::DBFieldSpec& spec, int16_t repetition);
-    // One "utxt" per repetition from spec's to lastRep (a list for
-    // several) added to out; a repetition without criterion is empty.
+    // One "utxt" per repetition from the field's first to lastRep (a list
+    // for several) added to out; a repetition without criterion is empty.
     static void AddCriteria(const Vireo::TNWindowModel& window, uint64_t tableKey, int64_t row,
         const Vireo::DBFieldSpec& spec, short lastRep, AEDesc& out);
     // The same as text, repetitions apart by a group separator as values
