@@ -519,8 +519,7 @@ void OSLRecord::WriteRows(Vireo::DBTransaction& transaction, const AEDesc& value
                 }
             } else {
                 const Vireo::DBField engineField = OSLDBRows::MakeField(GetFile(), field.spec);
-                const bool refused = bool(OSLDBCell::AECanModifyField(engineField, GetLayoutKeyOfInterest(), IsRequest()));
-                if (refused)
+                if (OSLDBCell::AECanModifyField(engineField, GetLayoutKeyOfInterest(), IsRequest()))
                     continue;
                 if (IsRequest())
                     outcome = OSLRequestRows::SetCriteria(*mWindow, GetLayoutKeyOfInterest(), GetTableKeyOfInterest(),

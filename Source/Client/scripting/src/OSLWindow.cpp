@@ -408,7 +408,8 @@ int32_t OSLWindow::GetPositionOfSubModel(DescType desiredClass, const OSLModelOb
 {
     short first = 1, last = 1;
     const uint32_t layout = GetLayoutInEffect();
-    if (auto* record = dynamic_cast<const OSLDBRecord*>(node); record && (desiredClass == kRecord || desiredClass == kRequest))
+    const bool rows = desiredClass == kRecord || desiredClass == kRequest;
+    if (auto* record = dynamic_cast<const OSLDBRecord*>(node); record && rows)
         return Clamped(record->GetFirstRow());
     if (auto* field = dynamic_cast<const OSLDBField*>(node); field && desiredClass == kField)
         return OMWindow::GetFieldIndex(*mWindow, layout, field->GetFieldSpec(), first, last);
