@@ -127,6 +127,11 @@ int32_t OSLDBCell::GetPositionOfSubModel(DescType desiredClass, const OSLModelOb
     return cell ? cell->mFirstRep : 0;
 }
 
+void OSLDBCell::ForEachRowID(const std::function<void(uint64_t)>& visit) const
+{
+    OSLDBRows::ForEachRow(mRows, mFirstRow, mLastRow, [&](Vireo::DBCursor& at) { visit(at.GetRowID()); });
+}
+
 int32_t OSLDBCell::GetAccessLevel(Vireo::DBCursor&, Vireo::DBField& field) const
 {
     const int32_t rights = OSLDBRows::RecordRights(mRows);
@@ -150,14 +155,12 @@ void OSLDBCell::GetAEProperty(DescType property, const AEDesc& requestedType, AE
         if (!level)
             ThrowOSErr(errAEPrivilegeError);
     };
-    const auto perRecord = [&](const std::function<void(Vireo::DBCursor&)>& add) {
-        OSLDBRows::ForEachRow(mRows, mFirstRow, mLastRow, add);
-    };
+    const auto perRecord = [&](const std::function<void(uint64_t)>& add) { ForEachRowID(add); };
     switch (property) {
     case formUniqueID:
-        perRecord([&](Vireo::DBCursor& at) {
+        perRecord([&](uint64_t rid) {
             AEDesc pair;
-            OSLDBRows::AddReal(pair, double(at.GetRowID()));
+            OSLDBRows::AddReal(pair, double(rid));
             OSLDBRows::AddReal(pair, double(mSpec.field));
             UAEDesc::AddDesc(&result, 0, pair);
         });
@@ -166,14 +169,14 @@ void OSLDBCell::GetAEProperty(DescType property, const AEDesc& requestedType, AE
         OSLDBRows::AddCode(result, typeType, OSLDBRows::DefaultType(field));
         return;
     case kAccess:
-        perRecord([&](Vireo::DBCursor&) { OSLDBRows::AddCode(result, typeEnumerated, DescType(level)); });
+        perRecord([&](uint64_t) { OSLDBRows::AddCode(result, typeEnumerated, DescType(level)); });
         return;
     case kGlobal:
         needLevel();
         OSLDBRows::AddBool(result, field.GetDefinition().options & Vireo::DBFieldDefinition::kGlobal);
         return;
     case kLock:
-        perRecord([&](Vireo::DBCursor&) {
+        perRecord([&](uint64_t) {
             OSLDBRows::AddCode(result, typeEnumerated, level < 2 ? FourCharCode("pLCK") : FourCharCode("NOLK"));
         });
         return;
@@ -210,7 +213,7 @@ void OSLDBCell::GetAEProperty(DescType property, const AEDesc& requestedType, AE
         return;
     }
     case kProtection:
-        perRecord([&](Vireo::DBCursor&) {
+        perRecord([&](uint64_t) {
             OSLDBRows::AddCode(result, typeEnumerated, level < 2 ? FourCharCode("nmod") : FourCharCode("fpro"));
         });
         return;
@@ -308,6 +311,11 @@ void OSLDBCell::SetAEProperty(DescType property, const AEDesc& value, AEDesc& re
         item = AEDesc();
     else if (!GetListIndex())
         item = value;
-    WriteCells(mRows, mSpec, GetLayoutKeyOfInterest(), mIsRequest, mFirstRow, mLastRow, item, mFirstRep,
+    WriteValue(field, item);
+}
+
+void OSLDBCell::WriteValue(const Vireo::DBField&, const AEDesc& value)
+{
+    WriteCells(mRows, mSpec, GetLayoutKeyOfInterest(), mIsRequest, mFirstRow, mLastRow, value, mFirstRep,
         GetEndRepetition());
 }

@@ -4,11 +4,14 @@
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBPrivileges.h"
 #include "Stratum/DBTransaction.h"
 #include "Trellis/DataEntryModel.h"
+#include "browse/ContainerData.h"
 #include "dialogs/TNError.h"
+#include "framework/XURL.h"
 #include "scripting/AE.h"
 #include "scripting/AEThrow.h"
 #include "scripting/OSLDBRows.h"
@@ -24,6 +27,8 @@ constexpr int16_t kFirstRecordMissing = 101;
 constexpr int16_t kMayNotModify = 201;
 constexpr int16_t kItemMissing = 408;
 constexpr int16_t kLayoutFullAccess = 3;
+constexpr int16_t kUnreadable = -1;
+constexpr DescType typeFileURL = FourCharCode("furl");
 
 bool IsContainer(const Vireo::DBField& field)
 {
@@ -66,18 +71,39 @@ Vireo::Error OSLDBCell::AECanModifyField(const Vireo::DBField& field, uint64_t l
     return Vireo::DataEntryModel::CanModifyField(field, access, isRequest);
 }
 
-Vireo::Error OSLDBCell::AEDescToDBData(const Vireo::DBField&, const AEDesc& value, Vireo::DBData& data)
+Vireo::Error OSLDBCell::AEDescToDBData(const Vireo::DBField& field, const AEDesc& value, Vireo::DBData& data)
 {
-    // Every value travels as text; the engine converts it to the field's
+    if (IsContainer(field)) {
+        AEDesc url;
+        if (AE_ConvertDescType(&value, typeFileURL, &url) == noErr) {
+            std::string bytes(size_t(AEGetDescDataSize(&url)), '\0');
+            AEGetDescData(&url, bytes.data(), long(bytes.size()));
+            // The field keeps a reference to the file, not its contents.
+            ContainerData container(data, nullptr);
+            return container.LoadFileByReference(field.GetFileUser(), Vireo::UniversalPath::PathOfFileURL(bytes),
+                ContainerData::kInsertAsPicture);
+        }
+        const Vireo::QuadChar type(value.descriptorType);
+        if (Vireo::QuadChar::IsNativelySupportedImageOrPDF(type) && AEGetDescDataSize(&value) > 0) {
+            std::vector<uint8_t> bytes(size_t(AEGetDescDataSize(&value)));
+            if (AEGetDescData(&value, bytes.data(), long(bytes.size())) != noErr)
+                return Vireo::Error(kUnreadable);
+            Vireo::DBBinaryData& binary = data.GetBinaryData();
+            binary.Clear();
+            binary.SetStream(Vireo::DBBinaryData::Type(type), std::move(bytes));
+            // A picture must decode; a damaged one is not stored.
+            return type == Vireo::QuadChar::kType_PDF ? Vireo::Error() : binary.GenerateDimensions();
+        }
+    }
+    // Other values travel as text; the engine converts it to the field's
     // type when it is stored.
     Vireo::unistring text;
     ExtractUniStringFromAEDesc(value, text);
     return data.SetAsText(text, Vireo::DBDataType::kText);
 }
 
-Vireo::Error OSLDBCell::SetCellValue(Vireo::DBTransaction&, uint64_t layoutKey, bool isRequest,
-    const Vireo::DBField& field, Vireo::DBFieldSpec spec, Vireo::DBCursor& cursor, const AEDesc& value,
-    short firstRep, short lastRep)
+Vireo::Error OSLDBCell::SetRepetitions(uint64_t layoutKey, bool isRequest, const Vireo::DBField& field,
+    const AEDesc& value, short firstRep, short lastRep, const RepetitionWriter& write)
 {
     const AEDesc list = AsList(value);
     const long count = std::min<long>(lastRep - firstRep + 1, CountOf(list));
@@ -98,31 +124,31 @@ Vireo::Error OSLDBCell::SetCellValue(Vireo::DBTransaction&, uint64_t layoutKey, 
                 result = Vireo::Error(kMayNotModify);
             continue;
         }
-        spec.repetition = int16_t(firstRep + k - 1);
-        result = cursor.GetProxy().SetField(cursor.GetRowID(), spec.field, spec.repetition, data);
+        result = write(int16_t(firstRep + k - 1), data);
     }
     return result;
 }
 
-Vireo::Error OSLDBCell::SetCellsValue(Vireo::DBTransaction& transaction, uint64_t layoutKey, bool isRequest,
-    Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, int64_t firstRow, int64_t lastRow, const AEDesc& value,
+Vireo::Error OSLDBCell::SetCellValue(Vireo::DBTransaction&, uint64_t layoutKey, bool isRequest,
+    const Vireo::DBField& field, Vireo::DBFieldSpec spec, Vireo::DBCursor& cursor, const AEDesc& value,
     short firstRep, short lastRep)
+{
+    return SetRepetitions(layoutKey, isRequest, field, value, firstRep, lastRep,
+        [&](int16_t repetition, const Vireo::DBData& data) {
+            return cursor.GetProxy().SetField(cursor.GetRowID(), spec.field, repetition, data);
+        });
+}
+
+Vireo::Error OSLDBCell::SpreadValue(const AEDesc& value, bool oneRow, bool oneRepetition, const RowWriter& write)
 {
     enum class Spread { kFirstItem, kWhole, kItemPerRecord, kSameToEach };
     const bool isList = value.descriptorType == typeAEList;
     Spread spread;
-    if (firstRow == lastRow)
-        spread = firstRep == lastRep || !isList ? Spread::kFirstItem : Spread::kWhole;
+    if (oneRow)
+        spread = oneRepetition || !isList ? Spread::kFirstItem : Spread::kWhole;
     else
         spread = isList ? Spread::kItemPerRecord : Spread::kSameToEach;
     const AEDesc list = AsList(value);
-
-    Vireo::DBField field = OSLDBRows::MakeField(OSLDBRows::FileOf(rows), spec);
-    if (lastRep == 0)
-        lastRep = field.GetMaxRepetitions();
-    Vireo::DBCursor cursor(rows);
-    if (!cursor.SetRowOffset(firstRow))
-        return Vireo::Error(kFirstRecordMissing);
     Vireo::Error result;
     for (long j = 1;; ++j) {
         AEDesc item;
@@ -142,15 +168,33 @@ Vireo::Error OSLDBCell::SetCellsValue(Vireo::DBTransaction& transaction, uint64_
             item = value;
             break;
         }
-        const Vireo::Error e = SetCellValue(transaction, layoutKey, isRequest, field, spec, cursor, item, firstRep,
-            lastRep);
+        bool more = false;
+        const Vireo::Error e = write(item, more);
         if (e && !result)
             result = e;
-        if (cursor.GetRowOffset() >= lastRow || (spread == Spread::kItemPerRecord && j >= CountOf(list))
-            || !cursor.Next())
+        if (!more || (spread == Spread::kItemPerRecord && j >= CountOf(list)))
             break;
     }
     return result;
+}
+
+Vireo::Error OSLDBCell::SetCellsValue(Vireo::DBTransaction& transaction, uint64_t layoutKey, bool isRequest,
+    Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, int64_t firstRow, int64_t lastRow, const AEDesc& value,
+    short firstRep, short lastRep)
+{
+    AsList(value);
+    Vireo::DBField field = OSLDBRows::MakeField(OSLDBRows::FileOf(rows), spec);
+    if (lastRep == 0)
+        lastRep = field.GetMaxRepetitions();
+    Vireo::DBCursor cursor(rows);
+    if (!cursor.SetRowOffset(firstRow))
+        return Vireo::Error(kFirstRecordMissing);
+    return SpreadValue(value, firstRow == lastRow, firstRep == lastRep, [&](const AEDesc& item, bool& more) {
+        const Vireo::Error e
+            = SetCellValue(transaction, layoutKey, isRequest, field, spec, cursor, item, firstRep, lastRep);
+        more = cursor.GetRowOffset() < lastRow && cursor.Next();
+        return e;
+    });
 }
 
 void OSLDBCell::WriteCells(Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, uint64_t layoutKey,
@@ -173,15 +217,29 @@ void OSLDBCell::WriteCells(Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& s
         throw TNError(committed);
 }
 
-Vireo::Error OSLDBCell::GetContainerData(Vireo::DBData& data, DescType requestedType, AEDesc& out)
+Vireo::Error OSLDBCell::GetContainerData(Vireo::DBData& data, DescType requestedType, AEDesc& out,
+    const std::string& base)
 {
     switch (data.GetKind()) {
     case Vireo::DBData::Kind::kEmpty:
         AddEmpty(out, FourCharCode("PICT"));
         return {};
-    case Vireo::DBData::Kind::kText:
-        OSLDBRows::AddText(out, data.GetText());
+    case Vireo::DBData::Kind::kText: {
+        const ContainerData container(data, nullptr);
+        if (container.GetKind() != ContainerData::kKind_Reference) {
+            OSLDBRows::AddText(out, data.GetText());
+            return {};
+        }
+        // A reference leaves as the URL of its file.
+        Vireo::UniversalPath path;
+        if (Vireo::Error e = container.GetAbsolutePath(base, path, ContainerData::kDontTestIfFileExists)) {
+            AddEmpty(out, typeUnicodeText);
+            return e;
+        }
+        const std::string url = "file://" + XURLAddPercentEscapes(path.GetPath());
+        UAEDesc::AddPtr(&out, 0, typeFileURL, url.data(), long(url.size()));
         return {};
+    }
     default:
         break;
     }
@@ -194,15 +252,29 @@ Vireo::Error OSLDBCell::GetContainerData(Vireo::DBData& data, DescType requested
     if (binary.IsEmpty())
         return {};
     const Vireo::QuadChar master = binary.GetMasterType();
+    if (ContainerData(data, nullptr).GetType() == ContainerData::kContent_Picture) {
+        // A picture of a kind not shown natively leaves as its JPEG preview.
+        const Vireo::QuadChar type
+            = Vireo::QuadChar::IsNativelySupportedImageOrPDF(master) ? master : Vireo::QuadChar::kType_JPEG;
+        const std::vector<uint8_t>* stream = binary.GetStream(Vireo::DBBinaryData::Type(type));
+        if (!stream) {
+            AddEmpty(out, typeNull);
+            return Vireo::Error(kUnreadable);
+        }
+        UAEDesc::AddPtr(&out, 0, DescType(type.Value()), stream->data(), long(stream->size()));
+        return {};
+    }
+    // Anything else leaves as the raw data of its master stream (the first
+    // stream without one).
     const std::vector<uint8_t>* stream
         = master == Vireo::QuadChar::kType_None ? nullptr : binary.GetStream(Vireo::DBBinaryData::Type(master));
+    if (!stream && !binary.GetStreamOrder().empty())
+        stream = binary.GetStream(binary.GetStreamOrder().front());
     if (!stream) {
         AddEmpty(out, FourCharCode("tdta"));
-        return Vireo::Error(-1);
+        return Vireo::Error(kUnreadable);
     }
-    const DescType type = Vireo::QuadChar::IsNativelySupportedImageOrPDF(master) ? DescType(master.Value())
-                                                                                 : FourCharCode("tdta");
-    UAEDesc::AddPtr(&out, 0, type, stream->data(), long(stream->size()));
+    UAEDesc::AddPtr(&out, 0, FourCharCode("tdta"), stream->data(), long(stream->size()));
     return {};
 }
 
@@ -219,7 +291,8 @@ Vireo::Error OSLDBCell::GetSingleCellValueAsList(const Vireo::DBFieldSpec& spec,
         if (result)
             AddEmpty(value, typeUnicodeText);
         else if (IsContainer(field))
-            result = GetContainerData(data, wantData ? typeWildCard : typeChar, value);
+            result = GetContainerData(data, wantData ? typeWildCard : typeChar, value,
+                field.GetFileUser() ? field.GetFileUser()->GetFile().GetPath().string() : std::string());
         else
             OSLDBRows::AddText(value, data.GetAsText());
     }

@@ -36,6 +36,7 @@ constexpr DescType kContents = FourCharCode("pcnt");
 constexpr DescType kName = FourCharCode("pnam");
 constexpr DescType kProtection = FourCharCode("ppro");
 constexpr DescType kCurrentRecord = FourCharCode("pCRW");
+constexpr DescType kOmitted = FourCharCode("pOMT");
 
 std::unique_ptr<Vireo::DBCatalog::DBMemberIterator> TableFields(const Vireo::DBRowSetPtr& rows)
 {
@@ -82,8 +83,9 @@ OSLDBRecord::~OSLDBRecord() = default;
 OSLDBRecord* OSLDBRecord::CreateRecordObject(Vireo::DBRowSetPtr& rows, int64_t firstRow, int64_t lastRow,
     bool isRequest, OSLModelObject* superModel, DescType classCode)
 {
-    if (!rows || firstRow <= 0 || lastRow <= 0 || rows->GetRowCount() < lastRow || firstRow > lastRow || !superModel
-        || !classCode)
+    // A table's row set holds records only; requests are a window's.
+    if (!rows || isRequest || firstRow <= 0 || lastRow <= 0 || rows->GetRowCount() < lastRow || firstRow > lastRow
+        || !superModel || !classCode)
         return nullptr;
     auto* record = new OSLDBRecord(rows, firstRow, lastRow, isRequest, superModel, classCode);
     NSRef<CSDBRecord> peer = NSMake<CSDBRecord>();
@@ -263,6 +265,8 @@ void OSLDBRecord::GetModelTokenSelf(DescType desiredClass, DescType keyForm, con
         OSLDBObject::GetModelTokenSelf(desiredClass, keyForm, keyData, token);
         return;
     }
+    if (mIsRequest)
+        ThrowOSErr(errAEEventNotHandled);
     std::vector<uint64_t> rids;
     OSLDBRows::ForEachRow(mRows, mFirstRow, mLastRow, [&](Vireo::DBCursor& at) { rids.push_back(at.GetRowID()); });
     Vireo::DBRowSetPtr run;
@@ -291,18 +295,18 @@ void OSLDBRecord::AddWhoseRecords(const AEDesc& clause, DescType desiredClass, V
 
 void OSLDBRecord::GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const
 {
-    const auto perRecord = [&](const std::function<void(Vireo::DBCursor&)>& add) {
-        OSLDBRows::ForEachRow(mRows, mFirstRow, mLastRow, add);
-    };
+    Vireo::DBCursor cursor(mRows);
+    const int32_t level = GetAccessLevel(cursor);
+    const auto perRecord = [&](const std::function<void(uint64_t)>& add) { ForEachRowID(add); };
     switch (property) {
     case formUniqueID:
-        perRecord([&](Vireo::DBCursor& at) { OSLDBRows::AddReal(result, double(at.GetRowID())); });
+        perRecord([&](uint64_t rid) { OSLDBRows::AddReal(result, double(rid)); });
         return;
     case kDefaultType:
         OSLDBRows::AddCode(result, typeType, typeChar);
         return;
     case kAccess:
-        perRecord([&](Vireo::DBCursor& at) { OSLDBRows::AddCode(result, typeEnumerated, DescType(GetAccessLevel(at))); });
+        perRecord([&](uint64_t) { OSLDBRows::AddCode(result, typeEnumerated, DescType(level)); });
         return;
     case kLock:
         OSLDBRows::AddCode(result, typeEnumerated, FourCharCode("NOLK"));
@@ -320,8 +324,8 @@ void OSLDBRecord::GetAEProperty(DescType property, const AEDesc& requestedType, 
         OSLDBRows::AddText(result, {});
         return;
     case kProtection:
-        perRecord([&](Vireo::DBCursor& at) {
-            OSLDBRows::AddCode(result, typeEnumerated, GetAccessLevel(at) < 2 ? FourCharCode("nmod") : FourCharCode("fpro"));
+        perRecord([&](uint64_t) {
+            OSLDBRows::AddCode(result, typeEnumerated, level < 2 ? FourCharCode("nmod") : FourCharCode("fpro"));
         });
         return;
     default:
@@ -341,6 +345,8 @@ bool OSLDBRecord::AEPropertyExists(DescType property) const
     case kName:
     case kProtection:
         return true;
+    case kOmitted:
+        return mIsRequest;
     default:
         return OSLDBObject::AEPropertyExists(property);
     }
@@ -350,6 +356,10 @@ void OSLDBRecord::SetAEProperty(DescType property, const AEDesc& value, AEDesc& 
 {
     if (property == kCurrentRecord) {
         SetCurrentRecord(value);
+        return;
+    }
+    if (property == kOmitted) {
+        SetRowsOmitted(value);
         return;
     }
     if (property != kContents) {
@@ -481,8 +491,22 @@ void OSLDBRecord::DeleteRows()
             mRows->Omit(rid);
 }
 
+void OSLDBRecord::ForEachRowID(const std::function<void(uint64_t)>& visit) const
+{
+    OSLDBRows::ForEachRow(mRows, mFirstRow, mLastRow, [&](Vireo::DBCursor& at) { visit(at.GetRowID()); });
+}
+
+void OSLDBRecord::SetRowsOmitted(const AEDesc&)
+{
+    // Records have no omitted state to set.
+    ThrowOSErr(errAENotModifiable);
+}
+
 int64_t OSLDBRecord::DoClone()
 {
+    // Requests are not copied.
+    if (mIsRequest)
+        return 0;
     std::vector<uint64_t> sources;
     OSLDBRows::ForEachRow(mRows, mFirstRow, mLastRow, [&](Vireo::DBCursor& at) { sources.push_back(at.GetRowID()); });
     if (sources.empty())

@@ -6,6 +6,7 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTransaction.h"
 #include "dialogs/TNError.h"
+#include "scripting/AE.h"
 #include "scripting/AEThrow.h"
 #include "scripting/UAEDesc.h"
 
@@ -111,4 +112,13 @@ DescType OSLDBRows::DefaultType(const Vireo::DBField& field)
         return FourCharCode("PICT");
     }
     return typeWildCard;
+}
+
+long OSLDBRows::ToList(const AEDesc& value, AEDesc& list)
+{
+    if (AE_ConvertDescType(&value, typeAEList, &list) != noErr)
+        ThrowOSErr(errAETypeError);
+    long items = 0;
+    AECountItems(&list, &items);
+    return items;
 }

@@ -4,6 +4,8 @@
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBRequestCursor.h"
+#include "Stratum/DBRequestTransaction.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTransaction.h"
@@ -24,6 +26,7 @@
 #include "scripting/OMWindow.h"
 #include "scripting/OSLDBRows.h"
 #include "scripting/OSLDirector.h"
+#include "scripting/OSLRequestRows.h"
 #include "scripting/OSLResultCell.h"
 #include "scripting/OSLWindow.h"
 #include "scripting/UAEDesc.h"
@@ -34,6 +37,7 @@ constexpr DescType kRecord = FourCharCode("crow");
 constexpr DescType kCell = FourCharCode("ccel");
 constexpr DescType kField = FourCharCode("ccol");
 constexpr DescType kCurrentCell = FourCharCode("pCCL");
+constexpr DescType kOmitted = FourCharCode("pOMT");
 constexpr int16_t kTriggerPending = 3000;
 
 // Repeats a move into a record once the script trigger that deferred it
@@ -95,8 +99,9 @@ OSLRecord::~OSLRecord() = default;
 OSLRecord* OSLRecord::CreateRecordObject(Vireo::TNWindowModel* window, uint32_t layoutKey, Vireo::DBRowSetPtr& rows,
     int64_t firstRow, int64_t lastRow, bool isRequest, OSLModelObject* superModel, DescType classCode)
 {
-    if (!window || !rows || firstRow <= 0 || lastRow <= 0 || rows->GetRowCount() < lastRow || firstRow > lastRow
-        || !superModel || !classCode)
+    if (!window || !rows || firstRow <= 0 || lastRow <= 0 || firstRow > lastRow || !superModel || !classCode)
+        return nullptr;
+    if ((isRequest ? OSLRequestRows::Count(*window) : rows->GetRowCount()) < lastRow)
         return nullptr;
     auto* record = new OSLRecord(window, layoutKey, rows, firstRow, lastRow, isRequest, superModel, classCode);
     NSRef<CSRecord> peer = NSMake<CSRecord>();
@@ -165,7 +170,7 @@ void OSLRecord::GetSubModelByUniqueID(DescType desiredClass, const AEDesc& id, A
         return;
     spec.repetition = firstRep;
     Vireo::DBRowSetPtr rows = GetRowSet();
-    OSLDBCell* cell = CreateCellObject(rows, GetFirstRow(), GetLastRow(), spec, firstRep, lastRep, false,
+    OSLDBCell* cell = CreateCellObject(rows, GetFirstRow(), GetLastRow(), spec, firstRep, lastRep, IsRequest(),
         const_cast<OSLRecord*>(this));
     if (!cell)
         return;
@@ -175,7 +180,7 @@ void OSLRecord::GetSubModelByUniqueID(DescType desiredClass, const AEDesc& id, A
 
 OSLModelObject* OSLRecord::GetModelProperty(DescType property) const
 {
-    if (property != kCurrentCell || GetFirstRow() != GetLastRow())
+    if (property != kCurrentCell || GetFirstRow() != GetLastRow() || IsRequest())
         return nullptr;
     const Vireo::ActiveObjectBase* active = mWindow->GetDataEntryModel().GetActiveObject();
     const Vireo::FieldLayoutObject* object = active ? active->GetFieldLayoutObject() : nullptr;
@@ -270,10 +275,102 @@ bool OSLRecord::ShowRows(Vireo::TNWindowModel* window, uint64_t tableKey, Vireo:
     return true;
 }
 
+void OSLRecord::ForEachRowID(const std::function<void(uint64_t)>& visit) const
+{
+    if (!IsRequest()) {
+        OSLDBRecord::ForEachRowID(visit);
+        return;
+    }
+    OSLRequestRows::ForEachRow(*mWindow, GetFirstRow(), GetLastRow(), [&](int64_t row) { visit(uint64_t(row)); });
+}
+
+void OSLRecord::MakeSelfSpecifier(AEDesc& container, AEDesc& specifier) const
+{
+    if (!IsRequest()) {
+        OSLDBRecord::MakeSelfSpecifier(container, specifier);
+        return;
+    }
+    // A request is known by its place among the window's requests.
+    const auto index = int32_t(GetFirstRow());
+    AEDesc position;
+    ThrowIfOSErr(AECreateDesc(typeSInt32, &index, sizeof index, &position));
+    ThrowIfOSErr(CreateObjSpecifier(GetClass(), &container, formAbsolutePosition, &position, false, &specifier));
+}
+
+void OSLRecord::GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const
+{
+    if (property != kOmitted || !IsRequest()) {
+        OSLDBRecord::GetAEProperty(property, requestedType, result);
+        return;
+    }
+    const Vireo::DBRequestCursor& requests = OSLRequestRows::Of(*mWindow);
+    ForEachRowID([&](uint64_t row) { OSLDBRows::AddBool(result, requests.GetOmitState(size_t(row - 1))); });
+}
+
+void OSLRecord::SetRowsOmitted(const AEDesc& value)
+{
+    if (!IsRequest()) {
+        OSLDBRecord::SetRowsOmitted(value);
+        return;
+    }
+    AEDesc list;
+    const long items = OSLDBRows::ToList(value, list);
+    // Every state is read before any is set: a bad item changes nothing.
+    std::vector<bool> states;
+    for (long k = 1; k <= items && k <= GetLastRow() - GetFirstRow() + 1; ++k) {
+        AEDesc item;
+        ThrowIfOSErr(AEGetNthDesc(&list, k, typeWildCard, nullptr, &item));
+        uint8_t flag = 0;
+        AEDesc coerced;
+        if (AECoerceDesc(&item, typeBoolean, &coerced) != noErr || AEGetDescDataSize(&coerced) < 1)
+            ThrowOSErr(errAETypeError);
+        AEGetDescData(&coerced, &flag, sizeof flag);
+        states.push_back(flag != 0);
+    }
+    Vireo::DBRequestCursor& requests = OSLRequestRows::Of(*mWindow);
+    size_t k = 0;
+    OSLRequestRows::ForEachRow(*mWindow, GetFirstRow(), GetFirstRow() + int64_t(states.size()) - 1,
+        [&](int64_t row) { requests.SetOmitState(size_t(row - 1), states[k++]); });
+    OSLRequestRows::Changed(*mWindow);
+}
+
+void OSLRecord::DeleteRows()
+{
+    if (!IsRequest()) {
+        OSLDBRecord::DeleteRows();
+        return;
+    }
+    Vireo::DBRequestCursor& requests = OSLRequestRows::Of(*mWindow);
+    const int64_t count = OSLRequestRows::Count(*mWindow);
+    if (GetFirstRow() > count)
+        ThrowOSErr(errAEEventFailed);
+    const int64_t last = std::min(GetLastRow(), count);
+    // Find mode keeps one request, as the window's own delete does.
+    if (last - GetFirstRow() + 1 >= count)
+        throw TNError(Vireo::Error(3));
+    for (int64_t row = last; row >= GetFirstRow(); --row)
+        if (Vireo::DBError e = requests.DeleteRequest(size_t(row - 1)))
+            throw TNError(e);
+    OSLRequestRows::Changed(*mWindow);
+}
+
 void OSLRecord::GetRowsValueAsText(AEDesc& result) const
 {
     OSLDirector::GetDirector()->SetCombinationMode(kCombineWithReturns);
     const OMWindow::FieldList list = OMWindow::GetFields(*mWindow, uint32_t(GetLayoutKeyOfInterest()));
+    if (IsRequest()) {
+        OSLRequestRows::ForEachRow(*mWindow, GetFirstRow(), GetLastRow(), [&](int64_t row) {
+            Vireo::unistring text;
+            for (const OMWindow::Field& field : list.fields) {
+                if (&field != &list.fields.front())
+                    text += u'\t';
+                OSLRequestRows::AppendCriteria(*mWindow, GetTableKeyOfInterest(), row, field.spec,
+                    field.lastRepetition, text);
+            }
+            OSLDBRows::AddText(result, text);
+        });
+        return;
+    }
     Vireo::unistring text;
     bool firstRecord = true;
     OSLDBRows::ForEachRow(GetRowSet(), GetFirstRow(), GetLastRow(), [&](Vireo::DBCursor& cursor) {
@@ -300,6 +397,19 @@ void OSLRecord::GetRowsValueAsText(AEDesc& result) const
 
 void OSLRecord::GetRowsValueAsList(AEDesc& result) const
 {
+    if (IsRequest()) {
+        // Fields in portals are criteria of the request itself.
+        const OMWindow::FieldList list = OMWindow::GetFields(*mWindow, uint32_t(GetLayoutKeyOfInterest()));
+        OSLRequestRows::ForEachRow(*mWindow, GetFirstRow(), GetLastRow(), [&](int64_t row) {
+            AEDesc values;
+            ThrowIfOSErr(AECreateList(nullptr, 0, false, &values));
+            for (const OMWindow::Field& field : list.fields)
+                OSLRequestRows::AddCriteria(*mWindow, GetTableKeyOfInterest(), row, field.spec, field.lastRepetition,
+                    values);
+            UAEDesc::AddDesc(&result, 0, values);
+        });
+        return;
+    }
     OSLDBRows::ForEachRow(GetRowSet(), GetFirstRow(), GetLastRow(), [&](Vireo::DBCursor& cursor) {
         const OMWindow::FieldList list = OMWindow::GetFields(*mWindow, uint32_t(GetLayoutKeyOfInterest()));
         AEDesc values;
@@ -319,13 +429,30 @@ void OSLRecord::GetRowsValueAsList(AEDesc& result) const
 
 void OSLRecord::SetRowsValue(Vireo::DBTransaction& transaction, const AEDesc& value, bool commitAnyway)
 {
+    if (!IsRequest()) {
+        WriteRows(transaction, value, commitAnyway, nullptr);
+        return;
+    }
+    // Criteria are kept when the records would be committed, and dropped
+    // otherwise.
+    Vireo::DBRequestTransaction requests(OSLRequestRows::Of(*mWindow));
+    try {
+        WriteRows(transaction, value, commitAnyway, &requests);
+    } catch (...) {
+        requests.Abort();
+        OSLRequestRows::Changed(*mWindow);
+        throw;
+    }
+    OSLRequestRows::Changed(*mWindow);
+}
+
+void OSLRecord::WriteRows(Vireo::DBTransaction& transaction, const AEDesc& value, bool commitAnyway,
+    Vireo::DBRequestTransaction* requestChanges)
+{
     if (value.descriptorType == typeNull)
         return;
     AEDesc list;
-    if (AE_ConvertDescType(&value, typeAEList, &list) != noErr)
-        ThrowOSErr(errAETypeError);
-    long items = 0;
-    AECountItems(&list, &items);
+    long items = OSLDBRows::ToList(value, list);
     bool several = GetLastRow() > GetFirstRow();
     const bool single = value.descriptorType != typeAEList || items == 1;
     if (several && single) {
@@ -335,11 +462,16 @@ void OSLRecord::SetRowsValue(Vireo::DBTransaction& transaction, const AEDesc& va
     const OMWindow::FieldList fields = OMWindow::GetFields(*mWindow, uint32_t(GetLayoutKeyOfInterest()));
     Vireo::Error recorded;
     OSErr fetchFailed = noErr;
+    // Records are walked with a cursor of the row set, requests by number.
     Vireo::DBCursor cursor(GetRowSet());
-    const bool placed = cursor.SetRowOffset(GetFirstRow());
+    int64_t request = GetFirstRow();
+    const int64_t requests = IsRequest() ? std::min(GetLastRow(), OSLRequestRows::Count(*mWindow)) : 0;
+    const bool placed = IsRequest() ? request <= requests : cursor.SetRowOffset(GetFirstRow());
+    const auto atLastRow = [&] { return IsRequest() ? request >= requests : cursor.GetRowOffset() >= GetLastRow(); };
+    const auto nextRow = [&] { return IsRequest() ? ++request <= requests : cursor.Next(); };
     if (!placed)
         recorded = Vireo::Error(Vireo::DBErr::kRecordMissing);
-    for (long j = 1; placed && cursor.IsValid(); ++j) {
+    for (long j = 1; placed && (IsRequest() || cursor.IsValid()); ++j) {
         AEDesc values = list;
         long fieldCount = single ? 1 : items;
         if (several) {
@@ -387,19 +519,27 @@ void OSLRecord::SetRowsValue(Vireo::DBTransaction& transaction, const AEDesc& va
                 }
             } else {
                 const Vireo::DBField engineField = OSLDBRows::MakeField(GetFile(), field.spec);
-                if (!OSLDBCell::AECanModifyField(engineField, GetLayoutKeyOfInterest(), IsRequest()))
+                if (OSLDBCell::AECanModifyField(engineField, GetLayoutKeyOfInterest(), IsRequest()))
+                    continue;
+                if (IsRequest())
+                    outcome = OSLRequestRows::SetCriteria(*mWindow, GetLayoutKeyOfInterest(), GetTableKeyOfInterest(),
+                        request, engineField, field.spec, item, 1, engineField.GetMaxRepetitions());
+                else
                     outcome = OSLDBCell::SetCellValue(transaction, GetLayoutKeyOfInterest(), IsRequest(), engineField,
                         field.spec, cursor, item, 1, engineField.GetMaxRepetitions());
             }
             if (outcome && !recorded)
                 recorded = outcome;
         }
-        if (fetchFailed || cursor.GetRowOffset() >= GetLastRow() || j >= items || !cursor.Next())
+        if (fetchFailed || atLastRow() || j >= items || !nextRow())
             break;
     }
     Vireo::Error committed;
-    if (!recorded || commitAnyway)
+    if (!recorded || commitAnyway) {
         committed = transaction.Commit();
+        if (requestChanges)
+            requestChanges->Commit();
+    }
     if (recorded)
         throw TNError(recorded);
     if (committed)

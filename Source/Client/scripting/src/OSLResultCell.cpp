@@ -10,17 +10,22 @@
 #include "Trellis/TNWindowModel.h"
 #include "Trellis/TriggerAction.h"
 #include "dialogs/TNError.h"
+#include "scripting/AE.h"
 #include "scripting/AEThrow.h"
 #include "scripting/CSResultCell.h"
 #include "scripting/OMWindow.h"
 #include "scripting/OSLDBRows.h"
+#include "scripting/OSLDirector.h"
 #include "scripting/OSLField.h"
+#include "scripting/OSLRequestRows.h"
 #include "scripting/UAEDesc.h"
 
 namespace {
 
 constexpr int16_t kTriggerPending = 3000;
 constexpr DescType kChoices = FourCharCode("pCHS");
+constexpr DescType kContents = FourCharCode("pcnt");
+constexpr DescType kValue = FourCharCode("vlue");
 
 // Repeats a move into a cell once the script trigger that deferred it has
 // run.
@@ -62,8 +67,10 @@ OSLResultCell* OSLResultCell::CreateCellObject(Vireo::TNWindowModel* window, uin
     Vireo::DBRowSetPtr& rows, int64_t firstRow, int64_t lastRow, const Vireo::DBFieldSpec& spec, short firstRep,
     short lastRep, bool isRequest, OSLModelObject* superModel, DescType classCode)
 {
-    if (!window || !rows || firstRow <= 0 || lastRow <= 0 || rows->GetRowCount() < std::max(firstRow, lastRow)
-        || !classCode || !superModel)
+    // Requests are rows of the window's request set, not of its found set.
+    if (!window || !rows || firstRow <= 0 || lastRow <= 0 || !classCode || !superModel)
+        return nullptr;
+    if ((isRequest ? OSLRequestRows::Count(*window) : rows->GetRowCount()) < std::max(firstRow, lastRow))
         return nullptr;
     auto* cell = new OSLResultCell(window, layoutKey, rows, firstRow, lastRow, spec, firstRep, lastRep, isRequest,
         superModel, classCode);
@@ -78,6 +85,66 @@ OSLDBCell* OSLResultCell::CreateRepetitionObject(short firstRep, short lastRep) 
     Vireo::DBRowSetPtr rows = GetRowSet();
     return CreateCellObject(mWindow, uint32_t(GetLayoutKeyOfInterest()), rows, GetFirstRow(), GetLastRow(),
         GetFieldSpec(), firstRep, lastRep, IsRequest(), const_cast<OSLResultCell*>(this), FourCharCode("cREP"));
+}
+
+void OSLResultCell::ForEachRowID(const std::function<void(uint64_t)>& visit) const
+{
+    if (!IsRequest()) {
+        OSLDBCell::ForEachRowID(visit);
+        return;
+    }
+    OSLRequestRows::ForEachRow(*mWindow, GetFirstRow(), GetLastRow(), [&](int64_t row) { visit(uint64_t(row)); });
+}
+
+void OSLResultCell::MakeSelfSpecifier(AEDesc& container, AEDesc& specifier) const
+{
+    // A request has no record id: its cell is its field's, by name.
+    if (IsRequest())
+        OSLObject::MakeSelfSpecifier(container, specifier);
+    else
+        OSLDBCell::MakeSelfSpecifier(container, specifier);
+}
+
+void OSLResultCell::GetRequestsValue(DescType type, AEDesc& result) const
+{
+    const uint64_t table = GetTableKeyOfInterest();
+    if (type == typeChar || type == FourCharCode("ctxt")) {
+        OSLDirector::GetDirector()->SetCombinationMode(kCombineWithTabs);
+        OSLRequestRows::ForEachRow(*mWindow, GetFirstRow(), GetLastRow(), [&](int64_t row) {
+            Vireo::unistring text;
+            if (row > GetFirstRow())
+                text += u'\t';
+            OSLRequestRows::AppendCriteria(*mWindow, table, row, GetFieldSpec(), GetEndRepetition(), text);
+            OSLDBRows::AddText(result, text);
+        });
+        return;
+    }
+    if (GetFirstRow() != GetLastRow() && result.descriptorType == typeNull)
+        ThrowIfOSErr(AECreateList(nullptr, 0, false, &result));
+    OSLRequestRows::ForEachRow(*mWindow, GetFirstRow(), GetLastRow(), [&](int64_t row) {
+        OSLRequestRows::AddCriteria(*mWindow, table, row, GetFieldSpec(), GetEndRepetition(), result);
+    });
+}
+
+void OSLResultCell::WriteValue(const Vireo::DBField& field, const AEDesc& item)
+{
+    if (!IsRequest()) {
+        OSLDBCell::WriteValue(field, item);
+        return;
+    }
+    const short lastRep = GetEndRepetition() ? GetEndRepetition() : field.GetMaxRepetitions();
+    const int64_t end = std::min(GetLastRow(), OSLRequestRows::Count(*mWindow));
+    int64_t row = GetFirstRow();
+    const Vireo::Error written = OSLDBCell::SpreadValue(item, GetFirstRow() == GetLastRow(),
+        GetFirstRepetition() == lastRep, [&](const AEDesc& rowValue, bool& more) {
+            const Vireo::Error e = OSLRequestRows::SetCriteria(*mWindow, GetLayoutKeyOfInterest(),
+                GetTableKeyOfInterest(), row, field, GetFieldSpec(), rowValue, GetFirstRepetition(), lastRep);
+            more = ++row <= end;
+            return e;
+        });
+    OSLRequestRows::Changed(*mWindow);
+    if (written)
+        throw TNError(written);
 }
 
 bool OSLResultCell::AEPropertyExists(DescType property) const
@@ -96,15 +163,24 @@ void OSLResultCell::GetAEProperty(DescType property, const AEDesc& requestedType
         OSLField::GetChoicesAEList(*mWindow, uint32_t(GetLayoutKeyOfInterest()), GetFieldSpec(), &cursor, result);
         return;
     }
+    if (IsRequest()
+        && (property == kValue || (property == kContents && GetBestType(requestedType) != typeObjectSpecifier))) {
+        Vireo::DBCursor cursor(GetRowSet());
+        Vireo::DBField field = MakeField();
+        if (!GetAccessLevel(cursor, field))
+            ThrowOSErr(errAEPrivilegeError);
+        GetRequestsValue(property == kValue ? typeAEList : GetBestType(requestedType), result);
+        return;
+    }
     if (property != formUniqueID) {
         OSLDBCell::GetAEProperty(property, requestedType, result);
         return;
     }
     // A field of another occurrence is named with its occurrence.
     const Vireo::DBFieldSpec& spec = GetFieldSpec();
-    OSLDBRows::ForEachRow(GetRowSet(), GetFirstRow(), GetLastRow(), [&](Vireo::DBCursor& at) {
+    ForEachRowID([&](uint64_t rid) {
         AEDesc pair;
-        OSLDBRows::AddReal(pair, double(at.GetRowID()));
+        OSLDBRows::AddReal(pair, double(rid));
         if (spec.alias == GetTableKeyOfInterest()) {
             OSLDBRows::AddReal(pair, double(spec.field));
         } else {

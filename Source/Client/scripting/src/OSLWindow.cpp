@@ -3,6 +3,8 @@
 #include "Carbon/AEObjects.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBFileUser.h"
+#include "Stratum/DBRequestCursor.h"
+#include "Stratum/DBRequestTransaction.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBTransaction.h"
@@ -30,6 +32,7 @@
 #include "scripting/OSLField.h"
 #include "scripting/OSLLayout.h"
 #include "scripting/OSLRecord.h"
+#include "scripting/OSLRequestRows.h"
 #include "scripting/OSLResultCell.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UExtractFromAEDesc.h"
@@ -150,9 +153,10 @@ Vireo::DBRowSetPtr OSLWindow::FoundSet() const
     return found;
 }
 
-OSLRecord* OSLWindow::AddRecords(Vireo::DBRowSetPtr rows, int64_t first, int64_t last, AEDesc& token) const
+OSLRecord* OSLWindow::AddRecords(Vireo::DBRowSetPtr rows, int64_t first, int64_t last, AEDesc& token,
+    bool isRequest) const
 {
-    OSLRecord* records = OSLRecord::CreateRecordObject(mWindow, GetLayoutInEffect(), rows, first, last, false,
+    OSLRecord* records = OSLRecord::CreateRecordObject(mWindow, GetLayoutInEffect(), rows, first, last, isRequest,
         const_cast<OSLWindow*>(this), kRecord);
     if (!records)
         return nullptr;
@@ -161,12 +165,12 @@ OSLRecord* OSLWindow::AddRecords(Vireo::DBRowSetPtr rows, int64_t first, int64_t
     return records;
 }
 
-void OSLWindow::AddCell(int64_t row, const Vireo::DBFieldSpec& spec, short firstRep, short lastRep,
-    AEDesc& token) const
+void OSLWindow::AddCell(int64_t row, const Vireo::DBFieldSpec& spec, short firstRep, short lastRep, AEDesc& token,
+    bool isRequest) const
 {
     Vireo::DBRowSetPtr found = FoundSet();
     OSLResultCell* cell = OSLResultCell::CreateCellObject(mWindow, GetLayoutInEffect(), found, row, row, spec,
-        firstRep, lastRep, false, const_cast<OSLWindow*>(this), kCell);
+        firstRep, lastRep, isRequest, const_cast<OSLWindow*>(this), kCell);
     if (!cell)
         ThrowOSErr(errAENoSuchObject);
     cell->SetLaziness(true);
@@ -241,7 +245,8 @@ void OSLWindow::GetSubModelByPosition(DescType desiredClass, int position, AEDes
 {
     switch (desiredClass) {
     case kRecord:
-        if (!AddRecords(FoundSet(), position, position, token))
+    case kRequest:
+        if (!AddRecords(FoundSet(), position, position, token, desiredClass == kRequest))
             ThrowOSErr(errAENoSuchObject);
         return;
     case kField: {
@@ -292,7 +297,8 @@ void OSLWindow::GetSubModelByUName(DescType desiredClass, const Vireo::unistring
                 token);
             return;
         }
-        AddCell(1, spec, first, last, token);
+        // In find mode the cell is the first request's.
+        AddCell(1, spec, first, last, token, mWindow->GetUserMode() == Vireo::DataEntryView::kFindMode);
         return;
     }
     case kLayout: {
@@ -378,29 +384,32 @@ void OSLWindow::GetSubModelZeroPosition(DescType desiredClass, AEDesc& token) co
 
 void OSLWindow::GetAllSubModels(DescType desiredClass, AEDesc& token) const
 {
-    if (desiredClass != kRecord) {
+    if (desiredClass != kRecord && desiredClass != kRequest) {
         OSLObject::GetAllSubModels(desiredClass, token);
         return;
     }
+    const bool requests = desiredClass == kRequest;
     Vireo::DBRowSetPtr found = FoundSet();
-    if (!found || !AddRecords(found, 1, found->GetRowCount(), token))
+    const int64_t count = !found ? 0 : requests ? OSLRequestRows::Count(*mWindow) : found->GetRowCount();
+    if (!found || !AddRecords(found, 1, count, token, requests))
         ThrowOSErr(errAENoSuchObject);
 }
 
 void OSLWindow::GetModelsInRange(DescType desiredClass, int first, int last, AEDesc& token) const
 {
-    if (desiredClass != kRecord) {
+    if (desiredClass != kRecord && desiredClass != kRequest) {
         OSLObject::GetModelsInRange(desiredClass, first, last, token);
         return;
     }
-    AddRecords(FoundSet(), first, last, token);
+    AddRecords(FoundSet(), first, last, token, desiredClass == kRequest);
 }
 
 int32_t OSLWindow::GetPositionOfSubModel(DescType desiredClass, const OSLModelObject* node) const
 {
     short first = 1, last = 1;
     const uint32_t layout = GetLayoutInEffect();
-    if (auto* record = dynamic_cast<const OSLDBRecord*>(node); record && desiredClass == kRecord)
+    const bool rows = desiredClass == kRecord || desiredClass == kRequest;
+    if (auto* record = dynamic_cast<const OSLDBRecord*>(node); record && rows)
         return Clamped(record->GetFirstRow());
     if (auto* field = dynamic_cast<const OSLDBField*>(node); field && desiredClass == kField)
         return OMWindow::GetFieldIndex(*mWindow, layout, field->GetFieldSpec(), first, last);
@@ -447,23 +456,22 @@ void OSLWindow::CombineSubItemsIntoOne(AEDesc& list, int count, DescType itemCla
 OSLModelObject* OSLWindow::HandleCreateElementEvent(DescType elementClass, DescType position, OSLModelObject* target,
     const AEDesc& event)
 {
-    if (elementClass != kRecord)
+    if (elementClass != kRecord && elementClass != kRequest)
         return OSLObject::HandleCreateElementEvent(elementClass, position, target, event);
     StAEDescriptor data, omit;
     data.GetOptionalParamDesc(event, FourCharCode("data"), typeWildCard);
     omit.GetOptionalParamDesc(event, FourCharCode("prdt"), typeWildCard);
     const bool omitted = !omit.IsNull() && ReadBool(omit);
-    return CreateRecord(data, omitted, false);
+    return CreateRecord(data, omitted, elementClass == kRequest);
 }
 
-OSLRecord* OSLWindow::CreateRecord(const AEDesc& data, bool, bool isRequest)
+OSLRecord* OSLWindow::CreateRecord(const AEDesc& data, bool omit, bool isRequest)
 {
-    // Find requests are not rows of a record set here.
-    if (isRequest)
-        ThrowOSErr(errAEEventNotHandled);
     Vireo::DBRowSetPtr found = FoundSet();
     if (!found)
         ThrowOSErr(errAEEventNotHandled);
+    if (isRequest)
+        return CreateRequest(found, data, omit);
     Vireo::DBTransaction transaction(mWindow->GetFileUser());
     OSLDBRows::Begin(transaction);
     Vireo::DBRowKey rid;
@@ -477,6 +485,37 @@ OSLRecord* OSLWindow::CreateRecord(const AEDesc& data, bool, bool isRequest)
         ThrowOSErr(errAEEventNotHandled);
     record->TakeNewRecordData(transaction, data);
     return record;
+}
+
+OSLRecord* OSLWindow::CreateRequest(Vireo::DBRowSetPtr found, const AEDesc& data, bool omit)
+{
+    Vireo::DBRequestCursor& requests = OSLRequestRows::Of(*mWindow);
+    if (requests.GetRequestCount() >= Vireo::DBRequestCursor::kMaxRequests)
+        throw TNError(Vireo::Error(Vireo::DBErr::kUnsupported));
+    // A request whose data cannot be written is not kept.
+    Vireo::DBRequestTransaction made(requests);
+    requests.AddRequest(omit);
+    const auto row = int64_t(requests.GetRequestCount());
+    AEDesc token;
+    OSLRecord* request = AddRecords(found, row, row, token, true);
+    if (!request) {
+        made.Abort();
+        ThrowOSErr(errAEEventNotHandled);
+    }
+    try {
+        if (data.descriptorType != typeNull) {
+            Vireo::DBTransaction transaction(mWindow->GetFileUser());
+            OSLDBRows::Begin(transaction);
+            request->SetRowsValue(transaction, data, false);
+        }
+    } catch (...) {
+        made.Abort();
+        OSLRequestRows::Changed(*mWindow);
+        throw;
+    }
+    made.Commit();
+    OSLRequestRows::Changed(*mWindow);
+    return request;
 }
 
 void OSLWindow::GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const

@@ -8,6 +8,7 @@
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "framework/XURL.h"
 #include "scripting/CSModelDirector.h"
 #include "scripting/OSLDBCell.h"
 #include "scripting/OSLDirector.h"
@@ -16,6 +17,7 @@
 
 #include "ScriptingEvents.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -429,6 +431,109 @@ TEST_F(TableObjects, FailedWritesAreReportedAndWriteNothingWrong)
     // Nothing to write is a type error before anything is written.
     EXPECT_EQ(Set(Property(Index(kRecord, tiny, 3), "pcnt"), AEDesc()), errAETypeError);
     EXPECT_EQ(Stored(rids[2], a), u"cherry");
+}
+
+// A picture as PNG bytes.
+std::vector<uint8_t> Png(int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    std::vector<uint8_t> png;
+    cairo_surface_write_to_png_stream(surface, [](void* out, const unsigned char* data, unsigned int length) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(out);
+        bytes->insert(bytes->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    }, &png);
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+AEDesc Bytes(DescType type, const void* data, size_t size)
+{
+    AEDesc d;
+    AECreateDesc(type, data, long(size), &d);
+    return d;
+}
+
+std::string DescBytes(const AEDesc& desc)
+{
+    std::string bytes(size_t(AEGetDescDataSize(&desc)), '\0');
+    AEGetDescData(&desc, bytes.data(), long(bytes.size()));
+    return bytes;
+}
+
+TEST_F(TableObjects, ContainerCellsTakeFileReferencesAndPictures)
+{
+    Vireo::DBFieldDefinition container;
+    container.dataType = Vireo::DBDataType::kContainer;
+    uint64_t pic = 0;
+    ASSERT_FALSE(file->GetSchema().CreateField(table, u"Pic", container, pic));
+    const AEDesc cell = Named(kCell, Index(kRecord, tiny, 1), u"Pic");
+    const auto stored = [&] {
+        Vireo::DBData value;
+        Vireo::DBTableProxy(*file, alias).GetField(rids[0], pic, 1, value);
+        return value;
+    };
+
+    // A file URL stores a reference to the file, which leaves as its URL.
+    const std::vector<uint8_t> png = Png(4, 3);
+    const std::string path = (dir / "a picture.png").string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    const std::string url = "file://" + XURLAddPercentEscapes(path);
+    ASSERT_EQ(Set(cell, Bytes(FourCharCode("furl"), url.data(), url.size())), 0);
+    EXPECT_EQ(stored().GetKind(), Vireo::DBData::Kind::kText);
+    EXPECT_NE(stored().GetText().ToUTF8().find("a picture.png"), std::string::npos);
+    Reply read = Get(cell);
+    ASSERT_EQ(read.error, 0);
+    EXPECT_EQ(read.value.descriptorType, FourCharCode("furl"));
+    EXPECT_EQ(DescBytes(read.value), url);
+
+    // Picture data under its own type is stored and read back as it is;
+    // over several records the data is not sent.
+    ASSERT_EQ(Set(cell, Bytes(FourCharCode("PNGf"), png.data(), png.size())), 0);
+    const Vireo::DBData picture = stored();
+    const std::vector<uint8_t>* kept = picture.GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(*kept, png);
+    read = Get(cell);
+    ASSERT_EQ(read.error, 0);
+    EXPECT_EQ(read.value.descriptorType, FourCharCode("PNGf"));
+    EXPECT_EQ(DescBytes(read.value), std::string(png.begin(), png.end()));
+    read = Get(Property(Named(kCell, Range(kRecord, tiny, 1, 2), u"Pic"), "pcnt"));
+    ASSERT_EQ(read.error, 0);
+    AEDesc first;
+    ASSERT_EQ(AEGetNthDesc(&read.value, 1, typeWildCard, nullptr, &first), noErr);
+    EXPECT_EQ(first.descriptorType, FourCharCode("tdta"));
+    EXPECT_EQ(AEGetDescDataSize(&first), 0);
+
+    // A picture not shown natively leaves as its preview, a file as its
+    // raw data.
+    const auto storedAs = [&](std::vector<std::pair<const char*, std::vector<uint8_t>>> streams) {
+        Vireo::DBBinaryData binary;
+        for (auto& [type, bytes] : streams)
+            binary.SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar(type[0], type[1], type[2], type[3])), bytes);
+        EXPECT_FALSE(Vireo::DBTableProxy(*file, alias).SetField(rids[0], pic, 1, Vireo::DBData::Container(binary)));
+        const Reply r = Get(cell);
+        EXPECT_EQ(r.error, 0);
+        return std::pair { r.value.descriptorType, DescBytes(r.value) };
+    };
+    const std::vector<uint8_t> tiff = { 'I', 'I', 42, 0 }, jpeg = { 0xFF, 0xD8, 0xFF }, plain = { 'n', 'o', 't', 'e' };
+    EXPECT_EQ(storedAs({ { "TIFF", tiff }, { "JPEG", jpeg } }),
+        std::pair(FourCharCode("JPEG"), std::string(jpeg.begin(), jpeg.end())));
+    EXPECT_EQ(storedAs({ { "FILE", plain } }), std::pair(FourCharCode("tdta"), std::string(plain.begin(), plain.end())));
+    ASSERT_EQ(Set(cell, Bytes(FourCharCode("PNGf"), png.data(), png.size())), 0);
+
+    // What is no picture, or names no file, is refused and keeps the value.
+    const uint8_t damaged[] = { 1, 2, 3 };
+    const std::string missing = "file://" + XURLAddPercentEscapes((dir / "gone.png").string());
+    for (const AEDesc& bad : { Bytes(FourCharCode("PNGf"), damaged, sizeof damaged),
+             Bytes(FourCharCode("furl"), missing.data(), missing.size()),
+             Bytes(FourCharCode("furl"), "http://example.org/a.png", 24) }) {
+        EXPECT_NE(Set(cell, bad), 0) << DescBytes(bad);
+        ASSERT_NE(stored().GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf")), nullptr);
+    }
+    // Text is stored as text.
+    ASSERT_EQ(Set(cell, AEUText(u"just words")), 0);
+    EXPECT_EQ(Show(Get(cell).value), u"just words");
 }
 
 TEST_F(TableObjects, RecordsAreCreatedDeletedAndDuplicated)
@@ -1098,6 +1203,138 @@ TEST_F(WindowObjects, WindowRecordsAreFoundMergedAndMade)
     ASSERT_EQ(made.error, 0);
     EXPECT_EQ(window->GetRowCount(), found + 1);
     EXPECT_EQ(Number(CountOf(first, kRecord)), int32_t(found + 1));
+}
+
+constexpr DescType kRequest = FourCharCode("cRQT");
+
+AEDesc Flag(bool on)
+{
+    const uint8_t flag = on;
+    AEDesc value;
+    AECreateDesc(typeBoolean, &flag, 1, &value);
+    return value;
+}
+
+Reply MakeRequest(const AEDesc& window, const std::vector<std::pair<AEKeyword, AEDesc>>& more = {})
+{
+    std::vector<std::pair<AEKeyword, AEDesc>> parameters
+        = { { FourCharCode("kocl"), AEValue(typeType, kRequest) }, { FourCharCode("insh"), window } };
+    parameters.insert(parameters.end(), more.begin(), more.end());
+    return Send("core", "crel", parameters);
+}
+
+TEST_F(WindowObjects, FindRequestsAreMadeOmittedAndDeleted)
+{
+    ASSERT_FALSE(window->SetUserMode(Vireo::DataEntryView::kFindMode));
+    const AEDesc first = Index(kWindow, AEDesc(), 1);
+    const Vireo::DBRequestCursor& requests = window->GetRequestCursor();
+    ASSERT_EQ(Number(CountOf(first, kRequest)), 1);
+
+    // The reply names the new request so that it resolves again.
+    const Reply omitted = MakeRequest(first, { { FourCharCode("prdt"), Flag(true) } });
+    ASSERT_EQ(omitted.error, 0);
+    EXPECT_EQ(Show(Get(Property(omitted.value, "pOMT")).value), u"true");
+    ASSERT_EQ(MakeRequest(first).error, 0);
+    ASSERT_EQ(requests.GetRequestCount(), 3u);
+    EXPECT_EQ(window->GetRowCount(), 3) << "the window shows its requests";
+    // A request whose data the requests cannot take is not kept.
+    const std::u16string tooLong(Vireo::DBRequestCursor::kMaxText + 1, u'x');
+    EXPECT_NE(MakeRequest(first, { { FourCharCode("data"), List({ AEUText(tooLong) }) } }).error, 0);
+    EXPECT_EQ(requests.GetRequestCount(), 3u);
+    EXPECT_EQ(Show(Get(Property(Every(kRequest, first), "pOMT")).value), u"{false, true, false}");
+    EXPECT_EQ(Show(Get(Property(Index(kRequest, first, 2), "pbst")).value), u"list");
+    EXPECT_EQ(Get(Index(kRequest, first, 4)).error, errAENoSuchObject);
+    // The application and a layout of the window count the window's requests.
+    EXPECT_EQ(Number(CountOf(AEDesc(), kRequest)), 3);
+    EXPECT_EQ(Number(CountOf(Named(kLayout, first, u"Patient Form"), kRequest)), 3);
+    // Showing a request makes it the current one.
+    ASSERT_EQ(window->GetCursor(), 0);
+    ASSERT_EQ(Send("misc", "mvis", { { keyDirectObject, Index(kRequest, first, 2) } }).error, 0);
+    EXPECT_EQ(window->GetUserMode(), Vireo::DataEntryView::kFindMode);
+    EXPECT_EQ(window->GetCursor(), 1);
+
+    ASSERT_EQ(Set(Property(Range(kRequest, first, 2, 3), "pOMT"), List({ Flag(false), Flag(true) })), 0);
+    EXPECT_FALSE(requests.GetOmitState(1));
+    EXPECT_TRUE(requests.GetOmitState(2));
+    // One value that is no flag changes none of them.
+    EXPECT_EQ(Set(Property(Range(kRequest, first, 1, 2), "pOMT"), List({ Flag(true), AEUText(u"maybe") })),
+        errAETypeError);
+    EXPECT_FALSE(requests.GetOmitState(0));
+    // Records have no omitted state.
+    EXPECT_NE(Get(Property(Index(kRecord, first, 1), "pOMT")).error, 0);
+    EXPECT_EQ(Set(Property(Index(kRecord, first, 1), "pOMT"), Flag(true)), errAENoSuchObject);
+
+    // Requests are not duplicated; they are deleted while one is left.
+    EXPECT_EQ(Send("core", "clon", { { keyDirectObject, Index(kRequest, first, 1) } }).error, errAEEventFailed);
+    EXPECT_EQ(Send("core", "delo", { { keyDirectObject, Range(kRequest, first, 1, 2) } }).error, 0);
+    ASSERT_EQ(requests.GetRequestCount(), 1u);
+    EXPECT_TRUE(requests.GetOmitState(0)) << "the third is left";
+    EXPECT_NE(Send("core", "delo", { { keyDirectObject, Index(kRequest, first, 1) } }).error, 0);
+    EXPECT_EQ(requests.GetRequestCount(), 1u);
+    EXPECT_EQ(window->GetRowCount(), 1);
+}
+
+TEST_F(WindowObjects, CellsOfFindRequestsAreTheirCriteria)
+{
+    ASSERT_FALSE(window->SetUserMode(Vireo::DataEntryView::kFindMode));
+    const AEDesc first = Index(kWindow, AEDesc(), 1);
+    const Vireo::DBRequestCursor& requests = window->GetRequestCursor();
+    Vireo::DBFieldSpec firstField, lastName, date;
+    short firstRep = 0, lastRep = 0;
+    ASSERT_TRUE(OMWindow::GetIndexedField(*window, 1, kPatientForm, firstField, firstRep, lastRep));
+    ASSERT_TRUE(OMWindow::GetNamedField(*window, u"LastName", kPatientForm, lastName, firstRep, lastRep));
+    ASSERT_TRUE(OMWindow::GetNamedField(*window, u"Appointments::Date", kPatientForm, date, firstRep, lastRep));
+    const auto criterion = [&](size_t request, const Vireo::DBFieldSpec& spec, uint64_t occurrence) {
+        const int at = requests.FindCriterion(request, spec.field, 1, occurrence);
+        return at < 0 ? std::u16string(u"-") : requests.GetRequests()[request].criteria[size_t(at)].text.str();
+    };
+
+    // A new request takes its data field by field in layout order.
+    ASSERT_EQ(MakeRequest(first, { { FourCharCode("data"), List({ AEUText(u"x*") }) } }).error, 0);
+    EXPECT_EQ(criterion(1, firstField, 0), u"x*");
+    // In find mode a cell by name is the first request's.
+    ASSERT_EQ(Set(Named(kCell, first, u"LastName"), AEUText(u"Becker")), 0);
+    EXPECT_EQ(criterion(0, lastName, 0), u"Becker");
+    EXPECT_EQ(Show(Get(Named(kCell, first, u"LastName")).value), u"Becker");
+    // A field of a portal is a criterion on its occurrence.
+    const AEDesc second = Index(kRequest, first, 2);
+    ASSERT_EQ(Set(Named(kCell, second, u"Appointments::Date"), AEUText(u"1/1/2020")), 0);
+    EXPECT_EQ(criterion(1, date, date.alias), u"1/1/2020");
+    EXPECT_EQ(criterion(1, date, 0), u"-");
+
+    // A cell over both requests spreads a list and reads one value each.
+    const AEDesc names = Named(kCell, Every(kRequest, first), u"LastName");
+    ASSERT_EQ(Set(names, List({ AEUText(u"A"), AEUText(u"B") })), 0);
+    EXPECT_EQ(criterion(0, lastName, 0), u"A");
+    EXPECT_EQ(criterion(1, lastName, 0), u"B");
+    EXPECT_EQ(Show(Get(Property(names, "pcnt")).value), u"{A, B}");
+    ASSERT_EQ(Set(names, AEUText(u"")), 0) << "an empty value clears the criterion";
+    EXPECT_EQ(criterion(0, lastName, 0), u"-");
+    EXPECT_EQ(criterion(1, lastName, 0), u"-");
+
+    // A request's value lists its layout's fields.
+    const Reply values = Get(Property(second, "pcnt"));
+    ASSERT_EQ(values.error, 0);
+    long count = 0;
+    AECountItems(&values.value, &count);
+    EXPECT_EQ(count, OMWindow::GetFieldCount(*window, kPatientForm));
+    AEDesc item;
+    ASSERT_EQ(AEGetNthDesc(&values.value, 1, typeWildCard, nullptr, &item), noErr);
+    EXPECT_EQ(Show(item), u"x*");
+    const Reply text = Get(Property(second, "pcnt"), typeChar);
+    ASSERT_EQ(text.error, 0);
+    EXPECT_EQ(Show(text.value).substr(0, 3), u"x*\t");
+    // Whose clauses are finds over records, not over requests.
+    EXPECT_EQ(Get(AESpec(kRecord, second, formTest, Compare("=   ", u"LastName", u"Becker"))).error,
+        errAEEventNotHandled);
+
+    // The criteria find the records they describe.
+    ASSERT_EQ(Set(Named(kCell, Index(kRequest, first, 1), u"LastName"), AEUText(u"Becker")), 0);
+    ASSERT_EQ(Send("core", "delo", { { keyDirectObject, second } }).error, 0);
+    ASSERT_FALSE(window->GetDataEntryModel().FindRecords());
+    const std::vector<std::u16string> found = Column(*file, *window, u"LastName");
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(std::all_of(found.begin(), found.end(), [](const auto& name) { return name == u"Becker"; }));
 }
 
 // A menu bar of two menus: the application menu and Tools with a command,

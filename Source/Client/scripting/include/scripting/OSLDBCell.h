@@ -5,6 +5,9 @@
 #include "Stratum/DBRowSet.h"
 #include "scripting/OSLDBObject.h"
 
+#include <functional>
+#include <string>
+
 namespace Vireo {
 class DBCursor;
 class DBData;
@@ -60,6 +63,16 @@ public:
     static Vireo::Error SetCellValue(Vireo::DBTransaction& transaction, uint64_t layoutKey, bool isRequest,
         const Vireo::DBField& field, Vireo::DBFieldSpec spec, Vireo::DBCursor& cursor, const AEDesc& value,
         short firstRep, short lastRep);
+    // SetCellValue with the writing of one repetition's value left to write.
+    using RepetitionWriter = std::function<Vireo::Error(int16_t repetition, const Vireo::DBData& data)>;
+    static Vireo::Error SetRepetitions(uint64_t layoutKey, bool isRequest, const Vireo::DBField& field,
+        const AEDesc& value, short firstRep, short lastRep, const RepetitionWriter& write);
+    // Hands each row of a run its item of the value: one row the first item
+    // (a list whole to a run of repetitions), several rows item j of a list
+    // to row j, else the value to each. write tells whether a row follows;
+    // the first failure is the result, 408 when an item is missing.
+    using RowWriter = std::function<Vireo::Error(const AEDesc& item, bool& more)>;
+    static Vireo::Error SpreadValue(const AEDesc& value, bool oneRow, bool oneRepetition, const RowWriter& write);
     // A list spreads over the records (or the repetitions of one record);
     // a single value goes to each. A lastRep of 0 is the field's maximum.
     static Vireo::Error SetCellsValue(Vireo::DBTransaction& transaction, uint64_t layoutKey, bool isRequest,
@@ -69,12 +82,20 @@ public:
     // written: a failed write, else a failed commit, is thrown as a TNError.
     static void WriteCells(Vireo::DBRowSetPtr& rows, const Vireo::DBFieldSpec& spec, uint64_t layoutKey,
         bool isRequest, int64_t firstRow, int64_t lastRow, const AEDesc& value, short firstRep, short lastRep);
-    static Vireo::Error GetContainerData(Vireo::DBData& data, DescType requestedType, AEDesc& out);
+    // A reference to a file leaves as its "furl", made absolute from base
+    // (the database file's path).
+    static Vireo::Error GetContainerData(Vireo::DBData& data, DescType requestedType, AEDesc& out,
+        const std::string& base = {});
     // One "utxt" per repetition (a list for several) added to out.
     static Vireo::Error GetSingleCellValueAsList(const Vireo::DBFieldSpec& spec, const Vireo::DBField& field,
         short lastRep, const Vireo::DBCursor& cursor, AEDesc& out, bool wantData);
 
 protected:
+    // Calls visit with the id of each record of the run: a request's
+    // number for a request.
+    virtual void ForEachRowID(const std::function<void(uint64_t)>& visit) const;
+    // Writes the value the cell is set to, the field allowing it.
+    virtual void WriteValue(const Vireo::DBField& field, const AEDesc& value);
     // The field the cell's field specification names, in the row set's file.
     Vireo::DBField MakeField() const;
     // A repetition element of this cell over the same rows; null when

@@ -5,6 +5,8 @@
 #include "Stratum/DBRowSet.h"
 #include "scripting/OSLDBObject.h"
 
+#include <functional>
+
 namespace Vireo {
 class DBCursor;
 class DBTransaction;
@@ -21,8 +23,8 @@ public:
         OSLModelObject* superModel, DescType classCode);
     ~OSLDBRecord() override;
 
-    // Null for an empty or reversed run, rows outside the set, no class or
-    // no container.
+    // Null for an empty or reversed run, rows outside the set, requests, no
+    // class or no container.
     static OSLDBRecord* CreateRecordObject(Vireo::DBRowSetPtr& rows, int64_t firstRow, int64_t lastRow,
         bool isRequest, OSLModelObject* superModel, DescType classCode);
 
@@ -53,6 +55,9 @@ public:
     virtual bool GetNamedField(const Vireo::unistring& name, Vireo::DBFieldSpec& spec, short& firstRep,
         short& lastRep) const;
     virtual int32_t GetFieldIndex(const Vireo::DBFieldSpec& spec, short& firstRep, short& lastRep) const;
+    // The omitted states of find requests, one "bool" a request; a record
+    // has none (errAENotModifiable).
+    virtual void SetRowsOmitted(const AEDesc& value);
     virtual void SetCurrentRecord(const AEDesc&) {}
     virtual OSLDBCell* CreateCellObject(Vireo::DBRowSetPtr& rows, int64_t firstRow, int64_t lastRow,
         const Vireo::DBFieldSpec& spec, short firstRep, short lastRep, bool isRequest,
@@ -77,6 +82,11 @@ public:
     int64_t GetFirstRow() const { return mFirstRow; }
     int64_t GetLastRow() const { return mLastRow; }
     bool IsRequest() const { return mIsRequest; }
+
+protected:
+    // Calls visit with the id of each record of the run: a request's
+    // number for a request.
+    virtual void ForEachRowID(const std::function<void(uint64_t)>& visit) const;
 
 private:
     // A cell of the field over the whole run.

@@ -32,6 +32,9 @@ public:
     static int32_t RecordRights(const Vireo::DBRowSetPtr& rows);
     // A savepoint that must open; its failure is thrown as a TNError.
     static void Begin(Vireo::DBTransaction& transaction);
+    // The value as a list (a single value as a list of one); its item
+    // count. errAETypeError when it cannot be one.
+    static long ToList(const AEDesc& value, AEDesc& list);
     // The item at the list index (1-based) when the value is a list; the
     // value itself otherwise. False when the index is past the list.
     static bool PickListItem(const AEDesc& value, int32_t index, AEDesc& item);

@@ -4,13 +4,15 @@
 #include "scripting/OSLDBRecord.h"
 
 namespace Vireo {
+class DBRequestTransaction;
 class TNWindowModel;
 }
 
 // Records of a document window's found set seen through one of its
 // layouts: their fields are the layout's, in their order on the layout,
 // portal fields holding the values of the related records. They can be
-// gone to and shown in their window.
+// gone to and shown in their window. With the request flag the rows are
+// the window's find requests (from 1) and the values their criteria.
 class OSLRecord : public OSLDBRecord {
 public:
     OSLRecord(Vireo::TNWindowModel* window, uint32_t layoutKey, Vireo::DBRowSetPtr& rows, int64_t firstRow,
@@ -25,6 +27,11 @@ public:
     int32_t CountSubModels(DescType desiredClass) const override;
     void GetSubModelByUniqueID(DescType desiredClass, const AEDesc& id, AEDesc& token) const override;
     OSLModelObject* GetModelProperty(DescType property) const override;
+    void GetAEProperty(DescType property, const AEDesc& requestedType, AEDesc& result) const override;
+    void MakeSelfSpecifier(AEDesc& container, AEDesc& specifier) const override;
+    void SetRowsOmitted(const AEDesc& value) override;
+    // Requests are deleted while one is left (TNError 3 otherwise).
+    void DeleteRows() override;
     void SetRowsValue(Vireo::DBTransaction& transaction, const AEDesc& value, bool commitAnyway) override;
     void GetRowsValueAsList(AEDesc& result) const override;
     void GetRowsValueAsText(AEDesc& result) const override;
@@ -53,6 +60,13 @@ public:
 
     Vireo::TNWindowModel* GetWindow() const { return mWindow; }
 
+protected:
+    void ForEachRowID(const std::function<void(uint64_t)>& visit) const override;
+
 private:
+    // SetRowsValue; requestChanges is committed with the transaction.
+    void WriteRows(Vireo::DBTransaction& transaction, const AEDesc& value, bool commitAnyway,
+        Vireo::DBRequestTransaction* requestChanges);
+
     Vireo::TNWindowModel* mWindow;
 };

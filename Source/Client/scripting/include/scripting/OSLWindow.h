@@ -42,7 +42,8 @@ public:
     void GetModelsInRange(DescType desiredClass, int first, int last, AEDesc& token) const override;
     void CombineSubItemsIntoOne(AEDesc& list, int count, DescType itemClass) const override;
 
-    // A new record of the found set holding data unless it is "null".
+    // A new record of the found set (a find request with isRequest)
+    // holding data unless it is "null".
     virtual OSLRecord* CreateRecord(const AEDesc& data, bool omit, bool isRequest);
 
     // Shows the window and brings it to the front.
@@ -59,8 +60,13 @@ public:
 private:
     // The found set when it holds the records of the table of interest.
     Vireo::DBRowSetPtr FoundSet() const;
-    OSLRecord* AddRecords(Vireo::DBRowSetPtr rows, int64_t first, int64_t last, AEDesc& token) const;
-    void AddCell(int64_t row, const Vireo::DBFieldSpec& spec, short firstRep, short lastRep, AEDesc& token) const;
+    OSLRecord* AddRecords(Vireo::DBRowSetPtr rows, int64_t first, int64_t last, AEDesc& token,
+        bool isRequest = false) const;
+    void AddCell(int64_t row, const Vireo::DBFieldSpec& spec, short firstRep, short lastRep, AEDesc& token,
+        bool isRequest = false) const;
+    // A new find request after the others, omitting with omit, holding
+    // data unless it is "null"; none is left when the data fails.
+    OSLRecord* CreateRequest(Vireo::DBRowSetPtr found, const AEDesc& data, bool omit);
     // The window's document node: the container, or one the application makes.
     OSLModelObject* DocumentObject(AEDesc& token) const;
 
