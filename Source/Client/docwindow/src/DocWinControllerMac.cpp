@@ -426,8 +426,15 @@ void DocWinControllerMac::SetWindowBoundsWithLegacyContentRect(const Vireo::XRec
         r.top = int16_t(r.top - int16_t(GetStatusToolbarHeight()) - int16_t(GetStatusViewHeight()));
     if (m_window.IsFormattingBarVisible())
         r.top = int16_t(r.top - int16_t(GetFormattingBarHeight()));
-    r.top = int16_t(r.top - int16_t(HeightOfTitleBar()));
+    r.top = int16_t(r.top - int16_t(TitleBarInFrame()));
     SetWindowBounds(r, false);
+}
+
+double DocWinControllerMac::TitleBarInFrame() const
+{
+    NSWindow* window = GetNativeWindowPtr();
+    NSView* content = window ? window->contentView() : nullptr;
+    return content ? std::max(0.0, window->frame().size.height - content->frame().size.height) : 0;
 }
 
 Vireo::XRect DocWinControllerMac::GetLegacyContentBounds() const

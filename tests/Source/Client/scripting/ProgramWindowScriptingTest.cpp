@@ -73,9 +73,9 @@ TEST(ProgramWindowScripting, BoundsAndZoomChangeTheDocumentWindow)
         const Rect asked = { 200, 90, 600, 690 };
         ASSERT_EQ(Set("pbnd", Bounds(asked)), 0);
         const Rect shown = Get<Rect>("pbnd", FourCharCode("qdrt"));
-        EXPECT_EQ(shown[1], asked[1]);
-        EXPECT_EQ(shown[2], asked[2]);
-        EXPECT_EQ(shown[3], asked[3]);
+        EXPECT_EQ(shown, asked);
+        ASSERT_EQ(Set("pbnd", Bounds(shown)), 0);
+        EXPECT_EQ(Get<Rect>("pbnd", FourCharCode("qdrt")), shown) << "setting what was read moves nothing";
         EXPECT_GT(frame->frame().size.height, 400);
         EXPECT_EQ(std::lround(frame->frame().size.width), 600);
 

@@ -38,6 +38,9 @@ public:
     void DoQuickFindKeyboardActivate();
     void DoQuickFindMouseActivate();
     static constexpr float HeightOfTitleBar() { return 22.0f; }
+    // The part of the window's frame above its content: the title bar,
+    // where the frame holds one (here the window manager draws it outside).
+    double TitleBarInFrame() const;
 
     TNDocWindowCocoa* GetTNDocWindowCocoa() const;
     TNDocWindowControllerCocoa* GetCocoaController() const;
