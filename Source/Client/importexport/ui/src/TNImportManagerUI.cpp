@@ -45,6 +45,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNTranslationData.h"
 
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -142,8 +143,11 @@ Vireo::Error TNImportManagerUI::Run(Vireo::QuadChar fileType)
 
 std::unique_ptr<Vireo::TNImportTranslator> TNImportManagerUI::CreateTranslator(Vireo::QuadChar fileType)
 {
-    if (fileType == Vireo::TNTranslationData::FTBatchFile)
-        return std::make_unique<TNImportBatch>();
+    if (fileType == Vireo::TNTranslationData::FTBatchFile) {
+        auto batch = std::make_unique<TNImportBatch>(m_stepBatchProfile.value_or(Vireo::TNBatchFileProfile()));
+        batch->SetExecutionMode(m_stepBatchProfile.has_value());
+        return batch;
+    }
     if (fileType == Vireo::TNTranslationData::FTXML)
         return std::make_unique<TNImportXMLUI>();
     if (fileType == Vireo::TNTranslationData::FTODBC)
@@ -436,6 +440,36 @@ constexpr int16_t kGetFunctions = 131, kScriptParameterRow = 8, kFormulaColumn =
 
 using Step = Vireo::ScriptRuntimeBase;
 
+// A folder source's options as a step keeps them; an empty text is the
+// defaults, a damaged one is refused.
+std::string WriteSourceOptions(const Vireo::TNBatchFileProfile& p)
+{
+    return std::string("enclosed=") + (p.includeEnclosedFolders ? "1" : "0") + ";pictures="
+        + (p.picturesAndMovies ? "1" : "0") + ";reference=" + (p.importByReference ? "1" : "0");
+}
+
+bool ReadSourceOptions(const std::string& text, Vireo::TNBatchFileProfile& p)
+{
+    if (text.empty())
+        return true;
+    if (text.size() != WriteSourceOptions(p).size())
+        return false;
+    const auto flag = [&](const char* name, bool& out) {
+        const size_t at = text.find(name);
+        if (at == std::string::npos || at + std::strlen(name) >= text.size())
+            return false;
+        const char c = text[at + std::strlen(name)];
+        out = c == '1';
+        return c == '0' || c == '1';
+    };
+    Vireo::TNBatchFileProfile read = p;
+    if (!flag("enclosed=", read.includeEnclosedFolders) || !flag(";pictures=", read.picturesAndMovies)
+        || !flag(";reference=", read.importByReference))
+        return false;
+    p = read;
+    return true;
+}
+
 void ActivateTopDocumentWindow()
 {
     if (auto* top = dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true)))
@@ -697,12 +731,24 @@ Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const V
     const std::vector<std::filesystem::path>& files)
 {
     constexpr int16_t kFileMissing = 100;
+    int64_t type = 0;
+    Vireo::QuadChar fileType = Vireo::TNTranslationData::FTAllAvailable;
+    if ((step.optionBits & kStepHasFileType) && step.GetNumericData(kStepFileType, type))
+        fileType = Vireo::QuadChar(uint32_t(type));
+    const bool folder = fileType == Vireo::TNTranslationData::FTBatchFile;
     std::error_code ec;
-    const auto found = std::find_if(files.begin(), files.end(),
-        [&](const std::filesystem::path& p) { return std::filesystem::is_regular_file(p, ec); });
+    const auto found = std::find_if(files.begin(), files.end(), [&](const std::filesystem::path& p) {
+        return folder ? std::filesystem::is_directory(p, ec) : std::filesystem::is_regular_file(p, ec);
+    });
     if (found == files.end())
         return Vireo::Error(kFileMissing);
     TNImportManagerUI import(window);
+    if (folder) {
+        Vireo::TNBatchFileProfile profile;
+        if (!ReadSourceOptions(step.GetTextData(kStepSourceOptions).ToUTF8(), profile))
+            return Vireo::Error(Vireo::TNImportTranslator::kBadSource);
+        import.m_stepBatchProfile = profile;
+    }
     import.m_askMapping = !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog);
     Vireo::TNImportOptions& options = import.GetImportOptions();
     const Vireo::unistring stored = step.GetTextData(kStepImportOptions);
@@ -711,14 +757,33 @@ Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const V
     int64_t names = 0;
     if (step.GetNumericData(kStepFirstRowNames, names))
         import.SetFirstRowIsNames(names != 0);
-    int64_t type = 0;
-    Vireo::QuadChar fileType = Vireo::TNTranslationData::FTAllAvailable;
-    if ((step.optionBits & kStepHasFileType) && step.GetNumericData(kStepFileType, type))
-        fileType = Vireo::QuadChar(uint32_t(type));
     Vireo::Error e = ImportWithProgress(import, *found, fileType);
     if (Vireo::TNImportTranslator* translator = import.GetTranslator())
         translator->CloseTranslator();
     window.UpdateWindow(true, false);
     window.MarkStatusArea();
     return e;
+}
+
+Vireo::Error TNImportManagerUI::EditProfile(const Vireo::DBFileUser& file, Vireo::QuadChar fileType,
+    Vireo::TNScriptStep& step)
+{
+    constexpr int16_t kNoProfile = 700;
+    if (fileType != Vireo::TNTranslationData::FTBatchFile)
+        return Vireo::Error(kNoProfile);
+    Vireo::TNBatchFileProfile profile;
+    int64_t stored = 0;
+    if ((step.optionBits & kStepHasFileType) && step.GetNumericData(kStepFileType, stored)
+        && Vireo::QuadChar(uint32_t(stored)) == fileType)
+        (void)ReadSourceOptions(step.GetTextData(kStepSourceOptions).ToUTF8(), profile);
+    std::vector<Vireo::UniversalPath> paths
+        = Vireo::TextToUniversalPathList(step.GetTextData(Vireo::TNScriptStep::kPathList));
+    TNImportBatch batch(profile);
+    if (Vireo::Error e = batch.EditOptions(paths, file))
+        return e;
+    step.SetTextData(Vireo::TNScriptStep::kPathList, Vireo::UniversalPathListToUnistring(paths));
+    step.SetNumericData(kStepFileType, int64_t(fileType.Value()));
+    step.optionBits |= kStepHasFileType;
+    step.SetTextData(kStepSourceOptions, Vireo::unistring::FromUTF8(WriteSourceOptions(batch.GetProfile())));
+    return {};
 }

@@ -3,10 +3,12 @@
 #include "Plinth/Error.h"
 #include "Plinth/Geometry.h"
 #include "Plinth/QuadChar.h"
+#include "Trellis/TNBatchFileProfile.h"
 #include "Trellis/TNImportLinkToInfo.h"
 #include "Trellis/TNImportManager.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 class TNDocWindow;
@@ -79,6 +81,13 @@ public:
     static constexpr uint32_t kStepHasFileType = 0x20;
     static constexpr uint16_t kStepImportOptions = 45;
     static constexpr uint16_t kStepFirstRowNames = 46;
+    // Text: the options of a folder source ("enclosed=0;pictures=1;reference=0").
+    static constexpr uint16_t kStepSourceOptions = 47;
+    // The source options of an Import Records step of the file type in its
+    // translator's options dialog: the step's own when it reads that type,
+    // else the defaults. On OK the step keeps the paths, the type and the
+    // options; 1 when cancelled, 700 for a type without such options.
+    static Vireo::Error EditProfile(const Vireo::DBFileUser& file, Vireo::QuadChar fileType, Vireo::TNScriptStep& step);
     // An Import Records step into the window's table: the first of the
     // step's files that exists, with the options it keeps; the mapping
     // dialog only when the step shows dialogs.
@@ -125,5 +134,7 @@ private:
     TNDocWindow* m_window = nullptr;
     bool m_askMapping = true;
     Vireo::TNImportLinkToInfo m_link;
+    // A script step's folder options: its folder import asks nothing.
+    std::optional<Vireo::TNBatchFileProfile> m_stepBatchProfile;
     Vireo::QuadChar m_linkType;
 };
