@@ -141,9 +141,11 @@ TEST(RecurringImportTest, TheNewTablesLayoutImportsItsFileAgain)
         EXPECT_EQ(button->GetBounds().left, 16);
         EXPECT_EQ(button->GetBounds().top, 5);
         const Vireo::LayoutPartList& parts = layout.GetPartList();
-        for (size_t i = 0; i < parts.Count(); ++i)
-            if (parts.GetPart(i).GetType() == Vireo::LayoutPart::kHeader)
+        for (size_t i = 0; i < parts.Count(); ++i) {
+            if (parts.GetPart(i).GetType() == Vireo::LayoutPart::kHeader) {
                 EXPECT_GE(parts.GetPart(i).GetHeight(), button->GetBounds().bottom + 2 * button->GetBounds().top);
+            }
+        }
         EXPECT_EQ(file.GetLayoutCatalog().GetLayout(window.GetLayoutKey())->GetName().ToUTF8(), "intake.csv")
             << "stored in the file";
 
