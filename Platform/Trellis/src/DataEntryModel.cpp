@@ -548,6 +548,22 @@ Error DataEntryModel::DeleteRow()
     return {};
 }
 
+Error DataEntryModel::DeleteFoundSet()
+{
+    if (m_window.GetUserMode() != DataEntryView::kBrowseMode)
+        return Error(3);
+    AbortRecord();
+    TNRowSet& rows = *m_window.GetRowSet();
+    Error e;
+    while (!e && rows.GetRowCount() > 0)
+        e = rows.DeleteRow(rows.GetRowAt(rows.GetRowCount() - 1));
+    const int64_t count = rows.GetRowCount();
+    m_window.m_cursor = count == 0 ? -1 : std::min(m_window.m_cursor, count - 1);
+    m_window.NotifyRowCountChange();
+    m_window.OnRowSelectionChange();
+    return e;
+}
+
 Error DataEntryModel::DeletePortalRow()
 {
     const auto& layout = m_window.GetLayout();

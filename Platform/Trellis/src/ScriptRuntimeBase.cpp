@@ -2,6 +2,7 @@
 
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBError.h"
+#include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBRequestCursor.h"
@@ -169,6 +170,7 @@ Error ScriptRuntimeBase::CallScript(TNWindowModel* window, TNScript::Key scriptK
     auto frame = std::make_unique<ScriptStackElement>();
     frame->script = script;
     frame->window = window;
+    frame->originalLayout = window ? window->GetLayoutKey() : 0;
     frame->parameter = parameter;
     if (locals)
         frame->variables.MoveVariablesFrom(*locals);
@@ -344,6 +346,7 @@ Error ScriptRuntimeBase::PerformEngineStep(ScriptStackElement& frame, size_t ind
     case kStepPerformScript:
     case kStepGoToLayout:
     case kStepNewRecord:
+    case kStepDeleteAllRecords:
     case kStepGoToRecord:
     case kStepUnsortRecords:
     case kStepShowAllRecords:
@@ -403,6 +406,8 @@ Error ScriptRuntimeBase::PerformWindowStep(ScriptStackElement& frame, size_t ind
         return CallScript(&window, script->GetKey(), parameter, 0, false, nullptr, nullptr, false);
     }
     case kStepGoToLayout: {
+        if (step.option == kOriginalLayout)
+            return frame.originalLayout ? window.GotoLayout(frame.originalLayout) : Error(kErrLayoutMissing);
         auto layout = window.GetFileUser().GetLayoutCatalog().FindLayoutByName(step.GetTextData(TNScriptStep::kTarget));
         if (!layout)
             return Error(kErrLayoutMissing);
@@ -410,6 +415,8 @@ Error ScriptRuntimeBase::PerformWindowStep(ScriptStackElement& frame, size_t ind
     }
     case kStepNewRecord:
         return entry.CreateRow();
+    case kStepDeleteAllRecords:
+        return DeleteAllRecords(window, step);
     case kStepGoToRecord: {
         const int64_t count = window.GetRowCount();
         int64_t target = 0;
@@ -444,6 +451,20 @@ Error ScriptRuntimeBase::PerformWindowStep(ScriptStackElement& frame, size_t ind
     default:
         return {};
     }
+}
+
+Error ScriptRuntimeBase::DeleteAllRecords(TNWindowModel& window, const TNScriptStep& step)
+{
+    constexpr int16_t kConfirmDeleteAll = 2434;
+    if (window.GetUserMode() != DataEntryView::kBrowseMode)
+        return Error(kErrStepUnavailable);
+    const RefCountedObjPtr<TNRowSet>& rows = window.GetRowSet();
+    if (!rows || rows->GetRowCount() == 0)
+        return {};
+    if (!(step.optionBits & TNScriptStep::kWithoutDialog)
+        && !GetConfirmation(DBResource::GetResourceString(329, kConfirmDeleteAll)))
+        return Error(kErrCancelled);
+    return window.GetDataEntryModel().DeleteFoundSet();
 }
 
 Error ScriptRuntimeBase::SetField(TNWindowModel& window, const TNScriptStep& step)

@@ -106,6 +106,8 @@ public:
     // Deletes the current record or request; the next (or last) becomes
     // current. The last request left is not deleted (error 3).
     Error DeleteRow();
+    // Deletes every record of the found set (browse mode; error 3 else).
+    Error DeleteFoundSet();
     // Deletes the related record of the portal row the active object is
     // in; the current record stays.
     Error DeletePortalRow();

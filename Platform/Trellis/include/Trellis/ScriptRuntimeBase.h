@@ -40,6 +40,8 @@ struct ScriptStackElement {
     DBVarMap variables;
     // A button's single step rather than a script.
     bool command = false;
+    // The layout the window showed when the script started.
+    uint32_t originalLayout = 0;
     // Whether the frame may be stopped between its steps (a button's
     // single step may not).
     bool MayStop() const { return !command; }
@@ -73,6 +75,7 @@ public:
         kStepPerformScript = 1,
         kStepGoToLayout = 6,
         kStepNewRecord = 7,
+        kStepDeleteAllRecords = 10,
         kStepGoToRecord = 16,
         kStepUnsortRecords = 21,
         kStepShowAllRecords = 23,
@@ -98,6 +101,8 @@ public:
         kStepElseIf = 125,
         kStepRelogin = 138,
     };
+    // Go to Layout's option: the layout the script started on, not a named one.
+    static constexpr uint16_t kOriginalLayout = 1;
     // Calculations of Re-Login without dialog: the account and its password.
     static constexpr uint16_t kReloginAccount = 16;
     static constexpr uint16_t kReloginPassword = 17;
@@ -379,6 +384,9 @@ private:
     Error PerformEngineStep(ScriptStackElement& frame, size_t index);
     Error PerformWindowStep(ScriptStackElement& frame, size_t index, TNWindowModel& window);
     Error SetField(TNWindowModel& window, const TNScriptStep& step);
+    // Every record of the found set, after the user confirmed unless the
+    // step shows no dialog.
+    Error DeleteAllRecords(TNWindowModel& window, const TNScriptStep& step);
     Error PerformFind(TNWindowModel& window, const TNScriptStep& step);
     Error SortRecords(TNWindowModel& window, const TNScriptStep& step);
     // The condition of the step at index of the frame.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vireo {
@@ -36,6 +38,12 @@ public:
     bool madeNewTable = false;
 
     bool HasMatchField() const;
+
+    // The options as one line of text, as a script step keeps them; Read
+    // takes only a whole, well-formed line (false leaves the options as
+    // they were).
+    std::string Write() const;
+    bool Read(std::string_view text);
 };
 
 }

@@ -4,14 +4,18 @@
 #include "files/TNOpenNewAccessoryViewModel.h"
 #include "importexport/ImportMenuMapping.h"
 
+#include "files/AccessoryCheckBox.h"
+
+#include "AppKit/NSButton.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
+#include "Trellis/TNImportLinkToInfo.h"
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNTranslationData.h"
 
 COpenNewAccViewModel::COpenNewAccViewModel(const CustomDlogData& options)
-    : m_cocoaModel(NSMake<TNOpenNewAccessoryViewModel>())
+    : m_cocoaModel(NSMake<TNOpenNewAccessoryViewModel>()), m_linkInfo(options.linkInfo)
 {
     m_cocoaModel->SetController(this);
     if (!OpenMgr::sShowForeign)
@@ -44,9 +48,18 @@ COpenNewAccViewModel::~COpenNewAccViewModel()
 NSRef<NSView> COpenNewAccViewModel::MakeAccessoryView(NSSavePanel& panel)
 {
     m_cocoaModel->SetPanel(&panel);
-    if (m_titles.empty())
+    if (m_titles.empty() && !m_linkInfo)
         return nullptr;
-    NSRef<NSView> view = NSMake<NSView>(CGRect { { 0, 0 }, { 360, 32 } });
+    NSRef<NSView> view = NSMake<NSView>(CGRect { { 0, 0 }, { 360, m_linkInfo ? 56.0 : 32.0 } });
+    if (m_linkInfo) {
+        constexpr int16_t kRecurringTitle = 2433;
+        NSRef<NSButton> box = AddAccessoryCheckBox(*view, kRecurringTitle, GetRecurringAutomaticImport(), 32);
+        box->setTag(kRecurringTag);
+        box->setTarget(m_cocoaModel.get());
+        box->setAction(SEL("setRecurringAutomaticImport:"));
+    }
+    if (m_titles.empty())
+        return view;
     NSRef<NSPopUpButton> popup = NSMake<NSPopUpButton>();
     popup->setFrame(CGRect { { 80, 4 }, { 260, 24 } });
     for (size_t i = 0; i < m_titles.size(); ++i) {
@@ -75,4 +88,12 @@ bool COpenNewAccViewModel::UpdateFilterSelection(int index, bool& changed)
     changed = true;
     OpenMgr::sMenuItem = position;
     return OpenMgr::IsPanelLessType(ImportMenuMapping::MenuToType(position));
+}
+
+bool COpenNewAccViewModel::GetRecurringAutomaticImport() const { return m_linkInfo && m_linkInfo->autoImport; }
+
+void COpenNewAccViewModel::SetRecurringAutomaticImport(bool on)
+{
+    if (m_linkInfo)
+        m_linkInfo->autoImport = on;
 }

@@ -184,17 +184,18 @@ bool OpenMgr::AllFileFilter(const std::filesystem::path& item)
 }
 
 bool OpenMgr::AskOpenFilePath(std::filesystem::path& path, Vireo::QuadChar& fileType, bool& created,
-    uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam)
+    uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam, Vireo::TNImportLinkToInfo* linkInfo)
 {
     std::vector<std::filesystem::path> paths { path };
-    if (!AskOpenFilePaths(paths, fileType, created, options, bannerId, bannerParam, false) || paths.empty())
+    if (!AskOpenFilePaths(paths, fileType, created, options, bannerId, bannerParam, false, linkInfo) || paths.empty())
         return false;
     path = paths.front();
     return true;
 }
 
 bool OpenMgr::AskOpenFilePaths(std::vector<std::filesystem::path>& paths, Vireo::QuadChar& fileType,
-    bool& created, uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam, bool multiple)
+    bool& created, uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam, bool multiple,
+    Vireo::TNImportLinkToInfo* linkInfo)
 {
     std::filesystem::path start = paths.empty() ? std::filesystem::path() : paths.front();
     paths.clear();
@@ -211,6 +212,7 @@ bool OpenMgr::AskOpenFilePaths(std::vector<std::filesystem::path>& paths, Vireo:
     sMenuItem = ImportMenuMapping::TypeToMenu(fileType);
 
     record.flags = options;
+    record.linkInfo = linkInfo;
     sHideOtherFiles = options & kHideOtherFiles;
 
     if (options & kRemote) {

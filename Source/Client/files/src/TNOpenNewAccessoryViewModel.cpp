@@ -3,12 +3,17 @@
 #include "files/COpenNewAccViewModel.h"
 #include "files/OpenMgr.h"
 
+#include "AppKit/NSButton.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
 
 namespace {
 
-void AddActions(NSClass& cls) { cls.addMethod(SEL("selectType:"), &TNOpenNewAccessoryViewModel::selectType); }
+void AddActions(NSClass& cls)
+{
+    cls.addMethod(SEL("selectType:"), &TNOpenNewAccessoryViewModel::selectType);
+    cls.addMethod(SEL("setRecurringAutomaticImport:"), &TNOpenNewAccessoryViewModel::setRecurringAutomaticImport);
+}
 
 }
 
@@ -31,4 +36,10 @@ void TNOpenNewAccessoryViewModel::selectType(NSObject* sender)
         m_panel->cancel(this);
     else
         m_panel->validateVisibleColumns();
+}
+
+void TNOpenNewAccessoryViewModel::setRecurringAutomaticImport(NSObject* sender)
+{
+    if (auto* box = NSDynamicCast<NSButton>(sender); box && m_controller)
+        m_controller->SetRecurringAutomaticImport(box->state() == 1);
 }

@@ -1,10 +1,13 @@
 #include "scripts/ScriptRuntime.h"
 
+#include "importexport/TNImportManagerUI.h"
+
 #include "scripts/ScanScript.h"
 
 #include "app/AppCommand.h"
 #include "app/CFileRecover.h"
 #include "app/CTNNovaApp.h"
+#include "dialogs/CTNAlert.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowDialogs.h"
 #include "docwindow/DocWindowStatusModel.h"
@@ -341,6 +344,13 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
         return DoSendMail();
     case kSaveACopyStep:
         return DoSaveAs();
+    case kImportRecordsStep: {
+        const Vireo::TNScriptStep* current = GetCurrentStep();
+        if (!window || !current)
+            return Vireo::Error(kErrStepUnavailable);
+        return TNImportManagerUI::PerformScriptImport(
+            *window, *current, GetPathList(*current, window->GetFileUser().GetFile().GetPath()));
+    }
     case kInstallPlugInStep:
         return DoInstallFile();
     case kEnterPreviewStep:
@@ -510,6 +520,13 @@ Vireo::Error ScriptRuntime::DoShowCustomDialog()
     if (focus)
         CTNNovaApp::SelectWindow(focus);
     return {};
+}
+
+bool ScriptRuntime::GetConfirmation(const Vireo::unistring& message)
+{
+    constexpr short kOKCancelAlert = 10003, kCaution = 1;
+    sAlert.ParamText(message, {}, {}, {});
+    return sAlert.RequestAlert(kOKCancelAlert, kCaution) == 1;
 }
 
 bool ScriptRuntime::SpecifyRecordNumber(int64_t& number)

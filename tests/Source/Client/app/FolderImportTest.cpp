@@ -7,6 +7,7 @@
 #include "dialogs/CTNAlert.h"
 #include "framework/CocoaBridge.h"
 #include "importexport/TNImportBatch.h"
+#include "importexport/TNImportManagerUI.h"
 
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSControl.h"
@@ -19,6 +20,8 @@
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "Trellis/TNImportOptions.h"
+#include "Trellis/TNScript.h"
 #include "Trellis/TNTranslationData.h"
 
 #include <cairo-pdf.h>
@@ -343,5 +346,53 @@ TEST(FolderImportTest, FilesAreAcceptedByKindAndTextsAreCutAtWholeCharacters)
         TNImportBatch missing(profile);
         missing.SetExecutionMode(true);
         EXPECT_EQ(missing.Open({}), Vireo::Error(100));
+    });
+}
+
+// An Import Records step's folder options: edited in the options dialog and
+// kept on the step (Cancel keeps the step as it was), then used as they are
+// when the step runs, without a dialog; other types have no such options.
+TEST(FolderImportTest, AnImportStepKeepsItsFolderOptionsAndRunsWithThem)
+{
+    WithBrowseWindow(0.4, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path base = window.GetFileUser().GetFile().GetPath();
+        const fs::path folder = base.parent_path() / "Letters";
+        fs::create_directory(folder);
+        std::ofstream(folder / "first.txt") << "Dear Dr. Roth";
+        WritePNG(folder / "scan.png", 20, 20);
+
+        Vireo::TNScriptStep step(35);
+        step.optionBits = Vireo::TNScriptStep::kWithoutDialog;
+        step.SetTextData(Vireo::TNScriptStep::kPathList, u"file:Letters/");
+        EXPECT_EQ(TNImportManagerUI::EditProfile(window.GetFileUser(), Vireo::TNTranslationData::FTCommaSep, step).Code(),
+            700);
+        headless.answerModal(Press(2));
+        EXPECT_EQ(TNImportManagerUI::EditProfile(window.GetFileUser(), Vireo::TNTranslationData::FTBatchFile, step).Code(), 1);
+        EXPECT_TRUE(step.GetTextData(TNImportManagerUI::kStepSourceOptions).empty()) << "cancelled";
+
+        headless.answerModal(Act([](NSWindow* w) {
+            CocoaPerformClick(w->contentView()->viewWithTag(107));
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        ASSERT_FALSE(TNImportManagerUI::EditProfile(window.GetFileUser(), Vireo::TNTranslationData::FTBatchFile, step));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(step.GetTextData(TNImportManagerUI::kStepSourceOptions).ToUTF8(), "enclosed=0;pictures=0;reference=0");
+        EXPECT_EQ(step.GetTextData(Vireo::TNScriptStep::kPathList).ToUTF8(), "file:Letters/");
+
+        // Run into a new table: only the text file, with its text.
+        Vireo::TNImportOptions options;
+        options.table = Vireo::TNImportOptions::KNewTable;
+        step.SetTextData(TNImportManagerUI::kStepImportOptions, Vireo::unistring::FromUTF8(options.Write()));
+        ASSERT_FALSE(TNImportManagerUI::PerformScriptImport(window, step, { base.parent_path() / "Letters" }));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
+        const auto records = Records(window, u"Letters");
+        ASSERT_EQ(records.size(), 1u);
+        bool found = false;
+        for (const auto& [name, value] : records.front())
+            found = found || value.GetAsText().ToUTF8() == "Dear Dr. Roth";
+        EXPECT_TRUE(found);
+
+        step.SetTextData(TNImportManagerUI::kStepSourceOptions, u"enclosed=2;pictures=0;reference=0");
+        EXPECT_TRUE(TNImportManagerUI::PerformScriptImport(window, step, { folder })) << "damaged options";
     });
 }

@@ -10,7 +10,7 @@ class TNOpenNewAccessoryViewModel;
 
 // The open panel's type pop-up (when other types than own database files
 // are offered); choosing a type re-filters the panel or, for a source that
-// is not a file, closes it.
+// is not a file, closes it. With a recurring import to set up, its check box.
 class COpenNewAccViewModel : public IXMacAccessoryViewModel {
 public:
     explicit COpenNewAccViewModel(const CustomDlogData& options);
@@ -23,9 +23,14 @@ public:
     // panel must close for the chosen type.
     bool UpdateFilterSelection(int index, bool& changed);
     const std::vector<std::string>& GetTypeTitles() const { return m_titles; }
+    static constexpr NSInteger kRecurringTag = 110;
+    bool PresentsRecurringAutomaticImport() const { return m_linkInfo != nullptr; }
+    bool GetRecurringAutomaticImport() const;
+    void SetRecurringAutomaticImport(bool on);
 
 private:
     NSRef<TNOpenNewAccessoryViewModel> m_cocoaModel;
     std::vector<std::string> m_titles;
     std::vector<bool> m_enabled;
+    Vireo::TNImportLinkToInfo* m_linkInfo = nullptr;
 };

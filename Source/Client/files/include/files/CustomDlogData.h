@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace Vireo {
+struct TNImportLinkToInfo;
+}
+
 // The options of one open panel, read by its accessory.
 struct CustomDlogData {
     uint16_t flags = 0;
@@ -9,4 +13,6 @@ struct CustomDlogData {
     // Opaque: the window a sheet would hang from (every caller leaves it empty).
     void* parentWindow = nullptr;
     bool hideRemote = false;
+    // A recurring import the panel may set up (its check box shows only then).
+    Vireo::TNImportLinkToInfo* linkInfo = nullptr;
 };

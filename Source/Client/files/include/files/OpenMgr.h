@@ -35,11 +35,14 @@ public:
     OpenMgr() = delete;
 
     // One file: path in (the starting place) and out; type in (preferred) and out.
+    // With linkInfo the panel offers a recurring import and notes the choice there.
     static bool AskOpenFilePath(std::filesystem::path& path, Vireo::QuadChar& fileType, bool& created,
-        uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam);
+        uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam,
+        Vireo::TNImportLinkToInfo* linkInfo = nullptr);
     // One or many; the list's first element on entry is the starting place.
     static bool AskOpenFilePaths(std::vector<std::filesystem::path>& paths, Vireo::QuadChar& fileType,
-        bool& created, uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam, bool multiple);
+        bool& created, uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam, bool multiple,
+        Vireo::TNImportLinkToInfo* linkInfo = nullptr);
 
     // A save panel: the proposed name, the title (list 329; 0 leaves the
     // panel's own), the panel kind, the model's controls. Path in: where the

@@ -15,6 +15,8 @@ public:
 
     // The pop-up's action.
     void selectType(NSObject* sender);
+    // The recurring-import check box's action.
+    void setRecurringAutomaticImport(NSObject* sender);
 
 private:
     COpenNewAccViewModel* m_controller = nullptr;

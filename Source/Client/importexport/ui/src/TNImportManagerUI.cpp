@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "importexport/AutoImportModel.h"
+#include "importexport/AutoImportUI.h"
 #include "importexport/CImportFirstRowOptionDlg.h"
 #include "importexport/CImportSummaryDlog.h"
 #include "importexport/ItemExchange.h"
@@ -12,7 +14,15 @@
 #include "dialogs/TNError.h"
 #include "Plinth/Task.h"
 #include "dialogs/TNTaskHandler.h"
+#include "layoutmode/LAY.h"
+#include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/LayoutGeneration.h"
+#include "layoutmode/PART.h"
+#include "layoutmode/SelectionPropMgr.h"
+#include "layoutmode/TSelectionAttrs.h"
+#include "scripts/ScanScript.h"
+#include "text/XBasicFontMetric.h"
+#include "text/XGraphicsTextStyle.h"
 #include "docwindow/TNDocWindow.h"
 #include "app/CTNNovaApp.h"
 #include "app/TNAppSession.h"
@@ -21,11 +31,22 @@
 #include "Stratum/DBCalcScan.h"
 
 #include "Plinth/ParamText.h"
+#include "Stratum/DBFontManager.h"
+#include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/ScriptStepList.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/TNScriptCatalog.h"
+#include "Trellis/TNTextCharset.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNImportNativeTranslator.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNTranslationData.h"
+
+#include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -78,7 +99,8 @@ Vireo::Error TNImportManagerUI::SpecifyImportFile(std::filesystem::path& path, V
         || fileType == Vireo::TNTranslationData::FTODBC)
         return {};
     bool created = false;
-    if (!OpenMgr::AskOpenFilePath(path, fileType, created, kImportPanelOptions, 0, {}))
+    m_link.autoImport = false;
+    if (!OpenMgr::AskOpenFilePath(path, fileType, created, kImportPanelOptions, 0, {}, m_window ? &m_link : nullptr))
         return Vireo::Error(kCancelled);
     chosen = true;
     if (fileType == Vireo::TNTranslationData::FTAllAvailable)
@@ -94,6 +116,10 @@ Vireo::Error TNImportManagerUI::Run(Vireo::QuadChar fileType)
     bool chosen = false;
     if (Vireo::Error e = SpecifyImportFile(path, fileType, chosen))
         return e;
+    if (chosen && m_link.autoImport) {
+        m_link.source = path;
+        return DoLinkToImport(fileType);
+    }
     Vireo::unistring name = Vireo::unistring::FromUTF8(path.filename().string());
     Vireo::Error e = ImportWithProgress(*this, path, fileType);
     if (e)
@@ -117,8 +143,11 @@ Vireo::Error TNImportManagerUI::Run(Vireo::QuadChar fileType)
 
 std::unique_ptr<Vireo::TNImportTranslator> TNImportManagerUI::CreateTranslator(Vireo::QuadChar fileType)
 {
-    if (fileType == Vireo::TNTranslationData::FTBatchFile)
-        return std::make_unique<TNImportBatch>();
+    if (fileType == Vireo::TNTranslationData::FTBatchFile) {
+        auto batch = std::make_unique<TNImportBatch>(m_stepBatchProfile.value_or(Vireo::TNBatchFileProfile()));
+        batch->SetExecutionMode(m_stepBatchProfile.has_value());
+        return batch;
+    }
     if (fileType == Vireo::TNTranslationData::FTXML)
         return std::make_unique<TNImportXMLUI>();
     if (fileType == Vireo::TNTranslationData::FTODBC)
@@ -395,4 +424,366 @@ Vireo::Error TNImportManagerUI::PerformOpenFileImport(const std::filesystem::pat
     if (window && closeWhenDone)
         session->CloseWindow(*window, true);
     return window ? Vireo::Error() : Vireo::Error(kCancelled);
+}
+
+namespace {
+
+constexpr uint32_t kLinkedImportField = 0x100;
+constexpr int16_t kStartingLayoutShown = 1;
+constexpr int16_t kImportRecordsStep = 35;
+constexpr int16_t kFreezeWindowStep = 79;
+constexpr uint16_t kGoToNamedLayout = 5;
+constexpr uint32_t kLinkedLayoutFlag = 0x40000;
+constexpr int16_t kTableView = 2;
+// The Get parameter a script's caller passes (list 131, its formula).
+constexpr int16_t kGetFunctions = 131, kScriptParameterRow = 8, kFormulaColumn = 2;
+
+using Step = Vireo::ScriptRuntimeBase;
+
+// A folder source's options as a step keeps them; an empty text is the
+// defaults, a damaged one is refused.
+std::string WriteSourceOptions(const Vireo::TNBatchFileProfile& p)
+{
+    return std::string("enclosed=") + (p.includeEnclosedFolders ? "1" : "0") + ";pictures="
+        + (p.picturesAndMovies ? "1" : "0") + ";reference=" + (p.importByReference ? "1" : "0");
+}
+
+bool ReadSourceOptions(const std::string& text, Vireo::TNBatchFileProfile& p)
+{
+    if (text.empty())
+        return true;
+    if (text.size() != WriteSourceOptions(p).size())
+        return false;
+    const auto flag = [&](const char* name, bool& out) {
+        const size_t at = text.find(name);
+        if (at == std::string::npos || at + std::strlen(name) >= text.size())
+            return false;
+        const char c = text[at + std::strlen(name)];
+        out = c == '1';
+        return c == '0' || c == '1';
+    };
+    Vireo::TNBatchFileProfile read = p;
+    if (!flag("enclosed=", read.includeEnclosedFolders) || !flag(";pictures=", read.picturesAndMovies)
+        || !flag(";reference=", read.importByReference))
+        return false;
+    p = read;
+    return true;
+}
+
+void ActivateTopDocumentWindow()
+{
+    if (auto* top = dynamic_cast<TNDocWindow*>(CTNNovaApp::TopDocumentWindow(false, true)))
+        top->SelectWindow(true);
+}
+
+Vireo::ScriptCalculation Calculation(const Vireo::unistring& formula, const Vireo::unistring& context)
+{
+    return { formula, context, 0 };
+}
+
+}
+
+Vireo::unistring TNImportManagerUI::LinkToVariableName(uint64_t occurrence)
+{
+    return Vireo::unistring::FromUTF8("$$tnauto_" + std::to_string(occurrence));
+}
+
+int16_t TNImportManagerUI::GetRecommendedCharacterSet(Vireo::QuadChar fileType)
+{
+    const int16_t current = int16_t(GetImportOptions().characterSet);
+    if (fileType != Vireo::TNTranslationData::FTCommaSep && fileType != Vireo::TNTranslationData::FTTabSep
+        && fileType != Vireo::TNTranslationData::FTMerge)
+        return current;
+    std::ifstream in(m_link.source, std::ios::binary);
+    char head[4] = {};
+    in.read(head, sizeof head);
+    switch (Vireo::TNTextCharset::CheckForUnicodeHeader(std::string_view(head, size_t(in.gcount())))) {
+    case 1:
+        return Vireo::TNTextCharset::kUTF8;
+    case 2:
+        return Vireo::TNTextCharset::kUTF16BE;
+    case 3:
+        return Vireo::TNTextCharset::kUTF16LE;
+    default:
+        return current;
+    }
+}
+
+Vireo::Error TNImportManagerUI::DoLinkToImport(Vireo::QuadChar fileType)
+{
+    if (!m_window)
+        return Vireo::Error(Vireo::DBErr::kTableMissing);
+    m_link.displayName = Vireo::unistring::FromUTF8(m_link.source.filename().string());
+    m_link.scriptName = m_link.displayName;
+    m_link.occurrence = 0;
+    const uint32_t startingLayout = m_window->GetLayoutKey();
+    AutoImportModel model(m_link);
+    std::unique_ptr<AutoImportUI> dialog = AutoImportUI::Create(model);
+    if (!dialog || dialog->DoModal() != 1) {
+        ActivateTopDocumentWindow();
+        return {};
+    }
+    if (fileType == Vireo::TNTranslationData::FTAllAvailable || fileType == Vireo::TNTranslationData::FTNone)
+        fileType = GuessFileType(m_link.source);
+    m_linkType = fileType;
+    Vireo::TNImportOptions& options = GetImportOptions();
+    options.characterSet = GetRecommendedCharacterSet(fileType);
+    options.table = Vireo::TNImportOptions::KNewTable;
+    options.map.clear();
+    options.flags = (options.flags | Vireo::TNImportOptions::kAddRemaining)
+        & ~uint32_t(Vireo::TNImportOptions::kAutoEnter | Vireo::TNImportOptions::kContainers
+            | Vireo::TNImportOptions::kRepetitions);
+    SetFirstRowIsNames(m_link.firstRowNames);
+    m_askMapping = false;
+    if (Vireo::Error e = ImportWithProgress(*this, m_link.source, fileType))
+        return e;
+    if (Vireo::TNImportTranslator* translator = GetTranslator())
+        translator->CloseTranslator();
+    m_link.occurrence = options.table;
+    LinkToModifyTable();
+    if (Vireo::TNLayout::Key layout = LAY_CreateTableLayout(*m_window, options.table))
+        m_window->GotoLayout(layout);
+    m_window->UpdateWindow(true, false);
+    uint32_t script = 0;
+    Vireo::Error e = CreateLinkToScript(startingLayout, script);
+    if (!e)
+        e = LinkToModifyLayout(script, startingLayout);
+    ActivateTopDocumentWindow();
+    return e;
+}
+
+Vireo::Error TNImportManagerUI::LinkToModifyTable()
+{
+    Vireo::DBSchema& schema = GetFileUser().GetSchema();
+    const uint64_t table = schema.GetAliasTable(m_link.occurrence);
+    for (uint64_t field : schema.GetFields(table)) {
+        Vireo::DBFieldDefinition def;
+        if (schema.GetFieldDefinition(table, field, def))
+            continue;
+        def.options |= kLinkedImportField;
+        (void)schema.SetFieldDefinition(table, field, def);
+    }
+    return {};
+}
+
+std::vector<Vireo::TNScriptStep> TNImportManagerUI::LinkToScriptSteps(const Vireo::unistring& context)
+{
+    const Vireo::unistring variable = LinkToVariableName(m_link.occurrence);
+    const Vireo::unistring condition = variable + std::u16string_view(u" <> 1 or ")
+        + std::u16string_view(Vireo::DBResource::GetResourceString(kGetFunctions, kScriptParameterRow, kFormulaColumn).str());
+    std::vector<Vireo::TNScriptStep> steps;
+    steps.emplace_back(Step::kStepIf).SetCalculation(Vireo::TNScriptStep::kValue, Calculation(condition, context));
+    Vireo::TNScriptStep& show = steps.emplace_back(Step::kStepGoToLayout);
+    show.SetTextData(Vireo::TNScriptStep::kTarget, m_link.displayName);
+    show.option = kGoToNamedLayout;
+    show.stateFlags = Vireo::TNScriptStep::kStateOn;
+    steps.emplace_back(kFreezeWindowStep);
+    steps.emplace_back(Step::kStepShowAllRecords);
+    steps.emplace_back(Step::kStepDeleteAllRecords).optionBits = Vireo::TNScriptStep::kWithoutDialog;
+    Vireo::TNScriptStep& import = steps.emplace_back(kImportRecordsStep);
+    import.optionBits = Vireo::TNScriptStep::kWithoutDialog | kStepHasFileType;
+    import.option = 1;
+    import.stateFlags = Vireo::TNScriptStep::kStateOn;
+    import.SetTextData(Vireo::TNScriptStep::kPathList, Vireo::unistring::FromUTF8(m_link.source.string()));
+    import.SetNumericData(kStepFileType, int64_t(m_linkType.Value()));
+    Vireo::TNImportOptions options = GetImportOptions();
+    options.table = m_link.occurrence;
+    import.SetTextData(kStepImportOptions, Vireo::unistring::FromUTF8(options.Write()));
+    import.SetNumericData(kStepFirstRowNames, m_link.firstRowNames ? 1 : 0);
+    Vireo::TNScriptStep& set = steps.emplace_back(Step::kStepSetVariable);
+    set.SetTextData(Vireo::TNScriptStep::kTarget, variable);
+    set.SetCalculation(Vireo::TNScriptStep::kValue, Calculation(Vireo::unistring(u"1"), context));
+    Vireo::TNScriptStep& back = steps.emplace_back(Step::kStepGoToLayout);
+    back.option = Step::kOriginalLayout;
+    back.stateFlags = Vireo::TNScriptStep::kStateOn;
+    steps.emplace_back(Step::kStepEndIf);
+    return steps;
+}
+
+Vireo::Error TNImportManagerUI::CreateLinkToScript(uint32_t startingLayout, uint32_t& newScript)
+{
+    newScript = 0;
+    if (!m_window || m_window->GetLayoutKey() == startingLayout || !m_window->GetLayout())
+        return Vireo::Error(kStartingLayoutShown);
+    Vireo::TNFileUser& file = m_window->GetFileUser();
+    Vireo::unistring context;
+    file.GetSchema().GetTableAliasCatalog().GetMemberName(
+        Vireo::HBAbstractKey::Serial(file.GetSchema().FindTableAlias(m_window->GetLayout()->GetTableAliasKey())), context);
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(m_link.scriptName);
+    script->SetFolderState(script->GetFolderState() | Vireo::TNScript::kNotInMenu);
+    script->SetRunsWithFullAccess(true);
+    Vireo::TNScriptCatalog& scripts = file.GetScriptCatalog();
+    if (Vireo::Error e = scripts.AddScript(script))
+        return e;
+    std::vector<Vireo::TNScriptStep> steps = LinkToScriptSteps(context);
+    Vireo::Error e = script->Open(true, false);
+    if (!e) {
+        Vireo::RefCountedObjPtr<Vireo::ScriptStepList> list = script->GetStepList();
+        list->SetSteps(std::move(steps));
+        e = ScanScript(list);
+        if (e)
+            script->Abort();
+        else
+            e = script->Commit();
+    }
+    if (!e)
+        e = file.SaveSolution();
+    if (e) {
+        (void)scripts.DeleteScript(script->GetKey());
+        return e;
+    }
+    newScript = script->GetKey();
+    return {};
+}
+
+Vireo::XRect TNImportManagerUI::LinkToModifyLayout_TextRect(const TSelectionAttrs& attrs, const Vireo::unistring& text)
+{
+    const Vireo::CharacterStyle character = attrs.GetTextStyle(Vireo::TNStyle::kNormal);
+    const Vireo::DBFontMapper mapper(GetFileUser().GetFile());
+    const XGraphicsTextStyle style(character, mapper, false);
+    const int16_t width = int16_t(XBasicFontMetric::GetXDefaultBasicFontMetric(1).GraphemeWidth(
+        style, text.c_str(), 0, uint32_t(text.size())));
+    const int size = int(character.size);
+    Vireo::XRect extent;
+    extent.right = int16_t(width + (text.empty() ? 0 : width / int(text.size())));
+    extent.bottom = int16_t(size + size / 4);
+    return extent;
+}
+
+Vireo::XRect TNImportManagerUI::LinkToModifyLayout_ButtonRect(Vireo::XRect& rect) const
+{
+    Vireo::CoordPoint origin {};
+    if (m_window)
+        LAY_GridifyPt(*m_window, {}, origin);
+    const int16_t width = int16_t(rect.right - rect.left), height = int16_t(rect.bottom - rect.top);
+    rect.left = int16_t(origin.x);
+    rect.top = int16_t(origin.y);
+    rect.right = int16_t(rect.left + width);
+    rect.bottom = int16_t(rect.top + height);
+    rect = { int16_t(rect.top + 5), int16_t(rect.left + 16), int16_t(rect.bottom + 6), int16_t(rect.right + 36) };
+    return rect;
+}
+
+void TNImportManagerUI::LinkToModifyLayout_AddButton(Vireo::TNLayout& layout, uint32_t script,
+    const Vireo::XRect& button, const TSelectionAttrs& attrs)
+{
+    auto performed = m_window ? m_window->GetFileUser().GetScriptCatalog().GetScript(script) : nullptr;
+    auto object = std::make_unique<Vireo::ButtonLayoutObject>();
+    if (m_window) {
+        TSelectionAttrs taken = attrs;
+        LAY_InitObject(*m_window, Vireo::LayoutObject::kButton,
+            { double(button.left), double(button.top), double(button.right - button.left),
+                double(button.bottom - button.top) },
+            *object, taken);
+    }
+    object->SetLabel(m_link.scriptName);
+    object->GetStyle().local.SetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
+        Vireo::TNStyle::kAlignMiddle);
+    object->SetBounds(button);
+    object->SetScriptName(performed ? performed->GetName() : m_link.scriptName);
+    object->SetScriptParameter(Vireo::unistring(u"1"));
+    (void)layout.GetObjectStore().AddObject(std::move(object), Vireo::LayoutObject::kNoObjectKey, nullptr);
+}
+
+Vireo::Error TNImportManagerUI::LinkToModifyLayout(uint32_t script, uint32_t startingLayout)
+{
+    if (!m_window || m_window->GetLayoutKey() == startingLayout)
+        return Vireo::Error(kStartingLayoutShown);
+    if (!m_window->GetLayout() || m_window->OpenTableLayout())
+        return {};
+    Vireo::TNLayout& layout = *m_window->GetLayout();
+    layout.SetName(m_link.displayName);
+    Vireo::ScriptTrigger trigger(Vireo::ScriptTrigger::kOnLayoutEnter);
+    trigger.SetScriptNumber(script);
+    layout.SetScriptTrigger(trigger);
+    SelectionPropMgr& properties = m_window->GetSelectionPropMgr();
+    properties.LoadDefaultSelectionAttrs();
+    const TSelectionAttrs attrs = properties.GetSelectionAttrs();
+    Vireo::XRect button = LinkToModifyLayout_TextRect(attrs, m_link.scriptName);
+    LinkToModifyLayout_ButtonRect(button);
+    Vireo::LayoutPartList& parts = layout.GetPartList();
+    const int needed = button.bottom + 2 * button.top;
+    for (int16_t i = 0; i < int16_t(parts.Count()); ++i) {
+        if (parts.GetPart(size_t(i)).GetType() != Vireo::LayoutPart::kHeader)
+            continue;
+        const int height = parts.GetPart(size_t(i)).GetHeight();
+        if (height < needed) {
+            int amount = needed - height;
+            PART_Resize(*m_window, layout, i, amount, false);
+            PART_OffsetObjects(layout, height, 32767, needed - height);
+        }
+        break;
+    }
+    LinkToModifyLayout_AddButton(layout, script, button, attrs);
+    layout.SetLayoutFlags(layout.GetEffectiveLayoutFlags() | kLinkedLayoutFlag, true);
+    Vireo::Error e = m_window->CommitTableLayout();
+    (void)m_window->SetViewStyle(kTableView);
+    if (!m_window->OpenTableLayout()) {
+        Vireo::TNLayout& reopened = *m_window->GetLayout();
+        reopened.SetLayoutFlags(reopened.GetEffectiveLayoutFlags() | Vireo::TNLayout::kDefaultViewTable, true);
+        e = m_window->CommitTableLayout();
+    }
+    return e;
+}
+
+Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const Vireo::TNScriptStep& step,
+    const std::vector<std::filesystem::path>& files)
+{
+    constexpr int16_t kFileMissing = 100;
+    int64_t type = 0;
+    Vireo::QuadChar fileType = Vireo::TNTranslationData::FTAllAvailable;
+    if ((step.optionBits & kStepHasFileType) && step.GetNumericData(kStepFileType, type))
+        fileType = Vireo::QuadChar(uint32_t(type));
+    const bool folder = fileType == Vireo::TNTranslationData::FTBatchFile;
+    std::error_code ec;
+    const auto found = std::find_if(files.begin(), files.end(), [&](const std::filesystem::path& p) {
+        return folder ? std::filesystem::is_directory(p, ec) : std::filesystem::is_regular_file(p, ec);
+    });
+    if (found == files.end())
+        return Vireo::Error(kFileMissing);
+    TNImportManagerUI import(window);
+    if (folder) {
+        Vireo::TNBatchFileProfile profile;
+        if (!ReadSourceOptions(step.GetTextData(kStepSourceOptions).ToUTF8(), profile))
+            return Vireo::Error(Vireo::TNImportTranslator::kBadSource);
+        import.m_stepBatchProfile = profile;
+    }
+    import.m_askMapping = !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog);
+    Vireo::TNImportOptions& options = import.GetImportOptions();
+    const Vireo::unistring stored = step.GetTextData(kStepImportOptions);
+    if (!stored.empty() && !options.Read(stored.ToUTF8()))
+        return Vireo::Error(Vireo::TNImportTranslator::kBadSource);
+    int64_t names = 0;
+    if (step.GetNumericData(kStepFirstRowNames, names))
+        import.SetFirstRowIsNames(names != 0);
+    Vireo::Error e = ImportWithProgress(import, *found, fileType);
+    if (Vireo::TNImportTranslator* translator = import.GetTranslator())
+        translator->CloseTranslator();
+    window.UpdateWindow(true, false);
+    window.MarkStatusArea();
+    return e;
+}
+
+Vireo::Error TNImportManagerUI::EditProfile(const Vireo::DBFileUser& file, Vireo::QuadChar fileType,
+    Vireo::TNScriptStep& step)
+{
+    constexpr int16_t kNoProfile = 700;
+    if (fileType != Vireo::TNTranslationData::FTBatchFile)
+        return Vireo::Error(kNoProfile);
+    Vireo::TNBatchFileProfile profile;
+    int64_t stored = 0;
+    if ((step.optionBits & kStepHasFileType) && step.GetNumericData(kStepFileType, stored)
+        && Vireo::QuadChar(uint32_t(stored)) == fileType)
+        (void)ReadSourceOptions(step.GetTextData(kStepSourceOptions).ToUTF8(), profile);
+    std::vector<Vireo::UniversalPath> paths
+        = Vireo::TextToUniversalPathList(step.GetTextData(Vireo::TNScriptStep::kPathList));
+    TNImportBatch batch(profile);
+    if (Vireo::Error e = batch.EditOptions(paths, file))
+        return e;
+    step.SetTextData(Vireo::TNScriptStep::kPathList, Vireo::UniversalPathListToUnistring(paths));
+    step.SetNumericData(kStepFileType, int64_t(fileType.Value()));
+    step.optionBits |= kStepHasFileType;
+    step.SetTextData(kStepSourceOptions, Vireo::unistring::FromUTF8(WriteSourceOptions(batch.GetProfile())));
+    return {};
 }

@@ -40,6 +40,7 @@ public:
     static constexpr int16_t kOpenURLStep = 111;
     static constexpr int16_t kFlushCacheStep = 102;
     static constexpr int16_t kSaveACopyStep = 37;
+    static constexpr int16_t kImportRecordsStep = 35;
     static constexpr int16_t kUndoRedoStep = 45;
     static constexpr int16_t kSendEventStep = 57;
     static constexpr int16_t kSpeakStep = 66;
@@ -99,6 +100,8 @@ public:
     ~ScriptRuntime() override;
 
     bool OkToPerformScript() override;
+    // An OK/Cancel alert with the message; true for OK.
+    bool GetConfirmation(const Vireo::unistring& message) override;
     // Keyboard queueing and the idle period follow the new state.
     void OnRunStateChange(bool running) override;
     // Replays the keys typed while a script ran once they may go through.

@@ -1,15 +1,23 @@
 #pragma once
 
 #include "Plinth/Error.h"
+#include "Plinth/Geometry.h"
 #include "Plinth/QuadChar.h"
+#include "Trellis/TNBatchFileProfile.h"
+#include "Trellis/TNImportLinkToInfo.h"
 #include "Trellis/TNImportManager.h"
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 class TNDocWindow;
+class TSelectionAttrs;
 
 namespace Vireo {
 class TNFileUser;
+class TNLayout;
+struct TNScriptStep;
 class TNImportNativeTranslator;
 struct DBFieldDefinition;
 }
@@ -38,7 +46,53 @@ public:
         const std::filesystem::path* target);
 
     // From the source's panel to the summary; error 1 when the user cancels.
+    // A file the user chose to import again later goes to DoLinkToImport.
     Vireo::Error Run(Vireo::QuadChar fileType);
+
+    // A recurring import of the link's source: after the automatic-import
+    // dialog, its records into a new table, then a script that deletes and
+    // imports them again, run when the new table's layout is entered and
+    // from a button in its header. Cancel in the dialog makes nothing.
+    virtual Vireo::Error DoLinkToImport(Vireo::QuadChar fileType);
+    Vireo::TNImportLinkToInfo& GetLinkToInfo() { return m_link; }
+    // A text source's Unicode header decides its character set; other
+    // sources keep the one set (-1: found from the source).
+    int16_t GetRecommendedCharacterSet(Vireo::QuadChar fileType);
+    // The new table's fields are marked as filled by a recurring import.
+    Vireo::Error LinkToModifyTable();
+    // Error 1 while the window still shows the starting layout.
+    Vireo::Error CreateLinkToScript(uint32_t startingLayout, uint32_t& newScript);
+    Vireo::Error LinkToModifyLayout(uint32_t script, uint32_t startingLayout);
+    // The extent of a text in the attributes' normal style, with room
+    // for its frame: (0, 0, w + w / length, size + size / 4).
+    Vireo::XRect LinkToModifyLayout_TextRect(const TSelectionAttrs& attrs, const Vireo::unistring& text);
+    // The button's place for a text extent: at the grid point nearest the
+    // layout's origin, with a margin.
+    Vireo::XRect LinkToModifyLayout_ButtonRect(Vireo::XRect& rect) const;
+    void LinkToModifyLayout_AddButton(Vireo::TNLayout& layout, uint32_t script, const Vireo::XRect& button,
+        const TSelectionAttrs& attrs);
+    // The global variable a recurring import's script sets once it ran.
+    static Vireo::unistring LinkToVariableName(uint64_t occurrence);
+
+    // Settings of an Import Records step: its file type (with the bit that
+    // says it has one), its import options as text and whether the source's
+    // first row names the fields.
+    static constexpr uint16_t kStepFileType = 44;
+    static constexpr uint32_t kStepHasFileType = 0x20;
+    static constexpr uint16_t kStepImportOptions = 45;
+    static constexpr uint16_t kStepFirstRowNames = 46;
+    // Text: the options of a folder source ("enclosed=0;pictures=1;reference=0").
+    static constexpr uint16_t kStepSourceOptions = 47;
+    // The source options of an Import Records step of the file type in its
+    // translator's options dialog: the step's own when it reads that type,
+    // else the defaults. On OK the step keeps the paths, the type and the
+    // options; 1 when cancelled, 700 for a type without such options.
+    static Vireo::Error EditProfile(const Vireo::DBFileUser& file, Vireo::QuadChar fileType, Vireo::TNScriptStep& step);
+    // An Import Records step into the window's table: the first of the
+    // step's files that exists, with the options it keeps; the mapping
+    // dialog only when the step shows dialogs.
+    static Vireo::Error PerformScriptImport(TNDocWindow& window, const Vireo::TNScriptStep& step,
+        const std::vector<std::filesystem::path>& files);
 
     // The panel for the source (none for a folder or an XML source, which
     // their imports ask for); error 1 when cancelled.
@@ -75,6 +129,12 @@ private:
     Vireo::Error CreateNewField(uint64_t table, int column, Vireo::unistring name, const Vireo::DBFieldDefinition& def,
         uint64_t& field);
 
+    std::vector<Vireo::TNScriptStep> LinkToScriptSteps(const Vireo::unistring& context);
+
     TNDocWindow* m_window = nullptr;
     bool m_askMapping = true;
+    Vireo::TNImportLinkToInfo m_link;
+    // A script step's folder options: its folder import asks nothing.
+    std::optional<Vireo::TNBatchFileProfile> m_stepBatchProfile;
+    Vireo::QuadChar m_linkType;
 };

@@ -1,0 +1,325 @@
+#include "ProgramShellFixture.h"
+
+#include "ImportAnswers.h"
+
+#include "app/AppCommand.h"
+#include "framework/CocoaBridge.h"
+#include "importexport/AutoImportModel.h"
+#include "importexport/TNImportManagerUI.h"
+
+#include "AppKit/NSButton.h"
+#include "AppKit/NSSavePanel.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/LayoutPart.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNImportOptions.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/TNScriptCatalog.h"
+#include "Trellis/TNTextCharset.h"
+#include "Trellis/TNTranslationData.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tn::test::HeadlessApp;
+using namespace import_answers;
+
+constexpr int kImportFromFile = 50170;
+constexpr int kRecurringBox = 110;
+
+// The open panel: the file, with the recurring-import box ticked.
+NSModalAnswer PickRecurring(fs::path file)
+{
+    return { NSModalResponseOK, 0, [file](NSWindow* w) {
+                auto* panel = NSDynamicCast<NSSavePanel>(w);
+                CocoaPerformClick(panel->accessoryView()->viewWithTag(kRecurringBox));
+                panel->setURL(file);
+            } };
+}
+
+// The automatic-import dialog: what it shows first, then the script's
+// name and the first-row box, then the button (whose code the window ends with).
+NSModalAnswer AutoImport(std::vector<std::string>* shown, std::u16string script, bool names, int button)
+{
+    return NSModalAnswer { button, 0, [=](NSWindow* w) {
+        if (shown)
+            *shown = { ControlText(w, 101), ControlText(w, 102), ControlText(w, 103) };
+        auto* field = NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(103));
+        field->setSelectedRange({ 0, Vireo::unistring::FromUTF8(field->stringValue()).size() });
+        field->insertText(script);
+        if (names)
+            CocoaPerformClick(w->contentView()->viewWithTag(104));
+        CocoaPerformClick(w->contentView()->viewWithTag(button));
+    } };
+}
+
+void WriteSource(const fs::path& file, const std::string& rows)
+{
+    std::ofstream(file, std::ios::binary) << "Doctor,Reason\n" << rows;
+}
+
+const Vireo::ButtonLayoutObject* FindButton(const Vireo::TNLayout& layout)
+{
+    for (size_t i = 0; i < layout.GetObjectStore().Count(); ++i)
+        if (auto* b = dynamic_cast<const Vireo::ButtonLayoutObject*>(&layout.GetObjectStore().GetObjectAt(i)))
+            return b;
+    return nullptr;
+}
+
+}
+
+// File > Import Records with the recurring box: the file's rows go into a
+// new table; its layout gets the source's name, a trigger and a header
+// button for a script that deletes the records and imports the file again
+// the first time the layout is entered, and each time the button is used.
+TEST(RecurringImportTest, TheNewTablesLayoutImportsItsFileAgain)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const uint32_t starting = window.GetLayoutKey();
+        tn::test::TempDir sources;
+        const fs::path csv = sources / "intake.csv";
+        WriteSource(csv, "Dr. Roth,Back pain\nDr. Lenz,Knee\n");
+        Vireo::TNFileUser& file = window.GetFileUser();
+        Vireo::DBSchema& schema = file.GetSchema();
+
+        std::vector<std::string> shown;
+        headless.answerModal(PickRecurring(csv));
+        headless.answerModal(AutoImport(&shown, u"Refresh intake", true, 1));
+        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(shown, (std::vector<std::string> { csv.string(), "intake.csv", "intake.csv" }));
+
+        const uint64_t table = schema.FindTable(u"intake");
+        ASSERT_NE(table, 0u);
+        const uint64_t occurrence = schema.FindTableAlias(u"intake");
+        EXPECT_EQ(Column(window, u"intake", u"Doctor"), (std::vector<std::string> { "Dr. Roth", "Dr. Lenz" }))
+            << "the first row named the fields";
+        for (uint64_t field : schema.GetFields(table)) {
+            Vireo::DBFieldDefinition def;
+            ASSERT_FALSE(schema.GetFieldDefinition(table, field, def));
+            EXPECT_TRUE(def.options & 0x100) << "marked as refilled by the import";
+        }
+
+        auto script = file.GetScriptCatalog().FindScriptByName(u"Refresh intake");
+        ASSERT_NE(script, nullptr);
+        EXPECT_TRUE(script->RunsWithFullAccess());
+        std::vector<int16_t> ids;
+        for (const Vireo::TNScriptStep& step : script->GetSteps())
+            ids.push_back(step.id);
+        EXPECT_EQ(ids, (std::vector<int16_t> { 68, 6, 79, 23, 10, 35, 77, 6, 70 }));
+        const std::string variable = "$$tnauto_" + std::to_string(occurrence);
+        ASSERT_EQ(script->GetSteps().size(), 9u);
+        EXPECT_EQ(script->GetSteps()[0].GetCalculation(Vireo::TNScriptStep::kValue)->formula.ToUTF8(),
+            variable + " <> 1 or Get ( ScriptParameter )");
+        EXPECT_EQ(script->GetSteps()[6].GetTextData(Vireo::TNScriptStep::kTarget).ToUTF8(), variable);
+        EXPECT_EQ(script->GetSteps()[0].linkIndex, 8) << "the If is linked to its End If";
+
+        // The window shows the new table's layout, renamed, with its
+        // trigger and the button in a header tall enough for it.
+        ASSERT_NE(window.GetLayoutKey(), starting);
+        const Vireo::TNLayout& layout = *window.GetLayout();
+        EXPECT_EQ(layout.GetName().ToUTF8(), "intake.csv");
+        const Vireo::ScriptTrigger* trigger = layout.GetScriptTrigger(Vireo::ScriptTrigger::kOnLayoutEnter, false);
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->GetScriptNumber(), script->GetKey());
+        const Vireo::ButtonLayoutObject* button = FindButton(layout);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetLabel().ToUTF8(), "Refresh intake");
+        EXPECT_EQ(button->GetScriptName().ToUTF8(), "Refresh intake");
+        EXPECT_EQ(button->GetScriptParameter().ToUTF8(), "1");
+        const Vireo::unistring buttonScript = button->GetScriptName(), buttonParameter = button->GetScriptParameter();
+        EXPECT_EQ(button->GetBounds().left, 16);
+        EXPECT_EQ(button->GetBounds().top, 5);
+        const Vireo::LayoutPartList& parts = layout.GetPartList();
+        for (size_t i = 0; i < parts.Count(); ++i) {
+            if (parts.GetPart(i).GetType() == Vireo::LayoutPart::kHeader) {
+                EXPECT_GE(parts.GetPart(i).GetHeight(), button->GetBounds().bottom + 2 * button->GetBounds().top);
+            }
+        }
+        EXPECT_EQ(file.GetLayoutCatalog().GetLayout(window.GetLayoutKey())->GetName().ToUTF8(), "intake.csv")
+            << "stored in the file";
+
+        // Entered again after the file changed: the records are the file's.
+        Vireo::ScriptRuntimeBase& runtime = *file.GetScriptRuntime();
+        const uint32_t imported = window.GetLayoutKey();
+        WriteSource(csv, "Dr. Abel,Flu\nDr. Brandt,Cough\nDr. Cole,Fever\n");
+        ASSERT_FALSE(window.GotoLayout(starting));
+        ASSERT_FALSE(window.GotoLayout(imported));
+        runtime.OnIdle();
+        EXPECT_EQ(Column(window, u"intake", u"Doctor"),
+            (std::vector<std::string> { "Dr. Abel", "Dr. Brandt", "Dr. Cole" }));
+        EXPECT_EQ(window.GetLayoutKey(), imported);
+        Vireo::DBData done;
+        ASSERT_TRUE(runtime.GetGlobalVariables().GetVariableValue(Vireo::unistring::FromUTF8(variable), done));
+        EXPECT_EQ(done.GetAsText().ToUTF8(), "1");
+
+        // Once done, entering the layout leaves the records; the button
+        // imports again.
+        WriteSource(csv, "Dr. Dorn,Rash\n");
+        ASSERT_FALSE(window.GotoLayout(starting));
+        ASSERT_FALSE(window.GotoLayout(imported));
+        runtime.OnIdle();
+        EXPECT_EQ(Column(window, u"intake", u"Doctor").size(), 3u);
+        auto performed = file.GetScriptCatalog().FindScriptByName(buttonScript);
+        ASSERT_NE(performed, nullptr);
+        EXPECT_FALSE(runtime.CallScript(&window, performed->GetKey(), buttonParameter, 0, false, nullptr, nullptr, false));
+        runtime.OnIdle();
+        EXPECT_EQ(Column(window, u"intake", u"Doctor"), (std::vector<std::string> { "Dr. Dorn" }));
+    });
+}
+
+// Cancel in the automatic-import dialog makes nothing; a script name is
+// needed for OK, and the names are kept to 99 characters.
+TEST(RecurringImportTest, CancelMakesNothingAndOKNeedsNames)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const uint32_t starting = window.GetLayoutKey();
+        tn::test::TempDir sources;
+        const fs::path csv = sources / "intake.csv";
+        WriteSource(csv, "Dr. Roth,Back pain\n");
+        Vireo::TNFileUser& file = window.GetFileUser();
+        const size_t scripts = file.GetScriptCatalog().Count(), layouts = file.GetLayoutCatalog().Count();
+
+        bool okEnabled = true;
+        headless.answerModal(PickRecurring(csv));
+        headless.answerModal({ 2, 0, [&](NSWindow* w) {
+                                  auto* field = NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(103));
+                                  field->setSelectedRange({ 0, Vireo::unistring::FromUTF8(field->stringValue()).size() });
+                                  field->deleteBackward();
+                                  okEnabled = NSDynamicCast<NSButton>(w->contentView()->viewWithTag(1))->isEnabled();
+                                  CocoaPerformClick(w->contentView()->viewWithTag(2));
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_FALSE(okEnabled) << "no script name";
+        EXPECT_EQ(file.GetSchema().FindTable(u"intake"), 0u);
+        EXPECT_EQ(file.GetScriptCatalog().Count(), scripts);
+        EXPECT_EQ(file.GetLayoutCatalog().Count(), layouts);
+        EXPECT_EQ(window.GetLayoutKey(), starting);
+
+        Vireo::TNImportLinkToInfo info;
+        info.displayName = Vireo::unistring(std::u16string(120, u'a'));
+        AutoImportModel model(info);
+        EXPECT_EQ(model.GetLayoutName().size(), 99u);
+        model.SetScriptName(Vireo::unistring(std::u16string(150, u'b')));
+        model.Commit();
+        EXPECT_EQ(info.scriptName.size(), 99u);
+
+        // Still on the starting layout, neither the script nor the layout is made.
+        TNImportManagerUI import(window);
+        uint32_t script = 7;
+        EXPECT_EQ(import.CreateLinkToScript(starting, script).Code(), 1);
+        EXPECT_EQ(script, 0u);
+        EXPECT_EQ(import.LinkToModifyLayout(1, starting).Code(), 1);
+        EXPECT_EQ(file.GetScriptCatalog().Count(), scripts);
+    });
+}
+
+// A text source's Unicode mark chooses its character set; without one, and
+// for a source of another kind, the set chosen stays.
+TEST(RecurringImportTest, TheSourcesUnicodeMarkChoosesTheCharacterSet)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
+        tn::test::TempDir sources;
+        const struct {
+            std::string head;
+            Vireo::QuadChar type;
+            int16_t expected;
+        } cases[] = {
+            { "\xEF\xBB\xBF" "a,b\n", Vireo::TNTranslationData::FTCommaSep, Vireo::TNTextCharset::kUTF8 },
+            { "\xFE\xFF\0a", Vireo::TNTranslationData::FTCommaSep, Vireo::TNTextCharset::kUTF16BE },
+            { "\xFF\xFE" "a\0", Vireo::TNTranslationData::FTTabSep, Vireo::TNTextCharset::kUTF16LE },
+            { "a,b\n", Vireo::TNTranslationData::FTCommaSep, Vireo::TNTextCharset::kWindows },
+            { "\xEF\xBB\xBF" "a", Vireo::TNTranslationData::FTDBase, Vireo::TNTextCharset::kWindows },
+        };
+        for (const auto& c : cases) {
+            TNImportManagerUI import(window);
+            import.GetImportOptions().characterSet = Vireo::TNTextCharset::kWindows;
+            import.GetLinkToInfo().source = sources / "source";
+            std::ofstream(import.GetLinkToInfo().source, std::ios::binary) << c.head;
+            EXPECT_EQ(import.GetRecommendedCharacterSet(c.type), c.expected) << c.type.Value();
+        }
+    });
+}
+
+// The button sits at the layout's grid origin with its margins, and its
+// text extent leaves a quarter of the size above the text.
+TEST(RecurringImportTest, TheButtonsPlaceFollowsItsTextExtent)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
+        TNImportManagerUI import(window);
+        Vireo::XRect extent { 0, 0, 15, 77 };
+        const Vireo::XRect button = import.LinkToModifyLayout_ButtonRect(extent);
+        EXPECT_EQ(std::vector<int>({ button.left, button.top, button.right, button.bottom }),
+            std::vector<int>({ 16, 5, 113, 21 }));
+        EXPECT_EQ(button.bottom + 2 * button.top, 31) << "the header's room";
+    });
+}
+
+// Import options as a script step keeps them: read back whole, and a
+// damaged text changes nothing.
+TEST(RecurringImportTest, ImportOptionsTextRoundTripsAndRefusesDamage)
+{
+    Vireo::TNImportOptions options;
+    options.table = 42;
+    options.flags = Vireo::TNImportOptions::kAddRemaining;
+    options.characterSet = 5;
+    options.map = { { 7, Vireo::TNImportFieldMapEntry::kImport, false },
+        { 9, Vireo::TNImportFieldMapEntry::kDoNotImport, false } };
+    Vireo::TNImportOptions read;
+    ASSERT_TRUE(read.Read(options.Write()));
+    EXPECT_EQ(read.Write(), options.Write());
+    EXPECT_EQ(read.map.size(), 2u);
+    EXPECT_EQ(read.map[1].kind, Vireo::TNImportFieldMapEntry::kDoNotImport);
+
+    const std::string damaged[] = { "", "table=42", "table=x;flags=8;mode=0;charset=5;map=",
+        "table=42;flags=8;mode=0;charset=5;map=7", "table=42;flags=8;mode=0;charset=5;map=7:9",
+        "flags=8;table=42;mode=0;charset=5;map=", "table=42;flags=8;mode=0;charset=5;map=7:0;x=1" };
+    for (const std::string& text : damaged) {
+        Vireo::TNImportOptions kept = options;
+        EXPECT_FALSE(kept.Read(text)) << text;
+        EXPECT_EQ(kept.Write(), options.Write()) << text;
+    }
+}
+
+// Delete All Records empties the found set; with its dialog it asks first
+// and Cancel keeps every record.
+TEST(RecurringImportTest, DeleteAllRecordsAsksUnlessTheStepShowsNoDialog)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        Vireo::TNFileUser& file = window.GetFileUser();
+        Vireo::ScriptRuntimeBase& runtime = *file.GetScriptRuntime();
+        const int64_t records = window.GetRowSet()->GetRowCount();
+        ASSERT_GT(records, 1);
+        auto add = [&](const char16_t* name, uint32_t bits) {
+            auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+            script->SetName(name);
+            script->GetSteps().emplace_back(Vireo::ScriptRuntimeBase::kStepDeleteAllRecords).optionBits = bits;
+            EXPECT_FALSE(file.GetScriptCatalog().AddScript(script));
+            return script->GetKey();
+        };
+        const uint32_t asking = add(u"Clear asking", 0);
+        const uint32_t silent = add(u"Clear", Vireo::TNScriptStep::kWithoutDialog);
+
+        headless.answerModal({ NSAlertSecondButtonReturn, 0, nullptr });
+        runtime.CallScript(&window, asking, {}, 0, false, nullptr, nullptr, false);
+        runtime.OnIdle();
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the question was asked";
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), records) << "cancelled";
+
+        EXPECT_FALSE(runtime.CallScript(&window, silent, {}, 0, false, nullptr, nullptr, false));
+        runtime.OnIdle();
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), 0);
+        EXPECT_EQ(window.GetCurrentRecordID(), 0u);
+    });
+}
