@@ -345,8 +345,11 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
     case kSaveACopyStep:
         return DoSaveAs();
     case kImportRecordsStep: {
+        // A step without a path list names its file the older way (or asks).
         const Vireo::TNScriptStep* current = GetCurrentStep();
-        if (!window || !current)
+        if (!current || current->GetTextData(kPathList).empty())
+            return DSScriptRuntimeBase::DispatchStep(frame, step);
+        if (!window)
             return Vireo::Error(kErrStepUnavailable);
         return TNImportManagerUI::PerformScriptImport(
             *window, *current, GetPathList(*current, window->GetFileUser().GetFile().GetPath()));
