@@ -783,21 +783,23 @@ TEST_F(DocChainTest, ACardOverTheWindowDimsItsContentUntilRemoved)
 TEST_F(DocChainTest, TheScriptingBoundsAreThoseOfTheContentBelowTheBars)
 {
     NSScreen::setScreens({ NSMake<NSScreen>(CGRect { { 0, 0 }, { 1440, 900 } }, CGRect { { 0, 0 }, { 1440, 878 } }, 1) });
-    // Title bar 22, toolbar 38 and status area 40 lie above the content.
+    // Toolbar 38 and status area 40 lie above the content; the window
+    // manager draws the title bar outside the frame.
+    ASSERT_EQ(Controller().TitleBarInFrame(), 0);
     Controller().SetWindowBoundsWithLegacyContentRect({ 300, 100, 700, 800 });
     Vireo::XRect r;
     Controller().GetWindowBounds(r);
-    EXPECT_EQ(r.top, 300 - 22 - 38 - 40);
+    EXPECT_EQ(r.top, 300 - 38 - 40);
     EXPECT_EQ(r.bottom, 700);
     m_w->SetFormattingBarVisible(true);
     Controller().SetWindowBoundsWithLegacyContentRect({ 300, 100, 700, 800 });
     Controller().GetWindowBounds(r);
-    EXPECT_EQ(r.top, 300 - 22 - 38 - 40 - 28);
+    EXPECT_EQ(r.top, 300 - 38 - 40 - 28);
     m_w->SetStatusAreaVisible(false);
     m_w->SetFormattingBarVisible(false);
     Controller().SetWindowBoundsWithLegacyContentRect({ 300, 100, 700, 800 });
     Controller().GetWindowBounds(r);
-    EXPECT_EQ(r.top, 300 - 22);
+    EXPECT_EQ(r.top, 300);
     NSScreen::resetScreens();
 }
 
