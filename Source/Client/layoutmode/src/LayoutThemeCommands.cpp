@@ -5,11 +5,16 @@
 #include "app/GenPrefsType.h"
 #include "dialogs/TNError.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/GridView.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/BadgeView.h"
+#include "layoutmode/DynamicGuideLayer.h"
+#include "layoutmode/SelectionLayer.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "text/XGraphicsTextEmulation.h"
 
 #include "AppKit/NSAlert.h"
+#include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutView.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
@@ -17,9 +22,12 @@
 #include "Stratum/DBResource.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNThemeCatalog.h"
 
 #include <cairo.h>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -56,6 +64,54 @@ bool ConfirmSaveTheme()
     return true;
 }
 
+void CollectBadges(IView& view, std::vector<IView*>& out)
+{
+    for (const auto& child : view.GetChildren()) {
+        if (dynamic_cast<BadgeView*>(child.get()))
+            out.push_back(child.get());
+        CollectBadges(*child, out);
+    }
+}
+
+// Hides the badges and the selection's layers while the picture is taken.
+class HiddenForPicture {
+public:
+    HiddenForPicture(LayoutView& view, SelectionViewManager* selection)
+    {
+        std::vector<IView*> views;
+        CollectBadges(view, views);
+        if (selection)
+            for (IView* layer : std::initializer_list<IView*> { selection->GetSelectionLayer(),
+                     selection->GetDynamicGuideLayer(), selection->GetDeviceGuideLayer(), selection->GetGridView() })
+                views.push_back(layer);
+        for (IView* v : views)
+            if (v && v->IsVisible()) {
+                v->SetVisible(false);
+                m_hidden.push_back(v);
+            }
+    }
+    ~HiddenForPicture()
+    {
+        for (IView* v : m_hidden)
+            v->SetVisible(true);
+    }
+    HiddenForPicture(const HiddenForPicture&) = delete;
+    HiddenForPicture& operator=(const HiddenForPicture&) = delete;
+
+private:
+    std::vector<IView*> m_hidden;
+};
+
+// The file's other layouts of the theme see what was saved into it.
+void ShareThemeStyles(Vireo::TNLayoutCatalog& layouts, const Vireo::TNLayout& saved)
+{
+    for (uint32_t key : layouts.GetOrder().MemberKeys()) {
+        Vireo::RefCountedObjPtr<Vireo::TNLayout> other = layouts.GetLayout(key);
+        if (other && other.get() != &saved && other->GetThemeName() == saved.GetThemeName())
+            other->SetThemeStyles(saved.GetThemeStyles());
+    }
+}
+
 // The file's member of the layout's theme, by its name.
 Vireo::HBAbstractKey ThemeMemberKey(TNDocWindow& window)
 {
@@ -71,17 +127,22 @@ Vireo::Error LayoutCommands::SaveThemePreviewImage(TNDocWindow& window, Vireo::T
     LayoutView* view = controller ? controller->GetLayoutView() : nullptr;
     if (!view)
         return Vireo::Error(1);
-    if (SelectionViewManager* selection = window.GetSelectionViewManager())
-        selection->ClearSelection();
+    SelectionViewManager* selection = window.GetSelectionViewManager();
     // The layout's top-left corner at 100 %, whatever the window shows.
     std::unique_ptr<IImage> image = IImage::CreateWithSize({ 0, 0, kPreviewWidth, kPreviewHeight }, true, false, 1);
     if (!image)
         return Vireo::Error(1);
     {
+        HiddenForPicture hidden(*view, selection);
+        if (selection)
+            selection->ClearSelection();
         std::unique_ptr<IGraphics> graphics = image->CreateGraphics();
         XGraphicsTextEmulation text;
         graphics->SetTextImplementation(&text);
-        view->DrawTree(*graphics, { 0, 0, kPreviewWidth, kPreviewHeight });
+        const Vireo::CoordRect area { 0, 0, kPreviewWidth, kPreviewHeight };
+        if (LayoutBackgroundView* background = view->GetBackgroundView())
+            background->DrawTree(*graphics, area);
+        view->DrawTree(*graphics, area);
         graphics->SetTextImplementation(nullptr);
     }
     std::vector<uint8_t> png;
@@ -121,6 +182,7 @@ void LayoutCommands::SaveTheme(TNDocWindow& window)
         else {
             // Only once the theme holds them do the changes leave the layout.
             layout->ThemeSaved();
+            ShareThemeStyles(window.GetFileUser().GetLayoutCatalog(), *layout);
             window.GetCommandManager().Clear(false);
             window.MarkLayoutViewForRebuild();
         }

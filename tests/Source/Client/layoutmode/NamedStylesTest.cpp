@@ -16,6 +16,7 @@
 #include "Trellis/ThemeDef.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <memory>
 #include <string>
 
@@ -232,6 +233,9 @@ TEST_F(NamedStylesTest, CommandsThatDoNothingStayDisabled)
 TEST_F(NamedStylesTest, SaveThemeAsksOnceMovesTheChangesIntoTheThemeWithAPicture)
 {
     ThemeMember();
+    const auto fileLayout = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
+    ASSERT_TRUE(fileLayout);
+    ASSERT_FALSE(fileLayout->OnThemeChange(Vireo::TNTheme::kModernName));
     const Vireo::ThemeDef changes = Layout().GetLocalStyles();
     Select({ kLastName });
     ASSERT_FALSE(Layout().RedefineStyle({ "", Fill(77) }, LO::kText));
@@ -262,6 +266,18 @@ TEST_F(NamedStylesTest, SaveThemeAsksOnceMovesTheChangesIntoTheThemeWithAPicture
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetPixelWidth(), 368);
     EXPECT_EQ(image->GetPixelHeight(), 306);
+    cairo_surface_t* surface = image->GetSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const uint32_t corner = *reinterpret_cast<const uint32_t*>(pixels);
+    bool drawn = false;
+    for (int y = 0; y < 306 && !drawn; ++y)
+        for (int x = 0; x < 368 && !drawn; ++x)
+            drawn = *reinterpret_cast<const uint32_t*>(pixels + y * stride + 4 * x) != corner;
+    EXPECT_TRUE(drawn) << "the picture shows the layout";
+
+    EXPECT_TRUE(fileLayout->GetThemeStyles().HasCustomStyle("Accent", LO::kField)) << "the file's layouts see the theme";
 
     // Ticked once: the next save goes unasked.
     Vireo::ThemeDef more;
