@@ -19,6 +19,7 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
 #include "Plinth/QuadChar.h"
+#include "Stratum/DBError.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -112,11 +113,19 @@ void ShareThemeStyles(Vireo::TNLayoutCatalog& layouts, const Vireo::TNLayout& sa
     }
 }
 
-// The file's member of the layout's theme, by its name.
-Vireo::HBAbstractKey ThemeMemberKey(TNDocWindow& window)
+// The file's member of the layout's theme, by its name; a file without its
+// built-in themes gets them first.
+Vireo::Error ThemeMemberKey(TNDocWindow& window, Vireo::HBAbstractKey& key)
 {
-    const auto& layout = window.GetLayout();
-    return window.GetFileUser().GetThemeCatalog().FindByName(Vireo::unistring::FromUTF8(layout->GetThemeName()));
+    Vireo::TNThemeCatalog& themes = window.GetFileUser().GetThemeCatalog();
+    const Vireo::unistring name = Vireo::unistring::FromUTF8(window.GetLayout()->GetThemeName());
+    key = themes.FindByName(name);
+    if (key != Vireo::KUnknown)
+        return {};
+    if (Vireo::Error e = themes.AddBuiltInThemes())
+        return e;
+    key = themes.FindByName(name);
+    return key == Vireo::KUnknown ? Vireo::Error(Vireo::DBErr::kMemberMissing) : Vireo::Error();
 }
 
 }
@@ -163,9 +172,9 @@ void LayoutCommands::SaveTheme(TNDocWindow& window)
     Vireo::Error e = window.OpenLayout(true);
     if (!e && !ConfirmSaveTheme())
         e = Vireo::Error(kUserCancelled);
-    const Vireo::HBAbstractKey key = e ? Vireo::KUnknown : ThemeMemberKey(window);
-    if (!e && key == Vireo::KUnknown)
-        e = Vireo::Error(1);
+    Vireo::HBAbstractKey key;
+    if (!e)
+        e = ThemeMemberKey(window, key);
     if (!e) {
         Vireo::TNThemeMember theme(window.GetFileUser().GetThemeCatalog(), key);
         e = theme.Open();

@@ -5,9 +5,12 @@
 #include "LayoutModeFixture.h"
 
 #include "app/GenPrefsType.h"
+#include "framework/XMenu.h"
+#include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionPropMgr.h"
 
+#include "AppKit/NSMenu.h"
 #include "Lattice/IImage.h"
 #include "Plinth/QuadChar.h"
 #include "Trellis/LayoutPart.h"
@@ -336,6 +339,35 @@ TEST_F(NamedStylesTest, DuplicateThemeMakesACustomCopyOrNothing)
     LayoutCommands::DuplicateTheme(missing, none);
     EXPECT_EQ(none, Vireo::KUnknown);
     EXPECT_EQ(m_fu->GetThemeCatalog().GetDisplayNames().size(), themes);
+}
+
+}
+
+namespace {
+
+TEST_F(NamedStylesTest, TheContextMenuListsTheNamedStylesWithTheUsedOneMarked)
+{
+    Object(kLastName).GetStyle().styleName = "Bold";
+    Select({ kLastName });
+    XMenu* menu = LAY_BuildContextMenu(*m_w, kLastName);
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::pair<std::string, bool>> items; // title, marked
+    NSMenu* native = menu->GetNativeMenu();
+    for (int i = 0; i < menu->GetItemCount(); ++i) {
+        Vireo::unistring title;
+        menu->GetItemText(short(i), title);
+        NSMenu* styles = native->itemAtIndex(i)->submenu();
+        if (!styles || title.ToUTF8() != "Object Styles")
+            continue;
+        for (NSInteger j = 0; j < styles->numberOfItems(); ++j)
+            items.emplace_back(styles->itemAtIndex(j)->title(), styles->itemAtIndex(j)->state() != 0);
+    }
+    menu->Destroy();
+    const std::vector<std::pair<std::string, bool>> expected
+        = { { "Default Style", false }, { "Accent", false }, { "Bold", true } };
+    EXPECT_EQ(items, expected);
+    LAY_HandleCommand(*m_w, kFirstNamedStyle);
+    EXPECT_EQ(NameOf(kLastName), "Accent") << "the menu's first style";
 }
 
 }
