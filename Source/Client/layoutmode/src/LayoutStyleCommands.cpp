@@ -192,6 +192,16 @@ void Forget(Vireo::ObjectStyle& style)
     style.local = {};
 }
 
+// The background takes the copied fill and nothing else.
+void PasteIntoBackground(Vireo::ObjectStyle& background, const Vireo::ObjectStyle& copied)
+{
+    background.local = {};
+    copied.local.ForEach([&](T::Component c, T::State s, T::Property p, const T::Value& v) {
+        if (p == T::kBackgroundColor || p == T::kBackgroundGradient || p == T::kBackgroundImage)
+            background.local.Set(c, s, p, v);
+    });
+}
+
 }
 
 bool LayoutCommands::HasCopiedStyle() { return CopiedStyle().hasStyle; }
@@ -238,17 +248,24 @@ bool LayoutCommands::IsStyleCommandEnabled(TNDocWindow& window, unsigned int id)
         return !layout->IsClassicTheme() && layout->HasLocalStyles();
     if (id == kRevertTheme)
         return layout->HasLocalStyles();
-    if (window.GetSelectedPartIndex() >= 0)
+    // A part's style, or with nothing selected the background's, is copied
+    // and pasted into too.
+    const bool part = window.GetSelectedPartIndex() >= 0;
+    if (id == kCopyStyle && part)
+        return true;
+    if (id == kPasteStyle && part)
+        return HasCopiedStyle();
+    if (part)
         return false;
     const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     const size_t selected = store.GetSelectedCount();
     if (id == kCopyStyle)
-        return selected == 1;
+        return selected <= 1;
     if (id == kRevertLocalStyles)
         return AnyStyleToReset(store, SelectedObjects(store), false);
     if (id == kDefaultStyle)
         return AnyStyleToReset(store, DefaultStyleTargets(store), true);
-    return id == kPasteStyle && selected > 0 && HasCopiedStyle();
+    return id == kPasteStyle && HasCopiedStyle();
 }
 
 Vireo::Error LayoutCommands::CopyObjectStyle(TNDocWindow& window, SelectionViewManager*)
@@ -258,8 +275,16 @@ Vireo::Error LayoutCommands::CopyObjectStyle(TNDocWindow& window, SelectionViewM
         return Vireo::Error(1);
     CopiedStyle().Clear();
     SubObjectCopiedStyle().Clear();
+    if (const Vireo::LayoutPart* part = SelectedPart(window)) {
+        CopiedStyle().Copy(part->GetStyle());
+        return {};
+    }
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     std::vector<LO*> found = StyleTargets(store);
+    if (found.empty()) {
+        CopiedStyle().Copy(layout->GetBackgroundStyle());
+        return {};
+    }
     // A bar selected with its segments stands for them.
     bool barsAndSegments = !found.empty();
     LO* bar = nullptr;
@@ -308,8 +333,19 @@ Vireo::Error LayoutCommands::PasteObjectStyle(TNDocWindow& window, SelectionView
         return Vireo::Error(1);
     if (!HasCopiedStyle())
         return {};
+    if (Vireo::LayoutPart* part = SelectedPart(window)) {
+        part->GetStyle() = CopiedStyle().style;
+        FinishCommand(window);
+        return {};
+    }
+    const std::vector<LO*> targets = StyleTargets(layout->GetObjectStore());
+    if (targets.empty()) {
+        PasteIntoBackground(layout->BackgroundStyle(), CopiedStyle().style);
+        FinishCommand(window);
+        return {};
+    }
     bool skipped = false;
-    for (LO* object : StyleTargets(layout->GetObjectStore())) {
+    for (LO* object : targets) {
         if (IsSegment(*object))
             continue;
         if (object->HasFlag(LO::kLocked)) {

@@ -371,3 +371,39 @@ TEST_F(NamedStylesTest, TheContextMenuListsTheNamedStylesWithTheUsedOneMarked)
 }
 
 }
+
+namespace {
+
+constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408;
+
+TEST_F(NamedStylesTest, CopyAndPasteReachTheSelectedPartAndTheBackground)
+{
+    S fieldStyle = Fill(77);
+    fieldStyle.Set(S::kText, S::kNormal, S::kFontSize, S::Length { 30, S::Length::kPoints });
+    Object(kLastName).GetStyle() = { "Bold", fieldStyle };
+    Select({ kLastName });
+    LAY_HandleCommand(*m_w, kCopyStyle);
+
+    // Nothing selected: the background takes the fill, not the font.
+    Select({});
+    ASSERT_TRUE(Enabled(kPasteStyle));
+    OneUndoStep([&] { LAY_HandleCommand(*m_w, kPasteStyle); }, [&] {
+        EXPECT_EQ(Layout().GetBackgroundStyle().local, Fill(77));
+    });
+
+    m_w->SetSelectedPartIndex(0);
+    ASSERT_TRUE(Enabled(kPasteStyle));
+    LAY_HandleCommand(*m_w, kPasteStyle);
+    EXPECT_EQ(Layout().GetPartList().GetPart(0).GetStyle(), Object(kLastName).GetStyle());
+
+    // A part's style is copied into objects.
+    Layout().GetPartList().GetPart(0).GetStyle() = { "", Fill(51) };
+    ASSERT_TRUE(Enabled(kCopyStyle));
+    LAY_HandleCommand(*m_w, kCopyStyle);
+    m_w->SetSelectedPartIndex(-1);
+    Select({ kFirstName });
+    LAY_HandleCommand(*m_w, kPasteStyle);
+    EXPECT_EQ(Object(kFirstName).GetStyle(), (Vireo::ObjectStyle { "", Fill(51) }));
+}
+
+}

@@ -64,10 +64,12 @@ public:
     static bool ResizeSelection(TNDocWindow& window, unsigned int id);
     // False when nothing moved.
     static bool AlignDistribute(TNDocWindow& window, unsigned int id);
-    // Copy style: the style of the one selected object (a button bar's
-    // with its first segment's); nothing for several. Paste style gives
-    // it to every selected object but locked ones (3312 afterwards), and
-    // text objects take the size of their text in it.
+    // Copy style: the style of the selected part, of the one selected
+    // object (a button bar's with its first segment's) or, with nothing
+    // selected, of the background; nothing for several. Paste style gives
+    // it to the selected part, or every selected object but locked ones
+    // (3312 afterwards), text objects taking the size of their text in it;
+    // with nothing selected the background takes its fill alone.
     static Vireo::Error CopyObjectStyle(TNDocWindow& window, SelectionViewManager* manager);
     static Vireo::Error PasteObjectStyle(TNDocWindow& window, SelectionViewManager* manager);
     static Vireo::Error PasteObjectStyle(TNDocWindow& window) { return PasteObjectStyle(window, nullptr); }
