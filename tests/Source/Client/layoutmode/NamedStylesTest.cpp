@@ -5,12 +5,15 @@
 #include "LayoutModeFixture.h"
 
 #include "app/GenPrefsType.h"
+#include "docwindow/DocViewController.h"
 #include "framework/XMenu.h"
 #include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionPropMgr.h"
 
 #include "AppKit/NSMenu.h"
+#include "DesignSurface/LayoutBackgroundView.h"
+#include "DesignSurface/LayoutView.h"
 #include "Lattice/IImage.h"
 #include "Plinth/QuadChar.h"
 #include "Trellis/LayoutPart.h"
@@ -390,6 +393,10 @@ TEST_F(NamedStylesTest, CopyAndPasteReachTheSelectedPartAndTheBackground)
     OneUndoStep([&] { LAY_HandleCommand(*m_w, kPasteStyle); }, [&] {
         EXPECT_EQ(Layout().GetBackgroundStyle().local, Fill(77));
     });
+    m_w->UpdateWindow();
+    const LayoutView* view = m_w->GetDocViewController()->GetLayoutView();
+    ASSERT_TRUE(view && view->GetBackgroundView());
+    EXPECT_EQ(view->GetBackgroundView()->BackgroundStyle(), Layout().GetBackgroundStyle()) << "the view draws it";
 
     m_w->SetSelectedPartIndex(0);
     ASSERT_TRUE(Enabled(kPasteStyle));
