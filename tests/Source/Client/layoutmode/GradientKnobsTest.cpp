@@ -12,6 +12,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -31,11 +32,26 @@ struct Delegate : IGradientAngleKnobViewDelegate {
     }
 };
 
-uint32_t PixelAt(cairo_surface_t* surface, int x, int y)
+struct SurfaceDeleter { void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); } };
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+Surface Drawn(IView& view)
 {
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface) + 4 * x);
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 40));
+    cairo_t* cr = cairo_create(surface.get());
+    {
+        IGraphics g(cr, 100, 40);
+        view.DrawTree(g, { 0, 0, 100, 40 });
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+uint32_t PixelAt(const Surface& surface, int x, int y)
+{
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface.get()) + 4 * x);
 }
 
 class GradientKnobsTest : public ::testing::Test {
@@ -75,31 +91,16 @@ TEST_F(GradientKnobsTest, HandlesShowOnlyWithAGradientAndLeaveWithZeroFrames)
 TEST_F(GradientKnobsTest, DrawsBothHandlesJoinedByAGreyLine)
 {
     m_layer->UpdateGradientKnobs(true);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 40);
-    cairo_t* cr = cairo_create(surface);
-    {
-        IGraphics g(cr, 100, 40);
-        m_layer->DrawTree(g, { 0, 0, 100, 40 });
-    }
+    const Surface surface = Drawn(*m_layer);
     EXPECT_EQ(PixelAt(surface, 14, 14), 0xFF3399FFu) << "start handle filled";
     EXPECT_EQ(PixelAt(surface, 64, 14), 0xFF3399FFu) << "end handle filled";
     EXPECT_EQ(PixelAt(surface, 40, 14), 0xFF999999u) << "the line between the centres";
     EXPECT_EQ(PixelAt(surface, 40, 30), 0u);
     EXPECT_EQ(PixelAt(surface, 60, 10) >> 24, 0xFFu) << "the square end's corner is drawn";
     EXPECT_LT(PixelAt(surface, 10, 10) >> 24, 0x80u) << "the round start's corner is not";
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
 
     m_layer->UpdateGradientKnobs(false);
-    cairo_surface_t* hidden = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 40);
-    cairo_t* cr2 = cairo_create(hidden);
-    {
-        IGraphics g(cr2, 100, 40);
-        m_layer->DrawTree(g, { 0, 0, 100, 40 });
-    }
-    EXPECT_EQ(PixelAt(hidden, 40, 14), 0u) << "no line without handles";
-    cairo_destroy(cr2);
-    cairo_surface_destroy(hidden);
+    EXPECT_EQ(PixelAt(Drawn(*m_layer), 40, 14), 0u) << "no line without handles";
 }
 
 TEST_F(GradientKnobsTest, DraggingReportsEachMovementOnce)
