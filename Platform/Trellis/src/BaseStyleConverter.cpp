@@ -13,10 +13,9 @@ const TNStyle::Value* BaseStyleConverter::Resolve(TNStyle::Property p) const
 {
     if (const auto* v = Lookup(m_style.local, p))
         return v;
-    if (!m_style.styleName.empty())
-        if (const TNStyle* named = m_theme.GetNamedStyle(m_style.styleName))
-            if (const auto* v = Lookup(*named, p))
-                return v;
+    if (const TNStyle* named = m_theme.GetNamedStyle(m_style.styleName, m_kind))
+        if (const auto* v = Lookup(*named, p))
+            return v;
     if (const auto* v = Lookup(m_theme.GetKindStyle(m_kind), p))
         return v;
     const TNStyle& def = m_theme.GetKindStyle(0);

@@ -1,5 +1,7 @@
 #include "Trellis/TNLayout.h"
 
+#include "Trellis/TNThemeCatalog.h"
+
 namespace Vireo {
 
 Error TNLayout::OnThemeChange(const std::string& name)
@@ -7,11 +9,101 @@ Error TNLayout::OnThemeChange(const std::string& name)
     auto theme = TNTheme::FindBuiltIn(name);
     if (!theme)
         return Error(1);
-    m_theme = theme;
+    m_baseTheme = theme;
     m_themeName = name;
+    m_themeStyles.Clear();
+    m_localStyles.Clear();
+    RebuildTheme();
+    MarkAllStylesChanged();
+    return {};
+}
+
+void TNLayout::SetThemeStyles(ThemeDef styles)
+{
+    m_themeStyles = std::move(styles);
+    RebuildTheme();
+    MarkAllStylesChanged();
+}
+
+void TNLayout::SetLocalStyles(ThemeDef styles)
+{
+    m_localStyles = std::move(styles);
+    RebuildTheme();
+    MarkAllStylesChanged();
+}
+
+void TNLayout::RebuildTheme()
+{
+    if (m_themeStyles.IsEmpty() && m_localStyles.IsEmpty()) {
+        m_theme = m_baseTheme;
+        return;
+    }
+    ThemeDef styles = m_baseTheme->GetStyles();
+    styles.Apply(m_themeStyles);
+    styles.Apply(m_localStyles);
+    auto theme = RefCountedObjPtr<TNTheme>(new TNTheme(*m_baseTheme));
+    theme->SetStyles(std::move(styles));
+    m_theme = theme;
+}
+
+void TNLayout::MarkAllStylesChanged()
+{
     for (size_t i = 0; i < m_objects.Count(); ++i)
         m_objects.MarkChanged(m_objects.GetObjectAt(i).GetKey(), LayoutObjectStore::kChangedStyle);
+}
+
+Error TNLayout::RedefineStyle(const ObjectStyle& style, uint8_t type)
+{
+    if (style.local.IsEmpty())
+        return Error(1);
+    TNStyle merged;
+    if (const TNStyle* named = m_theme->GetStyles().GetCustomStyle(style.styleName, type))
+        merged = *named;
+    merged.Merge(style.local);
+    ThemeDef local = m_localStyles;
+    local.SetCustomStyle(style.styleName, type, std::move(merged));
+    SetLocalStyles(std::move(local));
     return {};
+}
+
+Error TNLayout::CreateStyle(const std::string& name, uint8_t type, const ObjectStyle& from)
+{
+    if (name.empty())
+        return Error(1);
+    if (m_theme->GetStyles().HasCustomStyle(name, type))
+        return Error(13);
+    TNStyle style;
+    if (const TNStyle* named = m_theme->GetNamedStyle(from.styleName, type))
+        style = *named;
+    style.Merge(from.local);
+    ThemeDef local = m_localStyles;
+    local.SetCustomStyle(name, type, std::move(style));
+    SetLocalStyles(std::move(local));
+    return {};
+}
+
+Error TNLayout::SaveTheme(TNThemeMember& theme) const
+{
+    ThemeDef stored;
+    theme.GetStyles(stored);
+    stored.Apply(m_localStyles);
+    return theme.SetStyles(stored);
+}
+
+void TNLayout::ThemeSaved()
+{
+    ThemeDef saved = m_themeStyles;
+    saved.Apply(m_localStyles);
+    m_themeStyles = std::move(saved);
+    m_localStyles.Clear();
+    RebuildTheme();
+}
+
+void TNLayout::RevertThemeChanges()
+{
+    m_localStyles.Clear();
+    RebuildTheme();
+    MarkAllStylesChanged();
 }
 
 uint8_t TNLayout::GetAllowedViews() const
@@ -50,7 +142,8 @@ bool TNLayout::SameAs(const TNLayout& o, uint32_t ignored) const
         && m_columns == o.m_columns && m_columnWidth == o.m_columnWidth && m_fixedMargins == o.m_fixedMargins
         && m_rowHeight == o.m_rowHeight && m_gridStyle == o.m_gridStyle && m_menuSetKey == o.m_menuSetKey
         && m_memberFlags == o.m_memberFlags && m_parts == o.m_parts
-        && m_themeName == o.m_themeName && m_guides == o.m_guides && m_objects.SameAs(o.m_objects);
+        && m_themeName == o.m_themeName && m_localStyles == o.m_localStyles
+        && m_backgroundStyle == o.m_backgroundStyle && m_boxStyle == o.m_boxStyle && m_guides == o.m_guides && m_objects.SameAs(o.m_objects);
 }
 
 }

@@ -25,6 +25,18 @@ void Attr(xmlTextWriter* w, const char* name, const std::string& value)
     xmlTextWriterWriteAttribute(w, X(name), X(value.c_str()));
 }
 
+void WriteValues(xmlTextWriter* w, const TNStyle& style)
+{
+    style.ForEach([&](TNStyle::Component c, TNStyle::State s, TNStyle::Property p, const TNStyle::Value& v) {
+        xmlTextWriterStartElement(w, X("value"));
+        Attr(w, "component", TNStyle::ComponentName(c));
+        Attr(w, "state", TNStyle::StateName(s));
+        Attr(w, "property", TNStyle::PropertyName(p));
+        xmlTextWriterWriteString(w, X(TNStyle::ValueToText(v).c_str()));
+        xmlTextWriterEndElement(w);
+    });
+}
+
 void WriteStyle(xmlTextWriter* w, const char* role, const ObjectStyle& style)
 {
     if (style.styleName.empty() && style.local.IsEmpty())
@@ -33,15 +45,28 @@ void WriteStyle(xmlTextWriter* w, const char* role, const ObjectStyle& style)
     Attr(w, "role", role);
     if (!style.styleName.empty())
         Attr(w, "name", style.styleName);
-    style.local.ForEach([&](TNStyle::Component c, TNStyle::State s, TNStyle::Property p, const TNStyle::Value& v) {
-        xmlTextWriterStartElement(w, X("value"));
-        Attr(w, "component", TNStyle::ComponentName(c));
-        Attr(w, "state", TNStyle::StateName(s));
-        Attr(w, "property", TNStyle::PropertyName(p));
-        xmlTextWriterWriteString(w, X(TNStyle::ValueToText(v).c_str()));
-        xmlTextWriterEndElement(w);
-    });
+    WriteValues(w, style.local);
     xmlTextWriterEndElement(w);
+}
+
+// <namedstyle type=".." name=".."> with its values, <deletedstyle type=".."
+// name=".."/>: the layout's unsaved style changes.
+void WriteLocalStyles(xmlTextWriter* w, const ThemeDef& styles)
+{
+    for (const auto& [type, byName] : styles.GetCustomStylesByType())
+        for (const auto& [name, style] : byName) {
+            xmlTextWriterStartElement(w, X("namedstyle"));
+            Attr(w, "type", std::to_string(type));
+            Attr(w, "name", name);
+            WriteValues(w, style);
+            xmlTextWriterEndElement(w);
+        }
+    for (const auto& [type, name] : styles.GetDeleted()) {
+        xmlTextWriterStartElement(w, X("deletedstyle"));
+        Attr(w, "type", std::to_string(type));
+        Attr(w, "name", name);
+        xmlTextWriterEndElement(w);
+    }
 }
 
 std::string I(long long v) { return std::to_string(v); }
@@ -70,6 +95,7 @@ struct ReadState {
     std::vector<std::unique_ptr<LayoutObject>> objects;
     std::string message;
     int16_t error = 0;
+    size_t damagedStyles = 0;
 
     bool Fail(int16_t code, std::string msg)
     {
@@ -209,12 +235,23 @@ private:
         if (name == "style" && (parent == "part" || parent == "object"))
             return StartStyle(attrs);
         if (name == "style" && parent == "layout") {
-            if (attrs.count("role") == 0 || attrs["role"] != "tableView")
+            const std::string role = attrs.count("role") ? attrs["role"] : "";
+            m_style = role == "tableView" ? &m_tableViewStyle
+                : role == "background"    ? &m_st.layout.BackgroundStyle()
+                : role == "box"           ? &m_st.layout.BoxStyle()
+                                          : nullptr;
+            if (!m_style)
                 return m_st.Fail(TNLayoutXML::kErrBadContent, "bad style role");
-            m_tableViewStyle = ObjectStyle();
-            m_style = &m_tableViewStyle;
+            *m_style = ObjectStyle();
             if (attrs.count("name"))
                 m_style->styleName = attrs["name"];
+            return true;
+        }
+        if ((name == "namedstyle" || name == "deletedstyle") && parent == "layout")
+            return StartLocalStyle(name == "deletedstyle", attrs);
+        if (name == "value" && parent == "namedstyle") {
+            m_valueAttrs = std::move(attrs);
+            m_text.clear();
             return true;
         }
         if (name == "value" && parent == "style") {
@@ -231,8 +268,15 @@ private:
             return m_st.Fail(TNLayoutXML::kErrMalformed, "unbalanced element");
         std::string name = m_stack.back();
         m_stack.pop_back();
+        if (name == "value" && !m_stack.empty() && m_stack.back() == "namedstyle")
+            return EndLocalValue();
         if (name == "value")
             return EndValue();
+        if (name == "namedstyle") {
+            if (m_localOk)
+                m_localStyles.SetCustomStyle(m_localName, m_localType, m_localStyle);
+            return true;
+        }
         if (name == "part") {
             Error e = m_st.layout.GetPartList().AddPart(std::move(m_part));
             return e ? m_st.Fail(TNLayoutXML::kErrBadContent, "part of a type given twice") : true;
@@ -402,6 +446,41 @@ private:
         return true;
     }
 
+    // A damaged local style is left out and counted; the rest loads.
+    bool StartLocalStyle(bool deleted, AttrMap& a)
+    {
+        long long type = 0;
+        const bool ok = TakeInt(a, "type", 0, 255, type) && a.count("name");
+        m_localOk = ok && !deleted;
+        if (!ok) {
+            ++m_st.damagedStyles;
+            return true;
+        }
+        m_localType = uint8_t(type);
+        m_localName = a["name"];
+        m_localStyle = {};
+        if (deleted)
+            m_localStyles.DeleteStyle(m_localName, m_localType);
+        return true;
+    }
+
+    bool EndLocalValue()
+    {
+        if (!m_localOk)
+            return true;
+        auto c = TNStyle::ComponentFromName(m_valueAttrs["component"]);
+        auto s = TNStyle::StateFromName(m_valueAttrs["state"]);
+        auto p = TNStyle::PropertyFromName(m_valueAttrs["property"]);
+        auto v = TNStyle::ValueFromText(m_text);
+        if (!c || !s || !p || !v) {
+            ++m_st.damagedStyles;
+            m_localOk = false;
+            return true;
+        }
+        m_localStyle.Set(*c, *s, *p, std::move(*v));
+        return true;
+    }
+
     bool EndValue()
     {
         if (!m_style)
@@ -419,6 +498,7 @@ private:
 public:
     std::vector<std::pair<LayoutObject::Key, LayoutObject::Key>> m_pendingKeys;
     LayoutObject::Key m_nextKey = 1;
+    ThemeDef m_localStyles;
 
 private:
     xmlTextReader* m_r;
@@ -429,6 +509,10 @@ private:
     std::string m_styleOwner;
     ObjectStyle m_tableViewStyle;
     ObjectStyle* m_style = nullptr;
+    bool m_localOk = false;
+    uint8_t m_localType = 0;
+    std::string m_localName;
+    TNStyle m_localStyle;
     AttrMap m_valueAttrs;
     std::string m_text;
     LayoutObject::Key m_objectKey = 0;
@@ -471,6 +555,9 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
     Attr(w.get(), "theme", layout.GetThemeName());
     Attr(w.get(), "nextObjectKey", I(layout.GetObjectStore().GetNextKey()));
     WriteStyle(w.get(), "tableView", layout.GetTableViewGridStyle());
+    WriteStyle(w.get(), "background", layout.GetBackgroundStyle());
+    WriteStyle(w.get(), "box", layout.GetBoxStyle());
+    WriteLocalStyles(w.get(), layout.GetLocalStyles());
     WriteTriggers(w.get(), layout.GetScriptTriggers());
     const auto& parts = layout.GetPartList();
     for (size_t i = 0; i < parts.Count(); ++i) {
@@ -562,8 +649,11 @@ Error TNLayoutXML::Read(std::string_view xml, TNLayout& out, std::string* messag
     if (st.layout.GetObjectStore().AdoptAll(std::move(placed)))
         return fail(kErrBadContent, "object keys or containers do not match");
     st.layout.GetObjectStore().SetNextKey(reader.m_nextKey);
+    st.layout.SetLocalStyles(std::move(reader.m_localStyles));
     st.layout.GetObjectStore().ClearChangeFlags();
     out = std::move(st.layout);
+    if (message)
+        *message = st.damagedStyles ? std::to_string(st.damagedStyles) + " damaged style definitions left out" : "";
     return {};
 }
 

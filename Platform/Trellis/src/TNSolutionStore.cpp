@@ -4,6 +4,8 @@
 #include "Stratum/HBFile.h"
 #include "TNSolutionCodec.h"
 #include "Trellis/TNLayoutXML.h"
+#include "Trellis/TNThemeCatalog.h"
+#include "Trellis/ThemeDef.h"
 
 #include <algorithm>
 #include <iterator>
@@ -523,6 +525,30 @@ Error SaveSolution(DBFile& file, HBFile& f, const TNLayoutCatalog& layouts, cons
 
 }
 
+namespace {
+
+// Each layout takes the named styles its theme member of the file holds.
+void LoadThemeStyles(DBFile& file, TNLayoutCatalog& layouts)
+{
+    TNThemeCatalog themes(file);
+    for (uint32_t key : layouts.GetOrder().MemberKeys()) {
+        RefCountedObjPtr<TNLayout> layout = layouts.GetLayout(key);
+        if (!layout)
+            continue;
+        const HBAbstractKey member = themes.FindByName(unistring::FromUTF8(layout->GetThemeName()));
+        if (member == KUnknown)
+            continue;
+        ThemeDef styles;
+        TNThemeMember(themes, member).GetStyles(styles);
+        if (styles.IsEmpty())
+            continue;
+        layout->SetThemeStyles(std::move(styles));
+        layout->GetObjectStore().ClearChangeFlags();
+    }
+}
+
+}
+
 Error TNSolutionStore::Load(DBFileUser& user, TNLayoutCatalog& outLayouts, TNScriptCatalog& outScripts,
     TNCustomMenuCatalog& outMenus, TNCustomMenuSetCatalog& outSets)
 {
@@ -532,6 +558,7 @@ Error TNSolutionStore::Load(DBFileUser& user, TNLayoutCatalog& outLayouts, TNScr
     TNCustomMenuSetCatalog sets;
     if (!LoadSolution(user.GetHBFile(), layouts, scripts, menus, sets, nullptr))
         return Error(kDamaged);
+    LoadThemeStyles(user.GetFile(), layouts);
     outLayouts = std::move(layouts);
     outScripts = std::move(scripts);
     outMenus = std::move(menus);

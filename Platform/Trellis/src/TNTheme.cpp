@@ -180,6 +180,13 @@ const TNStyle* TNTheme::GetNamedStyle(const std::string& name) const
     return it == m_named.end() ? nullptr : &it->second;
 }
 
+const TNStyle* TNTheme::GetNamedStyle(const std::string& name, uint8_t type) const
+{
+    if (const TNStyle* style = m_styles.GetCustomStyle(name, type))
+        return style;
+    return name.empty() ? nullptr : GetNamedStyle(name);
+}
+
 std::string TNTheme::GetMetadataValue(int category, const std::string& name) const
 {
     auto it = m_metadata.find({ category, name });

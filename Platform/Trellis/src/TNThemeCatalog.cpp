@@ -1,6 +1,7 @@
 #include "Trellis/TNThemeCatalog.h"
 
 #include "Trellis/TNTheme.h"
+#include "Trellis/ThemeDef.h"
 
 namespace Vireo {
 
@@ -9,6 +10,9 @@ namespace {
 const HBAbstractKey kThemes = HBAbstractKey::Byte(30);
 const HBAbstractKey kBaseName = HBAbstractKey::Byte(1);
 const HBAbstractKey kCustom = HBAbstractKey::Byte(2);
+const HBAbstractKey kStyles = HBAbstractKey::Byte(3);
+// Four bytes of type, then the picture.
+const HBAbstractKey kPreview = HBAbstractKey::Byte(4);
 
 }
 
@@ -70,6 +74,50 @@ DBError TNThemeMember::Rename(const unistring& name, bool custom)
     if (!custom && !IsCustom())
         return {};
     return SetName(name);
+}
+
+size_t TNThemeMember::GetStyles(ThemeDef& out) const
+{
+    std::vector<uint8_t> data;
+    out.Clear();
+    if (GetData(kStyles, data))
+        return 0;
+    return ThemeDef::Decode(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), out);
+}
+
+DBError TNThemeMember::SetStyles(const ThemeDef& styles)
+{
+    const std::string text = styles.Encode();
+    return SetData(kStyles, { text.begin(), text.end() });
+}
+
+DBError TNThemeMember::SetPreviewPicture(const std::vector<uint8_t>& bytes, uint32_t type)
+{
+    std::vector<uint8_t> data { uint8_t(type >> 24), uint8_t(type >> 16), uint8_t(type >> 8), uint8_t(type) };
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    return SetData(kPreview, std::move(data));
+}
+
+bool TNThemeMember::GetPreviewPicture(std::vector<uint8_t>& bytes, uint32_t& type) const
+{
+    std::vector<uint8_t> data;
+    if (GetData(kPreview, data) || data.size() < 4)
+        return false;
+    type = uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3];
+    bytes.assign(data.begin() + 4, data.end());
+    return true;
+}
+
+DBError TNThemeMember::CopyFrom(const TNThemeMember& source)
+{
+    for (const HBAbstractKey& key : { kBaseName, kStyles, kPreview }) {
+        std::vector<uint8_t> data;
+        if (source.GetData(key, data))
+            continue;
+        if (DBError e = SetData(key, std::move(data)))
+            return e;
+    }
+    return {};
 }
 
 }

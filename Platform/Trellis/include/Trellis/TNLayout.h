@@ -9,10 +9,13 @@
 #include "Trellis/ScriptTriggerList.h"
 #include "Trellis/ObjectStyle.h"
 #include "Trellis/TNTheme.h"
+#include "Trellis/ThemeDef.h"
 
 #include <cstdint>
 
 namespace Vireo {
+
+class TNThemeMember;
 
 // A designed layout: its parts, its objects and its theme.
 class TNLayout : public RefCountedObj {
@@ -21,7 +24,7 @@ public:
     enum Access : uint8_t { kNoAccess = 1, kViewOnly = 2, kFullAccess = 3 };
     enum ViewStyles : uint8_t { kFormView = 0x1, kListView = 0x2, kTableView = 0x4 };
 
-    TNLayout() : m_theme(TNTheme::Modern()), m_themeName(TNTheme::kModernName) {}
+    TNLayout() : m_baseTheme(TNTheme::Modern()), m_theme(m_baseTheme), m_themeName(TNTheme::kModernName) {}
 
     Key GetKey() const { return m_key; }
     void SetKey(Key k) { m_key = k; }
@@ -113,12 +116,43 @@ public:
     LayoutObjectStore& GetObjectStore() { return m_objects; }
     int GetBodyHeight() const { return m_parts.GetBodyHeight(); }
 
+    // The theme as the layout sees it: the built-in theme with the styles
+    // stored in the file's theme and the layout's own style changes.
     const TNTheme& GetTheme() const { return *m_theme; }
     const std::string& GetThemeName() const { return m_themeName; }
     bool IsClassicTheme() const { return m_theme->IsClassic(); }
     // Switches to a built-in theme by name; error 1 for an unknown one, and
     // the layout keeps its theme. Every object's style is marked changed.
+    // The stored styles of the old theme and the layout's changes go.
     Error OnThemeChange(const std::string& name);
+    // The named styles the file's theme member holds.
+    const ThemeDef& GetThemeStyles() const { return m_themeStyles; }
+    void SetThemeStyles(ThemeDef styles);
+
+    // Style changes not yet saved into the theme.
+    const ThemeDef& GetLocalStyles() const { return m_localStyles; }
+    void SetLocalStyles(ThemeDef styles);
+    bool HasLocalStyles() const { return !m_localStyles.IsEmpty(); }
+    // The style's own values become part of its named style (for no name,
+    // of its type's style); error 1 when it has none.
+    Error RedefineStyle(const ObjectStyle& style, uint8_t type);
+    // A new named style of a type from the style's resolved values; error
+    // 13 when the name is in use for the type, 1 for an empty name.
+    Error CreateStyle(const std::string& name, uint8_t type, const ObjectStyle& from);
+    // Writes the theme's styles with the layout's changes into the open
+    // member; the layout keeps its changes until ThemeSaved.
+    Error SaveTheme(TNThemeMember& theme) const;
+    // After the member was committed: the changes are the theme's now.
+    void ThemeSaved();
+    // Drops the changes; every object's style is marked changed.
+    void RevertThemeChanges();
+
+    // The layout's background and the box around it.
+    const ObjectStyle& GetBackgroundStyle() const { return m_backgroundStyle; }
+    ObjectStyle& BackgroundStyle() { return m_backgroundStyle; }
+    void SetBackgroundStyle(const ObjectStyle& style) { m_backgroundStyle = style; }
+    const ObjectStyle& GetBoxStyle() const { return m_boxStyle; }
+    ObjectStyle& BoxStyle() { return m_boxStyle; }
 
     // Equal in everything stored (a flag word of 0 as the default it
     // stands for); flags in ignored do not count.
@@ -143,8 +177,16 @@ private:
     LayoutPartList m_parts;
     LayoutObjectStore m_objects;
     GuideList m_guides;
+    void RebuildTheme();
+    void MarkAllStylesChanged();
+
+    RefCountedObjPtr<TNTheme> m_baseTheme;
     RefCountedObjPtr<TNTheme> m_theme;
     std::string m_themeName;
+    ThemeDef m_themeStyles;
+    ThemeDef m_localStyles;
+    ObjectStyle m_backgroundStyle;
+    ObjectStyle m_boxStyle;
 };
 
 }

@@ -11,7 +11,7 @@ namespace Vireo {
 // The XML form of a layout, for fixtures, the clipboard and storage.
 // Reading takes outside data: no DTD, no entities, no network, and limits
 // on size, depth and element count. A failed read leaves the target as it
-// was.
+// was; a read that left out damaged style definitions says so in message.
 class TNLayoutXML {
 public:
     static constexpr size_t kMaxInputBytes = 16 * 1024 * 1024;

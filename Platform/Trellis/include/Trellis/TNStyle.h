@@ -37,6 +37,13 @@ public:
         // and a colour for the top and the right edge of each cell.
         kBorderTopStyle, kBorderRightStyle, kBorderTopColor, kBorderRightColor, kPropertyCount
     };
+    // Style types beyond the layout-object kinds, which are types of their
+    // own: parts, the alternate rows of a body, the layout background, and
+    // kShape for a mix of lines, rectangles and ovals.
+    enum ObjectType : uint8_t { kPart = 100, kBodyPartAlt = 101, kLayoutBackground = 102, kShape = 103, kUnknown = 255 };
+    static bool IsPartType(uint8_t type) { return type == kPart || type == kBodyPartAlt; }
+    static bool IsShapeBased(uint8_t type) { return type == kShape || (type >= 4 && type <= 7); }
+
     // The codes of the vertical text alignments.
     enum VerticalAlign : int { kAlignTop = 0, kAlignMiddle = 1, kAlignBottom = 2 };
 

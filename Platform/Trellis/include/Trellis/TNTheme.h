@@ -2,6 +2,7 @@
 
 #include "Plinth/RefCountedObj.h"
 #include "Trellis/TNStyle.h"
+#include "Trellis/ThemeDef.h"
 
 #include <map>
 #include <string>
@@ -24,6 +25,11 @@ public:
     // Named styles of the theme that objects may refer to.
     const TNStyle* GetNamedStyle(const std::string& name) const;
     void SetNamedStyle(const std::string& name, TNStyle s) { m_named[name] = std::move(s); }
+    // The named style for an object type: the theme's styles by type (the
+    // empty name is the type's own style), then the named styles above.
+    const TNStyle* GetNamedStyle(const std::string& name, uint8_t type) const;
+    const ThemeDef& GetStyles() const { return m_styles; }
+    void SetStyles(ThemeDef styles) { m_styles = std::move(styles); }
     // A named value of the theme's metadata in a category; empty when none.
     std::string GetMetadataValue(int category, const std::string& name) const;
     void SetMetadataValue(int category, const std::string& name, std::string value)
@@ -43,6 +49,7 @@ private:
     bool m_classic;
     std::map<uint8_t, TNStyle> m_kinds;
     std::map<std::string, TNStyle> m_named;
+    ThemeDef m_styles;
     std::map<std::pair<int, std::string>, std::string> m_metadata;
 };
 

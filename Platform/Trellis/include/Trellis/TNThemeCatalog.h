@@ -3,12 +3,14 @@
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBCatalogMember.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Vireo {
 
 class TNLayoutCatalog;
+class ThemeDef;
 
 // The catalogue name of the built-in classic theme, which a file always keeps.
 inline constexpr const char16_t* kTNLAYOUT_CLASSIC_THEME_ID = u"Classic";
@@ -35,6 +37,15 @@ public:
     std::string GetBaseName() const;
     DBError SetBaseName(const std::string& name);
     unistring GetDisplayName() const { return GetName(); }
+    // The theme's named styles; the answer is the number of damaged
+    // entries left out.
+    size_t GetStyles(ThemeDef& out) const;
+    DBError SetStyles(const ThemeDef& styles);
+    // The picture shown for the theme, with its four-character type.
+    DBError SetPreviewPicture(const std::vector<uint8_t>& bytes, uint32_t type);
+    bool GetPreviewPicture(std::vector<uint8_t>& bytes, uint32_t& type) const;
+    // Takes the other theme's base, styles and picture.
+    DBError CopyFrom(const TNThemeMember& source);
     // A custom theme takes the name; a built-in one keeps its id.
     DBError Rename(const unistring& name, bool custom);
 };

@@ -29,7 +29,7 @@ StyleValues LayoutBackgroundBlockHostView::GetValues(Component component, State 
     const auto* layout = window ? window->GetLayout().get() : nullptr;
     if (!layout)
         return {};
-    return StyleValues::FromStyle(m_style, layout->GetTheme(), 0, component, state);
+    return StyleValues::FromStyle(m_style, layout->GetTheme(), T::kLayoutBackground, component, state);
 }
 
 RenderStyle* LayoutBackgroundBlockHostView::GetWritableStyle(const Vireo::CoordRect& rect, Component component, State state)

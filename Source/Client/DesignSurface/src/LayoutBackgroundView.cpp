@@ -5,6 +5,7 @@
 #include "DesignSurface/StyleConverter.h"
 #include "Lattice/IGraphics.h"
 #include "Trellis/DataEntryView.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
 using T = Vireo::TNStyle;
@@ -20,6 +21,7 @@ LayoutBackgroundView::LayoutBackgroundView(Vireo::TNWindowModel& window, LayoutV
     : m_window(window), m_backgroundHost(std::make_unique<LayoutBackgroundBlockHostView>(layoutView, m_backgroundStyle)),
       m_boxHost(std::make_unique<LayoutBackgroundBlockHostView>(layoutView, m_boxStyle))
 {
+    TakeLayoutStyles();
     const Vireo::CoordRect bounds = layoutView.GetBounds();
     IView* parent = this;
     int index = 0;
@@ -71,8 +73,17 @@ bool LayoutBackgroundView::IsNonUniformBackground() const
     return fill == 2 || fill == 3;
 }
 
+void LayoutBackgroundView::TakeLayoutStyles()
+{
+    if (const auto& layout = m_window.GetLayout()) {
+        m_backgroundStyle = layout->GetBackgroundStyle();
+        m_boxStyle = layout->GetBoxStyle();
+    }
+}
+
 void LayoutBackgroundView::ObjectStyleChanged()
 {
+    TakeLayoutStyles();
     m_background->SetVisible(!ShowsTable());
     m_backgroundHost->ClearStyleCache();
     m_boxHost->ClearStyleCache();

@@ -68,9 +68,11 @@ RenderStyle* LayoutPartBlockViewController::GetWritableStyle(const Vireo::CoordR
     context.imageData = DSThemeImageData;
     if (const LayoutView* lv = m_partsView.GetLayoutView())
         context.layoutViewFlags = lv->GetPrintFlags();
-    auto source = [style, &theme](Component c, State s) { return StyleValues::FromStyle(*style, theme, 0, c, s); };
-    context.innerBorderComponent = source(Vireo::TNStyle::kInnerBorder, state);
     const bool alt = style == &part->GetAlternateStyle();
+    // Named part styles are kept by the part's style type.
+    const uint8_t type = alt ? Vireo::TNStyle::kBodyPartAlt : Vireo::TNStyle::kPart;
+    auto source = [style, &theme, type](Component c, State s) { return StyleValues::FromStyle(*style, theme, type, c, s); };
+    context.innerBorderComponent = source(Vireo::TNStyle::kInnerBorder, state);
     auto shared = m_partsView.GetRenderProxyManager().GetRenderStyleManager().GetPartStyleFor(m_partIndex, alt, source,
         component, state, &rect, context);
     return shared.get();

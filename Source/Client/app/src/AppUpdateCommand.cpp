@@ -83,12 +83,12 @@ const Range kTracedOnly[] = {
     { 51172, 51172 }, { 51188, 51188 }, { 51192, 51203 }, { 51209, 51210 },
     { 51229, 51234 }, { 51251, 51251 },
     { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51345 }, { 51347, 51348 },
-    { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51406 }, { 51410, 51419 }, { 51421, 51421 },
+    { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51405, 51406 }, { 51410, 51413 }, { 51416, 51417 }, { 51421, 51421 },
     { 51430, 51437 }, { 51439, 51439 }, { 51441, 51441 }, { 53152, 54151 }, { 54284, 54284 }, { 57600, 57600 }, { 57649, 57649 }, { 57664, 57664 },
     { 57670, 57670 },
 };
 const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-    28, 36, 52, 53, 54, 55, 56, 57, 58, 59 };
+    36, 52, 53, 54, 55, 56, 57, 58, 59 };
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
 
@@ -493,7 +493,8 @@ void UpdateLayoutSelection(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     uint32_t group = XIndexedCmd_Group(ui->m_nID);
-    if (group >= 0x20 && group <= 0x23) {
+    // The layout selection's line widths and colours, and the named styles.
+    if ((group >= 0x20 && group <= 0x23) || group == 28) {
         UpdateLayoutSelection(window, ui);
         return;
     }
@@ -901,7 +902,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(document && Free() && session && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
         return;
     }
-    if (OneOf(id, { 51221, 51235, 51236, 51262, 51346, 51407, 51408, 51438, 51440, 54282, 54283 }) || In(id, 51263, 51271) || In(id, 51352, 51357)) {
+    if (OneOf(id, { 51221, 51235, 51236, 51262, 51346, 51407, 51408, 51414, 51415, 51418, 51419, 51438, 51440, 54282, 54283 }) || In(id, 51263, 51271) || In(id, 51352, 51357)) {
         UpdateLayoutSelection(target, ui);
         return;
     }

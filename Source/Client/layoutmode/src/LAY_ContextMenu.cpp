@@ -10,6 +10,7 @@
 #include "framework/CMacApp.h"
 #include "framework/CMacFrameWnd.h"
 #include "framework/XResString.h"
+#include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "Trellis/ButtonLayoutObject.h"
@@ -142,12 +143,21 @@ void AppendIndStringHier(XMenu& menu, int16_t title, XMenu* submenu)
     MENU::AppendMenuToMenu(menu, submenu, false, -1);
 }
 
-void AppendStyleItems(TNDocWindow&, XMenu& menu, int16_t title)
+void AppendStyleItems(TNDocWindow& window, XMenu& menu, int16_t title)
 {
     XMenu* styles = XMenu::Create(kStylesMenuID, XGetResString(kStrings, title));
     if (!styles)
         return;
     AppendCommand(*styles, kDefaultStyle, kDefaultStyleTitle);
+    // The named styles of the selection's type; the one it uses is marked.
+    std::string current;
+    uint8_t type = 0;
+    const bool named = LayoutCommands::GetSelectedStyleNameAndType(window, current, type);
+    for (const auto& [name, command] : LayoutCommands::BuildStyleMenu(window)) {
+        styles->InsertCommand(Vireo::unistring::FromUTF8(name), command, short(styles->GetItemCount()));
+        if (named && name == current)
+            styles->MarkItemByCmd(command, kMarkCheck);
+    }
     MENU::AppendMenuToMenu(menu, styles, false, -1);
     MENU::AppendSeparator(menu);
 }

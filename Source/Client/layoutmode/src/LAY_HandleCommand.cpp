@@ -38,6 +38,14 @@ constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewPortal =
 constexpr uint32_t kNewSlideControl = 51269, kNewTabControl = 51270;
 constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
 constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408, kRevertLocalStyles = 51409, kDefaultStyle = 51420, kExportGraphic = 51426, kExportGraphicFill = 51427;
+constexpr uint32_t kDeleteStyle = 51414, kSaveTheme = 51415, kRevertTheme = 51418, kRedefineStyle = 51419;
+constexpr uint32_t kNamedStyleGroup = 28;
+
+bool IsStyleCommand(uint32_t id)
+{
+    return id == kCopyStyle || id == kPasteStyle || id == kRevertLocalStyles || id == kDefaultStyle || id == kDeleteStyle
+        || id == kSaveTheme || id == kRevertTheme || id == kRedefineStyle;
+}
 constexpr uint32_t kPartSetup = 51262, kNewPart = 51235, kSetScriptTriggers = 51346;
 
 bool IsNewObjectCommand(uint32_t id)
@@ -171,9 +179,9 @@ LO::Key FindSelectedObjectByType(TNDocWindow& window, uint8_t kind)
 bool LAY_IsSelectionCommand(uint32_t id)
 {
     if (XIndexedCmd_IsIndexed(id))
-        return IsSelectionGroup(XIndexedCmd_Group(id));
+        return IsSelectionGroup(XIndexedCmd_Group(id)) || XIndexedCmd_Group(id) == kNamedStyleGroup;
     return id == kSpecifyField || id == kLineColorDialog || id == kFillColorDialog || IsNewObjectCommand(id)
-        || id == kCopyStyle || id == kPasteStyle || id == kRevertLocalStyles || id == kDefaultStyle || id == kPartSetup || id == kNewPart || id == kSetScriptTriggers
+        || IsStyleCommand(id) || id == kPartSetup || id == kNewPart || id == kSetScriptTriggers
         || id == kExportGraphic || id == kExportGraphicFill;
 }
 
@@ -201,7 +209,7 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
         ui->Enable(selection && !window->GetDataEntryModel().GetActiveObject());
         return;
     }
-    if (id == kCopyStyle || id == kPasteStyle || id == kRevertLocalStyles || id == kDefaultStyle) {
+    if (IsStyleCommand(id)) {
         ui->Enable(LayoutCommands::IsStyleCommandEnabled(*window, id));
         return;
     }
@@ -218,6 +226,11 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
         return;
     }
     XIndexedCmdUI group(ui);
+    // The named styles: whenever the layout is being edited.
+    if (XIndexedCmd_Group(id) == kNamedStyleGroup) {
+        group.Enable(1);
+        return;
+    }
     if (XIndexedCmd_Group(id) == kLineWidthGroup) {
         const int index = LineWidthIndex(SelectionProp(*window, PropBase::kLineThickness).GetValueDouble());
         for (int i = 0; i < group.GetCount(); ++i)
@@ -261,8 +274,8 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
         LMU_InsertNewFieldCommand::InsertNewField(window, uint8_t(id == kNewField ? 0 : id - kFirstNewFieldMode));
         return;
     }
-    if (id == kCopyStyle || id == kPasteStyle || id == kRevertLocalStyles || id == kDefaultStyle || id == kExportGraphic
-        || id == kExportGraphicFill) {
+    if (IsStyleCommand(id) || id == kExportGraphic || id == kExportGraphicFill
+        || XIndexedCmd_Group(id) == kNamedStyleGroup) {
         LayoutCommands::Handle(window, id);
         return;
     }

@@ -70,7 +70,12 @@ bool LMU_Command::LAY_RestoreObjectsFromKey(TNDocWindow& window, const Vireo::HB
     Vireo::TNLayout restored;
     if (Vireo::TNLayoutXML::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), restored))
         return false;
+    // The theme's stored styles are not part of the snapshot.
+    Vireo::ThemeDef themeStyles = layout->GetThemeStyles();
+    const std::string themeName = layout->GetThemeName();
     *layout = restored;
+    if (layout->GetThemeName() == themeName && !themeStyles.IsEmpty())
+        layout->SetThemeStyles(std::move(themeStyles));
     window.MarkLayoutViewForRebuild();
     window.InvalStatusArea();
     return true;

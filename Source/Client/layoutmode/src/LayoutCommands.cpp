@@ -21,6 +21,8 @@
 #include "layoutmode/LMU_ApplyDefaultStyleCommand.h"
 #include "layoutmode/LMU_PasteObjectStyleCommand.h"
 #include "layoutmode/LMU_RevertLocalStylesCommand.h"
+#include "layoutmode/LMU_StyleChangeCommand.h"
+#include "framework/XIndexedCmd.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_Paste.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -45,6 +47,16 @@ constexpr unsigned int kDuplicate = 49182, kClear = 57632, kSelectAll = 57642;
 constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637, kCopy = 57634, kCut = 57635;
 constexpr unsigned int kExportGraphic = 51426, kExportGraphicFill = 51427;
 constexpr unsigned int kRevertLocalStyles = 51409, kDefaultStyle = 51420;
+constexpr unsigned int kDeleteStyle = 51414, kSaveTheme = 51415, kRevertTheme = 51418, kRedefineStyle = 51419;
+constexpr uint32_t kNamedStyleGroup = 28;
+
+// A style operation as one undo step; its error is shown.
+void RunStyleCommand(TNDocWindow& window, LMU_StyleChangeCommand::Operation operation)
+{
+    if (Vireo::Error e = window.GetCommandManager().DoCommand(
+            std::make_unique<LMU_StyleChangeCommand>(window, std::move(operation))))
+        TNError::HandleError(TNError(e));
+}
 constexpr int16_t kDeleteFilledPanels = 3417;
 // The farthest a layout reaches in either direction.
 constexpr int kLayoutLimit = 32000;
@@ -214,6 +226,11 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
         return;
     if (IsArrangeCommand(id) && !IsArrangeEnabled(window, id))
         return;
+    if (XIndexedCmd_IsIndexed(id) && XIndexedCmd_Group(id) == kNamedStyleGroup) {
+        window.GetCommandManager().DoCommand(std::make_unique<LMU_StyleChangeCommand>(
+            window, [id](TNDocWindow& w) { return ApplyStyleToSelection(w, id); }));
+        return;
+    }
     switch (id) {
     case kGroup:
     case kUngroup:
@@ -263,6 +280,24 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
         return;
     case kClear:
         LMU_DeleteSelectionCommand::DeleteSelection(window, true);
+        return;
+    case kDeleteStyle:
+        if (IsStyleCommandEnabled(window, id))
+            RunStyleCommand(window, [](TNDocWindow& w) { return DeleteStyle(w, std::string(), Vireo::TNStyle::kUnknown); });
+        return;
+    case kRedefineStyle:
+        if (IsStyleCommandEnabled(window, id))
+            RunStyleCommand(window, [](TNDocWindow& w) { return RedefineStyle(w); });
+        return;
+    case kRevertTheme:
+        if (IsStyleCommandEnabled(window, id))
+            RunStyleCommand(window, [](TNDocWindow& w) { return RevertTheme(w); });
+        return;
+    case kSaveTheme:
+        if (IsStyleCommandEnabled(window, id)) {
+            SaveTheme(window);
+            FinishCommand(window);
+        }
         return;
     case kExportGraphic:
     case kExportGraphicFill:

@@ -6,12 +6,17 @@
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TextObjectUpdater.h"
 
+#include "layoutmode/SelectionPropMgr.h"
+
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutPart.h"
 #include "Trellis/ObjectStyle.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TabLayoutObject.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
@@ -19,6 +24,7 @@ namespace {
 using LO = Vireo::LayoutObject;
 
 constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408, kRevertLocalStyles = 51409, kDefaultStyle = 51420;
+constexpr unsigned int kDeleteStyle = 51414, kSaveTheme = 51415, kRevertTheme = 51418, kRedefineStyle = 51419;
 constexpr int16_t kLockedObjectsSkipped = 3312;
 
 struct CopiedObjectStyle {
@@ -138,6 +144,64 @@ std::vector<LO*> SelectedObjects(const Vireo::LayoutObjectStore& store)
     return selected;
 }
 
+using T = Vireo::TNStyle;
+
+Vireo::LayoutPart* SelectedPart(TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    const int16_t index = window.GetSelectedPartIndex();
+    if (!layout || index < 0 || size_t(index) >= layout->GetPartList().Count())
+        return nullptr;
+    return &layout->GetPartList().GetPart(size_t(index));
+}
+
+// The tab control of a panel whose panels share one style.
+LO* SharedStyleTabControl(const LO& object)
+{
+    if (object.GetKind() != LO::kTabPanel)
+        return nullptr;
+    auto* tabs = dynamic_cast<Vireo::TabLayoutObject*>(object.GetContainerObject());
+    return tabs && tabs->SharesPanelStyle() ? tabs : nullptr;
+}
+
+std::vector<LO*> Children(const Vireo::LayoutObjectStore& store, const LO& object)
+{
+    std::vector<LO*> children;
+    for (LO::Key key : store.GetChildren(object.GetKey()))
+        if (LO* child = store.GetObject(key))
+            children.push_back(child);
+    return children;
+}
+
+// The style drops its own values and takes the named style.
+void TakeName(Vireo::ObjectStyle& style, const std::string& name)
+{
+    style.local = {};
+    style.styleName = name;
+}
+
+void Name(Vireo::LayoutObjectStore& store, LO& object, const std::string& name)
+{
+    TakeName(object.GetStyle(), name);
+    store.MarkChanged(object.GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
+}
+
+void Forget(Vireo::ObjectStyle& style)
+{
+    style.styleName.clear();
+    style.local = {};
+}
+
+// The background takes the copied fill and nothing else.
+void PasteIntoBackground(Vireo::ObjectStyle& background, const Vireo::ObjectStyle& copied)
+{
+    background.local = {};
+    copied.local.ForEach([&](T::Component c, T::State s, T::Property p, const T::Value& v) {
+        if (p == T::kBackgroundColor || p == T::kBackgroundGradient || p == T::kBackgroundImage)
+            background.local.Set(c, s, p, v);
+    });
+}
+
 }
 
 bool LayoutCommands::HasCopiedStyle() { return CopiedStyle().hasStyle; }
@@ -169,17 +233,39 @@ Vireo::Error LayoutCommands::ApplyDefaultStyle(TNDocWindow& window)
 bool LayoutCommands::IsStyleCommandEnabled(TNDocWindow& window, unsigned int id)
 {
     const auto& layout = window.GetLayout();
-    if (!layout || layout->GetLayoutAccess() != Vireo::TNLayout::kFullAccess || window.GetSelectedPartIndex() >= 0)
+    if (!layout || layout->GetLayoutAccess() != Vireo::TNLayout::kFullAccess)
+        return false;
+    if (id == kDeleteStyle) {
+        std::string name;
+        uint8_t type = T::kUnknown;
+        return GetSelectedStyleNameAndType(window, name, type) && type != T::kUnknown && type != T::kShape;
+    }
+    if (id == kRedefineStyle) {
+        const Vireo::ObjectStyle* style = GetSelectedObjectStyle(window);
+        return style && !style->local.IsEmpty();
+    }
+    if (id == kSaveTheme)
+        return !layout->IsClassicTheme() && layout->HasLocalStyles();
+    if (id == kRevertTheme)
+        return layout->HasLocalStyles();
+    // A part's style, or with nothing selected the background's, is copied
+    // and pasted into too.
+    const bool part = window.GetSelectedPartIndex() >= 0;
+    if (id == kCopyStyle && part)
+        return true;
+    if (id == kPasteStyle && part)
+        return HasCopiedStyle();
+    if (part)
         return false;
     const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     const size_t selected = store.GetSelectedCount();
     if (id == kCopyStyle)
-        return selected == 1;
+        return selected <= 1;
     if (id == kRevertLocalStyles)
         return AnyStyleToReset(store, SelectedObjects(store), false);
     if (id == kDefaultStyle)
         return AnyStyleToReset(store, DefaultStyleTargets(store), true);
-    return id == kPasteStyle && selected > 0 && HasCopiedStyle();
+    return id == kPasteStyle && HasCopiedStyle();
 }
 
 Vireo::Error LayoutCommands::CopyObjectStyle(TNDocWindow& window, SelectionViewManager*)
@@ -189,8 +275,16 @@ Vireo::Error LayoutCommands::CopyObjectStyle(TNDocWindow& window, SelectionViewM
         return Vireo::Error(1);
     CopiedStyle().Clear();
     SubObjectCopiedStyle().Clear();
+    if (const Vireo::LayoutPart* part = SelectedPart(window)) {
+        CopiedStyle().Copy(part->GetStyle());
+        return {};
+    }
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     std::vector<LO*> found = StyleTargets(store);
+    if (found.empty()) {
+        CopiedStyle().Copy(layout->GetBackgroundStyle());
+        return {};
+    }
     // A bar selected with its segments stands for them.
     bool barsAndSegments = !found.empty();
     LO* bar = nullptr;
@@ -239,8 +333,19 @@ Vireo::Error LayoutCommands::PasteObjectStyle(TNDocWindow& window, SelectionView
         return Vireo::Error(1);
     if (!HasCopiedStyle())
         return {};
+    if (Vireo::LayoutPart* part = SelectedPart(window)) {
+        part->GetStyle() = CopiedStyle().style;
+        FinishCommand(window);
+        return {};
+    }
+    const std::vector<LO*> targets = StyleTargets(layout->GetObjectStore());
+    if (targets.empty()) {
+        PasteIntoBackground(layout->BackgroundStyle(), CopiedStyle().style);
+        FinishCommand(window);
+        return {};
+    }
     bool skipped = false;
-    for (LO* object : StyleTargets(layout->GetObjectStore())) {
+    for (LO* object : targets) {
         if (IsSegment(*object))
             continue;
         if (object->HasFlag(LO::kLocked)) {
@@ -252,5 +357,295 @@ Vireo::Error LayoutCommands::PasteObjectStyle(TNDocWindow& window, SelectionView
     if (skipped)
         TNError::HandleError(TNError(Vireo::Error(kLockedObjectsSkipped)));
     FinishCommand(window);
+    return {};
+}
+
+Vireo::LayoutObject* LayoutCommands::GetSelectedSegmentedBarObject(TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return nullptr;
+    const std::vector<LO*> found = StyleTargets(layout->GetObjectStore());
+    std::set<LO*> bars;
+    for (LO* object : found) {
+        if (object->GetKind() == LO::kSegmentedBar)
+            bars.insert(object);
+        else if (IsSegment(*object))
+            bars.insert(object->GetContainerObject());
+        else
+            return nullptr;
+    }
+    return bars.size() == 1 ? *bars.begin() : nullptr;
+}
+
+Vireo::LayoutObject* LayoutCommands::GetSelectedPanelContainerLayoutObject(TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return nullptr;
+    LO* only = nullptr;
+    for (LO* object : SelectedObjects(layout->GetObjectStore())) {
+        const LO* container = object->GetContainerObject();
+        if (container && container->HasFlag(LO::kSelected))
+            continue;
+        if (only)
+            return nullptr;
+        only = object;
+    }
+    return only;
+}
+
+Vireo::LayoutObject* LayoutCommands::GetSelectedTabLayoutObject(TNDocWindow& window)
+{
+    LO* object = GetSelectedPanelContainerLayoutObject(window);
+    return object && object->GetKind() == LO::kTabControl ? object : nullptr;
+}
+
+Vireo::ObjectStyle* LayoutCommands::GetSelectedObjectStyle(TNDocWindow& window, uint8_t* type)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return nullptr;
+    uint8_t found = T::kUnknown;
+    Vireo::ObjectStyle* style = nullptr;
+    if (Vireo::LayoutPart* part = SelectedPart(window)) {
+        style = &part->GetStyle();
+        found = T::kPart;
+    } else if (LO* bar = GetSelectedSegmentedBarObject(window)) {
+        style = &bar->GetStyle();
+        found = bar->GetKind();
+    } else {
+        const std::vector<LO*> objects = StyleTargets(layout->GetObjectStore());
+        if (objects.empty()) {
+            style = &layout->BackgroundStyle();
+            found = T::kLayoutBackground;
+        } else if (objects.size() == 1) {
+            style = &objects.front()->GetStyle();
+            found = objects.front()->GetKind();
+        }
+    }
+    if (type)
+        *type = found;
+    return style;
+}
+
+bool LayoutCommands::GetSelectedStyleNameAndType(TNDocWindow& window, std::string& name, uint8_t& type)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return false;
+    if (const Vireo::LayoutPart* part = SelectedPart(window)) {
+        type = T::kPart;
+        name = part->GetStyle().styleName;
+        return !name.empty();
+    }
+    std::vector<LO*> objects = StyleTargets(layout->GetObjectStore());
+    std::erase_if(objects, [](const LO* o) { return IsSegment(*o); });
+    if (objects.empty()) {
+        type = T::kLayoutBackground;
+        name = layout->GetBackgroundStyle().styleName;
+        return !name.empty();
+    }
+    std::string running;
+    bool named = false, allShapes = true;
+    uint8_t runningType = objects.front()->GetKind();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const LO& object = *objects[i];
+        const std::string& own = object.GetStyle().styleName;
+        if (!named && !own.empty()) {
+            running = own;
+            named = true;
+        } else if (named && own != running)
+            running.clear();
+        if (i == 0) {
+            allShapes = T::IsShapeBased(object.GetKind());
+            continue;
+        }
+        const uint8_t kind = object.GetKind();
+        if (allShapes && T::IsShapeBased(runningType) && T::IsShapeBased(kind))
+            runningType = T::kShape;
+        else if (runningType != T::kUnknown && runningType != kind)
+            runningType = T::kUnknown;
+        allShapes = allShapes && T::IsShapeBased(kind);
+    }
+    type = runningType;
+    if (running.empty())
+        return false;
+    name = running;
+    return true;
+}
+
+std::vector<std::pair<std::string, uint32_t>> LayoutCommands::BuildStyleMenu(TNDocWindow& window)
+{
+    std::vector<std::pair<std::string, uint32_t>> items;
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return items;
+    std::string name;
+    uint8_t type = T::kUnknown;
+    GetSelectedStyleNameAndType(window, name, type);
+    std::map<uint32_t, Vireo::unistring> commands;
+    if (type != T::kUnknown && type != T::kShape) {
+        uint32_t n = 0;
+        for (const auto& [styleName, style] : layout->GetTheme().GetStyles().GetCustomStylesForType(type)) {
+            if (styleName.empty())
+                continue;
+            const uint32_t id = SelectionPropMgr::kNamedStyleCommandBase + std::min<uint32_t>(n++, 0x7FFF);
+            items.emplace_back(styleName, id);
+            commands[id] = Vireo::unistring::FromUTF8(styleName);
+        }
+    }
+    window.GetSelectionPropMgr().SetStyleCommandNames(std::move(commands));
+    return items;
+}
+
+Vireo::Error LayoutCommands::ApplyStyleToSelection(TNDocWindow& window, uint32_t command)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return Vireo::Error(1);
+    const std::string name = window.GetSelectionPropMgr().GetStyleNameForCommand(command).ToUTF8();
+    if (name.empty())
+        return {};
+    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    const Vireo::ThemeDef& local = layout->GetLocalStyles();
+    if (Vireo::LayoutPart* part = SelectedPart(window)) {
+        if (!local.IsDeleted(name, T::kPart))
+            TakeName(part->GetStyle(), name);
+        if (part->GetType() == Vireo::LayoutPart::kBody) {
+            Vireo::ObjectStyle& alternate = part->GetAlternateStyle();
+            if (layout->GetTheme().GetStyles().HasCustomStyle(name, T::kBodyPartAlt))
+                TakeName(alternate, name);
+            else
+                Forget(alternate);
+        }
+    } else {
+        bool applied = false;
+        std::vector<LO*> targets = DefaultStyleTargets(store);
+        std::erase_if(targets, [](const LO* o) { return o->GetKind() == LO::kGroup; });
+        for (LO* object : targets) {
+            if (local.IsDeleted(name, object->GetKind()))
+                continue;
+            Name(store, *object, name);
+            applied = true;
+            if (LO* tabs = SharedStyleTabControl(*object))
+                for (LO* panel : Children(store, *tabs))
+                    Name(store, *panel, name);
+            if (object->GetKind() == LO::kSegmentedBar)
+                for (LO* segment : Children(store, *object))
+                    Name(store, *segment, name);
+        }
+        if (store.GetSelectedCount() == 0 && !local.IsDeleted(name, T::kLayoutBackground)) {
+            TakeName(layout->BackgroundStyle(), name);
+            applied = true;
+        }
+        if (!applied)
+            return {};
+    }
+    FinishCommand(window);
+    return {};
+}
+
+Vireo::Error LayoutCommands::RedefineStyle(TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return Vireo::Error(1);
+    uint8_t type = T::kUnknown;
+    Vireo::ObjectStyle* style = GetSelectedObjectStyle(window, &type);
+    if (!style)
+        return {};
+    bool changed = false;
+    const auto redefine = [&](Vireo::ObjectStyle& s, uint8_t t) {
+        if (layout->RedefineStyle(s, t))
+            return;
+        s.local = {};
+        changed = true;
+    };
+    redefine(*style, type);
+    if (type == LO::kTabPanel)
+        if (LO* tabs = GetSelectedTabLayoutObject(window))
+            redefine(tabs->GetStyle(), tabs->GetKind());
+    if (type == LO::kSegmentedBar)
+        if (LO* bar = GetSelectedSegmentedBarObject(window))
+            for (LO* segment : Children(layout->GetObjectStore(), *bar))
+                redefine(segment->GetStyle(), segment->GetKind());
+    if (Vireo::LayoutPart* part = SelectedPart(window); part && part->GetType() == Vireo::LayoutPart::kBody) {
+        Vireo::ObjectStyle& alternate = part->GetAlternateStyle();
+        if (!style->styleName.empty() && alternate.styleName.empty()) {
+            if (!layout->CreateStyle(style->styleName, T::kBodyPartAlt, alternate)) {
+                TakeName(alternate, style->styleName);
+                changed = true;
+            }
+        } else
+            redefine(alternate, T::kBodyPartAlt);
+    }
+    if (changed) {
+        window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
+        FinishCommand(window);
+    }
+    return {};
+}
+
+bool LayoutCommands::ClearCustomStyle(Vireo::ObjectStyle& style, const std::string& name)
+{
+    if (style.styleName.empty() || style.styleName != name)
+        return false;
+    style.styleName.clear();
+    return true;
+}
+
+void LayoutCommands::DeleteStyleImpl(TNDocWindow& window, const std::string& name, uint8_t type)
+{
+    const auto& layout = window.GetLayout();
+    Vireo::ThemeDef local = layout->GetLocalStyles();
+    local.DeleteStyle(name, type);
+    if (T::IsPartType(type))
+        local.DeleteStyle(name, type == T::kPart ? T::kBodyPartAlt : T::kPart);
+    if (type == LO::kTabPanel)
+        local.DeleteStyle(name, LO::kTabControl);
+    layout->SetLocalStyles(std::move(local));
+    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    if (T::IsPartType(type)) {
+        Vireo::LayoutPartList& parts = layout->GetPartList();
+        for (size_t i = 0; i < parts.Count(); ++i) {
+            ClearCustomStyle(parts.GetPart(i).GetStyle(), name);
+            ClearCustomStyle(parts.GetPart(i).GetAlternateStyle(), name);
+        }
+    } else {
+        bool used = false;
+        for (LO* object : store.GetAllObjects()) {
+            if (object->GetKind() == LO::kGroup || !ClearCustomStyle(object->GetStyle(), name))
+                continue;
+            store.MarkChanged(object->GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
+            used = true;
+        }
+        if (!used)
+            ClearCustomStyle(layout->BackgroundStyle(), name);
+    }
+    FinishCommand(window);
+}
+
+Vireo::Error LayoutCommands::DeleteStyle(TNDocWindow& window)
+{
+    if (!window.GetLayout())
+        return Vireo::Error(1);
+    std::string name;
+    uint8_t type = T::kUnknown;
+    if (GetSelectedStyleNameAndType(window, name, type) && type != T::kUnknown && type != T::kShape)
+        DeleteStyleImpl(window, name, type);
+    return {};
+}
+
+Vireo::Error LayoutCommands::DeleteStyle(TNDocWindow& window, const std::string& name, uint8_t type)
+{
+    if (name.empty())
+        return DeleteStyle(window);
+    if (!window.GetLayout())
+        return Vireo::Error(1);
+    if (type == T::kUnknown || type == T::kShape)
+        return {};
+    DeleteStyleImpl(window, name, type);
+    window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
     return {};
 }

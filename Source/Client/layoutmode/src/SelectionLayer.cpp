@@ -1,5 +1,7 @@
 #include "layoutmode/SelectionLayer.h"
 
+#include "layoutmode/GradientAngleKnobView.h"
+#include "layoutmode/ISelectionLayerSource.h"
 #include "layoutmode/ViewZoom.h"
 
 #include "Lattice/IGraphics.h"
@@ -32,6 +34,49 @@ void SetAntialias(IGraphics& graphics, bool on)
         cairo_set_antialias(cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
+}
+
+SelectionLayer::SelectionLayer() = default;
+
+SelectionLayer::~SelectionLayer() = default;
+
+void SelectionLayer::InitGradientKnobs(ISelectionLayerSource* source, IGradientAngleKnobViewDelegate* delegate)
+{
+    m_source = source;
+    m_roundKnob = Vireo::MakeRefCounted<GradientAngleKnobView>(true, delegate);
+    m_squareKnob = Vireo::MakeRefCounted<GradientAngleKnobView>(false, delegate);
+}
+
+GradientAngleKnobView* SelectionLayer::GetGradientKnob(bool round) const
+{
+    return round ? m_roundKnob.get() : m_squareKnob.get();
+}
+
+void SelectionLayer::UpdateGradientKnobs(bool show)
+{
+    if (!m_source || !m_roundKnob || !m_squareKnob)
+        return;
+    Vireo::CoordRect old;
+    for (GradientAngleKnobView* knob : { m_roundKnob.get(), m_squareKnob.get() })
+        if (knob->GetFrame() != Vireo::CoordRect {})
+            old = old.IsEmpty() ? knob->GetFrame() : old.Union(knob->GetFrame());
+    if (!old.IsEmpty())
+        NeedsDisplayInRect(Grown(old));
+    if (show && m_source->ShouldShowGradientAngleKnobView()) {
+        Vireo::CoordRect shown;
+        for (GradientAngleKnobView* knob : { m_roundKnob.get(), m_squareKnob.get() }) {
+            knob->SetFrame(m_source->GetGradientAngleKnob(knob->IsRound()));
+            if (knob->GetParent() != this)
+                AddChild(knob);
+            shown = shown.IsEmpty() ? knob->GetFrame() : shown.Union(knob->GetFrame());
+        }
+        NeedsDisplayInRect(Grown(shown));
+        return;
+    }
+    for (GradientAngleKnobView* knob : { m_roundKnob.get(), m_squareKnob.get() }) {
+        knob->RemoveFromParent();
+        knob->SetFrame({});
+    }
 }
 
 void SelectionLayer::SetDrawMarqueeSelection(const Vireo::CoordRect& rect, uint64_t flags)
@@ -89,6 +134,15 @@ void SelectionLayer::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
         graphics.SetLineWidth(w);
         graphics.SetStrokeColor(igColor::kBlack);
         graphics.StrokeRect(m_second);
+    }
+    // The line from the start handle's centre to the end handle's.
+    if (m_roundKnob && m_squareKnob && m_roundKnob->GetParent() == this) {
+        SetAntialias(graphics, true);
+        graphics.SetStrokeColor({ 0.6f, 0.6f, 0.6f, 1.0f });
+        graphics.SetLineWidth(w);
+        const Vireo::CoordRect& a = m_roundKnob->GetFrame();
+        const Vireo::CoordRect& b = m_squareKnob->GetFrame();
+        graphics.StrokeLine({ a.left + a.width / 2, a.top + a.height / 2 }, { b.left + b.width / 2, b.top + b.height / 2 });
     }
     graphics.RestoreState();
 }

@@ -11,7 +11,9 @@
 #include "layoutmode/PropGroupProxy.h"
 
 #include "AppKit/NSModalAnswers.h"
+#include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/SegmentedBarLayoutObject.h"
 #include "Trellis/TNLayoutCatalog.h"
 
 #include <functional>
@@ -71,6 +73,19 @@ protected:
         auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
         const LO* object = stored ? stored->GetObjectStore().GetObject(key) : nullptr;
         return object ? object->Clone() : nullptr;
+    }
+    // A button bar of two segments, side by side.
+    void AddButtonBar(LO::Key& bar, LO::Key (&segments)[2])
+    {
+        auto made = std::make_unique<Vireo::SegmentedBarLayoutObject>();
+        made->SetBounds({ 400, 20, 430, 220 });
+        ASSERT_FALSE(Store().AddObject(std::move(made), LO::kNoObjectKey, &bar));
+        for (int i = 0; i < 2; ++i) {
+            auto segment = std::make_unique<Vireo::ButtonLayoutObject>();
+            segment->SetSegment(true);
+            segment->SetBounds({ 400, int16_t(20 + 100 * i), 430, int16_t(120 + 100 * i) });
+            ASSERT_FALSE(Store().AddObject(std::move(segment), bar, &segments[i]));
+        }
     }
     std::set<LO::Key> Keys()
     {

@@ -5,8 +5,6 @@
 
 #include "layoutmode/LayoutCommands.h"
 
-#include "Trellis/ButtonLayoutObject.h"
-#include "Trellis/SegmentedBarLayoutObject.h"
 
 #include <memory>
 #include <string>
@@ -26,15 +24,7 @@ protected:
     {
         tn::test::LayoutModeTest::SetUp();
         ASSERT_FALSE(m_w->OpenLayout(true));
-        auto bar = std::make_unique<Vireo::SegmentedBarLayoutObject>();
-        bar->SetBounds({ 400, 20, 430, 220 });
-        ASSERT_FALSE(Store().AddObject(std::move(bar), LO::kNoObjectKey, &m_bar));
-        for (int i = 0; i < 2; ++i) {
-            auto segment = std::make_unique<Vireo::ButtonLayoutObject>();
-            segment->SetSegment(true);
-            segment->SetBounds({ 400, int16_t(20 + 100 * i), 430, int16_t(120 + 100 * i) });
-            ASSERT_FALSE(Store().AddObject(std::move(segment), m_bar, &m_segments[i]));
-        }
+        AddButtonBar(m_bar, m_segments);
         for (LO::Key key : { kLastName, kFirstName, m_bar, m_segments[0], m_segments[1] }) {
             Object(key).GetStyle().styleName = "Named";
             Object(key).GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextAlign, std::string("center"));

@@ -1075,7 +1075,7 @@ TEST_F(LayoutViewTest, TheLayoutViewKeepsItsBackgroundViewBehindTheParts)
     Vireo::TNStyle::Gradient gradient;
     gradient.stops = { { 0, blue }, { 1, blue } };
     EXPECT_FALSE(background->IsNonUniformBackground());
-    background->BackgroundStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
+    m_window->GetLayout()->BackgroundStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
         Vireo::TNStyle::kBackgroundGradient, gradient);
     m_layoutView->ScheduleComponentLayout(true, true);
     EXPECT_TRUE(background->IsNonUniformBackground());
@@ -1126,8 +1126,8 @@ TEST_F(LayoutViewTest, TheLayoutBackgroundPaintsBehindThePartsAsTheModeAndViewSa
           }, true },
     };
     for (const Case& c : cases) {
-        background->BackgroundStyle() = {};
-        c.set(background->BackgroundStyle().local);
+        m_window->GetLayout()->BackgroundStyle() = {};
+        c.set(m_window->GetLayout()->BackgroundStyle().local);
         background->ObjectStyleChanged();
         EXPECT_EQ(background->IsNonUniformBackground(), c.nonUniform) << c.what;
     }
@@ -1154,10 +1154,10 @@ TEST_F(LayoutViewTest, TheLayoutBackgroundPaintsBehindThePartsAsTheModeAndViewSa
         cairo_surface_flush(s);
         return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + 100 * cairo_image_surface_get_stride(s))[100];
     };
-    background->BackgroundStyle() = {};
+    m_window->GetLayout()->BackgroundStyle() = {};
     background->ObjectStyleChanged();
     EXPECT_EQ(paint(), 0xffe6e6e6u) << "browse: the grey";
-    cases[1].set(background->BackgroundStyle().local);
+    cases[1].set(m_window->GetLayout()->BackgroundStyle().local);
     background->ObjectStyleChanged();
     EXPECT_EQ(paint(), 0xff0000ffu) << "the themed background over it";
 
@@ -1175,7 +1175,7 @@ TEST_F(LayoutViewTest, TheLayoutBackgroundPaintsBehindThePartsAsTheModeAndViewSa
     background->ObjectStyleChanged();
     EXPECT_EQ(background->GetBackgroundColor(), grey);
     EXPECT_TRUE(background->GetBackgroundBlock()->IsVisible());
-    background->BackgroundStyle() = {};
+    m_window->GetLayout()->BackgroundStyle() = {};
     background->ObjectStyleChanged();
     EXPECT_EQ(paint(), 0xffffffffu);
 }

@@ -28,13 +28,14 @@ public:
     // A gradient or an image behind the layout: the layout view may then
     // not scroll by moving what it has drawn.
     bool IsNonUniformBackground() const;
+    // Takes the layout's background and box styles again.
     void ObjectStyleChanged();
     // Where the window's table background comes from.
     void SetTableViewBackgroundColorSource(std::function<igColor()> source) { m_tableColor = std::move(source); }
 
-    // The layout's background and box styles (empty: the theme's alone).
-    Vireo::ObjectStyle& BackgroundStyle() { return m_backgroundStyle; }
-    Vireo::ObjectStyle& BoxStyle() { return m_boxStyle; }
+    // Copies of the layout's background and box styles.
+    const Vireo::ObjectStyle& BackgroundStyle() const { return m_backgroundStyle; }
+    const Vireo::ObjectStyle& BoxStyle() const { return m_boxStyle; }
     CSSBlockView* GetBackgroundBlock() const { return m_background.get(); }
     LayoutBackgroundBlockHostView& GetBackgroundHost() { return *m_backgroundHost; }
     LayoutBackgroundBlockHostView& GetBoxHost() { return *m_boxHost; }
@@ -50,10 +51,10 @@ protected:
 
 private:
     bool ShowsTable() const;
+    void TakeLayoutStyles();
 
     Vireo::RefCountedObjPtr<CSSBlockView> m_background;
     Vireo::TNWindowModel& m_window;
-    // The layout stores no background or box style of its own yet.
     Vireo::ObjectStyle m_backgroundStyle, m_boxStyle;
     std::unique_ptr<LayoutBackgroundBlockHostView> m_backgroundHost, m_boxHost;
     std::function<igColor()> m_tableColor;

@@ -2,11 +2,13 @@
 
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/Error.h"
+#include "Stratum/HBAbstractKey.h"
 #include "Trellis/LayoutObject.h"
 
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SelectionViewManager;
@@ -14,7 +16,9 @@ class TNDocWindow;
 namespace Vireo {
 class DBBinaryData;
 class LayoutObjectStore;
+class TNThemeMember;
 class unistring;
+struct ObjectStyle;
 }
 
 // The object-level edit commands of layout mode: each runs inside the
@@ -60,10 +64,12 @@ public:
     static bool ResizeSelection(TNDocWindow& window, unsigned int id);
     // False when nothing moved.
     static bool AlignDistribute(TNDocWindow& window, unsigned int id);
-    // Copy style: the style of the one selected object (a button bar's
-    // with its first segment's); nothing for several. Paste style gives
-    // it to every selected object but locked ones (3312 afterwards), and
-    // text objects take the size of their text in it.
+    // Copy style: the style of the selected part, of the one selected
+    // object (a button bar's with its first segment's) or, with nothing
+    // selected, of the background; nothing for several. Paste style gives
+    // it to the selected part, or every selected object but locked ones
+    // (3312 afterwards), text objects taking the size of their text in it;
+    // with nothing selected the background takes its fill alone.
     static Vireo::Error CopyObjectStyle(TNDocWindow& window, SelectionViewManager* manager);
     static Vireo::Error PasteObjectStyle(TNDocWindow& window, SelectionViewManager* manager);
     static Vireo::Error PasteObjectStyle(TNDocWindow& window) { return PasteObjectStyle(window, nullptr); }
@@ -77,6 +83,43 @@ public:
     // their own values; a segment stands for its bar unless the bar is
     // selected too, and a bar takes its segments along.
     static Vireo::Error ApplyDefaultStyle(TNDocWindow& window);
+    // Named styles. Apply gives the style the menu item of the command id
+    // names to the selection (a segment through its bar, a bar with its
+    // segments, a shared tab style to every panel; with nothing selected
+    // the background), skipping types whose local definitions delete it.
+    static Vireo::Error ApplyStyleToSelection(TNDocWindow& window, uint32_t command);
+    // The selected style's own values become its named style's.
+    static Vireo::Error RedefineStyle(TNDocWindow& window);
+    // Deletes the selected style's name for its type; with a name, that
+    // name for the type id.
+    static Vireo::Error DeleteStyle(TNDocWindow& window);
+    static Vireo::Error DeleteStyle(TNDocWindow& window, const std::string& name, uint8_t type);
+    static void DeleteStyleImpl(TNDocWindow& window, const std::string& name, uint8_t type);
+    // Forgets the style's named style when it is exactly this one.
+    static bool ClearCustomStyle(Vireo::ObjectStyle& style, const std::string& name);
+    // The style the named-style commands act on: the selected part's, the
+    // one selected object's (or button bar's), or the background's with
+    // nothing selected; null for several objects.
+    static Vireo::ObjectStyle* GetSelectedObjectStyle(TNDocWindow& window, uint8_t* type = nullptr);
+    static bool GetSelectedStyleNameAndType(TNDocWindow& window, std::string& name, uint8_t& type);
+    static Vireo::LayoutObject* GetSelectedTabLayoutObject(TNDocWindow& window);
+    static Vireo::LayoutObject* GetSelectedSegmentedBarObject(TNDocWindow& window);
+    static Vireo::LayoutObject* GetSelectedPanelContainerLayoutObject(TNDocWindow& window);
+    // The named styles of the selection's type, as the style menu's items:
+    // names with their command ids, in name order.
+    static std::vector<std::pair<std::string, uint32_t>> BuildStyleMenu(TNDocWindow& window);
+
+    // Themes. Save moves the layout's style changes into its theme, with
+    // a picture of the layout, after the user confirms (once the box is
+    // ticked, never again); the changes stay with the layout when the
+    // theme cannot be written.
+    static void SaveTheme(TNDocWindow& window);
+    static Vireo::Error SaveThemePreviewImage(TNDocWindow& window, Vireo::TNThemeMember& theme);
+    // Drops the layout's style changes.
+    static Vireo::Error RevertTheme(TNDocWindow& window);
+    // A custom copy of the theme; the key stays unknown when that fails.
+    static void DuplicateTheme(Vireo::TNThemeMember& source, Vireo::HBAbstractKey& key);
+
     // Writes the picture of each selected graphic, in preorder, to a file
     // the user chooses (its stored name, or "Untitled" with the picture's
     // extension, offered); stops at the first error, a cancel included.

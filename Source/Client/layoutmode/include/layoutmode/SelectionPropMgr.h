@@ -79,6 +79,8 @@ public:
     // 0xFFFFFFFF past the end of the named-style list.
     uint32_t GetStyleCommandForIndex(uint32_t index) const;
     Vireo::unistring GetStyleNameForCommand(uint32_t command) const;
+    // The named styles the style menu offers, by command id.
+    void SetStyleCommandNames(std::map<uint32_t, Vireo::unistring> names) { m_styleCommandNames = std::move(names); }
 
     // The attributes new objects take, stored with the file; false when the
     // stored ones could not be read (the defaults are then in use).

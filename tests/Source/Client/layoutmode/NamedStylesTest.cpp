@@ -1,0 +1,416 @@
+// Named styles and themes in layout mode: the style menu, applying,
+// redefining and deleting a named style (by object type, a bar's segments
+// and shared tab panels along, parts and the background), and saving,
+// reverting and duplicating the layout's theme.
+#include "LayoutModeFixture.h"
+
+#include "app/GenPrefsType.h"
+#include "docwindow/DocViewController.h"
+#include "framework/XMenu.h"
+#include "layoutmode/LAY_ContextMenu.h"
+#include "layoutmode/LayoutCommands.h"
+#include "layoutmode/SelectionPropMgr.h"
+
+#include "AppKit/NSMenu.h"
+#include "DesignSurface/LayoutBackgroundView.h"
+#include "DesignSurface/LayoutView.h"
+#include "Lattice/IImage.h"
+#include "Plinth/QuadChar.h"
+#include "Trellis/LayoutPart.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNThemeCatalog.h"
+#include "Trellis/ThemeDef.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+using tn::test::kFirstName;
+using tn::test::kLastName;
+using LO = Vireo::LayoutObject;
+using S = Vireo::TNStyle;
+
+constexpr uint32_t kCreateStyle = 51412, kRenameStyle = 51413, kDeleteStyle = 51414, kSaveTheme = 51415,
+                   kSaveNewTheme = 51416, kRenameTheme = 51417, kRevertTheme = 51418, kRedefineStyle = 51419;
+constexpr uint32_t kFirstNamedStyle = SelectionPropMgr::kNamedStyleCommandBase;
+
+S Fill(int red)
+{
+    S s;
+    s.Set(S::kSelf, S::kNormal, S::kBackgroundColor, S::Color { red / 255.f, 0, 0, 1, false });
+    return s;
+}
+
+class NamedStylesTest : public tn::test::LayoutModeTest {
+protected:
+    void SetUp() override
+    {
+        tn::test::LayoutModeTest::SetUp();
+        gGenPrefs.noConfirmSaveTheme = 0;
+        ASSERT_FALSE(m_w->OpenLayout(true));
+        ASSERT_FALSE(Layout().OnThemeChange(Vireo::TNTheme::kModernName));
+        AddButtonBar(m_bar, m_segments);
+        Vireo::ThemeDef local;
+        for (uint8_t type : { uint8_t(LO::kField), uint8_t(LO::kSegmentedBar), uint8_t(S::kPart),
+                 uint8_t(S::kLayoutBackground) }) {
+            local.SetCustomStyle("Accent", type, Fill(128));
+            local.SetCustomStyle("Bold", type, Fill(255));
+        }
+        Layout().SetLocalStyles(local);
+        m_w->MarkLayoutViewForRebuild();
+        m_w->UpdateWindow();
+    }
+    void TearDown() override
+    {
+        gGenPrefs.noConfirmSaveTheme = 0;
+        tn::test::LayoutModeTest::TearDown();
+    }
+    Vireo::TNLayout& Layout() { return *m_w->GetLayout(); }
+    const std::string& NameOf(LO::Key key) { return Object(key).GetStyle().styleName; }
+    // The menu's command for a style of the selection's type; 0 when absent.
+    uint32_t MenuCommand(const std::string& name)
+    {
+        for (const auto& [item, command] : LayoutCommands::BuildStyleMenu(*m_w))
+            if (item == name)
+                return command;
+        return 0;
+    }
+    void Apply(const std::string& name)
+    {
+        const uint32_t command = MenuCommand(name);
+        ASSERT_NE(command, 0u) << name;
+        ASSERT_TRUE(Enabled(command));
+        LAY_HandleCommand(*m_w, command);
+    }
+    Vireo::TNThemeMember ThemeMember()
+    {
+        Vireo::TNThemeCatalog& themes = m_fu->GetThemeCatalog();
+        if (themes.FindByName(u"Enlightened") == Vireo::KUnknown) {
+            EXPECT_FALSE(themes.AddBuiltInThemes());
+        }
+        return Vireo::TNThemeMember(themes, themes.FindByName(u"Enlightened"));
+    }
+    static void AnswerAlert(NSModalResponse response, bool tick)
+    {
+        NSModalAnswer a;
+        a.response = response;
+        a.suppression = tick;
+        NSModalAnswers::push(a);
+    }
+
+    LO::Key m_bar = LO::kNoObjectKey;
+    LO::Key m_segments[2] = {};
+};
+
+TEST_F(NamedStylesTest, TheMenuOffersTheSelectedTypesStylesAndApplyingReachesWhatGoesWithIt)
+{
+    Select({ kLastName });
+    const auto items = LayoutCommands::BuildStyleMenu(*m_w);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0], std::make_pair(std::string("Accent"), kFirstNamedStyle));
+    EXPECT_EQ(items[1], std::make_pair(std::string("Bold"), kFirstNamedStyle + 1));
+    EXPECT_TRUE(m_w->GetSelectionPropMgr().GetStyleNameForCommand(51420).empty());
+    Select({ kLastName, m_bar });
+    EXPECT_TRUE(LayoutCommands::BuildStyleMenu(*m_w).empty()) << "mixed types offer no styles";
+
+    struct Case {
+        const char* what;
+        std::vector<LO::Key> selected;
+        std::vector<LO::Key> named;
+    };
+    const Case cases[] = {
+        { "a field", { kLastName }, { kLastName } },
+        { "a bar takes its segments", { m_bar }, { m_bar, m_segments[0], m_segments[1] } },
+        { "a segment stands for its bar", { m_segments[1] }, { m_bar, m_segments[0], m_segments[1] } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select(c.selected);
+        Object(c.named.front()).GetStyle().local = Fill(25);
+        OneUndoStep([&] { Apply("Bold"); }, [&] {
+            for (LO::Key key : c.named)
+                EXPECT_EQ(NameOf(key), "Bold") << key;
+            EXPECT_TRUE(Object(c.named.front()).GetStyle().local.IsEmpty()) << "its own values go";
+            EXPECT_TRUE(NameOf(kFirstName).empty());
+        });
+        m_w->GetCommandManager().Undo();
+    }
+
+    Select({});
+    Apply("Accent");
+    EXPECT_EQ(Layout().GetBackgroundStyle().styleName, "Accent") << "nothing selected: the background";
+
+    // A name the layout's definitions delete for a type skips that type.
+    Select({ kLastName });
+    const uint32_t bold = MenuCommand("Bold");
+    Vireo::ThemeDef local = Layout().GetLocalStyles();
+    local.DeleteStyle("Bold", LO::kField);
+    Layout().SetLocalStyles(local);
+    LayoutCommands::ApplyStyleToSelection(*m_w, bold);
+    EXPECT_TRUE(NameOf(kLastName).empty());
+}
+
+TEST_F(NamedStylesTest, PartsTakeTheStyleAndTheBodysAlternateRowsOnlyWhenDefinedForThem)
+{
+    const Vireo::LayoutPartList& parts = Layout().GetPartList();
+    int16_t body = -1;
+    for (size_t i = 0; i < parts.Count(); ++i)
+        if (parts.GetPart(i).GetType() == Vireo::LayoutPart::kBody)
+            body = int16_t(i);
+    ASSERT_GE(body, 0);
+    Select({});
+    m_w->SetSelectedPartIndex(body);
+    Vireo::LayoutPart& part = Layout().GetPartList().GetPart(size_t(body));
+    part.GetAlternateStyle() = { "Old", Fill(51) };
+    Vireo::ThemeDef local = Layout().GetLocalStyles();
+    local.SetCustomStyle("Bold", S::kBodyPartAlt, Fill(255));
+    Layout().SetLocalStyles(local);
+    Apply("Accent");
+    EXPECT_EQ(part.GetStyle().styleName, "Accent");
+    EXPECT_EQ(part.GetAlternateStyle(), Vireo::ObjectStyle {}) << "no alternate Accent: back to the default";
+    Apply("Bold");
+    EXPECT_EQ(part.GetAlternateStyle().styleName, "Bold");
+
+    // Deleting a part style deletes it for alternate rows too and clears it everywhere.
+    ASSERT_TRUE(Enabled(kDeleteStyle));
+    LAY_HandleCommand(*m_w, kDeleteStyle);
+    EXPECT_TRUE(Layout().GetLocalStyles().IsDeleted("Bold", S::kPart));
+    EXPECT_TRUE(Layout().GetLocalStyles().IsDeleted("Bold", S::kBodyPartAlt));
+    EXPECT_TRUE(part.GetStyle().styleName.empty());
+    EXPECT_TRUE(part.GetAlternateStyle().styleName.empty());
+    m_w->SetSelectedPartIndex(-1);
+}
+
+TEST_F(NamedStylesTest, DeleteClearsTheNameFromItsUsersOrElseFromTheBackground)
+{
+    Object(kLastName).GetStyle().styleName = "Accent";
+    Object(kFirstName).GetStyle().styleName = "Accent";
+    Layout().BackgroundStyle().styleName = "Accent";
+    Select({ kLastName });
+    ASSERT_TRUE(Enabled(kDeleteStyle));
+    OneUndoStep([&] { LAY_HandleCommand(*m_w, kDeleteStyle); }, [&] {
+        EXPECT_TRUE(Layout().GetLocalStyles().IsDeleted("Accent", LO::kField));
+        EXPECT_TRUE(NameOf(kLastName).empty());
+        EXPECT_TRUE(NameOf(kFirstName).empty()) << "every user, selected or not";
+        EXPECT_EQ(Layout().GetBackgroundStyle().styleName, "Accent") << "objects used it";
+    });
+    EXPECT_FALSE(Enabled(kDeleteStyle)) << "the selection names no style now";
+
+    ASSERT_FALSE(LayoutCommands::DeleteStyle(*m_w, "Bold", LO::kSegmentedBar));
+    Layout().BackgroundStyle().styleName = "Bold";
+    ASSERT_FALSE(LayoutCommands::DeleteStyle(*m_w, "Bold", LO::kField));
+    EXPECT_TRUE(Layout().GetBackgroundStyle().styleName.empty()) << "no object used it";
+}
+
+TEST_F(NamedStylesTest, RedefineMovesTheObjectsOwnValuesIntoItsNamedStyle)
+{
+    Object(kLastName).GetStyle() = { "Accent", Fill(230) };
+    Select({ kLastName, kFirstName });
+    EXPECT_FALSE(Enabled(kRedefineStyle)) << "several objects";
+    Select({ kFirstName });
+    EXPECT_FALSE(Enabled(kRedefineStyle)) << "nothing of its own";
+    Select({ kLastName });
+    ASSERT_TRUE(Enabled(kRedefineStyle));
+    OneUndoStep([&] { LAY_HandleCommand(*m_w, kRedefineStyle); }, [&] {
+        EXPECT_TRUE(Object(kLastName).GetStyle().local.IsEmpty());
+        EXPECT_EQ(*Layout().GetLocalStyles().GetCustomStyle("Accent", LO::kField), Fill(230));
+    });
+}
+
+TEST_F(NamedStylesTest, CommandsThatDoNothingStayDisabled)
+{
+    Object(kLastName).GetStyle() = { "Accent", Fill(230) };
+    Select({ kLastName });
+    for (uint32_t id : { kCreateStyle, kRenameStyle, kSaveNewTheme, kRenameTheme })
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(kSaveTheme));
+    EXPECT_TRUE(Enabled(kRevertTheme));
+    ASSERT_FALSE(Layout().OnThemeChange(Vireo::TNTheme::kClassicName));
+    Vireo::ThemeDef local;
+    local.SetCustomStyle("Accent", LO::kField, Fill(128));
+    Layout().SetLocalStyles(local);
+    EXPECT_FALSE(Enabled(kSaveTheme)) << "the classic theme is not saved into";
+    EXPECT_TRUE(Enabled(kRevertTheme));
+}
+
+TEST_F(NamedStylesTest, SaveThemeAsksOnceMovesTheChangesIntoTheThemeWithAPicture)
+{
+    ThemeMember();
+    const auto fileLayout = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
+    ASSERT_TRUE(fileLayout);
+    ASSERT_FALSE(fileLayout->OnThemeChange(Vireo::TNTheme::kModernName));
+    const Vireo::ThemeDef changes = Layout().GetLocalStyles();
+    Select({ kLastName });
+    ASSERT_FALSE(Layout().RedefineStyle({ "", Fill(77) }, LO::kText));
+    AnswerAlert(NSAlertSecondButtonReturn, true);
+    LAY_HandleCommand(*m_w, kSaveTheme);
+    EXPECT_TRUE(Layout().HasLocalStyles()) << "cancelled";
+    EXPECT_EQ(gGenPrefs.noConfirmSaveTheme, 0) << "a cancel does not tick the preference";
+
+    AnswerAlert(NSAlertFirstButtonReturn, true);
+    LAY_HandleCommand(*m_w, kSaveTheme);
+    EXPECT_FALSE(Layout().HasLocalStyles());
+    EXPECT_EQ(gGenPrefs.noConfirmSaveTheme, 1);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 0u);
+    EXPECT_TRUE(Layout().GetTheme().GetStyles().HasCustomStyle("Accent", LO::kField)) << "the layout sees them still";
+    EXPECT_TRUE(Store().GetSelectedCount() == 0) << "the picture is taken without a selection";
+
+    Vireo::TNThemeMember theme = ThemeMember();
+    EXPECT_TRUE(theme.IsCustom());
+    Vireo::ThemeDef stored;
+    EXPECT_EQ(theme.GetStyles(stored), 0u);
+    EXPECT_EQ(stored.GetCustomStylesForType(LO::kField), changes.GetCustomStylesForType(LO::kField));
+    EXPECT_TRUE(stored.HasCustomStyle("", LO::kText));
+    std::vector<uint8_t> png;
+    uint32_t type = 0;
+    ASSERT_TRUE(theme.GetPreviewPicture(png, type));
+    EXPECT_EQ(type, Vireo::QuadChar::kType_PNG.Value());
+    auto image = IImage::CreateFromEncodedRawBits(png.data(), png.size());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetPixelWidth(), 368);
+    EXPECT_EQ(image->GetPixelHeight(), 306);
+    cairo_surface_t* surface = image->GetSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const uint32_t corner = *reinterpret_cast<const uint32_t*>(pixels);
+    bool drawn = false;
+    for (int y = 0; y < 306 && !drawn; ++y)
+        for (int x = 0; x < 368 && !drawn; ++x)
+            drawn = *reinterpret_cast<const uint32_t*>(pixels + y * stride + 4 * x) != corner;
+    EXPECT_TRUE(drawn) << "the picture shows the layout";
+
+    EXPECT_TRUE(fileLayout->GetThemeStyles().HasCustomStyle("Accent", LO::kField)) << "the file's layouts see the theme";
+
+    // Ticked once: the next save goes unasked.
+    Vireo::ThemeDef more;
+    more.SetCustomStyle("Quiet", LO::kField, Fill(0));
+    Layout().SetLocalStyles(more);
+    LAY_HandleCommand(*m_w, kSaveTheme);
+    EXPECT_FALSE(Layout().HasLocalStyles());
+    theme.GetStyles(stored);
+    EXPECT_TRUE(stored.HasCustomStyle("Quiet", LO::kField));
+    EXPECT_TRUE(stored.HasCustomStyle("Accent", LO::kField));
+}
+
+TEST_F(NamedStylesTest, AThemeThatCannotBeWrittenKeepsTheChangesWithTheLayout)
+{
+    gGenPrefs.noConfirmSaveTheme = 1;
+    Vireo::TNThemeMember other = ThemeMember();
+    ASSERT_FALSE(other.Open());
+    const Vireo::ThemeDef changes = Layout().GetLocalStyles();
+    LayoutCommands::SaveTheme(*m_w);
+    EXPECT_EQ(Layout().GetLocalStyles(), changes);
+    other.Abort();
+    Vireo::ThemeDef stored;
+    ThemeMember().GetStyles(stored);
+    EXPECT_TRUE(stored.IsEmpty());
+}
+
+TEST_F(NamedStylesTest, RevertThemeDropsTheChangesAsOneStep)
+{
+    Object(kLastName).GetStyle().styleName = "Accent";
+    ASSERT_TRUE(Enabled(kRevertTheme));
+    OneUndoStep([&] { LAY_HandleCommand(*m_w, kRevertTheme); }, [&] {
+        EXPECT_FALSE(Layout().HasLocalStyles());
+        EXPECT_FALSE(Layout().GetTheme().GetStyles().HasCustomStyle("Accent", LO::kField));
+    });
+}
+
+TEST_F(NamedStylesTest, DuplicateThemeMakesACustomCopyOrNothing)
+{
+    Vireo::TNThemeMember source = ThemeMember();
+    ASSERT_FALSE(source.Open());
+    ASSERT_FALSE(source.SetStyles(Layout().GetLocalStyles()));
+    ASSERT_FALSE(source.Commit());
+    Vireo::HBAbstractKey key;
+    LayoutCommands::DuplicateTheme(source, key);
+    ASSERT_NE(key, Vireo::KUnknown);
+    Vireo::TNThemeMember copy(m_fu->GetThemeCatalog(), key);
+    EXPECT_TRUE(copy.IsCustom());
+    EXPECT_EQ(copy.GetBaseName(), source.GetBaseName());
+    Vireo::ThemeDef copied;
+    copy.GetStyles(copied);
+    EXPECT_EQ(copied, Layout().GetLocalStyles());
+
+    Vireo::TNThemeMember missing(m_fu->GetThemeCatalog(), Vireo::HBAbstractKey::Byte(200));
+    Vireo::HBAbstractKey none = key;
+    const size_t themes = m_fu->GetThemeCatalog().GetDisplayNames().size();
+    LayoutCommands::DuplicateTheme(missing, none);
+    EXPECT_EQ(none, Vireo::KUnknown);
+    EXPECT_EQ(m_fu->GetThemeCatalog().GetDisplayNames().size(), themes);
+}
+
+}
+
+namespace {
+
+TEST_F(NamedStylesTest, TheContextMenuListsTheNamedStylesWithTheUsedOneMarked)
+{
+    Object(kLastName).GetStyle().styleName = "Bold";
+    Select({ kLastName });
+    XMenu* menu = LAY_BuildContextMenu(*m_w, kLastName);
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::pair<std::string, bool>> items; // title, marked
+    NSMenu* native = menu->GetNativeMenu();
+    for (int i = 0; i < menu->GetItemCount(); ++i) {
+        Vireo::unistring title;
+        menu->GetItemText(short(i), title);
+        NSMenu* styles = native->itemAtIndex(i)->submenu();
+        if (!styles || title.ToUTF8() != "Object Styles")
+            continue;
+        for (NSInteger j = 0; j < styles->numberOfItems(); ++j)
+            items.emplace_back(styles->itemAtIndex(j)->title(), styles->itemAtIndex(j)->state() != 0);
+    }
+    menu->Destroy();
+    const std::vector<std::pair<std::string, bool>> expected
+        = { { "Default Style", false }, { "Accent", false }, { "Bold", true } };
+    EXPECT_EQ(items, expected);
+    LAY_HandleCommand(*m_w, kFirstNamedStyle);
+    EXPECT_EQ(NameOf(kLastName), "Accent") << "the menu's first style";
+}
+
+}
+
+namespace {
+
+constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408;
+
+TEST_F(NamedStylesTest, CopyAndPasteReachTheSelectedPartAndTheBackground)
+{
+    S fieldStyle = Fill(77);
+    fieldStyle.Set(S::kText, S::kNormal, S::kFontSize, S::Length { 30, S::Length::kPoints });
+    Object(kLastName).GetStyle() = { "Bold", fieldStyle };
+    Select({ kLastName });
+    LAY_HandleCommand(*m_w, kCopyStyle);
+
+    // Nothing selected: the background takes the fill, not the font.
+    Select({});
+    ASSERT_TRUE(Enabled(kPasteStyle));
+    OneUndoStep([&] { LAY_HandleCommand(*m_w, kPasteStyle); }, [&] {
+        EXPECT_EQ(Layout().GetBackgroundStyle().local, Fill(77));
+    });
+    m_w->UpdateWindow();
+    const LayoutView* view = m_w->GetDocViewController()->GetLayoutView();
+    ASSERT_TRUE(view && view->GetBackgroundView());
+    EXPECT_EQ(view->GetBackgroundView()->BackgroundStyle(), Layout().GetBackgroundStyle()) << "the view draws it";
+
+    m_w->SetSelectedPartIndex(0);
+    ASSERT_TRUE(Enabled(kPasteStyle));
+    LAY_HandleCommand(*m_w, kPasteStyle);
+    EXPECT_EQ(Layout().GetPartList().GetPart(0).GetStyle(), Object(kLastName).GetStyle());
+
+    // A part's style is copied into objects.
+    Layout().GetPartList().GetPart(0).GetStyle() = { "", Fill(51) };
+    ASSERT_TRUE(Enabled(kCopyStyle));
+    LAY_HandleCommand(*m_w, kCopyStyle);
+    m_w->SetSelectedPartIndex(-1);
+    Select({ kFirstName });
+    LAY_HandleCommand(*m_w, kPasteStyle);
+    EXPECT_EQ(Object(kFirstName).GetStyle(), (Vireo::ObjectStyle { "", Fill(51) }));
+}
+
+}
