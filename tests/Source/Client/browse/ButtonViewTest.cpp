@@ -108,7 +108,7 @@ TEST_F(ButtonViewTest, APopoverOpensBelowItsButtonWithItsObjectsAndClosesOnAClic
     const Vireo::CoordRect f = popover->GetFrame();
     EXPECT_EQ(f.top, b.Bottom());
     EXPECT_EQ(popover->GetBoxRect().top, PopoverPlacement::kArrowLength);
-    EXPECT_EQ(f.height, 70 + PopoverPlacement::kArrowLength);
+    EXPECT_EQ(f.height, 90 + PopoverPlacement::kArrowLength);
     const Vireo::CoordRect box = popover->GetBoxRect();
     const Vireo::CoordPoint tip = popover->GetAnchorPoint();
     EXPECT_NEAR(f.left + box.left + tip.x, b.left + b.width / 2, 1);
