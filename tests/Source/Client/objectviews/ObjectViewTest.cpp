@@ -1331,7 +1331,7 @@ TEST_F(ObjectViewTest, AFieldsScrollBarScrollsItsTextByWholeLines)
 }
 
 
-// The contact popover (60 330 150 610 of the form) with its phone label and field.
+// The contact popover (45 330 135 610 of the form) with its phone label and field.
 constexpr uint32_t kPopoverButton = 31, kPopover = 32, kPhoneLabel = 33, kPhoneField = 34;
 
 Rect In(const IView& view, const IView& to) { return view.ConvertRectToView(view.GetBounds(), &to); }
@@ -1349,8 +1349,8 @@ TEST_F(ObjectViewTest, APopoversTitleBandHoldsItsTitleAndTheObjectsPlacedAcrossI
 {
     Open(u"Patient Form");
     // The label moved up across the title band, the field down below the box.
-    Store().SetBounds(kPhoneLabel, { 62, 340, 82, 400 });
-    Store().SetBounds(kPhoneField, { 160, 410, 180, 600 });
+    Store().SetBounds(kPhoneLabel, { 47, 340, 67, 400 });
+    Store().SetBounds(kPhoneField, { 145, 410, 165, 600 });
     Build();
     PopoverLayoutObjectView* popover = OpenPopoverOf(View(kPopoverButton));
     ASSERT_NE(popover, nullptr);
@@ -1393,6 +1393,20 @@ TEST_F(ObjectViewTest, APopoversTitleBandHoldsItsTitleAndTheObjectsPlacedAcrossI
     scroll->ScrollTo({ 0, 10 }, true);
     EXPECT_EQ(In(*across, *popover).top, box.top + 2);
     EXPECT_EQ(In(*below, *popover).top, box.top + 90);
+    // So do pans and swipes that have begun; other gestures do not.
+    struct Gesture {
+        int32_t kind, phase;
+        double scrolled;
+    };
+    for (const Gesture& g : { Gesture { 1, 0, 10 }, Gesture { 1, 1, 14 }, Gesture { 5, 2, 18 }, Gesture { 3, 1, 18 } }) {
+        SCOPED_TRACE(g.kind * 10 + g.phase);
+        IGestureEvent gesture;
+        gesture.kind = g.kind;
+        gesture.phase = g.phase;
+        gesture.delta = { 0, -4 };
+        popover->OnGesture(&gesture);
+        EXPECT_EQ(scroll->GetScrollPosition().y, g.scrolled);
+    }
 
     // Its cached image, opened below its button, stretches across: the
     // arrow and the band above the stretched middle, the rounded bottom below.
@@ -1407,6 +1421,34 @@ TEST_F(ObjectViewTest, APopoversTitleBandHoldsItsTitleAndTheObjectsPlacedAcrossI
     EXPECT_EQ(right, 0);
     EXPECT_EQ(top, contents.top);
     EXPECT_GT(bottom, 1) << "the corners' radius";
+}
+
+TEST_F(ObjectViewTest, APopoversScrolledObjectsAreClippedBelowItsTitleBand)
+{
+    Open(u"Patient Form");
+    // A tall field below the box, scrolled up across the band.
+    Store().SetBounds(kPhoneField, { 160, 410, 240, 600 });
+    Build();
+    PopoverLayoutObjectView* popover = OpenPopoverOf(View(kPopoverButton));
+    ASSERT_NE(popover, nullptr);
+    ScrollView* scroll = popover->GetScrollView();
+    scroll->ScrollTo({ 0, scroll->GetMaxScrollPosition().y }, true);
+    LayoutObjectView* field = View(kPhoneField);
+    const Rect at = In(*field, *m_layoutView);
+    const Rect contents = In(*popover->GetContentsBlock(), *m_layoutView);
+    ASSERT_LT(at.top, contents.top) << "the field reaches above the contents";
+    ASSERT_GT(at.Bottom(), contents.top + 10);
+
+    auto surface = Render(720, 400);
+    cairo_surface_flush(surface->s);
+    const auto pixel = [&](double x, double y) {
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface->s)
+            + int(y) * cairo_image_surface_get_stride(surface->s))[int(x)];
+    };
+    // The field's left border shows below the band's edge and not in the band.
+    const double x = at.left + 0.5;
+    EXPECT_NE(pixel(x, contents.top + 5), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(x, contents.top - 3), 0xFFFFFFFFu);
 }
 
 TEST_F(ObjectViewTest, ATabsOwnBlockAndItsLabelLieOnTheTab)
@@ -1433,7 +1475,7 @@ TEST_F(ObjectViewTest, APopoverWithoutTitleStartsItsContentsAtTheTopAndLayoutMod
     auto* object = dynamic_cast<Vireo::PopoverLayoutObject*>(Store().GetObject(kPopover));
     ASSERT_NE(object, nullptr);
     object->SetShowsTitleBar(false);
-    Store().SetBounds(kPhoneLabel, { 62, 340, 82, 400 });
+    Store().SetBounds(kPhoneLabel, { 47, 340, 67, 400 });
     Build();
     PopoverLayoutObjectView* popover = OpenPopoverOf(View(kPopoverButton));
     ASSERT_NE(popover, nullptr);
@@ -1458,6 +1500,38 @@ TEST_F(ObjectViewTest, APopoverWithoutTitleStartsItsContentsAtTheTopAndLayoutMod
     close->OnMouseUp(&up);
     EXPECT_FALSE(popover->IsPopoverActive());
     EXPECT_FALSE(popover->IsVisible());
+}
+
+// Dragging a popover in layout mode turns it to the side of its button the
+// pointer is on; over the button, above or below its middle.
+TEST_F(ObjectViewTest, DraggingAPopoverInLayoutModeChoosesTheSideOfItsButton)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+    Build();
+    LayoutObjectView* button = View(kPopoverButton);
+    PopoverLayoutObjectView* popover = OpenPopoverOf(button);
+    ASSERT_TRUE(popover && popover->IsPopoverActive());
+    const auto* object = dynamic_cast<const Vireo::PopoverLayoutObject*>(Store().GetObject(kPopover));
+    // The pointer at an offset from a corner of the button, taken anew
+    // each time: the popover moves after each drag.
+    struct Case {
+        const char* name;
+        double x, y;
+        bool fromRight, fromBottom;
+        int32_t edge;
+    };
+    for (const Case& c : { Case { "left", -20, 0, false, false, 2 }, Case { "right", 20, 0, true, false, 0 },
+             Case { "over, above the middle", 5, 2, false, false, 3 },
+             Case { "on its left edge, which counts as right of it", 0, 2, false, false, 0 },
+             Case { "over, below the middle", 5, 30, false, true, 1 } }) {
+        SCOPED_TRACE(c.name);
+        const Rect b = In(*button, *popover);
+        const Vireo::CoordPoint at { (c.fromRight ? b.Right() : b.left) + c.x, (c.fromBottom ? b.Bottom() : b.top) + c.y };
+        EXPECT_TRUE(popover->HandleDrag({ 0, 0 }, at, 0));
+        EXPECT_EQ(object->GetPreferredEdge(), c.edge);
+    }
+    popover->LayoutComponentsIfNeeded(false);
+    EXPECT_EQ(popover->GetLastEdge(), 1) << "placed on the side asked for last";
 }
 
 }

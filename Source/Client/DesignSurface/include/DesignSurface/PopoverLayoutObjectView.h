@@ -76,6 +76,8 @@ public:
     using LayoutObjectView::RecalcLayout;
     // Scrolls the objects when they do not fit the box, else passes the wheel on.
     void OnScrollWheel(const IScrollWheelEvent* event) override;
+    // Pans and swipes scroll the objects too, once they have begun.
+    void OnGesture(const IGestureEvent* event) override;
 
     // IScrollViewDelegate
     bool AllowInteractiveScrolling() const override { return !IsLayoutMode(); }
@@ -89,6 +91,9 @@ public:
     void LayoutComponentsIfNeeded(bool force) override;
     void AddedToLayoutView(bool newObject, bool forceComponents) override;
     void MoveView(const Vireo::CoordPoint&, const double*) override {}
+    // In layout mode dragging the popover picks the side of its button it
+    // opens on: the side the pointer is on, above or below over the button.
+    bool HandleDrag(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
     bool HitTest(const Vireo::CoordPoint& point) const override;
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
     void DrawView(IGraphics&, const Vireo::CoordRect&) override {}

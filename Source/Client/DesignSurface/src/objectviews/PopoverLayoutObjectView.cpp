@@ -3,6 +3,7 @@
 #include "DesignSurface/BasicBlockPositionSource.h"
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/CSSBlockViewClipView.h"
+#include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/ObjectLabelView.h"
@@ -413,6 +414,20 @@ void PopoverLayoutObjectView::OnScrollWheel(const IScrollWheelEvent* event)
     m_scroll->ScrollBy(-event->deltaX * line.width, -event->deltaY * line.height);
 }
 
+void PopoverLayoutObjectView::OnGesture(const IGestureEvent* event)
+{
+    if (event && event->phase == 0)
+        return;
+    const bool scrolls = event && (event->kind == 1 || event->kind == 2 || event->kind == 5) && m_scroll
+        && !(m_scroll->GetMaxScrollPosition() == m_scroll->GetMinScrollPosition());
+    if (!scrolls) {
+        LayoutObjectView::OnGesture(event);
+        return;
+    }
+    const Vireo::CoordPoint at = m_scroll->GetScrollPosition();
+    m_scroll->ScrollTo({ at.x - event->delta.x, at.y - event->delta.y }, true);
+}
+
 void PopoverLayoutObjectView::RecalcLayout()
 {
     if (!m_scroll || !m_contents || !m_contentsClip)
@@ -475,6 +490,33 @@ void PopoverLayoutObjectView::AddedToLayoutView(bool newObject, bool forceCompon
     InstallComponentViewsIfNeeded();
     // The model may already have it open (a rebuilt layout view).
     SetVisible(IsPopoverActive());
+}
+
+bool PopoverLayoutObjectView::HandleDrag(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current,
+    uint64_t modifiers)
+{
+    const ButtonLayoutObjectView* button = GetTargetView();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!IsLayoutMode() || !button || !layout || !object
+        || DesignLayoutObjectBehavior::GetCurrentTool(behavior->GetWindow()) != DesignLayoutObjectBehavior::kPointerTool)
+        return LayoutObjectView::HandleDrag(start, current, modifiers);
+    auto* popover = dynamic_cast<Vireo::PopoverLayoutObject*>(layout->GetObjectStore().GetObject(object->GetKey()));
+    if (!popover)
+        return LayoutObjectView::HandleDrag(start, current, modifiers);
+    const Vireo::CoordRect b = button->ConvertRectToView(button->GetBounds(), this);
+    const Vireo::CoordPoint& p = current;
+    int32_t edge;
+    if (b.left < p.x && p.x < b.Right())
+        edge = b.top + b.height / 2 > p.y ? Vireo::PopoverLayoutObject::kEdgeAbove : Vireo::PopoverLayoutObject::kEdgeBelow;
+    else
+        edge = p.x < b.left ? Vireo::PopoverLayoutObject::kEdgeLeft : Vireo::PopoverLayoutObject::kEdgeRight;
+    if (edge != popover->GetPreferredEdge()) {
+        popover->SetPreferredEdge(edge);
+        UpdateFrame();
+    }
+    return true;
 }
 
 // The box, and the arrow that stands out of it.
