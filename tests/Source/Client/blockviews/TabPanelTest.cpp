@@ -83,14 +83,18 @@ struct PanelFixture : ::testing::Test {
         block->Init(&host, { 0, 0, 100, 80 }, &delegate);
         block->Layout();
     }
-    void Paint(Painted& p)
+    // The self block alone, or with the blocks inside it.
+    void Paint(Painted& p, bool withChildren = false)
     {
         cairo_t* cr = cairo_create(p.s);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         {
             IGraphics g(cr, 100, 80);
-            block->DrawView(g, { 0, 0, 100, 80 });
+            if (withChildren)
+                block->DrawTree(g, { 0, 0, 100, 80 });
+            else
+                block->DrawView(g, { 0, 0, 100, 80 });
         }
         cairo_destroy(cr);
     }
@@ -178,14 +182,7 @@ TEST_F(PanelFixture, ATabBlockPaintsItsOwnStyleWhereItsSourcePlacesIt)
     host.styles[T::kTabPanel]->SetRect({ 0, 0, 36, 16 });
 
     Painted p;
-    cairo_t* cr = cairo_create(p.s);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    {
-        IGraphics g(cr, 100, 80);
-        block->DrawTree(g, { 0, 0, 100, 80 });
-    }
-    cairo_destroy(cr);
+    Paint(p, true);
     constexpr uint32_t kGreen = 0xFF00CC00u;
     EXPECT_EQ(p.At(30, 10), kGreen);
     EXPECT_EQ(p.At(14, 10), kBlue) << "the panel's tab, left of the block";

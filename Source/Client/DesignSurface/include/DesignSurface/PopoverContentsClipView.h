@@ -6,7 +6,7 @@
 // whatever the block's corners.
 class PopoverContentsClipView : public CSSBlockViewClipView {
 public:
-    void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
+    PopoverContentsClipView() { SetAlwaysClip(true); }
     std::string DebugStr() const override { return "PopoverContentsClipView"; }
 
 protected:
