@@ -5,7 +5,6 @@
 #include "DesignSurface/PopoverPlacement.h"
 #include "Lattice/ScrollView.h"
 
-class BasicBlockPositionSource;
 class ButtonLayoutObjectView;
 class CSSBlockViewClipView;
 class PopoverContentsClipView;
@@ -85,6 +84,8 @@ public:
 
     CSSBlockView* InstallComponentViews() override;
     void AdjustContentViewsBasedOnSelfComponent() override;
+    // Placed anew each time it opens: its blocks never take cached frames.
+    bool ShouldUseCachedLayout(Component) const override { return false; }
     void HandleMessage(int32_t message) override;
     std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
     void AddChild(IView* child) override;
@@ -125,8 +126,6 @@ private:
     IView::ViewID m_target = 0;
     Vireo::RefCountedObjPtr<CSSBlockView> m_titleBlock;
     Vireo::RefCountedObjPtr<CSSBlockView> m_contentsBlock;
-    BasicBlockPositionSource* m_titlePlace = nullptr;    // owned by the title block
-    BasicBlockPositionSource* m_contentsPlace = nullptr; // owned by the contents block
     IViewReference m_label;
     IViewReference m_contentsClip;
     IViewReference m_fixedClip;

@@ -43,6 +43,8 @@ public:
     void AddChild(IView* child) override;
     void UpdateFrame() override;
     void AdjustContentViewsBasedOnSelfComponent() override;
+    // Its blocks follow the tabs' layout, never cached frames.
+    bool ShouldUseCachedLayout(Component) const override { return false; }
     bool HitTest(const Vireo::CoordPoint& point) const override;
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
     void OnMouseDown(const IMouseButtonDownEvent* event) override;

@@ -310,24 +310,24 @@ CSSBlockView* PopoverLayoutObjectView::InstallComponentViews()
     if (HasTitle()) {
         m_titleBlock = Vireo::MakeRefCounted<CSSBlockView>();
         m_titleBlock->Init(this, Vireo::TNStyle::kText, GetHostBounds(), nullptr, true);
-        m_titlePlace = new BasicBlockPositionSource;
-        m_titlePlace->SetLeft(BasicBlockPositionSource::Fixed(0));
-        m_titlePlace->SetRight(BasicBlockPositionSource::Fixed(0));
-        m_titlePlace->SetTop(BasicBlockPositionSource::Fixed(0));
-        m_titlePlace->SetHeight(BasicBlockPositionSource::Fixed(title));
-        m_titleBlock->SetPositionSource(m_titlePlace, true);
+        auto* place = new BasicBlockPositionSource;
+        place->SetLeft(BasicBlockPositionSource::Fixed(0));
+        place->SetRight(BasicBlockPositionSource::Fixed(0));
+        place->SetTop(BasicBlockPositionSource::Fixed(0));
+        place->SetHeight(BasicBlockPositionSource::Fixed(title));
+        m_titleBlock->SetPositionSource(place, true);
         self->AddChild(m_titleBlock.get());
     }
     m_contentsBlock = Vireo::MakeRefCounted<CSSBlockView>();
     LayoutObjectBehavior* behavior = GetBehavior();
     m_contentsBlock->Init(this, Vireo::TNStyle::kContents, GetHostBounds(),
         behavior ? behavior->GetEventDelegate(Vireo::TNStyle::kContents) : nullptr, true);
-    m_contentsPlace = new BasicBlockPositionSource;
-    m_contentsPlace->SetLeft(BasicBlockPositionSource::Fixed(0));
-    m_contentsPlace->SetRight(BasicBlockPositionSource::Fixed(0));
-    m_contentsPlace->SetTop(BasicBlockPositionSource::Fixed(title));
-    m_contentsPlace->SetBottom(BasicBlockPositionSource::Fixed(0));
-    m_contentsBlock->SetPositionSource(m_contentsPlace, true);
+    auto* place = new BasicBlockPositionSource;
+    place->SetLeft(BasicBlockPositionSource::Fixed(0));
+    place->SetRight(BasicBlockPositionSource::Fixed(0));
+    place->SetTop(BasicBlockPositionSource::Fixed(title));
+    place->SetBottom(BasicBlockPositionSource::Fixed(0));
+    m_contentsBlock->SetPositionSource(place, true);
     self->AddChild(m_contentsBlock.get());
 
     // The scrolled objects, clipped to the inside of the contents block.
