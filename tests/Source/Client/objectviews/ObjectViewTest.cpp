@@ -1502,9 +1502,9 @@ TEST_F(ObjectViewTest, APopoverWithoutTitleStartsItsContentsAtTheTopAndLayoutMod
     EXPECT_FALSE(popover->IsVisible());
 }
 
-// Dragging a popover in layout mode turns it to the side of its button the
+// In layout mode dragging a popover turns it to the side of its button the
 // pointer is on; over the button, above or below its middle.
-TEST_F(ObjectViewTest, DraggingAPopoverInLayoutModeChoosesTheSideOfItsButton)
+TEST_F(ObjectViewTest, InLayoutModeDraggingTurnsAPopoverAndItsTitleBandGrabsIt)
 {
     Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
     Build();
@@ -1532,6 +1532,28 @@ TEST_F(ObjectViewTest, DraggingAPopoverInLayoutModeChoosesTheSideOfItsButton)
     }
     popover->LayoutComponentsIfNeeded(false);
     EXPECT_EQ(popover->GetLastEdge(), 1) << "placed on the side asked for last";
+
+    // A single press on the title band takes the popover; below it, or in a
+    // locked popover, it begins a marquee; a double click never does.
+    const Rect band = In(*popover->GetTitleBlock(), *popover);
+    const Rect contents = In(*popover->GetContentsBlock(), *popover);
+    struct Press {
+        const char* name;
+        double y;
+        int32_t clicks;
+        bool locked, marquee;
+    };
+    for (const Press& c : { Press { "title band", band.top + 3, 1, false, false },
+             Press { "contents", contents.top + 3, 1, false, true }, Press { "double click", contents.top + 3, 2, false, false },
+             Press { "locked title band", band.top + 3, 1, true, true } }) {
+        SCOPED_TRACE(c.name);
+        const uint32_t flags = Store().GetObject(kPopover)->GetFlags() & ~Vireo::LayoutObject::kLocked;
+        Store().SetFlags(kPopover, flags | (c.locked ? Vireo::LayoutObject::kLocked : 0u));
+        IMouseButtonDownEvent down;
+        down.clickCount = c.clicks;
+        down.rootLocation = popover->ConvertPointToView({ band.left + 40, c.y }, nullptr);
+        EXPECT_EQ(popover->ShouldEventBeginMarquee(&down), c.marquee);
+    }
 }
 
 }

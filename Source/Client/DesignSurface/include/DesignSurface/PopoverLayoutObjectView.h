@@ -97,6 +97,9 @@ public:
     bool HandleDrag(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
     bool HitTest(const Vireo::CoordPoint& point) const override;
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    // In layout mode a press on the title band takes the popover; one below
+    // it begins a marquee over its objects.
+    bool ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const override;
     void DrawView(IGraphics&, const Vireo::CoordRect&) override {}
     void OnViewOrphanedFromTopLevelHierarchy() override;
 

@@ -534,6 +534,17 @@ bool PopoverLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::Coord
     return IsVisible();
 }
 
+bool PopoverLayoutObjectView::ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const
+{
+    if (!event || event->clickCount > 1)
+        return false;
+    if (IsLocked())
+        return true;
+    const Vireo::Coord y = ConvertPointFromView(event->rootLocation, nullptr).y;
+    const Vireo::Coord bandBottom = m_contentsClip ? m_contentsClip->GetFrame().top : GetHostBounds().top;
+    return !(y >= GetHostBounds().top && y < bandBottom);
+}
+
 int32_t PopoverLayoutObjectView::GetArrowEdge() const
 {
     return m_noAnchor ? int32_t(kNoArrow) : m_edge;
