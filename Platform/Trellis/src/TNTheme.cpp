@@ -145,7 +145,9 @@ RefCountedObjPtr<TNTheme> Build(bool classic)
         theme->SetKindStyle(kPortal, portal);
         theme->SetKindStyle(kTab, Boxed(Rgb(240, 242, 245), Rgb(204, 209, 217), 1, 4, 0));
         theme->SetKindStyle(kTabPanel, TabPanel(Boxed(Rgb(255, 255, 255), Rgb(204, 209, 217), 1, 0, 6)));
-        theme->SetKindStyle(kPopover, Boxed(Rgb(255, 255, 255), Rgb(180, 186, 196), 1, 6, 8));
+        S popover = Boxed(Rgb(255, 255, 255), Rgb(180, 186, 196), 1, 6, 8);
+        popover.Set(S::kText, S::kNormal, S::kTextAlign, std::string("center"));
+        theme->SetKindStyle(kPopover, popover);
         for (uint8_t k : { kLine, kRect, kRoundRect, kOval })
             theme->SetKindStyle(k, Boxed(S::kNoColor, Rgb(150, 150, 150), 1, k == kRoundRect ? 8.f : 0.f, 0));
     }

@@ -614,12 +614,12 @@ IView* ActiveObjectView::GetHostForView(const IView* view) const
     if (!view)
         return nullptr;
     // The nearer of an owning popover and an owning portal hosts the edit:
-    // the popover's contents, or the document of the portal's rows.
+    // the popover's contents that hold the view, or the document of the portal's rows.
     const bool layoutMode = m_window.GetUserMode() == DEV::kLayoutMode;
     auto* popover = Owning<PopoverLayoutObjectView>(view->GetParent());
     auto* portal = Owning<PortalLayoutObjectView>(view->GetParent());
     if (popover && (!portal || layoutMode || popover->IsDescendantOf(portal)))
-        if (IView* contents = popover->GetContentsView())
+        if (IView* contents = popover->GetContentsViewFor(*view))
             return contents;
     if (portal && !layoutMode && (!popover || portal->IsDescendantOf(popover)))
         if (ScrollView* scroll = portal->GetScrollView(); scroll && scroll->GetDocumentView())

@@ -2,8 +2,10 @@
 #include "GoldenImage.h"
 #include "TestHost.h"
 
+#include "DesignSurface/BasicBlockPositionSource.h"
 #include "DesignSurface/ITabPanelGeometry.h"
 #include "DesignSurface/PopoverBlockView.h"
+#include "DesignSurface/TabBlockView.h"
 #include "DesignSurface/TabPanelBlockView.h"
 #include "Lattice/IGraphics.h"
 
@@ -81,14 +83,18 @@ struct PanelFixture : ::testing::Test {
         block->Init(&host, { 0, 0, 100, 80 }, &delegate);
         block->Layout();
     }
-    void Paint(Painted& p)
+    // The self block alone, or with the blocks inside it.
+    void Paint(Painted& p, bool withChildren = false)
     {
         cairo_t* cr = cairo_create(p.s);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         {
             IGraphics g(cr, 100, 80);
-            block->DrawView(g, { 0, 0, 100, 80 });
+            if (withChildren)
+                block->DrawTree(g, { 0, 0, 100, 80 });
+            else
+                block->DrawView(g, { 0, 0, 100, 80 });
         }
         cairo_destroy(cr);
     }
@@ -149,6 +155,39 @@ TEST_F(PanelFixture, ZeroTabHeightPaintsContentAsOneRoundedRect)
     Paint(p);
     EXPECT_EQ(p.At(50, 40), kBlue);
     EXPECT_EQ(p.At(0, 0), kWhite); // rounded corner
+}
+
+// A tab's own block lies where its position source puts it, whatever its
+// style's lengths, and paints its box there on its own style.
+TEST_F(PanelFixture, ATabBlockPaintsItsOwnStyleWhereItsSourcePlacesIt)
+{
+    StyleValues tab;
+    tab.backgroundColor = { 0, 0.8f, 0, 1 };
+    tab.backgroundHasColorFill = true;
+    host.Add(T::kTabPanel, tab).SetWidthLength(Fixed(90));
+    Vireo::RefCountedObjPtr<TabBlockView> view(new TabBlockView);
+    view->Init(&host, T::kTabPanel, {}, nullptr, true);
+    auto* place = new BasicBlockPositionSource;
+    place->SetRect({ 12, 0, 36, 16 });
+    view->SetPositionSource(place, true);
+    block->AddChild(view.get());
+    block->ObjectStyleChanged();
+    block->Layout();
+    // Measured from the self block's padding box, inside its 2-point border
+    // and the inner border's 2 more.
+    EXPECT_EQ(view->Left(), 4 + 12);
+    EXPECT_EQ(view->Top(), 4);
+    EXPECT_EQ(view->Width(), 36);
+    EXPECT_EQ(view->Height(), 16);
+    host.styles[T::kTabPanel]->SetRect({ 0, 0, 36, 16 });
+
+    Painted p;
+    Paint(p, true);
+    constexpr uint32_t kGreen = 0xFF00CC00u;
+    EXPECT_EQ(p.At(30, 10), kGreen);
+    EXPECT_EQ(p.At(14, 10), kBlue) << "the panel's tab, left of the block";
+    EXPECT_EQ(p.At(30, 22), kBlue) << "below the block";
+    view->WillRemoveFromHost();
 }
 
 TEST(PopoverBlock, PositionsByTransformAndTakesContainingBounds)

@@ -108,7 +108,7 @@ TEST_F(ButtonViewTest, APopoverOpensBelowItsButtonWithItsObjectsAndClosesOnAClic
     const Vireo::CoordRect f = popover->GetFrame();
     EXPECT_EQ(f.top, b.Bottom());
     EXPECT_EQ(popover->GetBoxRect().top, PopoverPlacement::kArrowLength);
-    EXPECT_EQ(f.height, 70 + PopoverPlacement::kArrowLength);
+    EXPECT_EQ(f.height, 90 + PopoverPlacement::kArrowLength);
     const Vireo::CoordRect box = popover->GetBoxRect();
     const Vireo::CoordPoint tip = popover->GetAnchorPoint();
     EXPECT_NEAR(f.left + box.left + tip.x, b.left + b.width / 2, 1);
@@ -277,7 +277,8 @@ TEST_F(TallPopoverTest, KeysScrollThePopoverWhileNothingInItIsEdited)
     ScrollView* scroll = popover->GetScrollView();
     ASSERT_NE(scroll, nullptr);
     ASSERT_LT(popover->GetBoxRect().height, 2000) << "the box fits the window";
-    EXPECT_GT(scroll->GetDocumentBounds().height, 1900) << "down to the phone field";
+    // The document runs from below the title band down to the phone field.
+    EXPECT_GT(scroll->GetDocumentBounds().height, 1900 - popover->GetTitleBand().height) << "down to the phone field";
     EXPECT_EQ(scroll->GetScrollPosition().y, 0);
 
     constexpr unsigned short kEnd = 119, kHome = 115, kDown = 125, kUp = 126;

@@ -1329,7 +1329,7 @@ TEST_F(LayoutModeTest, ObjectsDraggedIntoOrOutOfAPortalRowOrAPanelTakeTheirNewCo
 
 TEST_F(LayoutModeTest, OnlyTheOpenPopoverTakesObjectsAndNeverItsOwnButton)
 {
-    // Popover 32 of button 31 spans 60 330 130 610 and holds 33 and 34.
+    // Popover 32 of button 31 spans 45 330 135 610 and holds 33 and 34.
     constexpr Vireo::LayoutObject::Key kField = 10, kBirthDate = 8, kButton = 31, kPopover = 32, kPhone = 34;
     ASSERT_FALSE(m_w->OpenLayout(true));
     Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();

@@ -4,6 +4,11 @@
 #include "TempDir.h"
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
+#include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/PanelLabelView.h"
+#include "DesignSurface/PopoverCloseButtonView.h"
+#include "DesignSurface/PopoverLabelView.h"
+#include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/DesignFieldLayoutObjectBehavior.h"
@@ -23,6 +28,7 @@
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/SearchGlassView.h"
+#include "DesignSurface/StyleConverter.h"
 #include "DesignSurface/TNScrollBar.h"
 #include "DesignSurface/UnsupportedLayoutObjectView.h"
 #include "DesignSurface/ViewImage.h"
@@ -52,6 +58,7 @@
 #include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 #include "Trellis/PanelLayoutObject.h"
+#include "Trellis/PopoverLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
@@ -1321,6 +1328,232 @@ TEST_F(ObjectViewTest, AFieldsScrollBarScrollsItsTextByWholeLines)
     wheel.deltaY = 1;
     bar->OnScrollWheel(&wheel);
     EXPECT_DOUBLE_EQ(view->GetTextScroll(), held);
+}
+
+
+// The contact popover (45 330 135 610 of the form) with its phone label and field.
+constexpr uint32_t kPopoverButton = 31, kPopover = 32, kPhoneLabel = 33, kPhoneField = 34;
+
+Rect In(const IView& view, const IView& to) { return view.ConvertRectToView(view.GetBounds(), &to); }
+
+PopoverLayoutObjectView* OpenPopoverOf(LayoutObjectView* view)
+{
+    auto* button = dynamic_cast<ButtonLayoutObjectView*>(view);
+    PopoverLayoutObjectView* popover = button ? button->GetPopoverView(true) : nullptr;
+    if (popover)
+        popover->MakePopoverActive();
+    return popover;
+}
+
+TEST_F(ObjectViewTest, APopoversTitleBandHoldsItsTitleAndTheObjectsPlacedAcrossItUnscrolled)
+{
+    Open(u"Patient Form");
+    // The label moved up across the title band, the field down below the box.
+    Store().SetBounds(kPhoneLabel, { 47, 340, 67, 400 });
+    Store().SetBounds(kPhoneField, { 145, 410, 165, 600 });
+    Build();
+    PopoverLayoutObjectView* popover = OpenPopoverOf(View(kPopoverButton));
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(popover->IsVisible());
+    ASSERT_TRUE(popover->GetTitleBlock() && popover->GetContentsBlock() && popover->GetLabelView());
+
+    // The title sits in its block above the contents block, which begins
+    // where the band ends.
+    const Rect box = popover->GetBoxRect();
+    const Rect title = In(*popover->GetTitleBlock(), *popover);
+    const Rect contents = In(*popover->GetContentsBlock(), *popover);
+    EXPECT_EQ(title.Bottom(), contents.top);
+    EXPECT_EQ(contents.top - box.top, popover->GetTitleBand().height);
+    // From border to border of the box, whatever its padding.
+    EXPECT_EQ(contents.left, box.left + 1);
+    EXPECT_EQ(contents.Right(), box.Right() - 1);
+    EXPECT_EQ(contents.Bottom(), box.Bottom() - 1);
+    PopoverLabelView* label = popover->GetLabelView();
+    ASSERT_NE(label->GetTextView(), nullptr) << "made on the first layout";
+    EXPECT_EQ(label->GetTextData(true), u"Contact");
+    const Rect at = In(*label, *popover);
+    EXPECT_TRUE(at.top >= title.top && at.Bottom() <= title.Bottom() && !at.IsEmpty());
+    EXPECT_EQ(In(*popover->GetScrollView(), *popover), contents);
+
+    // The label across the band is held by the fixed view, the field by the
+    // scrolled one; both at their places in the box.
+    LayoutObjectView* across = View(kPhoneLabel);
+    LayoutObjectView* below = View(kPhoneField);
+    ASSERT_TRUE(across && below);
+    EXPECT_TRUE(across->IsDescendantOf(popover->GetFixedContentsView()));
+    EXPECT_TRUE(below->IsDescendantOf(popover->GetContentsView()));
+    EXPECT_EQ(popover->GetContentsViewFor(*across), popover->GetFixedContentsView());
+    EXPECT_EQ(popover->GetContentsViewFor(*below), popover->GetContentsView());
+    EXPECT_EQ(In(*across, *popover).top, box.top + 2);
+    EXPECT_EQ(In(*below, *popover).top, box.top + 100);
+
+    // Scrolling moves the field and leaves the label.
+    ScrollView* scroll = popover->GetScrollView();
+    ASSERT_GT(scroll->GetMaxScrollPosition().y, scroll->GetMinScrollPosition().y);
+    scroll->ScrollTo({ 0, 10 }, true);
+    EXPECT_EQ(In(*across, *popover).top, box.top + 2);
+    EXPECT_EQ(In(*below, *popover).top, box.top + 90);
+    // So do pans and swipes that have begun; other gestures do not.
+    struct Gesture {
+        int32_t kind, phase;
+        double scrolled;
+    };
+    for (const Gesture& g : { Gesture { 1, 0, 10 }, Gesture { 1, 1, 14 }, Gesture { 5, 2, 18 }, Gesture { 3, 1, 18 } }) {
+        SCOPED_TRACE(g.kind * 10 + g.phase);
+        IGestureEvent gesture;
+        gesture.kind = g.kind;
+        gesture.phase = g.phase;
+        gesture.delta = { 0, -4 };
+        popover->OnGesture(&gesture);
+        EXPECT_EQ(scroll->GetScrollPosition().y, g.scrolled);
+    }
+
+    // Its cached image, opened below its button, stretches across: the
+    // arrow and the band above the stretched middle, the rounded bottom below.
+    std::unique_ptr<IImageCacheEntryDelegate> slices = popover->CreateCacheEntryDelegate();
+    ASSERT_NE(slices, nullptr);
+    EXPECT_EQ(slices->GetShadowComponentView(), popover->GetContentsBlock());
+    const StyleConverter fill(popover->GetBounds(), slices->GetStyle(Vireo::TNStyle::kSelf, slices->GetState()));
+    EXPECT_EQ(slices->GetTileType(fill), 1);
+    Vireo::Coord top = -1, right = -1, bottom = -1, left = -1;
+    slices->GetInsets(top, right, bottom, left);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 0);
+    EXPECT_EQ(top, contents.top);
+    EXPECT_GT(bottom, 1) << "the corners' radius";
+}
+
+TEST_F(ObjectViewTest, APopoversScrolledObjectsAreClippedBelowItsTitleBand)
+{
+    Open(u"Patient Form");
+    // A tall field below the box, scrolled up across the band.
+    Store().SetBounds(kPhoneField, { 160, 410, 240, 600 });
+    Build();
+    PopoverLayoutObjectView* popover = OpenPopoverOf(View(kPopoverButton));
+    ASSERT_NE(popover, nullptr);
+    ScrollView* scroll = popover->GetScrollView();
+    scroll->ScrollTo({ 0, scroll->GetMaxScrollPosition().y }, true);
+    LayoutObjectView* field = View(kPhoneField);
+    const Rect at = In(*field, *m_layoutView);
+    const Rect contents = In(*popover->GetContentsBlock(), *m_layoutView);
+    ASSERT_LT(at.top, contents.top) << "the field reaches above the contents";
+    ASSERT_GT(at.Bottom(), contents.top + 10);
+
+    auto surface = Render(720, 400);
+    cairo_surface_flush(surface->s);
+    const auto pixel = [&](double x, double y) {
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface->s)
+            + int(y) * cairo_image_surface_get_stride(surface->s))[int(x)];
+    };
+    // The field's left border shows below the band's edge and not in the band.
+    const double x = at.left + 0.5;
+    EXPECT_NE(pixel(x, contents.top + 5), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(x, contents.top - 3), 0xFFFFFFFFu);
+}
+
+TEST_F(ObjectViewTest, ATabsOwnBlockAndItsLabelLieOnTheTab)
+{
+    Open(u"Patient Form");
+    Build();
+    Render(800, 600);
+    for (uint32_t key : { 14u, 22u }) {
+        SCOPED_TRACE(key);
+        auto* panel = dynamic_cast<TabPanelLayoutObjectView*>(View(key));
+        ASSERT_TRUE(panel && panel->GetTabBlock() && panel->GetTextBlock() && panel->GetLabelView());
+        EXPECT_EQ(panel->GetTabBlock()->GetComponent(), Vireo::TNStyle::kTabPanel);
+        const Rect tab { panel->GetTabLeft(), 0, panel->GetTabWidth(), panel->GetTabHeight() };
+        ASSERT_FALSE(tab.IsEmpty());
+        EXPECT_EQ(In(*panel->GetTabBlock(), *panel), tab);
+        EXPECT_EQ(In(*panel->GetTextBlock(), *panel), tab);
+        EXPECT_EQ(panel->GetLabelView()->GetFrame(), tab);
+    }
+}
+
+TEST_F(ObjectViewTest, APopoverWithoutTitleStartsItsContentsAtTheTopAndLayoutModeGivesItACloseButton)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+    auto* object = dynamic_cast<Vireo::PopoverLayoutObject*>(Store().GetObject(kPopover));
+    ASSERT_NE(object, nullptr);
+    object->SetShowsTitleBar(false);
+    Store().SetBounds(kPhoneLabel, { 47, 340, 67, 400 });
+    Build();
+    PopoverLayoutObjectView* popover = OpenPopoverOf(View(kPopoverButton));
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(popover->IsPopoverActive());
+    EXPECT_EQ(popover->GetTitleBlock(), nullptr);
+    EXPECT_EQ(popover->GetLabelView(), nullptr);
+    EXPECT_TRUE(popover->GetTitleBand().IsEmpty());
+    ASSERT_NE(popover->GetContentsBlock(), nullptr);
+    EXPECT_EQ(In(*popover->GetContentsBlock(), *popover).top, popover->GetBoxRect().top + 1);
+    EXPECT_TRUE(View(kPhoneLabel)->IsDescendantOf(popover->GetContentsView())) << "no band to lie across";
+
+    IView* close = popover->GetCloseButtonView();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetFrame(), PopoverCloseButtonView::kFrame);
+    EXPECT_FALSE(close->IsClippedByParent());
+    // A release beside the button leaves the popover open; one on it closes it.
+    IMouseButtonUpEvent up;
+    up.rootLocation = close->ConvertPointToView({ 20, 8 }, nullptr);
+    close->OnMouseUp(&up);
+    EXPECT_TRUE(popover->IsPopoverActive());
+    up.rootLocation = close->ConvertPointToView({ 8, 8 }, nullptr);
+    close->OnMouseUp(&up);
+    EXPECT_FALSE(popover->IsPopoverActive());
+    EXPECT_FALSE(popover->IsVisible());
+}
+
+// In layout mode dragging a popover turns it to the side of its button the
+// pointer is on; over the button, above or below its middle.
+TEST_F(ObjectViewTest, InLayoutModeDraggingTurnsAPopoverAndItsTitleBandGrabsIt)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+    Build();
+    LayoutObjectView* button = View(kPopoverButton);
+    PopoverLayoutObjectView* popover = OpenPopoverOf(button);
+    ASSERT_TRUE(popover && popover->IsPopoverActive());
+    const auto* object = dynamic_cast<const Vireo::PopoverLayoutObject*>(Store().GetObject(kPopover));
+    // The pointer at an offset from a corner of the button, taken anew
+    // each time: the popover moves after each drag.
+    struct Case {
+        const char* name;
+        double x, y;
+        bool fromRight, fromBottom;
+        int32_t edge;
+    };
+    for (const Case& c : { Case { "left", -20, 0, false, false, 2 }, Case { "right", 20, 0, true, false, 0 },
+             Case { "over, above the middle", 5, 2, false, false, 3 },
+             Case { "on its left edge, which counts as right of it", 0, 2, false, false, 0 },
+             Case { "over, below the middle", 5, 30, false, true, 1 } }) {
+        SCOPED_TRACE(c.name);
+        const Rect b = In(*button, *popover);
+        const Vireo::CoordPoint at { (c.fromRight ? b.Right() : b.left) + c.x, (c.fromBottom ? b.Bottom() : b.top) + c.y };
+        EXPECT_TRUE(popover->HandleDrag({ 0, 0 }, at, 0));
+        EXPECT_EQ(object->GetPreferredEdge(), c.edge);
+    }
+    popover->LayoutComponentsIfNeeded(false);
+    EXPECT_EQ(popover->GetLastEdge(), 1) << "placed on the side asked for last";
+
+    // A single press on the title band takes the popover; below it, or in a
+    // locked popover, it begins a marquee; a double click never does.
+    const Rect band = In(*popover->GetTitleBlock(), *popover);
+    const Rect contents = In(*popover->GetContentsBlock(), *popover);
+    struct Press {
+        const char* name;
+        double y;
+        int32_t clicks;
+        bool locked, marquee;
+    };
+    for (const Press& c : { Press { "title band", band.top + 3, 1, false, false },
+             Press { "contents", contents.top + 3, 1, false, true }, Press { "double click", contents.top + 3, 2, false, false },
+             Press { "locked title band", band.top + 3, 1, true, true } }) {
+        SCOPED_TRACE(c.name);
+        const uint32_t flags = Store().GetObject(kPopover)->GetFlags() & ~Vireo::LayoutObject::kLocked;
+        Store().SetFlags(kPopover, flags | (c.locked ? Vireo::LayoutObject::kLocked : 0u));
+        IMouseButtonDownEvent down;
+        down.clickCount = c.clicks;
+        down.rootLocation = popover->ConvertPointToView({ band.left + 40, c.y }, nullptr);
+        EXPECT_EQ(popover->ShouldEventBeginMarquee(&down), c.marquee);
+    }
 }
 
 }

@@ -127,7 +127,7 @@ public:
     // Layout-mode selection and editing.
     virtual bool SelectObject(bool select, bool extend);
     virtual void MoveView(const Vireo::CoordPoint& offset, const double* grid);
-    bool ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const;
+    virtual bool ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const;
 
     // Model-change messages and visibility.
     void OnMessage(int32_t message, const std::vector<uint8_t>& data) override;

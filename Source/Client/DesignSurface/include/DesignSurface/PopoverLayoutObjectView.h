@@ -6,12 +6,17 @@
 #include "Lattice/ScrollView.h"
 
 class ButtonLayoutObjectView;
+class CSSBlockViewClipView;
+class PopoverContentsClipView;
+class PopoverLabelView;
 
 // The view of a popover: a box with an arrow beside its popover button,
 // holding the views of the popover's objects. It lies in the layout view,
 // above the parts, hidden until opened. At most one popover of a layout
-// view is open; the window's data-entry model records which. The objects
-// scroll inside the box when it is smaller than the popover.
+// view is open; the window's data-entry model records which. A title band
+// at the top shows the popover's title and holds, unscrolled, the objects
+// placed across it; the other objects scroll inside the contents block
+// below it when they do not fit.
 class PopoverLayoutObjectView : public LayoutObjectView, public IPopoverGeometry, public IScrollViewDelegate {
 public:
     enum AnimationState : int32_t { kIdle = 0, kShowing = 1, kHiding = 2 };
@@ -49,26 +54,52 @@ public:
     Vireo::CoordPoint GetArrowPoint() const { return m_arrow; }
     // The box without the arrow, in the view's coordinates: the blocks' host bounds.
     const Vireo::CoordRect& GetBoxRect() const { return m_box; }
-    // The view of the objects, the document of the scroll view.
+    // The view of the scrolled objects, the document of the scroll view.
     IView* GetContentsView() const { return m_contents.get(); }
+    // The view of the objects placed across the title band, which do not scroll.
+    IView* GetFixedContentsView() const { return m_fixed.get(); }
+    // The one of the two that holds the view.
+    IView* GetContentsViewFor(const IView& view) const;
     ScrollView* GetScrollView() const { return m_scroll.get(); }
-    // Fits the scroll view's document to the objects and the box.
+    CSSBlockView* GetTitleBlock() const { return m_titleBlock.get(); }
+    CSSBlockView* GetContentsBlock() const { return m_contentsBlock.get(); }
+    PopoverLabelView* GetLabelView() const;
+    IView* GetCloseButtonView() const { return m_closeButton.get(); }
+    // Whether the popover shows a title band.
+    bool HasTitle() const;
+    // The title band relative to the popover's box: from its top down to
+    // the contents block (empty without a title).
+    Vireo::CoordRect GetTitleBand() const;
+    // Fits the scroll view's document to the scrolled objects and the contents block.
     void RecalcLayout();
     using LayoutObjectView::RecalcLayout;
     // Scrolls the objects when they do not fit the box, else passes the wheel on.
     void OnScrollWheel(const IScrollWheelEvent* event) override;
+    // Pans and swipes scroll the objects too, once they have begun.
+    void OnGesture(const IGestureEvent* event) override;
 
     // IScrollViewDelegate
     bool AllowInteractiveScrolling() const override { return !IsLayoutMode(); }
     Vireo::CoordSize GetLineScroll() const override { return { 12, 12 }; }
 
     CSSBlockView* InstallComponentViews() override;
+    void AdjustContentViewsBasedOnSelfComponent() override;
+    // Placed anew each time it opens: its blocks never take cached frames.
+    bool ShouldUseCachedLayout(Component) const override { return false; }
+    void HandleMessage(int32_t message) override;
+    std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
     void AddChild(IView* child) override;
     void LayoutComponentsIfNeeded(bool force) override;
     void AddedToLayoutView(bool newObject, bool forceComponents) override;
     void MoveView(const Vireo::CoordPoint&, const double*) override {}
+    // In layout mode dragging the popover picks the side of its button it
+    // opens on: the side the pointer is on, above or below over the button.
+    bool HandleDrag(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
     bool HitTest(const Vireo::CoordPoint& point) const override;
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    // In layout mode a press on the title band takes the popover; one below
+    // it begins a marquee over its objects.
+    bool ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const override;
     void DrawView(IGraphics&, const Vireo::CoordRect&) override {}
     void OnViewOrphanedFromTopLevelHierarchy() override;
 
@@ -91,7 +122,18 @@ protected:
     Vireo::RefCountedObjPtr<CSSBlockView> CreateSelfBlock() const override;
 
 private:
+    // The title's line and the room above and below it.
+    Vireo::Coord TitleHeight() const;
+    Vireo::Coord SelfBorderTop() const;
+
     IView::ViewID m_target = 0;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_titleBlock;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_contentsBlock;
+    IViewReference m_label;
+    IViewReference m_contentsClip;
+    IViewReference m_fixedClip;
+    IViewReference m_fixed;
+    IViewReference m_closeButton;
     IViewReference m_contents;
     Vireo::RefCountedObjPtr<ScrollView> m_scroll;
     int32_t m_edge = 1;

@@ -3,12 +3,14 @@
 #include "DesignSurface/ITabPanelGeometry.h"
 #include "DesignSurface/LayoutObjectView.h"
 
+class BasicBlockPositionSource;
 class PanelLabelView;
 class TabLayoutObjectView;
 
 // The view of one panel of a tab control. It covers the whole control and
 // draws its tab with its label; the active panel also draws its body and
-// shows its objects, which sit in a container at the panel's bounds.
+// shows its objects, which sit in a container at the panel's bounds. The
+// tab's own block, placed over the tab, holds the block of its label.
 class TabPanelLayoutObjectView : public LayoutObjectView, public ITabPanelGeometry {
 public:
     TabPanelLayoutObjectView();
@@ -29,6 +31,8 @@ public:
     // A point on the body of the active panel, or on the tab.
     bool HitTestPanel(const Vireo::CoordPoint& point, bool tabsOnly) const;
     IView* GetObjectsContainer() const { return m_objects.get(); }
+    CSSBlockView* GetTabBlock() const { return m_tabBlock.get(); }
+    CSSBlockView* GetTextBlock() const { return m_textBlock.get(); }
     PanelLabelView* GetLabelView() const;
     // The keyboard stands on this panel's tab.
     bool IsLabelFocused() const;
@@ -39,6 +43,8 @@ public:
     void AddChild(IView* child) override;
     void UpdateFrame() override;
     void AdjustContentViewsBasedOnSelfComponent() override;
+    // Its blocks follow the tabs' layout, never cached frames.
+    bool ShouldUseCachedLayout(Component) const override { return false; }
     bool HitTest(const Vireo::CoordPoint& point) const override;
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
     void OnMouseDown(const IMouseButtonDownEvent* event) override;
@@ -72,7 +78,12 @@ protected:
     Vireo::RefCountedObjPtr<CSSBlockView> CreateSelfBlock() const override;
 
 private:
+    void PlaceTabBlock();
+
     TabLayoutObjectView* m_tab = nullptr;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_tabBlock;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_textBlock;
+    BasicBlockPositionSource* m_tabPlace = nullptr; // owned by the tab block
     IViewReference m_label;
     IViewReference m_objects;
     Vireo::Coord m_stripHeight = 0, m_tabLeft = 0, m_tabWidth = 0;

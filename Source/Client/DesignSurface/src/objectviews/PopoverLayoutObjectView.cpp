@@ -1,12 +1,21 @@
 #include "DesignSurface/PopoverLayoutObjectView.h"
 
+#include "DesignSurface/BasicBlockPositionSource.h"
 #include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/CSSBlockViewClipView.h"
+#include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/ObjectLabelView.h"
 #include "DesignSurface/OpenPopoverByKeyDownAction.h"
 #include "DesignSurface/PopoverBlockView.h"
 #include "DesignSurface/PopoverBoxRenderer.h"
+#include "DesignSurface/PopoverCloseButtonView.h"
+#include "DesignSurface/PopoverContentsClipView.h"
+#include "DesignSurface/PopoverImageCacheEntryDelegate.h"
+#include "DesignSurface/PopoverLabelView.h"
 #include "DesignSurface/RenderStyle.h"
+#include "Lattice/IGraphicsTextStyle.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PopoverLayoutObject.h"
@@ -20,16 +29,29 @@
 
 namespace {
 
-// Holds the views of the popover's objects at the popover's box, clipped to it.
+constexpr Vireo::Coord kTitlePadding = 4;
+
+// Holds views of the popover's objects with the popover's box as origin.
+// The scrolled one takes the clicks between its objects; the one over the
+// title band lets them through to the popover.
 class PopoverContentsView : public IView {
 public:
+    explicit PopoverContentsView(bool hit) : m_hit(hit) {}
     bool HitTest(const Vireo::CoordPoint& p) const override
     {
         const Vireo::CoordRect b = GetBounds();
-        return p.x >= b.left && p.y >= b.top && p.x < b.Right() && p.y < b.Bottom();
+        return m_hit && p.x >= b.left && p.y >= b.top && p.x < b.Right() && p.y < b.Bottom();
     }
-    std::string DebugStr() const override { return "PopoverContentsView"; }
+    std::string DebugStr() const override { return m_hit ? "PopoverContentsView" : "PopoverFixedContentsView"; }
+
+private:
+    bool m_hit;
 };
+
+bool Overlaps(const Vireo::CoordRect& a, const Vireo::CoordRect& b)
+{
+    return a.left < b.Right() && b.left < a.Right() && a.top < b.Bottom() && b.top < a.Bottom();
+}
 
 // Opens a popover once the trigger script that held its opening back has
 // run: through its view when that still exists, else in the model only.
@@ -233,29 +255,151 @@ void PopoverLayoutObjectView::PositionPopover()
         return;
     SetHostBounds(r.box);
     LayoutObjectView::SetFrame(r.frame);
-    if (m_scroll) {
-        m_scroll->SetFrame(r.box);
-        RecalcLayout();
-    }
     ScheduleComponentLayout(true, false);
     LayoutComponentsIfNeeded(false);
+    AdjustContentViewsBasedOnSelfComponent();
     NeedsDisplay();
+}
+
+bool PopoverLayoutObjectView::HasTitle() const
+{
+    const auto* object = dynamic_cast<const Vireo::PopoverLayoutObject*>(GetLayoutObject());
+    return object && object->ShowsTitleBar();
+}
+
+Vireo::Coord PopoverLayoutObjectView::TitleHeight() const
+{
+    const std::unique_ptr<IGraphicsTextStyle> style = ObjectLabelView::LabelStyle(*this, Vireo::TNStyle::kNormal);
+    return std::ceil((style ? style->GetPointSize() : 12) * 1.2 + 2 * kTitlePadding);
+}
+
+Vireo::Coord PopoverLayoutObjectView::SelfBorderTop() const
+{
+    const Vireo::CoordRect box = GetHostBounds();
+    const RenderStyle* style = GetStyle({ 0, 0, box.width, box.height }, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal);
+    return style ? style->Borders().BorderTopWidth() : 0;
+}
+
+Vireo::CoordRect PopoverLayoutObjectView::GetTitleBand() const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object || !HasTitle())
+        return {};
+    const Vireo::XRect& b = object->GetBounds();
+    return { 0, 0, double(b.right - b.left), SelfBorderTop() + TitleHeight() };
+}
+
+PopoverLabelView* PopoverLayoutObjectView::GetLabelView() const
+{
+    return static_cast<PopoverLabelView*>(m_label.get());
+}
+
+IView* PopoverLayoutObjectView::GetContentsViewFor(const IView& view) const
+{
+    return m_fixed && view.IsDescendantOf(m_fixed.get()) ? m_fixed.get() : m_contents.get();
 }
 
 CSSBlockView* PopoverLayoutObjectView::InstallComponentViews()
 {
     CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
-    if (!m_contents) {
-        m_scroll = Vireo::MakeRefCounted<ScrollView>();
-        m_scroll->Init(this, false, nullptr, true);
-        IView::AddChild(m_scroll.get());
-        m_scroll->SetFrame(m_box);
-        auto contents = Vireo::MakeRefCounted<PopoverContentsView>();
-        m_contents = contents;
-        m_scroll->GetDocumentView()->AddChild(contents.get());
-        RecalcLayout();
+    CSSBlockView* self = GetSelfComponent();
+    if (m_contents || !self)
+        return inner;
+    // The title on top, the contents below it, both across the box.
+    const Vireo::Coord title = HasTitle() ? TitleHeight() : 0;
+    if (HasTitle()) {
+        m_titleBlock = Vireo::MakeRefCounted<CSSBlockView>();
+        m_titleBlock->Init(this, Vireo::TNStyle::kText, GetHostBounds(), nullptr, true);
+        auto* place = new BasicBlockPositionSource;
+        place->SetLeft(BasicBlockPositionSource::Fixed(0));
+        place->SetRight(BasicBlockPositionSource::Fixed(0));
+        place->SetTop(BasicBlockPositionSource::Fixed(0));
+        place->SetHeight(BasicBlockPositionSource::Fixed(title));
+        m_titleBlock->SetPositionSource(place, true);
+        self->AddChild(m_titleBlock.get());
     }
+    m_contentsBlock = Vireo::MakeRefCounted<CSSBlockView>();
+    LayoutObjectBehavior* behavior = GetBehavior();
+    m_contentsBlock->Init(this, Vireo::TNStyle::kContents, GetHostBounds(),
+        behavior ? behavior->GetEventDelegate(Vireo::TNStyle::kContents) : nullptr, true);
+    auto* place = new BasicBlockPositionSource;
+    place->SetLeft(BasicBlockPositionSource::Fixed(0));
+    place->SetRight(BasicBlockPositionSource::Fixed(0));
+    place->SetTop(BasicBlockPositionSource::Fixed(title));
+    place->SetBottom(BasicBlockPositionSource::Fixed(0));
+    m_contentsBlock->SetPositionSource(place, true);
+    self->AddChild(m_contentsBlock.get());
+
+    // The scrolled objects, clipped to the inside of the contents block.
+    m_scroll = Vireo::MakeRefCounted<ScrollView>();
+    m_scroll->Init(this, false, nullptr, true);
+    auto clip = Vireo::MakeRefCounted<PopoverContentsClipView>();
+    clip->Init(m_contentsBlock.get(), m_scroll.get());
+    m_contentsClip = clip;
+    IView::AddChild(clip.get());
+    clip->AddChild(m_scroll.get());
+    auto contents = Vireo::MakeRefCounted<PopoverContentsView>(true);
+    m_contents = contents;
+    m_scroll->GetDocumentView()->AddChild(contents.get());
+
+    if (HasTitle()) {
+        auto label = Vireo::MakeRefCounted<PopoverLabelView>(*this);
+        m_label = label;
+        IView::AddChild(label.get());
+    }
+    // The objects across the title band, clipped to the box, never scrolled.
+    auto fixedClip = Vireo::MakeRefCounted<CSSBlockViewClipView>();
+    auto fixed = Vireo::MakeRefCounted<PopoverContentsView>(false);
+    fixedClip->Init(self, fixed.get());
+    fixedClip->SetAlwaysClip(true);
+    m_fixedClip = fixedClip;
+    m_fixed = fixed;
+    IView::AddChild(fixedClip.get());
+    fixedClip->AddChild(fixed.get());
+
+    if (IsLayoutMode()) {
+        auto close = Vireo::MakeRefCounted<PopoverCloseButtonView>(*this);
+        close->SetFrame(PopoverCloseButtonView::kFrame);
+        close->SetClippedByParent(false);
+        m_closeButton = close;
+        IView::AddChild(close.get());
+    }
+    AdjustContentViewsBasedOnSelfComponent();
     return inner;
+}
+
+void PopoverLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
+{
+    if (!m_contentsBlock || !m_scroll)
+        return;
+    if (PopoverLabelView* label = GetLabelView(); label && m_titleBlock) {
+        Vireo::CoordRect r = m_titleBlock->ConvertRectToView(m_titleBlock->GetBounds(), this);
+        r.Inset(kTitlePadding, kTitlePadding);
+        label->RecalcLayout(r);
+    }
+    const Vireo::CoordRect c = m_contentsBlock->ConvertRectToView(m_contentsBlock->GetBounds(), this);
+    m_contentsClip->SetFrame(c);
+    m_scroll->SetFrame({ 0, 0, c.width, c.height });
+    m_fixedClip->SetFrame(GetBounds());
+    m_fixed->SetFrame(m_box);
+    RecalcLayout();
+}
+
+void PopoverLayoutObjectView::HandleMessage(int32_t message)
+{
+    LayoutObjectView::HandleMessage(message);
+    // A title may show field data.
+    if (message == kFieldDataChanged)
+        if (PopoverLabelView* label = GetLabelView(); label && label->GetTextView())
+            label->GetTextView()->NeedsDisplay();
+}
+
+std::unique_ptr<IImageCacheEntryDelegate> PopoverLayoutObjectView::CreateCacheEntryDelegate()
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object)
+        return nullptr;
+    return std::make_unique<PopoverImageCacheEntryDelegate>(*object, *this);
 }
 
 void PopoverLayoutObjectView::OnScrollWheel(const IScrollWheelEvent* event)
@@ -270,39 +414,67 @@ void PopoverLayoutObjectView::OnScrollWheel(const IScrollWheelEvent* event)
     m_scroll->ScrollBy(-event->deltaX * line.width, -event->deltaY * line.height);
 }
 
+void PopoverLayoutObjectView::OnGesture(const IGestureEvent* event)
+{
+    if (event && event->phase == 0)
+        return;
+    const bool scrolls = event && (event->kind == 1 || event->kind == 2 || event->kind == 5) && m_scroll
+        && !(m_scroll->GetMaxScrollPosition() == m_scroll->GetMinScrollPosition());
+    if (!scrolls) {
+        LayoutObjectView::OnGesture(event);
+        return;
+    }
+    const Vireo::CoordPoint at = m_scroll->GetScrollPosition();
+    m_scroll->ScrollTo({ at.x - event->delta.x, at.y - event->delta.y }, true);
+}
+
 void PopoverLayoutObjectView::RecalcLayout()
 {
-    if (!m_scroll || !m_contents)
+    if (!m_scroll || !m_contents || !m_contentsClip)
         return;
-    // The box, grown to hold every object (and a point more, when any lies beyond it).
-    Vireo::CoordRect r { 0, 0, m_box.width, m_box.height };
-    Vireo::CoordRect objects;
-    bool any = false;
+    // The scroll view relative to the box, grown to hold every scrolled
+    // object (and a point more); the objects keep the box as origin.
+    const Vireo::CoordRect f = m_contentsClip->GetFrame();
+    const Vireo::CoordRect s { f.left - m_box.left, f.top - m_box.top, f.width, f.height };
+    Vireo::CoordRect r = s;
     for (const auto& child : m_contents->GetChildren()) {
         if (!dynamic_cast<const LayoutObjectView*>(child.get()))
             continue;
-        const Vireo::CoordRect f = child->GetFrame();
-        objects = any ? objects.Union(f) : f;
-        any = true;
+        const Vireo::CoordRect o = child->GetFrame();
+        if (o.Right() + 1 > r.Right())
+            r.width = o.Right() + 1 - r.left;
+        if (o.Bottom() + 1 > r.Bottom())
+            r.height = o.Bottom() + 1 - r.top;
     }
-    if (any && (objects.Right() > r.Right() || objects.Bottom() > r.Bottom())) {
-        r.width = std::max(r.width, objects.Right() + 1);
-        r.height = std::max(r.height, objects.Bottom() + 1);
-    }
-    m_contents->SetFrame(r);
-    m_scroll->SetDocumentBounds(r);
+    m_contents->SetFrame({ -s.left, -s.top, r.Right(), r.Bottom() });
+    m_scroll->SetDocumentBounds({ 0, 0, r.width, r.height });
 }
 
 void PopoverLayoutObjectView::AddChild(IView* child)
 {
-    if (dynamic_cast<LayoutObjectView*>(child)) {
-        if (!m_contents)
-            InstallComponentViews();
-        m_contents->AddChild(child);
-        RecalcLayout();
+    auto* view = dynamic_cast<LayoutObjectView*>(child);
+    if (!view) {
+        LayoutObjectView::AddChild(child);
         return;
     }
-    LayoutObjectView::AddChild(child);
+    if (!m_contents)
+        InstallComponentViews();
+    // An object placed across the title band stays with it.
+    const Vireo::LayoutObject* object = view->GetLayoutObject();
+    const Vireo::LayoutObject* popover = GetLayoutObject();
+    const Vireo::CoordRect band = GetTitleBand();
+    if (object && popover && m_fixed && !band.IsEmpty()) {
+        const Vireo::XRect& b = object->GetBounds();
+        const Vireo::XRect& p = popover->GetBounds();
+        const Vireo::CoordRect at { double(b.left - p.left), double(b.top - p.top), double(b.right - b.left),
+            double(b.bottom - b.top) };
+        if (Overlaps(at, band)) {
+            m_fixed->AddChild(child);
+            return;
+        }
+    }
+    m_contents->AddChild(child);
+    RecalcLayout();
 }
 
 void PopoverLayoutObjectView::LayoutComponentsIfNeeded(bool force)
@@ -320,6 +492,33 @@ void PopoverLayoutObjectView::AddedToLayoutView(bool newObject, bool forceCompon
     SetVisible(IsPopoverActive());
 }
 
+bool PopoverLayoutObjectView::HandleDrag(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current,
+    uint64_t modifiers)
+{
+    const ButtonLayoutObjectView* button = GetTargetView();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!IsLayoutMode() || !button || !layout || !object
+        || DesignLayoutObjectBehavior::GetCurrentTool(behavior->GetWindow()) != DesignLayoutObjectBehavior::kPointerTool)
+        return LayoutObjectView::HandleDrag(start, current, modifiers);
+    auto* popover = dynamic_cast<Vireo::PopoverLayoutObject*>(layout->GetObjectStore().GetObject(object->GetKey()));
+    if (!popover)
+        return LayoutObjectView::HandleDrag(start, current, modifiers);
+    const Vireo::CoordRect b = button->ConvertRectToView(button->GetBounds(), this);
+    const Vireo::CoordPoint& p = current;
+    int32_t edge;
+    if (b.left < p.x && p.x < b.Right())
+        edge = b.top + b.height / 2 > p.y ? Vireo::PopoverLayoutObject::kEdgeAbove : Vireo::PopoverLayoutObject::kEdgeBelow;
+    else
+        edge = p.x < b.left ? Vireo::PopoverLayoutObject::kEdgeLeft : Vireo::PopoverLayoutObject::kEdgeRight;
+    if (edge != popover->GetPreferredEdge()) {
+        popover->SetPreferredEdge(edge);
+        UpdateFrame();
+    }
+    return true;
+}
+
 // The box, and the arrow that stands out of it.
 bool PopoverLayoutObjectView::HitTest(const Vireo::CoordPoint& p) const
 {
@@ -333,6 +532,17 @@ bool PopoverLayoutObjectView::HitTest(const Vireo::CoordPoint& p) const
 bool PopoverLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
 {
     return IsVisible();
+}
+
+bool PopoverLayoutObjectView::ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const
+{
+    if (!event || event->clickCount > 1)
+        return false;
+    if (IsLocked())
+        return true;
+    const Vireo::Coord y = ConvertPointFromView(event->rootLocation, nullptr).y;
+    const Vireo::Coord bandBottom = m_contentsClip ? m_contentsClip->GetFrame().top : GetHostBounds().top;
+    return !(y >= GetHostBounds().top && y < bandBottom);
 }
 
 int32_t PopoverLayoutObjectView::GetArrowEdge() const

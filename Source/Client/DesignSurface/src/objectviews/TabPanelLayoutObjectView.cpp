@@ -1,5 +1,7 @@
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 
+#include "DesignSurface/BasicBlockPositionSource.h"
+#include "DesignSurface/TabBlockView.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
@@ -60,10 +62,24 @@ void TabPanelLayoutObjectView::MakePanelActive(bool quiet)
 
 void TabPanelLayoutObjectView::SetTabGeometry(Vireo::Coord stripHeight, Vireo::Coord left, Vireo::Coord width)
 {
+    const bool changed = stripHeight != m_stripHeight || left != m_tabLeft || width != m_tabWidth;
     m_stripHeight = stripHeight;
     m_tabLeft = left;
     m_tabWidth = width;
+    if (changed && m_tabPlace && m_tabBlock) {
+        PlaceTabBlock();
+        m_tabBlock->SetNeedsLayout(true, true);
+        ScheduleComponentLayout(true, false);
+    }
     AdjustContentViewsBasedOnSelfComponent();
+}
+
+// Lengths count from inside the self block's border; the tab counts from the view.
+void TabPanelLayoutObjectView::PlaceTabBlock()
+{
+    const CSSBlockView* self = GetSelfComponent();
+    const Vireo::Coord x = self ? self->BorderLeft() : 0, y = self ? self->BorderTop() : 0;
+    m_tabPlace->SetRect({ m_tabLeft - x, -y, m_tabWidth, m_stripHeight });
 }
 
 Vireo::CoordRect TabPanelLayoutObjectView::GetTabRect() const
@@ -100,6 +116,23 @@ void TabPanelLayoutObjectView::ShowContents(bool show)
 CSSBlockView* TabPanelLayoutObjectView::InstallComponentViews()
 {
     CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
+    if (CSSBlockView* self = GetSelfComponent(); self && !m_tabBlock) {
+        m_tabBlock = Vireo::MakeRefCounted<TabBlockView>();
+        m_tabBlock->Init(this, Vireo::TNStyle::kTabPanel, {}, nullptr, true);
+        m_tabPlace = new BasicBlockPositionSource;
+        m_tabBlock->SetPositionSource(m_tabPlace, true);
+        PlaceTabBlock();
+        self->AddChild(m_tabBlock.get());
+        // The label's block fills the tab.
+        m_textBlock = Vireo::MakeRefCounted<CSSBlockView>();
+        m_textBlock->Init(this, Vireo::TNStyle::kText, {}, nullptr, true);
+        auto* fill = new BasicBlockPositionSource;
+        for (auto set : { &BasicBlockPositionSource::SetLeft, &BasicBlockPositionSource::SetTop,
+                 &BasicBlockPositionSource::SetRight, &BasicBlockPositionSource::SetBottom })
+            (fill->*set)(BasicBlockPositionSource::Fixed(0));
+        m_textBlock->SetPositionSource(fill, true);
+        m_tabBlock->AddChild(m_textBlock.get());
+    }
     if (!m_label) {
         auto label = Vireo::MakeRefCounted<PanelLabelView>(*this);
         m_label = label;
@@ -139,8 +172,12 @@ void TabPanelLayoutObjectView::UpdateFrame()
 
 void TabPanelLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
 {
-    if (m_label)
-        m_label->SetFrame({ m_tabLeft, 0, m_tabWidth, m_stripHeight });
+    // The label lies on its block once the block is laid out, until then on the tab.
+    if (m_label) {
+        const bool placed = m_textBlock && m_textBlock->EverLaidOut() && !m_textBlock->NeedsLayout();
+        m_label->SetFrame(placed ? m_textBlock->ConvertRectToView(m_textBlock->GetBounds(), this)
+                                 : Vireo::CoordRect { m_tabLeft, 0, m_tabWidth, m_stripHeight });
+    }
     // The panel's objects are placed from the panel's own bounds.
     const Vireo::LayoutObject* object = GetLayoutObject();
     const Vireo::LayoutObject* tab = m_tab ? m_tab->GetLayoutObject() : nullptr;
