@@ -125,13 +125,26 @@ void LayoutViewBuilder::CreateViewsForObjectList(PartsView& partsView, bool empt
             continue;
         CreateViewsForObject(partsView, *object, emptyRow || parts.GetPart(size_t(part)).GetType() == 11);
     }
+    // Objects of a popover belong to the popover's view; those under a
+    // top-level object the window leaves out stay out with it.
+    auto underLeftOut = [&](const Vireo::LayoutObject& object) {
+        const Vireo::LayoutObject* up = store.GetObject(object.GetContainer());
+        for (int depth = 0; up && depth < 64; ++depth) {
+            if (up->GetKind() == Vireo::LayoutObject::kPopover)
+                return true;
+            if (up->IsTopLevelObject())
+                return !m_window.ShowsObjectInView(*up);
+            up = store.GetObject(up->GetContainer());
+        }
+        return false;
+    };
     // Outside layout mode an object of this parts view whose container lies
     // in a part not shown here gets a view of its own, placed by its global
     // bounds.
     if (!m_layoutMode) {
         for (size_t i = 0; i < store.Count(); ++i) {
             const Vireo::LayoutObject& object = store.GetObjectAt(i);
-            if (object.IsTopLevelObject() || !wanted(object))
+            if (object.IsTopLevelObject() || !wanted(object) || underLeftOut(object))
                 continue;
             const int part = PartOfObject(*layout, object);
             if (part < 0 || !partsView.HasPartIndex(int16_t(part)))
