@@ -795,7 +795,20 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
     auto waitForStatus = [&](const std::function<bool(const std::string&)>& condition) {
         return waitForRegion(window, 0, statusTop, 300, 30, condition);
     };
-    const std::string all = waitForStatus([](const std::string&) { return true; });
+    // The status area once the condition holds and it has settled (two
+    // shots alike): a shot taken while it redraws is never seen again.
+    auto waitForSettledStatus = [&](const std::function<bool(const std::string&)>& condition) {
+        std::string now = waitForStatus(condition);
+        for (int i = 0; i < 100 && !now.empty(); ++i) {
+            Sleep(0.1);
+            const std::string next = waitForStatus([](const std::string&) { return true; });
+            if (next == now)
+                return now;
+            now = next;
+        }
+        return std::string();
+    };
+    const std::string all = waitForSettledStatus([](const std::string&) { return true; });
     ASSERT_FALSE(all.empty());
     // The finds start from the toolbar's find button (right of the record
     // navigation); the request's last name field is where the form's is. The status area shows find mode
@@ -804,10 +817,10 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
         if (!xdotool({ "mousemove", "--window", id, "455", std::to_string(kMenuBarHeight + 19), "click", "1" })
             || !enterField(window, 390, kMenuBarHeight + kTopArea + 80))
             return std::string();
-        const std::string request = waitForStatus([](const std::string&) { return true; });
+        const std::string request = waitForSettledStatus([&](const std::string& now) { return now != before; });
         if (!xdotool({ "key", "ctrl+a", "type", "--delay", "30", lastName }) || !xdotool({ "key", "KP_Enter" }))
             return std::string();
-        return waitForStatus([&](const std::string& now) { return now != before && now != request; });
+        return waitForSettledStatus([&](const std::string& now) { return now != before && now != request; });
     };
     const std::string becker = find("Becker", all);
     ASSERT_FALSE(becker.empty()) << "the first find is not performed";
