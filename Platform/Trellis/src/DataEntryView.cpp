@@ -35,15 +35,11 @@ int DataEntryView::GetShownPartHeight(size_t part) const
 {
     if (!m_layout || part >= m_layout->GetPartList().Count())
         return 0;
-    const LayoutPart& p = m_layout->GetPartList().GetPart(part);
-    if (!ShowsTableRows())
-        return p.GetHeight();
+    const LayoutPart::PartType type = m_layout->GetPartList().GetPart(part).GetType();
     // The column headers take the header's place.
-    if ((p.GetType() == LayoutPart::kHeader || p.GetType() == LayoutPart::kTitleHeader) && ShowsTableLayout())
+    if ((type == LayoutPart::kHeader || type == LayoutPart::kTitleHeader) && ShowsTableLayout())
         return 0;
-    if (p.GetType() != LayoutPart::kBody)
-        return p.GetHeight();
-    return TableLayoutBuilder::GetTableLayout(*m_layout).rowHeight;
+    return GetPrintedPartHeight(part);
 }
 
 int DataEntryView::GetPrintedPartHeight(size_t part) const

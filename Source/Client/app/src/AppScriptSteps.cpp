@@ -11,7 +11,6 @@
 #include "framework/CMacApp.h"
 #include "schema/DefineThemeDlog.h"
 #include "scripts/ScriptRuntime.h"
-#include "scripts/UserCommandEvent.h"
 #include "AppKit/NSTimer.h"
 #include "Stratum/DBFile.h"
 #include "Trellis/TNScript.h"
@@ -74,13 +73,8 @@ Vireo::Error PerformInField(DSScriptRuntimeBase& runtime, unsigned int command, 
 Vireo::Error InsertFromIndex(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, 49246); }
 Vireo::Error CheckSelection(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, 49163); }
 
-Vireo::Error CheckRecord(DSScriptRuntimeBase& runtime, const Step&)
-{
-    TNDocWindow* window = WindowOf(runtime);
-    if (window && UserCommandEvent::ExitActive(*window, 49164))
-        AppHandleCommand(window, 49164, false);
-    return {};
-}
+// The command leaves the active field first.
+Vireo::Error CheckRecord(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, 49164); }
 
 Vireo::Error OpenHelp(DSScriptRuntimeBase&, const Step&)
 {
