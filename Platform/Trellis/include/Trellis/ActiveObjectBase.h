@@ -60,6 +60,8 @@ public:
     void SetSelectedPanelKey(LayoutObject::Key key) { m_selectedPanel = key; }
     // The related record a field in a portal row edits (0 for none).
     uint64_t GetPortalRecordID() const { return m_portalRecord; }
+    // The table occurrence of a portal row's field; 0 outside portals.
+    uint64_t GetPortalAlias() const { return m_portalAlias; }
     // In a portal's creation row: the related record is made when a value is saved.
     bool IsCreatingRelatedRecord() const { return m_creatingRelated; }
     bool IsWebViewer() const { return m_kind == kWebViewerObject; }

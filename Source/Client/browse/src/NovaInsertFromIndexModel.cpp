@@ -6,9 +6,12 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
+#include "framework/XSound.h"
 
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "text/XInteractiveText.h"
 
@@ -113,6 +116,18 @@ bool NovaInsertFromIndexModel::VerifyListData() const
     if (e) {
         TNError::HandleError(TNError(e));
         return false;
+    }
+    // A field the account may not see gives away none of its values.
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(m_active.GetWindow().GetRowSet().get());
+    if (rows && m_active.GetField()) {
+        Vireo::DBFileUser& user = rows->GetProxy().GetFileUser();
+        const uint64_t table = m_active.GetPortalAlias() ? user.GetSchema().GetAliasTable(m_active.GetPortalAlias())
+                                                         : rows->GetProxy().GetTable();
+        const Vireo::DBField field(user, table, Vireo::HBAbstractKey::Serial(m_active.GetField()));
+        if (field.GetAccessLevel() == kNoFieldAccess) {
+            XSound::SysBeep(1);
+            return false;
+        }
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include "browse/TNValueListPopupWindow_Base.h"
 #include "framework/ScreenConversions.h"
 #include "Trellis/DBValueListIter.h"
+#include "Stratum/DBPrivileges.h"
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
 #include "HeadlessApp.h"
@@ -40,6 +41,7 @@
 #include "text/XScrap.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPasteboard.h"
@@ -1107,6 +1109,26 @@ TEST_F(DataEntryTest, InsertFromIndexPastesTheChosenValue)
     ChooseLater(m_app, 2, 2);
     EXPECT_FALSE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
     EXPECT_EQ(ActiveText(), "Hoffmann") << "Cancel pastes nothing";
+}
+
+TEST_F(DataEntryTest, InsertFromIndexOnAFieldTheAccountMayNotSeeBeepsAndShowsNothing)
+{
+    Vireo::HBAbstractKey set;
+    ASSERT_FALSE(Vireo::DBPrivileges::Create(m_fu->GetFile(), u"Reception", Vireo::DBAccess::kViewRecords, set));
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(u"Patients"));
+        Vireo::DBCatalog sets(m_fu->GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+        Vireo::DBPrivileges privileges(sets, set);
+        ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(table),
+            Vireo::HBAbstractKey::Serial(schema.FindField(table, u"LastName")), 1));
+    }
+    m_fu->SetLogin(u"Desk", set, Vireo::DBAccess::kViewRecords);
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    const int beeps = NSBeepCount();
+    EXPECT_FALSE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
+    EXPECT_EQ(NSBeepCount(), beeps + 1);
+    EXPECT_EQ(NSApp->modalWindow(), nullptr);
 }
 
 TEST_F(DataEntryTest, InsertFromIndexResortsByAChosenLanguage)

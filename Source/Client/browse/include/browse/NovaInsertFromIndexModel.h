@@ -43,6 +43,7 @@ public:
 private:
     // English, for a language item without a locale of its own.
     static constexpr int32_t kDefaultLanguage = 3;
+    static constexpr int32_t kNoFieldAccess = 1;
     bool IsTextField() const;
 
     ActiveObject& m_active;
