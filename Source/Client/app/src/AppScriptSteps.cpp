@@ -159,8 +159,11 @@ Vireo::Error CloseFile(DSScriptRuntimeBase& runtime, const Step& step)
     return {};
 }
 
+// Without its dialog the step keeps the page format as it is.
 Vireo::Error PrintSetup(DSScriptRuntimeBase& runtime, const Step&)
 {
+    if (runtime.IsStepWithoutDialog())
+        return {};
     return DoFilePrintSetup(runtime.GetWindow(true));
 }
 
@@ -169,7 +172,7 @@ Vireo::Error Print(DSScriptRuntimeBase& runtime, const Step&)
     TNDocWindow* window = WindowOf(runtime);
     if (!window || !Enabled(*window, 57607))
         return Vireo::Error(kErrUnavailable);
-    return DoPrinting(window, 57607);
+    return DoPrinting(window, runtime.IsStepWithoutDialog() ? 49169 : 57607);
 }
 
 Vireo::Error ExitApplication(DSScriptRuntimeBase& runtime, const Step&)

@@ -126,6 +126,12 @@ TEST(AppScriptStepsTest, PrintSetupOpenAndCloseFileReportWhatHappened)
         EXPECT_EQ(RunSteps(window, { Vireo::TNScriptStep(42) }).Code(), 1) << "cancelled";
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(PageFormatDialog::GetOpenCount(), 0);
+        Vireo::TNScriptStep quiet(42);
+        quiet.optionBits = Vireo::TNScriptStep::kWithoutDialog;
+        NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
+        EXPECT_FALSE(RunSteps(window, { quiet })) << "without its dialog the format stays as it is";
+        EXPECT_EQ(NSModalAnswers::count(), 1u) << "and nothing is shown";
+        NSModalAnswers::clear();
 
         Vireo::TNScriptStep open(33);
         open.SetTextData(Vireo::TNScriptStep::kPathList, u"file:Missing.tnp12\nMissing Too.tnp12");
