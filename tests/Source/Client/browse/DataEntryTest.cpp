@@ -1120,8 +1120,10 @@ TEST_F(DataEntryTest, InsertFromIndexOnAFieldTheAccountMayNotSeeBeepsAndShowsNot
         const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(u"Patients"));
         Vireo::DBCatalog sets(m_fu->GetFile(), Vireo::DBCatalogKeys::kPrivileges);
         Vireo::DBPrivileges privileges(sets, set);
+        ASSERT_FALSE(privileges.Open(true));
         ASSERT_FALSE(privileges.SetFieldAccess(Vireo::HBAbstractKey::Serial(table),
             Vireo::HBAbstractKey::Serial(schema.FindField(table, u"LastName")), 1));
+        ASSERT_FALSE(privileges.Commit(true, nullptr));
     }
     m_fu->SetLogin(u"Desk", set, Vireo::DBAccess::kViewRecords);
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
