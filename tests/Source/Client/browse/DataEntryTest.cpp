@@ -1128,9 +1128,11 @@ TEST_F(DataEntryTest, InsertFromIndexOnAFieldTheAccountMayNotSeeBeepsAndShowsNot
     m_fu->SetLogin(u"Desk", set, Vireo::DBAccess::kViewRecords);
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
     const int beeps = NSBeepCount();
+    NSModalAnswers::push({ NSModalResponseOK, 0, {} });
     EXPECT_FALSE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
     EXPECT_EQ(NSBeepCount(), beeps + 1);
-    EXPECT_EQ(NSApp->modalWindow(), nullptr);
+    EXPECT_EQ(NSModalAnswers::count(), 1u) << "no dialog ran";
+    NSModalAnswers::clear();
 }
 
 TEST_F(DataEntryTest, InsertFromIndexResortsByAChosenLanguage)
