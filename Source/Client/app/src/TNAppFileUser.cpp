@@ -23,6 +23,7 @@
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PrintSettings.h"
 #include "AppKit/NSMenu.h"
+#include "CorePrinting/PMPrintSession.h"
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBUserAccountCatalog.h"
@@ -659,9 +660,14 @@ Vireo::DBError TNAppFileUser::GetValue(int32_t functionID, Vireo::DBCursor* curs
         return number(0);
     case 1015:
         return window ? number(env.pageNumber) : Vireo::DBError();
-    case 1018:
-        // No print system to ask for its current printer.
+    case 1018: {
+        PMPrintSessionRef session;
+        PMPrinter printer;
+        if (PMCreateSession(session) == noErr && PMSessionGetCurrentPrinter(*session, printer) == noErr
+            && !printer.GetName().empty())
+            return text(Vireo::unistring::FromUTF8(printer.GetName()));
         return text(XGetResString(329, 373));
+    }
     case kNSScreenDepth:
     case kNSScreenHeight:
     case kNSScreenWidth:

@@ -229,8 +229,13 @@ TEST_F(FileUserStateTest, EnvironmentValuesComeFromTheContextWindowAndNeedOne)
     ASSERT_FALSE(get(1113, value));
     EXPECT_EQ(value.GetKind(), Vireo::DBData::Kind::kNumber);
     EXPECT_EQ(value.GetNumber(), 1);
+    // A print system that does not answer names no printer.
+    const char* server = getenv("CUPS_SERVER");
+    const std::string kept = server ? server : "";
+    setenv("CUPS_SERVER", (m_dir / "no-server.sock").c_str(), 1);
     ASSERT_FALSE(get(1018, value));
     EXPECT_EQ(value.GetText(), Vireo::unistring(u"unnamed")) << "no printer to name";
+    server ? setenv("CUPS_SERVER", kept.c_str(), 1) : unsetenv("CUPS_SERVER");
 
     Vireo::TNWindowModel* window = m_session.OpenWindow(User(), false, true);
     ASSERT_NE(window, nullptr);
