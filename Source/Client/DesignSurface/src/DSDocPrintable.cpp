@@ -109,11 +109,11 @@ bool DSDocPrintable::PrintPageInRect(IViewPrintOperation* operation, IGraphics* 
     TPagePartRec first;
     if (!m_controller.ReadPagePartRecord(uint32_t(page), 1, first))
         return false;
-    // Facing pages: the inner margin of even pages lies on the other side.
+    // Facing pages: even pages change the left and right margins over.
     Vireo::CoordRect area = rect;
     if (operation && operation->GetPrintInfo().GetFacingPages() && first.pageNumber % 2 == 0) {
         const Vireo::CoordRect& m = operation->GetPrintInfo().GetMargins();
-        area.left -= std::abs(m.left - m.width);
+        area.left += m.width - m.left;
     }
     IGraphics* reference = m_producer.AcquireReferenceGraphics();
     const bool sharedText = !graphics->GetTextImplementation() && reference && reference->GetTextImplementation();

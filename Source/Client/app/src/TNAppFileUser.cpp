@@ -662,8 +662,8 @@ Vireo::DBError TNAppFileUser::GetValue(int32_t functionID, Vireo::DBCursor* curs
         return window ? number(env.pageNumber) : Vireo::DBError();
     case 1018: {
         PMPrintSessionRef session;
-        PMPrinter printer;
-        if (PMCreateSession(session) == noErr && PMSessionGetCurrentPrinter(*session, printer) == noErr
+        PMPrinter printer { std::string() };
+        if (PMCreateSession(session) == kPMNoError && PMSessionGetCurrentPrinter(*session, printer) == kPMNoError
             && !printer.GetName().empty())
             return text(Vireo::unistring::FromUTF8(printer.GetName()));
         return text(XGetResString(329, 373));

@@ -67,6 +67,16 @@ void SetUpDocWindowPrintJob(NovaDocPrintJobBase& job, TNDocWindow& window)
     });
 }
 
+void SetUpDocWindowPrintInfo(IPrintInfo& info, const TNDocWindow& window, const PageFormat& format,
+    const PrintSettings* settings)
+{
+    NovaDocPrintJobBase::SetUpPrintInfo(info, format, settings);
+    Vireo::CoordRect own;
+    if (window.GetFixedPaperMargins(own))
+        info.SetMargins(own);
+    info.SetFacingPages(window.HasFacingPages());
+}
+
 Vireo::Error PrintDocWindowToPDFFile(TNDocWindow& window, const std::filesystem::path& path, const PageFormat& format,
     const PrintSettings& settings, int16_t printType)
 {
@@ -92,7 +102,7 @@ Vireo::Error PrintDocWindowToPDFFile(TNDocWindow& window, const std::filesystem:
     job.SetPrintStyle(printType);
     job.SetPageNumberingOffset(settings.GetPageNumberingOffset());
     IPrintInfo info;
-    NovaDocPrintJobBase::SetUpPrintInfo(info, format, &settings);
+    SetUpDocWindowPrintInfo(info, window, format, &settings);
     return job.PrintToPDFFile(info, path);
 }
 

@@ -53,7 +53,7 @@ bool NovaDocPreviewControllerBase::RunPrintJob(const std::function<void(NovaDocP
     if (const PrintSettings* settings = file->GetPrintSettings())
         job.SetPageNumberingOffset(settings->GetPageNumberingOffset());
     IPrintInfo info;
-    NovaDocPrintJobBase::SetUpPrintInfo(info, *format, nullptr);
+    SetUpDocWindowPrintInfo(info, m_window, *format, nullptr);
     run(job, info);
     return true;
 }

@@ -478,15 +478,43 @@ void TNDocWindow::GetDefaultPaperMargins(Vireo::CoordRect& margins) const
         format.adjustedPaper.height - format.printableHeight - top };
 }
 
+namespace {
+
+// The layout's own margins as insets: stored as left, top and the right
+// and bottom margins less the left and top.
+Vireo::CoordRect FixedMarginInsets(const Vireo::TNLayout& layout)
+{
+    const Vireo::CoordRect& m = layout.GetFixedMargins();
+    return { m.left, m.top, m.left + m.width, m.top + m.height };
+}
+
+bool HasFixedMargins(const Vireo::TNLayout& layout)
+{
+    return (layout.GetPrintFlags() & Vireo::TNLayout::kFixedMargins) != 0;
+}
+
+}
+
+bool TNDocWindow::GetFixedPaperMargins(Vireo::CoordRect& margins) const
+{
+    const auto& layout = GetLayout();
+    if (!layout || !HasFixedMargins(*layout))
+        return false;
+    margins = FixedMarginInsets(*layout);
+    return true;
+}
+
 void TNDocWindow::GetPaperMargins(Vireo::CoordRect& margins) const
 {
-    // Layouts keep no margins of their own yet: the page's apply.
+    if (GetFixedPaperMargins(margins)) {
+        if (HasFacingPages() && GetUserMode() == kPreviewMode && m_preview && m_preview->GetCurrentPageNumber() % 2 == 0)
+            std::swap(margins.left, margins.width);
+        return;
+    }
     GetDefaultPaperMargins(margins);
     const int orientation = GetPageGeometry().orientation;
     if (orientation == 2 || orientation == 3)
         margins = { margins.top, margins.left, margins.height, margins.width };
-    if (HasFacingPages() && GetUserMode() == kPreviewMode && m_preview && m_preview->GetCurrentPageNumber() % 2 == 0)
-        std::swap(margins.left, margins.width);
 }
 
 bool TNDocWindow::HasFacingPages() const
@@ -497,8 +525,26 @@ bool TNDocWindow::HasFacingPages() const
 
 void TNDocWindow::GetPageRect(Vireo::CoordRect& rect) const
 {
+    if (const auto& layout = GetLayout()) {
+        GetPageRectForLayout(rect, *layout);
+        return;
+    }
     const PageGeometry format = GetPageGeometry();
     rect = { 0, 0, format.printableWidth, format.printableHeight };
+}
+
+void TNDocWindow::GetPageRectForLayout(Vireo::CoordRect& rect, const Vireo::TNLayout& layout) const
+{
+    const PageGeometry format = GetPageGeometry();
+    rect = { 0, 0, format.printableWidth, format.printableHeight };
+    if (!HasFixedMargins(layout))
+        return;
+    // The printable area grows by what the layout's margins leave of the paper's.
+    const Vireo::CoordRect own = FixedMarginInsets(layout);
+    Vireo::CoordRect d;
+    GetDefaultPaperMargins(d);
+    rect.width = std::max(0.0, rect.width - (own.left + own.width) + (d.left + d.width));
+    rect.height = std::max(0.0, rect.height - (own.top + own.height) + (d.top + d.height));
 }
 
 Vireo::CoordRect TNDocWindow::GetAvailableContentFrame() const

@@ -14,6 +14,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "Lattice/IViewPrintOperation.h"
+#include "Trellis/TNLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +270,58 @@ TEST_F(TablePrintTest, ATablePrintsItsColumnTitlesUnderTheHeader)
     ASSERT_NE(titles, std::string::npos) << tableText;
     EXPECT_NE(tableText.find("LastName"), std::string::npos) << tableText;
     EXPECT_LT(titles, tableText.find("Becker")) << "above the records";
+}
+
+// The leftmost word of a page of the PDF, in points from the paper's edge.
+double LeftmostWord(const fs::path& pdf, int page)
+{
+    const std::string p = std::to_string(page);
+    std::istringstream html(CommandOutput("pdftotext -bbox -f " + p + " -l " + p + " '" + pdf.string() + "' -"));
+    double left = 1e9;
+    for (std::string line; std::getline(html, line);)
+        if (const size_t at = line.find("xMin=\""); at != std::string::npos)
+            left = std::min(left, std::atof(line.c_str() + at + 6));
+    return left;
+}
+
+// A layout's own margins place its pages; with facing pages even pages
+// change the left and right margins over.
+TEST_F(TablePrintTest, ALayoutsOwnMarginsAndFacingPagesPlaceThePrintedPages)
+{
+    TNDocWindow* w = Open(u"Patient Form");
+    ASSERT_NE(w, nullptr);
+    const PageFormat format;
+    const PrintSettings settings;
+    const fs::path plain = m_dir / "plain.pdf", fixed = m_dir / "fixed.pdf", facing = m_dir / "facing.pdf";
+    ASSERT_FALSE(PrintDocWindowToPDFFile(*w, plain, format, settings, kFoundSet));
+    Vireo::CoordRect defaults;
+    w->GetDefaultPaperMargins(defaults);
+
+    Vireo::TNLayout& layout = *w->GetLayout();
+    const uint32_t flags = layout.GetPrintFlags();
+    // Left 100, top 50, right 20, bottom 36, stored as left, top, right - left, bottom - top.
+    layout.SetFixedMargins({ 100, 50, 20 - 100, 36 - 50 });
+    layout.SetPrintFlags(flags | Vireo::TNLayout::kFixedMargins);
+    Vireo::CoordRect margins;
+    w->GetPaperMargins(margins);
+    EXPECT_EQ(margins, (Vireo::CoordRect { 100, 50, 20, 36 }));
+    Vireo::CoordRect page;
+    w->GetPageRect(page);
+    const TNDocWindow::PageGeometry geometry = w->GetPageGeometry();
+    EXPECT_DOUBLE_EQ(page.width, geometry.adjustedPaper.width - 120);
+    EXPECT_DOUBLE_EQ(page.height, geometry.adjustedPaper.height - 86);
+    ASSERT_FALSE(PrintDocWindowToPDFFile(*w, fixed, format, settings, kFoundSet));
+
+    layout.SetPrintFlags(flags | Vireo::TNLayout::kFacingPages);
+    ASSERT_FALSE(PrintDocWindowToPDFFile(*w, facing, format, settings, kFoundSet));
+    layout.SetPrintFlags(flags);
+
+    const double shift = 100 - defaults.left;
+    for (int p : { 1, 2 })
+        EXPECT_NEAR(LeftmostWord(fixed, p) - LeftmostWord(plain, p), shift, 0.5) << "page " << p;
+    EXPECT_NEAR(LeftmostWord(facing, 1), LeftmostWord(fixed, 1), 0.5) << "odd pages as without facing";
+    EXPECT_NEAR(LeftmostWord(fixed, 2) - LeftmostWord(facing, 2), 100 - 20, 0.5) << "even pages mirrored";
+    EXPECT_NEAR(LeftmostWord(facing, 3), LeftmostWord(fixed, 3), 0.5);
 }
 
 // A form's stacked fields print in table view as one row a record, under

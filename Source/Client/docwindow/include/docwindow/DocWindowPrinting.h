@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+class IPrintInfo;
 class NovaDocPrintJobBase;
 class PageFormat;
 class PrintSettings;
@@ -13,6 +14,10 @@ class TNDocWindow;
 
 // What a job of the window takes from it: the column titles of a table.
 void SetUpDocWindowPrintJob(NovaDocPrintJobBase& job, TNDocWindow& window);
+// The print info of the file's page format and settings, with the margins
+// of a layout that has its own (mirrored on even pages with facing pages).
+void SetUpDocWindowPrintInfo(IPrintInfo& info, const TNDocWindow& window, const PageFormat& format,
+    const PrintSettings* settings);
 
 // Prints the window's found set into a PDF file on the page format, with
 // the settings' page range and numbering and the print type; nothing is

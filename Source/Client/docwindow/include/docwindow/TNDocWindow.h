@@ -494,6 +494,10 @@ public:
     PageGeometry GetPageGeometry() const;
     void GetDefaultPaperMargins(Vireo::CoordRect& margins) const;
     void GetPaperMargins(Vireo::CoordRect& margins) const;
+    // The current layout's own margins (insets), unmirrored; false when it
+    // has none and the page format's apply.
+    bool GetFixedPaperMargins(Vireo::CoordRect& margins) const;
+    void GetPageRectForLayout(Vireo::CoordRect& rect, const Vireo::TNLayout& layout) const;
     // The layout has fixed margins that even pages mirror.
     bool HasFacingPages() const;
     void GetPageRect(Vireo::CoordRect& rect) const;
