@@ -14,6 +14,7 @@
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/StyleValues.h"
+#include "text/IPageBreakFunctor.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsText.h"
@@ -566,6 +567,12 @@ void LayoutView::CalculateTextPageBreak(const IPageBreakFunctor& functor)
             objectView->CheckTextPageBreak(functor);
         return true;
     });
+}
+
+bool LayoutView::CheckTextLine(const IPageBreakFunctor& functor, const IView& view, double top, double bottom) const
+{
+    return functor.CheckPageBreak(m_pageBreakOrigin + view.ConvertPointToView({ 0, top }, this).y,
+        m_pageBreakOrigin + view.ConvertPointToView({ 0, bottom }, this).y);
 }
 
 void LayoutView::CalculateShrinkage(DSDocSlideMgr& slideMgr, const Vireo::LayoutPart& part)

@@ -330,38 +330,51 @@ TEST_F(PrintedPartsTest, AnEmptyFieldLetsTheFieldBelowSlideUpAndItsPartShrink)
     EXPECT_NEAR(moved[1] - moved[0], 380 - 170 - 18, 0.5);
 }
 
-TEST_F(PrintedPartsTest, ALongFieldGoesOnToTheNextPageWithWholeLines)
+TEST_F(PrintedPartsTest, ALongFieldOrTextGoesOnToTheNextPageWithWholeLines)
 {
     SetParts({ { Vireo::LayoutPart::kHeader, 30 },
         { Vireo::LayoutPart::kBody, 700, Vireo::LayoutPart::kAllowBreakAcrossPages } });
     // Sixty lines of 11 points run past the first page's 559.
-    Place(8, { 32, 585, 720, 700 });
     std::u16string text;
     for (int i = 1; i <= 60; ++i)
         text += (i > 1 ? u"\n" : u"") + std::u16string(u"Line") + char16_t(u'A' + (i - 1) / 10) + char16_t(u'0' + (i - 1) % 10);
     ASSERT_FALSE(Vireo::DBTableProxy(*m_fu, m_alias).SetField(1, Field(u"Diagnosis"), 1, Vireo::DBData::Text(text)));
     ASSERT_FALSE(m_window->GotoRecord(0));
-    const auto pdf = m_dir / "long.pdf";
-    auto job = Job();
-    job->SetPrintStyle(2);
-    ASSERT_FALSE(job->PrintToPDFFile(m_info, pdf));
-    ASSERT_EQ(PageCount(pdf), 2);
-    // Every line once, in order, none cut in two by the page's end.
-    const std::string all = PageText(pdf, 1) + PageText(pdf, 2);
-    size_t last = 0;
-    for (int i = 1; i <= 60; ++i) {
-        const std::string line = std::string("Line") + char('A' + (i - 1) / 10) + char('0' + (i - 1) % 10);
-        const size_t at = all.find(line);
-        ASSERT_NE(at, std::string::npos) << line << " missing: " << all;
-        EXPECT_EQ(all.find(line, at + 1), std::string::npos) << line << " printed twice";
-        EXPECT_GE(at, last) << line;
-        last = at;
+    const Vireo::XRect tall { 32, 585, 720, 700 };
+    for (const bool field : { true, false }) {
+        SCOPED_TRACE(field ? "field" : "text object");
+        if (field) {
+            Place(8, tall);
+        } else {
+            // The field out of the way; a text object of the same lines in its place.
+            Place(8, { 32, 805, 50, 895 });
+            auto label = std::make_unique<Vireo::TextLayoutObject>();
+            label->SetText(Vireo::unistring(text));
+            label->SetBounds(tall);
+            ASSERT_FALSE(Store().AddObject(std::move(label), 0));
+        }
+        const auto pdf = m_dir / (field ? "long-field.pdf" : "long-text.pdf");
+        auto job = Job();
+        job->SetPrintStyle(2);
+        ASSERT_FALSE(job->PrintToPDFFile(m_info, pdf));
+        ASSERT_EQ(PageCount(pdf), 2);
+        // Every line once, in order, none cut in two by the page's end.
+        const std::string all = PageText(pdf, 1) + PageText(pdf, 2);
+        size_t last = 0;
+        for (int i = 1; i <= 60; ++i) {
+            const std::string line = std::string("Line") + char('A' + (i - 1) / 10) + char('0' + (i - 1) % 10);
+            const size_t at = all.find(line);
+            ASSERT_NE(at, std::string::npos) << line << " missing: " << all;
+            EXPECT_EQ(all.find(line, at + 1), std::string::npos) << line << " printed twice";
+            EXPECT_GE(at, last) << line;
+            last = at;
+        }
+        const std::string second = PageText(pdf, 2);
+        ASSERT_NE(second.find("Line"), std::string::npos) << "the rest on page 2";
+        const std::vector<double> tops = WordTops(pdf, 2, second.substr(second.find("Line"), 6));
+        ASSERT_EQ(tops.size(), 1u);
+        EXPECT_LT(tops[0], 18 + 30 + 14) << "it goes on at the top of the body";
     }
-    const std::string second = PageText(pdf, 2);
-    ASSERT_NE(second.find("Line"), std::string::npos) << "the rest on page 2";
-    const std::vector<double> tops = WordTops(pdf, 2, second.substr(second.find("Line"), 6));
-    ASSERT_EQ(tops.size(), 1u);
-    EXPECT_LT(tops[0], 18 + 30 + 14) << "it goes on at the top of the body";
 }
 
 TEST_F(PrintedPartsTest, TheRestOfThePageTakesTheLookOfThePartAboveIt)

@@ -159,6 +159,9 @@ public:
     // Hands every text line of the shown objects to the functor, as
     // printing the page would.
     void CalculateTextPageBreak(const IPageBreakFunctor& functor);
+    // Whether a text line of the view (top and bottom in its coordinates)
+    // belongs on the page, asked of the functor in page coordinates.
+    bool CheckTextLine(const IPageBreakFunctor& functor, const IView& view, double top, double bottom) const;
 
     // Vets every event of the tree below: answers true to swallow it.
     bool OnHookedEvent(IView* target, const IEvent& event) override;

@@ -18,6 +18,7 @@ public:
     void AdjustContentViewsBasedOnSelfComponent() override;
     void HandleMessage(int32_t message) override;
     bool ShouldTextPageBreak() const override;
+    void CheckTextPageBreak(const IPageBreakFunctor& functor) override;
     void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
     void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
 

@@ -169,10 +169,7 @@ private:
     bool CheckLine(const IPageBreakFunctor& functor, const LayoutView& lv, const Line& line,
         const Vireo::CoordRect& content) const
     {
-        const double origin = lv.GetPageBreakOrigin();
-        const double top = origin + ConvertPointToView({ 0, line.top }, &lv).y;
-        const double bottom = origin + ConvertPointToView({ 0, std::min(line.bottom, content.Bottom()) }, &lv).y;
-        return functor.CheckPageBreak(top, bottom);
+        return lv.CheckTextLine(functor, *this, line.top, std::min(line.bottom, content.Bottom()));
     }
 
     FieldTextView& m_owner;

@@ -11,6 +11,8 @@
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Trellis/LayoutObject.h"
+#include "text/IPageBreakFunctor.h"
+#include "text/XGraphicsTextEmulation.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -37,7 +39,8 @@ std::vector<Vireo::unistring> Lines(const Vireo::unistring& text)
 }
 
 // Draws the text object's lines from the top of its text block in the
-// layout view's plain text style.
+// layout view's plain text style. On a printed page a line the page cuts
+// waits for the next one.
 class TextObjectContentView : public IView {
 public:
     explicit TextObjectContentView(TextLayoutObjectView& owner) : m_owner(owner) {}
@@ -49,27 +52,53 @@ public:
         IGraphicsTextImplementation* text = g.GetTextImplementation();
         if (!style || !text)
             return;
+        const IPageBreakFunctor* pageBreak = lv->IsPrinting() ? lv->GetPageBreakFunctor() : nullptr;
+        g.SaveState();
+        g.ClipToRect(GetBounds());
+        ForEachLine(*text, *style, [&](const Vireo::unistring& line, double baseline, double top, double bottom) {
+            if (line.empty() || (pageBreak && pageBreak->IsPrinting() && !lv->CheckTextLine(*pageBreak, *this, top, bottom)))
+                return;
+            text->RenderText_ig(*style, { GetBounds().left, baseline }, line.c_str(), 0, uint32_t(line.size()));
+        });
+        g.RestoreState();
+    }
+
+    // Gives the functor every line the object shows, as drawing would.
+    void CheckLines(const IPageBreakFunctor& functor, IGraphicsTextImplementation& text) const
+    {
+        const LayoutView* lv = m_owner.GetLayoutView();
+        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        if (!style)
+            return;
+        ForEachLine(text, *style, [&](const Vireo::unistring& line, double, double top, double bottom) {
+            if (!line.empty())
+                lv->CheckTextLine(functor, *this, top, bottom);
+        });
+    }
+
+    bool HitTest(const Vireo::CoordPoint&) const override { return false; }
+    std::string DebugStr() const override { return "TextObjectContentView"; }
+
+private:
+    // Each line that starts inside the block: its text, baseline, top and bottom.
+    template <typename Visit>
+    void ForEachLine(IGraphicsTextImplementation& text, const IGraphicsTextStyle& style, Visit visit) const
+    {
         const Vireo::unistring value = m_owner.GetTextData(true);
         if (value.empty())
             return;
         float ascent = 0, descent = 0, leading = 0;
-        text->GetFontMetrics_ig(*style, ascent, descent, leading);
+        text.GetFontMetrics_ig(style, ascent, descent, leading);
         const double lineHeight = std::max(1.0, double(ascent + descent + leading));
         const Vireo::CoordRect content = GetBounds();
-        g.SaveState();
-        g.ClipToRect(content);
         double baseline = content.top + ascent;
         for (const Vireo::unistring& line : Lines(value)) {
             if (baseline - ascent > content.Bottom())
                 break;
-            if (!line.empty())
-                text->RenderText_ig(*style, { content.left, baseline }, line.c_str(), 0, uint32_t(line.size()));
+            visit(line, baseline, baseline - ascent, std::min(baseline + descent, content.Bottom()));
             baseline += lineHeight;
         }
-        g.RestoreState();
     }
-    bool HitTest(const Vireo::CoordPoint&) const override { return false; }
-    std::string DebugStr() const override { return "TextObjectContentView"; }
 
 private:
     TextLayoutObjectView& m_owner;
@@ -141,6 +170,13 @@ void TextLayoutObjectView::HandleMessage(int32_t message)
     if (m_textView)
         m_textView->NeedsDisplay();
     NeedsDisplay();
+}
+
+void TextLayoutObjectView::CheckTextPageBreak(const IPageBreakFunctor& functor)
+{
+    static XGraphicsTextEmulation measure;
+    if (auto* own = dynamic_cast<TextObjectContentView*>(m_textView.get()))
+        own->CheckLines(functor, measure);
 }
 
 bool TextLayoutObjectView::ShouldTextPageBreak() const
