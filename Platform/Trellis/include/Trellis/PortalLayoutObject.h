@@ -65,6 +65,24 @@ public:
     // values of the record rid.
     Error CreateRelatedRecord(const TNWindowModel& window, uint64_t rid, uint64_t& created) const;
 
+    // Where the portal was scrolled for one record: the first visible
+    // row's offset (zero or negative) and number (from 1), the vertical
+    // scroll position and the record. Kept while the layout is shown,
+    // never stored with it.
+    struct ScrollSettings {
+        Coord offset = 0;
+        int64_t firstRow = 1;
+        Coord position = 0;
+        uint64_t mainRecord = 0;
+    };
+    const ScrollSettings& GetScrollSettings() const { return m_scrollSettings; }
+    void SetScrollSettings(const ScrollSettings& s) const { m_scrollSettings = s; }
+    void ResetScrollSettings() const { m_scrollSettings = {}; }
+    bool HasScrollSettingsForRow(uint64_t mainRecord) const
+    {
+        return mainRecord && m_scrollSettings.mainRecord == mainRecord;
+    }
+
     std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<PortalLayoutObject>(*this); }
     void GetKindAttributes(Attributes& a) const override;
     bool SetKindAttribute(std::string_view name, std::string_view value) override;
@@ -76,6 +94,7 @@ private:
     uint32_t m_portalFlags = 0;
     DBSortSpec m_sort;
     unistring m_filter;
+    mutable ScrollSettings m_scrollSettings;
 };
 
 }

@@ -17,11 +17,13 @@
 #include "Lattice/IEvent.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "docwindow/DocViewController.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,6 +186,38 @@ TEST_F(ManyAppointmentsTest, ScrollingRecyclesTheRowsInSight)
     EXPECT_EQ(Shown(*last.back()), "");
     EXPECT_EQ(Shown(*last[last.size() - 2]), "S60");
     EXPECT_EQ(portal.GetCurScrollPosition().y, portal.CalcDocRect().height - portal.GetScrollView()->GetContentFrame().height);
+}
+
+// The portal keeps where it was scrolled for the current record across a
+// rebuild of the window's views; another record starts at the top.
+TEST_F(ManyAppointmentsTest, TheCurrentRecordsRowsKeepTheirScrollAcrossARebuild)
+{
+    LayoutObjectView* first = ServiceCodeIn(*Portal().GetRowViewsInViewport().front());
+    ASSERT_NE(first, nullptr);
+    IScrollWheelEvent wheel;
+    wheel.deltaY = -2 * 30 - 7;
+    first->OnScrollWheel(&wheel);
+    const double scrolled = Portal().GetCurScrollPosition().y;
+    ASSERT_GT(scrolled, 0);
+    const PortalLayoutObjectView* before = &Portal();
+    DocViewController& doc = *m_w->GetDocViewController();
+    doc.LayoutViewNeedsUpdate(true);
+    doc.RebuildLayoutViewIfNeeded();
+    m_app.runFor(0.02);
+    ASSERT_NE(&Portal(), before) << "a view of the rebuilt tree";
+    EXPECT_EQ(Portal().GetCurScrollPosition().y, scrolled);
+    const auto* portal = Portal().GetPortalObject();
+    ASSERT_NE(portal, nullptr);
+    const double pitch = Portal().GetRowPitch();
+    EXPECT_EQ(portal->GetScrollSettings().firstRow, int64_t(scrolled / pitch) + 1);
+    EXPECT_DOUBLE_EQ(portal->GetScrollSettings().offset, std::floor(scrolled / pitch) * pitch - scrolled);
+
+    for (int64_t record : { 1, 0 }) {
+        m_w->GetDataEntryModel().SelectRow(record);
+        m_w->UpdateWindow();
+        m_app.runFor(0.05);
+        EXPECT_EQ(Portal().GetCurScrollPosition().y, 0) << "record " << record << " starts at the top";
+    }
 }
 
 TEST_F(PortalViewTest, EditingARowsFieldWritesItsOwnRelatedRecord)

@@ -1,6 +1,7 @@
 #include "DesignSurface/PortalLayoutObjectView.h"
 
 #include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/PortalRowView.h"
 #include "DesignSurface/RenderStyle.h"
@@ -115,6 +116,10 @@ void PortalLayoutObjectView::UpdateRelatedSet()
     m_updating = true;
     const uint64_t main = GetMainRow();
     const bool otherRecord = main != m_relatedFor;
+    // The current record's rows come back where they were scrolled.
+    const LayoutView* lv = GetLayoutView();
+    const bool current = behavior->IsCurrentRecord() && !(lv && lv->IsPrinting());
+    const double kept = current && portal->HasScrollSettingsForRow(main) ? portal->GetScrollSettings().position : 0;
     m_relatedSet = nullptr;
     const int16_t mode = GetMode();
     if (mode != DEV::kLayoutMode && mode != DEV::kFindMode && main)
@@ -127,9 +132,9 @@ void PortalLayoutObjectView::UpdateRelatedSet()
     m_shownRowCount = m_relatedRowCount + (m_relatedSet && portal->CanCreateRelated(behavior->GetWindow()) ? 1 : 0);
     ++m_generation;
     SetDocumentBounds(CalcDocRect());
-    // Another record's rows start at the top.
+    // Another record's rows start at the top, or where they were for it.
     if (otherRecord)
-        m_scroll->ScrollTo({ 0, 0 }, false);
+        m_scroll->ScrollTo({ 0, kept }, false);
     UpdateViewport();
     m_rowStack.RebuildMinimally();
     m_updating = false;
@@ -303,6 +308,22 @@ bool PortalLayoutObjectView::AllowInteractiveScrolling() const
 void PortalLayoutObjectView::ScrollPositionHasChanged()
 {
     UpdateViewport();
+    const Vireo::PortalLayoutObject* portal = GetPortalObject();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const LayoutView* lv = GetLayoutView();
+    if (!portal || !behavior || m_updating || !m_scroll || !behavior->IsCurrentRecord() || (lv && lv->IsPrinting()))
+        return;
+    // The portal remembers, for the current record, where it was scrolled.
+    const double y = m_scroll->GetScrollPosition().y;
+    const double pitch = std::max(1.0, GetRowPitch());
+    if (y < 1) {
+        portal->ResetScrollSettings();
+        return;
+    }
+    const int64_t n = int64_t(y / pitch);
+    const double f = double(n) * pitch - y;
+    portal->SetScrollSettings(f > 0 ? Vireo::PortalLayoutObject::ScrollSettings { f - pitch, n, y, GetMainRow() }
+                                    : Vireo::PortalLayoutObject::ScrollSettings { f, n + 1, y, GetMainRow() });
 }
 
 void PortalLayoutObjectView::OnScrollWheel(const IScrollWheelEvent* event)
