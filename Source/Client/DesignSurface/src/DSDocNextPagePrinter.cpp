@@ -104,9 +104,7 @@ void NPP::PrintNextPage()
     PrintFooter();
     if (m_a.Entry(m_side, kFooterLevel).options & kRestartNumbers)
         m_a.m_restartPageNumbering = true;
-    const uint32_t f = m_a.Layout().GetPrintFlags();
-    if ((f & Vireo::TNLayout::kFacingPages) == Vireo::TNLayout::kFacingPages)
-        m_a.m_pageRect.left = (m_a.m_page % 2) ? m_a.m_margins[3] - m_a.m_margins[1] : m_a.m_margins[2] - m_a.m_margins[0];
+    m_a.m_pageRect.left = m_a.FacingPageOffset(m_a.m_page + 1);
 }
 
 void NPP::PrintHeader()

@@ -126,6 +126,12 @@ bool DSDocPageArranger::RestoreCursor(const TRowKey& key)
     return m_cursor->Set(Vireo::DBRowKey(rid));
 }
 
+double DSDocPageArranger::FacingPageOffset(uint64_t page) const
+{
+    const bool facing = (Layout().GetPrintFlags() & Vireo::TNLayout::kFacingPages) == Vireo::TNLayout::kFacingPages;
+    return facing && page % 2 == 0 ? m_margins[2] - m_margins[0] : 0;
+}
+
 void DSDocPageArranger::LayoutPages(double m1, double m2, double m3, double m4, const Vireo::CoordRect& page,
     int limit, DSDocLayoutPartPool* pool)
 {
@@ -316,9 +322,7 @@ void DSDocPageArranger::ArrangePages()
     }
     if (m_controller.HasPreviewFlags(IDocPreviewController::kLayoutError))
         return;
-    const bool facing = (Layout().GetPrintFlags() & Vireo::TNLayout::kFacingPages) == Vireo::TNLayout::kFacingPages;
-    if (facing)
-        m_pageRect.left = (m_page % 2) ? m_margins[2] - m_margins[0] : m_margins[3] - m_margins[1];
+    m_pageRect.left = FacingPageOffset(m_page);
     for (uint64_t i = 0; i < pages && !m_next.endOfRecords; ++i) {
         if (!task.Continue()) {
             HandleUserAbort();

@@ -98,7 +98,7 @@ uint64_t DSDocPrintable::GetNumberOfPages(IPrintInfo* info, IGraphics*, bool* ok
     return pages;
 }
 
-bool DSDocPrintable::PrintPageInRect(IViewPrintOperation* operation, IGraphics* graphics, unsigned long page,
+bool DSDocPrintable::PrintPageInRect(IViewPrintOperation*, IGraphics* graphics, unsigned long page,
     const Vireo::CoordRect& rect, const Vireo::Coord3x3Matrix&)
 {
     if (page == 0 || (m_pageCount && page > m_pageCount) || !graphics)
@@ -109,18 +109,12 @@ bool DSDocPrintable::PrintPageInRect(IViewPrintOperation* operation, IGraphics* 
     TPagePartRec first;
     if (!m_controller.ReadPagePartRecord(uint32_t(page), 1, first))
         return false;
-    // Facing pages: even pages change the left and right margins over.
-    Vireo::CoordRect area = rect;
-    if (operation && operation->GetPrintInfo().GetFacingPages() && first.pageNumber % 2 == 0) {
-        const Vireo::CoordRect& m = operation->GetPrintInfo().GetMargins();
-        area.left += m.width - m.left;
-    }
     IGraphics* reference = m_producer.AcquireReferenceGraphics();
     const bool sharedText = !graphics->GetTextImplementation() && reference && reference->GetTextImplementation();
     if (sharedText)
         graphics->SetTextImplementation(reference->GetTextImplementation());
     const uint32_t flags = ViewFlagsForStyle(m_producer.GetDocPrintStyle());
-    const BlankArea blank = FindBlankArea(uint32_t(page), { 0, 0, area.width, area.height });
+    const BlankArea blank = FindBlankArea(uint32_t(page), { 0, 0, rect.width, rect.height });
     bool blankFilled = false;
     const auto& parts = m_window.GetLayout()->GetPartList();
     TPagePartRec rec;
@@ -130,7 +124,7 @@ bool DSDocPrintable::PrintPageInRect(IViewPrintOperation* operation, IGraphics* 
         // The first part below the headers also fills what no part covers.
         const bool fill = !blankFilled && !IsHeader(parts.GetPart(size_t(rec.partIndex)).GetType());
         blankFilled = blankFilled || fill;
-        PrintPart(*graphics, rec, uint32_t(page), part, area, flags, fill ? &blank : nullptr);
+        PrintPart(*graphics, rec, uint32_t(page), part, rect, flags, fill ? &blank : nullptr);
     }
     if (sharedText)
         graphics->SetTextImplementation(nullptr);

@@ -171,6 +171,9 @@ private:
     int32_t m_restartFrom = 0;
     double m_y = 0;
     double m_margins[4] {};
+    // With facing pages, how far a page's contents move right: none on odd
+    // pages, the right margin less the left on even ones.
+    double FacingPageOffset(uint64_t page) const;
     DSDocPreviewControllerBase& m_controller;
     bool m_preview;
     DSDocLayoutPartPool* m_pool = nullptr;
