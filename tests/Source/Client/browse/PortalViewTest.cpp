@@ -189,7 +189,7 @@ TEST_F(ManyAppointmentsTest, ScrollingRecyclesTheRowsInSight)
 }
 
 // The portal keeps where it was scrolled for the current record across a
-// rebuild of the window's views; another record starts at the top.
+// rebuild of the window's views and a visit to another record.
 TEST_F(ManyAppointmentsTest, TheCurrentRecordsRowsKeepTheirScrollAcrossARebuild)
 {
     LayoutObjectView* first = ServiceCodeIn(*Portal().GetRowViewsInViewport().front());
@@ -212,11 +212,14 @@ TEST_F(ManyAppointmentsTest, TheCurrentRecordsRowsKeepTheirScrollAcrossARebuild)
     EXPECT_EQ(portal->GetScrollSettings().firstRow, int64_t(scrolled / pitch) + 1);
     EXPECT_DOUBLE_EQ(portal->GetScrollSettings().offset, std::floor(scrolled / pitch) * pitch - scrolled);
 
-    for (int64_t record : { 1, 0 }) {
+    // Another record starts at the top; back on the first, its rows are
+    // where they were, as the other record was not scrolled.
+    const std::pair<int64_t, double> records[] = { { 1, 0 }, { 0, scrolled } };
+    for (const auto& [record, y] : records) {
         m_w->GetDataEntryModel().SelectRow(record);
         m_w->UpdateWindow();
         m_app.runFor(0.05);
-        EXPECT_EQ(Portal().GetCurScrollPosition().y, 0) << "record " << record << " starts at the top";
+        EXPECT_EQ(Portal().GetCurScrollPosition().y, y) << "record " << record;
     }
 }
 
