@@ -13,6 +13,7 @@
 #include "dialogs/TNTaskHandler.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
+#include "CorePrinting/PMPrintSettings.h"
 #include "Lattice/IViewPrintOperation.h"
 #include "Trellis/TNLayout.h"
 
@@ -291,7 +292,11 @@ TEST_F(TablePrintTest, ALayoutsOwnMarginsAndFacingPagesPlaceThePrintedPages)
     TNDocWindow* w = Open(u"Patient Form");
     ASSERT_NE(w, nullptr);
     const PageFormat format;
-    const PrintSettings settings;
+    // A record a page: three pages tell odd from even.
+    PrintSettings settings;
+    PMSetFirstPage(*settings.GetPMPrintSettings(), 1, false);
+    PMSetLastPage(*settings.GetPMPrintSettings(), 3, false);
+    settings.Synchronize();
     const fs::path plain = m_dir / "plain.pdf", fixed = m_dir / "fixed.pdf", facing = m_dir / "facing.pdf";
     ASSERT_FALSE(PrintDocWindowToPDFFile(*w, plain, format, settings, kFoundSet));
     Vireo::CoordRect defaults;
