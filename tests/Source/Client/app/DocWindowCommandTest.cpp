@@ -1552,6 +1552,9 @@ TEST(DocWindowCommandTest, PreviewKeepsItsOwnScaleAndMirrorsFacingPages)
         });
         Vireo::TNLayout& layout = *window.GetLayout();
         const uint32_t flags = layout.GetPrintFlags();
+        const Vireo::CoordRect fixed = layout.GetFixedMargins();
+        // Facing pages mirror the layout's own margins: the same as the paper's here.
+        layout.SetFixedMargins({ 72, 36, 36 - 72, 36 - 36 });
         struct Case {
             uint32_t printFlags;
             long long page;
@@ -1574,6 +1577,7 @@ TEST(DocWindowCommandTest, PreviewKeepsItsOwnScaleAndMirrorsFacingPages)
             EXPECT_EQ(area.width, 612 - 72 - 36);
         }
         layout.SetPrintFlags(flags);
+        layout.SetFixedMargins(fixed);
         TNDocWindow::SetPageGeometryProvider({});
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
         Vireo::CoordRect margins;
