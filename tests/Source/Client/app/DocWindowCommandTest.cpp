@@ -85,6 +85,7 @@
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_ContextMenu.h"
+#include "docwindow/RULER.h"
 #include "layoutmode/LAY_GroupSelection.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
@@ -489,6 +490,19 @@ TEST(DocWindowCommandTest, LayoutModeIsEnteredSavedRevertedAndLeftThroughTheMenu
 
 // Duplicate, Clear and Select All of the Edit menu act on layout mode's
 // objects, each change one undo step.
+TEST(DocWindowCommandTest, TheRulersContextMenuSetsTheWindowsRulerUnits)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        const std::pair<NSInteger, int16_t> choices[] = { { 49181, 2 }, { 49179, 1 }, { 49180, 0 } };
+        for (const auto& [tag, units] : choices) {
+            NSModalAnswers::push({ NSModalResponse(tag), 0, {} });
+            RULER_OnContextMenu({ 100, 100 });
+            EXPECT_EQ(window.GetRulerUnits(), units) << tag;
+        }
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+}
+
 TEST(DocWindowCommandTest, TheGuideCommandsActOnTheGuideLastPressedFromTheMenuAndItsContextMenu)
 {
     WithPraxisWindow([](HeadlessApp&, TNDocWindow& w) {
