@@ -3,8 +3,14 @@
 #include "docwindow/AuxRulerViewController.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "framework/XResString.h"
 #include "Lattice/CVScrollableContent.h"
 #include "Lattice/ScrollView.h"
+
+std::string CVAuxRulerView::AccessibilityTitle(int16_t id)
+{
+    return XGetResString(129, id).ToUTF8();
+}
 
 void CVAuxRulerView::ConnectToAuxRulerViewController(AuxRulerViewController* controller)
 {

@@ -8,6 +8,7 @@
 #include "framework/XResString.h"
 #include "Lattice/IViewScroller.h"
 #include "Lattice/ScrollView.h"
+#include "Lattice/ViewSystem.h"
 #include "Stratum/DBFileUser.h"
 #include "Trellis/TNFileUser.h"
 
@@ -266,4 +267,20 @@ const Vireo::CharacterStyle& CVToggleArea::GetToggleAreaTitleStyle()
         m_titleStyle = style;
     }
     return *m_titleStyle;
+}
+
+std::string CVToggleArea::Automation_GetTitle() const
+{
+    return XGetResString(129, 1319).ToUTF8();
+}
+
+void CVToggleAreaPushButton::Automation_Invoke()
+{
+    ButtonAction();
+    ViewSystem::PostAutomationNotification(*this, kInvokedNotice);
+}
+
+std::string CVToggleAreaPopupButton::Automation_GetTitle() const
+{
+    return XGetResString(129, 1318).ToUTF8();
 }

@@ -5,6 +5,7 @@
 #include "framework/XResString.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
+#include "Lattice/ViewSystem.h"
 #include "text/XColor.h"
 #include "text/XGraphicsTextStyle.h"
 
@@ -106,4 +107,16 @@ void CVUnitTileView::OnEndMouseTracking()
 {
     m_tracking = false;
     SetPressed(false);
+}
+
+std::string CVUnitTileView::Automation_GetTitle() const
+{
+    return (XGetResString(129, 1320) + u" - " + m_name).ToUTF8();
+}
+
+void CVUnitTileView::Automation_Invoke()
+{
+    if (m_controller)
+        m_controller->MouseClickedOnTile();
+    ViewSystem::PostAutomationNotification(*this, 3);
 }

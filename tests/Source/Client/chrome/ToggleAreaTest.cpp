@@ -13,11 +13,14 @@
 #include "docwindow/ToggleViewController.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/ViewSystem.h"
 #include "Stratum/DBFileUser.h"
 #include "Trellis/TNFileUser.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 
 namespace {
@@ -148,6 +151,37 @@ TEST_F(ToggleAreaTest, LayoutModeAddsThePartLabelToggleAndKioskModeHidesTheArea)
     EXPECT_EQ(toggle.GetToggleAreaWidth(), 0);
     toggle.SetKioskMode(false);
     EXPECT_FALSE(Area().IsVisible()) << "leaving kiosk mode changes nothing";
+}
+
+// What screen readers are told of the area and its buttons.
+TEST_F(ToggleAreaTest, ScreenReadersHearTheAreaAndItsButtons)
+{
+    OpenWindow();
+    CVToggleArea& area = Area();
+    EXPECT_FALSE(area.Automation_IsIgnored());
+    EXPECT_EQ(area.Automation_GetTitle(), "Toggle Area");
+    EXPECT_EQ(area.Automation_GetAutomationIdentificationAsUTF8String(), "Toggle Area View");
+    CVToggleAreaPushButton& zoomIn = *area.GetZoomInButton();
+    EXPECT_EQ(zoomIn.Automation_GetTitle(), "Zoom in") << "a button is titled by its tooltip";
+    EXPECT_EQ(zoomIn.Automation_GetAutomationIdentificationAsUTF8String(), "Toggle Area Push Button");
+    EXPECT_EQ(zoomIn.Automation_GetViewType(), 2);
+    EXPECT_EQ(area.GetModePopup()->Automation_GetTitle(), "Mode");
+    EXPECT_EQ(area.GetModePopup()->Automation_GetAutomationIdentificationAsUTF8String(), "Toggle Area Popup Button");
+
+    std::vector<int32_t> heard;
+    ViewSystem::SetAutomationListener([&](IView& view, int32_t notice) {
+        if (&view == &zoomIn)
+            heard.push_back(notice);
+    });
+    const float before = m_w->GetScaleSetting();
+    zoomIn.Automation_Invoke();
+    ViewSystem::SetAutomationListener({});
+    EXPECT_GT(m_w->GetScaleSetting(), before) << "invoking acts as a click";
+    EXPECT_EQ(heard, (std::vector<int32_t> { 3 }));
+
+    m_w->GetScrollerViewController()->GetToggleViewController()->SetKioskMode(true);
+    EXPECT_TRUE(area.Automation_IsIgnored());
+    EXPECT_TRUE(zoomIn.Automation_IsIgnored()) << "hidden with the area";
 }
 
 TEST_F(ToggleAreaTest, AHostedFileShowsItsConnectionsSecurity)

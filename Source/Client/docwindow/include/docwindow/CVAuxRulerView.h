@@ -2,6 +2,9 @@
 
 #include "docwindow/CVContentView.h"
 
+#include <cstdint>
+#include <string>
+
 class AuxRulerViewController;
 
 // The view of an area beside the document that scrolls with it along one axis.
@@ -15,6 +18,11 @@ public:
     // horizontally only; answers whether it scrolled.
     bool ScrollRectOfDescendentViewToVisible(const Vireo::CoordRect& rect, const IView* descendant);
     std::string DebugStr() const override { return "CVAuxRulerView"; }
+
+protected:
+    // Accessibility titles of the areas (list 129).
+    enum : int16_t { kFooterTitle = 1310, kTopNavigationTitle = 1311, kBottomNavigationTitle = 1312, kHeaderTitle = 1315 };
+    static std::string AccessibilityTitle(int16_t id);
 
 private:
     AuxRulerViewController* m_controller = nullptr;

@@ -6,4 +6,6 @@
 class CVHeaderView : public CVAuxRulerView {
 public:
     std::string DebugStr() const override { return "CVHeaderView"; }
+    std::string Automation_GetTitle() const { return AccessibilityTitle(kHeaderTitle); }
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const { return "Header View"; }
 };

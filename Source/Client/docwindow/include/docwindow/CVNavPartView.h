@@ -11,6 +11,11 @@ public:
     void SynchronizeBoundsToView(IView*) override {}
     CursorType GetDefaultCursor() const override { return kCursorDefault; }
     std::string DebugStr() const override { return "CVNavPartView"; }
+    std::string Automation_GetTitle() const { return AccessibilityTitle(m_top ? kTopNavigationTitle : kBottomNavigationTitle); }
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const
+    {
+        return m_top ? "Top Navigation Part View" : "Bottom Navigation Part View";
+    }
 
 private:
     bool m_top;

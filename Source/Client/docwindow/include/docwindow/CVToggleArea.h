@@ -60,6 +60,12 @@ public:
     bool CanAcceptEvent(const IEvent*) const override { return true; }
     std::string DebugStr() const override { return "CVToggleArea"; }
 
+    bool Automation_IsIgnored() const { return !IsVisible(); }
+    std::string Automation_GetTitle() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const { return "Toggle Area View"; }
+    int32_t Automation_GetViewType() const { return kAutomationGroup; }
+    static constexpr int32_t kAutomationGroup = 24;
+
 protected:
     ~CVToggleArea() override;
 

@@ -7,6 +7,8 @@ class CVToggleAreaPopupButton : public CVToggleAreaPushButton {
 public:
     CVToggleAreaPopupButton() { SetActOnMouseDown(true); }
     std::string DebugStr() const override { return "CVToggleAreaPopupButton"; }
+    std::string Automation_GetTitle() const override;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override { return "Toggle Area Popup Button"; }
 
 protected:
     ~CVToggleAreaPopupButton() override = default;
