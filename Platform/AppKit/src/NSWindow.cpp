@@ -65,6 +65,8 @@ NSWindow::~NSWindow()
 void NSWindow::setFrame(CGRect frame)
 {
     const CGPoint from = m_frame.origin;
+    if (from.x != frame.origin.x || from.y != frame.origin.y)
+        windowWillMove();
     m_frame = frame;
     if (m_contentView)
         m_contentView->setFrame(CGRectMake(0, 0, frame.size.width, frame.size.height));

@@ -142,8 +142,9 @@ public:
     // rectangle's bottom edge, centred on its width. The window's delegate
     // moves it by overriding this.
     virtual CGRect willPositionSheetUsingRect(NSWindow* sheet, CGRect rect);
-    // The frame's origin changed; the window's delegate hears of it by
-    // overriding this.
+    // The frame's origin is about to change, and changed; the window's
+    // delegate hears of it by overriding these.
+    virtual void windowWillMove() {}
     virtual void windowDidMove() {}
 
     // The cursors of the window's views; while disabled, the cursor stays

@@ -134,6 +134,12 @@ CGRect TNDocWindowCocoa::willPositionSheetUsingRect(NSWindow* sheet, CGRect rect
     return m_controller ? m_controller->windowWillPositionSheetUsingRect(sheet, rect) : rect;
 }
 
+void TNDocWindowCocoa::windowWillMove()
+{
+    if (m_controller)
+        m_controller->windowWillMove();
+}
+
 void TNDocWindowCocoa::windowDidMove()
 {
     if (m_controller)

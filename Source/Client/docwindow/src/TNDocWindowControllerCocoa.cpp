@@ -7,6 +7,7 @@
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNBrowseToolbar.h"
+#include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TNFormattingViewControllerCocoa.h"
 #include "layoutmode/TNPropertyModelMac.h"
@@ -458,6 +459,15 @@ void TNDocWindowControllerCocoa::windowWillStartLiveResize()
 void TNDocWindowControllerCocoa::windowDidEndLiveResize()
 {
     m_liveResize = false;
+}
+
+void TNDocWindowControllerCocoa::windowWillMove()
+{
+    if (!m_owner)
+        return;
+    ITNKeyboardOwner* owner = m_owner->GetDocWindow().GetKeyboardOwner();
+    if (owner && owner->IsPopupWindowOpen())
+        owner->ClosePopupWindow();
 }
 
 void TNDocWindowControllerCocoa::windowDidMove()

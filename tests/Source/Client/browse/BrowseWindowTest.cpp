@@ -70,6 +70,14 @@ TEST_F(BrowseWindowTest, AClickEntersTheFieldAndTypedKeysAreStored)
     EXPECT_EQ(Active()->GetObjectKey(), 8u);
     m_w->NotifyIdle();
     EXPECT_TRUE(Active()->IsPopupWindowOpen());
+    // It does not move with the window: moving the window closes it.
+    CGRect frame = Native().frame();
+    frame.size.width += 1;
+    Native().setFrame(frame);
+    EXPECT_TRUE(Active()->IsPopupWindowOpen()) << "a resize in place keeps it";
+    frame.origin.x += 20;
+    Native().setFrame(frame);
+    EXPECT_FALSE(Active()->IsPopupWindowOpen());
 
     // A click on a pop-up menu field shows the menu at the next idle pass.
     Click(12);

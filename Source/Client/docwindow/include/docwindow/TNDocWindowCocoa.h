@@ -39,6 +39,7 @@ public:
     void stopObservingSheets();
     // The controller places the sheets: a card below the window's bars.
     CGRect willPositionSheetUsingRect(NSWindow* sheet, CGRect rect) override;
+    void windowWillMove() override;
     void windowDidMove() override;
     // Minimising takes any attached sheet down first.
     void miniaturize();

@@ -113,6 +113,8 @@ public:
     void windowDidResignMain();
     void windowWillStartLiveResize();
     void windowDidEndLiveResize();
+    // An open value list or calendar does not move with the window: it closes.
+    void windowWillMove();
     // A card that moved with its parent lets the script it held go on.
     void windowDidMove();
     CGSize windowWillResizeToSize(CGSize proposed);
