@@ -2,6 +2,8 @@
 
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "framework/CMacApp.h"
+#include "framework/CMacFrameWnd.h"
 #include "framework/XMenu.h"
 
 namespace {
@@ -91,7 +93,12 @@ void RULER_OnContextMenu(const Vireo::CoordPoint& screenPoint)
     XMenu* menu = XMenu::Create(kRulerContextMenu);
     if (!menu)
         return;
-    if (menu->GetItemCount() > 0)
-        menu->TrackContextMenu(screenPoint.x, screenPoint.y, nullptr, nullptr, -1);
+    // The chosen unit goes to the front window as its menu command would.
+    CMacWnd* target = gCMacApp ? gCMacApp->GetMainFrame() : nullptr;
+    if (menu->GetItemCount() > 0) {
+        XMenu::HoldContextCommand(target);
+        menu->TrackContextMenu(screenPoint.x, screenPoint.y, target, nullptr, -1);
+        XMenu::DischargeContextCommand();
+    }
     menu->Destroy();
 }
