@@ -9,8 +9,6 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 
-#include <system_error>
-
 namespace {
 
 using Profile = Vireo::TNXMLImportProfile;
@@ -57,24 +55,12 @@ bool CSpecifyXMLDialogDefinition::OnInitDialog()
 bool CSpecifyXMLDialogDefinition::FindFile(const std::vector<Vireo::UniversalPath>& paths,
     Vireo::UniversalPath& found) const
 {
-    const std::string base = m_file.GetFile().GetPath().string();
-    const Vireo::UniversalPath* first = nullptr;
-    for (const Vireo::UniversalPath& path : paths) {
-        if (!path.HasFileName())
-            continue;
-        Vireo::UniversalPath absolute = path;
-        absolute.SetAbsoluteFrom(base);
-        std::error_code ec;
-        if (absolute.IsAbsolute() && std::filesystem::is_regular_file(absolute.GetPath(), ec)) {
-            found = absolute;
-            return true;
-        }
-        if (!first)
-            first = &path;
-    }
-    if (first)
-        found = *first;
-    return first != nullptr;
+    // A line without a kind is a file path.
+    std::vector<Vireo::UniversalPath> files = paths;
+    for (Vireo::UniversalPath& path : files)
+        if (path.GetPrefix().empty())
+            path.SetPrefix(Vireo::UniversalPath::kType_File);
+    return Vireo::FindFile(files, m_file.GetFile().GetPath().string(), found, true, Vireo::UniversalPath::kType_File);
 }
 
 void CSpecifyXMLDialogDefinition::ShowFileName(short control, const std::vector<Vireo::UniversalPath>& paths)
