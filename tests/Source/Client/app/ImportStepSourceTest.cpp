@@ -280,7 +280,8 @@ TEST_F(ODBCStepTest, TheDefinitionKeepsTheSourceAndTheStatement)
             queryEnabled = Enabled(w, 104);
             CocoaPerformClick(w->contentView()->viewWithTag(1));
         }));
-        headless.answerModal(Calc("\"SELECT Town FROM Referrals\""));
+        // A paragraph break in the result reaches the source as a carriage return.
+        headless.answerModal(Calc("\"SELECT Town\u2029FROM Referrals\""));
         ASSERT_FALSE(M::EditProfile(window.GetFileUser(), TNTranslationData::FTODBC, step));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(shown, "SELECT Name FROM Referrals");
@@ -289,7 +290,7 @@ TEST_F(ODBCStepTest, TheDefinitionKeepsTheSourceAndTheStatement)
         EXPECT_FALSE(queryEnabled);
         ASSERT_TRUE(M::GetStepODBCProfile(step, kept));
         EXPECT_EQ(kept.queryKind, Vireo::TNODBCConnProfile::kCalculation);
-        EXPECT_EQ(kept.calcText.ToUTF8(), "\"SELECT Town FROM Referrals\"");
+        EXPECT_EQ(kept.calcText.ToUTF8(), "\"SELECT Town\u2029FROM Referrals\"");
 
         RunStep(window, step);
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
