@@ -302,7 +302,7 @@ TEST_F(ODBCStepTest, TheDefinitionKeepsTheSourceAndTheStatement)
 // login, no statement dialog) and shown as chosen, then in quotes when the
 // dialog opens again; the statement typed is kept even before a data source
 // is chosen; a calculation is the one the calculation dialog gave. Cancel
-// changes nothing and gives no text.
+// changes nothing and gives no text; Enter in the text confirms.
 TEST_F(ODBCStepTest, TheSpecifySQLDialogEditsTheStepsStatement)
 {
     WithBrowseWindow(0.5, [this](HeadlessApp& headless, TNDocWindow& window) {
@@ -359,6 +359,21 @@ TEST_F(ODBCStepTest, TheSpecifySQLDialogEditsTheStepsStatement)
         EXPECT_FALSE(SpecifySQLUI::OpenSpecifySQLDialog(window, step, nullptr, &text));
         EXPECT_TRUE(text.empty());
         EXPECT_EQ(step, before);
+
+        // Enter in the text confirms; Return does not.
+        for (const char* key : { "\r", "\x03" }) {
+            TNScriptStep fresh(1);
+            headless.answerModal(Reply(2, [&](NSWindow* w) {
+                auto* view = NSDynamicCast<NSTextView>(w->contentView()->viewWithTag(104));
+                view->setString("SELECT 1");
+                w->makeFirstResponder(view);
+                view->setSelectedRange({ 8, 0 });
+                headless.keyDown(key);
+            }));
+            const bool enter = key[0] == '\x03';
+            EXPECT_EQ(SpecifySQLUI::OpenSpecifySQLDialog(window, fresh, nullptr, nullptr), enter);
+            EXPECT_EQ(M::GetStepODBCProfile(fresh, kept), enter);
+        }
     });
 }
 

@@ -2,7 +2,9 @@
 
 #include "importexport/SpecifySQLModel.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSView.h"
@@ -55,6 +57,8 @@ void SpecifySQLControllerMac::windowDidLoad()
     setButtonAction(kSpecifyCalcTag, "OnSpecifyCalc:");
     setButtonAction(kSpecifyDSNTag, "OnSpecifyDSN:");
     setButtonAction(1, "OnOKButton:");
+    if (auto* text = Control<NSTextView>(*this, kSqlTextTag))
+        text->setDelegate(this);
     showModel();
     TNDialogControllerMac::windowDidLoad();
 }
@@ -139,4 +143,16 @@ void SpecifySQLControllerMac::OnOKButton(NSObject* sender)
             m_model->SetSQLQuery(1, {}, {});
     }
     OnOK(sender);
+}
+
+bool SpecifySQLControllerMac::textViewDoCommandBySelector(NSTextView&, SEL command)
+{
+    if (command != SEL("insertNewline:"))
+        return false;
+    const NSEvent* event = NSApplication::sharedApplication().currentEvent();
+    if (!event || event->type() != NSEventTypeKeyDown || event->characters().empty() || event->characters()[0] == '\r'
+        || event->characters()[0] == '\n')
+        return false;
+    OnOKButton(this);
+    return true;
 }

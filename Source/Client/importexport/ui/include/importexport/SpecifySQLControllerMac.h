@@ -2,6 +2,8 @@
 
 #include "cocoa/TNDialogControllerMac.h"
 
+#include "AppKit/NSTextView.h"
+
 #include "Plinth/unistring.h"
 
 #include <cstdint>
@@ -9,8 +11,9 @@
 class SpecifySQLModel;
 
 // The Specify SQL window: the data source, and the statement as SQL text
-// or as a calculation (only the text in run-time mode).
-class SpecifySQLControllerMac : public TNDialogControllerMac {
+// or as a calculation (only the text in run-time mode). Enter in the text
+// confirms; Return breaks the line.
+class SpecifySQLControllerMac : public TNDialogControllerMac, public NSTextViewDelegate {
     NS_DECLARE_CLASS(SpecifySQLControllerMac)
 public:
     static constexpr int kCalcRadioTag = 100, kTextRadioTag = 101, kSpecifyCalcTag = 102, kCalcTextTag = 103,
@@ -25,6 +28,7 @@ public:
     void OnSpecifyCalc(NSObject* sender);
     void OnSpecifyDSN(NSObject* sender);
     void OnOKButton(NSObject* sender);
+    bool textViewDoCommandBySelector(NSTextView& textView, SEL command) override;
 
     // 0 calculation, 1 SQL text.
     uint64_t sqlQueryType() const { return m_sqlQueryType; }
