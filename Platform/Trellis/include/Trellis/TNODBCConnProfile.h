@@ -13,6 +13,21 @@ namespace Vireo {
 class TNODBCConnProfile {
 public:
     enum QueryKind : uint8_t { kText = 0, kCalculation = 1 };
+    // Editing the options chooses the data source only: the statement is
+    // edited elsewhere.
+    static constexpr uint32_t kDataSourceOnly = 16;
+
+    // Every field of the other, the password into this profile's buffer.
+    void CopyFrom(const TNODBCConnProfile& other)
+    {
+        m_dsn = other.m_dsn;
+        m_query = other.m_query;
+        m_user = other.m_user;
+        m_password.Assign(other.m_password.str());
+        m_flags = other.m_flags;
+        queryKind = other.queryKind;
+        calcText = other.calcText;
+    }
 
     const unistring& GetDsn() const { return m_dsn; }
     void SetDsn(const unistring& dsn) { m_dsn = dsn; }

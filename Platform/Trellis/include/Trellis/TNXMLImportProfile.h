@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Plinth/UniversalPath.h"
 #include "Plinth/unistring.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace Vireo {
 
@@ -17,6 +19,8 @@ struct TNXMLImportProfile {
     unistring xmlCalculation;
     int16_t xslIndex = kNone;
     std::filesystem::path xslFile;
+    // The style sheets an import step tries in turn.
+    std::vector<UniversalPath> xslPaths;
     unistring xslHttp;
     unistring xslCalculation;
 };

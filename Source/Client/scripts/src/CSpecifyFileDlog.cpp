@@ -5,6 +5,7 @@
 #include "dialogs/TNError.h"
 #include "files/CExportAccViewModel.h"
 #include "files/OpenMgr.h"
+#include "framework/CocoaAssists.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
@@ -235,6 +236,16 @@ bool CSpecifyFileDlog::AskPath(Vireo::UniversalPath& path)
             return false;
         chosen /= "";
         break;
+    case kXMLFiles:
+    case kXSLFiles: {
+        auto files = CocoaDevToolSelectFileDialogRunModal(std::nullopt, std::nullopt, std::nullopt,
+            m_stepId == kXMLFiles ? std::vector<std::string> { "xml" } : std::vector<std::string> { "xsl", "xslt" },
+            false);
+        if (!files || files->empty())
+            return false;
+        chosen = files->front();
+        break;
+    }
     default:
         return SCRIPTS_SpecifyFile(path, m_stepId, m_file);
     }
@@ -252,7 +263,7 @@ void CSpecifyFileDlog::OnSpecifyFileButton()
     if (m_fileType && FileTypeMenu())
         if (auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetDlgItem(kFileTypePopup)))
             popup->SetMenuSelection(GetFileTypeIndex());
-    if (m_stepId == kFolders)
+    if (IsListForm())
         path.SetRelativeTo(m_basePath);
     else
         path.SetRelativeTo(m_file ? m_file->GetFile().GetPath().string() : std::string());

@@ -17,6 +17,7 @@
 #include "framework/CocoaAssists.h"
 #include "framework/MFAppDelegate.h"
 #include "Trellis/TNSession.h"
+#include "Trellis/TNTranslationData.h"
 #include "dialogs/UserCancel.h"
 #include "Lattice/EventSystem.h"
 
@@ -347,12 +348,13 @@ Vireo::Error ScriptRuntime::DispatchStep(Vireo::ScriptStackElement& frame, const
     case kImportRecordsStep: {
         // A step without a path list names its file the older way (or asks).
         const Vireo::TNScriptStep* current = GetCurrentStep();
-        if (!current || current->GetTextData(kPathList).empty())
+        std::vector<std::filesystem::path> files;
+        std::filesystem::path styleSheet;
+        if (!current || !window)
             return DSScriptRuntimeBase::DispatchStep(frame, step);
-        if (!window)
-            return Vireo::Error(kErrStepUnavailable);
-        return TNImportManagerUI::PerformScriptImport(
-            *window, *current, GetPathList(*current, window->GetFileUser().GetFile().GetPath()));
+        if (!ImportRecordsSource(*current, window->GetFileUser().GetFile().GetPath(), files, styleSheet))
+            return DSScriptRuntimeBase::DispatchStep(frame, step);
+        return TNImportManagerUI::PerformScriptImport(*window, *current, files, styleSheet);
     }
     case kInstallPlugInStep:
         return DoInstallFile();
@@ -819,10 +821,54 @@ Vireo::Error ScriptRuntime::DoInstallFile()
     return TNPlugInInstallLibrary(session->GetUI(), binary.GetFileName().GetFileName(), *library);
 }
 
-std::vector<std::filesystem::path> ScriptRuntime::GetPathList(const Vireo::TNScriptStep& step, const std::filesystem::path& base)
+std::vector<std::filesystem::path> ScriptRuntime::GetPathList(const Vireo::TNScriptStep& step,
+    const std::filesystem::path& base, uint16_t setting)
+{
+    return PathsOfText(step.GetTextData(setting).ToUTF8(), base);
+}
+
+bool ScriptRuntime::ImportRecordsSource(const Vireo::TNScriptStep& step, const std::filesystem::path& base,
+    std::vector<std::filesystem::path>& files, std::filesystem::path& styleSheet)
+{
+    using Profile = Vireo::TNXMLImportProfile;
+    int64_t type = 0;
+    const bool typed = (step.optionBits & TNImportManagerUI::kStepHasFileType)
+        && step.GetNumericData(TNImportManagerUI::kStepFileType, type);
+    // A data source is no file: the step keeps it.
+    if (typed && Vireo::QuadChar(uint32_t(type)) == Vireo::TNTranslationData::FTODBC)
+        return true;
+    const bool xml = typed && Vireo::QuadChar(uint32_t(type)) == Vireo::TNTranslationData::FTXML;
+    const Profile profile = xml ? TNImportManagerUI::GetStepXMLProfile(step) : Profile();
+    // A calculation's result is read as one line of a path list.
+    const auto solved = [&](uint16_t setting) {
+        if (SolveCalculation(setting))
+            return std::vector<std::filesystem::path>();
+        return PathsOfText(GetScratchData().GetAsText().ToUTF8(), base);
+    };
+    if (xml && profile.xmlIndex == Profile::kCalculation)
+        files = solved(TNImportManagerUI::kStepXMLCalc);
+    else if (step.GetTextData(kPathList).empty())
+        return false;
+    else
+        files = GetPathList(step, base);
+    std::vector<std::filesystem::path> sheets;
+    if (profile.xslIndex == Profile::kFile)
+        sheets = GetPathList(step, base, TNImportManagerUI::kStepXSLPaths);
+    else if (profile.xslIndex == Profile::kCalculation)
+        sheets = solved(TNImportManagerUI::kStepXSLCalc);
+    std::error_code ec;
+    const auto found = std::find_if(sheets.begin(), sheets.end(),
+        [&](const std::filesystem::path& p) { return std::filesystem::is_regular_file(p, ec); });
+    if (found != sheets.end())
+        styleSheet = *found;
+    else if (!sheets.empty())
+        styleSheet = sheets.front();
+    return true;
+}
+
+std::vector<std::filesystem::path> ScriptRuntime::PathsOfText(const std::string& list, const std::filesystem::path& base)
 {
     std::vector<std::filesystem::path> candidates;
-    const std::string list = step.GetTextData(kPathList).ToUTF8();
     for (size_t at = 0; at < list.size();) {
         size_t end = list.find_first_of("\r\n", at);
         if (end == std::string::npos)

@@ -75,7 +75,10 @@ TEST_F(ODBCImportTest, BuildsTheQueryAndImportsItsRows)
             NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(101))->setStringValue("s3cret;PWD=x");
             CocoaPerformClick(w->contentView()->viewWithTag(1));
         }));
+        bool kindOffered = true;
         headless.answerModal(Act([&](NSWindow* w) {
+            for (int tag : { 100, 101, 102 })
+                kindOffered = kindOffered && NSDynamicCast<NSControl>(w->contentView()->viewWithTag(tag))->isEnabled();
             CocoaPerformClick(w->contentView()->viewWithTag(105));
             built = ControlText(w, 104);
             CocoaPerformClick(w->contentView()->viewWithTag(1));
@@ -127,6 +130,7 @@ TEST_F(ODBCImportTest, BuildsTheQueryAndImportsItsRows)
         EXPECT_FALSE(keepEnabled) << "a login is kept only for a stored import";
         EXPECT_EQ(caption, "SQL Query Builder for \"" + source.Dsn() + "\"");
         EXPECT_FALSE(okWhileEmpty);
+        EXPECT_FALSE(kindOffered) << "a running import keeps its statement's kind";
         EXPECT_EQ(selectText, "SELECT \"Referrals\".\"Name\", \"Referrals\".\"Visits\"\rFROM \"Referrals\"");
         EXPECT_EQ(whereText, selectText + "\rWHERE \"Referrals\".\"Visits\" > 2 OR \"Referrals\".\"Name\" = 'Malmö'' OR ''1''=''1'");
         EXPECT_EQ(orderText, whereText + "\rORDER BY \"Referrals\".\"Visits\" DESC, \"Referrals\".\"Name\"");

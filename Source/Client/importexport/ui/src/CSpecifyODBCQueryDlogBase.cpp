@@ -52,8 +52,13 @@ void CSpecifyODBCQueryDlogBase::SetItems()
         m_savedQuery = profile.GetQueryForDialog();
         SetCtlText(kQuery, m_savedQuery);
     }
-    if (m_templateId == 5506)
+    if (m_templateId == 5506) {
         SetCtlRadioGroup(kCalcRadio, m_kind == Vireo::TNODBCConnProfile::kCalculation ? 0 : 1);
+    } else {
+        // A running import keeps the kind it was defined with.
+        for (int id : { kCalcRadio, kTextRadio, kCalcButton })
+            SetCtlEnable(id, false);
+    }
     SetCtlEnable(kBuilder, m_kind == Vireo::TNODBCConnProfile::kText);
 }
 

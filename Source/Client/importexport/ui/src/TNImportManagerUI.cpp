@@ -25,12 +25,14 @@
 #include "text/XGraphicsTextStyle.h"
 #include "docwindow/TNDocWindow.h"
 #include "app/CTNNovaApp.h"
+#include "app/Globals.h"
 #include "app/TNAppSession.h"
 #include "files/OpenMgr.h"
 #include "framework/XResString.h"
 #include "Stratum/DBCalcScan.h"
 
 #include "Plinth/ParamText.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBFontManager.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
@@ -45,6 +47,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNTranslationData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -148,10 +151,19 @@ std::unique_ptr<Vireo::TNImportTranslator> TNImportManagerUI::CreateTranslator(V
         batch->SetExecutionMode(m_stepBatchProfile.has_value());
         return batch;
     }
-    if (fileType == Vireo::TNTranslationData::FTXML)
-        return std::make_unique<TNImportXMLUI>();
-    if (fileType == Vireo::TNTranslationData::FTODBC)
-        return std::make_unique<TNImportODBCUI>();
+    if (fileType == Vireo::TNTranslationData::FTXML) {
+        auto xml = std::make_unique<TNImportXMLUI>(m_stepXMLProfile.value_or(Vireo::TNXMLImportProfile()));
+        xml->SetExecutionMode(m_stepXMLProfile.has_value());
+        return xml;
+    }
+    if (fileType == Vireo::TNTranslationData::FTODBC) {
+        auto odbc = std::make_unique<TNImportODBCUI>();
+        if (m_stepODBCProfile) {
+            odbc->GetProfile().CopyFrom(*m_stepODBCProfile);
+            odbc->SetExecutionMode(true);
+        }
+        return odbc;
+    }
     return Construct(fileType);
 }
 
@@ -728,7 +740,7 @@ Vireo::Error TNImportManagerUI::LinkToModifyLayout(uint32_t script, uint32_t sta
 }
 
 Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const Vireo::TNScriptStep& step,
-    const std::vector<std::filesystem::path>& files)
+    const std::vector<std::filesystem::path>& files, const std::filesystem::path& styleSheet)
 {
     constexpr int16_t kFileMissing = 100;
     int64_t type = 0;
@@ -736,18 +748,36 @@ Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const V
     if ((step.optionBits & kStepHasFileType) && step.GetNumericData(kStepFileType, type))
         fileType = Vireo::QuadChar(uint32_t(type));
     const bool folder = fileType == Vireo::TNTranslationData::FTBatchFile;
+    const bool odbc = fileType == Vireo::TNTranslationData::FTODBC;
     std::error_code ec;
     const auto found = std::find_if(files.begin(), files.end(), [&](const std::filesystem::path& p) {
         return folder ? std::filesystem::is_directory(p, ec) : std::filesystem::is_regular_file(p, ec);
     });
-    if (found == files.end())
+    if (found == files.end() && !odbc)
         return Vireo::Error(kFileMissing);
     TNImportManagerUI import(window);
+    if (odbc) {
+        auto profile = std::make_unique<Vireo::TNODBCConnProfile>();
+        GetStepODBCProfile(step, *profile);
+        if (profile->queryKind == Vireo::TNODBCConnProfile::kCalculation) {
+            profile->SetQuery(SolveStepQuery());
+            profile->queryKind = Vireo::TNODBCConnProfile::kText;
+        }
+        import.m_stepODBCProfile = std::move(profile);
+    }
     if (folder) {
         Vireo::TNBatchFileProfile profile;
         if (!ReadSourceOptions(step.GetTextData(kStepSourceOptions).ToUTF8(), profile))
             return Vireo::Error(Vireo::TNImportTranslator::kBadSource);
         import.m_stepBatchProfile = profile;
+    }
+    if (fileType == Vireo::TNTranslationData::FTXML) {
+        Vireo::TNXMLImportProfile profile = GetStepXMLProfile(step);
+        profile.xmlIndex = Vireo::TNXMLImportProfile::kFile;
+        profile.xmlFile = *found;
+        profile.xslIndex = styleSheet.empty() ? Vireo::TNXMLImportProfile::kNone : Vireo::TNXMLImportProfile::kFile;
+        profile.xslFile = styleSheet;
+        import.m_stepXMLProfile = profile;
     }
     import.m_askMapping = !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog);
     Vireo::TNImportOptions& options = import.GetImportOptions();
@@ -757,7 +787,7 @@ Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const V
     int64_t names = 0;
     if (step.GetNumericData(kStepFirstRowNames, names))
         import.SetFirstRowIsNames(names != 0);
-    Vireo::Error e = ImportWithProgress(import, *found, fileType);
+    Vireo::Error e = ImportWithProgress(import, odbc ? std::filesystem::path() : *found, fileType);
     if (Vireo::TNImportTranslator* translator = import.GetTranslator())
         translator->CloseTranslator();
     window.UpdateWindow(true, false);
@@ -765,25 +795,120 @@ Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const V
     return e;
 }
 
-Vireo::Error TNImportManagerUI::EditProfile(const Vireo::DBFileUser& file, Vireo::QuadChar fileType,
-    Vireo::TNScriptStep& step)
+Vireo::TNXMLImportProfile TNImportManagerUI::GetStepXMLProfile(const Vireo::TNScriptStep& step)
+{
+    Vireo::TNXMLImportProfile profile;
+    int64_t kind = 0;
+    if (step.GetNumericData(kStepXMLSource, kind) && kind == Vireo::TNXMLImportProfile::kCalculation)
+        profile.xmlIndex = Vireo::TNXMLImportProfile::kCalculation;
+    if (step.GetNumericData(kStepXSLSource, kind)
+        && (kind == Vireo::TNXMLImportProfile::kFile || kind == Vireo::TNXMLImportProfile::kCalculation))
+        profile.xslIndex = int16_t(kind);
+    profile.xslPaths = Vireo::TextToUniversalPathList(step.GetTextData(kStepXSLPaths));
+    if (const Vireo::ScriptCalculation* calc = step.GetCalculation(kStepXMLCalc))
+        profile.xmlCalculation = calc->formula;
+    if (const Vireo::ScriptCalculation* calc = step.GetCalculation(kStepXSLCalc))
+        profile.xslCalculation = calc->formula;
+    return profile;
+}
+
+namespace {
+
+constexpr int16_t kTextResultType = 1;
+
+void StoreCalculation(Vireo::TNScriptStep& step, uint16_t setting, const Vireo::unistring& formula)
+{
+    if (formula.empty())
+        step.settings.erase(setting);
+    else
+        step.SetCalculation(setting, { formula, {}, kTextResultType });
+}
+
+void StoreXMLProfile(Vireo::TNScriptStep& step, const Vireo::TNXMLImportProfile& profile)
+{
+    step.SetNumericData(TNImportManagerUI::kStepXMLSource, profile.xmlIndex);
+    step.SetNumericData(TNImportManagerUI::kStepXSLSource, profile.xslIndex);
+    step.SetTextData(TNImportManagerUI::kStepXSLPaths, Vireo::UniversalPathListToUnistring(profile.xslPaths));
+    StoreCalculation(step, TNImportManagerUI::kStepXMLCalc, profile.xmlCalculation);
+    StoreCalculation(step, TNImportManagerUI::kStepXSLCalc, profile.xslCalculation);
+}
+
+}
+
+bool TNImportManagerUI::GetStepODBCProfile(const Vireo::TNScriptStep& step, Vireo::TNODBCConnProfile& profile)
+{
+    int64_t type = 0;
+    if (!(step.optionBits & kStepHasFileType) || !step.GetNumericData(kStepFileType, type)
+        || Vireo::QuadChar(uint32_t(type)) != Vireo::TNTranslationData::FTODBC)
+        return false;
+    profile.CopyFrom(Vireo::TNODBCConnProfile());
+    profile.SetDsn(step.GetTextData(kStepDataSource));
+    profile.SetQuery(step.GetTextData(kStepQuery));
+    int64_t kind = 0;
+    profile.queryKind = step.GetNumericData(kStepQueryKind, kind) && kind == Vireo::TNODBCConnProfile::kCalculation
+        ? Vireo::TNODBCConnProfile::kCalculation
+        : Vireo::TNODBCConnProfile::kText;
+    if (const Vireo::ScriptCalculation* calc = step.GetCalculation(kStepQueryCalc))
+        profile.calcText = calc->formula;
+    return true;
+}
+
+void TNImportManagerUI::SetStepODBCProfile(Vireo::TNScriptStep& step, const Vireo::TNODBCConnProfile& profile)
+{
+    step.SetNumericData(kStepFileType, int64_t(Vireo::TNTranslationData::FTODBC.Value()));
+    step.optionBits |= kStepHasFileType;
+    step.SetTextData(kStepDataSource, profile.GetDsn());
+    step.SetTextData(kStepQuery, profile.GetQuery());
+    step.SetNumericData(kStepQueryKind, profile.queryKind);
+    StoreCalculation(step, kStepQueryCalc, profile.calcText);
+}
+
+Vireo::unistring TNImportManagerUI::SolveStepQuery()
+{
+    if (!gpScriptRuntime || !gpScriptRuntime->GetCurrentStep() || gpScriptRuntime->SolveCalculation(kStepQueryCalc))
+        return {};
+    std::u16string text = gpScriptRuntime->GetScratchData().GetAsText().str();
+    std::replace(text.begin(), text.end(), u'\u2029', u'\r');
+    return Vireo::unistring(text);
+}
+
+Vireo::Error TNImportManagerUI::EditProfile(Vireo::DBFileUser& file, Vireo::QuadChar fileType,
+    Vireo::TNScriptStep& step, uint16_t profileFlags)
 {
     constexpr int16_t kNoProfile = 700;
-    if (fileType != Vireo::TNTranslationData::FTBatchFile)
+    const bool xml = fileType == Vireo::TNTranslationData::FTXML;
+    const bool odbc = fileType == Vireo::TNTranslationData::FTODBC;
+    if (fileType != Vireo::TNTranslationData::FTBatchFile && !xml && !odbc)
         return Vireo::Error(kNoProfile);
-    Vireo::TNBatchFileProfile profile;
     int64_t stored = 0;
-    if ((step.optionBits & kStepHasFileType) && step.GetNumericData(kStepFileType, stored)
-        && Vireo::QuadChar(uint32_t(stored)) == fileType)
-        (void)ReadSourceOptions(step.GetTextData(kStepSourceOptions).ToUTF8(), profile);
+    const bool sameType = (step.optionBits & kStepHasFileType) && step.GetNumericData(kStepFileType, stored)
+        && Vireo::QuadChar(uint32_t(stored)) == fileType;
     std::vector<Vireo::UniversalPath> paths
         = Vireo::TextToUniversalPathList(step.GetTextData(Vireo::TNScriptStep::kPathList));
-    TNImportBatch batch(profile);
-    if (Vireo::Error e = batch.EditOptions(paths, file))
-        return e;
+    if (odbc) {
+        TNImportODBCUI source;
+        if (sameType)
+            GetStepODBCProfile(step, source.GetProfile());
+        source.GetProfile().SetFlag(profileFlags, true);
+        if (Vireo::Error e = source.EditOptions(file))
+            return e;
+        SetStepODBCProfile(step, source.GetProfile());
+    } else if (xml) {
+        TNImportXMLUI source(sameType ? GetStepXMLProfile(step) : Vireo::TNXMLImportProfile());
+        if (Vireo::Error e = source.EditOptions(paths, file))
+            return e;
+        StoreXMLProfile(step, source.GetProfile());
+    } else {
+        Vireo::TNBatchFileProfile profile;
+        if (sameType)
+            (void)ReadSourceOptions(step.GetTextData(kStepSourceOptions).ToUTF8(), profile);
+        TNImportBatch batch(profile);
+        if (Vireo::Error e = batch.EditOptions(paths, file))
+            return e;
+        step.SetTextData(kStepSourceOptions, Vireo::unistring::FromUTF8(WriteSourceOptions(batch.GetProfile())));
+    }
     step.SetTextData(Vireo::TNScriptStep::kPathList, Vireo::UniversalPathListToUnistring(paths));
     step.SetNumericData(kStepFileType, int64_t(fileType.Value()));
     step.optionBits |= kStepHasFileType;
-    step.SetTextData(kStepSourceOptions, Vireo::unistring::FromUTF8(WriteSourceOptions(batch.GetProfile())));
     return {};
 }

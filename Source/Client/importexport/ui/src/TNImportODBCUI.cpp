@@ -1,5 +1,6 @@
 #include "importexport/TNImportODBCUI.h"
 
+#include "importexport/CSpecifyODBCQueryDlogDefinition.h"
 #include "importexport/CSpecifyODBCQueryDlogExecution.h"
 #include "importexport/SQLQueryNovaSheet.h"
 #include "importexport/XPasswordDialog.h"
@@ -20,8 +21,8 @@ bool TNImportODBCUI::OpenTranslator(const std::filesystem::path&)
 
 bool TNImportODBCUI::SpecifyImportSource(Vireo::unistring& dataSourceName, Vireo::TNSimpleODBC& connection)
 {
-    // The import runs now: the chooser's OK says so.
-    XSelectDsnDialog dialog(connection, dataSourceName, true, nullptr, false);
+    // While the import runs now, the chooser's OK says so.
+    XSelectDsnDialog dialog(connection, dataSourceName, !m_defining, nullptr, false);
     return dialog.DoModal() == 1;
 }
 
@@ -55,4 +56,39 @@ bool TNImportODBCUI::BuildExecutionTimeQuery(const Vireo::unistring& dataSourceN
         return false;
     query = sheet.GetQuery();
     return true;
+}
+
+bool TNImportODBCUI::SpecifyDesignTimeQuery(Vireo::DBFileUser& file, Vireo::Error& error)
+{
+    TNError dialogError;
+    const long answer = CSpecifyODBCQueryDlogDefinition(*this, file).CallDoModal(dialogError);
+    error = dialogError;
+    return answer == 1;
+}
+
+Vireo::Error TNImportODBCUI::EditOptions(Vireo::DBFileUser& file)
+{
+    m_defining = true;
+    Vireo::TNODBCConnProfile& profile = GetProfile();
+    Vireo::unistring dsn = profile.GetDsn();
+    if (!SpecifyImportSource(dsn, GetConnection()) || dsn.empty())
+        return Vireo::Error(kCancelled);
+    profile.SetDsn(dsn);
+    if (profile.GetFlags() & Vireo::TNODBCConnProfile::kDataSourceOnly)
+        return {};
+    bool keepLogin = false;
+    Vireo::unistring user = profile.GetUserName();
+    Vireo::unistringSecure password(std::u16string_view(profile.GetPassword().str()));
+    if (!SpecifyPassword(nullptr, dsn, profile, keepLogin, user, password))
+        return Vireo::Error(kCancelled);
+    if (Vireo::Error e = GetConnection().Connect(dsn, user, password)) {
+        m_errorDetail = GetConnection().GetErrorMessage();
+        return e;
+    }
+    Vireo::Error error;
+    const bool confirmed = SpecifyDesignTimeQuery(file, error);
+    GetConnection().Disconnect(true);
+    if (!confirmed)
+        return error ? error : Vireo::Error(kCancelled);
+    return {};
 }

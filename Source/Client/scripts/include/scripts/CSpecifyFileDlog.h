@@ -20,7 +20,8 @@ class DBFileUser;
 // database file. OK checks every line; a bad one is selected and reported
 // (3431) and the dialog stays open. The import and export steps choose
 // their file type in a pop-up as well. The folder form (kind kFolders)
-// lists folders, relative to a base folder.
+// lists folders, relative to a base folder; kinds kXMLFiles and kXSLFiles
+// list XML sources and style sheets the same way.
 class CSpecifyFileDlog : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:
@@ -30,13 +31,13 @@ public:
                               kImageTemplate = 1508, kReferenceTemplate = 1510, kPDFTemplate = 1511,
                               kAudioVideoTemplate = 1543;
     static constexpr int kTextLimit = 30000;
-    static constexpr short kFolders = -3;
+    static constexpr short kFolders = -3, kXMLFiles = -2, kXSLFiles = -1;
 
     // The script-step form; the file type is that of steps 35, 36, 139 and
     // 143, changed as soon as the pop-up or the import panel changes it.
     CSpecifyFileDlog(std::vector<Vireo::UniversalPath>& paths, short stepId, const Vireo::DBFileUser* file,
         Vireo::QuadChar* fileType = nullptr);
-    // The folder form.
+    // The folder form, or the XML or style-sheet form.
     CSpecifyFileDlog(std::vector<Vireo::UniversalPath>& paths, short kind, std::string basePath);
     ~CSpecifyFileDlog() override;
 
@@ -67,6 +68,8 @@ private:
     // Whether the step takes paths of the kind the prefix names.
     bool IsGoodPathType(const Vireo::unistring& type) const;
     bool ShowsFirstOption() const;
+    // Paths relative to the base folder rather than to the file.
+    bool IsListForm() const { return m_stepId == kFolders || m_stepId == kXMLFiles || m_stepId == kXSLFiles; }
     bool ShowsSecondOption() const;
 
     std::vector<Vireo::UniversalPath>& m_paths;

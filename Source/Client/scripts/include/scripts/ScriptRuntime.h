@@ -212,7 +212,15 @@ public:
     static Vireo::Error ReadField(Vireo::TNWindowModel& window, const Vireo::ScriptFieldSpec& spec, Vireo::DBData& value);
     // The step's file: one candidate path a line ("file:" allowed),
     // relative ones from the folder of base.
-    static std::vector<std::filesystem::path> GetPathList(const Vireo::TNScriptStep& step, const std::filesystem::path& base);
+    static std::vector<std::filesystem::path> GetPathList(const Vireo::TNScriptStep& step, const std::filesystem::path& base,
+        uint16_t setting = kPathList);
+    // The same for the lines of a text.
+    static std::vector<std::filesystem::path> PathsOfText(const std::string& list, const std::filesystem::path& base);
+    // Import Records: the source files (and an XML source's style sheet)
+    // from the step's lists or its calculations (none for a data source);
+    // false for a step that names its file the older way.
+    bool ImportRecordsSource(const Vireo::TNScriptStep& step, const std::filesystem::path& base,
+        std::vector<std::filesystem::path>& files, std::filesystem::path& styleSheet);
 
     // Told of every run-state change and of a changed dialog-mode window.
     Vireo::NotificationSubject& GetChangeSubject() { return m_changeSubject; }

@@ -6,8 +6,11 @@
 #include "Trellis/TNBatchFileProfile.h"
 #include "Trellis/TNImportLinkToInfo.h"
 #include "Trellis/TNImportManager.h"
+#include "Trellis/TNODBCConnProfile.h"
+#include "Trellis/TNXMLImportProfile.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -83,16 +86,35 @@ public:
     static constexpr uint16_t kStepFirstRowNames = 46;
     // Text: the options of a folder source ("enclosed=0;pictures=1;reference=0").
     static constexpr uint16_t kStepSourceOptions = 47;
+    // An XML source: its kind (1 files, 3 a calculation giving the file's
+    // path), the style sheet's kind (0 none, 1 files, 3 a calculation), the
+    // style sheets tried in turn and the two calculations.
+    static constexpr uint16_t kStepXMLSource = 48, kStepXSLSource = 49, kStepXSLPaths = 50, kStepXMLCalc = 51,
+                              kStepXSLCalc = 52;
+    // An ODBC source: the data source, the statement as text or, with kind
+    // 1, the calculation giving it. No login is kept.
+    static constexpr uint16_t kStepDataSource = 53, kStepQuery = 54, kStepQueryKind = 55, kStepQueryCalc = 56;
     // The source options of an Import Records step of the file type in its
     // translator's options dialog: the step's own when it reads that type,
-    // else the defaults. On OK the step keeps the paths, the type and the
-    // options; 1 when cancelled, 700 for a type without such options.
-    static Vireo::Error EditProfile(const Vireo::DBFileUser& file, Vireo::QuadChar fileType, Vireo::TNScriptStep& step);
+    // else the defaults; the profile flags are added to an ODBC source's.
+    // On OK the step keeps the paths, the type and the options; 1 when
+    // cancelled, 700 for a type without such options.
+    static Vireo::Error EditProfile(Vireo::DBFileUser& file, Vireo::QuadChar fileType, Vireo::TNScriptStep& step,
+        uint16_t profileFlags = 0);
     // An Import Records step into the window's table: the first of the
-    // step's files that exists, with the options it keeps; the mapping
-    // dialog only when the step shows dialogs.
+    // step's files that exists, with the options it keeps (an XML source
+    // through the style sheet given); the mapping dialog only when the step
+    // shows dialogs.
     static Vireo::Error PerformScriptImport(TNDocWindow& window, const Vireo::TNScriptStep& step,
-        const std::vector<std::filesystem::path>& files);
+        const std::vector<std::filesystem::path>& files, const std::filesystem::path& styleSheet = {});
+    // The XML source options an Import Records step keeps.
+    static Vireo::TNXMLImportProfile GetStepXMLProfile(const Vireo::TNScriptStep& step);
+    // The ODBC source a step keeps; false when it keeps none.
+    static bool GetStepODBCProfile(const Vireo::TNScriptStep& step, Vireo::TNODBCConnProfile& profile);
+    static void SetStepODBCProfile(Vireo::TNScriptStep& step, const Vireo::TNODBCConnProfile& profile);
+    // The statement a running step's query calculation gives, each
+    // paragraph separator a carriage return; empty when it cannot be solved.
+    static Vireo::unistring SolveStepQuery();
 
     // The panel for the source (none for a folder or an XML source, which
     // their imports ask for); error 1 when cancelled.
@@ -136,5 +158,9 @@ private:
     Vireo::TNImportLinkToInfo m_link;
     // A script step's folder options: its folder import asks nothing.
     std::optional<Vireo::TNBatchFileProfile> m_stepBatchProfile;
+    // A script step's XML source: its import asks nothing.
+    std::optional<Vireo::TNXMLImportProfile> m_stepXMLProfile;
+    // A script step's ODBC source: its import asks nothing.
+    std::unique_ptr<Vireo::TNODBCConnProfile> m_stepODBCProfile;
     Vireo::QuadChar m_linkType;
 };

@@ -1,0 +1,216 @@
+#include "importexport/CSpecifyXMLDialogDefinition.h"
+
+#include "calc/LaunchCalcDialog.h"
+#include "calc/SpecifyCalcModel.h"
+#include "framework/CMacMessageMap.h"
+#include "scripts/CSpecifyFileDlog.h"
+#include "scripts/SCRIPTS.h"
+
+#include "Stratum/DBFile.h"
+#include "Stratum/DBFileUser.h"
+
+namespace {
+
+using Profile = Vireo::TNXMLImportProfile;
+constexpr int kTextResult = 1;
+
+}
+
+MAC_BEGIN_MESSAGE_MAP(CSpecifyXMLDialogDefinition, CTNDialog)
+    MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXMLFromFile, OnXMLRadio)
+    MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXMLFromCalc, OnXMLRadio)
+    MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXSLFromFile, OnXSLRadio)
+    MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXSLFromCalc, OnXSLRadio)
+    MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kUseStyleSheet, OnUseStyleSheet)
+    MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXMLFileButton, OnSpecifyXMLFileButtonHit)
+    MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXSLFileButton, OnSpecifyXSLFileButtonHit)
+    MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXMLCalcButton, OnSpecifyXMLCalcButtonHit)
+    MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXSLCalcButton, OnSpecifyXSLCalcButtonHit)
+MAC_END_MESSAGE_MAP()
+
+CSpecifyXMLDialogDefinition::CSpecifyXMLDialogDefinition(Vireo::TNXMLImportProfile& profile,
+    std::vector<Vireo::UniversalPath>& xmlPaths, Vireo::DBFileUser& file, std::string basePath)
+    : CTNDialog(kTemplate), m_profile(profile), m_callerPaths(xmlPaths), m_xmlPaths(xmlPaths),
+      m_xslPaths(profile.xslPaths), m_file(file), m_basePath(std::move(basePath))
+{
+}
+
+long CSpecifyXMLDialogDefinition::CallDoModal(TNError& error)
+{
+    const long result = DoModal();
+    if (result != 1)
+        error = TNError(1);
+    return result;
+}
+
+bool CSpecifyXMLDialogDefinition::OnInitDialog()
+{
+    CTNDialog::OnInitDialog();
+    ShowCtl(kXMLFileName, false, false);
+    ShowCtl(kXSLFileName, false, false);
+    SetItems();
+    return true;
+}
+
+bool CSpecifyXMLDialogDefinition::FindFile(const std::vector<Vireo::UniversalPath>& paths,
+    Vireo::UniversalPath& found) const
+{
+    // A line without a kind is a file path.
+    std::vector<Vireo::UniversalPath> files = paths;
+    for (Vireo::UniversalPath& path : files)
+        if (path.GetPrefix().empty())
+            path.SetPrefix(Vireo::UniversalPath::kType_File);
+    return Vireo::FindFile(files, m_file.GetFile().GetPath().string(), found, true, Vireo::UniversalPath::kType_File);
+}
+
+void CSpecifyXMLDialogDefinition::ShowFileName(short control, const std::vector<Vireo::UniversalPath>& paths)
+{
+    Vireo::UniversalPath found;
+    const std::string name = FindFile(paths, found) ? found.GetFileName() : std::string();
+    SCRIPTS_SetQuotedText(this, Vireo::unistring::FromUTF8(name), control);
+    ShowCtl(control, !name.empty(), false);
+}
+
+void CSpecifyXMLDialogDefinition::SetItems()
+{
+    // Requests are not read here: a stored one opens as a file source.
+    m_xmlKind = m_profile.xmlIndex == Profile::kCalculation ? Profile::kCalculation : Profile::kFile;
+    if (m_xmlKind == Profile::kFile) {
+        ShowFileName(kXMLFileName, m_xmlPaths);
+    } else {
+        m_xmlCalc = m_profile.xmlCalculation;
+        SetCtlText(kXMLCalcText, m_xmlCalc);
+    }
+    SetCtlRadioGroup(kXMLFromFile, m_xmlKind - 1);
+
+    m_xslKind = m_profile.xslIndex;
+    if (m_xslKind == Profile::kFile) {
+        if (m_xslPaths.empty())
+            m_xslKind = Profile::kNone;
+        else
+            ShowFileName(kXSLFileName, m_xslPaths);
+    } else if (m_xslKind == Profile::kCalculation) {
+        m_xslCalc = m_profile.xslCalculation;
+        SetCtlText(kXSLCalcText, m_xslCalc);
+    } else {
+        m_xslKind = Profile::kNone;
+    }
+    m_lastXslKind = m_xslKind;
+    SetCtlCheck(kUseStyleSheet, m_xslKind != Profile::kNone ? 1 : 0);
+    SetCtlRadioGroup(kXSLFromFile, m_xslKind == Profile::kNone ? 0 : m_xslKind - 1);
+    AbleItems();
+}
+
+void CSpecifyXMLDialogDefinition::AbleItems()
+{
+    for (int id : { kXMLFromHttp, kXMLUrl, kXSLFromHttp, kXSLUrl })
+        SetCtlEnable(id, false);
+    const bool xmlFile = GetCtlCheck(kXMLFromFile) != 0;
+    for (int id : { kXMLFileButton, kXMLFileName })
+        SetCtlEnable(id, xmlFile);
+    for (int id : { kXMLCalcButton, kXMLCalcText })
+        SetCtlEnable(id, !xmlFile);
+    const bool sheet = GetCtlCheck(kUseStyleSheet) != 0;
+    const bool xslFile = GetCtlCheck(kXSLFromFile) != 0;
+    for (int id : { kXSLFromFile, kXSLFromCalc })
+        SetCtlEnable(id, sheet);
+    for (int id : { kXSLFileButton, kXSLFileName })
+        SetCtlEnable(id, sheet && xslFile);
+    for (int id : { kXSLCalcButton, kXSLCalcText })
+        SetCtlEnable(id, sheet && !xslFile);
+}
+
+void CSpecifyXMLDialogDefinition::OnXMLRadio()
+{
+    m_xmlKind = GetCtlCheck(kXMLFromCalc) ? Profile::kCalculation : Profile::kFile;
+    AbleItems();
+    if (m_xmlKind == Profile::kFile)
+        OnSpecifyXMLFileButtonHit();
+    else
+        OnSpecifyXMLCalcButtonHit();
+}
+
+void CSpecifyXMLDialogDefinition::OnXSLRadio()
+{
+    m_xslKind = m_lastXslKind = GetCtlCheck(kXSLFromCalc) ? Profile::kCalculation : Profile::kFile;
+    AbleItems();
+    if (m_xslKind == Profile::kFile)
+        OnSpecifyXSLFileButtonHit();
+    else
+        OnSpecifyXSLCalcButtonHit();
+}
+
+void CSpecifyXMLDialogDefinition::OnUseStyleSheet()
+{
+    if (!GetCtlCheck(kUseStyleSheet)) {
+        m_xslKind = Profile::kNone;
+    } else {
+        m_xslKind = m_lastXslKind == Profile::kNone ? Profile::kFile : m_lastXslKind;
+        SetCtlRadioGroup(kXSLFromFile, m_xslKind - 1);
+    }
+    AbleItems();
+}
+
+bool CSpecifyXMLDialogDefinition::EditPaths(std::vector<Vireo::UniversalPath>& paths, short kind, short nameControl)
+{
+    if (CSpecifyFileDlog(paths, kind, m_basePath).DoModal() != 1)
+        return false;
+    ShowFileName(nameControl, paths);
+    return true;
+}
+
+void CSpecifyXMLDialogDefinition::OnSpecifyXMLFileButtonHit()
+{
+    if (EditPaths(m_xmlPaths, CSpecifyFileDlog::kXMLFiles, kXMLFileName))
+        m_xmlChosen = true;
+}
+
+void CSpecifyXMLDialogDefinition::OnSpecifyXSLFileButtonHit()
+{
+    if (EditPaths(m_xslPaths, CSpecifyFileDlog::kXSLFiles, kXSLFileName))
+        m_xslChosen = true;
+}
+
+bool CSpecifyXMLDialogDefinition::EditCalc(Vireo::unistring& text, short control)
+{
+    SpecifyCalcModel model(m_file, text, kTextResult, 0, nullptr, false);
+    if (!LaunchCalcDialog(text, model))
+        return false;
+    SetCtlText(control, text);
+    return true;
+}
+
+void CSpecifyXMLDialogDefinition::OnSpecifyXMLCalcButtonHit() { EditCalc(m_xmlCalc, kXMLCalcText); }
+
+void CSpecifyXMLDialogDefinition::OnSpecifyXSLCalcButtonHit() { EditCalc(m_xslCalc, kXSLCalcText); }
+
+void CSpecifyXMLDialogDefinition::ReadItems()
+{
+    m_profile.xmlIndex = int16_t(GetCtlRadioGroup(kXMLFromFile) + 1);
+    if (m_profile.xmlIndex == Profile::kCalculation)
+        m_profile.xmlCalculation = m_xmlCalc;
+    const bool sheet = GetCtlCheck(kUseStyleSheet) != 0;
+    m_profile.xslIndex = sheet ? int16_t(GetCtlRadioGroup(kXSLFromFile) + 1) : int16_t(Profile::kNone);
+    if (m_profile.xslIndex == Profile::kCalculation)
+        m_profile.xslCalculation = m_xslCalc;
+
+    if (m_profile.xmlIndex == Profile::kFile) {
+        Vireo::UniversalPath found;
+        const bool has = FindFile(m_xmlPaths, found);
+        const std::string name = has ? found.GetFileName() : std::string();
+        if (m_xmlChosen || name != m_profile.xmlFile.filename().string()) {
+            m_callerPaths = m_xmlPaths;
+            m_profile.xmlFile = has ? std::filesystem::path(found.GetPath()) : std::filesystem::path();
+        }
+    } else {
+        m_callerPaths.clear();
+    }
+    if (m_xslChosen)
+        m_profile.xslPaths = m_xslPaths;
+}
+
+void CSpecifyXMLDialogDefinition::OnOK()
+{
+    ReadItems();
+    CTNDialog::OnOK();
+}

@@ -1,0 +1,412 @@
+#include "ProgramShellFixture.h"
+
+#include "ImportAnswers.h"
+#include "ODBCTestSource.h"
+
+#include "calc/CalcDialogControllerMac.h"
+#include "calc/CalcTextView.h"
+#include "importexport/SpecifySQLUI.h"
+#include "importexport/TNImportManagerUI.h"
+
+#include "AppKit/NSTextView.h"
+#include "AppKit/NSButton.h"
+#include "Plinth/RefCountedObj.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/ScriptStepList.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNImportOptions.h"
+#include "Trellis/TNODBCConnProfile.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/TNScriptCatalog.h"
+#include "Trellis/TNTranslationData.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tn::test::HeadlessApp;
+using namespace import_answers;
+using M = TNImportManagerUI;
+using Vireo::TNScriptStep;
+using Vireo::TNTranslationData;
+
+// A window of a controller ends with the answer's code: the button's.
+NSModalAnswer Reply(NSInteger button, std::function<void(NSWindow*)> action)
+{
+    return { button, 0, std::move(action) };
+}
+
+// The calculation dialog: the formula typed, then OK (1) or Cancel (2).
+NSModalAnswer Calc(std::string typed, NSInteger button = 1)
+{
+    return Reply(button, [typed, button](NSWindow* w) {
+        if (auto* dialog = NSDynamicCast<CalcDialogControllerMac>(w->windowController()))
+            dialog->calcFormulaEdit()->setString(typed);
+        CocoaPerformClick(w->contentView()->viewWithTag(button));
+    });
+}
+
+// The file-path list dialog: its lines replaced, then OK.
+NSModalAnswer Paths(std::string lines)
+{
+    return Act([lines](NSWindow* w) {
+        NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(100))->setStringValue(lines);
+        CocoaPerformClick(w->contentView()->viewWithTag(1));
+    });
+}
+
+NSModalAnswer ChooseSource(const std::string& dsn)
+{
+    return Act([dsn](NSWindow* w) {
+        tn::test::DialogPickRow(*w, 100, dsn);
+        CocoaPerformClick(w->contentView()->viewWithTag(1));
+    });
+}
+
+bool Enabled(NSWindow* w, int tag) { return NSDynamicCast<NSControl>(w->contentView()->viewWithTag(tag))->isEnabled(); }
+
+int64_t Number(const TNScriptStep& step, uint16_t setting)
+{
+    int64_t n = -1;
+    step.GetNumericData(setting, n);
+    return n;
+}
+
+std::string Formula(const TNScriptStep& step, uint16_t setting)
+{
+    const Vireo::ScriptCalculation* calc = step.GetCalculation(setting);
+    return calc ? calc->formula.ToUTF8() : std::string();
+}
+
+// Runs the step, alone in a new script, on the window.
+void RunStep(TNDocWindow& window, const TNScriptStep& step)
+{
+    Vireo::TNFileUser& file = window.GetFileUser();
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(u"Import step");
+    ASSERT_FALSE(file.GetScriptCatalog().AddScript(script));
+    ASSERT_FALSE(script->Open(true, false));
+    script->GetStepList()->SetSteps({ step });
+    ASSERT_FALSE(script->Commit());
+    Vireo::ScriptRuntimeBase& runtime = *file.GetScriptRuntime();
+    EXPECT_FALSE(runtime.CallScript(&window, script->GetKey(), {}, 0, false, nullptr, nullptr, false));
+    runtime.OnIdle();
+}
+
+TNScriptStep ImportIntoNewTable()
+{
+    TNScriptStep step(35);
+    step.optionBits = TNScriptStep::kWithoutDialog;
+    Vireo::TNImportOptions options;
+    options.table = Vireo::TNImportOptions::KNewTable;
+    step.SetTextData(M::kStepImportOptions, Vireo::unistring::FromUTF8(options.Write()));
+    return step;
+}
+
+void WriteWaitingList(const fs::path& folder)
+{
+    std::ofstream(folder / "waiting.xml")
+        << "<waiting><p name=\"Anna Berg\"/><p name=\"Jonas Lind\"/></waiting>";
+    std::ofstream(folder / "waiting.xsl")
+        << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+           "xmlns=\"urn:tablinum-nova:records\"><xsl:template match=\"/waiting\"><records table=\"Waiting list\">"
+           "<fields><field name=\"Name\"/></fields><xsl:for-each select=\"p\"><record><value>"
+           "<xsl:value-of select=\"@name\"/></value></record></xsl:for-each></records></xsl:template>"
+           "</xsl:stylesheet>";
+}
+
+}
+
+// An Import Records step's XML source: the file and style-sheet lists are
+// edited in the definition dialog (no request is offered, Cancel keeps the
+// step), kept on the step and used when the step runs without a dialog.
+TEST(ImportStepSourceTest, AnXMLStepKeepsItsFilesAndRunsWithThem)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        WriteWaitingList(window.GetFileUser().GetFile().GetPath().parent_path());
+        TNScriptStep step = ImportIntoNewTable();
+        const TNScriptStep untouched = step;
+        headless.answerModal(Press(2));
+        EXPECT_EQ(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step).Code(), 1);
+        EXPECT_EQ(step, untouched);
+
+        bool request = true, sheetButton = true;
+        std::string xmlName, xslName;
+        headless.answerModal(Act([&](NSWindow* w) {
+            request = Enabled(w, 101) || Enabled(w, 111);
+            sheetButton = Enabled(w, 113);
+            CocoaPerformClick(w->contentView()->viewWithTag(103));
+            CocoaPerformClick(w->contentView()->viewWithTag(119));
+            CocoaPerformClick(w->contentView()->viewWithTag(113));
+            xmlName = ControlText(w, 104);
+            xslName = ControlText(w, 114);
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(Paths("file:missing.xml\rfile:waiting.xml"));
+        headless.answerModal(Paths("file:waiting.xsl"));
+        ASSERT_FALSE(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_FALSE(request) << "no XML is read from the network";
+        EXPECT_FALSE(sheetButton) << "until a style sheet is to be used";
+        EXPECT_EQ(xmlName, "\"waiting.xml\"") << "the first file that exists";
+        EXPECT_EQ(xslName, "\"waiting.xsl\"");
+        EXPECT_EQ(step.GetTextData(TNScriptStep::kPathList).ToUTF8(), "file:missing.xml\rfile:waiting.xml");
+        EXPECT_EQ(step.GetTextData(M::kStepXSLPaths).ToUTF8(), "file:waiting.xsl");
+        EXPECT_EQ(Number(step, M::kStepXSLSource), 1);
+
+        RunStep(window, step);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
+        EXPECT_EQ(Column(window, u"Waiting_list", u"Name"), (std::vector<std::string> { "Anna Berg", "Jonas Lind" }));
+    });
+}
+
+// Opened again, the dialog shows the step's choices; the style sheet
+// switched off and on again comes back as the calculation last chosen; a
+// calculated source replaces the file list and gives the file's path when
+// the step runs. OK without touching the files keeps the list.
+TEST(ImportStepSourceTest, AnXMLStepCanNameItsSourceByCalculation)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        WriteWaitingList(window.GetFileUser().GetFile().GetPath().parent_path());
+        TNScriptStep step = ImportIntoNewTable();
+        step.optionBits |= M::kStepHasFileType;
+        step.SetNumericData(M::kStepFileType, int64_t(TNTranslationData::FTXML.Value()));
+        step.SetTextData(TNScriptStep::kPathList, u"file:waiting.xml");
+        step.SetNumericData(M::kStepXSLSource, 3);
+        step.SetCalculation(M::kStepXSLCalc, { u"\"waiting.xsl\"", {}, 1 });
+
+        std::string shownName, shownCalc;
+        bool calcRadio = false, calcButton = false;
+        headless.answerModal(Act([&](NSWindow* w) {
+            shownName = ControlText(w, 104);
+            shownCalc = ControlText(w, 117);
+            CocoaPerformClick(w->contentView()->viewWithTag(119));
+            CocoaPerformClick(w->contentView()->viewWithTag(119));
+            calcRadio = NSDynamicCast<NSButton>(w->contentView()->viewWithTag(112))->state() != 0;
+            calcButton = Enabled(w, 116);
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        ASSERT_FALSE(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step));
+        EXPECT_EQ(shownName, "\"waiting.xml\"");
+        EXPECT_EQ(shownCalc, "\"waiting.xsl\"");
+        EXPECT_TRUE(calcRadio);
+        EXPECT_TRUE(calcButton);
+        EXPECT_EQ(step.GetTextData(TNScriptStep::kPathList).ToUTF8(), "file:waiting.xml");
+
+        // The calculated source; a cancelled calculation dialog leaves the
+        // one before.
+        std::string fileButton;
+        headless.answerModal(Act([&](NSWindow* w) {
+            CocoaPerformClick(w->contentView()->viewWithTag(102));
+            fileButton = Enabled(w, 103) ? "enabled" : "disabled";
+            CocoaPerformClick(w->contentView()->viewWithTag(116));
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(Calc("\"wait\" & \"ing.xml\""));
+        headless.answerModal(Calc("\"other.xsl\"", 2));
+        ASSERT_FALSE(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(fileButton, "disabled");
+        EXPECT_EQ(Number(step, M::kStepXMLSource), 3);
+        EXPECT_EQ(Formula(step, M::kStepXMLCalc), "\"wait\" & \"ing.xml\"");
+        EXPECT_EQ(Formula(step, M::kStepXSLCalc), "\"waiting.xsl\"");
+        EXPECT_TRUE(step.GetTextData(TNScriptStep::kPathList).empty());
+
+        RunStep(window, step);
+        EXPECT_EQ(Column(window, u"Waiting_list", u"Name"), (std::vector<std::string> { "Anna Berg", "Jonas Lind" }));
+    });
+}
+
+namespace {
+
+class ODBCStepTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(source.HasDriver()) << "libsqlite3odbc.so not under /usr/lib/*/odbc (package libsqliteodbc)";
+        ASSERT_EQ(source.Sql("CREATE TABLE Referrals (Name TEXT, Town TEXT);"
+                             "INSERT INTO Referrals VALUES ('Anna Berg', 'Lund'), ('Jonas Lind', 'Malmö');"),
+            "");
+    }
+    tn::test::ODBCTestSource source;
+};
+
+}
+
+// An ODBC step's source: the data source, a login for the check only, and
+// the statement as text (checked on the source; the builder open to it) or
+// as a calculation (the builder then closed to it), whose result the step
+// runs without a dialog.
+TEST_F(ODBCStepTest, TheDefinitionKeepsTheSourceAndTheStatement)
+{
+    WithBrowseWindow(0.5, [this](HeadlessApp& headless, TNDocWindow& window) {
+        TNScriptStep step = ImportIntoNewTable();
+        bool builder = false;
+        std::string okTitle;
+        headless.answerModal(Act([&](NSWindow* w) {
+            okTitle = ControlText(w, 1);
+            tn::test::DialogPickRow(*w, 100, source.Dsn());
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(Press(1));
+        headless.answerModal(Act([&](NSWindow* w) {
+            builder = Enabled(w, 105);
+            NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(104))->setStringValue("SELECT Name FROM Referrals");
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        ASSERT_FALSE(M::EditProfile(window.GetFileUser(), TNTranslationData::FTODBC, step));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(okTitle, "Save");
+        EXPECT_TRUE(builder);
+        Vireo::TNODBCConnProfile kept;
+        ASSERT_TRUE(M::GetStepODBCProfile(step, kept));
+        EXPECT_EQ(kept.GetDsn().ToUTF8(), source.Dsn());
+        EXPECT_EQ(kept.GetQuery().ToUTF8(), "SELECT Name FROM Referrals");
+        EXPECT_EQ(kept.queryKind, Vireo::TNODBCConnProfile::kText);
+        EXPECT_TRUE(kept.GetUserName().empty()) << "no login is kept";
+
+        std::string shown;
+        bool builderWithCalc = true, calcButton = false, queryEnabled = true;
+        headless.answerModal(ChooseSource(source.Dsn()));
+        headless.answerModal(Press(1));
+        headless.answerModal(Act([&](NSWindow* w) {
+            shown = ControlText(w, 104);
+            CocoaPerformClick(w->contentView()->viewWithTag(100));
+            builderWithCalc = Enabled(w, 105);
+            calcButton = Enabled(w, 102);
+            queryEnabled = Enabled(w, 104);
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        // A paragraph break in the result reaches the source as a carriage return.
+        headless.answerModal(Calc("\"SELECT Town\u2029FROM Referrals\""));
+        ASSERT_FALSE(M::EditProfile(window.GetFileUser(), TNTranslationData::FTODBC, step));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(shown, "SELECT Name FROM Referrals");
+        EXPECT_FALSE(builderWithCalc);
+        EXPECT_TRUE(calcButton);
+        EXPECT_FALSE(queryEnabled);
+        ASSERT_TRUE(M::GetStepODBCProfile(step, kept));
+        EXPECT_EQ(kept.queryKind, Vireo::TNODBCConnProfile::kCalculation);
+        EXPECT_EQ(kept.calcText.ToUTF8(), "\"SELECT Town\u2029FROM Referrals\"");
+
+        RunStep(window, step);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
+        EXPECT_EQ(Column(window, u"PracticeODBC", u"Town"), (std::vector<std::string> { "Lund", "Malmö" }));
+    });
+}
+
+// The Specify SQL dialog of a step: the data source is chosen alone (no
+// login, no statement dialog) and shown as chosen, then in quotes when the
+// dialog opens again; the statement typed is kept even before a data source
+// is chosen; a calculation is the one the calculation dialog gave. Cancel
+// changes nothing and gives no text; Enter in the text confirms.
+TEST_F(ODBCStepTest, TheSpecifySQLDialogEditsTheStepsStatement)
+{
+    WithBrowseWindow(0.5, [this](HeadlessApp& headless, TNDocWindow& window) {
+        const auto typeSQL = [](NSWindow* w, const char* sql) {
+            NSDynamicCast<NSTextView>(w->contentView()->viewWithTag(104))->setString(sql);
+        };
+        TNScriptStep step(1);
+        Vireo::unistring text(u"left");
+        headless.answerModal(Reply(1, [&](NSWindow* w) {
+            typeSQL(w, "SELECT Name FROM Referrals");
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        EXPECT_TRUE(SpecifySQLUI::OpenSpecifySQLDialog(window, step, nullptr, &text));
+        EXPECT_TRUE(text.empty()) << "no text in step mode";
+        Vireo::TNODBCConnProfile kept;
+        ASSERT_TRUE(M::GetStepODBCProfile(step, kept));
+        EXPECT_EQ(kept.GetQuery().ToUTF8(), "SELECT Name FROM Referrals");
+
+        std::string chosen;
+        headless.answerModal(Reply(1, [&](NSWindow* w) {
+            CocoaPerformClick(w->contentView()->viewWithTag(105));
+            chosen = ControlText(w, 106);
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(ChooseSource(source.Dsn()));
+        EXPECT_TRUE(SpecifySQLUI::OpenSpecifySQLDialog(window, step, nullptr, nullptr));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "neither login nor statement asked";
+        EXPECT_EQ(chosen, source.Dsn());
+
+        std::string reopened, sql;
+        headless.answerModal(Reply(1, [&](NSWindow* w) {
+            reopened = ControlText(w, 106);
+            sql = NSDynamicCast<NSTextView>(w->contentView()->viewWithTag(104))->string();
+            CocoaPerformClick(w->contentView()->viewWithTag(100));
+            typeSQL(w, "SELECT ignored");
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(Calc("\"SELECT Town FROM Referrals\""));
+        EXPECT_TRUE(SpecifySQLUI::OpenSpecifySQLDialog(window, step, nullptr, nullptr));
+        EXPECT_EQ(reopened, "\"" + source.Dsn() + "\"");
+        EXPECT_EQ(sql, "SELECT Name FROM Referrals");
+        ASSERT_TRUE(M::GetStepODBCProfile(step, kept));
+        EXPECT_EQ(kept.queryKind, Vireo::TNODBCConnProfile::kCalculation);
+        EXPECT_EQ(kept.calcText.ToUTF8(), "\"SELECT Town FROM Referrals\"");
+        EXPECT_EQ(kept.GetQuery().ToUTF8(), "SELECT Name FROM Referrals");
+        EXPECT_EQ(kept.GetDsn().ToUTF8(), source.Dsn());
+
+        const TNScriptStep before = step;
+        headless.answerModal(Reply(2, [&](NSWindow* w) {
+            typeSQL(w, "SELECT 1");
+            CocoaPerformClick(w->contentView()->viewWithTag(2));
+        }));
+        text = u"left";
+        EXPECT_FALSE(SpecifySQLUI::OpenSpecifySQLDialog(window, step, nullptr, &text));
+        EXPECT_TRUE(text.empty());
+        EXPECT_EQ(step, before);
+
+        // Enter in the text confirms; Return does not.
+        for (const char* key : { "\r", "\x03" }) {
+            TNScriptStep fresh(1);
+            headless.answerModal(Reply(2, [&](NSWindow* w) {
+                auto* view = NSDynamicCast<NSTextView>(w->contentView()->viewWithTag(104));
+                view->setString("SELECT 1");
+                w->makeFirstResponder(view);
+                view->setSelectedRange({ 8, 0 });
+                headless.keyDown(key);
+            }));
+            const bool enter = key[0] == '\x03';
+            EXPECT_EQ(SpecifySQLUI::OpenSpecifySQLDialog(window, fresh, nullptr, nullptr), enter);
+            EXPECT_EQ(M::GetStepODBCProfile(fresh, kept), enter);
+        }
+    });
+}
+
+// While the step runs, the dialog shows the profile's text only; OK puts the
+// text typed into the profile and asks for the data source; a cancelled
+// data-source choice makes the dialog answer false.
+TEST_F(ODBCStepTest, TheRunTimeDialogTakesTheTextAndTheSource)
+{
+    WithBrowseWindow(0.5, [this](HeadlessApp& headless, TNDocWindow& window) {
+        TNScriptStep step(1);
+        Vireo::TNODBCConnProfile profile;
+        profile.SetQuery(u"SELECT Name FROM Referrals");
+        std::string shown;
+        bool calcOffered = true;
+        headless.answerModal(Reply(1, [&](NSWindow* w) {
+            shown = NSDynamicCast<NSTextView>(w->contentView()->viewWithTag(104))->string();
+            calcOffered = w->contentView()->viewWithTag(100) != nullptr;
+            NSDynamicCast<NSTextView>(w->contentView()->viewWithTag(104))->setString("SELECT Town FROM Referrals");
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(ChooseSource(source.Dsn()));
+        Vireo::unistring text;
+        EXPECT_TRUE(SpecifySQLUI::OpenSpecifySQLDialog(window, step, &profile, &text));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(shown, "SELECT Name FROM Referrals");
+        EXPECT_FALSE(calcOffered);
+        EXPECT_EQ(text.ToUTF8(), "SELECT Town FROM Referrals");
+        EXPECT_EQ(profile.GetQuery().ToUTF8(), "SELECT Town FROM Referrals");
+        EXPECT_EQ(profile.GetDsn().ToUTF8(), source.Dsn());
+
+        headless.answerModal(Reply(1, [](NSWindow* w) { CocoaPerformClick(w->contentView()->viewWithTag(1)); }));
+        headless.answerModal(Press(2));
+        EXPECT_FALSE(SpecifySQLUI::OpenSpecifySQLDialog(window, step, &profile, &text));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+}
