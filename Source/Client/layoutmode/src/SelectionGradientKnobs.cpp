@@ -164,6 +164,8 @@ void SelectionViewManager::DraggingGradientKnob(GradientAngleKnobView& knob, con
     }
     if (!m_gradientDragTaken)
         return;
+    // The line between the handles leaves where it was.
+    m_selectionLayer->NeedsDisplayInRect(m_startKnob.Union(m_endKnob));
     Vireo::CoordRect& rect = knob.IsRound() ? m_startKnob : m_endKnob;
     rect.left += delta.x;
     rect.top += delta.y;
