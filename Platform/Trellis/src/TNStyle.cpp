@@ -67,6 +67,32 @@ int Hex(char c)
     return -1;
 }
 
+bool ParseGradientPoint(std::string_view text, TNStyle::Gradient& g)
+{
+    const size_t equals = text.find('=');
+    const std::string_view name = text.substr(0, equals);
+    TNStyle::GradientPoint* point = name == "start" ? &g.start : name == "end" ? &g.end : nullptr;
+    if (!point || point->set || equals == std::string_view::npos)
+        return false;
+    std::string_view value = text.substr(equals + 1);
+    TNStyle::Length::Unit unit = TNStyle::Length::kPercent;
+    if (value.ends_with("%"))
+        value.remove_suffix(1);
+    else if (value.ends_with("pt")) {
+        value.remove_suffix(2);
+        unit = TNStyle::Length::kPoints;
+    } else
+        return false;
+    const size_t comma = value.find(',');
+    if (comma == std::string_view::npos)
+        return false;
+    const auto x = ParseFloat(value.substr(0, comma)), y = ParseFloat(value.substr(comma + 1));
+    if (!x || !y)
+        return false;
+    *point = { *x, *y, unit, true };
+    return true;
+}
+
 std::string FormatFloat(float v)
 {
     char buf[32];
@@ -190,6 +216,13 @@ std::string TNStyle::ValueToText(const Value& v)
         return "image:" + std::to_string(int(i->scaling)) + ";" + i->name;
     const auto& g = std::get<Gradient>(v);
     std::string out = "gradient:" + FormatFloat(g.angle);
+    auto point = [&out](const char* name, const GradientPoint& p) {
+        if (p.set)
+            out += std::string(" ") + name + "=" + FormatFloat(p.x) + "," + FormatFloat(p.y)
+                + (p.unit == Length::kPercent ? "%" : "pt");
+    };
+    point("start", g.start);
+    point("end", g.end);
     for (const auto& stop : g.stops)
         out += ";" + FormatFloat(stop.position) + " " + stop.color.GetCSS();
     return out;
@@ -229,10 +262,20 @@ std::optional<TNStyle::Value> TNStyle::ValueFromText(std::string_view text)
     if (kind == "gradient") {
         Gradient g;
         size_t semi = rest.find(';');
-        auto angle = ParseFloat(rest.substr(0, semi));
+        // The angle, then the points that are set: "start=x,y%" or "end=x,ypt".
+        std::string_view head = Trim(rest.substr(0, semi));
+        const size_t space = head.find(' ');
+        auto angle = ParseFloat(head.substr(0, space));
         if (!angle)
             return std::nullopt;
         g.angle = *angle;
+        for (std::string_view points = space == std::string_view::npos ? std::string_view() : head.substr(space + 1);
+             !(points = Trim(points)).empty();) {
+            const size_t end = points.find(' ');
+            if (!ParseGradientPoint(points.substr(0, end), g))
+                return std::nullopt;
+            points = end == std::string_view::npos ? std::string_view() : points.substr(end + 1);
+        }
         while (semi != std::string_view::npos) {
             rest.remove_prefix(semi + 1);
             semi = rest.find(';');

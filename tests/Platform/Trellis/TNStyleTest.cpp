@@ -48,7 +48,12 @@ TEST(TNStyleColor, CssTextRoundTrips)
 TEST(TNStyleValue, TextFormsRoundTripAndRejectGarbage)
 {
     TNStyle::Gradient g { 90, { { 0, { 1, 0, 0, 1, false } }, { 0.5f, TNStyle::kNoColor } } };
-    const TNStyle::Value values[] = { TNStyle::Color { 0, 1, 0, 1, false }, g,
+    TNStyle::Gradient pointed = g;
+    pointed.start = { 12.5f, -3, TNStyle::Length::kPercent, true };
+    pointed.end = { 40, 7, TNStyle::Length::kPoints, true };
+    TNStyle::Gradient endOnly = g;
+    endOnly.end = { 100, 100, TNStyle::Length::kPercent, true };
+    const TNStyle::Value values[] = { TNStyle::Color { 0, 1, 0, 1, false }, g, pointed, endOnly,
         TNStyle::Length { 2.5f, TNStyle::Length::kPoints }, TNStyle::Length { 50, TNStyle::Length::kPercent },
         std::string("DejaVu Sans"), TNStyle::Image { "IDB_ICON;x", TNStyle::Image::kTile } };
     for (const auto& v : values) {
@@ -56,8 +61,17 @@ TEST(TNStyleValue, TextFormsRoundTripAndRejectGarbage)
         ASSERT_TRUE(back) << TNStyle::ValueToText(v);
         EXPECT_EQ(*back, v);
     }
-    for (const char* bad : { "color:#zz", "length:3", "length:xpt", "gradient:", "gradient:90;0", "foo:1", "nocolon", "image:9;x", "image:x" })
+    for (const char* bad : { "color:#zz", "length:3", "length:xpt", "gradient:", "gradient:90;0", "foo:1", "nocolon", "image:9;x", "image:x",
+             "gradient:90 start=1%", "gradient:90 middle=1,2%", "gradient:90 start=1,2", "gradient:90 start=1,2% start=3,4%",
+             "gradient:90 end=x,2pt;0 none" })
         EXPECT_FALSE(TNStyle::ValueFromText(bad)) << bad;
+    // Files written before gradients had points read as the angle alone.
+    const auto old = TNStyle::ValueFromText("gradient:45;0 rgba(255,255,255,1);1 none");
+    ASSERT_TRUE(old);
+    const auto& read = std::get<TNStyle::Gradient>(*old);
+    EXPECT_EQ(read.angle, 45);
+    EXPECT_EQ(read.stops.size(), 2u);
+    EXPECT_FALSE(read.start.set || read.end.set);
 }
 
 // Every component a view draws, in every state, resolves to a definite

@@ -62,21 +62,32 @@ public:
     static const Color kBlackColor;
     static const Color kNoColor;
 
-    struct GradientStop {
-        float position = 0;
-        Color color;
-        friend bool operator==(const GradientStop&, const GradientStop&) = default;
-    };
-    struct Gradient {
-        float angle = 90; // degrees; 90 runs top to bottom
-        std::vector<GradientStop> stops;
-        friend bool operator==(const Gradient&, const Gradient&) = default;
-    };
     struct Length {
         enum Unit : uint8_t { kPercent = 1, kPoints = 6 };
         float value = 0;
         Unit unit = kPoints;
         friend bool operator==(const Length&, const Length&) = default;
+    };
+    struct GradientStop {
+        float position = 0;
+        Color color;
+        friend bool operator==(const GradientStop&, const GradientStop&) = default;
+    };
+    // Where a gradient starts or ends in the box it fills, from its top left.
+    struct GradientPoint {
+        float x = 0, y = 0;
+        Length::Unit unit = Length::kPercent;
+        bool set = false;
+        friend bool operator==(const GradientPoint&, const GradientPoint&) = default;
+    };
+    struct Gradient {
+        Gradient() = default;
+        Gradient(float a, std::vector<GradientStop> s) : angle(a), stops(std::move(s)) {}
+        float angle = 90; // degrees; 90 runs top to bottom
+        std::vector<GradientStop> stops;
+        // Set points take the place of the angle.
+        GradientPoint start, end;
+        friend bool operator==(const Gradient&, const Gradient&) = default;
     };
     // A background or icon image by name, with how it fills the box.
     struct Image {

@@ -55,8 +55,13 @@ GradientData StyleConverter::Convert(const StyleValues::Gradient& g) const
     GradientData d;
     Vireo::CoordRect r = m_rect.value_or(Vireo::CoordRect {});
     m_dependsOnRect = true;
-    d.start = { r.left + g.start.x / 100 * r.width, r.top + g.start.y / 100 * r.height };
-    d.end = { r.left + g.end.x / 100 * r.width, r.top + g.end.y / 100 * r.height };
+    auto place = [&r](const StyleValues::Position& p) -> Vireo::CoordPoint {
+        if (p.inPoints)
+            return { r.left + p.x, r.top + p.y };
+        return { r.left + p.x / 100 * r.width, r.top + p.y / 100 * r.height };
+    };
+    d.start = place(g.start);
+    d.end = place(g.end);
     d.radial = g.kind == StyleValues::Gradient::kRadial;
     for (const auto& s : g.stops)
         d.gradient.AddColorStop(s.color, s.position);

@@ -1,6 +1,7 @@
 #include "DesignSurface/StyleValues.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -12,8 +13,8 @@ void PositionsForAngle(double angle, StyleValues::Position& start, StyleValues::
     double rad = angle * M_PI / 180;
     double dx = std::cos(rad), dy = std::sin(rad);
     double scale = 50 / std::max(std::fabs(dx), std::fabs(dy));
-    start = { 50 - dx * scale, 50 - dy * scale };
-    end = { 50 + dx * scale, 50 + dy * scale };
+    start = { 50 - dx * scale, 50 - dy * scale, false };
+    end = { 50 + dx * scale, 50 + dy * scale, false };
 }
 
 StyleValues::Length ToLength(const Vireo::TNStyle::Length& l)
@@ -44,6 +45,10 @@ StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo:
         // box painter's classes count from the top, as CSS does.
         img.gradient.angle = std::fmod(g.angle + 90, 360.0);
         PositionsForAngle(g.angle, img.gradient.start, img.gradient.end);
+        // Points set on the gradient replace what the angle gives.
+        for (auto [from, to] : { std::pair { &g.start, &img.gradient.start }, { &g.end, &img.gradient.end } })
+            if (from->set)
+                *to = { from->x, from->y, from->unit != Vireo::TNStyle::Length::kPercent };
         for (const auto& s : g.stops)
             img.gradient.stops.push_back({ s.position, ToColor(s.color) });
         v.backgroundImages.push_back(std::move(img));

@@ -31,6 +31,7 @@ void GradientAngleKnobView::OnMouseDrag(const IMouseDragEvent* event)
         return;
     // The handle moves under the mouse: measure in its parent's coordinates.
     const Vireo::CoordPoint at = ConvertPointToView(event->location, GetParent());
+    m_firstStep = !m_dragging;
     if (!m_dragging) {
         m_lastDrag = ConvertPointToView(event->downLocation, GetParent());
         m_dragging = true;
@@ -39,5 +40,6 @@ void GradientAngleKnobView::OnMouseDrag(const IMouseDragEvent* event)
     m_lastDrag = at;
     if (m_delegate)
         m_delegate->DraggingGradientKnob(*this, delta);
+    m_firstStep = false;
     NeedsDisplay();
 }

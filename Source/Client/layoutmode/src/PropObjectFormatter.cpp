@@ -20,6 +20,10 @@ bool ApplyStyle(const Prop& prop, Vireo::ObjectStyle& style)
         style.local.Set(S::kSelf, S::kNormal, S::kBorderColor, prop.GetValueColor());
         return true;
     }
+    if (name == PropBase::kGraphicFillGradient) {
+        style.local.Set(S::kSelf, S::kNormal, S::kBackgroundGradient, prop.GetValueGradient());
+        return true;
+    }
     if (name == PropBase::kLineThickness) {
         S::Length width;
         width.value = float(prop.GetValueDouble());

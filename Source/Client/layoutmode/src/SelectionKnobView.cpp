@@ -1,46 +1,55 @@
 #include "layoutmode/SelectionKnobView.h"
 
+#include "layoutmode/ISelectionKnobViewDelegate.h"
+#include "layoutmode/SelectionKnob.h"
 #include "layoutmode/SelectionLayer.h"
-#include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/ViewZoom.h"
 
+#include "framework/XResString.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
-#include "Lattice/igColor.h"
 
-#include <cmath>
+#include <cairo.h>
+
+#include <utility>
 
 const igColor SelectionKnobView::kSelectionKnobColorDefaultStroke { 0.0f, 0.0f, 0.0f, 0.6f };
 const igColor SelectionKnobView::kSelectionKnobColorSelectedStroke { 0.0f, 1.0f, 1.0f, 1.0f };
 
-SelectionKnobView::SelectionKnobView(SelectionViewManager& manager, int32_t hitCode)
-    : m_manager(manager), m_hitCode(hitCode)
-{
+namespace {
+
+constexpr int16_t kStrings = 129, kTitle = 1288, kLockedHelp = 1289, kHelp = 1290;
+
 }
 
-void SelectionKnobView::Place(const Vireo::CoordPoint& centre, double side)
-{
-    // Whole pixels: the far edge rounded minus the rounded origin.
-    const double left = std::round(centre.x - side / 2), top = std::round(centre.y - side / 2);
-    SetFrame({ left, top, std::round(centre.x + side / 2) - left, std::round(centre.y + side / 2) - top });
-}
-
-void SelectionKnobView::SetHighlighted(bool on)
-{
-    if (on == m_highlighted)
-        return;
-    m_highlighted = on;
-    NeedsDisplay();
-}
-
-IView::CursorType SelectionKnobView::GetDefaultCursor() const
+void SelectionKnobView::SetHitCode(int32_t code)
 {
     // Diagonal for the corners, vertical for top and bottom, horizontal
     // for the sides.
     static constexpr int32_t kCursors[] = { 19, 18, 20, 17, 17, 20, 18, 19 };
-    if (m_locked || m_hitCode < 0 || m_hitCode > 7)
-        return kCursorArrow;
-    return CursorType(kCursors[m_hitCode]);
+    m_hitCode = code;
+    m_cursorEnabled = m_style != kStyleLocked;
+    if (SelectionKnob::IsKnob(code)) {
+        m_cursor = CursorType(kCursors[code]);
+        return;
+    }
+    m_cursorEnabled = false;
+    m_cursor = kCursorDefault;
+}
+
+IView::CursorType SelectionKnobView::GetDefaultCursor() const
+{
+    return m_cursorEnabled ? m_cursor : kCursorArrow;
+}
+
+bool SelectionKnobView::Ignores() const
+{
+    return m_delegate && m_delegate->ShouldIgnoreMouseClick(*this);
+}
+
+bool SelectionKnobView::HitTest(const Vireo::CoordPoint& localPoint) const
+{
+    return !Ignores() && DragHandlerView::HitTest(localPoint);
 }
 
 void SelectionKnobView::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
@@ -48,58 +57,102 @@ void SelectionKnobView::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
     const Vireo::CoordRect b = GetBounds();
     const double s = ViewZoom(*this);
     graphics.SaveState();
-    if (m_locked) {
+    if (cairo_t* cr = graphics.GetCairoContext()) {
+        const bool sharp = m_delegate && m_delegate->ShouldDrawSharpKnob();
+        cairo_set_antialias(cr, sharp ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
+    }
+    if (m_style == kStyleLocked) {
         graphics.SetLineWidth(2 / s);
         graphics.SetStrokeColor(SelectionLayer::kSelectionKnobColorLocked);
         graphics.StrokeLine({ b.left, b.top }, { b.Right(), b.Bottom() });
         graphics.StrokeLine({ b.Right(), b.top }, { b.left, b.Bottom() });
     } else {
-        const Vireo::CoordRect r { b.left + 0.5, b.top + 0.5, b.width - 1, b.height - 1 };
         graphics.SetLineWidth(1 / s);
         graphics.SetFillColor(SelectionLayer::kSelectionKnobColorFill);
         graphics.SetStrokeColor(m_highlighted ? kSelectionKnobColorSelectedStroke : kSelectionKnobColorDefaultStroke);
-        graphics.FillRect(r);
-        graphics.StrokeRect(r);
+        graphics.BeginPath();
+        graphics.AddRect({ b.left + 0.5, b.top + 0.5, b.width - 1, b.height - 1 });
+        graphics.FillAndStrokePath();
     }
     graphics.RestoreState();
 }
 
-Vireo::CoordPoint SelectionKnobView::InLayoutView(const Vireo::CoordPoint& p) const
+Vireo::CoordPoint SelectionKnobView::InEventView(const Vireo::CoordPoint& p) const
 {
-    return GetParent() ? ConvertPointToView(p, GetParent()) : p;
+    IView* to = m_eventView.get();
+    return to ? ConvertPointToView(p, to) : p;
 }
 
 void SelectionKnobView::OnMouseDown(const IMouseButtonDownEvent* event)
 {
-    if (!event || event->button != 0 || m_locked || !m_manager.WillModifyLayout())
+    if (!event || event->button != 0)
         return;
-    m_tracking = true;
-    SetHighlighted(true);
-    m_manager.WillResizeSelection(m_hitCode);
+    if (Ignores()) {
+        PassEventToView(GetParent(), *event);
+        return;
+    }
+    DragHandlerView::OnMouseDown(event);
+    if (m_delegate)
+        m_delegate->WillDragKnob(*this, InEventView(event->location));
 }
 
-void SelectionKnobView::OnMouseDrag(const IMouseDragEvent* event)
+bool SelectionKnobView::HandleDrag(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers)
 {
-    if (!m_tracking || !event)
-        return;
-    m_manager.ResizeSelection(InLayoutView(event->downLocation), InLayoutView(event->location), event->modifiers);
+    if (!m_delegate)
+        return true;
+    if (Ignores())
+        return false;
+    m_dragging = true;
+    m_dragStart = InEventView(start);
+    m_dragCurrent = InEventView(current);
+    m_delegate->DraggingKnob(*this, m_dragStart, m_dragCurrent, modifiers);
+    return true;
 }
 
-void SelectionKnobView::OnMouseDragEnd(const IMouseDragEvent*)
+bool SelectionKnobView::OnKeyModifiersChanged(const IKeyModifiersChangedEvent* event)
 {
-    if (!m_tracking)
-        return;
-    m_tracking = false;
-    SetHighlighted(false);
-    m_manager.DidResizeSelection();
+    DragHandlerView::OnKeyModifiersChanged(event);
+    if (!m_dragging || !m_delegate || !event)
+        return false;
+    m_delegate->DraggingKnob(*this, m_dragStart, m_dragCurrent, event->modifiers);
+    return true;
 }
 
-void SelectionKnobView::OnMouseUp(const IMouseButtonUpEvent*)
+void SelectionKnobView::OnMouseUp(const IMouseButtonUpEvent* event)
 {
-    // A knob pressed and released in place changes nothing.
-    if (!m_tracking)
+    const bool dragged = std::exchange(m_dragging, false);
+    if (!event)
         return;
-    m_tracking = false;
-    SetHighlighted(false);
-    m_manager.DidResizeSelection();
+    if (Ignores()) {
+        DragHandlerView::OnMouseUp(event);
+        PassEventToView(GetParent(), *event);
+        return;
+    }
+    // Only a press the knob took ends a knob drag.
+    const bool pressed = IsMouseDown();
+    DragHandlerView::OnMouseUp(event);
+    if (!pressed || !m_delegate)
+        return;
+    const Vireo::CoordPoint end = InEventView(event->location);
+    m_delegate->DidDragKnob(*this, dragged ? m_dragStart : end, end, event->modifiers);
+}
+
+std::string SelectionKnobView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    return XGetResString(kStrings, kTitle).ToUTF8();
+}
+
+std::string SelectionKnobView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    return Automation_GetMeaningfulTitleForUserAsUTF8String();
+}
+
+std::string SelectionKnobView::Automation_GetLocalisedHelpTextAsUTF8String() const
+{
+    return XGetResString(kStrings, m_style == kStyleLocked ? kLockedHelp : kHelp).ToUTF8();
+}
+
+std::string SelectionKnobView::Automation_GetAutomationIdentificationAsUTF8String() const
+{
+    return "Selection Knob: " + std::to_string(GetViewID());
 }

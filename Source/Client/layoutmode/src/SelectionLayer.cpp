@@ -1,7 +1,10 @@
 #include "layoutmode/SelectionLayer.h"
 
 #include "layoutmode/GradientAngleKnobView.h"
+#include "layoutmode/ISelectionKnobViewDelegate.h"
 #include "layoutmode/ISelectionLayerSource.h"
+#include "layoutmode/SelectionKnob.h"
+#include "layoutmode/SelectionKnobView.h"
 #include "layoutmode/ViewZoom.h"
 
 #include "Lattice/IGraphics.h"
@@ -38,13 +41,54 @@ void SetAntialias(IGraphics& graphics, bool on)
 
 SelectionLayer::SelectionLayer() = default;
 
-SelectionLayer::~SelectionLayer() = default;
+SelectionLayer::~SelectionLayer()
+{
+    ReleaseKnobViews();
+}
 
-void SelectionLayer::InitGradientKnobs(ISelectionLayerSource* source, IGradientAngleKnobViewDelegate* delegate)
+void SelectionLayer::Init(ISelectionLayerSource* source, ISelectionKnobViewDelegate* knobDelegate,
+    IGradientAngleKnobViewDelegate* gradientDelegate)
 {
     m_source = source;
-    m_roundKnob = Vireo::MakeRefCounted<GradientAngleKnobView>(true, delegate);
-    m_squareKnob = Vireo::MakeRefCounted<GradientAngleKnobView>(false, delegate);
+    ReleaseKnobViews();
+    for (int32_t code = SelectionKnob::kTopLeft; code < SelectionKnob::kKnobCount; ++code)
+        m_knobs.push_back(CreateSelectionKnobViewWithHitCode(code, knobDelegate));
+    for (auto* knob : { &m_roundKnob, &m_squareKnob })
+        if (*knob)
+            (*knob)->RemoveFromParent();
+    m_roundKnob = CreateGradientAngleKnobView(true, gradientDelegate);
+    m_squareKnob = CreateGradientAngleKnobView(false, gradientDelegate);
+}
+
+Vireo::RefCountedObjPtr<SelectionKnobView> SelectionLayer::CreateSelectionKnobViewWithHitCode(int32_t code,
+    ISelectionKnobViewDelegate* delegate)
+{
+    auto knob = Vireo::MakeRefCounted<SelectionKnobView>(delegate);
+    if (delegate)
+        knob->SetEventView(delegate->GetEventViewForSelectionKnobView());
+    knob->SetHitCode(code);
+    return knob;
+}
+
+Vireo::RefCountedObjPtr<GradientAngleKnobView> SelectionLayer::CreateGradientAngleKnobView(bool round,
+    IGradientAngleKnobViewDelegate* delegate)
+{
+    return Vireo::MakeRefCounted<GradientAngleKnobView>(round, delegate);
+}
+
+void SelectionLayer::ReleaseKnobViews()
+{
+    for (auto& knob : m_knobs)
+        knob->RemoveFromParent();
+    m_knobs.clear();
+}
+
+SelectionKnobView* SelectionLayer::GetKnobView(int32_t code) const
+{
+    for (const auto& knob : m_knobs)
+        if (knob->GetHitCode() == code)
+            return knob.get();
+    return nullptr;
 }
 
 GradientAngleKnobView* SelectionLayer::GetGradientKnob(bool round) const
@@ -52,25 +96,60 @@ GradientAngleKnobView* SelectionLayer::GetGradientKnob(bool round) const
     return round ? m_roundKnob.get() : m_squareKnob.get();
 }
 
-void SelectionLayer::UpdateGradientKnobs(bool show)
+void SelectionLayer::SetHitKnob(int32_t code)
 {
-    if (!m_source || !m_roundKnob || !m_squareKnob)
+    for (const auto& knob : m_knobs) {
+        const bool on = knob->GetHitCode() == code;
+        if (knob->IsHighlighted() == on)
+            continue;
+        knob->SetHighlighted(on);
+        knob->NeedsDisplay();
+    }
+}
+
+void SelectionLayer::UpdateKnobs()
+{
+    if (!m_source)
         return;
-    Vireo::CoordRect old;
+    const bool show = m_source->ShowSelectionKnob();
+    Vireo::CoordRect area;
+    auto join = [&area](const Vireo::CoordRect& r) {
+        if (r != Vireo::CoordRect {})
+            area = area == Vireo::CoordRect {} ? r : area.Union(r);
+    };
+    for (const auto& knob : m_knobs) {
+        join(knob->GetFrame());
+        if (!show) {
+            knob->RemoveFromParent();
+            continue;
+        }
+        const SelectionKnob record = m_source->GetSelectionKnobOfHitCode(knob->GetHitCode());
+        knob->SetFrame(record.rect);
+        knob->SetStyle(record.locked ? SelectionKnobView::kStyleLocked : SelectionKnobView::kStyleNormal);
+        knob->EnableDefaultCursor(!record.locked && SelectionKnob::IsKnob(knob->GetHitCode()));
+        knob->SetVisible(record.visible);
+        // Adding a child again would end a drag it is tracking.
+        if (knob->GetParent() != this)
+            AddChild(knob.get());
+    }
+    if (area != Vireo::CoordRect {})
+        area = Grown(area);
     for (GradientAngleKnobView* knob : { m_roundKnob.get(), m_squareKnob.get() })
-        if (knob->GetFrame() != Vireo::CoordRect {})
-            old = old.IsEmpty() ? knob->GetFrame() : old.Union(knob->GetFrame());
-    if (!old.IsEmpty())
-        NeedsDisplayInRect(Grown(old));
+        if (knob)
+            join(knob->GetFrame());
+    if (area != Vireo::CoordRect {})
+        NeedsDisplayInRect(area);
+    if (!m_roundKnob || !m_squareKnob)
+        return;
     if (show && m_source->ShouldShowGradientAngleKnobView()) {
         Vireo::CoordRect shown;
         for (GradientAngleKnobView* knob : { m_roundKnob.get(), m_squareKnob.get() }) {
             knob->SetFrame(m_source->GetGradientAngleKnob(knob->IsRound()));
             if (knob->GetParent() != this)
                 AddChild(knob);
-            shown = shown.IsEmpty() ? knob->GetFrame() : shown.Union(knob->GetFrame());
+            shown = shown == Vireo::CoordRect {} ? knob->GetFrame() : shown.Union(knob->GetFrame());
         }
-        NeedsDisplayInRect(Grown(shown));
+        NeedsDisplayInRect(shown);
         return;
     }
     for (GradientAngleKnobView* knob : { m_roundKnob.get(), m_squareKnob.get() }) {

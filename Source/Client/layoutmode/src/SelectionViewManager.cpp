@@ -55,6 +55,9 @@ SelectionViewManager::SelectionViewManager(TNDocWindow& window)
     m_guideLayer->Init(this);
     m_deviceGuideLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
     m_selectionLayer = Vireo::MakeRefCounted<SelectionLayer>();
+    m_selectionLayer->Init(this, this, this);
+    for (int32_t code = SelectionKnob::kTopLeft; code < SelectionKnob::kKnobCount; ++code)
+        m_knobs.push_back({ code, true, false, {} });
     m_printColumnLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
     if (Vireo::LayoutObjectStore* store = GetStore())
         for (size_t i = 0; i < store->Count(); ++i)
@@ -64,8 +67,8 @@ SelectionViewManager::SelectionViewManager(TNDocWindow& window)
 
 SelectionViewManager::~SelectionViewManager()
 {
-    for (auto& knob : m_knobs)
-        knob->RemoveFromParent();
+    // The knob views lose their delegate with this manager.
+    m_selectionLayer->Init(nullptr, nullptr, nullptr);
     m_guideLayer->Init(nullptr);
     m_guideLayer->RemoveFromParent();
     m_deviceGuideLayer->RemoveFromParent();
@@ -81,38 +84,23 @@ IView* SelectionViewManager::GetDeviceGuideLayer() const { return m_deviceGuideL
 
 IView* SelectionViewManager::GetPrintColumnLayer() const { return m_printColumnLayer.get(); }
 
-double SelectionViewManager::CalcKnobSize(const Vireo::CoordRect& rect)
-{
-    return rect.width < 3 * kKnobSizeLarge || rect.height < 3 * kKnobSizeLarge ? kKnobSizeSmall : kKnobSizeLarge;
-}
-
-SelectionKnobView* SelectionViewManager::GetKnob(int32_t hitCode) const
-{
-    return hitCode >= 0 && size_t(hitCode) < m_knobs.size() ? m_knobs[size_t(hitCode)].get() : nullptr;
-}
-
 void SelectionViewManager::InstallViews()
 {
     LayoutView* lv = GetLayoutView();
     if (!lv)
         return;
-    if (m_knobs.empty())
-        for (int32_t code = 0; code < 8; ++code)
-            m_knobs.push_back(Vireo::MakeRefCounted<SelectionKnobView>(*this, code));
     InstallLayers(*lv);
-    for (auto& knob : m_knobs)
-        if (knob->GetParent() != lv) {
-            knob->RemoveFromParent();
-            lv->AddChild(knob.get());
-        }
+    for (int32_t code = SelectionKnob::kTopLeft; code < SelectionKnob::kKnobCount; ++code)
+        if (SelectionKnobView* knob = GetKnob(code))
+            knob->SetEventView(lv);
     UpdateKnobs();
 }
 
 void SelectionViewManager::InstallLayers(LayoutView& lv)
 {
     // From the bottom: the grid, the print columns, the part lines and
-    // page breaks, the placed guides, the dynamic guides, the marquee and
-    // drag frames; the knobs go on top.
+    // page breaks, the placed guides, the dynamic guides, and on top the
+    // marquee, drag frames, knobs and gradient handles.
     const Vireo::CoordRect bounds = lv.GetBounds();
     m_grid->RemoveFromParent();
     lv.AddChild(m_grid.get());
@@ -185,31 +173,6 @@ void SelectionViewManager::ObjectContextClicked(LayoutObjectView& view, const Vi
 void SelectionViewManager::LayoutContextClicked(const Vireo::CoordPoint& point)
 {
     LAY_DisplayContextMenu(m_window, Vireo::LayoutObject::kNoObjectKey, point);
-}
-
-void SelectionViewManager::UpdateKnobs()
-{
-    LayoutView* lv = GetLayoutView();
-    if (m_knobs.empty() || !lv)
-        return;
-    bool any = false, locked = true;
-    for (Vireo::LayoutObject::Key key : m_selected)
-        if (LayoutObjectView* view = ViewOf(key)) {
-            any = true;
-            locked = locked && view->IsLocked();
-        }
-    const Vireo::CoordRect r = GetSelectionFrame();
-    const double side = CalcKnobSize(r);
-    const double x = r.left, y = r.top, w = r.width, h = r.height;
-    const Vireo::CoordPoint centres[8] = { { x, y }, { x + w / 2, y }, { x + w, y }, { x, y + h / 2 },
-        { x + w, y + h / 2 }, { x, y + h }, { x + w / 2, y + h }, { x + w, y + h } };
-    for (int32_t code = 0; code < 8; ++code) {
-        SelectionKnobView& knob = *m_knobs[size_t(code)];
-        knob.SetVisible(any);
-        knob.SetLocked(locked);
-        knob.Place(centres[code], side);
-        knob.NeedsDisplay();
-    }
 }
 
 LayoutView* SelectionViewManager::GetLayoutView() const
@@ -904,6 +867,7 @@ void SelectionViewManager::ResizeSelection(const Vireo::CoordPoint& start, const
         delta = snapped;
     }
     delta = { std::round(delta.x), std::round(delta.y) };
+    UpdateHitKnob(delta);
     m_resizeRect = ResizedRect(m_resizeStart, m_resizeCode, delta, shift && !option, option && !shift);
     KeepMinScale(m_resizeRect);
     ShowBounds(MapResized(m_resizeRect));

@@ -242,8 +242,8 @@ TEST(CSSBoxRenderer, GoldenSheet)
     StyleValues::Image img;
     img.kind = StyleValues::Image::kGradient;
     img.gradient.kind = StyleValues::Gradient::kLinear;
-    img.gradient.start = { 0, 0 };
-    img.gradient.end = { 100, 100 };
+    img.gradient.start = { 0, 0, false };
+    img.gradient.end = { 100, 100, false };
     img.gradient.stops = { { 0, { 1, 1, 0, 1 } }, { 1, { 0.5f, 0, 0.5f, 1 } } };
     grad.backgroundImages.push_back(img);
     Paint(*c.g, Make({ 130, 60, 50, 50 }, grad));

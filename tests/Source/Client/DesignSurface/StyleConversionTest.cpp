@@ -66,14 +66,37 @@ TEST(StyleConverter, LengthsAndGradientPoints)
     EXPECT_EQ(c.GetValueRenderLength({ 4, StyleValues::Length::kPoints, true }), (RenderLength {}));
     StyleValues::Gradient g;
     g.kind = StyleValues::Gradient::kLinear;
-    g.start = { 50, 0 };
-    g.end = { 50, 100 };
+    g.start = { 50, 0, false };
+    g.end = { 50, 100, false };
     g.stops = { { 0, igColor::kWhite }, { 1, igColor::kBlack } };
     GradientData d = c.Convert(g);
     EXPECT_EQ(d.start, (Vireo::CoordPoint { 110, 20 }));
     EXPECT_EQ(d.end, (Vireo::CoordPoint { 110, 120 }));
     EXPECT_EQ(d.gradient.Count(), 2u);
     EXPECT_TRUE(c.DependsOnRect());
+    g.end = { 30, 40, true };
+    EXPECT_EQ(c.Convert(g).end, (Vireo::CoordPoint { 40, 60 })) << "points count from the top left";
+}
+
+// Start and end points set on a model gradient take the place of those its
+// angle gives; a point left unset keeps the angle's.
+TEST(StyleValues, GradientPointsReplaceTheAngles)
+{
+    using S = Vireo::TNStyle;
+    auto theme = Vireo::TNTheme::Modern();
+    Vireo::ObjectStyle style;
+    S::Gradient g(90, { { 0, { 1, 1, 1, 1, false } }, { 1, { 0, 0, 0, 1, false } } });
+    g.end = { 100, 100, S::Length::kPercent, true };
+    style.local.Set(S::kSelf, S::kNormal, S::kBackgroundGradient, g);
+    StyleValues v = StyleValues::FromStyle(style, *theme, 5, S::kSelf, S::kNormal);
+    ASSERT_FALSE(v.backgroundImages.empty());
+    const GradientData d = StyleConverter({ 0, 0, 200, 20 }, v).GetValueGradient(0);
+    EXPECT_EQ(d.start, (Vireo::CoordPoint { 100, 0 })) << "the angle's top middle";
+    EXPECT_EQ(d.end, (Vireo::CoordPoint { 200, 20 }));
+    g.start = { 10, 5, S::Length::kPoints, true };
+    style.local.Set(S::kSelf, S::kNormal, S::kBackgroundGradient, g);
+    v = StyleValues::FromStyle(style, *theme, 5, S::kSelf, S::kNormal);
+    EXPECT_EQ(StyleConverter({ 0, 0, 200, 20 }, v).GetValueGradient(0).start, (Vireo::CoordPoint { 10, 5 }));
 }
 
 TEST(RenderValues, BordersAndHelpers)
@@ -198,7 +221,7 @@ TEST(SVGRenderStyle, FromIconValues)
     EXPECT_EQ(a.kind, SVGRenderStyle::kColorFill);
     EXPECT_EQ(a.color, v.iconColor);
     v.iconGradient.kind = StyleValues::Gradient::kLinear;
-    v.iconGradient.start = { 50, 0 };
+    v.iconGradient.start = { 50, 0, false };
     v.iconGradient.stops = { { 0, igColor::kWhite } };
     RenderStyle linear({ 0, 0, 10, 10 }, v, Vireo::TNStyle::kIcon, kRenderBoxNormal, {});
     SVGRenderStyle b(linear);
@@ -365,8 +388,8 @@ TEST(RenderStyle, MovedStylesKeepTheirLayersInPlace)
     StyleValues::Image img;
     img.kind = StyleValues::Image::kGradient;
     img.gradient.kind = StyleValues::Gradient::kLinear;
-    img.gradient.start = { 0, 0 };
-    img.gradient.end = { 100, 0 };
+    img.gradient.start = { 0, 0, false };
+    img.gradient.end = { 100, 0, false };
     img.gradient.stops = { { 0, igColor::kWhite }, { 1, igColor::kBlack } };
     v.backgroundImages.push_back(img);
     RenderStyle s({ 0, 0, 50, 20 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, {});

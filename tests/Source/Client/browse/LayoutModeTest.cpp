@@ -230,7 +230,7 @@ TEST_F(LayoutModeTest, KnobsDrawTheirStateAndShowTheirResizeCursor)
     SelectionKnobView* knob = Selection().GetKnob(7);
     ASSERT_NE(knob, nullptr);
     auto draw = [&](bool locked, bool highlighted) {
-        knob->SetLocked(locked);
+        knob->SetStyle(locked ? SelectionKnobView::kStyleLocked : SelectionKnobView::kStyleNormal);
         knob->SetHighlighted(highlighted);
         const Vireo::CoordRect b = knob->GetBounds();
         const int w = int(b.width), h = int(b.height);
@@ -262,9 +262,21 @@ TEST_F(LayoutModeTest, KnobsDrawTheirStateAndShowTheirResizeCursor)
     std::vector<uint32_t> locked = draw(true, false);
     EXPECT_GT(alpha(locked[0]), 0) << "the cross crosses the middle";
     EXPECT_LT(alpha(locked[1]), 64) << "no outline";
-    EXPECT_EQ(knob->GetDefaultCursor(), IView::kCursorArrow) << "locked: no resize cursor";
-    knob->SetLocked(false);
     knob->SetHighlighted(false);
+    // A locked selection's knobs are crosses without a resize cursor that
+    // let the press through to the layout.
+    auto setLocked = [&](bool on) {
+        Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+        const uint32_t flags = store.GetObject(kLastName)->GetFlags();
+        store.SetFlags(kLastName, on ? flags | Vireo::LayoutObject::kLocked : flags & ~uint32_t(Vireo::LayoutObject::kLocked));
+        Selection().UpdateKnobs();
+    };
+    setLocked(true);
+    EXPECT_EQ(knob->GetStyle(), SelectionKnobView::kStyleLocked);
+    EXPECT_EQ(knob->GetDefaultCursor(), IView::kCursorArrow) << "locked: no resize cursor";
+    EXPECT_FALSE(knob->HitTest({ 1, 1 })) << "the click goes to the layout";
+    setLocked(false);
+    EXPECT_TRUE(knob->HitTest({ 1, 1 }));
     std::vector<int> cursors;
     for (int32_t code = 0; code < 8; ++code)
         cursors.push_back(int(Selection().GetKnob(code)->GetDefaultCursor()));

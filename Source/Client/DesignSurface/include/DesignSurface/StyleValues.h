@@ -27,7 +27,8 @@ struct StyleValues {
         return l;
     }
     struct Position {
-        double x = 0, y = 0; // percent of the box
+        double x = 0, y = 0; // percent of the box, or points from its top left
+        bool inPoints = false;
     };
     struct GradientStop {
         float position = 0;
@@ -37,7 +38,7 @@ struct StyleValues {
         enum Kind : int32_t { kNone = 0, kLinear = 1, kRadial = 2 };
         Kind kind = kNone;
         double angle = 90; // degrees, 90 runs top to bottom
-        Position start { 0, 0 }, end { 0, 100 };
+        Position start { 0, 0, false }, end { 0, 100, false };
         std::vector<GradientStop> stops;
     };
     struct Image {

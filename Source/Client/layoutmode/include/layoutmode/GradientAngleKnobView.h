@@ -16,6 +16,8 @@ public:
     GradientAngleKnobView(bool round, IGradientAngleKnobViewDelegate* delegate) : m_delegate(delegate), m_round(round) {}
 
     bool IsRound() const { return m_round; }
+    // While the delegate hears the first movement of a press.
+    bool IsFirstDragStep() const { return m_firstStep; }
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
     void OnMouseDown(const IMouseButtonDownEvent*) override { m_dragging = false; }
     void OnMouseUp(const IMouseButtonUpEvent*) override { m_dragging = false; }
@@ -33,4 +35,5 @@ private:
     // Where the last drag event of this press was, in the parent's coordinates.
     Vireo::CoordPoint m_lastDrag;
     bool m_dragging = false;
+    bool m_firstStep = false;
 };

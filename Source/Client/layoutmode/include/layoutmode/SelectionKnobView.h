@@ -1,46 +1,67 @@
 #pragma once
 
-#include "Lattice/IView.h"
+#include "DesignSurface/DragHandlerView.h"
+#include "DesignSurface/IBlockHostView.h"
 #include "Lattice/igColor.h"
 
 #include <cstdint>
+#include <string>
 
-class SelectionViewManager;
+class ISelectionKnobViewDelegate;
 
-// One of the eight knobs around the selection; dragging it resizes the
-// selection through the manager. Hit codes: 0 top left, 1 top, 2 top
-// right, 3 left, 4 right, 5 bottom left, 6 bottom, 7 bottom right.
-class SelectionKnobView : public IView {
+// One of the eight resize knobs of the selection layer. It draws itself,
+// shows the resize cursor of its side or corner, and hands its drag to the
+// delegate in the delegate's event view's coordinates.
+class SelectionKnobView : public DragHandlerView, public IEventPriorityView {
 public:
-    SelectionKnobView(SelectionViewManager& manager, int32_t hitCode);
-
     static const igColor kSelectionKnobColorDefaultStroke;
     static const igColor kSelectionKnobColorSelectedStroke;
+    enum Style : int32_t { kStyleNormal = 0, kStyleLocked = 1 };
 
+    explicit SelectionKnobView(ISelectionKnobViewDelegate* delegate) : m_delegate(delegate) {}
+
+    // A code outside 0..7 leaves the knob without a resize cursor.
+    void SetHitCode(int32_t code);
     int32_t GetHitCode() const { return m_hitCode; }
-    // Centres the knob of the side on the point (the layout view's coordinates).
-    void Place(const Vireo::CoordPoint& centre, double side);
-    void SetLocked(bool locked) { m_locked = locked; }
-    bool IsLocked() const { return m_locked; }
-    // The knob being dragged is outlined in cyan.
-    void SetHighlighted(bool on);
+    void SetStyle(int32_t style) { m_style = style; }
+    int32_t GetStyle() const { return m_style; }
+    void SetHighlighted(bool on) { m_highlighted = on; }
     bool IsHighlighted() const { return m_highlighted; }
+    bool IsDragging() const { return m_dragging; }
+    void EnableDefaultCursor(bool on) { m_cursorEnabled = on; }
+    void SetEventView(IView* view) { m_eventView = view; }
 
-    // The resize cursor of its side or corner; none while locked.
     CursorType GetDefaultCursor() const override;
+    bool HitTest(const Vireo::CoordPoint& localPoint) const override;
+    bool HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const override { return true; }
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
     void OnMouseDown(const IMouseButtonDownEvent* event) override;
-    void OnMouseDrag(const IMouseDragEvent* event) override;
-    void OnMouseDragEnd(const IMouseDragEvent* event) override;
     void OnMouseUp(const IMouseButtonUpEvent* event) override;
+    bool HandleDrag(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
+    bool OnKeyModifiersChanged(const IKeyModifiersChangedEvent* event) override;
     std::string DebugStr() const override { return "SelectionKnobView"; }
 
-private:
-    Vireo::CoordPoint InLayoutView(const Vireo::CoordPoint& p) const;
+    bool Automation_IsIgnored() const { return false; }
+    int32_t Automation_GetViewType() const { return 0; }
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const;
+    std::string Automation_GetLocalisedHelpTextAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
 
-    SelectionViewManager& m_manager;
-    int32_t m_hitCode;
-    bool m_locked = false;
-    bool m_tracking = false;
+protected:
+    ~SelectionKnobView() override = default;
+
+private:
+    bool Ignores() const;
+    Vireo::CoordPoint InEventView(const Vireo::CoordPoint& p) const;
+
+    int32_t m_hitCode = -1;
+    int32_t m_style = kStyleNormal;
     bool m_highlighted = false;
+    bool m_dragging = false;
+    Vireo::CoordPoint m_dragStart, m_dragCurrent;
+    ISelectionKnobViewDelegate* m_delegate;
+    IView::weak_ptr<> m_eventView;
+    CursorType m_cursor = kCursorDefault;
+    bool m_cursorEnabled = false;
 };

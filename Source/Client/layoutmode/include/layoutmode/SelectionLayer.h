@@ -5,15 +5,19 @@
 #include "Plinth/RefCountedObj.h"
 
 #include <cstdint>
+#include <vector>
 
 class GradientAngleKnobView;
 class IGradientAngleKnobViewDelegate;
+class ISelectionKnobViewDelegate;
 class ISelectionLayerSource;
+class SelectionKnobView;
 
-// The transparent layer in front of the layout that draws the marquee of
-// a selection drag, the feedback frames of parts, print columns and new
-// parts being dragged, and the two handles of a gradient being edited
-// with the line between them. It never takes the mouse.
+// The transparent layer in front of the layout that holds the eight resize
+// knobs of the selection and the two handles of a gradient being edited,
+// and draws the marquee of a selection drag, the feedback frames of parts,
+// print columns and new parts being dragged, and the line between the
+// gradient handles. It never takes the mouse itself.
 class SelectionLayer : public BaseBackedView {
 public:
     static const igColor kSelectionKnobColorFill;
@@ -33,13 +37,22 @@ public:
     const Vireo::CoordRect& GetSecondFrame() const { return m_second; }
     uint32_t GetFrameEdges() const { return m_edges; }
 
-    // The gradient handles: the round one for the start point, the square
-    // one for the end point.
-    void InitGradientKnobs(ISelectionLayerSource* source, IGradientAngleKnobViewDelegate* delegate);
-    // The handles show where the source says while show is set and the
-    // source has a gradient to edit; otherwise they leave the layer.
-    void UpdateGradientKnobs(bool show);
+    // Makes the knobs with hit codes 0 to 7 and the gradient handles (the
+    // round one for the start point, the square one for the end point).
+    void Init(ISelectionLayerSource* source, ISelectionKnobViewDelegate* knobDelegate,
+        IGradientAngleKnobViewDelegate* gradientDelegate);
+    // The knobs and handles show where the source says while it has a
+    // selection (the handles only with a gradient to edit); otherwise they
+    // leave the layer.
+    void UpdateKnobs();
+    // The knob of the code is highlighted, every other one not.
+    void SetHitKnob(int32_t code);
+    SelectionKnobView* GetKnobView(int32_t code) const;
     GradientAngleKnobView* GetGradientKnob(bool round) const;
+    static Vireo::RefCountedObjPtr<SelectionKnobView> CreateSelectionKnobViewWithHitCode(int32_t code,
+        ISelectionKnobViewDelegate* delegate);
+    static Vireo::RefCountedObjPtr<GradientAngleKnobView> CreateGradientAngleKnobView(bool round,
+        IGradientAngleKnobViewDelegate* delegate);
 
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
@@ -51,6 +64,9 @@ protected:
     ~SelectionLayer() override;
 
 private:
+    void ReleaseKnobViews();
+
+    std::vector<Vireo::RefCountedObjPtr<SelectionKnobView>> m_knobs;
     Vireo::CoordRect m_marquee;
     uint64_t m_marqueeFlags = 0;
     Vireo::CoordRect m_first;

@@ -2,6 +2,10 @@
 
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "layoutmode/IDynamicGuideLayerSource.h"
+#include "layoutmode/IGradientAngleKnobViewDelegate.h"
+#include "layoutmode/ISelectionKnobViewDelegate.h"
+#include "layoutmode/ISelectionLayerSource.h"
+#include "layoutmode/SelectionKnob.h"
 #include "layoutmode/SnappingManager.h"
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/RefCountedObj.h"
@@ -19,6 +23,7 @@ namespace Vireo {
 class LayoutObjectStore;
 }
 class DynamicGuideLayer;
+class GradientAngleKnobView;
 class GridView;
 class IImage;
 class IMouseDragEvent;
@@ -32,10 +37,13 @@ class SelectionLayer;
 class TNDocWindow;
 
 // The layout-mode selection of one window: which objects are selected,
-// the marquee, and moving the selection with the mouse. Every move is one
-// undo step of the window's layout. Moves and resizes snap through the
-// window's snapping manager, which the selection owns.
-class SelectionViewManager : public ILayoutObjectViewDelegate, public IDynamicGuideLayerSource {
+// the marquee, the resize knobs and gradient handles, and moving the
+// selection with the mouse. Every move is one undo step of the window's
+// layout. Moves and resizes snap through the window's snapping manager,
+// which the selection owns.
+class SelectionViewManager : public ILayoutObjectViewDelegate, public IDynamicGuideLayerSource,
+                             public ISelectionKnobViewDelegate, public ISelectionLayerSource,
+                             public IGradientAngleKnobViewDelegate {
 public:
     explicit SelectionViewManager(TNDocWindow& window);
     ~SelectionViewManager() override;
@@ -93,14 +101,52 @@ public:
     void EndMarqueeSelection();
     bool IsMarqueeActive() const { return m_marqueeActive; }
 
-    // Knob sides: small for a selection under 24 points across.
+    // Knob sides: small for a selection under 24 points across (a line:
+    // under 24 points along its diagonal's square side).
     static constexpr double kKnobSizeSmall = 5, kKnobSizeLarge = 8;
-    static double CalcKnobSize(const Vireo::CoordRect& rect);
-    // The knobs go over the layout view again after it was rebuilt.
+    static double CalcKnobSize(const Vireo::CoordRect& rect, bool line = false);
+    // The layers go over the layout view again after it was rebuilt.
     void InstallViews();
-    // Places the knobs around the selection; hidden without one.
+    // The knob model is computed again and the layer places the knobs
+    // around the selection; hidden without one.
     void UpdateKnobs();
     SelectionKnobView* GetKnob(int32_t hitCode) const;
+    // True unless some selected object that has a view is unlocked.
+    bool AllObjectsLocked() const;
+
+    // ISelectionLayerSource
+    bool ShowSelectionKnob() override;
+    SelectionKnob GetSelectionKnobOfHitCode(int32_t code) const override;
+    bool ShouldShowGradientAngleKnobView() const override { return GetGradientKnobLayoutObjView() != nullptr; }
+    Vireo::CoordRect GetGradientAngleKnob(bool round) const override { return round ? m_startKnob : m_endKnob; }
+
+    // ISelectionKnobViewDelegate: a knob drag resizes the selection.
+    bool ShouldIgnoreMouseClick(const SelectionKnobView& knob) const override;
+    void WillDragKnob(SelectionKnobView& knob, const Vireo::CoordPoint& point) override;
+    void DraggingKnob(SelectionKnobView& knob, const Vireo::CoordPoint& start, const Vireo::CoordPoint& current,
+        uint64_t modifiers) override;
+    void DidDragKnob(SelectionKnobView& knob, const Vireo::CoordPoint& start, const Vireo::CoordPoint& end,
+        uint64_t modifiers) override;
+    IView* GetEventViewForSelectionKnobView() const override;
+    bool ShouldDrawSharpKnob() const override;
+
+    // Gradient handles. The object view whose gradient the handles show:
+    // the one selected object (a tab or slide control selected with its
+    // panel counts as one; a group of one member stands for the member)
+    // when it is filled with a gradient.
+    LayoutObjectView* GetLayoutObjectView() const;
+    LayoutObjectView* GetGradientKnobLayoutObjView() const;
+    // The handles' rectangles from the object's gradient; empty without one.
+    void SetupGradientAngleKnobs();
+    void UpdateGradientAngleKnobs();
+    // The handle's centre in the object's box: (0, 0) its top left, (1, 1)
+    // its bottom right.
+    Vireo::CoordPoint GetGradientKnobPointInTermsOfLayoutObjectView(const GradientAngleKnobView& knob) const;
+    // The handle's point becomes the gradient's start or end point.
+    void UpdateGradientProperty(const GradientAngleKnobView& knob);
+    // The handle follows the mouse and writes its point; the first step of
+    // a drag takes the drag's one undo snapshot. Locked objects refuse.
+    void DraggingGradientKnob(GradientAngleKnobView& knob, const Vireo::CoordPoint& delta) override;
 
     // A knob drag, in layout-view coordinates: Shift on a corner keeps the
     // proportions; a knob dragged past the opposite edge flips the rectangle.
@@ -222,6 +268,13 @@ private:
     Vireo::CoordPoint SnapMove(const Vireo::CoordPoint& delta, uint64_t modifiers);
     Vireo::CoordPoint KeepMoveInLayout(const Vireo::CoordPoint& delta) const;
     void InstallLayers(LayoutView& lv);
+    void CalcBoundingRectAndUpdateKnobModel(const Vireo::CoordPoint& offset);
+    void UpdateSelectionKnobsModel();
+    void UpdateKnobsVisibilty();
+    // The one selected line (or the line of a group of one), else null.
+    const Vireo::LayoutObject* GetSingleSelectedLine() const;
+    // The knob a resize drags now, after passing the opposite edges.
+    void UpdateHitKnob(const Vireo::CoordPoint& delta);
 
     TNDocWindow& m_window;
     std::unique_ptr<SnappingManager> m_snapping;
@@ -254,7 +307,16 @@ private:
     Vireo::CoordPoint m_lastMouseDown;
     Vireo::CoordPoint m_lastPasteSize;
     Vireo::CoordRect m_lastDuplicateRect;
-    std::vector<Vireo::RefCountedObjPtr<SelectionKnobView>> m_knobs;
+    // The knob model: the selection rectangle and the eight knobs around it.
+    std::vector<SelectionKnob> m_knobs;
+    Vireo::CoordRect m_knobRect;
+    bool m_knobsDirty = true;
+    bool m_hasSelection = false;
+    bool m_flippedX = false, m_flippedY = false;
+    // The gradient handles, in the layout view's coordinates.
+    Vireo::CoordRect m_startKnob, m_endKnob;
+    // The current handle drag may change the layout.
+    bool m_gradientDragTaken = false;
     int32_t m_resizeCode = -1;
     // The least scale a resize may give the selection: its fields' text
     // must still fit; 0 without fields.
