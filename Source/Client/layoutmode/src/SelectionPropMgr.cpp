@@ -1,6 +1,7 @@
 #include "layoutmode/SelectionPropMgr.h"
 
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LayoutCommands.h"
 #include "layoutmode/PropFormatter.h"
 #include "layoutmode/PropGroupDefinition.h"
 #include "layoutmode/PropGroupProxy.h"
@@ -11,6 +12,7 @@
 #include "app/TNCustomMenusDirector.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNDocWindow.h"
+#include "framework/XResString.h"
 #include "schema/CatalogChangeBroadcaster.h"
 #include "schema/ICatalogChangeListener.h"
 
@@ -122,6 +124,95 @@ bool IsTextStyleCommandEnabled(const TNDocWindow& window)
 {
     DocWindowStatusController* status = window.GetStatusController();
     return status && status->IsCommandEnabled(kTextStyleCommand);
+}
+
+using T = Vireo::TNStyle;
+
+uint8_t StylableType(uint8_t type) { return type == T::kBodyPartAlt ? uint8_t(T::kPart) : type; }
+
+// The layout's own definitions first, then its theme's, less the names the
+// layout deleted.
+Vireo::ThemeDef::StyleMap NamedStylesOfType(const Vireo::TNLayout& layout, uint8_t type)
+{
+    const Vireo::ThemeDef& local = layout.GetLocalStyles();
+    Vireo::ThemeDef::StyleMap styles = local.GetCustomStylesForType(type);
+    styles.merge(layout.GetTheme().GetStyles().GetCustomStylesForType(type));
+    std::erase_if(styles, [&](const auto& entry) { return entry.first.empty() || local.IsDeleted(entry.first, type); });
+    return styles;
+}
+
+std::map<uint8_t, Vireo::ThemeDef::StyleMap> NamedStylesByType(const Vireo::TNLayout& layout)
+{
+    std::map<uint8_t, Vireo::ThemeDef::StyleMap> byType;
+    for (const Vireo::ThemeDef* def : { &layout.GetLocalStyles(), &layout.GetTheme().GetStyles() })
+        for (const auto& [type, styles] : def->GetCustomStylesByType())
+            if (!byType.count(type))
+                if (Vireo::ThemeDef::StyleMap named = NamedStylesOfType(layout, type); !named.empty())
+                    byType.emplace(type, std::move(named));
+    return byType;
+}
+
+uint32_t NamedStyleCommand(uint32_t n) { return SelectionPropMgr::kNamedStyleCommandBase + std::min<uint32_t>(n, 0x7FFF); }
+
+// The heading the list shows over a type's styles: kinds 1 to 18 and the
+// four types of parts, alternate rows, the background and shapes.
+Vireo::unistring TypeDisplayName(uint8_t type)
+{
+    constexpr int16_t kFirstKindName = 3300, kFirstTypeName = 3320;
+    if (type >= 1 && type <= LO::kSegmentedBar)
+        return XGetResString(329, int16_t(kFirstKindName + type));
+    if (type >= T::kPart && type <= T::kShape)
+        return XGetResString(329, int16_t(kFirstTypeName + type - T::kPart));
+    return {};
+}
+
+CustomStylePropModel GroupEntry(uint8_t type)
+{
+    CustomStylePropModel entry;
+    entry.displayName = TypeDisplayName(type);
+    entry.isGroup = true;
+    entry.objectType = type;
+    return entry;
+}
+
+CustomStylePropModel DefaultEntry(uint8_t type, bool command)
+{
+    CustomStylePropModel entry;
+    entry.displayName = XGetResString(329, 271);
+    entry.isDefault = true;
+    entry.commandID = command ? SelectionPropMgr::kDefaultStyleCommand : 0;
+    entry.objectType = type;
+    return entry;
+}
+
+CustomStylePropModel NamedEntry(const std::string& name, uint8_t type)
+{
+    CustomStylePropModel entry;
+    entry.styleName = Vireo::unistring::FromUTF8(name);
+    entry.displayName = entry.styleName;
+    entry.objectType = type;
+    return entry;
+}
+
+void SortByDisplayName(std::vector<CustomStylePropModel>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const CustomStylePropModel& a, const CustomStylePropModel& b) {
+        return Vireo::StringCaseCompare(a.displayName.str(), b.displayName.str()) < 0;
+    });
+}
+
+// Appends the list; the place of its marked entry goes to index.
+bool AppendMarked(std::vector<CustomStylePropModel>& to, const std::vector<CustomStylePropModel>& list, uint32_t& index)
+{
+    bool marked = false;
+    for (const CustomStylePropModel& entry : list) {
+        if (entry.isSelected) {
+            index = uint32_t(to.size());
+            marked = true;
+        }
+        to.push_back(entry);
+    }
+    return marked;
 }
 
 Vireo::HBAbstractKey MainKey() { return Vireo::KStatus + Vireo::KProfile; }
@@ -328,8 +419,16 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
             }
         }
     }
-    if (type == kAnalysisAll)
+    if (type == kAnalysisAll) {
         m_props.GetProp(PropBase::kTextMenuCommand)->AddValueBool(IsTextStyleCommandEnabled(m_window));
+        m_styleFacts = LayoutCommands::GetSelectionStyleFacts(m_window);
+        uint32_t index = 0;
+        const Vireo::unistring current = Vireo::unistring::FromUTF8(m_styleFacts.current);
+        if (m_showAllStyles)
+            BuildAllCustomStylesList(m_styleFacts.type, current, index);
+        else
+            BuildSelectedCustomStylesList(m_styleFacts.type, current, index);
+    }
     m_analysisType = kAnalysisNone;
     FinalizeAfterUpdate(type);
 }
@@ -446,6 +545,101 @@ Vireo::unistring SelectionPropMgr::GetStyleNameForCommand(uint32_t command) cons
     return it == m_styleCommandNames.end() ? Vireo::unistring() : it->second;
 }
 
+bool SelectionPropMgr::BuildSelectedCustomStylesList(uint8_t type, const Vireo::unistring& current, uint32_t& index)
+{
+    const SelectionStyleFacts& facts = m_styleFacts;
+    m_selectedTypeStyles.clear();
+    m_styleEntries.clear();
+    m_styleCommandNames.clear();
+    if (const auto& layout = m_window.GetLayout())
+        m_selectedTypeStyles = NamedStylesOfType(*layout, type);
+    if (!facts.mixedTypes) {
+        m_styleEntries.push_back(GroupEntry(type));
+        m_styleEntries.push_back(DefaultEntry(type, true));
+        if (!facts.usesNamedStyle) {
+            m_styleEntries.back().isSelected = true;
+            m_styleEntries.back().isModified = facts.hasLocalChanges;
+        }
+    }
+    // A part's or the background's changes are its own, however many are counted.
+    const bool ownChanges = facts.single || type == T::kLayoutBackground || T::IsPartType(type);
+    std::vector<CustomStylePropModel> named;
+    uint32_t n = 0;
+    for (const auto& entry : m_selectedTypeStyles) {
+        CustomStylePropModel style = NamedEntry(entry.first, type);
+        style.commandID = NamedStyleCommand(n++);
+        m_styleCommandNames[style.commandID] = style.styleName;
+        if (!current.empty() && style.styleName == current) {
+            style.isSelected = true;
+            style.isModified = ownChanges && facts.hasLocalChanges;
+        }
+        named.push_back(std::move(style));
+    }
+    SortByDisplayName(named);
+    bool marked = AppendMarked(m_styleEntries, named, index);
+    if (!facts.mixedTypes && !facts.usesNamedStyle) {
+        index = 1;
+        marked = true;
+    }
+    Prop& map = *m_props.GetProp(PropBase::kCustomStyleCommandMap);
+    if (!m_styleEntries.empty())
+        map.AddValueCustomStyleVector(m_styleEntries);
+    else if (facts.mixedTypes)
+        map.SetMixed(true);
+    return marked;
+}
+
+bool SelectionPropMgr::BuildAllCustomStylesList(uint8_t type, const Vireo::unistring& current, uint32_t& index)
+{
+    const SelectionStyleFacts& facts = m_styleFacts;
+    m_selectedTypeStyles.clear();
+    m_styleEntries.clear();
+    m_styleCommandNames.clear();
+    std::map<uint8_t, Vireo::ThemeDef::StyleMap> byType;
+    if (const auto& layout = m_window.GetLayout())
+        byType = NamedStylesByType(*layout);
+    const uint8_t stylable = StylableType(type);
+    bool marked = false;
+    auto addDefault = [&](uint8_t of) {
+        m_styleEntries.push_back(DefaultEntry(of, of == stylable));
+        if (of != stylable || facts.usesNamedStyle || marked)
+            return;
+        m_styleEntries.back().isSelected = true;
+        m_styleEntries.back().isModified = facts.hasLocalChanges;
+        index = uint32_t(m_styleEntries.size() - 1);
+        marked = true;
+    };
+    if (!byType.count(stylable) && type != T::kUnknown) {
+        m_styleEntries.push_back(GroupEntry(stylable));
+        addDefault(stylable);
+    }
+    for (const auto& [of, styles] : byType) {
+        if (of == T::kBodyPartAlt || of == LO::kTabControl)
+            continue;
+        m_styleEntries.push_back(GroupEntry(of));
+        addDefault(of);
+        std::vector<CustomStylePropModel> list;
+        uint32_t n = 0;
+        for (const auto& entry : styles) {
+            CustomStylePropModel style = NamedEntry(entry.first, of);
+            if (of == stylable) {
+                style.commandID = NamedStyleCommand(n++);
+                m_styleCommandNames[style.commandID] = style.styleName;
+                if (!marked && !current.empty() && style.styleName == current) {
+                    style.isSelected = true;
+                    style.isModified = facts.single && facts.hasLocalChanges;
+                    marked = true;
+                }
+            }
+            list.push_back(std::move(style));
+        }
+        SortByDisplayName(list);
+        AppendMarked(m_styleEntries, list, index);
+    }
+    m_props.GetProp(PropBase::kCustomStyleCommandMap)->AddValueCustomStyleVector(m_styleEntries);
+    return marked;
+}
+
 SelectionPropMgr::StoredDefaults SelectionPropMgr::ReadStoredDefaults(TSelectionAttrs& into) const
 {
     Vireo::HBPosition root(m_window.GetFileUser().GetHBFile());
@@ -547,6 +741,24 @@ bool SelectionPropMgr::ApplyStyle(const Vireo::ParagraphStyle& style)
     if (!IsEditingText(current, currentPara) || !sTextHooks.applyParaStyle)
         return false;
     const bool applied = sTextHooks.applyParaStyle(m_window, style);
+    ReadTextProperties();
+    return applied;
+}
+
+bool SelectionPropMgr::IsEditingText() const
+{
+    Vireo::CharacterStyle style;
+    Vireo::ParagraphStyle para;
+    return IsEditingText(style, para);
+}
+
+bool SelectionPropMgr::ApplyTextStyles(const Vireo::CharacterStyle& style, const Vireo::ParagraphStyle* para)
+{
+    if (!IsEditingText() || !sTextHooks.applyCharStyle || !sTextHooks.applyParaStyle)
+        return false;
+    bool applied = !style.mask || sTextHooks.applyCharStyle(m_window, style);
+    if (para)
+        applied = sTextHooks.applyParaStyle(m_window, *para) && applied;
     ReadTextProperties();
     return applied;
 }

@@ -30,6 +30,8 @@
 #include "Lattice/IEvent.h"
 #include "Plinth/ParamText.h"
 #include "framework/XResString.h"
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
@@ -287,12 +289,34 @@ void SelectionViewManager::SetSelected(Vireo::LayoutObject::Key key, bool select
         m_selected.erase(key);
 }
 
+Vireo::TNStyle::State SelectionViewManager::GetState(const Vireo::LayoutObject* object) const
+{
+    using LO = Vireo::LayoutObject;
+    if (!object)
+        return m_state;
+    const uint8_t kind = object->GetKind();
+    const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(object);
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(object);
+    const bool checkable = kind == LO::kTabPanel || kind == LO::kSlidePanel || kind == LO::kSlideControl
+        || (button && button->IsSegment())
+        || (field
+            && (field->GetDisplayType() == Vireo::FieldLayoutObject::kCheckBoxSet
+                || field->GetDisplayType() == Vireo::FieldLayoutObject::kRadioButtonSet));
+    if (m_state == Vireo::TNStyle::kChecked && !checkable)
+        return Vireo::TNStyle::kNormal;
+    if (kind == LO::kSlideControl && m_component == Vireo::TNStyle::kSelf)
+        return Vireo::TNStyle::kNormal;
+    return m_state;
+}
+
 void SelectionViewManager::ClearSelection()
 {
     const std::set<Vireo::LayoutObject::Key> keys = m_selected;
     for (Vireo::LayoutObject::Key key : keys)
         SetSelected(key, false);
     m_selected.clear();
+    m_state = Vireo::TNStyle::kNormal;
+    m_component = Vireo::TNStyle::kSelf;
     m_lastDuplicateRect = {};
     if (Vireo::LayoutObjectStore* store = GetStore())
         ClearSelectedFlags(*store);
@@ -412,6 +436,8 @@ void SelectionViewManager::WillDeselectObject(LayoutObjectView& view)
 {
     if (const Vireo::LayoutObject* object = view.GetLayoutObject())
         m_selected.erase(object->GetKey());
+    if (m_selected.empty())
+        m_state = Vireo::TNStyle::kNormal;
     UpdateKnobs();
     m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
 }

@@ -7,6 +7,7 @@
 #include "Plinth/RefCountedObj.h"
 #include "Plinth/unistring.h"
 #include "Trellis/LayoutObject.h"
+#include "Trellis/TNStyle.h"
 
 #include <map>
 #include <cstdint>
@@ -44,6 +45,12 @@ public:
 
     // Selected objects in key order.
     const std::set<Vireo::LayoutObject::Key>& GetSelectedKeys() const { return m_selected; }
+    // The style state and component the inspector edits; the checked
+    // state reaches only the objects that have one.
+    Vireo::TNStyle::State GetState(const Vireo::LayoutObject* object) const;
+    void SetState(Vireo::TNStyle::State state) { m_state = state; }
+    Vireo::TNStyle::Component GetComponent() const { return m_component; }
+    void SetComponent(Vireo::TNStyle::Component component) { m_component = component; }
     void ClearSelection() override;
     // Drops the bookkeeping without touching the layout (it is reloaded).
     void ForgetSelection();
@@ -241,6 +248,8 @@ private:
     bool m_systemDragged = false;
     bool m_systemDragInFlight = false;
     std::set<Vireo::LayoutObject::Key> m_selected;
+    Vireo::TNStyle::State m_state = Vireo::TNStyle::kNormal;
+    Vireo::TNStyle::Component m_component = Vireo::TNStyle::kSelf;
     std::set<Vireo::LayoutObject::Key> m_marqueeStart;
     bool m_marqueeActive = false;
     Vireo::CoordPoint m_marqueeOrigin;
