@@ -5,6 +5,7 @@
 #include "layoutmode/LMU_PasteObjectStyleCommand.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TextObjectUpdater.h"
+#include "layoutmode/TextStyleColor.h"
 
 #include "layoutmode/SelectionPropMgr.h"
 
@@ -254,18 +255,6 @@ const char* AlignmentName(Vireo::ParagraphStyle::Justification j)
     }
 }
 
-T::Color ColorOf(Vireo::BaseCharacterStyle::Color rgba)
-{
-    return { float((rgba >> 24) & 0xFF) / 255, float((rgba >> 16) & 0xFF) / 255, float((rgba >> 8) & 0xFF) / 255,
-        float(rgba & 0xFF) / 255, false };
-}
-
-Vireo::BaseCharacterStyle::Color RGBAOf(const T::Color& c)
-{
-    auto channel = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    return channel(c.red) << 24 | channel(c.green) << 16 | channel(c.blue) << 8 | channel(c.alpha);
-}
-
 // The edited text's font, size, colour, weight and alignment as the
 // normal state of the object itself.
 T StyleOfText(const Vireo::CharacterStyle& text, const Vireo::ParagraphStyle& para, Vireo::DBFontMapper& fonts)
@@ -278,7 +267,7 @@ T StyleOfText(const Vireo::CharacterStyle& text, const Vireo::ParagraphStyle& pa
     if ((text.mask & Mask::kMaskSize) && text.size > 0)
         style.Set(T::kSelf, T::kNormal, T::kFontSize, T::Length { text.size, T::Length::kPoints });
     if (text.mask & Mask::kMaskColor)
-        style.Set(T::kSelf, T::kNormal, T::kTextColor, ColorOf(text.color));
+        style.Set(T::kSelf, T::kNormal, T::kTextColor, StyleColorOfText(text.color));
     if (text.mask & Mask::kMaskFace)
         style.Set(T::kSelf, T::kNormal, T::kFontWeight,
             std::string(text.face & Vireo::BaseCharacterStyle::kBold ? "bold" : "normal"));
@@ -304,7 +293,7 @@ void TextOfStyle(const T& style, Vireo::DBFontMapper& fonts, Vireo::CharacterSty
         text.mask |= Mask::kMaskSize;
     }
     if (const T::Value* v = get(T::kTextColor); v && std::holds_alternative<T::Color>(*v) && !std::get<T::Color>(*v).none) {
-        text.color = RGBAOf(std::get<T::Color>(*v));
+        text.color = TextColorOfStyle(std::get<T::Color>(*v));
         text.mask |= Mask::kMaskColor;
     }
     if (const T::Value* v = get(T::kFontWeight); v && std::holds_alternative<std::string>(*v)) {

@@ -9,6 +9,7 @@
 #include "layoutmode/PropParagraphFormatter.h"
 #include "layoutmode/PropTextFormatter.h"
 #include "layoutmode/RulerUnits.h"
+#include "layoutmode/TextStyleColor.h"
 #include "app/TNCustomMenusDirector.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNDocWindow.h"
@@ -100,22 +101,6 @@ uint16_t WithFace(uint16_t face, uint16_t bits, bool on)
 constexpr PropBase::Key kPositionAndSize[] = { PropBase::kObjectPositionLeft, PropBase::kObjectPositionRight,
     PropBase::kObjectPositionTop, PropBase::kObjectPositionBottom, PropBase::kObjectSizeW, PropBase::kObjectSizeH,
     PropBase::kObjectSubTypeSelectedIndex };
-
-Vireo::TNStyle::Color ColorOf(Vireo::BaseCharacterStyle::Color rgba)
-{
-    Vireo::TNStyle::Color c;
-    c.red = float((rgba >> 24) & 0xFF) / 255;
-    c.green = float((rgba >> 16) & 0xFF) / 255;
-    c.blue = float((rgba >> 8) & 0xFF) / 255;
-    c.alpha = float(rgba & 0xFF) / 255;
-    return c;
-}
-
-Vireo::BaseCharacterStyle::Color RGBAOf(const Vireo::TNStyle::Color& c)
-{
-    auto channel = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    return channel(c.red) << 24 | channel(c.green) << 16 | channel(c.blue) << 8 | channel(c.alpha);
-}
 
 // The text-style command the window's status area offers while text is edited.
 constexpr uint32_t kTextStyleCommand = 49198;
@@ -346,7 +331,7 @@ void SelectionPropMgr::ReadTextProperties()
     pass(PropBase::kTextFont, !(style.mask & Mask::kMaskFont), [&](Prop& p) { p.AddValueShort(int16_t(style.font)); });
     pass(PropBase::kTextSize, !(style.mask & Mask::kMaskSize),
         [&](Prop& p) { p.AddValueShort(int16_t(std::floor(style.size))); });
-    pass(PropBase::kTextColor, !(style.mask & Mask::kMaskColor), [&](Prop& p) { p.AddValueColor(ColorOf(style.color)); });
+    pass(PropBase::kTextColor, !(style.mask & Mask::kMaskColor), [&](Prop& p) { p.AddValueColor(StyleColorOfText(style.color)); });
     pass(PropBase::kPgfAlignment, false, [&](Prop& p) { p.AddValueInt(para.justification); });
     const bool faceMixed = !(style.mask & Mask::kMaskFace);
     for (auto [key, bit] : kFaceKeys)
@@ -796,7 +781,7 @@ bool SelectionPropMgr::ApplyTextProperty(Prop& prop)
         style.size = float(prop.GetValueShort());
         style.mask = Mask::kMaskSize;
     } else if (name == PropBase::kTextColor) {
-        style.color = RGBAOf(prop.GetValueColor());
+        style.color = TextColorOfStyle(prop.GetValueColor());
         style.mask = Mask::kMaskColor;
     } else if (name == PropBase::kTextStylePlain) {
         style.face = 0;
