@@ -17,7 +17,9 @@
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PAGE.h"
+#include "layoutmode/IContextualHUD.h"
 #include "layoutmode/PartManager.h"
+#include "layoutmode/PropGroup.h"
 #include "layoutmode/RulerUnits.h"
 #include "layoutmode/SelectionKnobView.h"
 #include "layoutmode/SelectionLayer.h"
@@ -36,6 +38,7 @@
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -44,6 +47,10 @@ namespace {
 constexpr double kLayoutLimit = 32000;
 constexpr int32_t kGridMajor = 104;
 constexpr uint16_t kGridMinor = 8;
+// The inspector's sub-object type of a button bar's segments.
+constexpr int32_t kSegmentSubObject = 40;
+constexpr const char* kFollowedProperties[] = { PropBase::kSelectionChanged, PropBase::kHUDContextMayHaveChanged,
+    PropBase::kObjectSubTypeSelectedIndex };
 
 }
 
@@ -62,10 +69,16 @@ SelectionViewManager::SelectionViewManager(TNDocWindow& window)
         for (size_t i = 0; i < store->Count(); ++i)
             if (store->GetObjectAt(i).HasFlag(Vireo::LayoutObject::kSelected))
                 m_selected.insert(store->GetObjectAt(i).GetKey());
+    for (const char* key : kFollowedProperties)
+        window.GetSelectionPropMgr().GetPropGroup().GetProp(key)->Register(this, true, nullptr);
 }
 
 SelectionViewManager::~SelectionViewManager()
 {
+    for (const char* key : kFollowedProperties)
+        m_window.GetSelectionPropMgr().GetPropGroup().GetProp(key)->UnRegister(this);
+    if (m_contextualHUD)
+        m_contextualHUD->SelectionChanged();
     for (auto& knob : m_knobs)
         knob->RemoveFromParent();
     m_guideLayer->Init(nullptr);
@@ -287,6 +300,52 @@ void SelectionViewManager::SetSelected(Vireo::LayoutObject::Key key, bool select
         m_selected.insert(key);
     else
         m_selected.erase(key);
+}
+
+bool SelectionViewManager::IsSubObjectSelected(int32_t subObject) const
+{
+    const PropGroup& props = m_window.GetSelectionPropMgr().GetPropGroup();
+    const auto& types = props.GetProp(PropBase::kObjectSubTypeStrings)->GetValueUnistringKeyVector();
+    const int32_t index = props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->GetValueInt();
+    return index >= 0 && size_t(index) < types.size() && types[size_t(index)].first == subObject;
+}
+
+void SelectionViewManager::CloseContextualHUDIfExists()
+{
+    if (m_contextualHUD)
+        m_contextualHUD->Close();
+}
+
+void SelectionViewManager::Update(Vireo::NotificationSubject* subject, void*)
+{
+    const std::string& name = static_cast<Prop*>(subject)->GetName();
+    if (name == PropBase::kSelectionChanged || name == PropBase::kHUDContextMayHaveChanged) {
+        if (!m_contextualHUD)
+            return;
+        if (name == PropBase::kSelectionChanged)
+            m_contextualHUD->SelectionChanged();
+        else
+            m_contextualHUD->ContextMayHaveChanged();
+        return;
+    }
+    Vireo::LayoutObjectStore* store = GetStore();
+    if (name != PropBase::kObjectSubTypeSelectedIndex || !store || !IsSubObjectSelected(kSegmentSubObject))
+        return;
+    std::vector<Vireo::LayoutObject::Key> firsts;
+    for (Vireo::LayoutObject::Key key : m_selected) {
+        const Vireo::LayoutObject* bar = store->GetObject(key);
+        if (!bar || bar->GetKind() != Vireo::LayoutObject::kSegmentedBar)
+            continue;
+        const std::vector<Vireo::LayoutObject::Key> segments = store->GetChildren(key);
+        const bool anySelected = std::any_of(segments.begin(), segments.end(), [&](Vireo::LayoutObject::Key s) {
+            const Vireo::LayoutObject* segment = store->GetObject(s);
+            return segment && segment->HasFlag(Vireo::LayoutObject::kSelected);
+        });
+        if (!segments.empty() && !anySelected)
+            firsts.push_back(segments.front());
+    }
+    for (Vireo::LayoutObject::Key first : firsts)
+        SetSelected(first, true);
 }
 
 Vireo::TNStyle::State SelectionViewManager::GetState(const Vireo::LayoutObject* object) const

@@ -12,6 +12,7 @@
 #include "framework/XMenu.h"
 #include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/LayoutCommands.h"
+#include "layoutmode/IContextualHUD.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -722,6 +723,59 @@ TEST_F(NamedStylesTest, WhileTextIsEditedItsSelectionsStyleIsCopiedAndPastedInto
     ASSERT_TRUE(weight && std::holds_alternative<std::string>(*weight));
     EXPECT_EQ(std::get<std::string>(*weight), "bold");
     EXPECT_EQ(taken.Get(S::kSelf, S::kNormal, S::kBackgroundColor), nullptr) << "the whole style is the text's";
+}
+
+}
+
+namespace {
+
+struct RecordingHUD : IContextualHUD {
+    std::vector<std::string> calls;
+    void SelectionChanged() override { calls.push_back("selection"); }
+    void ContextMayHaveChanged() override { calls.push_back("context"); }
+    void Close() override { calls.push_back("close"); }
+};
+
+TEST_F(NamedStylesTest, TheSelectionFollowsTheSegmentSubObjectAndTellsItsPanel)
+{
+    SelectionViewManager* selection = m_w->GetSelectionViewManager();
+    ASSERT_NE(selection, nullptr);
+    PropGroup& props = m_w->GetSelectionPropMgr().GetPropGroup();
+    // The inspector's list stands as given until the next analysis, and
+    // choosing in it applies nothing.
+    props.StopObservingAllChanges(&m_w->GetSelectionPropMgr());
+    Prop& chosen = *props.GetProp(PropBase::kObjectSubTypeSelectedIndex);
+    auto choose = [&](int32_t index) {
+        props.GetProp(PropBase::kObjectSubTypeStrings)->SetValueUnistringKeyVector({ { 0, u"Bar" }, { 40, u"Segment" } });
+        // Past the list first, so that the choice notifies.
+        chosen.SetValueInt(5);
+        chosen.SetValueInt(index);
+    };
+    using Keys = std::set<LO::Key>;
+    selection->SetSelection({ m_bar });
+    choose(0);
+    EXPECT_EQ(selection->GetSelectedKeys(), Keys { m_bar });
+    EXPECT_FALSE(selection->IsSubObjectSelected(40));
+    choose(1);
+    EXPECT_TRUE(selection->IsSubObjectSelected(40));
+    EXPECT_EQ(selection->GetSelectedKeys(), (Keys { m_bar, m_segments[0] })) << "the bar's first segment joins it";
+    selection->SetSelection({ m_bar, m_segments[1] });
+    choose(1);
+    EXPECT_EQ(selection->GetSelectedKeys(), (Keys { m_bar, m_segments[1] })) << "a bar with a chosen segment keeps it";
+    chosen.SetValueInt(5);
+    EXPECT_FALSE(selection->IsSubObjectSelected(40)) << "an index past the list";
+
+    RecordingHUD hud;
+    selection->SetContextualHUD(&hud);
+    Prop& changed = *props.GetProp(PropBase::kSelectionChanged);
+    changed.SetValueBool(!changed.GetValueBool());
+    Prop& context = *props.GetProp(PropBase::kHUDContextMayHaveChanged);
+    context.SetValueBool(!context.GetValueBool());
+    selection->CloseContextualHUDIfExists();
+    selection->SetContextualHUD(nullptr);
+    changed.SetValueBool(!changed.GetValueBool());
+    EXPECT_EQ(hud.calls, (std::vector<std::string> { "selection", "context", "close" }));
+    props.ObserveAllChanges(&m_w->GetSelectionPropMgr());
 }
 
 }

@@ -4,6 +4,7 @@
 #include "layoutmode/IDynamicGuideLayerSource.h"
 #include "layoutmode/SnappingManager.h"
 #include "Plinth/CoordGeometry.h"
+#include "Plinth/NotificationSubject.h"
 #include "Plinth/RefCountedObj.h"
 #include "Plinth/unistring.h"
 #include "Trellis/LayoutObject.h"
@@ -21,6 +22,7 @@ class LayoutObjectStore;
 }
 class DynamicGuideLayer;
 class GridView;
+class IContextualHUD;
 class IImage;
 class IMouseDragEvent;
 class IView;
@@ -36,7 +38,9 @@ class TNDocWindow;
 // the marquee, and moving the selection with the mouse. Every move is one
 // undo step of the window's layout. Moves and resizes snap through the
 // window's snapping manager, which the selection owns.
-class SelectionViewManager : public ILayoutObjectViewDelegate, public IDynamicGuideLayerSource {
+class SelectionViewManager : public ILayoutObjectViewDelegate,
+                             public IDynamicGuideLayerSource,
+                             public Vireo::NotificationObserver {
 public:
     explicit SelectionViewManager(TNDocWindow& window);
     ~SelectionViewManager() override;
@@ -51,6 +55,17 @@ public:
     void SetState(Vireo::TNStyle::State state) { m_state = state; }
     Vireo::TNStyle::Component GetComponent() const { return m_component; }
     void SetComponent(Vireo::TNStyle::Component component) { m_component = component; }
+    // The inspector's chosen sub-object, by its type.
+    bool IsSubObjectSelected(int32_t subObject) const override;
+
+    // The contextual panel, which the manager does not own.
+    IContextualHUD* GetContextualHUD() const { return m_contextualHUD; }
+    void SetContextualHUD(IContextualHUD* hud) { m_contextualHUD = hud; }
+    void CloseContextualHUDIfExists();
+    // The selection properties the manager follows: a changed selection or
+    // context goes to the contextual panel; choosing the segment sub-object
+    // selects the first segment of each selected bar without one.
+    void Update(Vireo::NotificationSubject* subject, void* data) override;
     void ClearSelection() override;
     // Drops the bookkeeping without touching the layout (it is reloaded).
     void ForgetSelection();
@@ -250,6 +265,7 @@ private:
     std::set<Vireo::LayoutObject::Key> m_selected;
     Vireo::TNStyle::State m_state = Vireo::TNStyle::kNormal;
     Vireo::TNStyle::Component m_component = Vireo::TNStyle::kSelf;
+    IContextualHUD* m_contextualHUD = nullptr;
     std::set<Vireo::LayoutObject::Key> m_marqueeStart;
     bool m_marqueeActive = false;
     Vireo::CoordPoint m_marqueeOrigin;
