@@ -42,10 +42,10 @@ struct CopiedObjectStyle {
     // The state it was copied from; none for the whole style.
     State state;
     void Clear() { *this = {}; }
-    void Copy(const Vireo::ObjectStyle& from, State from_state = {})
+    void Copy(const Vireo::ObjectStyle& from, State fromState = {})
     {
         style = from;
-        state = from_state;
+        state = fromState;
         hasStyle = true;
     }
     // Without a state the whole style; with one, that state's values take
