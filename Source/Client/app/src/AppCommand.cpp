@@ -121,7 +121,7 @@ const Range kSwitch[] = {
     { 51162, 51164, "DoLayout" }, { 51174, 51175, "DoLayout" }, { 51221, 51221, "LAY_HandleCommand" }, { 54282, 54283, "LAY_HandleCommand" },
     { 51235, 51236, "LAY_HandleCommand" }, { 51263, 51268, "LAY_HandleCommand" }, { 51269, 51271, "LAY_HandleCommand" },
     { 51352, 51357, "LAY_HandleCommand" }, { 51346, 51346, "LAY_HandleCommand" },
-    { 51407, 51408, "LAY_HandleCommand" }, { 51414, 51415, "LAY_HandleCommand" }, { 51418, 51419, "LAY_HandleCommand" },
+    { 51405, 51409, "LAY_HandleCommand" }, { 51420, 51420, "LAY_HandleCommand" }, { 51414, 51415, "LAY_HandleCommand" }, { 51418, 51419, "LAY_HandleCommand" },
     { 51240, 51243, "LayoutTool" }, { 51246, 51247, "LayoutTool" }, { 51248, 51249, "LayoutTool" },
     { 51262, 51262, "PartDialog" }, { 51438, 51438, "LAY_HandleCommand" }, { 51439, 51439, "LayoutCommands" },
     { 51440, 51440, "LAY_HandleCommand" }, { 54284, 54284, "TextColorDialog" },

@@ -11,6 +11,7 @@
 #include "framework/CMacFrameWnd.h"
 #include "framework/XResString.h"
 #include "layoutmode/LayoutCommands.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "Trellis/ButtonLayoutObject.h"
@@ -18,6 +19,7 @@
 #include "Trellis/TNLayout.h"
 
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace {
@@ -149,13 +151,12 @@ void AppendStyleItems(TNDocWindow& window, XMenu& menu, int16_t title)
     if (!styles)
         return;
     AppendCommand(*styles, kDefaultStyle, kDefaultStyleTitle);
-    // The named styles of the selection's type; the one it uses is marked.
-    std::string current;
-    uint8_t type = 0;
-    const bool named = LayoutCommands::GetSelectedStyleNameAndType(window, current, type);
-    for (const auto& [name, command] : LayoutCommands::BuildStyleMenu(window)) {
+    // The named styles of the selection's type; those it uses are marked.
+    const auto items = LayoutCommands::BuildStyleMenu(window);
+    const std::set<std::string>& used = window.GetSelectionPropMgr().GetStyleFacts().names;
+    for (const auto& [name, command] : items) {
         styles->InsertCommand(Vireo::unistring::FromUTF8(name), command, short(styles->GetItemCount()));
-        if (named && name == current)
+        if (used.count(name))
             styles->MarkItemByCmd(command, kMarkCheck);
     }
     MENU::AppendMenuToMenu(menu, styles, false, -1);

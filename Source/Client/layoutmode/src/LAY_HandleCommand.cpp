@@ -18,6 +18,7 @@
 #include "layoutmode/Prop.h"
 #include "layoutmode/PropBase.h"
 #include "layoutmode/PropTypes.h"
+#include "layoutmode/SelectionPropMgr.h"
 
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -25,6 +26,8 @@
 #include "Trellis/TNLayout.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -37,13 +40,13 @@ constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewPortal =
 // A slide control and a tab control.
 constexpr uint32_t kNewSlideControl = 51269, kNewTabControl = 51270;
 constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
-constexpr uint32_t kCopyStyle = 51407, kPasteStyle = 51408, kRevertLocalStyles = 51409, kDefaultStyle = 51420, kExportGraphic = 51426, kExportGraphicFill = 51427;
+constexpr uint32_t kCopyState = 51405, kPasteState = 51406, kCopyStyle = 51407, kPasteStyle = 51408, kRevertLocalStyles = 51409, kDefaultStyle = 51420, kExportGraphic = 51426, kExportGraphicFill = 51427;
 constexpr uint32_t kDeleteStyle = 51414, kSaveTheme = 51415, kRevertTheme = 51418, kRedefineStyle = 51419;
 constexpr uint32_t kNamedStyleGroup = 28;
 
 bool IsStyleCommand(uint32_t id)
 {
-    return id == kCopyStyle || id == kPasteStyle || id == kRevertLocalStyles || id == kDefaultStyle || id == kDeleteStyle
+    return id == kCopyState || id == kPasteState || id == kCopyStyle || id == kPasteStyle || id == kRevertLocalStyles || id == kDefaultStyle || id == kDeleteStyle
         || id == kSaveTheme || id == kRevertTheme || id == kRedefineStyle;
 }
 constexpr uint32_t kPartSetup = 51262, kNewPart = 51235, kSetScriptTriggers = 51346;
@@ -226,9 +229,18 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
         return;
     }
     XIndexedCmdUI group(ui);
-    // The named styles: whenever the layout is being edited.
+    // The named styles: whenever the layout is being edited; those the
+    // selection uses are checked.
     if (XIndexedCmd_Group(id) == kNamedStyleGroup) {
         group.Enable(1);
+        SelectionPropMgr& manager = window->GetSelectionPropMgr();
+        manager.AnalyzeSelection(false);
+        const std::set<std::string>& used = manager.GetStyleFacts().names;
+        for (int i = 0; i < group.GetCount(); ++i) {
+            const std::string name
+                = manager.GetStyleNameForCommand(XIndexedCmd_Make(XIndexedCmd_GroupOf(kNamedStyleGroup), i)).ToUTF8();
+            group.SetCheckIndexed(i, !name.empty() && used.count(name) ? kMarkCheck : kMarkNone);
+        }
         return;
     }
     if (XIndexedCmd_Group(id) == kLineWidthGroup) {

@@ -20,11 +20,13 @@
 #include "layoutmode/LMU_DuplicateSelectionCommand.h"
 #include "layoutmode/LMU_ApplyDefaultStyleCommand.h"
 #include "layoutmode/LMU_PasteObjectStyleCommand.h"
+#include "layoutmode/LMU_PasteObjectStyleStateCommand.h"
 #include "layoutmode/LMU_RevertLocalStylesCommand.h"
 #include "layoutmode/LMU_StyleChangeCommand.h"
 #include "framework/XIndexedCmd.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_Paste.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "Trellis/ButtonLayoutObject.h"
@@ -44,7 +46,7 @@ using Key = Vireo::LayoutObject::Key;
 using Kind = Vireo::LayoutObject::Kind;
 
 constexpr unsigned int kDuplicate = 49182, kClear = 57632, kSelectAll = 57642;
-constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637, kCopy = 57634, kCut = 57635;
+constexpr unsigned int kCopyState = 51405, kPasteState = 51406, kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637, kCopy = 57634, kCut = 57635;
 constexpr unsigned int kExportGraphic = 51426, kExportGraphicFill = 51427;
 constexpr unsigned int kRevertLocalStyles = 51409, kDefaultStyle = 51420;
 constexpr unsigned int kDeleteStyle = 51414, kSaveTheme = 51415, kRevertTheme = 51418, kRedefineStyle = 51419;
@@ -263,13 +265,27 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
             LMU_DropItemsCommand::DropItems(window);
         return;
     case kCopyStyle:
-        if (IsStyleCommandEnabled(window, id))
-            CopyObjectStyle(window, nullptr);
+    case kCopyState:
+        if (!IsStyleCommandEnabled(window, id))
+            return;
+        if (Vireo::Error e = CopyObjectStyle(window, id == kCopyState ? window.GetSelectionViewManager() : nullptr))
+            TNError::HandleError(TNError(e));
         return;
     case kPasteStyle:
-        if (IsStyleCommandEnabled(window, id))
-            LMU_PasteObjectStyleCommand::PasteObjectStyle(window);
+    case kPasteState: {
+        if (!IsStyleCommandEnabled(window, id))
+            return;
+        // The edited text keeps its own undo step.
+        Vireo::Error e;
+        if (window.GetSelectionPropMgr().IsEditingText())
+            e = id == kPasteState ? PasteObjectStyleState(window) : PasteObjectStyle(window);
+        else
+            e = id == kPasteState ? LMU_PasteObjectStyleStateCommand::PasteObjectStyleState(window)
+                                  : LMU_PasteObjectStyleCommand::PasteObjectStyle(window);
+        if (e)
+            TNError::HandleError(TNError(e));
         return;
+    }
     case kRevertLocalStyles:
         if (IsStyleCommandEnabled(window, id))
             LMU_RevertLocalStylesCommand::RevertLocalStyles(window);

@@ -5,10 +5,15 @@
 #include "layoutmode/LMU_PasteObjectStyleCommand.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TextObjectUpdater.h"
+#include "layoutmode/TextStyleColor.h"
 
 #include "layoutmode/SelectionPropMgr.h"
 
+#include "Stratum/DBFontManager.h"
+#include "Trellis/ActiveObjectBase.h"
 #include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPart.h"
 #include "Trellis/ObjectStyle.h"
@@ -16,6 +21,8 @@
 #include "Trellis/TabLayoutObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -23,18 +30,45 @@ namespace {
 
 using LO = Vireo::LayoutObject;
 
-constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408, kRevertLocalStyles = 51409, kDefaultStyle = 51420;
+constexpr unsigned int kCopyState = 51405, kPasteState = 51406, kCopyStyle = 51407, kPasteStyle = 51408, kRevertLocalStyles = 51409, kDefaultStyle = 51420;
 constexpr unsigned int kDeleteStyle = 51414, kSaveTheme = 51415, kRevertTheme = 51418, kRedefineStyle = 51419;
 constexpr int16_t kLockedObjectsSkipped = 3312;
+
+using State = std::optional<Vireo::TNStyle::State>;
 
 struct CopiedObjectStyle {
     bool hasStyle = false;
     Vireo::ObjectStyle style;
+    // The state it was copied from; none for the whole style.
+    State state;
     void Clear() { *this = {}; }
-    void Copy(const Vireo::ObjectStyle& from)
+    void Copy(const Vireo::ObjectStyle& from, State fromState = {})
     {
         style = from;
+        state = fromState;
         hasStyle = true;
+    }
+    // Without a state the whole style; with one, that state's values take
+    // the copied state's (or, from a whole style, the same state's).
+    void PasteInto(Vireo::ObjectStyle& target, State into) const
+    {
+        using S = Vireo::TNStyle;
+        if (!into) {
+            target = style;
+            return;
+        }
+        std::vector<std::pair<S::Component, S::Property>> dropped;
+        target.local.ForEach([&](S::Component c, S::State s, S::Property p, const S::Value&) {
+            if (s == *into)
+                dropped.emplace_back(c, p);
+        });
+        for (auto [c, p] : dropped)
+            target.local.Clear(c, *into, p);
+        const S::State from = state.value_or(*into);
+        style.local.ForEach([&](S::Component c, S::State s, S::Property p, const S::Value& v) {
+            if (s == from)
+                target.local.Set(c, *into, p, v);
+        });
     }
 };
 
@@ -202,9 +236,92 @@ void PasteIntoBackground(Vireo::ObjectStyle& background, const Vireo::ObjectStyl
     });
 }
 
+State StateOf(const SelectionViewManager* manager, const LO* object)
+{
+    return manager ? State(manager->GetState(object)) : State();
+}
+
+const char* AlignmentName(Vireo::ParagraphStyle::Justification j)
+{
+    switch (j) {
+    case Vireo::ParagraphStyle::kCenter:
+        return "center";
+    case Vireo::ParagraphStyle::kRight:
+        return "right";
+    case Vireo::ParagraphStyle::kFull:
+        return "justify";
+    default:
+        return "left";
+    }
+}
+
+// The edited text's font, size, colour, weight and alignment as the
+// normal state of the object itself.
+T StyleOfText(const Vireo::CharacterStyle& text, const Vireo::ParagraphStyle& para, Vireo::DBFontMapper& fonts)
+{
+    using Mask = Vireo::BaseCharacterStyle::Mask;
+    T style;
+    if (text.mask & Mask::kMaskFont)
+        if (const std::string family = fonts.GetFontName(text.font).ToUTF8(); !family.empty())
+            style.Set(T::kSelf, T::kNormal, T::kFontFamily, family);
+    if ((text.mask & Mask::kMaskSize) && text.size > 0)
+        style.Set(T::kSelf, T::kNormal, T::kFontSize, T::Length { text.size, T::Length::kPoints });
+    if (text.mask & Mask::kMaskColor)
+        style.Set(T::kSelf, T::kNormal, T::kTextColor, StyleColorOfText(text.color));
+    if (text.mask & Mask::kMaskFace)
+        style.Set(T::kSelf, T::kNormal, T::kFontWeight,
+            std::string(text.face & Vireo::BaseCharacterStyle::kBold ? "bold" : "normal"));
+    style.Set(T::kSelf, T::kNormal, T::kTextAlign, std::string(AlignmentName(para.justification)));
+    return style;
+}
+
+// The members of a style that text takes; the masks say which it has.
+void TextOfStyle(const T& style, Vireo::DBFontMapper& fonts, Vireo::CharacterStyle& text, Vireo::ParagraphStyle& para,
+    bool& hasPara, uint16_t face)
+{
+    using Mask = Vireo::BaseCharacterStyle::Mask;
+    text.mask = 0;
+    hasPara = false;
+    auto get = [&](T::Property p) { return style.Get(T::kSelf, T::kNormal, p); };
+    if (const T::Value* v = get(T::kFontFamily); v && std::holds_alternative<std::string>(*v)) {
+        text.font = uint16_t(fonts.GetFontID(Vireo::unistring::FromUTF8(std::get<std::string>(*v))));
+        text.mask |= Mask::kMaskFont;
+    }
+    if (const T::Value* v = get(T::kFontSize); v && std::holds_alternative<T::Length>(*v)
+        && std::get<T::Length>(*v).unit == T::Length::kPoints && std::get<T::Length>(*v).value > 0) {
+        text.size = std::get<T::Length>(*v).value;
+        text.mask |= Mask::kMaskSize;
+    }
+    if (const T::Value* v = get(T::kTextColor); v && std::holds_alternative<T::Color>(*v) && !std::get<T::Color>(*v).none) {
+        text.color = TextColorOfStyle(std::get<T::Color>(*v));
+        text.mask |= Mask::kMaskColor;
+    }
+    if (const T::Value* v = get(T::kFontWeight); v && std::holds_alternative<std::string>(*v)) {
+        const bool bold = std::get<std::string>(*v) == "bold";
+        text.face = uint16_t(bold ? (face | Vireo::BaseCharacterStyle::kBold) : (face & ~Vireo::BaseCharacterStyle::kBold));
+        text.mask |= Mask::kMaskFace;
+    }
+    if (const T::Value* v = get(T::kTextAlign); v && std::holds_alternative<std::string>(*v)) {
+        const std::string& a = std::get<std::string>(*v);
+        para.justification = a == "center"  ? Vireo::ParagraphStyle::kCenter
+            : a == "right"                   ? Vireo::ParagraphStyle::kRight
+            : a == "justify"                 ? Vireo::ParagraphStyle::kFull
+                                             : Vireo::ParagraphStyle::kLeft;
+        hasPara = true;
+    }
+}
+
+// The undo operation of a text edit that restyles the selection.
+constexpr int kUndoTextStyle = 5;
+
 }
 
 bool LayoutCommands::HasCopiedStyle() { return CopiedStyle().hasStyle; }
+
+Vireo::Error LayoutCommands::PasteObjectStyleState(TNDocWindow& window)
+{
+    return PasteObjectStyle(window, window.GetSelectionViewManager());
+}
 
 Vireo::Error LayoutCommands::RevertLocalStyles(TNDocWindow& window, bool)
 {
@@ -244,6 +361,10 @@ bool LayoutCommands::IsStyleCommandEnabled(TNDocWindow& window, unsigned int id)
         const Vireo::ObjectStyle* style = GetSelectedObjectStyle(window);
         return style && !style->local.IsEmpty();
     }
+    // The edited text's style is copied and pasted into.
+    const bool copy = id == kCopyStyle || id == kCopyState, paste = id == kPasteStyle || id == kPasteState;
+    if ((copy || paste) && window.GetSelectionPropMgr().IsEditingText())
+        return copy || HasCopiedStyle();
     if (id == kSaveTheme)
         return !layout->IsClassicTheme() && layout->HasLocalStyles();
     if (id == kRevertTheme)
@@ -251,32 +372,42 @@ bool LayoutCommands::IsStyleCommandEnabled(TNDocWindow& window, unsigned int id)
     // A part's style, or with nothing selected the background's, is copied
     // and pasted into too.
     const bool part = window.GetSelectedPartIndex() >= 0;
-    if (id == kCopyStyle && part)
+    if (copy && part)
         return true;
-    if (id == kPasteStyle && part)
+    if (paste && part)
         return HasCopiedStyle();
     if (part)
         return false;
     const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     const size_t selected = store.GetSelectedCount();
-    if (id == kCopyStyle)
+    if (copy)
         return selected <= 1;
     if (id == kRevertLocalStyles)
         return AnyStyleToReset(store, SelectedObjects(store), false);
     if (id == kDefaultStyle)
         return AnyStyleToReset(store, DefaultStyleTargets(store), true);
-    return id == kPasteStyle && HasCopiedStyle();
+    return paste && HasCopiedStyle();
 }
 
-Vireo::Error LayoutCommands::CopyObjectStyle(TNDocWindow& window, SelectionViewManager*)
+Vireo::Error LayoutCommands::CopyObjectStyle(TNDocWindow& window, SelectionViewManager* manager)
 {
     const auto& layout = window.GetLayout();
     if (!layout)
         return Vireo::Error(1);
     CopiedStyle().Clear();
     SubObjectCopiedStyle().Clear();
+    Vireo::CharacterStyle text;
+    Vireo::ParagraphStyle para;
+    if (window.GetSelectionPropMgr().GetEditedTextStyles(text, para)) {
+        Vireo::DBFontMapper fonts(window.GetFileUser().GetFile());
+        Vireo::ObjectStyle style;
+        style.local = StyleOfText(text, para, fonts);
+        if (!style.local.IsEmpty())
+            CopiedStyle().Copy(style);
+        return {};
+    }
     if (const Vireo::LayoutPart* part = SelectedPart(window)) {
-        CopiedStyle().Copy(part->GetStyle());
+        CopiedStyle().Copy(part->GetStyle(), StateOf(manager, nullptr));
         return {};
     }
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
@@ -296,7 +427,7 @@ Vireo::Error LayoutCommands::CopyObjectStyle(TNDocWindow& window, SelectionViewM
     if (found.size() != 1 && !barsAndSegments)
         return {};
     LO* source = barsAndSegments && bar ? bar : found.front();
-    CopiedStyle().Copy(source->GetStyle());
+    CopiedStyle().Copy(source->GetStyle(), StateOf(manager, source));
     if (source->GetKind() == LO::kSegmentedBar) {
         const std::vector<LO::Key> segments = store.GetChildren(source->GetKey());
         if (const LO* first = segments.empty() ? nullptr : store.GetObject(segments.front()))
@@ -316,7 +447,7 @@ void LayoutCommands::DoPasteObjectStyle(LO& object, TNDocWindow& window, Selecti
         for (LO::Key key : store.GetChildren(object.GetKey()))
             if (LO* child = store.GetObject(key); child && IsSegment(*child))
                 DoPasteObjectStyle(*child, window, manager);
-    object.GetStyle() = segment ? SubObjectCopiedStyle().style : CopiedStyle().style;
+    (segment ? SubObjectCopiedStyle() : CopiedStyle()).PasteInto(object.GetStyle(), segment ? State() : StateOf(manager, &object));
     store.MarkChanged(object.GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
     // A text takes the size its text needs in the new style.
     if (object.GetKind() == LO::kText) {
@@ -333,8 +464,22 @@ Vireo::Error LayoutCommands::PasteObjectStyle(TNDocWindow& window, SelectionView
         return Vireo::Error(1);
     if (!HasCopiedStyle())
         return {};
+    SelectionPropMgr& props = window.GetSelectionPropMgr();
+    Vireo::CharacterStyle text;
+    Vireo::ParagraphStyle para;
+    if (props.GetEditedTextStyles(text, para)) {
+        Vireo::DBFontMapper fonts(window.GetFileUser().GetFile());
+        bool hasPara = false;
+        TextOfStyle(CopiedStyle().style.local, fonts, text, para, hasPara, text.face);
+        Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject();
+        if (!active || active->BeginModify(kUndoTextStyle))
+            return {};
+        props.ApplyTextStyles(text, hasPara ? &para : nullptr);
+        active->EndModify(true);
+        return {};
+    }
     if (Vireo::LayoutPart* part = SelectedPart(window)) {
-        part->GetStyle() = CopiedStyle().style;
+        CopiedStyle().PasteInto(part->GetStyle(), StateOf(manager, nullptr));
         FinishCommand(window);
         return {};
     }
@@ -475,27 +620,55 @@ bool LayoutCommands::GetSelectedStyleNameAndType(TNDocWindow& window, std::strin
     return true;
 }
 
+SelectionStyleFacts LayoutCommands::GetSelectionStyleFacts(TNDocWindow& window)
+{
+    SelectionStyleFacts facts;
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return facts;
+    std::string name;
+    if (GetSelectedStyleNameAndType(window, name, facts.type))
+        facts.current = name;
+    facts.mixedTypes = facts.type == T::kUnknown;
+    std::vector<const Vireo::ObjectStyle*> styles;
+    std::vector<const Vireo::ObjectStyle*> changes;
+    if (const Vireo::LayoutPart* part = SelectedPart(window)) {
+        styles.push_back(&part->GetStyle());
+        changes = { &part->GetStyle(), &part->GetAlternateStyle() };
+    } else {
+        // A segment counts through its selected bar.
+        for (const LO* object : StyleTargets(layout->GetObjectStore())) {
+            const LO* bar = IsSegment(*object) ? object->GetContainerObject() : nullptr;
+            if (!bar || !bar->HasFlag(LO::kSelected))
+                styles.push_back(&object->GetStyle());
+        }
+        if (styles.empty())
+            styles.push_back(&layout->GetBackgroundStyle());
+        changes = styles;
+    }
+    facts.single = styles.size() == 1;
+    for (const Vireo::ObjectStyle* style : styles) {
+        if (style->styleName.empty())
+            continue;
+        facts.usesNamedStyle = true;
+        facts.names.insert(style->styleName);
+    }
+    for (const Vireo::ObjectStyle* style : changes)
+        facts.hasLocalChanges = facts.hasLocalChanges || !style->local.IsEmpty();
+    return facts;
+}
+
 std::vector<std::pair<std::string, uint32_t>> LayoutCommands::BuildStyleMenu(TNDocWindow& window)
 {
     std::vector<std::pair<std::string, uint32_t>> items;
-    const auto& layout = window.GetLayout();
-    if (!layout)
+    if (!window.GetLayout())
         return items;
-    std::string name;
-    uint8_t type = T::kUnknown;
-    GetSelectedStyleNameAndType(window, name, type);
-    std::map<uint32_t, Vireo::unistring> commands;
-    if (type != T::kUnknown && type != T::kShape) {
-        uint32_t n = 0;
-        for (const auto& [styleName, style] : layout->GetTheme().GetStyles().GetCustomStylesForType(type)) {
-            if (styleName.empty())
-                continue;
-            const uint32_t id = SelectionPropMgr::kNamedStyleCommandBase + std::min<uint32_t>(n++, 0x7FFF);
-            items.emplace_back(styleName, id);
-            commands[id] = Vireo::unistring::FromUTF8(styleName);
-        }
-    }
-    window.GetSelectionPropMgr().SetStyleCommandNames(std::move(commands));
+    SelectionPropMgr& manager = window.GetSelectionPropMgr();
+    manager.PropertiesMayHaveChanged(false);
+    manager.AnalyzeSelectedObjects(LO::kNoObjectKey, true);
+    // Commands count in name order, so the map's order is the menu's.
+    for (const auto& [command, name] : manager.GetStyleCommandNames())
+        items.emplace_back(name.ToUTF8(), command);
     return items;
 }
 

@@ -2,6 +2,7 @@
 
 #include "layoutmode/Prop.h"
 #include "layoutmode/TSelectionAttrs.h"
+#include "layoutmode/TextStyleColor.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/TNDocWindow.h"
 
@@ -18,12 +19,6 @@ using N = Vireo::TNumericStyle;
 const Vireo::unistring kPlaceholderSymbol = u"#";
 
 void Change(uint16_t& flags, uint16_t clear, uint16_t set) { flags = uint16_t((flags & ~clear) | set); }
-
-Vireo::BaseCharacterStyle::Color RGBAOf(const Vireo::TNStyle::Color& c)
-{
-    auto channel = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    return channel(c.red) << 24 | channel(c.green) << 16 | channel(c.blue) << 8 | channel(c.alpha);
-}
 
 }
 
@@ -113,7 +108,7 @@ bool PropNumberFormatter::ApplyNumberKey(const Prop& prop, N& number, const Vire
         bit(N::kUseNegativeColor);
     } else if (name == PropBase::kNumNegativeColor) {
         Change(number.flags, 0, N::kUseNegativeColor);
-        number.negativeColor = RGBAOf(prop.GetValueColor());
+        number.negativeColor = TextColorOfStyle(prop.GetValueColor());
     } else {
         return false;
     }

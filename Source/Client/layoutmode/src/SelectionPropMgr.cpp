@@ -1,6 +1,7 @@
 #include "layoutmode/SelectionPropMgr.h"
 
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LayoutCommands.h"
 #include "layoutmode/PropFormatter.h"
 #include "layoutmode/PropGroupDefinition.h"
 #include "layoutmode/PropGroupProxy.h"
@@ -8,9 +9,11 @@
 #include "layoutmode/PropParagraphFormatter.h"
 #include "layoutmode/PropTextFormatter.h"
 #include "layoutmode/RulerUnits.h"
+#include "layoutmode/TextStyleColor.h"
 #include "app/TNCustomMenusDirector.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNDocWindow.h"
+#include "framework/XResString.h"
 #include "schema/CatalogChangeBroadcaster.h"
 #include "schema/ICatalogChangeListener.h"
 
@@ -99,22 +102,6 @@ constexpr PropBase::Key kPositionAndSize[] = { PropBase::kObjectPositionLeft, Pr
     PropBase::kObjectPositionTop, PropBase::kObjectPositionBottom, PropBase::kObjectSizeW, PropBase::kObjectSizeH,
     PropBase::kObjectSubTypeSelectedIndex };
 
-Vireo::TNStyle::Color ColorOf(Vireo::BaseCharacterStyle::Color rgba)
-{
-    Vireo::TNStyle::Color c;
-    c.red = float((rgba >> 24) & 0xFF) / 255;
-    c.green = float((rgba >> 16) & 0xFF) / 255;
-    c.blue = float((rgba >> 8) & 0xFF) / 255;
-    c.alpha = float(rgba & 0xFF) / 255;
-    return c;
-}
-
-Vireo::BaseCharacterStyle::Color RGBAOf(const Vireo::TNStyle::Color& c)
-{
-    auto channel = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    return channel(c.red) << 24 | channel(c.green) << 16 | channel(c.blue) << 8 | channel(c.alpha);
-}
-
 // The text-style command the window's status area offers while text is edited.
 constexpr uint32_t kTextStyleCommand = 49198;
 
@@ -122,6 +109,95 @@ bool IsTextStyleCommandEnabled(const TNDocWindow& window)
 {
     DocWindowStatusController* status = window.GetStatusController();
     return status && status->IsCommandEnabled(kTextStyleCommand);
+}
+
+using T = Vireo::TNStyle;
+
+uint8_t StylableType(uint8_t type) { return type == T::kBodyPartAlt ? uint8_t(T::kPart) : type; }
+
+// The layout's own definitions first, then its theme's, less the names the
+// layout deleted.
+Vireo::ThemeDef::StyleMap NamedStylesOfType(const Vireo::TNLayout& layout, uint8_t type)
+{
+    const Vireo::ThemeDef& local = layout.GetLocalStyles();
+    Vireo::ThemeDef::StyleMap styles = local.GetCustomStylesForType(type);
+    styles.merge(layout.GetTheme().GetStyles().GetCustomStylesForType(type));
+    std::erase_if(styles, [&](const auto& entry) { return entry.first.empty() || local.IsDeleted(entry.first, type); });
+    return styles;
+}
+
+std::map<uint8_t, Vireo::ThemeDef::StyleMap> NamedStylesByType(const Vireo::TNLayout& layout)
+{
+    std::map<uint8_t, Vireo::ThemeDef::StyleMap> byType;
+    for (const Vireo::ThemeDef* def : { &layout.GetLocalStyles(), &layout.GetTheme().GetStyles() })
+        for (const auto& [type, styles] : def->GetCustomStylesByType())
+            if (!byType.count(type))
+                if (Vireo::ThemeDef::StyleMap named = NamedStylesOfType(layout, type); !named.empty())
+                    byType.emplace(type, std::move(named));
+    return byType;
+}
+
+uint32_t NamedStyleCommand(uint32_t n) { return SelectionPropMgr::kNamedStyleCommandBase + std::min<uint32_t>(n, 0x7FFF); }
+
+// The heading the list shows over a type's styles: kinds 1 to 18 and the
+// four types of parts, alternate rows, the background and shapes.
+Vireo::unistring TypeDisplayName(uint8_t type)
+{
+    constexpr int16_t kFirstKindName = 3300, kFirstTypeName = 3320;
+    if (type >= 1 && type <= LO::kSegmentedBar)
+        return XGetResString(329, int16_t(kFirstKindName + type));
+    if (type >= T::kPart && type <= T::kShape)
+        return XGetResString(329, int16_t(kFirstTypeName + type - T::kPart));
+    return {};
+}
+
+CustomStylePropModel GroupEntry(uint8_t type)
+{
+    CustomStylePropModel entry;
+    entry.displayName = TypeDisplayName(type);
+    entry.isGroup = true;
+    entry.objectType = type;
+    return entry;
+}
+
+CustomStylePropModel DefaultEntry(uint8_t type, bool command)
+{
+    CustomStylePropModel entry;
+    entry.displayName = XGetResString(329, 271);
+    entry.isDefault = true;
+    entry.commandID = command ? SelectionPropMgr::kDefaultStyleCommand : 0;
+    entry.objectType = type;
+    return entry;
+}
+
+CustomStylePropModel NamedEntry(const std::string& name, uint8_t type)
+{
+    CustomStylePropModel entry;
+    entry.styleName = Vireo::unistring::FromUTF8(name);
+    entry.displayName = entry.styleName;
+    entry.objectType = type;
+    return entry;
+}
+
+void SortByDisplayName(std::vector<CustomStylePropModel>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const CustomStylePropModel& a, const CustomStylePropModel& b) {
+        return Vireo::StringCaseCompare(a.displayName.str(), b.displayName.str()) < 0;
+    });
+}
+
+// Appends the list; the place of its marked entry goes to index.
+bool AppendMarked(std::vector<CustomStylePropModel>& to, const std::vector<CustomStylePropModel>& list, uint32_t& index)
+{
+    bool marked = false;
+    for (const CustomStylePropModel& entry : list) {
+        if (entry.isSelected) {
+            index = uint32_t(to.size());
+            marked = true;
+        }
+        to.push_back(entry);
+    }
+    return marked;
 }
 
 Vireo::HBAbstractKey MainKey() { return Vireo::KStatus + Vireo::KProfile; }
@@ -255,7 +331,7 @@ void SelectionPropMgr::ReadTextProperties()
     pass(PropBase::kTextFont, !(style.mask & Mask::kMaskFont), [&](Prop& p) { p.AddValueShort(int16_t(style.font)); });
     pass(PropBase::kTextSize, !(style.mask & Mask::kMaskSize),
         [&](Prop& p) { p.AddValueShort(int16_t(std::floor(style.size))); });
-    pass(PropBase::kTextColor, !(style.mask & Mask::kMaskColor), [&](Prop& p) { p.AddValueColor(ColorOf(style.color)); });
+    pass(PropBase::kTextColor, !(style.mask & Mask::kMaskColor), [&](Prop& p) { p.AddValueColor(StyleColorOfText(style.color)); });
     pass(PropBase::kPgfAlignment, false, [&](Prop& p) { p.AddValueInt(para.justification); });
     const bool faceMixed = !(style.mask & Mask::kMaskFace);
     for (auto [key, bit] : kFaceKeys)
@@ -328,8 +404,16 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
             }
         }
     }
-    if (type == kAnalysisAll)
+    if (type == kAnalysisAll) {
         m_props.GetProp(PropBase::kTextMenuCommand)->AddValueBool(IsTextStyleCommandEnabled(m_window));
+        m_styleFacts = LayoutCommands::GetSelectionStyleFacts(m_window);
+        uint32_t index = 0;
+        const Vireo::unistring current = Vireo::unistring::FromUTF8(m_styleFacts.current);
+        if (m_showAllStyles)
+            BuildAllCustomStylesList(m_styleFacts.type, current, index);
+        else
+            BuildSelectedCustomStylesList(m_styleFacts.type, current, index);
+    }
     m_analysisType = kAnalysisNone;
     FinalizeAfterUpdate(type);
 }
@@ -446,6 +530,101 @@ Vireo::unistring SelectionPropMgr::GetStyleNameForCommand(uint32_t command) cons
     return it == m_styleCommandNames.end() ? Vireo::unistring() : it->second;
 }
 
+bool SelectionPropMgr::BuildSelectedCustomStylesList(uint8_t type, const Vireo::unistring& current, uint32_t& index)
+{
+    const SelectionStyleFacts& facts = m_styleFacts;
+    m_selectedTypeStyles.clear();
+    m_styleEntries.clear();
+    m_styleCommandNames.clear();
+    if (const auto& layout = m_window.GetLayout())
+        m_selectedTypeStyles = NamedStylesOfType(*layout, type);
+    if (!facts.mixedTypes) {
+        m_styleEntries.push_back(GroupEntry(type));
+        m_styleEntries.push_back(DefaultEntry(type, true));
+        if (!facts.usesNamedStyle) {
+            m_styleEntries.back().isSelected = true;
+            m_styleEntries.back().isModified = facts.hasLocalChanges;
+        }
+    }
+    // A part's or the background's changes are its own, however many are counted.
+    const bool ownChanges = facts.single || type == T::kLayoutBackground || T::IsPartType(type);
+    std::vector<CustomStylePropModel> named;
+    uint32_t n = 0;
+    for (const auto& entry : m_selectedTypeStyles) {
+        CustomStylePropModel style = NamedEntry(entry.first, type);
+        style.commandID = NamedStyleCommand(n++);
+        m_styleCommandNames[style.commandID] = style.styleName;
+        if (!current.empty() && style.styleName == current) {
+            style.isSelected = true;
+            style.isModified = ownChanges && facts.hasLocalChanges;
+        }
+        named.push_back(std::move(style));
+    }
+    SortByDisplayName(named);
+    bool marked = AppendMarked(m_styleEntries, named, index);
+    if (!facts.mixedTypes && !facts.usesNamedStyle) {
+        index = 1;
+        marked = true;
+    }
+    Prop& map = *m_props.GetProp(PropBase::kCustomStyleCommandMap);
+    if (!m_styleEntries.empty())
+        map.AddValueCustomStyleVector(m_styleEntries);
+    else if (facts.mixedTypes)
+        map.SetMixed(true);
+    return marked;
+}
+
+bool SelectionPropMgr::BuildAllCustomStylesList(uint8_t type, const Vireo::unistring& current, uint32_t& index)
+{
+    const SelectionStyleFacts& facts = m_styleFacts;
+    m_selectedTypeStyles.clear();
+    m_styleEntries.clear();
+    m_styleCommandNames.clear();
+    std::map<uint8_t, Vireo::ThemeDef::StyleMap> byType;
+    if (const auto& layout = m_window.GetLayout())
+        byType = NamedStylesByType(*layout);
+    const uint8_t stylable = StylableType(type);
+    bool marked = false;
+    auto addDefault = [&](uint8_t of) {
+        m_styleEntries.push_back(DefaultEntry(of, of == stylable));
+        if (of != stylable || facts.usesNamedStyle || marked)
+            return;
+        m_styleEntries.back().isSelected = true;
+        m_styleEntries.back().isModified = facts.hasLocalChanges;
+        index = uint32_t(m_styleEntries.size() - 1);
+        marked = true;
+    };
+    if (!byType.count(stylable) && type != T::kUnknown) {
+        m_styleEntries.push_back(GroupEntry(stylable));
+        addDefault(stylable);
+    }
+    for (const auto& [of, styles] : byType) {
+        if (of == T::kBodyPartAlt || of == LO::kTabControl)
+            continue;
+        m_styleEntries.push_back(GroupEntry(of));
+        addDefault(of);
+        std::vector<CustomStylePropModel> list;
+        uint32_t n = 0;
+        for (const auto& entry : styles) {
+            CustomStylePropModel style = NamedEntry(entry.first, of);
+            if (of == stylable) {
+                style.commandID = NamedStyleCommand(n++);
+                m_styleCommandNames[style.commandID] = style.styleName;
+                if (!marked && !current.empty() && style.styleName == current) {
+                    style.isSelected = true;
+                    style.isModified = facts.single && facts.hasLocalChanges;
+                    marked = true;
+                }
+            }
+            list.push_back(std::move(style));
+        }
+        SortByDisplayName(list);
+        AppendMarked(m_styleEntries, list, index);
+    }
+    m_props.GetProp(PropBase::kCustomStyleCommandMap)->AddValueCustomStyleVector(m_styleEntries);
+    return marked;
+}
+
 SelectionPropMgr::StoredDefaults SelectionPropMgr::ReadStoredDefaults(TSelectionAttrs& into) const
 {
     Vireo::HBPosition root(m_window.GetFileUser().GetHBFile());
@@ -551,6 +730,24 @@ bool SelectionPropMgr::ApplyStyle(const Vireo::ParagraphStyle& style)
     return applied;
 }
 
+bool SelectionPropMgr::IsEditingText() const
+{
+    Vireo::CharacterStyle style;
+    Vireo::ParagraphStyle para;
+    return IsEditingText(style, para);
+}
+
+bool SelectionPropMgr::ApplyTextStyles(const Vireo::CharacterStyle& style, const Vireo::ParagraphStyle* para)
+{
+    if (!IsEditingText() || !sTextHooks.applyCharStyle || !sTextHooks.applyParaStyle)
+        return false;
+    bool applied = !style.mask || sTextHooks.applyCharStyle(m_window, style);
+    if (para)
+        applied = sTextHooks.applyParaStyle(m_window, *para) && applied;
+    ReadTextProperties();
+    return applied;
+}
+
 bool SelectionPropMgr::ApplyTextProperty(Prop& prop)
 {
     if (std::find_if(std::begin(kTextKeys), std::end(kTextKeys), [&prop](PropBase::Key k) { return prop.GetName() == k; })
@@ -584,7 +781,7 @@ bool SelectionPropMgr::ApplyTextProperty(Prop& prop)
         style.size = float(prop.GetValueShort());
         style.mask = Mask::kMaskSize;
     } else if (name == PropBase::kTextColor) {
-        style.color = RGBAOf(prop.GetValueColor());
+        style.color = TextColorOfStyle(prop.GetValueColor());
         style.mask = Mask::kMaskColor;
     } else if (name == PropBase::kTextStylePlain) {
         style.face = 0;

@@ -17,7 +17,9 @@
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PAGE.h"
+#include "layoutmode/IContextualHUD.h"
 #include "layoutmode/PartManager.h"
+#include "layoutmode/PropGroup.h"
 #include "layoutmode/RulerUnits.h"
 #include "layoutmode/SelectionKnobView.h"
 #include "layoutmode/SelectionLayer.h"
@@ -30,10 +32,13 @@
 #include "Lattice/IEvent.h"
 #include "Plinth/ParamText.h"
 #include "framework/XResString.h"
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -42,6 +47,10 @@ namespace {
 constexpr double kLayoutLimit = 32000;
 constexpr int32_t kGridMajor = 104;
 constexpr uint16_t kGridMinor = 8;
+// The inspector's sub-object type of a button bar's segments.
+constexpr int32_t kSegmentSubObject = 40;
+constexpr const char* kFollowedProperties[] = { PropBase::kSelectionChanged, PropBase::kHUDContextMayHaveChanged,
+    PropBase::kObjectSubTypeSelectedIndex };
 
 }
 
@@ -63,10 +72,16 @@ SelectionViewManager::SelectionViewManager(TNDocWindow& window)
         for (size_t i = 0; i < store->Count(); ++i)
             if (store->GetObjectAt(i).HasFlag(Vireo::LayoutObject::kSelected))
                 m_selected.insert(store->GetObjectAt(i).GetKey());
+    for (const char* key : kFollowedProperties)
+        window.GetSelectionPropMgr().GetPropGroup().GetProp(key)->Register(this, true, nullptr);
 }
 
 SelectionViewManager::~SelectionViewManager()
 {
+    for (const char* key : kFollowedProperties)
+        m_window.GetSelectionPropMgr().GetPropGroup().GetProp(key)->UnRegister(this);
+    if (m_contextualHUD)
+        m_contextualHUD->SelectionChanged();
     // The knob views lose their delegate with this manager.
     m_selectionLayer->Init(nullptr, nullptr, nullptr);
     m_guideLayer->Init(nullptr);
@@ -250,12 +265,80 @@ void SelectionViewManager::SetSelected(Vireo::LayoutObject::Key key, bool select
         m_selected.erase(key);
 }
 
+bool SelectionViewManager::IsSubObjectSelected(int32_t subObject) const
+{
+    const PropGroup& props = m_window.GetSelectionPropMgr().GetPropGroup();
+    const auto& types = props.GetProp(PropBase::kObjectSubTypeStrings)->GetValueUnistringKeyVector();
+    const int32_t index = props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->GetValueInt();
+    return index >= 0 && size_t(index) < types.size() && types[size_t(index)].first == subObject;
+}
+
+void SelectionViewManager::CloseContextualHUDIfExists()
+{
+    if (m_contextualHUD)
+        m_contextualHUD->Close();
+}
+
+void SelectionViewManager::Update(Vireo::NotificationSubject* subject, void*)
+{
+    const std::string& name = static_cast<Prop*>(subject)->GetName();
+    if (name == PropBase::kSelectionChanged || name == PropBase::kHUDContextMayHaveChanged) {
+        if (!m_contextualHUD)
+            return;
+        if (name == PropBase::kSelectionChanged)
+            m_contextualHUD->SelectionChanged();
+        else
+            m_contextualHUD->ContextMayHaveChanged();
+        return;
+    }
+    Vireo::LayoutObjectStore* store = GetStore();
+    if (name != PropBase::kObjectSubTypeSelectedIndex || !store || !IsSubObjectSelected(kSegmentSubObject))
+        return;
+    std::vector<Vireo::LayoutObject::Key> firsts;
+    for (Vireo::LayoutObject::Key key : m_selected) {
+        const Vireo::LayoutObject* bar = store->GetObject(key);
+        if (!bar || bar->GetKind() != Vireo::LayoutObject::kSegmentedBar)
+            continue;
+        const std::vector<Vireo::LayoutObject::Key> segments = store->GetChildren(key);
+        const bool anySelected = std::any_of(segments.begin(), segments.end(), [&](Vireo::LayoutObject::Key s) {
+            const Vireo::LayoutObject* segment = store->GetObject(s);
+            return segment && segment->HasFlag(Vireo::LayoutObject::kSelected);
+        });
+        if (!segments.empty() && !anySelected)
+            firsts.push_back(segments.front());
+    }
+    for (Vireo::LayoutObject::Key first : firsts)
+        SetSelected(first, true);
+}
+
+Vireo::TNStyle::State SelectionViewManager::GetState(const Vireo::LayoutObject* object) const
+{
+    using LO = Vireo::LayoutObject;
+    if (!object)
+        return m_state;
+    const uint8_t kind = object->GetKind();
+    const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(object);
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(object);
+    const bool checkable = kind == LO::kTabPanel || kind == LO::kSlidePanel || kind == LO::kSlideControl
+        || (button && button->IsSegment())
+        || (field
+            && (field->GetDisplayType() == Vireo::FieldLayoutObject::kCheckBoxSet
+                || field->GetDisplayType() == Vireo::FieldLayoutObject::kRadioButtonSet));
+    if (m_state == Vireo::TNStyle::kChecked && !checkable)
+        return Vireo::TNStyle::kNormal;
+    if (kind == LO::kSlideControl && m_component == Vireo::TNStyle::kSelf)
+        return Vireo::TNStyle::kNormal;
+    return m_state;
+}
+
 void SelectionViewManager::ClearSelection()
 {
     const std::set<Vireo::LayoutObject::Key> keys = m_selected;
     for (Vireo::LayoutObject::Key key : keys)
         SetSelected(key, false);
     m_selected.clear();
+    m_state = Vireo::TNStyle::kNormal;
+    m_component = Vireo::TNStyle::kSelf;
     m_lastDuplicateRect = {};
     if (Vireo::LayoutObjectStore* store = GetStore())
         ClearSelectedFlags(*store);
@@ -375,6 +458,8 @@ void SelectionViewManager::WillDeselectObject(LayoutObjectView& view)
 {
     if (const Vireo::LayoutObject* object = view.GetLayoutObject())
         m_selected.erase(object->GetKey());
+    if (m_selected.empty())
+        m_state = Vireo::TNStyle::kNormal;
     UpdateKnobs();
     m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
 }

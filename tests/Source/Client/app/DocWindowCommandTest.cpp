@@ -2034,6 +2034,25 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
         RunOnSelectionAndUndo(window, parts, { kFirstName }, kPasteStyle, Vireo::kUndoStyle,
             [&] { EXPECT_EQ(store.GetObject(kFirstName)->GetStyle().styleName, "Accent"); });
 
+        // The state commands and the default style come the same way.
+        using S = Vireo::TNStyle;
+        constexpr unsigned int kCopyState = 51405, kPasteState = 51406, kRevertLocalStyles = 51409, kDefaultStyle = 51420;
+        const S::Color teal { 0, 128 / 255.f, 128 / 255.f, 1, false };
+        store.GetObject(kLastName)->GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, teal);
+        selection.SetSelection({ kLastName });
+        ASSERT_TRUE(Enabled(kCopyState));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kCopyState, false, true));
+        RunOnSelectionAndUndo(window, parts, { kFirstName }, kPasteState, Vireo::kUndoStyle, [&] {
+            const S::Value* fill = store.GetObject(kFirstName)->GetStyle().local.Get(S::kSelf, S::kNormal, S::kBackgroundColor);
+            ASSERT_TRUE(fill && std::holds_alternative<S::Color>(*fill));
+            EXPECT_EQ(std::get<S::Color>(*fill), teal);
+        });
+        RunOnSelectionAndUndo(window, parts, { kLastName }, kRevertLocalStyles, Vireo::kUndoStyle, [&] {
+            EXPECT_EQ(store.GetObject(kLastName)->GetStyle(), (Vireo::ObjectStyle { "Accent", {} }));
+        });
+        RunOnSelectionAndUndo(window, parts, { kLastName }, kDefaultStyle, Vireo::kUndoStyle,
+            [&] { EXPECT_EQ(store.GetObject(kLastName)->GetStyle(), Vireo::ObjectStyle {}); });
+
         ASSERT_TRUE(XScrap::PutText(Vireo::unistring(u"Pasted")));
         RunOnSelectionAndUndo(window, parts, {}, kPaste, Vireo::kUndoInsert,
             [&] { EXPECT_EQ(store.Count(), objects + 1); });

@@ -6,17 +6,26 @@
 
 #include "app/GenPrefsType.h"
 #include "docwindow/DocViewController.h"
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
+#include "framework/CMacCmdTarget.h"
 #include "framework/XMenu.h"
 #include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/LayoutCommands.h"
+#include "layoutmode/IContextualHUD.h"
+#include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/SelectionPropMgr.h"
+#include "layoutmode/SelectionViewManager.h"
 
 #include "AppKit/NSMenu.h"
 #include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutView.h"
 #include "Lattice/IImage.h"
 #include "Plinth/QuadChar.h"
+#include "text/XInteractiveText.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutPart.h"
+#include "Trellis/TextLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNThemeCatalog.h"
 #include "Trellis/ThemeDef.h"
@@ -25,6 +34,7 @@
 #include <cairo.h>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -411,6 +421,361 @@ TEST_F(NamedStylesTest, CopyAndPasteReachTheSelectedPartAndTheBackground)
     Select({ kFirstName });
     LAY_HandleCommand(*m_w, kPasteStyle);
     EXPECT_EQ(Object(kFirstName).GetStyle(), (Vireo::ObjectStyle { "", Fill(51) }));
+}
+
+}
+
+namespace {
+
+using Entries = std::vector<CustomStylePropModel>;
+
+// Display name, command, selected, modified of each entry.
+std::vector<std::tuple<std::string, uint32_t, bool, bool>> Summary(const Entries& entries)
+{
+    std::vector<std::tuple<std::string, uint32_t, bool, bool>> out;
+    for (const CustomStylePropModel& e : entries)
+        out.emplace_back(e.displayName.ToUTF8(), e.commandID, e.isSelected, e.isModified);
+    return out;
+}
+
+TEST_F(NamedStylesTest, TheStyleListGroupsTheSelectedTypesStylesByDisplayNameAndMarksTheOneInUse)
+{
+    // "apple" sorts between the two for the list while its command follows
+    // the style map's order.
+    Vireo::ThemeDef local = Layout().GetLocalStyles();
+    local.SetCustomStyle("apple", LO::kField, Fill(9));
+    local.SetCustomStyle("Gone", LO::kField, Fill(9));
+    local.DeleteStyle("Gone", LO::kField);
+    Layout().SetLocalStyles(local);
+    const uint32_t accent = kFirstNamedStyle, bold = kFirstNamedStyle + 1, apple = kFirstNamedStyle + 2;
+    using Row = std::tuple<std::string, uint32_t, bool, bool>;
+    struct Case {
+        const char* what;
+        std::vector<LO::Key> selected;
+        Vireo::ObjectStyle lastName;
+        std::vector<Row> list;
+        uint32_t marked;
+    };
+    const Case cases[] = {
+        { "a named style with changes", { kLastName }, { "Bold", Fill(3) },
+            { Row { "Field", 0, false, false }, Row { "Default Style", 51420, false, false },
+                Row { "Accent", accent, false, false }, Row { "apple", apple, false, false }, Row { "Bold", bold, true, true } },
+            4 },
+        { "the default style", { kLastName }, { "", Fill(3) },
+            { Row { "Field", 0, false, false }, Row { "Default Style", 51420, true, true },
+                Row { "Accent", accent, false, false }, Row { "apple", apple, false, false }, Row { "Bold", bold, false, false } },
+            1 },
+        { "two fields of one style: its changes are not one object's", { kLastName, kFirstName }, { "Bold", Fill(3) },
+            { Row { "Field", 0, false, false }, Row { "Default Style", 51420, false, false },
+                Row { "Accent", accent, false, false }, Row { "apple", apple, false, false }, Row { "Bold", bold, true, false } },
+            4 },
+        { "two fields of two styles", { kLastName, kFirstName }, { "Accent", {} },
+            { Row { "Field", 0, false, false }, Row { "Default Style", 51420, false, false },
+                Row { "Accent", accent, false, false }, Row { "apple", apple, false, false }, Row { "Bold", bold, false, false } },
+            0 },
+        { "mixed types list nothing", { kLastName, m_bar }, { "Bold", {} }, {}, 0 },
+    };
+    SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object(kLastName).GetStyle() = c.lastName;
+        Object(kFirstName).GetStyle() = { "Bold", {} };
+        Select(c.selected);
+        const Entries& entries = manager.GetStyleEntries();
+        EXPECT_EQ(Summary(entries), c.list);
+        const Prop& published = *manager.GetPropGroup().GetProp(PropBase::kCustomStyleCommandMap);
+        if (entries.empty()) {
+            EXPECT_TRUE(published.GetMixed());
+        } else {
+            EXPECT_EQ(published.GetValueCustomStyleVector(), entries);
+        }
+        uint32_t index = 99;
+        const bool marked = manager.BuildSelectedCustomStylesList(
+            manager.GetStyleFacts().type, Vireo::unistring::FromUTF8(manager.GetStyleFacts().current), index);
+        EXPECT_EQ(marked, c.marked != 0);
+        if (marked) {
+            EXPECT_EQ(index, c.marked);
+        }
+    }
+    Select({ kLastName });
+    EXPECT_EQ(manager.GetStyleCommandForIndex(3), apple);
+    EXPECT_EQ(manager.GetStyleCommandForIndex(5), 0xFFFFFFFFu) << "past the end";
+    EXPECT_EQ(manager.GetStyleNameForCommand(apple).ToUTF8(), "apple");
+    EXPECT_TRUE(manager.GetStyleNameForCommand(kFirstNamedStyle + 3).empty());
+    std::vector<std::string> menu;
+    for (const auto& item : LayoutCommands::BuildStyleMenu(*m_w))
+        menu.push_back(item.first);
+    EXPECT_EQ(menu, (std::vector<std::string> { "Accent", "Bold", "apple" })) << "the menu keeps the commands' order";
+}
+
+TEST_F(NamedStylesTest, ShowingAllStylesListsEveryTypeWithCommandsForTheSelectedOneOnly)
+{
+    Object(kLastName).GetStyle() = { "Bold", {} };
+    SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
+    manager.SetShowAllStyles(true);
+    Select({ kLastName });
+    manager.SetShowAllStyles(false);
+    std::vector<int32_t> groups;
+    std::vector<std::pair<int32_t, std::string>> marked;
+    size_t commands = 0;
+    for (const CustomStylePropModel& e : manager.GetStyleEntries()) {
+        if (e.isGroup)
+            groups.push_back(e.objectType);
+        if (e.isSelected)
+            marked.emplace_back(e.objectType, e.displayName.ToUTF8());
+        if (e.commandID >= kFirstNamedStyle) {
+            ++commands;
+            EXPECT_EQ(e.objectType, LO::kField) << e.displayName.ToUTF8();
+        }
+        if (e.isDefault) {
+            EXPECT_EQ(e.commandID, e.objectType == LO::kField ? 51420u : 0u);
+        }
+    }
+    EXPECT_TRUE(std::is_sorted(groups.begin(), groups.end()));
+    for (int32_t type : { int32_t(LO::kField), int32_t(LO::kSegmentedBar), int32_t(S::kPart), int32_t(S::kLayoutBackground) })
+        EXPECT_NE(std::find(groups.begin(), groups.end(), type), groups.end()) << type;
+    EXPECT_EQ(marked, (std::vector<std::pair<int32_t, std::string>> { { LO::kField, "Bold" } }));
+    EXPECT_EQ(commands, 2u);
+    EXPECT_EQ(manager.GetStyleNameForCommand(kFirstNamedStyle + 1).ToUTF8(), "Bold");
+}
+
+// Menu updates reach the layout's commands as the menu bar's would.
+class LayoutUpdateTarget : public CMacCmdTarget {
+public:
+    explicit LayoutUpdateTarget(TNDocWindow& window) : m_window(window) {}
+    bool OnCmdMsg(unsigned int, int code, void* extra, MAC_CMDHANDLERINFO* info) override
+    {
+        if (code != -1 || !extra || info)
+            return false;
+        LAY_UpdateCommand(&m_window, static_cast<CMacCmdUI*>(extra));
+        return true;
+    }
+
+private:
+    TNDocWindow& m_window;
+};
+
+TEST_F(NamedStylesTest, MenuUpdatesCheckTheNamedStylesTheSelectionUses)
+{
+    Object(kLastName).GetStyle().styleName = "Bold";
+    Select({ kLastName });
+    XMenu* menu = LAY_BuildContextMenu(*m_w, kLastName);
+    ASSERT_NE(menu, nullptr);
+    CMacMenu* styles = nullptr;
+    for (int i = 0; i < menu->GetItemCount() && !styles; ++i) {
+        Vireo::unistring title;
+        menu->GetItemText(short(i), title);
+        if (title.ToUTF8() == "Object Styles")
+            styles = menu->GetSubMenu(i);
+    }
+    ASSERT_NE(styles, nullptr);
+    auto checked = [&] {
+        std::vector<std::string> on;
+        for (int i = 0; i < styles->GetItemCount(); ++i)
+            if (styles->GetMark(short(i)) == kMarkCheck) {
+                Vireo::unistring title;
+                styles->GetItemText(short(i), title);
+                on.push_back(title.ToUTF8());
+            }
+        return on;
+    };
+    EXPECT_EQ(checked(), std::vector<std::string> { "Bold" });
+    Object(kFirstName).GetStyle().styleName = "Accent";
+    Select({ kLastName, kFirstName });
+    LayoutUpdateTarget target(*m_w);
+    styles->DoUpdateMenus(&target);
+    EXPECT_EQ(checked(), (std::vector<std::string> { "Accent", "Bold" }));
+    Object(kLastName).GetStyle().styleName.clear();
+    Object(kFirstName).GetStyle().styleName.clear();
+    Select({ kLastName });
+    styles->DoUpdateMenus(&target);
+    EXPECT_TRUE(checked().empty());
+    EXPECT_TRUE(styles->GetNativeMenu()->itemAtIndex(1)->isEnabled()) << "the styles stay choosable";
+    menu->Destroy();
+}
+
+constexpr uint32_t kCopyState = 51405, kPasteState = 51406;
+
+S::Color Red(int red) { return S::Color { red / 255.f, 0, 0, 1, false }; }
+
+TEST_F(NamedStylesTest, CopyAndPasteStateCarryTheEditedStatesValuesAlone)
+{
+    SelectionViewManager* selection = m_w->GetSelectionViewManager();
+    ASSERT_NE(selection, nullptr);
+    S source = Fill(200);
+    source.Set(S::kSelf, S::kHover, S::kBackgroundColor, Red(10));
+    source.Set(S::kText, S::kHover, S::kTextColor, Red(11));
+    Object(kLastName).GetStyle() = { "Bold", source };
+    S target = Fill(20);
+    target.Set(S::kSelf, S::kPressed, S::kBorderColor, Red(90));
+    Object(kFirstName).GetStyle() = { "Accent", target };
+
+    Select({ kLastName });
+    selection->SetState(S::kHover);
+    ASSERT_TRUE(Enabled(kCopyState));
+    LAY_HandleCommand(*m_w, kCopyState);
+    Select({ kFirstName });
+    selection->SetState(S::kPressed);
+    ASSERT_TRUE(Enabled(kPasteState));
+    OneUndoStep([&] { LAY_HandleCommand(*m_w, kPasteState); }, [&] {
+        S expected = Fill(20);
+        expected.Set(S::kSelf, S::kPressed, S::kBackgroundColor, Red(10));
+        expected.Set(S::kText, S::kPressed, S::kTextColor, Red(11));
+        EXPECT_EQ(Object(kFirstName).GetStyle(), (Vireo::ObjectStyle { "Accent", expected }))
+            << "the other states and the named style stay";
+    });
+
+    // A whole-style paste after a state copy takes the whole style.
+    LAY_HandleCommand(*m_w, kPasteStyle);
+    EXPECT_EQ(Object(kFirstName).GetStyle(), (Vireo::ObjectStyle { "Bold", source }));
+    selection->SetState(S::kNormal);
+}
+
+TEST_F(NamedStylesTest, TheCheckedStateReachesOnlyObjectsThatHaveOne)
+{
+    SelectionViewManager* selection = m_w->GetSelectionViewManager();
+    ASSERT_NE(selection, nullptr);
+    auto checkboxes = std::make_unique<Vireo::FieldLayoutObject>();
+    checkboxes->SetDisplayType(Vireo::FieldLayoutObject::kCheckBoxSet);
+    auto control = LO::Create(LO::kSlideControl);
+    struct Case {
+        const char* what;
+        const LO* object;
+        S::State state;
+        S::Component component;
+        S::State expected;
+    };
+    const Case cases[] = {
+        { "an edit box", &Object(kLastName), S::kChecked, S::kSelf, S::kNormal },
+        { "a checkbox set", checkboxes.get(), S::kChecked, S::kSelf, S::kChecked },
+        { "a segment", &Object(m_segments[0]), S::kChecked, S::kSelf, S::kChecked },
+        { "a slide control itself", control.get(), S::kHover, S::kSelf, S::kNormal },
+        { "a slide control's part", control.get(), S::kChecked, S::kText, S::kChecked },
+        { "no object", nullptr, S::kChecked, S::kSelf, S::kChecked },
+        { "an edit box hovered", &Object(kLastName), S::kHover, S::kSelf, S::kHover },
+    };
+    for (const Case& c : cases) {
+        selection->SetState(c.state);
+        selection->SetComponent(c.component);
+        EXPECT_EQ(selection->GetState(c.object), c.expected) << c.what;
+    }
+    selection->ClearSelection();
+    EXPECT_EQ(selection->GetState(nullptr), S::kNormal) << "a cleared selection edits the normal state";
+    EXPECT_EQ(selection->GetComponent(), S::kSelf);
+}
+
+TEST_F(NamedStylesTest, WhileTextIsEditedItsSelectionsStyleIsCopiedAndPastedInto)
+{
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    auto words = std::make_unique<Vireo::TextLayoutObject>();
+    words->SetText(u"Hello there");
+    words->SetBounds({ 300, 20, 320, 200 });
+    LO::Key text = LO::kNoObjectKey;
+    ASSERT_FALSE(Store().AddObject(std::move(words), LO::kNoObjectKey, &text));
+    m_w->MarkLayoutViewForRebuild();
+    m_w->UpdateWindow();
+
+    S styled;
+    styled.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { 30, S::Length::kPoints });
+    styled.Set(S::kSelf, S::kNormal, S::kFontWeight, std::string("bold"));
+    styled.Set(S::kSelf, S::kNormal, S::kTextColor, Red(255));
+    styled.Set(S::kSelf, S::kNormal, S::kTextAlign, std::string("center"));
+    Object(kLastName).GetStyle() = { "", styled };
+    Select({ kLastName });
+    LAY_HandleCommand(*m_w, kCopyStyle);
+
+    Select({});
+    ASSERT_FALSE(LAY_EnterLayoutText(*m_w, text, false, false));
+    ActiveObject* active = BRWS_GetActive(*m_w);
+    ASSERT_TRUE(active && active->GetText());
+    XInteractiveText& edited = *active->GetText();
+    edited.SetSelection(0, 5);
+    Vireo::CharacterStyle before;
+    edited.GetStyleSelection(before);
+    ASSERT_TRUE(Enabled(kCopyStyle));
+    ASSERT_TRUE(Enabled(kPasteStyle));
+    LAY_HandleCommand(*m_w, kPasteStyle);
+    Vireo::CharacterStyle pasted;
+    Vireo::ParagraphStyle para;
+    edited.GetStyleSelection(pasted);
+    edited.GetStyleSelection(para);
+    EXPECT_EQ(pasted.size, 30);
+    EXPECT_TRUE(pasted.face & Vireo::BaseCharacterStyle::kBold);
+    EXPECT_EQ(pasted.color, 0xFF0000FFu);
+    EXPECT_EQ(para.justification, Vireo::ParagraphStyle::kCenter);
+    edited.SetSelection(6, 11);
+    Vireo::CharacterStyle rest;
+    edited.GetStyleSelection(rest);
+    EXPECT_EQ(rest.size, before.size) << "only the selection";
+
+    // The text's style goes to an object, also through the state command.
+    edited.SetSelection(0, 5);
+    LAY_HandleCommand(*m_w, kCopyState);
+    m_w->GetDataEntryModel().ExitObject(true);
+    Object(kFirstName).GetStyle() = { "Accent", Fill(20) };
+    Select({ kFirstName });
+    LAY_HandleCommand(*m_w, kPasteStyle);
+    const S& taken = Object(kFirstName).GetStyle().local;
+    const S::Value* size = taken.Get(S::kSelf, S::kNormal, S::kFontSize);
+    ASSERT_TRUE(size && std::holds_alternative<S::Length>(*size));
+    EXPECT_EQ(std::get<S::Length>(*size).value, 30);
+    const S::Value* weight = taken.Get(S::kSelf, S::kNormal, S::kFontWeight);
+    ASSERT_TRUE(weight && std::holds_alternative<std::string>(*weight));
+    EXPECT_EQ(std::get<std::string>(*weight), "bold");
+    EXPECT_EQ(taken.Get(S::kSelf, S::kNormal, S::kBackgroundColor), nullptr) << "the whole style is the text's";
+}
+
+}
+
+namespace {
+
+struct RecordingHUD : IContextualHUD {
+    std::vector<std::string> calls;
+    void SelectionChanged() override { calls.push_back("selection"); }
+    void ContextMayHaveChanged() override { calls.push_back("context"); }
+    void Close() override { calls.push_back("close"); }
+};
+
+TEST_F(NamedStylesTest, TheSelectionFollowsTheSegmentSubObjectAndTellsItsPanel)
+{
+    SelectionViewManager* selection = m_w->GetSelectionViewManager();
+    ASSERT_NE(selection, nullptr);
+    PropGroup& props = m_w->GetSelectionPropMgr().GetPropGroup();
+    // The inspector's list stands as given until the next analysis, and
+    // choosing in it applies nothing.
+    props.StopObservingAllChanges(&m_w->GetSelectionPropMgr());
+    Prop& chosen = *props.GetProp(PropBase::kObjectSubTypeSelectedIndex);
+    auto choose = [&](int32_t index) {
+        props.GetProp(PropBase::kObjectSubTypeStrings)->SetValueUnistringKeyVector({ { 0, u"Bar" }, { 40, u"Segment" } });
+        // Past the list first, so that the choice notifies.
+        chosen.SetValueInt(5);
+        chosen.SetValueInt(index);
+    };
+    using Keys = std::set<LO::Key>;
+    selection->SetSelection({ m_bar });
+    choose(0);
+    EXPECT_EQ(selection->GetSelectedKeys(), Keys { m_bar });
+    EXPECT_FALSE(selection->IsSubObjectSelected(40));
+    choose(1);
+    EXPECT_TRUE(selection->IsSubObjectSelected(40));
+    EXPECT_EQ(selection->GetSelectedKeys(), (Keys { m_bar, m_segments[0] })) << "the bar's first segment joins it";
+    selection->SetSelection({ m_bar, m_segments[1] });
+    choose(1);
+    EXPECT_EQ(selection->GetSelectedKeys(), (Keys { m_bar, m_segments[1] })) << "a bar with a chosen segment keeps it";
+    chosen.SetValueInt(5);
+    EXPECT_FALSE(selection->IsSubObjectSelected(40)) << "an index past the list";
+
+    RecordingHUD hud;
+    selection->SetContextualHUD(&hud);
+    Prop& changed = *props.GetProp(PropBase::kSelectionChanged);
+    changed.SetValueBool(!changed.GetValueBool());
+    Prop& context = *props.GetProp(PropBase::kHUDContextMayHaveChanged);
+    context.SetValueBool(!context.GetValueBool());
+    selection->CloseContextualHUDIfExists();
+    selection->SetContextualHUD(nullptr);
+    changed.SetValueBool(!changed.GetValueBool());
+    EXPECT_EQ(hud.calls, (std::vector<std::string> { "selection", "context", "close" }));
+    props.ObserveAllChanges(&m_w->GetSelectionPropMgr());
 }
 
 }

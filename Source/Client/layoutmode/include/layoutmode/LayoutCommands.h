@@ -13,6 +13,7 @@
 
 class SelectionViewManager;
 class TNDocWindow;
+struct SelectionStyleFacts;
 namespace Vireo {
 class DBBinaryData;
 class LayoutObjectStore;
@@ -73,6 +74,9 @@ public:
     static Vireo::Error CopyObjectStyle(TNDocWindow& window, SelectionViewManager* manager);
     static Vireo::Error PasteObjectStyle(TNDocWindow& window, SelectionViewManager* manager);
     static Vireo::Error PasteObjectStyle(TNDocWindow& window) { return PasteObjectStyle(window, nullptr); }
+    // With a selection manager the state the inspector edits is copied or
+    // pasted alone; while text is edited, its selection's style is.
+    static Vireo::Error PasteObjectStyleState(TNDocWindow& window);
     static void DoPasteObjectStyle(Vireo::LayoutObject& object, TNDocWindow& window, SelectionViewManager* manager);
     static bool HasCopiedStyle();
     static bool IsStyleCommandEnabled(TNDocWindow& window, unsigned int id);
@@ -105,6 +109,9 @@ public:
     static Vireo::LayoutObject* GetSelectedTabLayoutObject(TNDocWindow& window);
     static Vireo::LayoutObject* GetSelectedSegmentedBarObject(TNDocWindow& window);
     static Vireo::LayoutObject* GetSelectedPanelContainerLayoutObject(TNDocWindow& window);
+    // The style type, named styles and own changes of what the style
+    // commands act on.
+    static SelectionStyleFacts GetSelectionStyleFacts(TNDocWindow& window);
     // The named styles of the selection's type, as the style menu's items:
     // names with their command ids, in name order.
     static std::vector<std::pair<std::string, uint32_t>> BuildStyleMenu(TNDocWindow& window);

@@ -7,16 +7,32 @@
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/ParagraphStyle.h"
 #include "Trellis/LayoutObject.h"
+#include "Trellis/TNStyle.h"
+#include "Trellis/ThemeDef.h"
 
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class DSDocWindow;
 class TNDocWindow;
+
+// What the examination of the selection found about its styles.
+struct SelectionStyleFacts {
+    uint8_t type = Vireo::TNStyle::kUnknown;
+    // The named style all of it uses; empty for none or several.
+    std::string current;
+    bool mixedTypes = false;
+    bool usesNamedStyle = false;
+    bool hasLocalChanges = false;
+    // One object (or the part or background) was examined.
+    bool single = false;
+    std::set<std::string> names;
+};
 
 // A document window's selection properties: it reads the text being
 // edited and the selected layout objects into the window's selection
@@ -59,6 +75,15 @@ public:
     // Gives the paragraph style to the selection of the text being edited;
     // false when no text is edited.
     bool ApplyStyle(const Vireo::ParagraphStyle& style);
+    bool IsEditingText() const;
+    // The styles of the edited text's selection; false while none is edited.
+    bool GetEditedTextStyles(Vireo::CharacterStyle& style, Vireo::ParagraphStyle& para) const
+    {
+        return IsEditingText(style, para);
+    }
+    // Gives the members the character style's mask carries, and the
+    // paragraph style when there is one, to the edited text's selection.
+    bool ApplyTextStyles(const Vireo::CharacterStyle& style, const Vireo::ParagraphStyle* para);
     void PrepareForUpdate(AnalysisType type);
     void FinalizeAfterUpdate(AnalysisType type);
     // One object's bounds, in points, into the position and size.
@@ -79,8 +104,17 @@ public:
     // 0xFFFFFFFF past the end of the named-style list.
     uint32_t GetStyleCommandForIndex(uint32_t index) const;
     Vireo::unistring GetStyleNameForCommand(uint32_t command) const;
-    // The named styles the style menu offers, by command id.
-    void SetStyleCommandNames(std::map<uint32_t, Vireo::unistring> names) { m_styleCommandNames = std::move(names); }
+    // The named-style list: a group and a default entry for the type (none
+    // for mixed types), then its named styles by display name; with all,
+    // every type's. The selection's style is marked; index is its place.
+    bool BuildSelectedCustomStylesList(uint8_t type, const Vireo::unistring& current, uint32_t& index);
+    bool BuildAllCustomStylesList(uint8_t type, const Vireo::unistring& current, uint32_t& index);
+    const std::vector<CustomStylePropModel>& GetStyleEntries() const { return m_styleEntries; }
+    // The named styles of the selected type by their menu commands.
+    const std::map<uint32_t, Vireo::unistring>& GetStyleCommandNames() const { return m_styleCommandNames; }
+    const SelectionStyleFacts& GetStyleFacts() const { return m_styleFacts; }
+    bool GetShowAllStyles() const { return m_showAllStyles; }
+    void SetShowAllStyles(bool all) { m_showAllStyles = all; }
 
     // The attributes new objects take, stored with the file; false when the
     // stored ones could not be read (the defaults are then in use).
@@ -122,8 +156,11 @@ private:
     int32_t m_applyDepth = 0;
     int32_t m_numberFormatGuard = 0;
     std::deque<Prop*> m_pendingProps;
+    Vireo::ThemeDef::StyleMap m_selectedTypeStyles;
     std::vector<CustomStylePropModel> m_styleEntries;
     std::map<uint32_t, Vireo::unistring> m_styleCommandNames;
+    SelectionStyleFacts m_styleFacts;
+    bool m_showAllStyles = false;
     Vireo::CharacterStyle m_textStyle;
     Vireo::ParagraphStyle m_paraStyle;
     std::unique_ptr<CatalogListener> m_catalogListener;

@@ -8,9 +8,11 @@
 #include "layoutmode/SelectionKnob.h"
 #include "layoutmode/SnappingManager.h"
 #include "Plinth/CoordGeometry.h"
+#include "Plinth/NotificationSubject.h"
 #include "Plinth/RefCountedObj.h"
 #include "Plinth/unistring.h"
 #include "Trellis/LayoutObject.h"
+#include "Trellis/TNStyle.h"
 
 #include <map>
 #include <cstdint>
@@ -25,6 +27,7 @@ class LayoutObjectStore;
 class DynamicGuideLayer;
 class GradientAngleKnobView;
 class GridView;
+class IContextualHUD;
 class IImage;
 class IMouseDragEvent;
 class IView;
@@ -43,7 +46,7 @@ class TNDocWindow;
 // which the selection owns.
 class SelectionViewManager : public ILayoutObjectViewDelegate, public IDynamicGuideLayerSource,
                              public ISelectionKnobViewDelegate, public ISelectionLayerSource,
-                             public IGradientAngleKnobViewDelegate {
+                             public IGradientAngleKnobViewDelegate, public Vireo::NotificationObserver {
 public:
     explicit SelectionViewManager(TNDocWindow& window);
     ~SelectionViewManager() override;
@@ -52,6 +55,23 @@ public:
 
     // Selected objects in key order.
     const std::set<Vireo::LayoutObject::Key>& GetSelectedKeys() const { return m_selected; }
+    // The style state and component the inspector edits; the checked
+    // state reaches only the objects that have one.
+    Vireo::TNStyle::State GetState(const Vireo::LayoutObject* object) const;
+    void SetState(Vireo::TNStyle::State state) { m_state = state; }
+    Vireo::TNStyle::Component GetComponent() const { return m_component; }
+    void SetComponent(Vireo::TNStyle::Component component) { m_component = component; }
+    // The inspector's chosen sub-object, by its type.
+    bool IsSubObjectSelected(int32_t subObject) const override;
+
+    // The contextual panel, which the manager does not own.
+    IContextualHUD* GetContextualHUD() const { return m_contextualHUD; }
+    void SetContextualHUD(IContextualHUD* hud) { m_contextualHUD = hud; }
+    void CloseContextualHUDIfExists();
+    // The selection properties the manager follows: a changed selection or
+    // context goes to the contextual panel; choosing the segment sub-object
+    // selects the first segment of each selected bar without one.
+    void Update(Vireo::NotificationSubject* subject, void* data) override;
     void ClearSelection() override;
     // Drops the bookkeeping without touching the layout (it is reloaded).
     void ForgetSelection();
@@ -294,6 +314,9 @@ private:
     bool m_systemDragged = false;
     bool m_systemDragInFlight = false;
     std::set<Vireo::LayoutObject::Key> m_selected;
+    Vireo::TNStyle::State m_state = Vireo::TNStyle::kNormal;
+    Vireo::TNStyle::Component m_component = Vireo::TNStyle::kSelf;
+    IContextualHUD* m_contextualHUD = nullptr;
     std::set<Vireo::LayoutObject::Key> m_marqueeStart;
     bool m_marqueeActive = false;
     Vireo::CoordPoint m_marqueeOrigin;
