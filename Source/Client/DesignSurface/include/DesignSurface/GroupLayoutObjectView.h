@@ -20,6 +20,10 @@ public:
 
     // Only the members are hit, not the room between them.
     bool HitTest(const Vireo::CoordPoint& point) const override;
+    // A button group takes the mouse before its members (not in layout mode).
+    bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    // Members draw beyond the group; layout-mode badges stay in front.
+    void AddChild(IView* child) override;
     void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
     void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
 

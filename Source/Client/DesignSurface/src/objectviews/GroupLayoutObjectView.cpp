@@ -1,6 +1,7 @@
 #include "DesignSurface/GroupLayoutObjectView.h"
 
 #include "DesignSurface/DSDocSlideMgr.h"
+#include "DesignSurface/ILayoutObjectBadgeView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/ShapeLayoutObjectView.h"
 #include "Trellis/GroupLayoutObject.h"
@@ -64,6 +65,27 @@ bool GroupLayoutObjectView::HitTest(const Vireo::CoordPoint& point) const
             return true;
     }
     return false;
+}
+
+bool GroupLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
+{
+    return GetBehavior() && !IsLayoutMode() && IsButtonGroup();
+}
+
+void GroupLayoutObjectView::AddChild(IView* child)
+{
+    LayoutObjectView::AddChild(child);
+    if (!child || child->GetParent() != this)
+        return;
+    child->SetClippedByParent(false);
+    if (dynamic_cast<ILayoutObjectBadgeView*>(child))
+        return;
+    std::vector<IView*> badges;
+    for (const auto& c : GetChildren())
+        if (dynamic_cast<ILayoutObjectBadgeView*>(c.get()))
+            badges.push_back(c.get());
+    for (IView* badge : badges)
+        LayoutObjectView::AddChild(badge);
 }
 
 void GroupLayoutObjectView::InformSlideMgrOfShrinkability(DSDocSlideMgr& manager)
