@@ -109,8 +109,13 @@ TEST_F(GroupButtonTest, AClickOnAMemberRunsTheScriptOnceAndNothingElseDoes)
 
     Click(m_label);
     EXPECT_EQ(gRuns, 1);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), m_group) << "the group is entered as a button";
+    m_app.keyDown("\r", 36);
+    m_app.runFor(0.2);
+    EXPECT_EQ(gRuns, 2) << "Return presses the entered group";
     Click(m_box);
-    EXPECT_EQ(gRuns, 2);
+    EXPECT_EQ(gRuns, 3);
     EXPECT_EQ(InState(S::kPressed), (std::vector<bool> { false, false, false }));
 
     // Pressed on the box, released between the members: the press ends, nothing runs.
@@ -119,12 +124,12 @@ TEST_F(GroupButtonTest, AClickOnAMemberRunsTheScriptOnceAndNothingElseDoes)
     EXPECT_EQ(InState(S::kPressed), (std::vector<bool> { true, true, true }));
     m_app.mouseUp(Native(), Gap());
     m_app.runFor(0.05);
-    EXPECT_EQ(gRuns, 2);
+    EXPECT_EQ(gRuns, 3);
     EXPECT_EQ(InState(S::kPressed), (std::vector<bool> { false, false, false }));
     EXPECT_FALSE(Behavior().IsEntered());
 
     ClickAt(Gap());
-    EXPECT_EQ(gRuns, 2) << "a click between the members misses the group";
+    EXPECT_EQ(gRuns, 3) << "a click between the members misses the group";
 }
 
 TEST_F(GroupButtonTest, ThePointerAndThePressReachEveryMemberAndAPressWithoutALookOfItsOwnIsHighlighted)

@@ -31,6 +31,9 @@ public:
     int32_t Automation_GetViewType() const { return IsButtonGroup() ? 2 : 0; }
     bool Automation_CanClickToFocus() const { return IsButtonGroup(); }
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    bool Automation_CanReceiveKeyboardFocus() const { return true; }
+    // A button group runs its script, as a click would.
+    void Automation_Invoke();
 
     std::string DebugStr() const override;
 

@@ -1,9 +1,11 @@
 #include "DesignSurface/GroupLayoutObjectView.h"
 
 #include "DesignSurface/DSDocSlideMgr.h"
+#include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/ILayoutObjectBadgeView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/ShapeLayoutObjectView.h"
+#include "Lattice/ViewSystem.h"
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
@@ -114,6 +116,20 @@ void GroupLayoutObjectView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
 std::string GroupLayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String() const
 {
     return "Group: " + std::to_string(GetViewID());
+}
+
+void GroupLayoutObjectView::Automation_Invoke()
+{
+    LayoutObjectBehavior* behavior = GetBehavior();
+    const LO* object = GetLayoutObject();
+    if (!behavior || !object || !IsButtonGroup() || IsLocked())
+        return;
+    const Vireo::CoordRect b = GetBounds();
+    if (behavior->IgnoreMouseClick({ b.left + b.width / 2, b.top + b.height / 2 }))
+        return;
+    if (IActiveObjectView* active = behavior->GetActiveObjectView())
+        active->DoButtonPress(*object);
+    ViewSystem::PostAutomationNotification(*this, 3);
 }
 
 std::string GroupLayoutObjectView::DebugStr() const { return "GroupLayoutObjectView " + LayoutObjectView::DebugStr(); }
