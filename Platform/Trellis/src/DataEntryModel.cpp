@@ -11,6 +11,7 @@
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBTransaction.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -24,15 +25,18 @@ namespace Vireo {
 
 namespace {
 
-ActiveObjectBase::Kind KindFor(uint8_t objectKind)
+ActiveObjectBase::Kind KindFor(const LayoutObject& o)
 {
-    switch (objectKind) {
+    switch (o.GetKind()) {
     case LayoutObject::kField: return ActiveObjectBase::kFieldObject;
     case LayoutObject::kButton: case LayoutObject::kPopoverButton: return ActiveObjectBase::kButtonObject;
     case LayoutObject::kTabPanel: case LayoutObject::kSlidePanel: return ActiveObjectBase::kPanelObject;
     case LayoutObject::kPopover: return ActiveObjectBase::kPopoverObject;
     case LayoutObject::kExternal: return ActiveObjectBase::kWebViewerObject;
     case LayoutObject::kPortal: return ActiveObjectBase::kPortalRowObject;
+    // A group with a script is pressed as one button.
+    case LayoutObject::kGroup:
+        return static_cast<const GroupLayoutObject&>(o).IsButton() ? ActiveObjectBase::kButtonObject : ActiveObjectBase::Kind(0);
     default: return ActiveObjectBase::Kind(0);
     }
 }
@@ -42,7 +46,7 @@ bool TakesEntry(const LayoutObject& o, int16_t mode)
     if (o.HasFlag(LayoutObject::kHidden))
         return false;
     if (o.GetKind() != LayoutObject::kField)
-        return KindFor(o.GetKind()) != 0;
+        return KindFor(o) != 0;
     auto& f = static_cast<const FieldLayoutObject&>(o);
     return !(f.GetFieldFlags() & (mode == DataEntryView::kFindMode ? FieldLayoutObject::kNoEntryInFind : FieldLayoutObject::kNoEntryInBrowse));
 }
@@ -84,7 +88,7 @@ Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int6
     }
     if (Error e = ExitObject(true))
         return e;
-    auto active = m_window.CreateActiveObject(KindFor(o->GetKind()), key, repetition);
+    auto active = m_window.CreateActiveObject(KindFor(*o), key, repetition);
     if (!active)
         return Error(3);
     if (portal)

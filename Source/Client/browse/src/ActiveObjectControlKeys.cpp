@@ -4,6 +4,7 @@
 #include "browse/BRWS.h"
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
@@ -95,6 +96,13 @@ void ActiveObject::DoButtonKeyDown(const CMacKeyDownEvent& event)
 
 void ActiveObject::DoButtonDown(LayoutObjectView* view)
 {
+    // A group with a script is pressed as one button.
+    if (auto* group = dynamic_cast<GroupLayoutObjectView*>(view); group && group->IsButtonGroup()) {
+        IView::PostMessage(group->GetViewID(), {}, kPressedOn, 0);
+        group->Automation_Invoke();
+        IView::PostMessage(group->GetViewID(), {}, kPressedOff, kPressedSeconds);
+        return;
+    }
     auto* button = dynamic_cast<ButtonLayoutObjectView*>(view);
     if (!button)
         return;

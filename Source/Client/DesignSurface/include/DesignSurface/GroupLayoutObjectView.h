@@ -20,6 +20,10 @@ public:
 
     // Only the members are hit, not the room between them.
     bool HitTest(const Vireo::CoordPoint& point) const override;
+    // A button group takes the mouse before its members (not in layout mode).
+    bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    // Members draw beyond the group; layout-mode badges stay in front.
+    void AddChild(IView* child) override;
     void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
     void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
 
@@ -27,6 +31,9 @@ public:
     int32_t Automation_GetViewType() const { return IsButtonGroup() ? 2 : 0; }
     bool Automation_CanClickToFocus() const { return IsButtonGroup(); }
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    bool Automation_CanReceiveKeyboardFocus() const { return true; }
+    // A button group runs its script, as a click would.
+    void Automation_Invoke();
 
     std::string DebugStr() const override;
 

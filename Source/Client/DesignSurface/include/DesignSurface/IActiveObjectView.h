@@ -32,6 +32,8 @@ public:
     virtual bool HostsView(const IView& view) const = 0;
     // Remembers where the edited text is scrolled, before the views are rebuilt.
     virtual void SaveScrollPosition() {}
+    // The view that hosts the edit of an object view (overlays over it go there).
+    virtual IView* GetHostForView(const IView* view) const { (void)view; return nullptr; }
     // Performs what a pressed button does (its script); nothing by default.
     virtual void DoButtonPress(const Vireo::LayoutObject& button) { (void)button; }
 };

@@ -1,5 +1,6 @@
 #include "DesignSurface/BrowseLayoutObjectBehavior.h"
 
+#include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
@@ -124,9 +125,15 @@ void BrowseLayoutObjectBehavior::OnMouseLeave(const IMouseLeaveEvent*)
 
 bool BrowseLayoutObjectBehavior::IsEnterLeaveEventReceived(const Vireo::CoordPoint&) const
 {
-    const LayoutObjectView* view = GetLayoutObjectView();
-    if (!view || !view->HasEventPriority(nullptr, { -1, -1 }))
+    LayoutObjectView* view = GetLayoutObjectView();
+    if (!view)
         return false;
+    // A member of a button group lights up with the group.
+    if (!view->HasEventPriority(nullptr, { -1, -1 })) {
+        const GroupLayoutObjectView* group = GroupLayoutObjectView::GetOwningGroupButtonView(view);
+        if (!group || !group->HasEventPriority(nullptr, { -1, -1 }))
+            return false;
+    }
     return true;
 }
 

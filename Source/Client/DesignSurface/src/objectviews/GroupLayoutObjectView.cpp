@@ -1,8 +1,11 @@
 #include "DesignSurface/GroupLayoutObjectView.h"
 
 #include "DesignSurface/DSDocSlideMgr.h"
+#include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/ILayoutObjectBadgeView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/ShapeLayoutObjectView.h"
+#include "Lattice/ViewSystem.h"
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
@@ -66,6 +69,27 @@ bool GroupLayoutObjectView::HitTest(const Vireo::CoordPoint& point) const
     return false;
 }
 
+bool GroupLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
+{
+    return GetBehavior() && !IsLayoutMode() && IsButtonGroup();
+}
+
+void GroupLayoutObjectView::AddChild(IView* child)
+{
+    LayoutObjectView::AddChild(child);
+    if (!child || child->GetParent() != this)
+        return;
+    child->SetClippedByParent(false);
+    if (dynamic_cast<ILayoutObjectBadgeView*>(child))
+        return;
+    std::vector<IView*> badges;
+    for (const auto& c : GetChildren())
+        if (dynamic_cast<ILayoutObjectBadgeView*>(c.get()))
+            badges.push_back(c.get());
+    for (IView* badge : badges)
+        LayoutObjectView::AddChild(badge);
+}
+
 void GroupLayoutObjectView::InformSlideMgrOfShrinkability(DSDocSlideMgr& manager)
 {
     LO* object = const_cast<LO*>(GetLayoutObject());
@@ -92,6 +116,20 @@ void GroupLayoutObjectView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
 std::string GroupLayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String() const
 {
     return "Group: " + std::to_string(GetViewID());
+}
+
+void GroupLayoutObjectView::Automation_Invoke()
+{
+    LayoutObjectBehavior* behavior = GetBehavior();
+    const LO* object = GetLayoutObject();
+    if (!behavior || !object || !IsButtonGroup() || IsLocked())
+        return;
+    const Vireo::CoordRect b = GetBounds();
+    if (behavior->IgnoreMouseClick({ b.left + b.width / 2, b.top + b.height / 2 }))
+        return;
+    if (IActiveObjectView* active = behavior->GetActiveObjectView())
+        active->DoButtonPress(*object);
+    ViewSystem::PostAutomationNotification(*this, 3);
 }
 
 std::string GroupLayoutObjectView::DebugStr() const { return "GroupLayoutObjectView " + LayoutObjectView::DebugStr(); }

@@ -1,6 +1,7 @@
 #include "DesignSurface/LayoutObjectViewFactory.h"
 
 #include "DesignSurface/BrowseButtonLayoutObjectBehavior.h"
+#include "DesignSurface/BrowseGroupLayoutObjectBehavior.h"
 #include "DesignSurface/BrowseLayoutObjectBehavior.h"
 #include "DesignSurface/BrowsePortalLayoutObjectBehavior.h"
 #include "DesignSurface/BrowseSegmentLayoutObjectBehavior.h"
@@ -94,6 +95,8 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
         behavior = std::make_unique<DesignLayoutObjectBehavior>(*view, window, object);
     else if (object.GetKind() == LO::kPortal)
         behavior = std::make_unique<BrowsePortalLayoutObjectBehavior>(*view, window, object);
+    else if (object.GetKind() == LO::kGroup)
+        behavior = std::make_unique<BrowseGroupLayoutObjectBehavior>(*view, window, object);
     else
         behavior = std::make_unique<BrowseLayoutObjectBehavior>(*view, window, object);
     return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);

@@ -56,7 +56,7 @@ public:
     void MakeActiveView(LayoutObjectView* view, const IEvent* event, bool resignOld);
     void EndActiveView();
     void RefreshAncestorVisibility(LayoutObjectView* view);
-    IView* GetHostForView(const IView* view) const;
+    IView* GetHostForView(const IView* view) const override;
     bool HasInteractiveText() const;
     void BeginInteractiveText(bool holdSelection);
 
