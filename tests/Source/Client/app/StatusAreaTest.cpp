@@ -464,7 +464,7 @@ TEST(StatusAreaTest, ToolbarItemsAreEnabledAsTheirCommandsAndMenuButtonsOnlyWith
         EXPECT_FALSE(controller.validateToolbarItem(*item("UnknownToolbarItemIdentifier")));
         EXPECT_TRUE(controller.validateToolbarItem(*item("SavedFindToolbarItemIdentifier"))) << "a pop-up may open";
         EXPECT_TRUE(controller.validateToolbarItem(*item("ImportToolbarItemIdentifier")));
-        EXPECT_FALSE(controller.validateToolbarItem(*item("ManageToolbarItemIdentifier"))) << "no manage menu";
+        EXPECT_TRUE(controller.validateToolbarItem(*item("ManageToolbarItemIdentifier")));
         EXPECT_EQ(controller.validateToolbarItem(*item("DataViewerToolbarItemIdentifier")),
             AppCommandEnabled(&window, 49297, false)) << "as the command table says";
         EXPECT_EQ(TNDocWindowStatusController::CommandOfAction("showOmittedRecords:"),
@@ -556,7 +556,7 @@ TEST(StatusAreaTest, MenuButtonsPopUpTheirMenus)
             const char* action;
             bool shows;
         } cases[] = { { "import:", true }, { "displaySavedFindsMenu:", true }, { "displayFindMenu:", true },
-            { "manage:", false } };
+            { "manage:", true } };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.action);
             NSModalAnswers::clear();
@@ -575,6 +575,12 @@ TEST(StatusAreaTest, MenuButtonsPopUpTheirMenus)
         for (int i = 0; i < import->GetItemCount(); ++i)
             commands.push_back(import->GetCommand(i));
         EXPECT_EQ(commands, (std::vector<unsigned> { 50170, 50218, 50219, 50220 }));
+        // The manage menu holds the managers built here.
+        XMenu* manage = XMenu::Create(157);
+        ASSERT_NE(manage, nullptr);
+        ASSERT_EQ(manage->GetItemCount(), 1);
+        EXPECT_EQ(manage->GetCommand(0), 51222u);
+        manage->Destroy();
 
         // A click on the find toolbar's Saved Finds button opens its menu.
         ASSERT_FALSE(window.SetUserMode(View::kFindMode));
