@@ -6,6 +6,7 @@
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/PartsView.h"
 #include "docwindow/DocViewController.h"
+#include "Lattice/IEvent.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
@@ -187,6 +188,91 @@ TEST_F(ButtonViewTest, ReturnOnAPopoverButtonOpensItsPopoverOnceTheTriggerAllows
     EXPECT_EQ(OpenPopover(), kContactPopover);
     ASSERT_NE(Popover(), nullptr);
     EXPECT_TRUE(Popover()->IsVisible());
+}
+
+// An open popover claims the events that hit it or a view in it, outside
+// layout mode only.
+TEST_F(ButtonViewTest, AnOpenPopoverClaimsTheEventsThatHitIt)
+{
+    Click(kContactButton);
+    PopoverLayoutObjectView* popover = Popover();
+    ASSERT_NE(popover, nullptr);
+    const auto at = [](IView& view, Vireo::CoordPoint local) {
+        IMouseButtonDownEvent e;
+        e.rootLocation = view.ConvertPointToView(local, nullptr);
+        return e;
+    };
+    const Vireo::CoordRect box = popover->GetBoxRect();
+    LayoutObjectView* phone = ViewOf(kPhone);
+    LayoutObjectView* outside = ViewOf(kInsuranceNumber);
+    ASSERT_NE(phone, nullptr);
+    ASSERT_NE(outside, nullptr);
+    const IMouseButtonDownEvent onBox = at(*popover, { box.left + 3, box.Bottom() - 3 });
+    const IMouseButtonDownEvent onField = at(*phone, { 2, 2 });
+    const IMouseButtonDownEvent beside = at(*outside, { 2, 2 });
+    EXPECT_TRUE(popover->HasEventPriority(&onBox, {}));
+    EXPECT_TRUE(popover->HasEventPriority(&onField, {}));
+    EXPECT_FALSE(popover->HasEventPriority(&beside, {}));
+    EXPECT_FALSE(popover->HasEventPriority(nullptr, { -1, -1 }));
+}
+
+// A popover whose button leaves the window is hidden at once and leaves
+// its layout view on the message it posts.
+TEST_F(ButtonViewTest, APopoverWhoseButtonLeavesIsRemovedOnAPostedMessage)
+{
+    Click(kContactButton);
+    Vireo::RefCountedObjPtr<PopoverLayoutObjectView> popover(Popover());
+    ASSERT_NE(popover.get(), nullptr);
+    LayoutView* lv = popover->GetLayoutView();
+    ASSERT_NE(lv, nullptr);
+    ASSERT_EQ(lv->GetLastActivePopoverView(), popover.get());
+    popover->NeedsToBeRemoved();
+    EXPECT_FALSE(popover->IsVisible());
+    EXPECT_TRUE(popover->ShouldRemovedFromParent());
+    EXPECT_EQ(popover->GetTargetView(), nullptr);
+    EXPECT_NE(popover->GetParent(), nullptr) << "not inside the caller's walk";
+    m_app.runFor(0.01);
+    EXPECT_EQ(popover->GetParent(), nullptr);
+    EXPECT_EQ(lv->GetLastActivePopoverView(), nullptr);
+}
+
+// In a list the popover of the header's button is in a part that does not
+// scroll: a press on the popover beside its objects shows the field frames
+// until the release.
+TEST_F(ButtonViewTest, APressBesideTheObjectsOfAHeaderPopoverShowsTheFieldFrames)
+{
+    FindFirstPatients(3);
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));
+    m_w->UpdateWindow();
+    Click(kContactButton);
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    PopoverLayoutObjectView* popover = Popover();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(popover->IsPopoverActive());
+    PartsView* parts = Button(kContactButton)->GetPartsView();
+    ASSERT_NE(parts, nullptr);
+    const Vireo::CoordRect box = popover->GetBoxRect();
+    const CGPoint beside = PointIn(*popover, { box.Right() - 4, box.Bottom() - 4 });
+    m_app.mouseDown(Native(), beside);
+    m_app.runFor(0.01);
+    EXPECT_TRUE(parts->GetShowFieldFrames());
+    m_app.mouseUp(Native(), beside);
+    m_app.runFor(0.01);
+    EXPECT_FALSE(parts->GetShowFieldFrames());
+    EXPECT_EQ(OpenPopover(), kContactPopover);
+
+    // In the form the header scrolls with the body: no frames.
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kFormView));
+    m_w->UpdateWindow();
+    Click(kContactButton);
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    popover = Popover();
+    ASSERT_NE(popover, nullptr);
+    parts = Button(kContactButton)->GetPartsView();
+    m_app.mouseDown(Native(), PointIn(*popover, { box.Right() - 4, box.Bottom() - 4 }));
+    m_app.runFor(0.01);
+    EXPECT_FALSE(parts->GetShowFieldFrames());
+    m_app.mouseUp(Native(), PointIn(*popover, { box.Right() - 4, box.Bottom() - 4 }));
 }
 
 // Escape leaves an open popover keeping the edit of its field; a trigger

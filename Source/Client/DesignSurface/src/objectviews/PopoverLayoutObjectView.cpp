@@ -4,6 +4,8 @@
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/CSSBlockViewClipView.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
+#include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/ObjectLabelView.h"
@@ -14,6 +16,7 @@
 #include "DesignSurface/PopoverContentsClipView.h"
 #include "DesignSurface/PopoverImageCacheEntryDelegate.h"
 #include "DesignSurface/PopoverLabelView.h"
+#include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Trellis/DataEntryModel.h"
@@ -94,14 +97,33 @@ ButtonLayoutObjectView* PopoverLayoutObjectView::GetTargetView() const
     return dynamic_cast<ButtonLayoutObjectView*>(IView::ViewByIDIfExists(m_target));
 }
 
+// The popover is built outside any row: its button's row is its own.
+const LayoutObjectView& PopoverLayoutObjectView::GetRowView() const
+{
+    const ButtonLayoutObjectView* button = GetTargetView();
+    return button ? static_cast<const LayoutObjectView&>(*button) : *this;
+}
+
 bool PopoverLayoutObjectView::IsPopoverActive() const
 {
     const LayoutObjectBehavior* behavior = GetBehavior();
     const LayoutView* lv = GetLayoutView();
-    if (!behavior || !lv || (lv->GetPrintFlags() & LayoutView::kPrinting))
+    if (!behavior || !lv || lv->IsPrinting())
         return false;
-    const auto& layout = behavior->GetWindow().GetLayout();
-    return layout && layout->GetObjectStore().GetActivePopover() == behavior->GetObjectKey();
+    Vireo::TNWindowModel& window = behavior->GetWindow();
+    const auto& layout = window.GetLayout();
+    if (!layout || layout->GetObjectStore().GetActivePopover() != behavior->GetObjectKey())
+        return false;
+    // Rows of a list show the popover of the current record only.
+    const LayoutObjectView& row = GetRowView();
+    if (!IsLayoutMode() && row.GetBehavior() && !row.GetBehavior()->IsCurrentRecord())
+        return false;
+    // In a portal only the row that opened it.
+    const int64_t offset = row.GetPortalRowOffset();
+    if (offset == 0)
+        return true;
+    const bool browse = behavior->GetMode() == Vireo::DataEntryView::kBrowseMode;
+    return offset == (browse ? window.GetDataEntryModel().GetPopoverRow() : 1);
 }
 
 void PopoverLayoutObjectView::MakePopoverActive(bool byKey)
@@ -118,7 +140,7 @@ void PopoverLayoutObjectView::MakePopoverActive(bool byKey)
     if (auto* open = dynamic_cast<PopoverLayoutObjectView*>(lv->GetActivePopoverView()); open && open != this)
         open->DismissPopover();
     lv->SetActivePopoverView(this);
-    const int64_t row = GetPortalRowOffset();
+    const int64_t row = GetRowView().GetPortalRowOffset();
     const Vireo::Error error = window.GetDataEntryModel().OpenPopover(object->GetKey(), row);
     if (!error) {
         PositionPopover();
@@ -188,14 +210,22 @@ void PopoverLayoutObjectView::MakePopoverVisible(bool show)
 
 void PopoverLayoutObjectView::NeedsToBeRemoved()
 {
+    // Called while the button's tree is being orphaned: the view leaves
+    // its layout view on the message, not inside that walk.
     if (LayoutView* lv = GetLayoutView(); lv && lv->GetLastActivePopoverView() == this)
         lv->SetActivePopoverView(nullptr);
-    RemoveFromParent();
+    SetVisible(false);
+    m_removed = true;
+    m_target = kNullViewID;
+    PostMessage(GetViewID(), {}, kRemoveView);
 }
 
 void PopoverLayoutObjectView::OnViewOrphanedFromTopLevelHierarchy()
 {
+    LayoutView* lv = GetLayoutView();
     LayoutObjectView::OnViewOrphanedFromTopLevelHierarchy();
+    if (lv && lv->GetLastActivePopoverView() == this)
+        lv->SetActivePopoverView(nullptr);
 }
 
 Vireo::CoordRect PopoverLayoutObjectView::GetRectAvailableForPopoverPositioning() const
@@ -255,6 +285,14 @@ void PopoverLayoutObjectView::PositionPopover()
         return;
     SetHostBounds(r.box);
     LayoutObjectView::SetFrame(r.frame);
+    if (auto* design = dynamic_cast<DesignLayoutObjectBehavior*>(GetBehavior())) {
+        ILayoutObjectViewDelegate* delegate = IsSelected() ? GetDelegate() : nullptr;
+        if (delegate)
+            delegate->SelectionDirty();
+        design->ClearCachedSelectionFrame();
+        if (delegate)
+            delegate->SelectionDirty();
+    }
     ScheduleComponentLayout(true, false);
     LayoutComponentsIfNeeded(false);
     AdjustContentViewsBasedOnSelfComponent();
@@ -529,9 +567,83 @@ bool PopoverLayoutObjectView::HitTest(const Vireo::CoordPoint& p) const
     return PopoverBoxRenderer::PointInArrow(*this, { p.x - m_box.left, p.y - m_box.top });
 }
 
-bool PopoverLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
+bool PopoverLayoutObjectView::HasEventPriority(const IEvent* event, const Vireo::CoordPoint&) const
 {
-    return IsVisible();
+    if (!event || IsLayoutMode())
+        return false;
+    const IView* hit = GetEventView(*event);
+    return hit && (hit == this || hit->IsDescendantOf(this));
+}
+
+Vireo::CoordRect PopoverLayoutObjectView::GetSelectionKnobFrame() const
+{
+    auto* design = dynamic_cast<DesignLayoutObjectBehavior*>(GetBehavior());
+    const IView* parent = GetParent();
+    if (!design || !parent)
+        return LayoutObjectView::GetSelectionKnobFrame();
+    // The box without its arrow, and nothing while the popover is closed.
+    if (GetLayoutObject() && !IsPopoverActive()) {
+        design->ClearCachedSelectionFrame();
+        return {};
+    }
+    if (design->GetCachedSelectionFrame().IsEmpty())
+        design->SetCachedSelectionFrame(ConvertRectToView(GetHostBounds(), parent));
+    return design->GetCachedSelectionFrame();
+}
+
+void PopoverLayoutObjectView::OnMouseDown(const IMouseButtonDownEvent* event)
+{
+    if (!event)
+        return;
+    Vireo::RefCountedObjPtr<PopoverLayoutObjectView> keep(this);
+    if (event->button != 1 || IsLayoutMode())
+        LayoutObjectView::OnMouseDown(event);
+    if (!IsInOrphanedHierarchy())
+        HandleEmptySpaceMouseDown(event, false);
+}
+
+void PopoverLayoutObjectView::HandleEmptySpaceMouseDown(const IMouseButtonDownEvent* event, bool force)
+{
+    LayoutObjectBehavior* behavior = GetBehavior();
+    const LayoutObjectView& row = GetRowView();
+    PartsView* parts = row.GetPartsView();
+    LayoutView* lv = GetLayoutView();
+    if (!behavior || !parts || !lv || IsLayoutMode() || behavior->GetMode() == Vireo::DataEntryView::kPreviewMode)
+        return;
+    if (row.GetPortalRowOffset() != 0)
+        return;
+    const LayoutObjectBehavior* rowBehavior = row.GetBehavior();
+    if (!force && !(rowBehavior ? rowBehavior : behavior)->IsInPartOutsideOfMainScrollView())
+        return;
+    // A press beside the popover's objects leaves the field being edited.
+    auto* active = dynamic_cast<IActiveObjectView*>(lv->GetActiveObjectView());
+    if (!active)
+        return;
+    if (const int32_t error = active->EnterObject(*parts, event)) {
+        LayoutObjectBehavior::ReportError(behavior->GetWindow(), error);
+        return;
+    }
+    if (event && event->button == 1)
+        return;
+    parts->SetShowFieldFrames(true);
+}
+
+void PopoverLayoutObjectView::OnMouseUp(const IMouseButtonUpEvent* event)
+{
+    HideFieldFrames();
+    LayoutObjectView::OnMouseUp(event);
+}
+
+void PopoverLayoutObjectView::OnEndMouseTracking()
+{
+    LayoutObjectView::OnEndMouseTracking();
+    HideFieldFrames();
+}
+
+void PopoverLayoutObjectView::HideFieldFrames()
+{
+    if (PartsView* parts = GetRowView().GetPartsView(); parts && !IsLayoutMode())
+        parts->SetShowFieldFrames(false);
 }
 
 bool PopoverLayoutObjectView::ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const
@@ -575,4 +687,25 @@ Vireo::CoordRect PopoverLayoutObjectView::GetContainingViewBounds() const
 std::string PopoverLayoutObjectView::DebugStr() const
 {
     return "PopoverLayoutObjectView " + LayoutObjectView::DebugStr() + (IsPopoverActive() ? " active" : "");
+}
+
+std::string PopoverLayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    const PopoverLabelView* label = GetLabelView();
+    return label ? label->Automation_GetMeaningfulTitleForUserAsUTF8String()
+                 : LayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String();
+}
+
+std::string PopoverLayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String() const
+{
+    const PopoverLabelView* label = GetLabelView();
+    return label ? label->Automation_GetAutomationIdentificationAsUTF8String()
+                 : LayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String();
+}
+
+std::string PopoverLayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    const PopoverLabelView* label = GetLabelView();
+    return label ? label->Automation_GetAutomationDescriptionAsUTF8String()
+                 : LayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String();
 }
