@@ -6,6 +6,7 @@
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/PartsView.h"
 #include "docwindow/DocViewController.h"
+#include "AppKit/NSPresenter.h"
 #include "Lattice/IEvent.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
@@ -273,6 +274,47 @@ TEST_F(ButtonViewTest, APressBesideTheObjectsOfAHeaderPopoverShowsTheFieldFrames
     m_app.runFor(0.01);
     EXPECT_FALSE(parts->GetShowFieldFrames());
     m_app.mouseUp(Native(), PointIn(*popover, { box.Right() - 4, box.Bottom() - 4 }));
+}
+
+// Where windows are shown the popover fades in and out on the run loop's
+// timer: asked to show again while fading in it goes on, asked to hide it
+// turns back.
+TEST_F(ButtonViewTest, WithWindowsShownAPopoverFadesAndTurnsBackWhenAskedTheOtherWay)
+{
+    NSPresenter::install(std::make_unique<NSPresenter>());
+    struct Headless {
+        ~Headless() { NSPresenter::install(nullptr); }
+    } headless;
+    PopoverLayoutObjectView* popover = Button(kContactButton)->GetPopoverView(true);
+    ASSERT_NE(popover, nullptr);
+    popover->MakePopoverActive();
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    EXPECT_EQ(popover->GetAnimationState(), PopoverLayoutObjectView::kShowing);
+    EXPECT_TRUE(popover->IsVisible());
+    EXPECT_EQ(popover->GetAlphaValue(), 0);
+    m_app.runFor(0.05);
+    const double part = popover->GetAlphaValue();
+    EXPECT_GT(part, 0);
+    EXPECT_LT(part, 1);
+    popover->MakePopoverVisible(true);
+    EXPECT_EQ(popover->GetAlphaValue(), part) << "no second fade";
+    EXPECT_EQ(popover->GetAnimationState(), PopoverLayoutObjectView::kShowing);
+
+    popover->MakePopoverVisible(false);
+    EXPECT_EQ(popover->GetAnimationState(), PopoverLayoutObjectView::kHiding);
+    m_app.runFor(0.02);
+    EXPECT_LT(popover->GetAlphaValue(), part) << "the fade turned back";
+    EXPECT_TRUE(popover->IsVisible());
+    m_app.runFor(0.5);
+    EXPECT_EQ(popover->GetAnimationState(), PopoverLayoutObjectView::kIdle);
+    EXPECT_FALSE(popover->IsVisible());
+    EXPECT_EQ(popover->GetAlphaValue(), 1);
+
+    popover->MakePopoverVisible(true);
+    m_app.runFor(0.5);
+    EXPECT_EQ(popover->GetAnimationState(), PopoverLayoutObjectView::kIdle);
+    EXPECT_TRUE(popover->IsVisible());
+    EXPECT_EQ(popover->GetAlphaValue(), 1);
 }
 
 // Escape leaves an open popover keeping the edit of its field; a trigger

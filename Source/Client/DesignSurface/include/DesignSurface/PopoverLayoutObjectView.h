@@ -38,7 +38,11 @@ public:
     static void OpenDeferred(Vireo::TNWindowModel& window, uint32_t key, int64_t row,
         IView::ViewID viewID, bool byKey);
     void DismissPopover();
+    // Fades the popover in or out where windows are shown (at once
+    // headless); asked the other way while fading, the fade turns back.
     void MakePopoverVisible(bool show);
+    void OnTimer(uint64_t timerID) override;
+    static constexpr double kAnimationDuration = 0.15, kAnimationStep = 1.0 / 60;
     // Hides the popover and has it leave its layout view on a posted
     // message (its button left the window).
     void NeedsToBeRemoved();
@@ -147,6 +151,7 @@ private:
     Vireo::Coord TitleHeight() const;
     Vireo::Coord SelfBorderTop() const;
     void HideFieldFrames();
+    void FinishAnimation();
     const LayoutObjectView& GetRowView() const;
 
     IView::ViewID m_target = 0;
@@ -166,5 +171,6 @@ private:
     bool m_noAnchor = false;
     bool m_framePending = true;
     int32_t m_animation = kIdle;
+    uint64_t m_animationTimer = 0;
     bool m_removed = false;
 };

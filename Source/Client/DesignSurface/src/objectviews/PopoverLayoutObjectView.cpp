@@ -18,6 +18,7 @@
 #include "DesignSurface/PopoverLabelView.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
+#include "Lattice/Animation.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -29,6 +30,7 @@
 #include "Trellis/TriggerAction.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -188,24 +190,59 @@ void PopoverLayoutObjectView::DismissPopover()
 
 void PopoverLayoutObjectView::MakePopoverVisible(bool show)
 {
-    // Shown and hidden at once: the state passes through the animation
-    // states only for the length of the change.
-    if (m_animation == kIdle && IsVisible() == show)
+    // A change, or the reversal of the fade under way.
+    const bool reverse = (m_animation == kShowing && !show) || (m_animation == kHiding && show);
+    if (!reverse && !(m_animation == kIdle && IsVisible() != show))
         return;
-    m_animation = show ? kShowing : kHiding;
     if (show) {
         InstallComponentViewsIfNeeded();
         LayoutComponentsIfNeeded(true);
     }
-    SetVisible(show);
-    m_animation = kIdle;
-    if (IView* parent = GetParent())
-        parent->NeedsDisplay();
-    NeedsDisplay();
+    m_animation = show ? kShowing : kHiding;
+    if (Animation::IsAnimationShown() && GetSelfComponent()) {
+        if (show && !IsVisible()) {
+            SetAlphaValue(0);
+            SetVisible(true);
+        }
+        if (!m_animationTimer)
+            m_animationTimer = AcquireTimer(kAnimationStep);
+    } else {
+        FinishAnimation();
+    }
     ButtonLayoutObjectView* button = GetTargetView();
     if (button && button->IsSegment() && !IsLayoutMode())
         if (LayoutObjectBehavior* b = button->GetBehavior())
             b->SetState(Vireo::TNStyle::kChecked, show);
+}
+
+void PopoverLayoutObjectView::FinishAnimation()
+{
+    if (m_animationTimer)
+        ReleaseTimer(std::exchange(m_animationTimer, 0));
+    const bool show = m_animation == kIdle ? IsVisible() : m_animation == kShowing;
+    m_animation = kIdle;
+    SetAlphaValue(1);
+    SetVisible(show);
+    if (IView* parent = GetParent())
+        parent->NeedsDisplay();
+    NeedsDisplay();
+}
+
+void PopoverLayoutObjectView::OnTimer(uint64_t timerID)
+{
+    if (timerID != m_animationTimer || !m_animationTimer) {
+        LayoutObjectView::OnTimer(timerID);
+        return;
+    }
+    const double step = kAnimationStep / kAnimationDuration;
+    const double alpha = GetAlphaValue() + (m_animation == kShowing ? step : -step);
+    if (m_animation == kIdle || alpha >= 1 || alpha <= 0) {
+        FinishAnimation();
+        return;
+    }
+    SetAlphaValue(alpha);
+    if (IView* parent = GetParent())
+        parent->NeedsDisplayInRect(GetFrame());
 }
 
 void PopoverLayoutObjectView::NeedsToBeRemoved()
@@ -214,7 +251,8 @@ void PopoverLayoutObjectView::NeedsToBeRemoved()
     // its layout view on the message, not inside that walk.
     if (LayoutView* lv = GetLayoutView(); lv && lv->GetLastActivePopoverView() == this)
         lv->SetActivePopoverView(nullptr);
-    SetVisible(false);
+    m_animation = kHiding;
+    FinishAnimation();
     m_removed = true;
     m_target = kNullViewID;
     PostMessage(GetViewID(), {}, kRemoveView);
