@@ -1491,6 +1491,11 @@ TEST_F(ObjectViewTest, APopoverWithoutTitleStartsItsContentsAtTheTopAndLayoutMod
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->GetFrame(), PopoverCloseButtonView::kFrame);
     EXPECT_FALSE(close->IsClippedByParent());
+    EXPECT_EQ(popover->GetDisplayRect(), popover->GetBounds().Union(PopoverCloseButtonView::kFrame));
+    // Its selection glows round the box, not the arrow, while it is open.
+    const Rect box = popover->ConvertRectToView(popover->GetBoxRect(), popover->GetParent());
+    EXPECT_EQ(popover->GetSelectionKnobFrame(), box);
+    EXPECT_EQ(popover->GetSelectionGlowFrame(), box);
     // A release beside the button leaves the popover open; one on it closes it.
     IMouseButtonUpEvent up;
     up.rootLocation = close->ConvertPointToView({ 20, 8 }, nullptr);
@@ -1500,6 +1505,7 @@ TEST_F(ObjectViewTest, APopoverWithoutTitleStartsItsContentsAtTheTopAndLayoutMod
     close->OnMouseUp(&up);
     EXPECT_FALSE(popover->IsPopoverActive());
     EXPECT_FALSE(popover->IsVisible());
+    EXPECT_TRUE(popover->GetSelectionKnobFrame().IsEmpty()) << "a closed popover shows no selection";
 }
 
 // In layout mode dragging a popover turns it to the side of its button the

@@ -321,8 +321,14 @@ void PopoverLayoutObjectView::PositionPopover()
     m_lastFrame = r.frame;
     if (!changed)
         return;
+    // The close button stands out of the bounds: its old and new places are redrawn too.
+    IView* parent = GetParent();
+    if (parent)
+        parent->NeedsDisplayInRect(ConvertRectToView(GetDisplayRect(), parent));
     SetHostBounds(r.box);
     LayoutObjectView::SetFrame(r.frame);
+    if (parent)
+        parent->NeedsDisplayInRect(ConvertRectToView(GetDisplayRect(), parent));
     if (auto* design = dynamic_cast<DesignLayoutObjectBehavior*>(GetBehavior())) {
         ILayoutObjectViewDelegate* delegate = IsSelected() ? GetDelegate() : nullptr;
         if (delegate)
@@ -611,6 +617,14 @@ bool PopoverLayoutObjectView::HasEventPriority(const IEvent* event, const Vireo:
         return false;
     const IView* hit = GetEventView(*event);
     return hit && (hit == this || hit->IsDescendantOf(this));
+}
+
+Vireo::CoordRect PopoverLayoutObjectView::GetDisplayRect() const
+{
+    Vireo::CoordRect rect = GetBounds();
+    if (const IView* close = m_closeButton.get(); close && IsLayoutMode())
+        rect = rect.Union(close->GetFrame());
+    return rect;
 }
 
 Vireo::CoordRect PopoverLayoutObjectView::GetSelectionKnobFrame() const
