@@ -1466,6 +1466,13 @@ TEST_F(ObjectViewTest, ATabsOwnBlockAndItsLabelLieOnTheTab)
         EXPECT_EQ(In(*panel->GetTabBlock(), *panel), tab);
         EXPECT_EQ(In(*panel->GetTextBlock(), *panel), tab);
         EXPECT_EQ(panel->GetLabelView()->GetFrame(), tab);
+        // The label's text view, made on its first layout, reaches 2 points
+        // below the tab in the theme's own look.
+        const IView* text = panel->GetLabelView()->GetTextView();
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(panel->UsesDefaultAppearance());
+        EXPECT_EQ(text->GetFrame(), (Rect { 0, 0, tab.width, tab.height + 2 }));
+        EXPECT_FALSE(text->IsClippedByParent());
     }
 }
 

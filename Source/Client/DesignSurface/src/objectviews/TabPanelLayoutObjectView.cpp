@@ -174,10 +174,11 @@ void TabPanelLayoutObjectView::UpdateFrame()
 void TabPanelLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
 {
     // The label lies on its block once the block is laid out, until then on the tab.
-    if (m_label) {
+    if (PanelLabelView* label = GetLabelView()) {
         const bool placed = m_textBlock && m_textBlock->EverLaidOut() && !m_textBlock->NeedsLayout();
-        m_label->SetFrame(placed ? m_textBlock->ConvertRectToView(m_textBlock->GetBounds(), this)
-                                 : Vireo::CoordRect { m_tabLeft, 0, m_tabWidth, m_stripHeight });
+        label->SetFrame(placed ? m_textBlock->ConvertRectToView(m_textBlock->GetBounds(), this)
+                               : Vireo::CoordRect { m_tabLeft, 0, m_tabWidth, m_stripHeight });
+        label->RecalcLayout(label->GetBounds());
     }
     // The panel's objects are placed from the panel's own bounds.
     const Vireo::LayoutObject* object = GetLayoutObject();
