@@ -17,6 +17,7 @@
 #include "browse/ClosePopoverTriggerAction.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TriggerState.h"
@@ -368,6 +369,50 @@ TEST_F(ButtonViewTest, EscapeAndTheScriptStepCloseAPopoverKeepingItsEdit)
 }
 
 namespace {
+
+// The contact button moved into a short body, so that each row of a list
+// has one.
+class RowPopoverTest : public ButtonViewTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        Vireo::LayoutObject* button = form.GetObjectStore().GetObject(kContactButton);
+        ASSERT_NE(button, nullptr);
+        button->SetBounds({ 66, 600, 90, 700 });
+        Vireo::LayoutPartList& parts = form.GetPartList();
+        for (size_t i = 0; i < parts.Count(); ++i)
+            if (parts.GetPart(i).GetType() == Vireo::LayoutPart::kBody)
+                parts.GetPart(i).SetHeight(40);
+    }
+};
+
+// Only the current record's row has the popover open, however many rows
+// build a popover view of their button.
+TEST_F(RowPopoverTest, InAListOnlyTheCurrentRecordsPopoverIsActive)
+{
+    FindFirstPatients(3);
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));
+    m_w->UpdateWindow();
+    ASSERT_FALSE(m_w->GetDataEntryModel().OpenPopover(kContactPopover, 0));
+    m_w->UpdateWindow();
+    std::vector<ButtonLayoutObjectView*> buttons;
+    IView::TraverseViewAndDescendants(TopLevel().backEnd(), [&](IView* v) {
+        auto* b = dynamic_cast<ButtonLayoutObjectView*>(v);
+        if (b && b->GetPartsView() && b->GetLayoutObject() && b->GetLayoutObject()->GetKey() == kContactButton)
+            buttons.push_back(b);
+    });
+    ASSERT_GE(buttons.size(), 2u) << "a button in each row";
+    int open = 0;
+    for (ButtonLayoutObjectView* b : buttons) {
+        PopoverLayoutObjectView* p = b->GetPopoverView(true);
+        ASSERT_NE(p, nullptr);
+        const bool current = b->GetBehavior()->IsCurrentRecord();
+        EXPECT_EQ(p->IsPopoverActive(), current);
+        EXPECT_EQ(p->IsVisible(), current);
+        open += p->IsPopoverActive();
+    }
+    EXPECT_EQ(open, 1);
+}
 
 // The contact popover made far taller than the window, its phone field at
 // its foot.

@@ -92,6 +92,9 @@ Vireo::RefCountedObjPtr<CSSBlockView> PopoverLayoutObjectView::CreateSelfBlock()
 void PopoverLayoutObjectView::SetTargetView(ButtonLayoutObjectView* button)
 {
     m_target = button ? button->GetViewID() : kNullViewID;
+    // Its button's row decides whether it is open.
+    if (GetParent() && m_animation == kIdle)
+        SetVisible(IsPopoverActive());
 }
 
 ButtonLayoutObjectView* PopoverLayoutObjectView::GetTargetView() const
