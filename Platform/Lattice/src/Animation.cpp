@@ -1,5 +1,7 @@
 #include "Lattice/Animation.h"
 
+#include "AppKit/NSPresenter.h"
+
 namespace {
 bool sAllowAnimation = true;
 }
@@ -7,3 +9,5 @@ bool sAllowAnimation = true;
 bool Animation::GetAllowAnimation() { return sAllowAnimation; }
 
 void Animation::SetAllowAnimation(bool allow) { sAllowAnimation = allow; }
+
+bool Animation::IsAnimationShown() { return sAllowAnimation && NSPresenter::current(); }

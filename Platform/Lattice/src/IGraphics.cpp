@@ -57,6 +57,22 @@ void IGraphics::SaveState()
     m_savedColors.push_back({ m_stroke, m_fill });
 }
 
+void IGraphics::BeginTransparencyLayer(double alpha)
+{
+    cairo_push_group(m_cr);
+    m_layerAlphas.push_back(alpha);
+}
+
+void IGraphics::EndTransparencyLayer()
+{
+    if (m_layerAlphas.empty())
+        return;
+    const double alpha = m_layerAlphas.back();
+    m_layerAlphas.pop_back();
+    cairo_pop_group_to_source(m_cr);
+    cairo_paint_with_alpha(m_cr, alpha);
+}
+
 void IGraphics::RestoreState()
 {
     // An unbalanced restore would put the context into an error state that

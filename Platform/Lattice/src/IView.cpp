@@ -390,10 +390,30 @@ void IView::DrawView(IGraphics& graphics, const CoordRect& dirty)
     (void)dirty;
 }
 
+void IView::SetAlphaValue(double alpha)
+{
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == m_alpha)
+        return;
+    m_alpha = alpha;
+    NeedsDisplay();
+}
+
 void IView::DrawTree(IGraphics& graphics, const CoordRect& dirty)
 {
-    if (!m_visible)
+    if (!m_visible || m_alpha <= 0)
         return;
+    if (m_alpha < 1) {
+        graphics.BeginTransparencyLayer(m_alpha);
+        DrawTreeOpaque(graphics, dirty);
+        graphics.EndTransparencyLayer();
+        return;
+    }
+    DrawTreeOpaque(graphics, dirty);
+}
+
+void IView::DrawTreeOpaque(IGraphics& graphics, const CoordRect& dirty)
+{
     IViewReference keep(this);
     std::vector<IViewReference> children = m_children;
     auto drawChild = [&graphics](IView& child, const CoordRect& area) {

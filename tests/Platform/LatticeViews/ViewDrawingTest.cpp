@@ -98,6 +98,36 @@ TEST_F(ViewDrawingTest, NeedsDisplayReachesTheBackEndInRootCoordinatesOnlyForSho
     EXPECT_FALSE(root->HasPendingDisplay());
 }
 
+// A view at an alpha composites itself and its children as one layer over
+// what lies below: the overlap of the two is not darker.
+TEST_F(ViewDrawingTest, AViewAtAnAlphaCompositesItsSubtreeAsOneLayer)
+{
+    auto red = Vireo::MakeRefCounted<RecordingView>("red", nullptr);
+    red->SetFrame({ 0, 0, 20, 20 });
+    red->fill = { 1, 0, 0, 1 };
+    root->AddChild(red.get());
+    auto inner = Vireo::MakeRefCounted<RecordingView>("inner", nullptr);
+    inner->SetFrame({ 10, 10, 20, 20 });
+    inner->SetClippedByParent(false);
+    inner->fill = { 1, 0, 0, 1 };
+    red->AddChild(inner.get());
+    red->SetAlphaValue(0.5);
+    ASSERT_TRUE(Display());
+    const auto green = [&](int x, int y) { return int((Pixel(x, y) >> 8) & 0xff); };
+    EXPECT_EQ(Pixel(2, 2) >> 16, 0xffu);
+    EXPECT_NEAR(green(2, 2), 128, 2);
+    EXPECT_NEAR(green(15, 15), 128, 2) << "one layer, not two";
+    EXPECT_NEAR(green(25, 25), 128, 2) << "children beyond the view fade with it";
+    EXPECT_EQ(Pixel(35, 2), 0xffffffu);
+
+    red->SetAlphaValue(0);
+    ASSERT_TRUE(Display());
+    EXPECT_EQ(Pixel(2, 2), 0xffffffu);
+    red->SetAlphaValue(1);
+    ASSERT_TRUE(Display());
+    EXPECT_EQ(Pixel(15, 15), 0xff0000u);
+}
+
 TEST_F(ViewDrawingTest, RedrawPaintsTheTreeThroughTransformsAndOnlyInsideTheDirtyRectangles)
 {
     auto red = Vireo::MakeRefCounted<RecordingView>("red", nullptr);

@@ -40,6 +40,9 @@ public:
 
     virtual void SaveState();
     virtual void RestoreState();
+    // What is drawn between the two is composited at the alpha.
+    void BeginTransparencyLayer(double alpha);
+    void EndTransparencyLayer();
     virtual void SetLineWidth(double w);
     virtual void SetStrokeColor(const igColor& c);
     virtual void SetFillColor(const igColor& c);
@@ -149,6 +152,7 @@ private:
     void SetSource(const igColor& c);
 
     cairo_t* m_cr;
+    std::vector<double> m_layerAlphas;
     double m_width, m_height, m_baseScale;
     igColor m_stroke, m_fill;
     IGraphicsTextImplementation* m_text = nullptr;

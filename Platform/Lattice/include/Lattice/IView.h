@@ -113,6 +113,9 @@ public:
     // Display.
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible);
+    // The view and its subtree are composited at this alpha.
+    double GetAlphaValue() const { return m_alpha; }
+    void SetAlphaValue(double alpha);
     // Visible itself and every ancestor.
     bool IsVisibleInHierarchy() const;
     // A view its parent does not clip draws and takes the mouse beyond the
@@ -224,6 +227,7 @@ protected:
 
 private:
     void DetachChild(IView* child);
+    void DrawTreeOpaque(IGraphics& graphics, const Vireo::CoordRect& dirty);
 
     ViewID m_viewID;
     IView* m_parent = nullptr;
@@ -237,6 +241,7 @@ private:
     Vireo::Coord3x3Matrix m_transform;
     uint32_t m_autoresizingMask = 0;
     bool m_visible = true;
+    double m_alpha = 1;
     bool m_clippedByParent = true;
     bool m_drawsContent = true;
     bool m_orphaned = true;

@@ -284,6 +284,9 @@ void ActiveObjectView::DismissPopoverOutside(IView* view, const IEvent* event)
     auto* popover = lv && event ? dynamic_cast<PopoverLayoutObjectView*>(lv->GetActivePopoverView()) : nullptr;
     if (!popover || (view && (view == popover || view->IsDescendantOf(popover) || view == popover->GetTargetView())))
         return;
+    // A press on the popover itself, passed on to the row it belongs to.
+    if (dynamic_cast<const IMouseEvent*>(event) && popover->HasEventPriority(event, Vireo::CoordPoint { -1, -1 }))
+        return;
     popover->DismissPopover();
 }
 

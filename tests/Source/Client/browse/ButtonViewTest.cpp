@@ -6,6 +6,8 @@
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/PartsView.h"
 #include "docwindow/DocViewController.h"
+#include "AppKit/NSPresenter.h"
+#include "Lattice/IEvent.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
@@ -15,6 +17,7 @@
 #include "browse/ClosePopoverTriggerAction.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TriggerState.h"
@@ -189,6 +192,132 @@ TEST_F(ButtonViewTest, ReturnOnAPopoverButtonOpensItsPopoverOnceTheTriggerAllows
     EXPECT_TRUE(Popover()->IsVisible());
 }
 
+// An open popover claims the events that hit it or a view in it, outside
+// layout mode only.
+TEST_F(ButtonViewTest, AnOpenPopoverClaimsTheEventsThatHitIt)
+{
+    Click(kContactButton);
+    PopoverLayoutObjectView* popover = Popover();
+    ASSERT_NE(popover, nullptr);
+    const auto at = [](IView& view, Vireo::CoordPoint local) {
+        IMouseButtonDownEvent e;
+        e.rootLocation = view.ConvertPointToView(local, nullptr);
+        return e;
+    };
+    const Vireo::CoordRect box = popover->GetBoxRect();
+    LayoutObjectView* phone = ViewOf(kPhone);
+    LayoutObjectView* outside = ViewOf(kInsuranceNumber);
+    ASSERT_NE(phone, nullptr);
+    ASSERT_NE(outside, nullptr);
+    const IMouseButtonDownEvent onBox = at(*popover, { box.left + 3, box.Bottom() - 3 });
+    const IMouseButtonDownEvent onField = at(*phone, { 2, 2 });
+    const IMouseButtonDownEvent beside = at(*outside, { 2, 2 });
+    EXPECT_TRUE(popover->HasEventPriority(&onBox, {}));
+    EXPECT_TRUE(popover->HasEventPriority(&onField, {}));
+    EXPECT_FALSE(popover->HasEventPriority(&beside, {}));
+    EXPECT_FALSE(popover->HasEventPriority(nullptr, { -1, -1 }));
+}
+
+// A popover whose button leaves the window is hidden at once and leaves
+// its layout view on the message it posts.
+TEST_F(ButtonViewTest, APopoverWhoseButtonLeavesIsRemovedOnAPostedMessage)
+{
+    Click(kContactButton);
+    Vireo::RefCountedObjPtr<PopoverLayoutObjectView> popover(Popover());
+    ASSERT_NE(popover.get(), nullptr);
+    LayoutView* lv = popover->GetLayoutView();
+    ASSERT_NE(lv, nullptr);
+    ASSERT_EQ(lv->GetLastActivePopoverView(), popover.get());
+    popover->NeedsToBeRemoved();
+    EXPECT_FALSE(popover->IsVisible());
+    EXPECT_TRUE(popover->ShouldRemovedFromParent());
+    EXPECT_EQ(popover->GetTargetView(), nullptr);
+    EXPECT_NE(popover->GetParent(), nullptr) << "not inside the caller's walk";
+    m_app.runFor(0.01);
+    EXPECT_EQ(popover->GetParent(), nullptr);
+    EXPECT_EQ(lv->GetLastActivePopoverView(), nullptr);
+}
+
+// In a list the popover of the header's button is in a part that does not
+// scroll: a press on the popover beside its objects shows the field frames
+// until the release.
+TEST_F(ButtonViewTest, APressBesideTheObjectsOfAHeaderPopoverShowsTheFieldFrames)
+{
+    FindFirstPatients(3);
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));
+    m_w->UpdateWindow();
+    Click(kContactButton);
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    PopoverLayoutObjectView* popover = Popover();
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(popover->IsPopoverActive());
+    PartsView* parts = Button(kContactButton)->GetPartsView();
+    ASSERT_NE(parts, nullptr);
+    const Vireo::CoordRect box = popover->GetBoxRect();
+    const CGPoint beside = PointIn(*popover, { box.Right() - 4, box.Bottom() - 4 });
+    m_app.mouseDown(Native(), beside);
+    m_app.runFor(0.01);
+    EXPECT_TRUE(parts->GetShowFieldFrames());
+    m_app.mouseUp(Native(), beside);
+    m_app.runFor(0.01);
+    EXPECT_FALSE(parts->GetShowFieldFrames());
+    EXPECT_EQ(OpenPopover(), kContactPopover);
+
+    // In the form the header scrolls with the body: no frames.
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kFormView));
+    m_w->UpdateWindow();
+    Click(kContactButton);
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    popover = Popover();
+    ASSERT_NE(popover, nullptr);
+    parts = Button(kContactButton)->GetPartsView();
+    m_app.mouseDown(Native(), PointIn(*popover, { box.Right() - 4, box.Bottom() - 4 }));
+    m_app.runFor(0.01);
+    EXPECT_FALSE(parts->GetShowFieldFrames());
+    m_app.mouseUp(Native(), PointIn(*popover, { box.Right() - 4, box.Bottom() - 4 }));
+}
+
+// Where windows are shown the popover fades in and out on the run loop's
+// timer: asked to show again while fading in it goes on, asked to hide it
+// turns back.
+TEST_F(ButtonViewTest, WithWindowsShownAPopoverFadesAndTurnsBackWhenAskedTheOtherWay)
+{
+    NSPresenter::install(std::make_unique<NSPresenter>());
+    struct Headless {
+        ~Headless() { NSPresenter::install(nullptr); }
+    } headless;
+    PopoverLayoutObjectView* popover = Button(kContactButton)->GetPopoverView(true);
+    ASSERT_NE(popover, nullptr);
+    popover->MakePopoverActive();
+    ASSERT_EQ(OpenPopover(), kContactPopover);
+    EXPECT_EQ(popover->GetAnimationState(), PopoverLayoutObjectView::kShowing);
+    EXPECT_TRUE(popover->IsVisible());
+    EXPECT_EQ(popover->GetAlphaValue(), 0);
+    m_app.runFor(0.05);
+    const double part = popover->GetAlphaValue();
+    EXPECT_GT(part, 0);
+    EXPECT_LT(part, 1);
+    popover->MakePopoverVisible(true);
+    EXPECT_EQ(popover->GetAlphaValue(), part) << "no second fade";
+    EXPECT_EQ(popover->GetAnimationState(), PopoverLayoutObjectView::kShowing);
+
+    popover->MakePopoverVisible(false);
+    EXPECT_EQ(popover->GetAnimationState(), PopoverLayoutObjectView::kHiding);
+    m_app.runFor(0.02);
+    EXPECT_LT(popover->GetAlphaValue(), part) << "the fade turned back";
+    EXPECT_TRUE(popover->IsVisible());
+    m_app.runFor(0.5);
+    EXPECT_EQ(popover->GetAnimationState(), PopoverLayoutObjectView::kIdle);
+    EXPECT_FALSE(popover->IsVisible());
+    EXPECT_EQ(popover->GetAlphaValue(), 1);
+
+    popover->MakePopoverVisible(true);
+    m_app.runFor(0.5);
+    EXPECT_EQ(popover->GetAnimationState(), PopoverLayoutObjectView::kIdle);
+    EXPECT_TRUE(popover->IsVisible());
+    EXPECT_EQ(popover->GetAlphaValue(), 1);
+}
+
 // Escape leaves an open popover keeping the edit of its field; a trigger
 // that holds the exit back leaves it open until the runtime allows it. The
 // script step closes it the same way.
@@ -240,6 +369,50 @@ TEST_F(ButtonViewTest, EscapeAndTheScriptStepCloseAPopoverKeepingItsEdit)
 }
 
 namespace {
+
+// The contact button moved into a short body, so that each row of a list
+// has one.
+class RowPopoverTest : public ButtonViewTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        Vireo::LayoutObject* button = form.GetObjectStore().GetObject(kContactButton);
+        ASSERT_NE(button, nullptr);
+        button->SetBounds({ 66, 600, 90, 700 });
+        Vireo::LayoutPartList& parts = form.GetPartList();
+        for (size_t i = 0; i < parts.Count(); ++i)
+            if (parts.GetPart(i).GetType() == Vireo::LayoutPart::kBody)
+                parts.GetPart(i).SetHeight(40);
+    }
+};
+
+// Only the current record's row has the popover open, however many rows
+// build a popover view of their button.
+TEST_F(RowPopoverTest, InAListOnlyTheCurrentRecordsPopoverIsActive)
+{
+    FindFirstPatients(3);
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));
+    m_w->UpdateWindow();
+    ASSERT_FALSE(m_w->GetDataEntryModel().OpenPopover(kContactPopover, 0));
+    m_w->UpdateWindow();
+    std::vector<ButtonLayoutObjectView*> buttons;
+    IView::TraverseViewAndDescendants(TopLevel().backEnd(), [&](IView* v) {
+        auto* b = dynamic_cast<ButtonLayoutObjectView*>(v);
+        if (b && b->GetPartsView() && b->GetLayoutObject() && b->GetLayoutObject()->GetKey() == kContactButton)
+            buttons.push_back(b);
+    });
+    ASSERT_GE(buttons.size(), 2u) << "a button in each row";
+    int open = 0;
+    for (ButtonLayoutObjectView* b : buttons) {
+        PopoverLayoutObjectView* p = b->GetPopoverView(true);
+        ASSERT_NE(p, nullptr);
+        const bool current = b->GetBehavior()->IsCurrentRecord();
+        EXPECT_EQ(p->IsPopoverActive(), current);
+        EXPECT_EQ(p->IsVisible(), current);
+        open += p->IsPopoverActive();
+    }
+    EXPECT_EQ(open, 1);
+}
 
 // The contact popover made far taller than the window, its phone field at
 // its foot.

@@ -11,6 +11,7 @@
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
+#include "Lattice/IEvent.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PanelLayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -244,6 +245,57 @@ TEST_F(TabControlViewTest, InactiveTabsOfTheDefaultLookAreAShadeDarkerWithALight
     EXPECT_TRUE(near(fillOf(kInvoices), white));
     EXPECT_TRUE(near(fillOf(kAppointments), shaded));
     EXPECT_TRUE(near(outlineOf(kAppointments), lighter));
+}
+
+// A panel's shadow lies in the tab control just below the panel and comes
+// to the front with it.
+TEST_F(TabControlViewTest, APanelsShadowLiesJustBelowThePanelAndRisesWithIt)
+{
+    ASSERT_NE(Tab(), nullptr);
+    TabPanelLayoutObjectView* appointments = Panel(kAppointments);
+    TabPanelLayoutObjectView* invoices = Panel(kInvoices);
+    const auto place = [&](const IView* v) {
+        const auto& children = Tab()->GetChildren();
+        for (size_t i = 0; i < children.size(); ++i)
+            if (children[i].get() == v)
+                return int(i);
+        return -1;
+    };
+    IViewReference shadow = Vireo::MakeRefCounted<IView>();
+    invoices->InstallShadowView(shadow.get(), invoices->GetSelfComponent());
+    EXPECT_EQ(invoices->GetShadowView(), shadow.get());
+    ASSERT_EQ(shadow->GetParent(), Tab());
+    EXPECT_EQ(place(shadow.get()) + 1, place(invoices));
+    EXPECT_LT(place(invoices), place(appointments)) << "the active panel is in front";
+
+    ClickTab(kInvoices);
+    EXPECT_GT(place(invoices), place(appointments));
+    EXPECT_EQ(place(shadow.get()) + 1, place(invoices)) << "the shadow came along";
+    EXPECT_GT(place(shadow.get()), place(appointments));
+
+    // A shadow of another block is only remembered.
+    IViewReference other = Vireo::MakeRefCounted<IView>();
+    appointments->InstallShadowView(other.get(), appointments->GetTabBlock());
+    EXPECT_EQ(other->GetParent(), nullptr);
+    invoices->InstallShadowView(nullptr, invoices->GetSelfComponent());
+    EXPECT_EQ(invoices->GetShadowView(), nullptr);
+}
+
+// In layout mode a panel's glow goes round the whole tab control, and an
+// inactive tab claims no presses of the secondary button.
+TEST_F(TabControlViewTest, APanelGlowsRoundTheControlAndItsTabLeavesTheSecondaryButton)
+{
+    ASSERT_NE(Tab(), nullptr);
+    TabPanelLayoutObjectView* invoices = Panel(kInvoices);
+    const Vireo::CoordRect tab = invoices->GetTabRect();
+    IMouseButtonDownEvent press;
+    EXPECT_TRUE(invoices->HasEventPriority(&press, { tab.left + 2, 2 }));
+    press.button = 1;
+    EXPECT_FALSE(invoices->HasEventPriority(&press, { tab.left + 2, 2 }));
+
+    EXPECT_EQ(invoices->GetSelectionKnobFrame(), Vireo::CoordRect {});
+    const Vireo::CoordRect control = Tab()->GetSelectionKnobFrame();
+    EXPECT_EQ(invoices->GetSelectionGlowFrame(), (Vireo::CoordRect { 0, 0, control.width, control.height }));
 }
 
 // The invoices tab is named by a formula over the patient's last name.

@@ -1466,6 +1466,13 @@ TEST_F(ObjectViewTest, ATabsOwnBlockAndItsLabelLieOnTheTab)
         EXPECT_EQ(In(*panel->GetTabBlock(), *panel), tab);
         EXPECT_EQ(In(*panel->GetTextBlock(), *panel), tab);
         EXPECT_EQ(panel->GetLabelView()->GetFrame(), tab);
+        // The label's text view, made on its first layout, reaches 2 points
+        // below the tab in the theme's own look.
+        const IView* text = panel->GetLabelView()->GetTextView();
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(panel->UsesDefaultAppearance());
+        EXPECT_EQ(text->GetFrame(), (Rect { 0, 0, tab.width, tab.height + 2 }));
+        EXPECT_FALSE(text->IsClippedByParent());
     }
 }
 
@@ -1491,6 +1498,11 @@ TEST_F(ObjectViewTest, APopoverWithoutTitleStartsItsContentsAtTheTopAndLayoutMod
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->GetFrame(), PopoverCloseButtonView::kFrame);
     EXPECT_FALSE(close->IsClippedByParent());
+    EXPECT_EQ(popover->GetDisplayRect(), popover->GetBounds().Union(PopoverCloseButtonView::kFrame));
+    // Its selection glows round the box, not the arrow, while it is open.
+    const Rect box = popover->ConvertRectToView(popover->GetBoxRect(), popover->GetParent());
+    EXPECT_EQ(popover->GetSelectionKnobFrame(), box);
+    EXPECT_EQ(popover->GetSelectionGlowFrame(), box);
     // A release beside the button leaves the popover open; one on it closes it.
     IMouseButtonUpEvent up;
     up.rootLocation = close->ConvertPointToView({ 20, 8 }, nullptr);
@@ -1500,6 +1512,7 @@ TEST_F(ObjectViewTest, APopoverWithoutTitleStartsItsContentsAtTheTopAndLayoutMod
     close->OnMouseUp(&up);
     EXPECT_FALSE(popover->IsPopoverActive());
     EXPECT_FALSE(popover->IsVisible());
+    EXPECT_TRUE(popover->GetSelectionKnobFrame().IsEmpty()) << "a closed popover shows no selection";
 }
 
 // In layout mode dragging a popover turns it to the side of its button the

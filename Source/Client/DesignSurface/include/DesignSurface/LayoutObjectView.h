@@ -197,8 +197,8 @@ public:
 
     // Layout-mode selection glow: the selection frame (in the parent's
     // coordinates, cached in a design behaviour) grown by two points.
-    Vireo::CoordRect GetSelectionKnobFrame() const;
-    Vireo::CoordRect GetSelectionGlowFrame() const { return GetSelectionKnobFrame(); }
+    virtual Vireo::CoordRect GetSelectionKnobFrame() const;
+    virtual Vireo::CoordRect GetSelectionGlowFrame() const { return GetSelectionKnobFrame(); }
     void DrawGlow(IGraphics& graphics, const IView& layer) override;
     Vireo::CoordRect GetGlowInvalRect() const override;
     // Where layout-mode badges are anchored, in the view's coordinates.
@@ -223,6 +223,8 @@ public:
     std::unique_ptr<ImageCacheEntry> CreateImageCacheForView();
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
     bool CanAcceptEvent(const IEvent* event) const override;
+    // The view an event of this view's window hits (at its root location).
+    IView* GetEventView(const IEvent& event) const;
 
     // Events, forwarded to the behaviour.
     void OnMouseDown(const IMouseButtonDownEvent* event) override;

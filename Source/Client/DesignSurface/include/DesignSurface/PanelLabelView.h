@@ -1,15 +1,15 @@
 #pragma once
 
 #include "DesignSurface/ITextViewTextObjectProvider.h"
-#include "DesignSurface/ObjectLabelView.h"
+#include "Lattice/BaseBackedView.h"
 
 class TabPanelLayoutObjectView;
 
-// The label on a tab: the panel's text, and the keyboard focus ring when
-// the tab has the focus.
-class PanelLabelView : public ObjectLabelView, public ITextViewTextObjectProvider {
+// The label on a tab: a text view showing the panel's text, made on the
+// first layout, and the keyboard focus ring when the tab has the focus.
+class PanelLabelView : public BaseBackedView, public ITextViewTextObjectProvider {
 public:
-    explicit PanelLabelView(TabPanelLayoutObjectView& panel);
+    explicit PanelLabelView(TabPanelLayoutObjectView& panel) : m_panel(panel) {}
 
     TabPanelLayoutObjectView& GetPanel() const { return m_panel; }
     // Browse and find mode, current record: the keyboard stands on this
@@ -17,7 +17,12 @@ public:
     // focus of the active tab control here). Layout mode: the panel is selected.
     bool IsFocused() const;
 
+    IView* GetTextView() const { return m_textView.get(); }
+    // Frames the text view on rect, 2 points taller in the default appearance.
+    void RecalcLayout(const Vireo::CoordRect& rect);
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
+    // Presses go to the tab below.
+    bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     std::string DebugStr() const override { return "PanelLabelView"; }
 
     // ITextViewTextObjectProvider
@@ -33,4 +38,5 @@ protected:
 
 private:
     TabPanelLayoutObjectView& m_panel;
+    IViewReference m_textView;
 };

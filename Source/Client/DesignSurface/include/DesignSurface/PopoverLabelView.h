@@ -25,7 +25,15 @@ public:
     bool Automation_IsIgnored() const { return true; }
     int32_t Automation_GetViewType() const { return 1; }
     bool Automation_IsSelected() const;
+    bool Automation_IsDynamicInvisible() const;
+    // The title is the popover's text; selecting the label opens the popover.
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const;
+    std::string Automation_GetLocalisedHelpTextAsUTF8String() const;
+    bool Automation_Select();
+    void Automation_SetFocus() {}
+    bool Automation_CanFocus() const { return true; }
 
 protected:
     ~PopoverLabelView() override;

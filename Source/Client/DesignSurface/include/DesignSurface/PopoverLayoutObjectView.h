@@ -38,9 +38,15 @@ public:
     static void OpenDeferred(Vireo::TNWindowModel& window, uint32_t key, int64_t row,
         IView::ViewID viewID, bool byKey);
     void DismissPopover();
+    // Fades the popover in or out where windows are shown (at once
+    // headless); asked the other way while fading, the fade turns back.
     void MakePopoverVisible(bool show);
-    // Asks the layout view to let go of the popover (its button left the window).
+    void OnTimer(uint64_t timerID) override;
+    static constexpr double kAnimationDuration = 0.15, kAnimationStep = 1.0 / 60;
+    // Hides the popover and has it leave its layout view on a posted
+    // message (its button left the window).
     void NeedsToBeRemoved();
+    bool ShouldRemovedFromParent() const { return m_removed; }
 
     // Placement: the area the popover stays in (the layout view's visible
     // bounds inset by 5 points) and the place beside the button.
@@ -96,7 +102,20 @@ public:
     // opens on: the side the pointer is on, above or below over the button.
     bool HandleDrag(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
     bool HitTest(const Vireo::CoordPoint& point) const override;
+    // Outside layout mode: events that hit the popover or a view in it.
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    // The box without the arrow while the popover is open; cached by a
+    // design behaviour until the popover is placed anew.
+    Vireo::CoordRect GetSelectionKnobFrame() const override;
+    // What drawing the popover covers: its bounds and, in layout mode, the close button.
+    Vireo::CoordRect GetDisplayRect() const;
+    // A press beside the objects of a popover in a part that does not
+    // scroll leaves the field being edited and shows the field frames
+    // until the release.
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    void HandleEmptySpaceMouseDown(const IMouseButtonDownEvent* event, bool force);
+    void OnMouseUp(const IMouseButtonUpEvent* event) override;
+    void OnEndMouseTracking() override;
     // In layout mode a press on the title band takes the popover; one below
     // it begins a marquee over its objects.
     bool ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const override;
@@ -114,6 +133,14 @@ public:
     // arrow outside the box is drawn.
     Vireo::CoordRect GetContainingViewBounds() const override;
 
+    // Automation: the title's label stands for a popover that has one.
+    int32_t Automation_GetViewType() const { return 0; }
+    bool Automation_HasFocus() const { return IsPopoverActive(); }
+    bool Automation_CanFocus() const { return false; }
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const;
+
     int32_t GetAnimationState() const { return m_animation; }
     std::string DebugStr() const override;
 
@@ -125,6 +152,9 @@ private:
     // The title's line and the room above and below it.
     Vireo::Coord TitleHeight() const;
     Vireo::Coord SelfBorderTop() const;
+    void HideFieldFrames();
+    void FinishAnimation();
+    const LayoutObjectView& GetRowView() const;
 
     IView::ViewID m_target = 0;
     Vireo::RefCountedObjPtr<CSSBlockView> m_titleBlock;
@@ -143,4 +173,6 @@ private:
     bool m_noAnchor = false;
     bool m_framePending = true;
     int32_t m_animation = kIdle;
+    uint64_t m_animationTimer = 0;
+    bool m_removed = false;
 };

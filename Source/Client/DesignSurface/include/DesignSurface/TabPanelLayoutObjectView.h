@@ -46,7 +46,16 @@ public:
     // Its blocks follow the tabs' layout, never cached frames.
     bool ShouldUseCachedLayout(Component) const override { return false; }
     bool HitTest(const Vireo::CoordPoint& point) const override;
+    // An inactive panel claims events on its tab, though the active panel lies above it.
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    // A panel shows no knobs of its own; its glow goes round the whole control.
+    Vireo::CoordRect GetSelectionKnobFrame() const override { return {}; }
+    Vireo::CoordRect GetSelectionGlowFrame() const override;
+    // The panel's shadow lies in the tab control just below the panel.
+    void InstallShadowView(IView* shadow, CSSBlockView* block) override;
+    IView* GetShadowView() const;
+    // From the label's bottom-right corner to the tab block's.
+    Vireo::CoordPoint GetLabelRightBottomOffset() const;
     void OnMouseDown(const IMouseButtonDownEvent* event) override;
     void HandleMessage(int32_t message) override;
     void UpdateFromModel() override;
@@ -86,5 +95,6 @@ private:
     BasicBlockPositionSource* m_tabPlace = nullptr; // owned by the tab block
     IViewReference m_label;
     IViewReference m_objects;
+    IView::ViewID m_shadow = kNullViewID;
     Vireo::Coord m_stripHeight = 0, m_tabLeft = 0, m_tabWidth = 0;
 };

@@ -1,5 +1,7 @@
 #include "DesignSurface/LayoutObjectView.h"
 
+#include "Lattice/EventSystem.h"
+
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/IActiveObjectView.h"
@@ -11,6 +13,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
+#include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
 #include "Trellis/LayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -539,6 +542,14 @@ bool LayoutObjectView::ShouldEventBeginMarquee(const IMouseButtonDownEvent* even
 bool LayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
 {
     return false;
+}
+
+IView* LayoutObjectView::GetEventView(const IEvent& event) const
+{
+    IView* root = const_cast<LayoutObjectView*>(this);
+    while (root->GetParent())
+        root = root->GetParent();
+    return EventSystem::HitTestFrom(root, event.rootLocation);
 }
 
 bool LayoutObjectView::CanAcceptEvent(const IEvent* event) const

@@ -3,6 +3,7 @@
 #include "DesignSurface/FocusRing.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/ObjectLabelView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
@@ -10,7 +11,21 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
-PanelLabelView::PanelLabelView(TabPanelLayoutObjectView& panel) : ObjectLabelView(panel), m_panel(panel) {}
+void PanelLabelView::RecalcLayout(const Vireo::CoordRect& rect)
+{
+    const bool standard = m_panel.UsesDefaultAppearance();
+    if (!m_textView) {
+        auto text = Vireo::MakeRefCounted<ObjectLabelView>(m_panel);
+        m_textView = text;
+        AddChild(text.get());
+        if (standard) {
+            text->SetClippedByParent(false);
+            SetClippedByParent(false);
+        }
+    }
+    m_textView->SetFrame({ rect.left, rect.top, rect.width, rect.height + (standard ? 2 : 0) });
+    m_textView->NeedsDisplay();
+}
 
 bool PanelLabelView::IsFocused() const
 {
@@ -39,7 +54,7 @@ bool PanelLabelView::IsFocused() const
 
 void PanelLabelView::DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty)
 {
-    ObjectLabelView::DrawView(graphics, dirty);
+    (void)dirty;
     if (!IsFocused())
         return;
     Vireo::CoordRect ring = GetBounds();

@@ -41,3 +41,29 @@ std::string PopoverLabelView::Automation_GetAutomationIdentificationAsUTF8String
 {
     return "Tab Popover: " + std::to_string(GetViewID());
 }
+
+bool PopoverLabelView::Automation_IsDynamicInvisible() const { return !m_popover.IsPopoverActive(); }
+
+std::string PopoverLabelView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    return m_popover.Automation_GetDisplayingText().ToUTF8();
+}
+
+std::string PopoverLabelView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    std::string description = Automation_GetMeaningfulTitleForUserAsUTF8String();
+    if (const Vireo::unistring label = m_popover.Automation_GetLabelText(); !label.empty())
+        description += " " + label.ToUTF8();
+    return description;
+}
+
+std::string PopoverLabelView::Automation_GetLocalisedHelpTextAsUTF8String() const
+{
+    return m_popover.Automation_GetLocalisedHelpTextAsUTF8String();
+}
+
+bool PopoverLabelView::Automation_Select()
+{
+    m_popover.MakePopoverActive();
+    return true;
+}

@@ -4,6 +4,8 @@
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/CSSBlockViewClipView.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
+#include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/ObjectLabelView.h"
@@ -14,7 +16,9 @@
 #include "DesignSurface/PopoverContentsClipView.h"
 #include "DesignSurface/PopoverImageCacheEntryDelegate.h"
 #include "DesignSurface/PopoverLabelView.h"
+#include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
+#include "Lattice/Animation.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -26,6 +30,7 @@
 #include "Trellis/TriggerAction.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -87,6 +92,9 @@ Vireo::RefCountedObjPtr<CSSBlockView> PopoverLayoutObjectView::CreateSelfBlock()
 void PopoverLayoutObjectView::SetTargetView(ButtonLayoutObjectView* button)
 {
     m_target = button ? button->GetViewID() : kNullViewID;
+    // Its button's row decides whether it is open.
+    if (GetParent() && m_animation == kIdle)
+        SetVisible(IsPopoverActive());
 }
 
 ButtonLayoutObjectView* PopoverLayoutObjectView::GetTargetView() const
@@ -94,14 +102,33 @@ ButtonLayoutObjectView* PopoverLayoutObjectView::GetTargetView() const
     return dynamic_cast<ButtonLayoutObjectView*>(IView::ViewByIDIfExists(m_target));
 }
 
+// The popover is built outside any row: its button's row is its own.
+const LayoutObjectView& PopoverLayoutObjectView::GetRowView() const
+{
+    const ButtonLayoutObjectView* button = GetTargetView();
+    return button ? static_cast<const LayoutObjectView&>(*button) : *this;
+}
+
 bool PopoverLayoutObjectView::IsPopoverActive() const
 {
     const LayoutObjectBehavior* behavior = GetBehavior();
     const LayoutView* lv = GetLayoutView();
-    if (!behavior || !lv || (lv->GetPrintFlags() & LayoutView::kPrinting))
+    if (!behavior || !lv || lv->IsPrinting())
         return false;
-    const auto& layout = behavior->GetWindow().GetLayout();
-    return layout && layout->GetObjectStore().GetActivePopover() == behavior->GetObjectKey();
+    Vireo::TNWindowModel& window = behavior->GetWindow();
+    const auto& layout = window.GetLayout();
+    if (!layout || layout->GetObjectStore().GetActivePopover() != behavior->GetObjectKey())
+        return false;
+    // Rows of a list show the popover of the current record only.
+    const LayoutObjectView& row = GetRowView();
+    if (!IsLayoutMode() && row.GetBehavior() && !row.GetBehavior()->IsCurrentRecord())
+        return false;
+    // In a portal only the row that opened it.
+    const int64_t offset = row.GetPortalRowOffset();
+    if (offset == 0)
+        return true;
+    const bool browse = behavior->GetMode() == Vireo::DataEntryView::kBrowseMode;
+    return offset == (browse ? window.GetDataEntryModel().GetPopoverRow() : 1);
 }
 
 void PopoverLayoutObjectView::MakePopoverActive(bool byKey)
@@ -118,7 +145,7 @@ void PopoverLayoutObjectView::MakePopoverActive(bool byKey)
     if (auto* open = dynamic_cast<PopoverLayoutObjectView*>(lv->GetActivePopoverView()); open && open != this)
         open->DismissPopover();
     lv->SetActivePopoverView(this);
-    const int64_t row = GetPortalRowOffset();
+    const int64_t row = GetRowView().GetPortalRowOffset();
     const Vireo::Error error = window.GetDataEntryModel().OpenPopover(object->GetKey(), row);
     if (!error) {
         PositionPopover();
@@ -166,36 +193,80 @@ void PopoverLayoutObjectView::DismissPopover()
 
 void PopoverLayoutObjectView::MakePopoverVisible(bool show)
 {
-    // Shown and hidden at once: the state passes through the animation
-    // states only for the length of the change.
-    if (m_animation == kIdle && IsVisible() == show)
+    // A change, or the reversal of the fade under way.
+    const bool reverse = (m_animation == kShowing && !show) || (m_animation == kHiding && show);
+    if (!reverse && !(m_animation == kIdle && IsVisible() != show))
         return;
-    m_animation = show ? kShowing : kHiding;
     if (show) {
         InstallComponentViewsIfNeeded();
         LayoutComponentsIfNeeded(true);
     }
-    SetVisible(show);
-    m_animation = kIdle;
-    if (IView* parent = GetParent())
-        parent->NeedsDisplay();
-    NeedsDisplay();
+    m_animation = show ? kShowing : kHiding;
+    if (Animation::IsAnimationShown() && GetSelfComponent()) {
+        if (show && !IsVisible()) {
+            SetAlphaValue(0);
+            SetVisible(true);
+        }
+        if (!m_animationTimer)
+            m_animationTimer = AcquireTimer(kAnimationStep);
+    } else {
+        FinishAnimation();
+    }
     ButtonLayoutObjectView* button = GetTargetView();
     if (button && button->IsSegment() && !IsLayoutMode())
         if (LayoutObjectBehavior* b = button->GetBehavior())
             b->SetState(Vireo::TNStyle::kChecked, show);
 }
 
+void PopoverLayoutObjectView::FinishAnimation()
+{
+    if (m_animationTimer)
+        ReleaseTimer(std::exchange(m_animationTimer, 0));
+    const bool show = m_animation == kIdle ? IsVisible() : m_animation == kShowing;
+    m_animation = kIdle;
+    SetAlphaValue(1);
+    SetVisible(show);
+    if (IView* parent = GetParent())
+        parent->NeedsDisplay();
+    NeedsDisplay();
+}
+
+void PopoverLayoutObjectView::OnTimer(uint64_t timerID)
+{
+    if (timerID != m_animationTimer || !m_animationTimer) {
+        LayoutObjectView::OnTimer(timerID);
+        return;
+    }
+    const double step = kAnimationStep / kAnimationDuration;
+    const double alpha = GetAlphaValue() + (m_animation == kShowing ? step : -step);
+    if (m_animation == kIdle || alpha >= 1 || alpha <= 0) {
+        FinishAnimation();
+        return;
+    }
+    SetAlphaValue(alpha);
+    if (IView* parent = GetParent())
+        parent->NeedsDisplayInRect(GetFrame());
+}
+
 void PopoverLayoutObjectView::NeedsToBeRemoved()
 {
+    // Called while the button's tree is being orphaned: the view leaves
+    // its layout view on the message, not inside that walk.
     if (LayoutView* lv = GetLayoutView(); lv && lv->GetLastActivePopoverView() == this)
         lv->SetActivePopoverView(nullptr);
-    RemoveFromParent();
+    m_animation = kHiding;
+    FinishAnimation();
+    m_removed = true;
+    m_target = kNullViewID;
+    PostMessage(GetViewID(), {}, kRemoveView);
 }
 
 void PopoverLayoutObjectView::OnViewOrphanedFromTopLevelHierarchy()
 {
+    LayoutView* lv = GetLayoutView();
     LayoutObjectView::OnViewOrphanedFromTopLevelHierarchy();
+    if (lv && lv->GetLastActivePopoverView() == this)
+        lv->SetActivePopoverView(nullptr);
 }
 
 Vireo::CoordRect PopoverLayoutObjectView::GetRectAvailableForPopoverPositioning() const
@@ -253,8 +324,22 @@ void PopoverLayoutObjectView::PositionPopover()
     m_lastFrame = r.frame;
     if (!changed)
         return;
+    // The close button stands out of the bounds: its old and new places are redrawn too.
+    IView* parent = GetParent();
+    if (parent)
+        parent->NeedsDisplayInRect(ConvertRectToView(GetDisplayRect(), parent));
     SetHostBounds(r.box);
     LayoutObjectView::SetFrame(r.frame);
+    if (parent)
+        parent->NeedsDisplayInRect(ConvertRectToView(GetDisplayRect(), parent));
+    if (auto* design = dynamic_cast<DesignLayoutObjectBehavior*>(GetBehavior())) {
+        ILayoutObjectViewDelegate* delegate = IsSelected() ? GetDelegate() : nullptr;
+        if (delegate)
+            delegate->SelectionDirty();
+        design->ClearCachedSelectionFrame();
+        if (delegate)
+            delegate->SelectionDirty();
+    }
     ScheduleComponentLayout(true, false);
     LayoutComponentsIfNeeded(false);
     AdjustContentViewsBasedOnSelfComponent();
@@ -529,9 +614,91 @@ bool PopoverLayoutObjectView::HitTest(const Vireo::CoordPoint& p) const
     return PopoverBoxRenderer::PointInArrow(*this, { p.x - m_box.left, p.y - m_box.top });
 }
 
-bool PopoverLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
+bool PopoverLayoutObjectView::HasEventPriority(const IEvent* event, const Vireo::CoordPoint&) const
 {
-    return IsVisible();
+    if (!event || IsLayoutMode())
+        return false;
+    const IView* hit = GetEventView(*event);
+    return hit && (hit == this || hit->IsDescendantOf(this));
+}
+
+Vireo::CoordRect PopoverLayoutObjectView::GetDisplayRect() const
+{
+    Vireo::CoordRect rect = GetBounds();
+    if (const IView* close = m_closeButton.get(); close && IsLayoutMode())
+        rect = rect.Union(close->GetFrame());
+    return rect;
+}
+
+Vireo::CoordRect PopoverLayoutObjectView::GetSelectionKnobFrame() const
+{
+    auto* design = dynamic_cast<DesignLayoutObjectBehavior*>(GetBehavior());
+    const IView* parent = GetParent();
+    if (!design || !parent)
+        return LayoutObjectView::GetSelectionKnobFrame();
+    // The box without its arrow, and nothing while the popover is closed.
+    if (GetLayoutObject() && !IsPopoverActive()) {
+        design->ClearCachedSelectionFrame();
+        return {};
+    }
+    if (design->GetCachedSelectionFrame().IsEmpty())
+        design->SetCachedSelectionFrame(ConvertRectToView(GetHostBounds(), parent));
+    return design->GetCachedSelectionFrame();
+}
+
+void PopoverLayoutObjectView::OnMouseDown(const IMouseButtonDownEvent* event)
+{
+    if (!event)
+        return;
+    Vireo::RefCountedObjPtr<PopoverLayoutObjectView> keep(this);
+    if (event->button != 1 || IsLayoutMode())
+        LayoutObjectView::OnMouseDown(event);
+    if (!IsInOrphanedHierarchy())
+        HandleEmptySpaceMouseDown(event, false);
+}
+
+void PopoverLayoutObjectView::HandleEmptySpaceMouseDown(const IMouseButtonDownEvent* event, bool force)
+{
+    LayoutObjectBehavior* behavior = GetBehavior();
+    const LayoutObjectView& row = GetRowView();
+    PartsView* parts = row.GetPartsView();
+    LayoutView* lv = GetLayoutView();
+    if (!behavior || !parts || !lv || IsLayoutMode() || behavior->GetMode() == Vireo::DataEntryView::kPreviewMode)
+        return;
+    if (row.GetPortalRowOffset() != 0)
+        return;
+    const LayoutObjectBehavior* rowBehavior = row.GetBehavior();
+    if (!force && !(rowBehavior ? rowBehavior : behavior)->IsInPartOutsideOfMainScrollView())
+        return;
+    // A press beside the popover's objects leaves the field being edited.
+    auto* active = dynamic_cast<IActiveObjectView*>(lv->GetActiveObjectView());
+    if (!active)
+        return;
+    if (const int32_t error = active->EnterObject(*parts, event)) {
+        LayoutObjectBehavior::ReportError(behavior->GetWindow(), error);
+        return;
+    }
+    if (event && event->button == 1)
+        return;
+    parts->SetShowFieldFrames(true);
+}
+
+void PopoverLayoutObjectView::OnMouseUp(const IMouseButtonUpEvent* event)
+{
+    HideFieldFrames();
+    LayoutObjectView::OnMouseUp(event);
+}
+
+void PopoverLayoutObjectView::OnEndMouseTracking()
+{
+    LayoutObjectView::OnEndMouseTracking();
+    HideFieldFrames();
+}
+
+void PopoverLayoutObjectView::HideFieldFrames()
+{
+    if (PartsView* parts = GetRowView().GetPartsView(); parts && !IsLayoutMode())
+        parts->SetShowFieldFrames(false);
 }
 
 bool PopoverLayoutObjectView::ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const
@@ -575,4 +742,25 @@ Vireo::CoordRect PopoverLayoutObjectView::GetContainingViewBounds() const
 std::string PopoverLayoutObjectView::DebugStr() const
 {
     return "PopoverLayoutObjectView " + LayoutObjectView::DebugStr() + (IsPopoverActive() ? " active" : "");
+}
+
+std::string PopoverLayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    const PopoverLabelView* label = GetLabelView();
+    return label ? label->Automation_GetMeaningfulTitleForUserAsUTF8String()
+                 : LayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String();
+}
+
+std::string PopoverLayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String() const
+{
+    const PopoverLabelView* label = GetLabelView();
+    return label ? label->Automation_GetAutomationIdentificationAsUTF8String()
+                 : LayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String();
+}
+
+std::string PopoverLayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    const PopoverLabelView* label = GetLabelView();
+    return label ? label->Automation_GetAutomationDescriptionAsUTF8String()
+                 : LayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String();
 }

@@ -33,10 +33,14 @@ void TabLayoutObjectView::AddChild(IView* child)
     panel->SetTabView(this);
     m_panels[object->GetKey()] = Vireo::RefCountedObjPtr<TabPanelLayoutObjectView>(panel);
     LayoutObjectView::AddChild(child);
-    if (panel->IsActiveInModel())
+    if (panel->IsActiveInModel()) {
         SetActivePanel(panel);
-    else
+    } else {
         panel->ShowContents(false);
+        // The active panel stays above the panels added after it.
+        if (m_active)
+            BringPanelToFront(*m_active);
+    }
     LayoutTabPanels();
 }
 
@@ -59,6 +63,11 @@ void TabLayoutObjectView::BringPanelToFront(TabPanelLayoutObjectView& panel)
     if (panel.GetParent() != this)
         return;
     Vireo::RefCountedObjPtr<TabPanelLayoutObjectView> keep(&panel);
+    if (IView* shadow = panel.GetShadowView(); shadow && shadow->GetParent() == this) {
+        Vireo::RefCountedObjPtr<IView> keepShadow(shadow);
+        shadow->RemoveFromParent();
+        IView::AddChild(shadow);
+    }
     panel.RemoveFromParent();
     LayoutObjectView::AddChild(&panel);
 }

@@ -5,6 +5,7 @@
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PanelLabelView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/SwitchPanelByKeyDownAction.h"
@@ -173,10 +174,11 @@ void TabPanelLayoutObjectView::UpdateFrame()
 void TabPanelLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
 {
     // The label lies on its block once the block is laid out, until then on the tab.
-    if (m_label) {
+    if (PanelLabelView* label = GetLabelView()) {
         const bool placed = m_textBlock && m_textBlock->EverLaidOut() && !m_textBlock->NeedsLayout();
-        m_label->SetFrame(placed ? m_textBlock->ConvertRectToView(m_textBlock->GetBounds(), this)
-                                 : Vireo::CoordRect { m_tabLeft, 0, m_tabWidth, m_stripHeight });
+        label->SetFrame(placed ? m_textBlock->ConvertRectToView(m_textBlock->GetBounds(), this)
+                               : Vireo::CoordRect { m_tabLeft, 0, m_tabWidth, m_stripHeight });
+        label->RecalcLayout(label->GetBounds());
     }
     // The panel's objects are placed from the panel's own bounds.
     const Vireo::LayoutObject* object = GetLayoutObject();
@@ -198,9 +200,55 @@ bool TabPanelLayoutObjectView::HasEventPriority(const IEvent* event, const Vireo
 {
     if (IsPanelActive())
         return false;
+    if (const auto* mouse = dynamic_cast<const IMouseEvent*>(event); mouse && mouse->button == 1)
+        return false;
+    // An open popover over the tab keeps its own events.
+    if (const LayoutView* lv = event && IsLayoutMode() ? GetLayoutView() : nullptr)
+        if (const IView* popover = lv->GetActivePopoverView(); popover && !IsDescendantOf(popover))
+            if (const IView* hit = GetEventView(*event); hit && (hit == popover || hit->IsDescendantOf(popover)))
+                return false;
     if (point == Vireo::CoordPoint { -1, -1 })
         return true;
     return event && HitTestPanel(point, true);
+}
+
+Vireo::CoordRect TabPanelLayoutObjectView::GetSelectionGlowFrame() const
+{
+    if (!m_tab)
+        return LayoutObjectView::GetSelectionGlowFrame();
+    const Vireo::CoordRect knobs = m_tab->GetSelectionKnobFrame();
+    return { 0, 0, knobs.width, knobs.height };
+}
+
+void TabPanelLayoutObjectView::InstallShadowView(IView* shadow, CSSBlockView* block)
+{
+    if (!shadow) {
+        m_shadow = kNullViewID;
+        return;
+    }
+    m_shadow = shadow->GetViewID();
+    CSSBlockView* self = GetSelfComponent();
+    if (!m_tab || block != self || self->GetParent() != this || !DrawBordersAndBackground(Vireo::TNStyle::kSelf))
+        return;
+    if (GetParent() == m_tab)
+        m_tab->InsertChildViewBelowChildView(shadow, this);
+    else
+        m_tab->AddChild(shadow);
+}
+
+IView* TabPanelLayoutObjectView::GetShadowView() const
+{
+    return IView::ViewByIDIfExists(m_shadow);
+}
+
+Vireo::CoordPoint TabPanelLayoutObjectView::GetLabelRightBottomOffset() const
+{
+    const IView* label = GetLabelView();
+    if (!label || !m_tabBlock)
+        return {};
+    const Vireo::CoordRect tab = m_tabBlock->ConvertRectToView(m_tabBlock->GetBounds(), this);
+    const Vireo::CoordRect text = label->ConvertRectToView(label->GetBounds(), this);
+    return { tab.Right() - text.Right(), tab.Bottom() - text.Bottom() };
 }
 
 void TabPanelLayoutObjectView::OnMouseDown(const IMouseButtonDownEvent* event)
