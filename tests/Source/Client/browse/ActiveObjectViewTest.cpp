@@ -211,6 +211,23 @@ TEST_F(ActiveObjectViewTest, TheEditedFieldGrowsWithItsTextWithinItsLimits)
     EXPECT_EQ(view.RequestNewHeight(hostBottom * 2), hostBottom - start.top) << "stops at the host's bottom";
 }
 
+// Typed past the height the field may grow to, the text scrolls so that
+// the caret stays in sight.
+TEST_F(ActiveObjectViewTest, TextTypedPastTheGrowthLimitScrollsToTheCaret)
+{
+    Click(kLastName);
+    for (int i = 0; i < 40; ++i)
+        Type("line\r");
+    m_w->UpdateWindow();
+    m_app.runFor(0.05);
+    XInteractiveText* text = Active()->GetText();
+    ASSERT_NE(text, nullptr);
+    ASSERT_GE(text->GetString().size(), 200u);
+    const double limit = View().GetParent()->GetBounds().Bottom() - View().GetFrame().top;
+    EXPECT_LE(View().GetFrame().height, limit) << "the field stops growing at its host";
+    EXPECT_GT(text->GetScrollOffset(), 0) << "the last lines are scrolled into sight";
+}
+
 TEST_F(ActiveObjectViewTest, AFieldTurnedAQuarterShowsItsBoundaryWhileEdited)
 {
     const auto& layout = m_w->GetLayout();
