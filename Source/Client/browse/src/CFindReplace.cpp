@@ -556,14 +556,19 @@ Vireo::Error CFindReplace::DoReplaceText()
     return active->GrabWriteAccess(false, true);
 }
 
+bool CFindReplace::ReplacementFits(uint32_t length, uint32_t selected, uint64_t replacement)
+{
+    const uint64_t after = uint64_t(length) - std::min(selected, length) + replacement;
+    return after < 0xFFFFFFFFull;
+}
+
 Vireo::Error CFindReplace::HandleTextInsert()
 {
     ActiveObject* active = BRWS_GetActive(m_window);
     XInteractiveText* text = active->GetText();
     const uint32_t s = std::min(text->GetSelectionStart(), text->GetSelectionEnd());
     const uint32_t e = std::max(text->GetSelectionStart(), text->GetSelectionEnd());
-    const uint64_t length = uint64_t(text->GetLength()) - (e - s) + m_settings.replaceText.size();
-    if (length >= 0xFFFFFFFFull) {
+    if (!ReplacementFits(text->GetLength(), e - s, m_settings.replaceText.size())) {
         m_done = true;
         return Vireo::Error(kTextTooLong);
     }

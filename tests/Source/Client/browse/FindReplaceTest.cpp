@@ -76,6 +76,30 @@ protected:
     CFindReplaceData m_settings;
 };
 
+// A replacement that would take a text past the engine's 32-bit length is
+// refused; the sum is taken in 64 bits, so it cannot wrap round.
+TEST(FindReplaceLengthTest, AReplacementMustKeepTheTextBelowTheThirtyTwoBitLimit)
+{
+    constexpr uint32_t kMax = 0xFFFFFFFFu;
+    const struct {
+        uint32_t length, selected;
+        uint64_t replacement;
+        bool fits;
+    } cases[] = {
+        { 10, 3, 5, true },
+        { kMax - 1, 0, 0, true },
+        { kMax - 1, 0, 1, false },
+        { kMax - 1, 1, 1, true },
+        { kMax, 5, 4, true },
+        { 100, 0, uint64_t(kMax), false },
+        { 100, 0, uint64_t(kMax) + 200, false } /* would wrap in 32 bits */,
+        { 3, 7, 1, true } /* a selection longer than the text takes the text */,
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CFindReplace::ReplacementFits(c.length, c.selected, c.replacement), c.fits)
+            << c.length << " - " << c.selected << " + " << c.replacement;
+}
+
 TEST_F(FindReplaceTest, FindSelectsEachMatchInFieldOrderThenRecordOrder)
 {
     m_settings.findText = u"n";

@@ -41,6 +41,9 @@ public:
     // and its calculations (find text, replace text) become the
     // application's settings, and the operation runs in the step's window.
     static Vireo::Error DoScriptStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step);
+    // Whether a text of the length, with the selected characters replaced,
+    // stays below the text engine's 32-bit limit.
+    static bool ReplacementFits(uint32_t length, uint32_t selected, uint64_t replacement);
     void Initialize();
     // The next operation starts a new walk from the present selection.
     void RememberStartObjects();
