@@ -137,8 +137,10 @@ bool CConversionDlog::GetDestFilePath()
                 m_location = m_oldPath;
             return false;
         }
+        // The old file, under its own name or the one it was renamed to, is never the destination.
         std::error_code ec;
-        if (!m_renameOldFile && (chosen == m_oldPath || std::filesystem::equivalent(chosen, m_oldPath, ec))) {
+        const std::filesystem::path& old = m_renameOldFile ? m_location : m_oldPath;
+        if (chosen == old || std::filesystem::equivalent(chosen, old, ec)) {
             TNError::HandleError(TNError(kErrSamePath));
             continue;
         }

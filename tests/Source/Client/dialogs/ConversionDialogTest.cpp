@@ -130,6 +130,21 @@ TEST_F(ConversionDialogTest, ARenamedOldFileLeavesItsNameToTheConvertedFileUntil
     }
 }
 
+// Renamed aside, the old file under its new name is no destination either.
+TEST_F(ConversionDialogTest, TheRenamedOldFileIsRefusedAsTheDestination)
+{
+    std::filesystem::path dest;
+    AnswerDialog("Praxis Old.tnp12");
+    AnswerPanel(NSModalResponseOK, m_dir / "Praxis Old.tnp12");
+    AnswerPanel(NSModalResponseOK);
+    CConversionDlog dialog(m_old, dest);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the panel came again";
+    EXPECT_NE(LastAlert().find("different name"), std::string::npos) << LastAlert();
+    EXPECT_EQ(dest, m_old);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "Praxis Old.tnp12"));
+}
+
 // A name that exists, or one that leaves the folder, is refused: the alert
 // shows, the dialog stays open and nothing moves.
 TEST_F(ConversionDialogTest, ARenameThatCannotBeDoneKeepsTheDialogOpen)
