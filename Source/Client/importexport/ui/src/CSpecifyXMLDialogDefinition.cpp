@@ -145,7 +145,7 @@ void CSpecifyXMLDialogDefinition::OnUseStyleSheet()
     if (!GetCtlCheck(kUseStyleSheet)) {
         m_xslKind = Profile::kNone;
     } else {
-        m_xslKind = m_lastXslKind == Profile::kNone ? Profile::kFile : m_lastXslKind;
+        m_xslKind = m_lastXslKind == Profile::kNone ? int16_t(Profile::kFile) : m_lastXslKind;
         SetCtlRadioGroup(kXSLFromFile, m_xslKind - 1);
     }
     AbleItems();
