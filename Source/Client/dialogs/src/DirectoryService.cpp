@@ -92,6 +92,18 @@ int DirectoryService::InitSession(LDAP*& ld)
         ld = nullptr;
         return result != LDAP_SUCCESS ? result : LDAP_PROTOCOL_ERROR;
     }
+    // A server that does not answer, or answers slowly, ends the look-up.
+    timeval connect { 10, 0 }, operation { 30, 0 };
+    ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &connect);
+    ldap_set_option(ld, LDAP_OPT_TIMEOUT, &operation);
+    // TLS, over ldaps or StartTLS, only with a certificate that verifies.
+    int demand = LDAP_OPT_X_TLS_DEMAND, fresh = 0;
+    if (ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand) != LDAP_OPT_SUCCESS
+        || ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &fresh) != LDAP_OPT_SUCCESS) {
+        ldap_unbind_s(ld);
+        ld = nullptr;
+        return LDAP_CONNECT_ERROR;
+    }
     if (m_info->useSSL) {
         int version = LDAP_VERSION3;
         if (ldap_set_option(ld, kProtocolVersion, &version) != LDAP_OPT_SUCCESS
@@ -118,6 +130,11 @@ int DirectoryService::Login(LDAP* ld)
     int version = LDAP_VERSION3;
     if (ldap_set_option(ld, kProtocolVersion, &version) != LDAP_OPT_SUCCESS)
         version = LDAP_VERSION2;
+    // An account's password goes only over TLS: without ldaps the session
+    // asks for StartTLS, and a server that cannot give it gets no password.
+    if (m_info->useAccount && !m_info->useSSL
+        && (version != LDAP_VERSION3 || ldap_start_tls_s(ld, nullptr, nullptr) != LDAP_SUCCESS))
+        return LDAP_CONFIDENTIALITY_REQUIRED;
     auto bind = [&] { return m_info->useAccount ? BindAsLdapUser(ld) : ldap_simple_bind_s(ld, nullptr, nullptr); };
     int result = bind();
     if (result == LDAP_PROTOCOL_ERROR && version == LDAP_VERSION3) {

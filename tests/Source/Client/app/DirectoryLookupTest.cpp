@@ -110,6 +110,27 @@ std::string HostEntry(const std::string& cn, const std::string& name, const std:
     return entry + "keywords: " + keyword + "\n\n";
 }
 
+// The certificate of the test servers, for 127.0.0.1 only, made once a
+// process and trusted by the directory client through its environment
+// (read when the client first starts).
+const std::filesystem::path& ServerCertificate()
+{
+    static TempDir dir;
+    static const std::filesystem::path cert = [] {
+        const std::filesystem::path crt = dir / "server.crt", key = dir / "server.key";
+        const pid_t made = Spawn({ "/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                     "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                     key.string(), "-out", crt.string() },
+            dir / "openssl.log");
+        int status = 0;
+        if (made < 0 || waitpid(made, &status, 0) != made || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return std::filesystem::path();
+        setenv("LDAPTLS_CACERT", crt.c_str(), 1);
+        return crt;
+    }();
+    return cert;
+}
+
 // A directory server of its own on a loopback port, with host entries:
 // two good ones, one without an address, one without a name, one of
 // another product and one whose address does not parse.
@@ -121,8 +142,13 @@ public:
             return;
         std::filesystem::create_directory(m_dir / "db");
         std::ofstream(m_dir / "hosts.schema") << kSchema;
+        const std::filesystem::path& cert = ServerCertificate();
+        if (cert.empty())
+            return;
         std::ofstream(m_dir / "slapd.conf") << "include /etc/ldap/schema/core.schema\n"
                                             << "include " << (m_dir / "hosts.schema").string() << "\n"
+                                            << "TLSCertificateFile " << cert.string() << "\n"
+                                            << "TLSCertificateKeyFile " << (cert.parent_path() / "server.key").string() << "\n"
                                             << "pidfile " << (m_dir / "slapd.pid").string() << "\n"
                                             << "modulepath /usr/lib/ldap\nmoduleload back_mdb\n"
                                             << "database mdb\nmaxsize 10485760\nsuffix \"dc=clinic,dc=test\"\n"
@@ -141,13 +167,15 @@ public:
         if (add < 0 || waitpid(add, &status, 0) != add || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             return;
         m_port = FreePort();
+        m_tlsPort = FreePort();
         m_pid = Spawn({ kSlapd, "-d", "0", "-f", (m_dir / "slapd.conf").string(), "-h",
-                          "ldap://127.0.0.1:" + std::to_string(m_port) + "/" },
+                          "ldap://127.0.0.1:" + std::to_string(m_port) + "/ ldaps://127.0.0.1:" + std::to_string(m_tlsPort)
+                              + "/" },
             m_dir / "slapd.log");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (m_pid > 0 && !Accepts(m_port) && std::chrono::steady_clock::now() < deadline)
+        while (m_pid > 0 && !(Accepts(m_port) && Accepts(m_tlsPort)) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        m_up = m_pid > 0 && Accepts(m_port);
+        m_up = m_pid > 0 && Accepts(m_port) && Accepts(m_tlsPort);
     }
     ~Directory()
     {
@@ -170,10 +198,12 @@ public:
         info.searchBase = u"dc=clinic,dc=test";
         return info;
     }
+    int TLSPort() const { return m_tlsPort; }
 
 private:
     TempDir m_dir;
     int m_port = 0;
+    int m_tlsPort = 0;
     pid_t m_pid = -1;
     bool m_up = false;
 };
@@ -225,30 +255,39 @@ Dialog* DialogOf(NSWindow* w)
 
 }
 
-// The scan lists the entries that carry the keyword, a name and an address
-// that parses, in the directory's order; a bind with the account's password
-// lists them too, a wrong password or a server that is not there lists none.
+// The scan lists each entry of the product with a name and an address
+// that parses, in the directory's order; an account's password goes only
+// over TLS (ldaps, or StartTLS on the plain port) with a certificate that
+// verifies, so a name the certificate is not for gets no password and
+// lists nothing; a wrong password or a server that is not there lists none.
 TEST_F(DirectoryLookupTest, TheScanListsNamedHostsWithAnAddressForEachWayToBind)
 {
     struct Case {
         const char* what;
-        bool useAccount;
-        const char16_t* account;
+        bool useAccount, useSSL;
+        const char16_t* server;
         const char16_t* password;
         bool serverThere;
         std::vector<std::string> hosts;
     };
     const Case cases[] = {
-        { "anonymous", false, u"", u"", true, kBothHosts },
-        { "account", true, u"cn=admin,dc=clinic,dc=test", u"reception", true, kBothHosts },
-        { "wrong password", true, u"cn=admin,dc=clinic,dc=test", u"guess", true, {} },
-        { "no server", false, u"", u"", false, {} },
+        { "anonymous", false, false, u"127.0.0.1", u"", true, kBothHosts },
+        { "account over StartTLS", true, false, u"127.0.0.1", u"reception", true, kBothHosts },
+        { "account over ldaps", true, true, u"127.0.0.1", u"reception", true, kBothHosts },
+        { "account, certificate for another name", true, false, u"localhost", u"reception", true, {} },
+        { "ldaps, certificate for another name", false, true, u"localhost", u"", true, {} },
+        { "wrong password", true, false, u"127.0.0.1", u"guess", true, {} },
+        { "no server", false, false, u"127.0.0.1", u"", false, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LDAPServerInfo info = m_directory.Settings();
+        info.serverAddress = c.server;
         info.useAccount = c.useAccount;
-        info.accountName = c.account;
+        info.useSSL = c.useSSL;
+        if (c.useSSL)
+            info.port = m_directory.TLSPort();
+        info.accountName = c.useAccount ? u"cn=admin,dc=clinic,dc=test" : u"";
         info.password = c.password;
         if (!c.serverThere)
             info.port = FreePort();
