@@ -87,23 +87,20 @@ int DirectoryService::InitSession(LDAP*& ld)
 {
     ld = nullptr;
     const std::string url = ServerURL(*m_info);
+    // TLS, over ldaps or StartTLS, only with a certificate that verifies
+    // (the library's TLS context is the process's: set before it is made).
+    int demand = LDAP_OPT_X_TLS_DEMAND;
+    if (ldap_set_option(nullptr, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand) != LDAP_OPT_SUCCESS)
+        return LDAP_CONNECT_ERROR;
     int result = ldap_initialize(&ld, url.c_str());
     if (result != LDAP_SUCCESS || !ld) {
         ld = nullptr;
         return result != LDAP_SUCCESS ? result : LDAP_PROTOCOL_ERROR;
     }
     // A server that does not answer, or answers slowly, ends the look-up.
-    timeval connect { 10, 0 }, operation { 30, 0 };
-    ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &connect);
+    timeval connecting { 10, 0 }, operation { 30, 0 };
+    ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &connecting);
     ldap_set_option(ld, LDAP_OPT_TIMEOUT, &operation);
-    // TLS, over ldaps or StartTLS, only with a certificate that verifies.
-    int demand = LDAP_OPT_X_TLS_DEMAND, fresh = 0;
-    if (ldap_set_option(ld, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand) != LDAP_OPT_SUCCESS
-        || ldap_set_option(ld, LDAP_OPT_X_TLS_NEWCTX, &fresh) != LDAP_OPT_SUCCESS) {
-        ldap_unbind_s(ld);
-        ld = nullptr;
-        return LDAP_CONNECT_ERROR;
-    }
     if (m_info->useSSL) {
         int version = LDAP_VERSION3;
         if (ldap_set_option(ld, kProtocolVersion, &version) != LDAP_OPT_SUCCESS
