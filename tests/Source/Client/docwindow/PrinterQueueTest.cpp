@@ -341,16 +341,11 @@ TEST_F(TablePrintTest, AFormPrintsAsTheTablesRowsInTableView)
     ASSERT_FALSE(PrintDocWindowToPDFFile(*w, form, format, settings, kFoundSet));
     ASSERT_FALSE(w->SetViewStyle(Vireo::DataEntryView::kTableView));
     ASSERT_FALSE(PrintDocWindowToPDFFile(*w, table, format, settings, kFoundSet));
-    auto pages = [](const fs::path& pdf) {
-        const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "'");
-        const size_t at = info.find("Pages:");
-        return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-    };
     const int64_t records = w->GetRowSet()->GetRowCount();
     ASSERT_GT(records, 20);
-    EXPECT_EQ(pages(form), records) << "a form's record fills its page";
-    EXPECT_GE(pages(table), 1);
-    EXPECT_LE(pages(table), (records + 9) / 10) << "rows share their pages";
+    EXPECT_EQ(PageCount(form), records) << "a form's record fills its page";
+    EXPECT_GE(PageCount(table), 1);
+    EXPECT_LE(PageCount(table), (records + 9) / 10) << "rows share their pages";
     const std::string text = CommandOutput("pdftotext -layout '" + table.string() + "' -");
     const size_t titles = text.find("LastName");
     ASSERT_NE(titles, std::string::npos) << text;
