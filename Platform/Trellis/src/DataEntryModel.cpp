@@ -54,13 +54,13 @@ bool TakesEntry(const LayoutObject& o, int16_t mode)
 }
 
 // A trigger's error leaves the object entered or left as it is.
-void DataEntryModel::FireObjectTrigger(LayoutObject::Key key, uint16_t event)
+void DataEntryModel::FireObjectTrigger(LayoutObject::Key key, uint16_t event, LayoutObject::Key switchedPanel)
 {
     ScriptRuntimeBase* runtime = m_window.GetFileUser().GetScriptRuntime();
     const auto& layout = m_window.GetLayout();
     const LayoutObject* object = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
     if (runtime && object)
-        (void)runtime->FireScriptTrigger(m_window, object->GetScriptTrigger(event, false));
+        (void)runtime->FireScriptTrigger(m_window, object->GetScriptTrigger(event, false), switchedPanel ? key : 0, switchedPanel);
 }
 
 Error DataEntryModel::GotoObject(LayoutObject::Key key, int16_t repetition, int64_t portalRow)
@@ -184,7 +184,7 @@ Error DataEntryModel::SelectPanel(LayoutObject::Key panel)
     const bool switched = store.GetActivePanel(object->GetContainer()) != panel;
     store.SetActivePanel(object->GetContainer(), panel);
     if (switched)
-        FireObjectTrigger(object->GetContainer(), ScriptTrigger::kOnPanelSwitch);
+        FireObjectTrigger(object->GetContainer(), ScriptTrigger::kOnPanelSwitch, panel);
     return {};
 }
 

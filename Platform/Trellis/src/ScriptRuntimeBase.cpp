@@ -851,9 +851,10 @@ Error ScriptRuntimeBase::SolveTriggerParameter(TNWindowModel& window, const Scri
     return {};
 }
 
-Error ScriptRuntimeBase::FireScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger)
+Error ScriptRuntimeBase::FireScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger,
+    uint32_t switchedContainer, uint32_t switchedPanel)
 {
-    return StartScriptTrigger(window, trigger, true);
+    return StartScriptTrigger(window, trigger, true, switchedContainer, switchedPanel);
 }
 
 Error ScriptRuntimeBase::RunScriptTriggerNow(TNWindowModel& window, const ScriptTrigger* trigger)
@@ -870,7 +871,8 @@ Error ScriptRuntimeBase::ResolveScriptFile(TNWindowModel& window, const ScriptTr
     return {};
 }
 
-Error ScriptRuntimeBase::StartScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger, bool queued)
+Error ScriptRuntimeBase::StartScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger, bool queued,
+    uint32_t switchedContainer, uint32_t switchedPanel)
 {
     if (!trigger || !trigger->HasScript() || !GetMasterTriggerSwitch() || !trigger->FiresInMode(window.GetUserMode()))
         return {};
@@ -889,6 +891,8 @@ Error ScriptRuntimeBase::StartScriptTrigger(TNWindowModel& window, const ScriptT
     TriggerState state;
     state.window = &window;
     state.event = int16_t(trigger->GetID());
+    state.switchedContainer = switchedContainer;
+    state.switchedPanel = switchedPanel;
     return CallScript(&window, trigger->GetScriptNumber(), parameter, 0, queued, &state, nullptr, queued);
 }
 
@@ -947,6 +951,22 @@ void ScriptRuntimeBase::PerformTriggerActions(TNWindowModel* window, TNFileUser*
 void ScriptRuntimeBase::ClearActiveTriggerAction()
 {
     m_activeAction = nullptr;
+}
+
+TriggerState* ScriptRuntimeBase::BottomQueuedTriggerState()
+{
+    for (Queued& q : m_queue)
+        if (q.hasState)
+            return &q.state;
+    return nullptr;
+}
+
+void TriggerState::RelayOnPanelSwitchedInfo(TriggerState& to) const
+{
+    if (event != ScriptTrigger::kOnPanelSwitch)
+        return;
+    to.switchedContainer = switchedContainer;
+    to.switchedPanel = switchedPanel;
 }
 
 TriggerState* ScriptRuntimeBase::FindTriggerState(bool create)

@@ -50,6 +50,9 @@ public:
     static bool IsNativelySupportedImageOrPDF(QuadChar type);
     // Extensions of formats that are compressed already (zip, gz, jpg ...).
     static bool IsKnownCommonCompressionExtension(std::string_view extension);
+    // Streams that refer to a value kept on another host; they stay with
+    // the stored value and never travel on the clipboard or in a drag.
+    static constexpr bool IsRemoteType(QuadChar type);
 
 private:
     uint32_t m_value = 0;
@@ -100,5 +103,7 @@ inline constexpr QuadChar QuadChar::kType_AIFF { 'A', 'I', 'F', 'F' };
 inline constexpr QuadChar QuadChar::kType_M4A { 'M', '4', 'A', ' ' };
 inline constexpr QuadChar QuadChar::kType_WMA { 'W', 'M', 'A', ' ' };
 inline constexpr QuadChar QuadChar::kType_SIZE { 'S', 'I', 'Z', 'E' };
+
+constexpr bool QuadChar::IsRemoteType(QuadChar type) { return type == kType_REMO; }
 
 }

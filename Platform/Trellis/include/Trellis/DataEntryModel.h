@@ -180,7 +180,7 @@ public:
 
 private:
     // Queues the object's trigger of the event.
-    void FireObjectTrigger(LayoutObject::Key key, uint16_t event);
+    void FireObjectTrigger(LayoutObject::Key key, uint16_t event, LayoutObject::Key switchedPanel = 0);
     std::vector<LayoutObject::Key> EntryOrder() const;
     // A new request after the last (a copy of source when given), made current.
     Error AddRequest(std::optional<size_t> source);

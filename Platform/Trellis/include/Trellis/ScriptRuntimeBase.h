@@ -322,7 +322,9 @@ public:
     // does not fire in the window's mode, nor while a trigger's script
     // runs. Error of a parameter that does not solve, 104 for a script the
     // file does not have.
-    Error FireScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger);
+    // A panel switch passes the control and the panel now shown.
+    Error FireScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger, uint32_t switchedContainer = 0,
+        uint32_t switchedPanel = 0);
     // The same, run at once: for an event after which the window is gone.
     Error RunScriptTriggerNow(TNWindowModel& window, const ScriptTrigger* trigger);
     // The file that holds a trigger's script: the window's own, or the file
@@ -367,6 +369,8 @@ public:
     TriggerState* FindTriggerState(bool create);
     // The trigger state of the running trigger script, or null.
     TriggerState* GetActiveTriggerState() { return m_triggerStates.empty() ? nullptr : &m_triggerStates.back(); }
+    // The state of the trigger script queued first, or null.
+    TriggerState* BottomQueuedTriggerState();
 
     // What the base has performed: the step ids in order.
     const std::vector<int16_t>& GetPerformedSteps() const { return m_performed; }
@@ -378,7 +382,8 @@ protected:
 
 private:
     Error RunFrame(ScriptStackElement& frame);
-    Error StartScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger, bool queued);
+    Error StartScriptTrigger(TNWindowModel& window, const ScriptTrigger* trigger, bool queued,
+        uint32_t switchedContainer = 0, uint32_t switchedPanel = 0);
     // Drives the run loop until the script is resumed, aborted or halted.
     void WaitWhilePaused();
     Error PerformEngineStep(ScriptStackElement& frame, size_t index);

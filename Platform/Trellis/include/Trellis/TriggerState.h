@@ -17,6 +17,13 @@ struct TriggerState {
     bool allowed = true;
     // Keyboard events are queued, not delivered, while this is set.
     bool held = false;
+    // For a panel switch: the tab or slide control and the panel now shown.
+    uint32_t switchedContainer = 0;
+    uint32_t switchedPanel = 0;
+
+    // A panel switch's state hands what was switched on to the state of a
+    // trigger queued behind it.
+    void RelayOnPanelSwitchedInfo(TriggerState& to) const;
 };
 
 }

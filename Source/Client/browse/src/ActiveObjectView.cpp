@@ -1,5 +1,7 @@
 #include "browse/ActiveObjectView.h"
 
+#include "DesignSurface/IActiveObjectViewHost.h"
+
 #include "browse/AOGotoObjectTrigger.h"
 #include "browse/ActiveObject.h"
 #include "docwindow/ActiveTextInterface.h"
@@ -11,6 +13,7 @@
 #include "browse/ActiveTextView.h"
 #include "browse/FieldTextDrop.h"
 #include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/IActiveObjectViewHost.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/OptionFieldLayoutObjectView.h"
@@ -371,9 +374,14 @@ Vireo::Error ActiveObjectView::EnterObjectImpl(IView* view, const IEvent* event,
     } else if (result.Code() == kTriggerPending) {
         const IMouseEvent* mouse = event && (event->GetType() == IEvent::kMouseDown || event->GetType() == IEvent::kMouseUp)
             ? static_cast<const IMouseEvent*>(event) : nullptr;
-        if (Vireo::ScriptRuntimeBase* runtime = Runtime(m_window))
+        if (Vireo::ScriptRuntimeBase* runtime = Runtime(m_window)) {
             runtime->CaptureTriggerAction(std::make_unique<AOGotoObjectTrigger>(this, target, m_eventView ? m_eventView : view, mouse),
                 &activeState, true);
+            Vireo::TriggerState* active = runtime->GetActiveTriggerState();
+            Vireo::TriggerState* bottom = runtime->BottomQueuedTriggerState();
+            if (active && bottom && active != bottom)
+                active->RelayOnPanelSwitchedInfo(*bottom);
+        }
     } else if (!result) {
         ActiveObject* active = GetActiveObject();
         if (object && active && active->GetObjectKey() == resolved) {
@@ -633,6 +641,9 @@ IView* ActiveObjectView::GetHostForView(const IView* view) const
     for (IView* v = view->GetParent(); v; v = v->GetParent())
         if (dynamic_cast<PartsView*>(v))
             return v;
+    for (IView* v = view->GetParent(); v; v = v->GetParent())
+        if (auto* host = dynamic_cast<IActiveObjectViewHost*>(v))
+            return host->GetHostView();
     return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/TNDocWindow.h"
 
+#include "text/TextView.h"
 #include "text/XInteractiveText.h"
 
 #include "Lattice/NativeViewHost.h"
@@ -86,9 +87,14 @@ Vireo::CoordRect ActiveObjectView::UpdateFrameFromLayoutObjectModel(bool initial
     rect.top = m_source->GetFrame().top;
     if (IView* parent = m_source->GetParent())
         rect = parent->ConvertRectToView(rect, host);
-    if (!initial && HasInteractiveText())
+    if (!initial && HasInteractiveText()) {
+        TextView* text = m_activeText ? m_activeText->GetTextView() : nullptr;
+        if (text)
+            text->BeginActiveResizing();
         SetNewActiveObjectFrameForText(rect);
-    else
+        if (text)
+            text->EndActiveResizing();
+    } else
         SetActiveViewFrame(*this, rect);
     if (IView* boundary = m_boundary.get())
         boundary->SetFrame(m_source->GetFrame());

@@ -24,7 +24,10 @@ constexpr QuadChar kLIST { 'L', 'I', 'S', 'T' }, kFPth { 'F', 'P', 't', 'h' }, k
 
 using DEV = Vireo::DataEntryView;
 
-bool StaysWithTheValue(QuadChar t) { return t == QuadChar::kType_SIGN || t == QuadChar::kType_REMO || t == QuadChar::kType_ENCR; }
+bool StaysWithTheValue(QuadChar t)
+{
+    return t == QuadChar::kType_SIGN || t == QuadChar::kType_ENCR || QuadChar::IsRemoteType(t);
+}
 
 }
 

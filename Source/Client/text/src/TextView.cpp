@@ -1,9 +1,12 @@
 #include "text/TextView.h"
 
+#include <utility>
+
 #include "text/TextContentView.h"
 #include "text/XText.h"
 
 #include <cmath>
+#include <utility>
 
 TextView::TextView(const Vireo::DBFontMapper& mapper, bool defaultText)
     : m_content(new TextContentView(mapper))
@@ -59,7 +62,17 @@ Vireo::CoordRect TextView::GetViewportInTermsOfDocument() const { return m_conte
 void TextView::SetFrame(const Vireo::CoordRect& frame)
 {
     IView::SetFrame(frame);
+    if (m_activeResizing > 0) {
+        m_resizedWhileActive = true;
+        return;
+    }
     ReEvaluateDocument();
+}
+
+void TextView::EndActiveResizing()
+{
+    if (m_activeResizing > 0 && --m_activeResizing == 0 && std::exchange(m_resizedWhileActive, false))
+        ReEvaluateDocument();
 }
 
 void TextView::ReEvaluateDocument()

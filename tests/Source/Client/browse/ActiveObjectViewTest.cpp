@@ -7,6 +7,7 @@
 #include "browse/ActiveTextView.h"
 #include "browse/FieldBoundaryView.h"
 
+#include "docwindow/CVColumnHeaderView.h"
 #include "docwindow/CVRulerView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/RULER.h"
@@ -73,6 +74,20 @@ TEST_F(ActiveObjectViewTest, TheClickedFieldIsEditedInACopyWithTheCaretAtTheClic
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
     EXPECT_EQ(view.GetClone(), nullptr);
     EXPECT_TRUE(source->IsVisible());
+}
+
+TEST_F(ActiveObjectViewTest, OutsideTheLayoutAColumnHeaderHostsWhatIsEditedInIt)
+{
+    auto header = Vireo::MakeRefCounted<CVColumnHeaderView>();
+    auto cell = Vireo::MakeRefCounted<IView>();
+    auto inner = Vireo::MakeRefCounted<IView>();
+    header->AddChild(cell.get());
+    cell->AddChild(inner.get());
+    EXPECT_EQ(View().GetHostForView(inner.get()), header.get());
+    EXPECT_EQ(View().GetHostForView(header.get()), nullptr) << "only what lies inside the header";
+    // Inside the layout the layout view stays the host.
+    LayoutObjectView* source = ViewOf(kLastName);
+    EXPECT_NE(dynamic_cast<LayoutView*>(View().GetHostForView(source)), nullptr);
 }
 
 TEST_F(ActiveObjectViewTest, InFindModeAClickBesideTheFieldsLeavesTheFieldAndIsSwallowedWithItsMouseUp)

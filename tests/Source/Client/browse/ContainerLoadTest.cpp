@@ -97,10 +97,17 @@ TEST_F(ContainerLoadTest, PicturesAndDocumentsLeaveTheirStreamsInOrder)
         { Write("clip.mov", "not really a movie"), ContainerData::kInsertAsMovie, { "MooV", "FNAM" }, "0x0", "movie:clip.mov" },
         { PathOf("a.png"), ContainerData::kInsertAsFile, { "FILE", "FNAM" }, "30x20", "file:a.png" },
     };
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    const uint64_t photo = schema.FindField(schema.FindTable(u"Patients"), u"Photo");
+    std::vector<Vireo::DBRowKey> rows;
     for (const Case& c : cases) {
         DBData value;
         ContainerData container(value, nullptr);
         ASSERT_FALSE(container.LoadFile(*m_w, c.path, c.as, false, nullptr)) << c.path;
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        ASSERT_FALSE(proxy.NewRecord(rows.emplace_back()));
+        ASSERT_FALSE(proxy.SetField(rows.back().Value(), photo, 1, value)) << c.path;
         const DBBinaryData& binary = value.GetBinary();
         EXPECT_EQ(Order(binary), c.streams) << c.path;
         EXPECT_EQ(SizeOf(binary), c.size) << c.path;
@@ -112,6 +119,19 @@ TEST_F(ContainerLoadTest, PicturesAndDocumentsLeaveTheirStreamsInOrder)
     }
     EXPECT_NE(CommandOutput("pdfinfo " + Quote(PathOf("a.pdf"))).find(" 200 x 100 pts\n"), std::string::npos)
         << "the size pdfinfo gives";
+
+    // The stored values keep their streams in order across a reopen.
+    m_w = nullptr;
+    m_session.CloseFileUser(m_file);
+    ASSERT_FALSE(m_session.OpenFileUser(m_file, { m_dir.path() / "Praxis.tnp12" }));
+    m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+    ASSERT_NE(m_fu, nullptr);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        DBData read;
+        ASSERT_FALSE(Vireo::DBTableProxy(*m_fu, alias).GetField(rows[i].Value(), photo, 1, read)) << cases[i].path;
+        EXPECT_EQ(Order(read.GetBinary()), cases[i].streams) << cases[i].path << " after reopening";
+        EXPECT_EQ(FileName(read.GetBinary()), cases[i].name) << cases[i].path << " after reopening";
+    }
 }
 
 TEST_F(ContainerLoadTest, FilesAreCompressedUnlessPackedAlreadyOrEmpty)

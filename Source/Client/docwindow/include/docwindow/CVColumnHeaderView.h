@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSurface/IActiveObjectViewHost.h"
 #include "docwindow/TableViewHeaderDesc.h"
 #include "Lattice/IView.h"
 
@@ -8,9 +9,12 @@ class TNDocWindow;
 
 // The row of column headers above a table's records: one cell per column,
 // rebuilt from the layout whenever the columns change.
-class CVColumnHeaderView : public IView {
+class CVColumnHeaderView : public IView, public IActiveObjectViewHost {
 public:
     CVColumnHeaderView() = default;
+
+    // A header's text is edited in the header row itself.
+    IView* GetHostView() override { return this; }
 
     void SetDocumentWindow(TNDocWindow* window) { m_window = window; }
     TNDocWindow* GetDocumentWindow() const { return m_window; }

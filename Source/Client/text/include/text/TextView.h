@@ -35,6 +35,10 @@ public:
     // The part of the document shown: the content view's bounds.
     Vireo::CoordRect GetViewportInTermsOfDocument() const;
 
+    // Between these, frame changes lay the document out once, at the end.
+    void BeginActiveResizing() { ++m_activeResizing; }
+    void EndActiveResizing();
+
     void SetFrame(const Vireo::CoordRect& frame) override;
     std::string DebugStr() const override { return "TextView"; }
 
@@ -47,4 +51,6 @@ private:
     Vireo::RefCountedObjPtr<TextContentView> m_content;
     ITextViewDelegate* m_delegate = nullptr;
     bool m_frameValid = false;
+    int m_activeResizing = 0;
+    bool m_resizedWhileActive = false;
 };
