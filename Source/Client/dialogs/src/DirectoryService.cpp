@@ -3,6 +3,8 @@
 #include "framework/XApp.h"
 #include "framework/XRegistry.h"
 
+#include "Plinth/PasswordKeychain.h"
+
 #define LDAP_DEPRECATED 1
 #include <ldap.h>
 
@@ -38,6 +40,18 @@ bool FirstValue(LDAP* ld, LDAPMessage* entry, const char* attribute, Vireo::unis
     return found;
 }
 
+// The directory's password lives in the keychain, under the server's address.
+std::filesystem::path KeychainKey(const Vireo::unistring& server) { return "tnldap:/" + server.ToUTF8(); }
+
+bool StorePassword(const LDAPServerInfo& info)
+{
+    Vireo::unistringSecure secret;
+    secret.Assign(info.password.str());
+    return Vireo::PasswordKeychain::AddOrUpdatePassword(KeychainKey(info.serverAddress), info.accountName, secret,
+               u"Directory " + info.serverAddress, true, false)
+        == Vireo::PasswordKeychain::kOK;
+}
+
 }
 
 int32_t ReadLDAPInfoFromRegistry(LDAPServerInfo& info)
@@ -51,7 +65,19 @@ int32_t ReadLDAPInfoFromRegistry(LDAPServerInfo& info)
     registry->Read(kSection, u"SrchBase", info.searchBase);
     const Vireo::unistring empty;
     registry->ReadEncrypted(kSection, u"LookupBitmap", info.accountName, &empty);
-    registry->ReadEncrypted(kSection, u"AttribBindings", info.password, &empty);
+    if (registry->Exists(kSection, u"AttribBindings")) {
+        // A password kept by an earlier version moves to the keychain once;
+        // the old value goes only when the keychain took it.
+        registry->ReadEncrypted(kSection, u"AttribBindings", info.password, &empty);
+        if (info.password.empty() || StorePassword(info))
+            registry->DeleteKey(kSection + u"\\AttribBindings");
+    } else {
+        Vireo::unistring account;
+        Vireo::unistringSecure secret;
+        if (Vireo::PasswordKeychain::LookupPassword(KeychainKey(info.serverAddress), account, secret, false)
+            == Vireo::PasswordKeychain::kOK)
+            info.password = Vireo::unistring(secret.str());
+    }
     int32_t flag = 0;
     registry->Read(kSection, u"Anon", flag, 0);
     info.anonymous = flag != 0;
@@ -67,11 +93,18 @@ void WriteLDAPInfoToRegistry(const LDAPServerInfo& info)
     XRegistry* registry = XGetAppRegistry();
     if (!registry)
         return;
+    Vireo::unistring previous;
+    if (registry->Read(kSection, u"SrvAddr", previous) && previous != info.serverAddress)
+        Vireo::PasswordKeychain::RemovePassword(KeychainKey(previous));
     registry->Write(kSection, u"SrvAddr", info.serverAddress);
     registry->Write(kSection, u"SrvPort", info.port);
     registry->Write(kSection, u"SrchBase", info.searchBase);
     registry->WriteEncrypted(kSection, u"LookupBitmap", info.accountName);
-    registry->WriteEncrypted(kSection, u"AttribBindings", info.password);
+    if (info.password.empty())
+        Vireo::PasswordKeychain::RemovePassword(KeychainKey(info.serverAddress));
+    else
+        StorePassword(info);
+    registry->DeleteKey(kSection + u"\\AttribBindings");
     registry->Write(kSection, u"Anon", int32_t(info.anonymous));
     registry->Write(kSection, u"useNTAuth", int32_t(info.useAccount));
     registry->Write(kSection, u"useSSL", int32_t(info.useSSL));

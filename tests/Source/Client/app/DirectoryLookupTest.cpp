@@ -17,6 +17,7 @@
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
+#include "Plinth/PasswordKeychain.h"
 
 #include "HeadlessApp.h"
 #include "TempDir.h"
@@ -225,7 +226,9 @@ protected:
     {
         if (!m_directory.IsUp())
             GTEST_SKIP() << "no slapd here (the ldap packages of scripts/setup): " << m_directory.Log();
+        Vireo::PasswordKeychain::SetBackend(Vireo::PasswordKeychain::MakeMemoryBackend());
     }
+    void TearDown() override { Vireo::PasswordKeychain::SetBackend(nullptr); }
     void InShell(const std::function<void()>& body) { InOpenRemoteShell(m_home, body); }
 
     Directory m_directory;
@@ -308,8 +311,8 @@ TEST(DirectoryServiceTest, TheServerAddressFollowsTheSecureOption)
 }
 
 // The directory kind lists the hosts of the stored settings; Configure
-// takes new ones, stores the account and password enciphered, and lists
-// again; the port's default follows the secure option.
+// takes new ones, stores the account enciphered and the password in the
+// keychain, and lists again; the port's default follows the secure option.
 TEST_F(DirectoryLookupTest, TheOpenRemoteDialogListsTheDirectorysHostsAndKeepsItsSettings)
 {
     std::vector<std::string> before, after;
@@ -317,7 +320,8 @@ TEST_F(DirectoryLookupTest, TheOpenRemoteDialogListsTheDirectorysHostsAndKeepsIt
     bool accountFieldsOffFirst = false;
     std::vector<std::string> resetPorts;
     LDAPServerInfo stored;
-    unistring storedPassword;
+    bool oldPasswordKept = true;
+    unistring kept, movedAccount;
     InShell([&] {
         LDAPServerInfo wrong = m_directory.Settings();
         wrong.searchBase = u"dc=nowhere,dc=test";
@@ -354,7 +358,22 @@ TEST_F(DirectoryLookupTest, TheOpenRemoteDialogListsTheDirectorysHostsAndKeepsIt
         EXPECT_FALSE(OpenMgr::sRunOpenRemoteDialog(chosen));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         ReadLDAPInfoFromRegistry(stored);
-        XGetAppRegistry()->Read(u"LDAPHostInfo", u"AttribBindings", storedPassword);
+        oldPasswordKept = XGetAppRegistry()->Exists(u"LDAPHostInfo", u"AttribBindings");
+        Vireo::unistringSecure secret;
+        if (Vireo::PasswordKeychain::LookupPassword("tnldap:/127.0.0.1", movedAccount, secret, false)
+            == Vireo::PasswordKeychain::kOK)
+            kept = unistring(secret.str());
+
+        // A password an earlier version kept enciphered moves to the keychain once.
+        Vireo::PasswordKeychain::RemovePassword("tnldap:/127.0.0.1");
+        XGetAppRegistry()->WriteEncrypted(u"LDAPHostInfo", u"AttribBindings", u"front desk");
+        LDAPServerInfo moved;
+        ReadLDAPInfoFromRegistry(moved);
+        EXPECT_EQ(moved.password.ToUTF8(), "front desk");
+        EXPECT_FALSE(XGetAppRegistry()->Exists(u"LDAPHostInfo", u"AttribBindings")) << "the old value is gone";
+        LDAPServerInfo again;
+        ReadLDAPInfoFromRegistry(again);
+        EXPECT_EQ(again.password.ToUTF8(), "front desk") << "read back from the keychain";
     });
     EXPECT_TRUE(before.empty()) << "nothing under the stored search base";
     EXPECT_TRUE(accountFieldsOffFirst);
@@ -367,6 +386,7 @@ TEST_F(DirectoryLookupTest, TheOpenRemoteDialogListsTheDirectorysHostsAndKeepsIt
     EXPECT_EQ(stored.searchBase.ToUTF8(), "ou=hosts,dc=clinic,dc=test");
     EXPECT_EQ(stored.accountName.ToUTF8(), "cn=admin,dc=clinic,dc=test");
     EXPECT_EQ(stored.password.ToUTF8(), "reception");
-    EXPECT_FALSE(storedPassword.empty());
-    EXPECT_EQ(storedPassword.ToUTF8().find("reception"), std::string::npos) << "kept enciphered";
+    EXPECT_FALSE(oldPasswordKept) << "no password in the preferences";
+    EXPECT_EQ(kept.ToUTF8(), "reception") << "the keychain holds it";
+    EXPECT_EQ(movedAccount.ToUTF8(), "cn=admin,dc=clinic,dc=test");
 }
