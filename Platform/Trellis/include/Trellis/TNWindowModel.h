@@ -37,7 +37,11 @@ public:
         kFlagPageBreaks = 0x1000,
         kFlagToggleControls = 0x80000,
         // Insert from Index shows the words of a text field's index.
-        kFlagIndexWords = 0x400000 };
+        kFlagIndexWords = 0x400000,
+        // The status area shows; the formatting bar shows in browse and find
+        // mode, in layout mode, or is suppressed by a script.
+        kFlagStatusArea = 0x80, kFlagFormattingBar = 0x20000, kFlagLayoutFormattingBar = 0x800000,
+        kFlagNoFormattingBar = 0x40000000 };
     // State flags.
     enum StateFlags : uint32_t { kStateMinimized = 0x1, kStateStatusLocked = 0x2, kStateClosing = 0x4,
         kStateLayoutOpen = 0x8, kStateLayoutChanged = 0x10,

@@ -82,6 +82,7 @@ TNDocWindow::TNDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, 
       m_screenProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "screen render proxies")),
       m_printProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "printing render proxies"))
 {
+    SetFlag(kFlagStatusArea, true);
     m_selectionPropMgr.LoadDefaultSelectionAttrs();
     InstallCommandFactory();
     ConnectRenderProxies();
@@ -100,6 +101,8 @@ TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vi
       m_screenProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "screen render proxies")),
       m_printProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "printing render proxies"))
 {
+    for (uint32_t flag : { kFlagStatusArea, kFlagFormattingBar, kFlagLayoutFormattingBar, kFlagNoFormattingBar })
+        SetFlag(flag, source.HasFlag(flag));
     m_controlMgr.CopyStateFrom(source.m_controlMgr);
     InstallCommandFactory();
     if (GetUserMode() == kPreviewMode)
@@ -174,21 +177,37 @@ DocViewController* TNDocWindow::GetDocViewController() const
     return m_controller ? m_controller->GetDocViewController() : nullptr;
 }
 
+bool TNDocWindow::IsStatusAreaVisible() const
+{
+    return HasFlag(kFlagStatusArea) && (!IsKioskMode() || HasFlag(kFlagModal));
+}
+
 void TNDocWindow::SetStatusAreaVisible(bool visible)
 {
-    if (visible == m_statusAreaVisible)
+    if (visible == HasFlag(kFlagStatusArea))
         return;
-    m_statusAreaVisible = visible;
+    SetFlag(kFlagStatusArea, visible);
     MarkStatusArea();
     m_statusFlags |= kStatusShownChanged;
     ResizeControlsToWindow();
 }
 
-void TNDocWindow::SetFormattingBarVisible(bool visible)
+bool TNDocWindow::IsFormattingBarVisible() const
 {
-    if (visible == m_formattingBarVisible)
-        return;
-    m_formattingBarVisible = visible;
+    if (GetUserMode() == kLayoutMode)
+        return HasFlag(kFlagLayoutFormattingBar);
+    if (!HasFlag(kFlagFormattingBar) || (IsKioskMode() && !HasFlag(kFlagModal)))
+        return false;
+    return !HasFlag(kFlagNoFormattingBar);
+}
+
+void TNDocWindow::SetFormattingBarVisible(bool toggle)
+{
+    if (toggle) {
+        const uint32_t flag = GetUserMode() == kLayoutMode ? kFlagLayoutFormattingBar : kFlagFormattingBar;
+        SetFlag(flag, !HasFlag(flag));
+    }
+    MarkStatusArea();
     ResizeControlsToWindow();
 }
 

@@ -796,7 +796,7 @@ TEST_F(DocChainTest, TheScriptingBoundsAreThoseOfTheContentBelowTheBars)
     Controller().GetWindowBounds(r);
     EXPECT_EQ(r.top, 300 - 38 - 40 - 28);
     m_w->SetStatusAreaVisible(false);
-    m_w->SetFormattingBarVisible(false);
+    m_w->SetFormattingBarVisible(true);
     Controller().SetWindowBoundsWithLegacyContentRect({ 300, 100, 700, 800 });
     Controller().GetWindowBounds(r);
     EXPECT_EQ(r.top, 300);

@@ -298,6 +298,36 @@ TEST_F(DocWindowTest, APendingErrorIsShownOnceAtTheNextIdle)
 
 namespace {
 
+TEST_F(DocWindowTest, EachModeKeepsItsOwnFormattingBarAndAScriptCanSuppressIt)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->IsStatusAreaVisible());
+    EXPECT_FALSE(w->IsFormattingBarVisible());
+    w->SetFormattingBarVisible(false);
+    EXPECT_FALSE(w->IsFormattingBarVisible()) << "without toggle only a redraw";
+    w->SetFormattingBarVisible(true);
+    EXPECT_TRUE(w->IsFormattingBarVisible());
+    ASSERT_FALSE(w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    EXPECT_FALSE(w->IsFormattingBarVisible()) << "layout mode has a bar of its own";
+    w->SetFormattingBarVisible(true);
+    EXPECT_TRUE(w->IsFormattingBarVisible());
+    w->SetFlag(Vireo::TNWindowModel::kFlagNoFormattingBar, true);
+    EXPECT_TRUE(w->IsFormattingBarVisible()) << "the suppression is for browse and find mode";
+    ASSERT_FALSE(w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    EXPECT_FALSE(w->IsFormattingBarVisible());
+    w->SetFlag(Vireo::TNWindowModel::kFlagNoFormattingBar, false);
+    EXPECT_TRUE(w->IsFormattingBarVisible());
+
+    // The status area's state is the window's flag, which the table menus read too.
+    w->SetStatusAreaVisible(false);
+    EXPECT_FALSE(w->IsStatusAreaVisible());
+    EXPECT_FALSE(w->HasFlag(Vireo::TNWindowModel::kFlagStatusArea));
+    TNDocWindow* second = Open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->IsStatusAreaVisible()) << "a new window shows its status area";
+}
+
 TEST_F(DocWindowTest, TheKioskStyleRecreatesTheWindowBorderlessOverItsScreen)
 {
     TNDocWindow* w = Open();

@@ -384,11 +384,15 @@ public:
     // The host view of the active object, made on first use; null without data entry.
     IView* GetActiveObjectView();
 
-    // The status area and formatting bar along the window's top.
-    bool IsStatusAreaVisible() const { return m_statusAreaVisible; }
+    // The status area and formatting bar along the window's top; in kiosk
+    // mode only dialog-style windows keep them.
+    bool IsStatusAreaVisible() const;
     void SetStatusAreaVisible(bool visible);
-    bool IsFormattingBarVisible() const { return m_formattingBarVisible; }
-    void SetFormattingBarVisible(bool visible);
+    bool IsStatusAreaLocked() const { return IsStatusLocked(); }
+    bool IsFormattingBarVisible() const;
+    // With toggle, the bar of the current mode shows or hides; always the
+    // status area is redrawn and the controls laid out again.
+    void SetFormattingBarVisible(bool toggle);
 
     // Rulers: the units of the model, whether they show, and the text
     // ruler's flag, on while it edits the text being edited.
@@ -594,8 +598,6 @@ private:
     int m_panelResets = 0;
     int m_lastScrollCommand = 0;
     int m_renderPasses = 0;
-    bool m_statusAreaVisible = true;
-    bool m_formattingBarVisible = false;
     ITNKeyboardOwner* m_keyboardOwner = nullptr;
     bool m_keepActive = false;
     Vireo::RefCountedObjPtr<IView> m_activeObjectView;

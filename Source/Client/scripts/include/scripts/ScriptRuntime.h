@@ -4,6 +4,7 @@
 #include "Plinth/Geometry.h"
 #include "Plinth/NotificationSubject.h"
 #include "AppKit/NSTimer.h"
+#include "Trellis/TNWindowModel.h"
 
 #include <filesystem>
 #include <map>
@@ -89,7 +90,7 @@ public:
     static constexpr uint32_t kOpenCopyBit = 1u << 29;
     static constexpr uint32_t kMailCopyBit = 1u << 30;
     // Window-model flag: the formatting bar is refused.
-    static constexpr uint32_t kFlagNoFormattingBar = 0x40000000;
+    static constexpr uint32_t kFlagNoFormattingBar = Vireo::TNWindowModel::kFlagNoFormattingBar;
     // Step flag of Allow Formatting Bar: the bar is allowed.
     static constexpr uint32_t kAllowBarBit = 1u << 17;
     // The smallest window a script may make.
