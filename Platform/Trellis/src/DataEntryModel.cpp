@@ -491,6 +491,9 @@ Error DataEntryModel::CreateRow()
     m_window.OnRowSelectionChange();
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordCreate);
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
+    // The new record stays; a set answer stands for its trigger's script to run first.
+    if (int16_t code = std::exchange(m_nextAnswer, 0))
+        return Error(code);
     return {};
 }
 

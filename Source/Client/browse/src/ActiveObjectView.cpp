@@ -103,6 +103,18 @@ int16_t PartIndexOf(const Vireo::TNWindowModel& window, const Vireo::LayoutObjec
 
 Vireo::ScriptRuntimeBase* Runtime(TNDocWindow& window) { return window.GetScriptRuntime(); }
 
+// A go-to a trigger script holds back waits for it; under a panel switch's
+// script, what was switched is handed on to the trigger queued first.
+void CaptureGotoAndRelay(Vireo::ScriptRuntimeBase& runtime, std::unique_ptr<AOGotoObjectTrigger> trigger,
+    Vireo::ActiveObjectState& state)
+{
+    runtime.CaptureTriggerAction(std::move(trigger), &state, true);
+    Vireo::TriggerState* active = runtime.GetActiveTriggerState();
+    Vireo::TriggerState* bottom = runtime.BottomQueuedTriggerState();
+    if (active && bottom && active != bottom)
+        active->RelayOnPanelSwitchedInfo(*bottom);
+}
+
 }
 
 ActiveObjectView::ActiveObjectView(TNDocWindow& window)
@@ -374,14 +386,9 @@ Vireo::Error ActiveObjectView::EnterObjectImpl(IView* view, const IEvent* event,
     } else if (result.Code() == kTriggerPending) {
         const IMouseEvent* mouse = event && (event->GetType() == IEvent::kMouseDown || event->GetType() == IEvent::kMouseUp)
             ? static_cast<const IMouseEvent*>(event) : nullptr;
-        if (Vireo::ScriptRuntimeBase* runtime = Runtime(m_window)) {
-            runtime->CaptureTriggerAction(std::make_unique<AOGotoObjectTrigger>(this, target, m_eventView ? m_eventView : view, mouse),
-                &activeState, true);
-            Vireo::TriggerState* active = runtime->GetActiveTriggerState();
-            Vireo::TriggerState* bottom = runtime->BottomQueuedTriggerState();
-            if (active && bottom && active != bottom)
-                active->RelayOnPanelSwitchedInfo(*bottom);
-        }
+        if (Vireo::ScriptRuntimeBase* runtime = Runtime(m_window))
+            CaptureGotoAndRelay(*runtime,
+                std::make_unique<AOGotoObjectTrigger>(this, target, m_eventView ? m_eventView : view, mouse), activeState);
     } else if (!result) {
         ActiveObject* active = GetActiveObject();
         if (object && active && active->GetObjectKey() == resolved) {
@@ -405,10 +412,10 @@ Vireo::Error ActiveObjectView::EnterObjectImpl(IView* view, const IEvent* event,
     return result;
 }
 
-Vireo::Error ActiveObjectView::EnterTableViewEmptyRowObject(PartsView* view, const IMouseButtonDownEvent* event)
+int32_t ActiveObjectView::EnterTableViewEmptyRowObject(PartsView* view, const IMouseButtonDownEvent* event)
 {
     if (!event)
-        return {};
+        return 0;
     Vireo::ActiveObjectState activeState(m_window);
     Vireo::ViewTargetDescriptor target(m_window);
     const auto& layout = m_window.GetLayout();
@@ -419,7 +426,7 @@ Vireo::Error ActiveObjectView::EnterTableViewEmptyRowObject(PartsView* view, con
         ? int16_t(layout->GetPartList().GetPart(size_t(partIndex)).GetType()) : kNoPartType;
     Key resolved = Vireo::LayoutObject::kNoObjectKey;
     if (!target.ResolveFocusChange(activeState, resolved))
-        return {};
+        return 0;
     if (TextView* text = m_activeText->GetTextView())
         text->SetHoldSelectionAndScrollingUntilMouseUpOrDrag(true);
     Vireo::Error e = m_window.GetDataEntryModel().GotoObject(resolved, 1, target.portalRow,
@@ -427,9 +434,9 @@ Vireo::Error ActiveObjectView::EnterTableViewEmptyRowObject(PartsView* view, con
     if (e.Code() == kTriggerPending) {
         target.rowOffset = view ? view->GetRecOffset() : 0;
         if (Vireo::ScriptRuntimeBase* runtime = Runtime(m_window))
-            runtime->CaptureTriggerAction(std::make_unique<AOGotoObjectTrigger>(this, target, view, event), &activeState, true);
+            CaptureGotoAndRelay(*runtime, std::make_unique<AOGotoObjectTrigger>(this, target, view, event), activeState);
     }
-    return e;
+    return e.Code();
 }
 
 void ActiveObjectView::EnterText(LayoutObjectView* view, const IEvent* event, int16_t owner, int value)

@@ -5,10 +5,12 @@
 #include "app/TNCustomMenusDirector.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
+#include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "Lattice/IEvent.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
+#include "Trellis/GotoObjectTrigger.h"
 #include "Trellis/ScriptRuntimeBase.h"
 
 #include <memory>
@@ -79,6 +81,14 @@ Vireo::Error TableViewEmptyRowClick(TNDocWindow& window, const Vireo::DBFieldSpe
         if (!NewRecordIsTheWindowsOwn(window))
             return {};
         e = entry.CreateRow();
+        if (e.Code() == kTriggerPending) {
+            // The new record's trigger runs first; the field is entered after it.
+            if (Vireo::ScriptRuntimeBase* runtime = window.GetScriptRuntime())
+                runtime->CaptureTriggerAction(std::make_unique<Vireo::GotoObjectTrigger>(key,
+                                                  spec.repetition, row, window.GetCurrentRecordID()),
+                    nullptr, true);
+            return e;
+        }
         if (!e)
             e = EnterClickedField(window, key, spec.repetition);
     }
@@ -90,6 +100,10 @@ Vireo::Error TableViewEmptyRowClick(TNDocWindow& window, const Vireo::DBFieldSpe
 void TNDocWindow::TableViewEmptyRowMouseDown(LayoutObjectView& view, const IMouseButtonDownEvent* event)
 {
     if (!event || !AllowMouseDown())
+        return;
+    // The focus leaves for the empty row first; what went wrong there has been reported.
+    if (auto* active = dynamic_cast<IActiveObjectView*>(GetActiveObjectView());
+        active && active->EnterTableViewEmptyRowObject(view.GetPartsView(), event) != 0)
         return;
     if (event->button == 1) {
         FlushPendingDisplay(false);

@@ -195,6 +195,30 @@ TEST(DocWindowShellTest, AClickIntoTheEmptyRowMakesARecordAndEntersTheClickedFie
                 ASSERT_FALSE(window.GotoLayout(layout));
             }
         }
+
+        // The new record's trigger holds back the entry: the clicked field is
+        // entered after the script, while the window is on that record.
+        for (bool stays : { true, false }) {
+            SCOPED_TRACE(stays);
+            ASSERT_FALSE(entry.ExitObject(true));
+            const int64_t count = RowCount(window);
+            entry.SetNextAnswerTriggerPending(true);
+            EXPECT_EQ(TableViewEmptyRowClick(window, spec, kBirthDate, 0).Code(), 3000);
+            EXPECT_EQ(RowCount(window), count + 1) << "the record is made";
+            EXPECT_EQ(entry.GetActiveObject(), nullptr) << "nothing entered yet";
+            if (!stays) {
+                ASSERT_FALSE(entry.SelectRow(0));
+            }
+            Vireo::TriggerState state;
+            state.window = &window;
+            runtime->PerformTriggerActions(&window, nullptr, state);
+            if (stays) {
+                ASSERT_NE(entry.GetActiveObject(), nullptr);
+                EXPECT_EQ(entry.GetActiveObject()->GetObjectKey(), kBirthDate);
+            } else {
+                EXPECT_EQ(entry.GetActiveObject(), nullptr) << "another record is current";
+            }
+        }
     });
 }
 

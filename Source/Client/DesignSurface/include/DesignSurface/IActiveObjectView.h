@@ -8,6 +8,7 @@ namespace Vireo {
 class LayoutObject;
 }
 class IEvent;
+class IMouseButtonDownEvent;
 class IView;
 class LayoutObjectView;
 class PartsView;
@@ -25,6 +26,14 @@ public:
         Vireo::TNStyle::State state) = 0;
     // A click on a parts view beside its objects: leaves the edited object.
     virtual int32_t EnterObject(PartsView& view, const IEvent* event) { (void)view; (void)event; return 0; }
+    // A click into a table's empty row: the focus leaves for the new row's
+    // place; an error code, 0 on success.
+    virtual int32_t EnterTableViewEmptyRowObject(PartsView* view, const IMouseButtonDownEvent* event)
+    {
+        (void)view;
+        (void)event;
+        return 0;
+    }
     // The object view being edited and the view that edits it (its clone).
     virtual LayoutObjectView* GetOriginalView() const = 0;
     virtual LayoutObjectView* GetInteractiveView() const { return GetOriginalView(); }

@@ -48,7 +48,7 @@ public:
         Vireo::TNStyle::State state) override;
     int32_t EnterObject(PartsView& view, const IEvent* event) override;
     Vireo::Error ExitObject(const IEvent* event);
-    Vireo::Error EnterTableViewEmptyRowObject(PartsView* view, const IMouseButtonDownEvent* event);
+    int32_t EnterTableViewEmptyRowObject(PartsView* view, const IMouseButtonDownEvent* event) override;
     void EnterText(LayoutObjectView* view, const IEvent* event, int16_t owner, int value);
     // Shows the active object's layout text in place over the object's view.
     void EnterLayoutText(LayoutObjectView* view, const IEvent* event);
