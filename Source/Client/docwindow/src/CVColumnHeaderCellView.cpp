@@ -1,6 +1,8 @@
 #include "docwindow/CVColumnHeaderCellView.h"
 
+#include "DesignSurface/AbstractImageCacheEntryDelegate.h"
 #include "DesignSurface/LayoutView.h"
+#include "docwindow/CVColumnHeaderSortView.h"
 #include "docwindow/CVColumnHeaderView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/NovaLayoutViewController.h"
@@ -9,6 +11,7 @@
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "text/XGraphicsTextStyle.h"
+#include "Trellis/FieldLayoutObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +54,35 @@ void CVColumnHeaderCellView::InitSelf()
     const Vireo::CoordRect& f = m_column->frame;
     const double left = std::round(f.left), top = std::round(f.top);
     SetFrame({ left, top, std::round(f.left + f.width) - left, std::round(f.top + f.height) - top });
+}
+
+void CVColumnHeaderCellView::InitView()
+{
+    if (!IsFieldColumn())
+        return;
+    m_sortView = Vireo::MakeRefCounted<CVColumnHeaderSortView>();
+    AddChild(m_sortView.get());
+    double width = 0;
+    if (IGraphicsTextImplementation* text = AbstractImageCacheEntryDelegate::MeasuringGraphics().GetTextImplementation()) {
+        const std::u16string& title = GetTitle().str();
+        width = text->GraphemeWidth_ig(*TitleStyle(), title.c_str(), 0, uint32_t(title.size()));
+    }
+    m_sortView->Init(GetBounds(), width);
+    m_sortView->SetAutoresizingMask(5);
+    const TNDocWindow* window = GetDocumentWindow();
+    UpdateSortView(window && window->ShowsTableViewSortIndicators());
+}
+
+void CVColumnHeaderCellView::UpdateSortView(bool applies)
+{
+    if (!m_sortView)
+        return;
+    const TNDocWindow* window = GetDocumentWindow();
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(GetLayoutObject());
+    const Vireo::unistring name
+        = applies && window && field ? window->GetTableViewHeaderSortImageFileName(*field) : Vireo::unistring();
+    m_sortView->SetVisible(!name.empty());
+    m_sortView->SetImage(name);
 }
 
 bool CVColumnHeaderCellView::IsSelected() const

@@ -17,6 +17,7 @@ void CVColumnHeaderView::CreateHeaderViews()
         Vireo::RefCountedObjPtr<CVColumnHeaderCellView> cell = CreateColumnHeaderCellView(desc.TakeColumnHeaderDesc(j));
         cell->InitSelf();
         AddChild(cell.get());
+        cell->InitView();
     }
     NeedsDisplay();
 }
@@ -25,6 +26,15 @@ Vireo::RefCountedObjPtr<CVColumnHeaderCellView> CVColumnHeaderView::CreateColumn
     std::unique_ptr<TableViewHeaderDesc::ColumnHeaderDesc> column)
 {
     return Vireo::MakeRefCounted<CVColumnHeaderCellView>(std::move(column));
+}
+
+void CVColumnHeaderView::UpdateHeaderSortViews()
+{
+    if (!m_window)
+        return;
+    const bool applies = m_window->ShowsTableViewSortIndicators();
+    for (CVColumnHeaderCellView* cell : GetCells())
+        cell->UpdateSortView(applies);
 }
 
 std::vector<CVColumnHeaderCellView*> CVColumnHeaderView::GetCells() const

@@ -10,12 +10,15 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/ColumnHeaderViewController.h"
 #include "docwindow/CUseSystemFormatsDlog.h"
+#include "docwindow/NovaColumnHeaderView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWindowDialogs.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/RULER.h"
 #include "docwindow/ScrollerViewController.h"
+#include "docwindow/TableHeaderViewController.h"
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/ToggleViewController.h"
 #include "AppKit/NSWindow.h"
@@ -593,10 +596,20 @@ void TNDocWindow::OnRowSetChange()
         consolidator.InvalRow(GetCurrentRowKey());
     }
     InvalContentArea();
+    UpdateTableHeaderSortViews();
     if (GetCurrentRowKey() != m_selectedRow)
         OnRowSelectionChange();
     else
         MarkStatusArea();
+}
+
+void TNDocWindow::UpdateTableHeaderSortViews()
+{
+    DocViewController* doc = GetViewStyle() == kTableView ? GetDocViewController() : nullptr;
+    TableHeaderViewController* table = doc ? doc->GetTableHeaderViewController() : nullptr;
+    ColumnHeaderViewController* columns = table ? table->GetColumnHeaderViewController() : nullptr;
+    if (CVColumnHeaderView* header = columns ? columns->GetHeaderView() : nullptr)
+        header->UpdateHeaderSortViews();
 }
 
 void TNDocWindow::OnRowCountChange()

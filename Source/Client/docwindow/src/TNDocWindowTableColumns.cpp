@@ -2,8 +2,13 @@
 
 #include "docwindow/DocViewController.h"
 #include "docwindow/TableViewHeaderDesc.h"
+#include "Stratum/DBRowSet.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBSortSpec.h"
+#include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TableLayoutBuilder.h"
+#include "Trellis/TNEngineRowSet.h"
 
 #include <algorithm>
 
@@ -29,18 +34,55 @@ void TNDocWindow::GetTableViewHeaderDesc(TableViewHeaderDesc& desc) const
     if (!GetLayout())
         return;
     const auto& store = GetLayout()->GetObjectStore();
+    const bool sorted = ShowsTableViewSortIndicators();
     int32_t index = 0;
     for (const auto& cell : Vireo::TableLayoutBuilder::GetTableLayout(*GetLayout()).columns) {
         const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*store.GetObject(cell.key));
         auto column = std::make_unique<TableViewHeaderDesc::ColumnHeaderDesc>();
         column->fieldName = field.GetFieldName();
         column->title = TitleOf(field.GetFieldName());
+        if (sorted)
+            column->sortImageName = GetTableViewHeaderSortImageFileName(field);
         const Vireo::XRect& r = cell.cell;
         column->frame = { double(r.left), 0, double(r.Width()), GetTableViewTableHeaderHeight() };
         column->objectKey = cell.key;
         column->columnIndex = index++;
         desc.AddColumnHeaderDesc(std::move(column));
     }
+}
+
+bool TNDocWindow::ShowsTableViewSortIndicators() const
+{
+    const auto* rows = dynamic_cast<const Vireo::TNEngineRowSet*>(GetRowSet().get());
+    return GetUserMode() == kBrowseMode && rows && rows->GetDBRowSet().IsSorted();
+}
+
+int TNDocWindow::GetTableViewHeaderSortOrder(const Vireo::FieldLayoutObject& field) const
+{
+    constexpr int kNotSorted = 4;
+    const auto* rows = dynamic_cast<const Vireo::TNEngineRowSet*>(GetRowSet().get());
+    if (!rows || !rows->GetDBRowSet().IsSorted())
+        return kNotSorted;
+    const Vireo::DBSortSpec& spec = rows->GetDBRowSet().GetSortSpec();
+    Vireo::DBFieldDefinition def;
+    const uint64_t id = Vireo::ActiveObjectBase::ResolveField(*this, field, def);
+    const int level = id ? spec.FindEntryLevel(id) : 0;
+    if (level <= 0)
+        return kNotSorted;
+    const Vireo::DBSortSpec::Entry& entry = spec.GetEntries()[size_t(level - 1)];
+    if (entry.summaryField)
+        return kNotSorted;
+    if (entry.order == Vireo::DBSortSpec::kByValueList)
+        return 2;
+    return entry.order == Vireo::DBSortSpec::kDescending ? 1 : 0;
+}
+
+Vireo::unistring TNDocWindow::GetTableViewHeaderSortImageFileName(const Vireo::FieldLayoutObject& field) const
+{
+    static const char16_t* const kImages[]
+        = { u"SortAscendingTableView", u"SortDescendingTableView", u"SortCustomTableView", u"SortDescendingCustomTableView" };
+    const int order = GetTableViewHeaderSortOrder(field);
+    return order >= 0 && order < 4 ? Vireo::unistring(kImages[order]) : Vireo::unistring();
 }
 
 bool TNDocWindow::ResizeTableColumns(double width, Vireo::LayoutObject::Key key)

@@ -9,12 +9,16 @@
 #include "docwindow/NovaColumnHeaderCellView.h"
 #include "docwindow/NovaColumnHeaderView.h"
 #include "docwindow/ColumnHeaderViewController.h"
+#include "docwindow/CVColumnHeaderSortView.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TableHeaderViewController.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ScrollView.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBSortSpec.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -139,6 +143,47 @@ TEST_F(ColumnHeaderTest, OneCellPerColumnLinesUpWithTheRowsAndIsTitledByItsField
     ASSERT_FALSE(m_w->SetViewStyle(DEV::kListView));
     Reload();
     EXPECT_FALSE(Scroller().IsAuxRulerViewInstalled(&Table()));
+}
+
+TEST_F(ColumnHeaderTest, ASortedColumnShowsItsOrderLeftOfTheTitleWhereTheTitleLeavesRoom)
+{
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t patients = schema.FindTable(u"Patients");
+    auto sortBy = [&](const char16_t* field, int16_t order) {
+        Vireo::DBSortSpec spec;
+        spec.AddEntry({ schema.FindField(patients, field), order });
+        ASSERT_FALSE(m_w->GetDataEntryModel().SortRecords(spec));
+        m_w->UpdateWindow();
+    };
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (CVColumnHeaderCellView* cell : Cells()) {
+            const CVColumnHeaderSortView* sort = cell->GetSortView();
+            out.push_back(sort && sort->IsVisible() && sort->HasImage() ? sort->GetImageName().ToUTF8() : "");
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string> { "", "", "" })) << "unsorted";
+    sortBy(u"LastName", Vireo::DBSortSpec::kAscending);
+    EXPECT_EQ(shown(), (std::vector<std::string> { "SortAscendingTableView", "", "" }));
+    EXPECT_EQ(Cells()[0]->GetSortView()->GetFrame(), (Rect { 6, 5, 10, 10 }));
+    sortBy(u"LastName", Vireo::DBSortSpec::kDescending);
+    EXPECT_EQ(shown(), (std::vector<std::string> { "SortDescendingTableView", "", "" }));
+
+    // A title that fills its column leaves no room for the indicator.
+    sortBy(u"InsuranceCarrier", Vireo::DBSortSpec::kAscending);
+    EXPECT_EQ(shown()[2], "SortAscendingTableView");
+    EXPECT_TRUE(Cells()[2]->GetSortView()->GetFrame().IsEmpty());
+    EXPECT_EQ(shown()[0], "") << "only the sorted field";
+
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kFindMode));
+    Reload();
+    EXPECT_EQ(shown(), (std::vector<std::string> { "", "", "" })) << "no indicators in find mode";
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kBrowseMode));
+    Reload();
+    ASSERT_FALSE(m_w->GetDataEntryModel().UnsortRecords());
+    m_w->UpdateWindow();
+    EXPECT_EQ(shown(), (std::vector<std::string> { "", "", "" }));
 }
 
 TEST_F(ColumnHeaderTest, ClicksSelectColumnsShiftExtendsAndCommandToggles)

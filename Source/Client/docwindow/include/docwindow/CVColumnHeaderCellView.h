@@ -3,6 +3,7 @@
 #include "docwindow/TableViewHeaderDesc.h"
 #include "Lattice/IView.h"
 
+class CVColumnHeaderSortView;
 class CVColumnHeaderView;
 class IGraphicsTextStyle;
 class TNDocWindow;
@@ -21,6 +22,11 @@ public:
 
     // The column frame with each edge rounded to a whole unit.
     void InitSelf();
+    // A field column's sort indicator, placed by the title's width.
+    void InitView();
+    // The indicator shows the column's sort order while indicators apply.
+    void UpdateSortView(bool applies);
+    CVColumnHeaderSortView* GetSortView() const { return m_sortView.get(); }
     bool IsSelected() const;
     void Select(bool on);
     void ClearSelection();
@@ -34,4 +40,5 @@ private:
     void DrawTitle(IGraphics& graphics) const;
 
     std::unique_ptr<TableViewHeaderDesc::ColumnHeaderDesc> m_column;
+    Vireo::RefCountedObjPtr<CVColumnHeaderSortView> m_sortView;
 };

@@ -22,6 +22,8 @@ public:
     // Throws the cells away and makes them anew from the layout.
     void CreateHeaderViews();
     std::vector<CVColumnHeaderCellView*> GetCells() const;
+    // Every cell's sort indicator follows the window's sort.
+    void UpdateHeaderSortViews();
     int32_t GetAnchorColumn() const { return m_anchor; }
     void SetAnchorColumn(int32_t column) { m_anchor = column; }
     virtual void ClearSelection();

@@ -36,6 +36,7 @@ class XMenu;
 class LayoutObjectView;
 class IMouseButtonDownEvent;
 namespace Vireo {
+class FieldLayoutObject;
 class LayoutObject;
 class TNDevToolNode;
 }
@@ -239,6 +240,13 @@ public:
     static constexpr double kTableViewTableHeaderHeight = 20;
     double GetTableViewTableHeaderHeight() const { return kTableViewTableHeaderHeight; }
     void GetTableViewHeaderDesc(TableViewHeaderDesc& desc) const;
+    // The columns show sort indicators: browse mode over a sorted found set.
+    bool ShowsTableViewSortIndicators() const;
+    void UpdateTableHeaderSortViews();
+    // 0 ascending, 1 descending, 2 by a value list; 4 when the field is not sorted on.
+    int GetTableViewHeaderSortOrder(const Vireo::FieldLayoutObject& field) const;
+    // The indicator image of the field's sort order; empty when it has none.
+    Vireo::unistring GetTableViewHeaderSortImageFileName(const Vireo::FieldLayoutObject& field) const;
     bool CanChangeTableColumns() const { return HasDesignAccess(); }
     // Resizes the column of the key, or every selected column for no key,
     // and moves the selected columns next to the target; true when the

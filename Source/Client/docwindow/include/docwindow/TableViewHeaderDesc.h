@@ -17,6 +17,8 @@ public:
         // Layout units: the field object's x and width, y 0 and the header's height.
         Vireo::CoordRect frame;
         Vireo::unistring title;
+        // The sort indicator when the description was built (cells look afresh).
+        Vireo::unistring sortImageName;
         Vireo::LayoutObject::Key objectKey = Vireo::LayoutObject::kNoObjectKey;
         int32_t columnIndex = 0;
     };
