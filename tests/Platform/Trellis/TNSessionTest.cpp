@@ -715,27 +715,29 @@ TEST_F(TrellisFile, ScriptsRunStepsAndCapturedTriggerActionsReplay)
     rt.PerformTriggerActions(w, &fu, refused);
     // The script above moved the window to its layout.
     EXPECT_EQ(log, (std::vector<std::string> { "perform Patient List", "perform Patient List", "perform file", "cleanup" }));
-    EXPECT_EQ(rt.FindTriggerState(false), nullptr);
-    EXPECT_NE(rt.FindTriggerState(true), nullptr);
-
     // A panel switch's trigger waits in the queue with what was switched,
     // and hands it on to a trigger queued behind a later one.
     ScriptTrigger switched(ScriptTrigger::kOnPanelSwitch);
     switched.SetScriptNumber(script->GetKey());
     switched.SetModeFlags(ScriptTrigger::kBrowseMode);
     EXPECT_EQ(rt.BottomQueuedTriggerState(), nullptr);
-    ASSERT_FALSE(rt.FireScriptTrigger(*w, &switched, 5, 9));
+    EXPECT_FALSE(rt.FireScriptTrigger(*w, &switched, 5, 9));
     TriggerState* queued = rt.BottomQueuedTriggerState();
-    ASSERT_NE(queued, nullptr);
-    EXPECT_EQ(queued->event, ScriptTrigger::kOnPanelSwitch);
-    EXPECT_EQ(std::make_pair(queued->switchedContainer, queued->switchedPanel), std::make_pair(5u, 9u));
+    EXPECT_NE(queued, nullptr);
     TriggerState later, other;
-    queued->RelayOnPanelSwitchedInfo(later);
+    if (queued) {
+        EXPECT_EQ(queued->event, ScriptTrigger::kOnPanelSwitch);
+        EXPECT_EQ(std::make_pair(queued->switchedContainer, queued->switchedPanel), std::make_pair(5u, 9u));
+        queued->RelayOnPanelSwitchedInfo(later);
+    }
     EXPECT_EQ(std::make_pair(later.switchedContainer, later.switchedPanel), std::make_pair(5u, 9u));
     later.RelayOnPanelSwitchedInfo(other);
     EXPECT_EQ(other.switchedPanel, 0u) << "only a panel switch's state relays";
     rt.ForgetWindow(*w);
     EXPECT_EQ(rt.BottomQueuedTriggerState(), nullptr);
+
+    EXPECT_EQ(rt.FindTriggerState(false), nullptr);
+    EXPECT_NE(rt.FindTriggerState(true), nullptr);
 
     rt.SetMasterTriggerSwitch(false);
     EXPECT_FALSE(rt.TriggersEnabled());

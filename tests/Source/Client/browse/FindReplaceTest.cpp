@@ -462,6 +462,8 @@ TEST_F(FindReplaceTest, TheDialogRunsWhatItShowsWithoutTriggersAndTheSettingsKee
 TEST_F(FindReplaceTest, ALockedStatusAreaKeepsTheSearchToTheCurrentRecord)
 {
     CaretAt(1, kFirstName, 3);
+    // Locked and hidden: a locked area that still shows lets the search go on.
+    m_w->SetStatusAreaVisible(false);
     m_w->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, true);
     m_settings.findText = u"n";
     CFindReplace engine(*m_w, m_settings);
@@ -478,6 +480,7 @@ TEST_F(FindReplaceTest, ALockedStatusAreaKeepsTheSearchToTheCurrentRecord)
     NSModalAnswers::clear();
     EXPECT_FALSE(allRecordsEnabled) << "the dialog offers only the current record";
     m_w->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
+    m_w->SetStatusAreaVisible(true);
 }
 
 }
