@@ -1,9 +1,9 @@
 #pragma once
 
+#include "docwindow/CVColumnHeaderSortView.h"
 #include "docwindow/TableViewHeaderDesc.h"
 #include "Lattice/IView.h"
 
-class CVColumnHeaderSortView;
 class CVColumnHeaderView;
 class IGraphicsTextStyle;
 class TNDocWindow;
