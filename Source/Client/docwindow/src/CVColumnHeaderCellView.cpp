@@ -1,6 +1,5 @@
 #include "docwindow/CVColumnHeaderCellView.h"
 
-#include "DesignSurface/AbstractImageCacheEntryDelegate.h"
 #include "DesignSurface/LayoutView.h"
 #include "docwindow/CVColumnHeaderSortView.h"
 #include "docwindow/CVColumnHeaderView.h"
@@ -10,6 +9,7 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
+#include "text/ReferenceGraphicsContextForXText.h"
 #include "text/XGraphicsTextStyle.h"
 #include "Trellis/FieldLayoutObject.h"
 
@@ -63,7 +63,8 @@ void CVColumnHeaderCellView::InitView()
     m_sortView = Vireo::MakeRefCounted<CVColumnHeaderSortView>();
     AddChild(m_sortView.get());
     double width = 0;
-    if (IGraphicsTextImplementation* text = AbstractImageCacheEntryDelegate::MeasuringGraphics().GetTextImplementation()) {
+    const ReferenceGraphicsContextForXText reference;
+    if (IGraphicsTextImplementation* text = reference.GetGraphicsContext()->GetTextImplementation()) {
         const std::u16string& title = GetTitle().str();
         width = text->GraphemeWidth_ig(*TitleStyle(), title.c_str(), 0, uint32_t(title.size()));
     }
