@@ -64,7 +64,9 @@ void CVColumnHeaderView::DrawView(IGraphics& g, const Vireo::CoordRect&)
 {
     const Vireo::CoordRect b = GetBounds();
     g.SaveState();
-    g.SetFillColor(igColor::kWhite);
+    const Vireo::TNStyle::Color c
+        = m_window ? m_window->GetTableViewBackgroundColor() : Vireo::TNStyle::Color { 1, 1, 1, 1 };
+    g.SetFillColor({ c.red, c.green, c.blue, c.alpha });
     g.FillRect(b);
     g.SetStrokeColor(igColor::kBlack);
     g.SetLineWidth(1);

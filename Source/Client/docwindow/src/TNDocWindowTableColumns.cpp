@@ -7,6 +7,8 @@
 #include "Stratum/DBSortSpec.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutPart.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TableLayoutBuilder.h"
 #include "Trellis/TNEngineRowSet.h"
 
@@ -49,6 +51,19 @@ void TNDocWindow::GetTableViewHeaderDesc(TableViewHeaderDesc& desc) const
         column->columnIndex = index++;
         desc.AddColumnHeaderDesc(std::move(column));
     }
+}
+
+Vireo::TNStyle::Color TNDocWindow::GetTableViewBackgroundColor() const
+{
+    Vireo::TNStyle::Color color = Vireo::TNStyle::kNoColor;
+    if (const auto& layout = GetLayout()) {
+        const Vireo::LayoutPartList& parts = layout->GetPartList();
+        if (const int body = parts.FindPart(Vireo::LayoutPart::kBody); body >= 0)
+            color = Vireo::LayoutPart::GetFillColor(parts.GetPart(size_t(body)).GetStyle());
+    }
+    if (color.none || color.alpha <= 0)
+        color = { 0.9490196f, 0.9490196f, 0.9490196f, 1 };
+    return color;
 }
 
 bool TNDocWindow::ShowsTableViewSortIndicators() const

@@ -242,6 +242,8 @@ public:
     void GetTableViewHeaderDesc(TableViewHeaderDesc& desc) const;
     // The columns show sort indicators: browse mode over a sorted found set.
     bool ShowsTableViewSortIndicators() const;
+    // The body part's own fill, else a light grey: behind the table's header row.
+    Vireo::TNStyle::Color GetTableViewBackgroundColor() const;
     void UpdateTableHeaderSortViews();
     // 0 ascending, 1 descending, 2 by a value list; 4 when the field is not sorted on.
     int GetTableViewHeaderSortOrder(const Vireo::FieldLayoutObject& field) const;
