@@ -29,6 +29,7 @@
 #include "docwindow/NovaLayoutViewController.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LMU_CommandFactory.h"
+#include "text/TextView.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
 #include "Lattice/ScrollView.h"
 #include "Stratum/DBResource.h"
@@ -114,6 +115,9 @@ TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vi
 
 TNDocWindow::~TNDocWindow()
 {
+    DocViewController* doc = GetDocViewController();
+    IView* layout = doc ? doc->GetLayoutView() : nullptr;
+    const IView::ViewID topLevel = layout ? layout->GetTopMostView()->GetViewID() : IView::kNullViewID;
     UpdateFileBasedMenus(*this, true);
     WindowsChanged(GetSession());
     // The host view of the active object refers to the window.
@@ -133,6 +137,8 @@ TNDocWindow::~TNDocWindow()
     if (!card)
         PopCursor();
     ChangeCursor(kCursorArrow);
+    if (topLevel != IView::kNullViewID)
+        TextView::ClearPendingTextObjectsForTopLevelView(topLevel);
     m_screenProxies.reset();
     m_printProxies.reset();
     // The factory goes with the undo manager of the base; it must not

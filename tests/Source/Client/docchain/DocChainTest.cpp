@@ -217,7 +217,7 @@ TEST_F(DocChainTest, ARenderingPassRunsItsStepsInOrderAndTheLimitsLastAsLongAsTh
     SHELL_SetTraceSink(nullptr);
     const std::vector<std::string> browse { "pending scale", "rebuild layout view", "display bounds", "notifications",
         "messages", "related sets", "component layout of the layout view", "gutter", "messages",
-        "component layout of the views" };
+        "component layout of the views", "text providers" };
     EXPECT_EQ(steps, browse);
     EXPECT_EQ(Vireo::DataAccessFilter::LiveCount(), 0);
 
