@@ -218,6 +218,8 @@ public:
     static void ReleaseTimer(uint64_t timerID);
     virtual void OnTimer(uint64_t timerID);
 
+    // After a display of the tree the view registered for with its back end.
+    virtual void OnDisplayNotification() {}
     // Called once the view's tree left its top level.
     virtual void OnViewOrphanedFromTopLevelHierarchy() {}
     virtual std::string DebugStr() const { return "IView"; }
