@@ -768,6 +768,12 @@ bool TNDocWindow::GetLayoutViewNeedsUpdate() const
     return doc && doc->GetLayoutViewNeedsUpdate();
 }
 
+float TNDocWindow::GetDocViewScaleFactor() const
+{
+    const DocViewController* doc = GetDocViewController();
+    return doc ? doc->GetScaleFactor() : m_controlMgr.GetScaleSetting();
+}
+
 void TNDocWindow::DoApplyScaleFactor()
 {
     bool wasClear = HoldTransitionFlag();
