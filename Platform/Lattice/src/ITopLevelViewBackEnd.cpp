@@ -3,6 +3,8 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/IView.h"
 
+#include <algorithm>
+
 namespace {
 
 bool OverlapsOrTouches(const Vireo::CoordRect& a, const Vireo::CoordRect& b)
@@ -52,4 +54,22 @@ bool ITopLevelViewBackEnd::DisplayIfNeeded(IGraphics& graphics)
     for (const auto& r : dirty)
         root->DrawTree(graphics, r);
     return true;
+}
+
+void ITopLevelViewBackEnd::RegisterViewForDisplayNotification(IView* view, const Vireo::CoordRect& rect)
+{
+    ScheduleRectForPresentation(rect);
+    if (!view || std::find(m_displayNotified.begin(), m_displayNotified.end(), view->GetViewID()) != m_displayNotified.end())
+        return;
+    m_displayNotified.push_back(view->GetViewID());
+}
+
+void ITopLevelViewBackEnd::NotifyRegisteredViewsAfterBackBufferDisplay()
+{
+    // A view told may register again for the display after this one.
+    std::vector<uint64_t> registered;
+    registered.swap(m_displayNotified);
+    for (uint64_t id : registered)
+        if (IView* view = IView::ViewByIDIfExists(id))
+            view->OnDisplayNotification();
 }

@@ -605,6 +605,13 @@ int32_t IView::CharacterIndexAtPoint(const CoordPoint& localPoint) const
     return 0;
 }
 
+void IView::AdjustScrollRectOfDescendent(CoordRect& scrollRect, const CoordRect& visibleRect, const IView* descendant) const
+{
+    (void)scrollRect;
+    (void)visibleRect;
+    (void)descendant;
+}
+
 void IView::AbandonIMETextInput()
 {
     if (m_parent)

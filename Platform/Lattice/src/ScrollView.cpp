@@ -63,8 +63,15 @@ bool ScrollView::ScrollRectOfDescendentViewToVisible(const Vireo::CoordRect& rec
 {
     if (!descendant || (descendant != m_content.get() && !descendant->IsDescendantOf(m_content.get())))
         return false;
-    const Vireo::CoordRect r = descendant->ConvertRectToView(rect, m_content.get());
+    Vireo::CoordRect r = descendant->ConvertRectToView(rect, m_content.get());
     const Vireo::CoordRect visible = m_content->GetBounds();
+    // The ancestors up to the content view may widen the rectangle.
+    for (const IView* v = descendant; v != m_content.get();) {
+        v = v->GetParent();
+        Vireo::CoordRect local = v->ConvertRectFromView(r, m_content.get());
+        v->AdjustScrollRectOfDescendent(local, v->ConvertRectFromView(visible, m_content.get()), descendant);
+        r = v->ConvertRectToView(local, m_content.get());
+    }
     const Vireo::CoordPoint old = GetScrollPosition();
     ScrollTo({ Reveal(r.left, r.Right(), visible.left, visible.width),
                  Reveal(r.top, r.top + r.height, visible.top, visible.height) },

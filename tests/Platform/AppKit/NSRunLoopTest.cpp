@@ -1,4 +1,5 @@
 #include "AppKit/NSRunLoop.h"
+#include "AppKit/NSThread.h"
 #include "AppKit/NSTimer.h"
 #include "HeadlessApp.h"
 
@@ -86,6 +87,23 @@ TEST(NSRunLoopTest, ATimerMayInvalidateAnotherDueInTheSamePass)
     app.clock().advance(1);
     NSRunLoop::currentRunLoop().runModeBeforeDate(NSDefaultRunLoopMode, app.now());
     EXPECT_EQ(secondFired, 0);
+}
+
+TEST(NSThreadTest, QueuedBlocksRunOnceInOrderWhenTheQueueIsDrained)
+{
+    std::vector<int> ran;
+    NSThread::queueBlockForOppositeThread([&ran] { ran.push_back(1); });
+    NSThread::queueBlockForOppositeThread(nullptr);
+    // A block queued by a block runs in the same drain.
+    NSThread::queueBlockForOppositeThread([&ran] {
+        ran.push_back(2);
+        NSThread::queueBlockForOppositeThread([&ran] { ran.push_back(3); });
+    });
+    EXPECT_TRUE(ran.empty());
+    NSThread::performOnOppositeThreadQueuedBlocks();
+    EXPECT_EQ(ran, (std::vector<int> { 1, 2, 3 }));
+    NSThread::performOnOppositeThreadQueuedBlocks();
+    EXPECT_EQ(ran.size(), 3u);
 }
 
 }

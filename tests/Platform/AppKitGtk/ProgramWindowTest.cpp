@@ -1088,3 +1088,58 @@ TEST_F(ProgramWindowTest, ImportRecordsFromTheFileMenuStoresTheChosenFilesRecord
 }
 
 }
+
+namespace {
+
+// The window's height from the X server, 0 when it cannot be read.
+int WindowHeight(unsigned long window, const XServer& server)
+{
+    std::string geometry;
+    RunToEnd({ "xdotool", "getwindowgeometry", "--shell", std::to_string(window) }, server.display(), &geometry);
+    const size_t h = geometry.find("HEIGHT=");
+    return h == std::string::npos ? 0 : std::atoi(geometry.c_str() + h + 7);
+}
+
+// The Appointments list: a 30 point header over 24 point rows, a 3 point
+// record gutter at its left; the bottom bar takes the window's bottom 15
+// points at the left: the zoom level (0..30), zoom out (30..46), zoom in
+// (46..62).
+TEST_F(ProgramWindowTest, TheListsHeaderStaysWhileItsRowsScrollAndTheBottomBarZooms)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("ChromeList.png")));
+    const std::string id = std::to_string(window);
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+2" }));
+    const int height = WindowHeight(window, m_server);
+    ASSERT_GT(height, kMenuBarHeight + kTopArea + 30 + 2 * 24);
+    const int headerTop = kMenuBarHeight + kTopArea;
+    const int rowsTop = headerTop + 30;
+    auto header = [&](const std::string& shot) { return Region(shot, 10, headerTop, 380, 30); };
+    auto rows = [&](const std::string& shot) { return Region(shot, 10, rowsTop, 380, 48); };
+    // The list is there once its rows show text.
+    ASSERT_FALSE(waitForRegion(window, 10, rowsTop, 380, 48, [](const std::string& p) { return LongestDarkRun(p, 380) > 0; })
+                     .empty());
+    const std::string before = Screenshot("ChromeListBefore.png");
+    ASSERT_TRUE(shoot(window, before));
+
+    // The wheel over the rows scrolls them up; the header stays as it was.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "200", std::to_string(rowsTop + 30), "click", "--repeat", "3", "4" }));
+    const std::string moved = waitForRegion(window, 10, rowsTop, 380, 48, [&](const std::string& now) { return now != rows(before); });
+    ASSERT_FALSE(moved.empty()) << "the wheel does not scroll the rows";
+    const std::string after = Screenshot("ChromeListScrolled.png");
+    ASSERT_TRUE(shoot(window, after));
+    EXPECT_EQ(header(after), header(before)) << "the header moved with the rows";
+    EXPECT_GT(LongestDarkRun(Region(after, 0, height - 15, 30, 15), 30), 0) << "no zoom level in the bottom bar";
+
+    // Zoom in changes the level shown.
+    const std::string level = Region(after, 0, height - 15, 30, 15);
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "54", std::to_string(height - 7), "click", "1" }));
+    EXPECT_FALSE(waitForRegion(window, 0, height - 15, 30, 15, [&](const std::string& now) { return now != level; }).empty())
+        << "zoom in does not change the level";
+    RunToEnd({ "import", "-window", id, Screenshot("ChromeListZoomed.png") }, m_server.display());
+    m_child->terminate();
+}
+
+}

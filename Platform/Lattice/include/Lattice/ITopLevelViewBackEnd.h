@@ -2,6 +2,7 @@
 
 #include "Plinth/CoordGeometry.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     // nothing was pending.
     bool DisplayIfNeeded(IGraphics& graphics);
     static constexpr size_t kMaxDirtyRects = 8;
+    // Schedules the rectangle and has the view told, once, after the next
+    // display of the tree (IView::OnDisplayNotification).
+    virtual void RegisterViewForDisplayNotification(IView* view, const Vireo::CoordRect& rect);
+    // Tells the registered views that still live and forgets them all.
+    void NotifyRegisteredViewsAfterBackBufferDisplay();
 
     // Called before an event enters the tree and before pending display is
     // drawn.
@@ -64,4 +70,5 @@ public:
 
 private:
     std::vector<Vireo::CoordRect> m_dirty;
+    std::vector<uint64_t> m_displayNotified;
 };

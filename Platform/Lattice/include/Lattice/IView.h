@@ -124,6 +124,12 @@ public:
     bool IsClippedByParent() const { return m_clippedByParent; }
     virtual bool DoesDrawContent() const { return m_drawsContent; }
     void SetDoesDrawContent(bool draws) { m_drawsContent = draws; }
+    // Whether the view wants a native view of its own.
+    virtual bool WantsNativeView() const { return false; }
+    // How a view beside a scrolled document keeps its place: bit 1 holds it
+    // still horizontally, bit 2 vertically; 0 scrolls it with its parent.
+    enum FloatingViewOption : int32_t { kFloatingNone = 0, kFloatingFixedX = 1, kFloatingFixedY = 2, kFloatingFixed = 3 };
+    virtual int32_t GetFloatingViewOption() const { return kFloatingNone; }
     void NeedsDisplay() { NeedsDisplayInRect(GetBounds(), false); }
     virtual void NeedsDisplayInRect(const Vireo::CoordRect& rect, bool fromChild = false);
     // Draws the view's content; the device's user space is the view's own.
@@ -135,6 +141,11 @@ public:
     // Events. A handler that does not take an event passes it to the parent;
     // the key and text handlers answer whether some view handled it.
     virtual bool HitTest(const Vireo::CoordPoint& localPoint) const;
+    // While a scroll view shows a rectangle of a descendant, each ancestor
+    // inside the scrolled content may widen it; both rectangles are in this
+    // view's coordinates, the visible one is what the content shows now.
+    virtual void AdjustScrollRectOfDescendent(Vireo::CoordRect& scrollRect, const Vireo::CoordRect& visibleRect,
+        const IView* descendant) const;
     virtual bool IsEnterLeaveEventReceived(const Vireo::CoordPoint& localPoint) const;
     virtual bool AllowEventsToBeHookedByView() const { return true; }
     // A hooking ancestor sees its descendants' events first (root first);
@@ -218,6 +229,8 @@ public:
     static void ReleaseTimer(uint64_t timerID);
     virtual void OnTimer(uint64_t timerID);
 
+    // After a display of the tree the view registered for with its back end.
+    virtual void OnDisplayNotification() {}
     // Called once the view's tree left its top level.
     virtual void OnViewOrphanedFromTopLevelHierarchy() {}
     virtual std::string DebugStr() const { return "IView"; }

@@ -46,7 +46,8 @@ public:
     void Scroll(ScrollSetting horizontal, ScrollSetting vertical);
     // Scrolls the least that shows a rectangle of a view inside the
     // document (in that view's coordinates); of a rectangle larger than the
-    // content its start shows. Answers whether the position changed.
+    // content its start shows; the descendant's ancestors inside the content
+    // may widen it first. Answers whether the position changed.
     bool ScrollRectOfDescendentViewToVisible(const Vireo::CoordRect& rect, const IView* descendant);
 
     void SetKiosk(bool kiosk) { m_kiosk = kiosk; }

@@ -19,6 +19,17 @@ void CVAuxRulerView::ConnectToAuxRulerViewController(AuxRulerViewController* con
         controller);
 }
 
+int32_t CVAuxRulerView::GetFloatingViewOption() const
+{
+    if (!m_controller)
+        return kFloatingNone;
+    switch (m_controller->GetOrientation()) {
+    case AuxRulerViewController::kHorizontal: return kFloatingFixedY;
+    case AuxRulerViewController::kVertical: return kFloatingFixedX;
+    default: return kFloatingFixed;
+    }
+}
+
 void CVAuxRulerView::SynchronizeBoundsToView(IView* documentView)
 {
     if (!m_controller || !documentView)

@@ -55,6 +55,13 @@ void CVRulerView::InitRuler(RulerOrientation orientation, const Vireo::Character
     m_labelHeight = labelHeight;
     m_textStyle = std::make_unique<XGraphicsTextStyle>(labelStyle.font, labelStyle.size, labelStyle.face,
         IgColorFromStyleColor(labelStyle.color), false);
+    if (m_container)
+        m_container->RemoveFromParent();
+    m_container = Vireo::MakeRefCounted<EmptyContainerView>();
+    const Vireo::CoordRect bounds = GetBounds();
+    m_container->SetFrame({ bounds.left, bounds.top, bounds.width, bounds.height });
+    m_container->SetAutoresizingMask(kWidthSizable | kHeightSizable);
+    AddChild(m_container.get());
 }
 
 bool CVRulerView::IsTextRuler() const

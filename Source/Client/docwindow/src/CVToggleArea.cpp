@@ -4,7 +4,6 @@
 #include "docwindow/CVToggleAreaPushButton.h"
 #include "docwindow/ToggleViewController.h"
 #include "docwindow/TNDocWindow.h"
-#include "layoutmode/PART.h"
 #include "framework/XResString.h"
 #include "Lattice/IViewScroller.h"
 #include "Lattice/ScrollView.h"
@@ -205,7 +204,7 @@ void CVToggleArea::InvokeButtonAction(IView& button)
     else if (&button == m_modePopup.get())
         m_controller->TrackModePopup(m_modePopup->GetScreenBoundingRectFromLocal(m_modePopup->GetBounds()));
     else if (&button == m_partLabelToggle.get())
-        PART_ToggleLabel(m_window);
+        m_controller->DoTogglePartLabelOrientationCommand();
 }
 
 CVToggleArea::SecurityState CVToggleArea::GetSecurityState(const TNDocWindow& window)

@@ -2,11 +2,30 @@
 
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
-#include "Lattice/IEvent.h"
 
-void NDSDocumentView::OnScrollWheel(const IScrollWheelEvent* event)
+#include <algorithm>
+
+namespace {
+
+constexpr double kScrollMargin = 26;
+
+}
+
+void NDSDocumentView::ConnectToDocViewController(DocViewController* controller)
 {
-    if (!event || !m_controller)
-        return;
-    m_controller->GetWindow().ScrollWheel(event->location, event->deltaX, event->deltaY);
+    m_controller = controller;
+    ConnectToDocWindowProxyAndContentViewController(controller ? &controller->GetWindow() : nullptr, nullptr);
+}
+
+void NDSDocumentView::AdjustScrollRectOfDescendent(Vireo::CoordRect& scrollRect, const Vireo::CoordRect& visibleRect,
+    const IView* descendant) const
+{
+    CVNDSBridgeDocView::AdjustScrollRectOfDescendent(scrollRect, visibleRect, descendant);
+    const double margin = std::min(std::max(visibleRect.width - scrollRect.width, 0.0), kScrollMargin);
+    if (visibleRect.left > scrollRect.left) {
+        scrollRect.left -= margin;
+        scrollRect.width += margin;
+    } else if (scrollRect.Right() > visibleRect.Right()) {
+        scrollRect.width += margin;
+    }
 }

@@ -32,6 +32,7 @@
 #include "docwindow/NovaLayoutViewController.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LMU_CommandFactory.h"
+#include "text/TextView.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
 #include "Lattice/ScrollView.h"
 #include "Stratum/DBResource.h"
@@ -120,6 +121,9 @@ TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vi
 
 TNDocWindow::~TNDocWindow()
 {
+    DocViewController* doc = GetDocViewController();
+    IView* layout = doc ? doc->GetLayoutView() : nullptr;
+    const IView::ViewID topLevel = layout ? layout->GetTopMostView()->GetViewID() : IView::kNullViewID;
     UpdateFileBasedMenus(*this, true);
     WindowsChanged(GetSession());
     // The host view of the active object refers to the window.
@@ -139,6 +143,8 @@ TNDocWindow::~TNDocWindow()
     if (!card)
         PopCursor();
     ChangeCursor(kCursorArrow);
+    if (topLevel != IView::kNullViewID)
+        TextView::ClearPendingTextObjectsForTopLevelView(topLevel);
     m_screenProxies.reset();
     m_printProxies.reset();
     // The factory goes with the undo manager of the base; it must not
@@ -792,6 +798,12 @@ bool TNDocWindow::GetLayoutViewNeedsUpdate() const
 {
     DocViewController* doc = GetDocViewController();
     return doc && doc->GetLayoutViewNeedsUpdate();
+}
+
+float TNDocWindow::GetDocViewScaleFactor() const
+{
+    const DocViewController* doc = GetDocViewController();
+    return doc ? doc->GetScaleFactor() : m_controlMgr.GetScaleSetting();
 }
 
 void TNDocWindow::DoApplyScaleFactor()

@@ -21,6 +21,7 @@
 #include "text/XGraphicsTextEmulation.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSThread.h"
 #include "AppKit/NSWindow.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
@@ -127,6 +128,8 @@ public:
         IViewReference keep(this);
         TopLevelViewMac::UpdateViewsForPendingDisplay(immediately);
         ViewSystem::ForceFlushAutoReleasedViews();
+        NSThread::performOnOppositeThreadQueuedBlocks();
+        NotifyRegisteredViewsAfterBackBufferDisplay();
     }
     // A drag that auto-scrolls the layout follows the pointer.
     void UpdateMousePointOnDrag(const Vireo::CoordPoint& point) override

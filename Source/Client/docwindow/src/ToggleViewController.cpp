@@ -4,6 +4,7 @@
 #include "docwindow/CVToggleArea.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/PART.h"
 
 #include "app/AppCommand.h"
 #include "framework/CocoaMenu.h"
@@ -75,6 +76,11 @@ void ToggleViewController::DoZoomOutCommand()
 void ToggleViewController::DoToggleZoomCommand()
 {
     m_window.DoToggleZoomCommand();
+}
+
+void ToggleViewController::DoTogglePartLabelOrientationCommand()
+{
+    PART_ToggleLabel(m_window);
 }
 
 void ToggleViewController::ToggleStatusAreaVisibility()

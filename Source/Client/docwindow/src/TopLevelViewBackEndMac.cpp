@@ -4,6 +4,7 @@
 #include "docwindow/TNBaseTopLevelView.h"
 #include "docwindow/TNTopLevelViewHost.h"
 
+#include "AppKit/NSThread.h"
 #include "AppKit/NSWindow.h"
 #include "framework/ScreenConversions.h"
 
@@ -19,6 +20,8 @@ TopLevelViewBackEndMac::TopLevelViewBackEndMac(TNBaseTopLevelView* nativeView) :
 TopLevelViewBackEndMac::~TopLevelViewBackEndMac()
 {
     SetNativeView(nullptr);
+    // Work queued for the main thread runs before the tree goes.
+    NSThread::performOnOppositeThreadQueuedBlocks();
 }
 
 void TopLevelViewBackEndMac::DetachNativeView()

@@ -12,6 +12,7 @@
 #include "docwindow/ITopLevelViewRenderingHost.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/TNDocWindow.h"
+#include "text/TextView.h"
 
 TopLevelViewRendering::TopLevelViewRendering(ITopLevelViewRenderingHost& host) : m_host(host) {}
 
@@ -52,6 +53,8 @@ void TopLevelViewRendering::DoPreUpdateBehavior()
     SHELL_Trace("render: component layout of the views");
     if (proxies)
         proxies->MakeViewsDoComponentLayoutIfNeeded();
+    SHELL_Trace("render: text providers");
+    TextView::UpdatePendingTextObjectProvidersForTopLevelView(m_host.GetIView());
 }
 
 bool TopLevelViewRendering::BeginRendering()

@@ -1,12 +1,26 @@
 #include "text/TextView.h"
 
-#include <utility>
-
 #include "text/TextContentView.h"
 #include "text/XText.h"
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <utility>
+
+namespace {
+
+constexpr int32_t kUpdateTextObjectMessage = 0;
+
+// Top-level view id (0: outside any top level) to the ids of its text views
+// with a provider change pending.
+std::map<IView::ViewID, std::set<IView::ViewID>>& PendingProviders()
+{
+    static std::map<IView::ViewID, std::set<IView::ViewID>> pending;
+    return pending;
+}
+
+}
 
 TextView::TextView(const Vireo::DBFontMapper& mapper, bool defaultText)
     : m_content(new TextContentView(mapper))
@@ -89,4 +103,30 @@ void TextView::ReEvaluateDocument()
     if (m_content->GetExplicitHeight() > height)
         height = m_content->GetExplicitHeight();
     m_content->SetDocumentSize({ std::ceil(bounds.width), height });
+}
+
+void TextView::UpdatePendingTextObjectProvidersForTopLevelView(IView* topLevel)
+{
+    auto& pending = PendingProviders();
+    if (auto loose = pending.extract(IView::kNullViewID)) {
+        for (IView::ViewID id : loose.mapped()) {
+            if (!topLevel) {
+                if (auto* view = dynamic_cast<TextView*>(IView::ViewByIDIfExists(id)))
+                    view->UpdateTextObject();
+            } else {
+                IView::SendMessage(id, kUpdateTextObjectMessage);
+            }
+        }
+    }
+    if (!topLevel)
+        return;
+    if (auto filed = pending.extract(topLevel->GetViewID()))
+        for (IView::ViewID id : filed.mapped())
+            IView::SendMessage(id, kUpdateTextObjectMessage);
+}
+
+void TextView::ClearPendingTextObjectsForTopLevelView(IView::ViewID topLevel)
+{
+    PendingProviders().erase(topLevel);
+    UpdatePendingTextObjectProvidersForTopLevelView(nullptr);
 }

@@ -13,9 +13,15 @@
 #include "docwindow/CVAuxRulerView.h"
 #include "docwindow/CVGutterSpacer.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/NDSDocumentView.h"
+#include "DesignSurface/LayoutView.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/TNDocWindowTopLevelView.h"
+#include "docwindow/TNTopLevelViewHost.h"
+#include "docwindow/CVToggleArea.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "dialogs/CursorStack.h"
 #include "docwindow/FooterViewController.h"
 #include "docwindow/BackgroundViewController.h"
 #include "docwindow/GutterViewController.h"
@@ -253,6 +259,145 @@ TEST_F(EdgeViewTest, ShowingAPlaceOfTheHeaderScrollsTheDocumentHorizontallyOnly)
         EXPECT_EQ(Scroll().GetScrollPosition(), c.position) << c.rect.left;
     }
     EXPECT_EQ(Shown(Header()).left, 3 - 100) << "the header follows";
+}
+
+TEST_F(EdgeViewTest, ShowingAPlaceInTheLayoutKeepsUpTo26OfItsSurroundingsInSight)
+{
+    IView* layout = m_w->GetDocViewController()->GetLayoutView();
+    ASSERT_NE(layout, nullptr);
+    IView* content = Scroll().GetDocumentView();
+    const double visible = Scroll().GetContentFrame().width;
+    auto inContent = [&](const Rect& r) { return layout->ConvertRectToView(r, content); };
+    struct Case {
+        Rect rect;
+        double margin; // how much beside the rectangle also comes into sight
+        bool toTheRight;
+    };
+    const Case cases[] = {
+        { { 600, 30, 50, 24 }, 26, true },
+        { { 100, 30, 20, 24 }, 26, false },
+        // Only what the content has room for beside it.
+        { { 880, 30, visible - 10, 24 }, 10, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect.left);
+        ASSERT_TRUE(Scroll().ScrollRectOfDescendentViewToVisible(c.rect, layout));
+        const Rect r = inContent(c.rect);
+        const double x = Scroll().GetScrollPosition().x;
+        if (c.toTheRight)
+            EXPECT_DOUBLE_EQ(x, std::min(r.Right() + c.margin - visible, Scroll().GetMaxScrollPosition().x));
+        else
+            EXPECT_DOUBLE_EQ(x, r.left - c.margin);
+    }
+    // Already in sight: nothing moves.
+    const Rect shown = layout->ConvertRectFromView({ Scroll().GetScrollPosition().x + 40, 30, 20, 24 }, content);
+    EXPECT_FALSE(Scroll().ScrollRectOfDescendentViewToVisible(shown, layout));
+}
+
+TEST_F(EdgeViewTest, EachAreaStaysStillAlongTheAxisItDoesNotScrollAlong)
+{
+    const BackgroundViewController& background = *m_w->GetDocViewController()->GetBackgroundViewController();
+    auto loose = Vireo::MakeRefCounted<CVAuxRulerView>();
+    struct {
+        const IView* view;
+        int32_t option;
+    } cases[] = {
+        { Header().GetAuxRulerView(), IView::kFloatingFixedY },
+        { Gutter().GetAuxRulerView(), IView::kFloatingFixedX },
+        { background.GetAuxRulerView(), IView::kFloatingFixed },
+        { Scroller().GetToggleArea(), IView::kFloatingFixed },
+        { loose.get(), IView::kFloatingNone },
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.view, nullptr);
+        EXPECT_EQ(c.view->GetFloatingViewOption(), c.option) << c.view->DebugStr();
+    }
+    EXPECT_TRUE(Header().GetAuxRulerView()->WantsNativeView());
+    EXPECT_TRUE(m_w->GetDocViewController()->GetDocumentView()->WantsNativeView());
+}
+
+// Counts the beeps of refused presses.
+class BeepCounter : public TNTopLevelViewHost {
+public:
+    void SysBeep() override { ++beeps; }
+    int beeps = 0;
+};
+
+TEST_F(EdgeViewTest, AnAreaHandsItsPressWheelAndTextQueriesToTheWindowOrAnswersNeutrally)
+{
+    BeepCounter host;
+    TNTopLevelViewHost::Install(&host);
+    CVAuxRulerView* header = Header().GetAuxRulerView();
+    auto loose = Vireo::MakeRefCounted<CVAuxRulerView>();
+    IMouseButtonDownEvent press;
+    press.location = { 5, 5 };
+
+    // Without a window: no keyboard, no beep, neutral answers, outputs untouched.
+    loose->OnMouseDown(&press);
+    EXPECT_NE(IView::GetKeyboardCapture(), loose.get());
+    int32_t first = 7, last = 9;
+    loose->GetMarkedTextRange(first, last);
+    loose->GetSelectedTextRange(first, last);
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(last, 9);
+    std::string text = "x";
+    EXPECT_EQ(loose->GetTextContentInRange(text, 0, 3), 0);
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(loose->HasMarkedText());
+    EXPECT_FALSE(loose->WillDisplayTextInputCandidates());
+    EXPECT_FALSE(loose->TextEditingIsAvailable());
+    EXPECT_TRUE(loose->GetRectForFirstLineInCharacterRange(0, 3).IsEmpty());
+    EXPECT_EQ(loose->CharacterIndexAtPoint({ 1, 1 }), 0);
+
+    // With the window: the press takes the keyboard and the queries reach the window.
+    header->OnMouseDown(&press);
+    EXPECT_EQ(IView::GetKeyboardCapture(), header);
+    EXPECT_EQ(host.beeps, 0);
+    EXPECT_TRUE(header->WillDisplayTextInputCandidates());
+    header->GetSelectedTextRange(first, last);
+    EXPECT_EQ(first, 0) << "the window has no edited text";
+    EXPECT_EQ(last, 0);
+
+    // A window in a script's dialog mode refuses the press with a beep.
+    m_w->GetScriptRuntime()->SetDialogMode(true);
+    header->OnMouseDown(&press);
+    EXPECT_EQ(host.beeps, 1);
+    m_w->GetScriptRuntime()->SetDialogMode(false);
+
+    // The wheel over the header scrolls the rows.
+    const double top = Scroll().GetScrollPosition().y;
+    IScrollWheelEvent wheel;
+    wheel.location = { 5, 5 };
+    wheel.deltaY = -1;
+    header->OnScrollWheel(&wheel);
+    m_w->UpdateWindow();
+    EXPECT_GT(Scroll().GetScrollPosition().y, top);
+    TNTopLevelViewHost::Install(nullptr);
+}
+
+TEST_F(EdgeViewTest, ThePointerOverAnAreaOfALayoutWithoutAccessShowsTheArrow)
+{
+    CVAuxRulerView* header = Header().GetAuxRulerView();
+    IView* document = m_w->GetDocViewController()->GetDocumentView();
+    IMouseMoveEvent move;
+    move.location = { 5, 5 };
+    struct {
+        uint8_t access;
+        IView* view;
+        bool shows;
+    } cases[] = {
+        { Vireo::TNLayout::kFullAccess, header, false },
+        { Vireo::TNLayout::kNoAccess, header, true },
+        { Vireo::TNLayout::kNoAccess, document, false }, // no controller of its own
+    };
+    const uint8_t access = m_w->GetLayout()->GetLayoutAccess();
+    for (const auto& c : cases) {
+        m_w->GetLayout()->SetLayoutAccess(c.access);
+        const unsigned before = CursorShowCount();
+        c.view->OnMouseMove(&move);
+        EXPECT_EQ(CursorShowCount() != before, c.shows) << int(c.access) << " " << c.view->DebugStr();
+    }
+    m_w->GetLayout()->SetLayoutAccess(access);
 }
 
 TEST_F(EdgeViewTest, AListWithoutAHeaderPartGetsA1By1HeaderAndNoPartsView)

@@ -205,6 +205,10 @@ TEST_F(RulerTest, LayoutModeRulersTakeTheTopAndLeftEdgesWithTheTileInTheirCorner
         EXPECT_FALSE(view->Automation_IsIgnored());
         EXPECT_EQ(view->Automation_GetTitle(), name);
         EXPECT_EQ(view->Automation_GetAutomationIdentificationAsUTF8String(), name);
+        // The ruler's empty child covers it but never takes a press from it.
+        ASSERT_FALSE(view->GetChildren().empty());
+        EXPECT_EQ(view->GetChildren()[0]->GetFrame().width, view->GetBounds().width);
+        EXPECT_EQ(const_cast<CVRulerView*>(view)->GetViewHit({ 10, 10 }), view);
     }
 
     m_w->SetShowRulers(false);

@@ -129,6 +129,20 @@ TEST_F(ToggleAreaTest, TheZoomButtonsFollowTheLimitsAndTheLock)
     EXPECT_NE(m_w->IsStatusAreaVisible(), shown);
 }
 
+TEST_F(ToggleAreaTest, AZoomTheDocumentDoesNotShowYetIsMarkedWithAStar)
+{
+    OpenWindow();
+    CVToggleArea& area = Area();
+    // The setting changes at once; the document takes it at the next pass.
+    ASSERT_FALSE(m_w->ScaleTo(2.0f));
+    m_w->GetScrollerViewController()->WindowViewChangeNotification(false);
+    EXPECT_EQ(area.GetZoomPercentageButton()->GetTitle(), Vireo::unistring(u"200*"));
+    m_w->UpdateWindow();
+    m_w->GetScrollerViewController()->WindowViewChangeNotification(false);
+    EXPECT_FLOAT_EQ(m_w->GetDocViewScaleFactor(), 2.0f);
+    EXPECT_EQ(area.GetZoomPercentageButton()->GetTitle(), Vireo::unistring(u"200"));
+}
+
 TEST_F(ToggleAreaTest, LayoutModeAddsThePartLabelToggleAndKioskModeHidesTheArea)
 {
     OpenWindow();

@@ -217,7 +217,7 @@ TEST_F(DocChainTest, ARenderingPassRunsItsStepsInOrderAndTheLimitsLastAsLongAsTh
     SHELL_SetTraceSink(nullptr);
     const std::vector<std::string> browse { "pending scale", "rebuild layout view", "display bounds", "notifications",
         "messages", "related sets", "component layout of the layout view", "gutter", "messages",
-        "component layout of the views" };
+        "component layout of the views", "text providers" };
     EXPECT_EQ(steps, browse);
     EXPECT_EQ(Vireo::DataAccessFilter::LiveCount(), 0);
 
@@ -270,6 +270,34 @@ TEST_F(DocChainTest, AnUpdateOfPendingDisplayAskedForDuringOneIsIgnored)
     m_w->FlushPendingDisplay(true);
     EXPECT_EQ(passes, 1);
     SHELL_SetTraceSink(nullptr);
+}
+
+// Counts the notices that a display it registered for took place.
+class DisplayListener : public IView {
+public:
+    void OnDisplayNotification() override { ++notices; }
+    int notices = 0;
+};
+
+TEST_F(DocChainTest, AViewRegisteredForADisplayHearsOnceWhenItTookPlace)
+{
+    ITopLevelViewBackEnd* backEnd = Cocoa().getTopLevelView()->GetTopLevelBackEnd();
+    ASSERT_NE(backEnd, nullptr);
+    auto listener = Vireo::MakeRefCounted<DisplayListener>();
+    IView::ViewID gone = IView::kNullViewID;
+    {
+        auto shortLived = Vireo::MakeRefCounted<DisplayListener>();
+        gone = shortLived->GetViewID();
+        backEnd->RegisterViewForDisplayNotification(shortLived.get(), { 0, 0, 10, 10 });
+    }
+    backEnd->RegisterViewForDisplayNotification(listener.get(), { 0, 0, 10, 10 });
+    backEnd->RegisterViewForDisplayNotification(listener.get(), { 20, 20, 10, 10 });
+    EXPECT_TRUE(backEnd->HasPendingDisplay());
+    m_w->FlushPendingDisplay(true);
+    EXPECT_EQ(listener->notices, 1);
+    EXPECT_FALSE(IView::Exists(gone));
+    m_w->FlushPendingDisplay(true);
+    EXPECT_EQ(listener->notices, 1);
 }
 
 // Counts the beeps of refused clicks.

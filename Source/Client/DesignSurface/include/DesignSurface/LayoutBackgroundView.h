@@ -41,7 +41,7 @@ public:
     LayoutBackgroundBlockHostView& GetBoxHost() { return *m_boxHost; }
 
     void DrawView(IGraphics& g, const Vireo::CoordRect& dirty) override;
-    bool WantsNativeView() const { return false; }
+    bool WantsNativeView() const override { return false; }
     // Clicks behind the parts belong to the layout view.
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     std::string DebugStr() const override { return "LayoutBackgroundView"; }

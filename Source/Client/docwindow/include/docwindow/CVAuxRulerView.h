@@ -17,6 +17,9 @@ public:
     // Shows a rectangle of a view of this area by scrolling the document
     // horizontally only; answers whether it scrolled.
     bool ScrollRectOfDescendentViewToVisible(const Vireo::CoordRect& rect, const IView* descendant);
+    // A top or bottom area stays put vertically, a left one horizontally,
+    // one over the whole content both ways.
+    int32_t GetFloatingViewOption() const override;
     std::string DebugStr() const override { return "CVAuxRulerView"; }
 
 protected:

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "Lattice/IView.h"
+#include "Lattice/CVComposite.h"
 
 class TNContentViewController;
 class TNDocWindowProxy;
 
-// The view of a content view controller: it draws through the controller
-// and carries the window's zoom in its transform.
-class CVContentView : public IView {
+// The view of a content view controller: it draws through the controller,
+// carries the window's zoom in its transform, and hands the mouse, wheel,
+// keys and input-method queries of its area to the document window.
+class CVContentView : public CVComposite {
 public:
     void ConnectToDocWindowProxyAndContentViewController(TNDocWindowProxy* proxy, TNContentViewController* controller);
     TNDocWindowProxy* GetDocWindowProxy() const { return m_proxy; }
@@ -16,10 +17,30 @@ public:
     // Replaces the transform's x and y scale, keeping the rest.
     void SetScaleFactor(const Vireo::CoordPoint& scale);
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
-    // Keys and typed text of the area go to the document window; without
-    // one nothing takes them.
+
+    // A press takes the keyboard for the area; one the window refuses beeps.
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    void OnScrollWheel(const IScrollWheelEvent* event) override;
+    // The pointer over the area sets the cursor (at a point of the view).
+    void OnMouseMove(const IMouseMoveEvent* event) override;
+    void OnMouseDrag(const IMouseDragEvent* event) override;
+    void OnMouseUp(const IMouseButtonUpEvent* event) override;
+    virtual void TrackCursor(const Vireo::CoordPoint& point);
+
+    // Keys, typed text and the text-input queries go to the window; without
+    // one nothing takes the keys and every query has its neutral answer.
     bool OnKeyDown(const IKeyDownEvent* event) override;
     bool OnTextInsertion(const ITextInputInsertEvent* event) override;
+    bool WillDisplayTextInputCandidates() const;
+    bool TextEditingIsAvailable() const;
+    bool HasMarkedText() const override;
+    void GetMarkedTextRange(int32_t& first, int32_t& last) const override;
+    void GetSelectedTextRange(int32_t& first, int32_t& end) const override;
+    int32_t GetTextContentInRange(std::string& text, int32_t first, int32_t last) const override;
+    Vireo::CoordRect GetRectForFirstLineInCharacterRange(int32_t first, int32_t last) const override;
+    int32_t CharacterIndexAtPoint(const Vireo::CoordPoint& localPoint) const override;
+
+    bool WantsNativeView() const override { return true; }
     std::string DebugStr() const override { return "CVContentView"; }
 
 private:

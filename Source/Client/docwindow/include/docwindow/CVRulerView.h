@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSurface/IActiveObjectViewEventTarget.h"
+#include "Lattice/EmptyContainerView.h"
 #include "Lattice/IImage.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Lattice/igColor.h"
@@ -121,6 +122,8 @@ private:
     uint64_t m_timer = 0;
     float m_hairPosition = 0;
     CursorType m_cursor = kCursorArrow;
+    // Fills the ruler and never takes the mouse from it.
+    Vireo::RefCountedObjPtr<EmptyContainerView> m_container;
     std::map<tagRulerMarker::MarkerImage, std::unique_ptr<IImage>> m_images;
     Vireo::CoordRect m_drawRect;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DesignSurface/IActiveObjectViewEventTarget.h"
-#include "Lattice/IView.h"
+#include "Lattice/CVComposite.h"
 #include "Plinth/CharacterStyle.h"
 
 #include <cstdint>
@@ -18,7 +18,7 @@ class ToggleViewController;
 // scroll bar: the connection's security, the zoom level, zoom out and in,
 // the status toolbar's toggle, the part labels' toggle (layout mode) and
 // the mode pop-up; a filler takes the rest.
-class CVToggleArea : public IView, public IActiveObjectViewEventTarget {
+class CVToggleArea : public CVComposite, public IActiveObjectViewEventTarget {
 public:
     enum SecurityState : int32_t { kNotEncrypted = 0, kEncrypted = 1, kVerified = 2 };
     static constexpr double kControlsWidth = 170;
@@ -58,6 +58,9 @@ public:
 
     void ResizeSubviewsWithOldSize(const Vireo::CoordSize& oldSize) override;
     bool CanAcceptEvent(const IEvent*) const override { return true; }
+    // Held still beside the scroll bar, in a native view of its own.
+    int32_t GetFloatingViewOption() const override { return kFloatingFixed; }
+    bool WantsNativeView() const override { return true; }
     std::string DebugStr() const override { return "CVToggleArea"; }
 
     bool Automation_IsIgnored() const { return !IsVisible(); }

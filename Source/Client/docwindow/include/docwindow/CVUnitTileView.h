@@ -33,6 +33,7 @@ public:
     void OnMouseUp(const IMouseButtonUpEvent* event) override;
     void OnEndMouseTracking() override;
     bool CanAcceptEvent(const IEvent*) const override { return true; }
+    int32_t GetFloatingViewOption() const override { return kFloatingFixed; }
     std::string DebugStr() const override { return "CVUnitTileView"; }
 
     // Screen readers: a button titled with the unit; invoking it clicks it.

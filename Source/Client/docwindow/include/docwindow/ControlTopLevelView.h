@@ -26,7 +26,7 @@ public:
 
     // The whole control is drawn again for any rectangle.
     void ScheduleRectForPresentation(const Vireo::CoordRect& rect) override;
-    virtual void RegisterViewForDisplayNotification(IView* view, const Vireo::CoordRect& rect);
+    void RegisterViewForDisplayNotification(IView* view, const Vireo::CoordRect& rect) override;
 
     // Fills the frame with the colour and draws the tree's dirty rectangle
     // into the control's context (origin lower left, y up).

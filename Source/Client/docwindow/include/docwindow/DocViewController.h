@@ -40,6 +40,7 @@ public:
     void WindowViewChangeNotification();
     void UserModeHasChangedNotification(int16_t) { ReconfigureViewsIfNeeded(); }
     void SetScaleFactor(float scale);
+    float GetScaleFactor() const { return m_scale; }
     Vireo::CoordPoint CalcDocViewOffset() const;
     int GetRebuildCount() const { return m_rebuilds; }
 

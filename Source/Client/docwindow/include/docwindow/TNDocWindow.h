@@ -304,7 +304,8 @@ public:
     bool IsMultiRowView() const override { return DSDocWindow::IsMultiRowView(); }
     int16_t GetViewStyle() const override { return DSDocWindow::GetViewStyle(); }
     bool IsTableView() const override { return DSDocWindow::IsTableView(); }
-    float GetDocViewScaleFactor() const override { return m_controlMgr.GetScaleSetting(); }
+    // The scale the document view shows now; the setting until it has one.
+    float GetDocViewScaleFactor() const override;
     float GetScaleSetting() const override { return m_controlMgr.GetScaleSetting(); }
     bool ShouldPostponeUpdate() const override;
     // The render pass: pending scale, layout view, notifications, then the

@@ -28,6 +28,8 @@ public:
     void DoZoomInCommand();
     void DoZoomOutCommand();
     void DoToggleZoomCommand();
+    // Turns the layout's part labels between across and upright.
+    void DoTogglePartLabelOrientationCommand();
     // Shows or hides the status toolbar unless it is locked.
     void ToggleStatusAreaVisibility();
 

@@ -42,11 +42,20 @@ public:
     void SetFrame(const Vireo::CoordRect& frame) override;
     std::string DebugStr() const override { return "TextView"; }
 
+    // Text views whose text-object provider changed wait, filed under their
+    // top-level view, until that view's next rendering pass applies the
+    // change. Updating also applies the changes of views outside any top
+    // level; clearing forgets a closing window's entry.
+    static void UpdatePendingTextObjectProvidersForTopLevelView(IView* topLevel);
+    static void ClearPendingTextObjectsForTopLevelView(IView::ViewID topLevel);
+
 protected:
     ~TextView() override;
 
 private:
     void ReEvaluateDocument();
+    // Applies a pending provider change (message 0 reaches it too).
+    void UpdateTextObject() {}
 
     Vireo::RefCountedObjPtr<TextContentView> m_content;
     ITextViewDelegate* m_delegate = nullptr;
