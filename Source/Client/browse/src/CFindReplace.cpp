@@ -601,8 +601,8 @@ Vireo::Error CFindReplace::Possible()
     Vireo::Error e;
     const int16_t mode = m_window.GetUserMode();
     const auto& layout = m_window.GetLayout();
-    if (mode == DEV::kLayoutMode && (!layout || layout->GetLayoutAccess() < Vireo::TNLayout::kViewOnly))
-        e = Vireo::Error(kNoLayoutAccess);
+    if (layout && layout->GetLayoutAccess() < Vireo::TNLayout::kViewOnly)
+        e = Vireo::Error(mode == DEV::kLayoutMode ? kNoLayoutAccess : kNoDataAccess);
     else if (mode == DEV::kPreviewMode)
         e = Vireo::Error(kNoDataAccess);
     else if (m_settings.within == 1) {

@@ -226,6 +226,31 @@ TEST_F(LayoutFindReplaceTest, ReplaceAndFindReplacesTheSelectionAndSelectsTheNex
     EXPECT_EQ(TextOf(m_first), "yak one zebu");
 }
 
+TEST_F(LayoutFindReplaceTest, ALayoutTheUserMayNotSeeIsNotSearched)
+{
+    // Layout mode says why; browse mode's error is a silent one.
+    const struct {
+        int16_t mode;
+        int16_t error;
+        bool alert;
+    } cases[] = { { Vireo::DataEntryView::kLayoutMode, CFindReplace::kNoLayoutAccess, true },
+        { Vireo::DataEntryView::kBrowseMode, CFindReplace::kNoDataAccess, false } };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(m_w->SetUserMode(c.mode));
+        m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kNoAccess);
+        if (c.alert)
+            NSModalAnswers::push({});
+        {
+            CFindReplace engine(*m_w, m_settings);
+            EXPECT_EQ(engine.DoFindReplace().Code(), c.error) << c.mode;
+            EXPECT_EQ(engine.GetSummary().found, 0);
+        }
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << c.mode;
+        EXPECT_FALSE(LAY_IsEditingLayoutText(*m_w));
+        m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kFullAccess);
+    }
+}
+
 // A text that a replacement leaves empty goes from the layout; the walk
 // goes on with the object after it.
 TEST_F(LayoutFindReplaceTest, ReplaceAllGoesOnPastATextItEmptied)
