@@ -554,8 +554,8 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     }
 }
 
-// Find or replace again: browse and find mode only, where the engine walks
-// fields and records.
+// Find or replace: in browse and find mode over fields and records, in
+// layout mode over the layout's texts; never in preview.
 void UpdateFindReplace(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     if (!DocumentKind() || !window || !FullAccess(window) || Busy() || SCRIPT_IsPaused()) {
@@ -563,7 +563,8 @@ void UpdateFindReplace(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         return;
     }
     int16_t mode = window->GetUserMode();
-    if ((mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode)
+    const bool layoutMode = mode == Vireo::DataEntryView::kLayoutMode;
+    if ((mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode && !layoutMode)
         || (window->GetLayout() && window->GetLayout()->GetLayoutAccess() == Vireo::TNLayout::kNoAccess)) {
         ui->Enable(0);
         return;
@@ -574,7 +575,10 @@ void UpdateFindReplace(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     }
     TNAppSessionUI::CommandState state = StateOf(*window);
     if (ui->m_nID <= 49277) {
-        ui->Enable(state.findTextSet);
+        // Layout mode changes the layout: a writable file and full access.
+        const bool layoutWritable = WritableFile(window) && window->GetLayout()
+            && window->GetLayout()->GetLayoutAccess() == Vireo::TNLayout::kFullAccess;
+        ui->Enable(state.findTextSet && (!layoutMode || layoutWritable));
         return;
     }
     const Vireo::ActiveObjectBase* active = window->GetDataEntryModel().GetActiveObject();

@@ -14,6 +14,7 @@
 #include "layoutmode/LAY_TabControl.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LMU_UndoGroup.h"
 #include "layoutmode/TextObjectUpdater.h"
 #include "text/XInteractiveText.h"
 
@@ -95,12 +96,14 @@ Vireo::Error ActiveObject::EnterLayoutText(LO::Key key, bool expand, bool snapsh
     // Text on a panel behind another is brought to the front to be typed.
     LAY_SwitchPanelsAndPopoversAsNeededToShowObj(m_window, key);
     Vireo::CommandManagerBase& undo = m_window.GetCommandManager();
-    if (snapshot)
+    // Inside an edit that groups its changes the entry takes no step either.
+    const bool ownStep = snapshot && LMU_UndoGroup::TextEntryTakesSnapshot(m_window);
+    if (ownStep)
         if (Vireo::Error e = LMU_Command::SnapShotCommand(m_window, Vireo::kUndoText, Vireo::kSnapshotPlain, true, true))
             return e;
     // Without a snapshot of its own the edit belongs to the command making
     // the object, which is stored once it returns.
-    m_layoutUndoCount = undo.UndoCount() + (snapshot ? 0 : 1);
+    m_layoutUndoCount = undo.UndoCount() + (ownStep ? 0 : 1);
     m_layoutTextNew = !snapshot;
     ResetState(kActiveText);
     SetActiveOwner(kOwnerLayoutText);

@@ -11,8 +11,16 @@
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
+#include "docwindow/ControlMgr.h"
+#include "docwindow/DocViewController.h"
 #include "framework/XSound.h"
+#include "layoutmode/LAY_TextObject.h"
+#include "layoutmode/LMU_UndoGroup.h"
 #include "text/XInteractiveText.h"
+
+#include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/LayoutView.h"
 
 #include "Plinth/TextBuffer.h"
 #include "Plinth/UnicodeCategory.h"
@@ -22,6 +30,8 @@
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/FlagLayoutObjectVisitor.h"
+#include "Trellis/LayoutObjectText.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
@@ -34,6 +44,7 @@ namespace {
 
 using DEV = Vireo::DataEntryView;
 using Key = Vireo::LayoutObject::Key;
+using LO = Vireo::LayoutObject;
 constexpr int16_t kTriggerPending = Vireo::ScriptRuntimeBase::kErrTriggerPending;
 // A record another session holds answers 8003, a file busy with another
 // writer 301: either counts the record once as locked.
@@ -48,6 +59,7 @@ constexpr int16_t kCurrentField = 2399, kAllFields = 2396, kCurrentRecord = 2400
                   kAllText = 2411, kSeparator = 2412;
 constexpr size_t kShownLength = 30;
 constexpr int32_t kFindReplaceTask = 1297;
+constexpr int kTextTool = 2;
 
 bool IsSeparator(char16_t c)
 {
@@ -62,6 +74,26 @@ bool IsSeparator(char16_t c)
     default:
         return false;
     }
+}
+
+// Layout mode searches text objects and buttons.
+bool HasLayoutText(const LO& object)
+{
+    const uint8_t kind = object.GetKind();
+    return kind == LO::kText || kind == LO::kButton || kind == LO::kPopoverButton;
+}
+
+// The layout's objects in the store's order.
+Vireo::LayoutObjectList LayoutObjects(const TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    return layout ? layout->GetObjectStore().GetAllObjects() : Vireo::LayoutObjectList();
+}
+
+// The object's place in the list; the list's size when it is not there.
+ptrdiff_t PlaceOf(const Vireo::LayoutObjectList& objects, Key key)
+{
+    return std::find_if(objects.begin(), objects.end(), [key](const LO* o) { return o->GetKey() == key; }) - objects.begin();
 }
 
 bool IsLockConflict(int16_t code) { return code == kRecordInUse || code == kRecordLocked; }
@@ -86,14 +118,28 @@ void ReplaceMarker(Vireo::unistring& text, char16_t digit, const Vireo::unistrin
 }
 
 CFindReplace::CFindReplace(TNDocWindow& window, CFindReplaceData& settings)
-    : m_window(window), m_settings(settings), m_savedState(window)
+    : m_window(window), m_settings(settings), m_layoutMode(window.GetUserMode() == DEV::kLayoutMode),
+      m_savedState(window)
 {
+    // Entering the texts searched takes no undo steps of its own.
+    if (m_layoutMode)
+        m_undoGroup = std::make_unique<LMU_UndoGroup>(window);
     Vireo::ScriptRuntimeBase* runtime = m_window.GetScriptRuntime();
     if (!runtime || !runtime->FindTriggerState(false))
         m_settings.continueWithNextRecord = false;
-    if (m_window.GetUserMode() != DEV::kLayoutMode && AcrossAllRecordsIsDisallowed())
+    if (m_layoutMode) {
+        m_savedScope = m_settings.scope;
+        m_savedWithin = m_settings.within;
         m_settings.scope = 1;
+        m_settings.within = 0;
+    } else if (AcrossAllRecordsIsDisallowed()) {
+        m_settings.scope = 1;
+    }
     Initialize();
+    // One step that undoes every replacement; dropped again when nothing
+    // was replaced.
+    if (m_undoGroup)
+        (void)m_undoGroup->Begin(Vireo::kUndoText);
 }
 
 bool CFindReplace::AcrossAllRecordsIsDisallowed() const
@@ -107,7 +153,18 @@ bool CFindReplace::AcrossAllRecordsIsDisallowed() const
     return m_window.IsStatusLocked();
 }
 
-CFindReplace::~CFindReplace() = default;
+CFindReplace::~CFindReplace()
+{
+    if (m_layoutMode) {
+        if (m_replacedSomething && m_undoGroup)
+            m_undoGroup->SetChanged();
+        m_settings.scope = m_savedScope;
+        m_settings.within = m_savedWithin;
+        // A text left selected is edited on with the text tool.
+        if (LAY_IsEditingLayoutText(m_window))
+            m_window.GetControlMgr().SetCurrentTool(kTextTool, false);
+    }
+}
 
 // The walk
 
@@ -118,10 +175,30 @@ void CFindReplace::Initialize()
     m_recordLockCounted = false;
     m_countThisObject = true;
     ResetObjects(false);
-    const bool searching = !m_settings.findText.empty();
     m_summary = {};
-    m_summary.recordsSearched = searching && m_window.GetCurrentRowKey() ? 1 : 0;
-    m_summary.fieldsSearched = searching && m_current != Vireo::LayoutObject::kNoObjectKey ? 1 : 0;
+    if (m_layoutMode) {
+        ActiveObject* active = BRWS_GetActive(m_window);
+        if (m_current != LO::kNoObjectKey && HaveText()) {
+            // The text is entered again, its edits stored, the selection kept.
+            const uint32_t start = active->GetText()->GetSelectionStart();
+            const uint32_t end = active->GetText()->GetSelectionEnd();
+            (void)active->ExitNonDataEntry();
+            if (LAY_EnterLayoutText(m_window, m_current, false, true))
+                ++m_failed;
+            if (HaveText())
+                BRWS_GetActive(m_window)->GetText()->SetSelection(start, end);
+        } else if (const auto& layout = m_window.GetLayout()) {
+            Vireo::FlagLayoutObjectVisitor selected;
+            selected.SetFlag(LO::kSelected, true);
+            const Vireo::LayoutObjectList objects = layout->GetObjectStore().GetObjects(selected);
+            if (!objects.empty())
+                m_current = objects.front()->GetKey();
+        }
+    } else {
+        const bool searching = !m_settings.findText.empty();
+        m_summary.recordsSearched = searching && m_window.GetCurrentRowKey() ? 1 : 0;
+        m_summary.fieldsSearched = searching && m_current != Vireo::LayoutObject::kNoObjectKey ? 1 : 0;
+    }
     RememberStartObjects();
 }
 
@@ -129,7 +206,8 @@ bool CFindReplace::HaveText() const
 {
     const ActiveObject* active = BRWS_GetActive(m_window);
     return active && active->HasActiveText() && active->GetText()
-        && active->GetActiveOwner() == Vireo::ActiveObjectBase::kOwnerField;
+        && (active->GetActiveOwner() == Vireo::ActiveObjectBase::kOwnerField
+            || active->GetActiveOwner() == Vireo::ActiveObjectBase::kOwnerLayoutText);
 }
 
 void CFindReplace::ResetObjects(bool reset)
@@ -139,6 +217,8 @@ void CFindReplace::ResetObjects(bool reset)
     m_current = field ? active->GetObjectKey() : Vireo::LayoutObject::kNoObjectKey;
     m_portalRow = field && active->GetPortalKey() != Vireo::LayoutObject::kNoObjectKey ? active->GetPortalRow() : 0;
     m_repetition = field ? active->GetRepetition() : 1;
+    if (!reset && active && active->HasActiveText() && active->GetActiveOwner() == Vireo::ActiveObjectBase::kOwnerLayoutText)
+        m_current = active->GetObjectKey();
 }
 
 void CFindReplace::GetTextOffsets()
@@ -147,6 +227,8 @@ void CFindReplace::GetTextOffsets()
         const XInteractiveText* text = BRWS_GetActive(m_window)->GetText();
         m_matchStart = std::min(text->GetSelectionStart(), text->GetSelectionEnd());
         m_matchEnd = std::max(text->GetSelectionStart(), text->GetSelectionEnd());
+    } else if (m_layoutMode && GetLayoutData()) {
+        m_matchStart = m_matchEnd = Backward() ? uint32_t(m_search.size()) : 0;
     } else {
         m_matchStart = m_matchEnd = kNone;
     }
@@ -184,6 +266,9 @@ bool CFindReplace::GetNextObject(Vireo::Error& error)
         }
     } thaw { runtime, frozen };
     m_countThisObject = true;
+    error = {};
+    if (m_layoutMode)
+        return GetNextLayoutObject();
     error = m_window.GetDataEntryModel().ExitObject(true);
     if (error)
         return true;
@@ -249,6 +334,28 @@ bool CFindReplace::GetNextRecord(Vireo::Error& error)
     return moved;
 }
 
+bool CFindReplace::GetNextLayoutObject()
+{
+    const Vireo::LayoutObjectList objects = LayoutObjects(m_window);
+    if (objects.empty())
+        return false;
+    const ptrdiff_t count = ptrdiff_t(objects.size());
+    const ptrdiff_t step = Backward() ? -1 : 1;
+    ptrdiff_t at = Backward() ? count - 1 : 0;
+    if (m_current != LO::kNoObjectKey) {
+        const ptrdiff_t found = PlaceOf(objects, m_current);
+        // An object a replacement removed leaves its place to the next.
+        at = found < count ? found + step : Backward() ? ptrdiff_t(m_layoutIndex) - 1 : ptrdiff_t(m_layoutIndex);
+    }
+    for (; at >= 0 && at < count; at += step)
+        if (HasLayoutText(*objects[size_t(at)])) {
+            m_current = objects[size_t(at)]->GetKey();
+            return true;
+        }
+    m_current = LO::kNoObjectKey;
+    return false;
+}
+
 int CFindReplace::EntryIndex(Key key, int64_t row, int16_t rep) const
 {
     int64_t portalRow = 0;
@@ -276,6 +383,12 @@ bool CFindReplace::ReturnedToStartObject() const
 {
     if (AtStartObject())
         return true;
+    if (m_layoutMode) {
+        const Vireo::LayoutObjectList objects = LayoutObjects(m_window);
+        const ptrdiff_t count = ptrdiff_t(objects.size());
+        const ptrdiff_t current = PlaceOf(objects, m_current), start = PlaceOf(objects, m_startObject);
+        return current == count || start == count || current >= start;
+    }
     const int current = EntryIndex(m_current, m_portalRow, m_repetition);
     const int start = EntryIndex(m_startObject, m_startPortalRow, m_startRepetition);
     return current < 0 || start < 0 || current >= start;
@@ -290,7 +403,7 @@ void CFindReplace::SetupWrap()
     m_searchPos = 0;
     m_matchStart = m_matchEnd = kNone;
     if (m_settings.within == 0) {
-        if (m_startObject != Vireo::LayoutObject::kNoObjectKey)
+        if (!m_layoutMode && m_startObject != Vireo::LayoutObject::kNoObjectKey)
             --m_summary.fieldsSearched;
         m_current = Vireo::LayoutObject::kNoObjectKey;
         m_portalRow = 0;
@@ -307,7 +420,9 @@ bool CFindReplace::StopWrap(bool passedEnd)
     const uint32_t s = m_startHigh;
     const bool beforeStart = m_matchStart < s && s != kNone && m_matchEnd <= s;
     bool stop = false;
-    if (m_settings.scope == 1 && m_settings.within == 1)
+    if (m_layoutMode)
+        stop = ReturnedToStartObject() && !beforeStart;
+    else if (m_settings.scope == 1 && m_settings.within == 1)
         stop = !beforeStart;
     else if (m_window.GetCurrentRowKey() == m_startRecord && ReturnedToStartObject())
         stop = !beforeStart || passedEnd;
@@ -331,6 +446,8 @@ void CFindReplace::SetSearchText(const Vireo::unistring& text, uint32_t position
 bool CFindReplace::GetData()
 {
     m_search = {};
+    if (m_layoutMode)
+        return GetLayoutData();
     if (m_current == Vireo::LayoutObject::kNoObjectKey)
         return false;
     const ActiveObject* active = BRWS_GetActive(m_window);
@@ -353,6 +470,26 @@ bool CFindReplace::GetData()
             CountFailed();
     }
     m_search = value.GetAsText();
+    return !m_search.empty();
+}
+
+bool CFindReplace::GetLayoutData()
+{
+    m_search = {};
+    const auto& layout = m_window.GetLayout();
+    const LO* object = layout ? layout->GetObjectStore().GetObject(m_current) : nullptr;
+    if (!object)
+        return false;
+    const ActiveObject* active = BRWS_GetActive(m_window);
+    // Text being edited is searched as it stands.
+    if (HaveText() && active->GetObjectKey() == m_current)
+        m_search = active->GetText()->GetString();
+    else if (HasLayoutText(*object) || object->GetKind() == LO::kTabPanel) {
+        if (Vireo::ITextFlags::Of(*object) & Vireo::ITextFlags::kExpanded)
+            m_search = Vireo::GetExpandedText(*object);
+        else
+            Vireo::IExtendedData::GetText(*object, m_search);
+    }
     return !m_search.empty();
 }
 
@@ -431,7 +568,14 @@ Vireo::Error CFindReplace::DoSelection()
     const auto* field = layout ? dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(m_current)) : nullptr;
     using F = Vireo::FieldLayoutObject;
     Vireo::Error result(kNoDataAccess);
-    if (field && (field->GetDisplayType() == F::kEditBox || field->GetDisplayType() == F::kDropDownList
+    if (m_layoutMode) {
+        result = LAY_EnterLayoutText(m_window, m_current, false, true);
+        DocViewController* controller = m_window.GetDocViewController();
+        LayoutView* view = controller ? controller->GetLayoutView() : nullptr;
+        if (auto* object = view ? dynamic_cast<LayoutObjectView*>(view->GetView(m_current, 1, false)) : nullptr)
+            if (LayoutObjectBehavior* behavior = object->GetBehavior())
+                behavior->BecomeActive(nullptr);
+    } else if (field && (field->GetDisplayType() == F::kEditBox || field->GetDisplayType() == F::kDropDownList
             || field->GetDisplayType() == F::kCalendar))
         result = m_window.GetDataEntryModel().GotoObject(m_current, m_repetition, m_portalRow);
     if (!result) {
@@ -441,6 +585,8 @@ Vireo::Error CFindReplace::DoSelection()
             view->ScrollActiveViewToVisible(true);
         return result;
     }
+    if (m_layoutMode)
+        return result;
     if (IsLockConflict(result.Code()))
         CountLocked();
     else if (result.Code() != kTriggerPending)
@@ -454,7 +600,10 @@ Vireo::Error CFindReplace::Possible()
 {
     Vireo::Error e;
     const int16_t mode = m_window.GetUserMode();
-    if (mode == DEV::kLayoutMode || mode == DEV::kPreviewMode)
+    const auto& layout = m_window.GetLayout();
+    if (layout && layout->GetLayoutAccess() < Vireo::TNLayout::kViewOnly)
+        e = Vireo::Error(mode == DEV::kLayoutMode ? kNoLayoutAccess : kNoDataAccess);
+    else if (mode == DEV::kPreviewMode)
         e = Vireo::Error(kNoDataAccess);
     else if (m_settings.within == 1) {
         const ActiveObject* active = BRWS_GetActive(m_window);
@@ -536,8 +685,12 @@ Vireo::Error CFindReplace::DoFind()
         m_done = stop || !GetNextObject(result) || result.Code() == kCancelled || bool(result);
         if (result.Code() == kTriggerPending)
             return result;
-        if (!result && m_done && !m_wrapped)
+        if (!result && m_done && !m_wrapped) {
             SetupWrap();
+            // The wrapped walk starts at the first object of the layout.
+            if (m_layoutMode && !m_done)
+                GetNextLayoutObject();
+        }
     } while (!m_done);
     return result;
 }
@@ -552,7 +705,11 @@ Vireo::Error CFindReplace::DoReplaceText()
             return {};
         return HandleTextInsert();
     }
-    CountFailed();
+    // In layout mode each refused replacement counts.
+    if (m_layoutMode)
+        ++m_failed;
+    else
+        CountFailed();
     return active->GrabWriteAccess(false, true);
 }
 
@@ -580,9 +737,23 @@ Vireo::Error CFindReplace::HandleTextInsert()
         return result;
     }
     if (result) {
-        CountFailed();
+        if (!m_layoutMode)
+            CountFailed();
         text->SetSelection(s, e);
         return result;
+    }
+    m_replacedSomething = true;
+    if (m_layoutMode) {
+        // The replacement is stored in the object, which is entered again;
+        // an object left without text is gone then.
+        m_layoutIndex = size_t(PlaceOf(LayoutObjects(m_window), m_current));
+        (void)LAY_EnterLayoutText(m_window, m_current, false, true);
+        active = BRWS_GetActive(m_window);
+        text = HaveText() ? active->GetText() : nullptr;
+        if (text && text->GetLength() == 0) {
+            (void)active->ExitNonDataEntry();
+            text = nullptr;
+        }
     }
     const int64_t delta = int64_t(m_settings.replaceText.size()) - int64_t(m_settings.findText.size());
     m_matchEnd = uint32_t(int64_t(m_matchEnd) + delta);
@@ -592,7 +763,8 @@ Vireo::Error CFindReplace::HandleTextInsert()
         m_startHigh = uint32_t(int64_t(m_startHigh) + delta);
     }
     const uint32_t caret = Backward() ? s : uint32_t(s + m_settings.replaceText.size());
-    text->SetSelection(caret, caret);
+    if (text)
+        text->SetSelection(caret, caret);
     ++m_summary.replaced;
     return {};
 }
@@ -602,7 +774,7 @@ Vireo::Error CFindReplace::DoReplaceAndFind()
     TNError::HandleError(TNError(DoReplaceText()));
     m_failed = m_locked = 0;
     Vireo::Error result = DoFind();
-    if (!result)
+    if (!result && !m_layoutMode)
         SetupConflictErrors(result);
     else
         m_failed = m_locked = 0;
@@ -616,11 +788,13 @@ bool CFindReplace::Confirm()
     const bool find = m_window.GetUserMode() == DEV::kFindMode;
     const Vireo::unistring separator = XGetResString(kStrings, kSeparator);
     Vireo::unistring where;
-    where.append(XGetResString(kStrings, m_settings.within == 1 ? kCurrentField : kAllFields).str());
-    where.append(separator.str());
-    where.append(XGetResString(kStrings, m_settings.scope == 1 ? (find ? kCurrentRequest : kCurrentRecord)
-                                                               : (find ? kAllRequests : kAllRecords)).str());
-    where.append(separator.str());
+    if (!m_layoutMode) {
+        where.append(XGetResString(kStrings, m_settings.within == 1 ? kCurrentField : kAllFields).str());
+        where.append(separator.str());
+        where.append(XGetResString(kStrings, m_settings.scope == 1 ? (find ? kCurrentRequest : kCurrentRecord)
+                                                                   : (find ? kAllRequests : kAllRecords)).str());
+        where.append(separator.str());
+    }
     where.append(XGetResString(kStrings, kOnLayout).str());
     const int16_t direction = m_settings.direction == FindReplaceType::kBackward ? kBackwardText
         : m_settings.direction == FindReplaceType::kAll ? kAllText : kForwardText;
@@ -668,7 +842,12 @@ Vireo::Error CFindReplace::DoReplaceAll()
 
 void CFindReplace::SetupConflictErrors(Vireo::Error& error)
 {
-    if (m_locked > 0)
+    if (m_layoutMode) {
+        if (m_failed > 0 || m_locked > 0) {
+            m_locked = std::max(m_failed, m_locked);
+            error = Vireo::Error(kLayoutObjectsFailed);
+        }
+    } else if (m_locked > 0)
         error = Vireo::Error(kRecordsLocked);
     else if (m_failed > 0)
         error = Vireo::Error(m_window.GetUserMode() == DEV::kFindMode ? kFailedInFind : kFailedInBrowse);

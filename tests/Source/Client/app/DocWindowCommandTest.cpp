@@ -807,6 +807,17 @@ TEST(DocWindowCommandTest, FindAndReplaceAgainRunTheApplicationsSettingsOverTheW
 
         ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
         EXPECT_FALSE(Enabled(49274)) << "preview has no fields to search";
+        EXPECT_FALSE(Enabled(49273));
+        // Layout mode searches the layout's texts; replacing changes the
+        // layout, which takes full access.
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        EXPECT_TRUE(Enabled(49273));
+        EXPECT_TRUE(Enabled(49274));
+        EXPECT_TRUE(Enabled(49277));
+        window.GetLayout()->SetLayoutAccess(Vireo::TNLayout::kViewOnly);
+        EXPECT_FALSE(Enabled(49274)) << "a layout the user may only view";
+        EXPECT_TRUE(Enabled(49273));
+        window.GetLayout()->SetLayoutAccess(Vireo::TNLayout::kFullAccess);
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
         settings = CFindReplaceData();
     });

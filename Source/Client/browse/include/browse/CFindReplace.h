@@ -11,23 +11,26 @@
 #include <memory>
 
 class DSScriptRuntimeBase;
+class LMU_UndoGroup;
 class TNDocWindow;
 namespace Vireo {
 class Task;
 struct TNScriptStep;
 }
 
-// Find and replace in one document window, in browse and find mode: walks
+// Find and replace in one document window. In browse and find mode it walks
 // the fields of the layout in entry order and then the records of the
-// found set from the user's selection, selects each match in the window's
-// active object, and can wrap around once back to where it started.
+// found set, in layout mode the layout's text objects and buttons in the
+// store's order, from the user's selection; it selects each match in the
+// window's active object and can wrap around once back to where it
+// started. In layout mode the replacements of one engine are one undo step.
 class CFindReplace {
 public:
     static constexpr uint32_t kNone = 0xFFFFFFFF;
     // The confirmation of Replace All and the errors that end an operation.
     enum Code : int16_t { kCancelled = 1, kNoDataAccess = 3, kTextTooLong = 2013, kWithinContainer = 2033,
         kRecordsLocked = 2036, kFailedInFind = 2037, kFailedInBrowse = 2038, kNoActiveField = 905,
-        kConfirmReplaceAll = 3308 };
+        kConfirmReplaceAll = 3308, kNoLayoutAccess = 714, kLayoutObjectsFailed = 3401 };
 
     CFindReplace(TNDocWindow& window, CFindReplaceData& settings);
     ~CFindReplace();
@@ -87,6 +90,8 @@ private:
     bool GetNextField();
     bool GetNextRecord(Vireo::Error& error);
     bool GetData();
+    bool GetNextLayoutObject();
+    bool GetLayoutData();
     Vireo::Error DoSelection();
     void SetupWrap();
     bool StopWrap(bool passedEnd);
@@ -100,6 +105,7 @@ private:
 
     TNDocWindow& m_window;
     CFindReplaceData& m_settings;
+    const bool m_layoutMode;
     FindReplaceSummary m_summary;
     Vireo::unistring m_search;
     bool m_done = false;
@@ -126,4 +132,13 @@ private:
     Vireo::ActiveObjectState m_savedState;
     // The cancellable task of the operation under way.
     std::unique_ptr<Vireo::Task> m_task;
+    // Layout mode searches the current layout only: the settings' scope and
+    // within are overridden while the engine lives.
+    int32_t m_savedScope = 0;
+    int32_t m_savedWithin = 0;
+    // Where the current object stood in the store's list, for going on
+    // after a replacement left a text object empty and so removed it.
+    size_t m_layoutIndex = 0;
+    bool m_replacedSomething = false;
+    std::unique_ptr<LMU_UndoGroup> m_undoGroup;
 };

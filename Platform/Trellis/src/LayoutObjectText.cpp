@@ -1,0 +1,43 @@
+#include "Trellis/LayoutObjectText.h"
+
+#include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/PanelLayoutObject.h"
+#include "Trellis/TextLayoutObject.h"
+
+namespace Vireo {
+
+namespace {
+
+const PanelLayoutObject* AsTabPanel(const LayoutObject& object)
+{
+    return object.GetKind() == LayoutObject::kTabPanel ? dynamic_cast<const PanelLayoutObject*>(&object) : nullptr;
+}
+
+}
+
+uint32_t ITextFlags::Of(const LayoutObject& object)
+{
+    const PanelLayoutObject* panel = AsTabPanel(object);
+    return panel && !panel->GetLabelCalc().empty() ? kExpanded : 0;
+}
+
+bool IExtendedData::GetText(const LayoutObject& object, unistring& text)
+{
+    if (const auto* words = dynamic_cast<const TextLayoutObject*>(&object))
+        text = words->GetText();
+    else if (const auto* button = dynamic_cast<const ButtonLayoutObject*>(&object))
+        text = button->GetLabel();
+    else if (const PanelLayoutObject* panel = AsTabPanel(object))
+        text = panel->GetLabel();
+    else
+        return false;
+    return true;
+}
+
+unistring GetExpandedText(const LayoutObject& object)
+{
+    const PanelLayoutObject* panel = AsTabPanel(object);
+    return panel && (ITextFlags::Of(object) & ITextFlags::kExpanded) ? panel->GetLabelCalc() : unistring();
+}
+
+}
