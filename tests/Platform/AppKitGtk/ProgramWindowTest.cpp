@@ -443,6 +443,34 @@ TEST_F(ProgramWindowTest, AValueTypedIntoAFieldThroughTheDesktopIsStoredInTheFil
 }
 
 
+TEST_F(ProgramWindowTest, AClickIntoAFieldPutsTheCaretWhereItWentDown)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileCaret.png")));
+    // The last-name field as above; a click at its left edge lands before
+    // the first letter, not at the end of "Becker".
+    std::string id = std::to_string(window);
+    const int top = kMenuBarHeight + kTopArea + 80;
+    std::string shown = waitForRegion(window, 160, top, 240, 20, [](const std::string&) { return true; });
+    ASSERT_FALSE(shown.empty());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "162", std::to_string(top + 10), "click", "1" }));
+    ASSERT_FALSE(waitForRegion(window, 160, top, 240, 20, [&](const std::string& now) { return now != shown; }).empty())
+        << "the click does not enter the field";
+    ASSERT_TRUE(xdotool({ "type", "--delay", "30", "Mc" }));
+    ASSERT_TRUE(xdotool({ "key", "KP_Enter" }));
+    std::string dump;
+    for (int i = 0; i < 600 && dump.find("McBecker") == std::string::npos && !m_child->poll(); ++i) {
+        Sleep(0.2);
+        dump.clear();
+        ASSERT_EQ(RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump), 0);
+    }
+    RunToEnd({ "import", "-window", id, Screenshot("PrimaryFileCaret.png") }, m_server.display());
+    m_child->terminate();
+    EXPECT_NE(dump.find("McBecker"), std::string::npos) << "the typed letters went before the name";
+}
+
 TEST_F(ProgramWindowTest, EditingShowsAsItHappensAndTheClipboardKeysWork)
 {
     start();
