@@ -51,21 +51,6 @@ constexpr int32_t kButtonKind = 10;
 constexpr int16_t kNoPartType = 9;
 constexpr int32_t kNoticeFocusChanged = 2;
 
-// The view system's modifier bits as a key event's.
-int EventModifiers(uint32_t modifiers)
-{
-    int out = 0;
-    if (modifiers & IEvent::kShiftKey)
-        out |= kMacShiftKey;
-    if (modifiers & IEvent::kControlKey)
-        out |= kMacControlKey;
-    if (modifiers & IEvent::kOptionKey)
-        out |= kMacOptionKey;
-    if (modifiers & IEvent::kCommandKey)
-        out |= kMacCmdKey;
-    return out;
-}
-
 bool IsPointerEvent(IEvent::Type type)
 {
     switch (type) {
@@ -747,52 +732,15 @@ bool ActiveObjectView::OnKeyDown(const IKeyDownEvent* event)
     // the browse layer.
     if (auto* key = static_cast<const CMacKeyDownEvent*>(event->nativeEvent.get()))
         return m_window.HandleKeyDown(*key);
-    XTextInputEvent text(Vireo::unistring::FromUTF8(event->characters), EventModifiers(event->modifiers), nullptr);
+    XTextInputEvent text(Vireo::unistring::FromUTF8(event->characters), TNDocWindow::KeyModifiersOf(event->modifiers), nullptr);
     return m_window.HandleKeyDown(text);
 }
 
-bool ActiveObjectView::OnTextInsertion(const ITextInputInsertEvent* event)
-{
-    // Text that arrives while a mouse button is down is not typed into the field.
-    if (!event || IView::AnyMouseButtonDown())
-        return false;
-    // A typed key keeps its key code, so Tab, Return and Enter follow the
-    // entry options; other text arrives as typed text.
-    if (auto* key = static_cast<const CMacKeyDownEvent*>(event->keyEvent.get()); key && event->fromKeyDown) {
-        unsigned int code = 0;
-        if (key->GetVirtualKeyCode(code) && key->GetInputText() == Vireo::unistring::FromUTF8(event->text))
-            return m_window.HandleTextInsertion(event, *key);
-    }
-    XTextInputEvent text(Vireo::unistring::FromUTF8(event->text), EventModifiers(event->modifiers), nullptr);
-    return m_window.HandleTextInsertion(event, text);
-}
+bool ActiveObjectView::OnTextInsertion(const ITextInputInsertEvent* event) { return m_window.OnTextInsertion(event); }
 
-bool ActiveObjectView::OnSetMarkedText(const ITextInputSetMarkedTextEvent* event)
-{
-    ActiveObject* active = GetActiveObject();
-    ActiveTextInterface* proxy = active ? active->GetActiveTextInterface() : nullptr;
-    if (!event || !proxy)
-        return false;
-    const Vireo::unistring marked = Vireo::unistring::FromUTF8(event->text);
-    IMEStyleBuffer styles;
-    for (const auto& u : event->underlines)
-        styles.Add(u.first, u.last + 1, u.thick ? IMEStyleRecord::kConverted : IMEStyleRecord::kRaw);
-    const uint32_t start = event->hasSelection && event->selectionFirst >= 0 ? uint32_t(event->selectionFirst) : uint32_t(marked.size());
-    const uint32_t length = event->hasSelection && event->selectionLast >= event->selectionFirst
-        ? uint32_t(event->selectionLast - event->selectionFirst + 1) : 0;
-    proxy->SetMarkedText(marked, styles, start, length, static_cast<const CMacKeyDownEvent*>(event->keyEvent.get()));
-    return true;
-}
+bool ActiveObjectView::OnSetMarkedText(const ITextInputSetMarkedTextEvent* event) { return m_window.OnSetMarkedText(event); }
 
-bool ActiveObjectView::OnUnmarkText(const ITextInputUnmarkTextEvent*)
-{
-    ActiveObject* active = GetActiveObject();
-    ActiveTextInterface* proxy = active ? active->GetActiveTextInterface() : nullptr;
-    if (!proxy)
-        return false;
-    proxy->UnmarkText();
-    return true;
-}
+bool ActiveObjectView::OnUnmarkText(const ITextInputUnmarkTextEvent* event) { return m_window.OnUnmarkText(event); }
 
 bool ActiveObjectView::HasMarkedText() const { return m_window.HasMarkedText(); }
 

@@ -2,6 +2,10 @@
 #include "docwindow/TNDocWindow.h"
 
 #include "docwindow/ActiveTextInterface.h"
+#include "framework/CMacKeyDownEvent.h"
+#include "framework/XTextInputEvent.h"
+#include "Lattice/IEvent.h"
+#include "text/IMEStyleBuffer.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -90,4 +94,80 @@ int32_t TNDocWindow::CharacterIndexAtPoint(const Vireo::CoordPoint& point)
         return 0;
     const uint32_t index = proxy->GetCharacterIndexForPoint(point);
     return index == ActiveTextInterface::kNoCharacter ? 0 : int32_t(index);
+}
+
+int TNDocWindow::KeyModifiersOf(uint32_t modifiers)
+{
+    int out = 0;
+    if (modifiers & IEvent::kShiftKey)
+        out |= kMacShiftKey;
+    if (modifiers & IEvent::kControlKey)
+        out |= kMacControlKey;
+    if (modifiers & IEvent::kOptionKey)
+        out |= kMacOptionKey;
+    if (modifiers & IEvent::kCommandKey)
+        out |= kMacCmdKey;
+    return out;
+}
+
+bool TNDocWindow::OnTextInsertion(const ITextInputInsertEvent* event)
+{
+    // Text that arrives while a mouse button is down is not typed into the field.
+    if (!event || IView::AnyMouseButtonDown())
+        return false;
+    if (auto* key = static_cast<const CMacKeyDownEvent*>(event->keyEvent.get()); key && event->fromKeyDown) {
+        unsigned int code = 0;
+        if (key->GetVirtualKeyCode(code) && key->GetInputText() == Vireo::unistring::FromUTF8(event->text))
+            return HandleTextInputFromSystem(event, *key);
+    }
+    XTextInputEvent text(Vireo::unistring::FromUTF8(event->text), KeyModifiersOf(event->modifiers), nullptr);
+    return HandleTextInputFromSystem(event, text);
+}
+
+bool TNDocWindow::HandleTextInputFromSystem(const ITextInputInsertEvent* event, const CMacKeyDownEvent& key)
+{
+    return HandleTextInsertion(event, key);
+}
+
+bool TNDocWindow::AttemptTextActivation()
+{
+    if (!HasActiveText() && GetUserMode() == kLayoutMode) {
+        XTextInputEvent empty(Vireo::unistring(), 0, nullptr);
+        HandleTextInsertion(nullptr, empty);
+        return false;
+    }
+    return HasActiveText();
+}
+
+bool TNDocWindow::OnSetMarkedText(const ITextInputSetMarkedTextEvent* event)
+{
+    if (!event)
+        return false;
+    AttemptTextActivation();
+    ActiveTextInterface* proxy = IsInActiveTextEntryCompatibleMode() && HasActiveText() ? GetActiveTextInterface() : nullptr;
+    if (!proxy) {
+        // Nothing takes the composition: the input method drops it.
+        if (IView* view = GetActiveObjectView())
+            view->AbandonIMETextInput();
+        return false;
+    }
+    const Vireo::unistring marked = Vireo::unistring::FromUTF8(event->text);
+    IMEStyleBuffer styles;
+    for (const auto& u : event->underlines)
+        styles.Add(u.first, u.last + 1, u.thick ? IMEStyleRecord::kConverted : IMEStyleRecord::kRaw);
+    const uint32_t start
+        = event->hasSelection && event->selectionFirst >= 0 ? uint32_t(event->selectionFirst) : uint32_t(marked.size());
+    const uint32_t length = event->hasSelection && event->selectionLast >= event->selectionFirst
+        ? uint32_t(event->selectionLast - event->selectionFirst + 1) : 0;
+    proxy->SetMarkedText(marked, styles, start, length, static_cast<const CMacKeyDownEvent*>(event->keyEvent.get()));
+    return true;
+}
+
+bool TNDocWindow::OnUnmarkText(const ITextInputUnmarkTextEvent*)
+{
+    ActiveTextInterface* proxy = IsInActiveTextEntryCompatibleMode() ? GetActiveTextInterface() : nullptr;
+    if (!proxy)
+        return false;
+    proxy->UnmarkText();
+    return true;
 }

@@ -23,6 +23,8 @@ class GuideViewManager;
 class IKeyDownEvent;
 class ITNKeyboardOwner;
 class ITextInputInsertEvent;
+class ITextInputSetMarkedTextEvent;
+class ITextInputUnmarkTextEvent;
 class ScrollerViewController;
 class TableViewHeaderDesc;
 class DocWindowStatusModel;
@@ -491,6 +493,16 @@ public:
     // The first line's rectangle of the characters start to last.
     Vireo::CoordRect GetRectForFirstLineInCharacterRange(int32_t start, int32_t last);
     int32_t CharacterIndexAtPoint(const Vireo::CoordPoint& point);
+    // Text the input system commits, composes or ends composing; typed keys
+    // keep their key code so Tab, Return and Enter follow the entry options.
+    bool OnTextInsertion(const ITextInputInsertEvent* event);
+    bool OnSetMarkedText(const ITextInputSetMarkedTextEvent* event);
+    bool OnUnmarkText(const ITextInputUnmarkTextEvent* event);
+    bool HandleTextInputFromSystem(const ITextInputInsertEvent* event, const CMacKeyDownEvent& key);
+    // In layout mode without edited text, an empty entry lets the selected text take the input.
+    bool AttemptTextActivation();
+    // The view system's modifier bits as a key event's.
+    static int KeyModifiersOf(uint32_t viewModifiers);
 
     // Page geometry. The four numbers of a margins rectangle are the left,
     // top, right and bottom margins.
