@@ -548,6 +548,22 @@ TEST_F(DataEntryTest, InputMethodComposesThroughTheProxy)
     EXPECT_EQ(Stored(u"FirstName"), "Anna\xC3\xA9x");
 }
 
+TEST_F(DataEntryTest, TheWindowTakesTheInputMethodsCompositionOnlyForTextItEdits)
+{
+    ITextInputSetMarkedTextEvent compose;
+    compose.text = "ka";
+    compose.hasSelection = true;
+    compose.selectionFirst = compose.selectionLast = 2;
+    EXPECT_FALSE(m_window->OnSetMarkedText(&compose)) << "nothing is edited";
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    ASSERT_TRUE(m_window->OnSetMarkedText(&compose));
+    EXPECT_TRUE(m_window->HasMarkedText());
+    ITextInputUnmarkTextEvent done;
+    ASSERT_TRUE(m_window->OnUnmarkText(&done));
+    EXPECT_FALSE(m_window->HasMarkedText());
+    EXPECT_EQ(ActiveText(), "Annaka") << "the composition is kept as it stood";
+}
+
 TEST_F(DataEntryTest, TheWindowAnswersTheInputMethodsQueriesAboutTheEditedText)
 {
     int32_t first = -1, last = -1;
