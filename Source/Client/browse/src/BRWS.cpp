@@ -151,6 +151,8 @@ bool ReadSelectionStyles(DSDocWindow& window, Vireo::CharacterStyle& style, Vire
         return false;
     text->GetStyleSelection(style);
     text->GetStyleSelection(para);
+    if (IView* view = RULER_GetActiveTextView(*doc))
+        RULER_ValidateParagraphMargins(para, view->GetBounds().width);
     return true;
 }
 

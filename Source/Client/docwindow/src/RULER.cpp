@@ -5,6 +5,12 @@
 #include "framework/CMacApp.h"
 #include "framework/CMacFrameWnd.h"
 #include "framework/XMenu.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNLayout.h"
+
+#include <utility>
 
 namespace {
 
@@ -39,9 +45,45 @@ void RULER_TabFormat(TNDocWindow& window, int16_t tab)
         sHooks.tabFormat(window, tab);
 }
 
+bool RULER_IsEnabled(const TNDocWindow& window)
+{
+    const Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject();
+    const Vireo::FieldLayoutObject* field = active ? active->GetFieldLayoutObject() : nullptr;
+    if (field && field->GetDisplayType() == Vireo::FieldLayoutObject::kConcealed)
+        return false;
+    switch (window.GetUserMode()) {
+    case Vireo::DataEntryView::kBrowseMode:
+        return true;
+    case Vireo::DataEntryView::kLayoutMode:
+        return window.GetLayout() && window.GetLayout()->GetLayoutAccess() == Vireo::TNLayout::kFullAccess;
+    default:
+        return false;
+    }
+}
+
 bool RULER_EditEnabled(TNDocWindow& window)
 {
+    if (!RULER_IsEnabled(window))
+        return false;
+    const Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject();
+    if (window.GetUserMode() == Vireo::DataEntryView::kBrowseMode
+        && !(active && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText))
+        return false;
     return TextRulerMatters(window) && RULER_GetActiveTextView(window);
+}
+
+void RULER_ValidateParagraphMargins(Vireo::ParagraphStyle& style, double width)
+{
+    const double w = width - 1;
+    if (style.leftMargin + style.rightMargin < w && style.leftMargin + style.firstIndent + style.rightMargin < w)
+        return;
+    using P = Vireo::ParagraphStyle;
+    for (auto [value, bit] : { std::pair { &style.leftMargin, P::kMaskLeft }, { &style.rightMargin, P::kMaskRight },
+             { &style.firstIndent, P::kMaskFirstLine } })
+        if (*value != 0) {
+            *value = 0;
+            style.mask |= bit;
+        }
 }
 
 void RULER_ApplyParaFormat(TNDocWindow& window)

@@ -608,3 +608,61 @@ TEST_F(RulerTest, ThePointerComesBackHoweverAMarkerDragEnds)
 }
 
 }
+
+namespace {
+
+TEST_F(RulerTest, TheTextRulerAppliesInBrowseModeAndInLayoutModeWithFullAccessOnly)
+{
+    struct Case {
+        int16_t mode;
+        uint8_t access;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { DEV::kBrowseMode, Vireo::TNLayout::kFullAccess, true },
+        { DEV::kFindMode, Vireo::TNLayout::kFullAccess, false },
+        { DEV::kPreviewMode, Vireo::TNLayout::kFullAccess, false },
+        { DEV::kLayoutMode, Vireo::TNLayout::kFullAccess, true },
+        { DEV::kLayoutMode, Vireo::TNLayout::kViewOnly, false },
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(m_w->SetUserMode(c.mode));
+        m_w->GetLayout()->SetLayoutAccess(c.access);
+        EXPECT_EQ(RULER_IsEnabled(*m_w), c.enabled) << c.mode << " " << int(c.access);
+    }
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kFullAccess);
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kBrowseMode));
+}
+
+TEST(RulerParagraphMargins, MarginsThatLeaveNoRoomInTheTextBecomeZero)
+{
+    using P = Vireo::ParagraphStyle;
+    struct Case {
+        double left, right, first;
+        double width;
+        bool cleared;
+    };
+    const Case cases[] = {
+        { 10, 10, 10, 100, false },
+        { 50, 49, 0, 100, true },  // left + right meet width - 1
+        { 40, 40, 20, 100, true }, // with the first line's indent
+        { 40, 40, -30, 100, false },
+        { 0, 0, 0, 0, false },     // nothing to clear
+    };
+    for (const Case& c : cases) {
+        P style;
+        style.leftMargin = c.left;
+        style.rightMargin = c.right;
+        style.firstIndent = c.first;
+        style.mask = 0;
+        RULER_ValidateParagraphMargins(style, c.width);
+        EXPECT_EQ(style.leftMargin == 0 && style.rightMargin == 0 && style.firstIndent == 0,
+            c.cleared || (c.left == 0 && c.right == 0 && c.first == 0)) << c.left << " " << c.right;
+        if (c.cleared)
+            EXPECT_EQ(style.mask, uint16_t(P::kMaskLeft | P::kMaskRight | (c.first ? P::kMaskFirstLine : 0)));
+        else
+            EXPECT_EQ(style.mask, 0) << "unchanged values keep their mask bits";
+    }
+}
+
+}

@@ -24,7 +24,12 @@ void RULER_TabFormat(TNDocWindow& window, int16_t tab);
 
 // Whether the text ruler edits the window's text now: browse or find mode,
 // a layout showing the text ruler, and a text being edited.
+// The text ruler applies: browse mode, or layout mode with full access to
+// the layout; never for a concealed field.
+bool RULER_IsEnabled(const TNDocWindow& window);
 bool RULER_EditEnabled(TNDocWindow& window);
+// Margins and indents that leave no room in a text of the width become 0.
+void RULER_ValidateParagraphMargins(Vireo::ParagraphStyle& style, double width);
 // Applies the selection's paragraph style to the edited text and refreshes the ruler.
 void RULER_ApplyParaFormat(TNDocWindow& window);
 // Inches, centimetres, points, round.
