@@ -391,6 +391,16 @@ TEST_F(TablePrintTest, AFormPrintsAsTheTablesRowsInTableView)
     EXPECT_EQ(text.find("Last name"), std::string::npos) << "the form's labels are left out";
 }
 
+// Where the print info sends the job: a saved or previewed job needs a
+// file address; a cancelled one prints nothing.
+NSRef<NSPrintInfo> Destined(NovaDocPrintJobCocoa& job, const char* disposition, const std::string& url)
+{
+    NSRef<NSPrintInfo> info = job.CreatePrintInfo();
+    info->setJobDisposition(disposition);
+    info->dictionary().setObjectForKey(NSString::stringWithUTF8String(url), NSPrintJobSavingURL);
+    return info;
+}
+
 TEST_F(TablePrintTest, TheCancelKeyEndsAPrintRunBeforeItsNextPageAndLeavesNoFile)
 {
     tn::test::HeadlessApp app;
@@ -405,30 +415,35 @@ TEST_F(TablePrintTest, TheCancelKeyEndsAPrintRunBeforeItsNextPageAndLeavesNoFile
     struct Case {
         const char* key;
         unsigned short code;
+        bool progress;
         int16_t error;
     };
     // The pagination's own task cannot be cancelled: it takes the key, and
-    // the run stops at its first page.
-    for (const Case c : { Case { "\x1b", 53, IViewPrintOperation::kErrCancelled }, Case { "a", 0, 0 } }) {
-        SCOPED_TRACE(c.key);
+    // the run stops at its first page. A run without its progress takes no key.
+    for (const Case c : { Case { "\x1b", 53, true, IViewPrintOperation::kErrCancelled }, Case { "a", 0, true, 0 },
+             Case { "\x1b", 53, false, 0 } }) {
+        SCOPED_TRACE(std::string(c.key) + (c.progress ? " with progress" : " without progress"));
+        std::error_code ec;
+        fs::remove(pdf, ec);
         NSApp->discardEventsMatchingMask(NSEventMaskAny);
         app.keyDown(c.key, c.code);
-        EXPECT_EQ(PrintDocWindowToPDFFile(*w, pdf, format, settings, kFoundSet).Code(), c.error);
+        if (c.progress) {
+            EXPECT_EQ(PrintDocWindowToPDFFile(*w, pdf, format, settings, kFoundSet).Code(), c.error);
+        } else {
+            NovaDocPrintJobCocoa job(*w, *w->GetLayoutObjectRenderProxyManagerForPrinting(), format, settings,
+                kFoundSet, false);
+            EXPECT_FALSE(job.DoesShowProgressDialog());
+            EXPECT_FALSE(job.DoesShowPrintDialog());
+            std::string reason;
+            EXPECT_EQ(job.ExecutePrintJob(*Destined(job, NSPrintSaveJob, "file://" + pdf.string()), reason).Code(),
+                c.error);
+        }
         EXPECT_EQ(fs::exists(pdf), c.error == 0);
         EXPECT_FALSE(handler.IsRunning());
         EXPECT_FALSE(handler.IsAborted()) << "the next run starts afresh";
     }
+    NSApp->discardEventsMatchingMask(NSEventMaskAny);
     handler.SetPollAlways(false);
-}
-
-// Where the print info sends the job: a saved or previewed job needs a
-// file address; a cancelled one prints nothing.
-NSRef<NSPrintInfo> Destined(NovaDocPrintJobCocoa& job, const char* disposition, const std::string& url)
-{
-    NSRef<NSPrintInfo> info = job.CreatePrintInfo();
-    info->setJobDisposition(disposition);
-    info->dictionary().setObjectForKey(NSString::stringWithUTF8String(url), NSPrintJobSavingURL);
-    return info;
 }
 
 TEST_F(TablePrintTest, AJobIsSavedOnlyToAFileItsPrintInfoNamesAndACancelledOnePrintsNothing)
@@ -533,33 +548,6 @@ TEST_F(TablePrintTest, AnotherProgramsPrintNumbersItsPagesFromTheSettingsItsEven
     NovaLayoutObjectRenderProxyManager& proxies = *w->GetLayoutObjectRenderProxyManagerForPrinting();
     EXPECT_EQ(NovaDocPrintJobCocoa(*w, proxies, format, stored, kFoundSet, true).GetPageNumberingOffset(), 2);
     EXPECT_EQ(NovaDocPrintJobFromAppleEvent(*w, proxies, format, stored, event, kFoundSet).GetPageNumberingOffset(), 9);
-}
-
-TEST_F(TablePrintTest, WithoutItsProgressAPrintRunTakesNoCancelKeyAndPrintsToTheEnd)
-{
-    tn::test::HeadlessApp app;
-    NSApplication::sharedApplication();
-    TNDocWindow* w = Open(u"Patient List");
-    ASSERT_NE(w, nullptr);
-    const PageFormat format;
-    const PrintSettings settings;
-    TNTaskHandler& handler = TNTaskHandler::GetDefaultHandler();
-    handler.SetPollAlways(true);
-    NSApp->discardEventsMatchingMask(NSEventMaskAny);
-    app.keyDown("\x1b", 53);
-    const fs::path pdf = m_dir / "quiet.pdf";
-    {
-        NovaDocPrintJobCocoa job(*w, *w->GetLayoutObjectRenderProxyManagerForPrinting(), format, settings, kFoundSet,
-            false);
-        EXPECT_FALSE(job.DoesShowProgressDialog());
-        EXPECT_FALSE(job.DoesShowPrintDialog());
-        std::string reason;
-        EXPECT_FALSE(job.ExecutePrintJob(*Destined(job, NSPrintSaveJob, "file://" + pdf.string()), reason));
-    }
-    EXPECT_TRUE(fs::exists(pdf));
-    EXPECT_FALSE(handler.IsAborted());
-    NSApp->discardEventsMatchingMask(NSEventMaskAny);
-    handler.SetPollAlways(false);
 }
 
 }
