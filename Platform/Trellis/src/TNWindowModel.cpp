@@ -162,7 +162,10 @@ Error TNWindowModel::SetUserMode(int16_t mode)
             return e;
     SetStateFlag(kStateLayoutOpen, false);
     int16_t old = m_mode;
-    FireLayoutTrigger(ScriptTrigger::kOnModeExit);
+    // Printing holds its mode only for the run: no mode triggers.
+    const bool printing = old == kPrintingMode || mode == kPrintingMode;
+    if (!printing)
+        FireLayoutTrigger(ScriptTrigger::kOnModeExit);
     ExitMode(old);
     if (old <= kPreviewMode)
         m_previousMode = old;
@@ -175,7 +178,8 @@ Error TNWindowModel::SetUserMode(int16_t mode)
     if (mode == kLayoutMode)
         m_commands.Clear();
     OnModeChange(old);
-    FireLayoutTrigger(ScriptTrigger::kOnModeEnter);
+    if (!printing)
+        FireLayoutTrigger(ScriptTrigger::kOnModeEnter);
     return {};
 }
 

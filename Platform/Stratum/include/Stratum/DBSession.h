@@ -111,6 +111,13 @@ public:
     static void LoginDelay() {}
 
     int GetMessagesProcessed() const { return m_messagesProcessed; }
+
+    // Whether summaries may be switched off while a long run (pagination)
+    // goes on, and whether they are on; a run stops when they go off.
+    bool GetAllowSummaryDisable() const { return m_allowSummaryDisable; }
+    void SetAllowSummaryDisable(bool allow) { m_allowSummaryDisable = allow; }
+    bool GetSummariesEnabled() const { return m_summariesEnabled; }
+    void SetSummariesEnabled(bool enabled) { m_summariesEnabled = enabled; }
     const DBAuthenticationInfo& GetDefaultInfo() const { return m_defaultInfo; }
 
 private:
@@ -126,6 +133,8 @@ private:
     std::thread::id m_mainThread;
     int m_messagesProcessed = 0;
     int m_notIdle = 0;
+    bool m_allowSummaryDisable = false;
+    bool m_summariesEnabled = true;
 };
 
 }

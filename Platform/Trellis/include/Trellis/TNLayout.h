@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/Coord3x3Matrix.h"
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/RefCountedObj.h"
 #include "Plinth/unistring.h"
@@ -34,6 +35,17 @@ public:
     void SetLayoutWidth(int16_t w) { m_width = w; }
     bool GetAutoresize() const { return m_autoresize; }
     void SetAutoresize(bool a) { m_autoresize = a; }
+    // The view size anchored objects follow (a height of -1: unbounded, as
+    // on paper) at the given scale; answers whether either changed.
+    bool SetAutoresizeViewSize(const CoordSize& size, double scale)
+    {
+        const bool changed = !(size == m_autoresizeSize) || scale != m_autoresizeScale;
+        m_autoresizeSize = size;
+        m_autoresizeScale = scale;
+        return changed;
+    }
+    const CoordSize& GetAutoresizeViewSize() const { return m_autoresizeSize; }
+    double GetAutoresizeScale() const { return m_autoresizeScale; }
     // The table occurrence the layout shows records of.
     const unistring& GetTableAliasKey() const { return m_table; }
     void SetTableAlias(unistring t) { m_table = std::move(t); }
@@ -163,6 +175,8 @@ private:
     unistring m_name;
     int16_t m_width = 600;
     bool m_autoresize = true;
+    CoordSize m_autoresizeSize;
+    double m_autoresizeScale = 1;
     unistring m_table;
     uint8_t m_access = kFullAccess;
     ScriptTriggerList m_triggers;

@@ -6,6 +6,7 @@
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNSession.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -142,8 +143,10 @@ void DSDocPageArranger::LayoutPages(double m1, double m2, double m3, double m4, 
     m_margins[2] = m3;
     m_margins[3] = m4;
     m_pageRect = page;
-    if (!Initiate())
+    if (!Initiate()) {
         ArrangePages();
+        m_window.GetSession().SetSummariesEnabled(true);
+    }
     PostLayoutPages(page, limit);
     m_pool = nullptr;
 }
@@ -153,7 +156,11 @@ Vireo::Error DSDocPageArranger::Initiate()
     CopyCursor();
     m_error.Clear();
     m_controller.InitiatePrintJob();
+    m_window.GetSession().SetAllowSummaryDisable(true);
     InitiatePreview();
+    // Objects anchored to the right follow the page; the height is open.
+    if (Vireo::TNLayout* layout = m_window.GetLayout().get())
+        layout->SetAutoresizeViewSize({ layout->GetAutoresize() ? m_pageRect.width : 0, -1 }, 1.0);
     const bool saved = m_controller.HasPreviewFlags(IDocPreviewController::kStateSaved);
     if (!saved) {
         SetupPageVars(2);
@@ -324,7 +331,7 @@ void DSDocPageArranger::ArrangePages()
         return;
     m_pageRect.left = FacingPageOffset(m_page);
     for (uint64_t i = 0; i < pages && !m_next.endOfRecords; ++i) {
-        if (!task.Continue()) {
+        if (!task.Continue() || !m_window.GetSession().GetSummariesEnabled()) {
             HandleUserAbort();
             break;
         }

@@ -10,6 +10,9 @@
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Lattice/IPrintInfo.h"
 #include "Lattice/IViewPrintOperation.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNWindowModel.h"
+#include "Trellis/TemporaryFullAccessDisabler.h"
 
 #include <cairo.h>
 
@@ -20,7 +23,7 @@ int NovaDocPrintJobBase::sInProgress = 0;
 
 NovaDocPrintJobBase::NovaDocPrintJobBase(Vireo::TNWindowModel& window, DSDocPreviewControllerBase& controller,
     LayoutObjectRenderProxyManager& manager, IGraphicsTextImplementation* text,
-    std::unique_ptr<IGraphicsTextStyle> plainText)
+    std::unique_ptr<IGraphicsTextStyle> plainText, PrintJobOriginator originator)
     : m_window(window)
     , m_controller(controller)
     , m_manager(manager)
@@ -30,12 +33,26 @@ NovaDocPrintJobBase::NovaDocPrintJobBase(Vireo::TNWindowModel& window, DSDocPrev
     , m_reference(std::make_unique<IGraphics>(m_cr, 1, 1))
     , m_plainText(std::move(plainText))
     , m_stamp(std::chrono::system_clock::now())
+    , m_originator(originator)
 {
     m_reference->SetTextImplementation(text);
+    if (originator == kPreview)
+        return;
+    m_savedMode = window.GetUserMode();
+    // A window that cannot switch still prints.
+    (void)window.SetUserMode(Vireo::DataEntryView::kPrintingMode);
 }
 
 NovaDocPrintJobBase::~NovaDocPrintJobBase()
 {
+    if (m_savedMode != kNoSavedMode) {
+        Vireo::TemporaryFullAccessDisabler disabler(m_window.GetFileUser().GetScriptRuntime());
+        (void)m_window.SetUserMode(m_savedMode);
+        // External objects were made for the printed records.
+        Vireo::ELOManager::Release(m_window, 0);
+        if (m_refresh)
+            m_refresh();
+    }
     m_reference->SetTextImplementation(nullptr);
     m_reference.reset();
     cairo_destroy(m_cr);

@@ -316,6 +316,15 @@ void PrintSettingsMac::InstallPrinterIntoSession(PMPrintSession* session)
             m_destinationLocation);
 }
 
+void PrintSettingsMac::InstallPrinterIntoSession(NSPrintInfo& info) const
+{
+    if (!GetPrinterName().empty())
+        TNMacSetPrinter(info, GetPrinterName());
+    if (m_hasDestination)
+        TNMacSetPrintDestination(info, m_settings.get(), m_destinationType, m_destinationFormat,
+            m_destinationLocation);
+}
+
 void PrintSettingsMac::SavePrinterFromSession(PMPrintSession* session)
 {
     if (!session)

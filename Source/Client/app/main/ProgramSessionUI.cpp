@@ -43,7 +43,6 @@
 #include "docwindow/DeviceGuideManager.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NovaDocPreviewController.h"
-#include "CorePrinting/PMPrinter.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
 #include "Trellis/TNLayout.h"
@@ -744,22 +743,15 @@ Vireo::Error ProgramSessionUI::PrintToPrinter(Vireo::TNWindowModel& model, const
 Vireo::Error ProgramSessionUI::PrintWithoutDialog(Vireo::TNWindowModel& model, int16_t first, int16_t last,
     int16_t copies)
 {
-    return PrintWindow(model, [&](TNDocWindow& window, const PageFormat& format, const PrintSettings& stored,
-                                  int16_t type) {
+    return PrintWindow(model, [&](TNDocWindow& window, const PageFormat&, const PrintSettings& stored, int16_t) {
         PrintSettings settings = stored;
         if (first > 0 || last > 0)
             settings.SetPageRange(first > 0 ? first : settings.GetFirstPage(),
                 last > 0 ? last : settings.GetLastPage());
         if (copies > 0)
             settings.SetCopies(copies);
-        std::string queue = settings.GetPrinterName().ToUTF8();
-        if (queue.empty())
-            if (std::optional<PMPrinter> printer = PMPrinter::Default())
-                queue = printer->GetName();
-        if (queue.empty())
-            return Vireo::Error(3);
         std::string reason;
-        return PrintDocWindowToPrinter(window, queue, format, settings, type, reason);
+        return DoPlatformPrintJobForNovaDocWindowFromExternalSystem(window, settings, reason);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "docwindow/DSDocWindow.h"
 
 #include "docwindow/NotificationConsolidator.h"
+#include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/MultiRowViewBuilder.h"
@@ -26,8 +27,16 @@ DSDocWindow::DSDocWindow(const DSDocWindow& source, uint32_t layoutKey, const Vi
 
 DSDocWindow::~DSDocWindow()
 {
+    m_printController.reset();
     m_consolidator.reset();
     m_layoutWidth.reset();
+}
+
+DSDocPreviewControllerBase& DSDocWindow::GetPrintController()
+{
+    if (!m_printController)
+        m_printController = std::make_unique<DSDocPreviewControllerBase>(*this, kPrintRenderTargetPage);
+    return *m_printController;
 }
 
 void DSDocWindow::OnLayoutChange()

@@ -2,16 +2,13 @@
 
 #include "app/TNAppFileUser.h"
 #include "docwindow/DocWindowPrinting.h"
+#include "docwindow/NovaDocPrintJobPreview.h"
 #include "docwindow/TNDocWindow.h"
-#include "DesignSurface/NovaDocPrintJobBase.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PrintSettings.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IPrintInfo.h"
-#include "Lattice/igColor.h"
-#include "text/XGraphicsTextEmulation.h"
-#include "text/XGraphicsTextStyle.h"
 #include "text/XScrap.h"
 
 #include <cairo.h>
@@ -38,17 +35,14 @@ void NovaDocPreviewControllerBase::InitiatePrintJob()
     ModifyPreviewFlags(kAllPagesArranged, 0);
 }
 
-bool NovaDocPreviewControllerBase::RunPrintJob(const std::function<void(NovaDocPrintJobBase&, IPrintInfo&)>& run)
+bool NovaDocPreviewControllerBase::RunPrintJob(const std::function<void(NovaDocPrintJobPreview&, IPrintInfo&)>& run)
 {
     NovaLayoutObjectRenderProxyManager* proxies = m_window.GetLayoutObjectRenderProxyManagerForPrinting();
     auto* file = dynamic_cast<TNAppFileUser*>(&m_window.GetFileUser());
     const PageFormat* format = file ? file->GetPageFormat() : nullptr;
     if (!proxies || !format)
         return false;
-    XGraphicsTextEmulation text;
-    NovaDocPrintJobBase job(m_window, *this, *proxies, &text,
-        std::make_unique<XGraphicsTextStyle>(0, 10, 0, igColor::kBlack, false));
-    SetUpDocWindowPrintJob(job, m_window);
+    NovaDocPrintJobPreview job(m_window, *this, *proxies);
     job.SetPrintStyle(int16_t(file->GetDocPrintType()));
     if (const PrintSettings* settings = file->GetPrintSettings())
         job.SetPageNumberingOffset(settings->GetPageNumberingOffset());
@@ -62,8 +56,8 @@ bool NovaDocPreviewControllerBase::EnsureCachedPicture()
 {
     if (HasCachedPicture())
         return true;
-    RunPrintJob([&](NovaDocPrintJobBase& job, IPrintInfo& info) {
-        m_picture = job.PreviewPageImage(info, CurrentPage(), 1.0);
+    RunPrintJob([&](NovaDocPrintJobPreview& job, IPrintInfo& info) {
+        m_picture = job.ImageCurrentPage(info);
     });
     return HasCachedPicture();
 }
@@ -74,7 +68,7 @@ bool NovaDocPreviewControllerBase::PutCachedPictureOnScrap()
         return false;
     std::string pdf;
     Vireo::Error error;
-    const bool ran = RunPrintJob([&](NovaDocPrintJobBase& job, IPrintInfo& info) {
+    const bool ran = RunPrintJob([&](NovaDocPrintJobPreview& job, IPrintInfo& info) {
         info.SetPageRange(CurrentPage(), CurrentPage());
         error = job.PrintToPDF(info, pdf);
     });

@@ -4,15 +4,24 @@
 #include "CommandOutput.h"
 #include "DocWindowFixture.h"
 #include "HeadlessApp.h"
+#include "TriggerTestUtil.h"
 
 #include "DesignSurface/DSDocPageArranger.h"
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PrintSettings.h"
 #include "docwindow/DocWindowPrinting.h"
+#include "docwindow/NovaDocPreviewController.h"
+#include "docwindow/NovaDocPrintJobFromAppleEvent.h"
+#include "docwindow/NovaDocPrintJobPreview.h"
 #include "docwindow/TNDocWindow.h"
 #include "dialogs/TNTaskHandler.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSPrintInfo.h"
+#include "AppKit/NSString.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/PrintJob.h"
+#include "DesignSurface/TNMacPrinting.h"
 #include "CorePrinting/PMPrintSettings.h"
 #include "Lattice/IViewPrintOperation.h"
 #include "Trellis/TNLayout.h"
@@ -250,6 +259,33 @@ TEST_F(PrinterQueueTest, AQueueThatDoesNotExistRefusesTheJobAndLeavesNothing)
     EXPECT_TRUE(fs::is_empty(m_dir / "cups/out"));
 }
 
+TEST_F(PrinterQueueTest, APrintInfoTakesAListedPrinterByNameFromASessionAndGivesItBack)
+{
+    const std::string& queue = m_server->Queue();
+    NSRef<NSPrinter> printer = NSPrinter::printerWithName(queue);
+    ASSERT_TRUE(printer);
+    EXPECT_EQ(printer->name(), queue);
+    EXPECT_FALSE(NSPrinter::printerWithName("NoSuchQueue"));
+
+    PMPrintSessionRef session, other;
+    PMCreateSession(session);
+    PMCreateSession(other);
+    TNMacSetPrinter(session.get(), Vireo::unistring::FromUTF8(queue));
+    NSPrintInfo info;
+    TNMacSyncPrinterFromCore(info, session.get());
+    ASSERT_NE(info.printer(), nullptr);
+    EXPECT_EQ(info.printer()->name(), queue);
+    TNMacSyncPrinterToCore(info, other.get());
+    EXPECT_EQ(other->currentPrinter, queue);
+
+    PrintSettings settings;
+    settings.SetPrinterName(Vireo::unistring::FromUTF8(queue));
+    NSPrintInfo fromFile;
+    settings.InstallPrinterIntoSession(fromFile);
+    ASSERT_NE(fromFile.printer(), nullptr);
+    EXPECT_EQ(fromFile.printer()->name(), queue);
+}
+
 // A table prints the titles of its columns at the bottom of its header, as
 // the window shows them; a form has none.
 using TablePrintTest = tn::test::DocWindowTest;
@@ -355,6 +391,16 @@ TEST_F(TablePrintTest, AFormPrintsAsTheTablesRowsInTableView)
     EXPECT_EQ(text.find("Last name"), std::string::npos) << "the form's labels are left out";
 }
 
+// Where the print info sends the job: a saved or previewed job needs a
+// file address; a cancelled one prints nothing.
+NSRef<NSPrintInfo> Destined(NovaDocPrintJobCocoa& job, const char* disposition, const std::string& url)
+{
+    NSRef<NSPrintInfo> info = job.CreatePrintInfo();
+    info->setJobDisposition(disposition);
+    info->dictionary().setObjectForKey(NSString::stringWithUTF8String(url), NSPrintJobSavingURL);
+    return info;
+}
+
 TEST_F(TablePrintTest, TheCancelKeyEndsAPrintRunBeforeItsNextPageAndLeavesNoFile)
 {
     tn::test::HeadlessApp app;
@@ -369,20 +415,139 @@ TEST_F(TablePrintTest, TheCancelKeyEndsAPrintRunBeforeItsNextPageAndLeavesNoFile
     struct Case {
         const char* key;
         unsigned short code;
+        bool progress;
         int16_t error;
     };
     // The pagination's own task cannot be cancelled: it takes the key, and
-    // the run stops at its first page.
-    for (const Case c : { Case { "\x1b", 53, IViewPrintOperation::kErrCancelled }, Case { "a", 0, 0 } }) {
-        SCOPED_TRACE(c.key);
+    // the run stops at its first page. A run without its progress takes no key.
+    for (const Case c : { Case { "\x1b", 53, true, IViewPrintOperation::kErrCancelled }, Case { "a", 0, true, 0 },
+             Case { "\x1b", 53, false, 0 } }) {
+        SCOPED_TRACE(std::string(c.key) + (c.progress ? " with progress" : " without progress"));
+        std::error_code ec;
+        fs::remove(pdf, ec);
         NSApp->discardEventsMatchingMask(NSEventMaskAny);
         app.keyDown(c.key, c.code);
-        EXPECT_EQ(PrintDocWindowToPDFFile(*w, pdf, format, settings, kFoundSet).Code(), c.error);
+        if (c.progress) {
+            EXPECT_EQ(PrintDocWindowToPDFFile(*w, pdf, format, settings, kFoundSet).Code(), c.error);
+        } else {
+            NovaDocPrintJobCocoa job(*w, *w->GetLayoutObjectRenderProxyManagerForPrinting(), format, settings,
+                kFoundSet, false);
+            EXPECT_FALSE(job.DoesShowProgressDialog());
+            EXPECT_FALSE(job.DoesShowPrintDialog());
+            std::string reason;
+            EXPECT_EQ(job.ExecutePrintJob(*Destined(job, NSPrintSaveJob, "file://" + pdf.string()), reason).Code(),
+                c.error);
+        }
         EXPECT_EQ(fs::exists(pdf), c.error == 0);
         EXPECT_FALSE(handler.IsRunning());
         EXPECT_FALSE(handler.IsAborted()) << "the next run starts afresh";
     }
+    NSApp->discardEventsMatchingMask(NSEventMaskAny);
     handler.SetPollAlways(false);
+}
+
+TEST_F(TablePrintTest, AJobIsSavedOnlyToAFileItsPrintInfoNamesAndACancelledOnePrintsNothing)
+{
+    TNDocWindow* w = Open(u"Patient List");
+    ASSERT_NE(w, nullptr);
+    const PageFormat format;
+    const PrintSettings settings;
+    const fs::path pdf = m_dir / "job.pdf";
+    struct Case {
+        const char* disposition;
+        std::string url;
+        int16_t error;
+    };
+    for (const Case& c : { Case { NSPrintCancelJob, "file://" + pdf.string(), IViewPrintOperation::kErrCancelled },
+             Case { NSPrintSaveJob, "http://example.com/job.pdf", IViewPrintOperation::kErrCannotWrite },
+             Case { NSPrintSaveJob, "job.pdf", IViewPrintOperation::kErrCannotWrite },
+             Case { NSPrintSaveJob, "file://" + pdf.string(), 0 }, Case { NSPrintPreviewJob, pdf.string(), 0 } }) {
+        SCOPED_TRACE(std::string(c.disposition) + " " + c.url);
+        std::error_code ec;
+        fs::remove(pdf, ec);
+        NovaDocPrintJobCocoa job(*w, *w->GetLayoutObjectRenderProxyManagerForPrinting(), format, settings, kFoundSet,
+            true);
+        std::string reason;
+        EXPECT_EQ(job.ExecutePrintJob(*Destined(job, c.disposition, c.url), reason).Code(), c.error);
+        EXPECT_EQ(fs::exists(pdf), c.error == 0);
+    }
+}
+
+TEST_F(TablePrintTest, AFilesSavedDestinationIsNoFileToWriteWithoutTheUsersChoice)
+{
+    TNDocWindow* w = Open(u"Patient List");
+    ASSERT_NE(w, nullptr);
+    const PageFormat format;
+    PrintSettings settings;
+    const fs::path stored = m_dir / "stored.pdf";
+    PMPrintSession& session = *PrintJob::GetPMPrintSession();
+    PMSessionSetDestination(session, *settings.GetPMPrintSettings(), kPMDestinationFile, std::nullopt,
+        Vireo::unistring::FromUTF8("file://" + stored.string()));
+    settings.SavePrinterFromSession(&session);
+    NovaDocPrintJobCocoa job(*w, *w->GetLayoutObjectRenderProxyManagerForPrinting(), format, settings, kFoundSet,
+        true);
+    NSRef<NSPrintInfo> info = job.CreatePrintInfo();
+    EXPECT_EQ(info->jobDisposition(), NSPrintSaveJob);
+    EXPECT_EQ(info->savingURL(), "");
+    std::string reason;
+    EXPECT_EQ(job.ExecutePrintJob(*info, reason).Code(), IViewPrintOperation::kErrCannotWrite);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(fs::exists(stored));
+}
+
+TEST_F(TablePrintTest, APrintJobHoldsTheWindowInPrintingModeWhileItLivesAndAPreviewJobLeavesTheMode)
+{
+    TNDocWindow* w = Open(u"Patient List");
+    ASSERT_NE(w, nullptr);
+    using DEV = Vireo::DataEntryView;
+    const PageFormat format;
+    const PrintSettings settings;
+    NovaLayoutObjectRenderProxyManager& proxies = *w->GetLayoutObjectRenderProxyManagerForPrinting();
+    // The mode triggers of the layout, in the window's copy and the stored one alike.
+    using Trigger = Vireo::ScriptTrigger;
+    Vireo::TNFileUser& file = w->GetFileUser();
+    ASSERT_NE(tn::test::AddLogScript(file, u"Note Mode"), 0u);
+    for (const uint16_t event : { Trigger::kOnModeEnter, Trigger::kOnModeExit }) {
+        const Trigger t = tn::test::MakeTrigger(file, event, u"Note Mode", Trigger::kBrowseMode | Trigger::kPreviewMode,
+            u"\"mode\"");
+        file.GetLayoutCatalog().GetLayout(w->GetLayoutKey())->SetScriptTrigger(t);
+        w->GetLayout()->SetScriptTrigger(t);
+    }
+    for (const int16_t mode : { DEV::kBrowseMode, DEV::kPreviewMode }) {
+        SCOPED_TRACE(mode);
+        ASSERT_FALSE(w->SetUserMode(mode));
+        const std::string switched = tn::test::TakeGlobalAfterIdle(*file.GetScriptRuntime(), u"$$Log");
+        if (mode == DEV::kPreviewMode) {
+            EXPECT_NE(switched, "(unset)") << "the user's own switch fires them";
+        }
+        w->GetELOManager().Add(1, 1, std::make_unique<Vireo::ELOInstance>());
+        {
+            NovaDocPrintJobCocoa job(*w, proxies, format, settings, kFoundSet, true);
+            EXPECT_EQ(w->GetUserMode(), DEV::kPrintingMode);
+            EXPECT_EQ(job.GetSavedUserMode(), mode);
+        }
+        EXPECT_EQ(w->GetUserMode(), mode);
+        EXPECT_EQ(w->GetELOManager().Find(1, 1), nullptr) << "the printed records' external objects are gone";
+        EXPECT_EQ(tn::test::TakeGlobalAfterIdle(*file.GetScriptRuntime(), u"$$Log"), "(unset)")
+            << "a print run fires no mode triggers";
+    }
+    ASSERT_NE(w->GetPreviewController(), nullptr);
+    NovaDocPrintJobPreview preview(*w, *w->GetPreviewController(), proxies);
+    EXPECT_EQ(w->GetUserMode(), DEV::kPreviewMode);
+    EXPECT_EQ(preview.GetSavedUserMode(), NovaDocPrintJobBase::kNoSavedMode);
+}
+
+TEST_F(TablePrintTest, AnotherProgramsPrintNumbersItsPagesFromTheSettingsItsEventGives)
+{
+    TNDocWindow* w = Open(u"Patient List");
+    ASSERT_NE(w, nullptr);
+    const PageFormat format;
+    PrintSettings stored, event;
+    stored.SetPageNumberingOffset(2);
+    event.SetPageNumberingOffset(9);
+    NovaLayoutObjectRenderProxyManager& proxies = *w->GetLayoutObjectRenderProxyManagerForPrinting();
+    EXPECT_EQ(NovaDocPrintJobCocoa(*w, proxies, format, stored, kFoundSet, true).GetPageNumberingOffset(), 2);
+    EXPECT_EQ(NovaDocPrintJobFromAppleEvent(*w, proxies, format, stored, event, kFoundSet).GetPageNumberingOffset(), 9);
 }
 
 }

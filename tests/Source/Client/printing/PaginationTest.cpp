@@ -187,6 +187,31 @@ TEST_F(PaginationTest, TheCurrentRecordStyleArrangesOneRecord)
     EXPECT_EQ(Arrange(600, 1000, DSDocPageArranger::kCurrentRecord), (std::vector<std::string> { "B2@0 G2@10 _@20" }));
 }
 
+TEST_F(PaginationTest, SummariesSwitchedOffStopArrangingAsACancelAndAreOnAgainForTheNextRun)
+{
+    SetParts({ { Part::kBody, 100 } });
+    Vireo::TNSession& session = m_window->GetSession();
+    session.SetSummariesEnabled(false);
+    EXPECT_TRUE(Arrange(600, 250).empty());
+    EXPECT_EQ(error, 1);
+    EXPECT_TRUE(session.GetAllowSummaryDisable());
+    EXPECT_TRUE(session.GetSummariesEnabled());
+    EXPECT_EQ(Arrange(600, 250).size(), 3u);
+    EXPECT_EQ(error, 0);
+}
+
+TEST_F(PaginationTest, TheLayoutFollowsThePageWidthUnlessItKeepsItsOwnSize)
+{
+    SetParts({ { Part::kBody, 100 } });
+    Vireo::TNLayout& layout = *m_window->GetLayout();
+    for (const bool autoresize : { true, false }) {
+        layout.SetAutoresize(autoresize);
+        Arrange(540, 250);
+        EXPECT_EQ(layout.GetAutoresizeViewSize(), (Vireo::CoordSize { autoresize ? 540.0 : 0.0, -1 })) << autoresize;
+        EXPECT_EQ(layout.GetAutoresizeScale(), 1.0);
+    }
+}
+
 // The preview's controller keeps its store between runs, so arranging goes
 // on from where the last run stopped.
 class ContinuingController : public DSDocPreviewControllerBase {

@@ -28,10 +28,15 @@ struct _cairo_surface;
 class NovaDocPrintJobBase : public DSDocPrintProducer {
 public:
     using ErrorPresenter = std::function<void(const Vireo::Error&)>;
+    // Who runs the job: a preview keeps the window in its mode, every
+    // other job holds the window in the printing mode while it lives.
+    enum PrintJobOriginator : int { kPrintCommand = 0, kPreview = 1 };
+    // The mode a preview job saves: none.
+    static constexpr int16_t kNoSavedMode = 7;
 
     NovaDocPrintJobBase(Vireo::TNWindowModel& window, DSDocPreviewControllerBase& controller,
         LayoutObjectRenderProxyManager& manager, IGraphicsTextImplementation* text,
-        std::unique_ptr<IGraphicsTextStyle> plainText);
+        std::unique_ptr<IGraphicsTextStyle> plainText, PrintJobOriginator originator = kPrintCommand);
     ~NovaDocPrintJobBase() override;
     NovaDocPrintJobBase(const NovaDocPrintJobBase&) = delete;
     NovaDocPrintJobBase& operator=(const NovaDocPrintJobBase&) = delete;
@@ -43,6 +48,11 @@ public:
     void SetShouldContinue(std::function<bool(uint32_t)> f) { m_continue = std::move(f); }
     using TableHeaderFactory = std::function<Vireo::RefCountedObjPtr<IView>(double width)>;
     void SetTableHeaderFactory(TableHeaderFactory f) { m_tableHeader = std::move(f); }
+    // Rebuilds what the window shows of its layout once the job has given
+    // the window its mode back.
+    void SetLayoutRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
+    PrintJobOriginator GetOriginator() const { return m_originator; }
+    int16_t GetSavedUserMode() const { return m_savedMode; }
 
     // The paper, margins, scale and page range a file's page format and
     // print settings give.
@@ -91,6 +101,9 @@ private:
     ErrorPresenter m_presenter;
     std::function<bool(uint32_t)> m_continue;
     TableHeaderFactory m_tableHeader;
+    std::function<void()> m_refresh;
+    PrintJobOriginator m_originator;
+    int16_t m_savedMode = kNoSavedMode;
     uint32_t m_printed = 0;
     static int sInProgress;
 };

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class NSPrintInfo;
 namespace Vireo {
 class HBCharIStream;
 class HBCharOStream;
@@ -45,6 +46,9 @@ public:
 
     void UpdateSettingsAsNeeded();
     void InstallPrinterIntoSession(PMPrintSession* session);
+    // The same into a print info: its printer by name, and a saved
+    // destination as its job disposition and saving URL.
+    void InstallPrinterIntoSession(NSPrintInfo& info) const;
     void SavePrinterFromSession(PMPrintSession* session);
     void ReleaseSettings();
 

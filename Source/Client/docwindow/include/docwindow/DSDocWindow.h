@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class DSDocPreviewControllerBase;
 class LayoutViewController;
 class NotificationConsolidator;
 class NovaLayoutObjectRenderProxyManager;
@@ -27,6 +28,10 @@ public:
     ~DSDocWindow() override;
 
     NotificationConsolidator& GetConsolidator() const { return *m_consolidator; }
+    // The pagination memory of print jobs, made on first use and kept for
+    // the window's life; every job starts it afresh.
+    DSDocPreviewControllerBase& GetPrintController();
+    static constexpr int32_t kPrintRenderTargetPage = 99999999;
 
     // Model callbacks this layer handles first.
     void OnLayoutChange() override;
@@ -75,4 +80,5 @@ private:
     uint32_t m_layoutObjectKey = Vireo::LayoutObject::kNoObjectKey;
     std::unique_ptr<NotificationConsolidator> m_consolidator;
     std::optional<int16_t> m_layoutWidth;
+    std::unique_ptr<DSDocPreviewControllerBase> m_printController;
 };

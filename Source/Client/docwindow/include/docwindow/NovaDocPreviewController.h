@@ -9,7 +9,7 @@
 
 class IGraphics;
 class IPrintInfo;
-class NovaDocPrintJobBase;
+class NovaDocPrintJobPreview;
 class TNDocWindow;
 
 // The controller of a window in preview mode: the page numbers and the
@@ -35,12 +35,12 @@ public:
     // Puts the current page on the clipboard as a one-page PDF; false when
     // the page cannot be imaged or printed.
     bool PutCachedPictureOnScrap();
+    uint32_t CurrentPage() const { return uint32_t(std::max(1, GetCurrentPageNumber())); }
 
 private:
-    uint32_t CurrentPage() const { return uint32_t(std::max(1, GetCurrentPageNumber())); }
     // Runs the print job of the window's layout over the file's page
     // format; false when the window cannot print.
-    bool RunPrintJob(const std::function<void(NovaDocPrintJobBase&, IPrintInfo&)>& run);
+    bool RunPrintJob(const std::function<void(NovaDocPrintJobPreview&, IPrintInfo&)>& run);
 
     TNDocWindow& m_window;
     IViewPrintOperation::Image m_picture;
