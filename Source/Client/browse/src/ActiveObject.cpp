@@ -4,6 +4,7 @@
 
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextProxy.h"
+#include "browse/ActiveTextView.h"
 #include "browse/BRWS.h"
 #include "browse/LockConflictHandler.h"
 #include "browse/PopupCalendarWindow.h"
@@ -11,7 +12,9 @@
 #include "browse/ValueListCtrlMac.h"
 #include "cocoa/TNFieldPopupMenu.h"
 
+#include "app/GenPrefsType.h"
 #include "dialogs/CTNAlert.h"
+#include "dialogs/CursorStack.h"
 #include "schema/CSpecifyTextDlog.h"
 #include "docwindow/InputMethodMode.h"
 #include "docwindow/ITNKeyboardOwner.h"
@@ -20,6 +23,8 @@
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TNTopLevelViewHost.h"
 #include "text/ReferenceGraphicsContextForXText.h"
+#include "text/TextContentView.h"
+#include "text/TextView.h"
 #include "text/XInteractiveText.h"
 
 #include "Stratum/DBFile.h"
@@ -85,6 +90,31 @@ ActiveObject::~ActiveObject()
 }
 
 XInteractiveText* ActiveObject::GetText() const { return static_cast<XInteractiveText*>(GetTextObj()); }
+
+bool ActiveObject::TrackCursor(IView& from, const Vireo::CoordPoint& point)
+{
+    constexpr unsigned char kTextCursor = 1, kToolTextCursor = 17;
+    constexpr int kToolWithItsOwnTextCursor = 11;
+    XInteractiveText* text = GetText();
+    auto* view = dynamic_cast<ActiveObjectView*>(m_window.GetActiveObjectView());
+    ActiveTextView* activeText = view ? view->GetActiveTextView() : nullptr;
+    TextView* textView = activeText ? activeText->GetTextView() : nullptr;
+    IView* content = textView ? textView->GetDocumentContentView() : nullptr;
+    if (!text || !content || !m_window.IsWindowActive() || !content->IsDescendantOf(&from))
+        return false;
+    const Vireo::CoordPoint at = content->ConvertPointFromView(point, &from);
+    const Vireo::CoordRect bounds = content->GetBounds();
+    if (at.x < bounds.left || at.x >= bounds.Right() || at.y < bounds.top || at.y >= bounds.Bottom())
+        return false;
+    // A selection that can be dragged keeps the arrow.
+    uint32_t position = 0;
+    if ((gGenPrefs.options & GenPrefsType::kDragText) && text->GetSelectionEnd() > text->GetSelectionStart()
+        && text->GetMousePosition(position, at) && position >= text->GetSelectionStart()
+        && position < text->GetSelectionEnd())
+        return false;
+    ChangeCursor(m_window.GetControlMgr().GetCurrentTool() == kToolWithItsOwnTextCursor ? kToolTextCursor : kTextCursor);
+    return true;
+}
 
 bool ActiveObject::IsConcealed() const
 {

@@ -260,7 +260,11 @@ void BRWS_Install(bool lockDialog)
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved,
         &SpecifyReplace, &FieldTextDrop::HandleDrag, &TABLE_IsTableCommand, &TABLE_IsCommandAvaliable,
-        &TABLE_HandleCommand, &BRWS_TrackColumnMenu, &ActiveText, &TABLE_ShowEmptyRow });
+        &TABLE_HandleCommand, &BRWS_TrackColumnMenu, &ActiveText, &TABLE_ShowEmptyRow,
+        [](TNDocWindow& window, IView& contentView, const Vireo::CoordPoint& point) {
+            ActiveObject* active = BRWS_GetActive(window);
+            return active && active->TrackCursor(contentView, point);
+        } });
     BrowseFieldLayoutObjectBehavior::SetEmptyRowClickHandler(&EmptyRowClick);
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle,
         [](TNDocWindow& window, int16_t tab) { FRMT_SetTabFormat(window, tab, WindowEditsText(window)); } });

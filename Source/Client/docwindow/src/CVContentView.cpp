@@ -79,7 +79,7 @@ void CVContentView::OnMouseUp(const IMouseButtonUpEvent* event)
         TrackCursor(event->location);
 }
 
-void CVContentView::TrackCursor(const Vireo::CoordPoint&)
+void CVContentView::TrackCursor(const Vireo::CoordPoint& point)
 {
     TNDocWindow* window = WindowOf(m_proxy);
     if (!m_controller || !window || window->GetCoreUserMode() == Vireo::DataEntryView::kPreviewMode)
@@ -91,8 +91,12 @@ void CVContentView::TrackCursor(const Vireo::CoordPoint&)
     if (!TNTopLevelViewHost::Get().ShouldUpdateCursor() || window->IsDocumentModal())
         return;
     const Vireo::TNLayout* layout = window->GetLayout().get();
-    if (layout && layout->GetLayoutAccess() == Vireo::TNLayout::kNoAccess)
+    if (layout && layout->GetLayoutAccess() == Vireo::TNLayout::kNoAccess) {
         ChangeCursor(::kCursorArrow);
+        return;
+    }
+    // The edited object sets the cursor where this view shows it.
+    window->TrackActiveObjectCursor(*this, point);
 }
 
 bool CVContentView::OnKeyDown(const IKeyDownEvent* event)

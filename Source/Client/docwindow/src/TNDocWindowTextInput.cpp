@@ -171,3 +171,9 @@ bool TNDocWindow::OnUnmarkText(const ITextInputUnmarkTextEvent*)
     proxy->UnmarkText();
     return true;
 }
+
+bool TNDocWindow::TrackActiveObjectCursor(IView& contentView, const Vireo::CoordPoint& point)
+{
+    return sDataEntryHooks.trackCursor && GetDataEntryModel().GetActiveObject()
+        && sDataEntryHooks.trackCursor(*this, contentView, point);
+}

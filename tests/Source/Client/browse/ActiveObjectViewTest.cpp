@@ -7,6 +7,8 @@
 #include "browse/ActiveTextView.h"
 #include "browse/FieldBoundaryView.h"
 
+#include "app/GenPrefsType.h"
+#include "dialogs/CursorStack.h"
 #include "docwindow/CVColumnHeaderView.h"
 #include "docwindow/CVRulerView.h"
 #include "docwindow/DocViewController.h"
@@ -74,6 +76,31 @@ TEST_F(ActiveObjectViewTest, TheClickedFieldIsEditedInACopyWithTheCaretAtTheClic
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
     EXPECT_EQ(view.GetClone(), nullptr);
     EXPECT_TRUE(source->IsVisible());
+}
+
+TEST_F(ActiveObjectViewTest, OverTheEditedTextThePointerIsTheTextCursorUnlessItCanDragTheSelection)
+{
+    ClickAt(NearStart(kLastName));
+    ASSERT_NE(Active(), nullptr);
+    IView& root = *TopLevel().backEnd();
+    LayoutObjectView* clone = View().GetClone();
+    ASSERT_NE(clone, nullptr);
+    const Vireo::CoordPoint over = clone->ConvertPointToView({ 6, clone->GetFrame().height / 2 }, &root);
+    ChangeCursor(kCursorArrow);
+    EXPECT_TRUE(m_w->TrackActiveObjectCursor(root, over));
+    EXPECT_EQ(CursorShownKind(), 1);
+    ChangeCursor(kCursorArrow);
+    EXPECT_FALSE(m_w->TrackActiveObjectCursor(root, { over.x, over.y + 300 })) << "away from the text";
+    EXPECT_EQ(CursorShownKind(), kCursorArrow);
+
+    // A selection under the pointer stays an arrow where text can be dragged.
+    const uint16_t options = gGenPrefs.options;
+    Active()->GetText()->SetSelection(0, Active()->GetText()->GetLength());
+    gGenPrefs.options |= GenPrefsType::kDragText;
+    EXPECT_FALSE(m_w->TrackActiveObjectCursor(root, over));
+    gGenPrefs.options &= uint16_t(~GenPrefsType::kDragText);
+    EXPECT_TRUE(m_w->TrackActiveObjectCursor(root, over));
+    gGenPrefs.options = options;
 }
 
 TEST_F(ActiveObjectViewTest, OutsideTheLayoutAColumnHeaderHostsWhatIsEditedInIt)

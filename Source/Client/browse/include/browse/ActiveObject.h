@@ -17,6 +17,7 @@
 class CMacKeyDownEvent;
 class LayoutObjectView;
 class ITNKeyboardOwner;
+class IView;
 class ReferenceGraphicsContextForXText;
 class TNDocWindow;
 class TNFieldPopupMenu;
@@ -42,6 +43,9 @@ public:
 
     TNDocWindow& GetWindow() const { return m_window; }
     XInteractiveText* GetText() const;
+    // Over the edited text of an active window: the text cursor (a
+    // selection stays an arrow where text drags are on); true when set.
+    bool TrackCursor(IView& from, const Vireo::CoordPoint& point);
     bool IsConcealed() const;
     bool IsContentEntered() const { return m_contentEntered; }
     bool LocksOnEntry() const override { return false; }

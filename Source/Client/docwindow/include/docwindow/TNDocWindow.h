@@ -372,8 +372,12 @@ public:
         // The text of the active object, as input methods see it.
         ActiveTextInterface* (*activeText)(TNDocWindow&) = nullptr;
         bool (*showEmptyRow)(const TNDocWindow&) = nullptr;
+        // The active object sets the cursor for a point of the content view
+        // that shows it; false when it set none.
+        bool (*trackCursor)(TNDocWindow&, IView& contentView, const Vireo::CoordPoint&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
+    bool TrackActiveObjectCursor(IView& contentView, const Vireo::CoordPoint& point);
     // Without data entry nothing is replaced.
     Vireo::Error SpecifyReplace(Vireo::ReplaceSettings& settings, Vireo::DBData& data, const Vireo::DBField& field) override;
     static bool IsTableCommand(uint32_t id) { return sDataEntryHooks.isTableCommand && sDataEntryHooks.isTableCommand(id); }
