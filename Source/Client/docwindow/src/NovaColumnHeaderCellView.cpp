@@ -3,12 +3,15 @@
 #include "docwindow/NovaColumnHeaderView.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IEvent.h"
+#include "Trellis/ScriptRuntimeBase.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr uint32_t kToggleKeys = IEvent::kCommandKey | IEvent::kControlKey;
+// The view system's left-right resize cursor.
+constexpr IView::CursorType kResizeCursor = IView::CursorType(12);
 
 }
 
@@ -25,6 +28,76 @@ bool NovaColumnHeaderCellView::MouseInBorder(const Vireo::CoordPoint& p) const
         && p.y >= b.top && p.y <= b.Bottom();
 }
 
+bool NovaColumnHeaderCellView::AllowMouseDown() const
+{
+    TNDocWindow* window = GetDocumentWindow();
+    if (!window)
+        return true;
+    const Vireo::ScriptRuntimeBase* runtime = window->GetScriptRuntime();
+    return window->AllowMouseDown() && !(runtime && runtime->IsScriptPaused());
+}
+
+void NovaColumnHeaderCellView::ShowContextMenu(const Vireo::CoordPoint& point, bool clearFirst)
+{
+    NovaColumnHeaderView* header = GetNovaHeaderView();
+    TNDocWindow* window = GetDocumentWindow();
+    if (!header || !window)
+        return;
+    if (clearFirst) {
+        header->ClearSelection();
+        Select(true);
+    }
+    m_menuOpen = true;
+    window->ShowColumnHeaderMenu(ConvertPointToView(point, nullptr));
+    m_menuOpen = false;
+}
+
+void NovaColumnHeaderCellView::InitView()
+{
+    CVColumnHeaderCellView::InitView();
+    if (!IsFieldColumn() && GetTitle().empty())
+        return;
+    m_menuIcon = Vireo::MakeRefCounted<NovaColumnHeaderPopupView>();
+    AddChild(m_menuIcon.get());
+    m_menuIcon->Init(GetBounds());
+    m_menuIcon->SetAutoresizingMask(1);
+}
+
+void NovaColumnHeaderCellView::ShowMenuIconFor(const Vireo::CoordPoint& point)
+{
+    TNDocWindow* window = GetDocumentWindow();
+    if (!m_menuIcon || !window)
+        return;
+    const bool onBorder = MouseInBorder(point);
+    m_menuIcon->SetVisible(!onBorder && window->ShouldShowColumnHeaderMenuIcon());
+    m_cursor = onBorder ? kResizeCursor : IView::kCursorDefault;
+}
+
+void NovaColumnHeaderCellView::OnMouseEnter(const IMouseEnterEvent* event)
+{
+    NovaColumnHeaderView* header = GetNovaHeaderView();
+    TNDocWindow* window = GetDocumentWindow();
+    if (event && header && window && window->IsWindowActive() && header->GetDragMode() == NovaColumnHeaderView::kNoDrag)
+        ShowMenuIconFor(event->location);
+}
+
+void NovaColumnHeaderCellView::OnMouseMove(const IMouseMoveEvent* event)
+{
+    NovaColumnHeaderView* header = GetNovaHeaderView();
+    TNDocWindow* window = GetDocumentWindow();
+    if (event && header && IsFieldColumn() && window && window->IsWindowActive()
+        && header->GetDragMode() == NovaColumnHeaderView::kNoDrag)
+        ShowMenuIconFor(event->location);
+}
+
+void NovaColumnHeaderCellView::OnMouseLeave(const IMouseLeaveEvent*)
+{
+    if (m_menuOpen || !m_menuIcon)
+        return;
+    m_menuIcon->SetVisible(false);
+    NeedsDisplay();
+}
+
 void NovaColumnHeaderCellView::OnMouseDown(const IMouseButtonDownEvent* event)
 {
     NovaColumnHeaderView* header = GetNovaHeaderView();
@@ -32,12 +105,12 @@ void NovaColumnHeaderCellView::OnMouseDown(const IMouseButtonDownEvent* event)
         return;
     // A secondary click selects the column and shows its menu.
     if (event->button == 1) {
-        if (!IsSelected()) {
-            header->ClearSelection();
-            Select(true);
-        }
-        if (TNDocWindow* window = GetDocumentWindow())
-            window->ShowColumnHeaderMenu(ConvertPointToView(event->location, nullptr));
+        if (!AllowMouseDown())
+            return;
+        if (event->modifiers & IEvent::kShiftKey)
+            header->SelectHeaders(*this);
+        const bool keep = event->modifiers & (IEvent::kShiftKey | kToggleKeys);
+        ShowContextMenu({ event->location.x, GetBounds().Bottom() }, !keep && !IsSelected());
         return;
     }
     if (event->button != 0 || event->clickCount > 1)
@@ -56,6 +129,19 @@ void NovaColumnHeaderCellView::OnMouseDown(const IMouseButtonDownEvent* event)
     }
     Select(toggle ? !IsSelected() : true);
     header->SetAnchorColumn(GetColumn().columnIndex);
+    // A press on the menu icon opens the column's menu.
+    TNDocWindow* window = GetDocumentWindow();
+    if (m_menuIcon && window && window->ShouldShowColumnHeaderMenuIcon()) {
+        const Vireo::CoordRect icon = m_menuIcon->GetFrame();
+        const Vireo::CoordPoint p = event->location;
+        if (p.x >= icon.left && p.x < icon.Right() && p.y >= icon.top && p.y < icon.Bottom()) {
+            m_menuIcon->SetVisible(true);
+            IMouseButtonDownEvent inIcon(*event);
+            inIcon.location = m_menuIcon->ConvertPointFromView(p, this);
+            m_menuIcon->OnMouseDown(&inIcon);
+            m_menuIcon->SetVisible(false);
+        }
+    }
 }
 
 void NovaColumnHeaderCellView::OnMouseUp(const IMouseButtonUpEvent*)

@@ -7,10 +7,13 @@
 
 #include "docwindow/DocViewController.h"
 #include "docwindow/NovaColumnHeaderCellView.h"
+#include "docwindow/NovaColumnHeaderPopupView.h"
 #include "docwindow/NovaColumnHeaderView.h"
 #include "docwindow/ColumnHeaderViewController.h"
 #include "docwindow/CVColumnHeaderSortView.h"
+#include "docwindow/DocWinControllerMac.h"
 #include "docwindow/ScrollerViewController.h"
+#include "AppKit/NSWindow.h"
 #include "docwindow/TableHeaderViewController.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
@@ -184,6 +187,49 @@ TEST_F(ColumnHeaderTest, ASortedColumnShowsItsOrderLeftOfTheTitleWhereTheTitleLe
     ASSERT_FALSE(m_w->GetDataEntryModel().UnsortRecords());
     m_w->UpdateWindow();
     EXPECT_EQ(shown(), (std::vector<std::string> { "", "", "" }));
+}
+
+TEST_F(ColumnHeaderTest, UnderThePointerAHeaderShowsItsMenuIconWhoseClickOpensTheColumnMenu)
+{
+    static std::vector<Vireo::CoordPoint> menus;
+    menus.clear();
+    TNDocWindow::DataEntryHooks hooks;
+    hooks.columnMenu = [](TNDocWindow&, const Vireo::CoordPoint& at) { menus.push_back(at); };
+    TNDocWindow::SetDataEntryHooks(hooks);
+    m_w->GetWindowController()->GetNativeWindowPtr()->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(m_w->IsWindowActive());
+    IView* root = Scroll().GetRootView();
+    auto move = [&](Vireo::CoordPoint p) { EventSystem::Get().SystemEventRelativeToView_MouseMove(root, p, 0, 0, false); };
+    auto* first = dynamic_cast<NovaColumnHeaderCellView*>(Cells()[0]);
+    ASSERT_NE(first, nullptr);
+    NovaColumnHeaderPopupView* icon = first->GetMenuIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetFrame(), (Rect { 174.5, 0.5, 15, 19 })) << "at the right edge of the 190 wide cell";
+    EXPECT_FALSE(icon->IsVisible());
+
+    move(At(0, 60));
+    EXPECT_TRUE(icon->IsVisible()) << "shown under the pointer";
+    move(At(0, 188));
+    EXPECT_FALSE(icon->IsVisible()) << "not on the border, where the column resizes";
+    EXPECT_EQ(int(first->GetDefaultCursor()), 12);
+    move(At(0, 60));
+    move(At(1, 60));
+    EXPECT_FALSE(icon->IsVisible()) << "gone with the pointer";
+
+    Click(At(0, 180));
+    ASSERT_EQ(menus.size(), 1u) << "a press on the icon opens the menu";
+    const Vireo::CoordPoint corner = first->ConvertPointToView({ 190, 20 }, nullptr);
+    EXPECT_EQ(menus[0].x, corner.x);
+    EXPECT_EQ(menus[0].y, corner.y);
+    EXPECT_EQ(Selected(), (std::vector<bool> { true, false, false }));
+    Click(At(0, 60));
+    EXPECT_EQ(menus.size(), 1u) << "elsewhere a press only selects";
+
+    // Without the right to change the layout's columns there is no icon.
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kFindMode));
+    EXPECT_FALSE(m_w->ShouldShowColumnHeaderMenuIcon());
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kBrowseMode));
+    TNDocWindow::SetDataEntryHooks({});
 }
 
 TEST_F(ColumnHeaderTest, ClicksSelectColumnsShiftExtendsAndCommandToggles)

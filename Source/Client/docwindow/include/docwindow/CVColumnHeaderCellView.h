@@ -23,7 +23,7 @@ public:
     // The column frame with each edge rounded to a whole unit.
     void InitSelf();
     // A field column's sort indicator, placed by the title's width.
-    void InitView();
+    virtual void InitView();
     // The indicator shows the column's sort order while indicators apply.
     void UpdateSortView(bool applies);
     CVColumnHeaderSortView* GetSortView() const { return m_sortView.get(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docwindow/CVColumnHeaderCellView.h"
+#include "docwindow/NovaColumnHeaderPopupView.h"
 
 class NovaColumnHeaderView;
 
@@ -17,6 +18,19 @@ public:
 
     NovaColumnHeaderView* GetNovaHeaderView() const;
     bool MouseInBorder(const Vireo::CoordPoint& p) const;
+    // The window allows presses and no script is paused.
+    bool AllowMouseDown() const;
+    // The column's menu at a point of the cell; clearFirst selects only this column.
+    void ShowContextMenu(const Vireo::CoordPoint& point, bool clearFirst);
+    // The base contents, then the menu icon of a field or titled column.
+    void InitView() override;
+    NovaColumnHeaderPopupView* GetMenuIcon() const { return m_menuIcon.get(); }
+
+    bool IsEnterLeaveEventReceived(const Vireo::CoordPoint&) const override { return true; }
+    CursorType GetDefaultCursor() const override { return m_cursor; }
+    void OnMouseEnter(const IMouseEnterEvent* event) override;
+    void OnMouseMove(const IMouseMoveEvent* event) override;
+    void OnMouseLeave(const IMouseLeaveEvent* event) override;
 
     void OnMouseDown(const IMouseButtonDownEvent* event) override;
     void OnMouseUp(const IMouseButtonUpEvent* event) override;
@@ -25,4 +39,12 @@ public:
     void OnMouseDragEnd(const IMouseDragEvent* event) override;
     void OnEndMouseTracking() override;
     std::string DebugStr() const override { return "NovaColumnHeaderCellView"; }
+
+private:
+    // The icon shows where the pointer is not on the border.
+    void ShowMenuIconFor(const Vireo::CoordPoint& point);
+
+    Vireo::RefCountedObjPtr<NovaColumnHeaderPopupView> m_menuIcon;
+    bool m_menuOpen = false;
+    CursorType m_cursor = kCursorDefault;
 };

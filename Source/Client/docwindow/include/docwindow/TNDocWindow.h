@@ -252,6 +252,11 @@ public:
     // The indicator image of the field's sort order; empty when it has none.
     Vireo::unistring GetTableViewHeaderSortImageFileName(const Vireo::FieldLayoutObject& field) const;
     bool CanChangeTableColumns() const { return HasDesignAccess(); }
+    // Headers show their menu icon under the pointer: browse mode, table view, the right to change columns.
+    bool ShouldShowColumnHeaderMenuIcon() const
+    {
+        return GetUserMode() == kBrowseMode && GetViewStyle() == kTableView && CanChangeTableColumns();
+    }
     // Resizes the column of the key, or every selected column for no key,
     // and moves the selected columns next to the target; true when the
     // layout was changed (the rows are rebuilt then).
