@@ -95,6 +95,7 @@ void CVContentView::TrackCursor(const Vireo::CoordPoint& point)
         ChangeCursor(::kCursorArrow);
         return;
     }
+    window->UpdateHotColumnHeaderIconRect({});
     // The edited object sets the cursor where this view shows it.
     window->TrackActiveObjectCursor(*this, point);
 }

@@ -69,7 +69,10 @@ void NovaColumnHeaderCellView::ShowMenuIconFor(const Vireo::CoordPoint& point)
     if (!m_menuIcon || !window)
         return;
     const bool onBorder = MouseInBorder(point);
-    m_menuIcon->SetVisible(!onBorder && window->ShouldShowColumnHeaderMenuIcon());
+    const bool shown = !onBorder && window->ShouldShowColumnHeaderMenuIcon();
+    m_menuIcon->SetVisible(shown);
+    if (CVColumnHeaderView* header = GetHeaderView(); header && shown)
+        window->UpdateHotColumnHeaderIconRect(m_menuIcon->ConvertRectToView(m_menuIcon->GetBounds(), header));
     m_cursor = onBorder ? kResizeCursor : IView::kCursorDefault;
 }
 
@@ -95,6 +98,8 @@ void NovaColumnHeaderCellView::OnMouseLeave(const IMouseLeaveEvent*)
     if (m_menuOpen || !m_menuIcon)
         return;
     m_menuIcon->SetVisible(false);
+    if (TNDocWindow* window = GetDocumentWindow())
+        window->UpdateHotColumnHeaderIconRect({});
     NeedsDisplay();
 }
 

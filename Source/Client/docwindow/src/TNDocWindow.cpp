@@ -609,13 +609,34 @@ void TNDocWindow::OnRowSetChange()
         MarkStatusArea();
 }
 
-void TNDocWindow::UpdateTableHeaderSortViews()
+namespace {
+
+NovaColumnHeaderView* TableColumnHeader(TNDocWindow& window)
 {
-    DocViewController* doc = GetViewStyle() == kTableView ? GetDocViewController() : nullptr;
+    DocViewController* doc = window.GetViewStyle() == Vireo::DataEntryView::kTableView ? window.GetDocViewController() : nullptr;
     TableHeaderViewController* table = doc ? doc->GetTableHeaderViewController() : nullptr;
     ColumnHeaderViewController* columns = table ? table->GetColumnHeaderViewController() : nullptr;
-    if (CVColumnHeaderView* header = columns ? columns->GetHeaderView() : nullptr)
+    return columns ? columns->GetHeaderView() : nullptr;
+}
+
+}
+
+void TNDocWindow::UpdateTableHeaderSortViews()
+{
+    if (CVColumnHeaderView* header = TableColumnHeader(*this))
         header->UpdateHeaderSortViews();
+}
+
+void TNDocWindow::UpdateHotColumnHeaderIconRect(const Vireo::CoordRect& rect)
+{
+    if (rect == m_hotColumnHeaderIcon || !ShouldShowColumnHeaderMenuIcon())
+        return;
+    CVColumnHeaderView* header = TableColumnHeader(*this);
+    if (header && !m_hotColumnHeaderIcon.IsEmpty())
+        header->NeedsDisplayInRect(m_hotColumnHeaderIcon, false);
+    m_hotColumnHeaderIcon = rect;
+    if (header && !rect.IsEmpty())
+        header->NeedsDisplayInRect(rect, false);
 }
 
 void TNDocWindow::OnRowCountChange()

@@ -257,6 +257,10 @@ public:
     {
         return GetUserMode() == kBrowseMode && GetViewStyle() == kTableView && CanChangeTableColumns();
     }
+    // The header icon under the pointer, in column-header coordinates; the
+    // old and new places are redrawn.
+    void UpdateHotColumnHeaderIconRect(const Vireo::CoordRect& rect);
+    const Vireo::CoordRect& GetHotColumnHeaderIconRect() const { return m_hotColumnHeaderIcon; }
     // Resizes the column of the key, or every selected column for no key,
     // and moves the selected columns next to the target; true when the
     // layout was changed (the rows are rebuilt then).
@@ -602,6 +606,7 @@ private:
     uint32_t m_statusFlags = 0;
     bool m_keepFlag = true;
     bool m_kioskStyle = false;
+    Vireo::CoordRect m_hotColumnHeaderIcon;
     int32_t m_partLabelState = 0;
     bool m_objectCreation = false;
     int16_t m_selectedPart = -1;
