@@ -1,0 +1,70 @@
+#include "cocoa/TNXMenuButton.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSTimer.h"
+
+NS_DEFINE_CLASS_FACTORY(TNXMenuButton, NSSegmentedControl, nullptr)
+
+TNXMenuButton::TNXMenuButton(CGRect frame) : NSSegmentedControl(frame)
+{
+    setSegmentCount(1);
+    setShowsMenuIndicatorForSegment(true, 0);
+    setTrackingMode(NSSegmentSwitchTrackingMomentary);
+    setWidthForSegment(kSegmentWidth, 0);
+    sizeToFit();
+}
+
+NSRef<TNXMenuButton> TNXMenuButton::copy() const
+{
+    auto button = NSMake<TNXMenuButton>(frame());
+    button->setImage(image());
+    button->setTarget(target());
+    button->setAction(action());
+    button->setMenuTarget(m_menuTarget);
+    button->setMenuAction(m_menuAction);
+    return button;
+}
+
+void TNXMenuButton::mouseDown(NSEvent&)
+{
+    if (!isEnabled())
+        return;
+    setSelectedSegment(0);
+    popMenu();
+}
+
+void TNXMenuButton::mouseUp(NSEvent&)
+{
+    setSelectedSegment(-1);
+}
+
+void TNXMenuButton::keyDown(NSEvent& event)
+{
+    if (event.characters() == " ")
+        requestMenu();
+    else
+        NSSegmentedControl::keyDown(event);
+}
+
+void TNXMenuButton::popMenu()
+{
+    requestMenu();
+    NSEvent* event = NSApp ? NSApp->currentEvent() : nullptr;
+    if (event)
+        mouseUp(*event);
+    else
+        setSelectedSegment(-1);
+}
+
+void TNXMenuButton::requestMenu()
+{
+    if (!m_menuTarget || !m_menuTarget->respondsToSelector(m_menuAction))
+        return;
+    NSRef<NSObject> target(m_menuTarget);
+    NSRef<NSObject> self(this);
+    const SEL action = m_menuAction;
+    NSTimer::scheduledTimerWithTimeInterval(0, false, [target, self, action](NSTimer&) {
+        target->performSelector(action, self.get());
+    });
+}
