@@ -68,6 +68,8 @@ public:
     void drawRect(CGContext& context, CGRect dirtyRect) override;
 
     void setViewAs(int mode);
+    // The find view's include/omit control: whether the request omits.
+    void setOmitFindRequest(bool omit);
 
 private:
     NSView* m_outlets[kStencilButtonTag - kScriptIsPausedItemTag + 1] {};
