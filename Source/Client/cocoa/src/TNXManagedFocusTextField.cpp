@@ -48,11 +48,11 @@ void TNXManagedFocusTextField::keyDown(NSEvent& event)
         NSTextField::keyDown(event);
         return;
     }
-    // Return commits: the number goes to the action and stays.
+    // Return commits: the edit ends, keeping the number, which goes to the action.
     m_commitOnExit = true;
+    endEditing();
     if (isEnabled())
         sendAction(action(), target());
-    m_valueChanged = false;
 }
 
 bool TNXManagedFocusTextField::textShouldChangeInRange(NSRange range, const std::u16string& replacement)
