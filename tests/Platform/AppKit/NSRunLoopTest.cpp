@@ -1,3 +1,4 @@
+#include "AppKit/NSOperationQueue.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSTimer.h"
 #include "HeadlessApp.h"
@@ -88,4 +89,25 @@ TEST(NSRunLoopTest, ATimerMayInvalidateAnotherDueInTheSamePass)
     EXPECT_EQ(secondFired, 0);
 }
 
+}
+
+TEST(NSOperationQueueTest, ABlockRunsOnTheNextPassInAnyCommonModeInTheOrderAdded)
+{
+    HeadlessApp app;
+    NSOperationQueue& queue = NSOperationQueue::currentQueue();
+    EXPECT_EQ(&queue, &NSOperationQueue::mainQueue());
+    std::vector<std::string> ran;
+    queue.addOperationWithBlock([&] { ran.push_back("first"); });
+    queue.addOperationWithBlock([&] {
+        ran.push_back("second");
+        // Added while one runs: it waits for the pass after.
+        queue.addOperationWithBlock([&] { ran.push_back("later"); });
+    });
+    EXPECT_TRUE(ran.empty()) << "nothing runs inside the caller";
+    EXPECT_EQ(queue.operationCount(), 2u);
+    NSRunLoop::currentRunLoop().runModeBeforeDate(NSModalPanelRunLoopMode, app.now() + 0.001);
+    EXPECT_EQ(ran, (std::vector<std::string> { "first", "second" })) << "a modal panel does not hold them";
+    NSRunLoop::currentRunLoop().runModeBeforeDate(NSDefaultRunLoopMode, app.now() + 0.001);
+    EXPECT_EQ(ran, (std::vector<std::string> { "first", "second", "later" }));
+    EXPECT_EQ(queue.operationCount(), 0u);
 }

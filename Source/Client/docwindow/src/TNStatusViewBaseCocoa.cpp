@@ -7,6 +7,7 @@
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSControl.h"
+#include "AppKit/NSCursor.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -67,6 +68,17 @@ void SetOn(NSView* view, bool on)
 }
 
 NS_DEFINE_CLASS_FACTORY(TNStatusViewBaseCocoa, NSView, AddStatusViewActions)
+
+TNStatusViewBaseCocoa::TNStatusViewBaseCocoa()
+{
+    // The stand-in has no cursor-update option; entering the strip updates it.
+    addTrackingArea(NSTrackingMouseEnteredAndExited | NSTrackingActiveInKeyWindow | NSTrackingInVisibleRect);
+}
+
+void TNStatusViewBaseCocoa::cursorUpdate(NSEvent&)
+{
+    NSCursor::arrowCursor()->set();
+}
 
 NSView* TNStatusViewBaseCocoa::outlet(Tag tag) const
 {

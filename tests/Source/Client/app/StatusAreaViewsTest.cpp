@@ -15,6 +15,7 @@
 #include "cocoa/TNNavigationView.h"
 #include "docwindow/TNBrowseToolbar.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSCursor.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSEvent.h"
@@ -360,7 +361,7 @@ TEST(StatusAreaWindowTest, TheToolbarShowsAboveTheStatusAreaAndItsItemsAct)
 
 TEST(StatusAreaWindowTest, TheLayoutPopUpListsTheLayoutsAndTheFindViewSetsOmit)
 {
-    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
         TNDocWindowControllerCocoa& cocoa = *window.GetWindowController()->GetCocoaController();
         auto current = [&] {
             window.OnIdle(false);
@@ -376,6 +377,14 @@ TEST(StatusAreaWindowTest, TheLayoutPopUpListsTheLayoutsAndTheFindViewSetsOmit)
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the layouts menu was shown";
         NSModalAnswers::clear();
         EXPECT_NE(NSImage::imageNamed(current()->backgroundImage()), nullptr) << current()->backgroundImage();
+        // The pointer over the strip shows the arrow.
+        NSCursor::IBeamCursor()->set();
+        TNStatusViewBaseCocoa* strip = current();
+        NSWindow& native = *strip->window();
+        const CGPoint over = strip->convertPointToView({ 4, strip->bounds().size.height / 2 }, nullptr);
+        app.inject(NSEvent::mouseEvent(NSEventTypeMouseMoved, over, 0, 0, native.windowNumber(), 0));
+        app.runFor(0.01);
+        EXPECT_EQ(NSCursor::currentCursor(), NSCursor::arrowCursor());
 
         ASSERT_FALSE(window.SetUserMode(View::kFindMode));
         TNStatusViewBaseCocoa* find = current();
