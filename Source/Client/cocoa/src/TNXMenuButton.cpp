@@ -1,8 +1,9 @@
 #include "cocoa/TNXMenuButton.h"
 
+#include "cocoa/TNXDeferredMenuAction.h"
+
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
-#include "AppKit/NSTimer.h"
 
 NS_DEFINE_CLASS_FACTORY(TNXMenuButton, NSSegmentedControl, nullptr)
 
@@ -42,14 +43,14 @@ void TNXMenuButton::mouseUp(NSEvent&)
 void TNXMenuButton::keyDown(NSEvent& event)
 {
     if (event.characters() == " ")
-        requestMenu();
+        TNXPerformMenuActionLater(m_menuTarget, m_menuAction, this);
     else
         NSSegmentedControl::keyDown(event);
 }
 
 void TNXMenuButton::popMenu()
 {
-    requestMenu();
+    TNXPerformMenuActionLater(m_menuTarget, m_menuAction, this);
     NSEvent* event = NSApp ? NSApp->currentEvent() : nullptr;
     if (event)
         mouseUp(*event);
@@ -57,14 +58,3 @@ void TNXMenuButton::popMenu()
         setSelectedSegment(-1);
 }
 
-void TNXMenuButton::requestMenu()
-{
-    if (!m_menuTarget || !m_menuTarget->respondsToSelector(m_menuAction))
-        return;
-    NSRef<NSObject> target(m_menuTarget);
-    NSRef<NSObject> self(this);
-    const SEL action = m_menuAction;
-    NSTimer::scheduledTimerWithTimeInterval(0, false, [target, self, action](NSTimer&) {
-        target->performSelector(action, self.get());
-    });
-}

@@ -30,8 +30,6 @@ public:
     void popMenu();
 
 private:
-    void requestMenu();
-
     NSObject* m_menuTarget = nullptr;
     SEL m_menuAction;
 };
