@@ -939,9 +939,13 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(document && Free());
         return;
     }
-    // The focus moves to the toolbar's record field; layout mode has no toolbar.
+    // The focus moves to the record field of a shown toolbar; layout mode and
+    // kiosk windows have none.
     if (id == 49323) {
-        ui->Enable(document && Free() && target->GetUserMode() != Vireo::DataEntryView::kLayoutMode);
+        TNAppSession* session = Session();
+        TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
+        ui->Enable(doc && Free() && doc->GetUserMode() != Vireo::DataEntryView::kLayoutMode
+            && doc->IsStatusAreaVisible() && !doc->HasKioskStyle());
         return;
     }
     // The status toolbar: checked while it shows; a user cannot show or hide a locked one.

@@ -798,6 +798,10 @@ TEST(StatusAreaTest, TheNumberFieldTakesTheKeysThroughTheWindowsCommand)
         EXPECT_EQ(field.window()->firstResponder(), &field);
         field.window()->makeFirstResponder(nullptr);
         EXPECT_TRUE(AppCommandEnabled(&window, 49323, false));
+        window.SetStatusAreaVisible(false);
+        EXPECT_FALSE(AppCommandEnabled(&window, 49323, false)) << "no toolbar shown to move to";
+        window.SetStatusAreaVisible(true);
+        EXPECT_TRUE(AppCommandEnabled(&window, 49323, false));
         EXPECT_TRUE(Chrome(window).statusController()->performCommand(49323));
         EXPECT_EQ(field.window()->firstResponder(), &field) << "through the command";
         field.window()->makeFirstResponder(nullptr);
