@@ -3,11 +3,17 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSWindow.h"
 
+#include <cstdlib>
 #include <string>
 
 NS_DEFINE_CLASS_FACTORY(TNXManagedFocusTextField, NSTextField, nullptr)
 
-void TNXManagedFocusTextField::resetCachedValue(int32_t value)
+int64_t TNXManagedFocusTextField::shownNumber() const
+{
+    return std::strtoll(stringValue().c_str(), nullptr, 10);
+}
+
+void TNXManagedFocusTextField::resetCachedValue(int64_t value)
 {
     m_oldValue = value;
     m_valueChanged = false;
@@ -17,7 +23,7 @@ void TNXManagedFocusTextField::resetCachedValue(int32_t value)
 void TNXManagedFocusTextField::onEnterField()
 {
     m_commitOnExit = false;
-    resetCachedValue(intValue());
+    resetCachedValue(shownNumber());
 }
 
 void TNXManagedFocusTextField::selectText()
@@ -60,7 +66,7 @@ bool TNXManagedFocusTextField::textShouldChangeInRange(NSRange range, const std:
     // The first change begins the edit.
     if (!isEditing()) {
         m_commitOnExit = false;
-        m_oldValue = intValue();
+        m_oldValue = shownNumber();
     }
     m_valueChanged = true;
     return NSTextField::textShouldChangeInRange(range, replacement);

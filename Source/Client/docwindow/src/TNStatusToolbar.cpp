@@ -75,9 +75,9 @@ TNStatusToolbar::TNStatusToolbar(const char* nib, TNDocWindowStatusModel* model,
     m_navigationSegments->setTarget(m_navigationView.get());
     m_navigationSegments->setAction(SEL("navigate:"));
     m_navigationView->setSegmentHandler([this](NSInteger segment) { navigate(segment); });
-    m_navigationField->resetCachedValue(int32_t(m_model->currentNavIndex()));
+    m_navigationField->resetCachedValue(m_model->currentNavIndex());
     observe(true, "currentNavIndex", [this] {
-        m_navigationField->resetCachedValue(int32_t(m_model->currentNavIndex()));
+        m_navigationField->resetCachedValue(m_model->currentNavIndex());
         updateNavigationSegments();
         updateNavigationSlider();
     });
@@ -217,7 +217,7 @@ void TNStatusToolbar::navigationControlAction()
         return;
     m_model->setTargetRecordIndex(m_model->validateCurrentNavIndex(m_navigationField->stringValue()));
     m_model->applyTargetToNavIndex();
-    m_navigationField->resetCachedValue(int32_t(m_model->currentNavIndex()));
+    m_navigationField->resetCachedValue(m_model->currentNavIndex());
 }
 
 void TNStatusToolbar::fieldDoesWantFocus(TNXManagedFocusTextField& field)

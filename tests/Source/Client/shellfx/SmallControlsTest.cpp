@@ -375,6 +375,15 @@ TEST_F(SmallControls, TheNumberFieldTakesTheKeysOnlyWhenGrantedAndKeepsOnlyARetu
     ASSERT_EQ(m_clicks.senders.size(), 1u);
     EXPECT_TRUE(field->endEditing());
     EXPECT_EQ(field->stringValue(), "12");
+
+    // Record numbers past 32 bits come back whole.
+    field->resetCachedValue(3000000000LL);
+    EXPECT_EQ(field->stringValue(), "3000000000");
+    m_window->makeFirstResponder(nullptr);
+    field->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+    EXPECT_TRUE(field->insertText(u"5"));
+    field->keyDown(*Key("\x1b"));
+    EXPECT_EQ(field->stringValue(), "3000000000");
 }
 
 class QuickFindBar : public TNXManagedFocusSearchFieldDelegate {

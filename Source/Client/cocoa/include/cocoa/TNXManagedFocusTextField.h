@@ -28,8 +28,9 @@ public:
     void setFocusDelegate(TNXManagedFocusTextFieldDelegate* delegate) { m_delegate = delegate; }
     bool allowFocus() const { return m_allowFocus; }
     void setAllowFocus(bool allow) { m_allowFocus = allow; }
-    // Shows the number and takes it as the value to go back to.
-    void resetCachedValue(int32_t value);
+    // Shows the number and takes it as the value to go back to (64 bits, so
+    // that no record number is cut short).
+    void resetCachedValue(int64_t value);
     void onEnterField();
     // Selects the text only when the focus was granted, using the grant up.
     void selectText();
@@ -42,9 +43,11 @@ public:
     void textDidEndEditing() override;
 
 private:
+    int64_t shownNumber() const;
+
     TNXManagedFocusTextFieldDelegate* m_delegate = nullptr;
     bool m_allowFocus = false;
-    int32_t m_oldValue = 0;
+    int64_t m_oldValue = 0;
     bool m_valueChanged = false;
     bool m_commitOnExit = false;
 };
