@@ -1,7 +1,5 @@
 #include "cocoa/TNXMenuButton.h"
 
-#include "cocoa/TNXDeferredMenuAction.h"
-
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 
@@ -22,8 +20,8 @@ NSRef<TNXMenuButton> TNXMenuButton::copy() const
     button->setImage(image());
     button->setTarget(target());
     button->setAction(action());
-    button->setMenuTarget(m_menuTarget);
-    button->setMenuAction(m_menuAction);
+    button->setMenuTarget(menuTarget());
+    button->setMenuAction(menuAction());
     return button;
 }
 
@@ -43,14 +41,14 @@ void TNXMenuButton::mouseUp(NSEvent&)
 void TNXMenuButton::keyDown(NSEvent& event)
 {
     if (event.characters() == " ")
-        TNXPerformMenuActionLater(m_menuTarget, m_menuAction, this);
+        requestMenuLater(this);
     else
         NSSegmentedControl::keyDown(event);
 }
 
 void TNXMenuButton::popMenu()
 {
-    TNXPerformMenuActionLater(m_menuTarget, m_menuAction, this);
+    requestMenuLater(this);
     NSEvent* event = NSApp ? NSApp->currentEvent() : nullptr;
     if (event)
         mouseUp(*event);

@@ -1,7 +1,5 @@
 #include "cocoa/TNXSplitMenuButton.h"
 
-#include "cocoa/TNXDeferredMenuAction.h"
-
 #include "AppKit/NSEvent.h"
 
 NS_DEFINE_CLASS_FACTORY(TNXSplitMenuButton, NSSegmentedControl, nullptr)
@@ -36,5 +34,5 @@ void TNXSplitMenuButton::keyDown(NSEvent& event)
 
 void TNXSplitMenuButton::popMenu()
 {
-    TNXPerformMenuActionLater(m_menuTarget, m_menuAction, this);
+    requestMenuLater(this);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "cocoa/TNXDeferredMenuAction.h"
+
 #include "AppKit/NSSegmentedControl.h"
 
 #include <string>
 
 // A one-segment button with the menu indicator that asks its menu target
 // for the menu on mouse down (or the space bar), on the run loop's next pass.
-class TNXMenuButton : public NSSegmentedControl {
+class TNXMenuButton : public NSSegmentedControl, public TNXMenuTarget {
     NS_DECLARE_CLASS(TNXMenuButton)
 public:
     static constexpr CGFloat kSegmentWidth = 45;
@@ -15,11 +17,6 @@ public:
     explicit TNXMenuButton(CGRect frame);
     NSRef<TNXMenuButton> copy() const;
 
-    // Not retained.
-    NSObject* menuTarget() const { return m_menuTarget; }
-    void setMenuTarget(NSObject* target) { m_menuTarget = target; }
-    SEL menuAction() const { return m_menuAction; }
-    void setMenuAction(SEL action) { m_menuAction = action; }
     const std::string& image() const { return imageForSegment(0); }
     void setImage(std::string image) { setImageForSegment(std::move(image), 0); }
 
@@ -28,8 +25,4 @@ public:
     void mouseDragged(NSEvent&) override {}
     void keyDown(NSEvent& event) override;
     void popMenu();
-
-private:
-    NSObject* m_menuTarget = nullptr;
-    SEL m_menuAction;
 };
