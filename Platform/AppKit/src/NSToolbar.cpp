@@ -46,9 +46,12 @@ bool NSToolbar::isAllowed(const std::string& identifier)
 
 NSRef<NSToolbarItem> NSToolbar::makeItem(const std::string& identifier, bool willBeInserted)
 {
-    if (IsStandardItem(identifier) || !m_delegate)
-        return NSMake<NSToolbarItem>(identifier);
-    return m_delegate->toolbarItemForItemIdentifier(*this, identifier, willBeInserted);
+    NSRef<NSToolbarItem> item = IsStandardItem(identifier) || !m_delegate
+        ? NSMake<NSToolbarItem>(identifier)
+        : m_delegate->toolbarItemForItemIdentifier(*this, identifier, willBeInserted);
+    if (item)
+        item->m_toolbar = this;
+    return item;
 }
 
 void NSToolbar::setDelegate(NSToolbarDelegate* delegate)

@@ -15,7 +15,7 @@ namespace {
 constexpr double kButtonHeight = 24;
 constexpr double kLabelSize = 11;
 
-double FixedWidth(const NSToolbarItem& item)
+double FixedWidth(const NSToolbarItem& item, bool labelsOnly)
 {
     const std::string& id = item.itemIdentifier();
     if (id == NSToolbar::kSpaceItemIdentifier)
@@ -24,11 +24,25 @@ double FixedWidth(const NSToolbarItem& item)
         return 12;
     if (id == NSToolbar::kFlexibleSpaceItemIdentifier)
         return 0;
-    if (item.view())
+    if (item.view() && !labelsOnly)
         return item.view()->frame().size.width;
-    return std::max(32.0, NSSizeOfText(item.label(), kLabelSize).width + 14);
+    const std::string& text = labelsOnly ? item.menuFormTitle() : item.label();
+    return std::max(32.0, NSSizeOfText(text, kLabelSize).width + 14);
 }
 
+// What a click on an item drawn as text sends, and to whom.
+std::pair<NSObject*, SEL> TextAction(const NSToolbarItem& item, bool labelsOnly)
+{
+    if (NSMenuItem* form = labelsOnly ? item.menuFormRepresentation() : nullptr)
+        return { form->target(), form->action() };
+    return { item.target(), item.action() };
+}
+
+}
+
+bool NSToolbarView::showsLabelsOnly() const
+{
+    return m_toolbar && m_toolbar->displayMode() == NSToolbar::kDisplayModeLabelOnly;
 }
 
 void NSToolbarView::setToolbar(NSRef<NSToolbar> toolbar)
@@ -47,11 +61,12 @@ void NSToolbarView::tile()
     if (!m_toolbar || !m_toolbar->isVisible())
         return;
     const auto& items = m_toolbar->items();
+    const bool labelsOnly = showsLabelsOnly();
     const double width = bounds().size.width;
     double fixed = 0;
     int flexible = 0;
     for (const auto& item : items) {
-        fixed += FixedWidth(*item) + kGap;
+        fixed += FixedWidth(*item, labelsOnly) + kGap;
         flexible += item->itemIdentifier() == NSToolbar::kFlexibleSpaceItemIdentifier;
     }
     const double share = flexible ? std::max(0.0, width - 2 * kMargin - fixed) / flexible : 0;
@@ -59,15 +74,16 @@ void NSToolbarView::tile()
     double x = kMargin;
     for (const auto& item : items) {
         const bool isFlexible = item->itemIdentifier() == NSToolbar::kFlexibleSpaceItemIdentifier;
-        const double w = isFlexible ? share : FixedWidth(*item);
+        const double w = isFlexible ? share : FixedWidth(*item, labelsOnly);
         if (x + w > width - kMargin)
             break;
+        NSView* view = labelsOnly ? nullptr : item->view();
         // A view sized only across takes the height of a button.
-        const double viewHeight = item->view() ? item->view()->frame().size.height : 0;
+        const double viewHeight = view ? view->frame().size.height : 0;
         const double h = viewHeight > 0 ? std::min(viewHeight, height) : kButtonHeight;
         const CGRect rect { { x, std::floor((height - h) / 2) }, { w, h } };
         m_placed.push_back({ item, rect });
-        if (NSView* view = item->view()) {
+        if (view) {
             view->setFrame(rect);
             addSubview(NSRef<NSView>(view));
         }
@@ -98,6 +114,7 @@ void NSToolbarView::drawRect(CGContext& context, CGRect)
     context.FillRect(b);
     context.SetRGBFillColor(0.7, 0.7, 0.7, 1);
     context.FillRect({ { 0, 0 }, { b.size.width, 1 } });
+    const bool labelsOnly = showsLabelsOnly();
     for (const Placed& placed : m_placed) {
         const NSToolbarItem& item = *placed.item;
         const std::string& id = item.itemIdentifier();
@@ -105,20 +122,25 @@ void NSToolbarView::drawRect(CGContext& context, CGRect)
             context.FillRect({ { placed.rect.origin.x + placed.rect.size.width / 2, placed.rect.origin.y }, { 1, placed.rect.size.height } });
             continue;
         }
-        if (item.view() || id == NSToolbar::kSpaceItemIdentifier || id == NSToolbar::kFlexibleSpaceItemIdentifier)
+        if ((item.view() && !labelsOnly) || id == NSToolbar::kSpaceItemIdentifier
+            || id == NSToolbar::kFlexibleSpaceItemIdentifier)
             continue;
+        const bool usable = item.isEnabled() && TextAction(item, labelsOnly).second;
         NSDrawBezel(context, placed.rect, 0.97, 0.55);
-        NSDrawText(context, item.label(), placed.rect, kLabelSize, true, item.isEnabled() ? 0 : 0.6);
+        NSDrawText(context, labelsOnly ? item.menuFormTitle() : item.label(), placed.rect, kLabelSize, true,
+            usable ? 0 : 0.6);
     }
 }
 
 void NSToolbarView::mouseDown(NSEvent& event)
 {
     NSToolbarItem* item = itemAtPoint(convertPointFromWindow(event.locationInWindow()));
-    if (!item || item->view() || !item->isEnabled() || !item->action())
+    const bool labelsOnly = showsLabelsOnly();
+    if (!item || (item->view() && !labelsOnly) || !item->isEnabled() || !TextAction(*item, labelsOnly).second)
         return;
     item->validate();
-    if (!item->isEnabled() || !item->target())
+    const auto [target, action] = TextAction(*item, labelsOnly);
+    if (!item->isEnabled() || !target)
         return;
-    item->target()->performSelector(item->action(), item);
+    target->performSelector(action, item);
 }

@@ -1,3 +1,4 @@
+#include "AppKit/NSOperationQueue.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSThread.h"
 #include "AppKit/NSTimer.h"
@@ -106,4 +107,25 @@ TEST(NSThreadTest, QueuedBlocksRunOnceInOrderWhenTheQueueIsDrained)
     EXPECT_EQ(ran.size(), 3u);
 }
 
+}
+
+TEST(NSOperationQueueTest, ABlockRunsOnTheNextPassInAnyCommonModeInTheOrderAdded)
+{
+    HeadlessApp app;
+    NSOperationQueue& queue = NSOperationQueue::currentQueue();
+    EXPECT_EQ(&queue, &NSOperationQueue::mainQueue());
+    std::vector<std::string> ran;
+    queue.addOperationWithBlock([&] { ran.push_back("first"); });
+    queue.addOperationWithBlock([&] {
+        ran.push_back("second");
+        // Added while one runs: it waits for the pass after.
+        queue.addOperationWithBlock([&] { ran.push_back("later"); });
+    });
+    EXPECT_TRUE(ran.empty()) << "nothing runs inside the caller";
+    EXPECT_EQ(queue.operationCount(), 2u);
+    NSRunLoop::currentRunLoop().runModeBeforeDate(NSModalPanelRunLoopMode, app.now() + 0.001);
+    EXPECT_EQ(ran, (std::vector<std::string> { "first", "second" })) << "a modal panel does not hold them";
+    NSRunLoop::currentRunLoop().runModeBeforeDate(NSDefaultRunLoopMode, app.now() + 0.001);
+    EXPECT_EQ(ran, (std::vector<std::string> { "first", "second", "later" }));
+    EXPECT_EQ(queue.operationCount(), 0u);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppKit/NSMenu.h"
 #include "AppKit/NSObject.h"
 #include "AppKit/NSView.h"
 
@@ -33,6 +34,13 @@ public:
     static constexpr const char* kFlexibleSpaceItemIdentifier = "NSToolbarFlexibleSpaceItem";
     static constexpr const char* kSeparatorItemIdentifier = "NSToolbarSeparatorItem";
     enum SizeMode : NSUInteger { kSizeModeDefault = 0, kSizeModeRegular = 1, kSizeModeSmall = 2 };
+    // In the label-only mode every item shows as the text of its menu form.
+    enum DisplayMode : NSUInteger {
+        kDisplayModeDefault = 0,
+        kDisplayModeIconAndLabel = 1,
+        kDisplayModeIconOnly = 2,
+        kDisplayModeLabelOnly = 3,
+    };
 
     explicit NSToolbar(std::string identifier = {}) : m_identifier(std::move(identifier)) {}
 
@@ -45,6 +53,8 @@ public:
     void setAutosavesConfiguration(bool autosaves) { m_autosaves = autosaves; }
     NSUInteger sizeMode() const { return m_sizeMode; }
     virtual void setSizeMode(NSUInteger mode) { m_sizeMode = mode; }
+    NSUInteger displayMode() const { return m_displayMode; }
+    virtual void setDisplayMode(NSUInteger mode) { m_displayMode = mode; }
     // Not retained; setting one builds the items.
     NSToolbarDelegate* delegate() const { return m_delegate; }
     void setDelegate(NSToolbarDelegate* delegate);
@@ -83,6 +93,7 @@ private:
     bool m_autosaves = false;
     bool m_paletteRunning = false;
     NSUInteger m_sizeMode = kSizeModeDefault;
+    NSUInteger m_displayMode = kDisplayModeDefault;
     int m_validations = 0;
 };
 
@@ -109,6 +120,8 @@ public:
     explicit NSToolbarItem(std::string identifier = {}) : m_identifier(std::move(identifier)) {}
 
     const std::string& itemIdentifier() const { return m_identifier; }
+    // The toolbar that made it, not retained; null for an item of none.
+    NSToolbar* toolbar() const { return m_toolbar; }
     // The target is not retained.
     NSObject* target() const { return m_target; }
     void setTarget(NSObject* target) { m_target = target; }
@@ -124,16 +137,19 @@ public:
     void setPaletteLabel(std::string label) { m_paletteLabel = std::move(label); }
     const std::string& toolTip() const { return m_toolTip; }
     void setToolTip(std::string tip) { m_toolTip = std::move(tip); }
-    // The title in the text-only and overflow menus; the label when empty.
-    const std::string& menuFormTitle() const { return m_menuTitle.empty() ? m_label : m_menuTitle; }
-    void setMenuFormTitle(std::string title) { m_menuTitle = std::move(title); }
+    // The item in the text-only and overflow menus; without one, the label.
+    NSMenuItem* menuFormRepresentation() const { return m_menuForm.get(); }
+    void setMenuFormRepresentation(NSRef<NSMenuItem> item) { m_menuForm = std::move(item); }
+    const std::string& menuFormTitle() const { return m_menuForm ? m_menuForm->title() : m_label; }
     NSInteger visibilityPriority() const { return m_priority; }
     void setVisibilityPriority(NSInteger priority) { m_priority = priority; }
     // Asked by the toolbar before it shows the item; this one changes nothing.
     virtual void validate() {}
 
 private:
+    friend class NSToolbar;
     std::string m_identifier;
+    NSToolbar* m_toolbar = nullptr;
     NSObject* m_target = nullptr;
     SEL m_action;
     NSRef<NSView> m_view;
@@ -141,6 +157,6 @@ private:
     std::string m_label;
     std::string m_paletteLabel;
     std::string m_toolTip;
-    std::string m_menuTitle;
+    NSRef<NSMenuItem> m_menuForm;
     NSInteger m_priority = 0;
 };

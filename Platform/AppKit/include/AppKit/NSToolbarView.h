@@ -9,7 +9,8 @@
 // that view; another is drawn as a button with its label and sends its
 // action when clicked while enabled. Spaces are 8 points, separators 12,
 // flexible spaces share what is left; items past the right edge are left
-// out.
+// out. In the label-only display mode every item is drawn as the text of
+// its menu form and sends that form's action.
 class NSToolbarView : public NSView {
     NS_DECLARE_CLASS(NSToolbarView)
 public:
@@ -32,6 +33,7 @@ public:
     void mouseDown(NSEvent& event) override;
 
 private:
+    bool showsLabelsOnly() const;
     struct Placed {
         NSRef<NSToolbarItem> item;
         CGRect rect;

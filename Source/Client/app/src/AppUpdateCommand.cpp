@@ -75,7 +75,7 @@ const Range kTracedOnly[] = {
     { 49222, 49222 },
     { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 },
-    { 49311, 49311 }, { 49322, 49323 }, { 49332, 49364 },
+    { 49311, 49311 }, { 49322, 49322 }, { 49332, 49364 },
     { 49369, 49369 }, { 49408, 49408 }, { 49410, 49415 }, { 49440, 49440 },
     { 50191, 50191 }, { 50195, 50195 }, { 50205, 50208 }, { 50221, 50221 },
     { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
@@ -939,8 +939,17 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             && target->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
         return;
     }
-    if (OneOf(id, { 49159, 49323 })) {
+    if (id == 49159) {
         ui->Enable(document && Free());
+        return;
+    }
+    // The focus moves to the record field of a shown toolbar; layout mode and
+    // kiosk windows have none.
+    if (id == 49323) {
+        TNAppSession* session = Session();
+        TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
+        ui->Enable(doc && Free() && doc->GetUserMode() != Vireo::DataEntryView::kLayoutMode
+            && doc->IsStatusAreaVisible() && !doc->HasKioskStyle());
         return;
     }
     // The status toolbar: checked while it shows; a user cannot show or hide a locked one.

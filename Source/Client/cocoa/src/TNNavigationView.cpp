@@ -10,6 +10,7 @@ void AddActions(NSClass& cls)
 {
     cls.addMethod(SEL("navigate:"), &TNNavigationView::navigate);
     cls.addMethod(SEL("navigationSliderAction:"), &TNNavigationView::navigationSliderAction);
+    cls.addMethod(SEL("navigationControlAction:"), &TNNavigationView::navigationControlAction);
 }
 
 }
@@ -36,4 +37,10 @@ void TNNavigationView::navigationSliderAction(NSObject*)
 {
     if (m_sliderHandler)
         m_sliderHandler();
+}
+
+void TNNavigationView::navigationControlAction(NSObject*)
+{
+    if (m_fieldHandler)
+        m_fieldHandler();
 }

@@ -1,7 +1,6 @@
 #include "cocoa/TNXSplitMenuButton.h"
 
 #include "AppKit/NSEvent.h"
-#include "AppKit/NSTimer.h"
 
 NS_DEFINE_CLASS_FACTORY(TNXSplitMenuButton, NSSegmentedControl, nullptr)
 
@@ -35,12 +34,5 @@ void TNXSplitMenuButton::keyDown(NSEvent& event)
 
 void TNXSplitMenuButton::popMenu()
 {
-    if (!m_menuTarget || !m_menuTarget->respondsToSelector(m_menuAction))
-        return;
-    NSRef<NSObject> target(m_menuTarget);
-    NSRef<NSObject> self(this);
-    SEL action = m_menuAction;
-    NSTimer::scheduledTimerWithTimeInterval(0, false, [target, self, action](NSTimer&) {
-        target->performSelector(action, self.get());
-    });
+    requestMenuLater(this);
 }

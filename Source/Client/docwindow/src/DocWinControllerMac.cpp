@@ -399,7 +399,8 @@ void DocWinControllerMac::ReconfigureWindowViews()
     }
     if (barShown && m_formatting) {
         const double bar = m_formatting->GetFrame().height;
-        m_formatting->SetFrame({ 0, content.size.height - y - bar, content.size.width, bar });
+        // From the top of the content view.
+        m_formatting->SetFrame({ 0, y, content.size.width, bar });
         m_formatting->InvalViewBounds();
         y += bar;
         height -= bar;

@@ -10,6 +10,7 @@
 #include "app/Globals.h"
 #include "app/TNAppFileUser.h"
 #include "framework/XResString.h"
+#include "layoutmode/InspectorUI.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -86,12 +87,18 @@ std::vector<std::string>* DocWindowStatusModel::sLifeLog = nullptr;
 DocWindowStatusModel::DocWindowStatusModel(TNDocWindow& window)
     : m_window(window), m_layouts(window), m_savedFinds(window), m_recentFinds(window), m_formatting(window)
 {
+    InspectorUI& inspector = InspectorUI::GetInstance();
+    inspector.FirstSubject().Register(this, true, nullptr);
+    inspector.SecondSubject().Register(this, true, nullptr);
     if (sLifeLog)
         sLifeLog->push_back("new DocWindowStatusModel");
 }
 
 DocWindowStatusModel::~DocWindowStatusModel()
 {
+    InspectorUI& inspector = InspectorUI::GetInstance();
+    inspector.FirstSubject().UnRegister(this);
+    inspector.SecondSubject().UnRegister(this);
     if (sLifeLog)
         sLifeLog->push_back("delete DocWindowStatusModel");
 }
@@ -112,7 +119,7 @@ bool DocWindowStatusModel::Detach(IDocWindowStatusReceiver* receiver)
     return true;
 }
 
-template <class Update> void DocWindowStatusModel::Tell(Update update)
+template <class Change> void DocWindowStatusModel::Tell(Change update)
 {
     if (m_receiver)
         (m_receiver->*update)(this);
@@ -483,6 +490,12 @@ void DocWindowStatusModel::EntireModelChanged()
 
 void DocWindowStatusModel::MenuSetChanged() { Tell(&IDocWindowStatusReceiver::UpdateMenuSet); }
 void DocWindowStatusModel::ShowHideStateChanged() { Tell(&IDocWindowStatusReceiver::UpdateShowHideButtons); }
+void DocWindowStatusModel::Update(Vireo::NotificationSubject*, void*) { ShowHideStateChanged(); }
+
+bool DocWindowStatusModel::GetObjectInfoPalletteEnabled() const
+{
+    return InspectorUI::GetInstance().IsEnabled();
+}
 void DocWindowStatusModel::LayoutsChanged() { Tell(&IDocWindowStatusReceiver::UpdateLayouts); }
 void DocWindowStatusModel::CurrentLayoutChanged() { Tell(&IDocWindowStatusReceiver::UpdateCurrentLayout); }
 void DocWindowStatusModel::NavigationPropertiesChanged() { Tell(&IDocWindowStatusReceiver::UpdateNavigationProperties); }

@@ -5,45 +5,36 @@
 #include "docwindow/TNOuterStatusViewCocoa.h"
 
 StatusViewControllerMac::StatusViewControllerMac(TNDocWindowProxy& window, TNOuterStatusViewCocoa* view, bool kiosk)
-    : m_window(window), m_view(view), m_kiosk(kiosk)
+    : PlatformBasedViewControllerMac(view), m_window(window), m_kiosk(kiosk)
 {
     DocWinControllerMac::NoteLife("new StatusViewControllerMac");
-    if (!m_view)
+    if (!view)
         return;
     if (kiosk)
-        m_view->setHidden(true);
-    m_view->ConnectToStatusViewController(this);
+        view->setHidden(true);
+    view->ConnectToStatusViewController(this);
     UserModeHasChangedNotification(m_window.GetDocUserMode());
 }
 
 StatusViewControllerMac::~StatusViewControllerMac()
 {
     DocWinControllerMac::NoteLife("delete StatusViewControllerMac");
-    if (m_view)
-        m_view->ConnectToStatusViewController(nullptr);
+    if (TNOuterStatusViewCocoa* view = OuterView())
+        view->ConnectToStatusViewController(nullptr);
+}
+
+TNOuterStatusViewCocoa* StatusViewControllerMac::OuterView() const
+{
+    return static_cast<TNOuterStatusViewCocoa*>(GetPlatformView());
 }
 
 void StatusViewControllerMac::UserModeHasChangedNotification(int16_t mode)
 {
-    if (m_view && !m_kiosk)
-        m_view->InstallStatusAreaForUserMode(mode);
-}
-
-Vireo::CoordRect StatusViewControllerMac::GetFrame() const
-{
-    if (!m_view)
-        return {};
-    const CGRect f = m_view->frame();
-    return { f.origin.x, f.origin.y, f.size.width, f.size.height };
+    if (TNOuterStatusViewCocoa* view = OuterView(); view && !m_kiosk)
+        view->InstallStatusAreaForUserMode(mode);
 }
 
 void StatusViewControllerMac::SetIsHidden(bool hidden)
 {
-    if (m_view)
-        m_view->setHidden(hidden || m_kiosk);
-}
-
-bool StatusViewControllerMac::IsHidden() const
-{
-    return !m_view || m_view->isHidden();
+    PlatformBasedViewControllerMac::SetIsHidden(hidden || m_kiosk);
 }

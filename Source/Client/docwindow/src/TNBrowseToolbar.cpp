@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr CGRect kSearchFrame { { 0, 0 }, { 180, 28 } };
-
 std::string Res(int16_t index)
 {
     return XGetResString(329, index).ToUTF8();
@@ -50,11 +48,14 @@ void AddHistoryActions(NSClass& cls)
 NS_DEFINE_CLASS(TNQuickFindHistoryTarget, NSObject, AddHistoryActions)
 
 TNBrowseToolbar::TNBrowseToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller)
-    : TNStatusToolbar(model, controller, { "prevRecord:", "nextRecord:", "allowPrevRecord", "allowNextRecord", 703, 702 })
+    : TNStatusToolbar("BrowseToolbar", model, controller, { "prevRecord:", "nextRecord:", "allowPrevRecord", "allowNextRecord", 703, 702 })
 {
-    m_searchView = NSMake<TNSearchView>(kSearchFrame);
-    m_searchField = NSMake<TNXManagedFocusSearchField>(kSearchFrame);
-    m_searchView->addSubview(m_searchField);
+    m_searchView = NSRef<TNSearchView>(NSDynamicCast<TNSearchView>(nibView(kSearchViewTag)));
+    m_searchField = NSRef<TNXManagedFocusSearchField>(NSDynamicCast<TNXManagedFocusSearchField>(nibView(kSearchFieldTag)));
+    if (!m_searchView || !m_searchField) {
+        m_searchView = NSMake<TNSearchView>();
+        m_searchField = NSMake<TNXManagedFocusSearchField>();
+    }
     m_searchField->setSearchDelegate(this);
     m_historyTarget = NSMake<TNQuickFindHistoryTarget>(this);
     m_searchField->setSendsWholeSearchString(true);
@@ -152,6 +153,12 @@ void TNBrowseToolbar::rebuildQuickFindHistoryMenu()
         menu->insertItemAtIndex(item, 1);
     }
     m_searchField->setSearchMenu(menu);
+}
+
+void TNBrowseToolbar::showOmitted()
+{
+    if (statusController())
+        statusController()->performSelector(SEL("showOmittedRecords:"));
 }
 
 void TNBrowseToolbar::quickFindControlAction()

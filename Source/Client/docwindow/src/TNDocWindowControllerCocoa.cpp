@@ -158,8 +158,11 @@ void TNDocWindowControllerCocoa::stopListeningToModel()
     releaseToolbars();
     if (m_outerStatusView)
         m_outerStatusView->ConnectToStatusModel(nullptr, nullptr);
-    if (m_statusController)
+    if (m_statusController) {
+        m_statusController->stopLayoutWatcher();
+        m_statusController->killTooltips();
         m_statusController->stopListeningToController();
+    }
     m_statusController = nullptr;
     if (m_statusModel)
         m_statusModel->stopListeningToModel();
@@ -289,6 +292,8 @@ NSRef<NSToolbar> TNDocWindowControllerCocoa::createToolbar()
 {
     // Every call builds a fresh toolbar.
     releaseToolbars();
+    if (m_statusController)
+        m_statusController->stopLayoutWatcher();
     TNStatusToolbar* made = nullptr;
     switch (currentMode()) {
     case Vireo::DataEntryView::kPreviewMode:

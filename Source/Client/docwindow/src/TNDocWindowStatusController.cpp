@@ -4,9 +4,12 @@
 #include "docwindow/TNDocWindowStatusModel.h"
 #include "framework/ScreenConversions.h"
 #include "framework/XMenu.h"
+#include "layoutmode/InspectorUI.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSOperationQueue.h"
+#include "AppKit/NSTimer.h"
 
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
@@ -41,6 +44,9 @@ constexpr CommandAction kCommandActions[] = {
     { "fieldTool:", 51247 }, { "panelTool:", 51248 }, { "portalTool:", 51249 }, { "webViewerTool:", 51312 },
     { "chartTool:", 51348 },
 };
+
+constexpr const char* kDisplayKeys[] = { "textFormattingToolbarActive", "objectInfoPalletteActive",
+    "deviceGuideToggleActive" };
 
 // Enabling keys and the command each asks about; navigation keys are on
 // while the record slider is held.
@@ -133,6 +139,29 @@ void AddActions(NSClass& cls)
             static_cast<TNDocWindowStatusController&>(self).doPopup(NSDynamicCast<NSView>(sender), menu, true);
         });
     }
+    const struct {
+        const char* selector;
+        void (TNDocWindowStatusController::*show)(NSView*);
+    } senderMenus[] = {
+        { "displayLayoutsMenu:", &TNDocWindowStatusController::displayLayoutsMenu },
+        { "uploadServer:", &TNDocWindowStatusController::uploadServer },
+        { "onOperatorInsert:", &TNDocWindowStatusController::onOperatorInsert },
+    };
+    for (const auto& entry : senderMenus) {
+        const auto show = entry.show;
+        cls.addAction(SEL(entry.selector), [show](NSObject& self, NSObject* sender) {
+            (static_cast<TNDocWindowStatusController&>(self).*show)(NSDynamicCast<NSView>(sender));
+        });
+    }
+    cls.addAction(SEL("newLayoutAnyMode:"), [](NSObject& self, NSObject*) {
+        static_cast<TNDocWindowStatusController&>(self).newLayoutAnyMode();
+    });
+    cls.addAction(SEL("setObjectInfoPalletteActive:"), [](NSObject&, NSObject*) {
+        InspectorUI::GetInstance().ToggleEnabled();
+    });
+    cls.addAction(SEL("refreshAllowSaveRevert:"), [](NSObject& self, NSObject*) {
+        static_cast<TNDocWindowStatusController&>(self).refreshAllowSaveRevert();
+    });
     cls.addAction(SEL("displayFindMenu:"), [](NSObject& self, NSObject* sender) {
         static_cast<TNDocWindowStatusController&>(self).displayFindMenu(NSDynamicCast<NSView>(sender));
     });
@@ -164,11 +193,22 @@ TNDocWindowStatusController::TNDocWindowStatusController(TNDocWindowStatusModel*
     : m_model(model), m_controller(controller), m_receiver(std::make_unique<Receiver>(this))
 {
     m_controller->Attach(m_receiver.get());
+    if (!m_model)
+        return;
+    for (const char* key : kDisplayKeys)
+        m_modelObservations.push_back(m_model->addObserverForKeyPath(key, [this](const std::string& changed) {
+            willChangeValueForKey(changed);
+            didChangeValueForKey(changed);
+        }));
 }
 
 TNDocWindowStatusController::~TNDocWindowStatusController()
 {
+    stopLayoutWatcher();
     stopListeningToController();
+    if (m_model)
+        for (int token : m_modelObservations)
+            m_model->removeObserver(token);
 }
 
 void TNDocWindowStatusController::stopListeningToController()
@@ -216,6 +256,48 @@ bool TNDocWindowStatusController::allowMouseWheel() const
     return m_listening && m_controller->AllowMouseWheel();
 }
 
+bool TNDocWindowStatusController::textFormattingToolbarActive() const
+{
+    return m_model && m_model->textFormattingToolbarActive();
+}
+
+bool TNDocWindowStatusController::objectInfoPalletteActive() const
+{
+    return m_model && m_model->objectInfoPalletteActive();
+}
+
+bool TNDocWindowStatusController::deviceGuideToggleActive() const
+{
+    return m_model && m_model->deviceGuideToggleActive();
+}
+
+void TNDocWindowStatusController::newLayoutAnyMode()
+{
+    NSRef<TNDocWindowStatusController> self(this);
+    NSOperationQueue::currentQueue().addOperationWithBlock([self] { self->performCommand(51324); });
+}
+
+void TNDocWindowStatusController::startLayoutWatcher()
+{
+    stopLayoutWatcher();
+    m_layoutWatcher = NSTimer::scheduledTimerWithTimeInterval(0.1, this, SEL("refreshAllowSaveRevert:"), nullptr, true);
+}
+
+void TNDocWindowStatusController::stopLayoutWatcher()
+{
+    if (m_layoutWatcher)
+        m_layoutWatcher->invalidate();
+    m_layoutWatcher = nullptr;
+}
+
+void TNDocWindowStatusController::refreshAllowSaveRevert()
+{
+    for (const char* key : { "allowRevertLayout", "allowSaveLayout" }) {
+        willChangeValueForKey(key);
+        didChangeValueForKey(key);
+    }
+}
+
 void TNDocWindowStatusController::quickFind(NSWindow* window)
 {
     if (!m_model)
@@ -239,6 +321,8 @@ bool TNDocWindowStatusController::validateToolbarItem(NSToolbarItem& item)
 {
     if (!m_listening)
         return false;
+    if (item.toolbar() && item.toolbar()->customizationPaletteIsRunning())
+        return true;
     const std::string& identifier = item.itemIdentifier();
     const auto* command = std::find_if(std::begin(kItemCommands), std::end(kItemCommands),
         [&identifier](const ItemCommand& c) { return identifier == c.identifier; });
@@ -366,4 +450,30 @@ void TNDocWindowStatusController::insertField(NSView* sender)
         return;
     killTooltips();
     m_controller->DoFieldTool(ScreenPoint(sender ? sender->window() : nullptr, EventLocation(sender)));
+}
+
+void TNDocWindowStatusController::displayLayoutsMenu(NSView* sender)
+{
+    if (!m_controller || !m_listening)
+        return;
+    const Vireo::CoordPoint point = ViewOrigin(sender, false);
+    const auto width = int16_t(sender ? int(sender->bounds().size.width) : 0);
+    killTooltips();
+    m_controller->DisplayLayoutsMenu(point, width);
+}
+
+void TNDocWindowStatusController::uploadServer(NSView* sender)
+{
+    if (!m_controller || !m_listening)
+        return;
+    const Vireo::CoordPoint point = ScreenPoint(sender ? sender->window() : nullptr, EventLocation(sender));
+    m_controller->DisplayCleanMenu(m_controller->CreateCloudMenu(), point);
+}
+
+void TNDocWindowStatusController::onOperatorInsert(NSView* sender)
+{
+    if (!m_controller || !m_listening)
+        return;
+    killTooltips();
+    m_controller->DisplayOperatorsMenu(ViewOrigin(sender, true));
 }

@@ -5,7 +5,7 @@
 #include "AppKit/NSWindow.h"
 
 TNFindToolbar::TNFindToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller)
-    : TNStatusToolbar(model, controller, { "prevRequest:", "nextRequest:", "allowPrevRequest", "allowNextRequest", 705, 704 })
+    : TNStatusToolbar("FindToolbar", model, controller, { "prevRequest:", "nextRequest:", "allowPrevRequest", "allowNextRequest", 705, 704 })
 {
 }
 

@@ -22,7 +22,7 @@ const TNLayoutToolbar::Tool TNLayoutToolbar::kTools[10] = {
 };
 
 TNLayoutToolbar::TNLayoutToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller)
-    : TNStatusToolbar(model, controller, { "prevLayout:", "nextLayout:", "allowPrevLayout", "allowNextLayout", 0, 0 })
+    : TNStatusToolbar("LayoutToolbar", model, controller, { "prevLayout:", "nextLayout:", "allowPrevLayout", "allowNextLayout", 0, 0 })
 {
     if (model && controller)
         observe(true, "currentTool", [this] { updateToolStates(); });

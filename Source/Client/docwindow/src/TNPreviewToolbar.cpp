@@ -3,7 +3,7 @@
 #include "AppKit/NSWindow.h"
 
 TNPreviewToolbar::TNPreviewToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller)
-    : TNStatusToolbar(model, controller, { "prevPage:", "nextPage:", "allowPrevPage", "allowNextPage", 707, 706 })
+    : TNStatusToolbar("PreviewToolbar", model, controller, { "prevPage:", "nextPage:", "allowPrevPage", "allowNextPage", 707, 706 })
 {
 }
 

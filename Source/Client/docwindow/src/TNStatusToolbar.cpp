@@ -5,54 +5,79 @@
 #include "docwindow/TNDocWindowStatusModel.h"
 #include "cocoa/TNNavigationView.h"
 #include "cocoa/TNXAutoValidatingToolbarItem.h"
+#include "cocoa/TNXMenuButton.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSControl.h"
+#include "AppKit/NSNib.h"
 #include "AppKit/NSWindow.h"
 
 namespace {
 
-constexpr CGRect kNavigationFrame { { 0, 0 }, { 260, 28 } };
-constexpr CGRect kFieldFrame { { 0, 2 }, { 80, 24 } };
-constexpr CGRect kSliderFrame { { 86, 4 }, { 104, 20 } };
-constexpr CGRect kSegmentsFrame { { 196, 2 }, { 60, 24 } };
 constexpr CGRect kMenuButtonFrame { { 0, 0 }, { 32, 32 } };
+
+template <typename T>
+NSRef<T> Outlet(NSView* content, NSInteger tag)
+{
+    T* view = content ? NSDynamicCast<T>(content->viewWithTag(tag)) : nullptr;
+    return NSRef<T>(view);
+}
 
 }
 
-TNStatusToolbar::TNStatusToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller,
+TNStatusToolbar::TNStatusToolbar(const char* nib, TNDocWindowStatusModel* model, TNDocWindowStatusController* controller,
     Navigation navigation)
     : m_model(model), m_controller(controller), m_navigation(navigation)
 {
-    m_navigationView = NSMake<TNNavigationView>(kNavigationFrame);
-    m_navigationField = NSMake<NSTextField>(kFieldFrame);
-    m_navigationSegments = NSMake<NSSegmentedControl>(kSegmentsFrame);
+    NSNibContents contents;
+    std::string error;
+    if (NSNib::loadNibNamed(nib, nullptr, contents, &error)) {
+        NSWindow* holder = contents.windowNamed(nib);
+        NSView* content = holder ? holder->contentView() : nullptr;
+        m_navigationView = Outlet<TNNavigationView>(content, kNavigationViewTag);
+        m_navigationField = Outlet<TNXManagedFocusTextField>(content, kNavigationFieldTag);
+        m_navigationSlider = Outlet<NSSlider>(content, kNavigationSliderTag);
+        m_navigationSegments = Outlet<NSSegmentedControl>(content, kNavigationSegmentsTag);
+        // The views outlive the window that held them in the nib.
+        m_nibViews = content ? content->subviews() : std::vector<NSRef<NSView>> {};
+        for (const NSRef<NSView>& view : m_nibViews)
+            view->removeFromSuperview();
+    }
+    // A damaged nib leaves a toolbar without navigation, and without items.
+    m_loaded = m_navigationView && m_navigationField && m_navigationSlider && m_navigationSegments;
+    if (!m_loaded) {
+        m_navigationView = NSMake<TNNavigationView>();
+        m_navigationField = NSMake<TNXManagedFocusTextField>();
+        m_navigationSlider = NSMake<NSSlider>();
+        m_navigationSegments = NSMake<NSSegmentedControl>();
+    }
     m_navigationSegments->setSegmentCount(2);
     m_navigationSegments->setTrackingMode(NSSegmentSwitchTrackingMomentary);
-    m_navigationSegments->setWidthForSegment(kSegmentsFrame.size.width / 2, 0);
-    m_navigationSegments->setWidthForSegment(kSegmentsFrame.size.width / 2, 1);
+    const CGFloat half = m_navigationSegments->frame().size.width / 2;
+    m_navigationSegments->setWidthForSegment(half, 0);
+    m_navigationSegments->setWidthForSegment(half, 1);
     m_navigationSegments->setImageForSegment("NavigatePreviousTemplate", 0);
     m_navigationSegments->setImageForSegment("NavigateNextTemplate", 1);
-    m_navigationSlider = NSMake<NSSlider>(kSliderFrame);
     m_navigationSlider->setMinValue(1);
     m_navigationSlider->sendActionOn(NSEventMaskFromType(NSEventTypeLeftMouseDown)
         | NSEventMaskFromType(NSEventTypeLeftMouseUp) | NSEventMaskFromType(NSEventTypeLeftMouseDragged));
-    m_navigationView->addSubview(m_navigationField);
-    m_navigationView->addSubview(m_navigationSlider);
-    m_navigationView->addSubview(m_navigationSegments);
     if (!m_model || !m_controller) {
         m_navigationSlider->setEnabled(false);
         return;
     }
+    m_navigationField->setFocusDelegate(this);
+    m_navigationField->setTarget(m_navigationView.get());
+    m_navigationField->setAction(SEL("navigationControlAction:"));
+    m_navigationView->setFieldHandler([this] { navigationControlAction(); });
     m_navigationSlider->setTarget(m_navigationView.get());
     m_navigationSlider->setAction(SEL("navigationSliderAction:"));
     m_navigationView->setSliderHandler([this] { navigationSliderAction(); });
     m_navigationSegments->setTarget(m_navigationView.get());
     m_navigationSegments->setAction(SEL("navigate:"));
     m_navigationView->setSegmentHandler([this](NSInteger segment) { navigate(segment); });
-    m_navigationField->setStringValue(std::to_string(m_model->currentNavIndex()));
+    m_navigationField->resetCachedValue(m_model->currentNavIndex());
     observe(true, "currentNavIndex", [this] {
-        m_navigationField->setStringValue(std::to_string(m_model->currentNavIndex()));
+        m_navigationField->resetCachedValue(m_model->currentNavIndex());
         updateNavigationSegments();
         updateNavigationSlider();
     });
@@ -67,6 +92,14 @@ TNStatusToolbar::TNStatusToolbar(TNDocWindowStatusModel* model, TNDocWindowStatu
 }
 
 TNStatusToolbar::~TNStatusToolbar() = default;
+
+NSView* TNStatusToolbar::nibView(NSInteger tag) const
+{
+    for (const NSRef<NSView>& view : m_nibViews)
+        if (NSView* found = view->viewWithTag(tag))
+            return found;
+    return nullptr;
+}
 
 void TNStatusToolbar::observe(bool fromModel, const char* key, std::function<void()> then)
 {
@@ -86,6 +119,8 @@ void TNStatusToolbar::disconnect()
     m_observations.clear();
     m_navigationView->setSegmentHandler(nullptr);
     m_navigationView->setSliderHandler(nullptr);
+    m_navigationView->setFieldHandler(nullptr);
+    m_navigationField->setFocusDelegate(nullptr);
     if (m_toolbar) {
         m_toolbar->setDelegate(nullptr);
         // The toolbar may stay on the window after its targets have gone.
@@ -108,7 +143,7 @@ NSToolbar* TNStatusToolbar::toolbar()
 
 NSRef<NSToolbar> TNStatusToolbar::toolbarRef()
 {
-    if (!m_toolbar) {
+    if (!m_toolbar && m_loaded) {
         m_toolbar = setupToolbar();
         if (m_toolbar)
             m_toolbar->ConnectToDocWindowControllerCocoa(m_windowController);
@@ -182,12 +217,19 @@ void TNStatusToolbar::navigationControlAction()
         return;
     m_model->setTargetRecordIndex(m_model->validateCurrentNavIndex(m_navigationField->stringValue()));
     m_model->applyTargetToNavIndex();
-    m_navigationField->setStringValue(std::to_string(m_model->currentNavIndex()));
+    m_navigationField->resetCachedValue(m_model->currentNavIndex());
+}
+
+void TNStatusToolbar::fieldDoesWantFocus(TNXManagedFocusTextField& field)
+{
+    if (m_controller)
+        m_controller->performSelector(SEL("focusNavigationField:"), &field);
 }
 
 void TNStatusToolbar::focusNavigationControl()
 {
-    ++m_navigationFocus;
+    m_navigationField->setAllowFocus(true);
+    m_navigationField->selectText();
 }
 
 void TNStatusToolbar::addImageItem(const char* identifier, unsigned command, const char* image, const char* action,
@@ -216,14 +258,11 @@ void TNStatusToolbar::addMenuButtonItem(const char* identifier, unsigned command
     const SEL action(menuAction);
     m_manager.addAutoValidatingToolbarItemWithIdentifier(identifier, label, label, tip, m_controller, SEL(),
         isDefault, priority, [image = std::string(image), target, action] {
-            auto button = NSMake<NSSegmentedControl>(kMenuButtonFrame);
-            button->setSegmentCount(1);
-            button->setWidthForSegment(kMenuButtonFrame.size.width, 0);
-            button->setTrackingMode(NSSegmentSwitchTrackingMomentary);
-            button->setShowsMenuIndicatorForSegment(true, 0);
-            button->setImageForSegment(image, 0);
+            auto button = NSMake<TNXMenuButton>(kMenuButtonFrame);
+            button->setImage(image);
             button->setTarget(target);
-            button->setAction(action);
+            button->setMenuTarget(target);
+            button->setMenuAction(action);
             return NSRef<NSView>(button);
         });
 }

@@ -3,9 +3,11 @@
 #include "docwindow/IDocWindowStatusModel.h"
 #include "docwindow/TNDocWindowStatusController.h"
 #include "docwindow/TNDocWindowStatusModel.h"
+#include "cocoa/TNXFauxPopupButton.h"
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSControl.h"
+#include "AppKit/NSCursor.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -29,6 +31,7 @@ constexpr ControlAction kControllerActions[] = {
     { Base::kScriptCancelButtonTag, "scriptCancel:" },
     { Base::kDeviceGuidesTag, "displayDeviceGuideMenu:" },
     { Base::kInsertButtonTag, "insertField:" },
+    { Base::kLayoutButtonTag, "displayLayoutsMenu:" },
 };
 
 void AddStatusViewActions(NSClass& cls)
@@ -42,11 +45,17 @@ void AddStatusViewActions(NSClass& cls)
     cls.addAction("viewAsTable:", [](NSObject& self, NSObject*) {
         static_cast<Base&>(self).setViewAs(IDocWindowStatusModel::kTableView);
     });
+    cls.addAction("includeOmit:", [](NSObject& self, NSObject* sender) {
+        if (auto* box = NSDynamicCast<NSButton>(sender))
+            static_cast<Base&>(self).setOmitFindRequest(box->state() == 1);
+    });
 }
 
 void SetText(NSView* view, const std::string& text)
 {
-    if (auto* control = NSDynamicCast<NSControl>(view))
+    if (auto* button = NSDynamicCast<NSButton>(view))
+        button->setTitle(text);
+    else if (auto* control = NSDynamicCast<NSControl>(view))
         control->setStringValue(text);
 }
 
@@ -59,6 +68,17 @@ void SetOn(NSView* view, bool on)
 }
 
 NS_DEFINE_CLASS_FACTORY(TNStatusViewBaseCocoa, NSView, AddStatusViewActions)
+
+TNStatusViewBaseCocoa::TNStatusViewBaseCocoa()
+{
+    // The stand-in has no cursor-update option; entering the strip updates it.
+    addTrackingArea(NSTrackingMouseEnteredAndExited | NSTrackingActiveInKeyWindow | NSTrackingInVisibleRect);
+}
+
+void TNStatusViewBaseCocoa::cursorUpdate(NSEvent&)
+{
+    NSCursor::arrowCursor()->set();
+}
 
 NSView* TNStatusViewBaseCocoa::outlet(Tag tag) const
 {
@@ -111,6 +131,11 @@ void TNStatusViewBaseCocoa::connectOutlets()
         button->setTarget(this);
         button->setAction(SEL(action));
     }
+    if (auto* omit = NSDynamicCast<NSButton>(outlet(kIncludeOmitControlTag))) {
+        omit->setButtonType(NSButtonTypeSwitch);
+        omit->setTarget(this);
+        omit->setAction(SEL("includeOmit:"));
+    }
 }
 
 void TNStatusViewBaseCocoa::connectToStatusModel(TNDocWindowStatusModel* model, NSObject* statusController)
@@ -140,6 +165,9 @@ void TNStatusViewBaseCocoa::refreshFromModel()
     SetOn(outlet(kViewAsFormTag), m_model->viewAsForm());
     SetOn(outlet(kViewAsListTag), m_model->viewAsList());
     SetOn(outlet(kViewAsTableTag), m_model->viewAsTable());
+    SetOn(outlet(kIncludeOmitControlTag), m_model->omitFindRequest());
+    if (auto* layouts = NSDynamicCast<TNXFauxPopupButton>(outlet(kLayoutButtonTag)); layouts && layouts->target())
+        layouts->setEnabled(m_model->allowSetLayout());
     if (NSView* paused = outlet(kScriptIsPausedItemTag))
         paused->setHidden(!m_model->scriptPaused());
     for (Tag tag : { kScriptContinueButtonTag, kScriptCancelButtonTag })
@@ -160,6 +188,14 @@ void TNStatusViewBaseCocoa::setViewAs(int mode)
 {
     if (m_model)
         m_model->setViewAs(mode, true);
+    refreshFromModel();
+}
+
+void TNStatusViewBaseCocoa::setOmitFindRequest(bool omit)
+{
+    // Only a change is sent.
+    if (m_model && m_model->validateOmitFindRequest(omit))
+        m_model->setOmitFindRequest(omit);
     refreshFromModel();
 }
 

@@ -14,6 +14,22 @@ bool TNToolbar::allowsUserCustomization() const
     return NSToolbar::allowsUserCustomization() && !owner->GetDocWindow().IsStatusLocked();
 }
 
+void TNToolbar::setDisplayMode(NSUInteger mode)
+{
+    NSToolbar::setDisplayMode(mode);
+    DocWinControllerMac* owner = m_controller ? m_controller->GetDocWinControllerMac() : nullptr;
+    if (!owner)
+        return;
+    // The window's views are laid out again under the layout-adjustment flag.
+    TNDocWindow& window = owner->GetDocWindow();
+    const bool wasClear = !window.HasFlag(TNDocWindow::kTransitionFlag);
+    if (wasClear)
+        window.SetFlag(TNDocWindow::kTransitionFlag, true);
+    owner->ReconfigureWindowViews();
+    if (wasClear)
+        window.SetFlag(TNDocWindow::kTransitionFlag, false);
+}
+
 void TNToolbar::setVisible(bool visible)
 {
     NSToolbar::setVisible(visible);

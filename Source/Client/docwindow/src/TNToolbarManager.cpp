@@ -82,11 +82,14 @@ NSRef<NSToolbarItem> TNToolbarManager::toolbarItemFromInfo(const Item& info) con
         }
         button->sizeToFit();
         item->setView(button);
+        auto form = NSMake<NSMenuItem>(info.label, info.action, "");
+        form->setTarget(info.target);
+        item->setMenuFormRepresentation(form);
     } else if (info.creationBlock) {
         item->setView(info.creationBlock());
     }
     if (!info.menuText.empty())
-        item->setMenuFormTitle(info.menuText);
+        item->setMenuFormRepresentation(NSMake<NSMenuItem>(info.menuText, SEL(), ""));
     return item;
 }
 

@@ -36,6 +36,10 @@
 #include "Stratum/DBSchema.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSOperationQueue.h"
+#include "AppKit/NSToolbarView.h"
+#include "docwindow/TNToolbar.h"
+#include "layoutmode/InspectorUI.h"
 #include "framework/CocoaBridge.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSUserDefaults.h"
@@ -547,7 +551,7 @@ TEST(StatusAreaTest, TheRecordSliderFollowsThePointerAndMovesTheWindowWhenLetGo)
 
 TEST(StatusAreaTest, MenuButtonsPopUpTheirMenus)
 {
-    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
+    WithBrowseWindow(1, [](HeadlessApp& app, TNDocWindow& window) {
         TNDocWindowStatusController& controller = *Chrome(window).statusController();
         NSView* sender = Chrome(window).browseToolbar()->navigationView();
         // A pop-up shown takes the next scripted answer (tag 0 chooses
@@ -556,7 +560,7 @@ TEST(StatusAreaTest, MenuButtonsPopUpTheirMenus)
             const char* action;
             bool shows;
         } cases[] = { { "import:", true }, { "displaySavedFindsMenu:", true }, { "displayFindMenu:", true },
-            { "manage:", true } };
+            { "manage:", true }, { "displayLayoutsMenu:", true }, { "onOperatorInsert:", true } };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.action);
             NSModalAnswers::clear();
@@ -654,6 +658,170 @@ TEST(StatusAreaTest, ACustomisedToolbarComesBackAndUnknownItemsAreLeftOut)
         EXPECT_FALSE(Shown(window).allowsUserCustomization());
         window.SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
         EXPECT_TRUE(Shown(window).allowsUserCustomization());
+    });
+}
+
+TEST(StatusAreaTest, ACustomisedToolbarComesBackAfterTheFileIsClosedAndOpenedAgain)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    BRWS_Install(false);
+    const Ids customised { "SortToolbarItemIdentifier", kFlexible, "RecordNavigationToolbarItemIdentifier" };
+    std::string key;
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        NSToolbar& browse = Shown(*window);
+        key = browse.configurationKey();
+        browse.setItemIdentifiers(customised);
+        CTNNovaApp::CloseWindow(*window);
+        ASSERT_EQ(CTNNovaApp::TopDocumentWindow(false, true), nullptr) << "the file is closed";
+        Vireo::DBError error;
+        auto* again = dynamic_cast<TNDocWindow*>(
+            CTNNovaApp::OpenDatabaseWindow(dir / "Praxis.tnp12", error, u"Admin", u"", false, false));
+        ASSERT_NE(again, nullptr) << error.Code();
+        EXPECT_EQ(Shown(*again).visibleItemIdentifiers(), customised);
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+    EXPECT_FALSE(key.empty());
+}
+
+TEST(StatusAreaTest, TheTextOnlyToolbarShowsMenuFormsAndLaysTheWindowOutAgain)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
+        auto& browse = dynamic_cast<TNToolbar&>(Shown(window));
+        const auto& items = browse.items();
+        TNDocWindowStatusController* controller = Chrome(window).statusController();
+        // An image item's form does what its button does; the quick find's only names it.
+        NSMenuItem* newRecord = items[3]->menuFormRepresentation();
+        ASSERT_NE(newRecord, nullptr);
+        EXPECT_EQ(newRecord->title(), items[3]->label());
+        EXPECT_EQ(newRecord->action(), SEL("newRecord:"));
+        EXPECT_EQ(newRecord->target(), controller);
+        NSMenuItem* quickFind = items[9]->menuFormRepresentation();
+        ASSERT_NE(quickFind, nullptr);
+        EXPECT_EQ(quickFind->title(), Res(779));
+        EXPECT_EQ(quickFind->action(), SEL());
+
+        NSToolbarView& strip = *Chrome(window).GetToolbarView();
+        NSView* navigation = Chrome(window).browseToolbar()->navigationView();
+        ASSERT_EQ(navigation->superview(), &strip);
+        browse.setDisplayMode(NSToolbar::kDisplayModeLabelOnly);
+        EXPECT_EQ(navigation->superview(), nullptr) << "the window's views were laid out again";
+        EXPECT_FALSE(window.HasFlag(TNDocWindow::kTransitionFlag)) << "the layout flag is let go";
+        // A click on the text of New Record adds a record.
+        const int64_t records = Cocoa(window).countOfAllRecords();
+        const CGRect rect = strip.rectOfItem(*items[3]);
+        ASSERT_GT(rect.size.width, 0);
+        const CGPoint middle = strip.convertPointToView(
+            { rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2 }, nullptr);
+        app.mouseDown(*strip.window(), middle);
+        app.mouseUp(*strip.window(), middle);
+        app.runFor(0.01);
+        EXPECT_EQ(Cocoa(window).countOfAllRecords(), records + 1);
+        browse.setDisplayMode(NSToolbar::kDisplayModeDefault);
+        EXPECT_EQ(navigation->superview(), &strip);
+    });
+}
+
+TEST(StatusAreaTest, TheControllersOwnKeysTimersAndDeferredCommand)
+{
+    WithBrowseWindow(2, [](HeadlessApp& app, TNDocWindow& window) {
+        TNDocWindowStatusController& controller = *Chrome(window).statusController();
+        std::vector<std::string> heard, polled;
+        std::vector<int> tokens;
+        for (const char* key : { "textFormattingToolbarActive", "objectInfoPalletteActive" })
+            tokens.push_back(controller.addObserverForKeyPath(key, [&](const std::string& k) { heard.push_back(k); }));
+        for (const char* key : { "allowRevertLayout", "allowSaveLayout" })
+            tokens.push_back(controller.addObserverForKeyPath(key, [&](const std::string& k) { polled.push_back(k); }));
+
+        // The inspector's notices reach the controller's own display keys.
+        InspectorUI& inspector = InspectorUI::GetInstance();
+        inspector.FirstSubject().Notify();
+        EXPECT_EQ(heard, (Ids { "textFormattingToolbarActive" }));
+        EXPECT_TRUE(controller.performSelector(SEL("setObjectInfoPalletteActive:")));
+        EXPECT_FALSE(controller.objectInfoPalletteActive()) << "this build has no inspector to show";
+        const size_t registered = inspector.SecondSubject().RegistrationCount();
+        {
+            DocWindowStatusModel another(window);
+            EXPECT_EQ(inspector.SecondSubject().RegistrationCount(), registered + 1);
+        }
+        EXPECT_EQ(inspector.SecondSubject().RegistrationCount(), registered) << "no observer is left behind";
+
+        // The layout watcher re-announces save and revert every 0.1 s until stopped.
+        polled.clear();
+        controller.startLayoutWatcher();
+        app.runFor(0.25);
+        EXPECT_EQ(polled, (Ids { "allowRevertLayout", "allowSaveLayout", "allowRevertLayout", "allowSaveLayout" }));
+        ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+        Shown(window);
+        EXPECT_FALSE(controller.isLayoutWatcherRunning()) << "a new toolbar stops it";
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+
+        // Any item validates while the palette is open.
+        auto palette = NSMake<NSToolbar>("palette");
+        palette->insertItemWithItemIdentifier("UnknownToolbarItemIdentifier");
+        NSToolbarItem& unknown = *palette->items()[0];
+        EXPECT_FALSE(controller.validateToolbarItem(unknown));
+        palette->setCustomizationPaletteIsRunning(true);
+        EXPECT_TRUE(controller.validateToolbarItem(unknown));
+
+        // The new-layout command waits for the event to be over.
+        NSOperationQueue& queue = NSOperationQueue::mainQueue();
+        ASSERT_EQ(queue.operationCount(), 0u);
+        EXPECT_TRUE(controller.performSelector(SEL("newLayoutAnyMode:")));
+        EXPECT_EQ(queue.operationCount(), 1u);
+        app.runFor(0.01);
+        EXPECT_EQ(queue.operationCount(), 0u);
+        for (int token : tokens)
+            controller.removeObserver(token);
+    });
+}
+
+TEST(StatusAreaTest, TheNumberFieldTakesTheKeysThroughTheWindowsCommand)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
+        Shown(window);
+        window.OnIdle(false);
+        TNXManagedFocusTextField& field = *Chrome(window).browseToolbar()->navigationField();
+        ASSERT_NE(field.window(), nullptr);
+        EXPECT_EQ(field.stringValue(), "1");
+        // The window's command hands the field the keys once.
+        Chrome(window).browseToolbar()->focusNavigationControl();
+        ASSERT_EQ(field.window()->firstResponder(), &field);
+        field.window()->makeFirstResponder(nullptr);
+        Chrome(window).browseToolbar()->focusNavigationControl();
+        EXPECT_EQ(field.window()->firstResponder(), &field);
+        field.window()->makeFirstResponder(nullptr);
+        EXPECT_TRUE(AppCommandEnabled(&window, 49323, false));
+        window.SetStatusAreaVisible(false);
+        EXPECT_FALSE(AppCommandEnabled(&window, 49323, false)) << "no toolbar shown to move to";
+        window.SetStatusAreaVisible(true);
+        EXPECT_TRUE(AppCommandEnabled(&window, 49323, false));
+        EXPECT_TRUE(Chrome(window).statusController()->performCommand(49323));
+        EXPECT_EQ(field.window()->firstResponder(), &field) << "through the command";
+        field.window()->makeFirstResponder(nullptr);
+        // A click asks the window for it.
+        const CGPoint middle = field.convertPointToView({ 10, field.bounds().size.height / 2 }, nullptr);
+        field.mouseDown(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, middle, 0, 0, field.window()->windowNumber(), 1));
+        ASSERT_EQ(field.window()->firstResponder(), &field);
+        // Return goes to the typed record and the browse field keeps the keys.
+        ASSERT_TRUE(field.insertText(u"3"));
+        app.keyDown("\r", 36);
+        app.runFor(0.01);
+        EXPECT_EQ(window.GetCursor(), 2);
+        EXPECT_EQ(field.stringValue(), "3");
+        EXPECT_EQ(field.window()->firstResponder(), &field);
+        // Escape puts the shown number back.
+        ASSERT_TRUE(field.insertText(u"9"));
+        app.keyDown("\x1b", 53);
+        app.runFor(0.01);
+        EXPECT_EQ(field.stringValue(), "3");
+        EXPECT_EQ(window.GetCursor(), 2);
     });
 }
 

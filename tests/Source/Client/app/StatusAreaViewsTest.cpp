@@ -15,6 +15,9 @@
 #include "cocoa/TNNavigationView.h"
 #include "docwindow/TNBrowseToolbar.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSCursor.h"
+#include "AppKit/NSImage.h"
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSToolbar.h"
 #include "AppKit/NSToolbarView.h"
@@ -352,6 +355,51 @@ TEST(StatusAreaWindowTest, TheToolbarShowsAboveTheStatusAreaAndItsItemsAct)
         strip->tile();
         EXPECT_EQ(strip->rectOfItem(*newRecord).size.width, 0);
         EXPECT_EQ(navigation->superview(), nullptr);
+    });
+}
+
+
+TEST(StatusAreaWindowTest, TheLayoutPopUpListsTheLayoutsAndTheFindViewSetsOmit)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
+        TNDocWindowControllerCocoa& cocoa = *window.GetWindowController()->GetCocoaController();
+        auto current = [&] {
+            window.OnIdle(false);
+            return cocoa.GetOuterStatusView()->currentStatusView();
+        };
+        auto* layouts = NSDynamicCast<NSButton>(current()->outlet(TNStatusViewBaseCocoa::kLayoutButtonTag));
+        ASSERT_NE(layouts, nullptr);
+        EXPECT_EQ(layouts->title(), window.GetStatusModel()->GetCurrentLayoutName().ToUTF8());
+        EXPECT_TRUE(layouts->isEnabled());
+        NSModalAnswers::clear();
+        NSModalAnswers::push({ 0, 0, nullptr });
+        layouts->performClick(nullptr);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the layouts menu was shown";
+        NSModalAnswers::clear();
+        EXPECT_NE(NSImage::imageNamed(current()->backgroundImage()), nullptr) << current()->backgroundImage();
+        // The pointer over the strip shows the arrow.
+        NSCursor::IBeamCursor()->set();
+        TNStatusViewBaseCocoa* strip = current();
+        NSWindow& native = *strip->window();
+        const CGPoint over = strip->convertPointToView({ 4, strip->bounds().size.height / 2 }, nullptr);
+        app.inject(NSEvent::mouseEvent(NSEventTypeMouseMoved, over, 0, 0, native.windowNumber(), 0));
+        app.runFor(0.01);
+        EXPECT_EQ(NSCursor::currentCursor(), NSCursor::arrowCursor());
+
+        ASSERT_FALSE(window.SetUserMode(View::kFindMode));
+        TNStatusViewBaseCocoa* find = current();
+        ASSERT_TRUE(find->isKindOfClass(TNFindModeStatusViewCocoa::Class()));
+        EXPECT_NE(NSImage::imageNamed(find->backgroundImage()), nullptr) << find->backgroundImage();
+        auto* omit = NSDynamicCast<NSButton>(find->outlet(TNStatusViewBaseCocoa::kIncludeOmitControlTag));
+        ASSERT_NE(omit, nullptr);
+        EXPECT_FALSE(omit->isHidden());
+        EXPECT_EQ(omit->state(), 0);
+        omit->performClick(nullptr);
+        EXPECT_TRUE(window.GetStatusModel()->GetOmitFindRequest()) << "the request now omits";
+        EXPECT_EQ(omit->state(), 1);
+        omit->performClick(nullptr);
+        EXPECT_FALSE(window.GetStatusModel()->GetOmitFindRequest());
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
     });
 }
 

@@ -15,6 +15,8 @@
 #include "cocoa/TNXManagedFocusSearchField.h"
 #include "cocoa/TNXPopupMenuButton.h"
 #include "cocoa/TNXSplitMenuButton.h"
+#include "cocoa/TNXManagedFocusTextField.h"
+#include "cocoa/TNXMenuButton.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSDrawing.h"
@@ -276,6 +278,112 @@ TEST_F(SmallControls, SplitButtonClicksUpTo30PointsAndOpensItsMenuFurtherRight)
     m_app.runFor(0.01);
     EXPECT_EQ(m_clicks.senders.size(), 2u);
     EXPECT_EQ(asker->senders.size(), 2u);
+}
+
+TEST_F(SmallControls, MenuButtonAsksForItsMenuOnPressAfterTheEventAndOnlyWhileEnabled)
+{
+    TNXMenuButton* button = Place<TNXMenuButton>();
+    EXPECT_EQ(button->segmentCount(), 1);
+    EXPECT_TRUE(button->showsMenuIndicatorForSegment(0));
+    auto asker = NSMake<MenuAsker>();
+    button->setMenuTarget(asker.get());
+    button->setMenuAction("showMenu:");
+    button->setImage("ImportTemplate");
+
+    NSApplication& app = NSApplication::sharedApplication();
+    app.sendEvent(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+    EXPECT_TRUE(asker->senders.empty()) << "not while the press is handled";
+    EXPECT_EQ(button->selectedSegment(), -1) << "the highlight ends once the menu is asked for";
+    m_app.runFor(0.01);
+    ASSERT_EQ(asker->senders.size(), 1u);
+    EXPECT_EQ(asker->senders[0], button);
+    button->mouseDragged(*Mouse(NSEventTypeLeftMouseDragged, { 200, 20 }));
+    button->mouseUp(*Mouse(NSEventTypeLeftMouseUp, { 200, 20 }));
+    m_app.runFor(0.01);
+    EXPECT_EQ(asker->senders.size(), 1u) << "once per press, wherever it is let go";
+    EXPECT_TRUE(m_clicks.senders.empty()) << "the press is no click";
+
+    button->keyDown(*Key(" "));
+    m_app.runFor(0.01);
+    EXPECT_EQ(asker->senders.size(), 2u) << "the space bar opens the menu";
+    button->setEnabled(false);
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+    EXPECT_EQ(button->selectedSegment(), -1);
+    m_app.runFor(0.01);
+    EXPECT_EQ(asker->senders.size(), 2u) << "a disabled button opens nothing";
+    button->setMenuAction("nobodyAnswers:");
+    button->setEnabled(true);
+    button->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+    m_app.runFor(0.01);
+    EXPECT_EQ(asker->senders.size(), 2u);
+
+    NSRef<TNXMenuButton> copy = button->copy();
+    EXPECT_EQ(copy->frame().size.width, button->frame().size.width);
+    EXPECT_EQ(copy->image(), "ImportTemplate");
+    EXPECT_EQ(copy->target(), button->target());
+    EXPECT_EQ(copy->action(), button->action());
+    EXPECT_EQ(copy->menuTarget(), asker.get());
+    EXPECT_EQ(copy->menuAction(), SEL("nobodyAnswers:"));
+}
+
+class NumberFieldOwner : public TNXManagedFocusTextFieldDelegate {
+public:
+    void fieldDoesWantFocus(TNXManagedFocusTextField& field) override
+    {
+        ++asked;
+        if (grant) {
+            field.setAllowFocus(true);
+            field.selectText();
+        }
+    }
+    int asked = 0;
+    bool grant = false;
+};
+
+TEST_F(SmallControls, TheNumberFieldTakesTheKeysOnlyWhenGrantedAndKeepsOnlyAReturnedNumber)
+{
+    auto* field = Place<TNXManagedFocusTextField>();
+    NumberFieldOwner owner;
+    field->setFocusDelegate(&owner);
+    field->resetCachedValue(7);
+    EXPECT_EQ(field->stringValue(), "7");
+    EXPECT_FALSE(field->acceptsFirstResponder());
+
+    // Refused: the click is no edit.
+    field->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+    EXPECT_EQ(owner.asked, 1);
+    EXPECT_NE(m_window->firstResponder(), field);
+    field->selectText();
+    EXPECT_NE(m_window->firstResponder(), field) << "no grant, no focus";
+
+    // Granted once: typed text without Return goes back when the edit ends.
+    owner.grant = true;
+    field->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+    EXPECT_EQ(owner.asked, 2);
+    EXPECT_EQ(m_window->firstResponder(), field);
+    EXPECT_FALSE(field->allowFocus()) << "the grant is used up";
+    EXPECT_TRUE(field->insertText(u"12"));
+    field->keyDown(*Key("\x1b"));
+    EXPECT_EQ(field->stringValue(), "7");
+    EXPECT_NE(m_window->firstResponder(), field) << "Escape gives the keys up";
+    EXPECT_TRUE(m_clicks.senders.empty());
+
+    // Return sends the number and keeps it.
+    field->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+    EXPECT_TRUE(field->insertText(u"12"));
+    field->keyDown(*Key("\r"));
+    ASSERT_EQ(m_clicks.senders.size(), 1u);
+    EXPECT_TRUE(field->endEditing());
+    EXPECT_EQ(field->stringValue(), "12");
+
+    // Record numbers past 32 bits come back whole.
+    field->resetCachedValue(3000000000LL);
+    EXPECT_EQ(field->stringValue(), "3000000000");
+    m_window->makeFirstResponder(nullptr);
+    field->mouseDown(*Mouse(NSEventTypeLeftMouseDown, { 20, 20 }));
+    EXPECT_TRUE(field->insertText(u"5"));
+    field->keyDown(*Key("\x1b"));
+    EXPECT_EQ(field->stringValue(), "3000000000");
 }
 
 class QuickFindBar : public TNXManagedFocusSearchFieldDelegate {

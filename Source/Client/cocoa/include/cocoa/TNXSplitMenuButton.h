@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cocoa/TNXDeferredMenuAction.h"
+
 #include "AppKit/NSSegmentedControl.h"
 
 #include <string>
@@ -7,7 +9,7 @@
 // A button part 30 points wide and a menu part of 15 with the menu
 // indicator: a click on the button part is a click, further right (or the
 // space bar) asks the menu target to show the menu.
-class TNXSplitMenuButton : public NSSegmentedControl {
+class TNXSplitMenuButton : public NSSegmentedControl, public TNXMenuTarget {
     NS_DECLARE_CLASS(TNXSplitMenuButton)
 public:
     static constexpr CGFloat kButtonWidth = 30;
@@ -16,10 +18,6 @@ public:
     TNXSplitMenuButton() : TNXSplitMenuButton(CGRect {}) {}
     explicit TNXSplitMenuButton(CGRect frame);
 
-    NSObject* menuTarget() const { return m_menuTarget; }
-    void setMenuTarget(NSObject* target) { m_menuTarget = target; }
-    SEL menuAction() const { return m_menuAction; }
-    void setMenuAction(SEL action) { m_menuAction = action; }
     const std::string& image() const { return imageForSegment(0); }
     void setImage(std::string image) { setImageForSegment(std::move(image), 0); }
 
@@ -27,8 +25,4 @@ public:
     void keyDown(NSEvent& event) override;
     // Sends the menu action to the menu target after a delay of 0.
     void popMenu();
-
-private:
-    NSObject* m_menuTarget = nullptr;
-    SEL m_menuAction;
 };

@@ -5,6 +5,8 @@
 #include "docwindow/LayoutKeyCollection.h"
 #include "docwindow/SavedFindKeyCollection.h"
 
+#include "Plinth/NotificationSubject.h"
+
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ class TNDocWindow;
 // The model behind a window's status toolbar and status area. It keeps
 // almost nothing: every value is read from the window when asked, and the
 // one receiver hears which group of values changed.
-class DocWindowStatusModel : public IDocWindowStatusModel {
+class DocWindowStatusModel : public IDocWindowStatusModel, private Vireo::NotificationObserver {
 public:
     explicit DocWindowStatusModel(TNDocWindow& window);
     ~DocWindowStatusModel() override;
@@ -44,7 +46,7 @@ public:
     int64_t GetMaxNavIndex(bool force) override;
 
     bool GetTextFormattingToolbarEnabled() const override;
-    bool GetObjectInfoPalletteEnabled() const override { return false; }
+    bool GetObjectInfoPalletteEnabled() const override;
     bool ShowDeviceGuides() const override;
     bool ShowFieldPicker() const override { return false; }
 
@@ -117,7 +119,9 @@ public:
     static std::vector<std::string>* sLifeLog;
 
 private:
-    template <class Update> void Tell(Update update);
+    template <class Change> void Tell(Change update);
+    // The inspector changed state.
+    void Update(Vireo::NotificationSubject* subject, void* data) override;
 
     TNDocWindow& m_window;
     IDocWindowStatusReceiver* m_receiver = nullptr;

@@ -23,6 +23,7 @@ public:
     void quickFindExecHistory(NSInteger index);
     void quickFindClearHistory();
     void rebuildQuickFindHistoryMenu();
+    void showOmitted();
 
     void searchDoesWantFocus(TNXManagedFocusSearchField& field) override;
     bool canActivateQuickFind() override;

@@ -8,8 +8,10 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class IDocWindowStatusController;
+class NSTimer;
 class NSView;
 class NSWindow;
 class TNDocWindowStatusModel;
@@ -32,6 +34,12 @@ public:
     // keys it does not know.
     bool allowKey(std::string_view key) const;
     bool allowMouseWheel() const;
+    // The model's display keys, announced again as this object's own.
+    bool textFormattingToolbarActive() const;
+    bool objectInfoPalletteActive() const;
+    bool deviceGuideToggleActive() const;
+    bool hideEditLayout() const { return true; }
+    int fieldControlMenuFontSize() const { return 11; }
 
     // The quick-find field's action: nothing for only white space;
     // otherwise the field gives up the keyboard and the find runs.
@@ -52,6 +60,20 @@ public:
     void insertField(NSView* sender);
     // The part tool: a drag that places a new part.
     void insertPart();
+    // The layouts menu at the sender's origin, at least as wide as it.
+    void displayLayoutsMenu(NSView* sender);
+    // The upload menu at the pointer of the current event.
+    void uploadServer(NSView* sender);
+    // The find operators under the sender.
+    void onOperatorInsert(NSView* sender);
+    // The new-layout command once the toolbar's event is over.
+    void newLayoutAnyMode();
+
+    // Polls the current layout's save and revert states every 0.1 s.
+    void startLayoutWatcher();
+    void stopLayoutWatcher();
+    bool isLayoutWatcherRunning() const { return m_layoutWatcher != nullptr; }
+    void refreshAllowSaveRevert();
 
     // Tooltips are hidden before anything pops up; counted.
     void killTooltips() { ++m_tooltipsKilled; }
@@ -71,6 +93,8 @@ private:
     TNDocWindowStatusModel* m_model;
     IDocWindowStatusController* m_controller;
     std::unique_ptr<Receiver> m_receiver;
+    std::vector<int> m_modelObservations;
+    NSRef<NSTimer> m_layoutWatcher;
     bool m_listening = true;
     int m_tooltipsKilled = 0;
 };

@@ -30,14 +30,32 @@ public:
     TNFormattingStatusModel* formattingStatusModel() const { return m_formatting.get(); }
 
     int userMode() const { return m_model->GetUserMode(); }
+    bool isDeveloperMode() const { return m_model->IsDeveloperMode(); }
     int menuState() const { return m_model->GetMenuState(); }
+    // The menu states the three modes keep for their controls.
+    int browseMenuState() const { return m_browseMenuState; }
+    void setBrowseMenuState(int state) { m_browseMenuState = state; }
+    int findMenuState() const { return m_findMenuState; }
+    void setFindMenuState(int state) { m_findMenuState = state; }
+    int previewMenuState() const { return m_previewMenuState; }
+    void setPreviewMenuState(int state) { m_previewMenuState = state; }
     std::string commandLabel(uint32_t command) const { return m_model->GetCommandLabel(command).ToUTF8(); }
     std::string commandTooltip(uint32_t command) const { return m_model->GetCommandTooltip(command).ToUTF8(); }
 
     const std::vector<KeyedObject>& layouts();
     void setLayoutsDirty() { m_layoutsDirty = true; }
     int currentTool() const { return m_model->GetCurrentTool(); }
+    void setCurrentTool(int tool) { m_model->SetCurrentTool(tool); }
     bool isCurrentToolLocked() const { return m_model->GetIsCurrentToolLocked(); }
+    void setIsCurrentToolLocked(bool locked) { m_model->SetIsCurrentToolLocked(locked); }
+    int currentFieldToolMode() const { return m_model->GetCurrentFieldToolMode(); }
+    void setCurrentFieldToolMode(int mode) { m_model->SetCurrentFieldToolMode(mode); }
+    int currentPanelToolMode() const { return m_model->GetCurrentPanelToolMode(); }
+    void setCurrentPanelToolMode(int mode) { m_model->SetCurrentPanelToolMode(mode); }
+    int currentButtonToolMode() const { return m_model->GetCurrentButtonToolMode(); }
+    void setCurrentButtonToolMode(int mode) { m_model->SetCurrentButtonToolMode(mode); }
+    int currentShapeToolMode() const { return m_model->GetCurrentShapeToolMode(); }
+    void setCurrentShapeToolMode(int mode) { m_model->SetCurrentShapeToolMode(mode); }
     std::string currentLayoutName() const { return m_model->GetCurrentLayoutName().ToUTF8(); }
     uint64_t currentLayoutKey() const { return m_model->GetCurrentLayoutKey(); }
     void setCurrentLayoutKey(uint64_t key) { m_model->SetCurrentLayoutKey(key); }
@@ -97,7 +115,10 @@ public:
     bool isNextTargetRecordNavigable() const;
 
     bool textFormattingToolbarActive() const { return m_model->GetTextFormattingToolbarEnabled(); }
+    bool objectInfoPalletteActive() const { return m_model->GetObjectInfoPalletteEnabled(); }
     bool deviceGuideToggleActive() const { return m_model->ShowDeviceGuides(); }
+    // There is no field picker in this build.
+    bool fieldPickerActive() const { return m_model->ShowFieldPicker(); }
 
     int viewMode() const { return m_model->GetViewMode(); }
     void setViewMode(int mode);
@@ -123,6 +144,9 @@ private:
     bool m_listening = true;
     bool m_layoutsDirty = true;
     std::vector<KeyedObject> m_layouts;
+    int m_browseMenuState = 0;
+    int m_findMenuState = 0;
+    int m_previewMenuState = 0;
     int64_t m_target = 0;
     bool m_tracking = false;
     bool m_targetChanged = false;

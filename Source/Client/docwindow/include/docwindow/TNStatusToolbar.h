@@ -2,10 +2,11 @@
 
 #include "docwindow/TNToolbar.h"
 #include "docwindow/TNToolbarManager.h"
+#include "cocoa/TNXManagedFocusTextField.h"
+
 
 #include "AppKit/NSSegmentedControl.h"
 #include "AppKit/NSSlider.h"
-#include "AppKit/NSTextField.h"
 
 #include <string>
 #include <vector>
@@ -19,8 +20,18 @@ class TNNavigationView;
 // builds the toolbar on first request and keeps its record navigation (the
 // number field, the record slider and the previous/next control) in step
 // with the window's status model and controller.
-class TNStatusToolbar {
+class TNStatusToolbar : public TNXManagedFocusTextFieldDelegate {
 public:
+    // The views of a toolbar's nib, by tag.
+    enum NibTag : NSInteger {
+        kNavigationViewTag = 1,
+        kNavigationFieldTag,
+        kNavigationSliderTag,
+        kNavigationSegmentsTag,
+        kSearchViewTag,
+        kSearchFieldTag,
+    };
+
     virtual ~TNStatusToolbar();
     TNStatusToolbar(const TNStatusToolbar&) = delete;
     TNStatusToolbar& operator=(const TNStatusToolbar&) = delete;
@@ -36,7 +47,7 @@ public:
     TNDocWindowStatusController* statusController() const { return m_controller; }
 
     TNNavigationView* navigationView() const { return m_navigationView.get(); }
-    NSTextField* navigationField() const { return m_navigationField.get(); }
+    TNXManagedFocusTextField* navigationField() const { return m_navigationField.get(); }
     NSSegmentedControl* navigationSegmentedControl() const { return m_navigationSegments.get(); }
     NSSlider* navigationSlider() const { return m_navigationSlider.get(); }
     // The previous/next control: segment 0 goes back, any other forward.
@@ -46,8 +57,10 @@ public:
     // The slider's action, sent on press, drag and release: the target
     // follows the knob and the window moves when it is let go.
     void navigationSliderAction();
+    // The number field asks for the keys; the window's command grants them.
+    void fieldDoesWantFocus(TNXManagedFocusTextField& field) override;
+    // Lets the number field take the keys once, with its text selected.
     void focusNavigationControl();
-    int navigationFocusCount() const { return m_navigationFocus; }
 
 protected:
     struct Navigation {
@@ -58,7 +71,11 @@ protected:
         int16_t previousDescription;
         int16_t nextDescription;
     };
-    TNStatusToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller, Navigation navigation);
+    // Loads the nib of that name; without its views the toolbar has no items.
+    TNStatusToolbar(const char* nib, TNDocWindowStatusModel* model, TNDocWindowStatusController* controller,
+        Navigation navigation);
+    // A view of the nib by tag, for the outlets a mode adds.
+    NSView* nibView(NSInteger tag) const;
     // Describes the items and creates the toolbar.
     virtual NSRef<TNToolbar> setupToolbar() = 0;
     void addImageItem(const char* identifier, unsigned command, const char* image, const char* action, bool isDefault,
@@ -80,9 +97,10 @@ private:
     NSRef<TNToolbar> m_toolbar;
     TNDocWindowControllerCocoa* m_windowController = nullptr;
     NSRef<TNNavigationView> m_navigationView;
-    NSRef<NSTextField> m_navigationField;
+    NSRef<TNXManagedFocusTextField> m_navigationField;
     NSRef<NSSegmentedControl> m_navigationSegments;
     NSRef<NSSlider> m_navigationSlider;
     std::vector<std::pair<bool, int>> m_observations;
-    int m_navigationFocus = 0;
+    std::vector<NSRef<NSView>> m_nibViews;
+    bool m_loaded = false;
 };

@@ -44,7 +44,8 @@ public:
         kDeviceGuidesTag,
     };
 
-    TNStatusViewBaseCocoa() = default;
+    // Tracks the pointer over the strip, in the key window, to keep the arrow.
+    TNStatusViewBaseCocoa();
 
     // Finds the controls by tag and points their actions at the status
     // controller (or this view for the view switches).
@@ -66,8 +67,12 @@ public:
     virtual void awakeFromNib() { connectOutlets(); }
 
     void drawRect(CGContext& context, CGRect dirtyRect) override;
+    void mouseEntered(NSEvent& event) override { cursorUpdate(event); }
+    void cursorUpdate(NSEvent& event);
 
     void setViewAs(int mode);
+    // The find view's include/omit control: whether the request omits.
+    void setOmitFindRequest(bool omit);
 
 private:
     NSView* m_outlets[kStencilButtonTag - kScriptIsPausedItemTag + 1] {};

@@ -15,6 +15,8 @@ public:
     void setSizeMode(NSUInteger) override { NSToolbar::setSizeMode(kSizeModeRegular); }
     bool allowsSizeMode(NSUInteger mode) const { return mode == kSizeModeRegular; }
     bool allowsUserCustomization() const override;
+    // Lays the window's views out again for the changed toolbar.
+    void setDisplayMode(NSUInteger mode) override;
     void setVisible(bool visible) override;
 
 private:
