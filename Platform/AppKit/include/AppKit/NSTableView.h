@@ -135,7 +135,7 @@ public:
     NSTableColumn* tableColumnWithIdentifier(const std::string& identifier) const;
     NSInteger columnWithIdentifier(const std::string& identifier) const;
     NSTableColumn* highlightedTableColumn() const { return m_highlighted; }
-    void setHighlightedTableColumn(NSTableColumn* column) { m_highlighted = column; }
+    void setHighlightedTableColumn(NSTableColumn* column) { m_highlighted = column; setNeedsDisplay(true); }
     void sizeLastColumnToFit();
 
     void reloadData();

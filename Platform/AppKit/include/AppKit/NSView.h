@@ -55,16 +55,23 @@ public:
     NSInteger tag() const { return m_tag; }
     void setTag(NSInteger tag) { m_tag = tag; }
     bool isHidden() const { return m_hidden; }
-    void setHidden(bool hidden) { m_hidden = hidden; }
+    // Showing or hiding marks the view's area of the superview to redraw.
+    void setHidden(bool hidden);
     bool isHiddenOrHasHiddenAncestor() const;
     // A flipped view's y runs down from its top.
     virtual bool isFlipped() const { return false; }
     // The part of the bounds that the superviews do not clip away.
     CGRect visibleRect() const;
-    // What the next display has to redraw, in the view's coordinates.
+    // What the next display has to redraw, in the view's coordinates; a
+    // marked area tells the window it has something to draw.
     void setNeedsDisplay(bool needs);
     void setNeedsDisplayInRect(CGRect rect);
     CGRect dirtyRect() const { return m_dirty; }
+    bool needsDisplay() const { return m_dirty.size.width > 0 && m_dirty.size.height > 0; }
+    // Draws the window's marked areas now, this view's among them.
+    void displayIfNeeded();
+    // Rectangles held back for a later display: none are, so nothing to do.
+    void flushDeferredDisplayRects() {}
     const std::string& toolTip() const { return m_toolTip; }
     void setToolTip(std::string text) { m_toolTip = std::move(text); }
 
@@ -100,7 +107,8 @@ public:
     // Draws the view's own content in its bounds; the context's origin is the
     // view's lower left corner.
     virtual void drawRect(CGContext& context, CGRect dirtyRect);
-    // Draws this view and its subviews.
+    // Draws this view and its subviews; views wholly outside the context's
+    // clip are passed by.
     void displayInContext(CGContext& context);
 
     bool acceptsFirstResponder() const override { return false; }
@@ -129,6 +137,8 @@ public:
 private:
     friend class NSWindow;
     void setWindow(NSWindow* window);
+    // Marks the view's frame in its superview, as it was or has become.
+    void invalidateFrameInSuperview();
 
     CGRect m_frame;
     NSInteger m_tag = -1;
