@@ -113,7 +113,7 @@ bool NSTableView::dragRowsToRow(const NSIndexSet& rows, NSInteger row, NSTableVi
     // A table takes only the types it registered for.
     bool registered = false;
     for (const std::string& type : board.types()) {
-        for (const std::string& mine : m_dragTypes)
+        for (const std::string& mine : registeredDraggedTypes())
             registered = registered || type == mine;
     }
     if (!registered)

@@ -1,6 +1,10 @@
 #include "AppKit/NSView.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -274,4 +278,45 @@ void NSView::displayInContext(CGContext& context)
     for (const NSRef<NSView>& v : m_subviews)
         v->displayInContext(context);
     context.RestoreGState();
+}
+
+namespace {
+
+NSView::DragRunner& Runner()
+{
+    static NSView::DragRunner runner;
+    return runner;
+}
+
+}
+
+void NSView::setDragRunner(DragRunner runner) { Runner() = std::move(runner); }
+
+void NSView::dragImage(NSImage*, CGPoint, CGSize, NSEvent*, NSPasteboard& pasteboard, NSObject* source, bool)
+{
+    NSRef<NSView> keep(this);
+    if (const DragRunner& runner = Runner()) {
+        runner(*this, pasteboard, source);
+        return;
+    }
+    if (!m_window || !NSApp)
+        return;
+    NSDraggingSession session(*m_window, pasteboard, source);
+    session.trackEvents(*NSApp);
+}
+
+bool NSView::dragPromisedFilesOfTypes(const std::vector<std::string>& extensions, CGRect rect, NSObject* source,
+    bool slideBack, NSEvent* event)
+{
+    if (!m_window)
+        return false;
+    // The promise and its extensions, one a line.
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
+    board.declareTypes({ NSFilesPromisePboardType });
+    std::string listed;
+    for (const std::string& e : extensions)
+        listed += e + "\n";
+    board.setDataForType(std::move(listed), NSFilesPromisePboardType);
+    dragImage(nullptr, rect.origin, {}, event, board, source, slideBack);
+    return true;
 }

@@ -5,10 +5,14 @@
 #include "AppKit/NSResponder.h"
 #include "CoreGraphics/CGGeometry.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class CGContext;
 class NSEvent;
+class NSImage;
+class NSPasteboard;
 class NSMenuItem;
 class NSWindow;
 
@@ -125,8 +129,30 @@ public:
     void addTrackingArea(NSUInteger options) { m_trackingOptions |= options; }
     NSUInteger trackingAreaOptions() const { return m_trackingOptions; }
 
+    // The pasteboard types a drag must carry for the view to hear it; a
+    // view that registered none hears no drag.
+    void registerForDraggedTypes(std::vector<std::string> types) { m_draggedTypes = std::move(types); }
+    const std::vector<std::string>& registeredDraggedTypes() const { return m_draggedTypes; }
+    void unregisterDraggedTypes() { m_draggedTypes.clear(); }
+
+    // Starts a drag of the pasteboard's data with the image at the point
+    // (the view's coordinates): the drag follows the events of the run loop
+    // over the view's window and drops where the button goes up.
+    virtual void dragImage(NSImage* image, CGPoint at, CGSize offset, NSEvent* event, NSPasteboard& pasteboard,
+        NSObject* source, bool slideBack);
+    // A drag promising files of the extensions: the drag pasteboard offers
+    // the promise, and dragImage starts the drag from the rectangle's
+    // origin. False when the view has no window.
+    bool dragPromisedFilesOfTypes(const std::vector<std::string>& extensions, CGRect rect, NSObject* source,
+        bool slideBack, NSEvent* event);
+    // How dragImage runs the drag once it starts; empty restores the
+    // session over the run loop's events. Tests drive drags themselves.
+    using DragRunner = std::function<void(NSView& view, NSPasteboard& pasteboard, NSObject* source)>;
+    static void setDragRunner(DragRunner runner);
+
     // A drag session over the window calls these on the view under the
-    // pointer; a view answering none on entry is passed by for its superview.
+    // pointer that registered a type the drag carries; a view answering
+    // none on entry is passed by for its superview.
     virtual NSDragOperation draggingEntered(NSDraggingInfo&) { return NSDragOperationNone; }
     virtual NSDragOperation draggingUpdated(NSDraggingInfo& info) { return draggingEntered(info); }
     virtual void draggingExited(NSDraggingInfo*) {}
@@ -147,6 +173,7 @@ private:
     bool m_postsFrameChanged = false;
     CGRect m_dirty {};
     NSUInteger m_trackingOptions = 0;
+    std::vector<std::string> m_draggedTypes;
     std::string m_toolTip;
     NSView* m_superview = nullptr;
     NSMenuItem* m_menuItem = nullptr;
