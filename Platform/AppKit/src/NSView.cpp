@@ -19,16 +19,12 @@ void NSView::setFrame(CGRect frame)
 {
     const bool changed = frame.origin.x != m_frame.origin.x || frame.origin.y != m_frame.origin.y
         || frame.size.width != m_frame.size.width || frame.size.height != m_frame.size.height;
-    if (changed)
-        invalidateFrameInSuperview();
-    const bool resized = frame.size.width != m_frame.size.width || frame.size.height != m_frame.size.height;
-    m_frame = frame;
     if (!changed)
         return;
+    // Where the view was and where it is now are drawn again.
     invalidateFrameInSuperview();
-    // A flipped view's content moves with its height: all of it is drawn again.
-    if (resized)
-        setNeedsDisplay(true);
+    m_frame = frame;
+    invalidateFrameInSuperview();
     if (m_postsFrameChanged)
         NSNotificationCenter::defaultCenter().postNotificationName(NSViewFrameDidChangeNotification, this);
 }

@@ -7,6 +7,7 @@
 #include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
+#include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "Plinth/unistring.h"
 
