@@ -4,6 +4,11 @@
 #include "AppKit/NSProcessState.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
+
+#include <cairo.h>
+#include <cstring>
+#include <vector>
 
 namespace tn::test {
 
@@ -105,6 +110,32 @@ void HeadlessApp::answerModal(NSModalAnswer answer) { NSModalAnswers::push(std::
 bool HeadlessApp::writePNG(NSWindow& window, const std::string& path, std::string* error)
 {
     return window.display().WritePNG(path, error);
+}
+
+std::string HeadlessApp::partialRepaintDifference(NSWindow& window)
+{
+    auto pixels = [](CGContext& image) {
+        cairo_surface_t* surface = image.surface();
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        std::vector<uint32_t> out(size_t(image.Width()) * size_t(image.Height()));
+        for (int y = 0; y < image.Height(); ++y)
+            std::memcpy(&out[size_t(y) * image.Width()], data + size_t(y) * stride, size_t(image.Width()) * 4);
+        return out;
+    };
+    window.displayIfNeeded();
+    const std::vector<uint32_t> partial = pixels(*window.image());
+    const std::vector<uint32_t> full = pixels(window.display());
+    const int width = window.image()->Width();
+    size_t count = 0, first = 0;
+    for (size_t i = 0; i < full.size(); ++i)
+        if (partial[i] != full[i] && count++ == 0)
+            first = i;
+    if (count == 0)
+        return {};
+    return std::to_string(count) + " pixels differ, the first at column " + std::to_string(first % width) + ", row "
+        + std::to_string(first / width) + " from the top";
 }
 
 }

@@ -54,6 +54,10 @@ public:
 
     // Renders the window and writes its pixels.
     static bool writePNG(NSWindow& window, const std::string& path, std::string* error = nullptr);
+    // Draws again only what the window's views marked, then the whole
+    // window, and describes where the two images differ: empty when they
+    // agree, so a view that changed without marking itself shows.
+    static std::string partialRepaintDifference(NSWindow& window);
 
 private:
     std::shared_ptr<NSVirtualClock> m_clock;

@@ -495,8 +495,32 @@ void NSApplication::abortModal()
 
 NSWindow* NSApplication::modalWindow() const { return m_modalSessions.empty() ? nullptr : m_modalSessions.back()->window; }
 
-void NSApplication::setKeyWindow(NSWindow* window) { m_keyWindow = window; }
-void NSApplication::setMainWindow(NSWindow* window) { m_mainWindow = window; }
+namespace {
+
+// A window gaining or losing key, main or active status looks different:
+// it is drawn again in full.
+void RedrawWindows(std::initializer_list<NSWindow*> windows)
+{
+    for (NSWindow* w : windows)
+        if (w)
+            w->setViewsNeedDisplay(true);
+}
+
+}
+
+void NSApplication::setKeyWindow(NSWindow* window)
+{
+    if (window != m_keyWindow)
+        RedrawWindows({ m_keyWindow, window });
+    m_keyWindow = window;
+}
+
+void NSApplication::setMainWindow(NSWindow* window)
+{
+    if (window != m_mainWindow)
+        RedrawWindows({ m_mainWindow, window });
+    m_mainWindow = window;
+}
 
 std::vector<NSWindow*> NSApplication::windows() const { return NSWindow::allWindows(); }
 NSWindow* NSApplication::windowWithWindowNumber(NSInteger number) const { return NSWindow::windowWithNumber(number); }
@@ -521,6 +545,8 @@ void NSApplication::activateIgnoringOtherApps(bool)
         return;
     postAppNotification(NSApplicationWillBecomeActiveNotification);
     m_active = true;
+    for (NSWindow* w : NSWindow::allWindows())
+        w->setViewsNeedDisplay(true);
     postAppNotification(NSApplicationDidBecomeActiveNotification);
 }
 
@@ -530,6 +556,8 @@ void NSApplication::deactivate()
         return;
     postAppNotification(NSApplicationWillResignActiveNotification);
     m_active = false;
+    for (NSWindow* w : NSWindow::allWindows())
+        w->setViewsNeedDisplay(true);
     postAppNotification(NSApplicationDidResignActiveNotification);
 }
 

@@ -22,6 +22,7 @@ NS_DEFINE_CLASS_FACTORY(NSCheckBoxButton, NSButton, nullptr)
 
 void NSButton::setState(NSInteger state)
 {
+    setNeedsDisplay(true);
     if (state != NSControlStateValueOn && state != NSControlStateValueOff)
         state = NSControlStateValueMixed;
     m_state = state;

@@ -8,6 +8,7 @@ NSColorWell::NSColorWell() : m_color(NSColor::colorWithDeviceRed(1, 1, 1, 1)) {}
 
 void NSColorWell::setColor(NSRef<NSColor> color)
 {
+    setNeedsDisplay(true);
     if (!color)
         return;
     m_color = std::move(color);

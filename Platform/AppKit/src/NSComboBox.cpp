@@ -19,12 +19,14 @@ bool NSComboBox::replaceItemAtIndex(NSInteger index, std::string value)
 
 void NSComboBox::removeAllItems()
 {
+    setNeedsDisplay(true);
     m_values.clear();
     m_selected = -1;
 }
 
 void NSComboBox::selectItemAtIndex(NSInteger index)
 {
+    setNeedsDisplay(true);
     const std::string* value = itemAtIndex(index);
     m_selected = value ? index : -1;
     if (value)

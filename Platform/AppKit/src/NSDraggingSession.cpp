@@ -3,6 +3,8 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSClock.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSWindow.h"
 
@@ -33,6 +35,8 @@ NSDragOperation NSDraggingSession::moveTo(CGPoint locationInWindow, NSUInteger m
         return m_operation = NSDragOperation(m_target->draggingUpdated(*this) & m_sourceMask);
     exit();
     for (NSView* v = hit; v; v = v->superview()) {
+        if (!hears(*v))
+            continue;
         // The view may leave the tree while it answers.
         NSRef<NSView> keep(v);
         const auto op = NSDragOperation(v->draggingEntered(*this) & m_sourceMask);
@@ -42,6 +46,15 @@ NSDragOperation NSDraggingSession::moveTo(CGPoint locationInWindow, NSUInteger m
         }
     }
     return NSDragOperationNone;
+}
+
+bool NSDraggingSession::hears(const NSView& view) const
+{
+    for (const std::string& wanted : view.registeredDraggedTypes())
+        for (const std::string& offered : m_pasteboard.types())
+            if (NSPasteboardTypeIsType(offered, wanted))
+                return true;
+    return false;
 }
 
 bool NSDraggingSession::perform()

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -21,6 +22,26 @@ constexpr KnownType kKnownTypes[] = {
     { "TIFF", "public.tiff" },
     { "PDF ", "com.adobe.pdf" },
     { "EPS ", "com.adobe.encapsulated-postscript" },
+    { "furl", "public.file-url" },
+};
+
+// The named types and the identifiers of the same data.
+struct NamedType {
+    const char* name;
+    std::initializer_list<std::string_view> identifiers;
+};
+
+const NamedType kNamedTypes[] = {
+    { NSStringPboardType, { "public.utf8-plain-text", "public.plain-text", "public.utf16-plain-text" } },
+    { NSTIFFPboardType, { "public.tiff" } },
+    { NSPDFPboardType, { "com.adobe.pdf" } },
+    { NSRTFPboardType, { "public.rtf" } },
+    { NSPostScriptPboardType, { "com.adobe.postscript", "com.adobe.encapsulated-postscript" } },
+    { NSHTMLPboardType, { "public.html" } },
+    { NSFilenamesPboardType, { "public.file-url" } },
+    { NSURLPboardType, { "public.url", "public.file-url" } },
+    { NSVCardPboardType, { "public.vcard" } },
+    { NSPNGPboardType, { "public.png" } },
 };
 
 uint32_t Code(const char* c)
@@ -57,4 +78,17 @@ uint32_t UTTypeCopyPreferredOSTypeForIdentifier(const std::string& identifier)
     if (*end != '\0' || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         return 0;
     return uint32_t(code);
+}
+
+bool NSPasteboardTypeIsType(const std::string& offered, const std::string& wanted)
+{
+    if (offered == wanted)
+        return true;
+    for (const NamedType& t : kNamedTypes) {
+        const bool offeredNamed = offered == t.name, wantedNamed = wanted == t.name;
+        for (std::string_view id : t.identifiers)
+            if ((offeredNamed && wanted == id) || (wantedNamed && offered == id))
+                return true;
+    }
+    return false;
 }

@@ -16,6 +16,7 @@ const NSPopUpButton::Item* NSPopUpButton::itemAtIndex(NSInteger index) const
 
 void NSPopUpButton::addItemWithTitle(std::string title)
 {
+    setNeedsDisplay(true);
     Item item;
     item.title = std::move(title);
     m_items.push_back(std::move(item));
@@ -33,6 +34,7 @@ void NSPopUpButton::addSeparator()
 
 void NSPopUpButton::setItems(std::vector<Item> items)
 {
+    setNeedsDisplay(true);
     m_items = std::move(items);
     m_selected = m_items.empty() ? -1 : 0;
 }
@@ -55,12 +57,14 @@ bool NSPopUpButton::setItemEnabled(NSInteger index, bool enabled)
 
 void NSPopUpButton::removeAllItems()
 {
+    setNeedsDisplay(true);
     m_items.clear();
     m_selected = -1;
 }
 
 void NSPopUpButton::removeItemAtIndex(NSInteger index)
 {
+    setNeedsDisplay(true);
     if (!itemAtIndex(index))
         return;
     m_items.erase(m_items.begin() + index);
@@ -70,6 +74,7 @@ void NSPopUpButton::removeItemAtIndex(NSInteger index)
 
 void NSPopUpButton::selectItemAtIndex(NSInteger index)
 {
+    setNeedsDisplay(true);
     m_selected = itemAtIndex(index) ? index : -1;
 }
 

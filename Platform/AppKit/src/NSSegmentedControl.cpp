@@ -11,6 +11,7 @@ NS_DEFINE_CLASS_FACTORY(NSSegmentedControl, NSControl, nullptr)
 
 void NSSegmentedControl::setSegmentCount(NSInteger count)
 {
+    setNeedsDisplay(true);
     m_segments.resize(size_t(std::max<NSInteger>(0, count)));
     if (m_selected >= segmentCount())
         m_selected = -1;
@@ -53,6 +54,7 @@ bool NSSegmentedControl::isEnabledForSegment(NSInteger segment) const
 
 void NSSegmentedControl::setEnabledForSegment(bool enabled, NSInteger segment)
 {
+    setNeedsDisplay(true);
     if (At(segment))
         m_segments[size_t(segment)].enabled = enabled;
 }
@@ -66,6 +68,7 @@ const std::string& NSSegmentedControl::imageForSegment(NSInteger segment) const
 
 void NSSegmentedControl::setImageForSegment(std::string image, NSInteger segment)
 {
+    setNeedsDisplay(true);
     if (At(segment))
         m_segments[size_t(segment)].image = std::move(image);
 }
@@ -79,6 +82,7 @@ const std::string& NSSegmentedControl::labelForSegment(NSInteger segment) const
 
 void NSSegmentedControl::setLabelForSegment(std::string label, NSInteger segment)
 {
+    setNeedsDisplay(true);
     if (At(segment))
         m_segments[size_t(segment)].label = std::move(label);
 }
@@ -114,7 +118,11 @@ void NSSegmentedControl::drawRect(CGContext& context, CGRect)
     }
 }
 
-void NSSegmentedControl::setSelectedSegment(NSInteger segment) { m_selected = At(segment) ? segment : -1; }
+void NSSegmentedControl::setSelectedSegment(NSInteger segment)
+{
+    m_selected = At(segment) ? segment : -1;
+    setNeedsDisplay(true);
+}
 
 NSInteger NSSegmentedControl::segmentAtPoint(CGPoint point) const
 {

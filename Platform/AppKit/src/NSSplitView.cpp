@@ -14,6 +14,7 @@ double NSSplitView::positionOfDividerAtIndex(NSInteger index) const
 
 void NSSplitView::setPositionOfDividerAtIndex(double position, NSInteger index)
 {
+    setNeedsDisplay(true);
     if (index < 0 || size_t(index) + 1 >= subviews().size())
         return;
     NSView& before = *subviews()[size_t(index)];

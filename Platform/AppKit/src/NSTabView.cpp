@@ -72,6 +72,7 @@ void NSTabView::showOnly(NSTabViewItem* item)
 
 void NSTabView::selectTabViewItem(NSTabViewItem* item)
 {
+    setNeedsDisplay(true);
     if (!item || item->superview() != this || item == selectedTabViewItem())
         return;
     if (m_delegate && !m_delegate->tabViewShouldSelectTabViewItem(*this, item))

@@ -75,6 +75,7 @@ void NSTableView::sizeLastColumnToFit()
 
 void NSTableView::reloadData()
 {
+    setNeedsDisplay(true);
     m_rowCount = m_dataSource ? m_dataSource->numberOfRowsInTableView(*this) : 0;
     if (m_rowCount < 0)
         m_rowCount = 0;
@@ -83,6 +84,7 @@ void NSTableView::reloadData()
 
 void NSTableView::selectRowIndexes(const NSIndexSet& rows, bool extend)
 {
+    setNeedsDisplay(true);
     NSIndexSet next = extend ? m_selection : NSIndexSet {};
     for (NSInteger row : rows) {
         if (row >= 0 && row < m_rowCount)
@@ -111,7 +113,7 @@ bool NSTableView::dragRowsToRow(const NSIndexSet& rows, NSInteger row, NSTableVi
     // A table takes only the types it registered for.
     bool registered = false;
     for (const std::string& type : board.types()) {
-        for (const std::string& mine : m_dragTypes)
+        for (const std::string& mine : registeredDraggedTypes())
             registered = registered || type == mine;
     }
     if (!registered)
@@ -298,6 +300,7 @@ void NSOutlineView::addRows(NSObject* parent, NSInteger level)
 
 void NSOutlineView::reloadData()
 {
+    setNeedsDisplay(true);
     if (m_outlineSource) {
         m_rows.clear();
         addRows(nullptr, 0);

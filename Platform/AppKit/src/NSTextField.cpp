@@ -50,6 +50,7 @@ std::string NSTextField::stringValue() const
 
 void NSTextField::setStringValue(std::string value)
 {
+    setNeedsDisplay(true);
     m_text = Vireo::unistring::FromUTF8(value).str();
     if (m_selection.location > m_text.size())
         m_selection = { m_text.size(), 0 };
@@ -59,6 +60,7 @@ void NSTextField::setStringValue(std::string value)
 
 void NSTextField::setSelectedRange(NSRange range)
 {
+    setNeedsDisplay(true);
     if (range.location > m_text.size())
         range.location = m_text.size();
     if (range.location + range.length > m_text.size())
@@ -76,6 +78,7 @@ bool NSTextField::becomeFirstResponder()
 
 void NSTextField::selectText()
 {
+    setNeedsDisplay(true);
     NSWindow* w = window();
     if (!w || !w->makeFirstResponder(this))
         return;

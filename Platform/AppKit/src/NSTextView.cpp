@@ -27,12 +27,14 @@ std::string NSTextView::string() const
 
 void NSTextView::setString(const std::string& text)
 {
+    setNeedsDisplay(true);
     m_text = Vireo::unistring::FromUTF8(text).str();
     setSelectedRange(m_selection);
 }
 
 void NSTextView::setSelectedRange(NSRange range)
 {
+    setNeedsDisplay(true);
     if (range.location > m_text.size())
         range.location = m_text.size();
     if (range.location + range.length > m_text.size())

@@ -1,6 +1,10 @@
 #include "AppKit/NSView.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -15,8 +19,13 @@ void NSView::setFrame(CGRect frame)
 {
     const bool changed = frame.origin.x != m_frame.origin.x || frame.origin.y != m_frame.origin.y
         || frame.size.width != m_frame.size.width || frame.size.height != m_frame.size.height;
+    if (!changed)
+        return;
+    // Where the view was and where it is now are drawn again.
+    invalidateFrameInSuperview();
     m_frame = frame;
-    if (changed && m_postsFrameChanged)
+    invalidateFrameInSuperview();
+    if (m_postsFrameChanged)
         NSNotificationCenter::defaultCenter().postNotificationName(NSViewFrameDidChangeNotification, this);
 }
 
@@ -36,7 +45,9 @@ void NSView::addSubview(NSRef<NSView> view)
     view->m_superview = this;
     view->setNextResponder(this);
     view->setWindow(m_window);
+    NSView* added = view.get();
     m_subviews.push_back(std::move(view));
+    added->setNeedsDisplay(true);
 }
 
 void NSView::addSubviewPositionedRelativeTo(NSRef<NSView> view, OrderingMode place, const NSView* other)
@@ -61,6 +72,7 @@ void NSView::removeFromSuperview()
     if (!parent)
         return;
     NSRef<NSView> keepAlive(this);
+    invalidateFrameInSuperview();
     m_superview = nullptr;
     setNextResponder(nullptr);
     setWindow(nullptr);
@@ -82,8 +94,20 @@ void NSView::setWindow(NSWindow* window)
     if (m_window && m_window != window && m_window->m_firstResponder == this)
         m_window->m_firstResponder = nullptr;
     m_window = window;
+    if (window && needsDisplay())
+        window->noteViewNeedsDisplay();
     for (const NSRef<NSView>& v : m_subviews)
         v->setWindow(window);
+}
+
+void NSView::setHidden(bool hidden)
+{
+    if (hidden == m_hidden)
+        return;
+    m_hidden = hidden;
+    invalidateFrameInSuperview();
+    if (!hidden)
+        setNeedsDisplay(true);
 }
 
 NSView* NSView::viewWithTag(NSInteger tag)
@@ -137,26 +161,6 @@ bool NSView::isHiddenOrHasHiddenAncestor() const
 
 namespace {
 
-CGRect Intersection(CGRect a, CGRect b)
-{
-    CGFloat l = std::max(a.minX(), b.minX()), r = std::min(a.maxX(), b.maxX());
-    CGFloat t = std::max(a.minY(), b.minY()), u = std::min(a.maxY(), b.maxY());
-    if (r <= l || u <= t)
-        return {};
-    return CGRectMake(l, t, r - l, u - t);
-}
-
-CGRect Union(CGRect a, CGRect b)
-{
-    if (a.size.width <= 0 || a.size.height <= 0)
-        return b;
-    if (b.size.width <= 0 || b.size.height <= 0)
-        return a;
-    CGFloat l = std::min(a.minX(), b.minX()), r = std::max(a.maxX(), b.maxX());
-    CGFloat t = std::min(a.minY(), b.minY()), u = std::max(a.maxY(), b.maxY());
-    return CGRectMake(l, t, r - l, u - t);
-}
-
 // A point of the view in its superview's coordinates (the window's base
 // coordinates at the top).
 CGPoint ToParent(const NSView* v, CGPoint p)
@@ -199,13 +203,40 @@ CGRect NSView::visibleRect() const
 {
     CGRect visible = bounds();
     for (const NSView* v = m_superview; v; v = v->m_superview)
-        visible = Intersection(visible, v->convertRectToView(v->bounds(), this));
+        visible = CGRectIntersection(visible, v->convertRectToView(v->bounds(), this));
     return visible;
 }
 
-void NSView::setNeedsDisplay(bool needs) { m_dirty = needs ? bounds() : CGRect {}; }
+void NSView::setNeedsDisplay(bool needs)
+{
+    m_dirty = needs ? bounds() : CGRect {};
+    if (m_window && needsDisplay())
+        m_window->noteViewNeedsDisplay();
+}
 
-void NSView::setNeedsDisplayInRect(CGRect rect) { m_dirty = Union(m_dirty, Intersection(rect, bounds())); }
+void NSView::setNeedsDisplayInRect(CGRect rect)
+{
+    m_dirty = CGRectUnion(m_dirty, CGRectIntersection(rect, bounds()));
+    if (m_window && needsDisplay())
+        m_window->noteViewNeedsDisplay();
+}
+
+void NSView::displayIfNeeded()
+{
+    if (m_window)
+        m_window->displayMarkedAreas();
+}
+
+void NSView::invalidateFrameInSuperview()
+{
+    // The frame as drawn; a flipped superview marks its areas from its top.
+    if (!m_superview)
+        return;
+    CGRect r = m_frame;
+    if (m_superview->isFlipped())
+        r.origin.y = m_superview->m_frame.size.height - r.maxY();
+    m_superview->setNeedsDisplayInRect(r);
+}
 
 CGPoint NSView::convertPointToView(CGPoint point, const NSView* view) const
 {
@@ -235,8 +266,53 @@ void NSView::displayInContext(CGContext& context)
     context.SaveGState();
     context.TranslateCTM(m_frame.origin.x, m_frame.origin.y);
     context.ClipToRect(bounds());
+    if (context.IsClipEmpty()) {
+        context.RestoreGState();
+        return;
+    }
     drawRect(context, bounds());
     for (const NSRef<NSView>& v : m_subviews)
         v->displayInContext(context);
     context.RestoreGState();
+}
+
+namespace {
+
+NSView::DragRunner& Runner()
+{
+    static NSView::DragRunner runner;
+    return runner;
+}
+
+}
+
+void NSView::setDragRunner(DragRunner runner) { Runner() = std::move(runner); }
+
+void NSView::dragImage(NSImage*, CGPoint, CGSize, NSEvent*, NSPasteboard& pasteboard, NSObject* source, bool)
+{
+    NSRef<NSView> keep(this);
+    if (const DragRunner& runner = Runner()) {
+        runner(*this, pasteboard, source);
+        return;
+    }
+    if (!m_window || !NSApp)
+        return;
+    NSDraggingSession session(*m_window, pasteboard, source);
+    session.trackEvents(*NSApp);
+}
+
+bool NSView::dragPromisedFilesOfTypes(const std::vector<std::string>& extensions, CGRect rect, NSObject* source,
+    bool slideBack, NSEvent* event)
+{
+    if (!m_window)
+        return false;
+    // The promise and its extensions, one a line.
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
+    board.declareTypes({ NSFilesPromisePboardType });
+    std::string listed;
+    for (const std::string& e : extensions)
+        listed += e + "\n";
+    board.setDataForType(std::move(listed), NSFilesPromisePboardType);
+    dragImage(nullptr, rect.origin, {}, event, board, source, slideBack);
+    return true;
 }

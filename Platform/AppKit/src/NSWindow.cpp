@@ -2,15 +2,20 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSBeep.h"
+#include "AppKit/NSControl.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSPresenter.h"
+#include "AppKit/NSSplitView.h"
+#include "AppKit/NSTabView.h"
+#include "AppKit/NSTextView.h"
 #include "AppKit/NSToolbar.h"
 #include "AppKit/NSView.h"
 
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <utility>
 
 NS_DEFINE_CLASS_FACTORY(NSWindow, NSResponder, nullptr)
 
@@ -221,21 +226,50 @@ NSWindow* NSWindow::attachedSheet() const { return m_sheets.empty() ? nullptr : 
 
 void NSWindow::detachFirstResponder() { m_firstResponder = nullptr; }
 
+namespace {
+
+// The kit's own controls change their look on their events and when they
+// take or lose the keyboard; they are drawn again after each.
+void RedrawKitControl(NSResponder* responder)
+{
+    auto* view = NSDynamicCast<NSView>(responder);
+    if (view && (NSDynamicCast<NSControl>(view) || NSDynamicCast<NSTextView>(view) || NSDynamicCast<NSTabView>(view)
+            || NSDynamicCast<NSSplitView>(view)))
+        view->setNeedsDisplay(true);
+}
+
+struct RedrawAfterEvent {
+    NSRef<NSResponder> control;
+    ~RedrawAfterEvent() { RedrawKitControl(control.get()); }
+};
+
+}
+
 bool NSWindow::makeFirstResponder(NSResponder* responder)
 {
     if (!responder || responder == this) {
+        RedrawKitControl(m_firstResponder);
         m_firstResponder = nullptr;
         return true;
     }
     auto* view = NSDynamicCast<NSView>(responder);
     if (!view || view->window() != this)
         return false;
+    if (m_firstResponder != responder) {
+        RedrawKitControl(m_firstResponder);
+        RedrawKitControl(responder);
+    }
     m_firstResponder = responder;
     return true;
 }
 
 void NSWindow::sendEvent(NSEvent& event)
 {
+    const NSEventType kind = event.type();
+    const bool keyed = kind == NSEventTypeKeyDown || kind == NSEventTypeKeyUp || kind == NSEventTypeFlagsChanged;
+    NSResponder* receiver = keyed ? firstResponder()
+                                  : (m_contentView ? m_contentView->hitTest(event.locationInWindow()) : nullptr);
+    RedrawAfterEvent redraw { NSRef<NSResponder>(kind == NSEventTypeMouseMoved ? nullptr : receiver) };
     if (NSWindow* sheet = attachedSheet()) {
         // The sheet's parent takes nothing a person starts.
         const NSEventType type = event.type();
@@ -370,22 +404,135 @@ void NSWindow::setBackingScaleFactor(double scale)
         m_backingScale = std::clamp(scale, 1.0, 4.0);
 }
 
-CGContext& NSWindow::display()
+namespace {
+
+int ImageExtent(CGFloat points, double scale) { return std::clamp(int(std::lround(points * scale)), 1, 16384); }
+
+// The marked areas of the view and its visible subviews, in the window's
+// base coordinates, clipped by their superviews; the marks are cleared.
+// Views are placed as they are drawn: at their frame's origin, a flipped
+// view turning only its own content upside down.
+void CollectDirtyRects(NSView& view, CGPoint origin, CGRect clip, std::vector<CGRect>& rects)
 {
-    int width = std::clamp(int(std::lround(m_frame.size.width * m_backingScale)), 1, 16384);
-    int height = std::clamp(int(std::lround(m_frame.size.height * m_backingScale)), 1, 16384);
-    if (!m_image || m_image->Width() != width || m_image->Height() != height)
-        m_image = CGContext::CreateImage(width, height);
-    CGContext& context = *m_image;
+    origin = { origin.x + view.frame().origin.x, origin.y + view.frame().origin.y };
+    const CGSize size = view.frame().size;
+    clip = view.isHidden() ? CGRect {} : CGRectIntersection(clip, CGRectMake(origin.x, origin.y, size.width, size.height));
+    if (view.needsDisplay()) {
+        CGRect r = view.dirtyRect();
+        if (view.isFlipped())
+            r.origin.y = size.height - r.maxY();
+        r = CGRectIntersection(clip, CGRectMake(origin.x + r.origin.x, origin.y + r.origin.y, r.size.width, r.size.height));
+        if (r.size.width > 0 && r.size.height > 0)
+            rects.push_back(r);
+        view.setNeedsDisplay(false);
+    }
+    for (const NSRef<NSView>& v : view.subviews())
+        CollectDirtyRects(*v, origin, clip, rects);
+}
+
+// Whole pixels, lower-left origin, covering the rectangle at the scale.
+CGRect PixelRect(CGRect r, double scale, int width, int height)
+{
+    const double l = std::clamp(std::floor(r.minX() * scale), 0.0, double(width));
+    const double b = std::clamp(std::floor(r.minY() * scale), 0.0, double(height));
+    const double rt = std::clamp(std::ceil(r.maxX() * scale), 0.0, double(width));
+    const double t = std::clamp(std::ceil(r.maxY() * scale), 0.0, double(height));
+    return CGRectMake(l, b, rt - l, t - b);
+}
+
+// Overlapping or touching rectangles become their union; many small ones
+// become one box, as clipping to each costs a pass over the views.
+std::vector<CGRect> Coalesce(std::vector<CGRect> rects)
+{
+    constexpr size_t kMostPasses = 8;
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const CGRect& a = rects[i];
+                const CGRect& b = rects[j];
+                if (a.maxX() < b.minX() || b.maxX() < a.minX() || a.maxY() < b.minY() || b.maxY() < a.minY())
+                    continue;
+                rects[i] = CGRectUnion(a, b);
+                rects.erase(rects.begin() + std::ptrdiff_t(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+    if (rects.size() > kMostPasses) {
+        CGRect box = rects.front();
+        for (const CGRect& r : rects)
+            box = CGRectUnion(box, r);
+        rects.assign(1, box);
+    }
+    return rects;
+}
+
+}
+
+void NSWindow::drawInto(CGContext& context, const CGRect* pixelClip)
+{
     context.SaveGState();
+    if (pixelClip)
+        context.ClipToRect(*pixelClip);
     if (m_backingScale != 1)
         cairo_scale(context.cairo(), m_backingScale, m_backingScale);
     context.SetRGBFillColor(m_background.red, m_background.green, m_background.blue);
-    context.FillRect(CGRectMake(0, 0, width, height));
+    context.FillRect(CGRectMake(0, 0, context.Width(), context.Height()));
     if (m_contentView)
         m_contentView->displayInContext(context);
     context.RestoreGState();
-    return context;
+}
+
+CGContext& NSWindow::display()
+{
+    const int width = ImageExtent(m_frame.size.width, m_backingScale);
+    const int height = ImageExtent(m_frame.size.height, m_backingScale);
+    if (!m_image || m_image->Width() != width || m_image->Height() != height)
+        m_image = CGContext::CreateImage(width, height);
+    drawInto(*m_image, nullptr);
+    m_imageScale = m_backingScale;
+    m_drawnPixels.assign(1, CGRectMake(0, 0, width, height));
+    return *m_image;
+}
+
+void NSWindow::displayMarkedAreas()
+{
+    const int width = ImageExtent(m_frame.size.width, m_backingScale);
+    const int height = ImageExtent(m_frame.size.height, m_backingScale);
+    const bool all = m_displaysAll || !m_image || m_image->Width() != width || m_image->Height() != height
+        || m_imageScale != m_backingScale;
+    // Marks made while drawing wait for the next pass.
+    std::vector<CGRect> marked;
+    if (m_contentView)
+        CollectDirtyRects(*m_contentView, CGPoint {}, CGRectMake(0, 0, m_frame.size.width, m_frame.size.height),
+            marked);
+    m_viewsNeedDisplay = m_displaysAll = false;
+    if (all) {
+        display();
+        return;
+    }
+    std::vector<CGRect> pixels;
+    for (const CGRect& r : marked) {
+        const CGRect p = PixelRect(r, m_backingScale, width, height);
+        if (p.size.width > 0 && p.size.height > 0)
+            pixels.push_back(p);
+    }
+    for (const CGRect& p : Coalesce(std::move(pixels))) {
+        drawInto(*m_image, &p);
+        m_drawnPixels.push_back(CGRectMake(p.origin.x, height - p.maxY(), p.size.width, p.size.height));
+    }
+    // What was drawn since the last hand-over, several passes perhaps.
+    if (m_drawnPixels.size() > 1)
+        m_drawnPixels = Coalesce(std::move(m_drawnPixels));
+}
+
+std::vector<CGRect> NSWindow::displayIfNeeded()
+{
+    displayMarkedAreas();
+    return std::exchange(m_drawnPixels, {});
 }
 
 std::vector<NSWindow*> NSWindow::allWindows() { return WindowList(); }

@@ -240,9 +240,12 @@ void GtkPresentedWindow::paint(NSWindow& window)
 {
     int scale = std::max(1, gtk_widget_get_scale_factor(m_area));
     window.setBackingScaleFactor(scale);
-    CGContext& image = window.display();
-    window.setViewsNeedDisplay(false);
-    cairo_surface_t* source = image.surface();
+    // Only what the views marked is drawn and handed over.
+    const std::vector<CGRect> drawn = window.displayIfNeeded();
+    CGContext* image = window.image();
+    if (drawn.empty() || !image)
+        return;
+    cairo_surface_t* source = image->surface();
     cairo_surface_flush(source);
     int width = cairo_image_surface_get_width(source);
     int height = cairo_image_surface_get_height(source);
@@ -256,45 +259,25 @@ void GtkPresentedWindow::paint(NSWindow& window)
         if (m_pixels)
             cairo_surface_destroy(m_pixels);
         m_pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_surface_set_device_scale(m_pixels, scale, scale);
     }
+    cairo_surface_set_device_scale(m_pixels, scale, scale);
     cairo_surface_flush(m_pixels);
     unsigned char* to = cairo_image_surface_get_data(m_pixels);
     int toStride = cairo_image_surface_get_stride(m_pixels);
     if (!to)
         return;
-    // Damage: the box around the pixels that changed.
-    int top = height, bottom = -1, left = width, right = -1;
-    size_t rowBytes = size_t(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* a = from + size_t(y) * stride;
-        unsigned char* b = to + size_t(y) * toStride;
-        if (!fresh && std::memcmp(a, b, rowBytes) == 0)
-            continue;
-        top = std::min(top, y);
-        bottom = y;
-        const auto* pa = reinterpret_cast<const uint32_t*>(a);
-        const auto* pb = reinterpret_cast<const uint32_t*>(b);
-        int x0 = 0, x1 = width - 1;
-        if (!fresh) {
-            while (x0 < width && pa[x0] == pb[x0])
-                ++x0;
-            while (x1 > x0 && pa[x1] == pb[x1])
-                --x1;
-        }
-        left = std::min(left, x0);
-        right = std::max(right, x1);
-        std::memcpy(b, a, rowBytes);
+    const std::vector<CGRect> copied = fresh ? std::vector<CGRect> { CGRectMake(0, 0, width, height) } : drawn;
+    for (const CGRect& r : copied) {
+        const int x0 = std::clamp(int(r.origin.x), 0, width), x1 = std::clamp(int(r.maxX()), 0, width);
+        const int y0 = std::clamp(int(r.origin.y), 0, height), y1 = std::clamp(int(r.maxY()), 0, height);
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(to + size_t(y) * toStride + size_t(x0) * 4, from + size_t(y) * stride + size_t(x0) * 4,
+                size_t(x1 - x0) * 4);
+        // In the drawing area's points, rounded out.
+        const int left = x0 / scale, top = y0 / scale;
+        gtk_widget_queue_draw_area(m_area, left, top, (x1 + scale - 1) / scale - left, (y1 + scale - 1) / scale - top);
     }
     cairo_surface_mark_dirty(m_pixels);
-    if (bottom < 0)
-        return;
-    if (fresh) {
-        gtk_widget_queue_draw(m_area);
-    } else {
-        int x = left / scale, y = top / scale;
-        gtk_widget_queue_draw_area(m_area, x, y, (right + scale) / scale - x + 1, (bottom + scale) / scale - y + 1);
-    }
     m_presenter.notePixelsHandedOver();
 }
 

@@ -25,8 +25,8 @@ public:
     GtkPresentedWindow& operator=(const GtkPresentedWindow&) = delete;
 
     // Shows the GTK window and brings it up to date with the window: frame,
-    // title, modality, menu bar and the pixels that changed since the last
-    // time.
+    // title, modality, menu bar and the areas its views marked since the
+    // last time, drawn and handed to GTK alone.
     void update(NSWindow& window, NSWindow* modalWindow);
     // The window's menu bar shows the menus of this signature, or needs
     // no change now: the window is hidden, has no bar or has a menu open.

@@ -29,7 +29,8 @@ namespace {
 // Repaints after a window shown or a deferred action come at most this
 // often (seconds), after input at once; after a run-loop pass alone (a
 // timer, the program's idle work) at most every kQuietInterval, so an idle
-// program that wakes often does not redraw each time.
+// program that wakes often does not look at its windows each time. A look
+// draws only what views marked, nothing when they marked nothing.
 constexpr double kFrameInterval = 1.0 / 60;
 constexpr double kQuietInterval = 0.25;
 

@@ -134,6 +134,13 @@ void CGContext::ClipToRect(CGRect rect)
     cairo_clip(m_cr);
 }
 
+bool CGContext::IsClipEmpty() const
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+    return x2 <= x1 || y2 <= y1;
+}
+
 uint32_t CGContext::PixelAt(int column, int rowFromTop) const
 {
     if (column < 0 || rowFromTop < 0 || column >= m_width || rowFromTop >= m_height)

@@ -56,6 +56,9 @@ void CVScrollableContent::PlaceContent()
         return;
     const Vireo::CoordRect f = m_content->GetFrame();
     const Vireo::Coord3x3Matrix& t = m_content->GetAffineTransform();
-    m_content->SetFrame({ -m_position.x * t.a, -m_position.y * t.d, f.width, f.height });
+    const Vireo::CoordRect placed { -m_position.x * t.a, -m_position.y * t.d, f.width, f.height };
+    if (placed == f)
+        return;
+    m_content->SetFrame(placed);
     NeedsDisplay();
 }

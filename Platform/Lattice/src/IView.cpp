@@ -236,6 +236,9 @@ CoordRect IView::GetBounds() const
 
 void IView::SetExplicitBounds(const CoordRect& bounds)
 {
+    // The same bounds again change nothing to draw.
+    if (m_hasExplicitBounds && bounds == GetBounds())
+        return;
     m_boundsOrigin = { bounds.left, bounds.top };
     m_explicitSize = { bounds.width, bounds.height };
     m_hasExplicitBounds = true;

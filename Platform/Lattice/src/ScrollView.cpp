@@ -39,8 +39,8 @@ void ScrollView::ScrollTo(const Vireo::CoordPoint& position, bool notify)
     Vireo::CoordPoint p { std::clamp(position.x, lo.x, hi.x), std::clamp(position.y, lo.y, hi.y) };
     const Vireo::CoordRect& f = m_content->GetFrame();
     Vireo::CoordPoint old = GetScrollPosition();
+    // New bounds mark the content to draw again; the same ones nothing.
     m_content->SetExplicitBounds({ p.x, p.y, f.width, f.height });
-    m_content->NeedsDisplay();
     if (notify && m_delegate && !(old == p))
         m_delegate->ScrollPositionHasChanged();
 }

@@ -1,6 +1,7 @@
 #include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "HeadlessApp.h"
@@ -53,6 +54,8 @@ protected:
         m_left = NSMake<DropView>(CGRectMake(0, 0, 100, 100), "L", m_log, NSDragOperationMove);
         m_right = NSMake<DropView>(CGRectMake(100, 0, 100, 100), "R", m_log, NSDragOperationNone);
         m_inner = NSMake<NSView>(CGRectMake(10, 10, 20, 20));
+        m_left->registerForDraggedTypes({ NSStringPboardType });
+        m_right->registerForDraggedTypes({ "public.utf8-plain-text" });
         m_left->addSubview(m_inner);
         m_window->contentView()->addSubview(m_left);
         m_window->contentView()->addSubview(m_right);
@@ -106,6 +109,38 @@ TEST_F(NSDraggingSessionTest, LeavingTheWindowOrTheSessionEndingExitsTheTarget)
     // The source's mask limits what a target can answer.
     NSDraggingSession copyOnly(*m_window, m_pasteboard, nullptr, NSDragOperationCopy);
     EXPECT_EQ(copyOnly.moveTo(CGPointMake(50, 50)), NSDragOperationNone);
+}
+
+// Only a view registered for a type the drag carries hears it; a named type
+// and its identifier are one type.
+TEST_F(NSDraggingSessionTest, AViewHearsOnlyDragsOfTypesItRegistered)
+{
+    auto plain = NSMake<DropView>(CGRectMake(5, 5, 30, 30), "P", m_log, NSDragOperationCopy);
+    m_left->addSubview(plain);
+    const struct {
+        std::vector<std::string> registered;
+        std::vector<std::string> offered;
+        const char* heard;
+    } cases[] = {
+        { {}, { "public.utf8-plain-text" }, "L:enter " },
+        { { "public.png" }, { "public.utf8-plain-text" }, "L:enter " },
+        { { "public.png", "public.tiff" }, { "public.utf8-plain-text", "public.tiff" }, "P:enter " },
+        { { NSTIFFPboardType }, { "public.tiff" }, "P:enter " },
+        { { NSStringPboardType }, { "public.utf8-plain-text" }, "P:enter " },
+        { { NSFilenamesPboardType }, { "public.file-url" }, "P:enter " },
+        { { NSStringPboardType }, {}, "" },
+    };
+    for (const auto& c : cases) {
+        plain->registerForDraggedTypes(c.registered);
+        m_pasteboard.declareTypes(c.offered);
+        m_log.clear();
+        NSDraggingSession session(*m_window, m_pasteboard);
+        session.moveTo(CGPointMake(15, 15));
+        session.exit();
+        // The first view to hear the entry (none: an empty log).
+        EXPECT_EQ(m_log.substr(0, m_log.find(' ') + 1), c.heard)
+            << (c.registered.empty() ? "-" : c.registered.front()) << " / " << c.offered.size();
+    }
 }
 
 }

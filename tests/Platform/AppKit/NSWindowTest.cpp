@@ -1,3 +1,7 @@
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
@@ -7,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -68,6 +73,118 @@ TEST(NSWindowTest, HitTestingAndTagsFollowTheViewTree)
     // A view that left the window no longer receives its keys.
     EXPECT_EQ(window->firstResponder(), window.get());
     EXPECT_FALSE(window->makeFirstResponder(inner.get()));
+}
+
+// A box whose colour is its own state, counting the times it is drawn.
+class ShadeBox : public NSView {
+public:
+    using NSView::NSView;
+    void drawRect(CGContext& cg, CGRect) override
+    {
+        ++draws;
+        cg.SetRGBFillColor(shade, 0.2, 1 - shade);
+        cg.FillRect(bounds());
+        cg.SetRGBFillColor(0, 0, 0);
+        cg.FillRect(CGRectMake(2, 2, 3, 3));
+    }
+    bool isFlipped() const override { return flipped; }
+    double shade = 0;
+    bool flipped = false;
+    int draws = 0;
+};
+
+TEST(NSWindowTest, DrawingOnlyTheMarkedAreasGivesTheImageOfAFullDrawing)
+{
+    HeadlessApp app;
+    auto window = NSMake<NSWindow>(CGRectMake(0, 0, 160, 120));
+    NSView* content = window->contentView();
+    auto box = NSMake<ShadeBox>(CGRectMake(10, 10, 40, 30));
+    auto flipped = NSMake<ShadeBox>(CGRectMake(60, 50, 50, 40));
+    flipped->flipped = true;
+    auto inner = NSMake<ShadeBox>(CGRectMake(5, 5, 20, 10));
+    flipped->addSubview(inner);
+    auto button = NSMake<NSButton>(CGRectMake(10, 80, 60, 22));
+    button->setTitle("OK");
+    auto check = NSMake<NSCheckBoxButton>();
+    check->setFrame(CGRectMake(10, 55, 60, 18));
+    check->setTitle("On");
+    auto field = NSMake<NSTextField>(CGRectMake(80, 10, 70, 22));
+    field->setStringValue("abc");
+    auto popup = NSMake<NSPopUpButton>();
+    popup->setFrame(CGRectMake(80, 95, 70, 22));
+    popup->addItemWithTitle("One");
+    popup->addItemWithTitle("Two");
+    for (NSRef<NSView> v : std::initializer_list<NSRef<NSView>> { box, flipped, button, check, field, popup })
+        content->addSubview(v);
+    window->makeKeyAndOrderFront();
+
+    // Each change marks its own area only; what is drawn again then must
+    // match a full drawing, whether at scale 1 or 2.
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        { "an area of a view marked", [&] { box->shade = 1; box->setNeedsDisplayInRect(CGRectMake(0, 0, 40, 30)); } },
+        { "a flipped subview marked", [&] { inner->shade = 0.5; inner->setNeedsDisplay(true); } },
+        { "a view moved", [&] { box->setFrame(CGRectMake(25, 20, 40, 30)); } },
+        { "a view resized", [&] { flipped->setFrame(CGRectMake(60, 40, 60, 50)); } },
+        { "a view hidden", [&] { flipped->setHidden(true); } },
+        { "a view shown again", [&] { flipped->setHidden(false); } },
+        { "a view removed", [&] { inner->removeFromSuperview(); } },
+        { "a view added", [&] { content->addSubview(inner); } },
+        { "a button's title", [&] { button->setTitle("Cancel"); } },
+        { "a check box's state", [&] { check->setState(NSControlStateValueOn); } },
+        { "a button disabled", [&] { button->setEnabled(false); } },
+        { "a field's text", [&] { field->setStringValue("a longer text"); } },
+        { "a pop-up's choice", [&] { popup->selectItemAtIndex(1); } },
+        { "a click on the check box", [&] {
+             app.mouseDown(*window, CGPointMake(15, 60));
+             app.mouseUp(*window, CGPointMake(15, 60));
+         } },
+        { "typing into the field", [&] {
+             window->makeFirstResponder(field.get());
+             app.keyDown("x");
+         } },
+        { "the window no longer key", [&] { NSApp->setKeyWindow(nullptr); } },
+    };
+    for (double scale : { 1.0, 2.0 }) {
+        window->setBackingScaleFactor(scale);
+        window->displayIfNeeded();
+        for (const auto& c : cases) {
+            c.apply();
+            EXPECT_EQ(HeadlessApp::partialRepaintDifference(*window), "") << c.change << " at scale " << scale;
+        }
+    }
+}
+
+TEST(NSWindowTest, NothingMarkedDrawsNothingAndAMarkDrawsOnlyItsViews)
+{
+    HeadlessApp app;
+    auto window = NSMake<NSWindow>(CGRectMake(0, 0, 100, 80));
+    auto left = NSMake<ShadeBox>(CGRectMake(0, 0, 40, 80));
+    auto right = NSMake<ShadeBox>(CGRectMake(60, 0, 40, 80));
+    window->contentView()->addSubview(left);
+    window->contentView()->addSubview(right);
+    EXPECT_EQ(window->displayIfNeeded(), std::vector<CGRect> { CGRectMake(0, 0, 100, 80) }) << "a first drawing is whole";
+    EXPECT_FALSE(window->viewsNeedDisplay());
+    const int leftDraws = left->draws, rightDraws = right->draws;
+    EXPECT_TRUE(window->displayIfNeeded().empty());
+    EXPECT_EQ(left->draws, leftDraws);
+
+    // The rectangle comes back in pixels from the top: the lower 10 points.
+    left->setNeedsDisplayInRect(CGRectMake(5, 0, 10, 10));
+    EXPECT_TRUE(window->viewsNeedDisplay());
+    EXPECT_EQ(window->displayIfNeeded(), std::vector<CGRect> { CGRectMake(5, 70, 10, 10) });
+    EXPECT_EQ(left->draws, leftDraws + 1);
+    EXPECT_EQ(right->draws, rightDraws) << "a view outside the marked area is not drawn";
+    EXPECT_FALSE(left->needsDisplay());
+
+    // Marking the whole window, or a new size, draws all of it.
+    window->setViewsNeedDisplay(true);
+    EXPECT_EQ(window->displayIfNeeded().size(), 1u);
+    EXPECT_EQ(right->draws, rightDraws + 1);
+    window->setFrame(CGRectMake(0, 0, 120, 80));
+    EXPECT_EQ(window->displayIfNeeded(), std::vector<CGRect> { CGRectMake(0, 0, 120, 80) });
 }
 
 }

@@ -162,6 +162,67 @@ TEST_F(PresenterTest, AClickAndTypingThroughTheXServerFillTheFieldAndTheWindowSh
     }, 20)) << share;
 }
 
+// The red of a screenshot's pixel, -1 when there is no such pixel.
+int RedInShot(const std::string& png, int x, int y)
+{
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    int red = -1;
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && x < cairo_image_surface_get_width(shot)
+        && y < cairo_image_surface_get_height(shot)) {
+        cairo_surface_flush(shot);
+        const unsigned char* row = cairo_image_surface_get_data(shot) + size_t(y) * cairo_image_surface_get_stride(shot);
+        red = int(reinterpret_cast<const uint32_t*>(row)[x] >> 16 & 0xff);
+    }
+    cairo_surface_destroy(shot);
+    return red;
+}
+
+// Blue, or red once switched; it marks nothing itself.
+class ShadeView : public NSView {
+public:
+    using NSView::NSView;
+    void drawRect(CGContext& cg, CGRect) override
+    {
+        cg.SetRGBFillColor(red ? 1 : 0, 0.3, red ? 0 : 1);
+        cg.FillRect(bounds());
+    }
+    bool red = false;
+};
+
+TEST_F(PresenterTest, OnlyTheAreasTheViewsMarkAreDrawnAgainOnTheScreen)
+{
+    auto window = NSMake<NSWindow>(CGRectMake(80, 400, 200, 100));
+    window->setTitle("Marked areas");
+    auto box = NSMake<ShadeView>(CGRectMake(0, 0, 200, 100));
+    window->contentView()->addSubview(box);
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    // Focus and activation settle first: they draw the whole window.
+    runUntil([] { return false; }, 1);
+    const unsigned long xid = presenter()->nativeWindowId(window->windowNumber());
+    const int top = presenter()->contentTop(window->windowNumber());
+    const std::string shot = ScreenshotPath("PresenterMarkedAreas.png");
+    int left = -1, right = -1;
+    auto look = [&] {
+        if (RunToEnd({ "import", "-window", Hex(xid), shot }, display()) != 0)
+            return false;
+        left = RedInShot(shot, 50, top + 50);
+        right = RedInShot(shot, 150, top + 50);
+        return true;
+    };
+    ASSERT_TRUE(runUntil([&] { return look() && left < 50 && right < 50; }, 20)) << left << " " << right;
+
+    // Red everywhere, but only the left half marked: the right half stays blue.
+    box->red = true;
+    box->setNeedsDisplayInRect(CGRectMake(0, 0, 100, 100));
+    EXPECT_TRUE(runUntil([&] { return look() && left > 200; }, 20)) << left;
+    runUntil([] { return false; }, 0.6);
+    ASSERT_TRUE(look());
+    EXPECT_LT(right, 50) << "a quiet refresh draws nothing that was not marked";
+    box->setNeedsDisplayInRect(CGRectMake(100, 0, 100, 100));
+    EXPECT_TRUE(runUntil([&] { return look() && right > 200; }, 20)) << right;
+}
+
 TEST_F(PresenterTest, MovesResizesFocusAndCloseGoBackToTheWindows)
 {
     auto first = NSMake<NSWindow>(CGRectMake(40, 500, 300, 200));

@@ -23,9 +23,9 @@ public:
     explicit NSButton(CGRect frame) : NSControl(frame) {}
 
     const std::string& title() const { return m_title; }
-    void setTitle(std::string title) { m_title = std::move(title); }
+    void setTitle(std::string title) { m_title = std::move(title); setNeedsDisplay(true); }
     std::string stringValue() const override { return m_title; }
-    void setStringValue(std::string value) override { m_title = std::move(value); }
+    void setStringValue(std::string value) override { m_title = std::move(value); setNeedsDisplay(true); }
 
     NSButtonType buttonType() const { return m_type; }
     void setButtonType(NSButtonType type) { m_type = type; }
@@ -39,13 +39,13 @@ public:
     void setLinkStyle(bool on) { m_linkStyle = on; }
     // The bundle image shown on the button, by name.
     const std::string& imageName() const { return m_imageName; }
-    void setImageName(std::string name) { m_imageName = std::move(name); }
+    void setImageName(std::string name) { m_imageName = std::move(name); setNeedsDisplay(true); }
     // An image made by the program for the button, and the one it shows
     // while pressed or on.
     NSImage* image() const { return m_image.get(); }
-    void setImage(NSRef<NSImage> image) { m_image = std::move(image); }
+    void setImage(NSRef<NSImage> image) { m_image = std::move(image); setNeedsDisplay(true); }
     NSImage* alternateImage() const { return m_alternateImage.get(); }
-    void setAlternateImage(NSRef<NSImage> image) { m_alternateImage = std::move(image); }
+    void setAlternateImage(NSRef<NSImage> image) { m_alternateImage = std::move(image); setNeedsDisplay(true); }
 
     // One character ("\r" Return, "\x1b" Escape) or empty.
     const std::string& keyEquivalent() const { return m_keyEquivalent; }

@@ -19,11 +19,11 @@ public:
     void setAction(SEL action) { m_action = action; }
 
     bool isEnabled() const { return m_enabled; }
-    virtual void setEnabled(bool enabled) { m_enabled = enabled; }
+    virtual void setEnabled(bool enabled) { m_enabled = enabled; setNeedsDisplay(true); }
 
     // Texts are UTF-8.
     virtual std::string stringValue() const { return m_stringValue; }
-    virtual void setStringValue(std::string value) { m_stringValue = std::move(value); }
+    virtual void setStringValue(std::string value) { m_stringValue = std::move(value); setNeedsDisplay(true); }
     int intValue() const;
 
     // Sends the action to the target, or along the responder chain when

@@ -9,9 +9,9 @@ class NSApplication;
 class NSWindow;
 
 // A drag over one window, driven a step at a time: the pointer moves, leaves
-// or drops, and the view under it hears entered, updated, exited and
-// perform. The view answering an entry is the target until the pointer
-// leaves it or the drop ends the session.
+// or drops, and the view under it that registered a type the drag carries
+// hears entered, updated, exited and perform. The view answering an entry
+// is the target until the pointer leaves it or the drop ends the session.
 class NSDraggingSession final : public NSDraggingInfo {
 public:
     NSDraggingSession(NSWindow& window, NSPasteboard& pasteboard, NSObject* source = nullptr,
@@ -51,6 +51,9 @@ public:
     }
 
 private:
+    // A view hears the drag when it registered a type the pasteboard offers.
+    bool hears(const NSView& view) const;
+
     NSWindow& m_window;
     NSPasteboard& m_pasteboard;
     NSObject* m_source;

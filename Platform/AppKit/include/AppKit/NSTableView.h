@@ -135,7 +135,7 @@ public:
     NSTableColumn* tableColumnWithIdentifier(const std::string& identifier) const;
     NSInteger columnWithIdentifier(const std::string& identifier) const;
     NSTableColumn* highlightedTableColumn() const { return m_highlighted; }
-    void setHighlightedTableColumn(NSTableColumn* column) { m_highlighted = column; }
+    void setHighlightedTableColumn(NSTableColumn* column) { m_highlighted = column; setNeedsDisplay(true); }
     void sizeLastColumnToFit();
 
     void reloadData();
@@ -156,9 +156,6 @@ public:
     void scrollRowToVisible(NSInteger row) { m_lastScrolledRow = row; }
     NSInteger lastScrolledRow() const { return m_lastScrolledRow; }
 
-    const std::vector<std::string>& registeredDraggedTypes() const { return m_dragTypes; }
-    void registerForDraggedTypes(std::vector<std::string> types) { m_dragTypes = std::move(types); }
-    void unregisterDraggedTypes() { m_dragTypes.clear(); }
     // A drag of rows from this table dropped on it: the data source writes,
     // validates and accepts; false when any step refuses.
     bool dragRowsToRow(const NSIndexSet& rows, NSInteger row, NSTableViewDropOperation operation);
@@ -192,7 +189,6 @@ private:
     NSInteger m_clickedRow = -1;
     NSInteger m_clickedColumn = -1;
     NSInteger m_lastScrolledRow = -1;
-    std::vector<std::string> m_dragTypes;
 };
 
 class NSOutlineView;

@@ -24,7 +24,7 @@ public:
     const std::u16string& text() const { return m_text; }
 
     bool isEditable() const { return m_editable; }
-    void setEditable(bool editable) { m_editable = editable; }
+    void setEditable(bool editable) { m_editable = editable; setNeedsDisplay(true); }
     bool isBezeled() const { return m_editable; }
     double fontSize() const { return m_fontSize; }
     void setFontSize(double size) { m_fontSize = size; }

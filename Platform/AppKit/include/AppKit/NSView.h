@@ -5,10 +5,14 @@
 #include "AppKit/NSResponder.h"
 #include "CoreGraphics/CGGeometry.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class CGContext;
 class NSEvent;
+class NSImage;
+class NSPasteboard;
 class NSMenuItem;
 class NSWindow;
 
@@ -55,16 +59,23 @@ public:
     NSInteger tag() const { return m_tag; }
     void setTag(NSInteger tag) { m_tag = tag; }
     bool isHidden() const { return m_hidden; }
-    void setHidden(bool hidden) { m_hidden = hidden; }
+    // Showing or hiding marks the view's area of the superview to redraw.
+    void setHidden(bool hidden);
     bool isHiddenOrHasHiddenAncestor() const;
     // A flipped view's y runs down from its top.
     virtual bool isFlipped() const { return false; }
     // The part of the bounds that the superviews do not clip away.
     CGRect visibleRect() const;
-    // What the next display has to redraw, in the view's coordinates.
+    // What the next display has to redraw, in the view's coordinates; a
+    // marked area tells the window it has something to draw.
     void setNeedsDisplay(bool needs);
     void setNeedsDisplayInRect(CGRect rect);
     CGRect dirtyRect() const { return m_dirty; }
+    bool needsDisplay() const { return m_dirty.size.width > 0 && m_dirty.size.height > 0; }
+    // Draws the window's marked areas now, this view's among them.
+    void displayIfNeeded();
+    // Rectangles held back for a later display: none are, so nothing to do.
+    void flushDeferredDisplayRects() {}
     const std::string& toolTip() const { return m_toolTip; }
     void setToolTip(std::string text) { m_toolTip = std::move(text); }
 
@@ -100,7 +111,8 @@ public:
     // Draws the view's own content in its bounds; the context's origin is the
     // view's lower left corner.
     virtual void drawRect(CGContext& context, CGRect dirtyRect);
-    // Draws this view and its subviews.
+    // Draws this view and its subviews; views wholly outside the context's
+    // clip are passed by.
     void displayInContext(CGContext& context);
 
     bool acceptsFirstResponder() const override { return false; }
@@ -117,8 +129,30 @@ public:
     void addTrackingArea(NSUInteger options) { m_trackingOptions |= options; }
     NSUInteger trackingAreaOptions() const { return m_trackingOptions; }
 
+    // The pasteboard types a drag must carry for the view to hear it; a
+    // view that registered none hears no drag.
+    void registerForDraggedTypes(std::vector<std::string> types) { m_draggedTypes = std::move(types); }
+    const std::vector<std::string>& registeredDraggedTypes() const { return m_draggedTypes; }
+    void unregisterDraggedTypes() { m_draggedTypes.clear(); }
+
+    // Starts a drag of the pasteboard's data with the image at the point
+    // (the view's coordinates): the drag follows the events of the run loop
+    // over the view's window and drops where the button goes up.
+    virtual void dragImage(NSImage* image, CGPoint at, CGSize offset, NSEvent* event, NSPasteboard& pasteboard,
+        NSObject* source, bool slideBack);
+    // A drag promising files of the extensions: the drag pasteboard offers
+    // the promise, and dragImage starts the drag from the rectangle's
+    // origin. False when the view has no window.
+    bool dragPromisedFilesOfTypes(const std::vector<std::string>& extensions, CGRect rect, NSObject* source,
+        bool slideBack, NSEvent* event);
+    // How dragImage runs the drag once it starts; empty restores the
+    // session over the run loop's events. Tests drive drags themselves.
+    using DragRunner = std::function<void(NSView& view, NSPasteboard& pasteboard, NSObject* source)>;
+    static void setDragRunner(DragRunner runner);
+
     // A drag session over the window calls these on the view under the
-    // pointer; a view answering none on entry is passed by for its superview.
+    // pointer that registered a type the drag carries; a view answering
+    // none on entry is passed by for its superview.
     virtual NSDragOperation draggingEntered(NSDraggingInfo&) { return NSDragOperationNone; }
     virtual NSDragOperation draggingUpdated(NSDraggingInfo& info) { return draggingEntered(info); }
     virtual void draggingExited(NSDraggingInfo*) {}
@@ -129,6 +163,8 @@ public:
 private:
     friend class NSWindow;
     void setWindow(NSWindow* window);
+    // Marks the view's frame in its superview, as it was or has become.
+    void invalidateFrameInSuperview();
 
     CGRect m_frame;
     NSInteger m_tag = -1;
@@ -137,6 +173,7 @@ private:
     bool m_postsFrameChanged = false;
     CGRect m_dirty {};
     NSUInteger m_trackingOptions = 0;
+    std::vector<std::string> m_draggedTypes;
     std::string m_toolTip;
     NSView* m_superview = nullptr;
     NSMenuItem* m_menuItem = nullptr;

@@ -108,8 +108,10 @@ public:
     // Full-screen and space behaviour bits (0x80 primary, 0x100 auxiliary, 0x2 move to active space).
     NSUInteger collectionBehavior() const { return m_collectionBehavior; }
     void setCollectionBehavior(NSUInteger behavior) { m_collectionBehavior = behavior; }
+    // Whether a display pass has something to draw. Set by a view marking
+    // an area; set here, the whole window is drawn again.
     bool viewsNeedDisplay() const { return m_viewsNeedDisplay; }
-    void setViewsNeedDisplay(bool needs) { m_viewsNeedDisplay = needs; }
+    void setViewsNeedDisplay(bool needs) { m_viewsNeedDisplay = m_displaysAll = needs; }
 
     NSResponder* firstResponder() const { return m_firstResponder ? m_firstResponder : const_cast<NSWindow*>(this); }
     // False when the responder is not this window or one of its views.
@@ -123,6 +125,13 @@ public:
     // Renders the content view into the window's image and returns it. The
     // image has backingScaleFactor pixels a point (1, 2 on a dense screen).
     CGContext& display();
+    // Draws again only the areas the views marked, into the image of the
+    // last display, and returns what was drawn since the last call, in the
+    // image's pixels (origin top left). Nothing marked draws nothing; a new
+    // size or scale, or a whole window marked, draws all of it.
+    std::vector<CGRect> displayIfNeeded();
+    // Draws the marked areas now; the next displayIfNeeded reports them.
+    void displayMarkedAreas();
     double backingScaleFactor() const { return m_backingScale; }
     void setBackingScaleFactor(double scale);
     CGContext* image() const { return m_image.get(); }
@@ -165,6 +174,10 @@ public:
 
 private:
     friend class NSView;
+    void noteViewNeedsDisplay() { m_viewsNeedDisplay = true; }
+    // Draws the views into the image, within a rectangle of its pixels
+    // (origin lower left) when one is given.
+    void drawInto(CGContext& context, const CGRect* pixelClip);
     void detachFirstResponder();
     void trackMouse(NSView* hit, NSEvent& event);
 
@@ -189,9 +202,13 @@ private:
     bool m_buttonsEnabled[3] = { true, true, true };
     bool m_miniaturized = false;
     bool m_viewsNeedDisplay = false;
+    bool m_displaysAll = false;
     NSUInteger m_collectionBehavior = 0;
     struct { double red, green, blue; } m_background { 0.93, 0.93, 0.93 };
     double m_backingScale = 1;
+    // The scale the image was last drawn at in full.
+    double m_imageScale = 0;
+    std::vector<CGRect> m_drawnPixels;
     bool m_hasShadow = true;
     struct Sheet {
         NSRef<NSWindow> window;

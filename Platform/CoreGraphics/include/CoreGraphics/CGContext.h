@@ -46,6 +46,8 @@ public:
     void RestoreGState();
     void TranslateCTM(CGFloat tx, CGFloat ty);
     void ClipToRect(CGRect rect);
+    // Nothing drawn now would reach the image.
+    bool IsClipEmpty() const;
 
     // 0xAARRGGBB of one pixel, premultiplied as Cairo keeps it; 0 outside.
     uint32_t PixelAt(int column, int rowFromTop) const;

@@ -30,3 +30,25 @@ struct CGRect {
 inline CGPoint CGPointMake(CGFloat x, CGFloat y) { return { x, y }; }
 inline CGSize CGSizeMake(CGFloat w, CGFloat h) { return { w, h }; }
 inline CGRect CGRectMake(CGFloat x, CGFloat y, CGFloat w, CGFloat h) { return { { x, y }, { w, h } }; }
+
+// The common part of two rectangles; empty (all zero) when they do not overlap.
+inline CGRect CGRectIntersection(CGRect a, CGRect b)
+{
+    const CGFloat l = a.minX() > b.minX() ? a.minX() : b.minX(), r = a.maxX() < b.maxX() ? a.maxX() : b.maxX();
+    const CGFloat t = a.minY() > b.minY() ? a.minY() : b.minY(), u = a.maxY() < b.maxY() ? a.maxY() : b.maxY();
+    if (r <= l || u <= t)
+        return {};
+    return CGRectMake(l, t, r - l, u - t);
+}
+
+// The smallest rectangle holding both; an empty one counts for nothing.
+inline CGRect CGRectUnion(CGRect a, CGRect b)
+{
+    if (a.size.width <= 0 || a.size.height <= 0)
+        return b;
+    if (b.size.width <= 0 || b.size.height <= 0)
+        return a;
+    const CGFloat l = a.minX() < b.minX() ? a.minX() : b.minX(), r = a.maxX() > b.maxX() ? a.maxX() : b.maxX();
+    const CGFloat t = a.minY() < b.minY() ? a.minY() : b.minY(), u = a.maxY() > b.maxY() ? a.maxY() : b.maxY();
+    return CGRectMake(l, t, r - l, u - t);
+}

@@ -33,8 +33,9 @@ public:
     // After the whole tree was drawn by other means.
     void DiscardPendingDisplay() { m_dirty.clear(); }
     // Draws the tree in every pending rectangle and clears them; false when
-    // nothing was pending.
-    bool DisplayIfNeeded(IGraphics& graphics);
+    // nothing was pending. A back end with a native view may draw through
+    // it instead.
+    virtual bool DisplayIfNeeded(IGraphics& graphics);
     static constexpr size_t kMaxDirtyRects = 8;
     // Schedules the rectangle and has the view told, once, after the next
     // display of the tree (IView::OnDisplayNotification).

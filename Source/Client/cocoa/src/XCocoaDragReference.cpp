@@ -7,6 +7,7 @@
 #include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
+#include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "Plinth/unistring.h"
 
@@ -253,19 +254,28 @@ int16_t XCocoaDragReference::SendFlavor(Vireo::QuadChar type)
     return Result(m_sendProc(type.Value(), m_sendContext, kTheItem, *this));
 }
 
-int16_t XCocoaDragReference::TrackDragWithNSEvent(NSEvent*, Vireo::CoordPoint, Vireo::CoordPoint)
+int16_t XCocoaDragReference::TrackDragWithNSEvent(NSEvent* event, Vireo::CoordPoint point, Vireo::CoordPoint)
 {
     if (!m_data)
         return Result(kXDragNoErr);
     bool withDragInfo = std::any_of(m_data->items.begin(), m_data->items.end(),
         [](const XDragItemInfo& i) { return !i.promiseFileExtension.empty(); });
     XDrag::SetCurrentDragReference(m_self);
-    if (const XCocoaDragLoop& loop = DragLoop()) {
+    const XCocoaDragLoop& loop = DragLoop();
+    NSView* view = m_data->view;
+    if (view && m_data->pasteboard) {
+        // A drag loop stands for the session the view's drag runs.
+        if (loop)
+            NSView::setDragRunner([this, &loop, withDragInfo](NSView&, NSPasteboard&, NSObject*) { loop(*this, withDragInfo); });
+        NSRef<NSView> keep(view);
+        const CGPoint at { point.x, point.y };
+        if (auto* source = dynamic_cast<XCocoaDragSourceView*>(view))
+            source->dragImageWithDragInfo(nullptr, at, {}, event, *m_data->pasteboard, view, false, m_data->items);
+        else
+            view->dragImage(nullptr, at, {}, event, *m_data->pasteboard, view, false);
+        NSView::setDragRunner({});
+    } else if (loop) {
         loop(*this, withDragInfo);
-    } else if (NSWindow* window = m_data->view ? m_data->view->window() : nullptr; window && NSApp) {
-        // The drag follows the pointer over the source's window until the button goes up.
-        NSDraggingSession session(*window, *m_data->pasteboard, m_data->view);
-        session.trackEvents(*NSApp);
     }
     XDrag::SetCurrentDragReference({});
     return Result(kXDragNoErr);

@@ -20,6 +20,7 @@
 #include "framework/CMacKeyDownEvent.h"
 #include "text/XGraphicsTextEmulation.h"
 
+#include "AppKit/CATransaction.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSThread.h"
 #include "AppKit/NSWindow.h"
@@ -28,6 +29,7 @@
 #include "Lattice/ViewSystem.h"
 
 #include <cairo.h>
+#include <cstdio>
 
 NS_DEFINE_CLASS(TNDocWindowTopLevelView, TNTopLevelView, nullptr)
 
@@ -149,7 +151,33 @@ public:
     bool OnDragTargetUpdated(XInternalDragReference* drag) override { return DeliverDrag(TNDocWindow::DragPhase::update, drag); }
     bool OnDragTargetExited(XInternalDragReference* drag) override { return DeliverDrag(TNDocWindow::DragPhase::exit, drag); }
     bool OnDragTargetDrop(XInternalDragReference* drag) override { return DeliverDrag(TNDocWindow::DragPhase::drop, drag); }
-    std::string DebugStr() const override { return "TNDocWindowTopLevelViewMac"; }
+    // The layout view's native view draws the window's marked areas.
+    bool DisplayIfNeeded(IGraphics&) override
+    {
+        NSView* native = LayoutNativeView();
+        const bool pending = native && native->window() && native->window()->viewsNeedDisplay();
+        if (native) {
+            native->displayIfNeeded();
+            native->flushDeferredDisplayRects();
+        }
+        CATransaction::flush();
+        return pending;
+    }
+    bool beginDrawing() override { return m_owner && m_owner->beginDrawing(); }
+    void endDrawing() override
+    {
+        if (m_owner)
+            m_owner->endDrawing();
+    }
+    bool shouldSuppressUpdating() override { return m_owner && m_owner->shouldSuppressUpdating(); }
+    // Messages addressed to the root stop here.
+    void OnMessage(int32_t, const std::vector<uint8_t>&) override {}
+    std::string DebugStr() const override
+    {
+        char address[32];
+        std::snprintf(address, sizeof address, "%p", static_cast<const void*>(GetTNDocWindow()));
+        return "[" + IView::DebugStr() + " docWindow: " + address + "]";
+    }
     TopLevelViewRendering& GetRendering() { return m_rendering; }
 
     std::string Automation_GetAutomationIdentificationAsUTF8String() const override { return "Content Area"; }
@@ -219,6 +247,18 @@ private:
             cocoa->SetDragDropAction(result);
         return result != 0;
     }
+    // The native view that shows the window's layout view: the nearest one
+    // up its tree, the root's when the layout view has none of its own.
+    NSView* LayoutNativeView() const
+    {
+        TNDocWindow* window = GetTNDocWindow();
+        DocViewController* doc = window ? window->GetDocViewController() : nullptr;
+        const IView* view = doc ? doc->GetLayoutView() : nullptr;
+        for (; view; view = view->GetParent())
+            if (view->GetNativeView())
+                return static_cast<NSView*>(view->GetNativeView());
+        return nullptr;
+    }
     void NotifyActiveObjectState()
     {
         TNDocWindow* window = GetTNDocWindow();
@@ -251,6 +291,14 @@ NSRef<TNDocWindowTopLevelView> TNDocWindowTopLevelView::create(CGRect frame)
 NSRef<TopLevelViewMac> TNDocWindowTopLevelView::createTopLevelView()
 {
     return NSRef<TopLevelViewMac>(new TNDocWindowTopLevelViewMac(this));
+}
+
+bool TNDocWindowTopLevelView::beginDrawing() { return m_window && m_window->BeginUpdate(); }
+
+void TNDocWindowTopLevelView::endDrawing()
+{
+    if (m_window)
+        m_window->EndUpdate();
 }
 
 bool TNDocWindowTopLevelView::HasActiveText() const

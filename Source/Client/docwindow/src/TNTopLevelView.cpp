@@ -2,6 +2,7 @@
 
 #include "docwindow/TNTopLevelViewHost.h"
 #include "framework/XResString.h"
+#include "text/XScrap.h"
 
 #include "cocoa/MacDD.h"
 #include "cocoa/XCocoaDragReference.h"
@@ -31,6 +32,28 @@ constexpr NSUInteger kControlKeyFlag = 0x40000;
 constexpr double kSwipeMaxVerticalDrift = 0.2;
 constexpr double kSwipeMinHorizontalTravel = 0.33;
 
+// What every root view hears dragged: the system's named types, then the
+// program's own and the raw forms of the stored data types.
+std::vector<std::string> RootDraggedTypes()
+{
+    using Vireo::QuadChar;
+    auto quad = [](uint32_t code) {
+        return QuadChar(char(code >> 24), char(code >> 16 & 0xFF), char(code >> 8 & 0xFF), char(code & 0xFF));
+    };
+    std::vector<std::string> types { NSStringPboardType, NSFilenamesPboardType, NSPostScriptPboardType,
+        NSTIFFPboardType, NSRTFPboardType, NSTabularTextPboardType, NSFontPboardType, NSRulerPboardType,
+        NSFileContentsPboardType, NSColorPboardType, NSRTFDPboardType, NSHTMLPboardType, NSURLPboardType,
+        NSPDFPboardType, NSVCardPboardType, NSFilesPromisePboardType, NSInkTextPboardType,
+        MacDD_GetUTIPasteboardType(XScrap::kType_FPth), MacDD_GetUTIPasteboardType(QuadChar::kType_snd),
+        MacDD_GetRawPasteboardType(QuadChar::kType_FILE), MacDD_GetRawPasteboardType(QuadChar::kType_ZLIB),
+        MacDD_GetRawPasteboardType(QuadChar::kType_snd) };
+    for (uint32_t code : { XScrap::kType_LIST, XScrap::kType_XMLO2, XScrap::kType_XMLD }) {
+        types.push_back(MacDD_GetUTIPasteboardType(code));
+        types.push_back(MacDD_GetRawPasteboardType(quad(code)));
+    }
+    return types;
+}
+
 }
 
 NSRef<TNTopLevelView> TNTopLevelView::create(CGRect frame)
@@ -49,6 +72,7 @@ void TNTopLevelView::commonInit()
     mWasLMouseDown = false;
     mWasRMouseDown = false;
     mTouchDictionary.clear();
+    registerForDraggedTypes(RootDraggedTypes());
     CGSize size = frame().size;
     if (_tlview && size.width > 0 && size.height > 0) {
         _tlview->SetExplicitBounds({ 0, 0, size.width, size.height });
@@ -421,6 +445,65 @@ IView* TNTopLevelView::targetIViewForDrop(NSDraggingInfo& info, Vireo::CoordPoin
     if (localPoint)
         *localPoint = transformed;
     return target;
+}
+
+std::vector<size_t> TNTopLevelView::fetchPromiseFileIndexes() const
+{
+    std::vector<size_t> indexes;
+    for (size_t i = 0; i < mPromiseFileDragInfo.size(); ++i)
+        if (!mPromiseFileDragInfo[i].promiseFileExtension.empty())
+            indexes.push_back(i);
+    return indexes;
+}
+
+void TNTopLevelView::dragImageWithDragInfo(NSImage* image, CGPoint at, CGSize offset, NSEvent* event,
+    NSPasteboard& pasteboard, NSObject* source, bool slideBack, const std::vector<XDragItemInfo>& items)
+{
+    NSRef<NSView> keep(this);
+    mDragImage = NSRef<NSImage>(image);
+    mPromiseFileDragInfo = items;
+    mDragImageLoc = at;
+    mDragMouseOffset = offset;
+    mPromiseFilePasteboardItems = fetchPromiseFileIndexes();
+    bool started = false;
+    if (!mPromiseFilePasteboardItems.empty()) {
+        std::vector<std::string> extensions;
+        for (size_t i : mPromiseFilePasteboardItems)
+            extensions.push_back(mPromiseFileDragInfo[i].promiseFileExtension);
+        // The drag comes back through dragImage with the drag pasteboard.
+        started = dragPromisedFilesOfTypes(extensions, CGRectMake(at.x - 16, at.y - 16, 32, 32), source, slideBack, event);
+    }
+    if (!started)
+        dragImage(image, at, offset, event, pasteboard, source, slideBack);
+    mDragImage = nullptr;
+    mPromiseFileDragInfo.clear();
+    mPromiseFilePasteboardItems.clear();
+}
+
+void TNTopLevelView::dragImage(NSImage* image, CGPoint at, CGSize offset, NSEvent* event, NSPasteboard& pasteboard,
+    NSObject* source, bool slideBack)
+{
+    struct Starting {
+        bool& flag;
+        ~Starting() { flag = false; }
+    } starting { mStartDrag };
+    mStartDrag = true;
+    if (mPromiseFilePasteboardItems.empty()) {
+        TNBaseTopLevelView::dragImage(image, at, offset, event, pasteboard, source, slideBack);
+        return;
+    }
+    // Each item offers its type and its flavour type, with its data when it has some.
+    for (const XDragItemInfo& item : mPromiseFileDragInfo) {
+        for (const std::string& type : { item.pasteboardUTI, item.pasteboardCarbonFlavorType }) {
+            if (type.empty())
+                continue;
+            pasteboard.addTypes({ type });
+            if (item.pasteboardData)
+                pasteboard.setDataForType(*item.pasteboardData, type);
+        }
+    }
+    TNBaseTopLevelView::dragImage(mDragImage.get(), mDragImageLoc, mDragMouseOffset, event, pasteboard, source,
+        slideBack);
 }
 
 void TNTopLevelView::updateDragDataFromSender(NSDraggingInfo& info, IView* view)

@@ -158,10 +158,8 @@ void TopLevelViewMac::ScheduleRectForPresentation(const Vireo::CoordRect& rect)
         return;
     // The native view keeps the part to repaint, in its own coordinates.
     const float nativeTop = m_view->isFlipped() ? float(top) : float(m_view->bounds().size.height - bottom);
+    // Marking it tells the window: the area is drawn at the next frame, alone.
     m_view->setNeedsDisplayInRect(CGRectMake(float(left), nativeTop, float(right - left), float(bottom - top)));
-    // The window is drawn again at once, not at the next quiet pass.
-    if (m_view->window())
-        m_view->window()->setViewsNeedDisplay(true);
 }
 
 void TopLevelViewMac::OnTimer(uint64_t timerID)
@@ -174,7 +172,7 @@ void TopLevelViewMac::UpdateViewsForPendingDisplay(bool immediately)
     ITopLevelViewBackEnd::UpdateViewsForPendingDisplay(immediately);
     NSWindow* window = m_view ? m_view->window() : nullptr;
     if (window && window->isVisible())
-        window->display();
+        m_view->displayIfNeeded();
 }
 
 void TopLevelViewMac::OnKeyboardFocusRestored()

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -207,6 +208,42 @@ TEST_F(BrowseWindowTest, ASecondaryClickShowsTheMenuOfTheFieldOrPartUnderIt)
     NSModalAnswers::clear();
     CMacMenuBar::SetCurrentMenuBar(nullptr);
     bar->Destroy();
+}
+
+// Each step marks what it changes: drawing only the marked areas leaves the
+// window as a full drawing does, so the desktop window, which is given only
+// those areas, shows the same.
+TEST_F(BrowseWindowTest, DrawingOnlyTheMarkedAreasShowsWhatAFullDrawingShows)
+{
+    using DEV = Vireo::DataEntryView;
+    Native().setFrame(CGRectMake(0, 0, 520, 260));
+    m_w->UpdateWindow();
+    const struct {
+        const char* step;
+        std::function<void()> apply;
+    } steps[] = {
+        { "a click into a field", [&] { Click(kFirstName); } },
+        { "typing", [&] { Type("Anna"); } },
+        { "the caret moving", [&] { m_app.keyDown(std::string(1, char(0x1c)), 123); m_app.runFor(0.05); } },
+        { "the next field", [&] { Type("\t"); } },
+        { "a click outside the fields", [&] { ClickAt(CGPointMake(510, 5)); } },
+        { "a scroll", [&] {
+             m_app.inject(NSEvent::scrollEvent(CGPointMake(200, 100), 0, 0, Native().windowNumber(), 0, -40));
+             m_app.runFor(0.05);
+         } },
+        { "the window made smaller", [&] { Native().setFrame(CGRectMake(0, 0, 480, 220)); } },
+        { "a list", [&] { ASSERT_FALSE(m_w->SetViewStyle(DEV::kListView)); } },
+        { "layout mode", [&] { ASSERT_FALSE(m_w->SetUserMode(DEV::kLayoutMode)); } },
+        { "find mode", [&] { ASSERT_FALSE(m_w->SetUserMode(DEV::kFindMode)); } },
+        { "browse mode again", [&] { ASSERT_FALSE(m_w->SetUserMode(DEV::kBrowseMode)); } },
+    };
+    Native().displayIfNeeded();
+    for (const auto& s : steps) {
+        s.apply();
+        m_w->OnIdle();
+        m_w->UpdateWindow();
+        EXPECT_EQ(tn::test::HeadlessApp::partialRepaintDifference(Native()), "") << s.step;
+    }
 }
 
 }

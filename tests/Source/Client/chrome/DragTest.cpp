@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -419,6 +420,64 @@ TEST_F(RootDragTest, APromisedFileIsWrittenAsANewFileEachTimeItsDataIsThere)
     DragSystem::SetInternalTrackDragRef(later);
     EXPECT_EQ(m_root->namesOfPromisedFilesDroppedAtDestination(dir.path()), std::vector<std::string> { "Dragged Data.png" });
     EXPECT_EQ(Contents(dir / "Dragged Data.png"), "png!");
+}
+
+// The root view hears the system's named types and the program's own; a
+// drag of nothing it registered passes it by.
+TEST_F(RootDragTest, TheRootHearsOnlyTheTypesItRegisteredAtCreation)
+{
+    const std::vector<std::string>& types = m_root->registeredDraggedTypes();
+    ASSERT_EQ(types.size(), 28u);
+    EXPECT_EQ(types.front(), NSStringPboardType);
+    EXPECT_EQ(types[16], NSInkTextPboardType);
+    EXPECT_EQ(types[17], kTNFilePathPboardType) << "the program's file path";
+    EXPECT_EQ(types[19], MacDD_GetRawPasteboardType(Vireo::QuadChar::kType_FILE));
+    EXPECT_EQ(types.back(), "CorePasteboardFlavorType 0x584D4C44") << "the raw layout objects";
+
+    m_pasteboard.declareTypes({ "org.example.unknown" });
+    NSDraggingSession session(*m_window, m_pasteboard);
+    EXPECT_EQ(session.moveTo(At(50, 50)), NSDragOperationNone);
+    EXPECT_EQ(m_log, "") << "no view of the tree hears it";
+    m_pasteboard.declareTypes({ kTNListPboardType });
+    NSDraggingSession list(*m_window, m_pasteboard);
+    EXPECT_EQ(list.moveTo(At(50, 50)), NSDragOperationCopy);
+}
+
+// A drag whose items promise files offers the promise and every item's
+// types on the drag pasteboard while it runs; a drag without promises is
+// left as its items made it.
+TEST_F(RootDragTest, ADragOfPromisedFilesOffersThePromiseAndEachItemsTypes)
+{
+    TopLevelViewMac* tree = m_root->backEnd();
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
+    const std::string jpeg = "\xff\xd8picture";
+    for (bool promised : { true, false }) {
+        board.declareTypes({});
+        auto drag = XCocoaDragReference::Create(m_root.get(), &board, false);
+        if (promised)
+            drag->AddDragItemFlavor(1, Vireo::QuadChar::kType_JPEG, jpeg.data(), long(jpeg.size()), 0);
+        else
+            drag->AddDragItemFlavor(1, Vireo::QuadChar { 'T', 'E', 'X', 'T' }, "Kiel", 4, 0);
+        const std::string uti = MacDD_GetUTIPasteboardType(promised ? Vireo::QuadChar::kType_JPEG : Vireo::QuadChar { 'T', 'E', 'X', 'T' });
+        std::vector<std::string> offered;
+        bool starting = false;
+        XCocoaDragReference::SetDragLoop([&](XCocoaDragReference& ref, bool) {
+            offered = ref.Pasteboard()->types();
+            starting = m_root->isStartingDrag();
+        });
+        EXPECT_EQ(tree->BeginDragForView(m_a.get(), nullptr, *drag, { 50, 50 }, {}), kXDragNoErr);
+        EXPECT_TRUE(starting) << promised;
+        EXPECT_FALSE(m_root->isStartingDrag());
+        const bool promise = std::find(offered.begin(), offered.end(), NSFilesPromisePboardType) != offered.end();
+        EXPECT_EQ(promise, promised);
+        EXPECT_NE(std::find(offered.begin(), offered.end(), uti), offered.end()) << promised;
+        if (promised) {
+            const std::string* data = board.dataForType(uti);
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(*data, jpeg);
+            EXPECT_NE(board.dataForType(MacDD_GetRawPasteboardType(Vireo::QuadChar::kType_JPEG)), nullptr);
+        }
+    }
 }
 
 }

@@ -28,6 +28,7 @@
 #include "docwindow/HeaderViewController.h"
 #include "docwindow/NavPartViewController.h"
 #include "docwindow/ScrollerViewController.h"
+#include "AppKit/NSWindow.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ScrollView.h"
 #include "Trellis/LayoutPartList.h"
@@ -36,10 +37,12 @@
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNRowSet.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -490,6 +493,41 @@ TEST_F(EdgeViewTest, AnInvalidatedAreaMarksOnlyItsRectangleInTheNativeView)
     ASSERT_FALSE(m_w->LayoutDisplayBoundsStale());
     native.onChangeInHostFrameOrBackingSize({ 500, 300 });
     EXPECT_TRUE(m_w->LayoutDisplayBoundsStale());
+}
+
+// The root draws through the native view: what its views marked is drawn
+// into the window and handed on, once; drawing is bracketed by the
+// window's update, and without a window nothing is drawn.
+TEST_F(EdgeViewTest, TheRootDrawsTheMarkedAreasThroughItsNativeViewOnce)
+{
+    TNDocWindowTopLevelView& native = *m_w->GetWindowController()->GetCocoaController()->getTopLevelCocoaView();
+    NSWindow* window = native.window();
+    ASSERT_NE(window, nullptr);
+    window->displayIfNeeded();
+    TopLevelViewMac& root = *native.backEnd();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    {
+        IGraphics g(cr, 1, 1);
+        Header().GetAuxRulerView()->NeedsDisplayInRect({ 0, 0, 20, 10 });
+        ASSERT_TRUE(native.needsDisplay());
+        EXPECT_TRUE(root.DisplayIfNeeded(g));
+        EXPECT_FALSE(native.needsDisplay());
+        EXPECT_FALSE(window->displayIfNeeded().empty()) << "the area drawn is handed on";
+        EXPECT_FALSE(root.DisplayIfNeeded(g)) << "nothing left to draw";
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+
+    EXPECT_TRUE(root.beginDrawing());
+    root.endDrawing();
+    EXPECT_FALSE(root.shouldSuppressUpdating());
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(m_w));
+    EXPECT_EQ(root.DebugStr(), std::string("[IView docWindow: ") + address + "]");
+    native.setDocumentWindow(nullptr);
+    EXPECT_FALSE(root.beginDrawing());
+    native.setDocumentWindow(m_w);
 }
 
 TEST_F(EdgeViewTest, OneCellPerRowMarksTheCurrentRecordAndCellsAreReusedWhileScrolling)

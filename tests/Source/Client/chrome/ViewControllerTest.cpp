@@ -99,6 +99,9 @@ TEST_F(ViewControllerTest, ANativeFlippedViewIsNotFlippedAgainItsInvalidRectStay
     auto plain = NSMake<NSView>(CGRectMake(0, 0, 200, 100));
     window->contentView()->addSubview(plain);
 
+    // Views just added are drawn whole: only the marks asked for here count.
+    flipped->setNeedsDisplay(false);
+    plain->setNeedsDisplay(false);
     PlatformBasedViewControllerMac(flipped.get()).InvalRect({ 10, 10, 20, 20 }, false);
     EXPECT_EQ(flipped->dirtyRect(), CGRectMake(10, 10, 20, 20));
     PlatformBasedViewControllerMac(plain.get()).InvalRect({ 10, 10, 20, 20 }, false);

@@ -2,12 +2,16 @@
 
 #include "cocoa/XInternalDragReference.h"
 
+#include "CoreGraphics/CGGeometry.h"
+
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 class NSDraggingInfo;
+class NSEvent;
+class NSImage;
 class NSObject;
 class NSPasteboard;
 class NSView;
@@ -19,6 +23,16 @@ struct XDragItemInfo {
     std::optional<std::string> pasteboardData;
     std::string pasteboardCarbonFlavorType;
     std::string promiseFileExtension;
+};
+
+// A native view that starts drags whose items may promise files.
+class XCocoaDragSourceView {
+public:
+    virtual void dragImageWithDragInfo(NSImage* image, CGPoint at, CGSize offset, NSEvent* event,
+        NSPasteboard& pasteboard, NSObject* source, bool slideBack, const std::vector<XDragItemInfo>& items) = 0;
+
+protected:
+    ~XCocoaDragSourceView() = default;
 };
 
 struct COCOA_DRAG_REF_DATA {

@@ -26,6 +26,11 @@ public:
     // Under a modal window only a window that works when modal takes the
     // mouse; then a closing window or one that a script holds takes no press.
     bool allowMouseEvent(bool isPress) override;
+    // Drawing is bracketed by the window's update; without a window nothing
+    // is drawn.
+    bool beginDrawing();
+    void endDrawing();
+    bool shouldSuppressUpdating() const { return false; }
 
 protected:
     explicit TNDocWindowTopLevelView(CGRect frame);

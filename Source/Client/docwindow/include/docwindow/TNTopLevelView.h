@@ -1,9 +1,12 @@
 #pragma once
 
+#include "cocoa/XCocoaDragReference.h"
 #include "docwindow/TNBaseTopLevelView.h"
 #include "docwindow/TNTextInputContext.h"
 #include "docwindow/TopLevelViewMac.h"
 #include "docwindow/TopLevelViewMacIMESupport.h"
+
+#include "AppKit/NSImage.h"
 
 #include <filesystem>
 #include <map>
@@ -17,7 +20,7 @@
 // (which is the tree's root view) and its text-input client.
 class XInternalDragReference;
 
-class TNTopLevelView : public TNBaseTopLevelView {
+class TNTopLevelView : public TNBaseTopLevelView, public XCocoaDragSourceView {
     NS_DECLARE_CLASS(TNTopLevelView)
 public:
     // A root view with its back end and text-input client.
@@ -105,6 +108,15 @@ public:
     void draggedImageEndedAt(CGPoint point, NSDragOperation operation);
     // Supplies the data of a promised type through the drag's send procedure.
     void pasteboardProvideDataForType(NSPasteboard& pasteboard, const std::string& type);
+    // Starts a drag whose items put their types on the pasteboard; items
+    // with a file extension make it a drag of promised files.
+    void dragImageWithDragInfo(NSImage* image, CGPoint at, CGSize offset, NSEvent* event, NSPasteboard& pasteboard,
+        NSObject* source, bool slideBack, const std::vector<XDragItemInfo>& items) override;
+    void dragImage(NSImage* image, CGPoint at, CGSize offset, NSEvent* event, NSPasteboard& pasteboard,
+        NSObject* source, bool slideBack) override;
+    // The indexes of the items that promise a file.
+    std::vector<size_t> fetchPromiseFileIndexes() const;
+    bool isStartingDrag() const { return mStartDrag; }
     // Writes the drag's first promised file as a new file in the folder;
     // answers its name there, none when nothing was written.
     std::vector<std::string> namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder);
@@ -138,4 +150,10 @@ private:
     mutable bool mAcceptNextFirstMouse = false;
     std::shared_ptr<XInternalDragReference> mDragRef;
     bool mStartDrag = false;
+    // Held only while a drag starts.
+    NSRef<NSImage> mDragImage;
+    CGPoint mDragImageLoc {};
+    CGSize mDragMouseOffset {};
+    std::vector<XDragItemInfo> mPromiseFileDragInfo;
+    std::vector<size_t> mPromiseFilePasteboardItems;
 };

@@ -19,6 +19,10 @@ public:
     static constexpr uint32_t kType_utxt = 0x75747874; // 'utxt'
     static constexpr uint32_t kType_RTF = 0x52544620;  // 'RTF '
     static constexpr uint32_t kType_PDF = 0x50444620;  // 'PDF '
+    static constexpr uint32_t kType_FPth = 0x46507468; // 'FPth', the program's file path
+    static constexpr uint32_t kType_LIST = 0x4C495354; // 'LIST'
+    static constexpr uint32_t kType_XMLO2 = 0x584D4C32; // 'XML2'
+    static constexpr uint32_t kType_XMLD = 0x584D4C44; // 'XMLD'
     // The record a drag started inside the program carries about its source.
     static constexpr uint32_t kType_DragSourceInfo = 0x544E6473; // 'TNds'
     // Schema items as XML: script steps, and themes under four zero bytes.
