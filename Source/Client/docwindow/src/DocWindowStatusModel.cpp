@@ -362,6 +362,8 @@ bool DocWindowStatusModel::CanActivateQuickFind() const
 
 bool DocWindowStatusModel::IsQuickFindControlEnabled() const
 {
+    if (!m_window.HasFlag(Vireo::TNWindowModel::kFlagStatusArea))
+        return false;
     const auto& layout = m_window.GetLayout();
     if (layout && layout->GetLayoutAccess() == Vireo::TNLayout::kNoAccess)
         return false;

@@ -11,7 +11,10 @@ bool TNToolbar::allowsUserCustomization() const
     DocWinControllerMac* owner = m_controller ? m_controller->GetDocWinControllerMac() : nullptr;
     if (!owner)
         return true;
-    return NSToolbar::allowsUserCustomization() && !owner->GetDocWindow().IsStatusLocked();
+    // A locked status area cannot be customised unless it shows.
+    const TNDocWindow& window = owner->GetDocWindow();
+    return NSToolbar::allowsUserCustomization()
+        && (window.HasFlag(Vireo::TNWindowModel::kFlagStatusArea) || !window.IsStatusLocked());
 }
 
 void TNToolbar::setDisplayMode(NSUInteger mode)

@@ -653,9 +653,12 @@ TEST(StatusAreaTest, ACustomisedToolbarComesBackAndUnknownItemsAreLeftOut)
         EXPECT_EQ(Shown(window).visibleItemIdentifiers(), (Ids { "ShowAllToolbarItemIdentifier" }));
         defaults.removeObjectForKey(key);
 
-        // No customising while the status area is locked.
+        // No customising while the status area is locked and hidden.
         window.SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, true);
+        EXPECT_TRUE(Shown(window).allowsUserCustomization()) << "locked but shown";
+        window.SetFlag(Vireo::TNWindowModel::kFlagStatusArea, false);
         EXPECT_FALSE(Shown(window).allowsUserCustomization());
+        window.SetFlag(Vireo::TNWindowModel::kFlagStatusArea, true);
         window.SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
         EXPECT_TRUE(Shown(window).allowsUserCustomization());
     });
