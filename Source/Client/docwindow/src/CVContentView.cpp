@@ -114,6 +114,18 @@ bool CVContentView::OnTextInsertion(const ITextInputInsertEvent* event)
     return window->HandleTextInsertion(event, *static_cast<const CMacKeyDownEvent*>(event->keyEvent.get()));
 }
 
+bool CVContentView::OnSetMarkedText(const ITextInputSetMarkedTextEvent* event)
+{
+    TNDocWindow* window = WindowOf(m_proxy);
+    return window && window->OnSetMarkedText(event);
+}
+
+bool CVContentView::OnUnmarkText(const ITextInputUnmarkTextEvent* event)
+{
+    TNDocWindow* window = WindowOf(m_proxy);
+    return window && window->OnUnmarkText(event);
+}
+
 bool CVContentView::WillDisplayTextInputCandidates() const
 {
     TNDocWindow* window = WindowOf(m_proxy);

@@ -31,6 +31,8 @@ public:
     // one nothing takes the keys and every query has its neutral answer.
     bool OnKeyDown(const IKeyDownEvent* event) override;
     bool OnTextInsertion(const ITextInputInsertEvent* event) override;
+    bool OnSetMarkedText(const ITextInputSetMarkedTextEvent* event) override;
+    bool OnUnmarkText(const ITextInputUnmarkTextEvent* event) override;
     bool WillDisplayTextInputCandidates() const;
     bool TextEditingIsAvailable() const;
     bool HasMarkedText() const override;
