@@ -807,6 +807,7 @@ void ScriptRuntimeBase::PauseScript(bool continuable, double seconds)
         return;
     const bool wasRunning = IsScriptRunning();
     m_paused = true;
+    m_autoPaused = GetActiveTriggerState() != nullptr;
     m_pauseContinuable = continuable;
     m_pauseTime = seconds < 0 ? -1.0 : seconds;
     ++m_pauseCount;

@@ -194,6 +194,8 @@ public:
 
     bool IsScriptRunning() const { return !m_stack.empty() && !m_paused; }
     bool IsScriptPaused() const { return m_paused; }
+    // The pause is one a trigger's script made: user input waits for it.
+    bool IsTriggerAutoPaused() const { return m_paused && m_autoPaused; }
     // Running or paused.
     bool IsScript() const { return !m_stack.empty(); }
     // The current frame is a command (a button's single step).
@@ -433,6 +435,7 @@ private:
     double m_pauseTime = -1.0;
     uint32_t m_pauseCount = 0;
     bool m_paused = false;
+    bool m_autoPaused = false;
     bool m_pauseContinuable = true;
     bool m_deferring = false;
     bool m_animation = true;

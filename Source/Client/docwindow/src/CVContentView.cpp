@@ -47,7 +47,7 @@ void CVContentView::OnMouseDown(const IMouseButtonDownEvent*)
     if (m_pEventSystem)
         m_pEventSystem->CaptureKeyboardForView(this, true);
     // Text being composed belongs to the edited text only.
-    if (!(window->IsInActiveTextEntryCompatibleMode() && window->HasActiveText()))
+    if (!(window->IsInActiveTextEntryCompatibleMode() && window->HasActiveText() && !window->TriggerAutoPaused()))
         AbandonIMETextInput();
     if (!window->AllowMouseDown())
         TNTopLevelViewHost::Get().SysBeep();

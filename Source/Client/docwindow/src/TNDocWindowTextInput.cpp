@@ -9,6 +9,7 @@
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/ScriptRuntimeBase.h"
 
 #include <algorithm>
 
@@ -81,7 +82,8 @@ void TNDocWindow::GetSelectedTextRange(int32_t& first, int32_t& second)
 
 Vireo::CoordRect TNDocWindow::GetRectForFirstLineInCharacterRange(int32_t start, int32_t last)
 {
-    ActiveTextInterface* proxy = IsInActiveTextEntryCompatibleMode() && HasActiveText() ? GetActiveTextInterface() : nullptr;
+    ActiveTextInterface* proxy = IsInActiveTextEntryCompatibleMode() && HasActiveText() && !TriggerAutoPaused()
+        ? GetActiveTextInterface() : nullptr;
     if (!proxy || start < 0)
         return {};
     return proxy->GetFirstRectForCharacterRange(uint32_t(start), uint32_t(std::max(0, last - start + 1)));
@@ -89,7 +91,8 @@ Vireo::CoordRect TNDocWindow::GetRectForFirstLineInCharacterRange(int32_t start,
 
 int32_t TNDocWindow::CharacterIndexAtPoint(const Vireo::CoordPoint& point)
 {
-    ActiveTextInterface* proxy = IsInActiveTextEntryCompatibleMode() && HasActiveText() ? GetActiveTextInterface() : nullptr;
+    ActiveTextInterface* proxy = IsInActiveTextEntryCompatibleMode() && HasActiveText() && !TriggerAutoPaused()
+        ? GetActiveTextInterface() : nullptr;
     if (!proxy)
         return 0;
     const uint32_t index = proxy->GetCharacterIndexForPoint(point);
@@ -144,7 +147,8 @@ bool TNDocWindow::OnSetMarkedText(const ITextInputSetMarkedTextEvent* event)
     if (!event)
         return false;
     AttemptTextActivation();
-    ActiveTextInterface* proxy = IsInActiveTextEntryCompatibleMode() && HasActiveText() ? GetActiveTextInterface() : nullptr;
+    ActiveTextInterface* proxy = IsInActiveTextEntryCompatibleMode() && HasActiveText() && !TriggerAutoPaused()
+        ? GetActiveTextInterface() : nullptr;
     if (!proxy) {
         // Nothing takes the composition: the input method drops it.
         if (IView* view = GetActiveObjectView())
@@ -176,4 +180,10 @@ bool TNDocWindow::TrackActiveObjectCursor(IView& contentView, const Vireo::Coord
 {
     return sDataEntryHooks.trackCursor && GetDataEntryModel().GetActiveObject()
         && sDataEntryHooks.trackCursor(*this, contentView, point);
+}
+
+bool TNDocWindow::TriggerAutoPaused() const
+{
+    const Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    return runtime && runtime->IsTriggerAutoPaused();
 }

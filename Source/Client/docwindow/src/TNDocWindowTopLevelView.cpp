@@ -308,13 +308,14 @@ bool TNDocWindowTopLevelView::HasActiveText() const
 
 bool TNDocWindowTopLevelView::allowMouseEvent(bool isPress)
 {
-    (void)isPress;
     NSApplication& app = NSApplication::sharedApplication();
     bool allow = true;
     if (app.modalWindow())
         allow = window() && window()->worksWhenModal();
     if (!m_window || !allow)
         return allow;
+    if (isPress && m_window->TriggerAutoPaused())
+        return false;
     if (!m_window->IsValidActiveDocWindow())
         return false;
     return m_window->AllowMouseDown();

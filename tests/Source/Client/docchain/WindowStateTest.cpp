@@ -398,3 +398,53 @@ TEST_F(WindowStateTest, PaperMarginsAndThePageComeFromThePageFormat)
     m_w->GetPageRect(m);
     EXPECT_EQ(m, (Vireo::CoordRect { 0, 0, 540, 720 }));
 }
+
+namespace {
+
+struct PauseProbe {
+    bool autoPaused = false, pressAllowed = true, releaseAllowed = false;
+};
+PauseProbe* gPause = nullptr;
+TNDocWindow* gPausedWindow = nullptr;
+
+Vireo::Error PausingStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep&)
+{
+    runtime.PauseScript();
+    TNDocWindowTopLevelView* top = gPausedWindow->GetWindowController()->GetCocoaController()->getTopLevelCocoaView();
+    gPause->autoPaused = gPausedWindow->TriggerAutoPaused();
+    gPause->pressAllowed = top->allowMouseEvent(true);
+    gPause->releaseAllowed = top->allowMouseEvent(false);
+    runtime.ResumeScript();
+    return {};
+}
+
+TEST_F(WindowStateTest, WhileATriggersScriptPausesThePressesWait)
+{
+    constexpr int16_t kPausingStep = 998;
+    auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(m_w->GetScriptRuntime());
+    ASSERT_NE(runtime, nullptr);
+    auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+    script->SetName(Vireo::unistring::FromUTF8("Pause in place"));
+    script->GetSteps() = { Vireo::TNScriptStep(kPausingStep, true) };
+    ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+    DSScriptRuntimeBase::SetStepHandler(kPausingStep, PausingStep);
+    gPausedWindow = m_w;
+    m_w->GetWindowController()->GetNativeWindowPtr()->makeKeyAndOrderFront(nullptr);
+    for (bool fromTrigger : { true, false }) {
+        SCOPED_TRACE(fromTrigger);
+        PauseProbe probe;
+        gPause = &probe;
+        Vireo::TriggerState state;
+        state.window = m_w;
+        EXPECT_FALSE(runtime->CallScript(m_w, script->GetKey(), {}, 0, false, fromTrigger ? &state : nullptr, nullptr, false));
+        EXPECT_EQ(probe.autoPaused, fromTrigger);
+        EXPECT_EQ(probe.pressAllowed, !fromTrigger) << "a press waits for the trigger's script";
+        EXPECT_TRUE(probe.releaseAllowed) << "a release does not wait";
+    }
+    EXPECT_FALSE(m_w->TriggerAutoPaused());
+    gPause = nullptr;
+    gPausedWindow = nullptr;
+    DSScriptRuntimeBase::SetStepHandler(kPausingStep, nullptr);
+}
+
+}

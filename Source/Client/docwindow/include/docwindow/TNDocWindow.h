@@ -415,6 +415,8 @@ public:
     bool IsStatusAreaVisible() const;
     void SetStatusAreaVisible(bool visible);
     bool IsStatusAreaLocked() const { return IsStatusLocked(); }
+    // A trigger's script paused: presses and composed text wait for it.
+    bool TriggerAutoPaused() const;
     bool IsFormattingBarVisible() const;
     // With toggle, the bar of the current mode shows or hides; always the
     // status area is redrawn and the controls laid out again.
