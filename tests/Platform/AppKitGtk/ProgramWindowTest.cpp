@@ -471,6 +471,30 @@ TEST_F(ProgramWindowTest, AClickIntoAFieldPutsTheCaretWhereItWentDown)
     EXPECT_NE(dump.find("McBecker"), std::string::npos) << "the typed letters went before the name";
 }
 
+TEST_F(ProgramWindowTest, TypedLinesGrowTheEditedFieldOverWhatLiesBelowIt)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileGrowth.png")));
+    // The insurance number field lies at 160..400 by 170..190 and takes
+    // Return as a line break; the carrier field sits below it at 200..220.
+    std::string id = std::to_string(window);
+    const int top = kMenuBarHeight + kTopArea + 170;
+    const std::string below = waitForRegion(window, 160, top + 28, 240, 14, [](const std::string&) { return true; });
+    ASSERT_FALSE(below.empty());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "390", std::to_string(top + 10), "click", "1" }));
+    ASSERT_TRUE(xdotool({ "type", "--delay", "40", "1" }));
+    for (const char* line : { "2", "3" }) {
+        ASSERT_TRUE(xdotool({ "key", "Return" }));
+        ASSERT_TRUE(xdotool({ "type", "--delay", "40", line }));
+    }
+    EXPECT_FALSE(waitForRegion(window, 160, top + 28, 240, 14, [&](const std::string& now) { return now != below; }).empty())
+        << "the third line does not show over the field below";
+    RunToEnd({ "import", "-window", id, Screenshot("PrimaryFileGrowth.png") }, m_server.display());
+    m_child->terminate();
+}
+
 TEST_F(ProgramWindowTest, EditingShowsAsItHappensAndTheClipboardKeysWork)
 {
     start();
