@@ -11,6 +11,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TableLayoutBuilder.h"
 #include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNFileUser.h"
 
 #include <algorithm>
 
@@ -106,10 +107,12 @@ bool TNDocWindow::ResizeTableColumns(double width, Vireo::LayoutObject::Key key)
         return false;
     const std::vector<Vireo::LayoutObject::Key> keys
         = key == Vireo::LayoutObject::kNoObjectKey ? GetSelectedTableColumns() : std::vector { key };
-    if (keys.empty() || Vireo::TNWindowModel::ResizeTableColumns(keys, int16_t(width)))
+    // Records being edited in the file's windows are stored first.
+    if (keys.empty() || GetFileUser().CommitAllWindows() || Vireo::TNWindowModel::ResizeTableColumns(keys, int16_t(width)))
         return false;
     if (DocViewController* doc = GetDocViewController())
         doc->LayoutViewNeedsUpdate(true);
+    ResizeControlsToWindow();
     return true;
 }
 
@@ -118,10 +121,11 @@ bool TNDocWindow::ReorderTableColumns(Vireo::LayoutObject::Key target, bool befo
     if (!GetLayout())
         return false;
     const std::vector<Vireo::LayoutObject::Key> keys = GetSelectedTableColumns();
-    if (keys.empty() || Vireo::TNWindowModel::ReorderTableColumns(keys, target, before))
+    if (keys.empty() || GetFileUser().CommitAllWindows() || Vireo::TNWindowModel::ReorderTableColumns(keys, target, before))
         return false;
     if (DocViewController* doc = GetDocViewController())
         doc->LayoutViewNeedsUpdate(true);
+    ResizeControlsToWindow();
     return true;
 }
 
