@@ -241,6 +241,8 @@ public:
     bool HandleDrag(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
     void ResignActive(const IEvent* event);
     virtual void OnResignActive() {}
+    // Stops work the view started in the background (a portal's load).
+    virtual void CancelAsynchronousTasks() {}
 
     // IRenderProxyView
     LayoutObjectRenderProxy* GetProxy() const override { return m_proxy; }
