@@ -1,3 +1,4 @@
+#include "Plinth/Task.h"
 #include "StratumFixture.h"
 
 #include "Stratum/DBCursor.h"
@@ -331,6 +332,71 @@ TEST_P(RecordTest, RelatedRecordsThroughARelationshipBothWays)
     ASSERT_TRUE(allPets->GetRowAt(2, rid));
     ASSERT_FALSE(DBRowSet::Related(petsProxy, rid.Value(), rel, owners));
     EXPECT_EQ(RowNames(*owners), (Names { u"Clara Berg" }));
+}
+
+// More related records than a step reads come in steps on a task: empty
+// until the last step, reported in tenths of a percent, ending at 1000;
+// a cancelled set stays empty and its steps stop.
+TEST_P(RecordTest, ManyRelatedRecordsAreReadInStepsOnATask)
+{
+    {
+        DBTransaction t(*user);
+        ASSERT_FALSE(t.Begin());
+        for (int64_t i = 0; i < 2 * DBRowSet::kStepRows; ++i)
+            AddPet(u"Clara Berg", u"mouse");
+        ASSERT_FALSE(t.Commit());
+    }
+    DBTableProxy p(*user, peopleTO);
+    DBRowSetPtr clara;
+    DBFindRequest r;
+    r.Add(name, u"==clara berg");
+    ASSERT_FALSE(DBRowSet::Find(p, DBRequestCursor({ r }), clara));
+    DBRowKey rid;
+    ASSERT_TRUE(clara->GetRowAt(0, rid));
+    DBRowSetPtr atOnce;
+    ASSERT_FALSE(DBRowSet::Related(p, rid.Value(), rel, atOnce));
+    ASSERT_EQ(atOnce->GetRowCount(), 2 * DBRowSet::kStepRows + 1);
+
+    std::vector<TaskStep> steps;
+    SetTaskStepScheduler([&](TaskStep step) { steps.push_back(std::move(step)); });
+    DBRowSetPtr stepped;
+    ASSERT_FALSE(DBRowSet::RelatedInSteps(p, rid.Value(), rel, stepped));
+    ASSERT_TRUE(stepped->IsInSetup());
+    const std::shared_ptr<TaskHandler> handler = stepped->GetTaskHandler();
+    ASSERT_NE(handler, nullptr);
+    std::vector<int32_t> percents;
+    ASSERT_TRUE(handler->AddUpdateFunction(this, [&](const TaskData& d) { percents.push_back(d.PercentDone()); }));
+    ASSERT_EQ(steps.size(), 1u);
+    while (steps.front()())
+        EXPECT_EQ(stepped->GetRowCount(), 0) << "nothing shows before the last step";
+    EXPECT_EQ(percents, (std::vector<int32_t> { 499, 999, 1000 }));
+    EXPECT_FALSE(stepped->IsInSetup());
+    EXPECT_EQ(stepped->GetTaskHandler(), nullptr);
+    EXPECT_FALSE(handler->IsRunning());
+    std::vector<uint64_t> expected, got;
+    ASSERT_FALSE(atOnce->GetRows(0, atOnce->GetRowCount(), expected));
+    ASSERT_FALSE(stepped->GetRows(0, stepped->GetRowCount(), got));
+    EXPECT_EQ(got, expected);
+
+    steps.clear();
+    DBRowSetPtr dropped;
+    ASSERT_FALSE(DBRowSet::RelatedInSteps(p, rid.Value(), rel, dropped));
+    const std::shared_ptr<TaskHandler> cancelled = dropped->GetTaskHandler();
+    ASSERT_TRUE(steps.front()());
+    dropped->StopDeferredSetupIfNeeded(true);
+    EXPECT_TRUE(cancelled->IsCancelled());
+    EXPECT_FALSE(cancelled->IsRunning());
+    EXPECT_FALSE(steps.front()()) << "the task's next step does nothing";
+    EXPECT_EQ(dropped->GetRowCount(), 0);
+
+    // A few related records come at once, on no task.
+    SetTaskStepScheduler(nullptr);
+    DBRowSetPtr anna;
+    ASSERT_TRUE(atOnce->GetRowAt(0, rid));
+    DBTableProxy pets(*user, petsTO);
+    ASSERT_FALSE(DBRowSet::RelatedInSteps(pets, rid.Value(), rel, anna));
+    EXPECT_FALSE(anna->IsInSetup());
+    EXPECT_EQ(RowNames(*anna), (Names { u"Clara Berg" }));
 }
 
 TEST_P(RecordTest, CursorReadsPagesAndFindsRecords)
