@@ -9,9 +9,11 @@
 
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/PortalLayoutObjectView.h"
+#include "DesignSurface/PortalLayoutModeSummaryView.h"
 #include "DesignSurface/PortalRowView.h"
 #include "DesignSurface/TNScrollBar.h"
 #include "Lattice/CVScrollBar.h"
+#include "text/TextView.h"
 #include "text/XInteractiveText.h"
 
 #include "Lattice/IEvent.h"
@@ -656,5 +658,51 @@ TEST_P(RowHoverTest, AHoveredRowTakesTheHoverLookOfThePortalsStyle)
 
 INSTANTIATE_TEST_SUITE_P(Themes, RowHoverTest,
     ::testing::Values(HoverCase { Vireo::TNTheme::kModernName, true }, HoverCase { Vireo::TNTheme::kClassicName, false }));
+
+// In layout mode a portal shows its first row with its objects and, over
+// the other rows, a veil naming the related table, the rows and the options.
+struct SummaryCase {
+    uint32_t flags;
+    const char* text;
+};
+
+class LayoutModePortalTest : public PortalViewTest, public ::testing::WithParamInterface<SummaryCase> {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        PortalViewTest::PrepareLayout(form);
+        auto& portal = static_cast<Vireo::PortalLayoutObject&>(*form.GetObjectStore().GetObject(kPortal));
+        portal.SetPortalFlags(Vireo::PortalLayoutObject::kShowScrollBar | GetParam().flags);
+    }
+    void SetUp() override
+    {
+        PortalViewTest::SetUp();
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+        m_w->UpdateWindow();
+        m_app.runFor(0.05);
+    }
+};
+
+TEST_P(LayoutModePortalTest, TheRowsAfterTheFirstAreSummedUpUnderAVeil)
+{
+    PortalLayoutObjectView& portal = Portal();
+    PortalLayoutModeSummaryView* summary = portal.GetSummaryView();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->IsVisibleInHierarchy());
+    EXPECT_EQ(summary->GetSummaryText().ToUTF8(), GetParam().text);
+    auto* text = dynamic_cast<TextView*>(summary->GetTextView());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(summary->GetFrame().top, portal.GetRowFrame().top + portal.GetRowPitch()) << "from the second row down";
+    EXPECT_FALSE(summary->HitTest({ 5, 5 })) << "clicks go to the objects below";
+    const std::vector<PortalRowView*> rows = portal.GetRowViewsInViewport();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_TRUE(rows[0]->IsPopulated());
+    EXPECT_FALSE(rows[1]->IsPopulated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, LayoutModePortalTest,
+    ::testing::Values(SummaryCase { 0, "Appointments [1..8+]" },
+        SummaryCase { Vireo::PortalLayoutObject::kSortRecords | Vireo::PortalLayoutObject::kFilterRecords,
+            "Appointments [1..8+, sorted, filtered]" }));
 
 }

@@ -14,6 +14,7 @@ class PortalLayoutObject;
 class TaskHandler;
 struct TaskData;
 }
+class PortalLayoutModeSummaryView;
 class PortalRowView;
 class ProgressOverlayView;
 class TNScrollBar;
@@ -44,6 +45,8 @@ public:
     using LayoutObjectView::GetScriptRuntime;
     // Shown over the portal once a load has run for two seconds.
     ProgressOverlayView* GetProgressOverlay() const { return m_overlay.get(); }
+    // Layout mode's veil and line over the rows after the first.
+    PortalLayoutModeSummaryView* GetSummaryView() const { return m_summary.get(); }
     // Counts the related sets loaded; rows bound in an older one are bound again.
     uint64_t GetGeneration() const { return m_generation; }
     // The related record shown at a row index (from 0), or 0.
@@ -109,6 +112,7 @@ private:
     // Where the rows go once the set is laid out.
     std::optional<Vireo::CoordPoint> m_savedScroll;
     Vireo::RefCountedObjPtr<ProgressOverlayView> m_overlay;
+    Vireo::RefCountedObjPtr<PortalLayoutModeSummaryView> m_summary;
     uint64_t m_relatedFor = 0;
     uint64_t m_generation = 1;
     bool m_updating = false;

@@ -3,6 +3,7 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/PortalLayoutModeSummaryView.h"
 #include "DesignSurface/PortalRowView.h"
 #include "DesignSurface/ProgressOverlayView.h"
 #include "DesignSurface/RenderStyle.h"
@@ -68,6 +69,10 @@ CSSBlockView* PortalLayoutObjectView::InstallComponentViews()
         IView::AddChild(m_scroll.get());
         m_scroll->GetDocumentView()->AddChild(m_rowStack.GetDocumentView());
     }
+    if (!m_summary && GetMode() == DEV::kLayoutMode) {
+        m_summary = Vireo::MakeRefCounted<PortalLayoutModeSummaryView>(*this);
+        m_scroll->AddChild(m_summary.get());
+    }
     const Vireo::PortalLayoutObject* portal = GetPortalObject();
     if (!GetScrollBar() && portal && (portal->GetPortalFlags() & Vireo::PortalLayoutObject::kShowScrollBar)
         && GetBehavior()) {
@@ -111,6 +116,8 @@ void PortalLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
     else
         SetDocumentBounds(CalcDocRect());
     UpdateViewport();
+    if (m_summary)
+        m_summary->RecalcLayout();
 }
 
 void PortalLayoutObjectView::UpdateRelatedSet()
@@ -482,6 +489,8 @@ void PortalLayoutObjectView::AddedToLayoutView(bool newObject, bool forceCompone
 {
     ClearRelatedSet();
     LayoutObjectView::AddedToLayoutView(newObject, forceComponents);
+    if (m_summary)
+        m_summary->RecalcLayout();
 }
 
 std::string PortalLayoutObjectView::DebugStr() const
