@@ -154,6 +154,24 @@ TEST_F(PortalViewTest, RowsShowTheRecordsRelatedToTheCurrentRecord)
     EXPECT_EQ(ShownCodes(), one) << "Maria Schulz has one";
 }
 
+// A row's field reads its record through a cursor over the portal's set.
+TEST_F(PortalViewTest, ARowsFieldGivesACursorOnItsOwnRelatedRecord)
+{
+    const std::vector<PortalRowView*> rows = Portal().GetRowViewsInViewport();
+    ASSERT_GE(rows.size(), 4u);
+    for (size_t i = 0; i < 2; ++i) {
+        bool loading = true;
+        const std::unique_ptr<Vireo::DBCursor> cursor = ServiceCodeIn(*rows[i])->GetProxy()->GetPortalCursor(&loading);
+        ASSERT_NE(cursor, nullptr) << "row " << i + 1;
+        EXPECT_EQ(cursor->GetRowID(), ServiceCodeIn(*rows[i])->GetPortalRow());
+        EXPECT_EQ(cursor->GetRowSet(), Portal().GetRelatedSet());
+        EXPECT_FALSE(loading);
+    }
+    EXPECT_EQ(ServiceCodeIn(*rows[2])->GetProxy()->GetPortalCursor(), nullptr) << "the row for a new record";
+    constexpr Vireo::LayoutObject::Key kLastName = 4;
+    EXPECT_EQ(ViewOf(kLastName)->GetProxy()->GetPortalCursor(), nullptr) << "a field outside the portal";
+}
+
 class ManyAppointmentsTest : public PortalViewTest {
 protected:
     ManyAppointmentsTest() : PortalViewTest(60) {}
