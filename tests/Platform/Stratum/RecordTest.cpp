@@ -71,6 +71,18 @@ protected:
         EXPECT_FALSE(p.SetField(rid.Value(), born, 1, d));
         return rid.Value();
     }
+    // The record of the person of that exact name.
+    uint64_t PersonNamed(const unistring& exact)
+    {
+        DBTableProxy p(*user, peopleTO);
+        DBRowSetPtr found;
+        DBFindRequest r;
+        r.Add(name, unistring(u"==") + exact);
+        DBRowKey rid;
+        if (DBRowSet::Find(p, DBRequestCursor({ r }), found) || !found->GetRowAt(0, rid))
+            return 0;
+        return rid.Value();
+    }
     void AddPet(const unistring& o, const unistring& k)
     {
         DBTableProxy p(*user, petsTO);
@@ -314,21 +326,18 @@ TEST_P(RecordTest, RelatedCriteriaFindTheRecordsWhoseRelatedRecordsMatch)
 TEST_P(RecordTest, RelatedRecordsThroughARelationshipBothWays)
 {
     DBTableProxy p(*user, peopleTO);
-    DBRowSetPtr anna;
-    DBFindRequest r;
-    r.Add(name, u"==anna berg");
-    ASSERT_FALSE(DBRowSet::Find(p, DBRequestCursor({ r }), anna));
-    DBRowKey rid;
-    ASSERT_TRUE(anna->GetRowAt(0, rid));
+    const uint64_t anna = PersonNamed(u"anna berg");
+    ASSERT_NE(anna, 0u);
     DBRowSetPtr related;
     uint64_t to = 0;
-    ASSERT_FALSE(DBRowSet::Related(p, rid.Value(), rel, related, &to));
+    ASSERT_FALSE(DBRowSet::Related(p, anna, rel, related, &to));
     EXPECT_EQ(to, petsTO);
     EXPECT_EQ(related->GetRowCount(), 2);
 
     DBTableProxy petsProxy(*user, petsTO);
     DBRowSetPtr allPets, owners;
     ASSERT_FALSE(DBRowSet::All(petsProxy, allPets));
+    DBRowKey rid;
     ASSERT_TRUE(allPets->GetRowAt(2, rid));
     ASSERT_FALSE(DBRowSet::Related(petsProxy, rid.Value(), rel, owners));
     EXPECT_EQ(RowNames(*owners), (Names { u"Clara Berg" }));
@@ -347,20 +356,16 @@ TEST_P(RecordTest, ManyRelatedRecordsAreReadInStepsOnATask)
         ASSERT_FALSE(t.Commit());
     }
     DBTableProxy p(*user, peopleTO);
-    DBRowSetPtr clara;
-    DBFindRequest r;
-    r.Add(name, u"==clara berg");
-    ASSERT_FALSE(DBRowSet::Find(p, DBRequestCursor({ r }), clara));
-    DBRowKey rid;
-    ASSERT_TRUE(clara->GetRowAt(0, rid));
+    const uint64_t clara = PersonNamed(u"clara berg");
+    ASSERT_NE(clara, 0u);
     DBRowSetPtr atOnce;
-    ASSERT_FALSE(DBRowSet::Related(p, rid.Value(), rel, atOnce));
+    ASSERT_FALSE(DBRowSet::Related(p, clara, rel, atOnce));
     ASSERT_EQ(atOnce->GetRowCount(), 2 * DBRowSet::kStepRows + 1);
 
     std::vector<TaskStep> steps;
     SetTaskStepScheduler([&](TaskStep step) { steps.push_back(std::move(step)); });
     DBRowSetPtr stepped;
-    ASSERT_FALSE(DBRowSet::RelatedInSteps(p, rid.Value(), rel, stepped));
+    ASSERT_FALSE(DBRowSet::RelatedInSteps(p, clara, rel, stepped));
     ASSERT_TRUE(stepped->IsInSetup());
     const std::shared_ptr<TaskHandler> handler = stepped->GetTaskHandler();
     ASSERT_NE(handler, nullptr);
@@ -380,7 +385,7 @@ TEST_P(RecordTest, ManyRelatedRecordsAreReadInStepsOnATask)
 
     steps.clear();
     DBRowSetPtr dropped;
-    ASSERT_FALSE(DBRowSet::RelatedInSteps(p, rid.Value(), rel, dropped));
+    ASSERT_FALSE(DBRowSet::RelatedInSteps(p, clara, rel, dropped));
     const std::shared_ptr<TaskHandler> cancelled = dropped->GetTaskHandler();
     ASSERT_TRUE(steps.front()());
     dropped->StopDeferredSetupIfNeeded(true);
@@ -391,12 +396,13 @@ TEST_P(RecordTest, ManyRelatedRecordsAreReadInStepsOnATask)
 
     // A few related records come at once, on no task.
     SetTaskStepScheduler(nullptr);
-    DBRowSetPtr anna;
-    ASSERT_TRUE(atOnce->GetRowAt(0, rid));
+    DBRowKey pet;
+    ASSERT_TRUE(atOnce->GetRowAt(0, pet));
     DBTableProxy pets(*user, petsTO);
-    ASSERT_FALSE(DBRowSet::RelatedInSteps(pets, rid.Value(), rel, anna));
-    EXPECT_FALSE(anna->IsInSetup());
-    EXPECT_EQ(RowNames(*anna), (Names { u"Clara Berg" }));
+    DBRowSetPtr owner;
+    ASSERT_FALSE(DBRowSet::RelatedInSteps(pets, pet.Value(), rel, owner));
+    EXPECT_FALSE(owner->IsInSetup());
+    EXPECT_EQ(RowNames(*owner), (Names { u"Clara Berg" }));
 }
 
 TEST_P(RecordTest, CursorReadsPagesAndFindsRecords)
