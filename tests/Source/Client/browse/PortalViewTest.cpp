@@ -17,6 +17,7 @@
 #include "text/XInteractiveText.h"
 
 #include "Lattice/IEvent.h"
+#include "Lattice/ViewSystem.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "docwindow/DocViewController.h"
@@ -302,8 +303,20 @@ TEST_F(TenThousandAppointmentsTest, TheRowsComeAfterTheLoadWithAnOverlayFromTwoS
     EXPECT_LT(early, 100);
     m_app.runFor(0.5);
     EXPECT_GT(overlay->GetPercentComplete(), early) << "and it follows the load";
+    // Assistive technologies read the progress, and hear of the load's end.
+    const int percent = int(overlay->GetPercentComplete());
+    EXPECT_EQ(portal.Automation_GetAutomationDescriptionAsUTF8String(),
+        "Portal loading, " + std::to_string(percent) + " percent");
+    std::vector<int32_t> notices;
+    ViewSystem::SetAutomationListener([&](IView& view, int32_t notice) {
+        if (&view == &portal)
+            notices.push_back(notice);
+    });
 
     ASSERT_TRUE(m_app.runUntil([&] { return Loaded(); }, 10));
+    ViewSystem::SetAutomationListener(nullptr);
+    EXPECT_EQ(notices, std::vector<int32_t> { 10 });
+    EXPECT_EQ(portal.Automation_GetAutomationDescriptionAsUTF8String(), "Portal");
     EXPECT_EQ(portal.GetProgressOverlay(), nullptr);
     EXPECT_EQ(portal.GetRelatedRowCount(), 10002);
     EXPECT_EQ(portal.CalcDocRect().height, (10002 + 1) * portal.GetRowPitch());

@@ -179,7 +179,7 @@ public:
     std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
     // The object's description, else for a repeating field its name and repetition.
-    std::string Automation_GetAutomationDescriptionAsUTF8String() const;
+    virtual std::string Automation_GetAutomationDescriptionAsUTF8String() const;
     std::string Automation_GetLocalisedHelpTextAsUTF8String() const;
     Vireo::unistring Automation_GetObjectName() const;
     Vireo::unistring Automation_GetObjectDescription() const;

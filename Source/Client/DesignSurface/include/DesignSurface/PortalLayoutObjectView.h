@@ -88,6 +88,9 @@ public:
     void OnScrollWheel(const IScrollWheelEvent* event) override;
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
     void CancelAsynchronousTasks() override { ClearRelatedSet(); }
+    // The portal's title and, while a load shows its overlay, how far it
+    // is; asking then has the load's end announced (notice 10).
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
     std::string DebugStr() const override;
 
     // IScrollViewDelegate
@@ -106,12 +109,14 @@ private:
     void LayOutRows();
     void OnTaskProgress(const Vireo::TaskData& data, double registeredAt);
     void RemoveProgressOverlay();
+    void AnnounceLoadedIfAsked();
 
     Vireo::DBRowSetPtr m_relatedSet;
     std::shared_ptr<Vireo::TaskHandler> m_taskHandler;
     // Where the rows go once the set is laid out.
     std::optional<Vireo::CoordPoint> m_savedScroll;
     Vireo::RefCountedObjPtr<ProgressOverlayView> m_overlay;
+    mutable bool m_notifyWhenLoaded = false;
     Vireo::RefCountedObjPtr<PortalLayoutModeSummaryView> m_summary;
     uint64_t m_relatedFor = 0;
     uint64_t m_generation = 1;

@@ -11,7 +11,9 @@
 #include "Lattice/CVScrollBar.h"
 #include "Lattice/ViewSystem.h"
 #include "Lattice/IEvent.h"
+#include "Plinth/ParamText.h"
 #include "Plinth/Task.h"
+#include "Stratum/DBResource.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/DataEntryView.h"
@@ -22,10 +24,20 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
 using DEV = Vireo::DataEntryView;
+
+constexpr int16_t kStrings = 129, kPortalTitle = 1274, kLoadingProgress = 1333;
+constexpr int32_t kLoadedNotice = 10;
+
+Vireo::unistring Resource(int16_t index)
+{
+    return Vireo::DBResourceCacher::sDefaultResourceCacher->GetResourceString(kStrings, index);
+}
 
 }
 
@@ -229,6 +241,7 @@ void PortalLayoutObjectView::SetTaskHandler(std::shared_ptr<Vireo::TaskHandler> 
         // The task has ended: the set is complete.
         m_taskHandler = nullptr;
         NeedsDisplay();
+        AnnounceLoadedIfAsked();
         return;
     }
     // The portal is empty while the set loads.
@@ -261,6 +274,27 @@ void PortalLayoutObjectView::OnTaskProgress(const Vireo::TaskData& data, double 
     m_updating = true;
     LayOutRows();
     m_updating = updating;
+    AnnounceLoadedIfAsked();
+}
+
+void PortalLayoutObjectView::AnnounceLoadedIfAsked()
+{
+    if (std::exchange(m_notifyWhenLoaded, false))
+        ViewSystem::PostAutomationNotification(*this, kLoadedNotice);
+}
+
+std::string PortalLayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    std::string title = Automation_GetMeaningfulTitleForUserAsUTF8String();
+    if (title.empty())
+        title = Resource(kPortalTitle).ToUTF8();
+    if (!m_overlay)
+        return title;
+    Vireo::unistring progress = Resource(kLoadingProgress);
+    Vireo::Unicode::ParamText(progress, Vireo::unistring::FromUTF8(std::to_string(int(m_overlay->GetPercentComplete()))),
+        {}, {}, {});
+    m_notifyWhenLoaded = true;
+    return title + " " + progress.ToUTF8();
 }
 
 void PortalLayoutObjectView::RemoveProgressOverlay()
