@@ -7,6 +7,7 @@
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/Task.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +29,17 @@ NSRef<NSApplication>& Shared()
 {
     static NSRef<NSApplication> shared;
     return shared;
+}
+
+// An engine task's steps run one a timer on the run loop, in every common
+// mode, so that events and drawing come between them.
+void ScheduleTaskStep(Vireo::TaskStep step)
+{
+    NSRef<NSTimer> timer = NSTimer::timerWithTimeInterval(0, false, [step = std::move(step)](NSTimer&) {
+        if (step())
+            ScheduleTaskStep(step);
+    });
+    NSRunLoop::currentRunLoop().addTimer(timer, NSRunLoopCommonModes);
 }
 
 void AddApplicationActions(NSClass& cls)
@@ -111,6 +123,7 @@ bool NSApplication::installSharedApplication(NSRef<NSApplication> application)
     NSApp = application.get();
     NSApplication* app = application.get();
     NSRunLoop::currentRunLoop().setInputSource([app](const NSRunLoopMode&) { return app->hasEvent(NSEventMaskAny); });
+    Vireo::SetTaskStepScheduler(ScheduleTaskStep);
     return true;
 }
 
@@ -121,6 +134,7 @@ void NSApplication::destroySharedApplication()
         return;
     app->setDelegate(nullptr);
     NSRunLoop::currentRunLoop().setInputSource(nullptr);
+    Vireo::SetTaskStepScheduler(nullptr);
     NSApp = nullptr;
 }
 

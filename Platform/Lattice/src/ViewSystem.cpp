@@ -1,5 +1,6 @@
 #include "Lattice/ViewSystem.h"
 
+#include "AppKit/NSClock.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSTimer.h"
 
@@ -130,6 +131,8 @@ size_t ViewSystem::PendingPostedMessageCount()
 {
     return S().posted.size();
 }
+
+double ViewSystem::Now() { return NSClock::Current().now(); }
 
 uint64_t ViewSystem::AcquireTimer(IView::ViewID id, double seconds)
 {

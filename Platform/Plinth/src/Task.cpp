@@ -1,6 +1,40 @@
 #include "Plinth/Task.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Vireo {
+
+namespace {
+
+std::function<void(TaskStep)>& StepScheduler()
+{
+    static std::function<void(TaskStep)> scheduler;
+    return scheduler;
+}
+
+}
+
+int32_t TaskData::PercentDone() const
+{
+    if (maximum <= 0)
+        return 0;
+    return int32_t(std::clamp<int64_t>(current * 1000 / maximum, 0, 1000));
+}
+
+void RunTaskSteps(TaskStep step)
+{
+    if (!step)
+        return;
+    if (StepScheduler()) {
+        StepScheduler()(std::move(step));
+        return;
+    }
+    while (step()) {
+    }
+}
+
+void SetTaskStepScheduler(std::function<void(TaskStep)> scheduler) { StepScheduler() = std::move(scheduler); }
 
 Task::Task(TaskHandler* handler, int32_t type, bool abortable, int64_t minimum, int64_t maximum)
     : m_handler(handler)
@@ -65,6 +99,25 @@ bool TaskHandler::Continue(Task* task)
     // The asking task's own answer: a nested task that cannot be cancelled
     // ends without clearing the abort its enclosing task is to see.
     return !(IsAborted() && (task ? task->IsAbortable() : IsAbortable()));
+}
+
+bool TaskHandler::AddUpdateFunction(const void* key, UpdateFunction function)
+{
+    if (!IsRunning() || !function)
+        return false;
+    m_updates[key] = std::move(function);
+    return true;
+}
+
+void TaskHandler::RemoveUpdateFunction(const void* key) { m_updates.erase(key); }
+
+void TaskHandler::ReportProgress(const TaskData& data)
+{
+    std::vector<UpdateFunction> functions;
+    for (const auto& [key, function] : m_updates)
+        functions.push_back(function);
+    for (const UpdateFunction& function : functions)
+        function(data);
 }
 
 }

@@ -6,6 +6,8 @@
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSummaryDef.h"
+#include "Plinth/MicroTick.h"
+#include "Plinth/Task.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -32,7 +34,11 @@ std::string RowsTable(sql::Connection* db)
 
 DBRowSet::DBRowSet(DBTableProxy& proxy) : m_proxy(proxy) {}
 
-DBRowSet::~DBRowSet() { FreeRows(); }
+DBRowSet::~DBRowSet()
+{
+    StopDeferredSetupIfNeeded(true);
+    FreeRows();
+}
 
 void DBRowSet::FreeRows()
 {
@@ -245,8 +251,8 @@ DBError DBRowSet::FromRecords(DBTableProxy& proxy, const std::vector<uint64_t>& 
     return {};
 }
 
-DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationship, DBRowSetPtr& out,
-    uint64_t* relatedAlias)
+DBError DBRowSet::RelatedQuery(DBTableProxy& from, uint64_t relationship, uint64_t& target,
+    std::string& table, std::string& condition)
 {
     DBSchema& schema = from.GetFileUser().GetSchema();
     DBRelationship rel;
@@ -255,25 +261,164 @@ DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationshi
     bool fromLeft = rel.leftAlias == from.GetAlias();
     if (!fromLeft && rel.rightAlias != from.GetAlias())
         return DBError(DBErr::kTableMissing);
-    uint64_t target = fromLeft ? rel.rightAlias : rel.leftAlias;
+    target = fromLeft ? rel.rightAlias : rel.leftAlias;
     DBTableProxy proxy(from.GetFileUser(), target);
     if (!proxy.IsValid())
         return DBError(DBErr::kTableMissing);
-    std::string cond;
-    const std::vector<SqlParam> params { int64_t(rid) };
-    if (DBError e = findsql::RelationCondition(proxy, rel, from.GetAlias(), "t",
-            [&](uint64_t field) {
-                return "(SELECT s." + sql::Ident(DBSchema::ColumnName(field)) + " FROM " + Table(from) + " s WHERE s.rid = ?1)";
-            },
-            cond))
+    table = Table(proxy);
+    return findsql::RelationCondition(proxy, rel, from.GetAlias(), "t",
+        [&](uint64_t field) {
+            return "(SELECT s." + sql::Ident(DBSchema::ColumnName(field)) + " FROM " + Table(from) + " s WHERE s.rid = ?1)";
+        },
+        condition);
+}
+
+DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationship, DBRowSetPtr& out,
+    uint64_t* relatedAlias)
+{
+    uint64_t target = 0;
+    std::string table, cond;
+    if (DBError e = RelatedQuery(from, relationship, target, table, cond))
         return e;
+    DBTableProxy proxy(from.GetFileUser(), target);
     DBRowSetPtr set(new DBRowSet(proxy));
-    if (DBError e = set->FillSmall(sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", cond, " ORDER BY t.rid"), params))
+    if (DBError e = set->FillSmall(sql::Cat("SELECT t.rid FROM ", table, " t WHERE ", cond, " ORDER BY t.rid"), { int64_t(rid) }))
         return e;
     if (relatedAlias)
         *relatedAlias = target;
     out = set;
     return {};
+}
+
+struct DBRowSet::DeferredSetup {
+    DBRowSet* owner = nullptr;
+    std::string select;
+    int64_t rid = 0;
+    uint64_t last = 0;
+    std::vector<uint64_t> rids;
+    std::shared_ptr<TaskHandler> handler;
+    std::unique_ptr<Task> task;
+    uint64_t startUs = 0;
+    TaskData report;
+};
+
+DBError DBRowSet::RelatedInSteps(DBTableProxy& from, uint64_t rid, uint64_t relationship, DBRowSetPtr& out)
+{
+    uint64_t target = 0;
+    std::string table, cond;
+    if (DBError e = RelatedQuery(from, relationship, target, table, cond))
+        return e;
+    DBTableProxy proxy(from.GetFileUser(), target);
+    DBFile& file = proxy.GetFileUser().GetFile();
+    sql::Stmt count(file.Statements(), sql::Cat("SELECT count(*) FROM ", table, " t WHERE ", cond));
+    if (!count.ok())
+        return SqlFail(count.prepareCode());
+    findsql::Bind(count, { int64_t(rid) });
+    const int rc = count.step();
+    if (rc != SQLITE_ROW)
+        return SqlFail(rc);
+    const int64_t total = count.i64(0);
+    if (total <= kStepRows)
+        return Related(from, rid, relationship, out);
+
+    DBRowSetPtr set(new DBRowSet(proxy));
+    set->m_isInMemory = true;
+    set->m_count = 0;
+    auto setup = std::make_shared<DeferredSetup>();
+    setup->owner = set.get();
+    setup->rid = int64_t(rid);
+    // Keyed on the last record read, so a step costs its own rows only.
+    setup->select = sql::Cat("SELECT t.rid FROM ", table, " t WHERE (", cond, ") AND t.rid > ?2 ORDER BY t.rid LIMIT ",
+        std::to_string(kStepRows));
+    setup->handler = std::make_shared<TaskHandler>();
+    setup->task = std::make_unique<Task>(setup->handler.get(), 0, true, 0, total);
+    setup->task->Begin();
+    setup->startUs = MicroTick::CurrentMicroSec();
+    setup->report.maximum = total;
+    set->m_setup = setup;
+    out = set;
+    RunTaskSteps([setup] {
+        if (!setup->owner)
+            return false;
+        const bool more = setup->owner->ContinueDeferredSetup();
+        // The report may release the set: it is made after the step.
+        const std::shared_ptr<TaskHandler> handler = setup->handler;
+        const TaskData report = setup->report;
+        handler->ReportProgress(report);
+        return more && setup->owner;
+    });
+    return {};
+}
+
+bool DBRowSet::ContinueDeferredSetup()
+{
+    const std::shared_ptr<DeferredSetup> setup = m_setup;
+    if (!setup)
+        return false;
+    if (setup->handler->IsCancelled()) {
+        StopDeferredSetupIfNeeded(true);
+        return false;
+    }
+    DBFile& file = m_proxy.GetFileUser().GetFile();
+    sql::Stmt st(file.Statements(), setup->select);
+    bool failed = !st.ok();
+    int64_t read = 0;
+    if (!failed) {
+        findsql::Bind(st, { setup->rid, int64_t(setup->last) });
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) {
+            setup->last = uint64_t(st.i64(0));
+            setup->rids.push_back(setup->last);
+            ++read;
+        }
+        failed = rc != SQLITE_DONE;
+    }
+    setup->report.current = std::min<int64_t>(int64_t(setup->rids.size()), setup->report.maximum);
+    setup->report.elapsedMs = uint32_t((MicroTick::CurrentMicroSec() - setup->startUs) / 1000);
+    if (!failed && read == kStepRows && setup->report.current < setup->report.maximum)
+        return true;
+    // Records added meanwhile leave the count short: the end is 100 percent.
+    setup->report.current = setup->report.maximum;
+    EndDeferredSetup();
+    return false;
+}
+
+void DBRowSet::EndDeferredSetup()
+{
+    const std::shared_ptr<DeferredSetup> setup = std::move(m_setup);
+    if (!setup)
+        return;
+    setup->owner = nullptr;
+    m_inMemory = std::move(setup->rids);
+    m_isInMemory = true;
+    m_count = int64_t(m_inMemory.size());
+    m_lastIndex = -1;
+    ++m_orderStamp;
+    if (m_inMemory.size() > kInMemory)
+        (void)Materialize();
+    setup->task->End();
+}
+
+std::shared_ptr<TaskHandler> DBRowSet::GetTaskHandler() const
+{
+    return m_setup ? m_setup->handler : nullptr;
+}
+
+void DBRowSet::StopDeferredSetupIfNeeded(bool cancel)
+{
+    const std::shared_ptr<DeferredSetup> setup = m_setup;
+    if (!setup)
+        return;
+    if (!cancel) {
+        while (ContinueDeferredSetup()) {
+        }
+        return;
+    }
+    setup->handler->Cancel();
+    setup->owner = nullptr;
+    setup->rids.clear();
+    m_setup = nullptr;
+    setup->task->End();
 }
 
 int64_t DBRowSet::GetRowCount() const

@@ -1,6 +1,7 @@
 #include "Trellis/ActiveObjectBase.h"
 
 #include "Plinth/InteractiveErrorHandler.h"
+#include "Stratum/DBLockMgr.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/DataEntryModel.h"
@@ -24,6 +25,8 @@ TNEngineRowSet* EngineRows(const TNWindowModel& w) { return dynamic_cast<TNEngin
 DBFindRequest* CurrentRequest(TNWindowModel& w) { return w.GetDataEntryModel().GetCurrentRequest(); }
 
 }
+
+ActiveObjectBase::~ActiveObjectBase() { UnlockPortalRecord(); }
 
 void ActiveObjectBase::ResetState(int16_t kind)
 {
@@ -196,9 +199,34 @@ Error ActiveObjectBase::Exit(bool commit)
     if (commit)
         if (Error e = SaveField())
             return e;
+    UnlockPortalRecord();
     OnExitField();
     ResetState(kActiveLeft);
     return {};
+}
+
+Error ActiveObjectBase::LockPortalRecord()
+{
+    if (!m_portalRecord || m_lockedRecord == m_portalRecord)
+        return {};
+    UnlockPortalRecord();
+    DBFileUser& user = m_owner.GetFileUser();
+    const uint64_t table = DBTableProxy(user, m_portalAlias).GetTable();
+    if (DBError e = DBLockMgr::sLockMgr.Lock(user, table, m_portalRecord))
+        return e;
+    m_lockUser = &user;
+    m_lockedTable = table;
+    m_lockedRecord = m_portalRecord;
+    return {};
+}
+
+void ActiveObjectBase::UnlockPortalRecord()
+{
+    if (!m_lockUser)
+        return;
+    DBLockMgr::sLockMgr.Unlock(*m_lockUser, m_lockedTable, m_lockedRecord);
+    m_lockUser = nullptr;
+    m_lockedTable = m_lockedRecord = 0;
 }
 
 Error ActiveObjectBase::ExitPopover(bool commit) { return m_owner.GetDataEntryModel().ExitPopover(commit); }
@@ -211,6 +239,8 @@ Error ActiveObjectBase::GrabWriteAccess(bool, bool)
     }
     for (;;) {
         Error e = m_owner.GetDataEntryModel().OpenRecord();
+        if (!e)
+            e = LockPortalRecord();
         if (!e) {
             SetStateFlags(kModified);
             return {};

@@ -99,7 +99,7 @@ uint64_t FindRelationship(const TNWindowModel& window, uint64_t to, uint64_t& fr
 
 }
 
-Error PortalLayoutObject::SetupRelatedSet(const TNWindowModel& window, uint64_t rid, DBRowSetPtr& out) const
+Error PortalLayoutObject::SetupRelatedSet(const TNWindowModel& window, uint64_t rid, DBRowSetPtr& out, bool deferred) const
 {
     out = nullptr;
     uint64_t from = 0;
@@ -107,6 +107,8 @@ Error PortalLayoutObject::SetupRelatedSet(const TNWindowModel& window, uint64_t 
     if (!relationship || !rid)
         return Error(3);
     DBTableProxy proxy(window.GetFileUser(), from);
+    if (deferred)
+        return Error(DBRowSet::RelatedInSteps(proxy, rid, relationship, out));
     return Error(DBRowSet::Related(proxy, rid, relationship, out));
 }
 

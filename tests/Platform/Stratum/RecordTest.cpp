@@ -1,3 +1,4 @@
+#include "Plinth/Task.h"
 #include "StratumFixture.h"
 
 #include "Stratum/DBCursor.h"
@@ -68,6 +69,18 @@ protected:
         EXPECT_FALSE(p.SetField(rid.Value(), age, 1, d));
         EXPECT_FALSE(d.SetAsText(b, DBDataType::kDate));
         EXPECT_FALSE(p.SetField(rid.Value(), born, 1, d));
+        return rid.Value();
+    }
+    // The record of the person of that exact name.
+    uint64_t PersonNamed(const unistring& exact)
+    {
+        DBTableProxy p(*user, peopleTO);
+        DBRowSetPtr found;
+        DBFindRequest r;
+        r.Add(name, unistring(u"==") + exact);
+        DBRowKey rid;
+        if (DBRowSet::Find(p, DBRequestCursor({ r }), found) || !found->GetRowAt(0, rid))
+            return 0;
         return rid.Value();
     }
     void AddPet(const unistring& o, const unistring& k)
@@ -313,24 +326,83 @@ TEST_P(RecordTest, RelatedCriteriaFindTheRecordsWhoseRelatedRecordsMatch)
 TEST_P(RecordTest, RelatedRecordsThroughARelationshipBothWays)
 {
     DBTableProxy p(*user, peopleTO);
-    DBRowSetPtr anna;
-    DBFindRequest r;
-    r.Add(name, u"==anna berg");
-    ASSERT_FALSE(DBRowSet::Find(p, DBRequestCursor({ r }), anna));
-    DBRowKey rid;
-    ASSERT_TRUE(anna->GetRowAt(0, rid));
+    const uint64_t anna = PersonNamed(u"anna berg");
+    ASSERT_NE(anna, 0u);
     DBRowSetPtr related;
     uint64_t to = 0;
-    ASSERT_FALSE(DBRowSet::Related(p, rid.Value(), rel, related, &to));
+    ASSERT_FALSE(DBRowSet::Related(p, anna, rel, related, &to));
     EXPECT_EQ(to, petsTO);
     EXPECT_EQ(related->GetRowCount(), 2);
 
     DBTableProxy petsProxy(*user, petsTO);
     DBRowSetPtr allPets, owners;
     ASSERT_FALSE(DBRowSet::All(petsProxy, allPets));
+    DBRowKey rid;
     ASSERT_TRUE(allPets->GetRowAt(2, rid));
     ASSERT_FALSE(DBRowSet::Related(petsProxy, rid.Value(), rel, owners));
     EXPECT_EQ(RowNames(*owners), (Names { u"Clara Berg" }));
+}
+
+// More related records than a step reads come in steps on a task: empty
+// until the last step, reported in tenths of a percent, ending at 1000;
+// a cancelled set stays empty and its steps stop.
+TEST_P(RecordTest, ManyRelatedRecordsAreReadInStepsOnATask)
+{
+    {
+        DBTransaction t(*user);
+        ASSERT_FALSE(t.Begin());
+        for (int64_t i = 0; i < 2 * DBRowSet::kStepRows; ++i)
+            AddPet(u"Clara Berg", u"mouse");
+        ASSERT_FALSE(t.Commit());
+    }
+    DBTableProxy p(*user, peopleTO);
+    const uint64_t clara = PersonNamed(u"clara berg");
+    ASSERT_NE(clara, 0u);
+    DBRowSetPtr atOnce;
+    ASSERT_FALSE(DBRowSet::Related(p, clara, rel, atOnce));
+    ASSERT_EQ(atOnce->GetRowCount(), 2 * DBRowSet::kStepRows + 1);
+
+    std::vector<TaskStep> steps;
+    SetTaskStepScheduler([&](TaskStep step) { steps.push_back(std::move(step)); });
+    DBRowSetPtr stepped;
+    ASSERT_FALSE(DBRowSet::RelatedInSteps(p, clara, rel, stepped));
+    ASSERT_TRUE(stepped->IsInSetup());
+    const std::shared_ptr<TaskHandler> handler = stepped->GetTaskHandler();
+    ASSERT_NE(handler, nullptr);
+    std::vector<int32_t> percents;
+    ASSERT_TRUE(handler->AddUpdateFunction(this, [&](const TaskData& d) { percents.push_back(d.PercentDone()); }));
+    ASSERT_EQ(steps.size(), 1u);
+    while (steps.front()())
+        EXPECT_EQ(stepped->GetRowCount(), 0) << "nothing shows before the last step";
+    EXPECT_EQ(percents, (std::vector<int32_t> { 499, 999, 1000 }));
+    EXPECT_FALSE(stepped->IsInSetup());
+    EXPECT_EQ(stepped->GetTaskHandler(), nullptr);
+    EXPECT_FALSE(handler->IsRunning());
+    std::vector<uint64_t> expected, got;
+    ASSERT_FALSE(atOnce->GetRows(0, atOnce->GetRowCount(), expected));
+    ASSERT_FALSE(stepped->GetRows(0, stepped->GetRowCount(), got));
+    EXPECT_EQ(got, expected);
+
+    steps.clear();
+    DBRowSetPtr dropped;
+    ASSERT_FALSE(DBRowSet::RelatedInSteps(p, clara, rel, dropped));
+    const std::shared_ptr<TaskHandler> cancelled = dropped->GetTaskHandler();
+    ASSERT_TRUE(steps.front()());
+    dropped->StopDeferredSetupIfNeeded(true);
+    EXPECT_TRUE(cancelled->IsCancelled());
+    EXPECT_FALSE(cancelled->IsRunning());
+    EXPECT_FALSE(steps.front()()) << "the task's next step does nothing";
+    EXPECT_EQ(dropped->GetRowCount(), 0);
+
+    // A few related records come at once, on no task.
+    SetTaskStepScheduler(nullptr);
+    DBRowKey pet;
+    ASSERT_TRUE(atOnce->GetRowAt(0, pet));
+    DBTableProxy pets(*user, petsTO);
+    DBRowSetPtr owner;
+    ASSERT_FALSE(DBRowSet::RelatedInSteps(pets, pet.Value(), rel, owner));
+    EXPECT_FALSE(owner->IsInSetup());
+    EXPECT_EQ(RowNames(*owner), (Names { u"Clara Berg" }));
 }
 
 TEST_P(RecordTest, CursorReadsPagesAndFindsRecords)

@@ -26,6 +26,8 @@ public:
     static void PostMessage(IView::ViewID id, std::vector<uint8_t> data, int32_t message, double delaySeconds);
     static size_t PendingPostedMessageCount();
 
+    // The run loop's clock, in seconds.
+    static double Now();
     static uint64_t AcquireTimer(IView::ViewID id, double seconds);
     static void ReleaseTimer(uint64_t timerID);
     static void ReleaseTimersOfView(IView::ViewID id);

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <map>
 
 namespace Vireo {
 
@@ -51,6 +53,24 @@ private:
     bool m_begun = false;
 };
 
+// One progress report of a running task.
+struct TaskData {
+    int32_t type = 0;
+    int64_t current = 0;
+    int64_t maximum = 0;
+    // Milliseconds since the task began.
+    uint32_t elapsedMs = 0;
+    // Tenths of a percent of the range done, 0 to 1000.
+    int32_t PercentDone() const;
+};
+
+// Work done a step at a time on the main thread. The application installs
+// a scheduler whose run loop calls the step again while it answers true;
+// without one the steps all run at once.
+using TaskStep = std::function<bool()>;
+void RunTaskSteps(TaskStep step);
+void SetTaskStepScheduler(std::function<void(TaskStep)> scheduler);
+
 inline void AtomicBool32Set(std::atomic<uint32_t>& flag) { flag.store(1); }
 inline void AtomicBool32Clear(std::atomic<uint32_t>& flag) { flag.store(0); }
 inline bool AtomicBool32Test(const std::atomic<uint32_t>& flag) { return flag.load() != 0; }
@@ -78,10 +98,24 @@ public:
     void ClearAbort() { AtomicBool32Clear(m_abort); }
     bool IsAbortable() const { return m_abortable.load(); }
 
+    // Functions that receive the progress reports of the running task, by
+    // key. Adding answers false, and keeps nothing, when no task runs.
+    using UpdateFunction = std::function<void(const TaskData&)>;
+    bool AddUpdateFunction(const void* key, UpdateFunction function);
+    void RemoveUpdateFunction(const void* key);
+    // Calls every update function; they may add or remove functions.
+    void ReportProgress(const TaskData& data);
+    // A cancelled handler's task stops at its next step and its end is no
+    // completion.
+    void Cancel() { m_cancelled = true; SetAbort(); }
+    bool IsCancelled() const { return m_cancelled.load(); }
+
 private:
     std::atomic<int> m_running {0};
     std::atomic<uint32_t> m_abort {0};
     std::atomic<bool> m_abortable {false};
+    std::atomic<bool> m_cancelled {false};
+    std::map<const void*, UpdateFunction> m_updates;
 };
 
 }

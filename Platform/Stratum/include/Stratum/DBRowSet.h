@@ -7,6 +7,7 @@
 #include "Stratum/DBTableProxy.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <string>
@@ -14,6 +15,7 @@
 
 namespace Vireo {
 
+class TaskHandler;
 class DBRowSet;
 using SqlParam = std::variant<int64_t, double, std::string>;
 using DBRowSetPtr = RefCountedObjPtr<DBRowSet>;
@@ -43,6 +45,11 @@ public:
     static DBError FromRecords(DBTableProxy& proxy, const std::vector<uint64_t>& rids, DBRowSetPtr& out);
     static DBError Related(DBTableProxy& from, uint64_t rid, uint64_t relationship, DBRowSetPtr& out,
         uint64_t* relatedAlias = nullptr);
+    // As Related, but more records than one step reads are read a step at a
+    // time on a task (RunTaskSteps): the set is empty and in setup until the
+    // task's last step, whose report gives 100 percent.
+    static DBError RelatedInSteps(DBTableProxy& from, uint64_t rid, uint64_t relationship, DBRowSetPtr& out);
+    static constexpr int64_t kStepRows = 500;
     ~DBRowSet() override;
 
     DBTableProxy& GetProxy() { return m_proxy; }
@@ -77,7 +84,12 @@ public:
     // start of its by-field group when it restarts there) and an average
     // weighted by the by-field.
     DBError GetSummaryAt(uint64_t field, uint64_t rid, DBData& out) const;
-    void StopDeferredSetupIfNeeded() {}
+    bool IsInSetup() const { return m_setup != nullptr; }
+    // The handler of the setup's task while it runs, else none.
+    std::shared_ptr<TaskHandler> GetTaskHandler() const;
+    // Ends a running setup: cancelled, the set stays empty and its task's
+    // end is no completion; otherwise the rest is read at once.
+    void StopDeferredSetupIfNeeded(bool cancel);
 
 private:
     explicit DBRowSet(DBTableProxy& proxy);
@@ -88,6 +100,12 @@ private:
     DBError Fill(const std::string& selectRids, const std::vector<SqlParam>& params);
     // The same in one pass, keeping a small result in memory.
     DBError FillSmall(const std::string& selectRids, const std::vector<SqlParam>& params);
+    // The table and condition of the records related to the record ?1.
+    static DBError RelatedQuery(DBTableProxy& from, uint64_t relationship, uint64_t& target,
+        std::string& table, std::string& condition);
+    // Reads the next step of a setup; false once it has ended.
+    bool ContinueDeferredSetup();
+    void EndDeferredSetup();
     // Moves a set kept in memory into tn_rows.
     DBError Materialize();
     DBError InsertRows(const std::vector<uint64_t>& rids, int64_t& first);
@@ -98,6 +116,8 @@ private:
     bool RefreshMarks() const;
 
     void FreeRows();
+    struct DeferredSetup;
+    std::shared_ptr<DeferredSetup> m_setup;
     DBTableProxy m_proxy;
     static constexpr size_t kInMemory = 256;
     bool m_materialized = false; // false: the lazy set of all records, or m_inMemory

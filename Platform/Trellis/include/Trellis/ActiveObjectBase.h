@@ -13,6 +13,7 @@
 
 namespace Vireo {
 
+class DBFileUser;
 class FieldLayoutObject;
 class TNWindowModel;
 
@@ -37,7 +38,7 @@ public:
 
     ActiveObjectBase(TNWindowModel& owner, Kind kind, LayoutObject::Key key, int16_t repetition = 1)
         : m_owner(owner), m_kind(kind), m_key(key), m_repetition(repetition) {}
-    virtual ~ActiveObjectBase() = default;
+    virtual ~ActiveObjectBase();
 
     // Whether a dropped or pasted file may go into the container field;
     // every file may by default.
@@ -179,6 +180,10 @@ private:
     // A field in a portal row: the related record of the row and the field
     // of the portal's occurrence; error 108 for a row without a record.
     Error SetupPortalField(const FieldLayoutObject& field);
+    // A portal row's record is locked while its field is edited, as the
+    // window's record is.
+    Error LockPortalRecord();
+    void UnlockPortalRecord();
 
     TNWindowModel& m_owner;
     Kind m_kind;
@@ -190,6 +195,9 @@ private:
     uint64_t m_portalAlias = 0;
     uint64_t m_portalRecord = 0;
     bool m_creatingRelated = false;
+    DBFileUser* m_lockUser = nullptr;
+    uint64_t m_lockedTable = 0;
+    uint64_t m_lockedRecord = 0;
     // Find mode: the occurrence of a related field's criterion (0 the layout's own).
     uint64_t m_criterionOccurrence = 0;
     uint32_t m_state = 0;

@@ -51,8 +51,9 @@ public:
     uint64_t GetRelatedAlias(const TNWindowModel& window) const;
     // The records related to the record rid of the window's layout
     // occurrence, in the relationship's order; error 3 without a
-    // relationship between the two occurrences.
-    Error SetupRelatedSet(const TNWindowModel& window, uint64_t rid, DBRowSetPtr& out) const;
+    // relationship between the two occurrences. Deferred, a large set is
+    // read in steps on a task (DBRowSet::RelatedInSteps).
+    Error SetupRelatedSet(const TNWindowModel& window, uint64_t rid, DBRowSetPtr& out, bool deferred = false) const;
     // The related record shown in a row (1-based, from the first record on), or 0.
     uint64_t GetRelatedRecord(const TNWindowModel& window, uint64_t rid, int64_t row) const;
     // Whether the relationship lets a related record be made by typing into

@@ -6,6 +6,7 @@
 #include "DesignSurface/DSResources.h"
 #include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
+#include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/RenderStyleManager.h"
 #include "DesignSurface/TextDataFetchRequest.h"
 #include "DesignSurface/WebContainerContents.h"
@@ -156,6 +157,31 @@ Vireo::DBCursor* LayoutObjectRenderProxy::GetMainCursor()
     if (!view)
         return nullptr;
     return m_manager.GetMainRecordCursor(view->GetMainRow());
+}
+
+std::unique_ptr<Vireo::DBCursor> LayoutObjectRenderProxy::GetPortalCursor(bool* loading) const
+{
+    if (loading)
+        *loading = false;
+    const auto* view = dynamic_cast<const IView*>(GetView());
+    const IRenderProxyView* rowView = GetView();
+    if (m_window.GetUserMode() == Vireo::DataEntryView::kFindMode || !view || !rowView->GetPortalRow())
+        return nullptr;
+    const PortalLayoutObjectView* portal = nullptr;
+    for (const IView* v = view->GetParent(); v && !portal; v = v->GetParent())
+        portal = dynamic_cast<const PortalLayoutObjectView*>(v);
+    const Vireo::DBRowSetPtr set = portal ? portal->GetRelatedSet() : nullptr;
+    if (!set)
+        return nullptr;
+    if (set->IsInSetup()) {
+        if (loading)
+            *loading = true;
+        return nullptr;
+    }
+    auto cursor = std::make_unique<Vireo::DBCursor>(set);
+    if (!cursor->Set(Vireo::DBRowKey(rowView->GetPortalRow())))
+        return nullptr;
+    return cursor;
 }
 
 Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)

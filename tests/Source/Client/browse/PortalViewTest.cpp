@@ -9,17 +9,24 @@
 
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/PortalLayoutObjectView.h"
+#include "DesignSurface/PortalLayoutModeSummaryView.h"
 #include "DesignSurface/PortalRowView.h"
 #include "DesignSurface/TNScrollBar.h"
 #include "Lattice/CVScrollBar.h"
+#include "text/TextView.h"
 #include "text/XInteractiveText.h"
 
 #include "Lattice/IEvent.h"
+#include "Lattice/ViewSystem.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "docwindow/DocViewController.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "DesignSurface/ProgressOverlayView.h"
+#include "Plinth/Task.h"
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBTransaction.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +48,8 @@ protected:
     {
         static_cast<Vireo::PortalLayoutObject&>(*form.GetObjectStore().GetObject(kPortal)).SetFirstRow(m_firstRow);
         Vireo::DBTableProxy appointments(*m_fu, Schema().FindTableAlias(u"Appointments"));
+        Vireo::DBTransaction transaction(*m_fu);
+        ASSERT_FALSE(transaction.Begin());
         for (int i = 1; i <= m_extra; ++i) {
             Vireo::DBRowKey rid;
             ASSERT_FALSE(appointments.NewRecord(rid));
@@ -48,6 +57,7 @@ protected:
             ASSERT_FALSE(appointments.SetField(rid.Value(), Field(u"ServiceCode"), 1,
                 Vireo::DBData::Text(Vireo::unistring::FromUTF8("S" + std::to_string(i)))));
         }
+        ASSERT_FALSE(transaction.Commit());
     }
     Vireo::DBSchema& Schema() { return m_fu->GetSchema(); }
     uint64_t AppointmentsTable() { return Schema().GetAliasTable(Schema().FindTableAlias(u"Appointments")); }
@@ -145,6 +155,24 @@ TEST_F(PortalViewTest, RowsShowTheRecordsRelatedToTheCurrentRecord)
     EXPECT_EQ(ShownCodes(), one) << "Maria Schulz has one";
 }
 
+// A row's field reads its record through a cursor over the portal's set.
+TEST_F(PortalViewTest, ARowsFieldGivesACursorOnItsOwnRelatedRecord)
+{
+    const std::vector<PortalRowView*> rows = Portal().GetRowViewsInViewport();
+    ASSERT_GE(rows.size(), 4u);
+    for (size_t i = 0; i < 2; ++i) {
+        bool loading = true;
+        const std::unique_ptr<Vireo::DBCursor> cursor = ServiceCodeIn(*rows[i])->GetProxy()->GetPortalCursor(&loading);
+        ASSERT_NE(cursor, nullptr) << "row " << i + 1;
+        EXPECT_EQ(cursor->GetRowID(), ServiceCodeIn(*rows[i])->GetPortalRow());
+        EXPECT_EQ(cursor->GetRowSet(), Portal().GetRelatedSet());
+        EXPECT_FALSE(loading);
+    }
+    EXPECT_EQ(ServiceCodeIn(*rows[2])->GetProxy()->GetPortalCursor(), nullptr) << "the row for a new record";
+    constexpr Vireo::LayoutObject::Key kLastName = 4;
+    EXPECT_EQ(ViewOf(kLastName)->GetProxy()->GetPortalCursor(), nullptr) << "a field outside the portal";
+}
+
 class ManyAppointmentsTest : public PortalViewTest {
 protected:
     ManyAppointmentsTest() : PortalViewTest(60) {}
@@ -223,6 +251,123 @@ TEST_F(ManyAppointmentsTest, TheCurrentRecordsRowsKeepTheirScrollAcrossARebuild)
     }
 }
 
+// Ten thousand appointments are read in steps on a task, one step a
+// quarter second on the test clock.
+class TenThousandAppointmentsTest : public PortalViewTest {
+protected:
+    TenThousandAppointmentsTest() : PortalViewTest(10000) {}
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        PortalViewTest::PrepareLayout(form);
+        Vireo::SetTaskStepScheduler([this](Vireo::TaskStep step) { ScheduleStep(std::move(step)); });
+    }
+    void ScheduleStep(Vireo::TaskStep step)
+    {
+        m_app.at(0.25, [this, step] {
+            if (step())
+                ScheduleStep(step);
+        });
+    }
+    bool Loaded() { return Portal().GetTaskHandler() == nullptr; }
+    void Select(int64_t record)
+    {
+        m_w->GetDataEntryModel().SelectRow(record);
+        m_w->UpdateWindow();
+        m_app.runFor(0.01);
+    }
+    bool AnyRowPopulated()
+    {
+        for (PortalRowView* row : Portal().GetRowViewsInViewport())
+            if (row->IsPopulated())
+                return true;
+        return false;
+    }
+};
+
+TEST_F(TenThousandAppointmentsTest, TheRowsComeAfterTheLoadWithAnOverlayFromTwoSecondsOn)
+{
+    PortalLayoutObjectView& portal = Portal();
+    ASSERT_NE(portal.GetTaskHandler(), nullptr) << "the set loads on a task";
+    EXPECT_EQ(portal.GetRelatedRowCount(), 0);
+    EXPECT_FALSE(AnyRowPopulated()) << "the portal is empty while it loads";
+    m_app.runFor(1.9);
+    EXPECT_EQ(portal.GetProgressOverlay(), nullptr) << "no overlay in the first two seconds";
+    ASSERT_FALSE(Loaded());
+    m_app.runFor(0.2);
+    ProgressOverlayView* overlay = portal.GetProgressOverlay();
+    ASSERT_NE(overlay, nullptr) << "the overlay after two seconds";
+    EXPECT_EQ(overlay->GetParent(), &portal);
+    EXPECT_EQ(overlay->GetFrame(), portal.GetBounds());
+    const double early = overlay->GetPercentComplete();
+    EXPECT_GT(early, 0);
+    EXPECT_LT(early, 100);
+    m_app.runFor(0.5);
+    EXPECT_GT(overlay->GetPercentComplete(), early) << "and it follows the load";
+    // Assistive technologies read the progress, and hear of the load's end.
+    const int percent = int(overlay->GetPercentComplete());
+    EXPECT_EQ(portal.Automation_GetAutomationDescriptionAsUTF8String(),
+        "Portal loading, " + std::to_string(percent) + " percent");
+    std::vector<int32_t> notices;
+    ViewSystem::SetAutomationListener([&](IView& view, int32_t notice) {
+        if (&view == &portal)
+            notices.push_back(notice);
+    });
+
+    ASSERT_TRUE(m_app.runUntil([&] { return Loaded(); }, 10));
+    ViewSystem::SetAutomationListener(nullptr);
+    EXPECT_EQ(notices, std::vector<int32_t> { 10 });
+    EXPECT_EQ(portal.Automation_GetAutomationDescriptionAsUTF8String(), "Portal");
+    EXPECT_EQ(portal.GetProgressOverlay(), nullptr);
+    EXPECT_EQ(portal.GetRelatedRowCount(), 10002);
+    EXPECT_EQ(portal.CalcDocRect().height, (10002 + 1) * portal.GetRowPitch());
+    EXPECT_LE(portal.GetRowStack().GetDocumentViewCount(), 9u) << "only the rows in sight have views";
+    EXPECT_EQ(ShownCodes().front(), "X0501");
+    const std::vector<PortalRowView*> rows = portal.GetRowViewsInViewport();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(Shown(*rows[2]), "S1");
+}
+
+TEST_F(TenThousandAppointmentsTest, ALoadKeepsTheRecordsScrollAndStopsWhenTheRecordChanges)
+{
+    ASSERT_TRUE(m_app.runUntil([&] { return Loaded(); }, 10));
+    LayoutObjectView* first = ServiceCodeIn(*Portal().GetRowViewsInViewport().front());
+    ASSERT_NE(first, nullptr);
+    IScrollWheelEvent wheel;
+    wheel.deltaY = -2 * 30;
+    first->OnScrollWheel(&wheel);
+    const double scrolled = Portal().GetCurScrollPosition().y;
+    ASSERT_GT(scrolled, 0);
+
+    // Another record's few rows come at once, at the top; back on the
+    // first, its rows load again and come back where they were.
+    Select(1);
+    EXPECT_TRUE(Loaded());
+    EXPECT_EQ(Portal().GetCurScrollPosition().y, 0);
+    EXPECT_EQ(ShownCodes().front(), "X1201");
+    Select(0);
+    ASSERT_FALSE(Loaded());
+    ASSERT_TRUE(m_app.runUntil([&] { return Loaded(); }, 10));
+    EXPECT_EQ(Portal().GetCurScrollPosition().y, scrolled);
+    const int64_t top = Portal().GetRowViewsInViewport().front()->GetRowIndex();
+    EXPECT_EQ(Shown(*Portal().GetRowViewsInViewport().front()), "S" + std::to_string(top - 1));
+
+    // Leaving the record while it loads cancels its task: its steps stop,
+    // and the other record's rows stay.
+    Select(1);
+    Select(0);
+    const std::shared_ptr<Vireo::TaskHandler> loading = Portal().GetTaskHandler();
+    ASSERT_NE(loading, nullptr);
+    m_app.runFor(1);
+    Select(1);
+    EXPECT_TRUE(loading->IsCancelled());
+    EXPECT_FALSE(loading->IsRunning());
+    EXPECT_TRUE(Loaded());
+    m_app.runFor(6);
+    EXPECT_EQ(Portal().GetProgressOverlay(), nullptr);
+    EXPECT_EQ(Portal().GetRelatedRowCount(), 1);
+    EXPECT_EQ(ShownCodes().front(), "X1201");
+}
+
 TEST_F(PortalViewTest, EditingARowsFieldWritesItsOwnRelatedRecord)
 {
     std::vector<PortalRowView*> rows = Portal().GetRowViewsInViewport();
@@ -250,6 +395,36 @@ TEST_F(PortalViewTest, EditingARowsFieldWritesItsOwnRelatedRecord)
     rows = Portal().GetRowViewsInViewport();
     EXPECT_EQ(Shown(*rows[1]), "Z9");
     EXPECT_EQ(Shown(*rows[0]), "X0501");
+}
+
+// A row's appointment is locked while its field is edited, against a
+// second session of the same file, both ways.
+TEST_F(PortalViewTest, ARowsRecordIsLockedWhileItsFieldIsEdited)
+{
+    constexpr int16_t kLockedCode = 8003;
+    tn::test::DocSession other;
+    Vireo::DBFileUserPtr second;
+    ASSERT_FALSE(other.OpenFileUser(second, { m_dir / "Praxis.tnp12" }));
+    Vireo::DBTableProxy appointments(*second, Schema().FindTableAlias(u"Appointments"));
+    Vireo::DBRowSetPtr all;
+    ASSERT_FALSE(Vireo::DBRowSet::All(appointments, all));
+    Vireo::DBRecordCursor theirs(all);
+    ASSERT_TRUE(theirs.Set(Vireo::DBRowKey(2)));
+
+    ClickAt(PointInRow(*Portal().GetRowViewsInViewport()[1]));
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetPortalRecordID(), 2u);
+    ASSERT_FALSE(Active()->GrabWriteAccess(true));
+    EXPECT_EQ(theirs.Open().Code(), kLockedCode) << "the other session waits for this edit";
+    m_app.keyDown("\x03", 76);
+    m_app.runFor(0.05);
+    ASSERT_FALSE(theirs.Open()) << "leaving the field frees the appointment";
+
+    ClickAt(PointInRow(*Portal().GetRowViewsInViewport()[1]));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GrabWriteAccess(true).Code(), kLockedCode) << "the other session is editing it";
+    theirs.Abort();
+    EXPECT_FALSE(Active()->GrabWriteAccess(true));
 }
 
 TEST_F(PortalViewTest, ARowsFieldIsEditedInsideThePortalAndGrowsNoFurtherThanItsRows)
@@ -473,5 +648,92 @@ TEST_P(AlternateRowsTest, EveryOtherRowUsesTheAlternateStyle)
 
 INSTANTIATE_TEST_SUITE_P(FirstRow, AlternateRowsTest,
     ::testing::Values(AltCase { 1, { false, true, false, true, false } }, AltCase { 2, { true, false, true, false, true } }));
+
+// A row under the pointer takes the hover look only where the portal's
+// style has one: the modern theme's rows do, the classic theme's not.
+struct HoverCase {
+    const char* theme;
+    bool hovers;
+};
+
+class RowHoverTest : public PortalViewTest, public ::testing::WithParamInterface<HoverCase> {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        PortalViewTest::PrepareLayout(form);
+        ASSERT_FALSE(form.OnThemeChange(GetParam().theme));
+    }
+};
+
+TEST_P(RowHoverTest, AHoveredRowTakesTheHoverLookOfThePortalsStyle)
+{
+    using S = Vireo::TNStyle;
+    const std::vector<PortalRowView*> rows = Portal().GetRowViewsInViewport();
+    ASSERT_GE(rows.size(), 5u);
+    PortalRowView& alternate = *rows[1];
+    ASSERT_EQ(alternate.ComputeComponent(), S::kPortalRowAlternate);
+    alternate.OnMouseEnter(nullptr);
+    EXPECT_EQ(alternate.ComputeState(), GetParam().hovers ? S::kHover : S::kNormal);
+    EXPECT_EQ(alternate.ComputeComponent(), GetParam().hovers ? S::kPortalRow : S::kPortalRowAlternate)
+        << "a hovered alternate row draws the plain row's hover look";
+    alternate.OnMouseLeave(nullptr);
+    EXPECT_EQ(alternate.ComputeState(), S::kNormal);
+    // A row past the related records and the new one never lights up.
+    rows[4]->OnMouseEnter(nullptr);
+    EXPECT_EQ(rows[4]->ComputeState(), S::kNormal);
+    // Without an entry trigger waiting on the click, a pressed row keeps its look.
+    rows[0]->OnMouseDown(nullptr);
+    EXPECT_TRUE(rows[0]->IsPressed());
+    EXPECT_NE(rows[0]->ComputeState(), S::kPressed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, RowHoverTest,
+    ::testing::Values(HoverCase { Vireo::TNTheme::kModernName, true }, HoverCase { Vireo::TNTheme::kClassicName, false }));
+
+// In layout mode a portal shows its first row with its objects and, over
+// the other rows, a veil naming the related table, the rows and the options.
+struct SummaryCase {
+    uint32_t flags;
+    const char* text;
+};
+
+class LayoutModePortalTest : public PortalViewTest, public ::testing::WithParamInterface<SummaryCase> {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        PortalViewTest::PrepareLayout(form);
+        auto& portal = static_cast<Vireo::PortalLayoutObject&>(*form.GetObjectStore().GetObject(kPortal));
+        portal.SetPortalFlags(Vireo::PortalLayoutObject::kShowScrollBar | GetParam().flags);
+    }
+    void SetUp() override
+    {
+        PortalViewTest::SetUp();
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+        m_w->UpdateWindow();
+        m_app.runFor(0.05);
+    }
+};
+
+TEST_P(LayoutModePortalTest, TheRowsAfterTheFirstAreSummedUpUnderAVeil)
+{
+    PortalLayoutObjectView& portal = Portal();
+    PortalLayoutModeSummaryView* summary = portal.GetSummaryView();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->IsVisibleInHierarchy());
+    EXPECT_EQ(summary->GetSummaryText().ToUTF8(), GetParam().text);
+    auto* text = dynamic_cast<TextView*>(summary->GetTextView());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(summary->GetFrame().top, portal.GetRowFrame().top + portal.GetRowPitch()) << "from the second row down";
+    EXPECT_FALSE(summary->HitTest({ 5, 5 })) << "clicks go to the objects below";
+    const std::vector<PortalRowView*> rows = portal.GetRowViewsInViewport();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_TRUE(rows[0]->IsPopulated());
+    EXPECT_FALSE(rows[1]->IsPopulated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, LayoutModePortalTest,
+    ::testing::Values(SummaryCase { 0, "Appointments [1..8+]" },
+        SummaryCase { Vireo::PortalLayoutObject::kSortRecords | Vireo::PortalLayoutObject::kFilterRecords,
+            "Appointments [1..8+, sorted, filtered]" }));
 
 }

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
+#include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/DSTextShrinkCalculator.h"
@@ -172,10 +173,10 @@ protected:
             m_session.CloseFileUser(m_file);
     }
     Vireo::LayoutObjectStore& Store() const { return m_window->GetLayout()->GetObjectStore(); }
-    FieldTextView& View(uint32_t key)
+    FieldTextView& View(uint32_t key, int16_t repetition = 1)
     {
         auto view = Vireo::MakeRefCounted<FieldTextView>();
-        view->Init(std::make_shared<BrowseFieldLayoutObjectBehavior>(*view, *m_window, *Store().GetObject(key), 1, false),
+        view->Init(std::make_shared<BrowseFieldLayoutObjectBehavior>(*view, *m_window, *Store().GetObject(key), repetition, false),
             nullptr, *m_manager);
         m_views.push_back(view);
         return *view;
@@ -241,6 +242,54 @@ TEST_F(SlidingTest, RecordedShrinkageReplaysToTheSameSlides)
     EXPECT_EQ(controller.ReadShrinkRecords(1, 0).size(), 3u);
     printing.SetCurrentPagePart(1, 1);
     EXPECT_FALSE(printing.ShrinkUpdateFromCachedInfo(Store(), nullptr));
+}
+
+// Printed repetitions that slide join without double borders: each after
+// the first drops its leading edge; one shrunk to nothing is hidden.
+TEST_F(SlidingTest, SlidRepetitionsDropTheEdgeTheyShareAndVanishWhenEmpty)
+{
+    using LO = Vireo::LayoutObject;
+    struct Case {
+        int16_t repetitions;
+        uint32_t flags;
+        int edge;
+    };
+    constexpr int kTop = 0, kLeft = 3;
+    const Case cases[] = { { 3, LO::kSlideUp, kTop }, { -3, LO::kSlideLeft, kLeft } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repetitions);
+        auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(4));
+        field.SetRepetitionCount(c.repetitions);
+        Store().SetFlags(4, c.flags);
+        DSDocSlideMgr manager(nullptr, nullptr);
+        std::vector<FieldTextView*> views;
+        for (int16_t r = 1; r <= 3; ++r) {
+            views.push_back(&View(4, r));
+            views.back()->InstallComponentViews();
+            views.back()->RememberFieldShrinkage(manager, r, 0, 0, false);
+        }
+        for (size_t i = 0; i < views.size(); ++i) {
+            views[i]->ApplyFieldSliding(manager);
+            ASSERT_NE(views[i]->GetSelfComponent(), nullptr);
+            EXPECT_EQ(views[i]->GetSelfComponent()->IsBorderSuppressed(c.edge), i > 0) << "repetition " << i + 1;
+            EXPECT_FALSE(views[i]->GetSelfComponent()->IsBorderSuppressed(c.edge == kTop ? 2 : 1));
+            if (CSSBlockView* inner = views[i]->GetInnerBorderComponent()) {
+                EXPECT_EQ(inner->IsBorderSuppressed(c.edge), i > 0);
+            }
+            EXPECT_TRUE(views[i]->IsVisible());
+        }
+        manager.ApplyRepeatingFieldAdjustments(*views[2], { 0, 0, 0.5, 0.5 });
+        EXPECT_FALSE(views[2]->IsVisible()) << "nothing left of it";
+    }
+    // Repetitions that stay put keep their borders.
+    Store().SetFlags(4, 0);
+    DSDocSlideMgr manager(nullptr, nullptr);
+    FieldTextView& second = View(4, 2);
+    second.InstallComponentViews();
+    View(4, 1).RememberFieldShrinkage(manager, 1, 0, 0, false);
+    second.RememberFieldShrinkage(manager, 2, 0, 0, false);
+    second.ApplyFieldSliding(manager);
+    EXPECT_FALSE(second.GetSelfComponent()->IsBorderSuppressed(kLeft));
 }
 
 }

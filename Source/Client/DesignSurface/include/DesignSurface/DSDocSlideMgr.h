@@ -9,6 +9,7 @@ class LayoutObjectStore;
 }
 class DSDocPreviewControllerBase;
 class IGraphics;
+class LayoutObjectView;
 class LayoutView;
 
 // The program's slide manager: every shrink and slide command is also
@@ -26,6 +27,10 @@ public:
     void ShrinkUpdateRepeatingFields(const Vireo::FieldLayoutObject& field, bool flag) override;
     void CalcSlideDeltas(double delta, bool flag) override;
     void RecordCreateChildrenCmd(const Vireo::LayoutObject& object, bool flag);
+    // Slid repetitions of a field join without double borders: one after
+    // another drops its leading edge (top, or left when they run across);
+    // one shrunk to nothing in rect is hidden.
+    void ApplyRepeatingFieldAdjustments(LayoutObjectView& view, const Vireo::CoordRect& rect) const;
     // Replays what was recorded for the current page and part; false when nothing was.
     bool ShrinkUpdateFromCachedInfo(Vireo::LayoutObjectStore& store, LayoutView* layoutView);
     uint32_t GetNextSequence() const { return m_sequence; }

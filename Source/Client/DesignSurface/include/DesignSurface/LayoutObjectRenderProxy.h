@@ -84,6 +84,10 @@ public:
     // The manager's cursor on the view's main row, or null in find mode
     // and when the window's records are not the engine's.
     Vireo::DBCursor* GetMainCursor();
+    // A cursor of the caller's own on the related record of the view's
+    // portal row, over its portal's related set; none outside portal rows
+    // and in find mode. loading tells that the set is still being read.
+    std::unique_ptr<Vireo::DBCursor> GetPortalCursor(bool* loading = nullptr) const;
     // The values of a field object's value list; exists tells whether the
     // file holds the list. Empty for other objects.
     std::unique_ptr<Vireo::DBValueListIter> GetValueList(bool& exists) const;

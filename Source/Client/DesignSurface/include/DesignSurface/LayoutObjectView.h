@@ -179,7 +179,7 @@ public:
     std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
     // The object's description, else for a repeating field its name and repetition.
-    std::string Automation_GetAutomationDescriptionAsUTF8String() const;
+    virtual std::string Automation_GetAutomationDescriptionAsUTF8String() const;
     std::string Automation_GetLocalisedHelpTextAsUTF8String() const;
     Vireo::unistring Automation_GetObjectName() const;
     Vireo::unistring Automation_GetObjectDescription() const;
@@ -241,6 +241,8 @@ public:
     bool HandleDrag(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
     void ResignActive(const IEvent* event);
     virtual void OnResignActive() {}
+    // Stops work the view started in the background (a portal's load).
+    virtual void CancelAsynchronousTasks() {}
 
     // IRenderProxyView
     LayoutObjectRenderProxy* GetProxy() const override { return m_proxy; }

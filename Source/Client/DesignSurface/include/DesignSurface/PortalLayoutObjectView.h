@@ -6,10 +6,17 @@
 #include "Lattice/ScrollView.h"
 #include "Stratum/DBRowSet.h"
 
+#include <memory>
+#include <optional>
+
 namespace Vireo {
 class PortalLayoutObject;
+class TaskHandler;
+struct TaskData;
 }
+class PortalLayoutModeSummaryView;
 class PortalRowView;
+class ProgressOverlayView;
 class TNScrollBar;
 
 // The view of a portal: the records related to the current record, one
@@ -26,6 +33,20 @@ public:
     void UpdateRelatedSet();
     void ClearRelatedSet();
     bool HaveRelatedSet() const { return m_relatedSet != nullptr; }
+    const Vireo::DBRowSetPtr& GetRelatedSet() const { return m_relatedSet; }
+    // Takes a set, stopping the load of the one before; a set still loading
+    // empties the portal until its task's end.
+    void SetRelatedSet(Vireo::DBRowSetPtr&& set);
+    void SetTaskHandler(std::shared_ptr<Vireo::TaskHandler> handler);
+    const std::shared_ptr<Vireo::TaskHandler>& GetTaskHandler() const { return m_taskHandler; }
+    // Whether a large related set is read in steps on a task: in browse
+    // mode, unless a script blocks the user or the layout prints.
+    bool AllowDeferredLoading() const;
+    using LayoutObjectView::GetScriptRuntime;
+    // Shown over the portal once a load has run for two seconds.
+    ProgressOverlayView* GetProgressOverlay() const { return m_overlay.get(); }
+    // Layout mode's veil and line over the rows after the first.
+    PortalLayoutModeSummaryView* GetSummaryView() const { return m_summary.get(); }
     // Counts the related sets loaded; rows bound in an older one are bound again.
     uint64_t GetGeneration() const { return m_generation; }
     // The related record shown at a row index (from 0), or 0.
@@ -66,6 +87,10 @@ public:
     void AddedToLayoutView(bool newObject, bool forceComponents) override;
     void OnScrollWheel(const IScrollWheelEvent* event) override;
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    void CancelAsynchronousTasks() override { ClearRelatedSet(); }
+    // The portal's title and, while a load shows its overlay, how far it
+    // is; asking then has the load's end announced (notice 10).
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
     std::string DebugStr() const override;
 
     // IScrollViewDelegate
@@ -80,8 +105,19 @@ private:
     void SetDocumentBounds(const Vireo::CoordRect& rect);
     void UpdateViewport();
     void UpdateScrollBar();
+    // Row counts, document and rows for the current set.
+    void LayOutRows();
+    void OnTaskProgress(const Vireo::TaskData& data, double registeredAt);
+    void RemoveProgressOverlay();
+    void AnnounceLoadedIfAsked();
 
     Vireo::DBRowSetPtr m_relatedSet;
+    std::shared_ptr<Vireo::TaskHandler> m_taskHandler;
+    // Where the rows go once the set is laid out.
+    std::optional<Vireo::CoordPoint> m_savedScroll;
+    Vireo::RefCountedObjPtr<ProgressOverlayView> m_overlay;
+    mutable bool m_notifyWhenLoaded = false;
+    Vireo::RefCountedObjPtr<PortalLayoutModeSummaryView> m_summary;
     uint64_t m_relatedFor = 0;
     uint64_t m_generation = 1;
     bool m_updating = false;

@@ -28,6 +28,10 @@ public:
     bool UseAltRowStyle() const;
     bool DrawInteractiveStates() const;
     bool DrawCustomHighlight() const;
+    bool DrawPressedState() const;
+    bool DrawHoverState() const;
+    bool IsHovered() const { return m_hover; }
+    bool IsPressed() const { return m_pressed; }
     Vireo::TNStyle::Component ComputeComponent() const;
     Vireo::TNStyle::State ComputeState() const;
 
@@ -47,6 +51,8 @@ protected:
 
 private:
     bool HasChildObjectViews() const;
+    // Whether the portal's style, its own or its theme's, has values for the state.
+    bool StyleDefinesState(Vireo::TNStyle::State state) const;
     void BuildChildViews();
     // Tells the row's object views which record and row they show.
     void MarkChildViews();

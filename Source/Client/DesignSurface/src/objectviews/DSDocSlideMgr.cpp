@@ -1,13 +1,16 @@
 #include "DesignSurface/DSDocSlideMgr.h"
 
+#include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/IRenderProxyView.h"
+#include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PaginationRecords.h"
 #include "Stratum/HBPosition.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -58,6 +61,27 @@ void DSDocSlideMgr::ShrinkUpdate(const Vireo::LayoutObject& object, int16_t repe
     r.flag = firstFlag;
     r.secondFlag = secondFlag;
     Record(r);
+}
+
+void DSDocSlideMgr::ApplyRepeatingFieldAdjustments(LayoutObjectView& view, const Vireo::CoordRect& rect) const
+{
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(view.GetLayoutObject());
+    if (!field || std::abs(int(field->GetRepetitionCount())) < 2)
+        return;
+    const ShrinkItem* item = GetLayoutObjShrinkItem(field->GetKey(), view.GetRepetition());
+    if (!item)
+        return;
+    const bool across = field->GetRepetitionCount() < 0;
+    if ((across ? rect.width : rect.height) <= 1.0) {
+        view.SetVisible(false);
+        return;
+    }
+    view.SetVisible(true);
+    constexpr int kTop = 0, kLeft = 3;
+    const bool afterAnother = item->flags & 0x20;
+    for (CSSBlockView* block : { view.GetSelfComponent(), view.GetInnerBorderComponent() })
+        if (block)
+            block->SetSuppressedBorder(across ? kLeft : kTop, afterAnother);
 }
 
 void DSDocSlideMgr::ShrinkUpdateRepeatingFields(const Vireo::FieldLayoutObject& field, bool flag)

@@ -90,6 +90,7 @@ void LayoutObjectView::ApplyFieldSliding(DSDocSlideMgr& manager)
     const Vireo::CoordRect shrunk = manager.ApplyShrinkage(*object, GetRepetition(), slid);
     const Vireo::CoordRect frame = GetFrame();
     SetFrame({ frame.left + (shrunk.left - model.left), frame.top + (shrunk.top - model.top), shrunk.width, shrunk.height });
+    manager.ApplyRepeatingFieldAdjustments(*this, shrunk);
 }
 
 void LayoutObjectView::CalculateShrinkageOfChildLayoutObjectsForPrinting(DSDocSlideMgr& manager, IView* view)

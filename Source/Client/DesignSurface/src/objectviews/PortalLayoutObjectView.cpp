@@ -3,25 +3,41 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/PortalLayoutModeSummaryView.h"
 #include "DesignSurface/PortalRowView.h"
+#include "DesignSurface/ProgressOverlayView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/TNScrollBar.h"
 #include "Lattice/CVScrollBar.h"
 #include "Lattice/ViewSystem.h"
 #include "Lattice/IEvent.h"
+#include "Plinth/ParamText.h"
+#include "Plinth/Task.h"
+#include "Stratum/DBResource.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
 using DEV = Vireo::DataEntryView;
+
+constexpr int16_t kStrings = 129, kPortalTitle = 1274, kLoadingProgress = 1333;
+constexpr int32_t kLoadedNotice = 10;
+
+Vireo::unistring Resource(int16_t index)
+{
+    return Vireo::DBResourceCacher::sDefaultResourceCacher->GetResourceString(kStrings, index);
+}
 
 }
 
@@ -34,6 +50,7 @@ PortalLayoutObjectView::PortalLayoutObjectView() : m_rowStack(false), m_rowProvi
 
 PortalLayoutObjectView::~PortalLayoutObjectView()
 {
+    SetRelatedSet({});
     m_rowStack.ClearAll(false);
 }
 
@@ -63,6 +80,10 @@ CSSBlockView* PortalLayoutObjectView::InstallComponentViews()
         m_scroll->Init(this, false, nullptr, true);
         IView::AddChild(m_scroll.get());
         m_scroll->GetDocumentView()->AddChild(m_rowStack.GetDocumentView());
+    }
+    if (!m_summary && GetMode() == DEV::kLayoutMode) {
+        m_summary = Vireo::MakeRefCounted<PortalLayoutModeSummaryView>(*this);
+        m_scroll->AddChild(m_summary.get());
     }
     const Vireo::PortalLayoutObject* portal = GetPortalObject();
     if (!GetScrollBar() && portal && (portal->GetPortalFlags() & Vireo::PortalLayoutObject::kShowScrollBar)
@@ -100,11 +121,15 @@ void PortalLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
         m_scroll->SetFrame(scroll);
     m_rowCount = portal->GetRowCount();
     m_rowFrame = { 0, 0, scroll.width, portal->GetRowHeight() };
+    if (m_overlay)
+        m_overlay->OnObservedViewGeometryChange(*this);
     if (!HaveRelatedSet() || m_relatedFor != GetMainRow())
         UpdateRelatedSet();
     else
         SetDocumentBounds(CalcDocRect());
     UpdateViewport();
+    if (m_summary)
+        m_summary->RecalcLayout();
 }
 
 void PortalLayoutObjectView::UpdateRelatedSet()
@@ -113,38 +138,172 @@ void PortalLayoutObjectView::UpdateRelatedSet()
     const LayoutObjectBehavior* behavior = GetBehavior();
     if (!portal || !behavior || m_updating || !m_scroll)
         return;
-    m_updating = true;
     const uint64_t main = GetMainRow();
-    const bool otherRecord = main != m_relatedFor;
-    // The current record's rows come back where they were scrolled.
-    const LayoutView* lv = GetLayoutView();
-    const bool current = behavior->IsCurrentRecord() && !(lv && lv->IsPrinting());
-    const double kept = current && portal->HasScrollSettingsForRow(main) ? portal->GetScrollSettings().position : 0;
-    m_relatedSet = nullptr;
+    // A load for this record goes on; its end lays the rows out.
+    if (m_taskHandler && main == m_relatedFor)
+        return;
+    m_updating = true;
+    // The current record's rows come back where they were scrolled;
+    // another record's start at the top, or where they were for it.
+    if (main != m_relatedFor) {
+        const LayoutView* lv = GetLayoutView();
+        const bool current = behavior->IsCurrentRecord() && !(lv && lv->IsPrinting());
+        m_savedScroll = Vireo::CoordPoint { 0,
+            current && portal->HasScrollSettingsForRow(main) ? portal->GetScrollSettings().position : 0 };
+    }
+    Vireo::DBRowSetPtr set;
     const int16_t mode = GetMode();
     if (mode != DEV::kLayoutMode && mode != DEV::kFindMode && main)
-        if (portal->SetupRelatedSet(behavior->GetWindow(), main, m_relatedSet))
-            m_relatedSet = nullptr;
+        if (portal->SetupRelatedSet(behavior->GetWindow(), main, set, AllowDeferredLoading()))
+            set = nullptr;
     m_relatedFor = main;
-    const int64_t related = m_relatedSet ? m_relatedSet->GetRowCount() : 0;
+    SetRelatedSet(std::move(set));
+    if (!m_taskHandler)
+        LayOutRows();
+    m_updating = false;
+}
+
+void PortalLayoutObjectView::LayOutRows()
+{
+    const Vireo::PortalLayoutObject* portal = GetPortalObject();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (!portal || !behavior || !m_scroll)
+        return;
+    const bool ready = m_relatedSet && !m_relatedSet->IsInSetup();
+    const int64_t related = ready ? m_relatedSet->GetRowCount() : 0;
     m_relatedRowCount = std::max<int64_t>(0, related - (GetInitialRow() - 1));
     // The row after the related ones takes a new related record.
-    m_shownRowCount = m_relatedRowCount + (m_relatedSet && portal->CanCreateRelated(behavior->GetWindow()) ? 1 : 0);
+    m_shownRowCount = m_relatedRowCount + (ready && portal->CanCreateRelated(behavior->GetWindow()) ? 1 : 0);
     ++m_generation;
     SetDocumentBounds(CalcDocRect());
-    // Another record's rows start at the top, or where they were for it.
-    if (otherRecord)
-        m_scroll->ScrollTo({ 0, kept }, false);
+    if (m_savedScroll) {
+        m_scroll->ScrollTo(*m_savedScroll, false);
+        m_savedScroll.reset();
+    }
     UpdateViewport();
     m_rowStack.RebuildMinimally();
-    m_updating = false;
     NeedsDisplay();
 }
 
 void PortalLayoutObjectView::ClearRelatedSet()
 {
-    m_relatedSet = nullptr;
+    SetRelatedSet({});
     m_relatedFor = 0;
+}
+
+bool PortalLayoutObjectView::AllowDeferredLoading() const
+{
+    const Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    if (runtime && runtime->IsUIBlocked())
+        return false;
+    // A printed portal needs its rows now.
+    const LayoutView* lv = GetLayoutView();
+    return GetMode() == DEV::kBrowseMode && !(lv && lv->IsPrinting());
+}
+
+void PortalLayoutObjectView::SetRelatedSet(Vireo::DBRowSetPtr&& set)
+{
+    if (set == m_relatedSet)
+        return;
+    if (m_taskHandler)
+        m_taskHandler->RemoveUpdateFunction(this);
+    if (m_relatedSet) {
+        const bool completing = m_overlay && m_overlay->GetPercentComplete() >= 100 && m_taskHandler
+            && !m_taskHandler->IsCancelled();
+        m_relatedSet->StopDeferredSetupIfNeeded(!completing);
+    }
+    m_relatedSet = std::move(set);
+    SetTaskHandler(m_relatedSet ? m_relatedSet->GetTaskHandler() : nullptr);
+}
+
+void PortalLayoutObjectView::SetTaskHandler(std::shared_ptr<Vireo::TaskHandler> handler)
+{
+    if (handler == m_taskHandler)
+        return;
+    m_taskHandler = std::move(handler);
+    bool registered = false;
+    if (m_taskHandler) {
+        // Reports find the view by id: they may come after it is gone or
+        // has another set.
+        const IView::ViewID id = GetViewID();
+        const Vireo::TaskHandler* running = m_taskHandler.get();
+        const double registeredAt = ViewSystem::Now();
+        registered = m_taskHandler->AddUpdateFunction(this, [id, running, registeredAt](const Vireo::TaskData& data) {
+            auto* view = dynamic_cast<PortalLayoutObjectView*>(IView::ViewByIDIfExistsAndIsNotInOrphanedHierarchy(id));
+            if (view && view->IsVisibleInHierarchy() && view->m_taskHandler.get() == running && view->GetLayoutObject())
+                view->OnTaskProgress(data, registeredAt);
+        });
+    }
+    RemoveProgressOverlay();
+    if (!m_taskHandler)
+        return;
+    if (!registered) {
+        // The task has ended: the set is complete.
+        m_taskHandler = nullptr;
+        NeedsDisplay();
+        AnnounceLoadedIfAsked();
+        return;
+    }
+    // The portal is empty while the set loads.
+    m_relatedRowCount = m_shownRowCount = 0;
+    if (!m_savedScroll)
+        m_savedScroll = GetCurScrollPosition();
+    SetDocumentBounds(CalcDocRect());
+    m_rowStack.ClearAll(true);
+    UpdateViewport();
+    NeedsDisplay();
+}
+
+void PortalLayoutObjectView::OnTaskProgress(const Vireo::TaskData& data, double registeredAt)
+{
+    const double percent = data.PercentDone() / 10.0;
+    if (m_overlay) {
+        m_overlay->SetPercentComplete(percent);
+    } else if (ViewSystem::Now() - registeredAt >= 2.0 || data.elapsedMs > 2000) {
+        m_overlay = Vireo::MakeRefCounted<ProgressOverlayView>();
+        m_overlay->Init(*this);
+        m_overlay->SetPercentComplete(percent);
+        IView::AddChild(m_overlay.get());
+    }
+    if (percent < 100 || !m_taskHandler || m_taskHandler->IsCancelled())
+        return;
+    m_taskHandler->RemoveUpdateFunction(this);
+    m_taskHandler = nullptr;
+    RemoveProgressOverlay();
+    const bool updating = m_updating;
+    m_updating = true;
+    LayOutRows();
+    m_updating = updating;
+    AnnounceLoadedIfAsked();
+}
+
+void PortalLayoutObjectView::AnnounceLoadedIfAsked()
+{
+    if (std::exchange(m_notifyWhenLoaded, false))
+        ViewSystem::PostAutomationNotification(*this, kLoadedNotice);
+}
+
+std::string PortalLayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    std::string title = Automation_GetMeaningfulTitleForUserAsUTF8String();
+    if (title.empty())
+        title = Resource(kPortalTitle).ToUTF8();
+    if (!m_overlay)
+        return title;
+    Vireo::unistring progress = Resource(kLoadingProgress);
+    Vireo::Unicode::ParamText(progress, Vireo::unistring::FromUTF8(std::to_string(int(m_overlay->GetPercentComplete()))),
+        {}, {}, {});
+    m_notifyWhenLoaded = true;
+    return title + " " + progress.ToUTF8();
+}
+
+void PortalLayoutObjectView::RemoveProgressOverlay()
+{
+    if (!m_overlay)
+        return;
+    m_overlay->RemoveFromParent();
+    m_overlay = nullptr;
+    NeedsDisplay();
 }
 
 uint64_t PortalLayoutObjectView::GetRelatedRowFromRowIndex(int64_t index) const
@@ -311,7 +470,8 @@ void PortalLayoutObjectView::ScrollPositionHasChanged()
     const Vireo::PortalLayoutObject* portal = GetPortalObject();
     const LayoutObjectBehavior* behavior = GetBehavior();
     const LayoutView* lv = GetLayoutView();
-    if (!portal || !behavior || m_updating || !m_scroll || !behavior->IsCurrentRecord() || (lv && lv->IsPrinting()))
+    if (!portal || !behavior || m_updating || m_taskHandler || !m_scroll || !behavior->IsCurrentRecord()
+        || (lv && lv->IsPrinting()))
         return;
     // The portal remembers, for the current record, where it was scrolled.
     const double y = m_scroll->GetScrollPosition().y;
@@ -363,6 +523,8 @@ void PortalLayoutObjectView::AddedToLayoutView(bool newObject, bool forceCompone
 {
     ClearRelatedSet();
     LayoutObjectView::AddedToLayoutView(newObject, forceComponents);
+    if (m_summary)
+        m_summary->RecalcLayout();
 }
 
 std::string PortalLayoutObjectView::DebugStr() const

@@ -13,12 +13,25 @@
 #include "Trellis/DataEntryView.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/ScriptTrigger.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNTheme.h"
 #include "Trellis/TNWindowModel.h"
 
 namespace {
 
 using DEV = Vireo::DataEntryView;
+
+bool DefinesState(const Vireo::TNStyle* style, Vireo::TNStyle::State state)
+{
+    bool defined = false;
+    if (style)
+        style->ForEach([&](Vireo::TNStyle::Component, Vireo::TNStyle::State s, Vireo::TNStyle::Property, const auto&) {
+            defined = defined || s == state;
+        });
+    return defined;
+}
 
 }
 
@@ -112,22 +125,51 @@ bool PortalRowView::DrawCustomHighlight() const
     return m_portal.ActiveRowStyleDefined() && m_portal.RowContainsActiveObject(m_index);
 }
 
+bool PortalRowView::StyleDefinesState(Vireo::TNStyle::State state) const
+{
+    const Vireo::PortalLayoutObject* portal = m_portal.GetPortalObject();
+    const LayoutObjectBehavior* behavior = m_portal.GetBehavior();
+    if (!portal)
+        return false;
+    if (DefinesState(&portal->GetStyle().local, state))
+        return true;
+    const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
+    if (!layout)
+        return false;
+    const Vireo::TNTheme& theme = layout->GetTheme();
+    return DefinesState(theme.GetNamedStyle(portal->GetStyle().styleName, portal->GetKind()), state)
+        || DefinesState(&theme.GetKindStyle(portal->GetKind()), state);
+}
+
+bool PortalRowView::DrawPressedState() const
+{
+    // A pressed row shows while the click waits on the portal's entry trigger.
+    const Vireo::PortalLayoutObject* portal = m_portal.GetPortalObject();
+    const Vireo::ScriptRuntimeBase* runtime = m_portal.GetScriptRuntime();
+    return m_pressed && DrawInteractiveStates() && runtime && runtime->IsTriggerPending() && portal
+        && portal->GetScriptTrigger(Vireo::ScriptTrigger::kOnObjectEnter, false);
+}
+
+bool PortalRowView::DrawHoverState() const
+{
+    return m_hover && DrawInteractiveStates() && StyleDefinesState(Vireo::TNStyle::kHover);
+}
+
 Vireo::TNStyle::Component PortalRowView::ComputeComponent() const
 {
-    const bool pressed = m_pressed && DrawInteractiveStates();
-    const bool hover = m_hover && DrawInteractiveStates();
+    const bool pressed = DrawPressedState();
     if (DrawCustomHighlight() && !pressed)
         return Vireo::TNStyle::kActivePortalRow;
-    if (UseAltRowStyle() && !pressed && !hover)
+    if (UseAltRowStyle() && !pressed && !DrawHoverState())
         return Vireo::TNStyle::kPortalRowAlternate;
     return Vireo::TNStyle::kPortalRow;
 }
 
 Vireo::TNStyle::State PortalRowView::ComputeState() const
 {
-    if (m_pressed && DrawInteractiveStates())
+    if (DrawPressedState())
         return Vireo::TNStyle::kPressed;
-    if (m_hover && DrawInteractiveStates())
+    if (DrawHoverState())
         return Vireo::TNStyle::kHover;
     return Vireo::TNStyle::kNormal;
 }
