@@ -107,11 +107,12 @@ bool ActiveObject::TrackCursor(IView& from, const Vireo::CoordPoint& point)
     if (at.x < bounds.left || at.x >= bounds.Right() || at.y < bounds.top || at.y >= bounds.Bottom())
         return false;
     // A selection that can be dragged keeps the arrow.
-    uint32_t position = 0;
-    if ((gGenPrefs.options & GenPrefsType::kDragText) && text->GetSelectionEnd() > text->GetSelectionStart()
-        && text->GetMousePosition(position, at) && position >= text->GetSelectionStart()
-        && position < text->GetSelectionEnd())
-        return false;
+    if ((gGenPrefs.options & GenPrefsType::kDragText) && text->GetSelectionEnd() > text->GetSelectionStart()) {
+        uint32_t position = 0;
+        text->GetMousePosition(position, at);
+        if (position >= text->GetSelectionStart() && position < text->GetSelectionEnd())
+            return false;
+    }
     ChangeCursor(m_window.GetControlMgr().GetCurrentTool() == kToolWithItsOwnTextCursor ? kToolTextCursor : kTextCursor);
     return true;
 }

@@ -151,8 +151,9 @@ bool ReadSelectionStyles(DSDocWindow& window, Vireo::CharacterStyle& style, Vire
         return false;
     text->GetStyleSelection(style);
     text->GetStyleSelection(para);
-    if (IView* view = RULER_GetActiveTextView(*doc))
-        RULER_ValidateParagraphMargins(para, view->GetBounds().width);
+    // Margins that leave no room in the edited text read as none.
+    if (const double width = text->GetViewport().width; width > 0)
+        RULER_ValidateParagraphMargins(para, width);
     return true;
 }
 

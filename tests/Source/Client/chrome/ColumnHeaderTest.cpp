@@ -13,6 +13,7 @@
 #include "docwindow/CVColumnHeaderSortView.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/ScrollerViewController.h"
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSWindow.h"
 #include "docwindow/TableHeaderViewController.h"
 #include "Lattice/EventSystem.h"
@@ -196,6 +197,7 @@ TEST_F(ColumnHeaderTest, UnderThePointerAHeaderShowsItsMenuIconWhoseClickOpensTh
     TNDocWindow::DataEntryHooks hooks;
     hooks.columnMenu = [](TNDocWindow&, const Vireo::CoordPoint& at) { menus.push_back(at); };
     TNDocWindow::SetDataEntryHooks(hooks);
+    NSApplication::sharedApplication();
     m_w->GetWindowController()->GetNativeWindowPtr()->makeKeyAndOrderFront(nullptr);
     ASSERT_TRUE(m_w->IsWindowActive());
     IView* root = Scroll().GetRootView();

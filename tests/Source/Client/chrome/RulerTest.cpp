@@ -16,6 +16,8 @@
 #include "layoutmode/GuideView.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LAY.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/TNLayout.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "AppKit/NSApplication.h"
@@ -152,6 +154,12 @@ protected:
                 return true;
             },
             [](TNDocWindow&, int16_t tab) { sTabFormatted = tab; } });
+        // The ruler follows a text being edited: the window's active object.
+        ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(1));
+        Vireo::ActiveObjectBase* active = m_w->GetDataEntryModel().GetActiveObject();
+        ASSERT_NE(active, nullptr);
+        if (active->GetActiveKind() != Vireo::ActiveObjectBase::kActiveText)
+            active->ResetState(Vireo::ActiveObjectBase::kActiveText);
         m_w->UpdateWindow();
         ASSERT_TRUE(m_w->IsTextRulerEnabled());
         ASSERT_TRUE(H().IsActiveRuler());
