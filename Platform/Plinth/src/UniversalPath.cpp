@@ -1,6 +1,7 @@
 #include "Plinth/UniversalPath.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -264,6 +265,27 @@ bool FindFile(const std::vector<UniversalPath>& list, const std::string& baseFil
         return false;
     out = *first;
     return true;
+}
+
+namespace {
+
+int64_t VolumeFreeSpace(const std::string& folder)
+{
+    struct statvfs volume {};
+    if (statvfs(folder.c_str(), &volume) != 0)
+        return -1;
+    return int64_t(volume.f_bavail) * int64_t(volume.f_frsize);
+}
+
+int64_t (*sFreeSpace)(const std::string&) = &VolumeFreeSpace;
+
+}
+
+int64_t UniversalPath::FreeSpaceOnVol(const std::string& folder) { return sFreeSpace(folder); }
+
+void UniversalPath::SetFreeSpaceSource(int64_t (*source)(const std::string& folder))
+{
+    sFreeSpace = source ? source : &VolumeFreeSpace;
 }
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Plinth/unistring.h"
 
 #include <string>
@@ -58,6 +60,12 @@ public:
     static std::string PathOfFileURL(const std::string& url);
     // Drops the folders, keeping prefix and file name.
     void ClearDirectory() { m_path = GetFileName(); }
+
+    // Bytes an unprivileged user may still write on the volume of a folder;
+    // -1 when it cannot be told. Tests put a volume of their own in place
+    // (null goes back to the real one).
+    static int64_t FreeSpaceOnVol(const std::string& folder);
+    static void SetFreeSpaceSource(int64_t (*source)(const std::string& folder));
 
     friend bool operator==(const UniversalPath&, const UniversalPath&) = default;
 

@@ -1,5 +1,7 @@
 #include "files/SaveACopy.h"
 
+#include "Plinth/UniversalPath.h"
+
 
 #include "files/CSaveCopyAccViewModel.h"
 #include "files/OpenMgr.h"
@@ -8,6 +10,7 @@
 
 #include "AppKit/NSSavePanel.h"
 #include "Plinth/ParamText.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileCopy.h"
 #include "Stratum/DBFileUser.h"
@@ -15,7 +18,6 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 
-#include <sys/statvfs.h>
 
 #include <system_error>
 
@@ -121,10 +123,9 @@ Vireo::Error CheckDiskSpace(Vireo::DBFileUser& user, const std::filesystem::path
     if (ec)
         return Vireo::Error(Vireo::DBErr::kDiskIO);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    struct statvfs volume {};
-    if (statvfs(folder.c_str(), &volume) != 0)
+    const int64_t available = Vireo::UniversalPath::FreeSpaceOnVol(folder.string());
+    if (available < 0)
         return {}; // the copy itself reports a folder it cannot write
-    const auto available = int64_t(volume.f_bavail) * int64_t(volume.f_frsize);
     if (available >= int64_t(size) + extra)
         return {};
     if (ScriptCapturesErrors(user))

@@ -30,6 +30,7 @@
 #include "AppKit/NSString.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBFile.h"
@@ -1462,20 +1463,27 @@ TEST(ImportExportCommandsTest, SaveACopyRefusesAsksAndWritesEachKind)
         EXPECT_EQ(kind, kSaveCopyCompacted);
         EXPECT_FALSE(std::filesystem::exists(path));
 
-        // Room for the file and the extra bytes passes unasked; short of it
-        // asks, and only going on (the alert's second button) goes on.
+        // Room for the file and the extra bytes passes unasked; one byte
+        // short asks, and only going on (the alert's second button) goes on.
+        static int64_t sFree = 0;
+        Vireo::UniversalPath::SetFreeSpaceSource([](const std::string&) { return sFree; });
+        constexpr int64_t kExtra = 4096;
+        sFree = int64_t(std::filesystem::file_size(own)) + kExtra;
+        EXPECT_FALSE(CheckDiskSpace(user, out / "x.tnp12", kExtra)) << "exactly enough";
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        sFree -= 1;
+        headless.answerModal({ NSAlertSecondButtonReturn, 0, nullptr });
+        EXPECT_FALSE(CheckDiskSpace(user, out / "x.tnp12", kExtra));
+        headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_EQ(CheckDiskSpace(user, out / "x.tnp12", kExtra).Code(), 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        sFree = -1;
+        EXPECT_FALSE(CheckDiskSpace(user, out / "x.tnp12", kExtra)) << "a volume that cannot be told is left to the copy";
+        Vireo::UniversalPath::SetFreeSpaceSource(nullptr);
         struct statvfs volume {};
         ASSERT_EQ(statvfs(out.path().c_str(), &volume), 0);
-        const int64_t room = int64_t(volume.f_bavail) * int64_t(volume.f_frsize)
-            - int64_t(std::filesystem::file_size(own));
-        constexpr int64_t kSlack = 256 << 20;
-        EXPECT_FALSE(CheckDiskSpace(user, out / "x.tnp12", room - kSlack));
-        EXPECT_EQ(NSModalAnswers::count(), 0u);
-        headless.answerModal({ NSAlertSecondButtonReturn, 0, nullptr });
-        EXPECT_FALSE(CheckDiskSpace(user, out / "x.tnp12", room + kSlack));
-        headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
-        EXPECT_EQ(CheckDiskSpace(user, out / "x.tnp12", room + kSlack).Code(), 1);
-        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(Vireo::UniversalPath::FreeSpaceOnVol(out.path().string()),
+            int64_t(volume.f_bavail) * int64_t(volume.f_frsize)) << "the real volume again";
 
         // The self-contained kind opens the copy once and closes it again.
         const size_t files = user.GetSession().GetFileUserCount();
