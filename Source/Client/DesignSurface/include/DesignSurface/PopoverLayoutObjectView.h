@@ -139,7 +139,7 @@ public:
     bool Automation_CanFocus() const { return false; }
     std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
-    std::string Automation_GetAutomationDescriptionAsUTF8String() const;
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
 
     int32_t GetAnimationState() const { return m_animation; }
     std::string DebugStr() const override;
