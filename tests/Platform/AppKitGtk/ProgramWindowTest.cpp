@@ -460,12 +460,7 @@ TEST_F(ProgramWindowTest, AClickIntoAFieldPutsTheCaretWhereItWentDown)
         << "the click does not enter the field";
     ASSERT_TRUE(xdotool({ "type", "--delay", "30", "Mc" }));
     ASSERT_TRUE(xdotool({ "key", "KP_Enter" }));
-    std::string dump;
-    for (int i = 0; i < 600 && dump.find("McBecker") == std::string::npos && !m_child->poll(); ++i) {
-        Sleep(0.2);
-        dump.clear();
-        ASSERT_EQ(RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump), 0);
-    }
+    const std::string dump = waitForStored("McBecker");
     RunToEnd({ "import", "-window", id, Screenshot("PrimaryFileCaret.png") }, m_server.display());
     m_child->terminate();
     EXPECT_NE(dump.find("McBecker"), std::string::npos) << "the typed letters went before the name";
