@@ -11,9 +11,13 @@ void FieldLayoutObject::GetKindAttributes(Attributes& a) const
     a.emplace_back("repetitions", LayoutAttr::FromInt(m_repetitions));
     a.emplace_back("firstRepetition", LayoutAttr::FromInt(m_firstRepetition));
     a.emplace_back("placeholder", LayoutAttr::FromText(m_placeholder));
+    if (m_placeholderInFind)
+        a.emplace_back("placeholderInFind", LayoutAttr::FromInt(1));
     a.emplace_back("pictureFormat", LayoutAttr::FromInt(m_pictureFormat));
     if (m_inputMode != kInputModeAutomatic)
         a.emplace_back("inputMode", LayoutAttr::FromInt(m_inputMode));
+    if (m_keyboardType)
+        a.emplace_back("keyboardType", LayoutAttr::FromInt(m_keyboardType));
     if (m_labelKey != kNoObjectKey)
         a.emplace_back("labelKey", LayoutAttr::FromInt(m_labelKey));
 }
@@ -27,8 +31,10 @@ bool FieldLayoutObject::SetKindAttribute(std::string_view name, std::string_view
     if (name == "repetitions") return LayoutAttr::ToIntOf(value, m_repetitions, -32768, 32767);
     if (name == "firstRepetition") return LayoutAttr::ToIntOf(value, m_firstRepetition, -32768, 32767);
     if (name == "placeholder") { m_placeholder = LayoutAttr::ToText(value); return true; }
+    if (name == "placeholderInFind") return LayoutAttr::ToIntOf(value, m_placeholderInFind, 0, 1);
     if (name == "pictureFormat") return LayoutAttr::ToIntOf(value, m_pictureFormat, 0, 2);
     if (name == "inputMode") return LayoutAttr::ToIntOf(value, m_inputMode, 0, 255);
+    if (name == "keyboardType") return LayoutAttr::ToIntOf(value, m_keyboardType, 0, 255);
     if (name == "labelKey") return LayoutAttr::ToIntOf(value, m_labelKey, 0, 4294967295LL);
     return false;
 }

@@ -27,6 +27,12 @@ public:
         kAutoComplete = 0x200,
         // A vertical scroll bar, of the fading overlay kind with the second bit.
         kVerticalScrollBar = 0x100, kOverlayScrollBar = 0x40000,
+        // A drop-down list or calendar has an arrow that shows and hides it.
+        kShowHideArrow = 0x80400,
+        // Typing is not checked for spelling as it goes.
+        kNoVisualSpellCheck = 0x2000,
+        // The value list's own formatting is not applied to its values.
+        kNoValueListFormatting = 0x100000,
         // Left out of quick find.
         kNoQuickFind = 0x8000 };
 
@@ -52,8 +58,14 @@ public:
     void SetFirstRepetition(int16_t n) { m_firstRepetition = n; }
     const unistring& GetPlaceholder() const { return m_placeholder; }
     void SetPlaceholder(unistring p) { m_placeholder = std::move(p); }
+    // The placeholder shows in find mode too.
+    bool ShowsPlaceholderInFindMode() const { return m_placeholderInFind; }
+    void SetShowPlaceholderInFindMode(bool on) { m_placeholderInFind = on; }
     uint8_t GetPictureFormat() const { return m_pictureFormat; }
     void SetPictureFormat(uint8_t f) { m_pictureFormat = f; }
+    // The on-screen keyboard of touch devices, kept for the file.
+    uint8_t GetKeyboardType() const { return m_keyboardType; }
+    void SetKeyboardType(uint8_t type) { m_keyboardType = type; }
     uint8_t GetInputMode() const { return m_inputMode; }
     void SetInputMode(uint8_t mode) { m_inputMode = mode; }
     // The text object that labels the field; none when it has no label.
@@ -86,8 +98,10 @@ private:
     int16_t m_repetitions = 1;
     int16_t m_firstRepetition = 1;
     unistring m_placeholder;
+    bool m_placeholderInFind = false;
     uint8_t m_pictureFormat = kPictureReduce;
     uint8_t m_inputMode = kInputModeAutomatic;
+    uint8_t m_keyboardType = 0;
     Key m_labelKey = kNoObjectKey;
 };
 

@@ -25,12 +25,22 @@ bool ApplyFieldBit(const Prop& prop, F& field)
     static constexpr PropFormatter::FlagKey kFieldBits[] = { { PropBase::kFieldBrowseModeEntry, F::kNoEntryInBrowse, true },
         { PropBase::kFieldFindModeEntry, F::kNoEntryInFind, true },
         { PropBase::kFieldSelectAllOnEntry, F::kSelectAllOnEntry, false },
+        { PropBase::kFieldVisualSpellCheck, F::kNoVisualSpellCheck, true },
         { PropBase::kFieldExitOnTab, F::kTabToNext, false }, { PropBase::kFieldExitOnReturn, F::kReturnToNext, false },
         { PropBase::kFieldExitOnEnter, F::kEnterToNext, false },
         { PropBase::kFieldVScrollBar, F::kVerticalScrollBar, false },
         { PropBase::kFieldAutoComplete, F::kAutoComplete, false },
         { PropBase::kFieldIncludeOtherItem, F::kOtherItem, false },
         { PropBase::kFieldIncludeEditItem, F::kEditItem, false } };
+    if (prop.GetName() == PropBase::kPlaceholderCalc) {
+        field.SetPlaceholder(prop.GetValueUnistring());
+        PropFieldFormatter::GetFormatter().MarkNeedsLayoutViewUpdate();
+        return true;
+    }
+    if (prop.GetName() == PropBase::kShowPlaceholderInFindMode) {
+        field.SetShowPlaceholderInFindMode(prop.GetValueBool());
+        return true;
+    }
     if (prop.GetName() == PropBase::kFieldInputMethodMode) {
         const int32_t mode = prop.GetValueInt();
         if (mode < 0 || mode > 255)
@@ -70,6 +80,103 @@ bool ApplyAutoComplete(const PropFieldFormatter& formatter, const Prop& prop, F&
     return true;
 }
 
+// The control-style masks below give auto-complete as 0x800; the field
+// object keeps it in 0x200, so the two bits trade places.
+uint32_t Bits(uint32_t mask)
+{
+    constexpr uint32_t kMaskAutoComplete = 0x800;
+    const bool maskBit = mask & kMaskAutoComplete, ownBit = mask & F::kAutoComplete;
+    mask &= ~(kMaskAutoComplete | F::kAutoComplete);
+    return mask | (maskBit ? uint32_t(F::kAutoComplete) : 0u) | (ownBit ? kMaskAutoComplete : 0u);
+}
+
+bool IsContainerField(const TNDocWindow& window, const F& field)
+{
+    Vireo::DBFieldDefinition def;
+    return Vireo::ActiveObjectBase::ResolveField(window, field, def) && def.dataType == Vireo::DBDataType::kContainer;
+}
+
+// A new control style keeps only the options that style offers.
+void ApplyControlStyle(int32_t style, F& field)
+{
+    const uint32_t old = field.GetFieldFlags();
+    field.SetDisplayType(uint8_t(style));
+    uint32_t flags = old & Bits(0xFFE3F2F6);
+    static constexpr struct {
+        int32_t style;
+        uint32_t kept;
+    } kKept[] = { { 0, 0x00040900 }, { 1, 0x00080C08 }, { 2, 0x00180009 }, { 3, 0x00000001 }, { 4, 0x00000001 },
+        { 6, 0x00080C00 } };
+    for (const auto& entry : kKept)
+        if (entry.style == style)
+            flags |= old & Bits(entry.kept);
+    if (style == 5 || style > 7)
+        flags = old;
+    field.SetFieldFlags(flags);
+}
+
+// The inspector shows the object's first sub-object again.
+void ResetSubObject(const TNDocWindow& window)
+{
+    if (Prop* index = window.GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kObjectSubTypeSelectedIndex))
+        index->SetValueInt(0, true);
+}
+
+bool ApplyWindowFieldKey(const Prop& prop, F& field, const TNDocWindow& window)
+{
+    const std::string& name = prop.GetName();
+    const bool container = IsContainerField(window, field);
+    auto setBits = [&field](uint32_t bits, bool on) {
+        field.SetFieldFlags(on ? field.GetFieldFlags() | bits : field.GetFieldFlags() & ~bits);
+    };
+    if (name == PropBase::kFieldControlStyle) {
+        if (!container) {
+            ApplyControlStyle(prop.GetValueInt(), field);
+            ResetSubObject(window);
+        }
+    } else if (name == PropBase::kFieldVScrollBar) {
+        if (!container && field.GetDisplayType() != F::kConcealed)
+            setBits(F::kVerticalScrollBar, prop.GetValueBool());
+    } else if (name == PropBase::kFieldInlineScrollBar) {
+        if (!container)
+            setBits(F::kOverlayScrollBar, prop.GetValueBool());
+    } else if (name == PropBase::kFieldIncludeShowHide) {
+        if (!container) {
+            setBits(F::kShowHideArrow, prop.GetValueBool());
+            if (!prop.GetValueBool())
+                ResetSubObject(window);
+        }
+    } else if (name == PropBase::kFieldIncludeOtherItem) {
+        if (!container)
+            setBits(F::kOtherItem, prop.GetValueBool());
+    } else if (name == PropBase::kFieldIncludeEditItem) {
+        setBits(F::kEditItem, prop.GetValueBool());
+    } else if (name == PropBase::kFieldOverrideFormattingWithValueList) {
+        setBits(F::kNoValueListFormatting, !prop.GetValueBool());
+    } else if (name == PropBase::kFieldKeyboardType) {
+        const Prop* types = window.GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kFieldKeyboardTypeStrings);
+        const int32_t i = prop.GetValueInt();
+        if (types && i >= 0 && size_t(i) < types->GetValueUnistringKeyVector().size())
+            field.SetKeyboardType(uint8_t(types->GetValueUnistringKeyVector()[size_t(i)].first & 0xFF));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}
+
+void PropFieldFormatter::SetRepetitionsValidation(const TNDocWindow& window)
+{
+    const PropGroup& props = window.GetSelectionPropMgr().GetPropGroup();
+    const Prop* max = props.GetProp(PropBase::kFieldRepetitionsMax);
+    for (const char* key : { PropBase::kFieldRepetitionsFrom, PropBase::kFieldRepetitionsTo }) {
+        Prop* prop = props.GetProp(key);
+        if (!prop || !max)
+            continue;
+        prop->SetMinValue(1);
+        prop->SetMaxValue(max->GetValueShort());
+    }
 }
 
 bool PropFieldFormatter::ValidateAutoComplete(const F& field, const TNDocWindow& window) const
@@ -128,6 +235,10 @@ bool PropFieldFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& 
 {
     auto* field = dynamic_cast<F*>(&object);
     const std::string& name = prop.GetName();
+    if (field && window && ApplyWindowFieldKey(prop, *field, *window)) {
+        mNeedsLayoutViewUpdate = true;
+        return true;
+    }
     if (field && window && name == PropBase::kFieldAutoComplete) {
         ApplyAutoComplete(*this, prop, *field, *window);
         mNeedsLayoutViewUpdate = true;
@@ -162,4 +273,13 @@ bool PropFieldFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& 
     return true;
 }
 
-bool PropFieldFormatter::ApplyFormatImpl(const Prop&, TSelectionAttrs&, const TNDocWindow*) const { return false; }
+// New-object defaults take the scroll-bar and keyboard settings.
+bool PropFieldFormatter::ApplyFormatImpl(const Prop& prop, TSelectionAttrs& attrs, const TNDocWindow* window) const
+{
+    const std::string& name = prop.GetName();
+    if (!window
+        || (name != PropBase::kFieldVScrollBar && name != PropBase::kFieldInlineScrollBar
+            && name != PropBase::kFieldKeyboardType))
+        return false;
+    return ApplyFormatImpl(prop, attrs.GetFieldObject(), window);
+}

@@ -22,6 +22,7 @@
 #include "Stratum/HBPosition.h"
 #include "Stratum/SwapIStream.h"
 #include "Stratum/SwapOStream.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -507,6 +508,40 @@ void SelectionPropMgr::SetSizingPosition(Vireo::CoordRect rect, bool addMargins)
 int32_t SelectionPropMgr::GetLabelState() const { return m_props.GetProp(PropBase::kObjectAccLabelState)->GetValueInt(); }
 
 void SelectionPropMgr::SetLabelState(int32_t state) { m_props.GetProp(PropBase::kObjectAccLabelState)->SetValueInt(state); }
+
+namespace {
+
+bool IsKeyAt(const PropGroup& props, const char* list, const char* index, int32_t key)
+{
+    const auto& entries = props.GetProp(list)->GetValueUnistringKeyVector();
+    const int32_t at = props.GetProp(index)->GetValueInt();
+    return at >= 0 && size_t(at) < entries.size() && entries[size_t(at)].first == key;
+}
+
+}
+
+bool SelectionPropMgr::IsSubObjectSelected(int32_t subObjectType) const
+{
+    return IsKeyAt(m_props, PropBase::kObjectSubTypeStrings, PropBase::kObjectSubTypeSelectedIndex, subObjectType);
+}
+
+bool SelectionPropMgr::IsStateSelected(int32_t stateBits) const
+{
+    return IsKeyAt(m_props, PropBase::kStateStrings, PropBase::kObjectStateType, stateBits);
+}
+
+bool SelectionPropMgr::IsDropDownButtonSubComponentSelected(const Vireo::LayoutObject* object) const
+{
+    constexpr int32_t kDropDownButtonSubObject = 37;
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(object);
+    return field && IsSubObjectSelected(kDropDownButtonSubObject) && field->HasIcon();
+}
+
+void SelectionPropMgr::ResetSubcomponentsAndObjectStates()
+{
+    m_subComponentIndex = 0;
+    m_props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->SetValueInt(0, true);
+}
 
 bool SelectionPropMgr::CanSelectionBeGrouped() const
 {

@@ -267,10 +267,7 @@ void SelectionViewManager::SetSelected(Vireo::LayoutObject::Key key, bool select
 
 bool SelectionViewManager::IsSubObjectSelected(int32_t subObject) const
 {
-    const PropGroup& props = m_window.GetSelectionPropMgr().GetPropGroup();
-    const auto& types = props.GetProp(PropBase::kObjectSubTypeStrings)->GetValueUnistringKeyVector();
-    const int32_t index = props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->GetValueInt();
-    return index >= 0 && size_t(index) < types.size() && types[size_t(index)].first == subObject;
+    return m_window.GetSelectionPropMgr().IsSubObjectSelected(subObject);
 }
 
 void SelectionViewManager::CloseContextualHUDIfExists()

@@ -5,6 +5,7 @@
 #include "BrowseWindowFixture.h"
 
 #include "app/MenuState.h"
+#include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/PropFieldFormatter.h"
 #include "layoutmode/PropGroupProxy.h"
@@ -12,6 +13,7 @@
 #include "layoutmode/PropTypes.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TNPropertyModelMac.h"
+#include "framework/XResString.h"
 #include "schema/CatalogChangeBroadcaster.h"
 #include "text/XGraphicsTextEmulation.h"
 
@@ -24,6 +26,7 @@
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBValueListCatalog.h"
 #include "Stratum/HBFile.h"
 #include "Stratum/HBPosition.h"
 #include "Stratum/SwapIStream.h"
@@ -703,6 +706,172 @@ TEST_F(SelectionPropMgrTest, PositionsCountFromThePapersEdgeWhenTheWindowShowsIt
     m_w->SetFlag(Vireo::TNWindowModel::kFlagPaperMargins, false);
     m_w->GetSelectionPropMgr().SetSizingPosition({ 10, 20, 30, 40 }, true);
     EXPECT_FLOAT_EQ(left.GetValueFloat(), float(std::round(10 + margins.left)));
+}
+
+
+TEST_F(SelectionPropMgrTest, TheWindowsPropertiesFollowItAndKeepMinorGridStepsAtLeastAPoint)
+{
+    DocWindowPropMgr& manager = m_w->GetDocWindowPropMgr();
+    PropGroup& props = manager.GetPropGroup();
+    m_w->SetRulerUnits(2);
+    m_w->SetGrid(20, 10, 1);
+    manager.UpdateValues();
+    EXPECT_EQ(props.GetValueUnistring(PropBase::kRulerUnitsString), XGetResString(129, 1258));
+    EXPECT_FLOAT_EQ(props.GetValueFloat(PropBase::kGridMajorSpacing), 20);
+    EXPECT_EQ(props.GetValueUShort(PropBase::kGridMinorSteps), 10);
+    EXPECT_TRUE(props.GetValueBool(PropBase::kGridShow));
+    EXPECT_FALSE(props.GetValueBool(PropBase::kGridSnap));
+    EXPECT_TRUE(props.GetApplicable(PropBase::kGridShow)) << "layout mode with full access";
+    m_w->SetRulerUnits(0);
+    EXPECT_NEAR(props.GetValueFloat(PropBase::kGridMajorSpacing), Units(20, "inches"), 1e-4)
+        << "shown in the ruler units, stored in points";
+    EXPECT_EQ(m_w->GetMajorGridSpacing(), 20);
+    m_w->SetRulerUnits(2);
+
+    const struct {
+        PropBase::Key key;
+        double value;
+        int32_t major;
+        uint16_t minor;
+        int32_t expectMajor;
+        uint16_t expectMinor;
+    } edits[] = {
+        { PropBase::kGridMajorSpacing, 5, 20, 10, 10, 10 },
+        { PropBase::kGridMajorSpacing, 40, 20, 50, 40, 50 },
+        { PropBase::kGridMinorSteps, 0, 20, 10, 20, 1 },
+        { PropBase::kGridMinorSteps, 50, 20, 10, 20, 20 },
+    };
+    for (const auto& e : edits) {
+        m_w->SetGrid(e.major, e.minor, 1);
+        manager.UpdateValues();
+        if (e.key == PropBase::kGridMajorSpacing)
+            props.GetProp(e.key)->SetValueFloat(float(e.value));
+        else
+            props.GetProp(e.key)->SetValueUShort(uint16_t(e.value));
+        SCOPED_TRACE(std::string(e.key) + " " + std::to_string(e.value));
+        EXPECT_EQ(m_w->GetMajorGridSpacing(), e.expectMajor);
+        EXPECT_EQ(m_w->GetMinorGridSteps(), e.expectMinor);
+        EXPECT_FLOAT_EQ(props.GetValueFloat(PropBase::kGridMajorSpacing), float(e.expectMajor)) << "the inspector shows it";
+        EXPECT_EQ(props.GetValueUShort(PropBase::kGridMinorSteps), e.expectMinor);
+    }
+    props.GetProp(PropBase::kGridSnap)->SetValueBool(true);
+    EXPECT_TRUE(m_w->HasGridFlag(2));
+
+    // A new value list of the window's file shows at once.
+    Vireo::DBValueListCatalog& lists = m_fu->GetSchema().GetValueListCatalog();
+    const size_t before = props.GetProp(PropBase::kDocWindowValueLists)->GetValueCatalogMemberVector().size();
+    EXPECT_EQ(before, size_t(lists.GetMemberCount()));
+    Vireo::HBAbstractKey added;
+    ASSERT_FALSE(lists.CreateMember(u"Therapists", added));
+    CatalogChangeBroadcaster::GetBroadcaster().OnCatalogChange(*m_fu, Vireo::KNull, added);
+    EXPECT_EQ(props.GetProp(PropBase::kDocWindowValueLists)->GetValueCatalogMemberVector().size(), before)
+        << "another catalogue";
+    CatalogChangeBroadcaster::GetBroadcaster().OnCatalogChange(*m_fu, lists.GetCatalogKey(), added);
+    const auto& pairs = props.GetProp(PropBase::kDocWindowValueLists)->GetValueCatalogMemberVector();
+    ASSERT_EQ(pairs.size(), before + 1);
+    EXPECT_TRUE(std::any_of(pairs.begin(), pairs.end(), [&added](const auto& p) { return p.first == added && p.second == u"Therapists"; }));
+
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    manager.UpdateValues();
+    EXPECT_FALSE(props.GetApplicable(PropBase::kGridShow)) << "outside layout mode";
+    EXPECT_FALSE(props.GetApplicable(PropBase::kRulerUnits));
+}
+
+TEST_F(SelectionPropMgrTest, AFieldsControlStyleKeepsOnlyTheOptionsOfTheNewStyle)
+{
+    using F = Vireo::FieldLayoutObject;
+    auto& field = static_cast<F&>(Object(kLastName));
+    const PropFieldFormatter& formatter = PropFieldFormatter::GetFormatter();
+    const uint32_t popupOptions = F::kOtherItem | F::kEditItem | F::kShowHideArrow | F::kNoValueListFormatting;
+    const uint32_t editOptions = F::kVerticalScrollBar | F::kAutoComplete | F::kOverlayScrollBar;
+    const struct {
+        int32_t from, to;
+        uint32_t flags, expect;
+    } cases[] = {
+        { F::kPopupMenu, F::kEditBox, popupOptions | F::kSelectAllOnEntry, F::kSelectAllOnEntry },
+        { F::kEditBox, F::kEditBox, editOptions | F::kOtherItem, editOptions },
+        { F::kEditBox, F::kCheckBoxSet, editOptions | F::kOtherItem, F::kOtherItem },
+        { F::kEditBox, F::kDropDownList, popupOptions | editOptions,
+            F::kShowHideArrow | F::kEditItem | F::kAutoComplete },
+        { F::kEditBox, 5, editOptions, editOptions },
+    };
+    for (const auto& c : cases) {
+        field.SetDisplayType(uint8_t(c.from));
+        field.SetFieldFlags(c.flags);
+        PropInt style(PropBase::kFieldControlStyle, &formatter);
+        style.SetValueInt(c.to, true);
+        PropFormatter::ResetAllFormatters();
+        EXPECT_TRUE(formatter.ApplyFormat(style, &field, m_w));
+        EXPECT_EQ(field.GetFieldFlags(), c.expect) << c.from << " to " << c.to;
+        EXPECT_TRUE(formatter.GetNeedsLayoutViewUpdate());
+    }
+
+    PropGroup& props = m_w->GetSelectionPropMgr().GetPropGroup();
+    props.GetProp(PropBase::kFieldKeyboardTypeStrings)
+        ->SetValueUnistringKeyVector({ { 0, u"Default" }, { 0x107, u"Email" } }, true);
+    PropInt keyboard(PropBase::kFieldKeyboardType, &formatter);
+    keyboard.SetValueInt(1, true);
+    EXPECT_TRUE(formatter.ApplyFormat(keyboard, &field, m_w));
+    EXPECT_EQ(field.GetKeyboardType(), 7) << "the low byte of the entry's key";
+
+    PropBool spelling(PropBase::kFieldVisualSpellCheck, &formatter);
+    spelling.SetValueBool(false, true);
+    EXPECT_TRUE(formatter.ApplyFormat(spelling, &field, nullptr));
+    EXPECT_TRUE(field.GetFieldFlags() & F::kNoVisualSpellCheck);
+    PropUnistring placeholder(PropBase::kPlaceholderCalc, &formatter);
+    placeholder.SetValueUnistring(u"Last name", true);
+    PropFormatter::ResetAllFormatters();
+    EXPECT_TRUE(formatter.ApplyFormat(placeholder, &field, nullptr));
+    EXPECT_EQ(field.GetPlaceholder(), u"Last name");
+    EXPECT_TRUE(formatter.GetNeedsLayoutViewUpdate());
+
+    // Container fields keep their options but report them formatted.
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    Vireo::DBFieldDefinition def;
+    def.dataType = Vireo::DBDataType::kContainer;
+    uint64_t id = 0;
+    ASSERT_FALSE(schema.CreateField(schema.GetAliasTable(schema.FindTableAlias(u"Patients")), u"Scan", def, id));
+    field.SetFieldName(u"Patients::Scan");
+    field.SetFieldFlags(0);
+    PropBool inlineBar(PropBase::kFieldInlineScrollBar, &formatter), editItem(PropBase::kFieldIncludeEditItem, &formatter);
+    inlineBar.SetValueBool(true, true);
+    editItem.SetValueBool(true, true);
+    PropFormatter::ResetAllFormatters();
+    EXPECT_TRUE(formatter.ApplyFormat(inlineBar, &field, m_w));
+    EXPECT_EQ(field.GetFieldFlags(), 0u);
+    EXPECT_TRUE(formatter.GetNeedsLayoutViewUpdate());
+    EXPECT_TRUE(formatter.ApplyFormat(editItem, &field, m_w));
+    EXPECT_EQ(field.GetFieldFlags(), uint32_t(F::kEditItem)) << "the edit item is not a container's option";
+}
+
+TEST_F(SelectionPropMgrTest, TheInspectorsSubObjectAndStateChoicesAnswerTheQueries)
+{
+    using F = Vireo::FieldLayoutObject;
+    SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
+    PropGroup& props = manager.GetPropGroup();
+    props.GetProp(PropBase::kObjectSubTypeStrings)->SetValueUnistringKeyVector({ { 3, u"Text" }, { 37, u"Icon" } }, true);
+    props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->SetValueInt(1, true);
+    EXPECT_TRUE(manager.IsSubObjectSelected(37));
+    EXPECT_FALSE(manager.IsSubObjectSelected(3));
+    auto& field = static_cast<F&>(Object(kLastName));
+    field.SetDisplayType(F::kPopupMenu);
+    EXPECT_TRUE(manager.IsDropDownButtonSubComponentSelected(&field));
+    field.SetDisplayType(F::kEditBox);
+    EXPECT_FALSE(manager.IsDropDownButtonSubComponentSelected(&field));
+    EXPECT_FALSE(manager.IsDropDownButtonSubComponentSelected(nullptr));
+    props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->SetValueInt(2, true);
+    EXPECT_FALSE(manager.IsSubObjectSelected(37)) << "past the list";
+
+    EXPECT_FALSE(manager.IsStateSelected(0)) << "no states listed";
+    props.GetProp(PropBase::kStateStrings)->SetValueUnistringKeyVector({ { 0, u"Normal" }, { 2, u"Hover" } }, true);
+    props.GetProp(PropBase::kObjectStateType)->SetValueInt(1, true);
+    EXPECT_TRUE(manager.IsStateSelected(2));
+    EXPECT_FALSE(manager.IsStateSelected(0));
+
+    manager.ResetSubcomponentsAndObjectStates();
+    EXPECT_EQ(manager.GetSubComponentIndex(), 0);
+    EXPECT_EQ(props.GetValueInt(PropBase::kObjectSubTypeSelectedIndex), 0);
+    EXPECT_TRUE(manager.IsSubObjectSelected(3));
 }
 
 }

@@ -23,6 +23,9 @@ public:
     // Whether auto-complete may be turned on for the field; asks the user
     // at most once an apply pass, when a selected field would need indexing.
     bool ValidateAutoComplete(const Vireo::FieldLayoutObject& field, const TNDocWindow& window) const;
+    // The first and last repetition shown run from 1 to the field's repetitions.
+    static void SetRepetitionsValidation(const TNDocWindow& window);
+    void MarkNeedsLayoutViewUpdate() const { mNeedsLayoutViewUpdate = true; }
 
 private:
     mutable bool mAutoCompleteAllowed = false;

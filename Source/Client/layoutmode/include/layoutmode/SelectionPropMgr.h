@@ -98,6 +98,14 @@ public:
     int32_t GetLabelState() const;
     void SetLabelState(int32_t state);
     bool CanSelectionBeGrouped() const;
+    // The inspector's chosen sub-object (its type id) and state (its bits).
+    bool IsSubObjectSelected(int32_t subObjectType) const;
+    bool IsStateSelected(int32_t stateBits) const;
+    // The drop-down button of a drop-down list, calendar or pop-up menu.
+    bool IsDropDownButtonSubComponentSelected(const Vireo::LayoutObject* object) const;
+    // A field specified anew or of another type starts at its first sub-component.
+    void ResetSubcomponentsAndObjectStates();
+    int32_t GetSubComponentIndex() const { return m_subComponentIndex; }
     int32_t GetTopLevelCount() const { return m_topLevelCount; }
     int32_t GetSegmentCount() const { return m_segmentCount; }
     int32_t GetButtonBarCount() const { return m_buttonBarCount; }
@@ -153,6 +161,7 @@ private:
     int32_t m_topLevelCount = 0;
     int32_t m_segmentCount = 0;
     int32_t m_buttonBarCount = 0;
+    int32_t m_subComponentIndex = -1;
     int32_t m_applyDepth = 0;
     int32_t m_numberFormatGuard = 0;
     std::deque<Prop*> m_pendingProps;
