@@ -35,14 +35,19 @@ public:
     void SetLayoutWidth(int16_t w) { m_width = w; }
     bool GetAutoresize() const { return m_autoresize; }
     void SetAutoresize(bool a) { m_autoresize = a; }
+    // What a new autoresize view size changed: the size (anchored objects
+    // move and resize), only the scale, or nothing.
+    enum AutoresizeChange : uint8_t { kAutoresizeSizeChanged = 0, kAutoresizeScaleChanged = 1, kAutoresizeUnchanged = 2 };
     // The view size anchored objects follow (a height of -1: unbounded, as
-    // on paper) at the given scale; answers whether either changed.
-    bool SetAutoresizeViewSize(const CoordSize& size, double scale)
+    // on paper) at the given scale.
+    AutoresizeChange SetAutoresizeViewSize(const CoordSize& size, double scale)
     {
-        const bool changed = !(size == m_autoresizeSize) || scale != m_autoresizeScale;
+        const AutoresizeChange change = !(size == m_autoresizeSize) ? kAutoresizeSizeChanged
+            : scale != m_autoresizeScale                             ? kAutoresizeScaleChanged
+                                                                     : kAutoresizeUnchanged;
         m_autoresizeSize = size;
         m_autoresizeScale = scale;
-        return changed;
+        return change;
     }
     const CoordSize& GetAutoresizeViewSize() const { return m_autoresizeSize; }
     double GetAutoresizeScale() const { return m_autoresizeScale; }

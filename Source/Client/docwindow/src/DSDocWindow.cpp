@@ -4,8 +4,12 @@
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewController.h"
+#include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/MultiRowViewBuilder.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "Lattice/ScrollView.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
 
@@ -54,6 +58,65 @@ Vireo::Error DSDocWindow::SetUserMode(int16_t mode)
 void DSDocWindow::RecalcLayoutDisplayBoundsIfNeeded()
 {
     DropCachedLayoutWidth();
+}
+
+bool NotifyObjectsInListOfAutosize(const Vireo::LayoutObjectStore& store, uint32_t container, bool moveAll,
+    uint32_t parentFlags, LayoutObjectRenderProxyManager* manager, uint32_t active)
+{
+    using O = Vireo::LayoutObject;
+    constexpr uint32_t kLeftTop = O::kAnchorLeft | O::kAnchorTop;
+    const bool inGroup = container != O::kNoObjectKey && store.GetObject(container)
+        && store.GetObject(container)->GetKind() == O::kGroup;
+    bool activeAffected = false;
+    for (const uint32_t key : store.GetChildren(container)) {
+        const O* object = store.GetObject(key);
+        if (!object)
+            continue;
+        const uint32_t f = object->GetConstrainedAutoresizingFlags();
+        auto has = [f](uint32_t bits) { return (f & bits) == bits; };
+        bool resizes = false, moves = false;
+        if (f == kLeftTop) {
+            moves = inGroup ? parentFlags != kLeftTop : moveAll;
+        } else if (has(O::kAnchorLeft | O::kAnchorRight)) {
+            resizes = true;
+            moves = moveAll;
+        } else if (has(O::kAnchorTop | O::kAnchorBottom) && moveAll) {
+            resizes = moves = true;
+        } else {
+            moves = !(f & (O::kAnchorLeft | O::kAnchorRight)) || (f & O::kAnchorRight) || moveAll;
+        }
+        if (key == active)
+            activeAffected = activeAffected || resizes || moves;
+        else if (manager && resizes)
+            manager->NotifyChangeInLayoutObjectSize(key);
+        else if (manager && moves)
+            manager->NotifyChangeInLayoutObjectPosition(key);
+        if (!store.GetChildren(key).empty())
+            activeAffected = NotifyObjectsInListOfAutosize(store, key, moveAll, f, manager, active) || activeAffected;
+    }
+    return activeAffected;
+}
+
+void DSDocWindow::RelayoutIfNeeded(Vireo::TNLayout::AutoresizeChange change)
+{
+    if (change == Vireo::TNLayout::kAutoresizeUnchanged || GetUserMode() == kPrintingMode || !GetLayout())
+        return;
+    RebuildLayoutViewIfNeeded();
+    NovaLayoutObjectRenderProxyManager* proxies = GetLayoutObjectRenderProxyManager();
+    const Vireo::ActiveObjectBase* active = GetDataEntryModel().GetActiveObject();
+    const uint32_t activeKey = active ? active->GetObjectKey() : Vireo::LayoutObject::kNoObjectKey;
+    if (NotifyObjectsInListOfAutosize(GetLayout()->GetObjectStore(), Vireo::LayoutObject::kNoObjectKey,
+            change == Vireo::TNLayout::kAutoresizeSizeChanged, Vireo::LayoutObject::kAnchorMask, proxies, activeKey)
+        && proxies)
+        proxies->NotifyChangeInLayoutObjectSize(activeKey);
+    if (IsMultiRowView()) {
+        m_consolidator->NeedsToUpdateMultiRowView(false);
+        return;
+    }
+    LayoutViewController* controller = GetLayoutViewController();
+    LayoutView* view = controller ? controller->GetView() : nullptr;
+    if (view && view->GetPartsView() && controller->GetLayoutViewBuilder())
+        controller->GetLayoutViewBuilder()->RecalculateAutoresizingInfo(view->GetPartsView());
 }
 
 void DSDocWindow::OnReallyClosingWindow()

@@ -707,12 +707,35 @@ bool TNDocWindow::UserHasActiveRow(const TNDocWindow& window)
     return top && unsaved(*top);
 }
 
-void TNDocWindow::RecalcLayoutDisplayBoundsIfNeeded(bool)
+void TNDocWindow::RecalcLayoutDisplayBoundsIfNeeded(bool noRelayout)
 {
     if (!m_layoutBoundsStale)
         return;
     m_layoutBoundsStale = false;
     DSDocWindow::RecalcLayoutDisplayBoundsIfNeeded();
+    const auto& layout = GetLayout();
+    if (!layout)
+        return;
+    // Anchored objects follow what the window shows, or the paper.
+    Vireo::CoordSize size { 0, 0 };
+    const int16_t mode = GetUserMode();
+    const double scale = GetDataEntryScaleFactor() > 0 ? GetDataEntryScaleFactor() : 1.0;
+    if (mode != kLayoutMode && !IsTableView()) {
+        if (mode == kPreviewMode || mode == kPrintingMode) {
+            Vireo::CoordRect page;
+            GetPageRect(page);
+            size = { page.width, -1 };
+        } else {
+            const Vireo::CoordRect shown = GetScrollableViewBounds();
+            size = { shown.width, IsMultiRowView() ? 0 : shown.height };
+            ScrollerViewController* scroller = GetScrollerViewController();
+            if (size.width == 0 && scroller && scroller->GetScrollView())
+                size.width = scroller->GetScrollView()->GetContentFrame().width / scale;
+        }
+    }
+    const Vireo::TNLayout::AutoresizeChange change = layout->SetAutoresizeViewSize(size, scale);
+    if (!noRelayout)
+        RelayoutIfNeeded(change);
 }
 
 LayoutViewController* TNDocWindow::GetLayoutViewController() const

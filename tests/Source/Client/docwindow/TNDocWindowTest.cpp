@@ -9,6 +9,8 @@
 #include "docwindow/NotificationConsolidator.h"
 
 #include "AppKit/NSScreen.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
 #include "AppKit/NSWindow.h"
 
 #include <algorithm>
@@ -218,6 +220,59 @@ TEST(DocWindowLineBreak, FileOptionBits)
     EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(1), 1);
     EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(2), 2);
     EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(0xff), 0);
+}
+
+TEST_F(DocWindowTest, AnchoredObjectsHearOfANewAutoresizeSize)
+{
+    using O = Vireo::LayoutObject;
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->UpdateWindow();
+    Vireo::LayoutObjectStore& store = w->GetLayout()->GetObjectStore();
+    std::vector<uint32_t> keys;
+    for (const uint32_t key : store.GetTopLevelObjects())
+        if (store.GetObject(key)->GetBounds().Width() > 0 && store.GetChildren(key).empty() && keys.size() < 4)
+            keys.push_back(key);
+    ASSERT_EQ(keys.size(), 4u);
+    const uint32_t anchors[] = { O::kAnchorLeft | O::kAnchorRight | O::kAnchorTop, O::kAnchorRight | O::kAnchorTop,
+        O::kAnchorLeft | O::kAnchorTop, O::kAnchorLeft | O::kAnchorTop | O::kAnchorBottom };
+    for (size_t i = 0; i < keys.size(); ++i)
+        store.SetFlags(keys[i], (store.GetObject(keys[i])->GetFlags() & ~uint32_t(O::kAnchorMask)) | anchors[i]);
+
+    auto* rp = w->GetLayoutObjectRenderProxyManager();
+    const struct {
+        Vireo::TNLayout::AutoresizeChange change;
+        const char* expect[4];
+    } cases[] = {
+        { Vireo::TNLayout::kAutoresizeSizeChanged, { "size", "position", "position", "size" } },
+        { Vireo::TNLayout::kAutoresizeScaleChanged, { "size", "position", nullptr, nullptr } },
+        { Vireo::TNLayout::kAutoresizeUnchanged, { nullptr, nullptr, nullptr, nullptr } },
+    };
+    for (const auto& c : cases) {
+        rp->ClearCalls();
+        w->RelayoutIfNeeded(c.change);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            SCOPED_TRACE(std::to_string(int(c.change)) + " object " + std::to_string(i));
+            for (const char* notice : { "size", "position" }) {
+                const bool expected = c.expect[i] && std::string(c.expect[i]) == notice;
+                EXPECT_EQ(Has(rp->Calls(), std::string(notice) + " " + std::to_string(keys[i])), expected) << notice;
+            }
+        }
+    }
+
+    // The active object is not told on its own account.
+    rp->ClearCalls();
+    EXPECT_TRUE(NotifyObjectsInListOfAutosize(store, O::kNoObjectKey, true, O::kAnchorMask, rp, keys[0]));
+    EXPECT_FALSE(Has(rp->Calls(), "size " + std::to_string(keys[0])));
+    EXPECT_TRUE(Has(rp->Calls(), "size " + std::to_string(keys[3])));
+
+    // A resized window reaches them through the display bounds.
+    w->LayoutDisplayBoundsNeedsUpdate();
+    w->RecalcLayoutDisplayBoundsIfNeeded(false);
+    rp->ClearCalls();
+    w->LayoutDisplayBoundsNeedsUpdate();
+    w->RecalcLayoutDisplayBoundsIfNeeded(false);
+    EXPECT_FALSE(Has(rp->Calls(), "size " + std::to_string(keys[0]))) << "nothing changed";
 }
 
 TEST_F(DocWindowTest, AClosingWindowSendsNothingMore)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <cstdint>
@@ -9,7 +10,18 @@
 class DSDocPreviewControllerBase;
 class LayoutViewController;
 class NotificationConsolidator;
+class LayoutObjectRenderProxyManager;
 class NovaLayoutObjectRenderProxyManager;
+
+namespace Vireo {
+class LayoutObjectStore;
+}
+
+// Tells the manager which objects of the container's list (and of the
+// lists within) move or change size when the autoresize view changes;
+// answers whether the active object was among them, which is not told.
+bool NotifyObjectsInListOfAutosize(const Vireo::LayoutObjectStore& store, uint32_t container, bool moveAll,
+    uint32_t parentFlags, LayoutObjectRenderProxyManager* manager, uint32_t active);
 
 // The platform-neutral layer between the library's window model and the
 // program's document window. Layout rendering talks only to this class;
@@ -56,6 +68,9 @@ public:
     virtual Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const { return {}; }
     // In a list or table, scrolls the current row's body into sight.
     virtual void SetRowSelectionInView();
+    // Anchored objects hear of a new autoresize view size: those that
+    // stretch get a size notice, those that only move a position notice.
+    void RelayoutIfNeeded(Vireo::TNLayout::AutoresizeChange change);
 
     Vireo::ScriptRuntimeBase* GetScriptRuntime() const;
     bool IsUpdatingFrozenByScript() const;
