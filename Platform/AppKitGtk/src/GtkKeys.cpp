@@ -4,7 +4,9 @@
 
 #include <gdk/gdk.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -122,4 +124,14 @@ GtkKeyTranslation GTKKEY_Translate(unsigned keyval, unsigned state)
     char32_t plain = (state & GDK_SHIFT_MASK) ? c : char32_t(gdk_keyval_to_unicode(gdk_keyval_to_lower(keyval)));
     out.charactersIgnoringModifiers = UTF8(plain ? plain : c);
     return out;
+}
+
+GtkInputCursor GTKKEY_InputCursorLocation(const CGRect& screen, const CGRect& windowFrame)
+{
+    GtkInputCursor at;
+    at.x = int(std::lround(screen.origin.x - windowFrame.origin.x));
+    at.y = int(std::lround(windowFrame.origin.y + windowFrame.size.height - (screen.origin.y + screen.size.height)));
+    at.width = std::max(1, int(std::lround(screen.size.width)));
+    at.height = std::max(1, int(std::lround(screen.size.height)));
+    return at;
 }

@@ -8,6 +8,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
+#include "AppKit/NSTextInputClient.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -157,6 +158,27 @@ void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
         }
     }
     paint(window);
+    syncInputCursor(window);
+}
+
+void GtkPresentedWindow::syncInputCursor(NSWindow& window)
+{
+    if (!m_cursorStale && !m_composing)
+        return;
+    m_cursorStale = false;
+    const auto* client = dynamic_cast<const NSTextInputClient*>(window.firstResponder());
+    if (!client || !window.isKeyWindow())
+        return;
+    const NSRange range = client->hasMarkedText() ? client->markedRange() : client->selectedRange();
+    const CGRect screen = client->firstRectForCharacterRange({ range.location, 0 });
+    if (screen.size.width <= 0 && screen.size.height <= 0)
+        return;
+    const GtkInputCursor at = GTKKEY_InputCursorLocation(screen, window.frame());
+    if (at == m_inputCursor)
+        return;
+    m_inputCursor = at;
+    GdkRectangle rect { at.x, at.y, at.width, at.height };
+    gtk_im_context_set_cursor_location(m_im, &rect);
 }
 
 void GtkPresentedWindow::hide()
@@ -379,6 +401,7 @@ gboolean GtkPresentedWindow::onKey(GtkWidget*, GdkEventKey* event, gpointer data
     auto* self = static_cast<GtkPresentedWindow*>(data);
     bool down = event->type == GDK_KEY_PRESS;
     if (down) {
+        self->m_cursorStale = true;
         self->m_presenter.noteTrigger(reinterpret_cast<GdkEvent*>(event));
         if (!event->is_modifier)
             self->m_presenter.noteKeyArrival();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppKitGtk/GtkKeys.h"
+
 #include "AppKit/NSObject.h"
 #include "CoreGraphics/CGGeometry.h"
 
@@ -58,6 +60,8 @@ private:
     void injectKey(bool down, std::string characters, std::string ignoringModifiers, unsigned short keyCode,
         unsigned state, bool isRepeat);
     void syncFrame(const NSWindow& window);
+    // Tells the input method where the key window's caret is.
+    void syncInputCursor(NSWindow& window);
     void reportFrame();
     void syncMenuBar(NSMenu* menu);
     void paint(NSWindow& window);
@@ -83,6 +87,9 @@ private:
     GdkEventKey* m_filtering = nullptr;
     // The input method shows a composition: its end is passed on too.
     bool m_composing = false;
+    // A key arrived since the input method last heard of the caret.
+    bool m_cursorStale = true;
+    GtkInputCursor m_inputCursor {};
     // Click counting: GTK's double-press events are not used.
     guint32 m_lastPressTime = 0;
     double m_lastPressX = 0, m_lastPressY = 0;

@@ -94,6 +94,10 @@ TEST(GtkKeysTest, KeysBecomeTheCharactersAndCodesOfKeyEvents)
         NSUInteger(NSEventModifierFlagCommand | NSEventModifierFlagShift));
     EXPECT_EQ(GTKKEY_ModifierFlags(GDK_MOD1_MASK | GDK_SUPER_MASK),
         NSUInteger(NSEventModifierFlagOption | NSEventModifierFlagControl));
+    // The caret's screen rectangle in the drawing area, from its top left.
+    const CGRect frame = CGRectMake(100, 200, 400, 300);
+    EXPECT_EQ(GTKKEY_InputCursorLocation(CGRectMake(150, 440, 0, 14), frame), (GtkInputCursor { 50, 46, 1, 14 }));
+    EXPECT_EQ(GTKKEY_InputCursorLocation(CGRectMake(100.4, 486, 2, 14), frame), (GtkInputCursor { 0, 0, 2, 14 }));
 }
 
 // The screenshot's pixels against the window's own image, over the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppKit/NSObject.h"
+#include "CoreGraphics/CGGeometry.h"
 
 #include <string>
 
@@ -16,3 +17,12 @@ struct GtkKeyTranslation {
 // keyval is a GDK key value, state a GdkModifierType.
 GtkKeyTranslation GTKKEY_Translate(unsigned keyval, unsigned state);
 NSUInteger GTKKEY_ModifierFlags(unsigned state);
+
+// Where an input method's candidates go: the caret's screen rectangle
+// (origin at the main screen's bottom left) in the drawing area of a
+// window of that frame, top left origin, at least a point each way.
+struct GtkInputCursor {
+    int x = 0, y = 0, width = 1, height = 1;
+    friend bool operator==(const GtkInputCursor&, const GtkInputCursor&) = default;
+};
+GtkInputCursor GTKKEY_InputCursorLocation(const CGRect& screen, const CGRect& windowFrame);

@@ -5,6 +5,7 @@
 #include "docwindow/TNTextInputContext.h"
 #include "docwindow/TopLevelViewMac.h"
 #include "docwindow/TopLevelViewMacIMESupport.h"
+#include "AppKit/NSTextInputClient.h"
 
 #include "AppKit/NSImage.h"
 
@@ -20,7 +21,7 @@
 // (which is the tree's root view) and its text-input client.
 class XInternalDragReference;
 
-class TNTopLevelView : public TNBaseTopLevelView, public XCocoaDragSourceView {
+class TNTopLevelView : public TNBaseTopLevelView, public XCocoaDragSourceView, public NSTextInputClient {
     NS_DECLARE_CLASS(TNTopLevelView)
 public:
     // A root view with its back end and text-input client.
@@ -38,6 +39,17 @@ public:
     // Role, description and zoom level; nothing for the others and without a root view.
     std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const;
     TopLevelViewMacIMESupport* textInputClient() const { return _tlviewIMESupport.get(); }
+    // The input method's view of the text, through the client.
+    bool hasMarkedText() const override { return _tlviewIMESupport && _tlviewIMESupport->hasMarkedText(); }
+    NSRange markedRange() const override { return _tlviewIMESupport ? _tlviewIMESupport->markedRange() : NSRange {}; }
+    NSRange selectedRange() const override
+    {
+        return _tlviewIMESupport ? _tlviewIMESupport->selectedRange() : NSRange {};
+    }
+    CGRect firstRectForCharacterRange(NSRange range) const override
+    {
+        return _tlviewIMESupport ? _tlviewIMESupport->firstRectForCharacterRange(range) : CGRect {};
+    }
     TNTextInputContext& inputContext() { return mInputContext; }
     // Drops the client and the back end; every event method then does nothing.
     void disconnectTopLevelView();
