@@ -63,6 +63,12 @@ int LSCopyItemInfoForURL(const std::filesystem::path& item, uint32_t whichInfo, 
         return 0;
     }
     info.flags |= kLSItemInfoIsPlainFile;
+    // Programs and desktop launchers are this system's applications.
+    constexpr auto kExecutable = std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec
+        | std::filesystem::perms::others_exec;
+    if (std::filesystem::is_regular_file(status)
+        && ((status.permissions() & kExecutable) != std::filesystem::perms::none || item.extension() == ".desktop"))
+        info.flags |= kLSItemInfoIsApplication;
     if ((whichInfo & kLSRequestTypeCreator) && std::filesystem::is_regular_file(status))
         info.filetype = TypeOfContent(item);
     return 0;

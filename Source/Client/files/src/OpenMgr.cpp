@@ -193,6 +193,18 @@ bool OpenMgr::AskOpenFilePath(std::filesystem::path& path, Vireo::QuadChar& file
     return true;
 }
 
+bool OpenMgr::GetFileDialog(bool (*filter)(const std::filesystem::path&), int16_t promptId, std::filesystem::path& path)
+{
+    std::filesystem::path working = path;
+    std::vector<std::filesystem::path> chosen;
+    COpenMgrGetDlg dialog(filter, kOpenKind, working, nullptr, kOpenTitle, promptId, {});
+    dialog.SetResultList(&chosen);
+    if (!dialog.DoModal() || chosen.empty())
+        return false;
+    path = chosen.front();
+    return true;
+}
+
 bool OpenMgr::AskOpenFilePaths(std::vector<std::filesystem::path>& paths, Vireo::QuadChar& fileType,
     bool& created, uint16_t options, uint32_t bannerId, const Vireo::unistring& bannerParam, bool multiple,
     Vireo::TNImportLinkToInfo* linkInfo)

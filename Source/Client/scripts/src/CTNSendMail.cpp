@@ -1,5 +1,7 @@
 #include "scripts/CTNSendMail.h"
 
+#include "Carbon/LaunchServices.h"
+
 #include "framework/XRunProgram.h"
 
 #include "Trellis/TNFileUser.h"
@@ -63,6 +65,16 @@ Vireo::Error CTNSendMail::SendMailViaEmailClient(const Vireo::unistring& to, con
     const Vireo::UniversalPath& attachment, bool flag)
 {
     return DoCreateEmail(to, cc, bcc, subject, body, attachment, flag);
+}
+
+bool AE_ExceptAppsFilter(const std::filesystem::path& item)
+{
+    if (item.empty())
+        return true;
+    LSItemInfoRecord info;
+    if (LSCopyItemInfoForURL(item, kLSRequestTypeCreator, info) != 0)
+        return false;
+    return (info.flags & kLSItemInfoIsApplication) || info.filetype == Vireo::QuadChar('A', 'P', 'P', 'L');
 }
 
 Vireo::Error DoCreateEmail(const Vireo::unistring& to, const Vireo::unistring& cc, const Vireo::unistring& bcc,

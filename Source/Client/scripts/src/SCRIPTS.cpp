@@ -1,4 +1,5 @@
 #include "scripts/SCRIPTS.h"
+#include "scripts/CTNSendMail.h"
 
 #include "calc/LaunchCalcDialog.h"
 #include "calc/SpecifyCalcModel.h"
@@ -40,6 +41,7 @@ constexpr short kInsertPictureStep = 56;
 constexpr short kInsertPDFStep = 158;
 constexpr short kInsertAudioVideoStep = 159;
 constexpr short kRecoverFileStep = 95;
+constexpr short kSendMailStep = 63;
 constexpr uint16_t kDatabaseFileOptions = 0x2004;
 constexpr int16_t kErrCancelled = 1;
 
@@ -122,6 +124,9 @@ bool SCRIPTS_SpecifyFile(Vireo::UniversalPath& path, short stepId, const Vireo::
             chosen = file->GetFile().GetPath();
         const uint32_t options = kSaveCopyAsk | kSaveCopyNoAccessory | (noPath ? 0u : uint32_t(kSaveCopyKeepName));
         if (!Chosen(SaveACopy(const_cast<Vireo::DBFileUser&>(*file), chosen, sLastCopyKind, options)))
+            return false;
+    } else if (stepId == kSendMailStep) {
+        if (!OpenMgr::GetFileDialog(&AE_ExceptAppsFilter, 0, chosen))
             return false;
     } else if (stepId == kRecoverFileStep) {
         Vireo::QuadChar type = Vireo::TNTranslationData::FTTNNova;

@@ -4,6 +4,8 @@
 
 #include "app/TNAppSession.h"
 #include "docwindow/TNDocWindow.h"
+#include "scripts/CTNSendMail.h"
+#include "scripts/SCRIPTS.h"
 #include "scripts/ScriptRuntime.h"
 #include "scripts/SendEvent.h"
 #include "text/XScrap.h"
@@ -16,6 +18,7 @@
 #include "Carbon/LaunchServices.h"
 #include "Carbon/SpeechSynthesis.h"
 #include "Lattice/EventSystem.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Trellis/TNScript.h"
@@ -412,6 +415,42 @@ TEST_F(SystemStepsTest, ConvertFileOpensADatabaseFileItNamesUnlessToldNotTo)
     EXPECT_EQ(NSModalAnswers::count(), 0u);
 }
 
+}
+
+TEST_F(SystemStepsTest, SendMailsAttachmentPanelHidesPrograms)
+{
+    const std::filesystem::path folder = m_dir / "Attach";
+    std::filesystem::create_directories(folder / "Letters");
+    std::ofstream(folder / "notes.txt") << "notes";
+    std::ofstream(folder / "run.sh") << "#!/bin/sh\n";
+    std::filesystem::permissions(folder / "run.sh", std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    std::ofstream(folder / "editor.desktop") << "[Desktop Entry]\n";
+    const struct {
+        const char* name;
+        bool offered;
+    } items[] = { { "notes.txt", true }, { "Letters", true }, { "run.sh", false }, { "editor.desktop", false } };
+    std::vector<std::string> wrong;
+    NSModalAnswer ok;
+    ok.response = NSModalResponseOK;
+    ok.action = [&](NSWindow* window) {
+        auto* panel = NSDynamicCast<NSOpenPanel>(window);
+        ASSERT_NE(panel, nullptr);
+        for (const auto& item : items)
+            if (panel->offersItem(folder / item.name) != item.offered)
+                wrong.push_back(item.name);
+        panel->setURL((folder / "notes.txt").string());
+    };
+    NSModalAnswers::push(ok);
+    Vireo::UniversalPath path(Vireo::UniversalPath::kType_FilePlatform, (folder / "x").string());
+    ASSERT_TRUE(SCRIPTS_SpecifyFile(path, RT::kSendMailStep, nullptr));
+    EXPECT_TRUE(wrong.empty()) << wrong.front();
+    EXPECT_EQ(path.GetPath(), (folder / "notes.txt").string());
+    EXPECT_TRUE(AE_ExceptAppsFilter({})) << "nothing without a path";
+    EXPECT_FALSE(AE_ExceptAppsFilter(folder / "gone.txt")) << "what cannot be read stays offered";
+
+    NSModalAnswers::push({ NSModalResponseCancel, 0, nullptr });
+    EXPECT_FALSE(SCRIPTS_SpecifyFile(path, RT::kSendMailStep, nullptr));
+    EXPECT_EQ(path.GetPath(), (folder / "notes.txt").string()) << "kept when cancelled";
 }
 
 namespace {

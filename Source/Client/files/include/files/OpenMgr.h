@@ -55,6 +55,10 @@ public:
 
     static bool IsFileDialogUp();
 
+    // An open panel that hides what the filter answers true for, with the
+    // prompt (list 329; 0 leaves the panel's own). Path in: where it starts.
+    static bool GetFileDialog(bool (*filter)(const std::filesystem::path&), int16_t promptId, std::filesystem::path& path);
+
     // Filter callbacks: true means the panel must not offer the item.
     static bool AllFileFilter(const std::filesystem::path& item);
     static bool TNFileFilter(Vireo::QuadChar type, const Vireo::unistring& extension, bool currentOnly);

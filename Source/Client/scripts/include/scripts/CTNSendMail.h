@@ -3,6 +3,8 @@
 #include "scripts/ExternalEmailMessage.h"
 #include "Trellis/CSendMailBase.h"
 
+#include <filesystem>
+
 // The application's mail sender: the library sends through SMTP, the
 // user's mail application gets the rest.
 class CTNSendMail : public Vireo::CSendMailBase {
@@ -20,6 +22,10 @@ public:
     // message for each record.
     Vireo::Error SendFromOptions(const Vireo::TNMailOptions& options, Vireo::TNWindowModel& window);
 };
+
+// The attachment panel's filter: hides applications (and nothing
+// without a path is offered); an item it cannot read stays offered.
+bool AE_ExceptAppsFilter(const std::filesystem::path& item);
 
 // Composes the message in the user's mail application (xdg-email, started
 // with an argument vector). Error 3 when none takes it.
