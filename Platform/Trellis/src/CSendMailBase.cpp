@@ -1,5 +1,7 @@
 #include "Trellis/CSendMailBase.h"
 
+#include "Plinth/Task.h"
+
 #include "Trellis/TNMailOptions.h"
 
 #include <curl/curl.h>
@@ -135,6 +137,12 @@ int16_t MapCurlError(CURLcode rc)
     }
 }
 
+// Non-zero stops the transfer.
+int StepTask(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent)
+{
+    return static_cast<Task*>(data)->Step(int64_t(sent)) ? 0 : 1;
+}
+
 struct Upload {
     const std::string& data;
     size_t at = 0;
@@ -177,10 +185,10 @@ Error CSendMailBase::DoSendMail(TNMailOptions& options, TNWindowModel& window, b
     return _DoSendMail(options, window, withDialog, flag);
 }
 
-Error CSendMailBase::_DoSendMail(TNMailOptions& options, TNWindowModel&, bool, bool flag)
+Error CSendMailBase::_DoSendMail(Task* task, TNMailOptions& options, TNWindowModel&, bool, bool flag)
 {
     if (options.sendViaSMTP)
-        return SendMailViaSMTP(options);
+        return SendMailViaSMTP(options, task);
     using namespace Mail;
     const UniversalPath attachment = options.attachments.empty() ? UniversalPath() : options.attachments.front();
     return SendMailViaEmailClient(options.GetText(kTo), options.GetText(kCC), options.GetText(kBCC),
@@ -264,7 +272,7 @@ Error CSendMailBase::ComposeMessage(const TNMailOptions& options, std::string& o
     return {};
 }
 
-Error CSendMailBase::SendMailViaSMTP(const TNMailOptions& options)
+Error CSendMailBase::SendMailViaSMTP(const TNMailOptions& options, Task* task)
 {
     using namespace Mail;
     const bool login = options.authentication > TNMailOptions::kNoAuthentication;
@@ -321,11 +329,17 @@ Error CSendMailBase::SendMailViaSMTP(const TNMailOptions& options)
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
+    if (task) {
+        task->SetRange(0, int64_t(message.size()));
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, StepTask);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, task);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode rc = curl_easy_perform(c);
     // The library keeps its own copy of the password until cleanup.
     curl.reset();
     Wipe(password);
-    return Error(MapCurlError(rc));
+    return Error(rc == CURLE_ABORTED_BY_CALLBACK ? kErrCancelled : MapCurlError(rc));
 }
 
 }

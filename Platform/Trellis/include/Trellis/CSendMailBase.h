@@ -10,6 +10,7 @@
 namespace Vireo {
 
 class ScriptRuntimeBase;
+class Task;
 class TNMailOptions;
 class TNWindowModel;
 
@@ -24,6 +25,8 @@ public:
     static constexpr int16_t kErrNoSecureConnection = 1503;
     static constexpr int16_t kErrNeedsEncryption = 1504;
     static constexpr int16_t kErrNotSent = 1506;
+    // The user stopped the send.
+    static constexpr int16_t kErrCancelled = 1;
 
     explicit CSendMailBase(ScriptRuntimeBase* runtime) : m_runtime(runtime) {}
     virtual ~CSendMailBase() = default;
@@ -35,10 +38,15 @@ public:
     // One message to every recipient of the options. The server's
     // certificate is always verified, and an account's password goes only
     // over an encrypted connection (1504 otherwise, before connecting).
-    virtual Error SendMailViaSMTP(const TNMailOptions& options);
+    // With a task, the upload steps it and its cancellation stops the send.
+    virtual Error SendMailViaSMTP(const TNMailOptions& options, Task* task = nullptr);
 
     // Chooses the route from the options.
-    Error _DoSendMail(TNMailOptions& options, TNWindowModel& window, bool withDialog, bool flag);
+    Error _DoSendMail(TNMailOptions& options, TNWindowModel& window, bool withDialog, bool flag)
+    {
+        return _DoSendMail(nullptr, options, window, withDialog, flag);
+    }
+    Error _DoSendMail(Task* task, TNMailOptions& options, TNWindowModel& window, bool withDialog, bool flag);
 
     // The certificates the servers' ones are verified against (a PEM file);
     // empty for the system's.

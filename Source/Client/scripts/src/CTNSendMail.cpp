@@ -1,6 +1,7 @@
 #include "scripts/CTNSendMail.h"
 
 #include "Carbon/LaunchServices.h"
+#include "dialogs/TNTaskHandler.h"
 
 #include "framework/XRunProgram.h"
 
@@ -16,10 +17,23 @@ constexpr const char* kMailOpener = "xdg-email";
 
 }
 
+namespace {
+
+constexpr int32_t kSendMailTask = 1291;
+
+}
+
 Vireo::Error CTNSendMail::DoSendMail(Vireo::TNMailOptions& options, Vireo::TNWindowModel& window, bool withDialog,
     bool flag)
 {
-    return _DoSendMail(options, window, withDialog, flag);
+    if (!options.sendWithTask)
+        return _DoSendMail(options, window, withDialog, flag);
+    // Progress of the send, with its recipients, and a way to stop it.
+    TNTaskHandler handler;
+    Vireo::Task task(&handler, kSendMailTask, true);
+    const Vireo::unistring to = options.GetText(Vireo::Mail::kTo);
+    task.Begin(&to);
+    return _DoSendMail(&task, options, window, withDialog, flag);
 }
 
 Vireo::Error CTNSendMail::SendFromOptions(const Vireo::TNMailOptions& options, Vireo::TNWindowModel& window)

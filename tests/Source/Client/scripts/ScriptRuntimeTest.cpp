@@ -38,6 +38,7 @@
 #include "scripts/CShowCustomDialogRuntimeTwo.h"
 #include "framework/XURL.h"
 #include "scripts/CTNSendMail.h"
+#include "Plinth/Task.h"
 #include "scripts/SendMailManager.h"
 #include "scripts/TNSMTPOptionsControllerMac.h"
 #include "scripts/TNSendMailControllerMac.h"
@@ -2406,6 +2407,46 @@ TEST_F(ScriptSMTPTest, WhatTheServerOrTheDataRefusesSendsNothing)
     const std::string message = ReadAll(m_out / "message-1.eml");
     EXPECT_NE(message.find("Subject: Hi Bcc: eve@z.test\r\n"), std::string::npos) << message;
     EXPECT_EQ(ReadAll(m_out / "message-1.rcpt"), "ann@x.test");
+}
+
+// Sent with a task, the upload reports its progress and a stop ends it.
+TEST_F(ScriptSMTPTest, ASendWithATaskReportsProgressAndStopsWhenCancelled)
+{
+    using namespace Vireo::Mail;
+    auto options = [this](Vireo::TNMailOptions& o) {
+        o.sendViaSMTP = true;
+        o.authentication = Vireo::TNMailOptions::kPlainAuthentication;
+        o.encryption = Vireo::TNMailOptions::kStartTLS;
+        const std::pair<MailCalculations, const char*> texts[] = { { kTo, "ann@x.test" }, { kSenderAddress, "desk@praxis.test" },
+            { kServer, "127.0.0.1" }, { kAccount, "clinic" }, { kPassword, "s3cret!" }, { kSubject, "Befund" },
+            { kMessage, "Anbei" } };
+        for (const auto& [slot, text] : texts)
+            o.SetText(slot, Vireo::unistring::FromUTF8(text));
+        o.SetText(kPort, Vireo::unistring::FromUTF8(m_port));
+    };
+    Vireo::TaskHandler handler;
+    int64_t reported = 0;
+    {
+        Vireo::Task task(&handler, 1291, true);
+        task.Begin();
+        Vireo::TNMailOptions mail;
+        options(mail);
+        Vireo::CSendMailBase sender(nullptr);
+        ASSERT_FALSE(sender.SendMailViaSMTP(mail, &task));
+        reported = task.GetCurrentValue();
+        EXPECT_GT(task.GetMaximum(), 0);
+    }
+    EXPECT_GT(reported, 0) << "the upload stepped the task";
+    EXPECT_TRUE(std::filesystem::exists(m_out / "message-1.eml"));
+
+    handler.Cancel();
+    Vireo::Task stopped(&handler, 1291, true);
+    stopped.Begin();
+    Vireo::TNMailOptions mail;
+    options(mail);
+    Vireo::CSendMailBase sender(nullptr);
+    EXPECT_EQ(sender.SendMailViaSMTP(mail, &stopped).Code(), Vireo::CSendMailBase::kErrCancelled);
+    EXPECT_FALSE(std::filesystem::exists(m_out / "message-2.eml")) << "nothing more was sent";
 }
 
 // The Send Mail command: its dialog and the SMTP options set the mail, which
