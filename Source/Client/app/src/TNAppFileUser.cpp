@@ -21,11 +21,14 @@
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "DesignSurface/PageFormat.h"
+#include "docwindow/DSDocWindow.h"
+#include "docwindow/NotificationConsolidator.h"
 #include "DesignSurface/PrintSettings.h"
 #include "AppKit/NSMenu.h"
 #include "CorePrinting/PMPrintSession.h"
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBData.h"
+#include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBEngine.h"
 #include "Stratum/HBPosition.h"
@@ -33,6 +36,7 @@
 #include "schema/ManageLayoutsManager.h"
 #include "scripts/KeystrokeTrigger.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -44,6 +48,15 @@
 #include <sys/utsname.h>
 
 namespace {
+
+bool LayoutHasPortal(const Vireo::TNLayout& layout)
+{
+    const auto& store = layout.GetObjectStore();
+    for (size_t i = 0; i < store.Count(); ++i)
+        if (store.GetObjectAt(i).GetKind() == Vireo::LayoutObject::kPortal)
+            return true;
+    return false;
+}
 
 constexpr short kLayoutsMenuID = 10202;
 constexpr short kScriptsMenuID = 8;
@@ -452,6 +465,24 @@ void TNAppFileUser::OnCloseRequest(int kind, const HostPackage& package)
     default:
         CReceiveMsgDlg::Attention(package.message, package.sender);
         break;
+    }
+}
+
+void TNAppFileUser::OnRecordsChanged(uint64_t table, const std::vector<uint64_t>& records)
+{
+    Vireo::DBSchema& schema = GetSchema();
+    for (Vireo::TNWindowModel* model : GetWindows()) {
+        auto* window = dynamic_cast<DSDocWindow*>(model);
+        const auto& layout = model->GetLayout();
+        if (!window || !layout)
+            continue;
+        const uint64_t alias = schema.FindTableAlias(layout->GetTableAliasKey());
+        if (alias && schema.GetAliasTable(alias) == table) {
+            for (const uint64_t rid : records)
+                window->RowDataChange(rid);
+        } else if (LayoutHasPortal(*layout)) {
+            window->GetConsolidator().OnAllChange();
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/CertInfo.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
+#include "docwindow/NotificationConsolidator.h"
 #include "schema/ManageLayoutsManager.h"
 #include "schema/ManageLayoutsUI.h"
 #include "DesignSurface/PrintSettings.h"
@@ -1196,6 +1197,36 @@ TEST(DocWindowCommandTest, AChangedValueListRebuildsTheLayoutViewsOfTheFilesWind
         EXPECT_FALSE(window->GetLayoutViewNeedsUpdate()) << "another catalog";
         file.OnCatalogChange(Vireo::DBCatalogKeys::kValueLists, Vireo::KNull);
         EXPECT_TRUE(window->GetLayoutViewNeedsUpdate());
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+}
+
+// Records another client of the hosted file committed show anew in the
+// windows of their table, at the windows' next pass.
+TEST(DocWindowCommandTest, RecordsAnotherClientChangedShowAnewInTheWindowsOfTheirTable)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        window->UpdateWindow();
+        window->GetConsolidator().SendPendingNotifications(true);
+        ASSERT_FALSE(window->GetConsolidator().IsFullUpdatePending());
+        auto& file = dynamic_cast<TNAppFileUser&>(window->GetFileUser());
+        Vireo::DBSchema& schema = file.GetSchema();
+        const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(window->GetLayout()->GetTableAliasKey()));
+        const uint64_t shown = window->GetCurrentRecordID();
+        ASSERT_NE(shown, 0u);
+        file.OnRecordsChanged(table + 1000, { shown });
+        EXPECT_FALSE(window->GetConsolidator().IsFullUpdatePending()) << "another table";
+        file.OnRecordsChanged(table, { shown + 100000 });
+        EXPECT_FALSE(window->GetConsolidator().IsFullUpdatePending()) << "a record the window does not show";
+        file.OnRecordsChanged(table, { shown });
+        EXPECT_TRUE(window->GetConsolidator().IsFullUpdatePending()) << "the record on show";
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);

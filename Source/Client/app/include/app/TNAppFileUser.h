@@ -39,6 +39,9 @@ public:
     // message; for kind 112 (connection lost) the files on the same host
     // connection are noted as lost and may not reconnect.
     Vireo::DBError OnDisconnect(int kind, const HostPackage& package) override;
+    // Another client's committed records: windows on their table show the
+    // records anew, windows that may show them through portals refresh.
+    void OnRecordsChanged(uint64_t table, const std::vector<uint64_t>& records) override;
     // After a change of a catalog: the scripts menu, the custom menus, the
     // windows and the listeners of the change learn of it.
     void OnCatalogChange(const Vireo::HBAbstractKey& key, const Vireo::HBAbstractKey& memberKey) override;
