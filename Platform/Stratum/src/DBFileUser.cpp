@@ -1,5 +1,7 @@
 #include "Stratum/DBFileUser.h"
 
+#include "HostedFile.h"
+
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
@@ -46,6 +48,13 @@ unistring DBFileUser::GetName() const
 bool DBFileUser::HasAccess(uint32_t right) const
 {
     return (m_access & right) == right && right;
+}
+
+std::vector<unistring> DBFileUser::GetGuests() const
+{
+    if (m_file && m_file->IsHosted())
+        return hosted::Guests(m_file->Handle(), m_file->GetPath().stem().string());
+    return m_guests;
 }
 
 DBError DBFileUser::SetShareable(bool shareable)

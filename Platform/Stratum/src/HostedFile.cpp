@@ -212,6 +212,21 @@ unistring Holder(sql::Connection* conn, const std::string& file, uint64_t table,
     return unistring::FromUTF8(role.starts_with(prefix) ? role.substr(prefix.size()) : role);
 }
 
+std::vector<unistring> Guests(sql::Connection* conn, const std::string& file)
+{
+    sql::Stmt st(conn, "SELECT DISTINCT usename FROM pg_stat_activity"
+                       " WHERE datname = current_database() AND pid <> pg_backend_pid() AND usename IS NOT NULL"
+                       " ORDER BY 1");
+    std::vector<unistring> guests;
+    const std::string prefix = file + "/";
+    while (st.step() == SQLITE_ROW) {
+        const std::string role(st.text(0));
+        if (role.starts_with(prefix) && role.size() > prefix.size())
+            guests.push_back(unistring::FromUTF8(role.substr(prefix.size())));
+    }
+    return guests;
+}
+
 namespace {
 
 DBError CreateDatabase(sql::PgConnection& admin, const std::string& file)

@@ -54,6 +54,9 @@ bool TryLock(sql::Connection* conn, uint64_t table, uint64_t record);
 void Unlock(sql::Connection* conn, uint64_t table, uint64_t record);
 void UnlockAll(sql::Connection* conn);
 unistring Holder(sql::Connection* conn, const std::string& file, uint64_t table, uint64_t record);
+// The accounts of the other sessions on the file's database, by name,
+// once each; sessions of roles that are no account of the file are left out.
+std::vector<unistring> Guests(sql::Connection* conn, const std::string& file);
 
 // Makes (or gives a new password to) the login role of an account, a
 // member of its privilege set's role; the password reaches the server only

@@ -311,6 +311,7 @@ TEST_F(HostTest, RecordLocksHoldAcrossClientsAndGoWithTheSession)
     DBLockError info;
     ASSERT_TRUE(DBLockError::Retrieve(e, info));
     EXPECT_EQ(info.GetConflictNameList(), std::vector<unistring> { u"Admin" });
+    EXPECT_EQ(u->GetGuests(), std::vector<unistring> { u"Admin" }) << "the other client's account, not this one's";
     EXPECT_EQ(p.SetField(1, field, 1, DBData::Text(u"x")).Code(), DBErr::kLocked);
     ASSERT_TRUE(second.Set(DBRowKey(2)));
     EXPECT_FALSE(second.Open()) << "another record is free";
@@ -326,6 +327,7 @@ TEST_F(HostTest, RecordLocksHoldAcrossClientsAndGoWithTheSession)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(first.Open()) << "the lock went with the holder's session";
     first.Abort();
+    EXPECT_TRUE(u->GetGuests().empty()) << "the other client has gone";
     for (int fd : { up[0], up[1], down[0], down[1] })
         close(fd);
 }

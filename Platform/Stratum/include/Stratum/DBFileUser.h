@@ -84,8 +84,9 @@ public:
     // changed) when turning it off while guests are connected.
     virtual DBError SetShareable(bool shareable);
     // The guests connected to this file while it is shared, as the host
-    // layer reports them.
-    const std::vector<unistring>& GetGuests() const { return m_guests; }
+    // layer reports them; for a file on a server, the accounts of the
+    // other sessions on its database.
+    std::vector<unistring> GetGuests() const;
     void SetGuests(std::vector<unistring> guests) { m_guests = std::move(guests); }
 
     int16_t GetDocPrintType() const { return m_docPrintType; }
