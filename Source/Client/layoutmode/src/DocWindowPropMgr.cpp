@@ -5,7 +5,6 @@
 #include "layoutmode/PropTypes.h"
 #include "layoutmode/RulerUnits.h"
 #include "layoutmode/SelectionViewManager.h"
-#include "app/AppUpdateCommand.h"
 #include "docwindow/GridView.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
@@ -99,7 +98,10 @@ void DocWindowPropMgr::UpdateValues()
     const auto& layout = m_window.GetLayout();
     m_props.GetProp(PropBase::kHasLayoutAccess)
         ->AddValueBool(layout && layout->GetLayoutAccess() == Vireo::TNLayout::kFullAccess);
-    const bool applicable = HasAccessToShowMenu(&m_window, false);
+    // The window's own settings are edited in layout mode with full
+    // access to the layout of a file that can be changed.
+    const bool applicable = m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode && layout
+        && layout->GetLayoutAccess() == Vireo::TNLayout::kFullAccess && !m_window.GetFileUser().IsReadOnly();
     m_props.ForEach([applicable](const std::string&, PropBase& prop) { prop.SetApplicable(applicable); });
     m_props.GetProp(PropBase::kDocWindowValueLists)->AddValueCatalogMemberVector(*CreateValueListCatalogMemberVector());
     m_props.FinalizeAfterUpdate();
