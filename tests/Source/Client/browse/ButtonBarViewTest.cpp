@@ -14,6 +14,7 @@
 #include "Trellis/CommandManagerBase.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PopoverLayoutObject.h"
+#include "Trellis/SegmentedBarLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TextLayoutObject.h"
 
@@ -122,6 +123,46 @@ TEST_F(ButtonBarViewTest, AnOpenPopoverKeepsItsSegmentCheckedWhenAPlainSegmentIs
     EXPECT_TRUE(Checked(kListSegment));
     EXPECT_FALSE(Checked(m_notes));
     EXPECT_EQ(Bar()->GetActiveSegmentKey(), kListSegment);
+}
+
+// A bar whose calculation chooses its active segment: the place the
+// calculation gives, on every record it moves to; its segments' own
+// clicks do not overwrite the stored choice.
+class CalculatedButtonBarTest : public ButtonBarViewTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        ButtonBarViewTest::PrepareLayout(form);
+        auto* bar = dynamic_cast<Vireo::SegmentedBarLayoutObject*>(form.GetObjectStore().GetObject(kBar));
+        ASSERT_NE(bar, nullptr);
+        bar->SetActiveSegment(0);
+        bar->SetActiveSegmentCalc(u"If ( Patients::Id = 2 ; 3 ; 2 )");
+    }
+};
+
+TEST_F(CalculatedButtonBarTest, TheCalculationChoosesTheActiveSegmentOnEachRecord)
+{
+    FindFirstPatients(3);
+    ASSERT_FALSE(m_w->GotoRecord(0));
+    m_w->UpdateWindow();
+    EXPECT_EQ(Bar()->GetActiveSegmentKey(), kAppointmentSegment) << "the second segment";
+    EXPECT_TRUE(Checked(kAppointmentSegment));
+    EXPECT_FALSE(Checked(kListSegment)) << "not the stored one";
+    ASSERT_FALSE(m_w->GotoRecord(1));
+    m_w->UpdateWindow();
+    EXPECT_EQ(Bar()->GetActiveSegmentKey(), m_notes) << "record 2 chooses the third";
+
+    auto* object = dynamic_cast<Vireo::SegmentedBarLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kBar));
+    ASSERT_NE(object, nullptr);
+    object->SetActiveSegmentCalc(u"\"Nowhere\"");
+    EXPECT_EQ(object->EvaluateActiveSegment(*m_w, m_w->GetCurrentRecordID(), 0), Vireo::LayoutObject::kNoObjectKey)
+        << "a name no segment has";
+    object->SetActiveSegmentCalc(u"If ( ");
+    EXPECT_EQ(object->EvaluateActiveSegment(*m_w, m_w->GetCurrentRecordID(), 0), Vireo::LayoutObject::kNoObjectKey)
+        << "a calculation that does not parse";
+    object->SetActiveSegmentCalc(u"If ( Patients::Id = 2 ; 3 ; 2 )");
+    Segment(kListSegment)->GetBehavior()->SetState(Vireo::TNStyle::kChecked, true);
+    EXPECT_EQ(object->GetActiveSegment(), 0) << "the stored choice stays";
 }
 
 class ButtonBarLayoutModeTest : public ButtonBarViewTest {

@@ -87,6 +87,15 @@ private:
     void PositionSegments();
     void UpdateDividerViews();
     void InitActiveSegment();
+    // The segment the bar's calculation chooses on the shown record.
+    void EvaluateActiveSegmentCalc();
+    // Whether the record or portal row shown changed since the last look.
+    bool UpdateRepresentedRowInfos();
+    void HandleDataRefresh();
+    // A bar moved to another record takes that record's stored segment.
+    void HandleRepositionNotification();
+    uint32_t StoredActiveKey() const;
+    bool IsCalculated() const;
     void UpdateActiveSegmentState();
     void ResetSegmentsDisplayState();
     Vireo::CoordRect InnerArea() const;
@@ -103,4 +112,9 @@ private:
     Vireo::Coord m_lowerBound = 0, m_upperBound = 0;
     bool m_displayUpdate = false;
     bool m_openPopoverCheck = true;
+    // A click action of a segment runs; refreshes wait for its end.
+    int32_t m_actionNesting = 0;
+    bool m_refreshPending = false;
+    bool m_writeBack = true;
+    uint64_t m_mainRow = 0, m_portalRow = 0;
 };

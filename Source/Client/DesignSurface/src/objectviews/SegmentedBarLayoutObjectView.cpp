@@ -341,14 +341,66 @@ void SegmentedBarLayoutObjectView::UpdateDividerViews()
     BringToFront(*m_container, *m_overlay);
 }
 
-void SegmentedBarLayoutObjectView::InitActiveSegment()
+uint32_t SegmentedBarLayoutObjectView::StoredActiveKey() const
 {
-    if (IsLayoutMode())
-        return;
     const auto* bar = dynamic_cast<const Vireo::SegmentedBarLayoutObject*>(GetLayoutObject());
     const std::vector<uint32_t> keys = SegmentKeys();
     const int16_t index = bar ? bar->GetActiveSegment() : -1;
-    m_activeKey = index >= 0 && size_t(index) < keys.size() ? keys[size_t(index)] : 0;
+    return index >= 0 && size_t(index) < keys.size() ? keys[size_t(index)] : 0;
+}
+
+bool SegmentedBarLayoutObjectView::IsCalculated() const
+{
+    const auto* bar = dynamic_cast<const Vireo::SegmentedBarLayoutObject*>(GetLayoutObject());
+    return bar && bar->HasCalculatedActiveSegment();
+}
+
+void SegmentedBarLayoutObjectView::InitActiveSegment()
+{
+    m_actionNesting = 0;
+    m_refreshPending = false;
+    if (IsLayoutMode())
+        return;
+    if (IsCalculated())
+        EvaluateActiveSegmentCalc();
+    else
+        m_activeKey = StoredActiveKey();
+}
+
+void SegmentedBarLayoutObjectView::EvaluateActiveSegmentCalc()
+{
+    const auto* bar = dynamic_cast<const Vireo::SegmentedBarLayoutObject*>(GetLayoutObject());
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (IsLayoutMode() || !bar || !bar->HasCalculatedActiveSegment() || !behavior)
+        return;
+    m_activeKey = bar->EvaluateActiveSegment(behavior->GetWindow(), GetMainRow(), GetPortalRow());
+}
+
+bool SegmentedBarLayoutObjectView::UpdateRepresentedRowInfos()
+{
+    const uint64_t main = GetMainRow(), portal = GetPortalRow();
+    const bool changed = main != m_mainRow || portal != m_portalRow;
+    m_mainRow = main;
+    m_portalRow = portal;
+    return changed;
+}
+
+void SegmentedBarLayoutObjectView::HandleDataRefresh()
+{
+    if (IsPopoverOpen())
+        return;
+    EvaluateActiveSegmentCalc();
+    UpdateActiveSegmentState();
+}
+
+void SegmentedBarLayoutObjectView::HandleRepositionNotification()
+{
+    if (IsLayoutMode() || IsCalculated() || StoredActiveKey() == m_activeKey)
+        return;
+    const bool saved = std::exchange(m_writeBack, false);
+    InitActiveSegment();
+    UpdateActiveSegmentState();
+    m_writeBack = saved;
 }
 
 bool SegmentedBarLayoutObjectView::IsPopoverOpen() const
@@ -413,7 +465,7 @@ void SegmentedBarLayoutObjectView::OnSegmentBecomeActive(ButtonLayoutObjectView&
             b->SetState(Vireo::TNStyle::kChecked, false);
     }
     auto* bar = dynamic_cast<Vireo::SegmentedBarLayoutObject*>(const_cast<Vireo::LayoutObject*>(GetLayoutObject()));
-    if (bar && !IsLayoutMode() && !m_displayUpdate) {
+    if (bar && !IsLayoutMode() && !m_displayUpdate && m_writeBack && !bar->HasCalculatedActiveSegment()) {
         const std::vector<uint32_t> keys = SegmentKeys();
         auto it = std::find(keys.begin(), keys.end(), m_activeKey);
         if (it != keys.end())
@@ -424,9 +476,45 @@ void SegmentedBarLayoutObjectView::OnSegmentBecomeActive(ButtonLayoutObjectView&
 
 void SegmentedBarLayoutObjectView::HandleMessage(int32_t message)
 {
+    switch (message) {
+    case kPressedOn:
+        ++m_actionNesting;
+        return;
+    case kPressedOff:
+        if (m_actionNesting > 0 && --m_actionNesting == 0 && std::exchange(m_refreshPending, false))
+            HandleDataRefresh();
+        return;
+    default:
+        break;
+    }
     LayoutObjectView::HandleMessage(message);
-    if (message == kVisibilityChanged || message == kPositionChanged)
+    switch (message) {
+    case kFieldDataWillChange:
+    case kFieldDataChanged:
+    case kRefresh:
+        if (m_actionNesting || IsPopoverOpen())
+            m_refreshPending = true;
+        else
+            HandleDataRefresh();
+        if (message == kRefresh)
+            for (ButtonLayoutObjectView* segment : SegmentViews())
+                segment->HandleMessage(kRefresh);
+        break;
+    case kPositionChanged:
+        HandleRepositionNotification();
         ScheduleComponentLayout(true, false);
+        break;
+    case kRowChanged:
+        if (UpdateRepresentedRowInfos())
+            InitActiveSegment();
+        ScheduleComponentLayout(true, false);
+        break;
+    case kVisibilityChanged:
+        ScheduleComponentLayout(true, false);
+        break;
+    default:
+        break;
+    }
 }
 
 bool SegmentedBarLayoutObjectView::CanStartDragReorder(const ButtonLayoutObjectView& segment, uint32_t pressTime,
