@@ -225,19 +225,27 @@ TEST(DocWindowLineBreak, FileOptionBits)
 TEST_F(DocWindowTest, AnchoredObjectsHearOfANewAutoresizeSize)
 {
     using O = Vireo::LayoutObject;
-    TNDocWindow* w = Open();
+    // Four objects of the stored form, anchored four ways.
+    auto form = m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form");
+    ASSERT_TRUE(form);
+    std::vector<uint32_t> keys;
+    {
+        Vireo::LayoutObjectStore& stored = form->GetObjectStore();
+        for (const uint32_t key : stored.GetTopLevelObjects())
+            if (stored.GetObject(key)->GetBounds().Width() > 0 && stored.GetChildren(key).empty() && keys.size() < 4)
+                keys.push_back(key);
+        ASSERT_EQ(keys.size(), 4u);
+        const uint32_t anchors[] = { O::kAnchorLeft | O::kAnchorRight | O::kAnchorTop, O::kAnchorRight | O::kAnchorTop,
+            O::kAnchorLeft | O::kAnchorTop, O::kAnchorLeft | O::kAnchorTop | O::kAnchorBottom };
+        for (const uint32_t key : stored.GetTopLevelObjects())
+            stored.SetFlags(key, (stored.GetObject(key)->GetFlags() & ~uint32_t(O::kAnchorMask)) | O::kAnchorLeft | O::kAnchorTop);
+        for (size_t i = 0; i < keys.size(); ++i)
+            stored.SetFlags(keys[i], (stored.GetObject(keys[i])->GetFlags() & ~uint32_t(O::kAnchorMask)) | anchors[i]);
+    }
+    TNDocWindow* w = Open(u"Patient Form");
     ASSERT_NE(w, nullptr);
     w->UpdateWindow();
-    Vireo::LayoutObjectStore& store = w->GetLayout()->GetObjectStore();
-    std::vector<uint32_t> keys;
-    for (const uint32_t key : store.GetTopLevelObjects())
-        if (store.GetObject(key)->GetBounds().Width() > 0 && store.GetChildren(key).empty() && keys.size() < 4)
-            keys.push_back(key);
-    ASSERT_EQ(keys.size(), 4u);
-    const uint32_t anchors[] = { O::kAnchorLeft | O::kAnchorRight | O::kAnchorTop, O::kAnchorRight | O::kAnchorTop,
-        O::kAnchorLeft | O::kAnchorTop, O::kAnchorLeft | O::kAnchorTop | O::kAnchorBottom };
-    for (size_t i = 0; i < keys.size(); ++i)
-        store.SetFlags(keys[i], (store.GetObject(keys[i])->GetFlags() & ~uint32_t(O::kAnchorMask)) | anchors[i]);
+    w->RebuildLayoutViewIfNeeded();
 
     auto* rp = w->GetLayoutObjectRenderProxyManager();
     const struct {
@@ -262,7 +270,7 @@ TEST_F(DocWindowTest, AnchoredObjectsHearOfANewAutoresizeSize)
 
     // The active object is not told on its own account.
     rp->ClearCalls();
-    EXPECT_TRUE(NotifyObjectsInListOfAutosize(store, O::kNoObjectKey, true, O::kAnchorMask, rp, keys[0]));
+    EXPECT_TRUE(NotifyObjectsInListOfAutosize(w->GetLayout()->GetObjectStore(), O::kNoObjectKey, true, O::kAnchorMask, rp, keys[0]));
     EXPECT_FALSE(Has(rp->Calls(), "size " + std::to_string(keys[0])));
     EXPECT_TRUE(Has(rp->Calls(), "size " + std::to_string(keys[3])));
 
