@@ -52,9 +52,9 @@ void NovaColumnHeaderCellView::ShowContextMenu(const Vireo::CoordPoint& point, b
     m_menuOpen = false;
 }
 
-void NovaColumnHeaderCellView::InitView()
+void NovaColumnHeaderCellView::InitView(LayoutObjectRenderProxyManager* manager)
 {
-    CVColumnHeaderCellView::InitView();
+    CVColumnHeaderCellView::InitView(manager);
     if (!IsFieldColumn() && GetTitle().empty())
         return;
     m_menuIcon = Vireo::MakeRefCounted<NovaColumnHeaderPopupView>();

@@ -9,7 +9,7 @@
 Vireo::RefCountedObjPtr<CVColumnHeaderCellView> NovaColumnHeaderView::CreateColumnHeaderCellView(
     std::unique_ptr<TableViewHeaderDesc::ColumnHeaderDesc> column)
 {
-    return Vireo::MakeRefCounted<NovaColumnHeaderCellView>(std::move(column));
+    return Vireo::MakeRefCounted<NovaColumnHeaderCellView>(std::move(column), GetControlViewFactory());
 }
 
 void NovaColumnHeaderView::CreateGuideView(const NovaColumnHeaderCellView& cell)
