@@ -1,5 +1,6 @@
 #include "docwindow/NovaColumnHeaderView.h"
 
+#include "dialogs/TNError.h"
 #include "docwindow/NovaColumnHeaderCellView.h"
 #include "docwindow/TNDocWindow.h"
 
@@ -75,6 +76,16 @@ void NovaColumnHeaderView::ReorderChildWindows(const Vireo::CoordPoint& point)
             CreateHeaderViews();
         return;
     }
+}
+
+void NovaColumnHeaderView::CreateNewField()
+{
+    TNDocWindow* window = GetDocumentWindow();
+    if (!window)
+        return;
+    ClearSelection();
+    if (sCreateNewField)
+        TNError::HandleError(sCreateNewField(*window));
 }
 
 void NovaColumnHeaderView::OnMouseUp(const IMouseButtonUpEvent*)

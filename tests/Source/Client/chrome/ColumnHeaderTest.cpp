@@ -103,10 +103,11 @@ protected:
 
     // A header row of the window's own with one cell over the first
     // column's field, of the given title and width.
-    Vireo::RefCountedObjPtr<CVColumnHeaderView> LooseHeader(const Vireo::unistring& field,
-        const Vireo::unistring& title, double width)
+    template <class Header = CVColumnHeaderView, class Cell = CVColumnHeaderCellView>
+    Vireo::RefCountedObjPtr<Header> LooseHeader(const Vireo::unistring& field, const Vireo::unistring& title,
+        double width)
     {
-        auto header = Vireo::MakeRefCounted<CVColumnHeaderView>();
+        auto header = Vireo::MakeRefCounted<Header>();
         header->SetDocumentWindow(m_w);
         header->SetFrame({ 0, 0, 300, 20 });
         auto column = std::make_unique<TableViewHeaderDesc::ColumnHeaderDesc>();
@@ -114,7 +115,7 @@ protected:
         column->title = title;
         column->frame = { 10, 0, width, 20 };
         column->objectKey = field.empty() ? Vireo::LayoutObject::kNoObjectKey : Cells()[0]->GetColumn().objectKey;
-        auto cell = Vireo::MakeRefCounted<CVColumnHeaderCellView>(std::move(column), header->GetControlViewFactory());
+        auto cell = Vireo::MakeRefCounted<Cell>(std::move(column), header->GetControlViewFactory());
         cell->InitSelf();
         header->AddChild(cell.get());
         cell->InitView(header->GetRenderProxyManager());
@@ -464,6 +465,57 @@ TEST_F(ColumnHeaderTest, TheGutterSpacerBesideTheHeadersContinuesTheirLowerTone)
     EXPECT_EQ(p(17, 15), lowerTone) << "the right half of the lower half, opaque as the header's";
     EXPECT_EQ(p(5, 15), 225) << "the gutter's tone on the left";
     EXPECT_EQ(p(17, 5), 225) << "and above";
+}
+
+
+TEST_F(ColumnHeaderTest, APressOnTheCreateNewFieldHeaderHasTheTableMakeAFieldAndItsDragsDoNothing)
+{
+    static std::vector<TNDocWindow*> made;
+    made.clear();
+    NovaColumnHeaderView::SetCreateNewFieldHandler([](TNDocWindow& window) {
+        made.push_back(&window);
+        return Vireo::Error();
+    });
+    NSApplication::sharedApplication();
+    m_w->GetWindowController()->GetNativeWindowPtr()->makeKeyAndOrderFront(nullptr);
+    Click(At(0, 60));
+    ASSERT_TRUE(Cells()[0]->IsSelected());
+    const auto header = LooseHeader<NovaColumnHeaderView, NovaColumnHeaderCellView>(u"", u"", 60);
+    auto& cell = static_cast<NovaColumnHeaderCellView&>(*header->GetCells()[0]);
+
+    const IMouseEnterEvent enter;
+    cell.OnMouseEnter(&enter);
+    EXPECT_TRUE(cell.IsHighlighted()) << "lit under the pointer";
+    const IMouseLeaveEvent leave;
+    cell.OnMouseLeave(&leave);
+    EXPECT_FALSE(cell.IsHighlighted());
+
+    IMouseButtonDownEvent down;
+    down.location = { 30, 10 };
+    down.clickCount = 1;
+    cell.OnMouseDown(&down);
+    EXPECT_EQ(made, std::vector<TNDocWindow*> { m_w });
+    EXPECT_FALSE(Cells()[0]->IsSelected()) << "the column selection is cleared first";
+    EXPECT_TRUE(cell.IsMouseDownOnCreateNewFieldHeader());
+    IMouseDragEvent drag(IEvent::kMouseDragBegin);
+    drag.downLocation = down.location;
+    drag.location = { 50, 10 };
+    cell.OnMouseDragBegin(&drag);
+    cell.OnMouseDrag(&drag);
+    EXPECT_EQ(header->GetDragMode(), NovaColumnHeaderView::kNoDrag);
+    EXPECT_FALSE(header->GetGuidePosition()) << "no guide after a press on the create-new-field header";
+    const IMouseButtonUpEvent up;
+    cell.OnMouseUp(&up);
+    EXPECT_FALSE(cell.IsMouseDownOnCreateNewFieldHeader());
+
+    // Only a single left press creates a field.
+    down.clickCount = 2;
+    cell.OnMouseDown(&down);
+    down.clickCount = 1;
+    down.button = 1;
+    cell.OnMouseDown(&down);
+    EXPECT_EQ(made.size(), 1u);
+    NovaColumnHeaderView::SetCreateNewFieldHandler(nullptr);
 }
 
 }

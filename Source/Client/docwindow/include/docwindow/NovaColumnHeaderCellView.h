@@ -24,6 +24,9 @@ public:
     void ShowContextMenu(const Vireo::CoordPoint& point, bool clearFirst);
     // The base contents, then the menu icon of a field or titled column.
     void InitView(LayoutObjectRenderProxyManager* manager) override;
+    // The create-new-field header was pressed last; its drags do nothing.
+    bool IsMouseDownOnCreateNewFieldHeader() const;
+    void HeaderCellPressed();
     NovaColumnHeaderPopupView* GetMenuIcon() const { return m_menuIcon.get(); }
 
     bool IsEnterLeaveEventReceived(const Vireo::CoordPoint&) const override { return true; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docwindow/CVColumnHeaderView.h"
+#include "Plinth/Error.h"
 
 #include <optional>
 
@@ -28,6 +29,14 @@ public:
     // The cells a move may target.
     std::vector<CVColumnHeaderCellView*> GetMoveTargets() const;
 
+    // The last press was on the create-new-field header; drags do nothing then.
+    bool IsPressedCreateNewField() const { return m_pressedCreateNewField; }
+    void SetPressedCreateNewField(bool on) { m_pressedCreateNewField = on; }
+    // Clears the selection and has the table view make a field and its column.
+    void CreateNewField();
+    using CreateNewFieldHandler = Vireo::Error (*)(TNDocWindow&);
+    static void SetCreateNewFieldHandler(CreateNewFieldHandler handler) { sCreateNewField = handler; }
+
     void OnMouseUp(const IMouseButtonUpEvent* event) override;
     std::string DebugStr() const override { return "NovaColumnHeaderView"; }
 
@@ -36,6 +45,8 @@ protected:
         std::unique_ptr<TableViewHeaderDesc::ColumnHeaderDesc> column) override;
 
 private:
+    static inline CreateNewFieldHandler sCreateNewField = nullptr;
+    bool m_pressedCreateNewField = false;
     int32_t m_dragMode = kNoDrag;
     std::optional<double> m_guide;
 };
