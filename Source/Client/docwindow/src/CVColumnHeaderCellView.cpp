@@ -242,16 +242,16 @@ void CVColumnHeaderCellView::DrawCreateNewFieldSign(IGraphics& g, const Vireo::C
     const struct {
         Vireo::CoordRect rect;
         const igColor& color;
-    } pieces[] = {
+    } bars[] = {
         { { cx - arm, cy - 1.2, 2 * arm, 1.2 }, kSign },
         { { cx - arm, cy, 2 * arm, 1.2 }, kSignLight },
         { { cx - 0.6, cy - 1.2 * arm, 1.2, arm / 1.2 + 1.2 * arm }, kSign },
         { { cx - 0.6, cy + arm / 1.2, 1.2, arm / 2.5 }, kSignLight },
         { { upper.left, upper.top, 1, upper.height }, kLeftStrip },
     };
-    for (const auto& piece : pieces) {
-        g.SetFillColor(piece.color);
-        g.FillRect(piece.rect);
+    for (const auto& bar : bars) {
+        g.SetFillColor(bar.color);
+        g.FillRect(bar.rect);
     }
 }
 

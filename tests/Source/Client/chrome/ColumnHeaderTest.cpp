@@ -13,6 +13,7 @@
 #include "docwindow/CVColumnHeaderSortView.h"
 #include "docwindow/CVColumnHeaderView.h"
 #include "docwindow/CVGutterSpacer.h"
+#include "layoutmode/GuideView.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "Lattice/ImageCacheEntry.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -313,6 +314,26 @@ TEST_F(ColumnHeaderTest, DraggingABorderResizesDownTo20AndTheLayoutKeepsTheWidth
     again->UpdateWindow();
     auto* columns = again->GetDocViewController()->GetTableHeaderViewController()->GetColumnHeaderViewController();
     EXPECT_EQ(columns->GetHeaderView()->GetCells()[0]->GetFrame().width, 20) << "reopened";
+
+    // While a border is dragged a guide line follows the pointer from the
+    // header down over the rows.
+    IView* root = Scroll().GetRootView();
+    auto guides = [&] {
+        return std::count_if(root->GetChildren().begin(), root->GetChildren().end(),
+            [](const auto& child) { return dynamic_cast<GuideView*>(child.get()) != nullptr; });
+    };
+    EventSystem::Get().SystemEventRelativeToView_MouseDown(root, At(0, 19), 0, 0, 0, 1, true);
+    EventSystem::Get().SystemEventRelativeToView_MouseMove(root, At(0, 60), 0, 0, false);
+    const GuideView* guide = Header().GetGuideView();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->GetParent(), root);
+    EXPECT_EQ(guide->GetPosition(), At(0, 60).x);
+    EXPECT_EQ(guide->GetFrame().top, At(0, 0, 0).y);
+    EXPECT_EQ(guide->GetFrame().Bottom(), root->GetBounds().Bottom());
+    EXPECT_EQ(guides(), 1);
+    EventSystem::Get().SystemEventRelativeToView_MouseUp(root, At(0, 60), 0, 0, 0, 1, true);
+    EXPECT_EQ(Header().GetGuideView(), nullptr);
+    EXPECT_EQ(guides(), 0) << "gone with the drag";
 }
 
 TEST_F(ColumnHeaderTest, APlainBorderDragResizesTheSelectedColumnsACommandDragOnlyItsOwn)
