@@ -40,6 +40,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/NovaColumnHeaderView.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -267,6 +268,7 @@ void BRWS_Install(bool lockDialog)
             return active && active->TrackCursor(contentView, point);
         } });
     BrowseFieldLayoutObjectBehavior::SetEmptyRowClickHandler(&EmptyRowClick);
+    NovaColumnHeaderView::SetCreateNewFieldHandler(&TABLE_CreateNewFieldColumnHeaderClicked);
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle,
         [](TNDocWindow& window, int16_t tab) { FRMT_SetTabFormat(window, tab, WindowEditsText(window)); } });
     SelectionPropMgr::SetTextHooks({ &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle });

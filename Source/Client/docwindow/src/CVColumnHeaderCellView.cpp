@@ -1,17 +1,16 @@
 #include "docwindow/CVColumnHeaderCellView.h"
 
-#include "DesignSurface/LayoutView.h"
-#include "docwindow/CVColumnHeaderSortView.h"
+#include "docwindow/CVColumnHeaderObjectBehavior.h"
 #include "docwindow/CVColumnHeaderView.h"
-#include "docwindow/DocViewController.h"
-#include "docwindow/NovaLayoutViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
-#include "Lattice/IGraphicsTextStyle.h"
+#include "Lattice/ImageCacheEntry.h"
 #include "text/ReferenceGraphicsContextForXText.h"
-#include "text/XGraphicsTextStyle.h"
+#include "text/TextView.h"
+#include "text/XText.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,14 +19,42 @@ namespace {
 
 const igColor kTop { 0.882f, 0.882f, 0.882f, 1 }, kBottom { 0.831f, 0.831f, 0.831f, 1 };
 const igColor kSelectedTop { 0.749f, 0.749f, 0.749f, 1 }, kSelectedBottom { 0.705f, 0.705f, 0.705f, 1 };
+const igColor kHighlightedTop { 0.745f, 0.878f, 0.968f, 1 }, kHighlightedBottom { 0.58f, 0.807f, 0.956f, 1 };
 const igColor kSeparator { 0.905f, 0.905f, 0.905f, 1 };
 const igColor kFrame { 0.62f, 0.62f, 0.62f, 1 };
+const igColor kSign { 0.4f, 0.4f, 0.4f, 1 };
+const igColor kSignLight { 1, 1, 1, 1 };
+const igColor kLeftStrip { 1, 1, 1, 0.15f };
+
+// The style object's text in its normal state, in black.
+Vireo::CharacterStyle TitleCharacterStyle(const Vireo::TNLayout& layout, const Vireo::LayoutObject& object)
+{
+    using S = Vireo::TNStyle;
+    const S::Value* size = object.GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontSize);
+    if (!size)
+        size = layout.GetTheme().GetKindStyle(object.GetKind()).Get(S::kSelf, S::kNormal, S::kFontSize);
+    Vireo::CharacterStyle style;
+    if (size && std::holds_alternative<S::Length>(*size) && std::get<S::Length>(*size).unit == S::Length::kPoints
+        && std::get<S::Length>(*size).value > 0)
+        style.size = std::get<S::Length>(*size).value;
+    style.color = 0x000000FF;
+    return style;
+}
 
 }
 
-CVColumnHeaderCellView::CVColumnHeaderCellView(std::unique_ptr<TableViewHeaderDesc::ColumnHeaderDesc> column)
-    : m_column(std::move(column))
+CVColumnHeaderCellView::CVColumnHeaderCellView(std::unique_ptr<TableViewHeaderDesc::ColumnHeaderDesc> column,
+    IPlatformControlViewFactory* factory)
+    : m_column(std::move(column)), m_factory(factory)
 {
+}
+
+CVColumnHeaderCellView::~CVColumnHeaderCellView()
+{
+    if (m_titleView)
+        m_titleView->RemoveFromParent();
+    if (m_sortView)
+        m_sortView->RemoveFromParent();
 }
 
 CVColumnHeaderView* CVColumnHeaderCellView::GetHeaderView() const
@@ -49,6 +76,14 @@ Vireo::LayoutObject* CVColumnHeaderCellView::GetLayoutObject() const
     return window->GetLayout()->GetObjectStore().GetObject(m_column->objectKey);
 }
 
+Vireo::unistring CVColumnHeaderCellView::GetDisplayedTitle() const
+{
+    Vireo::unistring shown;
+    if (const auto* text = m_titleView ? dynamic_cast<const TextView*>(m_titleView->GetTextView()) : nullptr)
+        text->GetDisplayingText(shown);
+    return shown;
+}
+
 void CVColumnHeaderCellView::InitSelf()
 {
     const Vireo::CoordRect& f = m_column->frame;
@@ -56,22 +91,64 @@ void CVColumnHeaderCellView::InitSelf()
     SetFrame({ left, top, std::round(f.left + f.width) - left, std::round(f.top + f.height) - top });
 }
 
-void CVColumnHeaderCellView::InitView()
+Vireo::RefCountedObjPtr<CVColumnHeaderLayoutObjectView> CVColumnHeaderCellView::CreateColumnHeaderTextView()
 {
+    auto view = Vireo::MakeRefCounted<CVColumnHeaderLayoutObjectView>();
+    view->SetControlViewFactory(m_factory);
+    return view;
+}
+
+void CVColumnHeaderCellView::InitView(LayoutObjectRenderProxyManager* manager)
+{
+    m_title = m_column->title;
+    if ((IsFieldColumn() || !m_title.empty()) && manager) {
+        m_titleView = CreateColumnHeaderTextView();
+        m_titleView->InitView(*this, *manager);
+        AddChild(m_titleView.get());
+        m_titleView->SetAutoresizingMask(5);
+        m_titleView->AddedToLayoutView(false, false);
+        SetTextContent();
+    }
     if (!IsFieldColumn())
         return;
     m_sortView = Vireo::MakeRefCounted<CVColumnHeaderSortView>();
     AddChild(m_sortView.get());
     double width = 0;
-    const ReferenceGraphicsContextForXText reference;
-    if (IGraphicsTextImplementation* text = reference.GetGraphicsContext()->GetTextImplementation()) {
-        const std::u16string& title = GetTitle().str();
-        width = text->GraphemeWidth_ig(*TitleStyle(), title.c_str(), 0, uint32_t(title.size()));
+    Vireo::CoordRect titleBounds = GetBounds();
+    if (XText* text = m_titleView ? m_titleView->GetTextObject() : nullptr) {
+        titleBounds = m_titleView->GetBounds();
+        const ReferenceGraphicsContextForXText reference;
+        IGraphicsTextImplementation* measure = reference.GetGraphicsContext()->GetTextImplementation();
+        const std::u16string& shown = text->GetString().str();
+        if (measure && !shown.empty())
+            width = measure->GraphemeWidth_ig(text->MakeUnitStyle(text->GetStyle(0)), shown.c_str(), 0,
+                uint32_t(shown.size()));
     }
-    m_sortView->Init(GetBounds(), width);
-    m_sortView->SetAutoresizingMask(5);
+    m_sortView->Init(titleBounds, width);
     const TNDocWindow* window = GetDocumentWindow();
     UpdateSortView(window && window->ShowsTableViewSortIndicators());
+    m_sortView->SetAutoresizingMask(5);
+}
+
+void CVColumnHeaderCellView::SetTextContent()
+{
+    if (!m_titleView)
+        return;
+    const TNDocWindow* window = GetDocumentWindow();
+    const Vireo::LayoutObject* styleObject = m_titleView->GetObjectForStyle();
+    if (XText* text = m_titleView->GetTextObject(); text && IsFieldColumn() && styleObject && window)
+        text->SetDefaultStyle(TitleCharacterStyle(*window->GetLayout(), *styleObject));
+    if (!m_title.empty())
+        m_titleView->SetTextContent(m_title);
+}
+
+void CVColumnHeaderCellView::UpdateName()
+{
+    if (!IsFieldColumn() || !dynamic_cast<const Vireo::FieldLayoutObject*>(GetLayoutObject()))
+        return;
+    m_title = m_column->title;
+    SetTextContent();
+    NeedsDisplay();
 }
 
 void CVColumnHeaderCellView::UpdateSortView(bool applies)
@@ -107,11 +184,21 @@ void CVColumnHeaderCellView::ClearSelection()
         header->ClearSelection();
 }
 
-void CVColumnHeaderCellView::DrawView(IGraphics& g, const Vireo::CoordRect&)
+void CVColumnHeaderCellView::SetHighlighted(bool on)
 {
+    if (on == m_highlighted)
+        return;
+    m_highlighted = on;
+    NeedsDisplay();
+}
+
+void CVColumnHeaderCellView::DrawView(IGraphics& g, const Vireo::CoordRect& dirty)
+{
+    const CVColumnHeaderView* header = GetHeaderView();
+    const bool printing = header && header->IsPrinting();
     Vireo::CoordRect b = GetBounds();
     b.left -= 0.5;
-    const bool selected = IsSelected();
+    const bool selected = !printing && IsSelected();
     const Vireo::CoordRect upper { b.left, b.top, b.width, b.height / 2 - b.top };
     const Vireo::CoordRect lower { b.left, upper.Bottom(), b.width, b.Bottom() - upper.Bottom() };
     g.SaveState();
@@ -122,49 +209,60 @@ void CVColumnHeaderCellView::DrawView(IGraphics& g, const Vireo::CoordRect&)
     g.SetStrokeColor(selected ? kSelectedBottom : kBottom);
     g.FillRect(lower);
     g.StrokeRect(lower);
-    if (!GetTitle().empty()) {
+    if (!m_title.empty()) {
         // A light separator at the right edge.
         g.SetFillColor(kSeparator);
         g.FillRect({ b.Right() - 1, upper.top - 0.5, 1, upper.height });
         g.FillRect({ b.Right() - 1, lower.top - 0.5, 1, lower.height });
+    } else if (!IsFieldColumn()) {
+        DrawCreateNewFieldSign(g, b, upper, lower);
     }
     g.SetStrokeColor(kFrame);
+    if (printing && dirty.left == 0) {
+        // The left border of the first column on a page.
+        g.SetLineWidth(2);
+        g.StrokeLine({ dirty.left, dirty.top }, { dirty.left, dirty.Bottom() });
+    }
+    g.SetLineWidth(1);
     g.StrokeRect(b);
     g.RestoreState();
-    DrawTitle(g);
 }
 
-std::unique_ptr<IGraphicsTextStyle> CVColumnHeaderCellView::TitleStyle() const
+void CVColumnHeaderCellView::DrawCreateNewFieldSign(IGraphics& g, const Vireo::CoordRect& b,
+    const Vireo::CoordRect& upper, const Vireo::CoordRect& lower) const
 {
-    TNDocWindow* window = GetDocumentWindow();
-    DocViewController* doc = window ? window->GetDocViewController() : nullptr;
-    NovaLayoutViewController* controller = doc ? doc->GetLayoutViewController() : nullptr;
-    const LayoutView* layoutView = controller ? controller->GetView() : nullptr;
-    const IGraphicsTextStyle* plain = layoutView ? layoutView->GetPlainTextStyle() : nullptr;
-    std::unique_ptr<IGraphicsTextStyle> style
-        = plain ? plain->Clone() : std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false);
-    style->SetColor(igColor::kBlack);
-    return style;
+    if (m_highlighted) {
+        g.SetFillColor(kHighlightedTop);
+        g.FillRect(upper);
+        g.SetFillColor(kHighlightedBottom);
+        g.FillRect({ lower.left, lower.top - 0.5, lower.width, lower.height });
+    }
+    const double cx = b.left + b.width / 2, cy = b.top + b.height / 2;
+    const double arm = std::min(b.width, b.height) / 2 - 5;
+    const struct {
+        Vireo::CoordRect rect;
+        const igColor& color;
+    } bars[] = {
+        { { cx - arm, cy - 1.2, 2 * arm, 1.2 }, kSign },
+        { { cx - arm, cy, 2 * arm, 1.2 }, kSignLight },
+        { { cx - 0.6, cy - 1.2 * arm, 1.2, arm / 1.2 + 1.2 * arm }, kSign },
+        { { cx - 0.6, cy + arm / 1.2, 1.2, arm / 2.5 }, kSignLight },
+        { { upper.left, upper.top, 1, upper.height }, kLeftStrip },
+    };
+    for (const auto& bar : bars) {
+        g.SetFillColor(bar.color);
+        g.FillRect(bar.rect);
+    }
 }
 
-void CVColumnHeaderCellView::DrawTitle(IGraphics& g) const
+std::string CVColumnHeaderCellView::GetImageCacheKey() const
 {
-    IGraphicsTextImplementation* text = g.GetTextImplementation();
-    const std::u16string& title = GetTitle().str();
-    if (!text || title.empty())
-        return;
-    const std::unique_ptr<IGraphicsTextStyle> style = TitleStyle();
-    float ascent = 0, descent = 0, leading = 0;
-    text->GetFontMetrics_ig(*style, ascent, descent, leading);
-    const double width = text->GraphemeWidth_ig(*style, title.c_str(), 0, uint32_t(title.size()));
-    // Centred, one unit in from either side; a title too wide starts at the left.
-    Vireo::CoordRect r = GetBounds();
-    r.left += 1;
-    r.width -= 2;
-    const double x = r.left + std::max(0.0, (r.width - width) / 2);
-    const double baseline = std::round(r.top + (r.height - double(ascent + descent)) / 2 + ascent);
-    g.SaveState();
-    g.ClipToRect(r);
-    text->RenderText_ig(*style, { std::round(x), baseline }, title.c_str(), 0, uint32_t(title.size()));
-    g.RestoreState();
+    return IsSelected() ? "CVColumnHeaderCellView_1" : "CVColumnHeaderCellView_0";
+}
+
+std::unique_ptr<ImageCacheEntry> CVColumnHeaderCellView::CreateImageCacheForView()
+{
+    const TNDocWindow* window = GetDocumentWindow();
+    const float scale = window && window->GetDataEntryScaleFactor() > 0 ? float(window->GetDataEntryScaleFactor()) : 1;
+    return std::make_unique<ImageCacheEntry>(*this, 0, 2, 0, 2, scale, kCenterVertical, true);
 }

@@ -1,9 +1,26 @@
 #include "docwindow/CVColumnHeaderView.h"
 
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/TNControlViewFactory.h"
 #include "docwindow/CVColumnHeaderCellView.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IGraphics.h"
 #include "Trellis/LayoutPart.h"
+
+CVColumnHeaderView::CVColumnHeaderView() : m_factory(GetPlatformControlViewFactory()) {}
+
+LayoutObjectRenderProxyManager* CVColumnHeaderView::GetRenderProxyManager() const
+{
+    if (m_manager || !m_window)
+        return m_manager;
+    return m_window->GetLayoutObjectRenderProxyManager();
+}
+
+bool CVColumnHeaderView::IsPrinting() const
+{
+    const LayoutObjectRenderProxyManager* manager = GetRenderProxyManager();
+    return manager && manager->IsForPrinting();
+}
 
 void CVColumnHeaderView::CreateHeaderViews()
 {
@@ -17,7 +34,7 @@ void CVColumnHeaderView::CreateHeaderViews()
         Vireo::RefCountedObjPtr<CVColumnHeaderCellView> cell = CreateColumnHeaderCellView(desc.TakeColumnHeaderDesc(j));
         cell->InitSelf();
         AddChild(cell.get());
-        cell->InitView();
+        cell->InitView(GetRenderProxyManager());
     }
     NeedsDisplay();
 }
@@ -25,7 +42,7 @@ void CVColumnHeaderView::CreateHeaderViews()
 Vireo::RefCountedObjPtr<CVColumnHeaderCellView> CVColumnHeaderView::CreateColumnHeaderCellView(
     std::unique_ptr<TableViewHeaderDesc::ColumnHeaderDesc> column)
 {
-    return Vireo::MakeRefCounted<CVColumnHeaderCellView>(std::move(column));
+    return Vireo::MakeRefCounted<CVColumnHeaderCellView>(std::move(column), m_factory);
 }
 
 void CVColumnHeaderView::UpdateHeaderSortViews()
@@ -62,6 +79,8 @@ void CVColumnHeaderView::RefreshHeaderViews()
 
 void CVColumnHeaderView::DrawView(IGraphics& g, const Vireo::CoordRect&)
 {
+    if (IsPrinting())
+        return;
     const Vireo::CoordRect b = GetBounds();
     g.SaveState();
     const Vireo::TNStyle::Color c

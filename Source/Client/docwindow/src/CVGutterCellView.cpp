@@ -2,6 +2,7 @@
 
 #include "app/AppCommand.h"
 #include "docwindow/CVGutterView.h"
+#include "docwindow/GutterColours.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XSound.h"
 
@@ -20,10 +21,6 @@
 namespace {
 
 constexpr unsigned kNewRecordCommand = 50157;
-const igColor kBorder { 0.624f, 0.624f, 0.624f, 1 };
-const igColor kRegular1 { 0.882f, 0.882f, 0.882f, 1 }, kRegular2 { 0.836f, 0.836f, 0.836f, 1 };
-const igColor kCurrent1 { 0.749f, 0.749f, 0.749f, 1 }, kCurrent2 { 0.705f, 0.705f, 0.705f, 1 };
-const igColor kHighlight1 { 0.745f, 0.878f, 0.968f, 1 }, kHighlight2 { 0.58f, 0.807f, 0.956f, 1 };
 const igColor kSign { 0.4f, 0.4f, 0.4f, 1 };
 
 void Line(IGraphics& g, Vireo::CoordPoint a, Vireo::CoordPoint b)
@@ -81,7 +78,7 @@ void CVGutterCellView::DrawView(IGraphics& g, const Vireo::CoordRect&)
     const Vireo::CoordRect b = GetBounds();
     g.SaveState();
     g.SetLineWidth(1);
-    g.SetStrokeColor(kBorder);
+    g.SetStrokeColor(kGutterCellBorderColor);
     bool rightEdge = true;
     if (style == CVGutterView::kListStyle) {
         // A solid bar marks the current record.
@@ -90,8 +87,12 @@ void CVGutterCellView::DrawView(IGraphics& g, const Vireo::CoordRect&)
         rightEdge = !m_current;
     } else if (style == CVGutterView::kTableStyle) {
         const bool lit = m_newRecord && m_highlighted;
-        const igColor& c1 = m_current ? kCurrent1 : lit ? kHighlight1 : kRegular1;
-        const igColor& c2 = m_current ? kCurrent2 : lit ? kHighlight2 : kRegular2;
+        const igColor& c1 = m_current ? kGutterCellTableViewCurrentRowFillColor1
+            : lit                     ? kGutterCellTableViewNewRecordRowHighlightFillColor1
+                                      : kGutterCellTableViewRegularFillColor1;
+        const igColor& c2 = m_current ? kGutterCellTableViewCurrentRowFillColor2
+            : lit                     ? kGutterCellTableViewNewRecordRowHighlightFillColor2
+                                      : kGutterCellTableViewRegularFillColor2;
         const double half = std::round(b.width * 0.5);
         g.SetFillColor(c1);
         g.FillRect({ b.left, b.top, half, b.height });
@@ -104,7 +105,7 @@ void CVGutterCellView::DrawView(IGraphics& g, const Vireo::CoordRect&)
         rightEdge = false;
     }
     if (rightEdge) {
-        g.SetStrokeColor(kBorder);
+        g.SetStrokeColor(kGutterCellBorderColor);
         g.SetLineWidth(1);
         Line(g, { b.Right() - 0.5, b.top }, { b.Right() - 0.5, b.Bottom() });
     }

@@ -1,6 +1,7 @@
 #include "docwindow/CVGutterView.h"
 
 #include "docwindow/CVGutterCellView.h"
+#include "docwindow/GutterColours.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/NovaLayoutViewController.h"
 #include "docwindow/TNDocWindow.h"
@@ -16,12 +17,6 @@
 #include "Trellis/TNSession.h"
 
 #include <map>
-
-namespace {
-
-const igColor kBorder { 0.624f, 0.624f, 0.624f, 1 };
-
-}
 
 CVGutterView::CVGutterView(TNDocWindow& window) : m_window(window)
 {
@@ -123,7 +118,7 @@ void CVGutterView::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
         graphics.FillRect(b);
     }
     graphics.SetLineWidth(1);
-    graphics.SetStrokeColor(kBorder);
+    graphics.SetStrokeColor(kGutterCellBorderColor);
     graphics.BeginPath();
     graphics.MoveTo({ b.Right() - 0.5, b.top });
     graphics.AddLineTo({ b.Right() - 0.5, b.Bottom() });

@@ -72,6 +72,7 @@ void SetUpDocWindowPrintJob(NovaDocPrintJobBase& job, TNDocWindow& window)
     job.SetTableHeaderFactory([&window](double width) -> Vireo::RefCountedObjPtr<IView> {
         auto titles = Vireo::MakeRefCounted<CVColumnHeaderView>();
         titles->SetDocumentWindow(&window);
+        titles->SetRenderProxyManager(window.GetLayoutObjectRenderProxyManagerForPrinting());
         titles->SetFrame({ 0, 0, width, window.GetTableViewTableHeaderHeight() });
         titles->Init();
         return titles;

@@ -52,15 +52,27 @@ void NovaColumnHeaderCellView::ShowContextMenu(const Vireo::CoordPoint& point, b
     m_menuOpen = false;
 }
 
-void NovaColumnHeaderCellView::InitView()
+void NovaColumnHeaderCellView::InitView(LayoutObjectRenderProxyManager* manager)
 {
-    CVColumnHeaderCellView::InitView();
+    CVColumnHeaderCellView::InitView(manager);
     if (!IsFieldColumn() && GetTitle().empty())
         return;
     m_menuIcon = Vireo::MakeRefCounted<NovaColumnHeaderPopupView>();
     AddChild(m_menuIcon.get());
     m_menuIcon->Init(GetBounds());
     m_menuIcon->SetAutoresizingMask(1);
+}
+
+bool NovaColumnHeaderCellView::IsMouseDownOnCreateNewFieldHeader() const
+{
+    const NovaColumnHeaderView* header = GetNovaHeaderView();
+    return header && header->IsPressedCreateNewField();
+}
+
+void NovaColumnHeaderCellView::HeaderCellPressed()
+{
+    if (NovaColumnHeaderView* header = GetNovaHeaderView())
+        header->CreateNewField();
 }
 
 void NovaColumnHeaderCellView::ShowMenuIconFor(const Vireo::CoordPoint& point)
@@ -80,8 +92,13 @@ void NovaColumnHeaderCellView::OnMouseEnter(const IMouseEnterEvent* event)
 {
     NovaColumnHeaderView* header = GetNovaHeaderView();
     TNDocWindow* window = GetDocumentWindow();
-    if (event && header && window && window->IsWindowActive() && header->GetDragMode() == NovaColumnHeaderView::kNoDrag)
-        ShowMenuIconFor(event->location);
+    if (!event || !header || !window || !window->IsWindowActive() || header->GetDragMode() != NovaColumnHeaderView::kNoDrag)
+        return;
+    if (!IsFieldColumn() && GetTitle().empty()) {
+        SetHighlighted(true);
+        return;
+    }
+    ShowMenuIconFor(event->location);
 }
 
 void NovaColumnHeaderCellView::OnMouseMove(const IMouseMoveEvent* event)
@@ -95,6 +112,7 @@ void NovaColumnHeaderCellView::OnMouseMove(const IMouseMoveEvent* event)
 
 void NovaColumnHeaderCellView::OnMouseLeave(const IMouseLeaveEvent*)
 {
+    SetHighlighted(false);
     if (m_menuOpen || !m_menuIcon)
         return;
     m_menuIcon->SetVisible(false);
@@ -106,8 +124,16 @@ void NovaColumnHeaderCellView::OnMouseLeave(const IMouseLeaveEvent*)
 void NovaColumnHeaderCellView::OnMouseDown(const IMouseButtonDownEvent* event)
 {
     NovaColumnHeaderView* header = GetNovaHeaderView();
-    if (!header || !IsFieldColumn())
+    if (!header)
         return;
+    header->SetPressedCreateNewField(false);
+    if (!IsFieldColumn()) {
+        if (event->button == 0 && event->clickCount <= 1) {
+            header->SetPressedCreateNewField(true);
+            HeaderCellPressed();
+        }
+        return;
+    }
     // A secondary click selects the column and shows its menu.
     if (event->button == 1) {
         if (!AllowMouseDown())
@@ -151,8 +177,12 @@ void NovaColumnHeaderCellView::OnMouseDown(const IMouseButtonDownEvent* event)
 
 void NovaColumnHeaderCellView::OnMouseUp(const IMouseButtonUpEvent*)
 {
-    if (NovaColumnHeaderView* header = GetNovaHeaderView())
+    NovaColumnHeaderView* header = GetNovaHeaderView();
+    if (!header)
+        return;
+    if (!header->IsPressedCreateNewField())
         header->RemoveGuideView();
+    header->SetPressedCreateNewField(false);
 }
 
 void NovaColumnHeaderCellView::OnEndMouseTracking()
@@ -165,7 +195,7 @@ void NovaColumnHeaderCellView::OnMouseDragBegin(const IMouseDragEvent* event)
 {
     NovaColumnHeaderView* header = GetNovaHeaderView();
     TNDocWindow* window = GetDocumentWindow();
-    if (!header || !window || event->button != 0 || !IsFieldColumn())
+    if (!header || !window || event->button != 0 || !IsFieldColumn() || IsMouseDownOnCreateNewFieldHeader())
         return;
     if (MouseInBorder(event->downLocation))
         header->SetDragMode(NovaColumnHeaderView::kResizing);
@@ -177,7 +207,7 @@ void NovaColumnHeaderCellView::OnMouseDragBegin(const IMouseDragEvent* event)
 void NovaColumnHeaderCellView::OnMouseDrag(const IMouseDragEvent* event)
 {
     NovaColumnHeaderView* header = GetNovaHeaderView();
-    if (!header || event->button != 0)
+    if (!header || event->button != 0 || IsMouseDownOnCreateNewFieldHeader())
         return;
     const Vireo::CoordPoint p = ConvertPointToView(event->location, header);
     if (header->GetDragMode() == NovaColumnHeaderView::kResizing) {
@@ -199,7 +229,7 @@ void NovaColumnHeaderCellView::OnMouseDragEnd(const IMouseDragEvent* event)
 {
     NovaColumnHeaderView* header = GetNovaHeaderView();
     TNDocWindow* window = GetDocumentWindow();
-    if (!header || !window || event->button != 0)
+    if (!header || !window || event->button != 0 || IsMouseDownOnCreateNewFieldHeader())
         return;
     const int32_t mode = header->GetDragMode();
     const std::optional<double> guide = header->GetGuidePosition();

@@ -1,7 +1,9 @@
 #include "docwindow/NovaColumnHeaderView.h"
 
+#include "dialogs/TNError.h"
 #include "docwindow/NovaColumnHeaderCellView.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/GuideView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,27 +11,48 @@
 Vireo::RefCountedObjPtr<CVColumnHeaderCellView> NovaColumnHeaderView::CreateColumnHeaderCellView(
     std::unique_ptr<TableViewHeaderDesc::ColumnHeaderDesc> column)
 {
-    return Vireo::MakeRefCounted<NovaColumnHeaderCellView>(std::move(column));
+    return Vireo::MakeRefCounted<NovaColumnHeaderCellView>(std::move(column), GetControlViewFactory());
+}
+
+NovaColumnHeaderView::~NovaColumnHeaderView()
+{
+    if (m_guideView)
+        m_guideView->RemoveFromParent();
 }
 
 void NovaColumnHeaderView::CreateGuideView(const NovaColumnHeaderCellView& cell)
 {
     if (m_guide)
         return;
+    // From the cell's top down over the rows, in the top-most view.
+    if (IView* top = GetTopMostView(); top && top != this) {
+        const Vireo::CoordRect inTop = cell.ConvertRectToView(cell.GetBounds(), top);
+        const TNDocWindow* window = GetDocumentWindow();
+        const float scale = window && window->GetScaleSetting() > 0 ? window->GetScaleSetting() : 1;
+        m_guideView = Vireo::MakeRefCounted<GuideView>();
+        m_guideView->Init(inTop.Right(), std::max(0.0, top->GetBounds().Bottom() - inTop.top), scale,
+            GuideView::kVertical, inTop.top);
+        m_guideView->SetGuideColor(GuideView::kGuideColorLocal);
+        m_guideView->SetDelegate(this);
+        top->AddChild(m_guideView.get());
+    }
     MoveGuide(cell.GetFrame().Right());
 }
 
 void NovaColumnHeaderView::MoveGuide(double x)
 {
     m_guide = x;
-    NeedsDisplay();
+    if (IView* top = m_guideView ? m_guideView->GetParent() : nullptr)
+        m_guideView->SetPosition(ConvertPointToView({ x, 0 }, top).x);
 }
 
 void NovaColumnHeaderView::RemoveGuideView()
 {
     m_guide.reset();
     m_dragMode = kNoDrag;
-    NeedsDisplay();
+    if (m_guideView)
+        m_guideView->RemoveFromParent();
+    m_guideView = nullptr;
 }
 
 std::vector<CVColumnHeaderCellView*> NovaColumnHeaderView::GetMoveTargets() const
@@ -75,6 +98,16 @@ void NovaColumnHeaderView::ReorderChildWindows(const Vireo::CoordPoint& point)
             CreateHeaderViews();
         return;
     }
+}
+
+void NovaColumnHeaderView::CreateNewField()
+{
+    TNDocWindow* window = GetDocumentWindow();
+    if (!window)
+        return;
+    ClearSelection();
+    if (sCreateNewField)
+        TNError::HandleError(sCreateNewField(*window));
 }
 
 void NovaColumnHeaderView::OnMouseUp(const IMouseButtonUpEvent*)

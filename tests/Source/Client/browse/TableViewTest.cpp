@@ -11,6 +11,7 @@
 #include "dialogs/CTNAlert.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/CVColumnHeaderCellView.h"
+#include "docwindow/CVColumnHeaderView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "DesignSurface/LayoutObjectView.h"
@@ -1049,6 +1050,9 @@ struct ShownTable {
 
 void CollectObjectViews(const IView& view, const IView* root, ShownTable& out)
 {
+    // The header row's titles show the columns' fields too; only the rows count here.
+    if (dynamic_cast<const CVColumnHeaderView*>(&view))
+        return;
     if (auto* object = dynamic_cast<const LayoutObjectView*>(&view); object && object->GetLayoutObject())
         out.views[object->GetLayoutObject()->GetKey()].push_back(view.ConvertRectToView(view.GetBounds(), root));
     for (const auto& child : view.GetChildren())

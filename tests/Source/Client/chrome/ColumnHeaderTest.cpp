@@ -11,6 +11,11 @@
 #include "docwindow/NovaColumnHeaderView.h"
 #include "docwindow/ColumnHeaderViewController.h"
 #include "docwindow/CVColumnHeaderSortView.h"
+#include "docwindow/CVColumnHeaderView.h"
+#include "docwindow/CVGutterSpacer.h"
+#include "layoutmode/GuideView.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "Lattice/ImageCacheEntry.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/ScrollerViewController.h"
 #include "AppKit/NSApplication.h"
@@ -95,6 +100,27 @@ protected:
     {
         auto layout = m_fu->GetLayoutCatalog().GetLayout(LayoutKey(u"Patient List"));
         return layout->GetObjectStore().GetObject(key)->GetBounds();
+    }
+
+    // A header row of the window's own with one cell over the first
+    // column's field, of the given title and width.
+    template <class Header = CVColumnHeaderView, class Cell = CVColumnHeaderCellView>
+    Vireo::RefCountedObjPtr<Header> LooseHeader(const Vireo::unistring& field, const Vireo::unistring& title,
+        double width)
+    {
+        auto header = Vireo::MakeRefCounted<Header>();
+        header->SetDocumentWindow(m_w);
+        header->SetFrame({ 0, 0, 300, 20 });
+        auto column = std::make_unique<TableViewHeaderDesc::ColumnHeaderDesc>();
+        column->fieldName = field;
+        column->title = title;
+        column->frame = { 10, 0, width, 20 };
+        column->objectKey = field.empty() ? Vireo::LayoutObject::kNoObjectKey : Cells()[0]->GetColumn().objectKey;
+        auto cell = Vireo::MakeRefCounted<Cell>(std::move(column), header->GetControlViewFactory());
+        cell->InitSelf();
+        header->AddChild(cell.get());
+        cell->InitView(header->GetRenderProxyManager());
+        return header;
     }
 
     tn::test::HeadlessApp m_app;
@@ -254,11 +280,19 @@ TEST_F(ColumnHeaderTest, ClicksSelectColumnsShiftExtendsAndCommandToggles)
         EXPECT_EQ(Selected(), step.selected) << step.column << " " << step.modifiers;
     }
     Click(At(0, 60));
+    // The two looks are cached apart.
+    EXPECT_EQ(Cells()[0]->GetImageCacheKey(), "CVColumnHeaderCellView_1");
+    EXPECT_EQ(Cells()[1]->GetImageCacheKey(), "CVColumnHeaderCellView_0");
+    const std::unique_ptr<ImageCacheEntry> entry = Cells()[0]->CreateImageCacheForView();
+    EXPECT_EQ(std::vector<double>({ entry->GetTop(), entry->GetLeft(), entry->GetBottom(), entry->GetRight() }),
+        (std::vector<double> { 0, 2, 0, 2 })) << "stretched between its side edges";
+    EXPECT_EQ(entry->GetTileType(), kCenterVertical);
     const tn::test::ScrollPicture p(Scroll());
     const Rect first = Cells()[0]->ConvertRectToView(Cells()[0]->GetBounds(), &Scroll());
     const Rect second = Cells()[1]->ConvertRectToView(Cells()[1]->GetBounds(), &Scroll());
-    EXPECT_EQ(p(int(first.left) + 40, 5), 191) << "the selected tone";
-    EXPECT_EQ(p(int(second.left) + 40, 5), 225);
+    // Above the titles' ascenders.
+    EXPECT_EQ(p(int(first.left) + 40, 2), 191) << "the selected tone";
+    EXPECT_EQ(p(int(second.left) + 40, 2), 225);
 }
 
 TEST_F(ColumnHeaderTest, DraggingABorderResizesDownTo20AndTheLayoutKeepsTheWidth)
@@ -280,6 +314,26 @@ TEST_F(ColumnHeaderTest, DraggingABorderResizesDownTo20AndTheLayoutKeepsTheWidth
     again->UpdateWindow();
     auto* columns = again->GetDocViewController()->GetTableHeaderViewController()->GetColumnHeaderViewController();
     EXPECT_EQ(columns->GetHeaderView()->GetCells()[0]->GetFrame().width, 20) << "reopened";
+
+    // While a border is dragged a guide line follows the pointer from the
+    // header down over the rows.
+    IView* root = Scroll().GetRootView();
+    auto guides = [&] {
+        return std::count_if(root->GetChildren().begin(), root->GetChildren().end(),
+            [](const auto& child) { return dynamic_cast<GuideView*>(child.get()) != nullptr; });
+    };
+    EventSystem::Get().SystemEventRelativeToView_MouseDown(root, At(0, 19), 0, 0, 0, 1, true);
+    EventSystem::Get().SystemEventRelativeToView_MouseMove(root, At(0, 60), 0, 0, false);
+    const GuideView* guide = Header().GetGuideView();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->GetParent(), root);
+    EXPECT_EQ(guide->GetPosition(), At(0, 60).x);
+    EXPECT_EQ(guide->GetFrame().top, At(0, 0, 0).y);
+    EXPECT_EQ(guide->GetFrame().Bottom(), root->GetBounds().Bottom());
+    EXPECT_EQ(guides(), 1);
+    EventSystem::Get().SystemEventRelativeToView_MouseUp(root, At(0, 60), 0, 0, 0, 1, true);
+    EXPECT_EQ(Header().GetGuideView(), nullptr);
+    EXPECT_EQ(guides(), 0) << "gone with the drag";
 }
 
 TEST_F(ColumnHeaderTest, APlainBorderDragResizesTheSelectedColumnsACommandDragOnlyItsOwn)
@@ -330,6 +384,159 @@ TEST_F(ColumnHeaderTest, DraggingAHeaderMovesTheColumnButNotWithoutTheRightToCha
     Drag(At(0, 50), At(2, 140));
     EXPECT_EQ(Titles(Cells()),
         (std::vector<Vireo::unistring> { u"LastName", u"SocialInsuranceNumber", u"InsuranceCarrier" }));
+}
+
+
+TEST_F(ColumnHeaderTest, ATitleThatDoesNotFitIsCutAndARelatedFieldKeepsItsNameAfterTheColons)
+{
+    struct Case {
+        const char16_t* title;
+        double width;
+        const char16_t* shown; // a prefix when it ends in an ellipsis
+    };
+    const Case cases[] = {
+        { u"LastName", 190, u"LastName" },
+        { u"Doctors::LastName", 190, u"Doctors::LastName" },
+        { u"Doctors::LastName", 80, u"::LastName" },
+        { u"InsuranceCarrier", 100, u"InsuranceCarr\u2026" },
+        // Cut at the first "::", then cut again.
+        { u"Visits::Doctors::LastName", 90, u"::Doctors" },
+        { u"Visits::Doctors::LastName", 30, u"::" },
+    };
+    for (const Case& c : cases) {
+        const auto header = LooseHeader(u"LastName", c.title, c.width);
+        const CVColumnHeaderCellView& cell = *header->GetCells()[0];
+        ASSERT_NE(cell.GetTitleView(), nullptr);
+        const std::u16string shown = cell.GetDisplayedTitle().str();
+        const std::u16string expected = c.shown;
+        if (expected.back() == u'\u2026' || shown.back() != u'\u2026')
+            EXPECT_EQ(shown, expected) << Vireo::unistring(c.title).ToUTF8() << " in " << c.width;
+        else
+            EXPECT_EQ(shown.substr(0, expected.size()), expected) << Vireo::unistring(c.title).ToUTF8() << " in " << c.width;
+        EXPECT_EQ(cell.GetTitle(), Vireo::unistring(c.title)) << "the cell keeps the whole title";
+    }
+    // The window's own columns are titled the same way, through their title views.
+    const auto cells = Cells();
+    ASSERT_NE(cells[2]->GetTitleView(), nullptr);
+    EXPECT_EQ(cells[2]->GetDisplayedTitle(), Vireo::unistring(u"InsuranceCarr\u2026"));
+    EXPECT_EQ(cells[2]->GetTitleView()->GetFrame(), (Rect { 0, 0, 100, 20 }));
+    EXPECT_FALSE(cells[2]->GetTitleView()->HitTest({ 50, 10 })) << "clicks go to the cell";
+}
+
+TEST_F(ColumnHeaderTest, TheCreateNewFieldHeaderHasNoTitleOrSortIconAndDrawsAPlusThatLightsUp)
+{
+    const auto header = LooseHeader(u"", u"", 60);
+    CVColumnHeaderCellView& cell = *header->GetCells()[0];
+    EXPECT_EQ(cell.GetTitleView(), nullptr);
+    EXPECT_EQ(cell.GetSortView(), nullptr);
+    auto picture = [&] { return tn::test::ScrollPicture(*header); };
+    // The cell spans 10 to 70: its centre is (40, 10), the arms are 5 long.
+    const tn::test::ScrollPicture plain = picture();
+    EXPECT_EQ(plain(40, 9), 102) << "the sign's dark bar";
+    EXPECT_EQ(plain(36, 9), 102);
+    EXPECT_EQ(plain(42, 10), 255) << "and its light edge below";
+    EXPECT_EQ(plain(39, 6), 102) << "the upright";
+    EXPECT_EQ(plain(25, 5), 225) << "the plain tone";
+    cell.SetHighlighted(true);
+    const tn::test::ScrollPicture lit = picture();
+    EXPECT_EQ(lit(25, 5), 247) << "the upper highlight";
+    EXPECT_EQ(lit(25, 15), 244) << "the lower highlight";
+    EXPECT_EQ(lit(40, 9), 102);
+}
+
+TEST_F(ColumnHeaderTest, APrintedHeaderRowDrawsNoBackgroundNorSelectionAndMarksEachCellsLeftEdge)
+{
+    Click(At(0, 60));
+    ASSERT_TRUE(Cells()[0]->IsSelected());
+    auto printed = Vireo::MakeRefCounted<CVColumnHeaderView>();
+    printed->SetDocumentWindow(m_w);
+    printed->SetRenderProxyManager(m_w->GetLayoutObjectRenderProxyManagerForPrinting());
+    printed->SetFrame({ 0, 0, 500, 20 });
+    printed->Init();
+    ASSERT_TRUE(printed->IsPrinting());
+    ASSERT_EQ(printed->GetCells().size(), 3u);
+    EXPECT_EQ(printed->GetCells()[2]->GetDisplayedTitle(), Vireo::unistring(u"InsuranceCarr\u2026"));
+    const tn::test::ScrollPicture paper(*printed);
+    EXPECT_EQ(paper(5, 10), 255) << "no background before the first column";
+    EXPECT_EQ(paper(205, 10), 255) << "nor between the columns";
+    EXPECT_EQ(paper(10 + 40, 2), 225) << "the selected column in the plain tone";
+    EXPECT_EQ(paper(10, 2), 158) << "the two-point left border";
+    EXPECT_EQ(paper(210, 2), 158);
+
+    const tn::test::ScrollPicture screen(Header());
+    EXPECT_EQ(screen(5, 10), 242) << "on screen the table's background";
+    EXPECT_EQ(screen(10 + 40, 2), 191);
+    EXPECT_EQ(screen(10, 2), 191) << "one-point frame only left of the cell";
+}
+
+TEST_F(ColumnHeaderTest, TheGutterSpacerBesideTheHeadersContinuesTheirLowerTone)
+{
+    CVGutterSpacer* spacer = Table().GetGutterSpacer();
+    ASSERT_NE(spacer, nullptr);
+    EXPECT_TRUE(spacer->IsHeaderKind());
+    EXPECT_EQ(spacer->GetFloatingViewOption(), IView::kFloatingFixed);
+    EXPECT_TRUE(spacer->WantsNativeView());
+    EXPECT_TRUE(spacer->NativeViewWantsToBeInFront());
+    const Rect s = spacer->ConvertRectToView(spacer->GetBounds(), &Scroll());
+    ASSERT_EQ(s, (Rect { 0, 0, 23, 20 }));
+    const tn::test::ScrollPicture p(Scroll());
+    const Rect cell = Cells()[1]->ConvertRectToView(Cells()[1]->GetBounds(), &Scroll());
+    const int lowerTone = p(int(cell.left) + 40, 17);
+    EXPECT_EQ(lowerTone, 212);
+    EXPECT_EQ(p(17, 15), lowerTone) << "the right half of the lower half, opaque as the header's";
+    EXPECT_EQ(p(5, 15), 225) << "the gutter's tone on the left";
+    EXPECT_EQ(p(17, 5), 225) << "and above";
+}
+
+
+TEST_F(ColumnHeaderTest, APressOnTheCreateNewFieldHeaderHasTheTableMakeAFieldAndItsDragsDoNothing)
+{
+    static std::vector<TNDocWindow*> made;
+    made.clear();
+    NovaColumnHeaderView::SetCreateNewFieldHandler([](TNDocWindow& window) {
+        made.push_back(&window);
+        return Vireo::Error();
+    });
+    NSApplication::sharedApplication();
+    m_w->GetWindowController()->GetNativeWindowPtr()->makeKeyAndOrderFront(nullptr);
+    Click(At(0, 60));
+    ASSERT_TRUE(Cells()[0]->IsSelected());
+    const auto header = LooseHeader<NovaColumnHeaderView, NovaColumnHeaderCellView>(u"", u"", 60);
+    auto& cell = static_cast<NovaColumnHeaderCellView&>(*header->GetCells()[0]);
+
+    const IMouseEnterEvent enter;
+    cell.OnMouseEnter(&enter);
+    EXPECT_TRUE(cell.IsHighlighted()) << "lit under the pointer";
+    const IMouseLeaveEvent leave;
+    cell.OnMouseLeave(&leave);
+    EXPECT_FALSE(cell.IsHighlighted());
+
+    IMouseButtonDownEvent down;
+    down.location = { 30, 10 };
+    down.clickCount = 1;
+    cell.OnMouseDown(&down);
+    EXPECT_EQ(made, std::vector<TNDocWindow*> { m_w });
+    EXPECT_FALSE(Cells()[0]->IsSelected()) << "the column selection is cleared first";
+    EXPECT_TRUE(cell.IsMouseDownOnCreateNewFieldHeader());
+    IMouseDragEvent drag(IEvent::kMouseDragBegin);
+    drag.downLocation = down.location;
+    drag.location = { 50, 10 };
+    cell.OnMouseDragBegin(&drag);
+    cell.OnMouseDrag(&drag);
+    EXPECT_EQ(header->GetDragMode(), NovaColumnHeaderView::kNoDrag);
+    EXPECT_FALSE(header->GetGuidePosition()) << "no guide after a press on the create-new-field header";
+    const IMouseButtonUpEvent up;
+    cell.OnMouseUp(&up);
+    EXPECT_FALSE(cell.IsMouseDownOnCreateNewFieldHeader());
+
+    // Only a single left press creates a field.
+    down.clickCount = 2;
+    cell.OnMouseDown(&down);
+    down.clickCount = 1;
+    down.button = 1;
+    cell.OnMouseDown(&down);
+    EXPECT_EQ(made.size(), 1u);
+    NovaColumnHeaderView::SetCreateNewFieldHandler(nullptr);
 }
 
 }

@@ -149,8 +149,8 @@ TEST_F(EdgeViewTest, DrawnTheHeaderStripStaysWhileTheGutterScrollsInsideItsOwnAr
     // The gutter's white cell beside a row that is not the current one; the
     // spacer's grey and line close the header, unpainted by the scrolled gutter.
     EXPECT_EQ(at(after, 1, 60), 255);
-    EXPECT_EQ(at(after, 1, 10), 227);
-    EXPECT_EQ(at(after, 1, 29), 153);
+    EXPECT_EQ(at(after, 1, 10), 225);
+    EXPECT_EQ(at(after, 1, 29), 158);
 }
 
 TEST_F(EdgeViewTest, AtTwiceTheZoomTheHeaderIsTwiceThePartHighAndScrollsInScreenPixels)

@@ -11,10 +11,10 @@
 
 namespace tn::test {
 
-// The scroll view drawn into a picture, with text as the window draws it,
-// one grey (blue channel) per pixel.
+// The scroll view (or any view) drawn into a picture, with text as the
+// window draws it, one grey (blue channel) per pixel.
 struct ScrollPicture {
-    explicit ScrollPicture(ScrollView& scroll)
+    explicit ScrollPicture(IView& scroll)
     {
         const Vireo::CoordRect b = scroll.GetBounds();
         width = int(b.width);

@@ -5,19 +5,29 @@
 #include "Lattice/IView.h"
 
 class CVColumnHeaderCellView;
+class IPlatformControlViewFactory;
+class LayoutObjectRenderProxyManager;
 class TNDocWindow;
 
 // The row of column headers above a table's records: one cell per column,
 // rebuilt from the layout whenever the columns change.
 class CVColumnHeaderView : public IView, public IActiveObjectViewHost {
 public:
-    CVColumnHeaderView() = default;
+    // Cells make their title's text views through the factory.
+    CVColumnHeaderView();
+    explicit CVColumnHeaderView(IPlatformControlViewFactory* factory) : m_factory(factory) {}
 
     // A header's text is edited in the header row itself.
     IView* GetHostView() override { return this; }
 
     void SetDocumentWindow(TNDocWindow* window) { m_window = window; }
     TNDocWindow* GetDocumentWindow() const { return m_window; }
+    // The window's printing manager makes a header for a printed table.
+    void SetRenderProxyManager(LayoutObjectRenderProxyManager* manager) { m_manager = manager; }
+    // The one set, else the window's.
+    LayoutObjectRenderProxyManager* GetRenderProxyManager() const;
+    bool IsPrinting() const;
+    IPlatformControlViewFactory* GetControlViewFactory() const { return m_factory; }
     void Init() { CreateHeaderViews(); }
     // Throws the cells away and makes them anew from the layout.
     void CreateHeaderViews();
@@ -39,4 +49,6 @@ protected:
 private:
     TNDocWindow* m_window = nullptr;
     int32_t m_anchor = -1;
+    IPlatformControlViewFactory* m_factory = nullptr;
+    LayoutObjectRenderProxyManager* m_manager = nullptr;
 };

@@ -21,6 +21,10 @@ public:
     void OnSiblingViewFrameChanged(const IView& sibling, double gutterWidth);
 
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
+    // Stays where its controller puts it, in a native view in front of its siblings.
+    int32_t GetFloatingViewOption() const override { return kFloatingFixed; }
+    bool WantsNativeView() const override { return true; }
+    bool NativeViewWantsToBeInFront() const { return true; }
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
     std::string DebugStr() const override { return "CVGutterSpacer"; }
 

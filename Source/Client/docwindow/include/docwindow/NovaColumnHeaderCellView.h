@@ -23,7 +23,10 @@ public:
     // The column's menu at a point of the cell; clearFirst selects only this column.
     void ShowContextMenu(const Vireo::CoordPoint& point, bool clearFirst);
     // The base contents, then the menu icon of a field or titled column.
-    void InitView() override;
+    void InitView(LayoutObjectRenderProxyManager* manager) override;
+    // The create-new-field header was pressed last; its drags do nothing.
+    bool IsMouseDownOnCreateNewFieldHeader() const;
+    void HeaderCellPressed();
     NovaColumnHeaderPopupView* GetMenuIcon() const { return m_menuIcon.get(); }
 
     bool IsEnterLeaveEventReceived(const Vireo::CoordPoint&) const override { return true; }
