@@ -69,21 +69,22 @@ void SetActiveViewFrame(ActiveObjectView& view, const Vireo::CoordRect& frame)
 {
     view.m_objectFrame = frame;
     const Vireo::CoordRect local { 0, 0, frame.width, frame.height };
-    // Bounds that an earlier shadow widened go back to the frame's.
-    if (!(view.GetBounds() == Vireo::CoordRect { 0, 0, view.GetFrame().width, view.GetFrame().height }))
-        view.SetExplicitBounds({ 0, 0, frame.width, frame.height });
-    view.SetFrame(frame);
     LayoutObjectView* clone = view.m_clone.get();
+    view.SetFrame(frame);
+    // Bounds that an earlier shadow widened go back to the frame's.
+    if (view.m_explicitBounds)
+        view.SetExplicitBounds(local);
     if (!clone)
         return;
-    if (!(clone->GetBounds() == Vireo::CoordRect { 0, 0, clone->GetFrame().width, clone->GetFrame().height }))
-        clone->SetExplicitBounds(local);
     clone->SetFrame(local);
+    if (view.m_explicitBounds)
+        clone->SetExplicitBounds(local);
     clone->SetHostBounds(local);
     // The outer shadow is drawn only inside both views' bounds. Bounds that
     // start at minus the outsets move the content, so the frames grow by the
     // same outsets and the object stays where it was.
     if (const Vireo::CoordRect shadow = clone->GetShadowRect(); !(shadow == local)) {
+        view.m_explicitBounds = true;
         view.SetExplicitBounds(shadow);
         view.SetFrame({ frame.left + shadow.left, frame.top + shadow.top, shadow.width, shadow.height });
         clone->SetExplicitBounds(shadow);

@@ -140,6 +140,8 @@ private:
     IView::weak_ptr<LayoutView> m_layoutView;
     Vireo::RefCountedObjPtr<LayoutObjectView> m_source;
     Vireo::CoordRect m_objectFrame;
+    // Once bounds are given, they no longer follow the frame by themselves.
+    bool m_explicitBounds = false;
     std::unique_ptr<Vireo::DBFontMapper> m_mapper;
     Vireo::RefCountedObjPtr<ActiveTextView> m_activeText;
     Vireo::RefCountedObjPtr<LayoutObjectView> m_clone;
