@@ -798,6 +798,20 @@ TEST_F(ObjectViewTest, AnOuterShadowLiesJustBelowTheBoxAndDarkensTheLayoutBeside
     EXPECT_EQ(view->GetShadowRect(), host);
     EXPECT_TRUE(std::none_of(children.begin(), children.end(),
         [](const auto& c) { return dynamic_cast<ShadowView*>(c.get()) || dynamic_cast<OuterShadowClipView*>(c.get()); }));
+
+    // The table view's empty row takes the shadow view but never shows it.
+    NovaLayoutObjectViewFactory factory;
+    auto empty = factory.CreateView(*m_window, *m_layoutView, *Store().GetObject(4), nullptr, 1, true, *m_manager);
+    ASSERT_TRUE(empty && empty->GetBehavior()->IsTableViewEmptyObject());
+    m_layoutView->AddChild(empty.get());
+    empty->SetFrame(view->GetFrame());
+    empty->InstallComponentViewsIfNeeded();
+    tn::test::GiveOuterShadow(*empty, m_manager->GetRenderStyleManager(), shadow);
+    ShadowView* hidden = empty->GetSelfComponent() ? empty->GetSelfComponent()->GetShadowView() : nullptr;
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->IsVisibleInHierarchy());
+    empty->Uninstall();
+    empty->RemoveFromParent();
 }
 
 TEST_F(ObjectViewTest, AGroupIsHitOnItsMembersOnlyAndSpeaksAsAButtonWhenItActsAsOne)

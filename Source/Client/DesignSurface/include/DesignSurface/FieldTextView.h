@@ -32,6 +32,8 @@ public:
     bool ShouldHidePadding() const override;
     void HandleMessage(int32_t message) override;
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    // The table view's empty row casts no shadow.
+    void InstallShadowView(IView* shadow, CSSBlockView* block) override;
     bool HasBackgroundColorOverride(Component c, State s, igColor* color) const override;
     bool HasBorderColorOverride(Component c, State s) const override;
     igColor GetBorderColor(Component c, State s) const override;

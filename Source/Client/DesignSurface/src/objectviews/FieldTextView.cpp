@@ -458,6 +458,13 @@ Vireo::RefCountedObjPtr<LayoutObjectView> FieldTextView::Clone() const
     return clone;
 }
 
+void FieldTextView::InstallShadowView(IView* shadow, CSSBlockView* block)
+{
+    LayoutObjectView::InstallShadowView(shadow, block);
+    if (shadow && GetBehavior() && GetBehavior()->IsTableViewEmptyObject())
+        shadow->SetVisible(false);
+}
+
 bool FieldTextView::ShouldHidePadding() const
 {
     const LayoutObjectBehavior* behavior = GetBehavior();
