@@ -67,13 +67,29 @@ void ScrollToVisible(IView& view)
 
 void SetActiveViewFrame(ActiveObjectView& view, const Vireo::CoordRect& frame)
 {
-    view.SetFrame(frame);
+    view.m_objectFrame = frame;
+    const Vireo::CoordRect local { 0, 0, frame.width, frame.height };
     LayoutObjectView* clone = view.m_clone.get();
+    view.SetFrame(frame);
+    // Bounds that an earlier shadow widened go back to the frame's.
+    if (view.m_explicitBounds)
+        view.SetExplicitBounds(local);
     if (!clone)
         return;
-    const Vireo::CoordRect local { 0, 0, frame.width, frame.height };
     clone->SetFrame(local);
+    if (view.m_explicitBounds)
+        clone->SetExplicitBounds(local);
     clone->SetHostBounds(local);
+    // The outer shadow is drawn only inside both views' bounds. Bounds that
+    // start at minus the outsets move the content, so the frames grow by the
+    // same outsets and the object stays where it was.
+    if (const Vireo::CoordRect shadow = clone->GetShadowRect(); !(shadow == local)) {
+        view.m_explicitBounds = true;
+        view.SetExplicitBounds(shadow);
+        view.SetFrame({ frame.left + shadow.left, frame.top + shadow.top, shadow.width, shadow.height });
+        clone->SetExplicitBounds(shadow);
+        clone->SetFrame(shadow);
+    }
     clone->LayoutComponentsIfNeeded(true);
 }
 
@@ -141,12 +157,12 @@ double ActiveObjectView::TextInset(double outer, double text) const
 
 double ActiveObjectView::GetActiveObjectToTextWidthDiff() const
 {
-    return TextInset(GetFrame().width, m_activeText->GetFrame().width);
+    return TextInset(m_objectFrame.width, m_activeText->GetFrame().width);
 }
 
 double ActiveObjectView::GetActiveObjectToTextHeightDiff() const
 {
-    return TextInset(GetFrame().height, m_activeText->GetFrame().height);
+    return TextInset(m_objectFrame.height, m_activeText->GetFrame().height);
 }
 
 double ActiveObjectView::RequestNewWidth(double width, int justification)
@@ -154,7 +170,7 @@ double ActiveObjectView::RequestNewWidth(double width, int justification)
     IView* parent = GetParent();
     if (!parent || !HasInteractiveText() || !m_source)
         return 0;
-    const Vireo::CoordRect current = GetFrame();
+    const Vireo::CoordRect current = m_objectFrame;
     const double wanted = std::ceil(width + GetActiveObjectToTextWidthDiff());
     if (std::fabs(current.width - wanted) <= kGrowthThreshold)
         return current.width;
@@ -174,7 +190,7 @@ double ActiveObjectView::RequestNewHeight(double height)
     IView* parent = GetParent();
     if (!parent || !HasInteractiveText() || !m_source)
         return 0;
-    const Vireo::CoordRect current = GetFrame();
+    const Vireo::CoordRect current = m_objectFrame;
     const double wanted = std::ceil(height + GetActiveObjectToTextHeightDiff());
     if (std::fabs(current.height - wanted) <= kGrowthThreshold)
         return current.height;

@@ -25,6 +25,7 @@
 #include "layoutmode/SelectionLayer.h"
 
 #include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/ITextBaselineAlignable.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
@@ -43,6 +44,18 @@
 #include <functional>
 
 namespace {
+
+// The view's first text baseline in the layout view's coordinates, for
+// views whose text has one.
+bool FirstBaselineInLayout(const LayoutObjectView* view, const LayoutView& lv, Vireo::Coord& y)
+{
+    const auto* text = dynamic_cast<const ITextBaselineAlignable*>(view);
+    Vireo::Coord local = 0;
+    if (!text || !text->GetFirstBaselinePosition(local))
+        return false;
+    y = view->ConvertPointToView({ 0, local }, &lv).y;
+    return true;
+}
 
 constexpr double kLayoutLimit = 32000;
 constexpr int32_t kGridMajor = 104;
@@ -1024,10 +1037,12 @@ bool SelectionViewManager::ShouldRoundSelectionRect() const
     return object && (object->GetRotation() == 900 || object->GetRotation() == 2700);
 }
 
-bool SelectionViewManager::GetTextBaseline(Vireo::Coord&) const
+bool SelectionViewManager::GetTextBaseline(Vireo::Coord& y) const
 {
-    // No object view offers its first baseline yet.
-    return false;
+    LayoutView* lv = GetLayoutView();
+    if (!lv || m_selected.size() != 1)
+        return false;
+    return FirstBaselineInLayout(ViewOf(*m_selected.begin()), *lv, y);
 }
 
 double SelectionViewManager::GetLayoutWidth() const
@@ -1058,8 +1073,10 @@ std::vector<SnappingManager::MatchObject> SelectionViewManager::GetMatchObjects(
                 return;
             if (object && primary) {
                 const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
+                Vireo::Coord baseline = SnappingManager::kMaximum;
+                FirstBaselineInLayout(view, *lv, baseline);
                 if (!frame.Intersect(visible).IsEmpty() || (frame.width == 0 || frame.height == 0))
-                    objects.push_back({ frame, SnappingManager::MatchObject::kAll, SnappingManager::kMaximum });
+                    objects.push_back({ frame, SnappingManager::MatchObject::kAll, baseline });
             }
             if (object && object->GetKind() == Vireo::LayoutObject::kGroup)
                 return;

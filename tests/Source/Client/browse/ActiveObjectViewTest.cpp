@@ -2,6 +2,7 @@
 // copy holding the window's text view, clicks that exit, are held back or
 // wait for a trigger script, and the frame growing with the text.
 #include "BrowseWindowFixture.h"
+#include "ObjectShadow.h"
 
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
@@ -16,7 +17,9 @@
 #include "docwindow/RulerViewController.h"
 #include "docwindow/ScrollerViewController.h"
 
+#include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
 #include "Lattice/NativeViewHost.h"
 #include "Lattice/ScrollView.h"
@@ -268,6 +271,55 @@ TEST_F(ActiveObjectViewTest, TextTypedPastTheGrowthLimitScrollsToTheCaret)
     const double limit = View().GetParent()->GetBounds().Bottom() - View().GetFrame().top;
     EXPECT_LE(View().GetFrame().height, limit) << "the field stops growing at its host";
     EXPECT_GT(text->GetScrollOffset(), 0) << "the last lines are scrolled into sight";
+}
+
+// With an outer shadow in the field's style, the edited copy and the view
+// holding it take in the shadow, yet the field's box and text stay where the
+// field drew them, and growth still measures the field itself.
+TEST_F(ActiveObjectViewTest, AShadowedFieldIsEditedWithItsShadowAndItsTextInPlace)
+{
+    auto inWindow = [](const IView& v) { return v.ConvertRectToView(v.GetBounds(), nullptr); };
+    // The first edit of a window may size the field to its text; the later ones are compared.
+    Click(kLastName);
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    Click(kLastName);
+    ASSERT_NE(View().GetClone(), nullptr);
+    const Vireo::CoordRect plainFrame = View().GetFrame();
+    const Vireo::CoordRect plainBox = inWindow(*View().GetClone()->GetSelfComponent());
+    const Vireo::CoordRect plainText = inWindow(*View().GetActiveTextView());
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+
+    RenderStyleManager& styles = m_w->GetLayoutObjectRenderProxyManager()->GetRenderStyleManager();
+    tn::test::GiveOuterShadow(*ViewOf(kLastName), styles);
+    Click(kLastName);
+    LayoutObjectView* clone = View().GetClone();
+    ASSERT_NE(clone, nullptr);
+    ASSERT_NE(clone->GetSelfComponent()->GetShadowView(), nullptr) << "the copy draws the shadow too";
+    const Vireo::CoordRect shadow = clone->GetShadowRect();
+    ASSERT_NE(shadow, clone->GetHostBounds());
+    EXPECT_EQ(View().GetObjectFrame(), plainFrame);
+    EXPECT_EQ(clone->GetBounds(), shadow);
+    EXPECT_EQ(View().GetBounds(), shadow);
+    EXPECT_EQ(View().GetFrame(),
+        (Vireo::CoordRect { plainFrame.left + shadow.left, plainFrame.top + shadow.top, shadow.width, shadow.height }));
+    EXPECT_EQ(inWindow(*clone->GetSelfComponent()), plainBox) << "the box stays where the field drew it";
+    EXPECT_EQ(inWindow(*View().GetActiveTextView()), plainText) << "so does the text";
+
+    const double height = plainFrame.height - View().GetActiveObjectToTextHeightDiff() + 10;
+    EXPECT_EQ(View().RequestNewHeight(height), plainFrame.height + 10);
+    EXPECT_EQ(View().GetObjectFrame().height, plainFrame.height + 10);
+    EXPECT_EQ(View().GetFrame().height - View().GetObjectFrame().height,
+        clone->GetBounds().height - clone->GetHostBounds().height);
+    EXPECT_EQ(inWindow(*View().GetActiveTextView()).top, plainText.top);
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+
+    // Without the shadow the next edit has plain bounds again.
+    styles.ObjectStyleDirtyFor(kLastName);
+    Click(kLastName);
+    ASSERT_NE(View().GetClone(), nullptr);
+    EXPECT_EQ(View().GetFrame(), plainFrame);
+    EXPECT_EQ(View().GetBounds(), (Vireo::CoordRect { 0, 0, plainFrame.width, plainFrame.height }));
+    EXPECT_EQ(View().GetClone()->GetBounds(), View().GetClone()->GetHostBounds());
 }
 
 TEST_F(ActiveObjectViewTest, AFieldTurnedAQuarterShowsItsBoundaryWhileEdited)

@@ -20,6 +20,7 @@
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/SnappingManager.h"
 
+#include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PanelLabelView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
@@ -40,6 +41,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -1047,6 +1049,35 @@ TEST_F(LayoutModeTest, RectanglesAreFittedIntoTheLayoutOrRefused)
     EXPECT_EQ(Bounds(kFirstName), first) << "locked objects stay";
 }
 
+
+// A single selected field lines up by its first baseline; the objects it
+// may line up with offer theirs. lastName and firstName are alike, 30 points apart.
+TEST_F(LayoutModeTest, ASingleSelectedFieldLinesUpByItsFirstBaseline)
+{
+    LayoutView& lv = *ViewOf(kLastName)->GetLayoutView();
+    auto box = [&](Vireo::LayoutObject::Key key) {
+        LayoutObjectView* view = ViewOf(key);
+        return view->ConvertRectToView(view->GetBounds(), &lv);
+    };
+    Vireo::Coord last = 0, first = 0;
+    EXPECT_FALSE(Selection().GetTextBaseline(last)) << "nothing selected";
+    Selection().SetSelection({ kLastName });
+    ASSERT_TRUE(Selection().GetTextBaseline(last));
+    EXPECT_GT(last, box(kLastName).top);
+    EXPECT_LT(last, box(kLastName).Bottom());
+    Selection().SetSelection({ kFirstName });
+    ASSERT_TRUE(Selection().GetTextBaseline(first));
+    EXPECT_DOUBLE_EQ(first - last, 30);
+
+    const std::vector<SnappingManager::MatchObject> objects = Selection().GetMatchObjects(false, false);
+    const auto offered = std::find_if(objects.begin(), objects.end(),
+        [&](const SnappingManager::MatchObject& o) { return o.rect == box(kLastName); });
+    ASSERT_NE(offered, objects.end());
+    EXPECT_DOUBLE_EQ(offered->baseline, last);
+
+    Selection().SetSelection({ kLastName, kFirstName });
+    EXPECT_FALSE(Selection().GetTextBaseline(last)) << "two selected objects have no one baseline";
+}
 
 TEST_F(LayoutModeTest, SelectionQueriesGiveTheSelectedObjectsRectangleAndLastObject)
 {

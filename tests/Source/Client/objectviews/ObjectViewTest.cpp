@@ -62,6 +62,7 @@
 #include "Trellis/TextLayoutObject.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
+#include "ObjectShadow.h"
 #include "PrimaryFileCopy.h"
 
 #include <cairo.h>
@@ -685,6 +686,132 @@ TEST_F(ObjectViewTest, ALineResizedAcrossItsCornerDrawsTheOtherDiagonal)
     EXPECT_TRUE(view->IsPositiveSlope()) << "flipped both ways it keeps the direction of one flip";
     EXPECT_EQ(view->Automation_GetViewType(), 25);
     EXPECT_FALSE(view->Automation_IsIgnored());
+}
+
+// A line paints beyond its rectangle: half its width (in whole points, at
+// least 1) plus a point across a rectangle narrower than the stroke, then
+// the caps of a diagonal stroke on every side.
+TEST_F(ObjectViewTest, ALinePaintsAsFarAsItsStrokeReachesAndShowsItsKnobsOnItsOwnRectangle)
+{
+    using LO = Vireo::LayoutObject;
+    Open(u"Patient Form");
+    struct Case {
+        const char* name;
+        Vireo::XRect bounds;
+        float width;
+        Rect host, display;
+    };
+    const double c3 = 3 / std::sqrt(2.0), c1 = 1 / std::sqrt(2.0);
+    const Case cases[] = {
+        { "horizontal, 3 wide", { 300, 20, 300, 100 }, 3, { 0, 0, 80, 0 }, { -c3, -2 - c3, 80 + 2 * c3, 4 + 2 * c3 } },
+        { "a width below 1 counts as 1", { 320, 20, 320, 100 }, 0.5f, { 0, 0, 80, 0 },
+            { -c1, -1 - c1, 80 + 2 * c1, 2 + 2 * c1 } },
+        { "vertical, 3 wide", { 300, 200, 360, 200 }, 3, { 0, 0, 0, 60 }, { -2 - c3, -c3, 4 + 2 * c3, 60 + 2 * c3 } },
+        { "diagonal, wider than the stroke", { 300, 300, 340, 340 }, 3, { 0, 0, 40, 40 },
+            { -c3, -c3, 40 + 2 * c3, 40 + 2 * c3 } },
+    };
+    std::vector<LO::Key> keys;
+    for (const Case& c : cases) {
+        auto line = LO::Create(LO::kLine);
+        line->SetBounds(c.bounds);
+        line->GetStyle().local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBorderWidth,
+            Vireo::TNStyle::Length { c.width });
+        keys.push_back(0);
+        ASSERT_FALSE(Store().AddObject(std::move(line), 0, &keys.back()));
+    }
+    Build();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        auto* view = dynamic_cast<ShapeLayoutObjectView*>(View(keys[i]));
+        ASSERT_NE(view, nullptr) << c.name;
+        // The frame already holds the caps; the line's own box is the rectangle asked about.
+        view->SetHostBounds(c.host);
+        const Rect display = view->GetDisplayRect();
+        EXPECT_NEAR(display.left, c.display.left, 1e-9) << c.name;
+        EXPECT_NEAR(display.top, c.display.top, 1e-9) << c.name;
+        EXPECT_NEAR(display.width, c.display.width, 1e-9) << c.name;
+        EXPECT_NEAR(display.height, c.display.height, 1e-9) << c.name;
+        Rect glow = display;
+        glow.Inset(-2, -2);
+        EXPECT_EQ(view->GetGlowInvalRect(), view->ConvertRectToView(glow, m_layoutView.get())) << c.name;
+        const Rect knobs = view->GetSelectionKnobFrame(), frame = view->GetFrame();
+        EXPECT_EQ(knobs.width, c.bounds.Width()) << c.name;
+        EXPECT_EQ(knobs.height, c.bounds.Height()) << c.name;
+        EXPECT_NEAR(knobs.left + knobs.width / 2, frame.left + frame.width / 2, 1e-9) << c.name;
+        EXPECT_NEAR(knobs.top + knobs.height / 2, frame.top + frame.height / 2, 1e-9) << c.name;
+        EXPECT_FALSE(view->Automation_CanReceiveKeyboardFocus()) << "only inside a group button";
+    }
+}
+
+// A box's outer shadow lies in the object's view just below the box, is not
+// cut off at the view's edge and darkens the layout where its offset throws
+// it; without the shadow in the style it goes again.
+TEST_F(ObjectViewTest, AnOuterShadowLiesJustBelowTheBoxAndDarkensTheLayoutBesideIt)
+{
+    Open(u"Patient Form");
+    Build();
+    LayoutObjectView* view = View(4);
+    ASSERT_NE(view, nullptr);
+    const Rect box = view->ConvertRectToView(view->GetBounds(), m_layoutView.get());
+    // The band the shadow falls on, below the box.
+    auto darkness = [&] {
+        const auto surface = Render(int(box.Right()) + 20, int(box.Bottom()) + 20);
+        cairo_surface_flush(surface->s);
+        const unsigned char* data = cairo_image_surface_get_data(surface->s);
+        const int stride = cairo_image_surface_get_stride(surface->s);
+        int sum = 0;
+        for (int y = int(box.Bottom()) + 1; y < int(box.Bottom()) + 4; ++y)
+            for (int x = int(box.left) + 8; x < int(box.Right()) - 8; ++x)
+                sum += 255 - data[y * stride + x * 4 + 1];
+        return sum;
+    };
+    const int plain = darkness();
+
+    const tn::test::OuterShadow shadow { 3, 4, 4, 0 };
+    tn::test::GiveOuterShadow(*view, m_manager->GetRenderStyleManager(), shadow);
+    CSSBlockView* self = view->GetSelfComponent();
+    ASSERT_NE(self, nullptr);
+    ASSERT_NE(self->GetShadowView(), nullptr);
+    IView* installed = self->GetOuterShadowClipView() ? static_cast<IView*>(self->GetOuterShadowClipView())
+                                                      : static_cast<IView*>(self->GetShadowView());
+    const auto& children = view->GetChildren();
+    auto place = [&](const IView* v) {
+        return std::find_if(children.begin(), children.end(), [v](const auto& c) { return c.get() == v; }) - children.begin();
+    };
+    ASSERT_EQ(installed->GetParent(), view);
+    EXPECT_EQ(place(installed) + 1, place(self)) << "directly below the box";
+    EXPECT_FALSE(installed->IsClippedByParent());
+    EXPECT_TRUE(installed->IsVisible());
+
+    const Rect host = view->GetHostBounds();
+    const double pad = GetPaddingRequiredForConvolvedIImageWithCSSGausianBlur(4);
+    const Rect reach { -pad + 3, -pad + 4, host.width + 2 * pad, host.height + 2 * pad };
+    EXPECT_EQ(view->GetShadowRect(), host.Union(reach));
+    const Rect display = view->GetDisplayRect();
+    EXPECT_EQ(display.Union(view->GetShadowRect()), display) << "the painted area holds the shadow";
+    m_manager->InvalidateImagesFor(4);
+    EXPECT_GT(darkness(), plain + 100) << "the shadow falls below the box";
+
+    m_manager->GetRenderStyleManager().ObjectStyleDirtyFor(4);
+    view->LayoutComponentsIfNeeded(true);
+    EXPECT_EQ(self->GetShadowView(), nullptr);
+    EXPECT_EQ(view->GetShadowRect(), host);
+    EXPECT_TRUE(std::none_of(children.begin(), children.end(),
+        [](const auto& c) { return dynamic_cast<ShadowView*>(c.get()) || dynamic_cast<OuterShadowClipView*>(c.get()); }));
+
+    // The table view's empty row takes the shadow view but never shows it.
+    NovaLayoutObjectViewFactory factory;
+    auto empty = factory.CreateView(*m_window, *m_layoutView, *Store().GetObject(4), nullptr, 1, true, *m_manager);
+    ASSERT_TRUE(empty && empty->GetBehavior()->IsTableViewEmptyObject());
+    m_layoutView->AddChild(empty.get());
+    empty->SetFrame(view->GetFrame());
+    empty->InstallComponentViewsIfNeeded();
+    tn::test::GiveOuterShadow(*empty, m_manager->GetRenderStyleManager(), shadow);
+    ShadowView* hidden = empty->GetSelfComponent() ? empty->GetSelfComponent()->GetShadowView() : nullptr;
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->IsVisibleInHierarchy());
+    empty->Uninstall();
+    empty->RemoveFromParent();
 }
 
 TEST_F(ObjectViewTest, AGroupIsHitOnItsMembersOnlyAndSpeaksAsAButtonWhenItActsAsOne)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSurface/ITextBaselineAlignable.h"
 #include "DesignSurface/ITextViewTextObjectProvider.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/ViewImageCacheKey.h"
@@ -19,7 +20,7 @@ class ViewImageCache;
 // and over it the text that its render proxy fetched and formatted. A
 // concealed field shows its value masked, its placeholder and the text of
 // a failed fetch as they are.
-class FieldTextView : public LayoutObjectView, public ITextViewTextObjectProvider {
+class FieldTextView : public LayoutObjectView, public ITextBaselineAlignable, public ITextViewTextObjectProvider {
 public:
     static constexpr uint8_t kConcealed = Vireo::FieldLayoutObject::kConcealed;
     static constexpr char16_t kMaskCharacter = u'\u2022';
@@ -31,6 +32,8 @@ public:
     bool ShouldHidePadding() const override;
     void HandleMessage(int32_t message) override;
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
+    // The table view's empty row casts no shadow.
+    void InstallShadowView(IView* shadow, CSSBlockView* block) override;
     bool HasBackgroundColorOverride(Component c, State s, igColor* color) const override;
     bool HasBorderColorOverride(Component c, State s) const override;
     igColor GetBorderColor(Component c, State s) const override;
@@ -49,6 +52,8 @@ public:
     void CheckTextPageBreak(const IPageBreakFunctor& functor) override;
     const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
+    // Of the field's own text view, as it draws.
+    bool GetFirstBaselinePosition(Vireo::Coord& y) const override;
     IView* GetTextView() const override { return m_textView.get(); }
     // Where the text is laid out, in the field view's coordinates.
     Vireo::CoordRect GetTextBox() const;

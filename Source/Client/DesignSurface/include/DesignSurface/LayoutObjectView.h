@@ -221,6 +221,12 @@ public:
     // None while the components await their layout; else the entry the
     // delegate's box allows, or the default entry (the view as drawn, not stretched).
     std::unique_ptr<ImageCacheEntry> CreateImageCacheForView();
+    // The area the view paints: the rectangle grown by the component's outer
+    // shadow, when it has one and shadows are enabled.
+    Vireo::CoordRect ShadowRectForComponent(Component component, const Vireo::CoordRect& rect) const;
+    Vireo::CoordRect GetShadowRect() const;
+    // The shadow rectangle, with the self block's shadow view and the badge view.
+    virtual Vireo::CoordRect GetDisplayRect() const;
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
     bool CanAcceptEvent(const IEvent* event) const override;
     // The view an event of this view's window hits (at its root location).
@@ -270,6 +276,8 @@ public:
     bool DrawIconOrScrollbar() const override;
     bool ReserveSpaceForOnePtBorder(bool isBottom) const override;
     bool DrawContent() const override;
+    // An outer shadow goes below its block, in the block's parent.
+    void InstallShadowView(IView* shadow, CSSBlockView* block) override;
     bool IsCoreTableView() const override;
     bool IsInHeaderOrFooterOrNav() const override;
     bool IsLayoutMode() const override;

@@ -108,7 +108,7 @@ public:
     // design behaviour until the popover is placed anew.
     Vireo::CoordRect GetSelectionKnobFrame() const override;
     // What drawing the popover covers: its bounds and, in layout mode, the close button.
-    Vireo::CoordRect GetDisplayRect() const;
+    Vireo::CoordRect GetDisplayRect() const override;
     // A press beside the objects of a popover in a part that does not
     // scroll leaves the field being edited and shows the field frames
     // until the release.

@@ -19,12 +19,18 @@ public:
     void ResizeView(const Vireo::CoordRect& frame, bool flipHorizontally, bool flipVertically);
     std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
     void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
+    // A line paints beyond its rectangle by the stroke's half width and
+    // caps; its knobs sit on the line's own rectangle.
+    Vireo::CoordRect GetDisplayRect() const override;
+    Vireo::CoordRect GetGlowInvalRect() const override;
+    Vireo::CoordRect GetSelectionKnobFrame() const override;
     void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
 
     // Accessibility: shapes in a group acting as a button speak as the button.
     bool Automation_IsIgnored() const;
     int32_t Automation_GetViewType() const;
     bool Automation_CanClickToFocus() const;
+    bool Automation_CanReceiveKeyboardFocus() const { return Automation_CanClickToFocus(); }
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
 
     std::string DebugStr() const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSurface/ITextBaselineAlignable.h"
 #include "DesignSurface/ITextViewTextObjectProvider.h"
 #include "DesignSurface/LayoutObjectView.h"
 
@@ -8,7 +9,7 @@ class CSSBlockView;
 // The view of a text object: the text its render proxy fetched, merged
 // fields and symbols resolved, drawn line by line in a text block. Outside
 // layout mode the text may grow the view while it is typed into.
-class TextLayoutObjectView : public LayoutObjectView, public ITextViewTextObjectProvider {
+class TextLayoutObjectView : public LayoutObjectView, public ITextBaselineAlignable, public ITextViewTextObjectProvider {
 public:
     enum Justification : int { kJustifyLeft = 0, kJustifyFull = 1, kJustifyCentre = 2, kJustifyRight = 3 };
 
@@ -25,6 +26,7 @@ public:
     bool CanAcquireTextObject() const override { return true; }
     Vireo::unistring GetTextData(bool force) override;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
+    bool GetFirstBaselinePosition(Vireo::Coord& y) const override;
     IView* GetTextView() const override { return m_textView.get(); }
     // The copy being typed into shows the edited text in place of its own.
     void SetTextView(IView* view) override;
@@ -34,6 +36,9 @@ public:
     // the object's content offsets; answers the new size.
     double RequestNewWidth(double textWidth, int justification);
     double RequestNewHeight(double textHeight);
+    // Room between the object's box and its text, across and down.
+    double GetObjectToTextWidthDiff() const;
+    double GetObjectToTextHeightDiff() const;
 
     // Accessibility.
     bool Automation_IsIgnored() const;
@@ -46,8 +51,6 @@ protected:
     ~TextLayoutObjectView() override;
 
 private:
-    // Room between the object's frame and its text.
-    Vireo::CoordSize ContentInsets() const;
     Vireo::CoordRect ContentRect() const;
 
     Vireo::RefCountedObjPtr<CSSBlockView> m_textHost;

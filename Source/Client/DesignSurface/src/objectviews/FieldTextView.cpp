@@ -34,6 +34,13 @@
 
 namespace {
 
+// Text measured outside drawing (page breaks, line heights, baselines).
+IGraphicsTextImplementation& Measure()
+{
+    static XGraphicsTextEmulation measure;
+    return measure;
+}
+
 // The lines of a text split at carriage returns and line feeds.
 std::vector<Vireo::unistring> SplitLines(const Vireo::unistring& text)
 {
@@ -111,6 +118,20 @@ public:
         for (const Line& line : lines)
             if (!line.text.empty() && (lines.size() == 1 || (line.top < content.Bottom() && line.ink > content.top)))
                 CheckLine(functor, *lv, line, content);
+    }
+
+    // The first line's baseline, where drawing puts it.
+    bool FirstBaseline(IGraphicsTextImplementation& text, double& y) const
+    {
+        const LayoutView* lv = m_owner.GetLayoutView();
+        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        if (!style || !m_owner.CanAcquireTextObject())
+            return false;
+        const Vireo::unistring value = m_owner.GetTextData(true);
+        if (value.empty())
+            return false;
+        y = LayOut(text, *style, value).front().baseline;
+        return true;
     }
 
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
@@ -348,7 +369,7 @@ Vireo::Coord FieldTextView::GetTextLineHeight() const
 
 Vireo::Coord FieldTextView::TextLineHeight(const LayoutView* lv)
 {
-    static XGraphicsTextEmulation measure;
+    IGraphicsTextImplementation& measure = Measure();
     const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
     if (!style)
         return 0;
@@ -435,6 +456,13 @@ Vireo::RefCountedObjPtr<LayoutObjectView> FieldTextView::Clone() const
     auto clone = Vireo::MakeRefCounted<FieldTextView>();
     InitClone(*clone);
     return clone;
+}
+
+void FieldTextView::InstallShadowView(IView* shadow, CSSBlockView* block)
+{
+    LayoutObjectView::InstallShadowView(shadow, block);
+    if (shadow && GetBehavior() && GetBehavior()->IsTableViewEmptyObject())
+        shadow->SetVisible(false);
 }
 
 bool FieldTextView::ShouldHidePadding() const
@@ -679,9 +707,18 @@ void FieldTextView::ProcessSubViewPageBreak(double y)
 
 void FieldTextView::CheckTextPageBreak(const IPageBreakFunctor& functor)
 {
-    static XGraphicsTextEmulation measure;
     if (auto* own = dynamic_cast<FieldTextContentView*>(m_textView.get()))
-        own->CheckLines(functor, measure);
+        own->CheckLines(functor, Measure());
+}
+
+bool FieldTextView::GetFirstBaselinePosition(Vireo::Coord& y) const
+{
+    const auto* own = dynamic_cast<const FieldTextContentView*>(m_textView.get());
+    double baseline = 0;
+    if (!own || !own->FirstBaseline(Measure(), baseline))
+        return false;
+    y = own->ConvertPointToView({ 0, baseline }, this).y;
+    return true;
 }
 
 void FieldTextView::InformSlideMgrOfShrinkability(DSDocSlideMgr& manager)

@@ -5,6 +5,7 @@
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/IImageCacheEntryDelegate.h"
+#include "DesignSurface/ILayoutObjectBadgeView.h"
 #include "DesignSurface/ImageCacheEntryBuilder.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
@@ -246,6 +247,54 @@ std::unique_ptr<ImageCacheEntry> LayoutObjectView::CreateImageCacheForView()
         ? m_behavior->GetWindow().GetDataEntryScaleFactor()
         : 1;
     return std::make_unique<ImageCacheEntry>(*this, 0, 0, 0, 0, float(scale), kCenterFixed, true);
+}
+
+void LayoutObjectView::InstallShadowView(IView* shadow, CSSBlockView* block)
+{
+    // Given null, the block takes its old shadow view out itself.
+    IView* parent = block ? block->GetParent() : nullptr;
+    if (!shadow || !parent)
+        return;
+    if (!shadow->GetParent())
+        parent->InsertChildViewBelowChildView(shadow, block);
+    // An outer shadow reaches beyond the view's bounds.
+    shadow->SetClippedByParent(false);
+    shadow->SetVisible(DrawBordersAndBackground(Vireo::TNStyle::kSelf));
+}
+
+Vireo::CoordRect LayoutObjectView::ShadowRectForComponent(Component component, const Vireo::CoordRect& rect) const
+{
+    if (!m_proxy)
+        return rect;
+    const Vireo::CoordRect host = GetHostBounds();
+    auto style = m_proxy->GetRenderStyle(&host, component, GetState());
+    if (!style || !style->HasShadow() || style->Shadow().inset || !IsShadowEnabled(m_self.get()))
+        return rect;
+    const ShadowData& shadow = style->Shadow();
+    Vireo::CoordRect reach = host;
+    const double grow = GetPaddingRequiredForConvolvedIImageWithCSSGausianBlur(float(shadow.blur)) + shadow.spread;
+    reach.Inset(-grow, -grow);
+    reach.left += shadow.offsetX;
+    reach.top += shadow.offsetY;
+    return rect.Union(reach);
+}
+
+Vireo::CoordRect LayoutObjectView::GetShadowRect() const
+{
+    return ShadowRectForComponent(Vireo::TNStyle::kSelf, GetHostBounds());
+}
+
+Vireo::CoordRect LayoutObjectView::GetDisplayRect() const
+{
+    if (!GetLayoutObject())
+        return GetBounds();
+    Vireo::CoordRect rect = GetShadowRect();
+    if (const ShadowView* shadow = m_self ? m_self->GetShadowView() : nullptr; shadow && shadow->GetParent())
+        rect = rect.Union(shadow->ConvertRectToView(shadow->GetBounds(), this));
+    for (const auto& child : GetChildren())
+        if (dynamic_cast<const ILayoutObjectBadgeView*>(child.get()))
+            rect = rect.Union(child->GetFrame());
+    return rect;
 }
 
 const igColor LayoutObjectView::kGlowColor { 0.333f, 0.612f, 0.949f, 0.5f };

@@ -2,11 +2,17 @@
 
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectImageCacheEntryDelegate.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/PartsView.h"
 #include "Trellis/LayoutObject.h"
 #include "Trellis/LayoutPart.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -83,6 +89,49 @@ void ShapeLayoutObjectView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
     const LO* object = GetLayoutObject();
     if (object && (object->GetFlags() & (LO::kSlideLeft | LO::kSlideUp)))
         ApplySlidingCommon(manager);
+}
+
+Vireo::CoordRect ShapeLayoutObjectView::GetDisplayRect() const
+{
+    LayoutObjectRenderProxy* proxy = GetProxy();
+    if (!IsLine() || !proxy)
+        return LayoutObjectView::GetDisplayRect();
+    Vireo::CoordRect r = GetHostBounds();
+    double width = 0;
+    if (auto style = proxy->GetRenderStyle(&r, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal))
+        width = style->Borders().BorderTopWidth();
+    const int w = std::max(1, int(width));
+    const double across = w / 2 + 1;
+    if (w > r.width)
+        r.Inset(-across, 0);
+    if (w > r.height)
+        r.Inset(0, -across);
+    // Room for the caps of a diagonal stroke.
+    const double caps = w / std::sqrt(2.0);
+    r.Inset(-caps, -caps);
+    return LayoutObjectView::GetDisplayRect().Union(ShadowRectForComponent(Vireo::TNStyle::kSelf, r));
+}
+
+Vireo::CoordRect ShapeLayoutObjectView::GetGlowInvalRect() const
+{
+    if (!IsLine())
+        return LayoutObjectView::GetGlowInvalRect();
+    Vireo::CoordRect r = GetDisplayRect();
+    r.Inset(-2, -2);
+    const LayoutView* layout = GetLayoutView();
+    return layout ? ConvertRectToView(r, layout) : r;
+}
+
+Vireo::CoordRect ShapeLayoutObjectView::GetSelectionKnobFrame() const
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (!IsLine() || !behavior)
+        return LayoutObjectView::GetSelectionKnobFrame();
+    // The view is grown evenly around the line's own rectangle.
+    const Vireo::CoordRect line = behavior->GetLayoutObjectFrame();
+    const Vireo::CoordRect frame = GetFrame();
+    return { frame.left + (frame.width - line.width) / 2, frame.top + (frame.height - line.height) / 2, line.width,
+        line.height };
 }
 
 bool ShapeLayoutObjectView::Automation_IsIgnored() const

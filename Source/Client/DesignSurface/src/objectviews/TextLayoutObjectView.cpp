@@ -20,6 +20,13 @@
 
 namespace {
 
+// Text measured outside drawing (page breaks, baselines).
+IGraphicsTextImplementation& Measure()
+{
+    static XGraphicsTextEmulation measure;
+    return measure;
+}
+
 constexpr int32_t kTextChangedMessage = 10003, kStyleChangedMessage = 10018;
 
 std::vector<Vireo::unistring> Lines(const Vireo::unistring& text)
@@ -74,6 +81,21 @@ public:
             if (!line.empty())
                 lv->CheckTextLine(functor, *this, top, bottom);
         });
+    }
+
+    // The first line's baseline, where drawing puts it.
+    bool FirstBaseline(IGraphicsTextImplementation& text, double& y) const
+    {
+        const LayoutView* lv = m_owner.GetLayoutView();
+        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        bool found = false;
+        if (style)
+            ForEachLine(text, *style, [&](const Vireo::unistring&, double baseline, double, double) {
+                if (!found)
+                    y = baseline;
+                found = true;
+            });
+        return found;
     }
 
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
@@ -174,9 +196,18 @@ void TextLayoutObjectView::HandleMessage(int32_t message)
 
 void TextLayoutObjectView::CheckTextPageBreak(const IPageBreakFunctor& functor)
 {
-    static XGraphicsTextEmulation measure;
     if (auto* own = dynamic_cast<TextObjectContentView*>(m_textView.get()))
-        own->CheckLines(functor, measure);
+        own->CheckLines(functor, Measure());
+}
+
+bool TextLayoutObjectView::GetFirstBaselinePosition(Vireo::Coord& y) const
+{
+    const auto* own = dynamic_cast<const TextObjectContentView*>(m_textView.get());
+    double baseline = 0;
+    if (!own || !own->FirstBaseline(Measure(), baseline))
+        return false;
+    y = own->ConvertPointToView({ 0, baseline }, this).y;
+    return true;
 }
 
 bool TextLayoutObjectView::ShouldTextPageBreak() const
@@ -202,11 +233,14 @@ void TextLayoutObjectView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
     LayoutComponentsIfNeeded(true);
 }
 
-Vireo::CoordSize TextLayoutObjectView::ContentInsets() const
+double TextLayoutObjectView::GetObjectToTextWidthDiff() const
 {
-    const Vireo::CoordRect frame = GetBounds();
-    const Vireo::CoordRect content = ContentRect();
-    return { std::max(0.0, frame.width - content.width), std::max(0.0, frame.height - content.height) };
+    return std::max(0.0, GetHostBounds().width - ContentRect().width);
+}
+
+double TextLayoutObjectView::GetObjectToTextHeightDiff() const
+{
+    return std::max(0.0, GetHostBounds().height - ContentRect().height);
 }
 
 double TextLayoutObjectView::RequestNewWidth(double textWidth, int justification)
@@ -215,7 +249,7 @@ double TextLayoutObjectView::RequestNewWidth(double textWidth, int justification
     const Vireo::TNWindowModel* window = GetBehavior() ? &GetBehavior()->GetWindow() : nullptr;
     if ((window && window->GetUserMode() == Vireo::DataEntryView::kLayoutMode) || !CanAcceptMessage())
         return frame.width;
-    const double width = std::ceil(textWidth + ContentInsets().width);
+    const double width = std::ceil(textWidth + GetObjectToTextWidthDiff());
     if (width == frame.width)
         return width;
     double dx = 0;
@@ -234,7 +268,7 @@ double TextLayoutObjectView::RequestNewHeight(double textHeight)
     const Vireo::TNWindowModel* window = GetBehavior() ? &GetBehavior()->GetWindow() : nullptr;
     if ((window && window->GetUserMode() == Vireo::DataEntryView::kLayoutMode) || !CanAcceptMessage())
         return frame.height;
-    double height = std::ceil(textHeight + ContentInsets().height);
+    double height = std::ceil(textHeight + GetObjectToTextHeightDiff());
     // Never past the bottom of the parts view it lies in.
     if (const PartsView* parts = GetPartsView())
         height = std::min(height, parts->GetBounds().height - frame.top);

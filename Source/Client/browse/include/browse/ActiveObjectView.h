@@ -73,6 +73,9 @@ public:
 
     // Frame, growth and scrolling.
     Vireo::CoordRect UpdateFrameFromLayoutObjectModel(bool initial);
+    // The edited object's frame; the view's own frame also takes in the
+    // copy's outer shadow.
+    const Vireo::CoordRect& GetObjectFrame() const { return m_objectFrame; }
     void SetNewActiveObjectFrameForText(const Vireo::CoordRect& rect);
     Vireo::CoordRect GetExpandedDocumentBoundsDueToRotatedObject() const;
     double GetActiveObjectToTextWidthDiff() const;
@@ -136,6 +139,9 @@ private:
     NovaActiveObjectHandler m_handler;
     IView::weak_ptr<LayoutView> m_layoutView;
     Vireo::RefCountedObjPtr<LayoutObjectView> m_source;
+    Vireo::CoordRect m_objectFrame;
+    // Once bounds are given, they no longer follow the frame by themselves.
+    bool m_explicitBounds = false;
     std::unique_ptr<Vireo::DBFontMapper> m_mapper;
     Vireo::RefCountedObjPtr<ActiveTextView> m_activeText;
     Vireo::RefCountedObjPtr<LayoutObjectView> m_clone;
