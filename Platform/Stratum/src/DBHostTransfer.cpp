@@ -225,6 +225,11 @@ DBError DBHostTransfer::Download(const DBHostAddress& host, const std::string& n
     sql::Exec(to, "BEGIN");
     sql::Exec(hostedFile->Handle(), "BEGIN ISOLATION LEVEL REPEATABLE READ");
     DBError e = CopyFile(hostedFile->Handle(), to);
+    if (!e) {
+        // The copy remembers where it came from.
+        const std::string tag = host.host + ":" + std::to_string(host.port) + "/" + name;
+        e = copy->GetHBFile().Put(KStatus + KHostedTag, std::vector<uint8_t>(tag.begin(), tag.end()));
+    }
     sql::Exec(hostedFile->Handle(), "COMMIT");
     sql::Exec(to, e ? "ROLLBACK" : "COMMIT");
     if (e) {

@@ -150,6 +150,7 @@ const HBAbstractKey KMinValue = HBAbstractKey::Byte(52);
 const HBAbstractKey KMaxValue = HBAbstractKey::Byte(53);
 const HBAbstractKey KLookupValue = HBAbstractKey::Byte(54);
 const HBAbstractKey KBaseDirectories = HBAbstractKey::Byte(55);
+const HBAbstractKey KHostedTag = HBAbstractKey::Byte(56);
 const HBAbstractKey KItems = HBAbstractKey::Byte(9);
 const HBAbstractKey KTemp = HBAbstractKey::Byte(10);
 const HBAbstractKey KLayoutDefs = HBAbstractKey::Byte(40);

@@ -91,6 +91,9 @@ extern const HBAbstractKey KProfile;
 extern const HBAbstractKey KProfileExtended;
 extern const HBAbstractKey KLastViewOrdering;
 extern const HBAbstractKey KDescription;
+// Under the status: the host and name a downloaded copy of a hosted file
+// came from ("host:port/name"), UTF-8; empty or absent for other files.
+extern const HBAbstractKey KHostedTag;
 // What a field keeps with its definition (DBField::GetMemberData).
 extern const HBAbstractKey KAutoValue;
 extern const HBAbstractKey KMessage;

@@ -12,6 +12,7 @@
 #include "Stratum/DBError.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
 #include "Stratum/HRecoverStats.h"
 #include "Stratum/RecoverInfo.h"
@@ -263,6 +264,10 @@ TNError CFileRecover::Recover(const std::optional<ScriptRequest>& script)
                 open = Vireo::TNSolutionStore::Repair(*file, mended);
                 if (mended)
                     log.Log(kLogList, 21, 0, { Number(mended) });
+                // A recovered file is no copy of a hosted file.
+                std::vector<uint8_t> tag;
+                if (!open && !file->GetHBFile().Get(Vireo::KStatus + Vireo::KHostedTag, tag) && !tag.empty())
+                    open = file->GetHBFile().Put(Vireo::KStatus + Vireo::KHostedTag, {});
                 file.reset();
             }
             if (open) {

@@ -15,6 +15,8 @@
 #include "Stratum/DBFileCopy.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSession.h"
+#include "Stratum/HBAbstractKey.h"
+#include "Stratum/HBFile.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 
@@ -151,6 +153,21 @@ Vireo::DBError SaveACopy(Vireo::DBFileUser& user, std::filesystem::path& path, i
         return {};
     if (SamePath(path, user.GetFile().GetPath()))
         return FileError(path, kErrSameFile);
+    // The copy is no copy of a hosted file: the open file's hosted tag is
+    // empty while it is written and back afterwards.
+    Vireo::HBFile& stored = user.GetFile().GetHBFile();
+    std::vector<uint8_t> hostedTag;
+    if (!user.GetFile().IsHosted() && !stored.IsReadOnly() && !stored.Get(Vireo::KStatus + Vireo::KHostedTag, hostedTag) && !hostedTag.empty())
+        stored.Put(Vireo::KStatus + Vireo::KHostedTag, {});
+    struct RestoreTag {
+        Vireo::HBFile& file;
+        const std::vector<uint8_t>& tag;
+        ~RestoreTag()
+        {
+            if (!tag.empty())
+                file.Put(Vireo::KStatus + Vireo::KHostedTag, tag);
+        }
+    } restore { stored, hostedTag };
     if (auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(&user))
         fileUser->SaveState();
     Vireo::DBError e;

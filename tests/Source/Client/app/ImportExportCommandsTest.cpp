@@ -16,6 +16,8 @@
 #include "files/CExportAccViewModel.h"
 #include "files/OpenMgr.h"
 #include "files/SaveACopy.h"
+#include "Stratum/HBFile.h"
+#include "Stratum/HBAbstractKey.h"
 #include "dialogs/TNUserFieldListData.h"
 #include "dialogs/TNFieldListDataBySummary.h"
 #include "importexport/CExpFieldListPicker.h"
@@ -1484,6 +1486,26 @@ TEST(ImportExportCommandsTest, SaveACopyRefusesAsksAndWritesEachKind)
         ASSERT_EQ(statvfs(out.path().c_str(), &volume), 0);
         EXPECT_EQ(Vireo::UniversalPath::FreeSpaceOnVol(out.path().string()),
             int64_t(volume.f_bavail) * int64_t(volume.f_frsize)) << "the real volume again";
+
+        // The copy of a downloaded hosted file is no such copy; the open file keeps its tag.
+        Vireo::HBFile& stored = user.GetFile().GetHBFile();
+        const std::string tagText = "db.praxis.test:5432/Praxis";
+        const std::vector<uint8_t> tag(tagText.begin(), tagText.end());
+        ASSERT_FALSE(stored.Put(Vireo::KStatus + Vireo::KHostedTag, tag));
+        path = out / "Tagged.tnp12";
+        kind = kSaveCopyPlain;
+        ASSERT_FALSE(SaveACopy(user, path, kind, kSaveCopyPerform));
+        std::vector<uint8_t> kept;
+        EXPECT_FALSE(stored.Get(Vireo::KStatus + Vireo::KHostedTag, kept));
+        EXPECT_EQ(kept, tag);
+        {
+            Vireo::RefCountedObjPtr<Vireo::DBFile> copy;
+            ASSERT_FALSE(Vireo::DBFile::Open(path, Vireo::HBFile::kReadOnly, copy));
+            std::vector<uint8_t> copied { 1 };
+            copy->GetHBFile().Get(Vireo::KStatus + Vireo::KHostedTag, copied);
+            EXPECT_TRUE(copied.empty()) << "the copy carries no hosted tag";
+        }
+        ASSERT_FALSE(stored.Put(Vireo::KStatus + Vireo::KHostedTag, {}));
 
         // The self-contained kind opens the copy once and closes it again.
         const size_t files = user.GetSession().GetFileUserCount();
