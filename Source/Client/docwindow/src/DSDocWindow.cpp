@@ -101,7 +101,10 @@ void DSDocWindow::RelayoutIfNeeded(Vireo::TNLayout::AutoresizeChange change)
 {
     if (change == Vireo::TNLayout::kAutoresizeUnchanged || GetUserMode() == kPrintingMode || !GetLayout())
         return;
-    RebuildLayoutViewIfNeeded();
+    // Views about to be rebuilt take their sizes then; rebuilding here could
+    // replace the layout under a caller that holds it (a print job does).
+    if (GetLayoutViewNeedsUpdate())
+        return;
     NovaLayoutObjectRenderProxyManager* proxies = GetLayoutObjectRenderProxyManager();
     const Vireo::ActiveObjectBase* active = GetDataEntryModel().GetActiveObject();
     const uint32_t activeKey = active ? active->GetObjectKey() : Vireo::LayoutObject::kNoObjectKey;
