@@ -119,7 +119,7 @@ Vireo::Error TABLE_AddColumn(TNDocWindow& window, const std::vector<Vireo::unist
 Vireo::Error TABLE_AddEmptyColumn(Vireo::TNLayout& layout);
 bool TABLE_ShowCreateNewFieldColumnHeaderAsIcon(const Vireo::TNLayout& layout);
 // A new text field of the layout's table occurrence, and its column when
-// asked; the spec receives the field. The field is named from resource
+// asked; the field spec receives the new field. It is named from resource
 // 329/1098 and its number, made unique when taken; the column is committed
 // with it or both are undone.
 Vireo::Error CreateNewField(TNDocWindow& window, Vireo::DBFieldSpec& spec, bool addColumn);
