@@ -328,7 +328,28 @@ DBError DBTableProxy::GetStoredValues(uint64_t rid, RecordValues& out) const
     return {};
 }
 
+namespace {
+
+DBTableProxy::IndexValuesCheck& ValuesCheck()
+{
+    static DBTableProxy::IndexValuesCheck check;
+    return check;
+}
+
+}
+
+void DBTableProxy::SetIndexValuesCheck(IndexValuesCheck check) { ValuesCheck() = std::move(check); }
+
 DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<unistring>& out) const
+{
+    out.clear();
+    if (ValuesCheck())
+        if (int16_t code = ValuesCheck()(m_table, field))
+            return DBError(code);
+    return ReadIndexValues(field, rep, out);
+}
+
+DBError DBTableProxy::ReadIndexValues(uint64_t field, int16_t rep, std::vector<unistring>& out) const
 {
     out.clear();
     DBFieldDefinition def;
@@ -350,7 +371,7 @@ DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<un
 DBError DBTableProxy::GetIndexWords(uint64_t field, int16_t rep, std::vector<unistring>& out) const
 {
     std::vector<unistring> values;
-    if (DBError e = GetIndexValues(field, rep, values))
+    if (DBError e = ReadIndexValues(field, rep, values))
         return e;
     std::vector<unistring> words;
     for (const unistring& value : values) {

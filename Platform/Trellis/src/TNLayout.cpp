@@ -128,6 +128,16 @@ void TNLayout::SetAllowedViews(uint8_t views)
     m_printFlags = flags;
 }
 
+int16_t TNLayout::GetCreateNewFieldColumnWidth() const
+{
+    const int body = m_parts.FindPart(LayoutPart::kBody);
+    for (LayoutObject::Key key : m_objects.GetTopLevelObjects())
+        if (const LayoutObject* object = m_objects.GetObject(key); object && object->HasFlag(LayoutObject::kNewFieldColumn)
+            && body >= 0 && m_parts.PartAt(object->GetBounds().top) == body)
+            return object->GetBounds().Width();
+    return 0;
+}
+
 int16_t TNLayout::GetDefaultView() const
 {
     const uint32_t flags = GetEffectiveLayoutFlags();

@@ -105,6 +105,7 @@ std::vector<LayoutObject::Key> TableLayoutBuilder::GetColumns(const TNLayout& la
     for (LayoutObject::Key key : store.GetTopLevelObjects()) {
         const LayoutObject* object = store.GetObject(key);
         if (object && object->GetKind() == LayoutObject::kField && parts.PartAt(object->GetBounds().top) == body
+            && !object->HasFlag(LayoutObject::kNewFieldColumn)
             && (withHidden || !object->HasFlag(LayoutObject::kHiddenInTable)))
             columns.push_back(key);
     }
@@ -426,6 +427,24 @@ bool TableLayoutBuilder::DoesBodyPartHaveAlternateBackgroundColor(const TNLayout
     if (color)
         *color = alternate;
     return true;
+}
+
+TNStyle::Color TableLayoutBuilder::GetGroupFillColor(const TNLayout& layout, const unistring& breakField, bool leading)
+{
+    const int at = FindPart(layout.GetPartList(), leading ? LayoutPart::kLeadingSubSummary : LayoutPart::kTrailingSubSummary,
+        breakField);
+    return at < 0 ? TNStyle::Color {} : LayoutPart::GetFillColor(layout.GetPartList().GetPart(size_t(at)).GetStyle());
+}
+
+Error TableLayoutBuilder::SetGroupFillColor(TNLayout& layout, const unistring& breakField, const TNStyle::Color& color,
+    bool leading)
+{
+    const int at = FindPart(layout.GetPartList(), leading ? LayoutPart::kLeadingSubSummary : LayoutPart::kTrailingSubSummary,
+        breakField);
+    if (at < 0)
+        return Error(3);
+    LayoutPart::SetFillColor(layout.GetPartList().GetPart(size_t(at)).GetStyle(), color);
+    return {};
 }
 
 }

@@ -42,6 +42,8 @@ public:
         // Sliding up follows only the objects directly above; an enclosing
         // object shrinks with what slides inside it.
         kSlideUpDirectlyAbove = 0x8000, kSlideShrinkEnclosing = 0x10000,
+        // The table view's empty column at the right end, for a new field.
+        kNewFieldColumn = 0x4000000,
     };
     static bool IsLineSlopePositive(uint32_t flags)
     {

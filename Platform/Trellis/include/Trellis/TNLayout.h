@@ -83,11 +83,12 @@ public:
 
     // The layout's flag word; a stored 0 stands for kDefaultLayoutFlags.
     // kNoFormView, kNoListView and kNoTableView take a view away;
-    // kDefaultViewList with kDefaultViewTable opens in table view.
+    // kDefaultViewList with kDefaultViewTable opens in table view;
+    // kTableColumnsAdded: the table view added columns to the layout.
     enum LayoutFlags : uint32_t { kNoFormView = 0x2, kNoListView = 0x4, kNoTableView = 0x8, kShowFieldBorders = 0x20,
         kFixedMargins = 0x40, kDefaultViewList = 0x200, kDefaultViewTable = 0x4000, kQuickFindDisabled = 0x8000,
         kTableHeader = 0x100000, kTableResizeColumns = 0x200000, kTableReorderColumns = 0x400000,
-        kCustomRowHeight = 0x1000000 };
+        kCustomRowHeight = 0x1000000, kTableColumnsAdded = 0x4000000 };
     static constexpr uint32_t kDefaultLayoutFlags = 0xF30801;
     uint32_t GetLayoutFlags() const { return m_printFlags; }
     void SetLayoutFlags(uint32_t flags, bool) { m_printFlags = flags; }
@@ -132,6 +133,8 @@ public:
     const LayoutObjectStore& GetObjectStore() const { return m_objects; }
     LayoutObjectStore& GetObjectStore() { return m_objects; }
     int GetBodyHeight() const { return m_parts.GetBodyHeight(); }
+    // The width of the body's empty column for a new field; 0 without one.
+    int16_t GetCreateNewFieldColumnWidth() const;
 
     // The theme as the layout sees it: the built-in theme with the styles
     // stored in the file's theme and the layout's own style changes.

@@ -92,6 +92,11 @@ public:
     // and the layout share the one body, so there is no second definition
     // to ask.
     static bool DoesBodyPartHaveFillColor(const TNLayout& layout);
+    // The fill of the leading or trailing group part breaking on the field;
+    // no colour without that part. Setting it is error 3 without the part.
+    static TNStyle::Color GetGroupFillColor(const TNLayout& layout, const unistring& breakField, bool leading);
+    static Error SetGroupFillColor(TNLayout& layout, const unistring& breakField, const TNStyle::Color& color,
+        bool leading);
     // Alternate styling is on and the alternate style paints a background;
     // the colour is given back when asked.
     static bool DoesBodyPartHaveAlternateBackgroundColor(const TNLayout& layout, TNStyle::Color* color = nullptr);

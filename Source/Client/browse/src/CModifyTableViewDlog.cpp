@@ -124,6 +124,5 @@ void TABLE_RebuildTableView(TNDocWindow& window)
         window.AbortTableLayout();
     else if (window.IsLayoutOpen())
         TNError::HandleError(TNError(window.CommitTableLayout()));
-    if (DocViewController* doc = window.GetDocViewController())
-        doc->LayoutViewNeedsUpdate(true);
+    TABLE_UpdateWindow(window, true);
 }

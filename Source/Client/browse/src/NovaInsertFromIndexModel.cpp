@@ -17,6 +17,13 @@
 
 #include <optional>
 
+namespace {
+
+// The engine's list of values is unavailable; the dialog opens all the same.
+constexpr int16_t kValuesUnavailable = 8206;
+
+}
+
 NovaInsertFromIndexModel::NovaInsertFromIndexModel(ActiveObject& active) : m_active(active)
 {
     auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(active.GetWindow().GetRowSet().get());
@@ -26,8 +33,10 @@ NovaInsertFromIndexModel::NovaInsertFromIndexModel(ActiveObject& active) : m_act
     if (active.GetActiveKind() == Vireo::ActiveObjectBase::kActiveText)
         if (XInteractiveText* text = active.GetText())
             text->Deactivate(false);
-    if (IsTextField() && active.GetWindow().HasFlag(Vireo::TNWindowModel::kFlagIndexWords)
-        && !m_list->SetByValue(false))
+    // A value index the engine cannot give (8206) opens on the words.
+    const bool words = active.GetWindow().HasFlag(Vireo::TNWindowModel::kFlagIndexWords)
+        || m_list->GetError().Code() == kValuesUnavailable;
+    if (IsTextField() && words && !m_list->SetByValue(false))
         m_byValue = false;
     m_languages.InitMenuDataFromResource();
 }
@@ -111,6 +120,8 @@ bool NovaInsertFromIndexModel::SaveSettings()
 bool NovaInsertFromIndexModel::VerifyListData() const
 {
     Vireo::Error e = m_list->GetError();
+    if (e.Code() == kValuesUnavailable)
+        e = {};
     if (!e && (!m_active.HasActiveText() || !m_active.GetFieldDefinition().IsIndexed()))
         e = Vireo::Error(3);
     if (e) {

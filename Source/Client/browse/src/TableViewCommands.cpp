@@ -8,6 +8,8 @@
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "docwindow/TableViewHeaderDesc.h"
+#include "app/Globals.h"
 #include "app/TNCustomMenusDirector.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacMenu.h"
@@ -27,6 +29,8 @@
 #include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSummaryDef.h"
+#include "Trellis/ELOManager.h"
+#include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
@@ -49,13 +53,14 @@ enum Command : uint32_t {
     kCreateNewField = 50253, kRemoveFromSort = 50255, kPartColor = 50248, kAlternateRowColor = 50249,
     kRemoveAlternateStyle = 50254, kModifyTableView = 50283, kAddLeadingGrand = 50290,
     kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293, kTableProperties = 50294,
-    kModifyField = 50237
+    kModifyField = 50237, kLeadingGroupColor = 50246, kTrailingGroupColor = 50247
 };
 
 constexpr uint32_t kSortByValueListGroup = 0x80040000, kAddExistingFieldGroup = 0x80170000,
                    kAddLeadingSummary = 0x800E0000, kAddTrailingSummary = 0x800F0000,
                    kRemoveLeadingSummary = 0x80100000, kRemoveTrailingSummary = 0x80110000,
-                   kPartColorGroup = 0x80150000, kAlternateColorGroup = 0x80160000, kFieldTypeGroup = 0x80120000;
+                   kPartColorGroup = 0x80150000, kAlternateColorGroup = 0x80160000, kFieldTypeGroup = 0x80120000,
+                   kLeadingGroupColorGroup = 0x80130000, kTrailingGroupColorGroup = 0x80140000;
 
 constexpr uint32_t kSummaryGroups[] = { kAddLeadingSummary, kAddTrailingSummary, kRemoveLeadingSummary,
     kRemoveTrailingSummary };
@@ -65,7 +70,7 @@ constexpr uint32_t kBuilt[] = { kSortAscending, kSortDescending, kAddLeadingGrou
     kRemoveLeadingGroup, kRemoveTrailingGroup, kHideColumns, kDeleteFields, kCreateNewField, kRemoveFromSort,
     kAddLeadingGrand, kAddTrailingGrand, kRemoveLeadingGrand, kRemoveTrailingGrand, kModifyTableView, kColumnWidth,
     kShowBreakField, kLeaveOutBreakField, kResetTableView, kPartColor, kAlternateRowColor, kRemoveAlternateStyle,
-    kTableProperties, kModifyField };
+    kTableProperties, kModifyField, kLeadingGroupColor, kTrailingGroupColor };
 
 // "The selection will be cleared. Continue?"
 constexpr int16_t kConfirmReset = 4695;
@@ -172,11 +177,7 @@ std::vector<uint64_t> FieldKeys(const std::vector<TableColumnField>& fields)
     return keys;
 }
 
-void Refresh(TNDocWindow& window)
-{
-    if (DocViewController* doc = window.GetDocViewController())
-        doc->LayoutViewNeedsUpdate(true);
-}
+void Refresh(TNDocWindow& window) { TABLE_UpdateWindow(window, true); }
 
 // An open table layout change: given up after an error, else stored.
 Vireo::Error FinishLayoutChange(TNDocWindow& window, const Vireo::Error& error)
@@ -188,6 +189,25 @@ Vireo::Error FinishLayoutChange(TNDocWindow& window, const Vireo::Error& error)
     Vireo::Error stored = window.CommitTableLayout();
     Refresh(window);
     return stored;
+}
+
+// The colour given, else the one the colour dialog gives for the current
+// one; a cancelled dialog gives the open layout up (false).
+bool ChooseColor(TNDocWindow& window, const Vireo::TNStyle::Color* given, const Vireo::TNStyle::Color& current,
+    Vireo::TNStyle::Color& chosen)
+{
+    if (given) {
+        chosen = *given;
+        return true;
+    }
+    uint32_t ref = 0;
+    if (!XDoColorDialog(StyleColorToColorRef(current), ref)) {
+        window.AbortTableLayout();
+        Refresh(window);
+        return false;
+    }
+    chosen = ColorRefToStyleColor(ref);
+    return true;
 }
 
 // The selected fields become the sort: with replace they are the whole
@@ -287,7 +307,8 @@ bool TABLE_IsTableCommand(uint32_t id)
     if (XIndexedCmd_IsIndexed(id)) {
         const uint32_t group = XIndexedCmd_GroupID(id);
         return group == kSortByValueListGroup || group == kAddExistingFieldGroup || group == kPartColorGroup
-            || group == kAlternateColorGroup || group == kFieldTypeGroup
+            || group == kAlternateColorGroup || group == kFieldTypeGroup || group == kLeadingGroupColorGroup
+            || group == kTrailingGroupColorGroup
             || std::find(std::begin(kSummaryGroups), std::end(kSummaryGroups), group) != std::end(kSummaryGroups);
     }
     return std::find(std::begin(kBuilt), std::end(kBuilt), id) != std::end(kBuilt);
@@ -438,21 +459,25 @@ Vireo::Error TABLE_SetPartColor(TNDocWindow& window, bool alternate, const Vireo
     LayoutPart& part = window.GetLayout()->GetPartList().GetPart(size_t(index));
     Vireo::ObjectStyle& style = alternate ? part.GetAlternateStyle() : part.GetStyle();
     Vireo::TNStyle::Color chosen;
-    if (color) {
-        chosen = *color;
-    } else {
-        uint32_t ref = 0;
-        if (!XDoColorDialog(StyleColorToColorRef(LayoutPart::GetFillColor(style)), ref)) {
-            window.AbortTableLayout();
-            Refresh(window);
-            return Vireo::Error(1);
-        }
-        chosen = ColorRefToStyleColor(ref);
-    }
+    if (!ChooseColor(window, color, LayoutPart::GetFillColor(style), chosen))
+        return Vireo::Error(1);
     LayoutPart::SetFillColor(style, chosen);
     if (alternate)
         part.SetUseAltStyling(true);
     return FinishLayoutChange(window, {});
+}
+
+Vireo::Error TABLE_SetGroupColor(TNDocWindow& window, bool leading, const Vireo::TNStyle::Color* color)
+{
+    TableColumnField f;
+    if (!TABLE_GetSelectedField(window, f) || f.name.empty()
+        || TABLE_LeaveAndOpenLayout(window, leading ? kLeadingGroupColor : kTrailingGroupColor))
+        return {};
+    Vireo::TNLayout& layout = *window.GetLayout();
+    Vireo::TNStyle::Color chosen;
+    if (!ChooseColor(window, color, TableLayoutBuilder::GetGroupFillColor(layout, f.name, leading), chosen))
+        return Vireo::Error(1);
+    return FinishLayoutChange(window, TableLayoutBuilder::SetGroupFillColor(layout, f.name, chosen, leading));
 }
 
 Vireo::Error TABLE_RemoveAlternateStyle(TNDocWindow& window)
@@ -531,6 +556,18 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
             ui.SetCheck(PaletteShows(window, ui, alternate) ? 0 : 1);
         return true;
     }
+    if (id == kLeadingGroupColor || id == kTrailingGroupColor || group == kLeadingGroupColorGroup
+        || group == kTrailingGroupColorGroup) {
+        TableColumnField f;
+        if (!TABLE_GetSelectedField(window, f))
+            return false;
+        const bool leading = id == kLeadingGroupColor || group == kLeadingGroupColorGroup;
+        if (!XIndexedCmd_IsIndexed(id))
+            ui.SetCheck(PaletteShows(window, ui, TableLayoutBuilder::GetGroupFillColor(*window.GetLayout(), f.name, leading))
+                    ? 0 : 1);
+        bool noOwnFill = false;
+        return changes && DoesGroupExist(window, f, leading, &noOwnFill) && !noOwnFill;
+    }
     if (id == kRemoveAlternateStyle)
         return table && changes && IsBody(part) && TableLayoutBuilder::DoesBodyPartHaveAlternateBackgroundColor(*window.GetLayout());
     if (id == kModifyField || group == kFieldTypeGroup) {
@@ -552,7 +589,7 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui)
     case kTableProperties:
         return table;
     case kColumnWidth:
-        return table && !window.GetSelectedTableColumns().empty();
+        return table && window.CanResizeTableColumns() && !window.GetSelectedTableColumns().empty();
     case kShowBreakField:
     case kLeaveOutBreakField: {
         const LayoutPart* group = SelectedGroupPart(window);
@@ -652,7 +689,7 @@ bool DoesGroupExist(const TNDocWindow& window, const TableColumnField& field, bo
     const bool sorted = rows && rows->GetDBRowSet().IsSorted() && field.own
         && rows->GetDBRowSet().GetSortSpec().FindEntryLevel(field.field) != 0;
     if (noOwnFill)
-        *noOwnFill = true;
+        *noOwnFill = !(parts.GetPart(size_t(at)).GetFlags() & LayoutPart::kTableFill);
     return sorted;
 }
 
@@ -669,7 +706,49 @@ void TABLE_ClearAllSelections(TNDocWindow& window)
     if (window.GetTableColumnSelection().empty())
         return;
     window.ClearTableColumnSelection();
+    window.InvalTableColumnHeaders();
     Refresh(window);
+}
+
+void TABLE_UpdateWindow(TNDocWindow& window, bool force)
+{
+    ++gSuppressUpdates;
+    Vireo::ELOManager::Release(window, 0);
+    --gSuppressUpdates;
+    window.GetControlMgr().AdjustScrollBars();
+    if (DocWinControllerMac* controller = window.GetWindowController())
+        controller->WindowViewChangeNotification(false);
+    if (DocViewController* doc = window.GetDocViewController())
+        doc->LayoutViewNeedsUpdate(force);
+    window.RebuildLayoutViewIfNeeded();
+}
+
+int TABLE_ColumnHeaderTabStop(const TableViewHeaderDesc& desc, int index, bool backwards)
+{
+    const int count = int(desc.GetCount());
+    if (index < 0 || index >= count)
+        return -1;
+    const int step = backwards ? -1 : 1;
+    // Once round at most: before the first column the walk goes on at the
+    // one before the last, past the last it stops.
+    int at = index + step;
+    for (int visited = 0; at < count && visited < count; ++visited, at += step) {
+        if (at < 0 && (at = count - 2) < 0)
+            return -1;
+        if (desc[size_t(at)]->fieldName.empty())
+            return at;
+    }
+    return -1;
+}
+
+void TABLE_ColumnHeaderTabKeyDown(TNDocWindow& window, int index, bool backwards)
+{
+    TableViewHeaderDesc desc;
+    window.GetTableViewHeaderDesc(desc);
+    const int stop = TABLE_ColumnHeaderTabStop(desc, index, backwards);
+    TABLE_ClearAllSelections(window);
+    if (stop >= 0)
+        TNError::HandleError(TABLE_CreateNewFieldColumnHeaderClicked(window));
 }
 
 Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command)
@@ -743,10 +822,29 @@ Vireo::Error TABLE_AddColumn(TNDocWindow& window, const std::vector<Vireo::unist
 {
     if (!window.IsLayoutOpen())
         return Vireo::Error(3);
-    return TableLayoutBuilder::AddColumns(*window.GetLayout(), fields, TableLayoutBuilder::kNewColumnWidth);
+    Vireo::TNLayout& layout = *window.GetLayout();
+    const uint32_t flags = layout.GetLayoutFlags() ? layout.GetLayoutFlags() : Vireo::TNLayout::kDefaultLayoutFlags;
+    layout.SetLayoutFlags(flags | Vireo::TNLayout::kTableColumnsAdded, false);
+    return TableLayoutBuilder::AddColumns(layout, fields, TableLayoutBuilder::kNewColumnWidth);
 }
 
-Vireo::Error TABLE_CreateNewFieldColumnHeaderClicked(TNDocWindow& window)
+Vireo::Error TABLE_AddEmptyColumn(Vireo::TNLayout& layout)
+{
+    constexpr int16_t kEmptyColumnWidth = 16;
+    std::vector<Vireo::LayoutObject::Key> added;
+    if (Vireo::Error e = TableLayoutBuilder::AddColumns(layout, { Vireo::unistring() }, kEmptyColumnWidth, &added))
+        return e;
+    Vireo::LayoutObjectStore& store = layout.GetObjectStore();
+    store.SetFlags(added.front(), store.GetObject(added.front())->GetFlags() | Vireo::LayoutObject::kNewFieldColumn);
+    return {};
+}
+
+bool TABLE_ShowCreateNewFieldColumnHeaderAsIcon(const Vireo::TNLayout& layout)
+{
+    return layout.GetCreateNewFieldColumnWidth() == 16;
+}
+
+Vireo::Error CreateNewField(TNDocWindow& window, Vireo::DBFieldSpec& spec, bool addColumn)
 {
     const auto& layout = window.GetLayout();
     if (!layout || layout->GetTableAliasKey().empty())
@@ -761,11 +859,11 @@ Vireo::Error TABLE_CreateNewFieldColumnHeaderClicked(TNDocWindow& window)
     if (!error)
         error = schema.Open();
     Vireo::unistring name;
+    uint64_t field = 0;
     if (!error) {
         const Vireo::unistring base = Res(1098);
         Vireo::DBFieldDefinition def;
         def.dataType = Vireo::DBDataType::kText;
-        uint64_t field = 0;
         const size_t number = schema.GetFields(table).size() + 1;
         // A name in use gets the next number, up to a hundred tries.
         for (size_t n = number; n < number + 100; ++n) {
@@ -775,9 +873,10 @@ Vireo::Error TABLE_CreateNewFieldColumnHeaderClicked(TNDocWindow& window)
                 break;
         }
     }
-    if (!error)
+    // The field and its column are stored together or not at all.
+    if (!error && addColumn)
         error = window.OpenTableLayout();
-    if (!error) {
+    if (!error && addColumn) {
         error = TABLE_AddColumn(window, { layout->GetTableAliasKey() + u"::" + name });
         if (error)
             window.AbortTableLayout();
@@ -789,11 +888,23 @@ Vireo::Error TABLE_CreateNewFieldColumnHeaderClicked(TNDocWindow& window)
         window.AbortTableLayout();
         return error;
     }
+    spec = { alias, field, 1 };
+    if (!addColumn)
+        return {};
     if (Vireo::Error e = window.CommitTableLayout())
         return e;
     window.ClearTableColumnSelection();
     Refresh(window);
     return {};
+}
+
+Vireo::Error TABLE_CreateNewFieldColumnHeaderClicked(TNDocWindow& window)
+{
+    const Vireo::ScriptRuntimeBase* runtime = window.GetScriptRuntime();
+    if (runtime && (runtime->IsScriptRunning() || runtime->IsScriptPaused()))
+        return {};
+    Vireo::DBFieldSpec spec;
+    return CreateNewField(window, spec, true);
 }
 
 bool ModifyField(TNDocWindow& window, const FIELDTYPEINDEX* index)
@@ -957,6 +1068,14 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
         return;
     }
     switch (XIndexedCmd_GroupID(id)) {
+    case kLeadingGroupColorGroup:
+    case kTrailingGroupColorGroup: {
+        if (XIndexedCmd_Index(id) >= uint32_t(IColorPalette::kCount))
+            return;
+        const Vireo::TNStyle::Color color = IColorPalette::ColorForIndex(int(XIndexedCmd_Index(id)));
+        TNError::HandleError(TABLE_SetGroupColor(window, XIndexedCmd_GroupID(id) == kLeadingGroupColorGroup, &color));
+        return;
+    }
     case kPartColorGroup:
     case kAlternateColorGroup: {
         Vireo::TNStyle::Color color;
@@ -1032,6 +1151,10 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
         break;
     case kRemoveAlternateStyle:
         error = TABLE_RemoveAlternateStyle(window);
+        break;
+    case kLeadingGroupColor:
+    case kTrailingGroupColor:
+        error = TABLE_SetGroupColor(window, id == kLeadingGroupColor, nullptr);
         break;
     default:
         return;

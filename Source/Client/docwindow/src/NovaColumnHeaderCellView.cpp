@@ -24,7 +24,7 @@ bool NovaColumnHeaderCellView::MouseInBorder(const Vireo::CoordPoint& p) const
 {
     TNDocWindow* window = GetDocumentWindow();
     const Vireo::CoordRect b = GetBounds();
-    return IsFieldColumn() && window && window->CanChangeTableColumns() && std::abs(p.x - b.Right()) <= kBorderSlop
+    return IsFieldColumn() && window && window->CanResizeTableColumns() && std::abs(p.x - b.Right()) <= kBorderSlop
         && p.y >= b.top && p.y <= b.Bottom();
 }
 

@@ -627,6 +627,12 @@ void TNDocWindow::UpdateTableHeaderSortViews()
         header->UpdateHeaderSortViews();
 }
 
+void TNDocWindow::InvalTableColumnHeaders()
+{
+    if (CVColumnHeaderView* header = TableColumnHeader(*this))
+        header->NeedsDisplay();
+}
+
 void TNDocWindow::UpdateHotColumnHeaderIconRect(const Vireo::CoordRect& rect)
 {
     if (rect == m_hotColumnHeaderIcon || !ShouldShowColumnHeaderMenuIcon())

@@ -14,14 +14,18 @@
 #include "Trellis/TNFileUser.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
-// A column's title: the field's name without its table.
-Vireo::unistring TitleOf(const Vireo::unistring& field)
+// A column's title: the field's name, without its table occurrence when
+// that is the layout's own.
+Vireo::unistring TitleOf(const Vireo::unistring& field, const Vireo::unistring& ownOccurrence)
 {
     const size_t at = field.find(u"::");
-    return at == Vireo::unistring::npos ? field : field.substr(at + 2);
+    if (at == Vireo::unistring::npos)
+        return field;
+    return field.substr(0, at) == ownOccurrence ? field.substr(at + 2) : field;
 }
 
 }
@@ -43,7 +47,7 @@ void TNDocWindow::GetTableViewHeaderDesc(TableViewHeaderDesc& desc) const
         const auto& field = static_cast<const Vireo::FieldLayoutObject&>(*store.GetObject(cell.key));
         auto column = std::make_unique<TableViewHeaderDesc::ColumnHeaderDesc>();
         column->fieldName = field.GetFieldName();
-        column->title = TitleOf(field.GetFieldName());
+        column->title = TitleOf(field.GetFieldName(), GetLayout()->GetTableAliasKey());
         if (sorted)
             column->sortImageName = GetTableViewHeaderSortImageFileName(field);
         const Vireo::XRect& r = cell.cell;
@@ -107,13 +111,9 @@ bool TNDocWindow::ResizeTableColumns(double width, Vireo::LayoutObject::Key key)
         return false;
     const std::vector<Vireo::LayoutObject::Key> keys
         = key == Vireo::LayoutObject::kNoObjectKey ? GetSelectedTableColumns() : std::vector { key };
-    // Records being edited in the file's windows are stored first.
-    if (keys.empty() || GetFileUser().CommitAllWindows() || Vireo::TNWindowModel::ResizeTableColumns(keys, int16_t(width)))
+    if (keys.empty() || !CanResizeTableColumns())
         return false;
-    if (DocViewController* doc = GetDocViewController())
-        doc->LayoutViewNeedsUpdate(true);
-    ResizeControlsToWindow();
-    return true;
+    return ChangeTableColumns([&] { return Vireo::TNWindowModel::ResizeTableColumns(keys, int16_t(width)); });
 }
 
 bool TNDocWindow::ReorderTableColumns(Vireo::LayoutObject::Key target, bool before)
@@ -121,13 +121,42 @@ bool TNDocWindow::ReorderTableColumns(Vireo::LayoutObject::Key target, bool befo
     if (!GetLayout())
         return false;
     const std::vector<Vireo::LayoutObject::Key> keys = GetSelectedTableColumns();
-    if (keys.empty() || GetFileUser().CommitAllWindows() || Vireo::TNWindowModel::ReorderTableColumns(keys, target, before))
+    if (keys.empty() || !CanReorderTableColumns())
+        return false;
+    return ChangeTableColumns([&] { return Vireo::TNWindowModel::ReorderTableColumns(keys, target, before); });
+}
+
+bool TNDocWindow::ChangeTableColumns(const std::function<Vireo::Error()>& change)
+{
+    // The layout's state is stored and the records being edited in the
+    // file's windows are committed before the layout opens for the change.
+    if (IsLayoutOpen() || SaveLayout() || GetFileUser().CommitAllWindows() || OpenTableLayout())
+        return false;
+    if (change()) {
+        AbortTableLayout();
+        return false;
+    }
+    if (CommitTableLayout())
         return false;
     if (DocViewController* doc = GetDocViewController())
         doc->LayoutViewNeedsUpdate(true);
     ResizeControlsToWindow();
     return true;
 }
+
+namespace {
+
+bool LayoutAllows(const TNDocWindow& window, uint32_t bit)
+{
+    const uint32_t flags = window.GetLayout() ? window.GetLayout()->GetLayoutFlags() : 0;
+    return window.CanChangeTableColumns() && (!flags || (flags & bit));
+}
+
+}
+
+bool TNDocWindow::CanResizeTableColumns() const { return LayoutAllows(*this, Vireo::TNLayout::kTableResizeColumns); }
+
+bool TNDocWindow::CanReorderTableColumns() const { return LayoutAllows(*this, Vireo::TNLayout::kTableReorderColumns); }
 
 bool TNDocWindow::IsTableColumnSelected(Vireo::LayoutObject::Key key) const
 {

@@ -15,6 +15,7 @@
 #include "framework/ScreenConversions.h"
 #include "Trellis/DBValueListIter.h"
 #include "Stratum/DBPrivileges.h"
+#include "Stratum/DBTableProxy.h"
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
 #include "HeadlessApp.h"
@@ -1223,6 +1224,37 @@ TEST_F(DataEntryTest, InsertFromIndexOffersIndividualWords)
     ASSERT_TRUE(again.SetIndexByValue(true));
     again.SaveSettings();
     EXPECT_TRUE(NovaInsertFromIndexModel(*Active()).IsByValue());
+}
+
+// A value index the engine cannot give (8206) opens the dialog on the words
+// of a text field; any other error of the list stops it with its alert.
+TEST_F(DataEntryTest, InsertFromIndexOpensOnTheWordsWhenTheValuesAreUnavailable)
+{
+    struct Check {
+        explicit Check(int16_t code) { Vireo::DBTableProxy::SetIndexValuesCheck([code](uint64_t, uint64_t) { return code; }); }
+        ~Check() { Vireo::DBTableProxy::SetIndexValuesCheck({}); }
+    };
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    Active()->DoSelectAll();
+    {
+        Check unavailable(8206);
+        {
+            NovaInsertFromIndexModel model(*Active());
+            EXPECT_FALSE(model.IsByValue());
+            EXPECT_EQ(Rows(model), (std::vector<std::string> { "Becker", "Hoffmann", "Schulz", "Wagner" }));
+        }
+        ChooseLater(m_app, 3, 1);
+        EXPECT_TRUE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
+        EXPECT_EQ(ActiveText(), "Wagner");
+        EXPECT_TRUE(m_window->HasFlag(Vireo::TNWindowModel::kFlagIndexWords)) << "the window keeps the words";
+    }
+    m_window->SetFlag(Vireo::TNWindowModel::kFlagIndexWords, false);
+    Check broken(802);
+    NSModalAnswers::push({ NSModalResponseOK, 0, {} });
+    EXPECT_FALSE(NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*Active()));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert took the answer";
+    NSModalAnswers::clear();
+    EXPECT_EQ(ActiveText(), "Wagner");
 }
 
 }

@@ -20,6 +20,7 @@
 #include "docwindow/ColumnHeaderViewController.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TableHeaderViewController.h"
+#include "docwindow/TableViewHeaderDesc.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/ScrollView.h"
 #include "framework/CMacCmdTarget.h"
@@ -74,6 +75,7 @@ using DEV = Vireo::DataEntryView;
 using Key = Vireo::LayoutObject::Key;
 
 // Columns of the Appointments layout.
+constexpr uint32_t kHideColumnsCommand = 50244;
 constexpr Key kDate = 1, kPatientId = 3, kTherapistId = 4, kServiceCode = 5, kQuantity = 6, kDiagnosis = 8;
 
 class TableViewTest : public tn::test::DocWindowTest {
@@ -381,6 +383,165 @@ TEST_F(TableViewTest, ANewFieldGetsItsColumnAndAFreeName)
     const Vireo::LayoutObject* last = stored->GetObjectStore().GetObject(9);
     EXPECT_GT(column->GetBounds().left, last->GetBounds().left) << "at the right end";
     EXPECT_EQ(column->GetBounds().top, last->GetBounds().top);
+
+    // Asked for no column, the field is made alone and given back.
+    Vireo::DBFieldSpec spec;
+    ASSERT_FALSE(CreateNewField(*m_w, spec, false));
+    EXPECT_EQ(spec.alias, m_fu->GetSchema().FindTableAlias(u"Appointments"));
+    EXPECT_NE(spec.field, field);
+    EXPECT_TRUE(HasColumn(spec.field));
+    EXPECT_EQ(m_w->GetTableColumns().size(), columns + 1);
+    EXPECT_FALSE(m_w->IsLayoutOpen());
+}
+
+// Tab from an edited header walks the columns once round at most and stops
+// only at a column without a field, never reading before the first.
+TEST_F(TableViewTest, TabFromAHeaderStopsOnlyAtAColumnWithoutAField)
+{
+    const auto desc = [](std::initializer_list<const char16_t*> fields) {
+        auto out = std::make_unique<TableViewHeaderDesc>();
+        for (const char16_t* f : fields) {
+            auto column = std::make_unique<TableViewHeaderDesc::ColumnHeaderDesc>();
+            column->fieldName = f;
+            out->AddColumnHeaderDesc(std::move(column));
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::initializer_list<const char16_t*> fields;
+        int from;
+        bool backwards;
+        int stop;
+    } cases[] = {
+        { "Tab past the last column", { u"A", u"B", u"C" }, 2, false, -1 },
+        { "Tab reaches the empty column", { u"A", u"B", u"" }, 0, false, 2 },
+        { "Shift-Tab from the first goes on at the one before the last", { u"A", u"", u"C", u"D" }, 0, true, 1 },
+        { "Shift-Tab skips the last column", { u"A", u"B", u"C", u"" }, 0, true, -1 },
+        { "once round without an empty column", { u"A", u"B", u"C" }, 1, true, -1 },
+        { "one column", { u"A" }, 0, true, -1 },
+        { "no edited header", { u"", u"B" }, -1, false, -1 },
+        { "an index beyond the columns", { u"A", u"" }, 5, true, -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TABLE_ColumnHeaderTabStop(*desc(c.fields), c.from, c.backwards), c.stop) << c.what;
+
+    // The window's columns all show fields: Tab clears the selection and
+    // makes no field.
+    const size_t fields = m_fu->GetSchema().GetFields(Table()).size();
+    Select({ kDate });
+    TABLE_ColumnHeaderTabKeyDown(*m_w, 0, true);
+    EXPECT_TRUE(m_w->GetTableColumnSelection().empty());
+    EXPECT_EQ(m_fu->GetSchema().GetFields(Table()).size(), fields);
+}
+
+// Columns the table view adds mark the layout's flags; the flags decide
+// whether columns may be resized and moved.
+TEST_F(TableViewTest, AddedColumnsMarkTheLayoutWhoseFlagsAllowResizingAndMoving)
+{
+    using L = Vireo::TNLayout;
+    const auto setFlags = [&](uint32_t flags) {
+        ASSERT_FALSE(m_w->OpenTableLayout());
+        m_w->GetLayout()->SetLayoutFlags(flags, false);
+        ASSERT_FALSE(m_w->CommitTableLayout());
+    };
+    const struct {
+        uint32_t flags, added;
+    } marks[] = {
+        { 0, 0x04F30801 },
+        { L::kTableHeader, L::kTableHeader | L::kTableColumnsAdded },
+    };
+    const Vireo::unistring date
+        = static_cast<const Vireo::FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kDate))->GetFieldName();
+    const auto missing = [&] {
+        std::vector<Vireo::unistring> out;
+        TABLE_GetListOfFieldsNotInTableLayout(*m_w, out);
+        return out;
+    };
+    for (const auto& c : marks) {
+        setFlags(c.flags);
+        Select({ kDate });
+        TABLE_HandleCommand(*m_w, kHideColumnsCommand);
+        std::vector<Vireo::unistring> list = missing();
+        const size_t hidden = size_t(std::find(list.begin(), list.end(), date) - list.begin());
+        ASSERT_LT(hidden, list.size());
+        ASSERT_FALSE(AddExistingField(*m_w, hidden));
+        EXPECT_EQ(Stored()->GetLayoutFlags(), c.flags) << "a hidden column comes back without a new one";
+        list = missing();
+        ASSERT_FALSE(list.empty());
+        ASSERT_FALSE(AddExistingField(*m_w, 0));
+        EXPECT_EQ(Stored()->GetLayoutFlags(), c.added) << std::hex << c.flags;
+    }
+
+    const struct {
+        uint32_t flags;
+        bool resize, move;
+    } rights[] = {
+        { 0, true, true },
+        { L::kTableHeader, false, false },
+        { L::kTableHeader | L::kTableResizeColumns, true, false },
+        { L::kTableHeader | L::kTableReorderColumns, false, true },
+    };
+    for (const auto& c : rights) {
+        setFlags(c.flags);
+        Select({ kDate });
+        const int16_t width = m_w->GetLayout()->GetObjectStore().GetObject(kDate)->GetBounds().Width();
+        EXPECT_EQ(m_w->CanResizeTableColumns(), c.resize) << std::hex << c.flags;
+        EXPECT_EQ(Enabled(50206), c.resize) << std::hex << c.flags;
+        EXPECT_EQ(m_w->ResizeTableColumns(width + 10, kDate), c.resize) << std::hex << c.flags;
+        EXPECT_EQ(Stored()->GetObjectStore().GetObject(kDate)->GetBounds().Width(), c.resize ? width + 10 : width);
+        EXPECT_EQ(m_w->ReorderTableColumns(kQuantity, false), c.move) << std::hex << c.flags;
+        EXPECT_FALSE(m_w->IsLayoutOpen());
+    }
+    // A layout already open for another change is not changed under it.
+    setFlags(0);
+    ASSERT_FALSE(m_w->OpenTableLayout());
+    EXPECT_FALSE(m_w->ResizeTableColumns(50, kDate));
+    m_w->AbortTableLayout();
+}
+
+// The empty column for a new field stands at the right end and is no
+// column of the table; at 16 points its header shows only the icon.
+TEST_F(TableViewTest, TheEmptyColumnForANewFieldIsNoColumnOfTheTable)
+{
+    const std::vector<Key> columns = m_w->GetTableColumns();
+    EXPECT_EQ(m_w->GetLayout()->GetCreateNewFieldColumnWidth(), 0);
+    EXPECT_FALSE(TABLE_ShowCreateNewFieldColumnHeaderAsIcon(*m_w->GetLayout()));
+    ASSERT_FALSE(m_w->OpenTableLayout());
+    ASSERT_FALSE(TABLE_AddEmptyColumn(*m_w->GetLayout()));
+    ASSERT_FALSE(m_w->CommitTableLayout());
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetCreateNewFieldColumnWidth(), 16);
+    EXPECT_TRUE(TABLE_ShowCreateNewFieldColumnHeaderAsIcon(*stored));
+    EXPECT_EQ(m_w->GetTableColumns(), columns);
+    TableViewHeaderDesc desc;
+    m_w->GetTableViewHeaderDesc(desc);
+    EXPECT_EQ(desc.GetCount(), columns.size());
+    std::vector<Vireo::unistring> missing;
+    TABLE_GetListOfFieldsNotInTableLayout(*m_w, missing);
+    EXPECT_TRUE(std::none_of(missing.begin(), missing.end(), [](const Vireo::unistring& f) { return f.empty(); }));
+    const Vireo::LayoutObject* empty = ObjectOf(*stored, {});
+    ASSERT_NE(empty, nullptr);
+    for (Key k : columns)
+        EXPECT_GE(empty->GetBounds().left, stored->GetObjectStore().GetObject(k)->GetBounds().right);
+}
+
+// A header names its field alone when the field is of the layout's own
+// table occurrence, else with the occurrence.
+TEST_F(TableViewTest, AHeaderNamesTheOccurrenceOfARelatedField)
+{
+    ASSERT_FALSE(m_w->OpenTableLayout());
+    ASSERT_FALSE(TABLE_AddColumn(*m_w, { u"Patients::LastName" }));
+    ASSERT_FALSE(m_w->CommitTableLayout());
+    TableViewHeaderDesc desc;
+    m_w->GetTableViewHeaderDesc(desc);
+    ASSERT_GE(desc.GetCount(), 2u);
+    std::map<std::string, std::string> titles;
+    for (size_t i = 0; i < desc.GetCount(); ++i)
+        titles[desc[i]->fieldName.ToUTF8()] = desc[i]->title.ToUTF8();
+    EXPECT_EQ(titles["Appointments::Date"], "Date");
+    EXPECT_EQ(titles["Patients::LastName"], "Patients::LastName");
 }
 
 TEST_F(TableViewTest, DeletingAsksAndACancelledOrRefusedDeletionChangesNothing)
@@ -1141,7 +1302,8 @@ TEST_F(TableViewTest, TheTableViewLaysOutOneColumnPerFieldUnderItsHeader)
     EXPECT_EQ(store.GetObject(6)->GetBounds(), firstName);
     form->SelectTableColumn(6, true);
     EXPECT_FALSE(form->ReorderTableColumns(4, true));
-    EXPECT_EQ(store.GetObject(6)->GetBounds(), firstName);
+    // The refused change gave the layout up: it is read again.
+    EXPECT_EQ(form->GetLayout()->GetObjectStore().GetObject(6)->GetBounds(), firstName);
 }
 
 namespace {
@@ -1377,4 +1539,69 @@ TEST_F(TableMenuTest, ThePartColourDialogSetsAColourAndCancelChangesNothing)
     m_w->SetSelectedPartIndex(-1);
     EXPECT_FALSE(Enabled(50248)) << "no part chosen";
     EXPECT_FALSE(Enabled(50249));
+}
+
+// A group of the sorted field that the table view colours takes a palette
+// colour or the dialog's as its fill; a cancelled dialog changes nothing.
+TEST_F(TableMenuTest, AGroupTakesAPaletteOrDialogColourAsItsFill)
+{
+    constexpr uint32_t kLeadingColor = 50246, kTrailingColor = 50247, kLeadingPalette = 0x80130000;
+    const Vireo::unistring therapist
+        = static_cast<const Vireo::FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kTherapistId))
+              ->GetFieldName();
+    const auto fill = [&](const Vireo::TNLayout& layout) {
+        const int at = Vireo::TableLayoutBuilder::FindPart(layout.GetPartList(), Vireo::LayoutPart::kLeadingSubSummary, therapist);
+        return at < 0 ? Vireo::TNStyle::Color {} : Vireo::LayoutPart::GetFillColor(layout.GetPartList().GetPart(size_t(at)).GetStyle());
+    };
+    struct CheckUI : CMacTestCmdUI {
+        void SetCheck(int mark) override { check = mark; }
+        int check = -1;
+    };
+    const auto mark = [&] {
+        CheckUI ui;
+        ui.m_nID = kLeadingColor;
+        TABLE_IsCommandAvaliable(*m_w, ui);
+        return ui.check;
+    };
+    Select({ kTherapistId });
+    EXPECT_FALSE(Enabled(kLeadingColor)) << "no group yet";
+    TABLE_HandleCommand(*m_w, 50238);
+    Select({ kTherapistId });
+    EXPECT_FALSE(Enabled(kLeadingColor)) << "a group the table view does not colour";
+    ASSERT_FALSE(m_w->OpenTableLayout());
+    Vireo::LayoutPartList& parts = m_w->GetLayout()->GetPartList();
+    const int group = Vireo::TableLayoutBuilder::FindPart(parts, Vireo::LayoutPart::kLeadingSubSummary, therapist);
+    ASSERT_GE(group, 0);
+    parts.GetPart(size_t(group)).SetFlags(parts.GetPart(size_t(group)).GetFlags() | Vireo::LayoutPart::kTableFill);
+    ASSERT_FALSE(m_w->CommitTableLayout());
+
+    Select({ kTherapistId });
+    EXPECT_TRUE(Enabled(kLeadingColor));
+    EXPECT_TRUE(Enabled(kLeadingPalette + 101));
+    EXPECT_FALSE(Enabled(kTrailingColor)) << "no trailing group";
+    TABLE_HandleCommand(*m_w, kLeadingPalette + 101);
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(IColorPalette::AreColorsEqual(fill(*stored), IColorPalette::ColorForIndex(101)));
+    Select({ kTherapistId });
+    EXPECT_EQ(mark(), 0) << "a colour of the palette";
+
+    NSModalAnswers::push({ NSModalResponseOK, 0, [](NSWindow* w) {
+        NSDynamicCast<NSColorWell>(w->contentView()->viewWithTag(kColorWellTag))
+            ->setColor(NSColor::colorWithDeviceRed(0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0, 1));
+    } });
+    TABLE_HandleCommand(*m_w, kLeadingColor);
+    stored = Stored();
+    EXPECT_TRUE(IColorPalette::AreColorsEqual(fill(*stored), ColorRefToStyleColor(0x563412)));
+    Select({ kTherapistId });
+    EXPECT_EQ(mark(), 1) << "a colour of no swatch";
+
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [](NSWindow* w) {
+        NSDynamicCast<NSColorWell>(w->contentView()->viewWithTag(kColorWellTag))
+            ->setColor(NSColor::colorWithDeviceRed(0.9, 0.1, 0.1, 1));
+    } });
+    TABLE_HandleCommand(*m_w, kLeadingColor);
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog ran";
+    EXPECT_TRUE(IColorPalette::AreColorsEqual(fill(*Stored()), ColorRefToStyleColor(0x563412))) << "cancelled";
+    EXPECT_FALSE(m_w->IsLayoutOpen());
 }

@@ -2,6 +2,7 @@
 
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/RefCountedObj.h"
+#include "Trellis/LayoutObject.h"
 
 #include <cstdint>
 #include <vector>
@@ -60,7 +61,7 @@ public:
 
     // Objects never built, and the table view's new-field column.
     static constexpr uint32_t kNotBuiltFlag = 0x800000;
-    static constexpr uint32_t kNewFieldColumnFlag = 0x4000000;
+    static constexpr uint32_t kNewFieldColumnFlag = Vireo::LayoutObject::kNewFieldColumn;
     // Sizes the layout background to the parts view.
     void RecalculateAutoresizingInfo(PartsView* partsView);
 

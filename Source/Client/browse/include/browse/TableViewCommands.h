@@ -3,6 +3,7 @@
 #include "Plinth/Error.h"
 #include "Plinth/unistring.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBSortSpec.h"
 #include "Trellis/LayoutPart.h"
 
@@ -11,9 +12,11 @@
 
 class CMacCmdUI;
 class TNDocWindow;
+class TableViewHeaderDesc;
 
 namespace Vireo {
 class DBSchema;
+class TNLayout;
 }
 
 // The commands of a window's table view: sorting by the selected columns,
@@ -73,6 +76,9 @@ Vireo::Error TABLE_ShowBreakField(TNDocWindow& window, bool show);
 // of its alternate rows (switching them on); without a colour the colour
 // dialog asks, and a cancelled dialog changes nothing (answer 1).
 Vireo::Error TABLE_SetPartColor(TNDocWindow& window, bool alternate, const Vireo::TNStyle::Color* color);
+// The leading or trailing group of the selected field takes the colour as
+// its fill; without a colour the colour dialog asks (cancelled: answer 1).
+Vireo::Error TABLE_SetGroupColor(TNDocWindow& window, bool leading, const Vireo::TNStyle::Color* color);
 // The selected body's alternate rows look like the others again.
 Vireo::Error TABLE_RemoveAlternateStyle(TNDocWindow& window);
 
@@ -87,6 +93,17 @@ Vireo::Error AddExistingField(TNDocWindow& window, size_t index);
 // after it, and the answer is 1.
 Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command);
 void TABLE_ClearAllSelections(TNDocWindow& window);
+// The window after its table layout changed: external objects made again,
+// scroll bars, the window's views and, when forced, the layout view rebuilt.
+void TABLE_UpdateWindow(TNDocWindow& window, bool force);
+// Where Tab (Shift-Tab backwards) from the header at the index stops: the
+// first column on the way that shows no field, or -1. The walk goes once
+// round at most; before the first column it goes on at the one before the
+// last, past the last it stops.
+int TABLE_ColumnHeaderTabStop(const TableViewHeaderDesc& desc, int index, bool backwards);
+// Tab in the header at the index: the column selection is cleared, and a
+// stop at a column without a field makes a new field there.
+void TABLE_ColumnHeaderTabKeyDown(TNDocWindow& window, int index, bool backwards);
 // Table View Properties over the window's layout; OK stores the layout,
 // Cancel gives its changes up and keeps the column selection.
 void TABLE_EditProperties(TNDocWindow& window);
@@ -94,10 +111,19 @@ void TABLE_HideSelectedColumns(TNDocWindow& window);
 // Asks, then shows the table's hidden columns and parts again.
 Vireo::Error TABLE_ResetTableView(TNDocWindow& window);
 // Adds the fields as columns at the right end; the layout must be open.
+// The layout's flags note that the table view added columns.
 Vireo::Error TABLE_AddColumn(TNDocWindow& window, const std::vector<Vireo::unistring>& fields);
-// A new text field of the layout's table occurrence and its column. The
-// field is named from resource 329/1098 and its number, made unique when
-// taken; the column is committed with it or both are undone.
+// The empty column for a new field, 16 points wide at the right end of the
+// table; the column lists leave it out. Its header shows only its icon when
+// it is that wide.
+Vireo::Error TABLE_AddEmptyColumn(Vireo::TNLayout& layout);
+bool TABLE_ShowCreateNewFieldColumnHeaderAsIcon(const Vireo::TNLayout& layout);
+// A new text field of the layout's table occurrence, and its column when
+// asked; the field spec receives the new field. It is named from resource
+// 329/1098 and its number, made unique when taken; the column is committed
+// with it or both are undone.
+Vireo::Error CreateNewField(TNDocWindow& window, Vireo::DBFieldSpec& spec, bool addColumn);
+// A new field and its column, except while a script runs or is paused.
 Vireo::Error TABLE_CreateNewFieldColumnHeaderClicked(TNDocWindow& window);
 // Deletes the fields of the selected columns after the questions: 3208
 // always, 3052 for a relationship's match field, 3214 for a field a script

@@ -247,11 +247,17 @@ public:
     // The body part's own fill, else a light grey: behind the table's header row.
     Vireo::TNStyle::Color GetTableViewBackgroundColor() const;
     void UpdateTableHeaderSortViews();
+    // Redraws the whole column header row of the table view.
+    void InvalTableColumnHeaders();
     // 0 ascending, 1 descending, 2 by a value list; 4 when the field is not sorted on.
     int GetTableViewHeaderSortOrder(const Vireo::FieldLayoutObject& field) const;
     // The indicator image of the field's sort order; empty when it has none.
     Vireo::unistring GetTableViewHeaderSortImageFileName(const Vireo::FieldLayoutObject& field) const;
     bool CanChangeTableColumns() const { return HasDesignAccess(); }
+    // Columns may be resized (moved): the right to change them, and a
+    // layout whose flags are 0 or allow resizing (moving).
+    bool CanResizeTableColumns() const;
+    bool CanReorderTableColumns() const;
     // Headers show their menu icon under the pointer: browse mode, table view, the right to change columns.
     bool ShouldShowColumnHeaderMenuIcon() const
     {
@@ -266,6 +272,9 @@ public:
     // layout was changed (the rows are rebuilt then).
     bool ResizeTableColumns(double width, Vireo::LayoutObject::Key key);
     bool ReorderTableColumns(Vireo::LayoutObject::Key target, bool before);
+    // Runs a change of the columns inside an open layout: stored when it
+    // succeeds, given up when it fails.
+    bool ChangeTableColumns(const std::function<Vireo::Error()>& change);
     // The selected columns, kept by the window across rebuilds and reloads
     // of the layout.
     bool IsTableColumnSelected(Vireo::LayoutObject::Key key) const;
