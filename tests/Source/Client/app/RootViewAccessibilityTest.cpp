@@ -10,6 +10,9 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSWindow.h"
+#include "Lattice/AccessibilityObject.h"
+#include "Lattice/AccessibilityWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,53 @@ TEST(RootViewAccessibilityTest, TheContentAreaIsDescribedByModeWithItsZoomLevel)
             EXPECT_EQ(Attribute(window, "TNAXZoomLevel"), z.level);
         }
         window.GetControlMgr().SetScaleSetting(1.0f);
+    });
+}
+
+TEST(RootViewAccessibilityTest, HitTestsAndChildrenGoToTheElementsOfTheTree)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        window.OnIdle(false);
+        TNDocWindowTopLevelView& root = Root(window);
+        TopLevelViewMac& tree = *root.backEnd();
+        NSWindow* native = root.window();
+        ASSERT_NE(native, nullptr);
+
+        // The root's element is made once, for the tree's root, under the native view.
+        AccessibilityObject* object = tree.getAccessibilityObject();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(tree.getAccessibilityObject(), object);
+        auto* rootElement = dynamic_cast<AccessibilityWrapper*>(object->getWrapper());
+        ASSERT_NE(rootElement, nullptr);
+        EXPECT_EQ(rootElement->viewID(), tree.GetViewID());
+        EXPECT_EQ(rootElement->accessibilityParent(), &root);
+
+        const CGRect b = root.bounds();
+        const CGPoint inWindow = root.convertPointToView({ b.size.width / 2, b.size.height / 2 }, nullptr);
+        const CGPoint onScreen = native->convertBaseToScreen(inWindow);
+        IView* under = tree.GetViewHit(tree.LocationInView(inWindow));
+        ASSERT_NE(under, nullptr);
+        ASSERT_NE(under, &tree);
+        EXPECT_EQ(root.accessibilityHitTest(onScreen), &root) << "a view without an element: the root answers";
+        EXPECT_TRUE(root.accessibilityChildren().empty());
+
+        // Once the view under the point and a child of the root have elements, they answer.
+        IView* child = tree.GetChildren().front().get();
+        std::vector<Vireo::RefCountedObjPtr<AccessibilityObject>> kept;
+        for (IView* view : { under, child }) {
+            kept.push_back(AccessibilityObject::createObject(view->GetViewID()));
+            ASSERT_TRUE(kept.back());
+            kept.back()->setWrapper(NSMake<AccessibilityWrapper>(view->GetViewID(), 0, rootElement));
+        }
+        EXPECT_EQ(AccessibilityObject::createObject(under->GetViewID()), kept.front()) << "one object a view";
+        EXPECT_EQ(root.accessibilityHitTest(onScreen), kept.front()->getWrapper());
+        EXPECT_EQ(root.accessibilityChildren(), (std::vector<NSObject*> { dynamic_cast<NSObject*>(kept.back()->getWrapper()) }));
+        EXPECT_EQ(AccessibilityObject::createObject(IView::kNullViewID), nullptr) << "no view, no object";
+
+        // Gone again: the root answers.
+        kept.clear();
+        EXPECT_EQ(AccessibilityObject::objectForView(under->GetViewID()), nullptr);
+        EXPECT_EQ(root.accessibilityHitTest(onScreen), &root);
     });
 }
 
