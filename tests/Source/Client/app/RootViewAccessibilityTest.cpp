@@ -7,6 +7,8 @@
 #include "docwindow/TNDocWindowTopLevelView.h"
 #include "framework/XResString.h"
 #include "layoutmode/SelectionViewManager.h"
+#include "Trellis/DataEntryModel.h"
+#include "DesignSurface/LayoutObjectView.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "AppKit/NSModalAnswers.h"
@@ -115,6 +117,49 @@ TEST(RootViewAccessibilityTest, HitTestsAndChildrenGoToTheElementsOfTheTree)
         kept.clear();
         EXPECT_EQ(AccessibilityObject::objectForView(under->GetViewID()), nullptr);
         EXPECT_EQ(root.accessibilityHitTest(onScreen), &root);
+    });
+}
+
+TEST(RootViewAccessibilityTest, TheFocusedElementIsTheEditedFieldsAndOtherwiseTheRoot)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
+        window.OnIdle(false);
+        TNDocWindowTopLevelView& root = Root(window);
+        Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+        ASSERT_EQ(entry.GetActiveObject(), nullptr);
+        EXPECT_EQ(root.accessibilityFocusedUIElement(), &root) << "nothing entered";
+
+        // A click into the first field of the layout.
+        window.UpdateWindow();
+        app.runFor(0.02);
+        std::vector<LayoutObjectView*> shown;
+        IView::TraverseViewAndDescendants(root.backEnd(), [&](IView* v) {
+            auto* o = dynamic_cast<LayoutObjectView*>(v);
+            if (o && o->IsVisibleInHierarchy() && o->GetLayoutObject())
+                shown.push_back(o);
+        });
+        IView* fieldView = nullptr;
+        for (LayoutObjectView* view : shown)
+            if (!fieldView && !entry.GotoObject(view->GetLayoutObject()->GetKey()) && entry.GetActiveObject())
+                fieldView = view;
+        ASSERT_NE(fieldView, nullptr) << shown.size() << " object views shown";
+        ASSERT_FALSE(entry.ExitObject(true));
+        const Vireo::CoordPoint inRoot = fieldView->ConvertPointToView(
+            { fieldView->GetFrame().width / 2, fieldView->GetFrame().height / 2 }, root.backEnd());
+        const CGPoint click = root.convertPointToView({ inRoot.x, root.bounds().size.height - inRoot.y }, nullptr);
+        app.mouseDown(*root.window(), click);
+        app.mouseUp(*root.window(), click);
+        app.runFor(0.01);
+        ASSERT_NE(entry.GetActiveObject(), nullptr);
+        auto* element = dynamic_cast<AccessibilityWrapper*>(root.accessibilityFocusedUIElement());
+        ASSERT_NE(element, nullptr);
+        IView* focused = IView::ViewByIDIfExists(element->viewID());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_NE(focused, root.backEnd());
+        EXPECT_EQ(root.accessibilityFocusedUIElement(), element) << "one element while the focus stays";
+
+        ASSERT_FALSE(entry.ExitObject(true));
+        EXPECT_EQ(root.accessibilityFocusedUIElement(), &root) << "the field was left";
     });
 }
 
