@@ -366,11 +366,9 @@ NSObject* TNDocWindowTopLevelView::accessibilityFocusedUIElement()
     Vireo::RefCountedObjPtr<AccessibilityObject> object = AccessibilityObject::createObject(focus->GetViewID());
     if (!object)
         return this;
-    if (!object->getWrapper()) {
-        AccessibilityObject* rootObject = backEnd() ? backEnd()->getAccessibilityObject() : nullptr;
-        NSObject* parent = rootObject ? dynamic_cast<NSObject*>(rootObject->getWrapper()) : nullptr;
-        object->setWrapper(NSMake<AccessibilityWrapper>(focus->GetViewID(), 0, parent ? parent : this));
-    }
+    // Its parent is this view, which keeps it.
+    if (!object->getWrapper())
+        object->setWrapper(NSMake<AccessibilityWrapper>(focus->GetViewID(), 0, this));
     m_focusAccessibility = object;
     return dynamic_cast<NSObject*>(object->getWrapper());
 }
