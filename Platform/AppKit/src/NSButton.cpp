@@ -2,6 +2,7 @@
 
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSNumber.h"
 #include "AppKit/NSString.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -34,6 +35,17 @@ bool NSButton::performKeyEquivalent(NSEvent& event)
         return false;
     performClick(this);
     return true;
+}
+
+NSRef<NSObject> NSButton::objectValue() const
+{
+    return NSNumber::numberWithInt(m_state);
+}
+
+void NSButton::setObjectValue(NSObject* value)
+{
+    auto* number = NSDynamicCast<NSNumber>(value);
+    setState(number ? number->intValue() : NSControlStateValueOff);
 }
 
 void NSButton::performClick(NSObject* sender)

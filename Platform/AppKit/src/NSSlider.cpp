@@ -3,6 +3,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSClock.h"
 #include "AppKit/NSDrawing.h"
+#include "AppKit/NSNumber.h"
 #include "AppKit/NSRunLoop.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -51,6 +52,31 @@ std::string NSSlider::stringValue() const
 }
 
 void NSSlider::setStringValue(std::string value) { setDoubleValue(std::strtod(value.c_str(), nullptr)); }
+
+NSRef<NSObject> NSSlider::objectValue() const
+{
+    return NSNumber::numberWithDouble(m_value);
+}
+
+void NSSlider::setObjectValue(NSObject* value)
+{
+    if (auto* number = NSDynamicCast<NSNumber>(value))
+        setDoubleValue(number->doubleValue());
+    else
+        NSControl::setObjectValue(value);
+}
+
+bool NSSlider::setValueForBinding(const std::string& binding, NSObject* value)
+{
+    auto* number = NSDynamicCast<NSNumber>(value);
+    if (binding == "maxValue")
+        setMaxValue(number ? number->doubleValue() : 1);
+    else if (binding == "minValue")
+        setMinValue(number ? number->doubleValue() : 0);
+    else
+        return NSControl::setValueForBinding(binding, value);
+    return true;
+}
 
 NSEventMask NSSlider::sendActionOn(NSEventMask mask)
 {

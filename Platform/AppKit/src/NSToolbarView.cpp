@@ -2,6 +2,8 @@
 
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSPresenter.h"
 #include "AppKit/NSToolbar.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -14,6 +16,14 @@ namespace {
 
 constexpr double kButtonHeight = 24;
 constexpr double kLabelSize = 11;
+constexpr double kOverflowButtonWidth = 20;
+
+bool IsSpace(const NSToolbarItem& item)
+{
+    const std::string& id = item.itemIdentifier();
+    return id == NSToolbar::kSpaceItemIdentifier || id == NSToolbar::kSeparatorItemIdentifier
+        || id == NSToolbar::kFlexibleSpaceItemIdentifier;
+}
 
 double FixedWidth(const NSToolbarItem& item, bool labelsOnly)
 {
@@ -57,26 +67,48 @@ void NSToolbarView::tile()
         if (NSView* view = placed.item->view(); view && view->superview() == this)
             view->removeFromSuperview();
     m_placed.clear();
+    m_overflow.clear();
+    m_overflowButton = {};
     setNeedsDisplay(true);
     if (!m_toolbar || !m_toolbar->isVisible())
         return;
-    const auto& items = m_toolbar->items();
     const bool labelsOnly = showsLabelsOnly();
     const double width = bounds().size.width;
-    double fixed = 0;
-    int flexible = 0;
-    for (const auto& item : items) {
-        fixed += FixedWidth(*item, labelsOnly) + kGap;
-        flexible += item->itemIdentifier() == NSToolbar::kFlexibleSpaceItemIdentifier;
+    std::vector<NSRef<NSToolbarItem>> shown = m_toolbar->items();
+    auto fixedWidth = [&] {
+        double fixed = 0;
+        for (const auto& item : shown)
+            fixed += FixedWidth(*item, labelsOnly) + kGap;
+        return fixed;
+    };
+    double room = width - 2 * kMargin;
+    if (fixedWidth() > room + kGap) {
+        room -= kOverflowButtonWidth + kGap;
+        // Out go the items of the lowest priority, the rightmost first among equals.
+        while (fixedWidth() > room + kGap) {
+            auto out = shown.end();
+            for (auto it = shown.begin(); it != shown.end(); ++it)
+                if (!IsSpace(**it) && (out == shown.end() || (*it)->visibilityPriority() <= (*out)->visibilityPriority()))
+                    out = it;
+            if (out == shown.end()) {
+                shown.pop_back();
+                continue;
+            }
+            shown.erase(out);
+        }
+        for (const auto& item : m_toolbar->items())
+            if (!IsSpace(*item) && std::find(shown.begin(), shown.end(), item) == shown.end())
+                m_overflow.push_back(item);
     }
-    const double share = flexible ? std::max(0.0, width - 2 * kMargin - fixed) / flexible : 0;
+    int flexible = 0;
+    for (const auto& item : shown)
+        flexible += item->itemIdentifier() == NSToolbar::kFlexibleSpaceItemIdentifier;
+    const double share = flexible ? std::max(0.0, room + kGap - fixedWidth()) / flexible : 0;
     const double height = bounds().size.height;
     double x = kMargin;
-    for (const auto& item : items) {
+    for (const auto& item : shown) {
         const bool isFlexible = item->itemIdentifier() == NSToolbar::kFlexibleSpaceItemIdentifier;
         const double w = isFlexible ? share : FixedWidth(*item, labelsOnly);
-        if (x + w > width - kMargin)
-            break;
         NSView* view = labelsOnly ? nullptr : item->view();
         // A view sized only across takes the height of a button.
         const double viewHeight = view ? view->frame().size.height : 0;
@@ -89,6 +121,59 @@ void NSToolbarView::tile()
         }
         x += w + kGap;
     }
+    if (!m_overflow.empty())
+        m_overflowButton = { { width - kMargin - kOverflowButtonWidth, std::floor((height - kButtonHeight) / 2) },
+            { kOverflowButtonWidth, kButtonHeight } };
+}
+
+std::vector<NSToolbarItem*> NSToolbarView::overflowItems() const
+{
+    std::vector<NSToolbarItem*> items;
+    for (const auto& item : m_overflow)
+        items.push_back(item.get());
+    return items;
+}
+
+NSRef<NSMenu> NSToolbarView::overflowMenu() const
+{
+    auto menu = NSMake<NSMenu>();
+    for (size_t i = 0; i < m_overflow.size(); ++i) {
+        NSToolbarItem& item = *m_overflow[i];
+        item.validate();
+        NSMenuItem* form = item.menuFormRepresentation();
+        auto entry = NSMake<NSMenuItem>(item.menuFormTitle(), SEL(), std::string());
+        entry->setTag(NSInteger(i));
+        const auto [target, action] = TextAction(item, true);
+        entry->setEnabled(item.isEnabled() && target && action && (!form || form->isEnabled()));
+        menu->addItem(entry);
+    }
+    return menu;
+}
+
+void NSToolbarView::showOverflowMenu()
+{
+    NSRef<NSMenu> menu = overflowMenu();
+    if (menu->numberOfItems() == 0)
+        return;
+    NSMenuItem* chosen = nullptr;
+    std::optional<NSMenuItem*> shown;
+    if (NSPresenter* presenter = NSPresenter::current())
+        shown = presenter->popUpMenu(*menu, this, m_overflowButton);
+    if (shown) {
+        chosen = *shown;
+    } else if (std::optional<NSModalAnswer> answer = NSModalAnswers::pop()) {
+        chosen = menu->itemWithTag(NSInteger(answer->response));
+    }
+    if (!chosen || !chosen->isEnabled() || chosen->menu() != menu.get())
+        return;
+    // The items may have changed while the menu was up.
+    const size_t index = size_t(chosen->tag());
+    if (index >= m_overflow.size())
+        return;
+    NSRef<NSToolbarItem> item = m_overflow[index];
+    const auto [target, action] = TextAction(*item, true);
+    if (target && action)
+        target->performSelector(action, item.get());
 }
 
 CGRect NSToolbarView::rectOfItem(const NSToolbarItem& item) const
@@ -130,11 +215,20 @@ void NSToolbarView::drawRect(CGContext& context, CGRect)
         NSDrawText(context, labelsOnly ? item.menuFormTitle() : item.label(), placed.rect, kLabelSize, true,
             usable ? 0 : 0.6);
     }
+    if (!m_overflow.empty()) {
+        NSDrawBezel(context, m_overflowButton, 0.97, 0.55);
+        NSDrawText(context, ">>", m_overflowButton, kLabelSize, true, 0);
+    }
 }
 
 void NSToolbarView::mouseDown(NSEvent& event)
 {
-    NSToolbarItem* item = itemAtPoint(convertPointFromWindow(event.locationInWindow()));
+    const CGPoint point = convertPointFromWindow(event.locationInWindow());
+    if (!m_overflow.empty() && m_overflowButton.contains(point)) {
+        showOverflowMenu();
+        return;
+    }
+    NSToolbarItem* item = itemAtPoint(point);
     const bool labelsOnly = showsLabelsOnly();
     if (!item || (item->view() && !labelsOnly) || !item->isEnabled() || !TextAction(*item, labelsOnly).second)
         return;

@@ -31,6 +31,9 @@ public:
     void setButtonType(NSButtonType type) { m_type = type; }
     NSInteger state() const { return m_state; }
     void setState(NSInteger state);
+    // A button's object value is its state.
+    NSRef<NSObject> objectValue() const override;
+    void setObjectValue(NSObject* value) override;
     bool allowsMixedState() const { return m_allowsMixed; }
     void setAllowsMixedState(bool allows) { m_allowsMixed = allows; }
 

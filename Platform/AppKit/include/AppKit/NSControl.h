@@ -10,8 +10,8 @@
 class NSControl : public NSView {
     NS_DECLARE_CLASS(NSControl)
 public:
-    NSControl() = default;
-    explicit NSControl(CGRect frame) : NSView(frame) {}
+    NSControl();
+    explicit NSControl(CGRect frame);
 
     NSObject* target() const { return m_target; }
     void setTarget(NSObject* target) { m_target = target; }
@@ -25,6 +25,10 @@ public:
     virtual std::string stringValue() const { return m_stringValue; }
     virtual void setStringValue(std::string value) { m_stringValue = std::move(value); setNeedsDisplay(true); }
     int intValue() const;
+    // The value as an object: a string here, a number for sliders and buttons.
+    virtual NSRef<NSObject> objectValue() const;
+    // Strings are shown as they are, numbers in decimal; null clears.
+    virtual void setObjectValue(NSObject* value);
 
     // Sends the action to the target, or along the responder chain when
     // there is none; false when nobody answered it.
@@ -41,6 +45,19 @@ public:
     }
     void unbind(const std::string& binding) { m_bindings.unbind(binding); }
     std::optional<NSBindingInfo> infoForBinding(const std::string& binding) const { return m_bindings.infoForBinding(binding); }
+    // Binds "value", "enabled", "hidden" (and what a kind of control adds) to
+    // a key of an observable object; the value binding stores the control's
+    // value through the key before the control sends its action.
+    void bind(const std::string& binding, NSKeyValueObservable& object, std::string key, NSBindingOptions options = {})
+    {
+        m_observed.bind(binding, object, std::move(key), options);
+    }
+    void unbindObserved(const std::string& binding) { m_observed.unbind(binding); }
+    const NSObservedBindings& observedBindings() const { return m_observed; }
+
+protected:
+    // Shows a bound key's value; false for a binding this control lacks.
+    virtual bool setValueForBinding(const std::string& binding, NSObject* value);
 
 private:
     NSObject* m_target = nullptr;
@@ -48,4 +65,5 @@ private:
     bool m_enabled = true;
     std::string m_stringValue;
     NSBindings m_bindings;
+    NSObservedBindings m_observed;
 };

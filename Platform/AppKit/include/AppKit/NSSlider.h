@@ -22,6 +22,8 @@ public:
     void setDoubleValue(double value);
     std::string stringValue() const override;
     void setStringValue(std::string value) override;
+    NSRef<NSObject> objectValue() const override;
+    void setObjectValue(NSObject* value) override;
     // The event types that send the action; the previous mask is returned.
     NSEventMask sendActionOn(NSEventMask mask);
 
@@ -30,6 +32,10 @@ public:
 
     void mouseDown(NSEvent& event) override;
     void drawRect(CGContext& context, CGRect dirtyRect) override;
+
+protected:
+    // Adds "minValue" and "maxValue".
+    bool setValueForBinding(const std::string& binding, NSObject* value) override;
 
 private:
     void track(NSEvent& event);

@@ -1,6 +1,8 @@
 #include "docwindow/TNDocWindowTopLevelView.h"
 
+#include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "cocoa/XCocoaDragReference.h"
 #include "docwindow/DocViewController.h"
@@ -24,6 +26,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSThread.h"
 #include "AppKit/NSWindow.h"
+#include "Lattice/AccessibilityWrapper.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
 #include "Lattice/ViewSystem.h"
@@ -349,4 +352,23 @@ void TNDocWindowTopLevelView::drawRect(CGContext& context, CGRect dirtyRect)
         graphics.SetTextImplementation(nullptr);
     }
     cairo_restore(cr);
+}
+
+NSObject* TNDocWindowTopLevelView::accessibilityFocusedUIElement()
+{
+    LayoutViewController* controller = m_window ? m_window->GetLayoutViewController() : nullptr;
+    auto* active = controller ? dynamic_cast<IActiveObjectView*>(controller->GetActiveObjectView()) : nullptr;
+    IView* focus = active ? active->Automation_GetFocus() : nullptr;
+    if (!focus || focus == focus->GetTopMostView()) {
+        m_focusAccessibility = nullptr;
+        return this;
+    }
+    Vireo::RefCountedObjPtr<AccessibilityObject> object = AccessibilityObject::createObject(focus->GetViewID());
+    if (!object)
+        return this;
+    // Its parent is this view, which keeps it.
+    if (!object->getWrapper())
+        object->setWrapper(NSMake<AccessibilityWrapper>(focus->GetViewID(), 0, this));
+    m_focusAccessibility = object;
+    return dynamic_cast<NSObject*>(object->getWrapper());
 }

@@ -75,13 +75,16 @@ TNStatusToolbar::TNStatusToolbar(const char* nib, TNDocWindowStatusModel* model,
     m_navigationSegments->setTarget(m_navigationView.get());
     m_navigationSegments->setAction(SEL("navigate:"));
     m_navigationView->setSegmentHandler([this](NSInteger segment) { navigate(segment); });
+    // The number field and the knob show the target, which follows the
+    // record until the slider is held; what the user sets is validated
+    // and stored before the control's action goes out.
     m_navigationField->resetCachedValue(m_model->currentNavIndex());
-    observe(true, "currentNavIndex", [this] {
-        m_navigationField->resetCachedValue(m_model->currentNavIndex());
-        updateNavigationSegments();
-        updateNavigationSlider();
-    });
-    for (const char* key : { "sliderNavIndex", "maxNavIndex", "allowSetNavIndex" })
+    updateNavigationSlider();
+    m_navigationField->bind("value", *m_model, "targetRecordIndex", { .validatesImmediately = true });
+    m_navigationSlider->bind("value", *m_model, "targetRecordIndex", { .validatesImmediately = true });
+    observe(true, "currentNavIndex", [this] { m_navigationField->resetCachedValue(m_model->currentNavIndex()); });
+    // The range and the enabling: no slider to drag over fewer than two records.
+    for (const char* key : { "maxNavIndex", "allowSetNavIndex" })
         observe(true, key, [this] { updateNavigationSlider(); });
     observe(true, "isPrevTargetRecordNavigable", [this] { updateNavigationSegments(); });
     observe(true, "isNextTargetRecordNavigable", [this] { updateNavigationSegments(); });
@@ -117,6 +120,8 @@ void TNStatusToolbar::disconnect()
             m_controller->removeObserver(token);
     }
     m_observations.clear();
+    m_navigationField->unbindObserved("value");
+    m_navigationSlider->unbindObserved("value");
     m_navigationView->setSegmentHandler(nullptr);
     m_navigationView->setSliderHandler(nullptr);
     m_navigationView->setFieldHandler(nullptr);
@@ -180,29 +185,8 @@ void TNStatusToolbar::updateNavigationSlider()
 
 void TNStatusToolbar::navigationSliderAction()
 {
-    NSEvent* event = NSApp ? NSApp->currentEvent() : nullptr;
-    if (!m_model || !event)
-        return;
-    const double value = m_navigationSlider->doubleValue();
-    switch (event->type()) {
-    case NSEventTypeLeftMouseDown:
-        m_model->sliderPressed(value);
-        break;
-    case NSEventTypeLeftMouseDragged:
-        if (m_model->isTargetRecordBeingTracked())
-            m_model->setTargetRecordIndex(m_model->validateTargetRecordIndex(value));
-        break;
-    case NSEventTypeLeftMouseUp:
-        if (!m_model->isTargetRecordBeingTracked())
-            break;
-        m_model->setTargetRecordIndex(m_model->validateTargetRecordIndex(value));
-        m_model->sliderReleased();
-        break;
-    default:
-        return;
-    }
-    m_navigationField->setStringValue(std::to_string(m_model->targetRecordIndex()));
-    updateNavigationSegments();
+    if (m_model)
+        m_model->navigationSliderAction(m_navigationSlider.get());
 }
 
 void TNStatusToolbar::navigate(NSInteger segment)
@@ -213,9 +197,9 @@ void TNStatusToolbar::navigate(NSInteger segment)
 
 void TNStatusToolbar::navigationControlAction()
 {
+    // The typed number is already the target, through the field's binding.
     if (!m_model)
         return;
-    m_model->setTargetRecordIndex(m_model->validateCurrentNavIndex(m_navigationField->stringValue()));
     m_model->applyTargetToNavIndex();
     m_navigationField->resetCachedValue(m_model->currentNavIndex());
 }

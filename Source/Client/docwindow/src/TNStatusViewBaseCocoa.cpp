@@ -45,10 +45,6 @@ void AddStatusViewActions(NSClass& cls)
     cls.addAction("viewAsTable:", [](NSObject& self, NSObject*) {
         static_cast<Base&>(self).setViewAs(IDocWindowStatusModel::kTableView);
     });
-    cls.addAction("includeOmit:", [](NSObject& self, NSObject* sender) {
-        if (auto* box = NSDynamicCast<NSButton>(sender))
-            static_cast<Base&>(self).setOmitFindRequest(box->state() == 1);
-    });
 }
 
 void SetText(NSView* view, const std::string& text)
@@ -131,17 +127,25 @@ void TNStatusViewBaseCocoa::connectOutlets()
         button->setTarget(this);
         button->setAction(SEL(action));
     }
-    if (auto* omit = NSDynamicCast<NSButton>(outlet(kIncludeOmitControlTag))) {
+    if (auto* omit = NSDynamicCast<NSButton>(outlet(kIncludeOmitControlTag)))
         omit->setButtonType(NSButtonTypeSwitch);
-        omit->setTarget(this);
-        omit->setAction(SEL("includeOmit:"));
-    }
 }
 
 void TNStatusViewBaseCocoa::connectToStatusModel(TNDocWindowStatusModel* model, NSObject* statusController)
 {
     m_model = model;
     m_statusController = dynamic_cast<TNDocWindowStatusController*>(statusController);
+    // The switches store through their keys, which pass only what may be set.
+    static constexpr std::pair<Tag, const char*> kBoundSwitches[] = { { kViewAsFormTag, "viewAsForm" },
+        { kViewAsListTag, "viewAsList" }, { kViewAsTableTag, "viewAsTable" },
+        { kIncludeOmitControlTag, "omitFindRequest" } };
+    for (const auto& [tag, key] : kBoundSwitches) {
+        auto* button = NSDynamicCast<NSButton>(outlet(tag));
+        if (button && model)
+            button->bind("value", *model, key, { .validatesImmediately = true });
+        else if (button)
+            button->unbindObserved("value");
+    }
     for (const ControlAction& entry : kControllerActions) {
         auto* control = NSDynamicCast<NSControl>(outlet(Tag(entry.tag)));
         if (!control)
@@ -188,14 +192,6 @@ void TNStatusViewBaseCocoa::setViewAs(int mode)
 {
     if (m_model)
         m_model->setViewAs(mode, true);
-    refreshFromModel();
-}
-
-void TNStatusViewBaseCocoa::setOmitFindRequest(bool omit)
-{
-    // Only a change is sent.
-    if (m_model && m_model->validateOmitFindRequest(omit))
-        m_model->setOmitFindRequest(omit);
     refreshFromModel();
 }
 

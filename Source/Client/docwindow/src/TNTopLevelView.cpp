@@ -9,6 +9,7 @@
 #include "cocoa/XDrag.h"
 #include "docwindow/DragPromisedFiles.h"
 #include "docwindow/DragSystem.h"
+#include "DesignSurface/SegmentedBarLayoutObjectView.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSPasteboard.h"
@@ -16,6 +17,7 @@
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
+#include "Lattice/AccessibilityObject.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IGraphics.h"
 
@@ -118,6 +120,50 @@ std::optional<std::string> TNTopLevelView::accessibilityAttributeValue(const std
     if (attribute == "TNAXZoomLevel")
         return std::to_string(_tlview->Automation_GetZoomLevel());
     return std::nullopt;
+}
+
+std::vector<NSObject*> TNTopLevelView::accessibilityChildren()
+{
+    std::vector<NSObject*> children;
+    for (const NSRef<NSView>& view : subviews())
+        children.push_back(view.get());
+    if (AccessibilityObject* object = _tlview ? _tlview->getAccessibilityObject() : nullptr)
+        if (auto* element = dynamic_cast<NSAccessibilityElement*>(object->getWrapper()))
+            for (NSObject* child : element->accessibilityChildren())
+                children.push_back(child);
+    return NSAccessibilityUnignoredChildren(children);
+}
+
+NSObject* TNTopLevelView::accessibilityHitTest(CGPoint screenPoint)
+{
+    NSWindow* w = window();
+    if (!w)
+        return this;
+    const CGPoint inWindow = w->convertScreenToBase(screenPoint);
+    // As any view: the element of the subview under the point, else this one.
+    auto inherited = [&]() -> NSObject* {
+        const CGPoint local = convertPointFromWindow(inWindow);
+        for (const NSRef<NSView>& view : subviews())
+            if (view->frame().contains(local))
+                if (auto* element = dynamic_cast<NSAccessibilityElement*>(view.get()); element && !element->accessibilityIsIgnored())
+                    return element->accessibilityHitTest(screenPoint);
+        return this;
+    };
+    if (!_tlview)
+        return inherited();
+    const Vireo::CoordPoint point = _tlview->LocationInView(inWindow);
+    IView* hit = _tlview->GetViewHit(point);
+    if (!hit)
+        return inherited();
+    if (hit == _tlview.get())
+        return this;
+    // A segmented bar answers for the segment under the point.
+    if (auto* bar = dynamic_cast<SegmentedBarLayoutObjectView*>(hit))
+        hit = bar->GetAccessibleHitView(point);
+    AccessibilityObject* object = hit ? AccessibilityObject::objectForView(hit->GetViewID()) : nullptr;
+    if (auto* element = object ? dynamic_cast<NSAccessibilityElement*>(object->getWrapper()) : nullptr)
+        return element->accessibilityHitTest(screenPoint);
+    return inherited();
 }
 
 void TNTopLevelView::disconnectTopLevelView()

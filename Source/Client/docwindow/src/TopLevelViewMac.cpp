@@ -5,6 +5,7 @@
 #include "cocoa/XDrag.h"
 
 #include "AppKit/NSWindow.h"
+#include "Lattice/AccessibilityWrapper.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/ViewSystemSupportMac.h"
 #include "framework/ScreenConversions.h"
@@ -39,7 +40,19 @@ TopLevelViewMac::~TopLevelViewMac()
 void TopLevelViewMac::DetachTopLevelNSView()
 {
     m_view = nullptr;
+    // Its element names the native view as parent.
+    m_accessibility = nullptr;
     DetachNativeView();
+}
+
+AccessibilityObject* TopLevelViewMac::getAccessibilityObject()
+{
+    if (m_accessibility || !m_view)
+        return m_accessibility.get();
+    m_accessibility = AccessibilityObject::createObject(GetViewID());
+    if (m_accessibility)
+        m_accessibility->setWrapper(NSMake<AccessibilityWrapper>(GetViewID(), Automation_GetViewType(), m_view));
+    return m_accessibility.get();
 }
 
 void TopLevelViewMac::ResetGestureState()

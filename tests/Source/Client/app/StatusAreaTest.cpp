@@ -36,6 +36,8 @@
 #include "Stratum/DBSchema.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSNumber.h"
+#include "AppKit/NSString.h"
 #include "AppKit/NSOperationQueue.h"
 #include "AppKit/NSToolbarView.h"
 #include "docwindow/TNToolbar.h"
@@ -49,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -298,6 +301,47 @@ TEST(StatusAreaTest, TheRecordFieldAndViewSwitches)
         EXPECT_FALSE(cocoa.isTargetRecordBeingTracked());
         EXPECT_TRUE(cocoa.isPrevTargetRecordNavigable());
         EXPECT_TRUE(cocoa.isNextTargetRecordNavigable());
+
+        // Through the keys: what a bound control proposes becomes what may be set.
+        struct Proposed {
+            const char* key;
+            NSRef<NSObject> value;
+            bool accepted;
+            double becomes;
+        } proposed[] = {
+            { "currentNavIndex", NSString::stringWithUTF8String("0"), true, 3 },
+            { "currentNavIndex", NSString::stringWithUTF8String("text"), true, 3 },
+            { "currentNavIndex", NSNumber::numberWithInt(99), true, 52 },
+            { "targetRecordIndex", NSNumber::numberWithDouble(2.6), true, 3 },
+            { "targetRecordIndex", NSNumber::numberWithDouble(-3), true, 1 },
+            { "viewAsList", NSNumber::numberWithInt(0), true, 1 },
+            { "omitFindRequest", NSNumber::numberWithInt(0), false, 0 },
+            { "omitFindRequest", NSNumber::numberWithInt(1), true, 1 },
+        };
+        for (Proposed& p : proposed) {
+            SCOPED_TRACE(p.key);
+            NSRef<NSObject> value = p.value;
+            EXPECT_EQ(cocoa.validateValueForKey(value, p.key, nullptr), p.accepted);
+            if (auto* number = NSDynamicCast<NSNumber>(value.get()); number && p.accepted) {
+                EXPECT_EQ(number->doubleValue(), p.becomes);
+            }
+        }
+        // The target follows the record and the navigable keys the target;
+        // the record's own key is announced by the model, once.
+        std::vector<std::string> heard;
+        std::vector<int> tokens;
+        for (const char* key : { "currentNavIndex", "targetRecordIndex", "isNextTargetRecordNavigable" })
+            tokens.push_back(cocoa.addObserverForKeyPath(key, [&heard](const std::string& k) { heard.push_back(k); }));
+        ASSERT_TRUE(cocoa.setValueForKey(NSNumber::numberWithInt(52), "currentNavIndex"));
+        EXPECT_EQ(status.GetCurrentNavIndex(), 52);
+        EXPECT_LE(std::count(heard.begin(), heard.end(), "currentNavIndex"), 1) << "the setter adds no notice";
+        heard.clear();
+        status.NavigationPropertiesChanged();
+        EXPECT_EQ(heard, (std::vector<std::string> { "currentNavIndex", "targetRecordIndex", "isNextTargetRecordNavigable" }));
+        EXPECT_FALSE(NSDynamicCast<NSNumber>(cocoa.valueForKey("isNextTargetRecordNavigable").get())->boolValue());
+        for (int token : tokens)
+            cocoa.removeObserver(token);
+        ASSERT_FALSE(window.GotoRecord(2));
 
         // Views: YES switches, NO does nothing; other numbers mean the form.
         cocoa.setViewAs(IDocWindowStatusModel::kListView, false);

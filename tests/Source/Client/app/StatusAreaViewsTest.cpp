@@ -29,6 +29,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -355,6 +356,17 @@ TEST(StatusAreaWindowTest, TheToolbarShowsAboveTheStatusAreaAndItsItemsAct)
         strip->tile();
         EXPECT_EQ(strip->rectOfItem(*newRecord).size.width, 0);
         EXPECT_EQ(navigation->superview(), nullptr);
+        // It is in the overflow menu, whose entry acts as the item does.
+        const std::vector<NSToolbarItem*> over = strip->overflowItems();
+        auto at = std::find(over.begin(), over.end(), newRecord);
+        ASSERT_NE(at, over.end());
+        EXPECT_GT(strip->overflowButtonRect().size.width, 0);
+        NSModalAnswers::clear();
+        NSModalAnswers::push({ NSModalResponse(at - over.begin()), 0, nullptr });
+        strip->showOverflowMenu();
+        window.OnIdle(false);
+        EXPECT_EQ(window.GetStatusModel()->GetCountOfAllRecords(), before + 2);
+        NSModalAnswers::clear();
     });
 }
 
@@ -399,6 +411,17 @@ TEST(StatusAreaWindowTest, TheLayoutPopUpListsTheLayoutsAndTheFindViewSetsOmit)
         EXPECT_EQ(omit->state(), 1);
         omit->performClick(nullptr);
         EXPECT_FALSE(window.GetStatusModel()->GetOmitFindRequest());
+        // The box is bound with validation: the value the request has already is refused, and nothing is stored.
+        TNDocWindowStatusModel& keys = *cocoa.statusModel();
+        int stored = 0;
+        const int token = keys.addObserverForKeyPath("omitFindRequest", [&stored](const std::string&) { ++stored; });
+        omit->setState(0);
+        EXPECT_FALSE(omit->sendAction(omit->action(), omit->target()));
+        EXPECT_EQ(stored, 0);
+        omit->performClick(nullptr);
+        EXPECT_EQ(stored, 1);
+        EXPECT_TRUE(window.GetStatusModel()->GetOmitFindRequest());
+        keys.removeObserver(token);
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
     });
 }

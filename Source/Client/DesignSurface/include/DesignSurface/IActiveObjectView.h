@@ -45,4 +45,6 @@ public:
     virtual IView* GetHostForView(const IView* view) const { (void)view; return nullptr; }
     // Performs what a pressed button does (its script); nothing by default.
     virtual void DoButtonPress(const Vireo::LayoutObject& button) { (void)button; }
+    // Accessibility: the view that has the focus, null for none.
+    virtual IView* Automation_GetFocus() const { return nullptr; }
 };

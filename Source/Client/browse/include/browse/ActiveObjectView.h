@@ -84,7 +84,7 @@ public:
     void SaveScrollPosition() override;
 
     // Accessibility: the view that has the focus, and whether a drop-down is open.
-    IView* Automation_GetFocus() const;
+    IView* Automation_GetFocus() const override;
     bool Automation_IsExpanded() const;
 
     // ITextViewDelegate

@@ -104,6 +104,7 @@ public:
     // The record slider: while it is held the target follows it and the
     // window moves when it is let go.
     int64_t targetRecordIndex();
+    // Announced, as through the key.
     void setTargetRecordIndex(int64_t index);
     bool isTargetRecordBeingTracked() const { return m_tracking; }
     bool targetRecordIndexChanged() const { return m_targetChanged; }
@@ -111,6 +112,9 @@ public:
     int64_t validateTargetRecordIndex(double value) const;
     void sliderPressed(double value);
     void sliderReleased();
+    // The slider's action, by the current event: a press starts tracking at
+    // the slider's value, a release moves the window there and answers true.
+    bool navigationSliderAction(NSObject* slider);
     bool isPrevTargetRecordNavigable() const;
     bool isNextTargetRecordNavigable() const;
 
@@ -134,6 +138,15 @@ public:
 
     // Moves the window to the target when it differs from the current index.
     void applyTargetToNavIndex();
+
+    // Key-value coding of the keys above.
+    std::vector<std::string> keyPathsForValuesAffectingValueForKey(const std::string& key) const override;
+    bool automaticallyNotifiesObserversForKey(const std::string& key) const override;
+    NSRef<NSObject> valueForKey(const std::string& key) override;
+    bool validateValueForKey(NSRef<NSObject>& value, const std::string& key, std::string* error) override;
+
+protected:
+    bool storeValueForKey(const NSRef<NSObject>& value, const std::string& key) override;
 
 private:
     void updateTargetFromNavIndex();

@@ -31,6 +31,9 @@ public:
     bool beginDrawing();
     void endDrawing();
     bool shouldSuppressUpdating() const { return false; }
+    // The element of the view that has the focus in the window's active
+    // object; this view when none has, or without a document window.
+    NSObject* accessibilityFocusedUIElement();
 
 protected:
     explicit TNDocWindowTopLevelView(CGRect frame);
@@ -39,4 +42,6 @@ protected:
 private:
     TNDocWindow* m_window = nullptr;
     std::unique_ptr<IGraphicsTextImplementation> m_text;
+    // The focused view's element, kept while it is the one answered.
+    Vireo::RefCountedObjPtr<AccessibilityObject> m_focusAccessibility;
 };

@@ -71,8 +71,6 @@ public:
     void cursorUpdate(NSEvent& event);
 
     void setViewAs(int mode);
-    // The find view's include/omit control: whether the request omits.
-    void setOmitFindRequest(bool omit);
 
 private:
     NSView* m_outlets[kStencilButtonTag - kScriptIsPausedItemTag + 1] {};

@@ -7,6 +7,7 @@
 #include "docwindow/TopLevelViewMacIMESupport.h"
 #include "AppKit/NSTextInputClient.h"
 
+#include "AppKit/NSAccessibility.h"
 #include "AppKit/NSImage.h"
 
 #include <filesystem>
@@ -21,7 +22,8 @@
 // (which is the tree's root view) and its text-input client.
 class XInternalDragReference;
 
-class TNTopLevelView : public TNBaseTopLevelView, public XCocoaDragSourceView, public NSTextInputClient {
+class TNTopLevelView : public TNBaseTopLevelView, public XCocoaDragSourceView, public NSTextInputClient,
+                       public NSAccessibilityElement {
     NS_DECLARE_CLASS(TNTopLevelView)
 public:
     // A root view with its back end and text-input client.
@@ -34,10 +36,16 @@ public:
     // Accessibility: the attributes the root view answers, one list for the
     // process; none is settable.
     static const std::vector<std::string>& accessibilityAttributeNames();
-    bool accessibilityIsIgnored() const { return false; }
+    bool accessibilityIsIgnored() const override { return false; }
     bool accessibilityIsAttributeSettable(const std::string&) const { return false; }
     // Role, description and zoom level; nothing for the others and without a root view.
     std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const;
+    // The elements of the subviews, then those of the tree's root element,
+    // ignored ones replaced by their own children.
+    std::vector<NSObject*> accessibilityChildren() override;
+    // The element of the tree's view under the point; this view for the
+    // root itself or where the tree has no element.
+    NSObject* accessibilityHitTest(CGPoint screenPoint) override;
     TopLevelViewMacIMESupport* textInputClient() const { return _tlviewIMESupport.get(); }
     // The input method's view of the text, through the client.
     bool hasMarkedText() const override { return _tlviewIMESupport && _tlviewIMESupport->hasMarkedText(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "docwindow/TopLevelViewBackEndMac.h"
+#include "Lattice/AccessibilityObject.h"
 
 #include "AppKit/NSEvent.h"
 
@@ -74,6 +75,11 @@ public:
     virtual bool Automation_SetupMode() const { return false; }
     // Deletes the selected layout objects; false when refused or nothing went.
     virtual bool Automation_Delete() { return false; }
+    virtual bool Automation_IsIgnored() const { return false; }
+    virtual int32_t Automation_GetViewType() const { return 0; }
+    // The root view's accessibility object, made on first use with the
+    // native view's element; null when the view system cannot make one.
+    AccessibilityObject* getAccessibilityObject();
 
 protected:
     ~TopLevelViewMac() override;
@@ -83,4 +89,5 @@ private:
     bool m_lastLeftDownWasControlClick = false;
     uint64_t m_presentationTimer = 0;
     IView::ViewID m_dragSource = IView::kNullViewID;
+    Vireo::RefCountedObjPtr<AccessibilityObject> m_accessibility;
 };

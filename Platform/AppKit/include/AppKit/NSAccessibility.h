@@ -1,0 +1,33 @@
+#pragma once
+
+#include "AppKit/NSObject.h"
+#include "CoreGraphics/CGGeometry.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+inline constexpr const char* NSAccessibilityFocusedUIElementChangedNotification = "AXFocusedUIElementChanged";
+
+// What an element of the user interface answers assistive applications.
+// There is no desktop accessibility bus here: elements are asked directly.
+class NSAccessibilityElement {
+public:
+    virtual bool accessibilityIsIgnored() const = 0;
+    // Ignored ones included; NSAccessibilityUnignoredChildren filters them.
+    virtual std::vector<NSObject*> accessibilityChildren() = 0;
+    // The deepest element under the point, in screen coordinates.
+    virtual NSObject* accessibilityHitTest(CGPoint screenPoint) = 0;
+
+protected:
+    ~NSAccessibilityElement() = default;
+};
+
+// The children with each ignored one replaced by its own unignored
+// children; objects that are no elements are left out.
+std::vector<NSObject*> NSAccessibilityUnignoredChildren(const std::vector<NSObject*>& children);
+
+// Tells the listener (a desktop bridge, or a test) of a notice about an element.
+using NSAccessibilityListener = std::function<void(NSObject* element, const std::string& notification)>;
+void NSAccessibilitySetListener(NSAccessibilityListener listener);
+void NSAccessibilityPostNotification(NSObject* element, const std::string& notification);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Lattice/IView.h"
+#include "Plinth/RefCountedObj.h"
+
+// The accessibility element the view system keeps for a view of a tree.
+// Its wrapper is the native element that assistive applications see; the
+// object retains it. One object at a time per view.
+class AccessibilityObject : public Vireo::RefCountedObj {
+public:
+    // A new object for the view, or the one it has; null when no view has the id.
+    static Vireo::RefCountedObjPtr<AccessibilityObject> createObject(IView::ViewID id);
+    // The object the view has now, or null.
+    static AccessibilityObject* objectForView(IView::ViewID id);
+
+    AccessibilityObject(const AccessibilityObject&) = delete;
+    AccessibilityObject& operator=(const AccessibilityObject&) = delete;
+
+    IView::ViewID getViewID() const { return m_id; }
+    // Null once the view has gone.
+    IView* getView() const { return IView::ViewByIDIfExists(m_id); }
+    Vireo::RefCountedObj* getWrapper() const { return m_wrapper.get(); }
+    void setWrapper(Vireo::RefCountedObjPtr<Vireo::RefCountedObj> wrapper) { m_wrapper = std::move(wrapper); }
+
+protected:
+    ~AccessibilityObject() override;
+
+private:
+    explicit AccessibilityObject(IView::ViewID id) : m_id(id) {}
+
+    IView::ViewID m_id;
+    Vireo::RefCountedObjPtr<Vireo::RefCountedObj> m_wrapper;
+};
