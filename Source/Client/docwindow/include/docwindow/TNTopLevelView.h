@@ -5,10 +5,10 @@
 #include "docwindow/TNTextInputContext.h"
 #include "docwindow/TopLevelViewMac.h"
 #include "docwindow/TopLevelViewMacIMESupport.h"
-#include "AppKit/NSTextInputClient.h"
 
 #include "AppKit/NSAccessibility.h"
 #include "AppKit/NSImage.h"
+#include "AppKit/NSTextInputClient.h"
 
 #include <filesystem>
 #include <map>
