@@ -1,6 +1,7 @@
 // Printing from the program on a private X server: the print dialog, its
 // page-number field and the PDF file chosen in the save chooser.
 #include "PresenterFixture.h"
+#include "ProgramLaunch.h"
 #include "XServer.h"
 
 #include "TempDir.h"
@@ -34,12 +35,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_server.running()) << m_server.error();
-        m_program = m_dir / "TablinumNova";
+        m_program = LinkProgram(m_dir.path());
         m_file = m_dir / std::filesystem::path(TN_PRIMARY_FILE).filename().string();
-        std::error_code ec;
-        std::filesystem::create_hard_link(TN_PROGRAM, m_program, ec);
-        if (ec)
-            std::filesystem::copy_file(TN_PROGRAM, m_program);
     }
 
     // The primary file built from its description with the text added to
@@ -66,10 +63,7 @@ protected:
     void start()
     {
         m_child = std::make_unique<ChildProcess>(std::vector<std::string> { m_program.string() }, m_server.display(),
-            std::vector<std::string> { "TN_PRESENTER=gtk", "TN_RESOURCE_DIR=" TN_RESOURCE_DIR, "NO_AT_BRIDGE=1",
-                "GSETTINGS_BACKEND=memory", "GTK_IM_MODULE=gtk-im-context-simple", "GDK_BACKEND=x11",
-                "GIO_USE_VFS=local", "GIO_USE_VOLUME_MONITOR=unix", "HOME=" + m_dir.path().string(),
-                "ASAN_OPTIONS=detect_leaks=0" });
+            ProgramEnvironment(m_dir.path()));
         ASSERT_TRUE(m_child->started());
     }
 
