@@ -1,6 +1,7 @@
 #include "DesignSurface/DSDocLayoutPartPool.h"
 
 #include "DesignSurface/DSDocPrintLVController.h"
+#include "DesignSurface/DSDocPrintingTopLevelView.h"
 #include "DesignSurface/DSDocPrintProducer.h"
 #include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
@@ -150,8 +151,7 @@ std::unique_ptr<DSDocLayoutPartPool::PartViews> DSDocLayoutPartPool::CreatePopul
     const bool blank = (flags & LayoutView::kBlankForm) != 0;
     if (!blank)
         m_manager.PositionMainCursor(RowID(rec), rec.rowOffset);
-    out->m_root = Vireo::MakeRefCounted<IView>();
-    out->m_root->SetOrphaned(false);
+    out->m_root = Vireo::MakeRefCounted<DSDocPrintingTopLevelView>();
     out->m_controller = std::make_unique<DSDocPrintLVController>(m_window, m_factory, m_manager);
     out->m_controller->Init(out->m_root.get());
     LayoutView& view = out->View();

@@ -5,6 +5,7 @@
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/DSDocPrintProducer.h"
 #include "DesignSurface/DSDocPrintableBreakFunctor.h"
+#include "DesignSurface/DSDocPrintingTopLevelView.h"
 #include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
@@ -207,11 +208,12 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uin
         view.SetBackgroundRect(view.GetBounds());
     }
     view.LayoutComponentsIfNeeded(true);
-    DSDocPrintableBreakFunctor lines;
+    DSDocPrintingTopLevelView& root = views->Root();
+    DSDocPrintableBreakFunctor& lines = root.GetBreakFunctor();
     lines.SetPage(int16_t(type), rec.pageBreakArea[0], rec.pageBreakArea[1], rec.pageBreakArea[0] + rec.pageBreakArea[2],
         rec.offsetIntoPart);
     view.SetPageBreakFunctor(&lines, rec.verticalPosition - rec.offsetIntoPart);
-    m_window.OnLayoutHierarchyPrepareForPrinting(&views->Root());
+    m_window.OnLayoutHierarchyPrepareForPrinting(&root);
 
     // The slice of the part that lies on this page: headers may draw into
     // the page below them, other parts stay within their place.
@@ -222,7 +224,7 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uin
     graphics.Translate(area.left + rec.partRect[0], top - rec.offsetIntoPart);
     const Vireo::CoordRect slice { 0, rec.offsetIntoPart, width, std::max(0.0, visible) };
     graphics.ClipToRect(slice);
-    view.DrawTree(graphics, slice);
+    root.PrintView(graphics, slice);
     graphics.RestoreState();
     view.SetPageBreakFunctor(nullptr, 0);
 

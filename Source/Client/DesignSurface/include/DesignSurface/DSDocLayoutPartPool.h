@@ -11,6 +11,7 @@ class LayoutPart;
 class TNWindowModel;
 }
 class DSDocPrintLVController;
+class DSDocPrintingTopLevelView;
 class DSDocPrintProducer;
 class IView;
 class LayoutObjectRenderProxyManager;
@@ -29,13 +30,13 @@ public:
         PartViews(const PartViews&) = delete;
         PartViews& operator=(const PartViews&) = delete;
         LayoutView& View() const;
-        IView& Root() const { return *m_root; }
+        DSDocPrintingTopLevelView& Root() const { return *m_root; }
         const Vireo::LayoutPart& Part() const { return *m_part; }
 
     private:
         friend class DSDocLayoutPartPool;
         PartViews() = default;
-        Vireo::RefCountedObjPtr<IView> m_root;
+        Vireo::RefCountedObjPtr<DSDocPrintingTopLevelView> m_root;
         std::unique_ptr<DSDocPrintLVController> m_controller;
         const Vireo::LayoutPart* m_part = nullptr;
         // Whether another record of its part may be shown in it.
