@@ -144,6 +144,10 @@ bool NSTextField::endEditing()
 
 void NSTextField::mouseDown(NSEvent& event)
 {
+    // The caret goes after the text: a click has no place within it here,
+    // and text the caret sits before could never be deleted.
+    if (m_editable && isEnabled())
+        setSelectedRange({ m_text.size(), 0 });
     if (!m_sendsWholeSearchString)
         NSControl::mouseDown(event);
 }

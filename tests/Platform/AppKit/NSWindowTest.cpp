@@ -1,5 +1,6 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
@@ -92,6 +93,24 @@ public:
     bool flipped = false;
     int draws = 0;
 };
+
+// A click into a field leaves the caret after its text, so that what it
+// shows can be deleted and typed over.
+TEST(NSWindowTest, AClickIntoATextFieldLeavesTheCaretAfterItsText)
+{
+    HeadlessApp app;
+    auto window = NSMake<NSWindow>(CGRectMake(0, 0, 200, 50));
+    auto field = NSMake<NSTextField>(CGRectMake(10, 10, 80, 22));
+    window->contentView()->addSubview(field);
+    field->setStringValue("12");
+    auto click = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, { 80, 20 }, 0, 0, window->windowNumber(), 1);
+    field->mouseDown(*click);
+    for (const char* chars : { "\x7f", "\x7f", "5" }) {
+        auto key = NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, 0, window->windowNumber(), chars, chars, false, 0);
+        field->keyDown(*key);
+    }
+    EXPECT_EQ(field->stringValue(), "5");
+}
 
 TEST(NSWindowTest, DrawingOnlyTheMarkedAreasGivesTheImageOfAFullDrawing)
 {

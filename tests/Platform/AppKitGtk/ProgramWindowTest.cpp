@@ -1,5 +1,6 @@
 // The program itself on a private X server, with the presenter chosen by
 // the setting, started over a copy of its primary file.
+#include "ProgramLaunch.h"
 #include "XServer.h"
 
 #include "TempDir.h"
@@ -186,24 +187,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_server.running()) << m_server.error();
-        // The program opens the primary file beside itself: a link (or a
-        // copy) of both in a private folder keeps the built file untouched.
-        m_program = m_dir / "TablinumNova";
+        m_program = LinkProgram(m_dir.path());
         m_file = m_dir / std::filesystem::path(TN_PRIMARY_FILE).filename().string();
-        std::error_code ec;
-        std::filesystem::create_hard_link(TN_PROGRAM, m_program, ec);
-        if (ec)
-            std::filesystem::copy_file(TN_PROGRAM, m_program);
         std::filesystem::copy_file(TN_PRIMARY_FILE, m_file);
     }
 
     void start()
     {
         m_child = std::make_unique<ChildProcess>(std::vector<std::string> { m_program.string() }, m_server.display(),
-            std::vector<std::string> { "TN_PRESENTER=gtk", "TN_RESOURCE_DIR=" TN_RESOURCE_DIR, "NO_AT_BRIDGE=1",
-                "GSETTINGS_BACKEND=memory", "GTK_IM_MODULE=gtk-im-context-simple", "GDK_BACKEND=x11",
-                "GIO_USE_VFS=local", "GIO_USE_VOLUME_MONITOR=unix", "HOME=" + m_dir.path().string(),
-                "ASAN_OPTIONS=detect_leaks=0" });
+            ProgramEnvironment(m_dir.path()));
         ASSERT_TRUE(m_child->started());
     }
 

@@ -28,6 +28,17 @@ public:
     void SetPageRange(uint32_t first, uint32_t last) { m_first = first ? first : 1; m_last = last; }
     bool GetFacingPages() const { return m_facing; }
     void SetFacingPages(bool on) { m_facing = on; }
+    // Where a page's contents go between left and right; the margins may
+    // be narrower (facing pages print both sides to the smaller one). The
+    // margins' own until set.
+    void SetUnmirroredMargins(double left, double right)
+    {
+        m_unmirroredLeft = left;
+        m_unmirroredRight = right;
+        m_hasUnmirrored = true;
+    }
+    double GetUnmirroredLeftMargin() const { return m_hasUnmirrored ? m_unmirroredLeft : m_margins.left; }
+    double GetUnmirroredRightMargin() const { return m_hasUnmirrored ? m_unmirroredRight : m_margins.width; }
 
 private:
     Vireo::CoordSize m_paper { 612, 792 };
@@ -36,4 +47,7 @@ private:
     uint32_t m_first = 1;
     uint32_t m_last = 0;
     bool m_facing = false;
+    double m_unmirroredLeft = 0;
+    double m_unmirroredRight = 0;
+    bool m_hasUnmirrored = false;
 };

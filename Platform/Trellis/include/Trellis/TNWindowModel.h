@@ -15,6 +15,9 @@
 #include <optional>
 #include <vector>
 
+class IGraphics;
+class IView;
+
 namespace Vireo {
 
 class ScriptRuntimeBase;
@@ -257,6 +260,12 @@ public:
     // it); an error keeps the window in layout mode.
     virtual Error CommitLayoutEdits() { return HasStateFlag(kStateLayoutChanged) ? SaveLayout() : Error(); }
     virtual void OnReallyClosingWindow() {}
+    // The graphics text is measured with; while a job prints, its own.
+    virtual IGraphics* GetReferenceContext() { return nullptr; }
+    // Null ends the override.
+    virtual void SetPrintingOverrideReferenceContext(IGraphics* graphics) { (void)graphics; }
+    // A printed page's views are about to be drawn under the view.
+    virtual void OnLayoutHierarchyPrepareForPrinting(IView* view) { (void)view; }
 
 private:
     friend class DataEntryModel;

@@ -1,7 +1,9 @@
 #include "DesignSurface/DSDocLayoutPartPool.h"
 
 #include "DesignSurface/DSDocPrintLVController.h"
+#include "DesignSurface/DSDocPrintingTopLevelView.h"
 #include "DesignSurface/DSDocPrintProducer.h"
+#include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
@@ -9,6 +11,7 @@
 #include "DesignSurface/PaginationRecords.h"
 #include "DesignSurface/PartsView.h"
 #include "Lattice/IGraphicsTextStyle.h"
+#include "Lattice/ViewSystem.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/LayoutPart.h"
 #include "Trellis/TNLayout.h"
@@ -52,25 +55,46 @@ DSDocLayoutPartPool::DSDocLayoutPartPool(Vireo::TNWindowModel& window, DSDocPrin
 {
 }
 
-DSDocLayoutPartPool::~DSDocLayoutPartPool() { m_producer.ReleaseLOVFactory(m_factory); }
-
-std::unique_ptr<DSDocLayoutPartPool::PartViews> DSDocLayoutPartPool::CreatePopulated1PartLayoutView(
-    const TPagePartRec& rec, double width, uint32_t flags)
+DSDocLayoutPartPool::~DSDocLayoutPartPool()
 {
+    for (auto& kept : m_kept)
+        kept.reset();
+    m_producer.ReleaseLOVFactory(m_factory);
+}
+
+DSDocLayoutPartPool::PartViews* DSDocLayoutPartPool::InstallPrintableLayoutViewIntoPage(const TPagePartRec& rec,
+    double width, uint32_t flags, bool& created, std::unique_ptr<PartViews>& destroyAfterUse)
+{
+    created = false;
+    destroyAfterUse.reset();
     const auto& layout = m_window.GetLayout();
     if (!layout || rec.partIndex < 0 || size_t(rec.partIndex) >= layout->GetPartList().Count())
         return nullptr;
-    std::unique_ptr<PartViews> out(new PartViews);
-    out->m_part = &layout->GetPartList().GetPart(size_t(rec.partIndex));
-    const double height = m_window.GetPrintedPartHeight(size_t(rec.partIndex));
-    const bool blank = (flags & LayoutView::kBlankForm) != 0;
-    if (!blank)
-        m_manager.PositionMainCursor(RowID(rec), rec.rowOffset);
-    out->m_root = Vireo::MakeRefCounted<IView>();
-    out->m_root->SetOrphaned(false);
-    out->m_controller = std::make_unique<DSDocPrintLVController>(m_window, m_factory, m_manager);
-    out->m_controller->Init(out->m_root.get());
-    LayoutView& view = out->View();
+    const auto type = layout->GetPartList().GetPart(size_t(rec.partIndex)).GetType();
+    const size_t slot = size_t(type);
+    std::unique_ptr<PartViews>* kept = slot < m_kept.size() ? &m_kept[slot] : nullptr;
+    // Views kept for another part of the same type are rebuilt.
+    if (kept && *kept && (*kept)->m_part == &layout->GetPartList().GetPart(size_t(rec.partIndex))) {
+        SetupPrintableLayoutView(**kept, rec, width, flags);
+        return kept->get();
+    }
+    std::unique_ptr<PartViews> views = CreatePopulated1PartLayoutView(rec, width, flags);
+    if (!views)
+        return nullptr;
+    created = true;
+    // Summaries are laid out anew for every group.
+    const bool summary = type == Vireo::LayoutPart::kLeadingGrandSummary || type == Vireo::LayoutPart::kLeadingSubSummary
+        || type == Vireo::LayoutPart::kTrailingSubSummary || type == Vireo::LayoutPart::kTrailingGrandSummary;
+    if (!kept || summary || !views->m_reusable) {
+        destroyAfterUse = std::move(views);
+        return destroyAfterUse.get();
+    }
+    *kept = std::move(views);
+    return kept->get();
+}
+
+void DSDocLayoutPartPool::SetPrintContext(LayoutView& view, const TPagePartRec& rec, uint32_t flags)
+{
     const int32_t page = rec.pageNumber + m_producer.GetPageNumberingOffset();
     std::chrono::system_clock::time_point stamp;
     m_producer.GetPrintTimeStamp(stamp);
@@ -79,6 +103,59 @@ std::unique_ptr<DSDocLayoutPartPool::PartViews> DSDocLayoutPartPool::CreatePopul
     m_window.SetPageNumber(page);
     view.SetPrintTime(stamp);
     view.SetPrintedPartIndex(rec.partIndex);
+}
+
+void DSDocLayoutPartPool::SetupPrintableLayoutView(PartViews& views, const TPagePartRec& rec, double width,
+    uint32_t flags)
+{
+    const double height = m_window.GetPrintedPartHeight(size_t(rec.partIndex));
+    const bool blank = (flags & LayoutView::kBlankForm) != 0;
+    if (!blank)
+        m_manager.PositionMainCursor(RowID(rec), rec.rowOffset);
+    LayoutView& view = views.View();
+    SetPrintContext(view, rec, flags);
+    view.SetPrintArea({});
+    view.SetPageBreakFunctor(nullptr, 0);
+    // Only the page's first part shows the layout's background.
+    if (IView* background = view.GetBackgroundView(); background && background->GetParent())
+        background->RemoveFromParent();
+    view.SetBackgroundRect({});
+    view.SetFrame({ 0, 0, width, height });
+    PartsView* parts = view.GetPartsView();
+    if (!parts)
+        return;
+    parts->SetVisible(true);
+    parts->SetFrame({ 0, 0, width, height });
+    // What the last record slid, shrank or hid takes its place again.
+    for (const auto& child : parts->GetChildren())
+        if (auto* object = dynamic_cast<LayoutObjectView*>(child.get())) {
+            object->SetVisible(true);
+            object->UpdateFrame();
+        }
+    parts->SetRow({ blank ? 0 : RowID(rec), rec.rowOffset });
+    m_manager.NotifyChangeInRepresentedRowForView(parts);
+    ViewSystem::DispatchImmediateMessages();
+    view.LayoutComponentsIfNeeded(true);
+}
+
+std::unique_ptr<DSDocLayoutPartPool::PartViews> DSDocLayoutPartPool::CreatePopulated1PartLayoutView(
+    const TPagePartRec& rec, double width, uint32_t flags)
+{
+    const auto& layout = m_window.GetLayout();
+    if (!layout || rec.partIndex < 0 || size_t(rec.partIndex) >= layout->GetPartList().Count())
+        return nullptr;
+    ++m_created;
+    std::unique_ptr<PartViews> out(new PartViews);
+    out->m_part = &layout->GetPartList().GetPart(size_t(rec.partIndex));
+    const double height = m_window.GetPrintedPartHeight(size_t(rec.partIndex));
+    const bool blank = (flags & LayoutView::kBlankForm) != 0;
+    if (!blank)
+        m_manager.PositionMainCursor(RowID(rec), rec.rowOffset);
+    out->m_root = Vireo::MakeRefCounted<DSDocPrintingTopLevelView>();
+    out->m_controller = std::make_unique<DSDocPrintLVController>(m_window, m_factory, m_manager);
+    out->m_controller->Init(out->m_root.get());
+    LayoutView& view = out->View();
+    SetPrintContext(view, rec, flags);
     if (const IGraphicsTextStyle* text = m_producer.GetPlainTextStyle())
         view.SetPlainTextStyle(text->Clone());
     LayoutViewBuilder& builder = *out->m_controller->GetLayoutViewBuilder();
@@ -101,6 +178,7 @@ std::unique_ptr<DSDocLayoutPartPool::PartViews> DSDocLayoutPartPool::CreatePopul
             const double h = titles->GetFrame().height;
             titles->SetFrame({ 0, std::max(0.0, height - h), width, h });
             view.AddChild(titles.get());
+            out->m_reusable = false;
         }
     }
     view.LayoutComponentsIfNeeded(true);

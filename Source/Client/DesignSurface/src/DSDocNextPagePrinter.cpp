@@ -380,7 +380,10 @@ void NPP::MeasurePart(const TPagePartRec& rec, int16_t level, bool broken, doubl
     DSDocLayoutPartPool* pool = m_a.m_pool;
     if (!pool)
         return;
-    auto views = pool->CreatePopulated1PartLayoutView(rec, width, DSDocPrintable::ViewFlagsForStyle(m_a.m_printStyle));
+    [[maybe_unused]] bool created = false;
+    std::unique_ptr<DSDocLayoutPartPool::PartViews> own;
+    DSDocLayoutPartPool::PartViews* views = pool->InstallPrintableLayoutViewIntoPage(rec, width,
+        DSDocPrintable::ViewFlagsForStyle(m_a.m_printStyle), created, own);
     if (!views)
         return;
     LayoutView& view = views->View();

@@ -5,6 +5,7 @@
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/DSDocPrintProducer.h"
 #include "DesignSurface/DSDocPrintableBreakFunctor.h"
+#include "DesignSurface/DSDocPrintingTopLevelView.h"
 #include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
@@ -32,6 +33,18 @@ bool IsFooter(Vireo::LayoutPart::PartType t)
 bool IsHeader(Vireo::LayoutPart::PartType t)
 {
     return t == Vireo::LayoutPart::kTitleHeader || t == Vireo::LayoutPart::kHeader;
+}
+
+// The page's own area within the print info's printable one: a mirrored
+// print info's margins are both the narrower one, so odd pages start past
+// it by what the left margin has more, and the arranger moves even ones.
+Vireo::CoordRect UnmirroredArea(const IPrintInfo& info, Vireo::CoordRect area, double scale)
+{
+    const Vireo::CoordRect& m = info.GetMargins();
+    const double left = info.GetUnmirroredLeftMargin(), right = info.GetUnmirroredRightMargin();
+    area.left += std::max(0.0, left - m.left) / scale;
+    area.width = std::max(0.0, area.width - std::max(0.0, left + right - m.left - m.width) / scale);
+    return area;
 }
 
 }
@@ -73,7 +86,7 @@ uint64_t DSDocPrintable::GetNumberOfPages(IPrintInfo* info, IGraphics*, bool* ok
         return 0;
     }
     const double scale = info->GetScale() > 1 ? info->GetScale() : 1.0;
-    const Vireo::CoordRect area = info->GetPrintableRect();
+    const Vireo::CoordRect area = UnmirroredArea(*info, info->GetPrintableRect(), 1.0);
     const Vireo::CoordRect& m = info->GetMargins();
     const int32_t target = m_controller.GetRenderTargetPageNumber();
     if (info->GetLastPage())
@@ -81,8 +94,12 @@ uint64_t DSDocPrintable::GetNumberOfPages(IPrintInfo* info, IGraphics*, bool* ok
     arranger->SetPrintStyle(m_producer.GetDocPrintStyle());
     IGraphics* reference = m_producer.AcquireReferenceGraphics();
     arranger->SetReferenceGraphics(reference);
-    arranger->LayoutPages(m.left, m.top, m.width, m.height, { 0, 0, area.width / scale, area.height / scale },
+    // Parts are measured as the job's graphics measure them.
+    m_window.SetPrintingOverrideReferenceContext(reference);
+    arranger->LayoutPages(info->GetUnmirroredLeftMargin(), m.top, info->GetUnmirroredRightMargin(), m.height,
+        { 0, 0, area.width / scale, area.height / scale },
         0x7fffffff, m_pool.get());
+    m_window.SetPrintingOverrideReferenceContext(nullptr);
     arranger->SetReferenceGraphics(nullptr);
     m_producer.ReleaseReferenceGraphics(reference);
     // Arranging that stopped at the render target knows the pages so far.
@@ -98,9 +115,12 @@ uint64_t DSDocPrintable::GetNumberOfPages(IPrintInfo* info, IGraphics*, bool* ok
     return pages;
 }
 
-bool DSDocPrintable::PrintPageInRect(IViewPrintOperation*, IGraphics* graphics, unsigned long page,
-    const Vireo::CoordRect& rect, const Vireo::Coord3x3Matrix&)
+bool DSDocPrintable::PrintPageInRect(IViewPrintOperation* operation, IGraphics* graphics, unsigned long page,
+    const Vireo::CoordRect& pageRect, const Vireo::Coord3x3Matrix&)
 {
+    const Vireo::CoordRect rect = operation
+        ? UnmirroredArea(operation->GetPrintInfo(), pageRect, operation->GetPrintInfo().GetScale())
+        : pageRect;
     if (page == 0 || (m_pageCount && page > m_pageCount) || !graphics)
         return false;
     const auto& rows = m_window.GetRowSet();
@@ -113,6 +133,7 @@ bool DSDocPrintable::PrintPageInRect(IViewPrintOperation*, IGraphics* graphics, 
     const bool sharedText = !graphics->GetTextImplementation() && reference && reference->GetTextImplementation();
     if (sharedText)
         graphics->SetTextImplementation(reference->GetTextImplementation());
+    m_window.SetPrintingOverrideReferenceContext(graphics);
     const uint32_t flags = ViewFlagsForStyle(m_producer.GetDocPrintStyle());
     const BlankArea blank = FindBlankArea(uint32_t(page), { 0, 0, rect.width, rect.height });
     bool blankFilled = false;
@@ -126,6 +147,7 @@ bool DSDocPrintable::PrintPageInRect(IViewPrintOperation*, IGraphics* graphics, 
         blankFilled = blankFilled || fill;
         PrintPart(*graphics, rec, uint32_t(page), part, rect, flags, fill ? &blank : nullptr);
     }
+    m_window.SetPrintingOverrideReferenceContext(nullptr);
     if (sharedText)
         graphics->SetTextImplementation(nullptr);
     m_producer.ReleaseReferenceGraphics(reference);
@@ -161,7 +183,9 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uin
     const Vireo::CoordRect& area, uint32_t flags, const BlankArea* blank)
 {
     const double width = std::min(rec.partRect[2], area.width);
-    auto views = m_pool->CreatePopulated1PartLayoutView(rec, width, flags);
+    [[maybe_unused]] bool created = false;
+    std::unique_ptr<DSDocLayoutPartPool::PartViews> own;
+    DSDocLayoutPartPool::PartViews* views = m_pool->InstallPrintableLayoutViewIntoPage(rec, width, flags, created, own);
     if (!views)
         return;
     LayoutView& view = views->View();
@@ -184,10 +208,12 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uin
         view.SetBackgroundRect(view.GetBounds());
     }
     view.LayoutComponentsIfNeeded(true);
-    DSDocPrintableBreakFunctor lines;
+    DSDocPrintingTopLevelView& root = views->Root();
+    DSDocPrintableBreakFunctor& lines = root.GetBreakFunctor();
     lines.SetPage(int16_t(type), rec.pageBreakArea[0], rec.pageBreakArea[1], rec.pageBreakArea[0] + rec.pageBreakArea[2],
         rec.offsetIntoPart);
     view.SetPageBreakFunctor(&lines, rec.verticalPosition - rec.offsetIntoPart);
+    m_window.OnLayoutHierarchyPrepareForPrinting(&root);
 
     // The slice of the part that lies on this page: headers may draw into
     // the page below them, other parts stay within their place.
@@ -198,7 +224,7 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uin
     graphics.Translate(area.left + rec.partRect[0], top - rec.offsetIntoPart);
     const Vireo::CoordRect slice { 0, rec.offsetIntoPart, width, std::max(0.0, visible) };
     graphics.ClipToRect(slice);
-    view.DrawTree(graphics, slice);
+    root.PrintView(graphics, slice);
     graphics.RestoreState();
     view.SetPageBreakFunctor(nullptr, 0);
 

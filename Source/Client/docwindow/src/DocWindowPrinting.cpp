@@ -10,9 +10,12 @@
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PrintSettings.h"
+#include "DesignSurface/ReferenceGraphics.h"
 #include "Lattice/IPrintInfo.h"
 #include "Lattice/IViewPrintOperation.h"
 #include "Trellis/ScriptRuntimeBase.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +70,21 @@ PrintDestination SpoolTo(const std::string& queue)
 
 }
 
+IGraphics* TNDocWindow::GetReferenceContext()
+{
+    if (m_printingReference)
+        return m_printingReference;
+    if (!m_reference)
+        m_reference.reset(ReferenceGraphics::Create());
+    return m_reference ? m_reference->GetGraphics() : nullptr;
+}
+
+void TNDocWindow::OnLayoutHierarchyPrepareForPrinting(IView*)
+{
+    if (m_printProxies)
+        m_printProxies->MakeViewsRebuildRelatedSetIfNeeded();
+}
+
 void SetUpDocWindowPrintJob(NovaDocPrintJobBase& job, TNDocWindow& window)
 {
     job.SetTableHeaderFactory([&window](double width) -> Vireo::RefCountedObjPtr<IView> {
@@ -88,13 +106,19 @@ void SetUpDocWindowPrintJob(NovaDocPrintJobBase& job, TNDocWindow& window)
 }
 
 void SetUpDocWindowPrintInfo(IPrintInfo& info, const TNDocWindow& window, const PageFormat& format,
-    const PrintSettings* settings)
+    const PrintSettings* settings, bool mirrored)
 {
     NovaDocPrintJobBase::SetUpPrintInfo(info, format, settings);
-    Vireo::CoordRect own;
-    if (window.GetFixedPaperMargins(own))
-        info.SetMargins(own);
-    info.SetFacingPages(window.HasFacingPages());
+    // Insets: right and bottom are the rectangle's width and height.
+    Vireo::CoordRect m = info.GetMargins();
+    window.GetFixedPaperMargins(m);
+    const bool facing = window.HasFacingPages();
+    mirrored = mirrored && facing;
+    const double left = m.left, right = m.width;
+    info.SetFacingPages(facing);
+    info.SetMargins({ mirrored ? std::min(left, right) : left, m.top, mirrored ? std::min(left, right) : right,
+        m.height });
+    info.SetUnmirroredMargins(left, right);
 }
 
 Vireo::Error DoPlatformPrintJobForNovaDocWindow(TNDocWindow& window, bool showProgress,

@@ -47,7 +47,7 @@ bool NovaDocPreviewControllerBase::RunPrintJob(const std::function<void(NovaDocP
     if (const PrintSettings* settings = file->GetPrintSettings())
         job.SetPageNumberingOffset(settings->GetPageNumberingOffset());
     IPrintInfo info;
-    SetUpDocWindowPrintInfo(info, m_window, *format, nullptr);
+    SetUpDocWindowPrintInfo(info, m_window, *format, nullptr, false);
     run(job, info);
     return true;
 }

@@ -132,7 +132,7 @@ Vireo::Error NovaDocPrintJobCocoa::PrintToFile(const std::filesystem::path& path
         return task.Continue();
     });
     IPrintInfo info;
-    SetUpDocWindowPrintInfo(info, m_docWindow, m_format, &GetJobSettings());
+    SetUpDocWindowPrintInfo(info, m_docWindow, m_format, &GetJobSettings(), true);
     const Vireo::Error e = PrintToPDFFile(info, path);
     SetShouldContinue({});
     controller.SetTaskHandler(nullptr);

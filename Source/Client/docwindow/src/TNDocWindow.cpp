@@ -7,6 +7,7 @@
 #include "app/TNAppFileUser.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/ReferenceGraphics.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
@@ -84,7 +85,8 @@ TNDocWindow::TNDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, 
       m_statusController(std::make_unique<DocWindowStatusController>(*this)), m_selectionPropMgr(*this),
       m_windowPropMgr(*this), m_serial(++m_nextID),
       m_screenProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "screen render proxies")),
-      m_printProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "printing render proxies"))
+      m_printProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "printing render proxies")),
+      m_reference(nullptr, ReferenceGraphics::Destroy)
 {
     SetFlag(kFlagStatusArea, true);
     m_selectionPropMgr.LoadDefaultSelectionAttrs();
@@ -103,7 +105,8 @@ TNDocWindow::TNDocWindow(const TNDocWindow& source, uint32_t layoutKey, const Vi
       m_windowPropMgr(*this), m_previewScale(source.m_previewScale), m_otherScale(source.m_otherScale),
       m_serial(++m_nextID),
       m_screenProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "screen render proxies")),
-      m_printProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "printing render proxies"))
+      m_printProxies(std::make_unique<NovaLayoutObjectRenderProxyManager>(*this, "printing render proxies")),
+      m_reference(nullptr, ReferenceGraphics::Destroy)
 {
     for (uint32_t flag : { kFlagStatusArea, kFlagFormattingBar, kFlagLayoutFormattingBar, kFlagNoFormattingBar })
         SetFlag(flag, source.HasFlag(flag));

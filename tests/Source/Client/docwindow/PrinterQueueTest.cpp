@@ -23,6 +23,8 @@
 #include "DesignSurface/PrintJob.h"
 #include "DesignSurface/TNMacPrinting.h"
 #include "CorePrinting/PMPrintSettings.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/IPrintInfo.h"
 #include "Lattice/IViewPrintOperation.h"
 #include "Trellis/TNLayout.h"
 
@@ -355,7 +357,20 @@ TEST_F(TablePrintTest, ALayoutsOwnMarginsAndFacingPagesPlaceThePrintedPages)
 
     layout.SetPrintFlags(flags | Vireo::TNLayout::kFacingPages);
     ASSERT_FALSE(PrintDocWindowToPDFFile(*w, facing, format, settings, kFoundSet));
+    // A print prints both sides to the narrower margin and keeps the
+    // page's own as the unmirrored ones; a preview keeps them as they are.
+    for (const bool mirrored : { true, false }) {
+        IPrintInfo info;
+        SetUpDocWindowPrintInfo(info, *w, format, &settings, mirrored);
+        EXPECT_TRUE(info.GetFacingPages());
+        EXPECT_EQ(info.GetMargins(), (Vireo::CoordRect { mirrored ? 20.0 : 100.0, 50, 20, 36 })) << mirrored;
+        EXPECT_EQ(info.GetUnmirroredLeftMargin(), 100);
+        EXPECT_EQ(info.GetUnmirroredRightMargin(), 20);
+    }
     layout.SetPrintFlags(flags);
+    // Once printing is over the window measures with graphics of its own.
+    ASSERT_NE(w->GetReferenceContext(), nullptr);
+    EXPECT_NE(w->GetReferenceContext()->GetTextImplementation(), nullptr);
 
     const double shift = 100 - defaults.left;
     for (int p : { 1, 2 })

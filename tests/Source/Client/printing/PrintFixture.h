@@ -20,10 +20,33 @@ struct TPagePartRec;
 
 namespace tn::test {
 
+// A window that keeps what printing asked of it: every measuring
+// override in turn, and how often its views were prepared for drawing.
+class PrintWindow : public Vireo::TNWindowModel {
+public:
+    using Vireo::TNWindowModel::TNWindowModel;
+    IGraphics* GetReferenceContext() override { return m_override; }
+    void SetPrintingOverrideReferenceContext(IGraphics* graphics) override
+    {
+        m_override = graphics;
+        m_overrides.push_back(graphics);
+    }
+    void OnLayoutHierarchyPrepareForPrinting(IView* view) override { m_prepared += view != nullptr; }
+
+    IGraphics* m_override = nullptr;
+    std::vector<IGraphics*> m_overrides;
+    int m_prepared = 0;
+};
+
 class PrintSession : public Vireo::TNSession {
 public:
     Vireo::DBError Authenticate(const Vireo::DBError& error, LoginFlags, const std::filesystem::path&,
         Vireo::DBAuthenticationInfo& info, Vireo::unistring*&, int) override;
+    Vireo::RefCountedObjPtr<Vireo::TNWindowModel> CreateWindowObject(const Vireo::TNFileUser& fileUser,
+        const Vireo::HBAbstractKey& layout, const Vireo::unistring* name, const Vireo::XRect* frame, int flags) override
+    {
+        return Vireo::MakeRefCounted<PrintWindow>(fileUser, uint32_t(layout.GetSerialKeyValue()), name, frame, flags);
+    }
 };
 
 // A window on the appointments of a copy of the primary file, whose

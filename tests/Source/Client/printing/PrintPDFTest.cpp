@@ -4,7 +4,12 @@
 #include "PrintFixture.h"
 #include "TempDir.h"
 
+#include "DesignSurface/DSDocLayoutPartPool.h"
 #include "DesignSurface/DSDocPreviewControllerBase.h"
+#include "DesignSurface/DSDocPrintable.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PaginationRecords.h"
+#include "DesignSurface/PartsView.h"
 #include "DesignSurface/NovaDocPrintJobBase.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PageFormat.h"
@@ -109,6 +114,17 @@ TEST_F(PrintPDFTest, TheFoundSetPrintsOnPagesOfThePaperSizeWithEachRecordsText)
     ASSERT_FALSE(job->PrintToPDFFile(m_info, pdf));
     EXPECT_EQ(job->GetPagesPrinted(), 3u);
     EXPECT_FALSE(NovaDocPrintJobBase::IsPrintJobInProgress());
+    // Arranging measures with the job's graphics and each page with its
+    // own; every override ends, so none outlives the run.
+    const auto& window = static_cast<const tn::test::PrintWindow&>(*m_window);
+    const std::vector<IGraphics*>& overrides = window.m_overrides;
+    ASSERT_GE(overrides.size(), 8u);
+    EXPECT_EQ(overrides.front(), job->AcquireReferenceGraphics());
+    job->ReleaseReferenceGraphics(overrides.front());
+    for (size_t i = 0; i < overrides.size(); ++i)
+        EXPECT_EQ(overrides[i] == nullptr, i % 2 == 1) << "override " << i;
+    EXPECT_EQ(window.m_override, nullptr);
+    EXPECT_GE(window.m_prepared, 3) << "each page's views are prepared before they are drawn";
 
     EXPECT_EQ(PageCount(pdf), 3);
     EXPECT_NE(CommandOutput("pdfinfo '" + pdf.string() + "'").find("842 x 595 pts"), std::string::npos);
@@ -126,6 +142,55 @@ TEST_F(PrintPDFTest, TheFoundSetPrintsOnPagesOfThePaperSizeWithEachRecordsText)
     for (size_t at = last.find("Group"); at != std::string::npos; at = last.find("Group", at + 1))
         ++groups;
     EXPECT_EQ(groups, 1u) << last;
+}
+
+// Headers, bodies and footers show each record in the views kept for
+// their part; summaries are laid out anew for every group.
+TEST_F(PrintPDFTest, ThePartPoolKeepsViewsForEveryPartButSummaries)
+{
+    using L = Vireo::LayoutPart;
+    SetParts({ { L::kHeader, 30 }, { L::kLeadingSubSummary, 20, 0, u"Appointments::PatientId" }, { L::kBody, 24 },
+        { L::kTrailingGrandSummary, 20 }, { L::kFooter, 20 } });
+    auto job = Job();
+    DSDocLayoutPartPool pool(*m_window, *job, *m_manager);
+    const auto& rows = m_window->GetRowSet();
+    ASSERT_GE(rows->GetRowCount(), 2);
+    auto record = [&](int16_t part, int64_t row) {
+        TPagePartRec rec;
+        rec.partIndex = part;
+        rec.rowKey[0] = 8;
+        const uint64_t rid = rows->GetRowAt(row);
+        for (int i = 0; i < 8; ++i)
+            rec.rowKey[8 - i] = uint8_t(rid >> (8 * i));
+        rec.pageNumber = 1;
+        return rec;
+    };
+    const uint32_t flags = DSDocPrintable::ViewFlagsForStyle(1);
+    const struct {
+        int16_t part;
+        bool kept;
+    } cases[] = { { 0, true }, { 1, false }, { 2, true }, { 3, false }, { 4, true } };
+    for (const auto& c : cases) {
+        bool created = false;
+        std::unique_ptr<DSDocLayoutPartPool::PartViews> own;
+        DSDocLayoutPartPool::PartViews* first = pool.InstallPrintableLayoutViewIntoPage(record(c.part, 0), 500, flags,
+            created, own);
+        ASSERT_NE(first, nullptr) << c.part;
+        EXPECT_TRUE(created) << c.part;
+        EXPECT_EQ(own == nullptr, c.kept) << c.part;
+        own.reset();
+        DSDocLayoutPartPool::PartViews* second = pool.InstallPrintableLayoutViewIntoPage(record(c.part, 1), 400, flags,
+            created, own);
+        ASSERT_NE(second, nullptr) << c.part;
+        EXPECT_EQ(created, !c.kept) << c.part;
+        if (c.kept) {
+            EXPECT_EQ(second, first) << c.part;
+            EXPECT_EQ(second->View().GetFrame().width, 400) << "the kept views take the new width";
+            ASSERT_NE(second->View().GetPartsView(), nullptr);
+            EXPECT_EQ(second->View().GetPartsView()->GetRow().recordID, rows->GetRowAt(1)) << c.part;
+        }
+    }
+    EXPECT_EQ(pool.GetCreatedCount(), 7u);
 }
 
 TEST_F(PrintPDFTest, PagesTakeTheFilesPageFormatTurnedForLandscape)

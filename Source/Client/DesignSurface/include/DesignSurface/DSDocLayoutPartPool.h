@@ -2,6 +2,7 @@
 
 #include "Plinth/RefCountedObj.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -10,6 +11,7 @@ class LayoutPart;
 class TNWindowModel;
 }
 class DSDocPrintLVController;
+class DSDocPrintingTopLevelView;
 class DSDocPrintProducer;
 class IView;
 class LayoutObjectRenderProxyManager;
@@ -28,15 +30,17 @@ public:
         PartViews(const PartViews&) = delete;
         PartViews& operator=(const PartViews&) = delete;
         LayoutView& View() const;
-        IView& Root() const { return *m_root; }
+        DSDocPrintingTopLevelView& Root() const { return *m_root; }
         const Vireo::LayoutPart& Part() const { return *m_part; }
 
     private:
         friend class DSDocLayoutPartPool;
         PartViews() = default;
-        Vireo::RefCountedObjPtr<IView> m_root;
+        Vireo::RefCountedObjPtr<DSDocPrintingTopLevelView> m_root;
         std::unique_ptr<DSDocPrintLVController> m_controller;
         const Vireo::LayoutPart* m_part = nullptr;
+        // Whether another record of its part may be shown in it.
+        bool m_reusable = true;
     };
 
     DSDocLayoutPartPool(Vireo::TNWindowModel& window, DSDocPrintProducer& producer,
@@ -45,13 +49,27 @@ public:
     DSDocLayoutPartPool(const DSDocLayoutPartPool&) = delete;
     DSDocLayoutPartPool& operator=(const DSDocLayoutPartPool&) = delete;
 
-    // The record's part laid out for its row, the given width and the
-    // view flags of the print style; null when the layout has no such part.
-    std::unique_ptr<PartViews> CreatePopulated1PartLayoutView(const TPagePartRec& rec, double width, uint32_t flags);
+    // The record's part laid out for its row, the given width and the view
+    // flags of the print style; null when the layout has no such part. The
+    // views kept for the part's type are set up for the record when there
+    // are some (created false); else new ones are made, kept for the next
+    // record of the type, except for summaries, whose views come in
+    // destroyAfterUse for the caller to drop.
+    PartViews* InstallPrintableLayoutViewIntoPage(const TPagePartRec& rec, double width, uint32_t flags, bool& created,
+        std::unique_ptr<PartViews>& destroyAfterUse);
+    // How many part views were built, kept or not.
+    uint32_t GetCreatedCount() const { return m_created; }
 
 private:
+    std::unique_ptr<PartViews> CreatePopulated1PartLayoutView(const TPagePartRec& rec, double width, uint32_t flags);
+    void SetupPrintableLayoutView(PartViews& views, const TPagePartRec& rec, double width, uint32_t flags);
+    // The view flags, page number, print time and part of the record.
+    void SetPrintContext(LayoutView& view, const TPagePartRec& rec, uint32_t flags);
+
     Vireo::TNWindowModel& m_window;
     DSDocPrintProducer& m_producer;
     LayoutObjectRenderProxyManager& m_manager;
     LayoutObjectViewFactory* m_factory;
+    std::array<std::unique_ptr<PartViews>, 12> m_kept;
+    uint32_t m_created = 0;
 };

@@ -70,9 +70,15 @@ int32_t ObjectLabelView::TextAlign(const LayoutObjectView& owner)
 Vireo::CoordSize ObjectLabelView::Measure(const LayoutObjectView& owner, Vireo::TNStyle::State state)
 {
     std::unique_ptr<IGraphicsTextStyle> style = LabelStyle(owner, state);
-    ReferenceGraphics* reference = ReferenceGraphics::Create();
+    // The window's measuring graphics (a print job's while it prints), else one of our own.
+    const LayoutObjectBehavior* behavior = owner.GetBehavior();
+    IGraphics* g = behavior ? behavior->GetWindow().GetReferenceContext() : nullptr;
+    if (g && !g->GetTextImplementation())
+        g = nullptr;
+    ReferenceGraphics* reference = g ? nullptr : ReferenceGraphics::Create();
     Vireo::CoordSize size;
-    IGraphics* g = reference ? reference->GetGraphics() : nullptr;
+    if (reference)
+        g = reference->GetGraphics();
     if (style && g && g->GetTextImplementation()) {
         IGraphicsTextImplementation* text = g->GetTextImplementation();
         const std::u16string label = OneLine(owner);

@@ -311,9 +311,13 @@ void OptionFieldLayoutObjectView::RebuildOptionItems(const Vireo::unistring& val
     const FLO* field = GetFieldLayoutObject();
     if (!style || !field)
         return;
-    std::unique_ptr<ReferenceGraphics, void (*)(ReferenceGraphics*)> reference(ReferenceGraphics::Create(),
-        ReferenceGraphics::Destroy);
-    IGraphicsTextImplementation* measure = reference->GetGraphics()->GetTextImplementation();
+    // The window's measuring graphics (a print job's while it prints), else one of our own.
+    IGraphics* window = GetBehavior() ? GetBehavior()->GetWindow().GetReferenceContext() : nullptr;
+    if (window && !window->GetTextImplementation())
+        window = nullptr;
+    std::unique_ptr<ReferenceGraphics, void (*)(ReferenceGraphics*)> reference(
+        window ? nullptr : ReferenceGraphics::Create(), ReferenceGraphics::Destroy);
+    IGraphicsTextImplementation* measure = (window ? window : reference->GetGraphics())->GetTextImplementation();
     if (!measure)
         return;
     const Metrics m = MetricsOf(*measure, *style);

@@ -18,9 +18,11 @@ class TNDocWindow;
 // and the layout shown again once the job gives the window its mode back.
 void SetUpDocWindowPrintJob(NovaDocPrintJobBase& job, TNDocWindow& window);
 // The print info of the file's page format and settings, with the margins
-// of a layout that has its own (mirrored on even pages with facing pages).
+// of a layout that has its own and whether it has facing pages. A mirrored
+// job prints both sides to the smaller of left and right, the page's own
+// kept as the unmirrored margins; a preview keeps them as they are.
 void SetUpDocWindowPrintInfo(IPrintInfo& info, const TNDocWindow& window, const PageFormat& format,
-    const PrintSettings* settings);
+    const PrintSettings* settings, bool mirrored);
 
 // Sets where a job goes in its print info; an error (its reason in the
 // string) stops the job before anything is printed.

@@ -34,6 +34,7 @@ class NovaLayoutObjectRenderProxyManager;
 class NovaDocPreviewControllerBase;
 class CVPreviewDisplay;
 class ActiveTextInterface;
+class ReferenceGraphics;
 class XMenu;
 class LayoutObjectView;
 class IMouseButtonDownEvent;
@@ -106,6 +107,12 @@ public:
     {
         return m_printProxies.get();
     }
+    // The window's own measuring graphics, made on first use, unless a
+    // running job's override is set.
+    IGraphics* GetReferenceContext() override;
+    void SetPrintingOverrideReferenceContext(IGraphics* graphics) override { m_printingReference = graphics; }
+    // Printed views rebuild the related sets they wait for.
+    void OnLayoutHierarchyPrepareForPrinting(IView* view) override;
 
     // Modes and layouts.
     void ExitMode(int16_t mode) override;
@@ -641,6 +648,8 @@ private:
     uint64_t m_serial = 0;
     std::unique_ptr<NovaLayoutObjectRenderProxyManager> m_screenProxies;
     std::unique_ptr<NovaLayoutObjectRenderProxyManager> m_printProxies;
+    std::unique_ptr<ReferenceGraphics, void (*)(ReferenceGraphics*)> m_reference;
+    IGraphics* m_printingReference = nullptr;
     // Owned by the model's undo command manager.
     LMU_CommandFactory* m_commandFactory = nullptr;
     int m_panelResets = 0;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tn::test {
+
+// The program linked (or copied) into the folder: it opens the primary
+// file beside itself, so a private folder keeps the built file untouched.
+inline std::filesystem::path LinkProgram(const std::filesystem::path& folder)
+{
+    const std::filesystem::path program = folder / "TablinumNova";
+    std::error_code ec;
+    std::filesystem::create_hard_link(TN_PROGRAM, program, ec);
+    if (ec)
+        std::filesystem::copy_file(TN_PROGRAM, program);
+    return program;
+}
+
+// What the program runs with on the test server: the desktop presenter,
+// the resources, a private home and a toolkit that reads no outside settings.
+inline std::vector<std::string> ProgramEnvironment(const std::filesystem::path& home)
+{
+    return { "TN_PRESENTER=gtk", "TN_RESOURCE_DIR=" TN_RESOURCE_DIR, "NO_AT_BRIDGE=1", "GSETTINGS_BACKEND=memory",
+        "GTK_IM_MODULE=gtk-im-context-simple", "GDK_BACKEND=x11", "GIO_USE_VFS=local",
+        "GIO_USE_VOLUME_MONITOR=unix", "HOME=" + home.string(), "ASAN_OPTIONS=detect_leaks=0" };
+}
+
+}

@@ -1,0 +1,160 @@
+// Printing from the program on a private X server: the print dialog, its
+// page-number field and the PDF file chosen in the save chooser.
+#include "PresenterFixture.h"
+#include "ProgramLaunch.h"
+#include "XServer.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+using namespace tn::test;
+
+namespace {
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// GTK's menu bar above every framed window's content.
+constexpr int kMenuBarHeight = 25;
+// The print dialog's page-number field and its Print button, in the
+// dialog's window: its content, 260 high, counts up from the bottom.
+constexpr int kDialogHeight = 260;
+constexpr int kNumberFieldX = 200, kNumberFieldY = kMenuBarHeight + kDialogHeight - 67;
+constexpr int kPrintButtonX = 365, kPrintButtonY = kMenuBarHeight + kDialogHeight - 236;
+
+class ProgramPrintTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.running()) << m_server.error();
+        m_program = LinkProgram(m_dir.path());
+        m_file = m_dir / std::filesystem::path(TN_PRIMARY_FILE).filename().string();
+    }
+
+    // The primary file built from its description with the text added to
+    // the first layout's footer.
+    void buildFileWithFooter(const std::string& text)
+    {
+        std::ifstream in(std::filesystem::path(TN_RESOURCE_DIR) / "solution" / "Praxis.xml");
+        std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t end = xml.find("</layout>");
+        ASSERT_NE(end, std::string::npos);
+        // The patient form's footer runs from 480 to 510.
+        xml.insert(end, "<object key=\"90\" kind=\"2\" bounds=\"485 20 505 300\" text=\"" + text + "\"/>\n");
+        const auto description = m_dir / "Praxis.xml";
+        std::ofstream(description) << xml;
+        ChildProcess builder({ TN_SOLUTION_TOOL, description.string(), m_file.string() }, m_server.display(),
+            { "TN_RESOURCE_DIR=" TN_RESOURCE_DIR });
+        ASSERT_TRUE(builder.started());
+        for (int i = 0; i < 600 && !builder.poll(); ++i)
+            Sleep(0.1);
+        ASSERT_EQ(builder.exitStatus(), 0);
+        ASSERT_TRUE(std::filesystem::exists(m_file));
+    }
+
+    void start()
+    {
+        m_child = std::make_unique<ChildProcess>(std::vector<std::string> { m_program.string() }, m_server.display(),
+            ProgramEnvironment(m_dir.path()));
+        ASSERT_TRUE(m_child->started());
+    }
+
+    bool xdotool(const std::vector<std::string>& commands)
+    {
+        std::vector<std::string> argv { "xdotool" };
+        argv.insert(argv.end(), commands.begin(), commands.end());
+        return RunToEnd(argv, m_server.display()) == 0;
+    }
+
+    // The program's visible window whose title matches, once there is one;
+    // 0 when none comes while the program runs (a hang guard only).
+    unsigned long waitForTitled(const std::string& pattern)
+    {
+        for (int i = 0; i < 1200 && !m_child->poll(); ++i) {
+            std::string out;
+            RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()),
+                         "--name", pattern },
+                m_server.display(), &out);
+            if (unsigned long id = std::strtoul(out.c_str(), nullptr, 10))
+                return id;
+            Sleep(0.1);
+        }
+        return 0;
+    }
+
+    bool click(unsigned long window, int x, int y)
+    {
+        return xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y),
+            "click", "1" });
+    }
+
+    XServer m_server;
+    TempDir m_dir;
+    std::filesystem::path m_program;
+    std::filesystem::path m_file;
+    std::unique_ptr<ChildProcess> m_child;
+};
+
+// File > Print (its key), 5 typed into "Number pages from", the PDF file
+// named in the chooser: the first printed page is numbered 5.
+TEST_F(ProgramPrintTest, NumberPagesFromNumbersTheFirstPrintedPage)
+{
+    buildFileWithFooter("Page {{PageNumber}}");
+    start();
+    const unsigned long window = waitForTitled("^" + m_file.stem().string() + "$");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    // The print dialog, after the window has taken the keyboard.
+    unsigned long dialog = 0;
+    for (int tries = 0; tries < 10 && !dialog && !m_child->poll(); ++tries) {
+        ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+p" }));
+        for (int i = 0; i < 30 && !dialog; ++i) {
+            std::string out;
+            RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()),
+                         "--name", "^Print$" },
+                m_server.display(), &out);
+            dialog = std::strtoul(out.c_str(), nullptr, 10);
+            if (!dialog)
+                Sleep(0.2);
+        }
+    }
+    ASSERT_NE(dialog, 0ul) << "File > Print shows no dialog";
+    RunToEnd({ "import", "-window", std::to_string(dialog), ScreenshotPath("PrintDialog.png") }, m_server.display());
+    ASSERT_TRUE(click(dialog, kNumberFieldX, kNumberFieldY));
+    // The click leaves the caret after the field's own number.
+    Sleep(0.3);
+    ASSERT_TRUE(xdotool({ "key", "BackSpace", "BackSpace", "BackSpace", "type", "--delay", "30", "5" }));
+    Sleep(0.5);
+    RunToEnd({ "import", "-window", std::to_string(dialog), ScreenshotPath("PrintDialogNumbered.png") },
+        m_server.display());
+    ASSERT_TRUE(click(dialog, kPrintButtonX, kPrintButtonY));
+
+    const unsigned long chooser = waitForTitled("^Save the printed pages");
+    ASSERT_NE(chooser, 0ul) << "no chooser for the PDF file";
+    const std::filesystem::path pdf = m_dir / "numbered.pdf";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(chooser), "key", "ctrl+a", "type", "--delay", "30",
+        pdf.string() }));
+    ASSERT_TRUE(xdotool({ "key", "Return" }));
+
+    // The file is written whole or not at all.
+    std::string first;
+    for (int i = 0; i < 1200 && first.find("Page") == std::string::npos && !m_child->poll(); ++i) {
+        if (std::filesystem::exists(pdf))
+            RunToEnd({ "pdftotext", "-layout", "-f", "1", "-l", "1", pdf.string(), "-" }, m_server.display(), &first);
+        if (first.find("Page") == std::string::npos)
+            Sleep(0.2);
+    }
+    std::smatch number;
+    ASSERT_TRUE(std::regex_search(first, number, std::regex("Page (\\d+)"))) << first;
+    EXPECT_EQ(number[1], "5") << first;
+    m_child->terminate();
+}
+
+}
