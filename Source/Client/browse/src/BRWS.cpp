@@ -238,6 +238,21 @@ Vireo::Error DropIntoContainer(Vireo::TNWindowModel& model, uint32_t key, int16_
     return result;
 }
 
+// A file the edited container refers to opens with its application; there
+// is no sound or movie playback in this build.
+Vireo::Error PlayContainer(Vireo::TNWindowModel& model, bool)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    Vireo::ActiveObjectBase* active = window ? window->GetDataEntryModel().GetActiveObject() : nullptr;
+    if (!active)
+        return {};
+    Vireo::DBData value = active->GetData();
+    ContainerData container(value, nullptr);
+    if (container.IsLaunchable())
+        container.Launch(*window);
+    return {};
+}
+
 void EmptyRowClick(LayoutObjectView& view, const IMouseButtonDownEvent* event)
 {
     LayoutObjectBehavior* behavior = view.GetBehavior();
@@ -256,6 +271,7 @@ ActiveTextInterface* ActiveText(TNDocWindow& window)
 void BRWS_Install(bool lockDialog)
 {
     ContainerBrowseLayoutObjectBehavior::SetDropHandler(&DropIntoContainer);
+    ContainerBrowseLayoutObjectBehavior::SetPlayHandler(&PlayContainer);
     // Menu commands and modal dialogs close an open drop-down first.
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);

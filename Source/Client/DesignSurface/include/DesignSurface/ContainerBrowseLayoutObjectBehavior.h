@@ -18,11 +18,22 @@ public:
     // entry layer installs it): window, object key, repetition, drag.
     using DropHandler = std::function<Vireo::Error(Vireo::TNWindowModel&, uint32_t, int16_t, XInternalDragReference*)>;
     static void SetDropHandler(DropHandler handler);
+    // Opens or plays the edited container's content (the data entry layer
+    // installs it): window, whether Option was held.
+    using PlayHandler = std::function<Vireo::Error(Vireo::TNWindowModel&, bool)>;
+    static void SetPlayHandler(PlayHandler handler);
 
     ContainerBrowseLayoutObjectBehavior(LayoutObjectView& view, Vireo::TNWindowModel& window,
         const Vireo::LayoutObject& object, int16_t repetition);
 
     ContainerLayoutObjectView* GetView() const;
+    // Hover shows only where there is a value to act on.
+    bool AllowHoverState() const;
+    void OnMouseDown(const IMouseButtonDownEvent* event) override;
+    void OnMouseUp(const IMouseButtonUpEvent* event) override;
+    void OnMouseEnter(const IMouseEnterEvent* event) override;
+    void OnMouseLeave(const IMouseLeaveEvent* event) override;
+    void ResignActive(const IEvent* event) override;
     bool CanBeDragTarget() const override;
     bool OnDragTargetEntered(XInternalDragReference* drag);
     bool OnDragTargetExited(XInternalDragReference* drag);

@@ -14,6 +14,8 @@ public:
     ExternalLayoutObjectView();
 
     int32_t GetType() const;
+    // A container field whose content shows as a web page.
+    bool IsWebContainer() const;
     ExternalChildView* GetContentView() const { return m_child.get(); }
 
     CSSBlockView* InstallComponentViews() override;

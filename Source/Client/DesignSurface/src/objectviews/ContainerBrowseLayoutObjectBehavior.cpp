@@ -2,6 +2,8 @@
 
 #include "DesignSurface/ContainerLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "Lattice/IEvent.h"
+#include "Trellis/LayoutObject.h"
 #include "Trellis/TNWindowModel.h"
 
 namespace {
@@ -12,6 +14,17 @@ ContainerBrowseLayoutObjectBehavior::DropHandler& Handler()
     return handler;
 }
 
+ContainerBrowseLayoutObjectBehavior::PlayHandler& Player()
+{
+    static ContainerBrowseLayoutObjectBehavior::PlayHandler handler;
+    return handler;
+}
+
+}
+
+void ContainerBrowseLayoutObjectBehavior::SetPlayHandler(PlayHandler handler)
+{
+    Player() = std::move(handler);
 }
 
 void ContainerBrowseLayoutObjectBehavior::SetDropHandler(DropHandler handler)
@@ -28,6 +41,69 @@ ContainerBrowseLayoutObjectBehavior::ContainerBrowseLayoutObjectBehavior(LayoutO
 ContainerLayoutObjectView* ContainerBrowseLayoutObjectBehavior::GetView() const
 {
     return dynamic_cast<ContainerLayoutObjectView*>(GetLayoutObjectView());
+}
+
+bool ContainerBrowseLayoutObjectBehavior::AllowHoverState() const
+{
+    return HasRecords() || IsGlobalField();
+}
+
+void ContainerBrowseLayoutObjectBehavior::OnMouseDown(const IMouseButtonDownEvent* event)
+{
+    if (!event)
+        return;
+    // Entering the field can rebuild the tree; the view lives to the end.
+    Vireo::RefCountedObjPtr<LayoutObjectView> keep(GetLayoutObjectView());
+    BrowseFieldLayoutObjectBehavior::OnMouseDown(event);
+    ContainerLayoutObjectView* view = GetView();
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!view || !object)
+        return;
+    const bool active = IsActiveObject(false);
+    if (active)
+        view->UpdateChildViewState();
+    if (object->GetOwningGroupButton() && event->button == 0) {
+        view->HandleDouleClick(event);
+        return;
+    }
+    // A press the field refused enters nothing.
+    if (!active && (!AllowFieldEntry() || !AllowHoverState()))
+        return;
+    view->EnterContainer(event->location, event);
+    if (event->clickCount >= 2 && event->button == 0 && IsActiveObject(false) && Player())
+        Player()(GetWindow(), event->modifiers & IEvent::kOptionKey);
+}
+
+void ContainerBrowseLayoutObjectBehavior::OnMouseUp(const IMouseButtonUpEvent* event)
+{
+    BrowseFieldLayoutObjectBehavior::OnMouseUp(event);
+    if (ContainerLayoutObjectView* view = GetView())
+        view->UpdateChildViewState();
+}
+
+void ContainerBrowseLayoutObjectBehavior::OnMouseEnter(const IMouseEnterEvent* event)
+{
+    if (!AllowHoverState())
+        return;
+    BrowseFieldLayoutObjectBehavior::OnMouseEnter(event);
+    if (ContainerLayoutObjectView* view = GetView())
+        view->UpdateChildViewState();
+}
+
+void ContainerBrowseLayoutObjectBehavior::OnMouseLeave(const IMouseLeaveEvent* event)
+{
+    if (!AllowHoverState())
+        return;
+    BrowseFieldLayoutObjectBehavior::OnMouseLeave(event);
+    if (ContainerLayoutObjectView* view = GetView())
+        view->UpdateChildViewState();
+}
+
+void ContainerBrowseLayoutObjectBehavior::ResignActive(const IEvent* event)
+{
+    BrowseFieldLayoutObjectBehavior::ResignActive(event);
+    if (ContainerLayoutObjectView* view = GetView())
+        view->OnResignActiveView();
 }
 
 bool ContainerBrowseLayoutObjectBehavior::CanBeDragTarget() const

@@ -52,6 +52,34 @@ void ContainerLayoutObjectView::CreateChildView()
     AdjustContentViewsBasedOnSelfComponent();
 }
 
+void ContainerLayoutObjectView::EnterContainer(const Vireo::CoordPoint& point, const IMouseButtonDownEvent* event)
+{
+    if (!m_content)
+        CreateChildView();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (!m_content || !behavior || behavior->IsActiveObject(false))
+        return;
+    m_content->EnterContainer(point, event);
+}
+
+void ContainerLayoutObjectView::HandleDouleClick(const IMouseButtonDownEvent* event)
+{
+    if (m_content)
+        m_content->HandleDouleClick(event);
+}
+
+void ContainerLayoutObjectView::UpdateChildViewState()
+{
+    if (m_content)
+        m_content->UpdateState();
+}
+
+void ContainerLayoutObjectView::OnResignActiveView()
+{
+    if (m_content)
+        m_content->OnResignActiveView();
+}
+
 void ContainerLayoutObjectView::UpdateContent()
 {
     if (m_renderer)

@@ -1,17 +1,28 @@
 #include "DesignSurface/ExternalLayoutObjectView.h"
 
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/ChartFocusRingView.h"
+#include "DesignSurface/ExternalBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/ExternalChildView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/RenderStyle.h"
 #include "Trellis/ExternalLayoutObject.h"
+#include "Trellis/FieldLayoutObject.h"
 
 ExternalLayoutObjectView::ExternalLayoutObjectView() = default;
 
 ExternalLayoutObjectView::~ExternalLayoutObjectView() = default;
 
+bool ExternalLayoutObjectView::IsWebContainer() const
+{
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(GetLayoutObject());
+    return field && field->ShowsInteractiveContent();
+}
+
 int32_t ExternalLayoutObjectView::GetType() const
 {
+    if (IsWebContainer())
+        return kWebViewer;
     const auto* object = dynamic_cast<const Vireo::ExternalLayoutObject*>(GetLayoutObject());
     if (!object)
         return kOther;
@@ -39,6 +50,9 @@ void ExternalLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
     if (!m_child)
         return;
     m_child->SetFrame(GetContentsFrame());
+    auto* behavior = dynamic_cast<ExternalBrowseLayoutObjectBehavior*>(GetBehavior());
+    if (ChartFocusRingView* ring = behavior ? behavior->GetFocusRing() : nullptr)
+        ring->OnObservedViewGeometryChange(*this);
 }
 
 void ExternalLayoutObjectView::HandleMessage(int32_t message)
