@@ -17,6 +17,7 @@
 #include "browse/FieldTextDrop.h"
 #include "browse/BRWSContextMenu.h"
 #include "browse/ContainerData.h"
+#include "browse/ContainerDragSource.h"
 #include "browse/CFindReplace.h"
 #include "browse/CFindReplaceDlog.h"
 
@@ -203,6 +204,9 @@ Vireo::Error DropIntoContainer(Vireo::TNWindowModel& model, uint32_t key, int16_
     auto* window = dynamic_cast<TNDocWindow*>(&model);
     if (!window)
         return Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
+    // Content dragged out of this field and dropped back onto it stays as it is.
+    if (ContainerDragSource::IsDraggingFrom(*window, key, repetition))
+        return Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
     Vireo::DataEntryModel& entry = window->GetDataEntryModel();
     Vireo::ActiveObjectBase* active = entry.GetActiveObject();
     const bool wasActive = active && active->GetObjectKey() == key && active->GetRepetition() == repetition;
@@ -272,6 +276,8 @@ void BRWS_Install(bool lockDialog)
 {
     ContainerBrowseLayoutObjectBehavior::SetDropHandler(&DropIntoContainer);
     ContainerBrowseLayoutObjectBehavior::SetPlayHandler(&PlayContainer);
+    ContainerBrowseLayoutObjectBehavior::SetDragOutHandler(&ContainerDragSource::DragOut);
+    ContainerBrowseLayoutObjectBehavior::SetDragDataHandler(&ContainerDragSource::SupplyDraggedFlavor);
     // Menu commands and modal dialogs close an open drop-down first.
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);

@@ -463,3 +463,43 @@ TEST_F(ContainerViewTest, APressEntersTheContainerAndADoublePressOpensTheFileItR
 }
 
 }
+
+namespace {
+
+// The edited container dragged out offers its picture's type with the data
+// made when the receiver asks; dropped back onto itself it changes nothing.
+TEST_F(ContainerViewTest, TheEditedContainerDraggedOutOffersItsPictureAndIgnoresADropOntoItself)
+{
+    const std::string png = MakeFile("red.png", "-size 30x20 xc:red");
+    StoreFile(png, ContainerData::kInsertAsPicture);
+    const DBData stored = StoredPhoto();
+    IMouseDragEvent begin(IEvent::kMouseDragBegin);
+    bool ran = false;
+    XCocoaDragReference::SetDragLoop([&](XCocoaDragReference& drag, bool) { ran = true; (void)drag; });
+    Behavior()->OnMouseDragBegin(&begin);
+    EXPECT_FALSE(ran) << "only the field being edited is dragged";
+
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
+    std::string made;
+    XCocoaDragReference::SetDragLoop([&](XCocoaDragReference& drag, bool) {
+        ran = true;
+        EXPECT_EQ(drag.SendFlavor(QuadChar::kType_PNG), 0);
+        std::shared_ptr<XCocoaDragReference> in = XCocoaDragReference::Create(nullptr, &board, true);
+        long size = 0;
+        if (in->GetFlavorDataSize(1, QuadChar::kType_PNG, &size) == 0 && size > 0) {
+            made.resize(size_t(size));
+            in->GetFlavorData(1, QuadChar::kType_PNG, made.data(), &size, 0);
+        }
+        EXPECT_FALSE(Behavior()->OnDragTargetDrop(in.get())) << "no drop onto the field dragged from";
+    });
+    Behavior()->OnMouseDragBegin(&begin);
+    XCocoaDragReference::SetDragLoop(nullptr);
+    EXPECT_TRUE(ran);
+    const std::vector<uint8_t> bytes = Bytes(png);
+    EXPECT_EQ(made, std::string(bytes.begin(), bytes.end()));
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(false));
+    EXPECT_EQ(StoredPhoto(), stored);
+}
+
+}

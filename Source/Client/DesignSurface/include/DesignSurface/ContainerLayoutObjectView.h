@@ -37,6 +37,7 @@ public:
     // The content's own parts follow the object's hover and press looks.
     void UpdateChildViewState();
     void OnResignActiveView();
+    bool OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag) override;
     // Rebuilds the child for the data now shown, then places it.
     void UpdateContent();
 

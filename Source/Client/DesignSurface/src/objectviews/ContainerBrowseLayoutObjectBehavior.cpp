@@ -20,6 +20,28 @@ ContainerBrowseLayoutObjectBehavior::PlayHandler& Player()
     return handler;
 }
 
+ContainerBrowseLayoutObjectBehavior::DragOutHandler& Dragger()
+{
+    static ContainerBrowseLayoutObjectBehavior::DragOutHandler handler;
+    return handler;
+}
+
+ContainerBrowseLayoutObjectBehavior::DragDataHandler& DragData()
+{
+    static ContainerBrowseLayoutObjectBehavior::DragDataHandler handler;
+    return handler;
+}
+
+}
+
+void ContainerBrowseLayoutObjectBehavior::SetDragDataHandler(DragDataHandler handler)
+{
+    DragData() = std::move(handler);
+}
+
+void ContainerBrowseLayoutObjectBehavior::SetDragOutHandler(DragOutHandler handler)
+{
+    Dragger() = std::move(handler);
 }
 
 void ContainerBrowseLayoutObjectBehavior::SetPlayHandler(PlayHandler handler)
@@ -104,6 +126,20 @@ void ContainerBrowseLayoutObjectBehavior::ResignActive(const IEvent* event)
     BrowseFieldLayoutObjectBehavior::ResignActive(event);
     if (ContainerLayoutObjectView* view = GetView())
         view->OnResignActiveView();
+}
+
+void ContainerBrowseLayoutObjectBehavior::OnMouseDragBegin(const IMouseDragEvent* event)
+{
+    LayoutObjectView* view = GetLayoutObjectView();
+    if (!view || !IsActiveObject(false) || !Dragger())
+        return;
+    Vireo::RefCountedObjPtr<LayoutObjectView> keep(view);
+    Dragger()(GetWindow(), *view, event);
+}
+
+bool ContainerBrowseLayoutObjectBehavior::OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag)
+{
+    return drag && DragData() && DragData()(GetWindow(), *drag, Vireo::QuadChar(flavor));
 }
 
 bool ContainerBrowseLayoutObjectBehavior::CanBeDragTarget() const

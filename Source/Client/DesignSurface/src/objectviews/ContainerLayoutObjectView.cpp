@@ -2,6 +2,7 @@
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerImageView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
@@ -78,6 +79,12 @@ void ContainerLayoutObjectView::OnResignActiveView()
 {
     if (m_content)
         m_content->OnResignActiveView();
+}
+
+bool ContainerLayoutObjectView::OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag)
+{
+    auto* behavior = dynamic_cast<ContainerBrowseLayoutObjectBehavior*>(GetBehavior());
+    return behavior && behavior->OnDragSourceDataRequest(flavor, drag);
 }
 
 void ContainerLayoutObjectView::UpdateContent()
