@@ -24,10 +24,12 @@
 #include "cocoa/XInternalDragReference.h"
 #include "dialogs/CTNDialog.h"
 #include "dialogs/TNError.h"
+#include "docwindow/ControlMgr.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/RULER.h"
 #include "docwindow/PopoverExit.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "app/CTNNovaApp.h"
 #include "framework/CMacMenuBar.h"
@@ -37,6 +39,7 @@
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
+#include "DesignSurface/DesignButtonLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
@@ -55,6 +58,8 @@ namespace {
 constexpr int16_t kNoRecord = 101;
 constexpr int16_t kPerformFindReplaceStep = 128, kOpenFindReplaceStep = 129;
 constexpr int16_t kNoRecordsToEnter = 2007;
+// The object has no text to edit.
+constexpr int16_t kNoLabelToEdit = 5;
 
 void GotoNext(TNDocWindow& window, const CMacKeyDownEvent& event)
 {
@@ -278,6 +283,15 @@ void BRWS_Install(bool lockDialog)
     ContainerBrowseLayoutObjectBehavior::SetPlayHandler(&PlayContainer);
     ContainerBrowseLayoutObjectBehavior::SetDragOutHandler(&ContainerDragSource::DragOut);
     ContainerBrowseLayoutObjectBehavior::SetDragDataHandler(&ContainerDragSource::SupplyDraggedFlavor);
+    // Layout-mode objects answer presses by the window's current tool.
+    DesignLayoutObjectBehavior::sCurrentTool = [](Vireo::TNWindowModel& model) {
+        auto* window = dynamic_cast<TNDocWindow*>(&model);
+        return window ? int32_t(window->GetControlMgr().GetCurrentTool()) : int32_t(DesignLayoutObjectBehavior::kPointerTool);
+    };
+    DesignButtonLayoutObjectBehavior::SetLabelEntryHandler([](Vireo::TNWindowModel& model, uint32_t key) {
+        auto* window = dynamic_cast<TNDocWindow*>(&model);
+        return window ? LAY_EnterLayoutText(*window, key, false, true) : Vireo::Error(kNoLabelToEdit);
+    });
     // Menu commands and modal dialogs close an open drop-down first.
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
