@@ -54,5 +54,7 @@ public:
     int32_t GetLastDropResult() const { return m_lastDropResult; }
 
 private:
+    void UpdateChildViewState() const;
+
     int32_t m_lastDropResult = 0;
 };

@@ -8,50 +8,31 @@
 
 namespace {
 
-ContainerBrowseLayoutObjectBehavior::DropHandler& Handler()
+// What the data entry layer installs: one set for every container.
+struct Handlers {
+    ContainerBrowseLayoutObjectBehavior::DropHandler drop;
+    ContainerBrowseLayoutObjectBehavior::PlayHandler play;
+    ContainerBrowseLayoutObjectBehavior::DragOutHandler dragOut;
+    ContainerBrowseLayoutObjectBehavior::DragDataHandler dragData;
+};
+
+Handlers& Installed()
 {
-    static ContainerBrowseLayoutObjectBehavior::DropHandler handler;
-    return handler;
-}
-
-ContainerBrowseLayoutObjectBehavior::PlayHandler& Player()
-{
-    static ContainerBrowseLayoutObjectBehavior::PlayHandler handler;
-    return handler;
-}
-
-ContainerBrowseLayoutObjectBehavior::DragOutHandler& Dragger()
-{
-    static ContainerBrowseLayoutObjectBehavior::DragOutHandler handler;
-    return handler;
-}
-
-ContainerBrowseLayoutObjectBehavior::DragDataHandler& DragData()
-{
-    static ContainerBrowseLayoutObjectBehavior::DragDataHandler handler;
-    return handler;
+    static Handlers handlers;
+    return handlers;
 }
 
 }
 
-void ContainerBrowseLayoutObjectBehavior::SetDragDataHandler(DragDataHandler handler)
-{
-    DragData() = std::move(handler);
-}
-
+void ContainerBrowseLayoutObjectBehavior::SetDropHandler(DropHandler handler) { Installed().drop = std::move(handler); }
+void ContainerBrowseLayoutObjectBehavior::SetPlayHandler(PlayHandler handler) { Installed().play = std::move(handler); }
 void ContainerBrowseLayoutObjectBehavior::SetDragOutHandler(DragOutHandler handler)
 {
-    Dragger() = std::move(handler);
+    Installed().dragOut = std::move(handler);
 }
-
-void ContainerBrowseLayoutObjectBehavior::SetPlayHandler(PlayHandler handler)
+void ContainerBrowseLayoutObjectBehavior::SetDragDataHandler(DragDataHandler handler)
 {
-    Player() = std::move(handler);
-}
-
-void ContainerBrowseLayoutObjectBehavior::SetDropHandler(DropHandler handler)
-{
-    Handler() = std::move(handler);
+    Installed().dragData = std::move(handler);
 }
 
 ContainerBrowseLayoutObjectBehavior::ContainerBrowseLayoutObjectBehavior(LayoutObjectView& view,
@@ -92,15 +73,14 @@ void ContainerBrowseLayoutObjectBehavior::OnMouseDown(const IMouseButtonDownEven
     if (!active && (!AllowFieldEntry() || !AllowHoverState()))
         return;
     view->EnterContainer(event->location, event);
-    if (event->clickCount >= 2 && event->button == 0 && IsActiveObject(false) && Player())
-        Player()(GetWindow(), event->modifiers & IEvent::kOptionKey);
+    if (event->clickCount >= 2 && event->button == 0 && IsActiveObject(false) && Installed().play)
+        Installed().play(GetWindow(), event->modifiers & IEvent::kOptionKey);
 }
 
 void ContainerBrowseLayoutObjectBehavior::OnMouseUp(const IMouseButtonUpEvent* event)
 {
     BrowseFieldLayoutObjectBehavior::OnMouseUp(event);
-    if (ContainerLayoutObjectView* view = GetView())
-        view->UpdateChildViewState();
+    UpdateChildViewState();
 }
 
 void ContainerBrowseLayoutObjectBehavior::OnMouseEnter(const IMouseEnterEvent* event)
@@ -108,8 +88,7 @@ void ContainerBrowseLayoutObjectBehavior::OnMouseEnter(const IMouseEnterEvent* e
     if (!AllowHoverState())
         return;
     BrowseFieldLayoutObjectBehavior::OnMouseEnter(event);
-    if (ContainerLayoutObjectView* view = GetView())
-        view->UpdateChildViewState();
+    UpdateChildViewState();
 }
 
 void ContainerBrowseLayoutObjectBehavior::OnMouseLeave(const IMouseLeaveEvent* event)
@@ -117,6 +96,11 @@ void ContainerBrowseLayoutObjectBehavior::OnMouseLeave(const IMouseLeaveEvent* e
     if (!AllowHoverState())
         return;
     BrowseFieldLayoutObjectBehavior::OnMouseLeave(event);
+    UpdateChildViewState();
+}
+
+void ContainerBrowseLayoutObjectBehavior::UpdateChildViewState() const
+{
     if (ContainerLayoutObjectView* view = GetView())
         view->UpdateChildViewState();
 }
@@ -131,15 +115,15 @@ void ContainerBrowseLayoutObjectBehavior::ResignActive(const IEvent* event)
 void ContainerBrowseLayoutObjectBehavior::OnMouseDragBegin(const IMouseDragEvent* event)
 {
     LayoutObjectView* view = GetLayoutObjectView();
-    if (!view || !IsActiveObject(false) || !Dragger())
+    if (!view || !IsActiveObject(false) || !Installed().dragOut)
         return;
     Vireo::RefCountedObjPtr<LayoutObjectView> keep(view);
-    Dragger()(GetWindow(), *view, event);
+    Installed().dragOut(GetWindow(), *view, event);
 }
 
 bool ContainerBrowseLayoutObjectBehavior::OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag)
 {
-    return drag && DragData() && DragData()(GetWindow(), *drag, Vireo::QuadChar(flavor));
+    return drag && Installed().dragData && Installed().dragData(GetWindow(), *drag, Vireo::QuadChar(flavor));
 }
 
 bool ContainerBrowseLayoutObjectBehavior::CanBeDragTarget() const
@@ -168,9 +152,9 @@ bool ContainerBrowseLayoutObjectBehavior::OnDragTargetExited(XInternalDragRefere
 bool ContainerBrowseLayoutObjectBehavior::OnDragTargetDrop(XInternalDragReference* drag)
 {
     m_lastDropResult = kDragNotAccepted;
-    if (!drag || !CanBeDragTarget() || !Handler())
+    if (!drag || !CanBeDragTarget() || !Installed().drop)
         return false;
-    const Vireo::Error result = Handler()(GetWindow(), GetObjectKey(), GetRepetition(), drag);
+    const Vireo::Error result = Installed().drop(GetWindow(), GetObjectKey(), GetRepetition(), drag);
     m_lastDropResult = result.Code();
     if (LayoutObjectRenderProxy* proxy = GetOriginalView().GetProxy())
         proxy->NotifyChangeInLayoutObjectFieldData();
