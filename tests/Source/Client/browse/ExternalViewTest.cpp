@@ -48,6 +48,11 @@ TEST_F(ExternalViewTest, WebViewerAndChartShowTheirChildViews)
     EXPECT_EQ(chart->GetType(), ExternalLayoutObjectView::kChart);
     EXPECT_EQ(web->Automation_GetViewType(), 21);
     EXPECT_EQ(chart->Automation_GetViewType(), 22);
+    EXPECT_TRUE(web->Automation_GetAutomationIdentificationAsUTF8String().starts_with("Web Viewer: "));
+    EXPECT_TRUE(chart->Automation_GetAutomationIdentificationAsUTF8String().starts_with("Chart: "));
+    EXPECT_TRUE(web->Automation_GetMeaningfulTitleForUserAsUTF8String().ends_with("Web Viewer"));
+    EXPECT_TRUE(chart->Automation_GetMeaningfulTitleForUserAsUTF8String().ends_with("Chart"));
+    EXPECT_FALSE(chart->Automation_GetAutomationDescriptionAsUTF8String().empty());
 
     auto* content = dynamic_cast<NovaWebViewerView*>(web->GetContentView());
     ASSERT_NE(content, nullptr);

@@ -6,6 +6,7 @@
 #include "DesignSurface/ExternalChildView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/RenderStyle.h"
+#include "Stratum/DBResource.h"
 #include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
 
@@ -92,6 +93,36 @@ void ExternalLayoutObjectView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
         return;
     ApplySlidingCommon(manager);
     LayoutComponentsIfNeeded(true);
+}
+
+namespace {
+
+std::string KindName(int32_t type)
+{
+    return Vireo::DBResourceCacher::sDefaultResourceCacher
+        ->GetResourceString(ExternalLayoutObjectView::kStrings,
+            type == ExternalLayoutObjectView::kWebViewer ? ExternalLayoutObjectView::kWebViewerString
+                                                         : ExternalLayoutObjectView::kChartString)
+        .ToUTF8();
+}
+
+}
+
+std::string ExternalLayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    const std::string title = LayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String();
+    return (title.empty() ? title : title + " ") + KindName(GetType());
+}
+
+std::string ExternalLayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String() const
+{
+    return (GetType() == kWebViewer ? "Web Viewer: " : "Chart: ") + Automation_GetFieldName().ToUTF8();
+}
+
+std::string ExternalLayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    const std::string description = LayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String();
+    return description.empty() ? KindName(GetType()) : description;
 }
 
 std::string ExternalLayoutObjectView::DebugStr() const
