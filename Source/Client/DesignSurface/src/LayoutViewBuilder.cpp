@@ -1,6 +1,7 @@
 #include "DesignSurface/LayoutViewBuilder.h"
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/LayoutMsgView.h"
 #include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
@@ -48,6 +49,9 @@ void LayoutViewBuilder::RebuildView()
         PartsView* partsView = CreatePartsView();
         CreateViewsForObjectList(*partsView, false);
         RecalculateAutoresizingInfo(partsView);
+    } else if (layout) {
+        // No object view is built and no record read under the message.
+        LayoutMsgView::CreateLayoutNoAccessView(&m_layoutView, m_window);
     }
     m_layoutView.LayoutComponentsIfNeeded(true);
     DoPostRebuildView();

@@ -1,5 +1,6 @@
 #include "DesignSurface/MultiRowViewBuilder.h"
 
+#include "DesignSurface/LayoutMsgView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewController.h"
@@ -44,6 +45,8 @@ void MultiRowViewBuilder::RebuildView()
         UpdateDocumentBoundsIfNeeded();
         if (LayoutViewController* controller = GetController())
             controller->NeedsToUpdateMultiRowView(false);
+    } else if (layout) {
+        LayoutMsgView::CreateLayoutNoAccessView(&m_layoutView, m_window);
     }
     m_layoutView.LayoutComponentsIfNeeded(true);
     DoPostRebuildView();

@@ -17,16 +17,19 @@
 #include "browse/FieldTextDrop.h"
 #include "browse/BRWSContextMenu.h"
 #include "browse/ContainerData.h"
+#include "browse/ContainerDragSource.h"
 #include "browse/CFindReplace.h"
 #include "browse/CFindReplaceDlog.h"
 
 #include "cocoa/XInternalDragReference.h"
 #include "dialogs/CTNDialog.h"
 #include "dialogs/TNError.h"
+#include "docwindow/ControlMgr.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/RULER.h"
 #include "docwindow/PopoverExit.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "app/CTNNovaApp.h"
 #include "framework/CMacMenuBar.h"
@@ -36,6 +39,7 @@
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
+#include "DesignSurface/DesignButtonLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
@@ -55,6 +59,8 @@ namespace {
 constexpr int16_t kNoRecord = 101;
 constexpr int16_t kPerformFindReplaceStep = 128, kOpenFindReplaceStep = 129;
 constexpr int16_t kNoRecordsToEnter = 2007;
+// The object has no text to edit.
+constexpr int16_t kNoLabelToEdit = 5;
 
 void GotoNext(TNDocWindow& window, const CMacKeyDownEvent& event)
 {
@@ -204,6 +210,9 @@ Vireo::Error DropIntoContainer(Vireo::TNWindowModel& model, uint32_t key, int16_
     auto* window = dynamic_cast<TNDocWindow*>(&model);
     if (!window)
         return Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
+    // Content dragged out of this field and dropped back onto it stays as it is.
+    if (ContainerDragSource::IsDraggingFrom(*window, key, repetition))
+        return Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
     Vireo::DataEntryModel& entry = window->GetDataEntryModel();
     Vireo::ActiveObjectBase* active = entry.GetActiveObject();
     const bool wasActive = active && active->GetObjectKey() == key && active->GetRepetition() == repetition;
@@ -239,6 +248,21 @@ Vireo::Error DropIntoContainer(Vireo::TNWindowModel& model, uint32_t key, int16_
     return result;
 }
 
+// A file the edited container refers to opens with its application; there
+// is no sound or movie playback in this build.
+Vireo::Error PlayContainer(Vireo::TNWindowModel& model, bool)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    Vireo::ActiveObjectBase* active = window ? window->GetDataEntryModel().GetActiveObject() : nullptr;
+    if (!active)
+        return {};
+    Vireo::DBData value = active->GetData();
+    ContainerData container(value, nullptr);
+    if (container.IsLaunchable())
+        container.Launch(*window);
+    return {};
+}
+
 void EmptyRowClick(LayoutObjectView& view, const IMouseButtonDownEvent* event)
 {
     LayoutObjectBehavior* behavior = view.GetBehavior();
@@ -257,6 +281,18 @@ ActiveTextInterface* ActiveText(TNDocWindow& window)
 void BRWS_Install(bool lockDialog)
 {
     ContainerBrowseLayoutObjectBehavior::SetDropHandler(&DropIntoContainer);
+    ContainerBrowseLayoutObjectBehavior::SetPlayHandler(&PlayContainer);
+    ContainerBrowseLayoutObjectBehavior::SetDragOutHandler(&ContainerDragSource::DragOut);
+    ContainerBrowseLayoutObjectBehavior::SetDragDataHandler(&ContainerDragSource::SupplyDraggedFlavor);
+    // Layout-mode objects answer presses by the window's current tool.
+    DesignLayoutObjectBehavior::sCurrentTool = [](Vireo::TNWindowModel& model) {
+        auto* window = dynamic_cast<TNDocWindow*>(&model);
+        return window ? int32_t(window->GetControlMgr().GetCurrentTool()) : int32_t(DesignLayoutObjectBehavior::kPointerTool);
+    };
+    DesignButtonLayoutObjectBehavior::SetLabelEntryHandler([](Vireo::TNWindowModel& model, uint32_t key) {
+        auto* window = dynamic_cast<TNDocWindow*>(&model);
+        return window ? LAY_EnterLayoutText(*window, key, false, true) : Vireo::Error(kNoLabelToEdit);
+    });
     // Menu commands and modal dialogs close an open drop-down first.
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);

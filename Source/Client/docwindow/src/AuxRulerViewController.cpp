@@ -9,6 +9,7 @@
 #include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PartsView.h"
+#include "Trellis/TNLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,8 @@ void AuxRulerViewController::RebuildPartsView()
         return;
     const int index = window->GetLayout()->GetPartList().FindPart(Vireo::LayoutPart::PartType(GetViewPartType()));
     RemovePartsView();
-    if (index < 0)
+    // A layout the account may not see shows nothing of itself around its message.
+    if (index < 0 || window->GetLayout()->GetLayoutAccess() == Vireo::TNLayout::kNoAccess)
         return;
     DocViewController* doc = window->GetDocViewController();
     NovaLayoutViewController* layoutController = doc ? doc->GetLayoutViewController() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "BrowseWindowFixture.h"
 
+#include "DesignSurface/LayoutMsgView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -244,6 +245,58 @@ TEST_F(BrowseWindowTest, DrawingOnlyTheMarkedAreasShowsWhatAFullDrawingShows)
         m_w->UpdateWindow();
         EXPECT_EQ(tn::test::HeadlessApp::partialRepaintDifference(Native()), "") << s.step;
     }
+}
+
+}
+
+namespace {
+
+TEST_F(BrowseWindowTest, ALayoutTheAccountMayNotSeeShowsOnlyItsMessageBetweenTwoRulesOverAGreyVeil)
+{
+    // The account's access to the shown layout is taken away.
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kNoAccess);
+    m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient Form")->SetLayoutAccess(Vireo::TNLayout::kNoAccess);
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));
+    m_w->UpdateWindow();
+    LayoutMsgView* message = nullptr;
+    size_t objects = 0;
+    IView::TraverseViewAndDescendants(TopLevel().backEnd(), [&](IView* v) {
+        if (auto* m = dynamic_cast<LayoutMsgView*>(v))
+            message = m;
+        objects += dynamic_cast<LayoutObjectView*>(v) != nullptr;
+    });
+    EXPECT_EQ(objects, 0u) << "no object view under the message";
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetMessage().ToUTF8(), "You do not have access privileges to view this layout.");
+
+    Native().display();
+    const auto png = m_dir / "window.png";
+    ASSERT_TRUE(tn::test::HeadlessApp::writePNG(Native(), png.string()));
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    const int height = cairo_image_surface_get_height(image), stride = cairo_image_surface_get_stride(image);
+    // The red channel of the pixel at a point of the message view.
+    auto red = [&](Vireo::CoordPoint local) {
+        const CGPoint p = PointIn(*message, local);
+        const int x = int(p.x), y = height - int(p.y);
+        return int((reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image) + y * stride)[x] >> 16) & 0xff);
+    };
+    const Vireo::CoordRect text = message->GetMessageRect();
+    ASSERT_EQ(text.left, 100);
+    ASSERT_EQ(text.top, 100);
+    ASSERT_GT(text.width, 100) << "as wide as the message once drawn";
+    const int veil = red({ 20, 20 });
+    EXPECT_GT(veil, 0x40);
+    EXPECT_LT(veil, 0xd0) << "grey, neither white nor black";
+    EXPECT_EQ(red({ text.Right() + 40, 60 }), veil) << "the same veil everywhere";
+    EXPECT_LT(red({ text.left, text.top - 6 }), veil) << "the rule above";
+    EXPECT_LT(red({ text.left, text.Bottom() + 8 }), veil) << "the rule below";
+    EXPECT_EQ(red({ text.left - 30, text.top - 6 }), veil) << "the rules reach 20 beyond the text";
+    int ink = 0;
+    for (double x = text.left; x < text.Right(); ++x)
+        for (double y = text.top; y < text.Bottom(); ++y)
+            ink += red({ x, y }) < veil / 2;
+    EXPECT_GT(ink, 20) << "the message is drawn";
+    cairo_surface_destroy(image);
 }
 
 }

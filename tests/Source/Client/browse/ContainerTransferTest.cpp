@@ -5,6 +5,7 @@
 #include "CommandOutput.h"
 
 #include "browse/ContainerData.h"
+#include "browse/ContainerDragSource.h"
 #include "browse/TransferObject.h"
 
 #include "cocoa/XCocoaDragReference.h"
@@ -15,6 +16,7 @@
 #include "Stratum/DBData.h"
 
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -132,6 +134,92 @@ TEST_F(ContainerTransferTest, DropsTakeTheFlavoursInTheirOrder)
             EXPECT_EQ(value.GetAsText().ToUTF8(), c.text);
         }
     }
+}
+
+}
+
+namespace {
+
+// Dragged out, a container offers the types of its streams with their data
+// promised and made on request; a reference offers its path and, for a
+// picture, JPEG read from the file; a text goes as text.
+TEST_F(ContainerTransferTest, AContainerDraggedOutOffersItsFlavoursAndMakesPromisedOnesOnRequest)
+{
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
+    const std::string base = m_fu->GetFile().GetPath().string();
+    std::shared_ptr<XCocoaDragReference> drag;
+    auto start = [&](DBData& value) {
+        board.declareTypes({});
+        drag = XCocoaDragReference::Create(nullptr, &board, false);
+        return ContainerDragSource::PrepareDragData(*drag, value);
+    };
+    auto offered = [&](QuadChar type) {
+        uint32_t flags = 0;
+        return XCocoaDragReference::Create(nullptr, &board, true)->GetFlavorFlags(1, type, &flags) == kXDragNoErr;
+    };
+    auto data = [&](QuadChar type) -> std::optional<std::string> {
+        std::shared_ptr<XCocoaDragReference> in = XCocoaDragReference::Create(nullptr, &board, true);
+        long size = 0;
+        if (in->GetFlavorDataSize(1, type, &size) != kXDragNoErr)
+            return std::nullopt;
+        std::string bytes(size_t(size), '\0');
+        if (in->GetFlavorData(1, type, bytes.data(), &size, 0) != kXDragNoErr)
+            return std::nullopt;
+        bytes.resize(size_t(size));
+        return bytes;
+    };
+    auto Name = [](QuadChar t) { return std::string { char(t.At(0)), char(t.At(1)), char(t.At(2)), char(t.At(3)) }; };
+    const QuadChar gif('G', 'I', 'F', 'f'), jpeg('J', 'P', 'E', 'G'), mp3('M', 'P', '3', ' '), remote('R', 'E', 'M', 'O');
+
+    DBData empty;
+    EXPECT_FALSE(start(empty)) << "nothing to drag";
+
+    DBData stored;
+    stored.GetBinaryData().SetStream(DBBinaryData::Type("GIFf"), { 'G', 'I', 'F', '8' });
+    stored.GetBinaryData().SetStream(DBBinaryData::Type("MP3 "), { 1, 2, 3 });
+    stored.GetBinaryData().SetStream(DBBinaryData::Type("REMO"), { 9 });
+    ASSERT_TRUE(start(stored));
+    const std::optional<std::string> list = data(QuadChar('L', 'I', 'S', 'T'));
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, "GIFfMP3 ") << "the streams' types, without where the value is kept";
+    EXPECT_TRUE(offered(gif));
+    EXPECT_TRUE(offered(mp3));
+    EXPECT_TRUE(offered(jpeg)) << "a GIF is promised as JPEG too";
+    EXPECT_FALSE(offered(remote));
+    EXPECT_EQ(data(gif), std::nullopt) << "promised, not yet made";
+
+    struct Request {
+        QuadChar asked, shownAs;
+        std::optional<std::string> bytes;
+    } const requests[] = {
+        { gif, gif, std::string("GIF8") },
+        { QuadChar('M', 'P', 'G', '3'), mp3, std::string("\1\2\3") },
+        { jpeg, jpeg, std::nullopt },
+        { remote, remote, std::nullopt },
+    };
+    for (const Request& r : requests) {
+        EXPECT_EQ(ContainerDragSource::SupplyFlavor(*drag, stored, r.asked, base), r.bytes.has_value()) << Name(r.asked);
+        if (r.bytes)
+            EXPECT_EQ(data(r.shownAs), r.bytes) << Name(r.asked);
+    }
+
+    // A picture kept outside the database gives its path and JPEG from the file, nothing else.
+    const std::string path = (m_dir.path() / "photo.jpg").string();
+    tn::test::CommandOutput("convert -size 30x20 xc:orange '" + path + "'");
+    DBData reference = DBData::Text(Vireo::unistring::FromUTF8("image:" + path));
+    ASSERT_TRUE(start(reference));
+    const std::optional<std::string> filePath = data(QuadChar('F', 'P', 't', 'h'));
+    ASSERT_TRUE(filePath.has_value());
+    EXPECT_EQ(*filePath, Units(u"image:" + Vireo::unistring::FromUTF8(path).str() + u'\0'));
+    EXPECT_TRUE(offered(jpeg));
+    EXPECT_FALSE(ContainerDragSource::SupplyFlavor(*drag, reference, QuadChar('P', 'N', 'G', 'f'), base));
+    ASSERT_TRUE(ContainerDragSource::SupplyFlavor(*drag, reference, jpeg, base));
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(data(jpeg), std::string(std::istreambuf_iterator<char>(file), {}));
+
+    DBData words = DBData::Text(u"plain words");
+    ASSERT_TRUE(start(words));
+    EXPECT_EQ(data(QuadChar('u', 't', 'x', 't')), Units(u"plain words"));
 }
 
 }

@@ -13,10 +13,12 @@
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/NovaContainerRenderer.h"
 #include "cocoa/XCocoaDragReference.h"
+#include "framework/XURL.h"
 
 #include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
+#include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
 #include "Stratum/DBBinaryData.h"
@@ -26,6 +28,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 #include <fstream>
 #include <iterator>
@@ -200,6 +203,18 @@ TEST_F(ContainerViewTest, AnotherFileShowsItsTypesIconAndName)
     EXPECT_EQ(renderer->GetIcon()->GetPixelHeight(), 48);
     EXPECT_GT(renderer->GetTextBounds().top, renderer->GetIconRect().Bottom()) << "the name under the icon";
     EXPECT_EQ(renderer->GetTextFormat(), ContainerRenderer::kCaptionBelowFormat);
+    // A screen of scale 2 gets the icon at twice the pixels, in the same place.
+    const Vireo::CoordRect iconRect = renderer->GetIconRect();
+    m_w->SetDataEntryScaleFactor(2);
+    Photo()->UpdateContent();
+    renderer = Photo()->GetContainerRenderer();
+    ASSERT_NE(renderer->GetIcon(), nullptr);
+    EXPECT_EQ(renderer->GetIcon()->GetPixelWidth(), 96);
+    EXPECT_EQ(renderer->GetIcon()->GetPixelHeight(), 96);
+    EXPECT_EQ(renderer->GetIconRect(), iconRect);
+    m_w->SetDataEntryScaleFactor(1);
+    Photo()->UpdateContent();
+    renderer = Photo()->GetContainerRenderer();
     // In a target lower than the icon and its caption, the caption goes beside a smaller icon.
     renderer->RelayoutComponents({ 0, 0, 120, 30 });
     EXPECT_TRUE(renderer->IsCaptionBesideIcon());
@@ -397,6 +412,94 @@ TEST_F(ContainerViewTest, PicturesShowAtTheSizeTheirToolsMeasure)
         EXPECT_NE(Photo()->GetContentView(), nullptr) << "the caption has its view";
     }
 
+}
+
+}
+
+namespace {
+
+// A press enters the container for editing; a double press opens the file
+// it refers to with the desktop's opener, the path as its one argument.
+TEST_F(ContainerViewTest, APressEntersTheContainerAndADoublePressOpensTheFileItRefersTo)
+{
+    const std::string notes = (m_dir.path() / "notes.txt").string();
+    std::ofstream(notes) << "Bring the referral.\n";
+    const std::filesystem::path log = m_dir.path() / "opened.txt";
+    const std::filesystem::path opener = m_dir.path() / "opener.sh";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string saved = XURLGetOpener();
+    XURLSetOpener(opener.string());
+    auto opened = [&] {
+        for (int i = 0; i < 100 && !std::filesystem::exists(log); ++i)
+            m_app.runFor(0.02);
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    Store(DBData::Text(Vireo::unistring::FromUTF8("file:" + notes)));
+    ASSERT_EQ(Active(), nullptr);
+    IMouseButtonDownEvent press;
+    press.location = { 5, 5 };
+    press.clickCount = 1;
+    Behavior()->OnMouseDown(&press);
+    ASSERT_NE(Active(), nullptr) << "the press entered the field";
+    EXPECT_EQ(Active()->GetObjectKey(), kPhoto);
+    m_app.runFor(0.2);
+    EXPECT_FALSE(std::filesystem::exists(log)) << "a single press opens nothing";
+
+    press.clickCount = 2;
+    Behavior()->OnMouseDown(&press);
+    EXPECT_EQ(opened(), notes + "\n");
+
+    // A picture kept in the field is no file to open.
+    std::filesystem::remove(log);
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(false));
+    StoreFile(MakeFile("red.png", "-size 30x20 xc:red"), ContainerData::kInsertAsPicture);
+    Behavior()->OnMouseDown(&press);
+    m_app.runFor(0.2);
+    EXPECT_FALSE(std::filesystem::exists(log));
+    XURLSetOpener(saved);
+}
+
+}
+
+namespace {
+
+// The edited container dragged out offers its picture's type with the data
+// made when the receiver asks; dropped back onto itself it changes nothing.
+TEST_F(ContainerViewTest, TheEditedContainerDraggedOutOffersItsPictureAndIgnoresADropOntoItself)
+{
+    const std::string png = MakeFile("red.png", "-size 30x20 xc:red");
+    StoreFile(png, ContainerData::kInsertAsPicture);
+    const DBData stored = StoredPhoto();
+    IMouseDragEvent begin(IEvent::kMouseDragBegin);
+    bool ran = false;
+    XCocoaDragReference::SetDragLoop([&](XCocoaDragReference& drag, bool) { ran = true; (void)drag; });
+    Behavior()->OnMouseDragBegin(&begin);
+    EXPECT_FALSE(ran) << "only the field being edited is dragged";
+
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
+    std::string made;
+    XCocoaDragReference::SetDragLoop([&](XCocoaDragReference& drag, bool) {
+        ran = true;
+        EXPECT_EQ(drag.SendFlavor(QuadChar::kType_PNG), 0);
+        std::shared_ptr<XCocoaDragReference> in = XCocoaDragReference::Create(nullptr, &board, true);
+        long size = 0;
+        if (in->GetFlavorDataSize(1, QuadChar::kType_PNG, &size) == 0 && size > 0) {
+            made.resize(size_t(size));
+            in->GetFlavorData(1, QuadChar::kType_PNG, made.data(), &size, 0);
+        }
+        EXPECT_FALSE(Behavior()->OnDragTargetDrop(in.get())) << "no drop onto the field dragged from";
+    });
+    Behavior()->OnMouseDragBegin(&begin);
+    XCocoaDragReference::SetDragLoop(nullptr);
+    EXPECT_TRUE(ran);
+    const std::vector<uint8_t> bytes = Bytes(png);
+    EXPECT_EQ(made, std::string(bytes.begin(), bytes.end()));
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(false));
+    EXPECT_EQ(StoredPhoto(), stored);
 }
 
 }

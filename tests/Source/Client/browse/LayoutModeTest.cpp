@@ -7,6 +7,7 @@
 #include "app/GenPrefsType.h"
 #include "framework/CocoaBridge.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/WorkListLayoutObjectVisitor.h"
@@ -20,10 +21,12 @@
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/SnappingManager.h"
 
+#include "DesignSurface/DesignButtonLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PanelLabelView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
+#include "docwindow/ControlMgr.h"
 #include "docwindow/RulerViewController.h"
 #include "docwindow/ScrollerViewController.h"
 
@@ -32,6 +35,7 @@
 #include "docwindow/DynamicToolTipMacImpl.h"
 #include "docwindow/DynamicToolTipTextField.h"
 #include "Stratum/HBPosition.h"
+#include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -1419,6 +1423,42 @@ TEST_F(LayoutModeTest, OnlyTheOpenPopoverTakesObjectsAndNeverItsOwnButton)
     EXPECT_TRUE(Selection().ReparentSelection());
     EXPECT_EQ(container(kPhone), Vireo::LayoutObject::kNoObjectKey);
     EXPECT_EQ(Selected(), (Keys { kBirthDate, kPhone }));
+}
+
+}
+
+namespace {
+
+// With the text tool a press on a button edits its label in place rather
+// than making a new text object over it; a button that shows only its icon
+// has no label to edit.
+TEST_F(LayoutModeTest, TheTextToolEditsAButtonsLabelUnlessItShowsOnlyItsIcon)
+{
+    constexpr Vireo::LayoutObject::Key kPlainButton = 30;
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    const size_t objects = store.GetAllObjects().size();
+    m_w->GetControlMgr().SetCurrentTool(DesignLayoutObjectBehavior::kTextTool, false);
+    auto* behavior = dynamic_cast<DesignButtonLayoutObjectBehavior*>(ViewOf(kPlainButton)->GetBehavior());
+    ASSERT_NE(behavior, nullptr);
+    EXPECT_FALSE(behavior->IgnoreMouseClick({ 1, 1 }));
+    EXPECT_TRUE(behavior->CanAcceptEvent(nullptr));
+
+    ClickWith(PointOver(kPlainButton), 0);
+    ASSERT_TRUE(LAY_IsEditingLayoutText(*m_w));
+    EXPECT_EQ(m_w->GetDataEntryModel().GetActiveObject()->GetObjectKey(), kPlainButton);
+    EXPECT_EQ(store.GetAllObjects().size(), objects) << "no new text object over the button";
+    LAY_ExitLayoutText(*m_w);
+    m_w->UpdateWindow();
+
+    static_cast<Vireo::ButtonLayoutObject*>(store.GetObject(kPlainButton))->SetIconPosition(Vireo::ButtonLayoutObject::kIconOnly);
+    behavior = dynamic_cast<DesignButtonLayoutObjectBehavior*>(ViewOf(kPlainButton)->GetBehavior());
+    ASSERT_NE(behavior, nullptr);
+    EXPECT_FALSE(behavior->CanMakeTextActive());
+    IMouseButtonDownEvent press;
+    press.location = { 2, 2 };
+    behavior->OnMouseDown(&press);
+    EXPECT_FALSE(LAY_IsEditingLayoutText(*m_w)) << "an icon has no label";
+    m_w->GetControlMgr().SetCurrentTool(ControlMgr::kPointerTool, false);
 }
 
 }

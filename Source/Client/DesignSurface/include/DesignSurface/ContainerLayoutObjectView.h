@@ -7,6 +7,7 @@
 class CSSBlockView;
 class ContainerImageView;
 class ContainerRenderer;
+class IMouseButtonDownEvent;
 
 // The view of a container field or graphic object: the box through its
 // component views, the contents drawn by the renderer in a child view
@@ -30,6 +31,13 @@ public:
     void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
 
     void CreateChildView();
+    // A press enters the field unless it is being edited already.
+    void EnterContainer(const Vireo::CoordPoint& point, const IMouseButtonDownEvent* event);
+    void HandleDouleClick(const IMouseButtonDownEvent* event);
+    // The content's own parts follow the object's hover and press looks.
+    void UpdateChildViewState();
+    void OnResignActiveView();
+    bool OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag) override;
     // Rebuilds the child for the data now shown, then places it.
     void UpdateContent();
 

@@ -14,6 +14,8 @@ public:
     ExternalLayoutObjectView();
 
     int32_t GetType() const;
+    // A container field whose content shows as a web page.
+    bool IsWebContainer() const;
     ExternalChildView* GetContentView() const { return m_child.get(); }
 
     CSSBlockView* InstallComponentViews() override;
@@ -23,7 +25,12 @@ public:
     void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
     void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
 
+    static constexpr int16_t kStrings = 129, kWebViewerString = 1268, kChartString = 1269;
     int32_t Automation_GetViewType() const { return GetType() == kWebViewer ? 21 : 22; }
+    // Accessibility names the kind: "Web Viewer" or "Chart" after the object's own title.
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
     std::string DebugStr() const override;
 
 protected:

@@ -18,6 +18,13 @@ public:
     // own icon, else its generic icon, else the generic file icon.
     static std::optional<std::string> IconPathForMimeType(const std::optional<std::string>& mime, int pixels);
 
+    // Every picture the base can decode is drawn, in any window.
+    bool CanImageBeRendered() const { return true; }
+    // Sound and movies are not played in this build: nothing starts.
+    bool PlayAV() { return false; }
+    // Device pixels per point of the proxy's window; icons are made at that density.
+    double GetScreenScale() const;
+
 protected:
     std::unique_ptr<IImage> CreateByteBufferIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type) const override;
     std::unique_ptr<IImage> CreateIconIImage(const std::string& name, double size) override;

@@ -2,6 +2,8 @@
 
 #include "DesignSurface/ContainerLayoutObjectView.h"
 #include "DesignSurface/ContainerRenderer.h"
+#include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
@@ -14,6 +16,14 @@ void ContainerImageView::UpdateComponents()
     if (ContainerRenderer* renderer = m_owner ? m_owner->GetContainerRenderer() : nullptr)
         renderer->RelayoutComponents(GetBounds());
     NeedsDisplay();
+}
+
+void ContainerImageView::EnterContainer(const Vireo::CoordPoint&, const IMouseButtonDownEvent* event)
+{
+    LayoutObjectBehavior* behavior = m_owner ? m_owner->GetBehavior() : nullptr;
+    IActiveObjectView* active = behavior ? behavior->GetActiveObjectView() : nullptr;
+    if (active)
+        active->EnterObject(*m_owner, event, m_owner->GetPortalRowOffset(), Vireo::TNStyle::kNormal);
 }
 
 void ContainerImageView::DrawCaption(IGraphics& g, const Vireo::unistring& text, const Vireo::CoordRect& rect) const

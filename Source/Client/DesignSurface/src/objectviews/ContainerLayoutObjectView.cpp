@@ -2,6 +2,7 @@
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerImageView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
@@ -50,6 +51,40 @@ void ContainerLayoutObjectView::CreateChildView()
     m_content->SetOwner(this);
     AddChild(m_content.get());
     AdjustContentViewsBasedOnSelfComponent();
+}
+
+void ContainerLayoutObjectView::EnterContainer(const Vireo::CoordPoint& point, const IMouseButtonDownEvent* event)
+{
+    if (!m_content)
+        CreateChildView();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (!m_content || !behavior || behavior->IsActiveObject(false))
+        return;
+    m_content->EnterContainer(point, event);
+}
+
+void ContainerLayoutObjectView::HandleDouleClick(const IMouseButtonDownEvent* event)
+{
+    if (m_content)
+        m_content->HandleDouleClick(event);
+}
+
+void ContainerLayoutObjectView::UpdateChildViewState()
+{
+    if (m_content)
+        m_content->UpdateState();
+}
+
+void ContainerLayoutObjectView::OnResignActiveView()
+{
+    if (m_content)
+        m_content->OnResignActiveView();
+}
+
+bool ContainerLayoutObjectView::OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag)
+{
+    auto* behavior = dynamic_cast<ContainerBrowseLayoutObjectBehavior*>(GetBehavior());
+    return behavior && behavior->OnDragSourceDataRequest(flavor, drag);
 }
 
 void ContainerLayoutObjectView::UpdateContent()

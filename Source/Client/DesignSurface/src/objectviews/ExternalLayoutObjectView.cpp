@@ -1,17 +1,29 @@
 #include "DesignSurface/ExternalLayoutObjectView.h"
 
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/ChartFocusRingView.h"
+#include "DesignSurface/ExternalBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/ExternalChildView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/RenderStyle.h"
+#include "Stratum/DBResource.h"
 #include "Trellis/ExternalLayoutObject.h"
+#include "Trellis/FieldLayoutObject.h"
 
 ExternalLayoutObjectView::ExternalLayoutObjectView() = default;
 
 ExternalLayoutObjectView::~ExternalLayoutObjectView() = default;
 
+bool ExternalLayoutObjectView::IsWebContainer() const
+{
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(GetLayoutObject());
+    return field && field->ShowsInteractiveContent();
+}
+
 int32_t ExternalLayoutObjectView::GetType() const
 {
+    if (IsWebContainer())
+        return kWebViewer;
     const auto* object = dynamic_cast<const Vireo::ExternalLayoutObject*>(GetLayoutObject());
     if (!object)
         return kOther;
@@ -39,6 +51,9 @@ void ExternalLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
     if (!m_child)
         return;
     m_child->SetFrame(GetContentsFrame());
+    auto* behavior = dynamic_cast<ExternalBrowseLayoutObjectBehavior*>(GetBehavior());
+    if (ChartFocusRingView* ring = behavior ? behavior->GetFocusRing() : nullptr)
+        ring->OnObservedViewGeometryChange(*this);
 }
 
 void ExternalLayoutObjectView::HandleMessage(int32_t message)
@@ -78,6 +93,36 @@ void ExternalLayoutObjectView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
         return;
     ApplySlidingCommon(manager);
     LayoutComponentsIfNeeded(true);
+}
+
+namespace {
+
+std::string KindName(int32_t type)
+{
+    return Vireo::DBResourceCacher::sDefaultResourceCacher
+        ->GetResourceString(ExternalLayoutObjectView::kStrings,
+            type == ExternalLayoutObjectView::kWebViewer ? ExternalLayoutObjectView::kWebViewerString
+                                                         : ExternalLayoutObjectView::kChartString)
+        .ToUTF8();
+}
+
+}
+
+std::string ExternalLayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    const std::string title = LayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String();
+    return (title.empty() ? title : title + " ") + KindName(GetType());
+}
+
+std::string ExternalLayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String() const
+{
+    return (GetType() == kWebViewer ? "Web Viewer: " : "Chart: ") + Automation_GetFieldName().ToUTF8();
+}
+
+std::string ExternalLayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    const std::string description = LayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String();
+    return description.empty() ? KindName(GetType()) : description;
 }
 
 std::string ExternalLayoutObjectView::DebugStr() const

@@ -1,8 +1,10 @@
 #include "DesignSurface/NovaContainerRenderer.h"
 
 #include "DesignSurface/DSResources.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
+#include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,8 +99,15 @@ std::unique_ptr<IImage> NovaContainerRenderer::CreateByteBufferIImage(const std:
     return ContainerRenderer::CreateByteBufferIImage(bytes, type);
 }
 
-std::unique_ptr<IImage> NovaContainerRenderer::CreateIconIImage(const std::string& name, double size)
+double NovaContainerRenderer::GetScreenScale() const
 {
+    const double scale = GetProxy().GetWindow().GetDataEntryScaleFactor();
+    return scale > 0 ? scale : 1;
+}
+
+std::unique_ptr<IImage> NovaContainerRenderer::CreateIconIImage(const std::string& name, double points)
+{
+    const double size = points * GetScreenScale();
     const std::optional<std::string> path = IconPathForMimeType(MimeTypeOfName(name), int(size));
     if (!path)
         return nullptr;

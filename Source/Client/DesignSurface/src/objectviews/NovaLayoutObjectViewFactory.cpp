@@ -1,11 +1,11 @@
 #include "DesignSurface/NovaLayoutObjectViewFactory.h"
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
-#include "DesignSurface/BrowseLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerLayoutObjectView.h"
 #include "DesignSurface/DesignFieldLayoutObjectBehavior.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
+#include "DesignSurface/ExternalBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/FieldLayoutObjectBehavior.h"
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/NovaExternalLayoutObjectView.h"
@@ -41,7 +41,7 @@ Vireo::RefCountedObjPtr<LayoutObjectView> NovaLayoutObjectViewFactory::CreateVie
         if (layoutMode)
             behavior = std::make_unique<DesignLayoutObjectBehavior>(*view, window, object);
         else
-            behavior = std::make_unique<BrowseLayoutObjectBehavior>(*view, window, object);
+            behavior = std::make_unique<ExternalBrowseLayoutObjectBehavior>(*view, window, object, repetition);
         return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);
     }
     if (object.GetKind() != Vireo::LayoutObject::kField)
