@@ -170,7 +170,8 @@ void XCocoaDragReference::WriteRawFlavor(Vireo::QuadChar type, const void* data,
 
     if (const char* priv = GetUTIStringForTNOSType(type)) {
         if (adding) {
-            AddTypes(pb, { priv });
+            // Declared like the others, so a later flavour does not wipe it.
+            DeclareOrAdd(priv);
             info.pasteboardUTI = priv;
             info.pasteboardData = bytes;
             m_data->items.push_back(info);

@@ -76,6 +76,19 @@ TEST_F(DragReferences, FlavoursCarryOverThePasteboardToTheReceiver)
     EXPECT_EQ(Read(*drag, kSource), std::string(source, sizeof source)) << "the sender does";
 }
 
+TEST_F(DragReferences, APrivateFlavourAddedFirstStaysBesideTheOthers)
+{
+    auto drag = XDrag::NewDragForNSView(m_source.get());
+    ASSERT_TRUE(drag);
+    const char size[] = { 0, 10, 0, 20 };
+    std::u16string text = u"Befund";
+    EXPECT_EQ(XDrag::AddDragItemFlavor(drag.get(), 1, kSize, size, sizeof size, 0), 0);
+    EXPECT_EQ(XDrag::AddDragItemFlavor(drag.get(), 1, kUtxt, text.data(), long(text.size() * 2), 0), 0);
+    auto in = Receiver();
+    EXPECT_EQ(Read(*in, kSize), std::string(size, sizeof size));
+    EXPECT_EQ(Read(*in, kUtxt), std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+}
+
 TEST_F(DragReferences, UnicodeTextAddedFirstWinsOverPlainText)
 {
     std::u16string text = u"uni";
