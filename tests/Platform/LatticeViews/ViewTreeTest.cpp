@@ -330,5 +330,3 @@ TEST_F(ViewTreeTest, ASetDefaultCursorShowsOnlyWhileEnabled)
     v->SetDefaultCursorEnabled(false);
     EXPECT_EQ(v->GetDefaultCursor(), IView::kCursorArrow);
 }
-
-}
