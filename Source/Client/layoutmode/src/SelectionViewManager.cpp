@@ -1,6 +1,7 @@
 #include "layoutmode/SelectionViewManager.h"
 
 #include "layoutmode/LAY_TextObject.h"
+#include "dialogs/CTNDialog.h"
 #include "dialogs/TNError.h"
 
 #include "docwindow/ControlMgr.h"
@@ -25,6 +26,7 @@
 #include "layoutmode/SelectionLayer.h"
 
 #include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/ITextBaselineAlignable.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
@@ -51,6 +53,17 @@ constexpr uint16_t kGridMinor = 8;
 constexpr int32_t kSegmentSubObject = 40;
 constexpr const char* kFollowedProperties[] = { PropBase::kSelectionChanged, PropBase::kHUDContextMayHaveChanged,
     PropBase::kObjectSubTypeSelectedIndex };
+
+// The manager whose panel a modal run closes.
+SelectionViewManager* sHUDOwner = nullptr;
+
+void ReleaseHUDCloser(const SelectionViewManager* manager)
+{
+    if (sHUDOwner != manager)
+        return;
+    sHUDOwner = nullptr;
+    CTNDialog::SetContextualHUDCloser(nullptr);
+}
 
 }
 
@@ -82,6 +95,7 @@ SelectionViewManager::~SelectionViewManager()
         m_window.GetSelectionPropMgr().GetPropGroup().GetProp(key)->UnRegister(this);
     if (m_contextualHUD)
         m_contextualHUD->SelectionChanged();
+    ReleaseHUDCloser(this);
     // The knob views lose their delegate with this manager.
     m_selectionLayer->Init(nullptr, nullptr, nullptr);
     m_guideLayer->Init(nullptr);
@@ -271,6 +285,20 @@ bool SelectionViewManager::IsSubObjectSelected(int32_t subObject) const
     const auto& types = props.GetProp(PropBase::kObjectSubTypeStrings)->GetValueUnistringKeyVector();
     const int32_t index = props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->GetValueInt();
     return index >= 0 && size_t(index) < types.size() && types[size_t(index)].first == subObject;
+}
+
+void SelectionViewManager::SetContextualHUD(IContextualHUD* hud)
+{
+    m_contextualHUD = hud;
+    if (!hud) {
+        ReleaseHUDCloser(this);
+        return;
+    }
+    sHUDOwner = this;
+    CTNDialog::SetContextualHUDCloser([] {
+        if (sHUDOwner)
+            sHUDOwner->CloseContextualHUDIfExists();
+    });
 }
 
 void SelectionViewManager::CloseContextualHUDIfExists()
@@ -469,21 +497,35 @@ bool SelectionViewManager::WillModifyLayout()
     return !m_window.OpenLayout(true);
 }
 
-std::vector<LayoutObjectView*> SelectionViewManager::ViewsHit(const Vireo::CoordRect& rect) const
+namespace {
+
+// Keeps the object views a marquee selects: selectable views of top-level
+// objects in their primary repetition.
+class LayoutObjectViewVisitor : public IViewVisitor {
+public:
+    bool Accept(IView& view, const Vireo::CoordRect& rect, bool flag) override
+    {
+        auto* objectView = dynamic_cast<LayoutObjectView*>(&view);
+        if (!objectView || !objectView->IsSelectable() || objectView->GetRepetition() > 1)
+            return false;
+        const Vireo::LayoutObject* object = objectView->GetLayoutObject();
+        return object && object->IsTopLevelObject() && IViewVisitor::Accept(view, rect, flag);
+    }
+};
+
+}
+
+std::vector<LayoutObjectView*> SelectionViewManager::ViewsHit(const Vireo::CoordRect& rect, bool flag) const
 {
     std::vector<LayoutObjectView*> hit;
     LayoutView* lv = GetLayoutView();
-    IView::TraverseViewAndDescendants(lv, [&](IView* v) {
-        auto* view = dynamic_cast<LayoutObjectView*>(v);
-        if (!view || !view->IsVisibleInHierarchy() || !view->IsSelectable())
-            return;
-        const Vireo::LayoutObject* object = view->GetLayoutObject();
-        if (!object || !object->IsTopLevelObject())
-            return;
-        const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
-        if (!frame.Intersect(rect).IsEmpty())
-            hit.push_back(view);
-    });
+    if (!lv || !lv->IsVisibleInHierarchy())
+        return hit;
+    LayoutObjectViewVisitor visitor;
+    std::vector<IView*> views;
+    lv->GetAllViewsHit(rect, visitor, flag, views);
+    for (IView* view : views)
+        hit.push_back(static_cast<LayoutObjectView*>(view));
     return hit;
 }
 
@@ -494,12 +536,12 @@ void SelectionViewManager::StartMarqueeSelection(const Vireo::CoordPoint& point)
     m_marqueeOrigin = point;
 }
 
-void SelectionViewManager::UpdateMarqueeSelection(const Vireo::CoordRect& rect)
+void SelectionViewManager::UpdateMarqueeSelection(const Vireo::CoordRect& rect, uint64_t modifiers)
 {
     if (!m_marqueeActive)
         return;
     std::set<Vireo::LayoutObject::Key> hit;
-    for (LayoutObjectView* view : ViewsHit(rect))
+    for (LayoutObjectView* view : ViewsHit(rect, (modifiers & IEvent::kCommandKey) != 0))
         hit.insert(view->GetLayoutObject()->GetKey());
     // The start selection with every hit object toggled.
     std::set<Vireo::LayoutObject::Key> wanted = m_marqueeStart;
@@ -1027,10 +1069,28 @@ bool SelectionViewManager::ShouldRoundSelectionRect() const
     return object && (object->GetRotation() == 900 || object->GetRotation() == 2700);
 }
 
-bool SelectionViewManager::GetTextBaseline(Vireo::Coord&) const
+namespace {
+
+// The first text baseline of a view in the layout view's coordinates.
+bool BaselineInLayoutView(const LayoutObjectView& view, const LayoutView& lv, Vireo::Coord& y)
 {
-    // No object view offers its first baseline yet.
-    return false;
+    const auto* text = dynamic_cast<const ITextBaselineAlignable*>(&view);
+    Vireo::Coord own = 0;
+    if (!text || !text->GetFirstBaselinePosition(own))
+        return false;
+    y = view.ConvertPointToView({ 0, own }, &lv).y;
+    return true;
+}
+
+}
+
+bool SelectionViewManager::GetTextBaseline(Vireo::Coord& y) const
+{
+    LayoutView* lv = GetLayoutView();
+    if (!lv || m_selected.size() != 1)
+        return false;
+    const LayoutObjectView* view = ViewOf(*m_selected.begin());
+    return view && BaselineInLayoutView(*view, *lv, y);
 }
 
 double SelectionViewManager::GetLayoutWidth() const
@@ -1061,8 +1121,12 @@ std::vector<SnappingManager::MatchObject> SelectionViewManager::GetMatchObjects(
                 return;
             if (object && primary) {
                 const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
-                if (!frame.Intersect(visible).IsEmpty() || (frame.width == 0 || frame.height == 0))
-                    objects.push_back({ frame, SnappingManager::MatchObject::kAll, SnappingManager::kMaximum });
+                Vireo::Coord baseline = SnappingManager::kMaximum;
+                if (!frame.Intersect(visible).IsEmpty() || (frame.width == 0 || frame.height == 0)) {
+                    if (!BaselineInLayoutView(*view, *lv, baseline))
+                        baseline = SnappingManager::kMaximum;
+                    objects.push_back({ frame, SnappingManager::MatchObject::kAll, baseline });
+                }
             }
             if (object && object->GetKind() == Vireo::LayoutObject::kGroup)
                 return;

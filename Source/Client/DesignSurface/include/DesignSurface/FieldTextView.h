@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSurface/ITextBaselineAlignable.h"
 #include "DesignSurface/ITextViewTextObjectProvider.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/ViewImageCacheKey.h"
@@ -19,7 +20,7 @@ class ViewImageCache;
 // and over it the text that its render proxy fetched and formatted. A
 // concealed field shows its value masked, its placeholder and the text of
 // a failed fetch as they are.
-class FieldTextView : public LayoutObjectView, public ITextViewTextObjectProvider {
+class FieldTextView : public LayoutObjectView, public ITextBaselineAlignable, public ITextViewTextObjectProvider {
 public:
     static constexpr uint8_t kConcealed = Vireo::FieldLayoutObject::kConcealed;
     static constexpr char16_t kMaskCharacter = u'\u2022';
@@ -50,6 +51,7 @@ public:
     const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
     IView* GetTextView() const override { return m_textView.get(); }
+    bool GetFirstBaselinePosition(Vireo::Coord& y) const override;
     // Where the text is laid out, in the field view's coordinates.
     Vireo::CoordRect GetTextBox() const;
     void SetTextView(IView* view) override;

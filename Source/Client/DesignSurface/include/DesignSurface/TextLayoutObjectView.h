@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSurface/ITextBaselineAlignable.h"
 #include "DesignSurface/ITextViewTextObjectProvider.h"
 #include "DesignSurface/LayoutObjectView.h"
 
@@ -8,7 +9,7 @@ class CSSBlockView;
 // The view of a text object: the text its render proxy fetched, merged
 // fields and symbols resolved, drawn line by line in a text block. Outside
 // layout mode the text may grow the view while it is typed into.
-class TextLayoutObjectView : public LayoutObjectView, public ITextViewTextObjectProvider {
+class TextLayoutObjectView : public LayoutObjectView, public ITextBaselineAlignable, public ITextViewTextObjectProvider {
 public:
     enum Justification : int { kJustifyLeft = 0, kJustifyFull = 1, kJustifyCentre = 2, kJustifyRight = 3 };
 
@@ -26,6 +27,7 @@ public:
     Vireo::unistring GetTextData(bool force) override;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
     IView* GetTextView() const override { return m_textView.get(); }
+    bool GetFirstBaselinePosition(Vireo::Coord& y) const override;
     // The copy being typed into shows the edited text in place of its own.
     void SetTextView(IView* view) override;
     Vireo::RefCountedObjPtr<LayoutObjectView> Clone() const override;

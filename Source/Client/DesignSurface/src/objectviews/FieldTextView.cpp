@@ -113,6 +113,24 @@ public:
                 CheckLine(functor, *lv, line, content);
     }
 
+    // The first line's baseline as drawing places it; false without text.
+    bool FirstBaseline(double& y) const
+    {
+        const LayoutView* lv = m_owner.GetLayoutView();
+        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        if (!style || !m_owner.CanAcquireTextObject())
+            return false;
+        const Vireo::unistring value = m_owner.GetTextData(true);
+        if (value.empty())
+            return false;
+        XGraphicsTextEmulation text;
+        const std::vector<Line> lines = LayOut(text, *style, value);
+        if (lines.empty())
+            return false;
+        y = lines.front().baseline;
+        return true;
+    }
+
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     std::string DebugStr() const override { return "FieldTextContentView"; }
 
@@ -355,6 +373,17 @@ Vireo::Coord FieldTextView::TextLineHeight(const LayoutView* lv)
     float ascent = 0, descent = 0, leading = 0;
     measure.GetFontMetrics_ig(*style, ascent, descent, leading);
     return std::ceil(ascent + descent + leading);
+}
+
+bool FieldTextView::GetFirstBaselinePosition(Vireo::Coord& y) const
+{
+    // The active text, while it edits, has its own lines.
+    const auto* content = dynamic_cast<const FieldTextContentView*>(m_textView.get());
+    double baseline = 0;
+    if (!content || !content->FirstBaseline(baseline))
+        return false;
+    y = ConvertPointFromView({ 0, baseline }, content).y;
+    return true;
 }
 
 Vireo::CoordRect FieldTextView::GetTextBox() const

@@ -76,6 +76,23 @@ public:
         });
     }
 
+    // The first line's baseline as drawing places it; false without text.
+    bool FirstBaseline(double& y) const
+    {
+        const LayoutView* lv = m_owner.GetLayoutView();
+        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        if (!style)
+            return false;
+        XGraphicsTextEmulation text;
+        bool found = false;
+        ForEachLine(text, *style, [&](const Vireo::unistring&, double baseline, double, double) {
+            if (!found)
+                y = baseline;
+            found = true;
+        });
+        return found;
+    }
+
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     std::string DebugStr() const override { return "TextObjectContentView"; }
 
@@ -133,6 +150,17 @@ void TextLayoutObjectView::SetTextView(IView* view)
     m_textView = view;
     if (view)
         AdjustContentViewsBasedOnSelfComponent();
+}
+
+bool TextLayoutObjectView::GetFirstBaselinePosition(Vireo::Coord& y) const
+{
+    // The active text, while it edits, has its own lines.
+    const auto* content = dynamic_cast<const TextObjectContentView*>(m_textView.get());
+    double baseline = 0;
+    if (!content || !content->FirstBaseline(baseline))
+        return false;
+    y = ConvertPointFromView({ 0, baseline }, content).y;
+    return true;
 }
 
 Vireo::RefCountedObjPtr<LayoutObjectView> TextLayoutObjectView::Clone() const
