@@ -443,8 +443,10 @@ void GuideViewManager::EndRulerGuesture(IView& ruler, const Vireo::CoordPoint& p
     GuideView* view = m_newView.get();
     m_newView = nullptr;
     DynamicTooltip::Hide();
-    if (!view)
+    if (!view) {
+        LAY_ResetSizeInfo(m_window, true, false, true);
         return;
+    }
     const bool horizontal = view->GetOrientation() == GuideView::kHorizontal;
     const Vireo::CoordPoint screen = ruler.GetScreenCoordinatesFromLocal(point);
     Vireo::GuideList* list = GetList(false);
