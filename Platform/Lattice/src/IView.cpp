@@ -3,6 +3,7 @@
 #include "Lattice/EventSystem.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
+#include "Lattice/ScrollView.h"
 #include "Lattice/ViewSystem.h"
 
 #include <algorithm>
@@ -478,6 +479,46 @@ void IView::SynthesizeMouseButtonUp(const CoordPoint& localPoint, int32_t button
 IView* IView::GetViewHit(const CoordPoint& localPoint)
 {
     return EventSystem::HitTestFrom(GetRootView(), ConvertPointToView(localPoint, nullptr));
+}
+
+bool IViewVisitor::Accept(IView& view, const CoordRect& rect, bool)
+{
+    return !rect.Intersect(view.GetBounds()).IsEmpty();
+}
+
+void IView::GetAllViewsHit(const CoordRect& rect, IViewVisitor& visitor, bool flag, std::vector<IView*>& hit)
+{
+    if (!IsVisible())
+        return;
+    if (visitor.Accept(*this, rect, flag))
+        hit.push_back(this);
+    if (!visitor.ShouldVisitChildren(*this))
+        return;
+    // A copy: a visitor may change the tree.
+    const std::vector<IViewReference> children = m_children;
+    for (const IViewReference& child : children)
+        child->GetAllViewsHit(child->ConvertRectFromView(rect, this), visitor, flag, hit);
+}
+
+bool IView::ScrollRectToVisible(const CoordRect& rect, bool alsoEnclosing)
+{
+    bool scrolled = false;
+    const IView* from = this;
+    CoordRect r = rect;
+    for (IView* v = m_parent; v; v = v->GetParent()) {
+        auto* scroll = dynamic_cast<ScrollView*>(v);
+        if (!scroll)
+            continue;
+        scrolled |= scroll->ScrollRectOfDescendentViewToVisible(r, from);
+        if (!alsoEnclosing)
+            break;
+        // What shows of the rectangle is what the outer scroll views bring in.
+        r = from->ConvertRectToView(r, scroll).Intersect(scroll->GetBounds());
+        from = scroll;
+        if (r.IsEmpty())
+            break;
+    }
+    return scrolled;
 }
 
 bool IView::OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag)

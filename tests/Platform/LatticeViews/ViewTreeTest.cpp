@@ -1,8 +1,11 @@
 #include "TestViews.h"
 
+#include "Lattice/ScrollView.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 using namespace tn::test;
 using Vireo::CoordPoint;
@@ -213,4 +216,117 @@ TEST(ViewVisibleBounds, AncestorsClipTheVisiblePart)
     EXPECT_TRUE(inner->GetVisibleBounds().IsEmpty());
 }
 
+}
+
+namespace {
+
+// Records what a rectangle search asked, and keeps the named views.
+class NamingVisitor : public IViewVisitor {
+public:
+    std::string skipChildrenOf;
+    std::vector<std::pair<std::string, CoordRect>> asked;
+    bool Accept(IView& view, const CoordRect& rect, bool flag) override
+    {
+        auto* named = dynamic_cast<RecordingView*>(&view);
+        if (!named || named->name() == "root")
+            return false;
+        asked.push_back({ named->name() + (flag ? "!" : ""), rect });
+        return IViewVisitor::Accept(view, rect, flag);
+    }
+    bool ShouldVisitChildren(IView& view) override
+    {
+        auto* named = dynamic_cast<RecordingView*>(&view);
+        return !named || named->name() != skipChildrenOf;
+    }
+};
+
+std::vector<std::string> Names(const std::vector<IView*>& views)
+{
+    std::vector<std::string> names;
+    for (IView* v : views)
+        names.push_back(static_cast<RecordingView*>(v)->name());
+    return names;
+}
+
+}
+
+TEST_F(ViewTreeTest, ARectangleSearchMeetsViewsInTheirOwnCoordinatesAndTheVisitorPrunesIt)
+{
+    auto panel = Add(root.get(), "panel", { 10, 10, 100, 100 });
+    auto scaled = Add(panel.get(), "scaled", { 0, 0, 20, 20 });
+    scaled->SetAffineTransform(Vireo::Coord3x3Matrix::Scaling(2, 2)); // covers panel (0..40)
+    auto inner = Add(scaled.get(), "inner", { 15, 15, 5, 5 });        // panel (30..40)
+    auto hidden = Add(panel.get(), "hidden", { 50, 50, 20, 20 });
+    hidden->SetVisible(false);
+    Add(hidden.get(), "underHidden", { 0, 0, 20, 20 });
+    auto far = Add(panel.get(), "far", { 80, 80, 10, 10 });
+
+    struct Case {
+        CoordRect rect; // in the root's coordinates
+        std::string skip;
+        std::vector<std::string> hit;
+    } cases[] = {
+        { { 0, 0, 200, 200 }, "", { "panel", "scaled", "inner", "far" } },
+        { { 42, 42, 5, 5 }, "", { "panel", "scaled", "inner" } },
+        { { 32, 32, 5, 5 }, "", { "panel", "scaled" } },             // scaled only
+        { { 60, 60, 20, 20 }, "", { "panel" } },                      // only the hidden view is there
+        { { 0, 0, 200, 200 }, "scaled", { "panel", "scaled", "far" } },
+        { { 0, 0, 200, 200 }, "panel", { "panel" } },
+        { { 300, 300, 10, 10 }, "", {} },
+    };
+    for (const Case& c : cases) {
+        NamingVisitor visitor;
+        visitor.skipChildrenOf = c.skip;
+        std::vector<IView*> hit;
+        root->GetAllViewsHit(c.rect, visitor, false, hit);
+        EXPECT_EQ(Names(hit), c.hit) << c.rect.left << "," << c.rect.top << " skipping " << c.skip;
+        for (const auto& [name, rect] : visitor.asked)
+            EXPECT_NE(name, "underHidden") << "a hidden view's subtree is not searched";
+    }
+
+    // Each view is asked with the rectangle in its own coordinates, and the flag passes through.
+    NamingVisitor visitor;
+    std::vector<IView*> hit;
+    root->GetAllViewsHit({ 40, 40, 10, 10 }, visitor, true, hit);
+    std::map<std::string, CoordRect> asked(visitor.asked.begin(), visitor.asked.end());
+    EXPECT_EQ(asked["panel!"], (CoordRect { 30, 30, 10, 10 }));
+    EXPECT_EQ(asked["scaled!"], (CoordRect { 15, 15, 5, 5 }));
+    EXPECT_EQ(asked["inner!"], (CoordRect { 0, 0, 5, 5 }));
+    EXPECT_EQ(asked["far!"], (CoordRect { -50, -50, 10, 10 }));
+}
+
+TEST_F(ViewTreeTest, ScrollingARectangleIntoViewMovesTheNearestScrollerAndOnRequestTheOnesAround)
+{
+    auto outer = Vireo::MakeRefCounted<ScrollView>();
+    outer->SetFrame({ 0, 0, 100, 100 });
+    outer->SetDocumentBounds({ 0, 0, 1000, 1000 });
+    root->AddChild(outer.get());
+    auto inner = Vireo::MakeRefCounted<ScrollView>();
+    inner->SetFrame({ 0, 300, 100, 100 });
+    inner->SetDocumentBounds({ 0, 0, 1000, 1000 });
+    outer->GetDocumentView()->AddChild(inner.get());
+    auto target = Add(inner->GetDocumentView(), "target", { 0, 500, 10, 10 });
+    auto loose = Add(root.get(), "loose", { 0, 0, 10, 10 });
+
+    EXPECT_TRUE(target->ScrollRectToVisible(target->GetBounds(), false));
+    EXPECT_EQ(inner->GetScrollPosition(), (CoordPoint { 0, 410 })) << "the least move that shows it";
+    EXPECT_EQ(outer->GetScrollPosition(), (CoordPoint { 0, 0 })) << "the enclosing scroller stays";
+    EXPECT_FALSE(target->ScrollRectToVisible(target->GetBounds(), false)) << "already showing";
+
+    EXPECT_TRUE(target->ScrollRectToVisible(target->GetBounds(), true));
+    EXPECT_EQ(inner->GetScrollPosition(), (CoordPoint { 0, 410 }));
+    EXPECT_EQ(outer->GetScrollPosition(), (CoordPoint { 0, 300 })) << "the inner scroller's shown part comes in";
+    EXPECT_FALSE(loose->ScrollRectToVisible(loose->GetBounds(), true)) << "no scroller around it";
+}
+
+TEST_F(ViewTreeTest, ASetDefaultCursorShowsOnlyWhileEnabled)
+{
+    auto v = Add(root.get(), "v", { 0, 0, 10, 10 });
+    EXPECT_EQ(v->GetDefaultCursor(), IView::kCursorArrow);
+    v->SetDefaultCursor(IView::kCursorResizeUpDown);
+    EXPECT_EQ(v->GetDefaultCursor(), IView::kCursorArrow) << "set but not enabled";
+    v->SetDefaultCursorEnabled(true);
+    EXPECT_EQ(v->GetDefaultCursor(), IView::kCursorResizeUpDown);
+    v->SetDefaultCursorEnabled(false);
+    EXPECT_EQ(v->GetDefaultCursor(), IView::kCursorArrow);
 }

@@ -14,6 +14,17 @@ class EventSystem;
 class IGraphics;
 class ITopLevelViewBackEnd;
 class XInternalDragReference;
+class IView;
+
+// Decides which views a rectangle search keeps. The rectangle is in the
+// visited view's coordinates; the flag is the caller's, handed through.
+class IViewVisitor {
+public:
+    virtual ~IViewVisitor() = default;
+    // By default: a view that draws in the hierarchy and meets the rectangle.
+    virtual bool Accept(IView& view, const Vireo::CoordRect& rect, bool flag);
+    virtual bool ShouldVisitChildren(IView&) { return true; }
+};
 
 // A view of the view tree. Views are reference counted: a parent retains its
 // children, and callbacks keep a view's id rather than a pointer. Frames are
@@ -24,8 +35,11 @@ public:
     using ViewID = uint64_t;
     static constexpr ViewID kNullViewID = 0;
 
+    // 17 to 20 are the resize cursors of edges and corners.
     enum CursorType : int32_t { kCursorDefault = 0, kCursorArrow = 1, kCursorIBeam = 2, kCursorCrosshair = 3,
-        kCursorHand = 4, kCursorHorizontalRuler = 8, kCursorVerticalRuler = 9, kCursorNoChange = 26 };
+        kCursorHand = 4, kCursorHorizontalRuler = 8, kCursorVerticalRuler = 9, kCursorResizeLeftRight = 17,
+        kCursorResizeUpDown = 18, kCursorResizeTopLeftBottomRight = 19, kCursorResizeTopRightBottomLeft = 20,
+        kCursorNoChange = 26 };
 
     // Autoresizing bits: 2 width sizable, 16 height sizable.
     static constexpr uint32_t kWidthSizable = 2;
@@ -173,7 +187,12 @@ public:
     // The window holding the tree gained or lost the keyboard; told to the
     // view with the keyboard.
     virtual void OnKeyboardFocusChanged(bool hasFocus);
-    virtual CursorType GetDefaultCursor() const { return kCursorArrow; }
+    // The cursor over the view: the one set with SetDefaultCursor while it is
+    // enabled, else the arrow. Views may answer their own.
+    virtual CursorType GetDefaultCursor() const { return m_cursorEnabled ? m_cursor : kCursorArrow; }
+    void SetDefaultCursor(CursorType cursor) { m_cursor = cursor; }
+    void SetDefaultCursorEnabled(bool enabled) { m_cursorEnabled = enabled; }
+    bool IsDefaultCursorEnabled() const { return m_cursorEnabled; }
     // Hands the event, converted to the view's coordinates, to its handler.
     static void PassEventToView(IView* view, const IEvent& event);
 
@@ -197,6 +216,15 @@ public:
         int32_t clickCount = 1);
     // The deepest view of this tree under a point of this view, or null.
     IView* GetViewHit(const Vireo::CoordPoint& localPoint);
+    // Appends this view and its descendants that the visitor accepts for a
+    // rectangle of this view, in preorder; hidden views are skipped with
+    // their subtrees.
+    virtual void GetAllViewsHit(const Vireo::CoordRect& rect, IViewVisitor& visitor, bool flag,
+        std::vector<IView*>& hit);
+    // Scrolls the nearest enclosing scroll view so that the rectangle (in
+    // this view's coordinates) shows; with alsoEnclosing the scroll views
+    // around that one follow. Answers whether anything scrolled.
+    bool ScrollRectToVisible(const Vireo::CoordRect& rect, bool alsoEnclosing);
     // The view at the top of this view's tree.
     IView* GetTopMostView() { return GetRootView(); }
 
@@ -259,6 +287,8 @@ private:
     bool m_drawsContent = true;
     bool m_orphaned = true;
     bool m_hooksEvents = false;
+    CursorType m_cursor = kCursorArrow;
+    bool m_cursorEnabled = false;
 };
 
 // A reference that retains the view.

@@ -19,14 +19,14 @@ constexpr Coord kTick = 8, kArrowLength = 7, kArrowSpread = 2, kShortestWithArro
 constexpr Coord kMarkHalf = 8, kMarkGap = 12;
 
 // The centre of the device pixel nearest v.
-Coord SweetSpot(Coord v, double s) { return (std::round(v * s) + 0.5) / s; }
-CoordPoint SweetSpot(const CoordPoint& p, double s) { return { SweetSpot(p.x, s), SweetSpot(p.y, s) }; }
+Coord SnapPointToPixelSweetSpot(Coord v, double s) { return (std::round(v * s) + 0.5) / s; }
+CoordPoint SnapPointToPixelSweetSpot(const CoordPoint& p, double s) { return { SnapPointToPixelSweetSpot(p.x, s), SnapPointToPixelSweetSpot(p.y, s) }; }
 
 // A line along one axis, broken around each mark: a 16-unit piece with a
 // 4-unit gap on either side.
 void StrokeWithMarks(IGraphics& g, const DynamicGuide& guide, bool alongX, double s)
 {
-    const Coord across = SweetSpot(alongX ? guide.start.y : guide.start.x, s);
+    const Coord across = SnapPointToPixelSweetSpot(alongX ? guide.start.y : guide.start.x, s);
     auto at = [&](Coord v) { return alongX ? CoordPoint { v, across } : CoordPoint { across, v }; };
     auto piece = [&](Coord from, Coord to) {
         if (to > from)
@@ -121,7 +121,7 @@ void DynamicGuideLayer::DrawDynamicGuide(IGraphics& g, const DynamicGuide& guide
         break;
     }
     const bool alongX = guide.type == DynamicGuide::kWidthMatch || guide.type == DynamicGuide::kHorizontalSpacing;
-    const CoordPoint a = SweetSpot(guide.start, s), b = SweetSpot(guide.end, s);
+    const CoordPoint a = SnapPointToPixelSweetSpot(guide.start, s), b = SnapPointToPixelSweetSpot(guide.end, s);
     if (guide.type == DynamicGuide::kWidthMatch || guide.type == DynamicGuide::kHeightMatch) {
         for (const CoordPoint& p : { a, b })
             if (alongX)
@@ -129,7 +129,7 @@ void DynamicGuideLayer::DrawDynamicGuide(IGraphics& g, const DynamicGuide& guide
             else
                 g.StrokeLine({ p.x - kTick, p.y }, { p.x + kTick, p.y });
     } else {
-        const CoordPoint a1 = SweetSpot(guide.anchor1, s), a2 = SweetSpot(guide.anchor2, s);
+        const CoordPoint a1 = SnapPointToPixelSweetSpot(guide.anchor1, s), a2 = SnapPointToPixelSweetSpot(guide.anchor2, s);
         if (alongX) {
             g.StrokeLine(a1, { a.x, a.y + kTick });
             g.StrokeLine(a2, { b.x, b.y + kTick });

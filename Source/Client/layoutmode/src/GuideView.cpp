@@ -80,13 +80,6 @@ void GuideView::SetGuideColor(const igColor& color)
     NeedsDisplay();
 }
 
-IView::CursorType GuideView::GetDefaultCursor() const
-{
-    if (IsLocked())
-        return kCursorArrow;
-    return m_orientation == kVertical ? kCursorVerticalRuler : kCursorHorizontalRuler;
-}
-
 void GuideView::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
 {
     const double s = ScaleToRoot(*this);

@@ -6,6 +6,7 @@
 #include "framework/CMacApp.h"
 #include "framework/CMacFrameWnd.h"
 #include "framework/XMenu.h"
+#include "layoutmode/LAY.h"
 #include "layoutmode/LMU_Command.h"
 
 #include "DesignSurface/LayoutView.h"
@@ -26,6 +27,14 @@ public:
         return main && main->OnCmdMsg(id, code, extra, info);
     }
 };
+
+// A locked guide keeps its place, so it shows no dragging cursor.
+void ShowGuideState(GuideView& view, bool locked, bool global)
+{
+    view.SetGuideColor(locked ? GuideView::kGuideColorLocked
+                              : global ? GuideView::kGuideColorGlobal : GuideView::kGuideColorLocal);
+    view.SetDefaultCursorEnabled(!locked);
+}
 
 }
 
@@ -90,8 +99,8 @@ GuideView* GuideViewManager::CreateGuideView(bool horizontal, double position, d
 {
     auto view = Vireo::MakeRefCounted<GuideView>();
     view->Init(position, length, m_window.GetScaleSetting(), horizontal ? GuideView::kHorizontal : GuideView::kVertical, 0);
-    view->SetGuideColor(locked ? GuideView::kGuideColorLocked
-                               : global ? GuideView::kGuideColorGlobal : GuideView::kGuideColorLocal);
+    view->SetDefaultCursor(horizontal ? IView::kCursorHorizontalRuler : IView::kCursorVerticalRuler);
+    ShowGuideState(*view, locked, global);
     view->SetDelegate(this);
     // The layer holds the view from here.
     AddGuideView(view.get(), global);
@@ -282,6 +291,7 @@ void GuideViewManager::SelectedGuidePositionChanged(const Vireo::CoordPoint& scr
         m_selectedGuide = list->Get(m_selectedIndex);
     }
     DynamicTooltip::Hide();
+    LAY_ResetSizeInfo(m_window, true, false, true);
 }
 
 void GuideViewManager::AutoScrollGuide(GuideView&, const Vireo::CoordPoint&) {}
@@ -300,8 +310,7 @@ void GuideViewManager::ToggleSelectedGuideGlobal()
     m_selectedIndex = short(to->GetCount() - 1);
     if (GuideView* view = m_selectedView.get()) {
         Vireo::RefCountedObjPtr<GuideView> keep(view);
-        view->SetGuideColor(guide.HasFlag(Vireo::TGuide::kLocked) ? GuideView::kGuideColorLocked
-                                : m_selectedGlobal ? GuideView::kGuideColorGlobal : GuideView::kGuideColorLocal);
+        ShowGuideState(*view, guide.HasFlag(Vireo::TGuide::kLocked), m_selectedGlobal);
         RemoveGuideView(view, !m_selectedGlobal);
         AddGuideView(view, m_selectedGlobal);
     }
@@ -316,8 +325,7 @@ void GuideViewManager::ToggleSelectedGuideLocked()
     guide.SetFlag(Vireo::TGuide::kLocked, !guide.HasFlag(Vireo::TGuide::kLocked));
     m_selectedGuide = guide;
     if (GuideView* view = m_selectedView.get())
-        view->SetGuideColor(guide.HasFlag(Vireo::TGuide::kLocked) ? GuideView::kGuideColorLocked
-                                : m_selectedGlobal ? GuideView::kGuideColorGlobal : GuideView::kGuideColorLocal);
+        ShowGuideState(*view, guide.HasFlag(Vireo::TGuide::kLocked), m_selectedGlobal);
 }
 
 void GuideViewManager::RemoveSelectedGuide()
@@ -435,16 +443,18 @@ void GuideViewManager::EndRulerGuesture(IView& ruler, const Vireo::CoordPoint& p
     GuideView* view = m_newView.get();
     m_newView = nullptr;
     DynamicTooltip::Hide();
-    if (!view)
+    if (!view) {
+        LAY_ResetSizeInfo(m_window, true, false, true);
         return;
+    }
     const bool horizontal = view->GetOrientation() == GuideView::kHorizontal;
     const Vireo::CoordPoint screen = ruler.GetScreenCoordinatesFromLocal(point);
     Vireo::GuideList* list = GetList(false);
     // A full list takes no guide and leaves no undo step.
     if (!list || InRemoveArea(screen, horizontal) || ruler.HitTest(point) || list->GetCount() >= Vireo::GuideList::kMaxGuides
-        || LMU_Command::SnapShotCommand(m_window, Vireo::kUndoGuides, Vireo::kSnapshotPlain, true, false)) {
+        || LMU_Command::SnapShotCommand(m_window, Vireo::kUndoGuides, Vireo::kSnapshotPlain, true, false))
         RemoveGuideView(view, false);
-        return;
-    }
-    list->Add({ horizontal ? Vireo::TGuide::kHorizontal : Vireo::TGuide::kVertical, 0, std::round(view->GetPosition()) });
+    else
+        list->Add({ horizontal ? Vireo::TGuide::kHorizontal : Vireo::TGuide::kVertical, 0, std::round(view->GetPosition()) });
+    LAY_ResetSizeInfo(m_window, true, false, true);
 }

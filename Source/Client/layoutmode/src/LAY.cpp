@@ -5,7 +5,11 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "DesignSurface/LayoutObjectViewFactory.h"
+#include "layoutmode/InspectorUI.h"
 #include "layoutmode/LAY_TextObject.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/NDSDocumentView.h"
+#include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XKeyState.h"
 #include "layoutmode/LMU_Command.h"
@@ -15,6 +19,8 @@
 #include "layoutmode/LayoutObjectFormatter.h"
 #include "layoutmode/LMU_LockSelectionCommand.h"
 #include "layoutmode/LayoutSelection.h"
+#include "layoutmode/PART.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "AppKit/NSAlert.h"
@@ -105,6 +111,7 @@ void LAY_Deselect(TNDocWindow& window, bool leaveActiveObject, bool clearPartSel
     const auto& layout = window.GetLayout();
     if (layout && layout->GetObjectStore().GetSelectedCount() > 0) {
         LAY_SelectAllObjects(window, false, 0, nullptr);
+        LAY_ResetSizeInfo(window, true, false, true);
         if (SelectionViewManager* selection = window.GetSelectionViewManager())
             selection->ClearSelection();
         else
@@ -234,6 +241,7 @@ bool LAY_Revert(TNDocWindow& window, bool ask, bool clearDirty)
 {
     if (!window.IsLayoutOpen())
         return false;
+    InspectorUI::GetInstance().CommitEditing();
     if (ask && window.HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged)
         && TNError::ConfirmAlert(TNError(Vireo::Error(kRevertConfirm))) != 1)
         return false;
@@ -251,6 +259,9 @@ Vireo::Error LAY_Commit(TNDocWindow& window, bool ask, bool stayInLayoutMode)
         return {};
     // Text typed into a text object is part of the edits.
     LAY_ExitLayoutText(window);
+    InspectorUI::GetInstance().CommitEditing();
+    if (SelectionViewManager* selection = window.GetSelectionViewManager())
+        selection->CloseContextualHUDIfExists();
     if (Vireo::Error e = window.GetFileUser().CommitAllWindows())
         return e;
     const bool dirty = window.HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged);
@@ -413,6 +424,39 @@ bool LAY_VerifyBounds(TNDocWindow& window, Vireo::CoordRect& rect, bool fix)
         const Vireo::XRect& b = object->GetBounds();
         store.SetBounds(key, { int16_t(b.top + dy), int16_t(b.left + dx), int16_t(b.bottom + dy), int16_t(b.right + dx) });
     }
+    return true;
+}
+
+bool LAY_ResetSizeInfo(TNDocWindow& window, bool invalidateRuler, bool verify, bool)
+{
+    SelectionPropMgr& props = window.GetSelectionPropMgr();
+    props.PropertiesMayHaveChanged(false);
+    if (invalidateRuler) {
+        RULER_InvalTextRuler(window, false);
+        window.MarkFormattingUpdate();
+    }
+    const auto& layout = window.GetLayout();
+    if (!layout || layout->GetObjectStore().GetSelectedCount() == 0) {
+        PART_ResetSizeInfo(window, true, true);
+        return true;
+    }
+    Vireo::CoordRect readout, checked;
+    LAY_GetSelection(window, readout, true, false, true);
+    LAY_GetSelection(window, checked, true, false, false);
+    if (verify) {
+        const Vireo::CoordRect before = checked;
+        if (!LAY_VerifyBounds(window, checked, true))
+            return false;
+        // Objects pulled back into the layout are shown where they are now.
+        if (!(checked == before))
+            LAY_GetSelection(window, readout, true, false, true);
+    }
+    props.SetSizingPosition(readout, false);
+    if (!verify)
+        return true;
+    DocViewController* doc = window.GetDocViewController();
+    if (doc && doc->GetDocumentView() && window.GetScrollableViewBounds().Intersect(readout).IsEmpty())
+        doc->GetDocumentView()->ScrollRectToVisible(readout, true);
     return true;
 }
 

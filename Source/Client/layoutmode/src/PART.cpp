@@ -22,8 +22,6 @@ namespace {
 
 using Part = Vireo::LayoutPart;
 constexpr int kBelowAll = 0x7FFF;
-// A flag word of 0 stands for these.
-constexpr uint32_t kDefaultLayoutFlags = 0xF30801;
 
 Vireo::LayoutPartList* Parts(TNDocWindow& window)
 {
@@ -427,10 +425,7 @@ void PART_ToggleLabel(TNDocWindow& window)
     const auto& layout = window.GetLayout();
     if (!layout || window.OpenLayout(true, false))
         return;
-    uint32_t flags = layout->GetPrintFlags();
-    if (flags == 0)
-        flags = kDefaultLayoutFlags;
-    layout->SetPrintFlags(flags ^ Vireo::TNLayout::kPartLabelColumn);
+    layout->SetLayoutFlags(layout->GetEffectiveLayoutFlags() ^ Vireo::TNLayout::kPartLabelColumn, false);
     window.LayoutEdited();
     if (SelectionViewManager* selection = window.GetSelectionViewManager())
         selection->GetPartManager().ForgetLabelRects();

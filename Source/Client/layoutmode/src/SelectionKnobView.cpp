@@ -26,20 +26,13 @@ void SelectionKnobView::SetHitCode(int32_t code)
 {
     // Diagonal for the corners, vertical for top and bottom, horizontal
     // for the sides.
-    static constexpr int32_t kCursors[] = { 19, 18, 20, 17, 17, 20, 18, 19 };
+    static constexpr CursorType kCursors[] = { kCursorResizeTopLeftBottomRight, kCursorResizeUpDown,
+        kCursorResizeTopRightBottomLeft, kCursorResizeLeftRight, kCursorResizeLeftRight,
+        kCursorResizeTopRightBottomLeft, kCursorResizeUpDown, kCursorResizeTopLeftBottomRight };
     m_hitCode = code;
-    m_cursorEnabled = m_style != kStyleLocked;
-    if (SelectionKnob::IsKnob(code)) {
-        m_cursor = CursorType(kCursors[code]);
-        return;
-    }
-    m_cursorEnabled = false;
-    m_cursor = kCursorDefault;
-}
-
-IView::CursorType SelectionKnobView::GetDefaultCursor() const
-{
-    return m_cursorEnabled ? m_cursor : kCursorArrow;
+    const bool knob = SelectionKnob::IsKnob(code);
+    SetDefaultCursor(knob ? kCursors[code] : kCursorDefault);
+    SetDefaultCursorEnabled(knob && m_style != kStyleLocked);
 }
 
 bool SelectionKnobView::Ignores() const

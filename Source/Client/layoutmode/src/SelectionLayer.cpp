@@ -126,7 +126,7 @@ void SelectionLayer::UpdateKnobs()
         const SelectionKnob record = m_source->GetSelectionKnobOfHitCode(knob->GetHitCode());
         knob->SetFrame(record.rect);
         knob->SetStyle(record.locked ? SelectionKnobView::kStyleLocked : SelectionKnobView::kStyleNormal);
-        knob->EnableDefaultCursor(!record.locked && SelectionKnob::IsKnob(knob->GetHitCode()));
+        knob->SetDefaultCursorEnabled(!record.locked && SelectionKnob::IsKnob(knob->GetHitCode()));
         knob->SetVisible(record.visible);
         // Adding a child again would end a drag it is tracking.
         if (knob->GetParent() != this)

@@ -1,6 +1,7 @@
 #include "layoutmode/SelectionViewManager.h"
 
 #include "layoutmode/LAY_TextObject.h"
+#include "dialogs/CTNDialog.h"
 #include "dialogs/TNError.h"
 
 #include "docwindow/ControlMgr.h"
@@ -65,6 +66,17 @@ constexpr int32_t kSegmentSubObject = 40;
 constexpr const char* kFollowedProperties[] = { PropBase::kSelectionChanged, PropBase::kHUDContextMayHaveChanged,
     PropBase::kObjectSubTypeSelectedIndex };
 
+// The manager whose panel a modal run closes.
+SelectionViewManager* sHUDOwner = nullptr;
+
+void ReleaseHUDCloser(const SelectionViewManager* manager)
+{
+    if (sHUDOwner != manager)
+        return;
+    sHUDOwner = nullptr;
+    CTNDialog::SetContextualHUDCloser(nullptr);
+}
+
 }
 
 SelectionViewManager::SelectionViewManager(TNDocWindow& window)
@@ -95,6 +107,7 @@ SelectionViewManager::~SelectionViewManager()
         m_window.GetSelectionPropMgr().GetPropGroup().GetProp(key)->UnRegister(this);
     if (m_contextualHUD)
         m_contextualHUD->SelectionChanged();
+    ReleaseHUDCloser(this);
     // The knob views lose their delegate with this manager.
     m_selectionLayer->Init(nullptr, nullptr, nullptr);
     m_guideLayer->Init(nullptr);
@@ -281,6 +294,20 @@ void SelectionViewManager::SetSelected(Vireo::LayoutObject::Key key, bool select
 bool SelectionViewManager::IsSubObjectSelected(int32_t subObject) const
 {
     return m_window.GetSelectionPropMgr().IsSubObjectSelected(subObject);
+}
+
+void SelectionViewManager::SetContextualHUD(IContextualHUD* hud)
+{
+    m_contextualHUD = hud;
+    if (!hud) {
+        ReleaseHUDCloser(this);
+        return;
+    }
+    sHUDOwner = this;
+    CTNDialog::SetContextualHUDCloser([] {
+        if (sHUDOwner)
+            sHUDOwner->CloseContextualHUDIfExists();
+    });
 }
 
 void SelectionViewManager::CloseContextualHUDIfExists()
@@ -479,21 +506,35 @@ bool SelectionViewManager::WillModifyLayout()
     return !m_window.OpenLayout(true);
 }
 
-std::vector<LayoutObjectView*> SelectionViewManager::ViewsHit(const Vireo::CoordRect& rect) const
+namespace {
+
+// Keeps the object views a marquee selects: selectable views of top-level
+// objects in their primary repetition.
+class LayoutObjectViewVisitor : public IViewVisitor {
+public:
+    bool Accept(IView& view, const Vireo::CoordRect& rect, bool flag) override
+    {
+        auto* objectView = dynamic_cast<LayoutObjectView*>(&view);
+        if (!objectView || !objectView->IsSelectable() || objectView->GetRepetition() > 1)
+            return false;
+        const Vireo::LayoutObject* object = objectView->GetLayoutObject();
+        return object && object->IsTopLevelObject() && IViewVisitor::Accept(view, rect, flag);
+    }
+};
+
+}
+
+std::vector<LayoutObjectView*> SelectionViewManager::ViewsHit(const Vireo::CoordRect& rect, bool flag) const
 {
     std::vector<LayoutObjectView*> hit;
     LayoutView* lv = GetLayoutView();
-    IView::TraverseViewAndDescendants(lv, [&](IView* v) {
-        auto* view = dynamic_cast<LayoutObjectView*>(v);
-        if (!view || !view->IsVisibleInHierarchy() || !view->IsSelectable())
-            return;
-        const Vireo::LayoutObject* object = view->GetLayoutObject();
-        if (!object || !object->IsTopLevelObject())
-            return;
-        const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
-        if (!frame.Intersect(rect).IsEmpty())
-            hit.push_back(view);
-    });
+    if (!lv || !lv->IsVisibleInHierarchy())
+        return hit;
+    LayoutObjectViewVisitor visitor;
+    std::vector<IView*> views;
+    lv->GetAllViewsHit(rect, visitor, flag, views);
+    for (IView* view : views)
+        hit.push_back(static_cast<LayoutObjectView*>(view));
     return hit;
 }
 
@@ -504,12 +545,12 @@ void SelectionViewManager::StartMarqueeSelection(const Vireo::CoordPoint& point)
     m_marqueeOrigin = point;
 }
 
-void SelectionViewManager::UpdateMarqueeSelection(const Vireo::CoordRect& rect)
+void SelectionViewManager::UpdateMarqueeSelection(const Vireo::CoordRect& rect, uint64_t modifiers)
 {
     if (!m_marqueeActive)
         return;
     std::set<Vireo::LayoutObject::Key> hit;
-    for (LayoutObjectView* view : ViewsHit(rect))
+    for (LayoutObjectView* view : ViewsHit(rect, (modifiers & IEvent::kCommandKey) != 0))
         hit.insert(view->GetLayoutObject()->GetKey());
     // The start selection with every hit object toggled.
     std::set<Vireo::LayoutObject::Key> wanted = m_marqueeStart;

@@ -11,6 +11,7 @@
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionViewManager.h"
 
+#include "Lattice/IEvent.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -136,6 +137,48 @@ TEST_F(DuplicateGroupTest, CopiesBringTheirLabelPopoverAndMembersUnderNamesOfThe
     LayoutCommands::Handle(*m_w, kDuplicate);
     EXPECT_EQ(Store().Count(), objects);
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+}
+
+TEST_F(DuplicateGroupTest, ADuplicateMovedWhileSelectedSetsTheDistanceOfTheNextOnes)
+{
+    auto origin = [&](LO::Key key) {
+        const Vireo::XRect& b = Object(key).GetBounds();
+        return Vireo::CoordPoint { double(b.left), double(b.top) };
+    };
+    // The one object the duplicate added; it is the selection now.
+    auto duplicate = [&] {
+        const std::set<LO::Key> keys = Keys();
+        LayoutCommands::Handle(*m_w, kDuplicate);
+        const std::vector<LO*> added = Added(keys);
+        if (added.size() != 1) {
+            ADD_FAILURE() << added.size() << " objects added";
+            return LO::kNoObjectKey;
+        }
+        EXPECT_EQ(Selection().GetSelectedKeys(), std::set<LO::Key> { added.front()->GetKey() });
+        return added.front()->GetKey();
+    };
+    Select({ kLabel });
+    Selection().SetSelection({ kLabel });
+    const Vireo::CoordPoint source = origin(kLabel);
+    const LO::Key first = duplicate();
+    ASSERT_NE(first, LO::kNoObjectKey);
+    EXPECT_EQ(origin(first), (Vireo::CoordPoint { source.x + 9, source.y + 9 }));
+
+    // The copy, still selected, moved 30 to the right (Command: no snapping).
+    const Vireo::CoordPoint start = origin(first);
+    Selection().WillMoveSelection(start);
+    Selection().MoveSelection(start, { start.x + 30, start.y }, IEvent::kCommandKey);
+    Selection().DidMovedSelection();
+    ASSERT_EQ(origin(first), (Vireo::CoordPoint { source.x + 39, source.y + 9 }));
+
+    LO::Key previous = first;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const LO::Key next = duplicate();
+        ASSERT_NE(next, LO::kNoObjectKey);
+        EXPECT_EQ(origin(next), (Vireo::CoordPoint { origin(previous).x + 39, origin(previous).y + 9 }));
+        previous = next;
+    }
 }
 
 TEST_F(DuplicateGroupTest, APastedFieldKeepsItsPastedLabelAndNoOtherObject)

@@ -5,6 +5,7 @@
 #include "LayoutModeFixture.h"
 
 #include "app/GenPrefsType.h"
+#include "dialogs/CTNDialog.h"
 #include "docwindow/DocViewController.h"
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
@@ -771,9 +772,11 @@ TEST_F(NamedStylesTest, TheSelectionFollowsTheSegmentSubObjectAndTellsItsPanel)
     changed.SetValueBool(!changed.GetValueBool());
     Prop& context = *props.GetProp(PropBase::kHUDContextMayHaveChanged);
     context.SetValueBool(!context.GetValueBool());
-    selection->CloseContextualHUDIfExists();
+    // A modal run closes the panel first, and only while it is set.
+    CTNDialog::CloseFloatingWindowsBeforeModal();
     selection->SetContextualHUD(nullptr);
     changed.SetValueBool(!changed.GetValueBool());
+    CTNDialog::CloseFloatingWindowsBeforeModal();
     EXPECT_EQ(hud.calls, (std::vector<std::string> { "selection", "context", "close" }));
     props.ObserveAllChanges(&m_w->GetSelectionPropMgr());
 }

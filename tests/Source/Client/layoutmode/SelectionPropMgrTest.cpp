@@ -189,6 +189,27 @@ TEST_F(SelectionPropMgrTest, ADraggedRectangleShowsWithoutBeingWrittenBack)
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 0u);
 }
 
+TEST_F(SelectionPropMgrTest, RefreshingTheReadoutWithVerificationPullsTheSelectionBackIntoTheLayout)
+{
+    m_w->SetRulerUnits(2);
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    Select({ kLastName });
+    const Vireo::XRect b = Object(kLastName).GetBounds();
+    m_w->GetLayout()->GetObjectStore().SetBounds(kLastName, { b.top, -30, b.bottom, int16_t(b.Width() - 30) });
+    // Without verification the readout shows where the object is; a negative edge shows nothing.
+    EXPECT_TRUE(LAY_ResetSizeInfo(*m_w, false, false, false));
+    EXPECT_EQ(Proxy(PropBase::kObjectSizeW).GetValueFloat(), 0);
+    EXPECT_EQ(Object(kLastName).GetBounds().left, -30);
+    // With it the object comes back inside, and the readout shows it there.
+    EXPECT_TRUE(LAY_ResetSizeInfo(*m_w, true, true, false));
+    EXPECT_EQ(Object(kLastName).GetBounds().left, 0);
+    EXPECT_EQ(Object(kLastName).GetBounds().Width(), b.Width());
+    EXPECT_EQ(Proxy(PropBase::kObjectPositionLeft).GetValueFloat(), 0);
+    EXPECT_EQ(Proxy(PropBase::kObjectSizeW).GetValueFloat(), b.Width());
+    Select({});
+    EXPECT_TRUE(LAY_ResetSizeInfo(*m_w, true, true, false)) << "nothing selected, nothing to verify";
+}
+
 TEST_F(SelectionPropMgrTest, AnEditReachesEverySelectedObjectAsOneUndoStep)
 {
     Select({ kLastName, kFirstName });

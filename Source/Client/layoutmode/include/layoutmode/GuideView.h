@@ -41,7 +41,6 @@ public:
     void OnMouseDrag(const IMouseDragEvent* event) override;
     void OnMouseDragEnd(const IMouseDragEvent* event) override;
     void OnTimer(uint64_t timerID) override;
-    CursorType GetDefaultCursor() const override;
     std::string DebugStr() const override { return "GuideView"; }
 
 protected:

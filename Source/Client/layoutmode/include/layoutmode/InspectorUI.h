@@ -20,6 +20,8 @@ public:
     virtual bool IsEnabled() const { return false; }
     virtual void SetEnabled(bool) {}
     void ToggleEnabled() { SetEnabled(!IsEnabled()); }
+    // Ends an edit in progress, keeping it, before a command acts.
+    virtual void CommitEditing() {}
 
     Vireo::Subject<bool>& FirstSubject() { return m_first; }
     Vireo::Subject<bool>& SecondSubject() { return m_second; }

@@ -88,3 +88,8 @@ bool LAY_FitRectInLayout(TNDocWindow& window, Vireo::CoordRect& rect, const Vire
 // Whether rect lies inside the layout; with fix, the selected unlocked
 // objects are moved by what fitting rect in takes.
 bool LAY_VerifyBounds(TNDocWindow& window, Vireo::CoordRect& rect, bool fix);
+// Refreshes the selection's size and position readout (the part's without
+// a selection); invalidateRuler redraws the text ruler. With verify the
+// selection is pulled back into the layout and scrolled into view; false
+// only when it cannot be. The last flag is not used.
+bool LAY_ResetSizeInfo(TNDocWindow& window, bool invalidateRuler, bool verify, bool);

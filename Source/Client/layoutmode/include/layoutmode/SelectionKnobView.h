@@ -28,10 +28,8 @@ public:
     void SetHighlighted(bool on) { m_highlighted = on; }
     bool IsHighlighted() const { return m_highlighted; }
     bool IsDragging() const { return m_dragging; }
-    void EnableDefaultCursor(bool on) { m_cursorEnabled = on; }
     void SetEventView(IView* view) { m_eventView = view; }
 
-    CursorType GetDefaultCursor() const override;
     bool HitTest(const Vireo::CoordPoint& localPoint) const override;
     bool HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const override { return true; }
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
@@ -62,6 +60,4 @@ private:
     Vireo::CoordPoint m_dragStart, m_dragCurrent;
     ISelectionKnobViewDelegate* m_delegate;
     IView::weak_ptr<> m_eventView;
-    CursorType m_cursor = kCursorDefault;
-    bool m_cursorEnabled = false;
 };

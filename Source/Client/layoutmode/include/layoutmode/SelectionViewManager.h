@@ -64,9 +64,10 @@ public:
     // The inspector's chosen sub-object, by its type.
     bool IsSubObjectSelected(int32_t subObject) const override;
 
-    // The contextual panel, which the manager does not own.
+    // The contextual panel, which the manager does not own. While one is
+    // set, a modal run closes it first.
     IContextualHUD* GetContextualHUD() const { return m_contextualHUD; }
-    void SetContextualHUD(IContextualHUD* hud) { m_contextualHUD = hud; }
+    void SetContextualHUD(IContextualHUD* hud);
     void CloseContextualHUDIfExists();
     // The selection properties the manager follows: a changed selection or
     // context goes to the contextual panel; choosing the segment sub-object
@@ -117,7 +118,7 @@ public:
     // Marquee, in layout-view coordinates: the objects under the rectangle
     // toggle against the selection the marquee started with.
     void StartMarqueeSelection(const Vireo::CoordPoint& point);
-    void UpdateMarqueeSelection(const Vireo::CoordRect& rect);
+    void UpdateMarqueeSelection(const Vireo::CoordRect& rect, uint64_t modifiers = 0);
     void EndMarqueeSelection();
     bool IsMarqueeActive() const { return m_marqueeActive; }
 
@@ -262,8 +263,9 @@ public:
 private:
     LayoutView* GetLayoutView() const;
     Vireo::LayoutObjectStore* GetStore() const;
-    // The primary object views of top-level objects under rect.
-    std::vector<LayoutObjectView*> ViewsHit(const Vireo::CoordRect& rect) const;
+    // The primary object views of top-level objects under rect; the flag
+    // (Command held) goes to the view system's search.
+    std::vector<LayoutObjectView*> ViewsHit(const Vireo::CoordRect& rect, bool flag) const;
     LayoutObjectView* ViewOf(Vireo::LayoutObject::Key key) const;
     void SetSelected(Vireo::LayoutObject::Key key, bool selected);
     void PlaceMoved(const Vireo::CoordPoint& offset);
