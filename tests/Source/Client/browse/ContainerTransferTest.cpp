@@ -199,8 +199,9 @@ TEST_F(ContainerTransferTest, AContainerDraggedOutOffersItsFlavoursAndMakesPromi
     };
     for (const Request& r : requests) {
         EXPECT_EQ(ContainerDragSource::SupplyFlavor(*drag, stored, r.asked, base), r.bytes.has_value()) << Name(r.asked);
-        if (r.bytes)
+        if (r.bytes) {
             EXPECT_EQ(data(r.shownAs), r.bytes) << Name(r.asked);
+        }
     }
 
     // A picture kept outside the database gives its path and JPEG from the file, nothing else.

@@ -80,8 +80,9 @@ TEST_F(ExternalViewTest, AFocusedChartOfTheClassicThemeIsRingedInsideItsBorders)
     m_w->UpdateWindow();
     ASSERT_NE(Behavior(kChart), nullptr);
     ASSERT_NE(Behavior(kWebViewer), nullptr);
-    if (m_w->GetLayout()->IsClassicTheme())
+    if (m_w->GetLayout()->IsClassicTheme()) {
         ASSERT_FALSE(m_w->GetLayout()->OnThemeChange(Vireo::TNTheme::kModernName));
+    }
     Behavior(kChart)->SetState(Vireo::TNStyle::kFocus, true);
     EXPECT_EQ(Behavior(kChart)->GetFocusRing(), nullptr) << "no ring outside the classic theme";
     Behavior(kChart)->SetState(Vireo::TNStyle::kFocus, false);
