@@ -37,6 +37,7 @@
 #include "scripts/KeystrokeTrigger.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -49,12 +50,17 @@
 
 namespace {
 
-bool LayoutHasPortal(const Vireo::TNLayout& layout)
+// Whether a portal of the layout shows records of the table.
+bool PortalShowsTable(const Vireo::TNLayout& layout, const Vireo::TNWindowModel& window, uint64_t table)
 {
     const auto& store = layout.GetObjectStore();
-    for (size_t i = 0; i < store.Count(); ++i)
-        if (store.GetObjectAt(i).GetKind() == Vireo::LayoutObject::kPortal)
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const auto* portal = dynamic_cast<const Vireo::PortalLayoutObject*>(&store.GetObjectAt(i));
+        const uint64_t alias = portal ? portal->GetRelatedAlias(window) : 0;
+        if (alias && schema.GetAliasTable(alias) == table)
             return true;
+    }
     return false;
 }
 
@@ -480,7 +486,7 @@ void TNAppFileUser::OnRecordsChanged(uint64_t table, const std::vector<uint64_t>
         if (alias && schema.GetAliasTable(alias) == table) {
             for (const uint64_t rid : records)
                 window->RowDataChange(rid);
-        } else if (LayoutHasPortal(*layout)) {
+        } else if (PortalShowsTable(*layout, *model, table)) {
             window->GetConsolidator().OnAllChange();
         }
     }

@@ -1227,6 +1227,11 @@ TEST(DocWindowCommandTest, RecordsAnotherClientChangedShowAnewInTheWindowsOfThei
         EXPECT_FALSE(window->GetConsolidator().IsFullUpdatePending()) << "a record the window does not show";
         file.OnRecordsChanged(table, { shown });
         EXPECT_TRUE(window->GetConsolidator().IsFullUpdatePending()) << "the record on show";
+        window->GetConsolidator().SendPendingNotifications(true);
+        ASSERT_FALSE(window->GetConsolidator().IsFullUpdatePending());
+        // The form's portal shows appointments.
+        file.OnRecordsChanged(schema.GetAliasTable(schema.FindTableAlias(u"Appointments")), { 1 });
+        EXPECT_TRUE(window->GetConsolidator().IsFullUpdatePending()) << "a table its portal shows";
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);

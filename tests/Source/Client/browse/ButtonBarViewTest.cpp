@@ -150,7 +150,10 @@ TEST_F(CalculatedButtonBarTest, TheCalculationChoosesTheActiveSegmentOnEachRecor
     EXPECT_FALSE(Checked(kListSegment)) << "not the stored one";
     ASSERT_FALSE(m_w->GotoRecord(1));
     m_w->UpdateWindow();
+    // The window's field-data notice, which the run loop delivers.
+    Bar()->HandleMessage(LayoutObjectView::kFieldDataChanged);
     EXPECT_EQ(Bar()->GetActiveSegmentKey(), m_notes) << "record 2 chooses the third";
+    EXPECT_TRUE(Checked(m_notes));
 
     auto* object = dynamic_cast<Vireo::SegmentedBarLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kBar));
     ASSERT_NE(object, nullptr);

@@ -77,7 +77,7 @@ TEST(ProgressModelTest, StatusLinesReplaceOnlyTheObjectPlaceholder)
 
 TEST(ProgressFactoryTest, KindsBuildTheirModels)
 {
-    for (uint16_t missing : {0, 1287, 1291, 5039}) {
+    for (uint16_t missing : {0, 1279, 1287, 5039}) {
         EXPECT_EQ(ProgressFactory::Create(missing, true), nullptr) << missing;
     }
     auto find = ProgressFactory::Create(1283, false);

@@ -40,7 +40,7 @@ public:
     // connection are noted as lost and may not reconnect.
     Vireo::DBError OnDisconnect(int kind, const HostPackage& package) override;
     // Another client's committed records: windows on their table show the
-    // records anew, windows that may show them through portals refresh.
+    // records anew, windows with a portal on it refresh.
     void OnRecordsChanged(uint64_t table, const std::vector<uint64_t>& records) override;
     // After a change of a catalog: the scripts menu, the custom menus, the
     // windows and the listeners of the change learn of it.
