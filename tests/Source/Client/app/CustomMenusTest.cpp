@@ -7,6 +7,9 @@
 #include "app/TNCustomMenuBar.h"
 #include "app/TNCustomMenusDirector.h"
 #include "docwindow/ControlMgr.h"
+#include "docwindow/TNDocWindow.h"
+#include "layoutmode/PropBase.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/XMenu.h"
@@ -295,6 +298,29 @@ uint32_t AddEditSet(TNDocWindow& window)
     EXPECT_FALSE(file.GetMenuCatalog().AddMenu(menu, &menuKey));
     EXPECT_FALSE(file.GetMenuSetCatalog().AddMenuSet({ 0, u"Editing Only", { menuKey }, {} }, &setKey));
     return setKey;
+}
+
+// While text is edited, a custom menu set without the text-style command
+// leaves the inspector nothing to change; with the standard set it may.
+TEST(CustomMenusTest, ASetWithoutTheTextStyleCommandLocksTheInspectorWhileTextIsEdited)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        SelectionPropMgr& props = window.GetSelectionPropMgr();
+        ASSERT_TRUE(props.IsEditingText());
+        ASSERT_FALSE(Director().DoInstallMenuSet(window, Vireo::KStandardMenuSet, false));
+        props.AnalyzeSelection(true);
+        EXPECT_TRUE(props.GetPropGroup().GetApplicable(PropBase::kTextFont)) << "the standard set";
+        ASSERT_FALSE(Director().DoInstallMenuSet(window, AddEditSet(window), false));
+        MENU::Update(nullptr, 0);
+        props.AnalyzeSelection(true);
+        EXPECT_FALSE(props.GetPropGroup().GetApplicable(PropBase::kTextFont));
+        EXPECT_FALSE(props.GetPropGroup().GetApplicable(PropBase::kTextSize));
+        ASSERT_FALSE(Director().DoInstallMenuSet(window, Vireo::KStandardMenuSet, false));
+        props.AnalyzeSelection(true);
+        EXPECT_TRUE(props.GetPropGroup().GetApplicable(PropBase::kTextFont)) << "unlocked again";
+    });
 }
 
 TEST(CustomMenusTest, ItemsAndContextMenusFollowTheSet)
