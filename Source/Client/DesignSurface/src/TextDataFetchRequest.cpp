@@ -12,6 +12,7 @@
 #include "Trellis/ApplyFormat.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/PlaceholderText.h"
 #include "Trellis/PanelLayoutObject.h"
 #include "Trellis/PopoverLayoutObject.h"
 #include "Trellis/TNFileUser.h"
@@ -251,7 +252,7 @@ void TextDataFetchRequest::ProcessImmediately()
         return;
     }
     bool placeholder = false;
-    if (value.IsEmpty() && !field.GetPlaceholder().empty()) {
+    if (value.IsEmpty() && Vireo::AllowPlaceholderText(m_proxy.GetWindow(), field)) {
         text = field.GetPlaceholder();
         data = Vireo::DBData::Text(text);
         placeholder = true;

@@ -4,10 +4,12 @@
 #include "browse/ActiveObjectView.h"
 
 #include "DesignSurface/LayoutView.h"
+#include "docwindow/TNDocWindow.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/PlaceholderText.h"
 #include "text/TextContentView.h"
 #include "text/TextView.h"
 #include "text/XInteractiveText.h"
@@ -120,7 +122,7 @@ void ActiveTextView::UpdatePlaceholder(const Vireo::CoordRect& frame)
 {
     const ActiveObject* active = GetActiveObject();
     const Vireo::FieldLayoutObject* field = active ? active->GetFieldLayoutObject() : nullptr;
-    if (!field || field->GetPlaceholder().empty() || !m_text) {
+    if (!field || !Vireo::AllowPlaceholderText(active->GetWindow(), *field) || !m_text) {
         if (m_placeholder) {
             static_cast<PlaceholderTextView&>(*m_placeholder).SetText({}, nullptr);
             m_placeholder->SetVisible(false);

@@ -4,6 +4,7 @@
 
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
+#include "DesignSurface/FieldTextView.h"
 #include "docwindow/TNTextInputContext.h"
 #include "text/XInteractiveText.h"
 
@@ -47,6 +48,29 @@ TEST_F(ActiveTextTest, ThePlaceholderShowsExactlyWhileTheFieldIsEmpty)
     Active()->GetText()->SetSelection(4, 4);
     Backspace(4);
     EXPECT_FALSE(Text().GetPlaceholderView()->IsVisible()) << "a field without a placeholder shows none";
+}
+
+// A find request shows a field's placeholder only when the field asks for it.
+TEST_F(ActiveTextTest, FindRequestsShowAPlaceholderOnlyWhereTheFieldAsksForIt)
+{
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kFindMode));
+    m_w->UpdateWindow();
+    auto* view = dynamic_cast<FieldTextView*>(ViewOf(kLastName));
+    ASSERT_NE(view, nullptr);
+    bool shown = true;
+    view->GetTextFromProxy(true, &shown);
+    EXPECT_FALSE(shown) << "not asked for in find mode";
+    Click(kLastName);
+    ASSERT_NE(Active(), nullptr);
+    IView* placeholder = Text().GetPlaceholderView();
+    EXPECT_TRUE(!placeholder || !placeholder->IsVisible()) << "nor while the request is typed into";
+
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(*m_w->GetLayout()->GetObjectStore().GetObject(kLastName));
+    field.SetShowPlaceholderInFindMode(true);
+    Click(kFirstName);
+    Click(kLastName);
+    ASSERT_NE(Text().GetPlaceholderView(), nullptr);
+    EXPECT_TRUE(Text().GetPlaceholderView()->IsVisible()) << "the field shows it in find mode";
 }
 
 class ConcealedFieldTest : public ActiveTextTest {
