@@ -51,27 +51,31 @@ TEST_F(ActiveTextTest, ThePlaceholderShowsExactlyWhileTheFieldIsEmpty)
 }
 
 // A find request shows a field's placeholder only when the field asks for it.
-TEST_F(ActiveTextTest, FindRequestsShowAPlaceholderOnlyWhereTheFieldAsksForIt)
+class FindPlaceholderTest : public ActiveTextTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        static_cast<Vireo::FieldLayoutObject&>(*form.GetObjectStore().GetObject(kLastName))
+            .SetShowPlaceholderInFindMode(GetParam());
+    }
+};
+
+TEST_P(FindPlaceholderTest, AFindRequestShowsThePlaceholderOnlyWhereTheFieldAsksForIt)
 {
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kFindMode));
     m_w->UpdateWindow();
     auto* view = dynamic_cast<FieldTextView*>(ViewOf(kLastName));
     ASSERT_NE(view, nullptr);
-    bool shown = true;
+    bool shown = !GetParam();
     view->GetTextFromProxy(true, &shown);
-    EXPECT_FALSE(shown) << "not asked for in find mode";
+    EXPECT_EQ(shown, GetParam()) << "drawn";
     Click(kLastName);
     ASSERT_NE(Active(), nullptr);
     IView* placeholder = Text().GetPlaceholderView();
-    EXPECT_TRUE(!placeholder || !placeholder->IsVisible()) << "nor while the request is typed into";
-
-    auto& field = static_cast<Vireo::FieldLayoutObject&>(*m_w->GetLayout()->GetObjectStore().GetObject(kLastName));
-    field.SetShowPlaceholderInFindMode(true);
-    Click(kFirstName);
-    Click(kLastName);
-    ASSERT_NE(Text().GetPlaceholderView(), nullptr);
-    EXPECT_TRUE(Text().GetPlaceholderView()->IsVisible()) << "the field shows it in find mode";
+    EXPECT_EQ(placeholder && placeholder->IsVisible(), GetParam()) << "while the request is typed into";
 }
+
+INSTANTIATE_TEST_SUITE_P(Switch, FindPlaceholderTest, ::testing::Bool());
 
 class ConcealedFieldTest : public ActiveTextTest {
 protected:
