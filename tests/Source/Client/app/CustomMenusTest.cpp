@@ -310,6 +310,7 @@ TEST(CustomMenusTest, ASetWithoutTheTextStyleCommandLocksTheInspectorWhileTextIs
         SelectionPropMgr& props = window.GetSelectionPropMgr();
         ASSERT_TRUE(props.IsEditingText());
         ASSERT_FALSE(Director().DoInstallMenuSet(window, Vireo::KStandardMenuSet, false));
+        MENU::Update(nullptr, 0);
         props.AnalyzeSelection(true);
         EXPECT_TRUE(props.GetPropGroup().GetApplicable(PropBase::kTextFont)) << "the standard set";
         ASSERT_FALSE(Director().DoInstallMenuSet(window, AddEditSet(window), false));
@@ -318,6 +319,7 @@ TEST(CustomMenusTest, ASetWithoutTheTextStyleCommandLocksTheInspectorWhileTextIs
         EXPECT_FALSE(props.GetPropGroup().GetApplicable(PropBase::kTextFont));
         EXPECT_FALSE(props.GetPropGroup().GetApplicable(PropBase::kTextSize));
         ASSERT_FALSE(Director().DoInstallMenuSet(window, Vireo::KStandardMenuSet, false));
+        MENU::Update(nullptr, 0);
         props.AnalyzeSelection(true);
         EXPECT_TRUE(props.GetPropGroup().GetApplicable(PropBase::kTextFont)) << "unlocked again";
     });
