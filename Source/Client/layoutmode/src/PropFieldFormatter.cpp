@@ -8,8 +8,11 @@
 #include "docwindow/TNDocWindow.h"
 
 #include "Stratum/DBField.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 
@@ -122,8 +125,39 @@ void ResetSubObject(const TNDocWindow& window)
         index->SetValueInt(0, true);
 }
 
+// The field object names its field and value list where the properties
+// carry keys: a key is written as the name it has in the window's file. A
+// key the file does not know leaves the object as it was.
+bool ApplyKeyedSource(const Prop& prop, F& field, const TNDocWindow& window)
+{
+    const std::string& name = prop.GetName();
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    if (name == PropBase::kFieldDataSource) {
+        const PropFieldSpecValue& spec = prop.GetValueFieldSpec();
+        Vireo::unistring alias, fieldName;
+        const uint64_t table = schema.GetAliasTable(spec.table.GetSerialKeyValue());
+        if (table && !schema.GetTableAliasCatalog().GetMemberName(spec.table, alias)
+            && !schema.GetFieldCatalog(table).GetMemberName(spec.field, fieldName)) {
+            field.SetFieldName(alias + u"::" + fieldName);
+            field.SetFirstRepetition(std::max<int16_t>(spec.repetition, 1));
+        }
+        return true;
+    }
+    if (name == PropBase::kFieldValueListKey) {
+        Vireo::unistring list;
+        if (prop.GetValueListKey() == Vireo::KUnknown)
+            field.SetValueList({});
+        else if (!schema.GetValueListCatalog().GetMemberName(prop.GetValueListKey(), list))
+            field.SetValueList(list);
+        return true;
+    }
+    return false;
+}
+
 bool ApplyWindowFieldKey(const Prop& prop, F& field, const TNDocWindow& window)
 {
+    if (ApplyKeyedSource(prop, field, window))
+        return true;
     const std::string& name = prop.GetName();
     const bool container = IsContainerField(window, field);
     auto setBits = [&field](uint32_t bits, bool on) {
@@ -222,12 +256,17 @@ void PropFieldFormatter::ResetData() const
 bool PropFieldFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object) const
 {
     auto* field = dynamic_cast<F*>(&object);
-    return field && ApplyFieldBit(prop, *field);
+    if (!field)
+        return false;
+    // A field key this variant does not write still counts the field as
+    // formatted.
+    ApplyFieldBit(prop, *field);
+    return true;
 }
 
 bool PropFieldFormatter::ApplyFormatImpl(const Prop& prop, TSelectionAttrs& attrs) const
 {
-    return ApplyFieldBit(prop, attrs.GetFieldObject());
+    return ApplyFormatImpl(prop, static_cast<Vireo::LayoutObject&>(attrs.GetFieldObject()));
 }
 
 // The repetitions a field shows: the first, how many, and which way.

@@ -865,6 +865,55 @@ TEST_F(SelectionPropMgrTest, AFieldsControlStyleKeepsOnlyTheOptionsOfTheNewStyle
     EXPECT_EQ(field.GetFieldFlags(), uint32_t(F::kEditItem)) << "the edit item is not a container's option";
 }
 
+TEST_F(SelectionPropMgrTest, AFieldsDataSourceAndValueListKeysBecomeTheNamesInTheFile)
+{
+    using F = Vireo::FieldLayoutObject;
+    auto& field = static_cast<F&>(Object(kLastName));
+    const PropFieldFormatter& formatter = PropFieldFormatter::GetFormatter();
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    const uint64_t first = schema.FindField(schema.GetAliasTable(alias), u"FirstName");
+    ASSERT_TRUE(first);
+    uint64_t list = 0;
+    ASSERT_FALSE(schema.CreateValueList(u"Salutations", { u"Ms", u"Mr" }, list));
+
+    const struct {
+        uint64_t alias, field;
+        int16_t repetition;
+        const char16_t* expect;
+        int16_t expectRepetition;
+    } sources[] = {
+        { alias, first, 2, u"Patients::FirstName", 2 },
+        { alias, 999999, 1, u"Patients::FirstName", 2 }, // unknown field: unchanged
+        { 999999, first, 1, u"Patients::FirstName", 2 }, // unknown occurrence: unchanged
+        { alias, first, 0, u"Patients::FirstName", 1 },
+    };
+    for (const auto& c : sources) {
+        PropFieldSpec spec(PropBase::kFieldDataSource, &formatter);
+        spec.SetValueFieldSpec({ Vireo::HBAbstractKey::Serial(c.alias), Vireo::HBAbstractKey::Serial(c.field), c.repetition },
+            true);
+        PropFormatter::ResetAllFormatters();
+        EXPECT_TRUE(formatter.ApplyFormat(spec, &field, m_w));
+        EXPECT_EQ(field.GetFieldName(), c.expect) << c.alias << "/" << c.field;
+        EXPECT_EQ(field.GetFirstRepetition(), c.expectRepetition);
+    }
+
+    PropValueListKey key(PropBase::kFieldValueListKey, &formatter);
+    key.SetValueListKey(Vireo::HBAbstractKey::Serial(list), true);
+    EXPECT_TRUE(formatter.ApplyFormat(key, &field, m_w));
+    EXPECT_EQ(field.GetValueList(), u"Salutations");
+    key.SetValueListKey(Vireo::KUnknown, true);
+    EXPECT_TRUE(formatter.ApplyFormat(key, &field, m_w));
+    EXPECT_EQ(field.GetValueList(), u"") << "no value list chosen";
+
+    // Without a window a field key changes nothing but counts as formatted.
+    PropInt style(PropBase::kFieldControlStyle, &formatter);
+    style.SetValueInt(F::kPopupMenu, true);
+    const uint8_t display = field.GetDisplayType();
+    EXPECT_TRUE(formatter.ApplyFormat(style, &field, nullptr));
+    EXPECT_EQ(field.GetDisplayType(), display);
+}
+
 TEST_F(SelectionPropMgrTest, TheInspectorsSubObjectAndStateChoicesAnswerTheQueries)
 {
     using F = Vireo::FieldLayoutObject;
