@@ -34,6 +34,9 @@ class NovaLayoutObjectRenderProxyManager;
 class NovaDocPreviewControllerBase;
 class CVPreviewDisplay;
 class ActiveTextInterface;
+class CFormatPainter;
+class ContainerRenderer;
+class LayoutObjectRenderProxy;
 class ReferenceGraphics;
 class XMenu;
 class LayoutObjectView;
@@ -437,6 +440,21 @@ public:
     // With toggle, the bar of the current mode shows or hides; always the
     // status area is redrawn and the controls laid out again.
     void SetFormattingBarVisible(bool toggle);
+
+    // Runs a mode command as its menu item does.
+    bool DoChangeUserMode(unsigned command);
+    // The layout's width (x) and the height of all its parts (y).
+    Vireo::CoordPoint GetLayoutSize() const;
+    // A container renderer for the proxy; the caller owns it.
+    static std::unique_ptr<ContainerRenderer> CreateContainerRenderer(LayoutObjectRenderProxy& proxy);
+    static CFormatPainter& GetFormatPainter();
+    // True while the active object is a web viewer.
+    bool ActiveObjectIsContainingView() const;
+    // The list areas around the records and the document view are drawn again.
+    void ForceInvalContentArea(bool flag);
+    // Every shown document window draws its content again, with its zoom
+    // controls when asked.
+    static void InvalAllDocWindows(bool zoomControlsToo);
 
     // Rulers: the units of the model, whether they show, and the text
     // ruler's flag, on while it edits the text being edited.

@@ -1,0 +1,79 @@
+#include "docwindow/TNDocWindow.h"
+
+#include "app/CTNNovaApp.h"
+#include "app/TNAppSession.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/NovaContainerRenderer.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/FooterViewController.h"
+#include "docwindow/HeaderViewController.h"
+#include "docwindow/ITNKeyboardOwner.h"
+#include "docwindow/TableHeaderViewController.h"
+#include "framework/CMacApp.h"
+#include "layoutmode/CFormatPainter.h"
+#include "Trellis/LayoutPartList.h"
+#include "Trellis/TNLayout.h"
+
+bool TNDocWindow::DoChangeUserMode(unsigned command)
+{
+    return CMacAPP_AppExecuteCommand(gCMacApp, this, command, false, true);
+}
+
+Vireo::CoordPoint TNDocWindow::GetLayoutSize() const
+{
+    const auto& layout = GetLayout();
+    if (!layout)
+        return {};
+    return { Vireo::Coord(layout->GetLayoutWidth()), Vireo::Coord(layout->GetPartList().GetTotalHeight()) };
+}
+
+std::unique_ptr<ContainerRenderer> TNDocWindow::CreateContainerRenderer(LayoutObjectRenderProxy& proxy)
+{
+    return std::make_unique<NovaContainerRenderer>(proxy);
+}
+
+CFormatPainter& TNDocWindow::GetFormatPainter() { return CFormatPainter::Shared(); }
+
+bool TNDocWindow::ActiveObjectIsContainingView() const { return m_keyboardOwner && m_keyboardOwner->IsWebViewer(); }
+
+void TNDocWindow::ForceInvalContentArea(bool)
+{
+    DocViewController* doc = GetDocViewController();
+    if (!doc)
+        return;
+    const int16_t mode = GetUserMode();
+    if (IsMultiRowView() && (mode == kBrowseMode || mode == kFindMode)) {
+        if (GetViewStyle() == kTableView) {
+            if (TableHeaderViewController* header = doc->GetTableHeaderViewController())
+                header->InvalViewBounds();
+        } else if (HeaderViewController* header = doc->GetListHeaderViewController()) {
+            header->InvalViewBounds();
+        }
+        if (FooterViewController* footer = doc->GetListFooterViewController())
+            footer->InvalViewBounds();
+        if (doc->IsListViewGutterViewInstalled())
+            m_statusFlags |= kGutterRedraw;
+    }
+    if (LayoutView* view = doc->GetLayoutView())
+        view->NeedsDisplay();
+}
+
+void TNDocWindow::InvalAllDocWindows(bool zoomControlsToo)
+{
+    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+    TNAppSession* session = app ? app->GetSession() : nullptr;
+    if (!session)
+        return;
+    std::vector<TNDocWindow*> windows;
+    for (size_t i = 0; i < session->GetWindowCount(); ++i)
+        if (auto* window = dynamic_cast<TNDocWindow*>(session->GetWindowByIndex(i)))
+            windows.push_back(window);
+    for (TNDocWindow* window : windows) {
+        if (!window->IsVisible() || window->HasStateFlag(kStateMinimized))
+            continue;
+        window->InvalContentArea();
+        if (zoomControlsToo)
+            window->GetControlMgr().InvalZoomControls();
+    }
+}
