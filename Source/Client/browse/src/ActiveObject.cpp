@@ -44,7 +44,10 @@ public:
     Owner GetOwner() const override { return kField; }
     uint32_t GetStateFlags() const override { return m_active.GetFlags(); }
     bool IsPopupWindowOpen() const override { return m_active.IsPopupWindowOpen(); }
-    void ClosePopupWindow() override { m_active.ClosePopupWindow(false, false); }
+    void ClosePopupWindow(bool endAutoComplete, bool clearSubset) override
+    {
+        m_active.ClosePopupWindow(endAutoComplete, clearSubset);
+    }
     bool HandlePopupKeyDown(const CMacKeyDownEvent& event) override { return BRWS_KeyDown(m_window, event); }
     bool BrowseKeyDown(const CMacKeyDownEvent& event) override { return BRWS_KeyDown(m_window, event); }
     bool HasActiveText() const override { return m_active.HasActiveText(); }

@@ -2,7 +2,9 @@
 
 #include "app/CTNNovaApp.h"
 #include "app/TNAppSession.h"
+#include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/NovaContainerRenderer.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
@@ -12,6 +14,9 @@
 #include "docwindow/TableHeaderViewController.h"
 #include "framework/CMacApp.h"
 #include "layoutmode/CFormatPainter.h"
+#include "layoutmode/LAY_ContextMenu.h"
+#include "layoutmode/SelectionViewManager.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
 
@@ -76,4 +81,29 @@ void TNDocWindow::InvalAllDocWindows(bool zoomControlsToo)
         if (zoomControlsToo)
             window->GetControlMgr().InvalZoomControls();
     }
+}
+
+void TNDocWindow::DoLayoutObjectContextMenu(const LayoutObjectView& view, const Vireo::CoordPoint& point)
+{
+    if (SelectionViewManager* selection = GetSelectionViewManager())
+        selection->CloseContextualHUDIfExists();
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    LAY_DisplayContextMenu(*this, object ? object->GetKey() : Vireo::LayoutObject::kNoObjectKey, point);
+}
+
+void TNDocWindow::CloseActiveObjectPopupWindow(bool endAutoComplete, bool clearSubset)
+{
+    if (m_keyboardOwner)
+        m_keyboardOwner->ClosePopupWindow(endAutoComplete, clearSubset);
+}
+
+bool TNDocWindow::UpdateActivePopup()
+{
+    const auto& layout = GetLayout();
+    const Vireo::LayoutObject::Key popover = layout ? layout->GetObjectStore().GetActivePopover() : Vireo::LayoutObject::kNoObjectKey;
+    if (popover == Vireo::LayoutObject::kNoObjectKey)
+        return false;
+    if (NovaLayoutObjectRenderProxyManager* proxies = GetLayoutObjectRenderProxyManager())
+        proxies->NotifyChangeInLayoutObjectModel(popover, GetCurrentRecordID());
+    return true;
 }

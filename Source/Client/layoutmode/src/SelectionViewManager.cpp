@@ -207,8 +207,7 @@ void SelectionViewManager::ObjectDoubleClicked(LayoutObjectView& view)
 
 void SelectionViewManager::ObjectContextClicked(LayoutObjectView& view, const Vireo::CoordPoint& point)
 {
-    const Vireo::LayoutObject* object = view.GetLayoutObject();
-    LAY_DisplayContextMenu(m_window, object ? object->GetKey() : Vireo::LayoutObject::kNoObjectKey, point);
+    m_window.DoLayoutObjectContextMenu(view, point);
 }
 
 void SelectionViewManager::LayoutContextClicked(const Vireo::CoordPoint& point)

@@ -20,7 +20,9 @@ public:
     virtual Owner GetOwner() const = 0;
     virtual uint32_t GetStateFlags() const { return 0; }
     virtual bool IsPopupWindowOpen() const { return false; }
-    virtual void ClosePopupWindow() {}
+    // Closes the object's pop-up; the flags end auto-completion and clear
+    // the list's narrowed values.
+    virtual void ClosePopupWindow(bool /*endAutoComplete*/ = false, bool /*clearSubset*/ = false) {}
     virtual bool IsWebViewer() const { return false; }
     virtual bool IsWebContainer() const { return false; }
     // The key while the object's pop-up is open.

@@ -41,6 +41,7 @@ class ReferenceGraphics;
 class XMenu;
 class LayoutObjectView;
 class IMouseButtonDownEvent;
+class IMouseButtonUpEvent;
 namespace Vireo {
 class FieldLayoutObject;
 class LayoutObject;
@@ -455,6 +456,16 @@ public:
     // Every shown document window draws its content again, with its zoom
     // controls when asked.
     static void InvalAllDocWindows(bool zoomControlsToo);
+
+    // Layout mode's menu of one object, the point in layout view coordinates
+    // (it is also remembered as the last mouse-down for pasting).
+    void DoLayoutObjectContextMenu(const LayoutObjectView& view, const Vireo::CoordPoint& point);
+    // Objects have no set-up dialog of their own here.
+    void DoSetupLayoutObjectDialog(LayoutObjectView&, const IMouseButtonUpEvent*) {}
+    void CloseActiveObjectPopupWindow(bool endAutoComplete, bool clearSubset);
+    // Draws the layout's open popover again for the current record; false
+    // when none is open.
+    bool UpdateActivePopup();
 
     // Rulers: the units of the model, whether they show, and the text
     // ruler's flag, on while it edits the text being edited.
