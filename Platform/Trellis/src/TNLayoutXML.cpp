@@ -3,6 +3,7 @@
 #include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -39,12 +40,14 @@ void WriteValues(xmlTextWriter* w, const TNStyle& style)
 
 void WriteStyle(xmlTextWriter* w, const char* role, const ObjectStyle& style)
 {
-    if (style.styleName.empty() && style.local.IsEmpty())
+    if (style.styleName.empty() && style.local.IsEmpty() && style.objectType == TNStyle::kUnknown)
         return;
     xmlTextWriterStartElement(w, X("style"));
     Attr(w, "role", role);
     if (!style.styleName.empty())
         Attr(w, "name", style.styleName);
+    if (style.objectType != TNStyle::kUnknown)
+        Attr(w, "type", std::to_string(style.objectType));
     WriteValues(w, style.local);
     xmlTextWriterEndElement(w);
 }
@@ -121,6 +124,17 @@ AttrMap ReadAttributes(xmlTextReader* r)
     }
     xmlTextReaderMoveToElement(r);
     return out;
+}
+
+// A style's type: a field type by number; anything else leaves the kind's own.
+void ReadStyleType(const AttrMap& attrs, ObjectStyle& style)
+{
+    const auto it = attrs.find("type");
+    unsigned type = 0;
+    if (it == attrs.end() || std::from_chars(it->second.data(), it->second.data() + it->second.size(), type).ec != std::errc()
+        || type > 255 || !TNStyle::IsFieldType(uint8_t(type)))
+        return;
+    style.objectType = uint8_t(type);
 }
 
 bool TakeInt(AttrMap& a, const char* name, long long lo, long long hi, long long& out, bool required = true)
@@ -245,6 +259,7 @@ private:
             *m_style = ObjectStyle();
             if (attrs.count("name"))
                 m_style->styleName = attrs["name"];
+            ReadStyleType(attrs, *m_style);
             return true;
         }
         if ((name == "namedstyle" || name == "deletedstyle") && parent == "layout")
@@ -443,6 +458,7 @@ private:
             return m_st.Fail(TNLayoutXML::kErrBadContent, "bad style role");
         if (a.count("name"))
             m_style->styleName = a["name"];
+        ReadStyleType(a, *m_style);
         return true;
     }
 

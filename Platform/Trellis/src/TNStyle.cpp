@@ -23,7 +23,8 @@ const char* const kPropertyNames[] = { "background-color", "background-gradient"
     "font-size", "font-weight", "text-align", "opacity", "background-image", "icon", "width",
     "use-default-appearance", "override-with-classic-theme", "vertical-align",
     "portal-alternate-background", "use-portal-current-row-style", "border-top-style", "border-right-style",
-    "border-top-color", "border-right-color" };
+    "border-top-color", "border-right-color", "fill-effect", "box-shadow", "margin-right", "margin-bottom",
+    "icon-type", "texty-field" };
 const char* const kVerticalAlignNames[] = { "top", "middle", "bottom" };
 static_assert(std::size(kComponentNames) == TNStyle::kComponentCount);
 static_assert(std::size(kStateNames) == TNStyle::kStateCount);
@@ -100,6 +101,56 @@ std::string FormatFloat(float v)
     return buf;
 }
 
+}
+
+std::vector<TNStyle::BoxShadow> TNStyle::ParseBoxShadows(std::string_view text)
+{
+    std::vector<BoxShadow> out;
+    for (std::string_view rest = text; !(rest = Trim(rest)).empty();) {
+        const size_t semi = rest.find(';');
+        std::string_view one = Trim(rest.substr(0, semi));
+        rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+        if (one == "none")
+            continue;
+        BoxShadow shadow;
+        if (one.ends_with(" inset")) {
+            shadow.inset = true;
+            one = Trim(one.substr(0, one.size() - 6));
+        }
+        Length* lengths[] = { &shadow.offsetX, &shadow.offsetY, &shadow.blur, &shadow.spread };
+        for (Length* l : lengths) {
+            const size_t space = one.find(' ');
+            std::string_view word = one.substr(0, space);
+            if (space == std::string_view::npos || !word.ends_with("pt"))
+                return {};
+            auto f = ParseFloat(word.substr(0, word.size() - 2));
+            if (!f)
+                return {};
+            *l = Length { *f, Length::kPoints };
+            one = Trim(one.substr(space + 1));
+        }
+        if (!shadow.color.InitFromCSS(one))
+            return {};
+        out.push_back(shadow);
+    }
+    return out;
+}
+
+std::string TNStyle::FormatBoxShadows(const std::vector<BoxShadow>& shadows)
+{
+    if (shadows.empty())
+        return "none";
+    std::string out;
+    for (const BoxShadow& s : shadows) {
+        if (!out.empty())
+            out += ";";
+        for (const Length* l : { &s.offsetX, &s.offsetY, &s.blur, &s.spread })
+            out += FormatFloat(l->value) + "pt ";
+        out += s.color.GetCSS();
+        if (s.inset)
+            out += " inset";
+    }
+    return out;
 }
 
 int TNStyle::GetTextVerticalAlign(Component c, State s) const

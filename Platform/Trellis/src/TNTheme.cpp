@@ -42,6 +42,12 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kBorderRightStyle, std::string("1"));
         s.Set(comp, S::kNormal, S::kBorderTopColor, Rgb(192, 192, 192));
         s.Set(comp, S::kNormal, S::kBorderRightColor, Rgb(192, 192, 192));
+        s.Set(comp, S::kNormal, S::kFillEffect, std::string("0"));
+        s.Set(comp, S::kNormal, S::kBoxShadow, std::string("none"));
+        s.Set(comp, S::kNormal, S::kMarginRight, Pt(0));
+        s.Set(comp, S::kNormal, S::kMarginBottom, Pt(0));
+        s.Set(comp, S::kNormal, S::kIconType, std::string("0"));
+        s.Set(comp, S::kNormal, S::kTextyField, std::string("false"));
     }
     s.Set(S::kPortalRowAlternate, S::kNormal, S::kBackgroundColor, classic ? Rgb(238, 238, 238) : Rgb(245, 247, 250));
     s.Set(S::kScrollbarTrack, S::kNormal, S::kBackgroundColor, Rgb(230, 230, 230));

@@ -19,6 +19,30 @@ TEST(TNLayoutXML, WriteReadRoundTrip)
     EXPECT_EQ(back.GetObjectStore().GetNextKey(), l->GetObjectStore().GetNextKey());
 }
 
+// A field's style type is kept; a type that is not a field's is dropped.
+TEST(TNLayoutXML, AFieldsStyleTypeRoundTrips)
+{
+    auto l = tn::test::MakeSampleLayout();
+    LayoutObject* first = l->GetObjectStore().GetAllObjects().front();
+    first->GetStyle().SetObjectType(TNStyle::kFieldPopUpMenu, true);
+    const std::string xml = TNLayoutXML::Write(*l);
+    TNLayout back;
+    std::string msg;
+    ASSERT_FALSE(TNLayoutXML::Read(xml, back, &msg)) << msg;
+    EXPECT_EQ(back.GetObjectStore().GetObject(first->GetKey())->GetStyle().GetObjectType(), TNStyle::kFieldPopUpMenu);
+    EXPECT_TRUE(back.SameAs(*l));
+    for (const char* bad : { "3", "999", "x", "" }) {
+        std::string edited = xml;
+        const std::string attr = "type=\"" + std::to_string(TNStyle::kFieldPopUpMenu) + "\"";
+        const size_t at = edited.find(attr);
+        ASSERT_NE(at, std::string::npos) << xml;
+        edited.replace(at, attr.size(), std::string("type=\"") + bad + "\"");
+        TNLayout read;
+        ASSERT_FALSE(TNLayoutXML::Read(edited, read, &msg)) << msg;
+        EXPECT_EQ(read.GetObjectStore().GetObject(first->GetKey())->GetStyle().GetObjectType(), TNStyle::kUnknown) << bad;
+    }
+}
+
 // Triggers of the layout and of its objects keep event, script, file,
 // modes and parameter (an empty parameter is still one); any difference
 // tells two layouts apart.

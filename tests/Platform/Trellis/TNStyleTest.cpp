@@ -74,6 +74,20 @@ TEST(TNStyleValue, TextFormsRoundTripAndRejectGarbage)
     EXPECT_FALSE(read.start.set || read.end.set);
 }
 
+TEST(TNStyleValue, BoxShadowListsRoundTripAndRejectGarbage)
+{
+    using B = TNStyle::BoxShadow;
+    const std::vector<B> shadows { B { { 2, TNStyle::Length::kPoints }, { 3, TNStyle::Length::kPoints },
+                                       { 4.5f, TNStyle::Length::kPoints }, {}, { 1, 0, 0, 0.5f, false }, false },
+        B { {}, {}, { 1, TNStyle::Length::kPoints }, { 1, TNStyle::Length::kPoints }, TNStyle::kBlackColor, true } };
+    EXPECT_EQ(TNStyle::ParseBoxShadows(TNStyle::FormatBoxShadows(shadows)), shadows)
+        << TNStyle::FormatBoxShadows(shadows);
+    EXPECT_EQ(TNStyle::FormatBoxShadows({}), "none");
+    for (const char* none : { "none", "", "  ", "2pt 2pt", "2pt 2pt 0pt 0pt", "2pt 2pt 0pt 0 black", "xpt 2pt 0pt 0pt black",
+             "2pt 2pt 0pt 0pt #zz", "2pt 2pt 0pt 0pt black;1pt" })
+        EXPECT_TRUE(TNStyle::ParseBoxShadows(none).empty()) << none;
+}
+
 // Every component a view draws, in every state, resolves to a definite
 // value of every property in both themes.
 TEST(TNThemes, EveryComponentStateAndPropertyResolves)

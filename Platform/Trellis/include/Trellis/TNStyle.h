@@ -35,12 +35,21 @@ public:
         kPortalAltBackground, kUsePortalCurrentRowStyle,
         // Table view's grid lines: a line style code (a number as text)
         // and a colour for the top and the right edge of each cell.
-        kBorderTopStyle, kBorderRightStyle, kBorderTopColor, kBorderRightColor, kPropertyCount
+        kBorderTopStyle, kBorderRightStyle, kBorderTopColor, kBorderRightColor,
+        // The drawn effect as a code (a number as text: 0 none, 1 embossed,
+        // 2 engraved, 4 drop shadow); box shadows as text (BoxShadow);
+        // outer margins; the check mark's icon code; "true" where a field
+        // draws as text only.
+        kFillEffect, kBoxShadow, kMarginRight, kMarginBottom, kIconType, kTextyField, kPropertyCount
     };
     // Style types beyond the layout-object kinds, which are types of their
     // own: parts, the alternate rows of a body, the layout background, and
     // kShape for a mix of lines, rectangles and ovals.
-    enum ObjectType : uint8_t { kPart = 100, kBodyPartAlt = 101, kLayoutBackground = 102, kShape = 103, kUnknown = 255 };
+    // The field types follow the field's control style.
+    enum ObjectType : uint8_t { kPart = 100, kBodyPartAlt = 101, kLayoutBackground = 102, kShape = 103,
+        kFieldEditBox = 104, kFieldTextArea = 105, kFieldDropDownList = 106, kFieldDropDownCalendar = 107,
+        kFieldPopUpMenu = 108, kFieldCheckboxSet = 109, kFieldRadioButtonSet = 110, kUnknown = 255 };
+    static bool IsFieldType(uint8_t type) { return type >= kFieldEditBox && type <= kFieldRadioButtonSet; }
     static bool IsPartType(uint8_t type) { return type == kPart || type == kBodyPartAlt; }
     static bool IsShapeBased(uint8_t type) { return type == kShape || (type >= 4 && type <= 7); }
 
@@ -96,6 +105,19 @@ public:
         Scaling scaling = kOriginal;
         friend bool operator==(const Image&, const Image&) = default;
     };
+    // One shadow of the kBoxShadow list, kept as text: offsets, blur and
+    // spread in points, then the colour, "inset" last:
+    // "2pt 2pt 0pt 0pt rgba(0,0,0,1) inset"; shadows are separated by ";".
+    struct BoxShadow {
+        Length offsetX, offsetY, blur, spread;
+        Color color = Color { 0, 0, 0, 1, false };
+        bool inset = false;
+        friend bool operator==(const BoxShadow&, const BoxShadow&) = default;
+    };
+    // The shadows of a text; none for "none", empty or malformed text.
+    static std::vector<BoxShadow> ParseBoxShadows(std::string_view text);
+    static std::string FormatBoxShadows(const std::vector<BoxShadow>& shadows);
+
     using Value = std::variant<Color, Gradient, Length, std::string, Image>;
 
     void Set(Component c, State s, Property p, Value v) { m_values.insert_or_assign(KeyOf(c, s, p), std::move(v)); }

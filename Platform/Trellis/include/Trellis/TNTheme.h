@@ -19,6 +19,9 @@ public:
 
     const std::string& GetName() const { return m_name; }
     bool IsClassic() const { return m_classic; }
+    // A classic theme redrawn with modern controls; none of the built-in
+    // themes is one.
+    bool IsClassicRefinedTheme() const { return false; }
 
     const TNStyle& GetKindStyle(uint8_t kind) const;
     void SetKindStyle(uint8_t kind, TNStyle s) { m_kinds[kind] = std::move(s); }

@@ -79,6 +79,21 @@ StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo:
     v.radii = { radius, radius, radius, radius };
     v.paddings = { ToLength(c.GetLength(P::kPaddingTop)), ToLength(c.GetLength(P::kPaddingRight)),
         ToLength(c.GetLength(P::kPaddingBottom)), ToLength(c.GetLength(P::kPaddingLeft)) };
+    v.margins[1] = ToLength(c.GetLength(P::kMarginRight));
+    v.margins[2] = ToLength(c.GetLength(P::kMarginBottom));
+    const std::string effect = c.GetText(P::kFillEffect);
+    v.fillEffect = effect.size() == 1 && effect[0] >= '0' && effect[0] <= '9' ? effect[0] - '0' : 0;
+    const auto shadows = Vireo::TNStyle::ParseBoxShadows(c.GetText(P::kBoxShadow));
+    if (!shadows.empty()) {
+        const auto& first = shadows.front();
+        v.shadow.kind = 1;
+        v.shadow.color = ToColor(first.color);
+        v.shadow.offsetX = ToLength(first.offsetX);
+        v.shadow.offsetY = ToLength(first.offsetY);
+        v.shadow.blur = ToLength(first.blur);
+        v.shadow.spread = ToLength(first.spread);
+        v.shadow.inset = first.inset;
+    }
     Vireo::BaseStyleConverter icon(style, theme, kind, P::kIcon, state);
     v.iconColor = ToColor(icon.GetColor(P::kTextColor));
     std::string align = c.GetText(P::kTextAlign);

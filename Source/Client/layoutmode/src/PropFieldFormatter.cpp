@@ -11,10 +11,12 @@
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/ActiveObjectBase.h"
+#include "Trellis/BaseStyleConverter.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNTheme.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -99,23 +101,78 @@ bool IsContainerField(const TNDocWindow& window, const F& field)
     return Vireo::ActiveObjectBase::ResolveField(window, field, def) && def.dataType == Vireo::DBDataType::kContainer;
 }
 
-// A new control style keeps only the options that style offers.
-void ApplyControlStyle(int32_t style, F& field)
+using S = Vireo::TNStyle;
+
+bool ClassicLook(const TNDocWindow& window)
+{
+    const auto& layout = window.GetLayout();
+    return layout && (layout->IsClassicTheme() || layout->GetTheme().IsClassicRefinedTheme());
+}
+
+// A value of the field's resolved style for the frame in its normal state.
+Vireo::BaseStyleConverter SelfStyle(const F& field, const TNDocWindow& window, S::Component c = S::kSelf)
+{
+    const auto& layout = window.GetLayout();
+    return Vireo::BaseStyleConverter(field.GetStyle(), layout ? layout->GetTheme() : *Vireo::TNTheme::Modern(),
+        uint8_t(field.GetKind()), c, S::kNormal);
+}
+
+void ClearTextyField(F& field) { field.GetStyle().local.Clear(S::kSelf, S::kNormal, S::kTextyField); }
+
+// A pop-up menu's frame drops a shadow of the border's width, with room
+// for it on the right and below.
+void ApplyPopupShadow(F& field, const TNDocWindow& window)
+{
+    const Vireo::BaseStyleConverter self = SelfStyle(field, window);
+    const float w = std::max(1.0f, self.GetLength(S::kBorderWidth).value);
+    auto shadows = S::ParseBoxShadows(self.GetText(S::kBoxShadow));
+    S::BoxShadow shadow = shadows.empty() ? S::BoxShadow() : shadows.front();
+    shadow.offsetX = shadow.offsetY = S::Length { w, S::Length::kPoints };
+    S& local = field.GetStyle().local;
+    local.Set(S::kSelf, S::kNormal, S::kBoxShadow, S::FormatBoxShadows({ shadow }));
+    local.Set(S::kSelf, S::kNormal, S::kMarginRight, S::Length { w, S::Length::kPoints });
+    local.Set(S::kSelf, S::kNormal, S::kMarginBottom, S::Length { w, S::Length::kPoints });
+}
+
+// A new control style keeps only the options that style offers, and the
+// field's style takes the type of that style.
+void ApplyControlStyle(int32_t style, F& field, const TNDocWindow& window)
 {
     const uint32_t old = field.GetFieldFlags();
     field.SetDisplayType(uint8_t(style));
+    const bool override = SelfStyle(field, window).GetText(S::kOverrideWithClassicTheme) == "true";
+    const bool plain = ClassicLook(window) || override;
+    S& local = field.GetStyle().local;
+    if (plain || SelfStyle(field, window).GetText(S::kFillEffect) == "4")
+        for (S::Property p : { S::kFillEffect, S::kBoxShadow, S::kMarginRight, S::kMarginBottom })
+            local.Clear(S::kSelf, S::kNormal, p);
     uint32_t flags = old & Bits(0xFFE3F2F6);
     static constexpr struct {
         int32_t style;
         uint32_t kept;
-    } kKept[] = { { 0, 0x00040900 }, { 1, 0x00080C08 }, { 2, 0x00180009 }, { 3, 0x00000001 }, { 4, 0x00000001 },
-        { 6, 0x00080C00 } };
-    for (const auto& entry : kKept)
-        if (entry.style == style)
-            flags |= old & Bits(entry.kept);
+        uint8_t type, typeWith;
+        uint32_t typeFlag;
+    } kKept[] = { { 0, 0x00040900, S::kFieldEditBox, S::kFieldTextArea, F::kVerticalScrollBar },
+        { 1, 0x00080C08, S::kFieldEditBox, S::kFieldDropDownList, 0x400 },
+        { 2, 0x00180009, S::kFieldPopUpMenu, S::kFieldPopUpMenu, 0 },
+        { 3, 0x00000001, S::kFieldCheckboxSet, S::kFieldCheckboxSet, 0 },
+        { 4, 0x00000001, S::kFieldRadioButtonSet, S::kFieldRadioButtonSet, 0 },
+        { 6, 0x00080C00, S::kFieldEditBox, S::kFieldDropDownCalendar, 0x400 },
+        { 7, 0, S::kFieldEditBox, S::kFieldEditBox, 0 } };
+    for (const auto& entry : kKept) {
+        if (entry.style != style)
+            continue;
+        flags |= old & Bits(entry.kept);
+        field.GetStyle().SetObjectType(entry.typeFlag && (old & entry.typeFlag) ? entry.typeWith : entry.type, true);
+    }
+    if (style == 2 && (plain || SelfStyle(field, window).GetText(S::kFillEffect) == "4"))
+        ApplyPopupShadow(field, window);
+    if (style == 4)
+        local.Clear(S::kIcon, S::kChecked, S::kIconType);
     if (style == 5 || style > 7)
         flags = old;
     field.SetFieldFlags(flags);
+    ClearTextyField(field);
 }
 
 // The inspector shows the object's first sub-object again.
@@ -165,21 +222,39 @@ bool ApplyWindowFieldKey(const Prop& prop, F& field, const TNDocWindow& window)
     };
     if (name == PropBase::kFieldControlStyle) {
         if (!container) {
-            ApplyControlStyle(prop.GetValueInt(), field);
+            ApplyControlStyle(prop.GetValueInt(), field, window);
             ResetSubObject(window);
         }
     } else if (name == PropBase::kFieldVScrollBar) {
-        if (!container && field.GetDisplayType() != F::kConcealed)
-            setBits(F::kVerticalScrollBar, prop.GetValueBool());
+        if (!container && field.GetDisplayType() != F::kConcealed) {
+            const bool on = prop.GetValueBool();
+            setBits(F::kVerticalScrollBar, on);
+            if (!on || std::abs(field.GetRepetitionCount()) <= 1)
+                field.GetStyle().SetObjectType(on ? S::kFieldTextArea : S::kFieldEditBox, false);
+            ClearTextyField(field);
+        }
     } else if (name == PropBase::kFieldInlineScrollBar) {
         if (!container)
             setBits(F::kOverlayScrollBar, prop.GetValueBool());
     } else if (name == PropBase::kFieldIncludeShowHide) {
         if (!container) {
-            setBits(F::kShowHideArrow, prop.GetValueBool());
-            if (!prop.GetValueBool())
+            const bool on = prop.GetValueBool();
+            setBits(F::kShowHideArrow, on);
+            if (on && field.GetDisplayType() == F::kCalendar)
+                field.GetStyle().SetObjectType(S::kFieldDropDownCalendar, true);
+            else if (on && field.GetDisplayType() == F::kDropDownList)
+                field.GetStyle().SetObjectType(S::kFieldDropDownList, true);
+            if (!on) {
+                field.GetStyle().SetObjectType(S::kFieldEditBox, true);
                 ResetSubObject(window);
+            }
+            ClearTextyField(field);
         }
+    } else if (name == PropBase::kFieldCheckboxIconStyle) {
+        const int32_t v = prop.GetValueInt();
+        if (v == 0 || v == 1)
+            field.GetStyle().local.Set(S::kIcon, S::kChecked, S::kIconType,
+                std::string(v == 0 ? "7" : ClassicLook(window) ? "4" : "6"));
     } else if (name == PropBase::kFieldIncludeOtherItem) {
         if (!container)
             setBits(F::kOtherItem, prop.GetValueBool());

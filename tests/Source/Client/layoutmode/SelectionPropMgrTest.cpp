@@ -805,26 +805,74 @@ TEST_F(SelectionPropMgrTest, AFieldsControlStyleKeepsOnlyTheOptionsOfTheNewStyle
     const PropFieldFormatter& formatter = PropFieldFormatter::GetFormatter();
     const uint32_t popupOptions = F::kOtherItem | F::kEditItem | F::kShowHideArrow | F::kNoValueListFormatting;
     const uint32_t editOptions = F::kVerticalScrollBar | F::kAutoComplete | F::kOverlayScrollBar;
+    using S = Vireo::TNStyle;
     const struct {
         int32_t from, to;
         uint32_t flags, expect;
+        uint8_t type;
     } cases[] = {
-        { F::kPopupMenu, F::kEditBox, popupOptions | F::kSelectAllOnEntry, F::kSelectAllOnEntry },
-        { F::kEditBox, F::kEditBox, editOptions | F::kOtherItem, editOptions },
-        { F::kEditBox, F::kCheckBoxSet, editOptions | F::kOtherItem, F::kOtherItem },
+        { F::kPopupMenu, F::kEditBox, popupOptions | F::kSelectAllOnEntry, F::kSelectAllOnEntry, S::kFieldEditBox },
+        { F::kEditBox, F::kEditBox, editOptions | F::kOtherItem, editOptions, S::kFieldTextArea },
+        { F::kEditBox, F::kCheckBoxSet, editOptions | F::kOtherItem, F::kOtherItem, S::kFieldCheckboxSet },
         { F::kEditBox, F::kDropDownList, popupOptions | editOptions,
-            F::kShowHideArrow | F::kEditItem | F::kAutoComplete },
-        { F::kEditBox, 5, editOptions, editOptions },
+            F::kShowHideArrow | F::kEditItem | F::kAutoComplete, S::kFieldDropDownList },
+        { F::kEditBox, F::kDropDownList, 0, 0, S::kFieldEditBox },
+        { F::kEditBox, 5, editOptions, editOptions, S::kUnknown },
     };
     for (const auto& c : cases) {
         field.SetDisplayType(uint8_t(c.from));
         field.SetFieldFlags(c.flags);
+        field.GetStyle().SetObjectType(S::kUnknown, false);
+        field.GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextyField, std::string("true"));
         PropInt style(PropBase::kFieldControlStyle, &formatter);
         style.SetValueInt(c.to, true);
         PropFormatter::ResetAllFormatters();
         EXPECT_TRUE(formatter.ApplyFormat(style, &field, m_w));
         EXPECT_EQ(field.GetFieldFlags(), c.expect) << c.from << " to " << c.to;
+        EXPECT_EQ(field.GetStyle().GetObjectType(), c.type) << c.from << " to " << c.to;
+        EXPECT_EQ(field.GetStyle().local.Has(S::kSelf, S::kNormal, S::kTextyField), c.to == 5) << c.to;
         EXPECT_TRUE(formatter.GetNeedsLayoutViewUpdate());
+    }
+
+    // Under the classic look a pop-up menu's own shadow gives way to one
+    // offset by the border's width, with margins for it.
+    S& local = field.GetStyle().local;
+    local.Set(S::kSelf, S::kNormal, S::kOverrideWithClassicTheme, std::string("true"));
+    local.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { 2, S::Length::kPoints });
+    local.Set(S::kSelf, S::kNormal, S::kBoxShadow, std::string("1pt 1pt 3pt 0pt rgba(0,0,0,0.5)"));
+    local.Set(S::kSelf, S::kNormal, S::kFillEffect, std::string("1"));
+    PropInt popup(PropBase::kFieldControlStyle, &formatter);
+    popup.SetValueInt(F::kPopupMenu, true);
+    EXPECT_TRUE(formatter.ApplyFormat(popup, &field, m_w));
+    EXPECT_EQ(field.GetStyle().GetObjectType(), S::kFieldPopUpMenu);
+    EXPECT_FALSE(local.Has(S::kSelf, S::kNormal, S::kFillEffect));
+    const auto* shadow = std::get_if<std::string>(local.Get(S::kSelf, S::kNormal, S::kBoxShadow));
+    ASSERT_TRUE(shadow);
+    const auto shadows = S::ParseBoxShadows(*shadow);
+    ASSERT_EQ(shadows.size(), 1u) << *shadow;
+    EXPECT_EQ(shadows[0].offsetX.value, 2);
+    EXPECT_EQ(shadows[0].offsetY.value, 2);
+    EXPECT_EQ(shadows[0].blur.value, 0) << "a copy of the theme's shadow, which has none";
+    for (S::Property margin : { S::kMarginRight, S::kMarginBottom }) {
+        const auto* length = std::get_if<S::Length>(local.Get(S::kSelf, S::kNormal, margin));
+        ASSERT_TRUE(length);
+        EXPECT_EQ(length->value, 2);
+    }
+    local.Set(S::kIcon, S::kChecked, S::kIconType, std::string("6"));
+    PropInt radio(PropBase::kFieldControlStyle, &formatter);
+    radio.SetValueInt(F::kRadioButtonSet, true);
+    EXPECT_TRUE(formatter.ApplyFormat(radio, &field, m_w));
+    EXPECT_FALSE(local.Has(S::kIcon, S::kChecked, S::kIconType)) << "radio buttons keep the theme's mark";
+    local.Clear(S::kSelf, S::kNormal, S::kOverrideWithClassicTheme);
+
+    // The check mark's icon: 1 the modern mark, 0 the cross; others change nothing.
+    for (const auto& [value, expect] : { std::pair { 1, "6" }, { 0, "7" }, { 3, "7" } }) {
+        PropInt icon(PropBase::kFieldCheckboxIconStyle, &formatter);
+        icon.SetValueInt(value, true);
+        EXPECT_TRUE(formatter.ApplyFormat(icon, &field, m_w));
+        const auto* type = std::get_if<std::string>(local.Get(S::kIcon, S::kChecked, S::kIconType));
+        ASSERT_TRUE(type);
+        EXPECT_EQ(*type, expect) << value;
     }
 
     PropGroup& props = m_w->GetSelectionPropMgr().GetPropGroup();
