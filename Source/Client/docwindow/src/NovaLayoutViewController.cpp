@@ -9,6 +9,7 @@
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TopLevelViewMac.h"
+#include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/MultiRowViewBuilder.h"
@@ -107,8 +108,17 @@ NovaLayoutViewController::~NovaLayoutViewController()
 void NovaLayoutViewController::Init(IView* parent)
 {
     LayoutViewController::Init(parent);
-    if (LayoutView* view = GetView())
-        view->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
+    LayoutView* view = GetView();
+    if (!view)
+        return;
+    view->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
+    if (LayoutBackgroundView* background = view->GetBackgroundView()) {
+        TNDocWindow* window = &m_window;
+        background->SetTableViewBackgroundColorSource([window] {
+            const Vireo::TNStyle::Color c = window->GetTableViewBackgroundColor();
+            return igColor { c.red, c.green, c.blue, c.none ? 0.f : c.alpha };
+        });
+    }
 }
 
 SelectionViewManager* NovaLayoutViewController::GetSelectionViewManager() const

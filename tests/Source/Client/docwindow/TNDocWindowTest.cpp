@@ -2,6 +2,9 @@
 #include "DocWindowFixture.h"
 
 #include "app/Globals.h"
+#include "DesignSurface/LayoutBackgroundView.h"
+#include "DesignSurface/LayoutView.h"
+#include "docwindow/DocViewController.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/CursorStack.h"
@@ -212,6 +215,29 @@ TEST_F(DocWindowTest, LayoutWidthIsCachedOutsideLayoutMode)
     EXPECT_TRUE(w->HasCachedLayoutWidth());
     ASSERT_FALSE(w->SetUserMode(DataEntryView::kFindMode));
     EXPECT_FALSE(w->HasCachedLayoutWidth()) << "a mode change drops it";
+}
+
+// A table behind the layout takes the body's fill, or the window's own
+// grey when the body has none; other views keep the layout's grey.
+TEST_F(DocWindowTest, ATableShowsTheBodysFillBehindTheLayout)
+{
+    TNDocWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->UpdateWindow();
+    LayoutView* view = w->GetDocViewController() ? w->GetDocViewController()->GetLayoutView() : nullptr;
+    ASSERT_TRUE(view && view->GetBackgroundView());
+    const igColor form = view->GetBackgroundView()->GetBackgroundColor();
+    ASSERT_FALSE(w->SetViewStyle(DataEntryView::kTableView));
+    w->UpdateWindow();
+    view = w->GetDocViewController()->GetLayoutView();
+    ASSERT_TRUE(view && view->GetBackgroundView());
+    const Vireo::TNStyle::Color table = w->GetTableViewBackgroundColor();
+    const float a = table.none ? 0.f : table.alpha;
+    const igColor shown = view->GetBackgroundView()->GetBackgroundColor();
+    EXPECT_NEAR(shown.red, table.red * a + (1 - a) * form.red, 1e-4);
+    EXPECT_NEAR(shown.green, table.green * a + (1 - a) * form.green, 1e-4);
+    EXPECT_NEAR(shown.blue, table.blue * a + (1 - a) * form.blue, 1e-4);
+    EXPECT_FALSE(shown == form) << "the table's colour, not the form's grey";
 }
 
 TEST(DocWindowLineBreak, FileOptionBits)
