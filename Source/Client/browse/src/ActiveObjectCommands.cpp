@@ -5,7 +5,10 @@
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/TNDocWindow.h"
 
+#include "app/SoundPlayback.h"
 #include "app/TNURL.h"
+#include "dialogs/CursorStack.h"
+#include "framework/XMemory.h"
 #include "framework/XURL.h"
 #include "text/XInteractiveText.h"
 #include "text/XScrap.h"
@@ -15,6 +18,7 @@
 #include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -57,6 +61,32 @@ Vireo::Error ActiveObject::DoSelectAll()
 bool ActiveObject::IsContainerActive() const
 {
     return GetActiveKind() == kActiveContainer || GetActiveKind() == kActiveWebContainer;
+}
+
+Vireo::Error ActiveObject::DoPlayAction(bool, bool)
+{
+    Vireo::DBData& value = GetData();
+    ContainerData container(value, nullptr);
+    if (container.IsLaunchable())
+        container.Launch(m_window);
+    else if (container.GetKind() == ContainerData::kKind_Embedded)
+        DoSoundPlayback();
+    return {};
+}
+
+// The stored sound is kept in machine order, as the player wants it.
+void ActiveObject::DoSoundPlayback()
+{
+    CAWaitCursor busy;
+    const std::vector<uint8_t>* sound = GetData().GetBinary().GetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar::kType_snd));
+    if (!sound || sound->empty())
+        return;
+    char** handle = XNewHandle(long(sound->size()));
+    if (!handle)
+        return;
+    std::memcpy(*handle, sound->data(), sound->size());
+    (void)AVAudioPlaySndResource(handle);
+    XDisposeHandle(handle);
 }
 
 Vireo::Error ActiveObject::EditContainer(ContainerEdit edit)

@@ -231,8 +231,9 @@ void ActiveObject::DoContainerKeyDown(const CMacKeyDownEvent& event)
         (void)EditContainer(ContainerEdit::kClear);
         return;
     }
-    // Space would play a sound or movie; this window plays none, so it does nothing.
-    if (type != kXKeySpace)
+    if (type == kXKeySpace)
+        (void)DoPlayAction(false, false);
+    else
         Beep();
 }
 

@@ -248,19 +248,13 @@ Vireo::Error DropIntoContainer(Vireo::TNWindowModel& model, uint32_t key, int16_
     return result;
 }
 
-// A file the edited container refers to opens with its application; there
-// is no sound or movie playback in this build.
-Vireo::Error PlayContainer(Vireo::TNWindowModel& model, bool)
+// A file the edited container refers to opens with its application; an
+// embedded sound plays. Movies are not played in this build.
+Vireo::Error PlayContainer(Vireo::TNWindowModel& model, bool option)
 {
     auto* window = dynamic_cast<TNDocWindow*>(&model);
-    Vireo::ActiveObjectBase* active = window ? window->GetDataEntryModel().GetActiveObject() : nullptr;
-    if (!active)
-        return {};
-    Vireo::DBData value = active->GetData();
-    ContainerData container(value, nullptr);
-    if (container.IsLaunchable())
-        container.Launch(*window);
-    return {};
+    ActiveObject* active = window ? BRWS_GetActive(*window) : nullptr;
+    return active ? active->DoPlayAction(option, true) : Vireo::Error();
 }
 
 void EmptyRowClick(LayoutObjectView& view, const IMouseButtonDownEvent* event)

@@ -2,6 +2,7 @@
 // field's pixels placed as its picture format says, another file shows its
 // type's icon and name, and drops store a picture or change nothing.
 #include "BrowseWindowFixture.h"
+#include "app/SoundPlayback.h"
 #include "CommandOutput.h"
 
 #include "browse/ContainerData.h"
@@ -460,6 +461,35 @@ TEST_F(ContainerViewTest, APressEntersTheContainerAndADoublePressOpensTheFileItR
     m_app.runFor(0.2);
     EXPECT_FALSE(std::filesystem::exists(log));
     XURLSetOpener(saved);
+
+    // An embedded sound plays on a double press and on Space.
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(false));
+    std::vector<uint8_t> snd;
+    auto u16 = [&snd](uint16_t v) { snd.push_back(uint8_t(v)); snd.push_back(uint8_t(v >> 8)); };
+    auto u32 = [&u16](uint32_t v) { u16(uint16_t(v)); u16(uint16_t(v >> 16)); };
+    // Format 1 in machine order: one buffer command, then 8 frames at 22050 Hz.
+    u16(1), u16(0), u16(1), u16(0x8000 | 81), u16(0), u32(14);
+    u32(0), u32(8), u32(22050u << 16), u32(0), u32(0), snd.push_back(0), snd.push_back(60);
+    for (int i = 0; i < 8; ++i)
+        snd.push_back(uint8_t(128 + i));
+    DBData sound;
+    sound.GetBinaryData().SetStream(Vireo::DBBinaryData::Type(QuadChar::kType_snd), snd);
+    Store(sound);
+    const std::filesystem::path wave = m_dir.path() / "played.wav";
+    SndSetPlaybackSink(SndFileSink(wave.string()));
+    auto played = [&] {
+        std::ifstream in(wave, std::ios::binary);
+        std::string head(4, '\0');
+        in.read(head.data(), 4);
+        std::filesystem::remove(wave);
+        return head;
+    };
+    Behavior()->OnMouseDown(&press);
+    EXPECT_EQ(played(), "RIFF");
+    ASSERT_NE(Active(), nullptr);
+    m_app.keyDown(" ", 49);
+    EXPECT_EQ(played(), "RIFF") << "Space plays it too";
+    SndSetPlaybackSink(nullptr);
 }
 
 }

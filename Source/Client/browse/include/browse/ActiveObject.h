@@ -202,6 +202,11 @@ public:
     void AppendContainerItems(XMenu& menu);
     void FinishMouseClickInActiveText(bool flag) override;
 
+    // Opens a file the container refers to, or plays its embedded sound;
+    // the two flags are not used.
+    Vireo::Error DoPlayAction(bool option, bool fromUser);
+    void DoSoundPlayback();
+
 protected:
     std::unique_ptr<DSText> CreateTextObject() override;
     void OnSetupField() override;
