@@ -430,6 +430,80 @@ std::unique_ptr<IImage> IImage::CreateScaledToFit(int maxWidth, int maxHeight) c
     return std::make_unique<IImage>(s);
 }
 
+int IImage::GetJPEGOrientation(const uint8_t* bytes, size_t length)
+{
+    if (!bytes || length < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return 1;
+    size_t at = 2;
+    while (at + 4 <= length && bytes[at] == 0xFF) {
+        const uint8_t marker = bytes[at + 1];
+        const size_t size = size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (marker == 0xDA || marker == 0xD9 || size < 2 || at + 2 + size > length)
+            return 1;
+        const uint8_t* seg = bytes + at + 4;
+        const size_t n = size - 2;
+        if (marker == 0xE1 && n >= 14 && std::memcmp(seg, "Exif\0\0", 6) == 0) {
+            const uint8_t* tiff = seg + 6;
+            const size_t tn = n - 6;
+            const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+            if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
+                return 1;
+            auto u16 = [&](size_t o) { return little ? uint32_t(tiff[o] | tiff[o + 1] << 8) : uint32_t(tiff[o] << 8 | tiff[o + 1]); };
+            auto u32 = [&](size_t o) { return little ? u16(o) | u16(o + 2) << 16 : u16(o) << 16 | u16(o + 2); };
+            if (u16(2) != 42)
+                return 1;
+            const size_t ifd = u32(4);
+            if (ifd > tn || tn - ifd < 2)
+                return 1;
+            const size_t count = u16(ifd);
+            for (size_t i = 0; i < count; ++i) {
+                const size_t entry = ifd + 2 + i * 12;
+                if (entry + 12 > tn)
+                    return 1;
+                if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {
+                    const uint32_t v = u16(entry + 8);
+                    return v >= 1 && v <= 8 ? int(v) : 1;
+                }
+            }
+            return 1;
+        }
+        at += 2 + size;
+    }
+    return 1;
+}
+
+std::unique_ptr<IImage> IImage::CreateOriented(int orientation) const
+{
+    const int w = GetPixelWidth(), h = GetPixelHeight();
+    if (w <= 0 || h <= 0 || orientation < 1 || orientation > 8)
+        return nullptr;
+    const bool swap = orientation >= 5;
+    auto* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, swap ? h : w, swap ? w : h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    // Where a source pixel lands: x' = xx x + xy y + x0, y' = yx x + yy y + y0.
+    static constexpr double kMaps[8][6] = { { 1, 0, 0, 1, 0, 0 }, { -1, 0, 0, 1, 1, 0 }, { -1, 0, 0, -1, 1, 1 },
+        { 1, 0, 0, -1, 0, 1 }, { 0, 1, 1, 0, 0, 0 }, { 0, 1, -1, 0, 1, 0 }, { 0, -1, -1, 0, 1, 1 },
+        { 0, -1, 1, 0, 0, 1 } };
+    const double* m = kMaps[orientation - 1];
+    // The offsets are in units of the turned bitmap's width and height.
+    const double tw = swap ? h : w, th = swap ? w : h;
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, m[0], m[1], m[2], m[3], m[4] * tw, m[5] * th);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_matrix(cr, &matrix);
+    cairo_set_source_surface(cr, m_surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    auto out = std::make_unique<IImage>(s);
+    out->m_scale = m_scale;
+    return out;
+}
+
 std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, size_t length)
 {
     static const uint8_t kPNG[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };

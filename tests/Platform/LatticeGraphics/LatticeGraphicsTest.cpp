@@ -222,6 +222,86 @@ TEST(LatticeGraphics, JPEGBytesDecodeAndBitmapsEncodeAsJPEGsThatOthersRead)
     EXPECT_EQ(IImage::CreateFromEncodedRawBits(junk, sizeof junk, Vireo::QuadChar::kType_JPEG), nullptr);
 }
 
+// A JPEG with an Exif block giving an orientation, in either byte order.
+std::vector<uint8_t> WithOrientation(const std::vector<uint8_t>& jpeg, uint16_t orientation, bool little)
+{
+    auto u16 = [little](uint16_t v) {
+        return little ? std::vector<uint8_t> { uint8_t(v), uint8_t(v >> 8) } : std::vector<uint8_t> { uint8_t(v >> 8), uint8_t(v) };
+    };
+    std::vector<uint8_t> tiff { uint8_t(little ? 'I' : 'M'), uint8_t(little ? 'I' : 'M') };
+    auto append = [&tiff](const std::vector<uint8_t>& b) { tiff.insert(tiff.end(), b.begin(), b.end()); };
+    append(u16(42));
+    append(little ? std::vector<uint8_t> { 8, 0, 0, 0 } : std::vector<uint8_t> { 0, 0, 0, 8 });
+    append(u16(1));
+    append(u16(0x0112));
+    append(u16(3));
+    append(little ? std::vector<uint8_t> { 1, 0, 0, 0 } : std::vector<uint8_t> { 0, 0, 0, 1 });
+    append(u16(orientation));
+    append({ 0, 0, 0, 0, 0, 0 });
+    std::vector<uint8_t> app1 { 0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0 };
+    app1.insert(app1.end(), tiff.begin(), tiff.end());
+    const size_t size = app1.size() - 2;
+    app1[2] = uint8_t(size >> 8);
+    app1[3] = uint8_t(size);
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), app1.begin(), app1.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// A photo taken on its side turns upright by its Exif orientation; damaged
+// Exif data counts as upright.
+TEST(LatticeGraphics, AJPEGsExifOrientationTurnsItUpright)
+{
+    Device d(40, 20);
+    d.g->SetFillColor(kRed);
+    d.g->FillRect({ 0, 0, 20, 20 });
+    std::vector<uint8_t> jpeg;
+    ASSERT_TRUE(d.image->GetJPEGEncoding(jpeg, 95));
+    EXPECT_EQ(IImage::GetJPEGOrientation(jpeg.data(), jpeg.size()), 1);
+    const struct {
+        uint16_t orientation;
+        bool little;
+        int width, height, redX, redY;
+    } cases[] = { { 1, false, 40, 20, 5, 10 }, { 2, true, 40, 20, 35, 10 }, { 3, false, 40, 20, 35, 10 },
+        { 6, true, 20, 40, 10, 5 }, { 8, false, 20, 40, 10, 35 }, { 5, false, 20, 40, 10, 5 } };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = WithOrientation(jpeg, c.orientation, c.little);
+        ASSERT_EQ(IImage::GetJPEGOrientation(bytes.data(), bytes.size()), c.orientation);
+        auto image = IImage::CreateFromEncodedRawBits(bytes.data(), bytes.size(), Vireo::QuadChar::kType_JPEG);
+        ASSERT_TRUE(image) << "the Exif block does not stop decoding";
+        auto upright = image->CreateOriented(c.orientation);
+        ASSERT_TRUE(upright);
+        EXPECT_EQ(upright->GetPixelWidth(), c.width) << c.orientation;
+        EXPECT_EQ(upright->GetPixelHeight(), c.height) << c.orientation;
+        cairo_surface_flush(upright->GetSurface());
+        auto red = [&](int x, int y) {
+            const unsigned char* p = cairo_image_surface_get_data(upright->GetSurface())
+                + y * cairo_image_surface_get_stride(upright->GetSurface()) + x * 4;
+            return p[2] > 200 && p[1] < 60;
+        };
+        EXPECT_TRUE(red(c.redX, c.redY)) << c.orientation;
+        EXPECT_FALSE(red(c.width - 1 - c.redX, c.height - 1 - c.redY)) << c.orientation;
+    }
+    EXPECT_EQ(d.image->CreateOriented(9), nullptr);
+
+    const std::vector<uint8_t> good = WithOrientation(jpeg, 6, false);
+    std::vector<std::vector<uint8_t>> damaged;
+    damaged.push_back(std::vector<uint8_t>(good.begin(), good.begin() + 20)); // cut inside the block
+    damaged.push_back(good);
+    damaged.back()[15] = 0x2B; // not 42
+    damaged.push_back(good);
+    damaged.back()[19] = 0xF0; // the entry table past the block
+    damaged.push_back(good);
+    damaged.back()[31] = 9; // no orientation 9
+    damaged.push_back(good);
+    damaged.back()[4] = 0; // a block shorter than its header
+    damaged.back()[5] = 1;
+    for (size_t i = 0; i < damaged.size(); ++i)
+        EXPECT_EQ(IImage::GetJPEGOrientation(damaged[i].data(), damaged[i].size()), 1) << i;
+    EXPECT_EQ(IImage::GetJPEGOrientation(nullptr, 0), 1);
+}
+
 // A 30 by 10 blue image that ImageMagick writes in the format.
 std::vector<uint8_t> MadeByImageMagick(const std::string& extension, const std::string& options)
 {

@@ -37,6 +37,12 @@ public:
     // A copy scaled down, keeping its proportions, to fit the pixel size
     // (a smaller bitmap is copied as it is); null when it cannot be made.
     std::unique_ptr<IImage> CreateScaledToFit(int maxWidth, int maxHeight) const;
+    // The orientation a JPEG's Exif data gives (1 to 8; 1 also for no,
+    // damaged or other data).
+    static int GetJPEGOrientation(const uint8_t* bytes, size_t length);
+    // A copy turned and mirrored upright from that orientation; null when
+    // it cannot be made.
+    std::unique_ptr<IImage> CreateOriented(int orientation) const;
 
     int GetPixelWidth() const;
     int GetPixelHeight() const;

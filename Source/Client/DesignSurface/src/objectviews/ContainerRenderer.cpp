@@ -347,6 +347,10 @@ void ContainerRenderer::RenderPictureFile(const std::string& path, QuadChar type
     std::unique_ptr<IImage> image = CreateByteBufferIImage(bytes, type == QuadChar::kType_EPS ? type : kType_Unknown);
     if (!image)
         return;
+    // A photo taken on its side shows upright.
+    if (const int orientation = IImage::GetJPEGOrientation(bytes.data(), bytes.size()); orientation > 1)
+        if (std::unique_ptr<IImage> upright = image->CreateOriented(orientation))
+            image = std::move(upright);
     m_white = type == QuadChar::kType_PDF;
     m_naturalSize = { image->GetPixelWidth() / image->GetScale(), image->GetPixelHeight() / image->GetScale() };
     m_picture = std::move(image);
