@@ -734,6 +734,25 @@ TEST(SpellingSettingsTest, StoredSettingsKeepOnlyBareFileNames)
     EXPECT_EQ(back.GetOptions(), SpellManager::kAsYouType);
     EXPECT_EQ(back.MainPath(), (SpellManager::DictPath { u"", u"", u"English.mpr" })) << "the folder is not stored";
     EXPECT_EQ(back.UserPath().name, u"Caf\u00e9 \u4E2D.upr");
+    // Each string is SCSU after its count, as ICU's converter reads it: the
+    // options word, then the main and the user path's three strings.
+    const std::vector<uint8_t> stored = m.Encode();
+    size_t at = 2;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_LE(at + 2, stored.size());
+        at += 2 + (size_t(stored[at]) << 8 | stored[at + 1]);
+    }
+    ASSERT_LE(at + 2, stored.size());
+    const size_t n = size_t(stored[at]) << 8 | stored[at + 1];
+    ASSERT_EQ(at + 2 + n, stored.size());
+    const std::filesystem::path scsu = dir / "name.scsu";
+    std::ofstream(scsu, std::ios::binary).write(reinterpret_cast<const char*>(stored.data() + at + 2), long(n));
+    FILE* uconv = popen(("uconv -f SCSU -t UTF-8 '" + scsu.string() + "'").c_str(), "r");
+    ASSERT_NE(uconv, nullptr);
+    char decoded[64] = {};
+    const size_t got = fread(decoded, 1, sizeof decoded - 1, uconv);
+    pclose(uconv);
+    EXPECT_EQ(std::string(decoded, got), "Caf\u00e9 \u4E2D.upr");
 
     struct Case {
         const char16_t* name;
