@@ -830,7 +830,7 @@ TEST_F(SelectionPropMgrTest, AFieldsControlStyleKeepsOnlyTheOptionsOfTheNewStyle
         EXPECT_TRUE(formatter.ApplyFormat(style, &field, m_w));
         EXPECT_EQ(field.GetFieldFlags(), c.expect) << c.from << " to " << c.to;
         EXPECT_EQ(field.GetStyle().GetObjectType(), c.type) << c.from << " to " << c.to;
-        EXPECT_EQ(field.GetStyle().local.Has(S::kSelf, S::kNormal, S::kTextyField), c.to == 5) << c.to;
+        EXPECT_FALSE(field.GetStyle().local.Has(S::kSelf, S::kNormal, S::kTextyField)) << c.to;
         EXPECT_TRUE(formatter.GetNeedsLayoutViewUpdate());
     }
 
