@@ -488,6 +488,7 @@ TEST_F(ContainerViewTest, APressEntersTheContainerAndADoublePressOpensTheFileItR
     EXPECT_EQ(played(), "RIFF");
     ASSERT_NE(Active(), nullptr);
     m_app.keyDown(" ", 49);
+    m_app.runFor(0.2);
     EXPECT_EQ(played(), "RIFF") << "Space plays it too";
     SndSetPlaybackSink(nullptr);
 }
