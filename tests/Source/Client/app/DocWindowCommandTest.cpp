@@ -1589,6 +1589,72 @@ TEST(DocWindowCommandTest, PreviewCopiesItsPageAsAOnePagePDF)
     });
 }
 
+TEST(DocWindowCommandTest, PreviewRecordsItsPageOnceAsPDFAndZoomsAndCopiesThatRecording)
+{
+    WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr unsigned kCopy = 57634;
+        ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+        NovaDocPreviewControllerBase* preview = window.GetPreviewController();
+        ASSERT_NE(preview, nullptr);
+        preview->ResetCachedPicture();
+        window.UpdateWindow();
+        window.FlushPendingDisplay(true);
+        ASSERT_TRUE(preview->HasCachedPicture()) << "the page is imaged before the window draws it";
+        const std::vector<uint8_t> recorded = preview->GetCachedPicture();
+
+        tn::test::TempDir dir;
+        auto saved = [&](const std::vector<uint8_t>& pdf, const char* name) {
+            const auto path = dir / name;
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+            return "'" + path.string() + "'";
+        };
+        const std::string page = saved(recorded, "page.pdf");
+        EXPECT_NE(tn::test::CommandOutput("qpdf --check " + page).find("No syntax or stream encoding errors"), std::string::npos);
+        const std::string info = tn::test::CommandOutput("pdfinfo " + page);
+        EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+        EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +612 x 792 pts"))) << info;
+        const std::string text = tn::test::CommandOutput("pdftotext " + page + " -");
+        EXPECT_NE(text.find("Becker"), std::string::npos) << "the record's text is kept as text: " << text;
+
+        // Copy hands over the recording itself.
+        XScrap::Clear();
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kCopy, false, true));
+        const std::string copied = XScrap::GetScrapBytes(XScrap::kType_PDF);
+        EXPECT_TRUE(copied == std::string(recorded.begin(), recorded.end())) << "the page was printed again";
+
+        // A page is imaged at 100 %, so imaging it at another zoom notes
+        // that scale for the while.
+        ControlMgr& controls = window.GetControlMgr();
+        auto imagings = [&] { return std::count(controls.Calls().begin(), controls.Calls().end(), "SetScaleSetting 100"); };
+        controls.SetScaleSetting(2.0f);
+        window.GetDocViewController()->LayoutViewNeedsUpdate(true);
+        controls.ClearCalls();
+        window.UpdateWindow();
+        window.FlushPendingDisplay(true);
+        ASSERT_NE(window.GetPreviewDisplay(), nullptr);
+        EXPECT_EQ(imagings(), 0) << "zooming redraws from the recording";
+        EXPECT_TRUE(preview->GetCachedPicture() == recorded);
+        preview->ResetCachedPicture();
+        window.GetPreviewDisplay()->UpdateDisplay();
+        window.FlushPendingDisplay(true);
+        EXPECT_EQ(imagings(), 1);
+        EXPECT_FLOAT_EQ(window.GetScaleSetting(), 2.0f) << "the window's zoom comes back";
+        EXPECT_EQ(tn::test::CommandOutput("pdftotext " + saved(preview->GetCachedPicture(), "again.pdf") + " -"), text)
+            << "the same page at any zoom";
+
+        // A restart starts again at the first page with a new controller.
+        window.GetControlMgr().AdvanceBook(true);
+        ASSERT_EQ(window.GetStatusModel()->GetCurrentNavIndex(), 2);
+        window.Preview_Restart();
+        ASSERT_NE(window.GetPreviewController(), nullptr);
+        EXPECT_EQ(window.GetStatusModel()->GetCurrentNavIndex(), 1);
+        ASSERT_TRUE(window.GetPreviewController()->EnsureCachedPicture());
+        EXPECT_EQ(tn::test::CommandOutput("pdftotext " + saved(window.GetPreviewController()->GetCachedPicture(), "restart.pdf") + " -"),
+            text);
+        controls.SetScaleSetting(1.0f);
+    });
+}
+
 TEST(DocWindowCommandTest, PreviewKeepsItsOwnScaleAndMirrorsFacingPages)
 {
     WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {

@@ -35,6 +35,7 @@ class NovaDocPreviewControllerBase;
 class CVPreviewDisplay;
 class ActiveTextInterface;
 class ReferenceGraphics;
+class IGraphicsTextImplementation;
 class XMenu;
 class LayoutObjectView;
 class IMouseButtonDownEvent;
@@ -111,6 +112,10 @@ public:
     // running job's override is set.
     IGraphics* GetReferenceContext() override;
     void SetPrintingOverrideReferenceContext(IGraphics* graphics) override { m_printingReference = graphics; }
+    IGraphics* GetPrintingOverrideReferenceContext() const { return m_printingReference; }
+    // The printing override's text implementation when it has one, else
+    // the window's own text emulation.
+    IGraphicsTextImplementation* GetTextImplementationForDrawing();
     // Printed views rebuild the related sets they wait for.
     void OnLayoutHierarchyPrepareForPrinting(IView* view) override;
 
@@ -130,6 +135,8 @@ public:
     void Preview_Enter();
     void Preview_Exit();
     void Preview_Reset();
+    // A new controller, as after leaving and entering preview mode.
+    void Preview_Restart();
     // Shows the page, laying out pages up to it first; the page becomes the
     // one shown (the last there is beyond it), 0 outside preview mode.
     void Preview_SetupPage(long long& page);
