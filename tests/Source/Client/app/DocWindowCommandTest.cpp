@@ -1517,6 +1517,16 @@ TEST(DocWindowCommandTest, PreviewModeShowsThePrintedPagesOneAtATime)
     });
 }
 
+// A sound PDF document of one letter-sized page at the quoted path.
+void ExpectOneLetterPagePDF(const std::string& quotedPath)
+{
+    const std::string info = tn::test::CommandOutput("pdfinfo " + quotedPath);
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +612 x 792 pts"))) << info;
+    EXPECT_NE(tn::test::CommandOutput("qpdf --check " + quotedPath).find("No syntax or stream encoding errors"),
+        std::string::npos);
+}
+
 TEST(DocWindowCommandTest, PreviewCopiesItsPageAsAOnePagePDF)
 {
     WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {
@@ -1546,11 +1556,7 @@ TEST(DocWindowCommandTest, PreviewCopiesItsPageAsAOnePagePDF)
         window.Preview_TrackContextMenu({ 10, 10 });
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the menu was shown";
         const std::string second = copied("second.pdf");
-        const std::string info = tn::test::CommandOutput("pdfinfo '" + second + "'");
-        EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
-        EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +612 x 792 pts"))) << info;
-        EXPECT_NE(tn::test::CommandOutput("qpdf --check '" + second + "'").find("No syntax or stream encoding errors"),
-            std::string::npos);
+        ExpectOneLetterPagePDF("'" + second + "'");
         // Edit > Copy on the first page: another patient's page.
         window.GetControlMgr().AdvanceBook(false);
         ASSERT_TRUE(preview->EnsureCachedPicture());
@@ -1609,10 +1615,7 @@ TEST(DocWindowCommandTest, PreviewRecordsItsPageOnceAsPDFAndZoomsAndCopiesThatRe
             return "'" + path.string() + "'";
         };
         const std::string page = saved(recorded, "page.pdf");
-        EXPECT_NE(tn::test::CommandOutput("qpdf --check " + page).find("No syntax or stream encoding errors"), std::string::npos);
-        const std::string info = tn::test::CommandOutput("pdfinfo " + page);
-        EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
-        EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +612 x 792 pts"))) << info;
+        ExpectOneLetterPagePDF(page);
         const std::string text = tn::test::CommandOutput("pdftotext " + page + " -");
         EXPECT_NE(text.find("Becker"), std::string::npos) << "the record's text is kept as text: " << text;
 
