@@ -2,6 +2,8 @@
 
 #include "Lattice/IGraphics.h"
 
+#include "PDFPageRaster.h"
+
 #include "XPC/GhostscriptJob.h"
 
 #include <cairo.h>
@@ -201,11 +203,14 @@ bool IsPDF(const uint8_t* bytes, size_t length) { return bytes && length >= 5 &&
 
 void PDFQuiet(const std::string&, void*) {}
 
-// The first page at 72 dots an inch on white: one pixel a point.
-cairo_surface_t* DecodePDF(const uint8_t* bytes, size_t length)
+}
+
+cairo_surface_t* RenderPDFPage(const uint8_t* bytes, size_t length, int width, int height)
 {
     static const bool quiet = (poppler::set_debug_error_function(PDFQuiet, nullptr), true);
     (void)quiet;
+    if (width > kMaxImageSide || height > kMaxImageSide)
+        return nullptr;
     std::unique_ptr<poppler::document> document(
         poppler::document::load_from_raw_data(reinterpret_cast<const char*>(bytes), int(std::min<size_t>(length, INT32_MAX))));
     if (!document || document->is_locked() || document->pages() < 1)
@@ -222,7 +227,8 @@ cairo_surface_t* DecodePDF(const uint8_t* bytes, size_t length)
     renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
     renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
     renderer.set_paper_color(0xFFFFFFFF);
-    const poppler::image picture = renderer.render_page(page.get(), 72, 72);
+    const double xres = width > 0 ? 72 * width / w : 72, yres = height > 0 ? 72 * height / h : 72;
+    const poppler::image picture = renderer.render_page(page.get(), xres, yres);
     if (!picture.is_valid() || picture.width() < 1 || picture.height() < 1 || picture.width() > kMaxImageSide
         || picture.height() > kMaxImageSide)
         return nullptr;
@@ -260,6 +266,8 @@ cairo_surface_t* DecodePDF(const uint8_t* bytes, size_t length)
     cairo_surface_mark_dirty(surface);
     return surface;
 }
+
+namespace {
 
 bool IsGIF(const uint8_t* bytes, size_t length) { return bytes && length >= 6 && std::memcmp(bytes, "GIF8", 4) == 0; }
 
@@ -545,7 +553,7 @@ std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, s
         return surface ? std::make_unique<IImage>(surface) : nullptr;
     }
     if (type == Vireo::QuadChar::kType_PDF) {
-        cairo_surface_t* surface = IsPDF(bytes, length) ? DecodePDF(bytes, length) : nullptr;
+        cairo_surface_t* surface = IsPDF(bytes, length) ? RenderPDFPage(bytes, length) : nullptr;
         return surface ? std::make_unique<IImage>(surface) : nullptr;
     }
     if (type != Vireo::QuadChar::kType_EPS && type != Vireo::QuadChar::kType_EPSF)

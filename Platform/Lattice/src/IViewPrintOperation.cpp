@@ -55,16 +55,23 @@ IViewPrintOperation::Image IViewPrintOperation::DrawPageImage(uint32_t page, dou
     bool drawn = false;
     {
         IGraphics graphics(cr, paper.width, paper.height);
-        graphics.SetTextImplementation(m_text);
-        bool ok = false;
-        const uint64_t count = m_printable.GetNumberOfPages(&m_info, &graphics, &ok);
-        drawn = ok && page >= 1 && page <= count && DrawPage(graphics, page);
-        graphics.SetTextImplementation(nullptr);
+        drawn = DrawPageInto(graphics, page);
     }
     cairo_destroy(cr);
     if (!drawn)
         image.reset();
     return image;
+}
+
+bool IViewPrintOperation::DrawPageInto(IGraphics& graphics, uint32_t page)
+{
+    IGraphicsTextImplementation* const text = graphics.GetTextImplementation();
+    graphics.SetTextImplementation(m_text);
+    bool ok = false;
+    const uint64_t count = m_printable.GetNumberOfPages(&m_info, &graphics, &ok);
+    const bool drawn = ok && page >= 1 && page <= count && DrawPage(graphics, page);
+    graphics.SetTextImplementation(text);
+    return drawn;
 }
 
 Vireo::Error IViewPrintOperation::RunToPDF(std::string& pdf)

@@ -1,4 +1,5 @@
 #include "Lattice/IGraphics.h"
+#include "Lattice/XMacPDFRecorder.h"
 #include "XPC/CGPSConverter.h"
 
 #include <cairo.h>
@@ -403,6 +404,80 @@ TEST(LatticeGraphics, RefusedValuesKeepTheDeviceDrawing)
     d.g->FillRect({ 0, 0, 10, 10 });
     EXPECT_EQ(d.At(5, 5), 0xFFFF0000u);
     EXPECT_EQ(cairo_status(d.g->GetCairoContext()), CAIRO_STATUS_SUCCESS);
+}
+
+// A page 200 by 100 with a black bar whose left edge lies half-way
+// through a point.
+std::vector<uint8_t> RecordedBar()
+{
+    std::vector<uint8_t> pdf { 'o', 'l', 'd' };
+    {
+        XMacPDFRecorder recorder(pdf, { 200, 100 });
+        EXPECT_TRUE(pdf.empty()) << "a new recording drops the old one";
+        IGraphics* g = recorder.BeginPage();
+        EXPECT_NE(g, nullptr);
+        if (!g)
+            return pdf;
+        g->SetFillColor(igColor::kBlack);
+        g->FillRect({ 10.5, 10, 50, 20 });
+        recorder.EndPage();
+        EXPECT_TRUE(pdf.empty()) << "the document reaches the buffer when the recorder ends";
+    }
+    return pdf;
+}
+
+TEST(LatticeGraphics, RecordedPDFPagesDrawAtTheDeviceResolution)
+{
+    const std::vector<uint8_t> pdf = RecordedBar();
+    ASSERT_GT(pdf.size(), 5u);
+    EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+
+    Device one(200, 100);
+    ASSERT_TRUE(XMacPDFRecorder::DrawRecording(*one.g, pdf, { 0, 0, 200, 100 }));
+    EXPECT_EQ(one.At(30, 20) & 0xFFFFFF, 0u);
+    EXPECT_EQ(one.At(100, 60) & 0xFFFFFF, 0xFFFFFFu);
+
+    // At twice the size the edge falls between two device pixels: drawn
+    // from a raster of one pixel a point it would blur over both.
+    Device two(400, 200);
+    two.g->Scale(2, 2);
+    ASSERT_TRUE(XMacPDFRecorder::DrawRecording(*two.g, pdf, { 0, 0, 200, 100 }));
+    EXPECT_EQ(two.At(20, 40) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(two.At(21, 40) & 0xFFFFFF, 0u);
+
+    // Scaled into a smaller rectangle, at its place.
+    Device half(200, 100);
+    ASSERT_TRUE(XMacPDFRecorder::DrawRecording(*half.g, pdf, { 100, 50, 100, 50 }));
+    EXPECT_EQ(half.At(100 + 15, 50 + 10) & 0xFFFFFF, 0u);
+    EXPECT_EQ(half.At(10, 10) & 0xFFFFFF, 0xFFFFFFu) << "nothing outside the rectangle";
+}
+
+TEST(LatticeGraphics, RecordingsThatFailLeaveNothingAndDrawNothing)
+{
+    std::vector<uint8_t> pdf { 1, 2, 3 };
+    {
+        XMacPDFRecorder recorder(pdf, { 0, 100 });
+        EXPECT_EQ(recorder.BeginPage(), nullptr) << "no page of no width";
+    }
+    EXPECT_TRUE(pdf.empty());
+    {
+        XMacPDFRecorder recorder(pdf, { 200, 100 });
+    }
+    EXPECT_TRUE(pdf.empty()) << "a recording without a page";
+
+    const std::vector<uint8_t> bar = RecordedBar();
+    const std::vector<std::vector<uint8_t>> bad {
+        {},
+        { '%', 'P', 'D', 'F', '-', '1', '.', '4' },
+        std::vector<uint8_t>(bar.begin(), bar.begin() + std::ptrdiff_t(bar.size() / 3)),
+    };
+    for (size_t i = 0; i < bad.size(); ++i) {
+        Device d(50, 50);
+        EXPECT_FALSE(XMacPDFRecorder::DrawRecording(*d.g, bad[i], { 0, 0, 50, 50 })) << i;
+        EXPECT_EQ(d.At(25, 25) & 0xFFFFFF, 0xFFFFFFu) << i;
+    }
+    Device d(50, 50);
+    EXPECT_FALSE(XMacPDFRecorder::DrawRecording(*d.g, bar, { 0, 0, 0, 50 })) << "an empty rectangle";
 }
 
 }

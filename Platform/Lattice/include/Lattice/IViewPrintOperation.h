@@ -41,6 +41,9 @@ public:
     };
     using Image = std::unique_ptr<struct _cairo_surface, ImageDeleter>;
     Image DrawPageImage(uint32_t page, double pixelsPerPoint);
+    // One page drawn into graphics the paper's size (a recording, say);
+    // false when the page cannot be drawn.
+    bool DrawPageInto(IGraphics& graphics, uint32_t page);
 
 private:
     // Draws one page into graphics the paper's size; false when it cannot.

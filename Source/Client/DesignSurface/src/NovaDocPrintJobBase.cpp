@@ -107,6 +107,16 @@ IViewPrintOperation::Image NovaDocPrintJobBase::PreviewPageImage(IPrintInfo& inf
     return image;
 }
 
+bool NovaDocPrintJobBase::PreviewPageInto(IPrintInfo& info, uint32_t page, IGraphics& graphics)
+{
+    bool drawn = false;
+    Run(info, [&](IViewPrintOperation& op) {
+        drawn = op.DrawPageInto(graphics, page);
+        return Vireo::Error();
+    });
+    return drawn;
+}
+
 Vireo::Error NovaDocPrintJobBase::PrintToPDFFile(IPrintInfo& info, const std::filesystem::path& path)
 {
     return Run(info, [&](IViewPrintOperation& op) { return op.RunToPDFFile(path); });

@@ -6,6 +6,12 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/igColor.h"
 
+void CVPreviewContent::PrepareForPendingDisplay()
+{
+    if (NovaDocPreviewControllerBase* preview = m_window.GetPreviewController())
+        preview->EnsureCachedPicture();
+}
+
 void CVPreviewContent::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
 {
     const Vireo::CoordRect bounds = GetBounds();

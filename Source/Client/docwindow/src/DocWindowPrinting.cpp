@@ -11,9 +11,11 @@
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PrintSettings.h"
 #include "DesignSurface/ReferenceGraphics.h"
+#include "Lattice/IGraphics.h"
 #include "Lattice/IPrintInfo.h"
 #include "Lattice/IViewPrintOperation.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "text/XGraphicsTextEmulation.h"
 
 #include <algorithm>
 
@@ -77,6 +79,15 @@ IGraphics* TNDocWindow::GetReferenceContext()
     if (!m_reference)
         m_reference.reset(ReferenceGraphics::Create());
     return m_reference ? m_reference->GetGraphics() : nullptr;
+}
+
+IGraphicsTextImplementation* TNDocWindow::GetTextImplementationForDrawing()
+{
+    if (m_printingReference && m_printingReference->GetTextImplementation())
+        return m_printingReference->GetTextImplementation();
+    if (!m_reference)
+        m_reference.reset(ReferenceGraphics::Create());
+    return m_reference ? m_reference->GetTextEmulation() : nullptr;
 }
 
 void TNDocWindow::OnLayoutHierarchyPrepareForPrinting(IView*)

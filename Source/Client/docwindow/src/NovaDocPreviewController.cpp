@@ -1,17 +1,14 @@
 #include "docwindow/NovaDocPreviewController.h"
 
 #include "app/TNAppFileUser.h"
+#include "docwindow/ControlMgr.h"
 #include "docwindow/DocWindowPrinting.h"
 #include "docwindow/NovaDocPrintJobPreview.h"
 #include "docwindow/TNDocWindow.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PrintSettings.h"
-#include "Lattice/IGraphics.h"
 #include "Lattice/IPrintInfo.h"
-#include "text/XScrap.h"
-
-#include <cairo.h>
 
 namespace {
 
@@ -52,41 +49,31 @@ bool NovaDocPreviewControllerBase::RunPrintJob(const std::function<void(NovaDocP
     return true;
 }
 
+void NovaDocPreviewControllerBase::RetainScaleFactor(float scale)
+{
+    m_window.GetControlMgr().SetScaleSetting(scale);
+}
+
 bool NovaDocPreviewControllerBase::EnsureCachedPicture()
 {
-    if (HasCachedPicture())
-        return true;
+    return HasCachedPicture() || ImageIntoCachedPicture();
+}
+
+bool NovaDocPreviewControllerBase::ImageIntoCachedPicture()
+{
+    bool imaged = false;
     RunPrintJob([&](NovaDocPrintJobPreview& job, IPrintInfo& info) {
-        m_picture = job.ImageCurrentPage(info);
+        IGraphics* graphics = CachePictureBegin(info.GetPaperSize());
+        if (!graphics)
+            return;
+        // The page is imaged at 100 %, whatever the window shows.
+        const float scale = m_window.GetScaleSetting();
+        RetainScaleFactor(1);
+        imaged = job.ImageCurrentPage(info, *graphics);
+        RetainScaleFactor(scale);
+        CachePictureEnd();
     });
-    return HasCachedPicture();
-}
-
-bool NovaDocPreviewControllerBase::PutCachedPictureOnScrap()
-{
-    if (!EnsureCachedPicture())
-        return false;
-    std::string pdf;
-    Vireo::Error error;
-    const bool ran = RunPrintJob([&](NovaDocPrintJobPreview& job, IPrintInfo& info) {
-        info.SetPageRange(CurrentPage(), CurrentPage());
-        error = job.PrintToPDF(info, pdf);
-    });
-    if (!ran || error || pdf.empty())
-        return false;
-    return XScrap::Clear() && XScrap::PutScrap(XScrap::kType_PDF, pdf.data(), int64_t(pdf.size()));
-}
-
-bool NovaDocPreviewControllerBase::DrawCachedPicture(IGraphics& graphics, const Vireo::CoordRect& rect) const
-{
-    cairo_t* cr = graphics.GetCairoContext();
-    if (!m_picture || !cr)
-        return false;
-    cairo_save(cr);
-    cairo_rectangle(cr, rect.left, rect.top, rect.width, rect.height);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, m_picture.get(), rect.left, rect.top);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    return true;
+    if (!imaged)
+        ResetCachedPicture();
+    return imaged;
 }

@@ -16,7 +16,7 @@ NovaDocPrintJobPreview::NovaDocPrintJobPreview(TNDocWindow& window, NovaDocPrevi
     SetUpDocWindowPrintJob(*this, window);
 }
 
-IViewPrintOperation::Image NovaDocPrintJobPreview::ImageCurrentPage(IPrintInfo& info)
+bool NovaDocPrintJobPreview::ImageCurrentPage(IPrintInfo& info, IGraphics& graphics)
 {
-    return PreviewPageImage(info, m_preview.CurrentPage(), 1.0);
+    return PreviewPageInto(info, m_preview.CurrentPage(), graphics);
 }

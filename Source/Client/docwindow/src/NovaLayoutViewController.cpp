@@ -556,10 +556,7 @@ void NovaLayoutViewController::Rebuild(double viewportHeight)
     UninstallObjectViews(view);
     // Preview mode shows the page, not the layout's objects.
     if (m_window.GetUserMode() == Vireo::DataEntryView::kPreviewMode && m_window.GetPreviewController()) {
-        auto display = Vireo::MakeRefCounted<CVPreviewDisplay>(m_window);
-        display->Init();
-        view->AddChild(display.get());
-        m_window.SetPreviewDisplay(display.get());
+        CVPreviewDisplay* display = Preview_CreateAndInstallDisplayView(view, m_window);
         view->SetFrame(display->GetFrame());
         m_window.SetDocumentBoundsInTermsOfLayoutView(display->GetFrame());
         ++m_rebuilds;

@@ -4,12 +4,14 @@
 #include "dialogs/UserCancel.h"
 #include "docwindow/CVPreviewDisplay.h"
 #include "docwindow/ControlMgr.h"
-#include "docwindow/NovaDocPreviewController.h"
+#include "docwindow/NovaDocPreviewControllerMac.h"
 #include "app/MenuState.h"
 #include "framework/CMacApp.h"
 #include "framework/CMacFrameWnd.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
+#include "Lattice/ViewSystem.h"
+#include "Plinth/RefCountedObj.h"
 
 #include <algorithm>
 
@@ -47,6 +49,17 @@ void InstallPreviewPages()
 
 }
 
+CVPreviewDisplay* Preview_CreateAndInstallDisplayView(IView* parent, TNDocWindow& window)
+{
+    auto display = Vireo::MakeRefCounted<CVPreviewDisplay>(window);
+    window.SetPreviewDisplay(display.get());
+    ViewSystem::AutoReleaseView(display.get());
+    display->Init();
+    if (parent)
+        parent->AddChild(display.get());
+    return display.get();
+}
+
 CVPreviewDisplay* TNDocWindow::GetPreviewDisplay() const
 {
     return dynamic_cast<CVPreviewDisplay*>(IView::ViewByIDIfExistsAndIsNotInOrphanedHierarchy(m_previewDisplay));
@@ -55,7 +68,7 @@ CVPreviewDisplay* TNDocWindow::GetPreviewDisplay() const
 void TNDocWindow::Preview_Enter()
 {
     InstallPreviewPages();
-    m_preview = std::make_unique<NovaDocPreviewControllerBase>(*this);
+    m_preview = std::make_unique<NovaDocPreviewControllerMac>(*this);
     Preview_Reset();
     long long first = 1;
     Preview_SetupPage(first);
@@ -66,6 +79,13 @@ void TNDocWindow::Preview_Exit()
     Preview_Reset();
     m_preview.reset();
     m_previewDisplay = IView::kNullViewID;
+}
+
+void TNDocWindow::Preview_Restart()
+{
+    Preview_Reset();
+    m_preview.reset();
+    Preview_Enter();
 }
 
 void TNDocWindow::Preview_Reset()

@@ -5,6 +5,8 @@
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "cocoa/XCocoaDragReference.h"
+#include "docwindow/CVPreviewContent.h"
+#include "docwindow/CVPreviewDisplay.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/NovaLayoutViewController.h"
@@ -114,6 +116,9 @@ public:
     {
         m_rendering.BeginDataFetching();
         TopLevelViewMac::PrepareViewsForPendingDisplay();
+        if (TNDocWindow* window = GetTNDocWindow(); window && window->GetPreviewDisplay())
+            if (CVPreviewContent* content = window->GetPreviewDisplay()->GetContent())
+                content->PrepareForPendingDisplay();
         m_rendering.EndDataFetching();
     }
     // One update at a time for all windows: drawing that asks for another

@@ -1517,6 +1517,16 @@ TEST(DocWindowCommandTest, PreviewModeShowsThePrintedPagesOneAtATime)
     });
 }
 
+// A sound PDF document of one letter-sized page at the quoted path.
+void ExpectOneLetterPagePDF(const std::string& quotedPath)
+{
+    const std::string info = tn::test::CommandOutput("pdfinfo " + quotedPath);
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +612 x 792 pts"))) << info;
+    EXPECT_NE(tn::test::CommandOutput("qpdf --check " + quotedPath).find("No syntax or stream encoding errors"),
+        std::string::npos);
+}
+
 TEST(DocWindowCommandTest, PreviewCopiesItsPageAsAOnePagePDF)
 {
     WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {
@@ -1546,11 +1556,7 @@ TEST(DocWindowCommandTest, PreviewCopiesItsPageAsAOnePagePDF)
         window.Preview_TrackContextMenu({ 10, 10 });
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the menu was shown";
         const std::string second = copied("second.pdf");
-        const std::string info = tn::test::CommandOutput("pdfinfo '" + second + "'");
-        EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
-        EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +612 x 792 pts"))) << info;
-        EXPECT_NE(tn::test::CommandOutput("qpdf --check '" + second + "'").find("No syntax or stream encoding errors"),
-            std::string::npos);
+        ExpectOneLetterPagePDF("'" + second + "'");
         // Edit > Copy on the first page: another patient's page.
         window.GetControlMgr().AdvanceBook(false);
         ASSERT_TRUE(preview->EnsureCachedPicture());
@@ -1586,6 +1592,69 @@ TEST(DocWindowCommandTest, PreviewCopiesItsPageAsAOnePagePDF)
         display->OnMouseDown(&down);
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         NSModalAnswers::clear();
+    });
+}
+
+TEST(DocWindowCommandTest, PreviewRecordsItsPageOnceAsPDFAndZoomsAndCopiesThatRecording)
+{
+    WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr unsigned kCopy = 57634;
+        ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+        NovaDocPreviewControllerBase* preview = window.GetPreviewController();
+        ASSERT_NE(preview, nullptr);
+        preview->ResetCachedPicture();
+        window.UpdateWindow();
+        window.FlushPendingDisplay(true);
+        ASSERT_TRUE(preview->HasCachedPicture()) << "the page is imaged before the window draws it";
+        const std::vector<uint8_t> recorded = preview->GetCachedPicture();
+
+        tn::test::TempDir dir;
+        auto saved = [&](const std::vector<uint8_t>& pdf, const char* name) {
+            const auto path = dir / name;
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+            return "'" + path.string() + "'";
+        };
+        const std::string page = saved(recorded, "page.pdf");
+        ExpectOneLetterPagePDF(page);
+        const std::string text = tn::test::CommandOutput("pdftotext " + page + " -");
+        EXPECT_NE(text.find("Becker"), std::string::npos) << "the record's text is kept as text: " << text;
+
+        // Copy hands over the recording itself.
+        XScrap::Clear();
+        EXPECT_TRUE(AppExecuteCommand(nullptr, kCopy, false, true));
+        const std::string copied = XScrap::GetScrapBytes(XScrap::kType_PDF);
+        EXPECT_TRUE(copied == std::string(recorded.begin(), recorded.end())) << "the page was printed again";
+
+        // A page is imaged at 100 %, so imaging it at another zoom notes
+        // that scale for the while.
+        ControlMgr& controls = window.GetControlMgr();
+        auto imagings = [&] { return std::count(controls.Calls().begin(), controls.Calls().end(), "SetScaleSetting 100"); };
+        controls.SetScaleSetting(2.0f);
+        window.GetDocViewController()->LayoutViewNeedsUpdate(true);
+        controls.ClearCalls();
+        window.UpdateWindow();
+        window.FlushPendingDisplay(true);
+        ASSERT_NE(window.GetPreviewDisplay(), nullptr);
+        EXPECT_EQ(imagings(), 0) << "zooming redraws from the recording";
+        EXPECT_TRUE(preview->GetCachedPicture() == recorded);
+        preview->ResetCachedPicture();
+        window.GetPreviewDisplay()->UpdateDisplay();
+        window.FlushPendingDisplay(true);
+        EXPECT_EQ(imagings(), 1);
+        EXPECT_FLOAT_EQ(window.GetScaleSetting(), 2.0f) << "the window's zoom comes back";
+        EXPECT_EQ(tn::test::CommandOutput("pdftotext " + saved(preview->GetCachedPicture(), "again.pdf") + " -"), text)
+            << "the same page at any zoom";
+
+        // A restart starts again at the first page with a new controller.
+        window.GetControlMgr().AdvanceBook(true);
+        ASSERT_EQ(window.GetStatusModel()->GetCurrentNavIndex(), 2);
+        window.Preview_Restart();
+        ASSERT_NE(window.GetPreviewController(), nullptr);
+        EXPECT_EQ(window.GetStatusModel()->GetCurrentNavIndex(), 1);
+        ASSERT_TRUE(window.GetPreviewController()->EnsureCachedPicture());
+        EXPECT_EQ(tn::test::CommandOutput("pdftotext " + saved(window.GetPreviewController()->GetCachedPicture(), "restart.pdf") + " -"),
+            text);
+        controls.SetScaleSetting(1.0f);
     });
 }
 

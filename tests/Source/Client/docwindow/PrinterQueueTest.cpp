@@ -26,8 +26,10 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/IPrintInfo.h"
 #include "Lattice/IViewPrintOperation.h"
+#include "text/XGraphicsTextEmulation.h"
 #include "Trellis/TNLayout.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -371,6 +373,25 @@ TEST_F(TablePrintTest, ALayoutsOwnMarginsAndFacingPagesPlaceThePrintedPages)
     // Once printing is over the window measures with graphics of its own.
     ASSERT_NE(w->GetReferenceContext(), nullptr);
     EXPECT_NE(w->GetReferenceContext()->GetTextImplementation(), nullptr);
+    EXPECT_EQ(w->GetPrintingOverrideReferenceContext(), nullptr);
+    EXPECT_EQ(w->GetTextImplementationForDrawing(), w->GetReferenceContext()->GetTextImplementation());
+    {
+        // Text is drawn with an override's implementation, or the window's own without one.
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* cr = cairo_create(surface);
+        IGraphics override(cr, 1, 1);
+        IGraphicsTextImplementation* own = w->GetTextImplementationForDrawing();
+        w->SetPrintingOverrideReferenceContext(&override);
+        EXPECT_EQ(w->GetPrintingOverrideReferenceContext(), &override);
+        EXPECT_EQ(w->GetTextImplementationForDrawing(), own);
+        XGraphicsTextEmulation text;
+        override.SetTextImplementation(&text);
+        EXPECT_EQ(w->GetTextImplementationForDrawing(), &text);
+        override.SetTextImplementation(nullptr);
+        w->SetPrintingOverrideReferenceContext(nullptr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
 
     const double shift = 100 - defaults.left;
     for (int p : { 1, 2 })

@@ -63,6 +63,8 @@ public:
     Vireo::Error PrintToPDFFile(IPrintInfo& info, const std::filesystem::path& path);
     // One page as the preview shows it, at the given pixels per point.
     IViewPrintOperation::Image PreviewPageImage(IPrintInfo& info, uint32_t page, double pixelsPerPoint);
+    // One page drawn into graphics the paper's size; false when it cannot be.
+    bool PreviewPageInto(IPrintInfo& info, uint32_t page, IGraphics& graphics);
     uint32_t GetPagesPrinted() const { return m_printed; }
     // True while any job draws its pages.
     static bool IsPrintJobInProgress() { return sInProgress > 0; }

@@ -3,6 +3,7 @@
 #include "Lattice/IView.h"
 #include "Plinth/Coord3x3Matrix.h"
 
+class CVPreviewContent;
 class TNDocWindow;
 
 // Preview mode's page: a grey desk, the sheet of paper with its printable
@@ -24,6 +25,7 @@ public:
     // origin.
     static Vireo::CoordRect PrintableArea(const TNDocWindow& window);
     double GetPixel() const { return m_pixel; }
+    CVPreviewContent* GetContent() const { return m_content; }
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
     CursorType GetDefaultCursor() const override { return kCursorDefault; }
     // A secondary or control click opens the context menu.
@@ -35,6 +37,10 @@ private:
     double m_pixel;
     double m_halfPixel;
     Vireo::CoordSize m_paper;
-    IView* m_content = nullptr;
+    CVPreviewContent* m_content = nullptr;
     bool m_updating = false;
 };
+
+// Makes the window's preview display, records it as the window's, and adds
+// it to the parent.
+CVPreviewDisplay* Preview_CreateAndInstallDisplayView(IView* parent, TNDocWindow& window);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "DesignSurface/DSDocPreviewControllerBase.h"
-#include "Lattice/IViewPrintOperation.h"
+#include "Plinth/Coord3x3Matrix.h"
 #include "Plinth/CoordGeometry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class IGraphics;
 class IPrintInfo;
@@ -14,7 +16,7 @@ class TNDocWindow;
 
 // The controller of a window in preview mode: the page numbers and the
 // pagination cache of its base, kept across the preview's print jobs, and
-// the current page's image.
+// the current page's picture, recorded once as PDF data.
 class NovaDocPreviewControllerBase : public DSDocPreviewControllerBase {
 public:
     explicit NovaDocPreviewControllerBase(TNDocWindow& window);
@@ -24,18 +26,28 @@ public:
     void InitiatePrintJob() override;
     void ExitPrintJob() override {}
 
-    bool HasCachedPicture() const { return bool(m_picture); }
-    void ResetCachedPicture() { m_picture.reset(); }
+    bool HasCachedPicture() const { return !m_picture.empty(); }
+    void ResetCachedPicture() { m_picture.clear(); }
+    const std::vector<uint8_t>& GetCachedPicture() const { return m_picture; }
+    // The graphics a page of that size is recorded into; null when no
+    // recording can be made.
+    virtual IGraphics* CachePictureBegin(const Vireo::CoordSize&) { return nullptr; }
+    virtual void CachePictureEnd() {}
+    // Draws the picture scaled into the rectangle; false without one.
+    virtual bool DrawCachedPicture(IGraphics&, const Vireo::CoordRect&) const { return false; }
+    virtual bool PutCachedPictureOnScrap() { return false; }
     // Images the current page when no picture is cached; laying out pages
     // up to the render target first.
     bool EnsureCachedPicture();
-    // Draws the page, the paper's top left at the rectangle's; false
-    // without a picture.
-    bool DrawCachedPicture(IGraphics& graphics, const Vireo::CoordRect& rect) const;
-    // Puts the current page on the clipboard as a one-page PDF; false when
-    // the page cannot be imaged or printed.
-    bool PutCachedPictureOnScrap();
+    // Records the current page at 100 %; false when it cannot be drawn,
+    // and then no picture is kept.
+    bool ImageIntoCachedPicture();
     uint32_t CurrentPage() const { return uint32_t(std::max(1, GetCurrentPageNumber())); }
+
+protected:
+    TNDocWindow& GetWindow() const { return m_window; }
+    std::vector<uint8_t>& Picture() { return m_picture; }
+    void RetainScaleFactor(float scale);
 
 private:
     // Runs the print job of the window's layout over the file's page
@@ -43,5 +55,5 @@ private:
     bool RunPrintJob(const std::function<void(NovaDocPrintJobPreview&, IPrintInfo&)>& run);
 
     TNDocWindow& m_window;
-    IViewPrintOperation::Image m_picture;
+    std::vector<uint8_t> m_picture;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "docwindow/NovaDocPrintJobCocoa.h"
-#include "Lattice/IViewPrintOperation.h"
 
+class IGraphics;
+class IPrintInfo;
 class NovaDocPreviewControllerBase;
 
 // Paginating for the window's preview and imaging its current page; the
@@ -12,9 +13,9 @@ public:
     NovaDocPrintJobPreview(TNDocWindow& window, NovaDocPreviewControllerBase& controller,
         NovaLayoutObjectRenderProxyManager& proxies);
 
-    // The controller's current page at a pixel a point; null when it
-    // cannot be drawn.
-    IViewPrintOperation::Image ImageCurrentPage(IPrintInfo& info);
+    // The controller's current page drawn into graphics the paper's size;
+    // false when it cannot be drawn.
+    bool ImageCurrentPage(IPrintInfo& info, IGraphics& graphics);
 
 private:
     NovaDocPreviewControllerBase& m_preview;

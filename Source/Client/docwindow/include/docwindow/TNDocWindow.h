@@ -38,6 +38,7 @@ class CFormatPainter;
 class ContainerRenderer;
 class LayoutObjectRenderProxy;
 class ReferenceGraphics;
+class IGraphicsTextImplementation;
 class XMenu;
 class LayoutObjectView;
 class IMouseButtonDownEvent;
@@ -115,6 +116,10 @@ public:
     // running job's override is set.
     IGraphics* GetReferenceContext() override;
     void SetPrintingOverrideReferenceContext(IGraphics* graphics) override { m_printingReference = graphics; }
+    IGraphics* GetPrintingOverrideReferenceContext() const { return m_printingReference; }
+    // The printing override's text implementation when it has one, else
+    // the window's own text emulation.
+    IGraphicsTextImplementation* GetTextImplementationForDrawing();
     // Printed views rebuild the related sets they wait for.
     void OnLayoutHierarchyPrepareForPrinting(IView* view) override;
 
@@ -134,6 +139,8 @@ public:
     void Preview_Enter();
     void Preview_Exit();
     void Preview_Reset();
+    // A new controller, as after leaving and entering preview mode.
+    void Preview_Restart();
     // Shows the page, laying out pages up to it first; the page becomes the
     // one shown (the last there is beyond it), 0 outside preview mode.
     void Preview_SetupPage(long long& page);
