@@ -69,7 +69,7 @@ void TextView::UpdateTextObject()
         m_provider->ReleaseTextObject(text);
     } else if (m_provider->CanAcquireTextObject()) {
         Vireo::Text data;
-        data.Set(m_provider->GetTextData(false));
+        data.Set(m_provider->GetTextData(true));
         SetTextContent(data);
     }
 }

@@ -110,6 +110,8 @@ TEST_F(FieldDragTest, ForeignTextOverAFieldNotBeingEditedShowsACaretThatFollowsT
     {
         NSDraggingSession session(Native(), Pasteboard());
         session.moveTo(End(kFirstName));
+        ASSERT_NE(field->GetInteractiveTextForInactiveObject(), nullptr);
+        EXPECT_EQ(field->GetInteractiveTextForInactiveObject()->GetString().ToUTF8(), "Anna") << "a copy of the shown text";
         EXPECT_EQ(caretOffset(), 4) << "after the last character of Anna";
         session.moveTo(Start(kFirstName));
         EXPECT_EQ(caretOffset(), 0) << "the caret follows the pointer";
@@ -118,8 +120,11 @@ TEST_F(FieldDragTest, ForeignTextOverAFieldNotBeingEditedShowsACaretThatFollowsT
         EXPECT_EQ(field->GetInteractiveTextForInactiveObject(), nullptr) << "over another field the caret leaves";
         session.moveTo(End(kFirstName));
         EXPECT_EQ(caretOffset(), 4);
+        EXPECT_FALSE(field->GetTextView()->IsVisible()) << "the copy shows in place of the drawn text";
         session.exit();
         EXPECT_EQ(field->GetInteractiveTextForInactiveObject(), nullptr);
+        EXPECT_TRUE(field->GetTextView()->IsVisible()) << "the field's own text shows again";
+        EXPECT_EQ(field->GetTextViewForInactiveObject()->GetParent(), nullptr);
     }
     m_w->UpdateWindow();
     EXPECT_EQ(Active(), nullptr);

@@ -491,7 +491,18 @@ void FieldTextView::SetInteractiveTextForInactiveObject(std::unique_ptr<XInterac
         NeedsDisplay();
         return;
     }
-    view->SetFrame(GetTextBox());
+    // The copy's first line sits on the drawn text's baseline.
+    Vireo::CoordRect box = GetTextBox();
+    m_inactiveText->SetDestinationRectangle({ 0, 0, box.width, box.height });
+    m_inactiveText->SetViewport({ 0, 0, box.width, box.height });
+    m_inactiveText->ForceRecalculate(false);
+    const std::vector<int32_t> baselines = m_inactiveText->GetVisibleBaselines();
+    if (Vireo::Coord drawn = 0; !baselines.empty() && GetFirstBaselinePosition(drawn)) {
+        const double top = drawn - baselines.front();
+        box.height = std::max(box.height, box.Bottom() - top);
+        box.top = top;
+    }
+    view->SetFrame(box);
     if (view->GetParent() != this)
         AddChild(view);
     if (m_textView && m_textView.get() != view && !m_hiddenTextView) {
