@@ -238,9 +238,11 @@ FieldTextView::FieldTextView() = default;
 
 FieldTextView::~FieldTextView()
 {
-    // The text view lets go of the copy before the copy goes.
-    if (auto* inactive = static_cast<TextView*>(m_inactiveTextView.get()))
+    // The text view lets go of the copy before the copy goes, and of this.
+    if (auto* inactive = static_cast<TextView*>(m_inactiveTextView.get())) {
         inactive->ReleaseTextObjectProviderForInactiveCaret();
+        inactive->SetTextObjectProvider(nullptr);
+    }
     ReleaseCaches();
     if (m_textHost)
         m_textHost->SetHostView(nullptr);
