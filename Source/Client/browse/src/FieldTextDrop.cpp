@@ -4,6 +4,7 @@
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
 #include "browse/BRWS.h"
+#include "browse/NovaDropTargetSupport.h"
 #include "app/GenPrefsType.h"
 #include "cocoa/XCocoaDragReference.h"
 #include "cocoa/XDrag.h"
@@ -15,12 +16,14 @@
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
+#include "DesignSurface/FieldLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "AppKit/NSDragging.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSPasteboard.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
+#include "Stratum/DBField.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
 
@@ -28,6 +31,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,12 +181,57 @@ void ShowDropCaret(TNDocWindow& window, IView& root, const Vireo::CoordPoint* po
     content->NeedsDisplay();
 }
 
+// The field not being edited that shows the drop caret of the drag now.
+IView::ViewID sInactiveCaret = IView::kNullViewID;
+
+void EndInactiveCaret()
+{
+    auto* view = dynamic_cast<LayoutObjectView*>(IView::ViewByIDIfExists(std::exchange(sInactiveCaret, IView::kNullViewID)));
+    if (!view)
+        return;
+    if (TextView* text = view->GetInteractiveTextForInactiveObject() ? view->GetTextViewForInactiveObject() : nullptr) {
+        text->OnTextDragTargetExited();
+        text->ReleaseTextObjectProviderForInactiveCaret();
+    }
+    view->SetInteractiveTextForInactiveObject(nullptr);
+}
+
+// A field not being edited shows the caret in an interactive copy of its
+// text, which is dropped when the drag leaves; null ends it.
+void ShowInactiveCaret(TNDocWindow& window, IView& root, LayoutObjectView* view, const Vireo::CoordPoint& point)
+{
+    if (!view || view->GetViewID() != sInactiveCaret)
+        EndInactiveCaret();
+    auto* behavior = view ? dynamic_cast<BrowseFieldLayoutObjectBehavior*>(view->GetBehavior()) : nullptr;
+    if (!behavior)
+        return;
+    if (sInactiveCaret == view->GetViewID()) {
+        if (view->GetInteractiveTextForInactiveObject())
+            view->GetTextViewForInactiveObject()->OnTextDragTargetUpdated(point, &root);
+        return;
+    }
+    TextView* text = FieldTextDrop::NeedsCaretDuringExternalDrop(window, *behavior) ? view->GetTextViewForInactiveObject() : nullptr;
+    XText* shown = text ? text->AcquireCurrentTextObject() : nullptr;
+    if (!shown)
+        return;
+    auto copy = std::make_unique<XInteractiveText>(*shown);
+    text->ReleaseCurrentTextObject(shown, false);
+    XInteractiveText& caretText = *copy;
+    view->SetInteractiveTextForInactiveObject(std::move(copy));
+    text->ResetTextObjectProviderForInactiveCaret(caretText);
+    text->OnTextDragTargetEntered(point, &root);
+    sInactiveCaret = view->GetViewID();
+}
+
 unsigned OperationFor(TNDocWindow& window, NSDraggingInfo& info, IView& root, const Vireo::CoordPoint& point)
 {
     LayoutObjectView* view = TargetAt(window, root, point);
     const bool edited = view && IsEdited(window, *view);
     ShowDropCaret(window, root, edited ? &point : nullptr);
-    if (!view || !DraggedText(info))
+    auto drag = XCocoaDragReference::Create(nullptr, &info.draggingPasteboard(), true);
+    const bool text = view && NovaDropTargetSupport::HasTextTypes(drag.get());
+    ShowInactiveCaret(window, root, text && !edited ? view : nullptr, point);
+    if (!text)
         return NSDragOperationNone;
     const bool option = info.draggingModifierFlags() & NSEventModifierFlagOption;
     const bool move = !option && IsSourceField(window, SourceOf(info), *view);
@@ -250,20 +299,34 @@ unsigned FieldTextDrop::HandleDrag(TNDocWindow& window, TNDocWindow::DragPhase p
 {
     if (!info)
         return 0;
-    if (ContainerBrowseLayoutObjectBehavior* container = ContainerAt(root, point))
+    if (ContainerBrowseLayoutObjectBehavior* container = ContainerAt(root, point)) {
+        EndInactiveCaret();
         return ContainerDrag(*container, phase, *info);
+    }
     switch (phase) {
     case TNDocWindow::DragPhase::enter:
     case TNDocWindow::DragPhase::update:
         return OperationFor(window, *info, root, point);
     case TNDocWindow::DragPhase::exit:
         ShowDropCaret(window, root, nullptr);
+        EndInactiveCaret();
         return 0;
     case TNDocWindow::DragPhase::drop:
         ShowDropCaret(window, root, nullptr);
+        EndInactiveCaret();
         return Drop(window, *info, root, point) ? 1 : 0;
     }
     return 0;
+}
+
+bool FieldTextDrop::NeedsCaretDuringExternalDrop(TNDocWindow& window, const BrowseFieldLayoutObjectBehavior& behavior)
+{
+    const Vireo::FieldLayoutObject* field = behavior.GetFieldLayoutObject();
+    if (!field)
+        return true;
+    Vireo::DBFieldDefinition definition;
+    return FieldLayoutObjectBehavior::GetFieldDefinition(window, *field, definition) && definition.kind == Vireo::DBFieldDefinition::kNormal
+        && definition.dataType == Vireo::DBDataType::kText && field->GetDisplayType() == Vireo::FieldLayoutObject::kEditBox;
 }
 
 bool FieldTextDrop::BeginSourceDrag(TNDocWindow& window, NSPasteboard& pasteboard)

@@ -1,6 +1,7 @@
 #include "browse/TransferObject.h"
 
 #include "browse/ContainerData.h"
+#include "browse/NovaDropTargetSupport.h"
 
 #include "cocoa/XCocoaDragReference.h"
 
@@ -45,20 +46,7 @@ XInternalDragReference* TransferObject::Source()
     return m_clipboard.get();
 }
 
-bool TransferObject::Has(QuadChar type)
-{
-    XInternalDragReference* source = Source();
-    uint16_t count = 0;
-    if (!source || source->CountDragItems(&count))
-        return false;
-    for (uint16_t index = 1; index <= count; ++index) {
-        unsigned long item = kNoItem;
-        uint32_t flags = 0;
-        if (!source->GetDragItemReferenceNumber(index, &item) && !source->GetFlavorFlags(item, type, &flags))
-            return true;
-    }
-    return false;
-}
+bool TransferObject::Has(QuadChar type) { return NovaDropTargetSupport::CarriesFlavor(Source(), type); }
 
 bool TransferObject::GetStreamHandle(QuadChar type, std::vector<uint8_t>& bytes)
 {

@@ -1,6 +1,8 @@
 #include "text/TextView.h"
 
+#include "text/ITextViewTextObjectProvider.h"
 #include "text/TextContentView.h"
+#include "text/XInteractiveText.h"
 #include "text/XText.h"
 
 #include <cmath>
@@ -22,6 +24,22 @@ std::map<IView::ViewID, std::set<IView::ViewID>>& PendingProviders()
 
 }
 
+// Lends the interactive copy that the inactive caret moves in.
+class TextView::InactiveCaretProvider : public ITextViewTextObjectProvider {
+public:
+    InactiveCaretProvider(XInteractiveText& text, ITextViewTextObjectProvider* replaced, XText* shown)
+        : m_text(text), m_replaced(replaced), m_shown(shown)
+    {
+    }
+    bool CanAcquireTextObject() const override { return true; }
+    Vireo::unistring GetTextData(bool) override { return m_text.GetString(); }
+    XText* AcquireTextObject() override { return &m_text; }
+
+    XInteractiveText& m_text;
+    ITextViewTextObjectProvider* const m_replaced;
+    XText* const m_shown;
+};
+
 TextView::TextView(const Vireo::DBFontMapper& mapper, bool defaultText)
     : m_content(new TextContentView(mapper))
 {
@@ -34,6 +52,89 @@ TextView::~TextView()
 {
     if (m_content)
         m_content->SetText(nullptr);
+}
+
+void TextView::SetTextObjectProvider(ITextViewTextObjectProvider* provider)
+{
+    m_provider = provider;
+    UpdateTextObject();
+}
+
+void TextView::UpdateTextObject()
+{
+    if (!m_provider)
+        return;
+    if (XText* text = m_provider->AcquireTextObject()) {
+        SetTextObject(text);
+        m_provider->ReleaseTextObject(text);
+    } else if (m_provider->CanAcquireTextObject()) {
+        Vireo::Text data;
+        data.Set(m_provider->GetTextData(true));
+        SetTextContent(data);
+    }
+}
+
+XText* TextView::AcquireCurrentTextObject()
+{
+    if (m_provider)
+        if (XText* text = m_provider->AcquireTextObject())
+            return text;
+    return m_content->GetText();
+}
+
+void TextView::ReleaseCurrentTextObject(XText* text, bool redisplay)
+{
+    if (m_provider && text)
+        m_provider->ReleaseTextObject(text);
+    if (redisplay)
+        ForceUpdate();
+}
+
+void TextView::ResetTextObjectProviderForInactiveCaret(XInteractiveText& text)
+{
+    ReleaseTextObjectProviderForInactiveCaret();
+    m_inactiveCaret = std::make_unique<InactiveCaretProvider>(text, m_provider, m_content->GetText());
+    m_provider = m_inactiveCaret.get();
+    UpdateTextObject();
+}
+
+void TextView::ReleaseTextObjectProviderForInactiveCaret()
+{
+    if (!m_inactiveCaret)
+        return;
+    m_inactiveCaret->m_text.DragLeave();
+    const std::unique_ptr<InactiveCaretProvider> ended = std::move(m_inactiveCaret);
+    m_provider = ended->m_replaced;
+    SetTextObject(ended->m_shown);
+    UpdateTextObject();
+    m_content->ForceUpdateCaretRect(true, 0);
+    ForceUpdate();
+}
+
+void TextView::OnTextDragTargetEntered(const Vireo::CoordPoint& point, const IView* view)
+{
+    m_content->SynchronizeText();
+    OnTextDragTargetUpdated(point, view);
+}
+
+void TextView::OnTextDragTargetUpdated(const Vireo::CoordPoint& point, const IView* view)
+{
+    auto* text = dynamic_cast<XInteractiveText*>(AcquireCurrentTextObject());
+    if (text) {
+        text->DragWithin(m_content->ConvertPointFromView(point, view));
+        m_content->ForceUpdateCaretRect(true, 1);
+    }
+    ReleaseCurrentTextObject(text, true);
+}
+
+void TextView::OnTextDragTargetExited()
+{
+    auto* text = dynamic_cast<XInteractiveText*>(AcquireCurrentTextObject());
+    if (text) {
+        text->DragLeave();
+        m_content->ForceUpdateCaretRect(true, 0);
+    }
+    ReleaseCurrentTextObject(text, true);
 }
 
 void TextView::SetTextObject(XText* text)

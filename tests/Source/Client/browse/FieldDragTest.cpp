@@ -6,6 +6,8 @@
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
 #include "browse/FieldTextDrop.h"
+#include "browse/NovaDropTargetSupport.h"
+#include "cocoa/XInternalDragReference.h"
 #include "docwindow/TNTopLevelViewHost.h"
 #include "text/TextContentView.h"
 #include "text/TextView.h"
@@ -23,6 +25,9 @@
 #include "Trellis/TNLayout.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -83,6 +88,69 @@ TEST_F(FieldDragTest, ForeignTextLandsAtTheDropPointOfAFieldNotBeingEditedAndIsS
         ASSERT_TRUE(session.perform());
         EXPECT_EQ(Active(), nullptr) << "the record was committed at once";
         EXPECT_EQ(Stored(u"FirstName"), c.stored);
+    }
+}
+
+TEST_F(FieldDragTest, ForeignTextOverAFieldNotBeingEditedShowsACaretThatFollowsThePointerAndLeavesNothing)
+{
+    OfferForeignText("Lena");
+    LayoutObjectView* field = ViewOf(kFirstName);
+    ASSERT_NE(field, nullptr);
+    // The character under the caret, as the copy of the field's text lays it out.
+    auto caretOffset = [&]() -> int {
+        XInteractiveText* copy = field->GetInteractiveTextForInactiveObject();
+        TextView* view = field->GetTextViewForInactiveObject();
+        if (!copy || !view || !view->GetDocumentContentView()->IsCaretShown())
+            return -1;
+        const Vireo::CoordRect caret = view->GetDocumentContentView()->GetCaretRect();
+        uint32_t at = 0;
+        copy->GetMousePosition(at, { caret.left, caret.top + caret.height / 2 });
+        return int(at);
+    };
+    {
+        NSDraggingSession session(Native(), Pasteboard());
+        session.moveTo(End(kFirstName));
+        ASSERT_NE(field->GetInteractiveTextForInactiveObject(), nullptr);
+        EXPECT_EQ(field->GetInteractiveTextForInactiveObject()->GetString().ToUTF8(), "Anna") << "a copy of the shown text";
+        EXPECT_EQ(caretOffset(), 4) << "after the last character of Anna";
+        session.moveTo(Start(kFirstName));
+        EXPECT_EQ(caretOffset(), 0) << "the caret follows the pointer";
+        EXPECT_EQ(Active(), nullptr) << "the field is not entered for the caret";
+        session.moveTo(End(kLastName));
+        EXPECT_EQ(field->GetInteractiveTextForInactiveObject(), nullptr) << "over another field the caret leaves";
+        session.moveTo(End(kFirstName));
+        EXPECT_EQ(caretOffset(), 4);
+        EXPECT_FALSE(field->GetTextView()->IsVisible()) << "the copy shows in place of the drawn text";
+        session.exit();
+        EXPECT_EQ(field->GetInteractiveTextForInactiveObject(), nullptr);
+        EXPECT_TRUE(field->GetTextView()->IsVisible()) << "the field's own text shows again";
+        EXPECT_EQ(field->GetTextViewForInactiveObject()->GetParent(), nullptr);
+    }
+    m_w->UpdateWindow();
+    EXPECT_EQ(Active(), nullptr);
+    EXPECT_EQ(Stored(u"FirstName"), "Anna") << "leaving writes nothing";
+
+    NSDraggingSession dropped(Native(), Pasteboard());
+    dropped.moveTo(Start(kFirstName));
+    ASSERT_TRUE(dropped.perform());
+    EXPECT_EQ(Stored(u"FirstName"), "LenaAnna") << "the text lands where the caret was";
+    EXPECT_EQ(ViewOf(kFirstName)->GetInteractiveTextForInactiveObject(), nullptr) << "the drop ends the caret";
+}
+
+TEST_F(FieldDragTest, OnlyAStoredTextFieldShowsTheCaretWhileNotBeingEdited)
+{
+    struct Case {
+        const char16_t* field;
+        bool caret;
+    };
+    for (const Case& c : { Case { u"Patients::FirstName", true }, Case { u"Patients::Id", false } }) {
+        SCOPED_TRACE(Vireo::unistring(c.field).ToUTF8());
+        Field(kFirstName).SetFieldName(c.field);
+        OfferForeignText("7");
+        NSDraggingSession session(Native(), Pasteboard());
+        EXPECT_EQ(session.moveTo(End(kFirstName)), NSDragOperationCopy);
+        EXPECT_EQ(ViewOf(kFirstName)->GetInteractiveTextForInactiveObject() != nullptr, c.caret);
+        session.exit();
     }
 }
 
@@ -306,6 +374,104 @@ TEST_F(MouseTextDragTest, WhileDraggingTheEditedFieldShowsTheDropCaretAndTheCurs
     EXPECT_EQ(Edited(), "Anna");
     EXPECT_FALSE(Active()->GetText()->IsDropCaretShown());
     EXPECT_FALSE(EventSystem::Get().AnyMouseButtonDown());
+}
+
+// A drag of several items, each with its flavours; an item may be one the
+// drag cannot name.
+class ItemsDrag : public XInternalDragReference {
+public:
+    std::vector<std::set<Vireo::QuadChar>> items;
+    int broken = 0;
+    uint16_t modifiers = 0;
+    bool modifiersFail = false;
+
+    int16_t CountDragItems(uint16_t* count) override { *count = uint16_t(items.size()); return Result(kXDragNoErr); }
+    int16_t GetDragItemReferenceNumber(uint16_t index, unsigned long* item) override
+    {
+        *item = index;
+        return Result(index == broken || index > items.size() ? kXDragBadDragItemErr : kXDragNoErr);
+    }
+    int16_t GetFlavorFlags(unsigned long item, Vireo::QuadChar type, uint32_t* flags) override
+    {
+        *flags = 0;
+        return Result(items.at(item - 1).count(type) ? kXDragNoErr : kXDragBadDragFlavorErr);
+    }
+    int16_t GetDragModifiers(uint16_t* current, uint16_t*, uint16_t*) override
+    {
+        *current = modifiers;
+        return Result(modifiersFail ? kXDragBadDragRefErr : kXDragNoErr);
+    }
+    int16_t Finalise() override { return 0; }
+    int16_t AddDragItemFlavor(unsigned long, Vireo::QuadChar, const void*, long, uint32_t) override { return 0; }
+    int16_t SetDragItemFlavorData(unsigned long, Vireo::QuadChar, const void*, long, uint32_t) override { return 0; }
+    int16_t TrackDragWithNSEvent(NSEvent*, Vireo::CoordPoint, Vireo::CoordPoint) override { return 0; }
+    int16_t SetDragSendProc(XDragSendProc, void*) override { return 0; }
+    bool HasFilePromise() override { return false; }
+    bool GetUseFilePromise() override { return false; }
+    void SetUseFilePromise(bool) override {}
+    std::filesystem::path GetFilePromisePath() override { return {}; }
+    void SetFilePromisePath(const std::filesystem::path&) override {}
+    int16_t GetFlavorDataSize(unsigned long, Vireo::QuadChar, long*) override { return kXDragBadDragFlavorErr; }
+    int16_t GetFlavorData(unsigned long, Vireo::QuadChar, void*, long*, unsigned long) override { return kXDragBadDragFlavorErr; }
+    int16_t GetDragItemBounds(unsigned long, Vireo::CoordRect&) override { return 0; }
+    int16_t SetDragItemBounds(unsigned long, const Vireo::CoordRect&) override { return 0; }
+    int16_t GetDragItemDropBounds(unsigned long, Vireo::CoordRect&) override { return 0; }
+    int16_t SetDragItemDropBounds(unsigned long, const Vireo::CoordRect&) override { return 0; }
+    int16_t GetDragAttributes(uint32_t*) override { return 0; }
+    int16_t GetDragMouse(Vireo::CoordPoint*, Vireo::CoordPoint*) override { return 0; }
+    int16_t SetDragMouse(const Vireo::CoordPoint&) override { return 0; }
+    bool IsToolbarDrag() override { return false; }
+    bool DragTargetIsTrash() override { return false; }
+    int16_t GetDragDropAction(unsigned long*) override { return 0; }
+    int16_t SetDragDropAction(unsigned long) override { return 0; }
+};
+
+TEST(DropTargetSupportTest, TheMaskHasABitForEachKindAnyNamedItemCarries)
+{
+    const Vireo::QuadChar utxt { 'u', 't', 'x', 't' }, text { 'T', 'E', 'X', 'T' }, wtxt { 'W', 'T', 'X', 'T' },
+        xmld { 'X', 'M', 'L', 'D' }, source { 'T', 'N', 'd', 's' };
+    struct Case {
+        const char* what;
+        std::vector<std::set<Vireo::QuadChar>> items;
+        int broken;
+        uint32_t mask;
+        bool text;
+    };
+    const Case cases[] = {
+        { "nothing", {}, 0, 0, false },
+        { "layout XML lives in bit 0", { { xmld } }, 0, 1u << 0, false },
+        { "text of the second item alone", { { Vireo::QuadChar::kType_PNG }, { utxt, text } }, 0,
+            (1u << 27) | (1u << 19) | (1u << 1), true },
+        { "styled text and the source record", { { wtxt, source } }, 0, (1u << 2) | (1u << 31), true },
+        { "an item the drag cannot name is skipped", { { text }, { Vireo::QuadChar::kType_PDF } }, 1, 1u << 24, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemsDrag drag;
+        drag.items = c.items;
+        drag.broken = c.broken;
+        NovaDropTargetSupport support;
+        support.GetTargetTypesAvail(&drag);
+        EXPECT_EQ(support.GetTypesAvail(), c.mask);
+        EXPECT_EQ(NovaDropTargetSupport::HasTextTypes(&drag), c.text);
+    }
+    NovaDropTargetSupport none;
+    none.GetTargetTypesAvail(nullptr);
+    EXPECT_EQ(none.GetTypesAvail(), 0u);
+    EXPECT_FALSE(NovaDropTargetSupport::HasTextTypes(nullptr));
+}
+
+TEST(DropTargetSupportTest, ControlAsksForALinkUnlessTheModifiersCannotBeRead)
+{
+    ItemsDrag drag;
+    EXPECT_FALSE(NovaDropTargetSupport::IsLinkAction(&drag));
+    drag.modifiers = kXDragOptionKey;
+    EXPECT_FALSE(NovaDropTargetSupport::IsLinkAction(&drag));
+    drag.modifiers = NovaDropTargetSupport::kLinkModifier | kXDragShiftKey;
+    EXPECT_TRUE(NovaDropTargetSupport::IsLinkAction(&drag));
+    drag.modifiersFail = true;
+    EXPECT_FALSE(NovaDropTargetSupport::IsLinkAction(&drag));
+    EXPECT_FALSE(NovaDropTargetSupport::IsLinkAction(nullptr));
 }
 
 }

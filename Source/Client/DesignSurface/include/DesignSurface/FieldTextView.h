@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DesignSurface/ITextBaselineAlignable.h"
-#include "DesignSurface/ITextViewTextObjectProvider.h"
+#include "text/ITextViewTextObjectProvider.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/ViewImageCacheKey.h"
 #include "Plinth/unistring.h"
@@ -58,6 +58,11 @@ public:
     // Where the text is laid out, in the field view's coordinates.
     Vireo::CoordRect GetTextBox() const;
     void SetTextView(IView* view) override;
+    // Made on first use through the control-view factory; it shows the
+    // interactive copy over the text box in place of the drawn text.
+    TextView* GetTextViewForInactiveObject() override;
+    void SetInteractiveTextForInactiveObject(std::unique_ptr<XInteractiveText> text) override;
+    XInteractiveText* GetInteractiveTextForInactiveObject() const override { return m_inactiveText.get(); }
     Vireo::RefCountedObjPtr<LayoutObjectView> Clone() const override;
     IconBlockView* GetIconView() const { return m_icon.get(); }
     SearchGlassView* GetSearchGlassView() const { return m_searchGlass.get(); }
@@ -106,6 +111,10 @@ private:
     Vireo::RefCountedObjPtr<CSSBlockView> m_scrollTrack;
     IView::ViewID m_scrollBarID = IView::kNullViewID;
     Vireo::Coord m_textScroll = 0;
+    std::unique_ptr<XInteractiveText> m_inactiveText;
+    IViewReference m_inactiveTextView;
+    // The drawn text, hidden while the inactive text view shows the copy.
+    IViewReference m_hiddenTextView;
 
     void OnScrollBarAction(int32_t part);
     void UpdateScrollBar();

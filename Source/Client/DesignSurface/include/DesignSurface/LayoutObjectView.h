@@ -28,6 +28,8 @@ class ILayoutObjectViewDelegate;
 class LayoutObjectBehavior;
 class LayoutObjectRenderProxyManager;
 class LayoutView;
+class TextView;
+class XInteractiveText;
 class PartsView;
 
 // The base view of every layout object shown in a window: one per object,
@@ -84,6 +86,13 @@ public:
     // edited copy takes the window's one interactive text view in its place.
     virtual IView* GetTextView() const { return nullptr; }
     virtual void SetTextView(IView* view) { (void)view; }
+    // The text view that shows the drop caret of text dragged from outside
+    // while the object is not being edited; null for views without one.
+    virtual TextView* GetTextViewForInactiveObject() { return nullptr; }
+    // The interactive copy of the shown text that caret moves in; the view
+    // owns it until another replaces it or null ends it.
+    virtual void SetInteractiveTextForInactiveObject(std::unique_ptr<XInteractiveText> text);
+    virtual XInteractiveText* GetInteractiveTextForInactiveObject() const { return nullptr; }
     // The view that takes the rest of the click that made the object active.
     virtual IView* GetActiveMouseResponder() { return nullptr; }
     virtual void UpdateFrame();

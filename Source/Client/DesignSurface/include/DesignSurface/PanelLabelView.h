@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignSurface/ITextViewTextObjectProvider.h"
+#include "text/ITextViewTextObjectProvider.h"
 #include "Lattice/BaseBackedView.h"
 
 class TabPanelLayoutObjectView;

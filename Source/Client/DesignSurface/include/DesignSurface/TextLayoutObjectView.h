@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DesignSurface/ITextBaselineAlignable.h"
-#include "DesignSurface/ITextViewTextObjectProvider.h"
+#include "text/ITextViewTextObjectProvider.h"
 #include "DesignSurface/LayoutObjectView.h"
 
 class CSSBlockView;

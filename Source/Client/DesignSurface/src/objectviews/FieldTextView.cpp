@@ -12,9 +12,12 @@
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/SearchGlassView.h"
+#include "DesignSurface/TNControlViewFactory.h"
 #include "DesignSurface/TNScrollBar.h"
 #include "Lattice/ViewSystem.h"
 #include "text/IPageBreakFunctor.h"
+#include "text/TextView.h"
+#include "text/XInteractiveText.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "DesignSurface/ViewImage.h"
 #include "DesignSurface/ViewImageCache.h"
@@ -235,6 +238,11 @@ FieldTextView::FieldTextView() = default;
 
 FieldTextView::~FieldTextView()
 {
+    // The text view lets go of the copy before the copy goes, and of this.
+    if (auto* inactive = static_cast<TextView*>(m_inactiveTextView.get())) {
+        inactive->ReleaseTextObjectProviderForInactiveCaret();
+        inactive->SetTextObjectProvider(nullptr);
+    }
     ReleaseCaches();
     if (m_textHost)
         m_textHost->SetHostView(nullptr);
@@ -449,6 +457,61 @@ void FieldTextView::SetTextView(IView* view)
     m_textView = view;
     if (view)
         AdjustContentViewsBasedOnSelfComponent();
+}
+
+TextView* FieldTextView::GetTextViewForInactiveObject()
+{
+    if (!m_inactiveTextView) {
+        const LayoutView* lv = GetLayoutView();
+        IPlatformControlViewFactory* factory = GetPlatformControlViewFactory();
+        auto* view = lv && factory ? dynamic_cast<TextView*>(factory->CreateTextView(lv->GetWindow(), this)) : nullptr;
+        if (!view)
+            return nullptr;
+        m_inactiveTextView = view;
+    }
+    auto* view = static_cast<TextView*>(m_inactiveTextView.get());
+    // Outside a drag it takes the field's text as it is now.
+    if (!m_inactiveText)
+        view->SetTextObjectProvider(this);
+    return view;
+}
+
+void FieldTextView::SetInteractiveTextForInactiveObject(std::unique_ptr<XInteractiveText> text)
+{
+    auto* view = static_cast<TextView*>(text ? GetTextViewForInactiveObject() : m_inactiveTextView.get());
+    if (view)
+        view->ReleaseTextObjectProviderForInactiveCaret();
+    m_inactiveText = std::move(text);
+    if (!view)
+        return;
+    if (!m_inactiveText) {
+        if (view->GetParent() == this)
+            view->RemoveFromParent();
+        if (m_hiddenTextView)
+            m_hiddenTextView->SetVisible(true);
+        m_hiddenTextView = nullptr;
+        NeedsDisplay();
+        return;
+    }
+    // The copy's first line sits on the drawn text's baseline.
+    Vireo::CoordRect box = GetTextBox();
+    m_inactiveText->SetDestinationRectangle({ 0, 0, box.width, box.height });
+    m_inactiveText->SetViewport({ 0, 0, box.width, box.height });
+    m_inactiveText->ForceRecalculate(false);
+    const std::vector<int32_t> baselines = m_inactiveText->GetVisibleBaselines();
+    if (Vireo::Coord drawn = 0; !baselines.empty() && GetFirstBaselinePosition(drawn)) {
+        const double top = drawn - baselines.front();
+        box.height = std::max(box.height, box.Bottom() - top);
+        box.top = top;
+    }
+    view->SetFrame(box);
+    if (view->GetParent() != this)
+        AddChild(view);
+    if (m_textView && m_textView.get() != view && !m_hiddenTextView) {
+        m_hiddenTextView = m_textView;
+        m_hiddenTextView->SetVisible(false);
+    }
+    NeedsDisplay();
 }
 
 Vireo::RefCountedObjPtr<LayoutObjectView> FieldTextView::Clone() const

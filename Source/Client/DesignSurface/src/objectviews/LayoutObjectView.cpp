@@ -19,11 +19,14 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
+#include "text/XInteractiveText.h"
 
 #include <cmath>
 #include <sstream>
 
 LayoutObjectView::LayoutObjectView() = default;
+
+void LayoutObjectView::SetInteractiveTextForInactiveObject(std::unique_ptr<XInteractiveText>) {}
 
 LayoutObjectView::~LayoutObjectView()
 {

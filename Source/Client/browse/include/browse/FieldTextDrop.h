@@ -4,6 +4,7 @@
 
 #include <string>
 
+class BrowseFieldLayoutObjectBehavior;
 class IView;
 class NSDraggingInfo;
 class NSPasteboard;
@@ -18,6 +19,11 @@ class FieldTextDrop {
 public:
     static unsigned HandleDrag(TNDocWindow& window, TNDocWindow::DragPhase phase, NSDraggingInfo* info, IView& root,
         const Vireo::CoordPoint& point);
+
+    // While text from outside is dragged over it, a field not being edited
+    // shows the drop caret only when it is a stored text field shown as an
+    // edit box.
+    static bool NeedsCaretDuringExternalDrop(TNDocWindow& window, const BrowseFieldLayoutObjectBehavior& behavior);
 
     // Puts the edited field's selected text on the pasteboard with a new
     // source token; false without a selection. The source lives until

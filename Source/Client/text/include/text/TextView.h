@@ -7,7 +7,9 @@
 
 class DSText;
 class ITextViewDelegate;
+class ITextViewTextObjectProvider;
 class TextContentView;
+class XInteractiveText;
 class XText;
 namespace Vireo {
 class DBFontMapper;
@@ -35,6 +37,24 @@ public:
     // The part of the document shown: the content view's bounds.
     Vireo::CoordRect GetViewportInTermsOfDocument() const;
 
+    // Where the view takes its text: the provider's text object, else a
+    // copy of its text data. Null detaches; the change applies at once.
+    void SetTextObjectProvider(ITextViewTextObjectProvider* provider);
+    ITextViewTextObjectProvider* GetTextObjectProvider() const { return m_provider; }
+    // Borrows the text object shown (the provider's, when it lends one).
+    XText* AcquireCurrentTextObject();
+    void ReleaseCurrentTextObject(XText* text, bool redisplay);
+
+    // While text from outside is dragged over a field that is not being
+    // edited, the view shows an interactive copy of the field's text and
+    // the drop caret in it; releasing brings back what it showed before.
+    void ResetTextObjectProviderForInactiveCaret(XInteractiveText& text);
+    void ReleaseTextObjectProviderForInactiveCaret();
+    // The drop caret goes to the character under a point of the given view.
+    void OnTextDragTargetEntered(const Vireo::CoordPoint& point, const IView* view);
+    void OnTextDragTargetUpdated(const Vireo::CoordPoint& point, const IView* view);
+    void OnTextDragTargetExited();
+
     // Between these, frame changes lay the document out once, at the end.
     void BeginActiveResizing() { ++m_activeResizing; }
     void EndActiveResizing();
@@ -53,12 +73,18 @@ protected:
     ~TextView() override;
 
 private:
+    class InactiveCaretProvider;
+
     void ReEvaluateDocument();
     // Applies a pending provider change (message 0 reaches it too).
-    void UpdateTextObject() {}
+    void UpdateTextObject();
 
     Vireo::RefCountedObjPtr<TextContentView> m_content;
     ITextViewDelegate* m_delegate = nullptr;
+    ITextViewTextObjectProvider* m_provider = nullptr;
+    // Set while the inactive caret shows: the provider it stands in for and
+    // the text shown before.
+    std::unique_ptr<InactiveCaretProvider> m_inactiveCaret;
     bool m_frameValid = false;
     int m_activeResizing = 0;
     bool m_resizedWhileActive = false;
