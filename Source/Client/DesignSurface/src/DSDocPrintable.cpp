@@ -183,11 +183,14 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uin
     const Vireo::CoordRect& area, uint32_t flags, const BlankArea* blank)
 {
     const double width = std::min(rec.partRect[2], area.width);
-    [[maybe_unused]] bool created = false;
+    bool created = false;
     std::unique_ptr<DSDocLayoutPartPool::PartViews> own;
     DSDocLayoutPartPool::PartViews* views = m_pool->InstallPrintableLayoutViewIntoPage(rec, width, flags, created, own);
     if (!views)
         return;
+    // Kept views drawn from below the part's top may lack views inside objects.
+    if (!created && rec.verticalPosition < rec.offsetIntoPart)
+        m_pool->CreateChildViewsIfNeeded(*views);
     LayoutView& view = views->View();
     const Vireo::LayoutPart& part = views->Part();
     const auto type = part.GetType();

@@ -30,6 +30,7 @@ public:
 
     // The layout-view flags of a print style.
     static uint32_t ViewFlagsForStyle(int16_t style);
+    DSDocLayoutPartPool& GetPartPool() const { return *m_pool; }
 
 private:
     // What of the page no part covers, in the page's coordinates, and the
