@@ -41,7 +41,7 @@ private:
     };
     BlankArea FindBlankArea(uint32_t page, const Vireo::CoordRect& bounds) const;
     void PrintPart(IGraphics& graphics, const TPagePartRec& rec, uint32_t page, int16_t number,
-        const Vireo::CoordRect& area, uint32_t flags, const BlankArea* blank);
+        const Vireo::CoordRect& area, const Vireo::Coord3x3Matrix& matrix, uint32_t flags, const BlankArea* blank);
 
     Vireo::TNWindowModel& m_window;
     DSDocPrintProducer& m_producer;
