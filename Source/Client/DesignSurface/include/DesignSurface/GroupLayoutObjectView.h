@@ -24,8 +24,9 @@ public:
     bool DoesIntersect(const Vireo::CoordRect& rect) const;
     // The members' display rectangles together, in the group's coordinates.
     Vireo::CoordRect GetDisplayRect() const override;
-    // Layout mode: the group's object takes the rectangle and its members'
-    // texts are laid out again; nothing with skip set.
+    // Layout mode: the group's object takes the rectangle (in the layout's
+    // coordinates) and its members' texts are laid out again; nothing with
+    // skip set.
     void ResizeView(const Vireo::CoordRect& rect, bool skip);
     // The group's badges, with those of enclosing groups whose badge corner
     // is the same point.
