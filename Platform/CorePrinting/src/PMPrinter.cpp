@@ -39,6 +39,15 @@ std::vector<PMPrinter> PMPrinter::List()
     return printers;
 }
 
+OSStatus PMServerCreatePrinterList(PMServer server, std::vector<PMPrinter>& printers)
+{
+    printers.clear();
+    if (server != kPMServerLocal)
+        return kPMInvalidParameter;
+    printers = PMPrinter::List();
+    return kPMNoError;
+}
+
 std::optional<PMPrinter> PMPrinter::Default()
 {
     std::vector<PMPrinter> printers = List();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorePrinting/PMTypes.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,3 +34,8 @@ public:
 private:
     std::string m_name;
 };
+
+// The print server whose printers are listed; the local one is the only one.
+enum PMServer : int { kPMServerLocal = 0 };
+// The server's queues, as List gives them.
+OSStatus PMServerCreatePrinterList(PMServer server, std::vector<PMPrinter>& printers);

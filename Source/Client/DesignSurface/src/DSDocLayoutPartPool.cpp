@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,22 @@ DSDocLayoutPartPool::PartViews* DSDocLayoutPartPool::InstallPrintableLayoutViewI
     }
     *kept = std::move(views);
     return kept->get();
+}
+
+void DSDocLayoutPartPool::CreateChildViewsIfNeeded(PartViews& views)
+{
+    LayoutViewBuilder* builder = views.m_controller->GetLayoutViewBuilder();
+    if (!builder)
+        return;
+    // Collected first: making views changes the tree being walked.
+    std::vector<Vireo::RefCountedObjPtr<LayoutObjectView>> lacking;
+    IView::TraverseViewAndDescendants(&views.View(), [&](IView* v) {
+        if (auto* o = dynamic_cast<LayoutObjectView*>(v); o && !(o->GetFlags() & LayoutObjectView::kChildViewsCreated))
+            lacking.emplace_back(o);
+    });
+    for (const auto& o : lacking)
+        builder->CreateViewsForObjectChildren(*o, true, o->GetPartsView());
+    views.View().LayoutComponentsIfNeeded(true);
 }
 
 void DSDocLayoutPartPool::SetPrintContext(LayoutView& view, const TPagePartRec& rec, uint32_t flags)

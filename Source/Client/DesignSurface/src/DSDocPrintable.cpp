@@ -13,6 +13,7 @@
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Lattice/IPrintInfo.h"
 #include "Lattice/IViewPrintOperation.h"
+#include "Lattice/XPrintablePageWithViewsHelper.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPart.h"
 #include "Trellis/TNLayout.h"
@@ -116,7 +117,7 @@ uint64_t DSDocPrintable::GetNumberOfPages(IPrintInfo* info, IGraphics*, bool* ok
 }
 
 bool DSDocPrintable::PrintPageInRect(IViewPrintOperation* operation, IGraphics* graphics, unsigned long page,
-    const Vireo::CoordRect& pageRect, const Vireo::Coord3x3Matrix&)
+    const Vireo::CoordRect& pageRect, const Vireo::Coord3x3Matrix& matrix)
 {
     const Vireo::CoordRect rect = operation
         ? UnmirroredArea(operation->GetPrintInfo(), pageRect, operation->GetPrintInfo().GetScale())
@@ -145,7 +146,7 @@ bool DSDocPrintable::PrintPageInRect(IViewPrintOperation* operation, IGraphics* 
         // The first part below the headers also fills what no part covers.
         const bool fill = !blankFilled && !IsHeader(parts.GetPart(size_t(rec.partIndex)).GetType());
         blankFilled = blankFilled || fill;
-        PrintPart(*graphics, rec, uint32_t(page), part, rect, flags, fill ? &blank : nullptr);
+        PrintPart(*graphics, rec, uint32_t(page), part, rect, matrix, flags, fill ? &blank : nullptr);
     }
     m_window.SetPrintingOverrideReferenceContext(nullptr);
     if (sharedText)
@@ -180,14 +181,17 @@ DSDocPrintable::BlankArea DSDocPrintable::FindBlankArea(uint32_t page, const Vir
 }
 
 void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uint32_t page, int16_t number,
-    const Vireo::CoordRect& area, uint32_t flags, const BlankArea* blank)
+    const Vireo::CoordRect& area, const Vireo::Coord3x3Matrix& matrix, uint32_t flags, const BlankArea* blank)
 {
     const double width = std::min(rec.partRect[2], area.width);
-    [[maybe_unused]] bool created = false;
+    bool created = false;
     std::unique_ptr<DSDocLayoutPartPool::PartViews> own;
     DSDocLayoutPartPool::PartViews* views = m_pool->InstallPrintableLayoutViewIntoPage(rec, width, flags, created, own);
     if (!views)
         return;
+    // Kept views drawn from below the part's top may lack views inside objects.
+    if (!created && rec.verticalPosition < rec.offsetIntoPart)
+        m_pool->CreateChildViewsIfNeeded(*views);
     LayoutView& view = views->View();
     const Vireo::LayoutPart& part = views->Part();
     const auto type = part.GetType();
@@ -209,6 +213,7 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uin
     }
     view.LayoutComponentsIfNeeded(true);
     DSDocPrintingTopLevelView& root = views->Root();
+    XPrintablePageWithViewsHelper helper(root, area, matrix);
     DSDocPrintableBreakFunctor& lines = root.GetBreakFunctor();
     lines.SetPage(int16_t(type), rec.pageBreakArea[0], rec.pageBreakArea[1], rec.pageBreakArea[0] + rec.pageBreakArea[2],
         rec.offsetIntoPart);
@@ -220,12 +225,8 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uin
     const double top = area.top + rec.verticalPosition;
     double visible = double(m_window.GetPrintedPartHeight(size_t(rec.partIndex))) - rec.shrinkage - rec.offsetIntoPart;
     visible = std::min(visible, IsHeader(type) ? area.Bottom() - top : rec.partRect[3]);
-    graphics.SaveState();
-    graphics.Translate(area.left + rec.partRect[0], top - rec.offsetIntoPart);
     const Vireo::CoordRect slice { 0, rec.offsetIntoPart, width, std::max(0.0, visible) };
-    graphics.ClipToRect(slice);
-    root.PrintView(graphics, slice);
-    graphics.RestoreState();
+    helper.PrintRoot(graphics, { area.left + rec.partRect[0], top - rec.offsetIntoPart }, slice);
     view.SetPageBreakFunctor(nullptr, 0);
 
     if (!blank || blank->rect.IsEmpty() || !view.GetPartsView())
@@ -237,9 +238,5 @@ void DSDocPrintable::PrintPart(IGraphics& graphics, const TPagePartRec& rec, uin
     view.SetPrintedPartIndex(blank->lastPartIndex);
     view.SetPrintArea(blank->rect);
     view.LayoutComponentsIfNeeded(true);
-    graphics.SaveState();
-    graphics.Translate(area.left + rec.partRect[0], area.top);
-    graphics.ClipToRect(blank->rect);
-    view.DrawTree(graphics, blank->rect);
-    graphics.RestoreState();
+    helper.PrintView(graphics, view, { area.left + rec.partRect[0], area.top }, blank->rect);
 }

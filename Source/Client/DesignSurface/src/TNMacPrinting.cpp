@@ -8,7 +8,10 @@ std::optional<PMPrinter> FindPrinterByName(const Vireo::unistring& name)
     if (name.empty())
         return std::nullopt;
     const std::string wanted = name.ToUTF8();
-    for (PMPrinter& printer : PMPrinter::List())
+    std::vector<PMPrinter> printers;
+    if (PMServerCreatePrinterList(kPMServerLocal, printers) != kPMNoError)
+        return std::nullopt;
+    for (PMPrinter& printer : printers)
         if (printer.GetName() == wanted)
             return printer;
     return std::nullopt;

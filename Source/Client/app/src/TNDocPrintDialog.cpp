@@ -67,6 +67,7 @@ bool TNDocPrintDialog::DoModal()
     m_printer = m_preview ? std::string() : panel->selectedPrinter();
     --mPrintDialogCount;
     if (!accepted) {
+        accessory.discardEditing();
         PrintJob::ReleasePMPrintSession();
         return false;
     }

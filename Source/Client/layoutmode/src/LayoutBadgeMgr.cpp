@@ -338,9 +338,10 @@ Vireo::CoordRect LayoutBadgeMgr::GetRectForGroupLayoutObject() const
     const CoordPoint own = m_view.ConvertPointToView(GetLayoutBadgeCorner(m_view), group);
     if (own != GetLayoutBadgeCorner(*group))
         return rect;
-    // Corners that meet: the object's badges go left of the group's.
+    // Corners that meet: the object's badges go left of the group's, and
+    // of those of the groups around it that share the corner.
     const double step = (UseLargeIcon(false) ? 12 : 7) + 2;
-    rect.left -= LayoutBadgeMgr(*group).GetCornerCount() * step;
+    rect.left -= group->GetCornerBadgeCount() * step;
     return rect;
 }
 

@@ -26,6 +26,7 @@
 #include "layoutmode/SelectionLayer.h"
 
 #include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/ITextBaselineAlignable.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
@@ -517,7 +518,12 @@ public:
         if (!objectView || !objectView->IsSelectable() || objectView->GetRepetition() > 1)
             return false;
         const Vireo::LayoutObject* object = objectView->GetLayoutObject();
-        return object && object->IsTopLevelObject() && IViewVisitor::Accept(view, rect, flag);
+        if (!object || !object->IsTopLevelObject())
+            return false;
+        // A group is met on its members only.
+        if (auto* group = dynamic_cast<GroupLayoutObjectView*>(objectView))
+            return group->DoesIntersect(rect);
+        return IViewVisitor::Accept(view, rect, flag);
     }
 };
 

@@ -224,7 +224,8 @@ TEST(DialogRecords, EveryDialogBaseIsARunTimeClass)
     for (Case c : { Case { "CTNDialog", "XDialog" }, Case { "CTNPropertyPageBridge", "XPropertyPage" },
              Case { "CTNPropertyPage", "CTNPropertyPageBridge" }, Case { "CTNPropertySheet", "XPropertySheet" },
              Case { "CTNWizardPageBridge", "XWizardPage" }, Case { "CTNWizardPage", "CTNWizardPageBridge" },
-             Case { "EditTextNoteDialog", "CTNDialog" } }) {
+             Case { "EditTextNoteDialog", "CTNDialog" }, Case { "TNPDFDocOptionsPage", "CTNPropertyPage" },
+             Case { "TNPDFSecurityOptionsPage", "CTNPropertyPage" }, Case { "TNPDFViewOptionsPage", "CTNPropertyPage" } }) {
         CMacRuntimeClass* record = MacStrToClass(c.name);
         ASSERT_NE(record, nullptr) << c.name;
         ASSERT_NE(record->m_pBaseClass, nullptr) << c.name;

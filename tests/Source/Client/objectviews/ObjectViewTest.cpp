@@ -39,7 +39,13 @@
 #include "Lattice/ViewSystem.h"
 #include "DesignSurface/IImageCacheEntryDelegate.h"
 #include "DesignSurface/FocusRingView.h"
+#include "DesignSurface/ContainerLayoutObjectView.h"
+#include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/GroupLayoutObjectView.h"
+#include "DesignSurface/PortalLayoutObjectView.h"
+#include "DesignSurface/PortalRowView.h"
+#include "DesignSurface/PortalRowViewImageCacheEntryDelegate.h"
+#include "DesignSurface/ILayoutObjectBadgeView.h"
 #include "DesignSurface/ShapeLayoutObjectView.h"
 #include "DesignSurface/TextLayoutObjectView.h"
 #include "Stratum/DBField.h"
@@ -71,6 +77,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
@@ -859,6 +866,112 @@ TEST_F(ObjectViewTest, AGroupIsHitOnItsMembersOnlyAndSpeaksAsAButtonWhenItActsAs
     EXPECT_EQ(lineGroupView->GetSingleLineInGroup(), View(lineKey));
 }
 
+// Badges standing at an object's corner, as many as asked.
+class CornerBadges : public IView, public ILayoutObjectBadgeView {
+public:
+    explicit CornerBadges(int32_t count) : m_count(count) {}
+    void Resize() override {}
+    int32_t GetCornerBadgeCount() const override { return m_count; }
+
+private:
+    int32_t m_count;
+};
+
+TEST_F(ObjectViewTest, AGroupMeetsRectanglesAndDrawsOnlyWhereItsMembersAreEvenTurned)
+{
+    Open(u"Patient Form");
+    using LO = Vireo::LayoutObject;
+    LO::Key groupKey = 0, left = 0, bar = 0;
+    auto group = std::make_unique<Vireo::GroupLayoutObject>();
+    group->SetBounds(Vireo::XRect { 300, 20, 340, 220 });
+    ASSERT_FALSE(Store().AddObject(std::move(group), 0, &groupKey));
+    for (auto [bounds, key] : { std::pair { Vireo::XRect { 300, 20, 340, 60 }, &left },
+             std::pair { Vireo::XRect { 300, 180, 310, 220 }, &bar } }) {
+        auto rect = LO::Create(LO::kRectangle);
+        rect->SetBounds(bounds);
+        ASSERT_FALSE(Store().AddObject(std::move(rect), groupKey, key));
+    }
+    Build();
+    auto* view = dynamic_cast<GroupLayoutObjectView*>(View(groupKey));
+    ASSERT_NE(view, nullptr);
+    // The bar of 40 by 10 at x 160 of the group, turned a quarter about its
+    // origin, stands at x 150 to 160, 40 high.
+    View(bar)->SetAffineTransform(Vireo::Coord3x3Matrix::Rotation(M_PI / 2));
+    const struct {
+        Vireo::CoordRect rect;
+        bool meets;
+        const char* what;
+    } cases[] = {
+        { { 5, 5, 20, 20 }, true, "the left member" },
+        { { 80, 5, 40, 20 }, false, "the room between members" },
+        { { 152, 25, 4, 4 }, true, "the turned bar below its unturned place" },
+        { { 185, 2, 5, 5 }, false, "where the bar was before it turned" },
+        { { -10, -10, 300, 100 }, true, "around everything" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(view->DoesIntersect(c.rect), c.meets) << c.what;
+        const Vireo::CoordPoint centre { c.rect.left + c.rect.width / 2, c.rect.top + c.rect.height / 2 };
+        if (c.rect.width < 30)
+            EXPECT_EQ(view->HitTest(centre), c.meets) << c.what;
+    }
+    // What it draws is its members' union, not its own 200 points.
+    const Vireo::CoordRect shown = view->GetDisplayRect();
+    EXPECT_NEAR(shown.left, 0, 1.5);
+    EXPECT_NEAR(shown.top, 0, 1.5);
+    EXPECT_NEAR(shown.Right(), 160, 1.5);
+    EXPECT_NEAR(shown.Bottom(), 40, 1.5);
+}
+
+TEST_F(ObjectViewTest, ALayoutModeGroupTakesItsNewRectangleAndCountsTheBadgesAtItsCorner)
+{
+    Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+    using LO = Vireo::LayoutObject;
+    LO::Key outerKey = 0, innerKey = 0, member = 0, corner = 0;
+    auto outer = std::make_unique<Vireo::GroupLayoutObject>();
+    outer->SetBounds(Vireo::XRect { 300, 20, 340, 220 });
+    ASSERT_FALSE(Store().AddObject(std::move(outer), 0, &outerKey));
+    auto inner = std::make_unique<Vireo::GroupLayoutObject>();
+    inner->SetBounds(Vireo::XRect { 320, 120, 340, 220 });
+    ASSERT_FALSE(Store().AddObject(std::move(inner), outerKey, &innerKey));
+    auto rect = LO::Create(LO::kRectangle);
+    rect->SetBounds(Vireo::XRect { 320, 120, 340, 220 });
+    ASSERT_FALSE(Store().AddObject(std::move(rect), innerKey, &member));
+    auto label = LO::Create(LO::kText);
+    label->SetBounds(Vireo::XRect { 300, 20, 315, 100 });
+    ASSERT_FALSE(Store().AddObject(std::move(label), outerKey, &corner));
+    Build();
+    auto* outerView = dynamic_cast<GroupLayoutObjectView*>(View(outerKey));
+    auto* innerView = dynamic_cast<GroupLayoutObjectView*>(View(innerKey));
+    ASSERT_TRUE(outerView && innerView);
+
+    // Badges of groups whose corners meet add up; a group alone counts its own.
+    EXPECT_EQ(innerView->GetCornerBadgeCount(), 0);
+    auto outerBadges = Vireo::MakeRefCounted<CornerBadges>(2);
+    outerView->AddChild(outerBadges.get());
+    auto innerBadges = Vireo::MakeRefCounted<CornerBadges>(1);
+    innerView->AddChild(innerBadges.get());
+    EXPECT_EQ(outerView->GetCornerBadgeCount(), 2);
+    EXPECT_EQ(innerView->GetCornerBadgeCount(), 3) << "the inner group's corner is the outer one's";
+    // A member added later goes below the badges.
+    innerView->AddChild(Vireo::MakeRefCounted<IView>().get());
+    EXPECT_EQ(innerView->GetChildren().back().get(), innerBadges.get());
+    Store().SetBounds(innerKey, Vireo::XRect { 320, 120, 335, 210 });
+    innerView->UpdateFrame();
+    EXPECT_EQ(innerView->GetCornerBadgeCount(), 1) << "corners apart";
+
+    // Resizing sets the object's bounds and forgets the cached knob frame.
+    auto* design = dynamic_cast<DesignLayoutObjectBehavior*>(outerView->GetBehavior());
+    ASSERT_NE(design, nullptr);
+    (void)outerView->GetSelectionKnobFrame();
+    ASSERT_FALSE(design->GetCachedSelectionFrame().IsEmpty());
+    outerView->ResizeView({ 20, 300, 300, 60 }, true);
+    EXPECT_EQ(Store().GetObject(outerKey)->GetBounds(), (Vireo::XRect { 300, 20, 340, 220 })) << "skipped";
+    outerView->ResizeView({ 20, 300, 300, 60 }, false);
+    EXPECT_EQ(Store().GetObject(outerKey)->GetBounds(), (Vireo::XRect { 300, 20, 360, 320 }));
+    EXPECT_TRUE(design->GetCachedSelectionFrame().IsEmpty());
+    EXPECT_EQ(outerView->GetFrame().width, 300);
+}
+
 TEST(FocusRingView, ThreeOutlinesInsideTheButtonThatFollowItAndTakeNoClicks)
 {
     ViewSystem::Reset();
@@ -1191,6 +1304,38 @@ TEST_F(ObjectViewTest, FieldsBuildStretchableImageCacheEntries)
     // Components awaiting their layout give no entry.
     field->SetFlag(LayoutObjectView::kComponentsNeedLayout, true);
     EXPECT_EQ(field->CreateImageCacheForView(), nullptr);
+}
+
+TEST_F(ObjectViewTest, ContainersAndPortalRowsStretchOneImageOfTheirBox)
+{
+    Open(u"Patient Form");
+    Build();
+    Render(800, 600);
+    auto* photo = dynamic_cast<ContainerLayoutObjectView*>(View(35));
+    auto* portal = dynamic_cast<PortalLayoutObjectView*>(View(15));
+    ASSERT_TRUE(photo && portal);
+    const std::vector<PortalRowView*> rows = portal->GetRowViewsInViewport();
+    ASSERT_GE(rows.size(), 2u);
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<ImageCacheEntry>()> entry;
+        Vireo::CoordRect bounds;
+    } cases[] = {
+        { "container", [&] { return photo->CreateImageCacheForView(); }, photo->GetBounds() },
+        { "portal row", [&] { return rows[0]->CreateImageCacheForView(); }, rows[0]->GetBounds() },
+        { "alternate portal row", [&] { return rows[1]->CreateImageCacheForView(); }, rows[1]->GetBounds() },
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<ImageCacheEntry> entry = c.entry();
+        ASSERT_NE(entry, nullptr) << c.what;
+        EXPECT_TRUE(entry->IsViewEntry()) << c.what;
+        EXPECT_NE(entry->GetTileType(), kCenterFixed) << c.what << ": the box's centre stretches";
+        EXPECT_LE(entry->GetLeft() + entry->GetRight(), c.bounds.width) << c.what;
+        EXPECT_LE(entry->GetTop() + entry->GetBottom(), c.bounds.height) << c.what;
+    }
+    // The alternate row's box is its own style's.
+    EXPECT_EQ(PortalRowViewImageCacheEntryDelegate(*rows[1]).GetComponent(), Vireo::TNStyle::kPortalRowAlternate);
+    EXPECT_EQ(PortalRowViewImageCacheEntryDelegate(*rows[0]).GetComponent(), Vireo::TNStyle::kPortalRow);
 }
 
 TEST_F(ObjectViewTest, ATabControlsImageCacheEntryIsItsFrontPanelStretchedAcrossBelowTheTabs)

@@ -10,6 +10,8 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PaginationRecords.h"
 #include "DesignSurface/PartsView.h"
+#include "DesignSurface/PortalLayoutObjectView.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "DesignSurface/NovaDocPrintJobBase.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PageFormat.h"
@@ -24,6 +26,7 @@
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
 #include "Stratum/DBTableProxy.h"
 
@@ -539,6 +542,101 @@ TEST_F(PracticeReportTest, AppointmentsByPatientGroupsVisitsUnderEachPatientWith
         << "the file's five and the 24 added, and the units of the five: " << second;
     EXPECT_NE(second.find("Schulz"), std::string::npos) << second;
     EXPECT_EQ(Count(first + second, "Visits"), 4u) << "one trailing sub-summary per patient";
+}
+
+// A patient form whose portal of 48 rows, in its tab control, carries
+// the body over three pages.
+class TallPortalTest : public PracticeReportTest {
+protected:
+    void SetUp() override
+    {
+        PracticeReportTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Open(u"Patient Form"));
+        // Forty more visits of the first patient, coded V01 to V40.
+        Vireo::DBTableProxy proxy(*m_fu, m_alias);
+        for (int i = 1; i <= 40; ++i) {
+            Vireo::DBRowKey rid;
+            ASSERT_FALSE(proxy.NewRecord(rid));
+            ASSERT_FALSE(proxy.SetField(rid.GetSerialKeyValue(), Field(u"PatientId"), 1, Vireo::DBData::Number(1)));
+            ASSERT_FALSE(proxy.SetField(rid.GetSerialKeyValue(), Field(u"ServiceCode"), 1,
+                Vireo::DBData::Text(Vireo::unistring::FromUTF8(Code(i)))));
+        }
+        auto& store = m_window->GetLayout()->GetObjectStore();
+        auto& portal = static_cast<Vireo::PortalLayoutObject&>(*store.GetObject(kPortal));
+        const double pitch = portal.GetRowHeight();
+        portal.SetRowCount(48);
+        const int16_t bottom = int16_t(270 + 48 * pitch);
+        store.SetBounds(kPortal, { 270, 30, bottom, 690 });
+        store.SetBounds(kPanel, { 262, 20, int16_t(bottom + 10), 700 });
+        store.SetBounds(13, { 240, 20, int16_t(bottom + 10), 700 });
+        SetParts({ { Vireo::LayoutPart::kHeader, 60 },
+            { Vireo::LayoutPart::kBody, int16_t(bottom + 20 - 60), Vireo::LayoutPart::kAllowBreakAcrossPages },
+            { Vireo::LayoutPart::kFooter, 30 } });
+        ASSERT_FALSE(m_window->GotoRecord(0));
+    }
+    static std::string Code(int i) { return (i < 10 ? "V0" : "V") + std::to_string(i); }
+    static LayoutObjectView* ViewOf(IView& root, Vireo::LayoutObject::Key key)
+    {
+        LayoutObjectView* found = nullptr;
+        IView::TraverseViewAndDescendants(&root, [&](IView* v) {
+            auto* o = dynamic_cast<LayoutObjectView*>(v);
+            if (!found && o && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == key)
+                found = o;
+        });
+        return found;
+    }
+    static constexpr Vireo::LayoutObject::Key kPanel = 14, kPortal = 15;
+};
+
+TEST_F(TallPortalTest, EachRelatedRowPrintsOnceOverThePages)
+{
+    const auto pdf = m_dir / "portal.pdf";
+    auto job = Job();
+    job->SetPrintStyle(2);
+    ASSERT_FALSE(job->PrintToPDFFile(m_info, pdf));
+    const int pages = PageCount(pdf);
+    ASSERT_GE(pages, 3);
+    std::string all;
+    for (int page = 1; page <= pages; ++page)
+        all += PageText(pdf, page);
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_EQ(Count(all, Code(i)), 1u) << Code(i);
+    EXPECT_NE(PageText(pdf, 2).find("V2"), std::string::npos) << "rows in the second page's slice";
+    EXPECT_NE(PageText(pdf, 3).find("V3"), std::string::npos) << "and in the third's";
+}
+
+TEST_F(TallPortalTest, KeptBodyViewsDrawnFromBelowTheTopMakeTheChildViewsTheyLack)
+{
+    auto job = Job();
+    job->SetPrintStyle(2);
+    DSDocPrintable printable(*m_window, *job, *m_controller, *m_manager);
+    IViewPrintOperation operation(printable, m_info);
+    ASSERT_TRUE(operation.DrawPageImage(1, 1));
+    DSDocLayoutPartPool::PartViews* body = printable.GetPartPool().GetKeptViews(Vireo::LayoutPart::kBody);
+    ASSERT_NE(body, nullptr) << "the body's views are kept";
+    // The panel forgets its children, as a panel never shown has none.
+    auto* panel = dynamic_cast<TabPanelLayoutObjectView*>(ViewOf(body->View(), kPanel));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(ViewOf(*panel, kPortal), nullptr);
+    for (auto& child : std::vector<Vireo::RefCountedObjPtr<IView>>(panel->GetObjectsContainer()->GetChildren()))
+        if (auto* object = dynamic_cast<LayoutObjectView*>(child.get())) {
+            object->Uninstall();
+            object->RemoveFromParent();
+        }
+    panel->SetFlag(LayoutObjectView::kChildViewsCreated, false);
+
+    // The second page draws the same record's body from below its top.
+    IViewPrintOperation::Image second = operation.DrawPageImage(2, 1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(printable.GetPartPool().GetKeptViews(Vireo::LayoutPart::kBody), body) << "the views were reused";
+    LayoutObjectView* portal = ViewOf(*panel, kPortal);
+    ASSERT_NE(portal, nullptr) << "the panel's portal is made again";
+    EXPECT_EQ(portal->GetParent(), panel->GetObjectsContainer());
+    EXPECT_TRUE(panel->GetFlags() & LayoutObjectView::kChildViewsCreated);
+    // Its rows reach into the second page's slice.
+    const auto* rows = dynamic_cast<PortalLayoutObjectView*>(portal);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_GT(rows->GetRowViewsInViewport().size(), 20u);
 }
 
 TEST_F(PracticeReportTest, ARadioButtonSetPrintsItsValueListsItems)

@@ -38,6 +38,8 @@ public:
     void UpdateChildViewState();
     void OnResignActiveView();
     bool OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag) override;
+    // The box is cached once it has its own block view.
+    std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
     // Rebuilds the child for the data now shown, then places it.
     void UpdateContent();
 

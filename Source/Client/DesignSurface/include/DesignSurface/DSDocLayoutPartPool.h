@@ -57,8 +57,13 @@ public:
     // destroyAfterUse for the caller to drop.
     PartViews* InstallPrintableLayoutViewIntoPage(const TPagePartRec& rec, double width, uint32_t flags, bool& created,
         std::unique_ptr<PartViews>& destroyAfterUse);
+    // Views of objects inside other objects that the kept views lack, made
+    // before a slice of a part that began on an earlier page is drawn.
+    void CreateChildViewsIfNeeded(PartViews& views);
     // How many part views were built, kept or not.
     uint32_t GetCreatedCount() const { return m_created; }
+    // The views kept for a part type (0 to 11), or null.
+    PartViews* GetKeptViews(size_t type) const { return type < m_kept.size() ? m_kept[type].get() : nullptr; }
 
 private:
     std::unique_ptr<PartViews> CreatePopulated1PartLayoutView(const TPagePartRec& rec, double width, uint32_t flags);

@@ -30,6 +30,7 @@ public:
 
     // The layout-view flags of a print style.
     static uint32_t ViewFlagsForStyle(int16_t style);
+    DSDocLayoutPartPool& GetPartPool() const { return *m_pool; }
 
 private:
     // What of the page no part covers, in the page's coordinates, and the
@@ -40,7 +41,7 @@ private:
     };
     BlankArea FindBlankArea(uint32_t page, const Vireo::CoordRect& bounds) const;
     void PrintPart(IGraphics& graphics, const TPagePartRec& rec, uint32_t page, int16_t number,
-        const Vireo::CoordRect& area, uint32_t flags, const BlankArea* blank);
+        const Vireo::CoordRect& area, const Vireo::Coord3x3Matrix& matrix, uint32_t flags, const BlankArea* blank);
 
     Vireo::TNWindowModel& m_window;
     DSDocPrintProducer& m_producer;

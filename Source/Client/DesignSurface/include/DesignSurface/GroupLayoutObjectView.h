@@ -18,8 +18,20 @@ public:
     // The innermost group around the view (itself included) that acts as a button; null when none.
     static GroupLayoutObjectView* GetOwningGroupButtonView(IView* view);
 
-    // Only the members are hit, not the room between them.
+    // Only the members are hit, not the room between them; a rectangle
+    // meets the group where it meets a member, each in its own coordinates.
     bool HitTest(const Vireo::CoordPoint& point) const override;
+    bool DoesIntersect(const Vireo::CoordRect& rect) const;
+    // The members' display rectangles together, in the group's coordinates.
+    Vireo::CoordRect GetDisplayRect() const override;
+    // Layout mode: the group's object takes the rectangle (in the layout's
+    // coordinates) and its members' texts are laid out again; nothing with
+    // skip set.
+    void ResizeView(const Vireo::CoordRect& rect, bool skip);
+    // The group's badges, with those of enclosing groups whose badge corner
+    // is the same point.
+    int32_t GetCornerBadgeCount() const;
+    void BringBadgeViewToFront();
     // A button group takes the mouse before its members (not in layout mode).
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
     // Members draw beyond the group; layout-mode badges stay in front.

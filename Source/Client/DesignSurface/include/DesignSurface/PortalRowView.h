@@ -5,7 +5,9 @@
 #include "Trellis/TNStyle.h"
 
 #include <cstdint>
+#include <memory>
 
+class ImageCacheEntry;
 class PortalLayoutObjectView;
 
 // One row of a portal: the portal's objects for one related record. The
@@ -34,6 +36,10 @@ public:
     bool IsPressed() const { return m_pressed; }
     Vireo::TNStyle::Component ComputeComponent() const;
     Vireo::TNStyle::State ComputeState() const;
+    PortalLayoutObjectView& GetPortal() const { return m_portal; }
+    // The row's box stretched from one image when its style allows it,
+    // else the row drawn whole.
+    std::unique_ptr<ImageCacheEntry> CreateImageCacheForView();
 
     bool GetRetiredToPool() const override { return m_retired; }
     void SetRetiredToPool(bool retired) override;

@@ -5,6 +5,7 @@
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerImageView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectImageCacheEntryDelegate.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/NovaContainerRenderer.h"
 #include "DesignSurface/RenderStyle.h"
@@ -154,6 +155,14 @@ void ContainerLayoutObjectView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
     else
         ApplySlidingCommon(manager);
     LayoutComponentsIfNeeded(true);
+}
+
+std::unique_ptr<IImageCacheEntryDelegate> ContainerLayoutObjectView::CreateCacheEntryDelegate()
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!object || !GetSelfComponent())
+        return nullptr;
+    return std::make_unique<LayoutObjectImageCacheEntryDelegate>(*object, *this);
 }
 
 std::string ContainerLayoutObjectView::DebugStr() const

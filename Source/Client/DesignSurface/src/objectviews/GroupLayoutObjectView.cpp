@@ -1,6 +1,7 @@
 #include "DesignSurface/GroupLayoutObjectView.h"
 
 #include "DesignSurface/DSDocSlideMgr.h"
+#include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/ILayoutObjectBadgeView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
@@ -10,6 +11,9 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -69,6 +73,81 @@ bool GroupLayoutObjectView::HitTest(const Vireo::CoordPoint& point) const
     return false;
 }
 
+bool GroupLayoutObjectView::DoesIntersect(const Vireo::CoordRect& rect) const
+{
+    for (const auto& child : GetChildren()) {
+        auto* member = dynamic_cast<LayoutObjectView*>(child.get());
+        if (!member || !member->IsVisible())
+            continue;
+        const Vireo::CoordRect inMember = ConvertRectToView(rect, member);
+        const auto* group = dynamic_cast<GroupLayoutObjectView*>(member);
+        if (group ? group->DoesIntersect(inMember) : !inMember.Intersect(member->GetBounds()).IsEmpty())
+            return true;
+    }
+    return false;
+}
+
+Vireo::CoordRect GroupLayoutObjectView::GetDisplayRect() const
+{
+    if (!GetLayoutObject())
+        return LayoutObjectView::GetDisplayRect();
+    Vireo::CoordRect rect;
+    for (const auto& child : GetChildren())
+        if (auto* member = dynamic_cast<LayoutObjectView*>(child.get())) {
+            const Vireo::CoordRect r = member->ConvertRectToView(member->GetDisplayRect(), this);
+            rect = rect.IsEmpty() ? r : rect.Union(r);
+        }
+    return rect;
+}
+
+void GroupLayoutObjectView::ResizeView(const Vireo::CoordRect& rect, bool skip)
+{
+    const LO* object = GetLayoutObject();
+    LayoutObjectBehavior* behavior = GetBehavior();
+    if (!object || skip || !behavior || !behavior->GetWindow().GetLayout())
+        return;
+    Vireo::LayoutObjectStore& store = behavior->GetWindow().GetLayout()->GetObjectStore();
+    store.SetBounds(object->GetKey(), { int16_t(std::lround(rect.top)), int16_t(std::lround(rect.left)),
+        int16_t(std::lround(rect.Bottom())), int16_t(std::lround(rect.Right())) });
+    if (auto* design = dynamic_cast<DesignLayoutObjectBehavior*>(behavior))
+        design->ClearCachedSelectionFrame();
+    UpdateFrame();
+    // Texts, button labels and popover-button labels wrap to their new room.
+    IView::TraverseViewAndDescendants(this, [this](IView* v) {
+        auto* member = dynamic_cast<LayoutObjectView*>(v);
+        const LO* o = member && member != this ? member->GetLayoutObject() : nullptr;
+        if (!o || (o->GetKind() != LO::kText && o->GetKind() != LO::kButton && o->GetKind() != LO::kPopoverButton))
+            return;
+        member->UpdateFrame();
+        member->LayoutComponentsIfNeeded(true);
+        member->NeedsDisplay();
+    });
+    NeedsDisplay();
+}
+
+int32_t GroupLayoutObjectView::GetCornerBadgeCount() const
+{
+    int32_t count = 0;
+    for (const auto& child : GetChildren())
+        if (auto* badges = dynamic_cast<ILayoutObjectBadgeView*>(child.get()))
+            count += badges->GetCornerBadgeCount();
+    auto* outer = static_cast<const GroupLayoutObjectView*>(
+        GetAncestorView([](IView* v) { return dynamic_cast<GroupLayoutObjectView*>(v) != nullptr; }));
+    if (outer && ConvertPointToView(GetLayoutBadgeCorner(), outer) == outer->GetLayoutBadgeCorner())
+        count += outer->GetCornerBadgeCount();
+    return count;
+}
+
+void GroupLayoutObjectView::BringBadgeViewToFront()
+{
+    std::vector<IView*> badges;
+    for (const auto& c : GetChildren())
+        if (dynamic_cast<ILayoutObjectBadgeView*>(c.get()))
+            badges.push_back(c.get());
+    for (IView* badge : badges)
+        LayoutObjectView::AddChild(badge);
+}
+
 bool GroupLayoutObjectView::HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const
 {
     return GetBehavior() && !IsLayoutMode() && IsButtonGroup();
@@ -80,14 +159,8 @@ void GroupLayoutObjectView::AddChild(IView* child)
     if (!child || child->GetParent() != this)
         return;
     child->SetClippedByParent(false);
-    if (dynamic_cast<ILayoutObjectBadgeView*>(child))
-        return;
-    std::vector<IView*> badges;
-    for (const auto& c : GetChildren())
-        if (dynamic_cast<ILayoutObjectBadgeView*>(c.get()))
-            badges.push_back(c.get());
-    for (IView* badge : badges)
-        LayoutObjectView::AddChild(badge);
+    if (!dynamic_cast<ILayoutObjectBadgeView*>(child))
+        BringBadgeViewToFront();
 }
 
 void GroupLayoutObjectView::InformSlideMgrOfShrinkability(DSDocSlideMgr& manager)

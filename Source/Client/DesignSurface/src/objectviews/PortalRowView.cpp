@@ -1,6 +1,7 @@
 #include "DesignSurface/PortalRowView.h"
 
 #include "DesignSurface/CSSBoxRenderer.h"
+#include "DesignSurface/ImageCacheEntryBuilder.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
@@ -8,8 +9,10 @@
 #include "DesignSurface/LayoutViewBuilder.h"
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/PortalLayoutObjectView.h"
+#include "DesignSurface/PortalRowViewImageCacheEntryDelegate.h"
 #include "DesignSurface/RenderStyle.h"
 #include "Lattice/IEvent.h"
+#include "Lattice/ImageCacheEntry.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
@@ -223,6 +226,16 @@ void PortalRowView::OnMouseLeave(const IMouseLeaveEvent*)
 {
     m_hover = false;
     NeedsDisplay();
+}
+
+std::unique_ptr<ImageCacheEntry> PortalRowView::CreateImageCacheForView()
+{
+    PortalRowViewImageCacheEntryDelegate delegate(*this);
+    if (auto entry = ImageCacheEntryBuilder(delegate).CreateImageCacheEntry())
+        return entry;
+    const Vireo::TNWindowModel* window = delegate.GetDocWindow();
+    const double scale = window && window->GetDataEntryScaleFactor() > 0 ? window->GetDataEntryScaleFactor() : 1;
+    return std::make_unique<ImageCacheEntry>(*this, 0, 0, 0, 0, float(scale), kCenterFixed, true);
 }
 
 std::string PortalRowView::DebugStr() const

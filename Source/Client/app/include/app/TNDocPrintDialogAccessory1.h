@@ -38,6 +38,8 @@ public:
     void updateCachedSettingsFromUI();
     // Back into the dialog's settings, on OK.
     void commitEditing();
+    // On cancel: the dialog's settings never took the edits.
+    void discardEditing() {}
 
     std::string printStyleSummaryValue() const;
 

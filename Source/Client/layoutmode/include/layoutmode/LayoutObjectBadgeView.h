@@ -19,6 +19,7 @@ public:
 
     LayoutBadgeMgr* GetManager() const { return m_manager.get(); }
     void Resize() override;
+    int32_t GetCornerBadgeCount() const override { return m_manager ? m_manager->GetCornerCount() : 0; }
     bool HitTest(const Vireo::CoordPoint& point) const override;
     Vireo::unistring GetToolTipUnistring(const Vireo::CoordPoint& point) const override;
     bool HasToolTip() const override;
