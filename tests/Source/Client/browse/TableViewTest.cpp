@@ -177,6 +177,16 @@ protected:
         return nullptr;
     }
 
+    // The window laid out that wide: its header row's cells.
+    std::vector<CVColumnHeaderCellView*> HeaderCells(double width)
+    {
+        m_w->GetScrollerViewController()->SetFrame({ 0, 0, width, 200 });
+        m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+        m_w->UpdateWindow();
+        TableHeaderViewController& table = *m_w->GetDocViewController()->GetTableHeaderViewController();
+        return table.GetColumnHeaderViewController()->GetHeaderView()->GetCells();
+    }
+
     TNDocWindow* m_w = nullptr;
 };
 
@@ -473,10 +483,7 @@ private:
 // other fields are never entered.
 TEST_F(TableViewTest, TheTitleOfANewFieldIsEnteredAndCommittedAsTheFieldsName)
 {
-    ScrollerViewController& scroller = *m_w->GetScrollerViewController();
-    scroller.SetFrame({ 0, 0, 1600, 200 });
-    m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
-    m_w->UpdateWindow();
+    HeaderCells(1600);
     TableHeaderViewController& table = *m_w->GetDocViewController()->GetTableHeaderViewController();
     const auto cells = [&] { return table.GetColumnHeaderViewController()->GetHeaderView()->GetCells(); };
     const auto edited = [&]() -> ActiveObject* {
@@ -1300,16 +1307,11 @@ TEST_F(TableMenuTest, AGroupRowShowsOrLeavesOutItsBreakField)
 
 TEST_F(TableMenuTest, ASecondaryClickOnAHeaderSelectsItsColumnAndShowsItsMenu)
 {
-    ScrollerViewController& scroller = *m_w->GetScrollerViewController();
-    scroller.SetFrame({ 0, 0, 900, 200 });
-    m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
-    m_w->UpdateWindow();
-    TableHeaderViewController& table = *m_w->GetDocViewController()->GetTableHeaderViewController();
-    std::vector<CVColumnHeaderCellView*> cells = table.GetColumnHeaderViewController()->GetHeaderView()->GetCells();
+    std::vector<CVColumnHeaderCellView*> cells = HeaderCells(900);
     ASSERT_GE(cells.size(), 4u);
     InstallBar({ 50196 });
     Select({ kDate });
-    IView* root = scroller.GetScrollView()->GetRootView();
+    IView* root = m_w->GetScrollerViewController()->GetScrollView()->GetRootView();
     const Vireo::CoordPoint p = cells[3]->ConvertPointToView({ 10, 10 }, nullptr);
     NSModalAnswers::push({ NSModalResponse(0), 0, nullptr });
     EventSystem::Get().SystemEventRelativeToView_MouseDown(root, p, 0, 1, 0, 1, true);
