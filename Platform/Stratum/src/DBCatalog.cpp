@@ -361,6 +361,8 @@ DBError DBCatalog::SetMemberName(const HBAbstractKey& member, const unistring& n
         return e;
     if (name.empty() || name.size() > size_t(GetMaxNameLen()))
         return DBError(DBErr::kNameInvalid);
+    if (const HBAbstractKey other = FindByName(name); other != KUnknown && other != member)
+        return DBError(DBErr::kNotUnique);
     sql::Stmt st(GetFile().Handle(), "UPDATE member SET name = ?3, modified = "
                                      "(SELECT coalesce(max(modified), 0) + 1 FROM member WHERE cat = ?1) "
                                      "WHERE cat = ?1 AND id = ?2");

@@ -295,6 +295,14 @@ TEST_P(StratumFileTest, CatalogOrderingsCustomOrderAndModCount)
     unistring name;
     ASSERT_FALSE(cat.GetMemberName(a, name));
     EXPECT_EQ(name, u"Alpha");
+
+    // A rename may not take another member's name, in any case; its own
+    // name in another case it may.
+    cat.SetDirectMode(true);
+    EXPECT_EQ(cat.SetMemberName(a, u"BETA").Code(), DBErr::kNotUnique);
+    ASSERT_FALSE(cat.GetMemberName(a, name));
+    EXPECT_EQ(name, u"Alpha");
+    EXPECT_FALSE(cat.SetMemberName(a, u"ALPHA"));
 }
 
 TEST_P(StratumFileTest, CustomOrderShiftsByPlaceAcrossGapsAndKeepsTheViewOrderingByte)

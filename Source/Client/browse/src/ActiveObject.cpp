@@ -1,4 +1,5 @@
 #include "browse/ActiveObject.h"
+#include "browse/TableViewCommands.h"
 
 #include "Stratum/DBError.h"
 
@@ -89,6 +90,8 @@ ActiveObject::~ActiveObject()
     SetTextObj(nullptr);
     // Dropped without leaving (the window closed, the layout changed).
     if (m_layoutKeyboardOwner && m_window.GetKeyboardOwner() == m_layoutKeyboardOwner.get())
+        m_window.SetKeyboardOwner(nullptr);
+    if (m_headerKeyboardOwner && m_window.GetKeyboardOwner() == m_headerKeyboardOwner.get())
         m_window.SetKeyboardOwner(nullptr);
 }
 
@@ -333,6 +336,9 @@ Vireo::Error ActiveObject::GrabWriteAccess(bool silent, bool triggers)
 {
     // A locked text object's text is shown, not changed.
     constexpr int16_t kObjectLocked = 3312;
+    // A column title is no data of the record.
+    if (IsColumnHeaderText())
+        return {};
     if (IsLayoutText() && HasFlag(kFlagNoModify))
         return Vireo::Error(kObjectLocked);
     if (!sLockDialog || Vireo::InteractiveErrorHandler::GetCurrent())
@@ -345,6 +351,8 @@ Vireo::Error ActiveObject::GrabWriteAccess(bool silent, bool triggers)
 
 Vireo::Error ActiveObject::Exit(bool commit)
 {
+    if (Vireo::Error left = LeaveColumnHeader(commit))
+        return left;
     Vireo::Error e = DSActiveObjectBase::Exit(commit);
     if (e)
         return e;

@@ -170,6 +170,8 @@ Vireo::Error ActiveObject::ExitLayoutText(bool* deleted)
 
 Vireo::Error ActiveObject::ExitNonDataEntry()
 {
+    if (Vireo::Error e = LeaveColumnHeader(true))
+        return e;
     if (IsLayoutText())
         if (Vireo::Error e = ExitLayoutText(nullptr))
             return e;

@@ -1,5 +1,7 @@
 #include "browse/ActiveObjectView.h"
 
+#include "docwindow/CVColumnHeaderLayoutObjectView.h"
+
 #include "DesignSurface/IActiveObjectViewHost.h"
 
 #include "browse/AOGotoObjectTrigger.h"
@@ -646,6 +648,10 @@ bool ActiveObjectView::HasInteractiveText() const
         return false;
     if (active->IsLayoutText())
         return dynamic_cast<const TextLayoutObjectView*>(m_clone.get()) != nullptr;
+    if (active->IsColumnHeaderText()) {
+        const auto* title = dynamic_cast<const CVColumnHeaderLayoutObjectView*>(m_clone.get());
+        return title && title->CanTextBecomeInteractive();
+    }
     const auto* field = dynamic_cast<const FieldTextView*>(m_clone.get());
     return field && field->CanTextBecomeInteractive();
 }

@@ -296,7 +296,8 @@ void BRWS_Install(bool lockDialog)
         [](TNDocWindow& window, IView& contentView, const Vireo::CoordPoint& point) {
             ActiveObject* active = BRWS_GetActive(window);
             return active && active->TrackCursor(contentView, point);
-        } });
+        },
+        &TABLE_CanEnterColumnHeader, &TABLE_EnterColumnHeaderText });
     BrowseFieldLayoutObjectBehavior::SetEmptyRowClickHandler(&EmptyRowClick);
     NovaColumnHeaderView::SetCreateNewFieldHandler(&TABLE_CreateNewFieldColumnHeaderClicked);
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle,

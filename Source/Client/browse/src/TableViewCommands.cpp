@@ -1,10 +1,17 @@
 #include "browse/TableViewCommands.h"
 
 #include "browse/CColumnWidthDialog.h"
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
 #include "browse/CModifyTableViewDlog.h"
 
 #include "Plinth/Task.h"
+#include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
+#include "docwindow/ActiveColumnHeaderInfo.h"
+#include "docwindow/ColumnHeaderViewController.h"
+#include "docwindow/NovaColumnHeaderView.h"
+#include "docwindow/TableHeaderViewController.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
@@ -15,6 +22,8 @@
 #include "framework/CMacMenu.h"
 #include "framework/XDoColorDialog.h"
 #include "framework/XIndexedCmd.h"
+#include "framework/XKeyState.h"
+#include "framework/CMacKeyDownEvent.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "layoutmode/CTablePropertiesDlog.h"
 #include "layoutmode/IColorPalette.h"
@@ -24,9 +33,11 @@
 #include "schema/CreateSummaryField.h"
 #include "schema/SchemaUpdates.h"
 #include "scripts/UserCommandEvent.h"
+#include "text/XInteractiveText.h"
 
 #include "Plinth/ParamText.h"
 #include "Stratum/DBResource.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSummaryDef.h"
 #include "Trellis/ELOManager.h"
@@ -743,12 +754,150 @@ int TABLE_ColumnHeaderTabStop(const TableViewHeaderDesc& desc, int index, bool b
 
 void TABLE_ColumnHeaderTabKeyDown(TNDocWindow& window, int index, bool backwards)
 {
+    if (const ActiveColumnHeaderInfo& info = window.GetActiveColumnHeaderInfo(); info.IsActive()) {
+        index = info.GetColumnIndex();
+        if (TABLE_ExitColumnHeader(window, true))
+            return;
+    }
     TableViewHeaderDesc desc;
     window.GetTableViewHeaderDesc(desc);
     const int stop = TABLE_ColumnHeaderTabStop(desc, index, backwards);
     TABLE_ClearAllSelections(window);
     if (stop >= 0)
         TNError::HandleError(TABLE_CreateNewFieldColumnHeaderClicked(window));
+}
+
+bool TABLE_CanEnterColumnHeader(const TNDocWindow& window, const Vireo::DBFieldSpec& spec)
+{
+    const ActiveColumnHeaderInfo& info = window.GetActiveColumnHeaderInfo();
+    return info.ShouldEnterNewField() && info.GetFieldSpec() == spec;
+}
+
+Vireo::unistring TABLE_ColumnHeaderFieldName(const TNDocWindow& window)
+{
+    const Vireo::DBFieldSpec& spec = window.GetActiveColumnHeaderInfo().GetFieldSpec();
+    Vireo::TNFileUser& user = window.GetFileUser();
+    Vireo::unistring name;
+    (void)Vireo::DBField(user, user.GetSchema().GetAliasTable(spec.alias), Vireo::HBAbstractKey::Serial(spec.field))
+        .GetName(name);
+    return name;
+}
+
+namespace {
+
+// Field objects naming the field through an occurrence of its table take
+// its new name; true when the layout had one.
+bool RenameFieldOnLayout(Vireo::TNLayout& layout, const Vireo::DBSchema& schema, uint64_t table,
+    const Vireo::unistring& from, const Vireo::unistring& to)
+{
+    Vireo::LayoutObjectStore& store = layout.GetObjectStore();
+    bool renamed = false;
+    for (size_t i = 0; i < store.Count(); ++i) {
+        auto* field = dynamic_cast<Vireo::FieldLayoutObject*>(store.GetObject(store.GetObjectAt(i).GetKey()));
+        const Vireo::unistring name = field ? field->GetFieldName() : Vireo::unistring();
+        const size_t at = name.find(u"::");
+        if (at == Vireo::unistring::npos || name.substr(at + 2) != from
+            || schema.GetAliasTable(schema.FindTableAlias(name.substr(0, at))) != table)
+            continue;
+        field->SetFieldName(name.substr(0, at + 2) + to);
+        renamed = true;
+    }
+    return renamed;
+}
+
+// The field takes the name in the schema and on the layouts, together or
+// not at all.
+Vireo::Error RenameColumnField(TNDocWindow& window, Vireo::DBSchema& schema, const Vireo::DBFieldSpec& spec,
+    const Vireo::unistring& from, const Vireo::unistring& to)
+{
+    Vireo::TNFileUser& user = window.GetFileUser();
+    if (Vireo::Error e = ChangeFieldName(schema, user, spec, to))
+        return e;
+    const uint64_t table = schema.GetAliasTable(spec.alias);
+    std::vector<std::pair<Vireo::RefCountedObjPtr<Vireo::TNLayout>, Vireo::TNLayout>> before;
+    Vireo::TNLayoutCatalog& catalog = user.GetLayoutCatalog();
+    for (int i = 1; i <= int(catalog.Count()); ++i)
+        if (auto layout = catalog.GetLayout(catalog.GetLayoutKey(i))) {
+            Vireo::TNLayout was = *layout;
+            if (RenameFieldOnLayout(*layout, user.GetSchema(), table, from, to))
+                before.emplace_back(layout, std::move(was));
+        }
+    Vireo::Error error = schema.Commit();
+    if (!error && !before.empty())
+        error = user.SaveSolution();
+    if (error) {
+        for (auto& [layout, was] : before)
+            *layout = was;
+        return error;
+    }
+    // The window's own copy of its layout, which the stored one replaced.
+    if (window.GetLayout())
+        RenameFieldOnLayout(*window.GetLayout(), user.GetSchema(), table, from, to);
+    return {};
+}
+
+}
+
+Vireo::Error TABLE_ExitColumnHeader(TNDocWindow& window, bool commit)
+{
+    ActiveObject* active = BRWS_GetActive(window);
+    if (!active || !active->IsColumnHeaderText())
+        return {};
+    ActiveColumnHeaderInfo& info = window.GetActiveColumnHeaderInfo();
+    active->FinishInput();
+    Vireo::unistring typed = active->GetText() ? active->GetText()->GetString() : Vireo::unistring();
+    CleanName(typed);
+    Vireo::Error error;
+    const Vireo::unistring current = TABLE_ColumnHeaderFieldName(window);
+    if (commit && (typed.empty() || typed != current)) {
+        if (!info.GetPendingSchema())
+            info.SetPendingSchema(std::make_unique<Vireo::DBSchema>(window.GetFileUser().GetFile()));
+        Vireo::DBSchema& schema = *info.GetPendingSchema();
+        // Opened here: the edited header is the window's active object, which
+        // committing the windows' records would leave.
+        if (!schema.IsOpen())
+            if (Vireo::Error e = schema.Open()) {
+                info.SetPendingSchema(nullptr);
+                TNError::HandleError(e);
+                return e;
+            }
+        error = RenameColumnField(window, schema, info.GetFieldSpec(), current, typed);
+        if (error) {
+            // The header stays edited for another name.
+            schema.Abort();
+            TNError::HandleError(error);
+            return error;
+        }
+    }
+    info.Clear();
+    active->ExitColumnHeaderText();
+    if (!active->IsLeavingColumnHeader())
+        error = window.GetDataEntryModel().ExitObject(true);
+    window.InvalTableColumnHeaders();
+    Refresh(window);
+    TNError::HandleError(error);
+    return error;
+}
+
+bool TABLE_ColumnHeaderKeyDown(TNDocWindow& window, const CMacKeyDownEvent& event)
+{
+    switch (XGetKeyDownType(event)) {
+    case kXKeyEnter:
+    case kXKeyReturn:
+        TABLE_ExitColumnHeader(window, true);
+        break;
+    case kXKeyEscape:
+        TABLE_ExitColumnHeader(window, false);
+        break;
+    case kXKeyTab:
+        TABLE_ColumnHeaderTabKeyDown(window, window.GetActiveColumnHeaderInfo().GetColumnIndex(), event.IsShiftKeyDown());
+        break;
+    default:
+        if (ActiveObject* active = BRWS_GetActive(window))
+            active->DoTextKeyDown(event);
+        break;
+    }
+    return true;
 }
 
 Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command)
@@ -903,8 +1052,23 @@ Vireo::Error TABLE_CreateNewFieldColumnHeaderClicked(TNDocWindow& window)
     const Vireo::ScriptRuntimeBase* runtime = window.GetScriptRuntime();
     if (runtime && (runtime->IsScriptRunning() || runtime->IsScriptPaused()))
         return {};
+    if (Vireo::Error e = TABLE_ExitColumnHeader(window, true))
+        return e;
     Vireo::DBFieldSpec spec;
-    return CreateNewField(window, spec, true);
+    if (Vireo::Error e = CreateNewField(window, spec, true))
+        return e;
+    // The new column's title is entered next, to be typed.
+    ActiveColumnHeaderInfo& info = window.GetActiveColumnHeaderInfo();
+    info.Clear();
+    info.SetFieldSpec(spec);
+    info.SetEnterNewField(true);
+    window.GetControlMgr().ScrollTo(ControlMgr::kScrollEnd, ControlMgr::kScrollStay, 1);
+    DocViewController* doc = window.GetDocViewController();
+    TableHeaderViewController* headers = doc ? doc->GetTableHeaderViewController() : nullptr;
+    ColumnHeaderViewController* columns = headers ? headers->GetColumnHeaderViewController() : nullptr;
+    if (NovaColumnHeaderView* header = columns ? columns->GetHeaderView() : nullptr)
+        header->EnterNewFieldColumn();
+    return {};
 }
 
 bool ModifyField(TNDocWindow& window, const FIELDTYPEINDEX* index)

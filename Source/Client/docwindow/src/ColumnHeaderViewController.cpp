@@ -20,3 +20,9 @@ NovaColumnHeaderView* ColumnHeaderViewController::GetHeaderView() const
         return nullptr;
     return dynamic_cast<NovaColumnHeaderView*>(view->GetChildren().back().get());
 }
+
+void ColumnHeaderViewController::EnterColumnHeader(int index)
+{
+    if (NovaColumnHeaderView* header = GetHeaderView())
+        header->EnterColumnHeader(index);
+}

@@ -1,5 +1,6 @@
 #include "docwindow/NovaColumnHeaderCellView.h"
 
+#include "docwindow/NovaColumnHeaderLayoutObjectView.h"
 #include "docwindow/NovaColumnHeaderView.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IEvent.h"
@@ -67,6 +68,19 @@ bool NovaColumnHeaderCellView::IsMouseDownOnCreateNewFieldHeader() const
 {
     const NovaColumnHeaderView* header = GetNovaHeaderView();
     return header && header->IsPressedCreateNewField();
+}
+
+Vireo::RefCountedObjPtr<CVColumnHeaderLayoutObjectView> NovaColumnHeaderCellView::CreateColumnHeaderTextView()
+{
+    auto view = Vireo::MakeRefCounted<NovaColumnHeaderLayoutObjectView>();
+    view->SetControlViewFactory(GetNovaHeaderView() ? GetNovaHeaderView()->GetControlViewFactory() : nullptr);
+    return view;
+}
+
+void NovaColumnHeaderCellView::EnterActiveTextView()
+{
+    if (CVColumnHeaderLayoutObjectView* title = GetTitleView(); title && title->CanEnterActiveText())
+        title->EnterActiveText(nullptr);
 }
 
 void NovaColumnHeaderCellView::HeaderCellPressed()

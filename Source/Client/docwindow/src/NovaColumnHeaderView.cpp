@@ -1,6 +1,8 @@
 #include "docwindow/NovaColumnHeaderView.h"
 
 #include "dialogs/TNError.h"
+#include "docwindow/ActiveColumnHeaderInfo.h"
+#include "docwindow/NovaColumnHeaderLayoutObjectView.h"
 #include "docwindow/NovaColumnHeaderCellView.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/GuideView.h"
@@ -97,6 +99,37 @@ void NovaColumnHeaderView::ReorderChildWindows(const Vireo::CoordPoint& point)
         if (window->ReorderTableColumns(key, before))
             CreateHeaderViews();
         return;
+    }
+}
+
+void NovaColumnHeaderView::EnterColumnHeader(int32_t index)
+{
+    const std::vector<CVColumnHeaderCellView*> cells = GetCells();
+    if (index < 0 || size_t(index) >= cells.size())
+        return;
+    if (auto* cell = dynamic_cast<NovaColumnHeaderCellView*>(cells[size_t(index)]))
+        cell->EnterActiveTextView();
+}
+
+void NovaColumnHeaderView::CreateHeaderViews()
+{
+    CVColumnHeaderView::CreateHeaderViews();
+    EnterNewFieldColumn();
+}
+
+void NovaColumnHeaderView::EnterNewFieldColumn()
+{
+    TNDocWindow* window = GetDocumentWindow();
+    if (!window || !window->GetActiveColumnHeaderInfo().ShouldEnterNewField())
+        return;
+    const Vireo::DBFieldSpec wanted = window->GetActiveColumnHeaderInfo().GetFieldSpec();
+    for (CVColumnHeaderCellView* cell : GetCells()) {
+        auto* title = dynamic_cast<NovaColumnHeaderLayoutObjectView*>(cell->GetTitleView());
+        Vireo::DBFieldSpec spec;
+        if (title && title->GetFieldSpec(spec) && spec == wanted) {
+            title->EnterActiveText(nullptr);
+            return;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "docwindow/TNDocWindow.h"
 
+#include "docwindow/ActiveColumnHeaderInfo.h"
+
 #include "app/ClientUserDataDirector.h"
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"

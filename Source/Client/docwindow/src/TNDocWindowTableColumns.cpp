@@ -1,5 +1,6 @@
 #include "docwindow/TNDocWindow.h"
 
+#include "docwindow/ActiveColumnHeaderInfo.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TableViewHeaderDesc.h"
 #include "Stratum/DBRowSet.h"
@@ -168,6 +169,18 @@ void TNDocWindow::SelectTableColumn(Vireo::LayoutObject::Key key, bool on)
     std::erase(m_selectedColumns, key);
     if (on)
         m_selectedColumns.push_back(key);
+}
+
+ActiveColumnHeaderInfo& TNDocWindow::GetActiveColumnHeaderInfo()
+{
+    if (!m_columnHeaderInfo)
+        m_columnHeaderInfo = std::make_unique<ActiveColumnHeaderInfo>(GetFileUser());
+    return *m_columnHeaderInfo;
+}
+
+const ActiveColumnHeaderInfo& TNDocWindow::GetActiveColumnHeaderInfo() const
+{
+    return const_cast<TNDocWindow*>(this)->GetActiveColumnHeaderInfo();
 }
 
 std::vector<Vireo::LayoutObject::Key> TNDocWindow::GetSelectedTableColumns() const

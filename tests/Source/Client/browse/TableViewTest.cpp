@@ -4,12 +4,14 @@
 #include "DocWindowFixture.h"
 #include "HeadlessApp.h"
 
+#include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "browse/BRWSContextMenu.h"
 #include "browse/TableViewCommands.h"
 #include "browse/TableViewMenus.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/ActiveColumnHeaderInfo.h"
 #include "docwindow/CVColumnHeaderCellView.h"
 #include "docwindow/CVColumnHeaderView.h"
 #include "docwindow/DocViewController.h"
@@ -25,6 +27,7 @@
 #include "Lattice/ScrollView.h"
 #include "framework/CMacCmdTarget.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/CMacKeyDownEvent.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/XMenu.h"
 #include "framework/XMenuBar.h"
@@ -33,6 +36,7 @@
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/SwatchPaletteView.h"
+#include "text/XInteractiveText.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
@@ -51,6 +55,7 @@
 #include "Trellis/TNScript.h"
 #include <functional>
 #include "Stratum/DBData.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -170,6 +175,16 @@ protected:
                 return &o;
         }
         return nullptr;
+    }
+
+    // The window laid out that wide: its header row's cells.
+    std::vector<CVColumnHeaderCellView*> HeaderCells(double width)
+    {
+        m_w->GetScrollerViewController()->SetFrame({ 0, 0, width, 200 });
+        m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+        m_w->UpdateWindow();
+        TableHeaderViewController& table = *m_w->GetDocViewController()->GetTableHeaderViewController();
+        return table.GetColumnHeaderViewController()->GetHeaderView()->GetCells();
     }
 
     TNDocWindow* m_w = nullptr;
@@ -433,6 +448,117 @@ TEST_F(TableViewTest, TabFromAHeaderStopsOnlyAtAColumnWithoutAField)
     TABLE_ColumnHeaderTabKeyDown(*m_w, 0, true);
     EXPECT_TRUE(m_w->GetTableColumnSelection().empty());
     EXPECT_EQ(m_fu->GetSchema().GetFields(Table()).size(), fields);
+}
+
+namespace {
+
+// A key as the window gets it: its text and key code (0 for none).
+class TypedKey : public CMacKeyDownEvent {
+public:
+    explicit TypedKey(std::u16string text, unsigned code = 0, uint16_t modifiers = 0)
+        : m_text(std::move(text)), m_code(code), m_modifiers(modifiers) {}
+    Vireo::unistring GetInputText() const override { return m_text; }
+    char16_t GetInputChar() const override { return m_text.empty() ? 0 : m_text[0]; }
+    bool GetVirtualKeyCode(unsigned int& code) const override
+    {
+        code = m_code;
+        return m_code != 0;
+    }
+    bool GetCocoaEvent(void**) const override { return false; }
+    uint16_t GetModifiers() const override { return m_modifiers; }
+    std::unique_ptr<CMacKeyDownEvent> Duplicate() const override { return std::make_unique<TypedKey>(*this); }
+
+private:
+    std::u16string m_text;
+    unsigned m_code;
+    uint16_t m_modifiers;
+};
+
+}
+
+// A field made from the header has its title entered with its name
+// selected: typing and Return (Enter, Tab) rename it in the file and on
+// the layout, Escape keeps the made name, and a name the engine refuses is
+// reported and keeps the header edited under its old name. Columns of
+// other fields are never entered.
+TEST_F(TableViewTest, TheTitleOfANewFieldIsEnteredAndCommittedAsTheFieldsName)
+{
+    HeaderCells(1600);
+    TableHeaderViewController& table = *m_w->GetDocViewController()->GetTableHeaderViewController();
+    const auto cells = [&] { return table.GetColumnHeaderViewController()->GetHeaderView()->GetCells(); };
+    const auto edited = [&]() -> ActiveObject* {
+        ActiveObject* active = BRWS_GetActive(*m_w);
+        return active && active->IsColumnHeaderText() ? active : nullptr;
+    };
+    // The field's name as a second session reads it from the file.
+    const auto storedName = [&](uint64_t field) {
+        tn::test::DocSession other;
+        Vireo::DBFileUserPtr file;
+        EXPECT_FALSE(other.OpenFileUser(file, { m_fu->GetFile().GetPath() }));
+        Vireo::unistring name;
+        if (file)
+            (void)Vireo::DBField(*file, Table(), Vireo::HBAbstractKey::Serial(field)).GetName(name);
+        other.CloseFileUser(file);
+        return name.ToUTF8();
+    };
+
+    const struct {
+        const char* what;
+        std::u16string typed;
+        std::u16string key;
+        unsigned code;
+        const char* name; // null: the made name stays
+        bool stillEdited;
+    } cases[] = {
+        { "Return", u"Visits", u"\r", 0, "Visits", false },
+        { "Escape", u"Ignored", u"\x1b", 0, nullptr, false },
+        { "a name in use, spaces around it", u"  Visits ", u"\r", 0, nullptr, true },
+        { "no name", u"   ", u"\r", 0, nullptr, true },
+        { "Enter", u"Seen", u"\x03", 76, "Seen", false },
+        { "Tab", u"Tabbed", u"\t", 0, "Tabbed", false },
+    };
+    for (const auto& c : cases) {
+        const size_t before = m_fu->GetSchema().GetFields(Table()).size();
+        TABLE_HandleCommand(*m_w, 50253);
+        ASSERT_EQ(m_fu->GetSchema().GetFields(Table()).size(), before + 1) << c.what;
+        const uint64_t field = m_w->GetActiveColumnHeaderInfo().GetFieldSpec().field;
+        const std::string made = storedName(field);
+        ActiveObject* active = edited();
+        ASSERT_NE(active, nullptr) << c.what << ": the new column is entered";
+        ASSERT_NE(active->GetText(), nullptr);
+        EXPECT_EQ(active->GetText()->GetString().ToUTF8(), made) << c.what;
+        EXPECT_EQ(active->GetText()->GetSelectionEnd() - active->GetText()->GetSelectionStart(),
+            active->GetText()->GetLength()) << c.what << ": all of the name selected";
+        sAlert.ClearLastRequest();
+        m_w->HandleKeyDown(TypedKey(c.typed));
+        m_w->HandleKeyDown(TypedKey(c.key, c.code));
+        const std::string expected = c.name ? c.name : made;
+        EXPECT_EQ(storedName(field), expected) << c.what;
+        EXPECT_EQ(edited() != nullptr, c.stillEdited) << c.what;
+        EXPECT_EQ(sAlert.GetLastRequest().has_value(), c.stillEdited) << c.what << ": the refusal is reported";
+        if (c.stillEdited) {
+            m_w->HandleKeyDown(TypedKey(u"\x1b"));
+            EXPECT_EQ(edited(), nullptr) << c.what;
+            EXPECT_EQ(storedName(field), made) << c.what;
+        }
+        auto stored = Stored();
+        ASSERT_TRUE(stored);
+        EXPECT_NE(ObjectOf(*stored, u"Appointments::" + Vireo::unistring::FromUTF8(expected)), nullptr)
+            << c.what << ": the column shows the field under its name";
+        const auto shown = cells();
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](CVColumnHeaderCellView* cell) {
+            return cell->GetDisplayedTitle().ToUTF8() == expected;
+        })) << c.what << ": the header shows the name";
+    }
+
+    // A column of a field that was not just made stays as it is.
+    for (CVColumnHeaderCellView* cell : cells())
+        if (cell->GetColumn().objectKey == kDate) {
+            ASSERT_NE(cell->GetTitleView(), nullptr);
+            EXPECT_FALSE(cell->GetTitleView()->CanEnterActiveText());
+            cell->GetTitleView()->EnterActiveText(nullptr);
+        }
+    EXPECT_EQ(edited(), nullptr);
 }
 
 // Columns the table view adds mark the layout's flags; the flags decide
@@ -1181,16 +1307,11 @@ TEST_F(TableMenuTest, AGroupRowShowsOrLeavesOutItsBreakField)
 
 TEST_F(TableMenuTest, ASecondaryClickOnAHeaderSelectsItsColumnAndShowsItsMenu)
 {
-    ScrollerViewController& scroller = *m_w->GetScrollerViewController();
-    scroller.SetFrame({ 0, 0, 900, 200 });
-    m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
-    m_w->UpdateWindow();
-    TableHeaderViewController& table = *m_w->GetDocViewController()->GetTableHeaderViewController();
-    std::vector<CVColumnHeaderCellView*> cells = table.GetColumnHeaderViewController()->GetHeaderView()->GetCells();
+    std::vector<CVColumnHeaderCellView*> cells = HeaderCells(900);
     ASSERT_GE(cells.size(), 4u);
     InstallBar({ 50196 });
     Select({ kDate });
-    IView* root = scroller.GetScrollView()->GetRootView();
+    IView* root = m_w->GetScrollerViewController()->GetScrollView()->GetRootView();
     const Vireo::CoordPoint p = cells[3]->ConvertPointToView({ 10, 10 }, nullptr);
     NSModalAnswers::push({ NSModalResponse(0), 0, nullptr });
     EventSystem::Get().SystemEventRelativeToView_MouseDown(root, p, 0, 1, 0, 1, true);

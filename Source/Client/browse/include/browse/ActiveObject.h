@@ -68,6 +68,17 @@ public:
     // Stores the text back; deleted tells whether the object was removed.
     Vireo::Error ExitLayoutText(bool* deleted);
     bool IsLayoutText() const { return GetActiveOwner() == kOwnerLayoutText; }
+    // Table view: a column header's title typed in place, starting from
+    // the name with all of it selected; keys go to the table view's
+    // header handling. Leaving ends the typing and the window's active view.
+    Vireo::Error EnterColumnHeaderText(const Vireo::unistring& name);
+    void ExitColumnHeaderText();
+    bool IsColumnHeaderText() const { return GetActiveOwner() == kOwnerColumnHeader; }
+    // Inside the header's own leaving, the object is left by its caller.
+    bool IsLeavingColumnHeader() const { return m_leavingColumnHeader; }
+    // Leaves an edited header (renaming its field with commit); an error
+    // keeps it edited. Nothing for other objects.
+    Vireo::Error LeaveColumnHeader(bool commit);
     Vireo::Error ExitNonDataEntry() override;
     // Leaves the open popover and hides its view.
     Vireo::Error ExitPopover(bool commit) override;
@@ -284,6 +295,8 @@ private:
     Vireo::unistring m_layoutTextAtEntry;
     bool m_layoutTextNew = false;
     bool m_inExitLayoutText = false;
+    std::unique_ptr<ITNKeyboardOwner> m_headerKeyboardOwner;
+    bool m_leavingColumnHeader = false;
     size_t m_layoutUndoCount = 0;
     static bool sLockDialog;
     friend class ActiveTextProxy;

@@ -11,6 +11,9 @@
 #include <vector>
 
 class CMacCmdUI;
+class CMacKeyDownEvent;
+class IEvent;
+class LayoutObjectView;
 class TNDocWindow;
 class TableViewHeaderDesc;
 
@@ -101,9 +104,26 @@ void TABLE_UpdateWindow(TNDocWindow& window, bool force);
 // round at most; before the first column it goes on at the one before the
 // last, past the last it stops.
 int TABLE_ColumnHeaderTabStop(const TableViewHeaderDesc& desc, int index, bool backwards);
-// Tab in the header at the index: the column selection is cleared, and a
-// stop at a column without a field makes a new field there.
+// Tab in the header at the index (the edited header's, which is left
+// first, committing): the column selection is cleared, and a stop at a
+// column without a field makes a new field there.
 void TABLE_ColumnHeaderTabKeyDown(TNDocWindow& window, int index, bool backwards);
+// Only the column of a field just made from the header may have its title
+// entered.
+bool TABLE_CanEnterColumnHeader(const TNDocWindow& window, const Vireo::DBFieldSpec& spec);
+// Makes the title view of an enterable column the window's edited text,
+// starting from the field's name.
+void TABLE_EnterColumnHeaderText(TNDocWindow& window, LayoutObjectView& view, const IEvent* event);
+// The current name of the edited header's field.
+Vireo::unistring TABLE_ColumnHeaderFieldName(const TNDocWindow& window);
+// Leaves the edited header; with commit its field takes the typed name
+// (spaces around it dropped) on every layout. A name the engine refuses is
+// reported and keeps the header edited and the old name. No error without
+// an edited header.
+Vireo::Error TABLE_ExitColumnHeader(TNDocWindow& window, bool commit);
+// Keys of the edited header: Enter and Return commit, Escape leaves
+// without renaming, Tab commits and moves on; others edit the text.
+bool TABLE_ColumnHeaderKeyDown(TNDocWindow& window, const CMacKeyDownEvent& event);
 // Table View Properties over the window's layout; OK stores the layout,
 // Cancel gives its changes up and keeps the column selection.
 void TABLE_EditProperties(TNDocWindow& window);

@@ -30,7 +30,7 @@ public:
     IPlatformControlViewFactory* GetControlViewFactory() const { return m_factory; }
     void Init() { CreateHeaderViews(); }
     // Throws the cells away and makes them anew from the layout.
-    void CreateHeaderViews();
+    virtual void CreateHeaderViews();
     std::vector<CVColumnHeaderCellView*> GetCells() const;
     // Every cell's sort indicator follows the window's sort.
     void UpdateHeaderSortViews();

@@ -11,9 +11,10 @@ public:
 
     // The content view's last child; null when there is none.
     NovaColumnHeaderView* GetHeaderView() const;
-    // Hooks of the table-view commands (entering a title, creating a field,
-    // sort icons); the base does nothing.
-    virtual void EnterColumnHeader(int) {}
+    // The title of the column at the index is entered for typing.
+    void EnterColumnHeader(int index);
+    // Hooks of the table-view commands (creating a field, sort icons); the
+    // base does nothing.
     virtual void CreateNewField() {}
     virtual void UpdateHeaderViews() {}
 

@@ -27,6 +27,8 @@ public:
     // The create-new-field header was pressed last; its drags do nothing.
     bool IsMouseDownOnCreateNewFieldHeader() const;
     void HeaderCellPressed();
+    // The title is entered for typing, where the table view allows it.
+    void EnterActiveTextView();
     NovaColumnHeaderPopupView* GetMenuIcon() const { return m_menuIcon.get(); }
 
     bool IsEnterLeaveEventReceived(const Vireo::CoordPoint&) const override { return true; }
@@ -42,6 +44,9 @@ public:
     void OnMouseDragEnd(const IMouseDragEvent* event) override;
     void OnEndMouseTracking() override;
     std::string DebugStr() const override { return "NovaColumnHeaderCellView"; }
+
+protected:
+    Vireo::RefCountedObjPtr<CVColumnHeaderLayoutObjectView> CreateColumnHeaderTextView() override;
 
 private:
     // The icon shows where the pointer is not on the border.

@@ -40,6 +40,12 @@ public:
     void SetPressedCreateNewField(bool on) { m_pressedCreateNewField = on; }
     // Clears the selection and has the table view make a field and its column.
     void CreateNewField();
+    // The title of the column at the index is entered for typing.
+    void EnterColumnHeader(int32_t index);
+    // The column of a field just made from the header is entered, also
+    // after each rebuild.
+    void EnterNewFieldColumn();
+    void CreateHeaderViews() override;
     using CreateNewFieldHandler = Vireo::Error (*)(TNDocWindow&);
     static void SetCreateNewFieldHandler(CreateNewFieldHandler handler) { sCreateNewField = handler; }
 

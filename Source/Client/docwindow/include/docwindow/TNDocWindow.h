@@ -33,6 +33,7 @@ class SelectionViewManager;
 class NovaLayoutObjectRenderProxyManager;
 class NovaDocPreviewControllerBase;
 class CVPreviewDisplay;
+class ActiveColumnHeaderInfo;
 class ActiveTextInterface;
 class CFormatPainter;
 class ContainerRenderer;
@@ -43,7 +44,9 @@ class XMenu;
 class LayoutObjectView;
 class IMouseButtonDownEvent;
 class IMouseButtonUpEvent;
+class IEvent;
 namespace Vireo {
+struct DBFieldSpec;
 class FieldLayoutObject;
 class LayoutObject;
 class TNDevToolNode;
@@ -302,6 +305,21 @@ public:
     const std::vector<Vireo::LayoutObject::Key>& GetTableColumnSelection() const { return m_selectedColumns; }
     // The selected columns in column order.
     std::vector<Vireo::LayoutObject::Key> GetSelectedTableColumns() const;
+    // The column header whose title is being entered.
+    ActiveColumnHeaderInfo& GetActiveColumnHeaderInfo();
+    const ActiveColumnHeaderInfo& GetActiveColumnHeaderInfo() const;
+    // Whether the column of the field may have its title entered; none
+    // without data entry.
+    bool CanEnterColumnHeader(const Vireo::DBFieldSpec& spec) const
+    {
+        return sDataEntryHooks.canEnterColumnHeader && sDataEntryHooks.canEnterColumnHeader(*this, spec);
+    }
+    // Makes the title view the window's edited text.
+    void EnterColumnHeaderText(LayoutObjectView& view, const IEvent* event)
+    {
+        if (sDataEntryHooks.enterColumnHeader)
+            sDataEntryHooks.enterColumnHeader(*this, view, event);
+    }
     // The part of the document the scroll view shows, and the scrollable
     // document, in the layout view's coordinates (empty without them).
     Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const override;
@@ -411,6 +429,9 @@ public:
         // The active object sets the cursor for a point of the content view
         // that shows it; false when it set none.
         bool (*trackCursor)(TNDocWindow&, IView& contentView, const Vireo::CoordPoint&) = nullptr;
+        // Entering a column header's title.
+        bool (*canEnterColumnHeader)(const TNDocWindow&, const Vireo::DBFieldSpec&) = nullptr;
+        void (*enterColumnHeader)(TNDocWindow&, LayoutObjectView&, const IEvent*) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     bool TrackActiveObjectCursor(IView& contentView, const Vireo::CoordPoint& point);
@@ -699,6 +720,7 @@ private:
     bool m_browseKeyTried = false;
     bool m_layoutBoundsStale = false;
     std::vector<Vireo::LayoutObject::Key> m_selectedColumns;
+    mutable std::unique_ptr<ActiveColumnHeaderInfo> m_columnHeaderInfo;
     // The record last shown as selected, 0 before the first.
     uint64_t m_selectedRow = 0;
     int16_t m_cardLastX = 0;
