@@ -1,6 +1,7 @@
 #include "Stratum/DBPrivileges.h"
 
 #include "Stratum/DBFile.h"
+#include "Stratum/DBMenuAccess.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBFile.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 const HBAbstractKey kAccessKey = HBAbstractKey::Byte(1);
 const HBAbstractKey kPasswordRulesKey = HBAbstractKey::Byte(3);
+const HBAbstractKey kMenuAccessKey = HBAbstractKey::Byte(4);
 const HBAbstractKey kFileOptionsKey = HBAbstractKey::Byte(20);
 const HBAbstractKey kDefaultTableKey = HBAbstractKey::Byte(21);
 const HBAbstractKey kTablesKey = HBAbstractKey::Byte(22);
@@ -451,6 +453,24 @@ DBError DBPrivileges::CheckPassword(const PasswordRules& rules, const unistring&
     if (int32_t(password.size()) >= least)
         return {};
     return DBMinPassLengthError::Make(kErrPasswordRules, DBMinPassLengthError { least });
+}
+
+DBMenuAccess GetMenuAccess(DBFile& file, const HBAbstractKey& set)
+{
+    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
+    std::vector<uint8_t> b;
+    // Missing or damaged, the set keeps every menu.
+    if (cat.GetMemberData(set, kMenuAccessKey, b) || b.size() != 1 || b[0] > uint8_t(DBMenuAccess::kMinimal))
+        return DBMenuAccess::kAll;
+    return DBMenuAccess(b[0]);
+}
+
+DBError SetMenuAccess(DBFile& file, const HBAbstractKey& set, DBMenuAccess access)
+{
+    if (access > DBMenuAccess::kMinimal)
+        return DBError(3);
+    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
+    return cat.SetMemberData(set, kMenuAccessKey, { uint8_t(access) });
 }
 
 DBError DBPrivileges::Create(DBFile& file, const unistring& name, uint32_t access, HBAbstractKey& out)

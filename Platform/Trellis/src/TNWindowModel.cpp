@@ -567,41 +567,8 @@ Error TNWindowModel::ReorderTableColumns(const std::vector<uint32_t>& moved, uin
     if (!HasDesignAccess())
         return Error(200);
     const std::vector<uint32_t> columns = GetTableColumns();
-    if (std::find(columns.begin(), columns.end(), target) == columns.end())
-        return Error(3);
-    // The order of a form's stacked fields is their places on the form.
-    if (!TableLayoutBuilder::GetTableLayout(*m_layout).inOneLine)
-        return Error(3);
-    std::vector<uint32_t> order;
-    std::vector<uint32_t> taken;
-    for (uint32_t key : columns) {
-        if (std::find(moved.begin(), moved.end(), key) != moved.end())
-            taken.push_back(key);
-        else
-            order.push_back(key);
-    }
-    if (taken.empty())
-        return {};
-    auto at = std::find(order.begin(), order.end(), target);
-    if (at == order.end()) {
-        // The target is one of the moved columns: they stay where they are.
-        return {};
-    }
-    order.insert(before ? at : at + 1, taken.begin(), taken.end());
-    const LayoutObjectStore& store = m_layout->GetObjectStore();
-    std::vector<int> gaps;
-    for (size_t i = 0; i + 1 < columns.size(); ++i)
-        gaps.push_back(store.GetObject(columns[i + 1])->GetBounds().left - store.GetObject(columns[i])->GetBounds().right);
-    int x = store.GetObject(columns.front())->GetBounds().left;
-    for (size_t i = 0; i < order.size(); ++i) {
-        LayoutObject& object = *store.GetObject(order[i]);
-        XRect r = object.GetBounds();
-        const int width = r.Width();
-        r.left = int16_t(x);
-        r.right = int16_t(x + width);
-        object.SetBounds(r);
-        x = r.right + (i < gaps.size() ? gaps[i] : 0);
-    }
+    if (Error e = TableLayoutBuilder::MoveColumns(*m_layout, columns, moved, target, before))
+        return e;
     LayoutEdited();
     return SaveLayout();
 }

@@ -117,6 +117,37 @@ std::vector<LayoutObject::Key> TableLayoutBuilder::GetColumns(const TNLayout& la
     return columns;
 }
 
+Error TableLayoutBuilder::MoveColumns(TNLayout& layout, const std::vector<LayoutObject::Key>& columns,
+    const std::vector<LayoutObject::Key>& moved, LayoutObject::Key target, bool before)
+{
+    if (std::find(columns.begin(), columns.end(), target) == columns.end())
+        return Error(3);
+    if (!GetTableLayout(layout).inOneLine)
+        return Error(3);
+    std::vector<LayoutObject::Key> order, taken;
+    for (LayoutObject::Key key : columns)
+        (std::find(moved.begin(), moved.end(), key) != moved.end() ? taken : order).push_back(key);
+    const auto at = std::find(order.begin(), order.end(), target);
+    // A target among the moved columns leaves them where they are.
+    if (taken.empty() || at == order.end())
+        return {};
+    order.insert(before ? at : at + 1, taken.begin(), taken.end());
+    LayoutObjectStore& store = layout.GetObjectStore();
+    std::vector<int> gaps;
+    for (size_t i = 0; i + 1 < columns.size(); ++i)
+        gaps.push_back(store.GetObject(columns[i + 1])->GetBounds().left - store.GetObject(columns[i])->GetBounds().right);
+    int x = store.GetObject(columns.front())->GetBounds().left;
+    for (size_t i = 0; i < order.size(); ++i) {
+        XRect r = store.GetObject(order[i])->GetBounds();
+        const int width = r.Width();
+        r.left = int16_t(x);
+        r.right = int16_t(x + width);
+        store.SetBounds(order[i], r);
+        x = r.right + (i < gaps.size() ? gaps[i] : 0);
+    }
+    return {};
+}
+
 void TableLayoutBuilder::ClearTableLayout(TNLayout& layout)
 {
     LayoutObjectStore& store = layout.GetObjectStore();
@@ -215,6 +246,7 @@ Error TableLayoutBuilder::AddColumns(TNLayout& layout, const std::vector<unistri
         if (last)
             object->GetStyle() = last->GetStyle();
         object->SetFieldName(field);
+        object->SetFlags(object->GetFlags() | kAddedInTable);
         object->SetBounds(XRect { int16_t(top), int16_t(left), int16_t(bottom), int16_t(left + width) });
         LayoutObject::Key key = LayoutObject::kNoObjectKey;
         if (Error e = store.AddObject(std::move(object), LayoutObject::kNoObjectKey, &key))

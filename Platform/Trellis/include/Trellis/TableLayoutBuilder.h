@@ -18,6 +18,10 @@ class TableLayoutBuilder {
 public:
     static constexpr int16_t kSummaryPartHeight = 20;
     static constexpr int16_t kNewColumnWidth = 120;
+    // The object flag of a column the table view added to the layout: it
+    // may be taken out again, where the layout's own columns can only be
+    // hidden.
+    static constexpr uint32_t kAddedInTable = 0x20000;
 
     // Index of the part of the type breaking on the field ("occurrence::
     // field"; empty for the grand summaries), or -1. A part that counts as
@@ -31,12 +35,20 @@ public:
     // Error 3 when there is no such part.
     static Error RemovePart(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField);
     // New columns at the right end of the body, in the style of its last
-    // column; the layout grows to hold them. Error 3 without a body part.
+    // column, flagged kAddedInTable; the layout grows to hold them. Error 3
+    // without a body part.
     static Error AddColumns(TNLayout& layout, const std::vector<unistring>& fields, int16_t width,
         std::vector<LayoutObject::Key>* added = nullptr);
     // The field objects of the body, hidden ones too, left to right (top
     // to bottom where they stand one above the other).
     static std::vector<LayoutObject::Key> GetColumns(const TNLayout& layout, bool withHidden);
+    // Moves the columns of the list before or after the target column of
+    // the list: the columns take each other's places from the left, each
+    // keeping its width and the gaps staying in place. Error 3 when the
+    // target is not in the list or the columns do not share one line (a
+    // form's stacked fields keep their places).
+    static Error MoveColumns(TNLayout& layout, const std::vector<LayoutObject::Key>& columns,
+        const std::vector<LayoutObject::Key>& moved, LayoutObject::Key target, bool before);
 
     // The table shows its layout as it is again: hidden columns and parts
     // left out of the table come back.

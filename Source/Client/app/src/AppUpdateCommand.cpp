@@ -19,6 +19,7 @@
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
+#include "docwindow/TNDocWindowMenuAccess.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacMenu.h"
 #include "framework/CocoaAssists.h"
@@ -630,12 +631,13 @@ void UpdateSpelling(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 }
 
 // The table view's commands: never with no layout access, while a script
-// is paused or without a found set; then the command's own rule.
+// is paused, without all-menu access or without a found set; then the
+// command's own rule.
 void UpdateTableView(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     TNAppSession* session = Session();
     TNDocWindow* doc = window && session ? session->GetUI().DocWindowOf(window) : nullptr;
-    ui->Enable(DocumentKind() && doc && Free() && !SCRIPT_IsPaused() && doc->GetRowSet()
+    ui->Enable(DocumentKind() && doc && Free() && !SCRIPT_IsPaused() && HasAllMenuAccess(*doc) && doc->GetRowSet()
         && LayoutAccess(*doc) != Vireo::TNLayout::kNoAccess && doc->IsTableCommandEnabled(*ui));
 }
 

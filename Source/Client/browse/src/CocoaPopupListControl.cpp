@@ -1,13 +1,20 @@
 #include "browse/CocoaPopupListControl.h"
 
+#include "browse/ActiveObject.h"
 #include "browse/TNValueListPopupWindowMac.h"
 
+#include "docwindow/TNDocWindow.h"
 #include "framework/CMacCocoaKeyDownEvent.h"
 #include "framework/XKeyState.h"
 
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
 #include "CoreGraphics/CGContext.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBValueList.h"
+#include "Trellis/DBValueListIter.h"
+#include "Trellis/TNFileUser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +26,32 @@ namespace {
 constexpr int kPageRows = 8;
 constexpr double kScrollBarWidth = 15;
 
+// A list of field values that shows its second field after the first and
+// is sorted by the second.
+bool TypesAheadInSecondField(const TNValueListPopupWindowMac& popup)
+{
+    const Vireo::DBValueListIter* iter = popup.GetListData().GetIter();
+    if (!iter || !iter->GetValueListKey() || iter->IsEditable())
+        return false;
+    const Vireo::DBValueList list(popup.GetActiveObject().GetWindow().GetFileUser().GetSchema(), iter->GetValueListKey());
+    const uint16_t options = list.GetOptions();
+    return list.GetType() == Vireo::DBValueList::kFieldValues && list.HasSecondaryField()
+        && (options & Vireo::DBValueList::kSortBySecond) && !(options & Vireo::DBValueList::kOnlySecond);
+}
+
+// The second field's value of a value row: what the row shows after its
+// value and a space.
+bool SecondFieldText(const Vireo::DBValueListIter& iter, int row, Vireo::unistring& out)
+{
+    Vireo::DBData value;
+    Vireo::unistring shown;
+    if (row < 0 || !iter.GetValue(size_t(row), value) || !iter.GetShownText(size_t(row), shown))
+        return false;
+    const Vireo::unistring first = value.GetAsText() + u" ";
+    out = shown.starts_with(first) ? shown.substr(first.size()) : Vireo::unistring();
+    return true;
+}
+
 }
 
 CocoaPopupListControl::CocoaPopupListControl(CGRect frame, double rowHeight, bool scrollBar)
@@ -26,6 +59,12 @@ CocoaPopupListControl::CocoaPopupListControl(CGRect frame, double rowHeight, boo
     , m_rowHeight(rowHeight > 0 ? rowHeight : 18)
     , m_scrollBar(scrollBar)
 {
+}
+
+void CocoaPopupListControl::setup(TNValueListPopupWindowMac* popup)
+{
+    m_popup = popup;
+    m_doTypeAheadInSecondColumn = popup && TypesAheadInSecondField(*popup);
 }
 
 int CocoaPopupListControl::numberOfRows() const { return m_popup ? m_popup->GetListData().GetItemCount() : 0; }
@@ -156,13 +195,18 @@ void CocoaPopupListControl::StandardKey(NSEvent& event)
     case kXKeyEnd: MoveSelection(rows - 1, -1); return;
     default: break;
     }
-    // Type-select: the next row after the selection whose text begins with the key.
+    // Type-select: the next row after the selection whose text (or second
+    // field value) begins with the key.
     const Vireo::unistring typed = key.GetInputText().Lowercase();
     if (typed.empty() || typed[0] < u' ' || !m_popup)
         return;
+    const Vireo::DBValueListIter* iter = m_popup->GetListData().GetIter();
     for (int i = 1; i <= rows; ++i) {
         const int row = (current + i + rows) % rows;
-        const Vireo::unistring text = m_popup->GetListData().GetItemText(row, 0).Lowercase();
+        Vireo::unistring text;
+        if (!m_doTypeAheadInSecondColumn || !iter || !SecondFieldText(*iter, row, text))
+            text = m_popup->GetListData().GetItemText(row, 0);
+        text = text.Lowercase();
         if (!isSeparator(row) && text.substr(0, typed.size()) == typed) {
             MoveSelection(row, 1);
             return;

@@ -7,9 +7,11 @@
 #include "app/TNAppFileUser.h"
 #include "app/TNCustomMenusDirector.h"
 #include "docwindow/DocWindowStatusModel.h"
+#include "docwindow/TNDocWindowMenuAccess.h"
 #include "framework/XMenu.h"
 #include "framework/XMenuBar.h"
 #include "framework/XResString.h"
+#include "Stratum/DBMenuAccess.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNDevToolNode.h"
 #include "Trellis/TNSession.h"
@@ -118,6 +120,23 @@ XMenu* TNDocWindow::GetScriptsMenu() const
 {
     TNAppFileUser* file = AppFileOf(*this);
     return file ? file->GetScriptsMenu(GetUserMode() != kLayoutMode) : nullptr;
+}
+
+namespace {
+
+Vireo::DBMenuAccess MenuAccessOf(const TNDocWindow& window)
+{
+    const Vireo::DBFileUser& user = window.GetFileUser();
+    return Vireo::GetMenuAccess(user.GetFile(), user.GetPrivilegesKey());
+}
+
+}
+
+bool HasAllMenuAccess(const TNDocWindow& window) { return MenuAccessOf(window) == Vireo::DBMenuAccess::kAll; }
+
+bool HasEditingMenuAccess(const TNDocWindow& window)
+{
+    return MenuAccessOf(window) != Vireo::DBMenuAccess::kMinimal;
 }
 
 XMenu* TNDocWindow::InstallViewLayoutMenu(TNDocWindow* window)

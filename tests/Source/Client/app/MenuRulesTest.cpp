@@ -16,6 +16,7 @@
 #include "docwindow/ControlMgr.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNDocWindowMenuAccess.h"
 #include "docwindow/TNTopLevelViewHost.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/XIndexedCmd.h"
@@ -31,6 +32,7 @@
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBMenuAccess.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -540,6 +542,34 @@ TEST(MenuRulesTest, LayoutModeMenusNeedFullLayoutAccess)
         }
         layout.SetLayoutAccess(kept);
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+    });
+}
+
+// The menu access of the account's privilege set: editing-only menus and
+// the least menus take the table view's commands away; a set that never
+// said keeps every menu.
+TEST(MenuRulesTest, TableViewCommandsNeedTheSetsAllMenuAccess)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(window.SetViewStyle(View::kTableView));
+        Vireo::DBFileUser& user = window.GetFileUser();
+        ASSERT_TRUE(HasAllMenuAccess(window)) << "a set that never said";
+        ASSERT_TRUE(Update(50283).enabled);
+        struct Case {
+            Vireo::DBMenuAccess access;
+            bool all, editing;
+        };
+        for (const Case& c : { Case { Vireo::DBMenuAccess::kEditing, false, true },
+                 Case { Vireo::DBMenuAccess::kMinimal, false, false }, Case { Vireo::DBMenuAccess::kAll, true, true } }) {
+            SCOPED_TRACE(int(c.access));
+            ASSERT_FALSE(Vireo::SetMenuAccess(user.GetFile(), user.GetPrivilegesKey(), c.access));
+            EXPECT_EQ(HasAllMenuAccess(window), c.all);
+            EXPECT_EQ(HasEditingMenuAccess(window), c.editing);
+            EXPECT_EQ(Update(50283).enabled, c.all) << "Modify Table View";
+        }
+        EXPECT_TRUE(Vireo::SetMenuAccess(user.GetFile(), user.GetPrivilegesKey(), Vireo::DBMenuAccess(3)));
+        EXPECT_TRUE(HasAllMenuAccess(window)) << "a value beyond the least is refused";
+        ASSERT_FALSE(window.SetViewStyle(View::kFormView));
     });
 }
 

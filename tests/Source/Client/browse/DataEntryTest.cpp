@@ -53,6 +53,7 @@
 #include "CoreText/SystemFontManager.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBValueList.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
@@ -64,6 +65,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -1663,6 +1665,51 @@ TEST_F(DropDownTest, ADragMovesTheChoiceWithThePointer)
     EXPECT_FALSE(Active()->IsPopupWindowOpen());
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"LastName"), "Gamma") << "the row released on";
+}
+
+// A list of the patients' last names shown with their first names and
+// sorted by them: a letter typed into the open list finds the row whose
+// first name begins with it.
+TEST_F(DropDownTest, TypingIntoAListSortedByItsSecondFieldMatchesTheSecondField)
+{
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    uint64_t key = 0;
+    ASSERT_FALSE(schema.CreateValueList(u"Names", {}, key));
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    const uint64_t table = schema.GetAliasTable(alias);
+    Vireo::DBValueList names(schema, key);
+    ASSERT_FALSE(names.Open());
+    Vireo::DBValueList::FieldSource source;
+    source.primary = { alias, schema.FindField(table, u"LastName") };
+    source.secondary = { alias, schema.FindField(table, u"FirstName") };
+    source.options = Vireo::DBValueList::kSortBySecond;
+    ASSERT_FALSE(names.SetFieldSource(Vireo::DBValueList::kFieldValues, source));
+    ASSERT_FALSE(names.Commit());
+    Field(kLastName).SetValueList(u"Names");
+    Field(kLastName).SetFieldFlags(0);
+
+    TNValueListPopupWindowMac* list = Open();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->GetTable()->doTypeAheadInSecondColumn());
+    const std::vector<std::string> rows = Rows(*list);
+    ASSERT_EQ(rows.size(), 4u) << "the four patients";
+    // The rows read "Last First"; the letter of the last row's first name.
+    const std::string last = rows.back();
+    ASSERT_NE(last.find(' '), std::string::npos);
+    const char letter = char(std::tolower(static_cast<unsigned char>(last[last.find(' ') + 1])));
+    auto firstRowWhere = [&](auto&& part) {
+        for (long r = 0; r < long(rows.size()); ++r)
+            if (std::tolower(static_cast<unsigned char>(part(rows[size_t(r)]))) == letter)
+                return r;
+        return -1L;
+    };
+    const long bySecond = firstRowWhere([](const std::string& row) { return row[row.find(' ') + 1]; });
+    ASSERT_NE(bySecond, firstRowWhere([](const std::string& row) { return row[0]; }))
+        << "the letter must tell the two fields apart";
+    list->GetListCtrl().SelectNone();
+    const std::string typed(1, letter);
+    list->GetTable()->keyDown(*NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, 0, 0, typed, typed, false, 0));
+    EXPECT_EQ(Selected(*list), (std::vector<long> { bySecond }));
 }
 
 TEST_F(DropDownTest, OtherEntersTypedTextAndEditChangesTheListForGood)

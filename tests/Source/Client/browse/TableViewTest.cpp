@@ -1,14 +1,17 @@
 // The table view's commands on the primary file's appointments: enabling,
 // sorting by columns, groups and grand summaries, hiding columns, new and
 // deleted fields, each read back from the file.
+#include "DialogControls.h"
 #include "DocWindowFixture.h"
 #include "HeadlessApp.h"
 
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "browse/BRWSContextMenu.h"
+#include "browse/CModifyTableViewDlog.h"
 #include "browse/TableViewCommands.h"
 #include "browse/TableViewMenus.h"
+#include "dialogs/CSpecifyFieldDialog.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/ActiveColumnHeaderInfo.h"
@@ -29,6 +32,7 @@
 #include "framework/CMacCmdUI.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/CMacMenuBar.h"
+#include "framework/CocoaBridge.h"
 #include "framework/XMenu.h"
 #include "framework/XMenuBar.h"
 #include "framework/XDoColorDialog.h"
@@ -42,11 +46,13 @@
 #include "AppKit/NSButton.h"
 #include "AppKit/NSColor.h"
 #include "AppKit/NSColorWell.h"
+#include "AppKit/NSControl.h"
 #include "AppKit/NSEvent.h"
 #include "CoreGraphics/CGContext.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSString.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
@@ -1041,6 +1047,117 @@ TEST_F(TableMenuTest, ModifyTableViewShowsAHiddenColumnAgainAndCancelChangesNoth
     EXPECT_FALSE(stored->GetObjectStore().GetObject(kDate)->HasFlag(Vireo::LayoutObject::kHiddenInTable));
 }
 
+
+// Modify Table View's Add, Remove and drag: a field chosen with Add
+// becomes the last column; only columns the table view added can be
+// removed (Remove stays off for the layout's own ones); a drag moves a
+// column; OK keeps it all in the file.
+TEST_F(TableMenuTest, ModifyTableViewAddsRemovesAndMovesColumnsAndOKKeepsThem)
+{
+    const std::vector<Key> own = m_w->GetTableColumns();
+    ASSERT_EQ(own.size(), 9u);
+    auto list = [](NSWindow& w) -> NSTableView& { return *NSDynamicCast<NSTableView>(tn::test::DialogControl(w, 100)); };
+    auto names = [&](NSWindow& w) {
+        std::vector<std::string> out;
+        NSTableView& t = list(w);
+        for (NSInteger r = 0; r < t.numberOfRows(); ++r) {
+            auto value = t.dataSource()->tableViewObjectValueForTableColumnRow(t, t.tableColumns()[2].get(), r);
+            auto* text = NSDynamicCast<NSString>(value.get());
+            out.push_back(text ? text->UTF8String() : "");
+        }
+        return out;
+    };
+    auto removable = [](NSWindow& w) { return NSDynamicCast<NSControl>(tn::test::DialogControl(w, 118))->isEnabled(); };
+    auto addId = [&](NSWindow& w) {
+        NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* picker) {
+            ASSERT_NE(picker, nullptr);
+            tn::test::DialogPickRow(*picker, CSpecifyFieldDialog::kFieldList, "Id");
+            CocoaPerformClick(tn::test::DialogControl(*picker, 1));
+        } });
+        CocoaPerformClick(tn::test::DialogControl(w, CModifyTableViewDlog::kAdd));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the field picker came up";
+    };
+    std::vector<std::string> initial, added, removed, moved;
+    bool ownRemovable = true, addedRemovable = false;
+    size_t withId = 0, withoutId = 0;
+    NSIndexSet clicked, afterRemove;
+    NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* window) {
+        ASSERT_NE(window, nullptr);
+        initial = names(*window);
+        list(*window).clickRowColumn(0, 2);
+        clicked = list(*window).selectedRowIndexes();
+        ownRemovable = removable(*window);
+        addId(*window);
+        added = names(*window);
+        withId = m_w->GetTableColumns().size();
+        // The new last row and one of the layout's own, removed by the Delete key.
+        list(*window).selectRowIndexes({ 0, 9 }, false);
+        addedRemovable = removable(*window);
+        list(*window).keyDown(*NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, 0, 0, "\x7f", "\x7f", false, 51));
+        removed = names(*window);
+        afterRemove = list(*window).selectedRowIndexes();
+        withoutId = m_w->GetTableColumns().size();
+        // Date goes after the next column; Id comes again and stays.
+        EXPECT_TRUE(list(*window).dragRowsToRow({ 0 }, 2, NSTableViewDropAbove));
+        addId(*window);
+        moved = names(*window);
+        Press(*window, 1);
+    } });
+    TABLE_HandleCommand(*m_w, 50283);
+    EXPECT_EQ(clicked, (NSIndexSet { 0 })) << "a click selects a row";
+    EXPECT_FALSE(ownRemovable);
+    ASSERT_EQ(initial.size(), 9u);
+    std::vector<std::string> expected = initial;
+    expected.push_back("Id");
+    EXPECT_EQ(added, expected);
+    EXPECT_EQ(withId, 10u) << "the table followed at once";
+    EXPECT_TRUE(addedRemovable);
+    EXPECT_EQ(removed, initial) << "only the added column went";
+    EXPECT_EQ(afterRemove, (NSIndexSet { 0 })) << "the row at the first selected place";
+    EXPECT_EQ(withoutId, 9u);
+    expected = initial;
+    std::swap(expected[0], expected[1]);
+    expected.push_back("Id");
+    EXPECT_EQ(moved, expected);
+
+    auto stored = Stored();
+    ASSERT_TRUE(stored);
+    const std::vector<Key> columns = Vireo::TableLayoutBuilder::GetColumns(*stored, true);
+    ASSERT_EQ(columns.size(), 10u);
+    EXPECT_EQ(columns[0], own[1]);
+    EXPECT_EQ(columns[1], kDate);
+    EXPECT_EQ(std::vector<Key>(columns.begin() + 2, columns.begin() + 9), std::vector<Key>(own.begin() + 2, own.end()));
+    EXPECT_EQ(static_cast<const Vireo::FieldLayoutObject*>(stored->GetObjectStore().GetObject(columns[9]))->GetFieldName().ToUTF8(),
+        "Appointments::Id");
+    EXPECT_EQ(m_w->GetTableColumns(), columns) << "the window shows the stored order";
+}
+
+// Opened with the automatic add, the field picker comes up once, a sixth
+// of a second after the dialog. A layout whose flags leave out reordering
+// gives its rows no drag.
+TEST_F(TableMenuTest, ModifyTableViewWithTheAutomaticAddOpensThePickerOnceAndFlagsCanForbidDrags)
+{
+    ASSERT_FALSE(m_w->OpenTableLayout());
+    m_w->GetLayout()->SetLayoutFlags(Vireo::TNLayout::kTableHeader, false);
+    ASSERT_FALSE(m_w->CommitTableLayout());
+    const std::vector<Key> before = m_w->GetTableColumns();
+    int pickers = 0;
+    bool dragged = true;
+    NSModalAnswers::push({ NSModalResponseCancel, 0.5, [&](NSWindow* window) {
+        ASSERT_NE(window, nullptr);
+        auto* table = NSDynamicCast<NSTableView>(tn::test::DialogControl(*window, 100));
+        dragged = table->dragRowsToRow({ 0 }, 2, NSTableViewDropAbove);
+        Press(*window, 2);
+    } });
+    NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow* picker) {
+        ++pickers;
+        Press(*picker, 2);
+    } });
+    TABLE_RebuildTableView(*m_w, true);
+    EXPECT_EQ(pickers, 1);
+    EXPECT_FALSE(dragged);
+    EXPECT_EQ(m_w->GetTableColumns(), before);
+}
 
 // Column Width: the width of the first selected column in the window's
 // ruler units; a confirmed width goes to every selected column when the

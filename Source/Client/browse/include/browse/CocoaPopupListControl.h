@@ -14,7 +14,9 @@ class CocoaPopupListControl : public NSView {
 public:
     CocoaPopupListControl(CGRect frame, double rowHeight, bool scrollBar);
 
-    void setup(TNValueListPopupWindowMac* popup) { m_popup = popup; }
+    // Also reads from the value list whether typing matches the second field.
+    void setup(TNValueListPopupWindowMac* popup);
+    bool doTypeAheadInSecondColumn() const { return m_doTypeAheadInSecondColumn; }
     // Clears the back pointer: the drop-down is going.
     void shutdown() { m_popup = nullptr; }
 
@@ -50,6 +52,7 @@ private:
     void MoveSelection(int to, int step);
 
     TNValueListPopupWindowMac* m_popup = nullptr;
+    bool m_doTypeAheadInSecondColumn = false;
     double m_rowHeight;
     bool m_scrollBar;
     std::set<int> m_selection;
