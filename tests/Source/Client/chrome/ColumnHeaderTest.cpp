@@ -137,7 +137,7 @@ std::vector<Vireo::unistring> Titles(const std::vector<CVColumnHeaderCellView*>&
 
 // The rows draw each field's right border: one dark pixel column at the
 // right edge of every header cell, and the gap to the next column shows the
-// layout's background (the light grey behind the table).
+// window's table background (its grey, as the list's body has no fill).
 void ExpectRowsFollowTheCells(ScrollView& scroll, const std::vector<CVColumnHeaderCellView*>& cells)
 {
     const tn::test::ScrollPicture p(scroll);
@@ -147,7 +147,7 @@ void ExpectRowsFollowTheCells(ScrollView& scroll, const std::vector<CVColumnHead
         const int right = int(r.Right()) - 1;
         EXPECT_LT(std::min({ p(right - 1, rowY), p(right, rowY), p(right + 1, rowY) }), 240)
             << "a row's border under the right edge of " << cell->GetTitle().ToUTF8();
-        EXPECT_EQ(p(right + 5, rowY), 230) << "the gap after " << cell->GetTitle().ToUTF8();
+        EXPECT_EQ(p(right + 5, rowY), 242) << "the gap after " << cell->GetTitle().ToUTF8();
         EXPECT_LT(p(int(r.left + 3), 5), 240) << "the cell's tone in the header row";
         int ink = 255;
         for (int y = 2; y < 18; ++y)
