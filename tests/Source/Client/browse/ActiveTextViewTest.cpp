@@ -5,6 +5,7 @@
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
 #include "DesignSurface/FieldTextView.h"
+#include "docwindow/ActiveTextInterface.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNTextInputContext.h"
 #include "docwindow/TopLevelViewMacIMESupport.h"
@@ -195,6 +196,29 @@ TEST_F(ActiveTextTest, TheDocumentViewControllerTakesTheEditedTextsInput)
     std::string content;
     EXPECT_EQ(Text().GetTextContentInRange(content, 0, 1), 2);
     EXPECT_EQ(content, before.substr(0, 2));
+}
+
+TEST_F(ActiveTextTest, FixingTheTextServiceDocumentCommitsTheCompositionAndAnInputMethodErrorWaitsForIdle)
+{
+    Click(kFirstName);
+    ASSERT_NE(Active(), nullptr);
+    ActiveTextInterface* proxy = m_w->GetActiveTextInterface();
+    ASSERT_NE(proxy, nullptr);
+    const size_t before = Active()->GetText()->GetString().size();
+    IMEStyleBuffer styles;
+    styles.Add(0, 1, IMEStyleRecord::kSelectedClause);
+    proxy->SetMarkedText(u"x", styles, 1, 0, nullptr);
+    ASSERT_TRUE(m_w->HasMarkedText());
+    m_w->FixTextServiceDocument();
+    EXPECT_FALSE(m_w->HasMarkedText());
+    EXPECT_EQ(Active()->GetText()->GetString().size(), before + 1) << "the composed text stays";
+
+    m_w->ImeNeedAlert(Vireo::Error());
+    EXPECT_FALSE(m_w->GetPendingError()) << "no error, nothing to show";
+    m_w->ImeNeedAlert(Vireo::Error(301, 2));
+    EXPECT_EQ(m_w->GetPendingError(), 301);
+    EXPECT_EQ(m_w->GetPendingError().TextIndex(), 2);
+    m_w->SetPendingError(Vireo::Error());
 }
 
 class ConcealedFieldTest : public ActiveTextTest {

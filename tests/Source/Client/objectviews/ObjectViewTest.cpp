@@ -298,7 +298,7 @@ TEST_F(ObjectViewTest, ConcealedFieldMasksItsValueButNotItsPlaceholder)
     bool placeholder = false;
     const Vireo::unistring shown = view->GetTextFromProxy(true, &placeholder);
     if (placeholder) {
-        EXPECT_EQ(shown, field.GetPlaceholder());
+        EXPECT_EQ(shown, u"Last name");
     }
 }
 
