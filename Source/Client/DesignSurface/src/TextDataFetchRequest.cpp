@@ -93,7 +93,8 @@ void TextDataFetchRequest::GetFormattedPlaceholderText(const Vireo::TNWindowMode
         style.color = byte(c.red) << 24 | byte(c.green) << 16 | byte(c.blue) << 8 | byte(c.alpha);
         style.mask |= Vireo::BaseCharacterStyle::kMaskColor;
     }
-    if (const Vireo::TNStyle::Length size = placeholder.GetLength(Vireo::TNStyle::kFontSize); size.value > 0 && size.unit == Vireo::TNStyle::Length::kPoints) {
+    if (const Vireo::TNStyle::Length size = placeholder.GetLength(Vireo::TNStyle::kFontSize);
+        size.value > 0 && size.unit == Vireo::TNStyle::Length::kPoints) {
         style.size = float(size.value);
         style.mask |= Vireo::BaseCharacterStyle::kMaskSize;
     }

@@ -137,10 +137,11 @@ TEST_P(CalculatedPlaceholderTest, ShowsTheWorkedOutPlaceholderWhereTheFieldIsEmp
     bool shown = false;
     EXPECT_EQ(view->GetTextFromProxy(true, &shown).ToUTF8(), expected) << "drawn";
     EXPECT_EQ(shown, !expected.empty());
-    const Vireo::BaseCharacterStyle& style = view->GetProxy()->GetTextCFStyle();
-    EXPECT_EQ(!expected.empty() && (style.mask & Vireo::BaseCharacterStyle::kMaskColor) && style.color == kPlaceholderRed,
-        !expected.empty())
-        << "in the placeholder state's colour";
+    if (!expected.empty()) {
+        const Vireo::BaseCharacterStyle& style = view->GetProxy()->GetTextCFStyle();
+        EXPECT_TRUE(style.mask & Vireo::BaseCharacterStyle::kMaskColor);
+        EXPECT_EQ(style.color, kPlaceholderRed) << "in the placeholder state's colour";
+    }
 
     Click(kLastName);
     ASSERT_NE(Active(), nullptr);
