@@ -9,7 +9,9 @@
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBSchema.h"
+#include "Plinth/Text.h"
 #include "Trellis/ApplyFormat.h"
+#include "Trellis/BaseStyleConverter.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/PlaceholderText.h"
@@ -21,6 +23,7 @@
 #include "Trellis/TNWindowModel.h"
 #include "Trellis/TextLayoutObject.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -65,6 +68,39 @@ Vireo::unistring Now(const char* format, std::time_t t = std::time(nullptr))
     return Vireo::unistring::FromUTF8(std::string(buffer, n));
 }
 
+}
+
+void TextDataFetchRequest::GetFormattedPlaceholderText(const Vireo::TNWindowModel& window,
+    const Vireo::DBCursor* mainCursor, const Vireo::FieldLayoutObject& field, Vireo::Text& text)
+{
+    text.Reset();
+    const auto& layout = window.GetLayout();
+    if (!layout || field.GetPlaceholder().empty())
+        return;
+    Vireo::TNFileUser& user = window.GetFileUser();
+    Vireo::DBSchema& schema = user.GetSchema();
+    Vireo::DBCalcFormula calc;
+    Vireo::DBData value;
+    if (calc.Parse(field.GetPlaceholder(), schema.FindTableAlias(layout->GetTableAliasKey()), schema)
+        || calc.Evaluate(user, mainCursor ? mainCursor->GetRowID() : 0, value))
+        return;
+    text.Set(value.GetAsText());
+    Vireo::CharacterStyle style = text.GetDefaultStyle();
+    const Vireo::BaseStyleConverter placeholder(field.GetStyle(), layout->GetTheme(), field.GetKind(),
+        Vireo::TNStyle::kText, Vireo::TNStyle::kPlaceholder);
+    if (const Vireo::TNStyle::Color c = placeholder.GetColor(Vireo::TNStyle::kTextColor); !c.none) {
+        const auto byte = [](float f) { return uint32_t(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+        style.color = byte(c.red) << 24 | byte(c.green) << 16 | byte(c.blue) << 8 | byte(c.alpha);
+        style.mask |= Vireo::BaseCharacterStyle::kMaskColor;
+    }
+    if (const Vireo::TNStyle::Length size = placeholder.GetLength(Vireo::TNStyle::kFontSize);
+        size.value > 0 && size.unit == Vireo::TNStyle::Length::kPoints) {
+        style.size = float(size.value);
+        style.mask |= Vireo::BaseCharacterStyle::kMaskSize;
+    }
+    if (placeholder.GetText(Vireo::TNStyle::kFontWeight) == "bold")
+        style.face |= Vireo::BaseCharacterStyle::kBold;
+    text.SetDefaultStyle(style);
 }
 
 const LayoutObjectView* TextDataFetchRequest::GetObjectView() const
@@ -179,6 +215,23 @@ bool TextDataFetchRequest::ApplyConditionalFormatting(const Vireo::LayoutObject&
     return applied;
 }
 
+bool TextDataFetchRequest::ShowPlaceholder(const Vireo::FieldLayoutObject& field, Vireo::BaseCharacterStyle& style)
+{
+    Vireo::Text placeholder;
+    GetFormattedPlaceholderText(m_proxy.GetWindow(), m_proxy.GetMainCursor(), field, placeholder);
+    if (placeholder.GetString().empty())
+        return false;
+    m_proxy.GetTextFromTextProxy() = placeholder.GetString();
+    m_proxy.GetTextDataFromTextProxy() = Vireo::DBData::Text(placeholder.GetString());
+    // The text is drawn in the placeholder state's colour.
+    const Vireo::CharacterStyle& formatted = placeholder.GetDefaultStyle();
+    if (formatted.mask & Vireo::BaseCharacterStyle::kMaskColor) {
+        style.color = formatted.color;
+        style.mask |= Vireo::BaseCharacterStyle::kMaskColor;
+    }
+    return true;
+}
+
 bool TextDataFetchRequest::AppliesDataFormats(const Vireo::FieldLayoutObject& field) const
 {
     using F = Vireo::FieldLayoutObject;
@@ -236,11 +289,7 @@ void TextDataFetchRequest::ProcessImmediately()
     const LayoutObjectView* view = GetObjectView();
     const LayoutView* lv = view ? view->GetLayoutView() : nullptr;
     if (lv && (lv->GetPrintFlags() & kBlankRecord)) {
-        const bool placeholder = (lv->GetPrintFlags() & kPlaceholdersOnBlankRecord) && !field.GetPlaceholder().empty();
-        if (placeholder) {
-            text = field.GetPlaceholder();
-            data = Vireo::DBData::Text(text);
-        }
+        const bool placeholder = (lv->GetPrintFlags() & kPlaceholdersOnBlankRecord) && ShowPlaceholder(field, style);
         m_proxy.SetFetchResult(placeholder, false);
         m_proxy.SetTextDirty(false);
         return;
@@ -252,9 +301,7 @@ void TextDataFetchRequest::ProcessImmediately()
         return;
     }
     bool placeholder = false;
-    if (value.IsEmpty() && Vireo::AllowPlaceholderText(m_proxy.GetWindow(), field)) {
-        text = field.GetPlaceholder();
-        data = Vireo::DBData::Text(text);
+    if (value.IsEmpty() && Vireo::AllowPlaceholderText(m_proxy.GetWindow(), field) && ShowPlaceholder(field, style)) {
         placeholder = true;
     } else {
         const Vireo::DBLocale& locale = m_proxy.GetManager().GetLocale();

@@ -24,6 +24,7 @@
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/TextLayoutObjectView.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
@@ -124,7 +125,17 @@ ActiveObjectView::~ActiveObjectView()
         m_clone->Uninstall();
 }
 
-void ActiveObjectView::Init(LayoutView& layoutView) { SetLayoutView(&layoutView); }
+void ActiveObjectView::Init(LayoutView& layoutView, IActiveTextViewDelegate* delegate)
+{
+    SetLayoutView(&layoutView);
+    m_activeText->SetTextInputDelegate(delegate);
+}
+
+ActiveTextView& ActiveObjectView::TextInput() const
+{
+    m_activeText->SetTextInputDelegate(m_window.GetDocViewController());
+    return *m_activeText;
+}
 
 void ActiveObjectView::SetLayoutView(LayoutView* view)
 {
@@ -305,7 +316,7 @@ Vireo::Error ActiveObjectView::EnterObjectImpl(IView* view, const IEvent* event,
     if (!noView && !GetLayoutView()) {
         LayoutView* layout = objectView ? objectView->GetLayoutView() : parts->GetLayoutView();
         if (layout)
-            Init(*layout);
+            Init(*layout, m_window.GetDocViewController());
     }
     DismissPopoverOutside(view == m_clone.get() ? GetOriginalView() : view, event);
 
@@ -526,7 +537,7 @@ void ActiveObjectView::MakeActiveView(LayoutObjectView* view, const IEvent* even
         view->SetScrollBarFlag(flag);
         if (!GetLayoutView())
             if (LayoutView* layout = view->GetLayoutView())
-                Init(*layout);
+                Init(*layout, m_window.GetDocViewController());
     }
     if (m_clone) {
         IView* host = GetHostForView(view);
@@ -584,6 +595,9 @@ void ActiveObjectView::MakeActiveView(LayoutObjectView* view, const IEvent* even
 
 void ActiveObjectView::MoveTextIntoClone(const IEvent* event)
 {
+    auto* field = dynamic_cast<FieldTextView*>(m_clone.get());
+    m_activeText->SetVerticalScrollbar(field ? field->GetScrollBar() : nullptr);
+    m_activeText->SetLayoutObjectView(m_source.get());
     m_clone->SetTextView(nullptr);
     m_activeText->ClearCurrentInteractiveText();
     m_clone->AddChild(m_activeText.get());
@@ -742,40 +756,45 @@ bool ActiveObjectView::OnKeyDown(const IKeyDownEvent* event)
     return m_window.HandleKeyDown(text);
 }
 
-bool ActiveObjectView::OnTextInsertion(const ITextInputInsertEvent* event) { return m_window.OnTextInsertion(event); }
+bool ActiveObjectView::OnTextInsertion(const ITextInputInsertEvent* event) { return TextInput().OnTextInsertion(event); }
 
-bool ActiveObjectView::OnSetMarkedText(const ITextInputSetMarkedTextEvent* event) { return m_window.OnSetMarkedText(event); }
+bool ActiveObjectView::OnSetMarkedText(const ITextInputSetMarkedTextEvent* event)
+{
+    return TextInput().OnSetMarkedText(event);
+}
 
-bool ActiveObjectView::OnUnmarkText(const ITextInputUnmarkTextEvent* event) { return m_window.OnUnmarkText(event); }
+bool ActiveObjectView::OnUnmarkText(const ITextInputUnmarkTextEvent* event) { return TextInput().OnUnmarkText(event); }
 
-bool ActiveObjectView::HasMarkedText() const { return m_window.HasMarkedText(); }
+bool ActiveObjectView::HasMarkedText() const { return TextInput().HasMarkedText(); }
 
 void ActiveObjectView::GetMarkedTextRange(int32_t& first, int32_t& last) const
 {
-    if (!m_window.HasMarkedText()) {
+    if (!HasMarkedText()) {
         first = 0;
         last = -1;
         return;
     }
-    m_window.GetMarkedTextRange(first, last);
+    TextInput().GetMarkedTextRange(first, last);
 }
 
-void ActiveObjectView::GetSelectedTextRange(int32_t& first, int32_t& end) const { m_window.GetSelectedTextRange(first, end); }
+void ActiveObjectView::GetSelectedTextRange(int32_t& first, int32_t& end) const
+{
+    TextInput().GetSelectedTextRange(first, end);
+}
 
 int32_t ActiveObjectView::GetTextContentInRange(std::string& text, int32_t first, int32_t last) const
 {
-    Vireo::unistring content;
-    const int32_t n = m_window.GetTextContentInRange(content, first, last);
-    text = content.ToUTF8();
-    return n;
+    return TextInput().GetTextContentInRange(text, first, last);
 }
 
 Vireo::CoordRect ActiveObjectView::GetRectForFirstLineInCharacterRange(int32_t first, int32_t last) const
 {
-    return m_window.GetRectForFirstLineInCharacterRange(first, last);
+    // The window answers in its root view's coordinates.
+    const Vireo::CoordRect rect = TextInput().GetRectForFirstLineInCharacterRange(first, last);
+    return rect == Vireo::CoordRect {} ? rect : ConvertRectFromView(rect, GetRootView());
 }
 
 int32_t ActiveObjectView::CharacterIndexAtPoint(const Vireo::CoordPoint& localPoint) const
 {
-    return m_window.CharacterIndexAtPoint(localPoint);
+    return TextInput().CharacterIndexAtPoint(localPoint);
 }

@@ -1,8 +1,13 @@
 #include "browse/ActiveTextProxy.h"
 
+#include "browse/ActiveObjectView.h"
+#include "browse/ActiveTextView.h"
 #include "browse/TNValueListPopupWindowMac.h"
 #include "browse/ValueListCtrlMac.h"
 
+#include "docwindow/TNDocWindow.h"
+#include "text/TextContentView.h"
+#include "text/TextView.h"
 #include "text/XInteractiveText.h"
 
 void ActiveObject::ActiveTextProxy::SetMarkedText(const Vireo::unistring& marked, const IMEStyleBuffer& styles,
@@ -73,6 +78,15 @@ void ActiveObject::ActiveTextProxy::FinishTextInput()
         return;
     CommitComposition(true);
     m_active.m_deferredTriggerPending = false;
+}
+
+IView* ActiveObject::ActiveTextProxy::GetActiveTextView()
+{
+    const auto* host = dynamic_cast<const ActiveObjectView*>(m_active.GetWindow().GetActiveObjectView());
+    const ActiveTextView* view = host ? host->GetActiveTextView() : nullptr;
+    if (!view || !view->HasInteractiveText())
+        return nullptr;
+    return view->GetTextView()->GetDocumentContentView();
 }
 
 bool ActiveObject::ActiveTextProxy::HasMarkedText()

@@ -3,11 +3,17 @@
 #include "browse/ActiveObject.h"
 #include "browse/ActiveObjectView.h"
 
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/TNScrollBar.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/TextDataFetchRequest.h"
+#include "docwindow/IActiveTextViewDelegate.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
+#include "Plinth/Text.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/PlaceholderText.h"
 #include "text/TextContentView.h"
@@ -18,15 +24,20 @@
 
 namespace {
 
-// The field's placeholder, dimmed, on the first line of the edited text.
+// The field's placeholder, in its placeholder colour, on the first line of
+// the edited text.
 class PlaceholderTextView : public IView {
 public:
-    void SetText(Vireo::unistring text, const IGraphicsTextStyle* style)
+    void SetText(const Vireo::Text& text, const IGraphicsTextStyle* style)
     {
-        m_text = std::move(text);
+        m_text = text.GetString();
         m_style = style ? style->Clone() : nullptr;
-        if (m_style)
-            m_style->SetColor({ 0.55f, 0.55f, 0.55f, 1 });
+        const Vireo::CharacterStyle& formatted = text.GetDefaultStyle();
+        if (m_style && (formatted.mask & Vireo::BaseCharacterStyle::kMaskColor)) {
+            const uint32_t c = formatted.color;
+            m_style->SetColor({ float(c >> 24) / 255.f, float((c >> 16) & 0xFF) / 255.f, float((c >> 8) & 0xFF) / 255.f,
+                float(c & 0xFF) / 255.f });
+        }
         NeedsDisplay();
     }
     const Vireo::unistring& GetText() const { return m_text; }
@@ -70,10 +81,17 @@ void ActiveTextView::SetTextViewDelegate(ITextViewDelegate* delegate) { m_textVi
 
 IView* ActiveTextView::GetMouseResponder() const { return m_textView->GetDocumentContentView(); }
 
+void ActiveTextView::SetLayoutObjectView(LayoutObjectView* view) { m_objectView = view; }
+
+LayoutObjectView* ActiveTextView::GetLayoutObjectView() const { return m_objectView.get(); }
+
+void ActiveTextView::SetVerticalScrollbar(TNScrollBar* bar) { m_scrollBar = bar; }
+
+TNScrollBar* ActiveTextView::GetVerticalScrollbar() const { return m_scrollBar.get(); }
+
 const ActiveObject* ActiveTextView::GetActiveObject() const
 {
-    const auto* owner = dynamic_cast<const ActiveObjectView*>(m_activeObjectView);
-    return owner ? owner->GetActiveObject() : nullptr;
+    return m_activeObjectView ? m_activeObjectView->GetActiveObject() : nullptr;
 }
 
 void ActiveTextView::BeginInteractiveText(XText* text, bool hold, const Vireo::CoordRect& rect)
@@ -122,9 +140,16 @@ void ActiveTextView::UpdatePlaceholder(const Vireo::CoordRect& frame)
 {
     const ActiveObject* active = GetActiveObject();
     const Vireo::FieldLayoutObject* field = active ? active->GetFieldLayoutObject() : nullptr;
-    if (!field || !Vireo::AllowPlaceholderText(active->GetWindow(), *field) || !m_text) {
+    Vireo::Text placeholder;
+    if (field && m_text && Vireo::AllowPlaceholderText(active->GetWindow(), *field)) {
+        const LayoutObjectView* edited = GetLayoutObjectView();
+        LayoutObjectRenderProxy* proxy = edited ? edited->GetProxy() : nullptr;
+        TextDataFetchRequest::GetFormattedPlaceholderText(active->GetWindow(), proxy ? proxy->GetMainCursor() : nullptr,
+            *field, placeholder);
+    }
+    if (placeholder.GetString().empty()) {
         if (m_placeholder) {
-            static_cast<PlaceholderTextView&>(*m_placeholder).SetText({}, nullptr);
+            static_cast<PlaceholderTextView&>(*m_placeholder).SetText(placeholder, nullptr);
             m_placeholder->SetVisible(false);
         }
         return;
@@ -134,12 +159,15 @@ void ActiveTextView::UpdatePlaceholder(const Vireo::CoordRect& frame)
         m_placeholder = view;
         AddChild(view.get());
     }
-    const auto* owner = dynamic_cast<const ActiveObjectView*>(m_activeObjectView);
-    const LayoutView* layout = owner ? owner->GetLayoutView() : nullptr;
-    static_cast<PlaceholderTextView&>(*m_placeholder)
-        .SetText(field->GetPlaceholder(), layout ? layout->GetPlainTextStyle() : nullptr);
+    const LayoutView* layout = m_activeObjectView ? m_activeObjectView->GetLayoutView() : nullptr;
+    static_cast<PlaceholderTextView&>(*m_placeholder).SetText(placeholder, layout ? layout->GetPlainTextStyle() : nullptr);
     m_placeholder->SetFrame(frame);
     m_placeholder->SetVisible(m_text->GetString().empty());
+}
+
+Vireo::unistring ActiveTextView::GetPlaceholderText() const
+{
+    return m_placeholder ? static_cast<const PlaceholderTextView&>(*m_placeholder).GetText() : Vireo::unistring();
 }
 
 void ActiveTextView::TextMayHaveChanged()
@@ -165,4 +193,102 @@ void ActiveTextView::SetFrame(const Vireo::CoordRect& frame)
     m_textView->SetFrame({ 0, 0, frame.width, frame.height });
     if (m_placeholder)
         m_placeholder->SetFrame({ 0, 0, frame.width, frame.height });
+}
+
+bool ActiveTextView::WillDisplayTextInputCandidates() const
+{
+    return !m_textInput || m_textInput->WillDisplayTextInputCandidates();
+}
+
+bool ActiveTextView::TextEditingIsAvailable() const { return !m_textInput || m_textInput->TextEditingIsAvailable(); }
+
+void ActiveTextView::OnIMECompositionStart()
+{
+    if (m_textInput)
+        m_textInput->OnIMECompositionStart();
+}
+
+void ActiveTextView::OnIMECompositionEnd()
+{
+    if (m_textInput)
+        m_textInput->OnIMECompositionEnd();
+}
+
+bool ActiveTextView::ShouldRepositionIMECompositionWindows()
+{
+    return m_textInput && m_textInput->ShouldRepositionIMECompositionWindows();
+}
+
+void ActiveTextView::OnPositionableIMECandidateWindowOpen(int window)
+{
+    if (m_textInput)
+        m_textInput->OnPositionableIMECandidateWindowOpen(window);
+}
+
+void ActiveTextView::OnPositionableIMECandidateWindowClose(int window)
+{
+    if (m_textInput)
+        m_textInput->OnPositionableIMECandidateWindowClose(window);
+}
+
+bool ActiveTextView::OnKeyDown(const IKeyDownEvent* event)
+{
+    return m_textInput ? m_textInput->OnIViewKeyDown(event) : BaseBackedView::OnKeyDown(event);
+}
+
+// Text stops here without a delegate: the active object view that holds
+// this view hands it down to it.
+
+bool ActiveTextView::OnTextInsertion(const ITextInputInsertEvent* event)
+{
+    return m_textInput && !IView::AnyMouseButtonDown() && m_textInput->OnTextInsertion(event);
+}
+
+bool ActiveTextView::OnSetMarkedText(const ITextInputSetMarkedTextEvent* event)
+{
+    return m_textInput && m_textInput->OnSetMarkedText(event);
+}
+
+bool ActiveTextView::OnUnmarkText(const ITextInputUnmarkTextEvent* event)
+{
+    return m_textInput && m_textInput->OnUnmarkText(event);
+}
+
+bool ActiveTextView::HasMarkedText() const { return m_textInput && m_textInput->HasMarkedText(); }
+
+void ActiveTextView::GetMarkedTextRange(int32_t& first, int32_t& last) const
+{
+    if (m_textInput)
+        m_textInput->GetMarkedTextRange(first, last);
+    else
+        BaseBackedView::GetMarkedTextRange(first, last);
+}
+
+void ActiveTextView::GetSelectedTextRange(int32_t& first, int32_t& end) const
+{
+    if (m_textInput)
+        m_textInput->GetSelectedTextRange(first, end);
+    else
+        BaseBackedView::GetSelectedTextRange(first, end);
+}
+
+int32_t ActiveTextView::GetTextContentInRange(std::string& text, int32_t first, int32_t last) const
+{
+    if (!m_textInput)
+        return BaseBackedView::GetTextContentInRange(text, first, last);
+    Vireo::unistring content;
+    const int32_t n = m_textInput->GetTextContentInRange(content, first, last);
+    text = content.ToUTF8();
+    return n;
+}
+
+Vireo::CoordRect ActiveTextView::GetRectForFirstLineInCharacterRange(int32_t first, int32_t last) const
+{
+    return m_textInput ? m_textInput->GetRectForFirstLineInCharacterRange(first, last)
+                       : BaseBackedView::GetRectForFirstLineInCharacterRange(first, last);
+}
+
+int32_t ActiveTextView::CharacterIndexAtPoint(const Vireo::CoordPoint& localPoint) const
+{
+    return m_textInput ? m_textInput->CharacterIndexAtPoint(localPoint) : BaseBackedView::CharacterIndexAtPoint(localPoint);
 }

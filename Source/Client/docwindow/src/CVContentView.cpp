@@ -171,7 +171,9 @@ int32_t CVContentView::GetTextContentInRange(std::string& text, int32_t first, i
 Vireo::CoordRect CVContentView::GetRectForFirstLineInCharacterRange(int32_t first, int32_t last) const
 {
     TNDocWindow* window = WindowOf(m_proxy);
-    return window ? window->GetRectForFirstLineInCharacterRange(first, last) : Vireo::CoordRect {};
+    // The window answers in its root view's coordinates.
+    const Vireo::CoordRect rect = window ? window->GetRectForFirstLineInCharacterRange(first, last) : Vireo::CoordRect {};
+    return rect == Vireo::CoordRect {} ? rect : ConvertRectFromView(rect, GetRootView());
 }
 
 int32_t CVContentView::CharacterIndexAtPoint(const Vireo::CoordPoint& localPoint) const

@@ -255,3 +255,55 @@ void DocViewController::UpdateHeaderShownApart()
     m_window.SetHeaderShownApart(apart);
     LayoutViewNeedsUpdate(true);
 }
+
+bool DocViewController::TextEditingIsAvailable() const { return m_window.TextEditingIsAvailable(); }
+
+void DocViewController::OnIMECompositionStart() { m_window.OnIMECompositionStart(); }
+
+void DocViewController::OnIMECompositionEnd() { m_window.OnIMECompositionEnd(); }
+
+bool DocViewController::ShouldRepositionIMECompositionWindows() { return m_window.ShouldRepositionIMECompositionWindows(); }
+
+void DocViewController::OnPositionableIMECandidateWindowOpen(int window)
+{
+    m_window.OnPositionableIMECandidateWindowOpen(window);
+}
+
+void DocViewController::OnPositionableIMECandidateWindowClose(int window)
+{
+    m_window.OnPositionableIMECandidateWindowClose(window);
+}
+
+int32_t DocViewController::GetTextContentInRange(Vireo::unistring& text, int32_t first, int32_t last) const
+{
+    return m_window.GetTextContentInRange(text, first, last);
+}
+
+bool DocViewController::HasMarkedText() const { return m_window.HasMarkedText(); }
+
+void DocViewController::GetMarkedTextRange(int32_t& first, int32_t& last) const { m_window.GetMarkedTextRange(first, last); }
+
+void DocViewController::GetSelectedTextRange(int32_t& first, int32_t& second) const
+{
+    m_window.GetSelectedTextRange(first, second);
+}
+
+Vireo::CoordRect DocViewController::GetRectForFirstLineInCharacterRange(int32_t start, int32_t last) const
+{
+    return m_window.GetRectForFirstLineInCharacterRange(start, last);
+}
+
+int32_t DocViewController::CharacterIndexAtPoint(const Vireo::CoordPoint& point) const
+{
+    return m_window.CharacterIndexAtPoint(point);
+}
+
+bool DocViewController::OnTextInsertion(const ITextInputInsertEvent* event) { return m_window.OnTextInsertion(event); }
+
+bool DocViewController::OnSetMarkedText(const ITextInputSetMarkedTextEvent* event) { return m_window.OnSetMarkedText(event); }
+
+bool DocViewController::OnUnmarkText(const ITextInputUnmarkTextEvent* event) { return m_window.OnUnmarkText(event); }
+
+bool DocViewController::OnIViewKeyDown(const IKeyDownEvent* event) { return m_window.OnIViewKeyDown(event); }
+
+bool DocViewController::WillDisplayTextInputCandidates() const { return m_window.WillDisplayTextInputCandidates(); }

@@ -5,6 +5,7 @@
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XTextInputEvent.h"
 #include "Lattice/IEvent.h"
+#include "Lattice/IView.h"
 #include "text/IMEStyleBuffer.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
@@ -86,7 +87,11 @@ Vireo::CoordRect TNDocWindow::GetRectForFirstLineInCharacterRange(int32_t start,
         ? GetActiveTextInterface() : nullptr;
     if (!proxy || start < 0)
         return {};
-    return proxy->GetFirstRectForCharacterRange(uint32_t(start), uint32_t(std::max(0, last - start + 1)));
+    const Vireo::CoordRect rect
+        = proxy->GetFirstRectForCharacterRange(uint32_t(start), uint32_t(std::max(0, last - start + 1)));
+    // Text that no view shows answers in its own coordinates.
+    IView* textView = proxy->GetActiveTextView();
+    return textView ? textView->ConvertRectToView(rect, textView->GetRootView()) : rect;
 }
 
 int32_t TNDocWindow::CharacterIndexAtPoint(const Vireo::CoordPoint& point)
@@ -111,6 +116,18 @@ int TNDocWindow::KeyModifiersOf(uint32_t modifiers)
     if (modifiers & IEvent::kCommandKey)
         out |= kMacCmdKey;
     return out;
+}
+
+void TNDocWindow::FixTextServiceDocument()
+{
+    if (ActiveTextInterface* proxy = GetActiveTextInterface())
+        proxy->FinishTextInput();
+}
+
+void TNDocWindow::ImeNeedAlert(const Vireo::Error& error)
+{
+    if (error)
+        SetPendingError(error);
 }
 
 bool TNDocWindow::OnTextInsertion(const ITextInputInsertEvent* event)

@@ -5,7 +5,12 @@
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
 #include "DesignSurface/FieldTextView.h"
+#include "docwindow/ActiveTextInterface.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/TNTextInputContext.h"
+#include "docwindow/TopLevelViewMacIMESupport.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "Lattice/IEvent.h"
 #include "text/XInteractiveText.h"
 
 #include "Trellis/FieldLayoutObject.h"
@@ -76,6 +81,146 @@ TEST_P(FindPlaceholderTest, AFindRequestShowsThePlaceholderOnlyWhereTheFieldAsks
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, FindPlaceholderTest, ::testing::Bool());
+
+// The placeholder is a calculation worked out for the record, drawn in the
+// placeholder state's colour, the same in the field as drawn and while the
+// field is typed into.
+struct PlaceholderCase {
+    const char* name;
+    const char16_t* calc;
+    bool find; // typed into a find request
+    bool findSwitch; // the field shows its placeholder in find mode
+    const char* shown; // "" for none
+    bool withFirstName; // the record's first name follows
+};
+
+const PlaceholderCase kPlaceholderCases[] = {
+    { "Literal", u"\"Family name\"", false, false, "Family name", false },
+    { "CalcOfAField", u"\"Family of \" & FirstName", false, false, "Family of ", true },
+    { "CalcThatDoesNotParse", u"FirstName &", false, false, "", false },
+    { "CalcOfAMissingField", u"NoSuchField", false, false, "", false },
+    { "FindWithoutTheSwitch", u"\"Family name\"", true, false, "", false },
+    { "FindWithTheSwitch", u"\"Family \" & \"name\"", true, true, "Family name", false },
+};
+
+constexpr uint32_t kPlaceholderRed = 0xFF0000FF;
+
+class CalculatedPlaceholderTest : public ActiveTextTest, public ::testing::WithParamInterface<PlaceholderCase> {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        auto& field = static_cast<Vireo::FieldLayoutObject&>(*form.GetObjectStore().GetObject(kLastName));
+        field.SetPlaceholder(GetParam().calc);
+        field.SetShowPlaceholderInFindMode(GetParam().findSwitch);
+        using S = Vireo::TNStyle;
+        field.GetStyle().local.Set(S::kText, S::kPlaceholder, S::kTextColor, S::Color { 1, 0, 0, 1, false });
+    }
+};
+
+TEST_P(CalculatedPlaceholderTest, ShowsTheWorkedOutPlaceholderWhereTheFieldIsEmpty)
+{
+    const PlaceholderCase& c = GetParam();
+    const std::string expected = c.shown + (c.withFirstName ? Stored(u"FirstName") : std::string());
+    if (c.find) {
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kFindMode));
+        m_w->UpdateWindow();
+    } else {
+        // Empty the last name and leave it, so the form draws it empty.
+        Click(kLastName);
+        ASSERT_NE(Active(), nullptr);
+        Active()->GetText()->SetSelection(0, uint32_t(Active()->GetText()->GetString().size()));
+        Backspace(1);
+        Click(kFirstName);
+    }
+    auto* view = dynamic_cast<FieldTextView*>(ViewOf(kLastName));
+    ASSERT_NE(view, nullptr);
+    bool shown = false;
+    EXPECT_EQ(view->GetTextFromProxy(true, &shown).ToUTF8(), expected) << "drawn";
+    EXPECT_EQ(shown, !expected.empty());
+    if (!expected.empty()) {
+        const Vireo::BaseCharacterStyle& style = view->GetProxy()->GetTextCFStyle();
+        EXPECT_TRUE(style.mask & Vireo::BaseCharacterStyle::kMaskColor);
+        EXPECT_EQ(style.color, kPlaceholderRed) << "in the placeholder state's colour";
+    }
+
+    Click(kLastName);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Text().GetPlaceholderText().ToUTF8(), expected) << "while typed into";
+    IView* placeholder = Text().GetPlaceholderView();
+    EXPECT_EQ(placeholder && placeholder->IsVisible(), !expected.empty());
+    Type("K");
+    EXPECT_FALSE(placeholder && placeholder->IsVisible()) << "hidden by the first character";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CalculatedPlaceholderTest, ::testing::ValuesIn(kPlaceholderCases),
+    [](const ::testing::TestParamInfo<PlaceholderCase>& info) { return std::string(info.param.name); });
+
+// The input method's caret follows the edited field: the window answers in
+// its root view's coordinates, the presenter on the screen.
+TEST_F(ActiveTextTest, TheInputMethodsCaretRectangleLiesInTheEditedField)
+{
+    Click(kFirstName);
+    ASSERT_NE(Active(), nullptr);
+    LayoutObjectView* field = ViewOf(kFirstName);
+    ASSERT_NE(field, nullptr);
+    const auto inside = [](const Vireo::CoordRect& r, const Vireo::CoordRect& frame) {
+        return r.height > 0 && r.left >= frame.left - 0.5 && r.Right() <= frame.Right() + 0.5
+            && r.top >= frame.top - 0.5 && r.Bottom() <= frame.Bottom() + 0.5;
+    };
+    const Vireo::CoordRect frame = field->ConvertRectToView(field->GetBounds(), field->GetRootView());
+    for (int32_t first : { 0, 2 }) {
+        const Vireo::CoordRect rect = m_w->GetRectForFirstLineInCharacterRange(first, first + 1);
+        EXPECT_TRUE(inside(rect, frame)) << "characters from " << first << ": " << rect.left << "," << rect.top << " "
+                                         << rect.width << "x" << rect.height << " in " << frame.left << "," << frame.top
+                                         << " " << frame.width << "x" << frame.height;
+    }
+    const CGRect native = TopLevel().textInputClient()->firstRectForCharacterRange({ 0, 2 });
+    const Vireo::CoordRect onScreen = TopLevel().backEnd()->GetNativeScreenBoundingRectFromViewSystemScreenBoundingRect(
+        field->GetScreenBoundingRectFromLocal(field->GetBounds()));
+    EXPECT_TRUE(inside({ native.origin.x, native.origin.y, native.size.width, native.size.height }, onScreen))
+        << "the presenter's rectangle";
+}
+
+// Text reaches the window through the document view controller.
+TEST_F(ActiveTextTest, TheDocumentViewControllerTakesTheEditedTextsInput)
+{
+    Click(kFirstName);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Text().GetTextInputDelegate(), static_cast<IActiveTextViewDelegate*>(m_w->GetDocViewController()));
+    EXPECT_EQ(Text().GetLayoutObjectView(), dynamic_cast<ActiveObjectView&>(*m_w->GetActiveObjectView()).GetOriginalView());
+    ITextInputInsertEvent insert;
+    insert.text = "Z";
+    const std::string before = Active()->GetText()->GetString().ToUTF8();
+    EXPECT_TRUE(Text().OnTextInsertion(&insert));
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8().size(), before.size() + 1);
+    EXPECT_TRUE(Text().TextEditingIsAvailable());
+    std::string content;
+    EXPECT_EQ(Text().GetTextContentInRange(content, 0, 1), 2);
+    EXPECT_EQ(content, before.substr(0, 2));
+}
+
+TEST_F(ActiveTextTest, FixingTheTextServiceDocumentCommitsTheCompositionAndAnInputMethodErrorWaitsForIdle)
+{
+    Click(kFirstName);
+    ASSERT_NE(Active(), nullptr);
+    ActiveTextInterface* proxy = m_w->GetActiveTextInterface();
+    ASSERT_NE(proxy, nullptr);
+    const size_t before = Active()->GetText()->GetString().size();
+    IMEStyleBuffer styles;
+    styles.Add(0, 1, IMEStyleRecord::kSelectedClause);
+    proxy->SetMarkedText(u"x", styles, 1, 0, nullptr);
+    ASSERT_TRUE(m_w->HasMarkedText());
+    m_w->FixTextServiceDocument();
+    EXPECT_FALSE(m_w->HasMarkedText());
+    EXPECT_EQ(Active()->GetText()->GetString().size(), before + 1) << "the composed text stays";
+
+    m_w->ImeNeedAlert(Vireo::Error());
+    EXPECT_FALSE(m_w->GetPendingError()) << "no error, nothing to show";
+    m_w->ImeNeedAlert(Vireo::Error(301, 2));
+    EXPECT_EQ(m_w->GetPendingError(), 301);
+    EXPECT_EQ(m_w->GetPendingError().TextIndex(), 2);
+    m_w->SetPendingError(Vireo::Error());
+}
 
 class ConcealedFieldTest : public ActiveTextTest {
 protected:

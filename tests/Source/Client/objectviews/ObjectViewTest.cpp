@@ -305,7 +305,7 @@ TEST_F(ObjectViewTest, ConcealedFieldMasksItsValueButNotItsPlaceholder)
     bool placeholder = false;
     const Vireo::unistring shown = view->GetTextFromProxy(true, &placeholder);
     if (placeholder) {
-        EXPECT_EQ(shown, field.GetPlaceholder());
+        EXPECT_EQ(shown, u"Last name");
     }
 }
 
@@ -1538,7 +1538,7 @@ TEST_F(ObjectViewTest, AFieldsScrollBarScrollsItsTextByWholeLines)
     // A blank form shows the placeholder: six lines in a 44-point field.
     auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(6));
     field.SetBounds(Vireo::XRect { 110, 160, 154, 400 });
-    field.SetPlaceholder(u"one\ntwo\nthree\nfour\nfive\nsix");
+    field.SetPlaceholder(u"\"one\ntwo\nthree\nfour\nfive\nsix\"");
     field.SetFieldFlags(field.GetFieldFlags() | Vireo::FieldLayoutObject::kVerticalScrollBar);
     using S = Vireo::TNStyle;
     field.GetStyle().local.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { 1, S::Length::kPoints });

@@ -9,8 +9,11 @@
 
 namespace Vireo {
 class BaseCharacterStyle;
+class DBCursor;
 class FieldLayoutObject;
 class LayoutObject;
+class Text;
+class TNWindowModel;
 }
 class LayoutObjectRenderProxy;
 class LayoutObjectView;
@@ -28,6 +31,12 @@ public:
 
     void ProcessImmediately();
 
+    // The field's placeholder calculation worked out for the main cursor's
+    // record (none in find mode), in the character style of the placeholder
+    // state. A calculation that does not parse or evaluate gives no text.
+    static void GetFormattedPlaceholderText(const Vireo::TNWindowModel& window, const Vireo::DBCursor* mainCursor,
+        const Vireo::FieldLayoutObject& field, Vireo::Text& text);
+
 private:
     const LayoutObjectView* GetObjectView() const;
     Vireo::unistring FieldDisplayName(const Vireo::FieldLayoutObject& field) const;
@@ -36,6 +45,8 @@ private:
     // A label formula worked out for the view's record.
     Vireo::unistring EvaluateLabel(const Vireo::unistring& formula) const;
     bool ApplyConditionalFormatting(const Vireo::LayoutObject& object, Vireo::BaseCharacterStyle& style) const;
+    // Puts the field's placeholder in the proxy's text; false when it has none.
+    bool ShowPlaceholder(const Vireo::FieldLayoutObject& field, Vireo::BaseCharacterStyle& style);
     bool AppliesDataFormats(const Vireo::FieldLayoutObject& field) const;
 
     LayoutObjectRenderProxy& m_proxy;

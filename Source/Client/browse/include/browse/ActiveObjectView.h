@@ -14,6 +14,7 @@
 class ActiveObject;
 class ActiveTextView;
 class FieldBoundaryView;
+class IActiveTextViewDelegate;
 class IGestureEvent;
 class PartsView;
 class TNDocWindow;
@@ -34,7 +35,8 @@ class ActiveObjectView : public BaseBackedView,
 public:
     explicit ActiveObjectView(TNDocWindow& window);
 
-    void Init(LayoutView& layoutView);
+    // The delegate takes the text input of the active text view.
+    void Init(LayoutView& layoutView, IActiveTextViewDelegate* delegate);
     void SetLayoutView(LayoutView* view);
     LayoutView* GetLayoutView() const;
     ActiveObject* GetActiveObject() const;
@@ -134,6 +136,9 @@ private:
     // The room around the text inside the edited copy.
     double TextInset(double outer, double text) const;
     void CaptureKeyboard(bool on);
+    // The active text view, its delegate brought up to date: the window's
+    // document view controller, which may be rebuilt while this view lives.
+    ActiveTextView& TextInput() const;
 
     TNDocWindow& m_window;
     NovaActiveObjectHandler m_handler;

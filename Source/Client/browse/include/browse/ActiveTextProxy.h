@@ -21,6 +21,7 @@ public:
     uint32_t GetCharacterIndexForPoint(const Vireo::CoordPoint& point) override;
     bool IsActiveTextInContentView() override;
     void FinishTextInput() override;
+    IView* GetActiveTextView() override;
 
     // Lock failures met while composing, kept for one alert.
     const Vireo::Error& GetPendingAlert() const { return m_pendingAlert; }

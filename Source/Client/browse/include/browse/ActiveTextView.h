@@ -2,9 +2,14 @@
 
 #include "Lattice/BaseBackedView.h"
 #include "Plinth/CoordGeometry.h"
+#include "Plinth/unistring.h"
 
 class ActiveObject;
+class ActiveObjectView;
+class IActiveTextViewDelegate;
 class ITextViewDelegate;
+class LayoutObjectView;
+class TNScrollBar;
 class TextView;
 class XText;
 namespace Vireo {
@@ -19,9 +24,19 @@ public:
     explicit ActiveTextView(const Vireo::DBFontMapper& mapper);
 
     // The view that hosts it while an object is edited.
-    void Init(IView* activeObjectView) { m_activeObjectView = activeObjectView; }
-    IView* GetActiveObjectView() const { return m_activeObjectView; }
+    void Init(ActiveObjectView* activeObjectView) { m_activeObjectView = activeObjectView; }
+    ActiveObjectView* GetActiveObjectView() const { return m_activeObjectView; }
+    // Keys, typed and composed text and the input method's questions go
+    // there; without one nothing takes them.
+    void SetTextInputDelegate(IActiveTextViewDelegate* delegate) { m_textInput = delegate; }
+    IActiveTextViewDelegate* GetTextInputDelegate() const { return m_textInput; }
     void SetTextViewDelegate(ITextViewDelegate* delegate);
+    // The object view being edited, whose record the placeholder is worked out for.
+    void SetLayoutObjectView(LayoutObjectView* view);
+    LayoutObjectView* GetLayoutObjectView() const;
+    // The edited field's scroll bar; null for a field without one.
+    void SetVerticalScrollbar(TNScrollBar* bar);
+    TNScrollBar* GetVerticalScrollbar() const;
     TextView* GetTextView() const { return m_textView.get(); }
     // The view that takes the clicks into the text.
     IView* GetMouseResponder() const;
@@ -40,8 +55,31 @@ public:
     // The view over the text that shows the field's placeholder; null until
     // a field with a placeholder is edited.
     IView* GetPlaceholderView() const { return m_placeholder.get(); }
+    // The placeholder worked out for the edited record; empty when none shows.
+    Vireo::unistring GetPlaceholderText() const;
     // A concealed field answers as a password.
     bool Automation_IsPassword() const;
+
+    // Text input, to the delegate.
+    bool WillDisplayTextInputCandidates() const;
+    bool TextEditingIsAvailable() const;
+    void OnIMECompositionStart();
+    void OnIMECompositionEnd();
+    bool ShouldRepositionIMECompositionWindows();
+    void OnPositionableIMECandidateWindowOpen(int window);
+    void OnPositionableIMECandidateWindowClose(int window);
+    bool OnKeyDown(const IKeyDownEvent* event) override;
+    // Text that arrives while a mouse button is down is not typed.
+    bool OnTextInsertion(const ITextInputInsertEvent* event) override;
+    bool OnSetMarkedText(const ITextInputSetMarkedTextEvent* event) override;
+    bool OnUnmarkText(const ITextInputUnmarkTextEvent* event) override;
+    bool HasMarkedText() const override;
+    void GetMarkedTextRange(int32_t& first, int32_t& last) const override;
+    void GetSelectedTextRange(int32_t& first, int32_t& end) const override;
+    int32_t GetTextContentInRange(std::string& text, int32_t first, int32_t last) const override;
+    // In the coordinates of the window's root view.
+    Vireo::CoordRect GetRectForFirstLineInCharacterRange(int32_t first, int32_t last) const override;
+    int32_t CharacterIndexAtPoint(const Vireo::CoordPoint& localPoint) const override;
 
     void SetFrame(const Vireo::CoordRect& frame) override;
     void DrawView(IGraphics&, const Vireo::CoordRect&) override {}
@@ -57,7 +95,10 @@ private:
 
     Vireo::RefCountedObjPtr<TextView> m_textView;
     IViewReference m_placeholder;
-    IView* m_activeObjectView = nullptr;
+    ActiveObjectView* m_activeObjectView = nullptr;
+    IActiveTextViewDelegate* m_textInput = nullptr;
+    IView::weak_ptr<LayoutObjectView> m_objectView;
+    IView::weak_ptr<TNScrollBar> m_scrollBar;
     XText* m_text = nullptr;
     bool m_romanOnly = false;
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CMacKeyDownEvent;
+class IView;
 
 // What the root view's text-input client asks of the text being edited.
 // Ranges are offsets in the text; 0x7FFFFFFF is no character.
@@ -27,4 +28,7 @@ public:
     virtual uint32_t GetCharacterIndexForPoint(const Vireo::CoordPoint& point) = 0;
     virtual bool IsActiveTextInContentView() = 0;
     virtual void FinishTextInput() = 0;
+    // The view of the active text view that shows the text: rectangles of
+    // characters are in its coordinates. Null when none shows it.
+    virtual IView* GetActiveTextView() = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "docwindow/IActiveTextViewDelegate.h"
+
 #include "Lattice/IView.h"
 #include "Plinth/CoordGeometry.h"
 
@@ -19,8 +21,9 @@ class TNDocWindow;
 
 // The controller of a window's document view: it owns the layout view
 // controller and rebuilds the layout view lazily, at most once per request
-// and never from inside a rebuild.
-class DocViewController {
+// and never from inside a rebuild. The window's active text view sends
+// its text input here, and it goes on to the window.
+class DocViewController : public IActiveTextViewDelegate {
 public:
     DocViewController(TNDocWindow& window, NDSDocumentView* documentView, ScrollerViewController* scroller);
     ~DocViewController();
@@ -56,6 +59,25 @@ public:
     void ReconfigureViewsIfNeeded();
     // The rows leave out the header part while its own area shows it.
     void UpdateHeaderShownApart();
+
+    // IActiveTextViewDelegate
+    bool TextEditingIsAvailable() const override;
+    void OnIMECompositionStart() override;
+    void OnIMECompositionEnd() override;
+    bool ShouldRepositionIMECompositionWindows() override;
+    void OnPositionableIMECandidateWindowOpen(int window) override;
+    void OnPositionableIMECandidateWindowClose(int window) override;
+    int32_t GetTextContentInRange(Vireo::unistring& text, int32_t first, int32_t last) const override;
+    bool HasMarkedText() const override;
+    void GetMarkedTextRange(int32_t& first, int32_t& last) const override;
+    void GetSelectedTextRange(int32_t& first, int32_t& second) const override;
+    Vireo::CoordRect GetRectForFirstLineInCharacterRange(int32_t start, int32_t last) const override;
+    int32_t CharacterIndexAtPoint(const Vireo::CoordPoint& point) const override;
+    bool OnTextInsertion(const ITextInputInsertEvent* event) override;
+    bool OnSetMarkedText(const ITextInputSetMarkedTextEvent* event) override;
+    bool OnUnmarkText(const ITextInputUnmarkTextEvent* event) override;
+    bool OnIViewKeyDown(const IKeyDownEvent* event) override;
+    bool WillDisplayTextInputCandidates() const override;
 
 private:
     TNDocWindow& m_window;

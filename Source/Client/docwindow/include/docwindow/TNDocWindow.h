@@ -578,7 +578,9 @@ public:
     // last is inclusive; second is past the selection.
     void GetMarkedTextRange(int32_t& first, int32_t& last);
     void GetSelectedTextRange(int32_t& first, int32_t& second);
-    // The first line's rectangle of the characters start to last.
+    // The first line's rectangle of the characters start to last, in the
+    // coordinates of the window's root view (of the text itself while no
+    // view shows it).
     Vireo::CoordRect GetRectForFirstLineInCharacterRange(int32_t start, int32_t last);
     int32_t CharacterIndexAtPoint(const Vireo::CoordPoint& point);
     // Text the input system commits, composes or ends composing; typed keys
@@ -591,6 +593,21 @@ public:
     bool AttemptTextActivation();
     // The view system's modifier bits as a key event's.
     static int KeyModifiersOf(uint32_t viewModifiers);
+    // Commits the text an input method is still composing.
+    void FixTextServiceDocument();
+    // An input-method error shown at the next idle.
+    void ImeNeedAlert(const Vireo::Error& error);
+    // The input method places its own windows here: these do nothing.
+    void ImeSetOpenState(bool) {}
+    void SetImeInputWindow(bool) {}
+    void ImeOnEnterField() {}
+    void ImeOnExitField() {}
+    void OnIMECompositionStart() {}
+    void OnIMECompositionEnd() {}
+    bool ShouldRepositionIMECompositionWindows() const { return false; }
+    void OnPositionableIMECandidateWindowOpen(int) {}
+    void OnPositionableIMECandidateWindowClose(int) {}
+    bool IsImeInputWindowOpen() const { return false; }
 
     // Page geometry. The four numbers of a margins rectangle are the left,
     // top, right and bottom margins.
