@@ -13,6 +13,7 @@
 #include "docwindow/NovaLayoutViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/DynamicTooltip.h"
+#include "docwindow/ExplicitLayoutWidthView.h"
 #include "layoutmode/DynamicGuideLayer.h"
 #include "layoutmode/StaticGuideLayer.h"
 #include "layoutmode/GuideViewManager.h"
@@ -85,6 +86,12 @@ SelectionViewManager::SelectionViewManager(TNDocWindow& window)
 {
     m_grid = Vireo::MakeRefCounted<GridView>();
     m_grid->Init(kGridMajor, kGridMinor);
+    m_widthView = Vireo::MakeRefCounted<ExplicitLayoutWidthView>();
+    m_widthView->Init(this);
+    // It lies right of the layout, outside the layout view's bounds.
+    m_widthView->SetClippedByParent(false);
+    m_widthView->SetDefaultCursor(IView::kCursorVerticalRuler);
+    m_widthView->SetDefaultCursorEnabled(true);
     m_guideLayer = Vireo::MakeRefCounted<DynamicGuideLayer>();
     m_guideLayer->Init(this);
     m_deviceGuideLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
@@ -119,6 +126,8 @@ SelectionViewManager::~SelectionViewManager()
         m_printColumnLayer->GetChildren().back()->RemoveFromParent();
     m_printColumnLayer->RemoveFromParent();
     m_grid->RemoveFromParent();
+    m_widthView->Init(nullptr);
+    m_widthView->RemoveFromParent();
 }
 
 IView* SelectionViewManager::GetDeviceGuideLayer() const { return m_deviceGuideLayer.get(); }
@@ -146,6 +155,8 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     m_grid->RemoveFromParent();
     lv.AddChild(m_grid.get());
     m_grid->UpdateView(m_window);
+    m_widthView->RemoveFromParent();
+    lv.AddChild(m_widthView.get());
     m_printColumnLayer->RemoveFromParent();
     lv.AddChild(m_printColumnLayer.get());
     m_printColumnLayer->SetFrame(bounds);
@@ -155,6 +166,7 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     m_parts->InstallLayoutBadges(lv);
     m_parts->InstallPartLabels();
     m_snapping->GetGuideViewManager()->ReInstallGuideViews();
+    SetupExplicitLayoutWidthViewFrame();
     m_deviceGuideLayer->RemoveFromParent();
     lv.AddChild(m_deviceGuideLayer.get());
     m_deviceGuideLayer->SetFrame(bounds);
