@@ -80,6 +80,9 @@ struct LayoutModeWindow {
             if (o->HasFlag(LO::kSelected))
                 selected.insert(o->GetKey());
         Selection().SetSelection(selected);
+        // The guides last: every selected view installs the layers again.
+        SetGuides(kGuides);
+        Selection().InstallViews();
         window->UpdateWindow();
         if (Selection().GetSelectedKeys().size() != size_t(kSelected)
             || window->GetLayout()->GetGuideList().GetCount() != kGuides)
@@ -124,7 +127,6 @@ struct LayoutModeWindow {
             if (store.AddObject(std::move(shape), LO::kNoObjectKey))
                 Fail("cannot add an object");
         }
-        SetGuides(kGuides);
     }
 
     void SetGuides(int count)

@@ -263,8 +263,15 @@ void SelectionViewManager::SetSelectedFlags(Vireo::LayoutObjectStore& store,
 
 LayoutObjectView* SelectionViewManager::ViewOf(Vireo::LayoutObject::Key key) const
 {
+    // The layout view's registry answers at once for most objects; the walk
+    // finds the primary view of the others.
+    LayoutView* lv = GetLayoutView();
+    if (auto* view = lv ? dynamic_cast<LayoutObjectView*>(lv->GetView(key, 1)) : nullptr)
+        if (view->GetBehavior() && view->GetBehavior()->IsPrimaryRepetition() && view->GetLayoutObject()
+            && view->GetLayoutObject()->GetKey() == key)
+            return view;
     LayoutObjectView* found = nullptr;
-    IView::TraverseViewAndDescendants(GetLayoutView(), [&](IView* v) {
+    IView::TraverseViewAndDescendants(lv, [&](IView* v) {
         auto* view = dynamic_cast<LayoutObjectView*>(v);
         if (found || !view || !view->GetBehavior() || !view->GetBehavior()->IsPrimaryRepetition())
             return;
