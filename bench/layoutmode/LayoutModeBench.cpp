@@ -56,6 +56,7 @@ struct LayoutModeWindow {
     XGraphicsTextEmulation text;
     std::filesystem::path baselinePath;
     sqlite3* baseline = nullptr;
+    std::set<LO::Key> toSelect;
 
     LayoutModeWindow()
     {
@@ -75,11 +76,8 @@ struct LayoutModeWindow {
         window->MarkLayoutViewForRebuild();
         window->RebuildLayoutViewIfNeeded();
         window->UpdateWindow();
-        std::set<LO::Key> selected;
-        for (const LO* o : window->GetLayout()->GetObjectStore().GetAllObjects())
-            if (o->HasFlag(LO::kSelected))
-                selected.insert(o->GetKey());
-        Selection().SetSelection(selected);
+        // Selected after the views are made: a rebuild selects view by view.
+        Selection().SetSelection(toSelect);
         // The guides last: every selected view installs the layers again.
         SetGuides(kGuides);
         Selection().InstallViews();
@@ -113,7 +111,7 @@ struct LayoutModeWindow {
 
     SelectionViewManager& Selection() { return *window->GetSelectionViewManager(); }
 
-    // Rectangles of 5 by 4 on a 7 by 5 pitch, 100 to a row; every tenth selected.
+    // Rectangles of 5 by 4 on a 7 by 5 pitch, 100 to a row; every tenth to be selected.
     void Populate()
     {
         Vireo::TNLayout& layout = *window->GetLayout();
@@ -122,10 +120,11 @@ struct LayoutModeWindow {
             auto shape = std::make_unique<Vireo::ShapeLayoutObject>(LO::kRectangle);
             const int16_t top = int16_t(10 + 5 * (i / kColumns)), left = int16_t(10 + 7 * (i % kColumns));
             shape->SetBounds({ top, left, int16_t(top + 4), int16_t(left + 5) });
-            if (i % (kObjects / kSelected) == 0)
-                shape->SetFlags(shape->GetFlags() | LO::kSelected);
-            if (store.AddObject(std::move(shape), LO::kNoObjectKey))
+            LO::Key key = 0;
+            if (store.AddObject(std::move(shape), LO::kNoObjectKey, &key))
                 Fail("cannot add an object");
+            if (i % (kObjects / kSelected) == 0)
+                toSelect.insert(key);
         }
     }
 
