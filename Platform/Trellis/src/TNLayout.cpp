@@ -2,7 +2,26 @@
 
 #include "Trellis/TNThemeCatalog.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Vireo {
+
+void TNLayout::SetBaseWidth(double width)
+{
+    m_width = int16_t(std::clamp(std::lround(width), 0L, long(kMaxCoordinate)));
+}
+
+double TNLayout::CalcMinLayoutWidth() const
+{
+    double right = 0;
+    for (const LayoutObject* object : m_objects.GetAllObjects())
+        if (object->IsTopLevelObject())
+            right = std::max(right, double(object->GetBounds().right));
+    return right;
+}
+
+int TNLayout::GetLayoutHeight() const { return std::min(m_parts.GetTotalHeight(), kMaxCoordinate); }
 
 Error TNLayout::OnThemeChange(const std::string& name)
 {

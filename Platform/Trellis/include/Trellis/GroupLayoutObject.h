@@ -11,6 +11,9 @@ public:
     const unistring& GetScriptName() const { return m_script; }
     void SetScriptName(unistring s) { m_script = std::move(s); }
     bool IsButton() const { return !m_script.empty(); }
+    // The group's bounds become the union of its members' in store; a
+    // group without members keeps its own.
+    void UpdateBoundsBasedOnChildren(LayoutObjectStore& store) const;
 
     std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<GroupLayoutObject>(*this); }
     void GetKindAttributes(Attributes& a) const override;

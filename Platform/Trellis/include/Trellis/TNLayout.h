@@ -22,6 +22,7 @@ class TNThemeMember;
 class TNLayout : public RefCountedObj {
 public:
     using Key = uint32_t;
+    static constexpr int kMaxCoordinate = 32000;
     enum Access : uint8_t { kNoAccess = 1, kViewOnly = 2, kFullAccess = 3 };
     enum ViewStyles : uint8_t { kFormView = 0x1, kListView = 0x2, kTableView = 0x4 };
 
@@ -33,6 +34,13 @@ public:
     void SetName(unistring n) { m_name = std::move(n); }
     int16_t GetLayoutWidth() const { return m_width; }
     void SetLayoutWidth(int16_t w) { m_width = w; }
+    // The explicit width layout mode drags, kept within the coordinate space.
+    void SetBaseWidth(double width);
+    // The least width that still holds every object: the rightmost right
+    // edge of the top-level objects, 0 without any.
+    double CalcMinLayoutWidth() const;
+    // The parts' heights added, at most the coordinate limit.
+    int GetLayoutHeight() const;
     bool GetAutoresize() const { return m_autoresize; }
     void SetAutoresize(bool a) { m_autoresize = a; }
     // What a new autoresize view size changed: the size (anchored objects

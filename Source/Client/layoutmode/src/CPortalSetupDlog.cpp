@@ -23,6 +23,7 @@
 
 #include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNFileUser.h"
@@ -116,25 +117,6 @@ void LayOutFieldsInFirstRow(TNDocWindow& window, Portal& portal, const TNUserFie
         if (auto* added = static_cast<Vireo::FieldLayoutObject*>(store.GetObject(key)))
             ApplyChosenField(window, *added, spec, false, false, false);
     }
-}
-
-// A group's bounds: the union of its members'.
-void FitGroupToChildren(Vireo::LayoutObjectStore& store, LO::Key group)
-{
-    bool any = false;
-    Vireo::XRect bounds {};
-    for (LO::Key child : store.GetChildren(group)) {
-        const Vireo::XRect& b = store.GetObject(child)->GetBounds();
-        if (!any) {
-            bounds = b;
-            any = true;
-            continue;
-        }
-        bounds = { std::min(bounds.top, b.top), std::min(bounds.left, b.left), std::max(bounds.bottom, b.bottom),
-            std::max(bounds.right, b.right) };
-    }
-    if (any)
-        store.SetBounds(group, bounds);
 }
 
 }
@@ -430,8 +412,8 @@ bool DoPortalSetup(TNDocWindow& window, Portal* portal, bool offerFields)
             LayOutFieldsInFirstRow(window, *current, *fields.GetChosenFields());
     }
     if (current && current->GetRowCount() != rowsBefore)
-        if (const LO* group = store.GetObject(current->GetContainer()); group && group->GetKind() == LO::kGroup)
-            FitGroupToChildren(store, group->GetKey());
+        if (auto* group = dynamic_cast<const Vireo::GroupLayoutObject*>(store.GetObject(current->GetContainer())))
+            group->UpdateBoundsBasedOnChildren(store);
     LayoutCommands::FinishCommand(window);
     store.SetVolatileFlagAllObjects(CPortalSetupDlog::kSetupMark, false);
     return current != nullptr;

@@ -461,3 +461,22 @@ bool LAY_ResetSizeInfo(TNDocWindow& window, bool invalidateRuler, bool verify, b
 }
 
 void LAY_InstallBadges() { LayoutObjectViewFactory::SetLayoutModeAttacher(&LayoutObjectBadgeView::AttachTo); }
+
+void LAY_OffsetObjects(Vireo::TNLayout& layout, int from, int to, int delta)
+{
+    if (delta == 0)
+        return;
+    Vireo::LayoutObjectStore& store = layout.GetObjectStore();
+    std::vector<std::pair<Vireo::LayoutObject::Key, Vireo::XRect>> moved;
+    for (size_t i = 0; i < store.Count(); ++i) {
+        const Vireo::LayoutObject& object = store.GetObjectAt(i);
+        Vireo::XRect b = object.GetBounds();
+        if (b.top < from || b.top > to)
+            continue;
+        b.top = int16_t(b.top + delta);
+        b.bottom = int16_t(b.bottom + delta);
+        moved.emplace_back(object.GetKey(), b);
+    }
+    for (const auto& [key, bounds] : moved)
+        store.SetBounds(key, bounds);
+}

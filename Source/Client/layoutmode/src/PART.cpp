@@ -1,5 +1,6 @@
 #include "layoutmode/PART.h"
 
+#include "layoutmode/LAY.h"
 #include "layoutmode/LayoutSelection.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PartManager.h"
@@ -161,25 +162,6 @@ void ApplyMoveOpAt(TNDocWindow& window, int16_t index, TPartAction action, int a
 
 }
 
-void PART_OffsetObjects(Vireo::TNLayout& layout, int from, int to, int delta)
-{
-    if (delta == 0)
-        return;
-    Vireo::LayoutObjectStore& store = layout.GetObjectStore();
-    std::vector<std::pair<Vireo::LayoutObject::Key, Vireo::XRect>> moved;
-    for (size_t i = 0; i < store.Count(); ++i) {
-        const Vireo::LayoutObject& object = store.GetObjectAt(i);
-        Vireo::XRect b = object.GetBounds();
-        if (b.top < from || b.top > to)
-            continue;
-        b.top = int16_t(b.top + delta);
-        b.bottom = int16_t(b.bottom + delta);
-        moved.emplace_back(object.GetKey(), b);
-    }
-    for (const auto& [key, bounds] : moved)
-        store.SetBounds(key, bounds);
-}
-
 int16_t PART_GetTrueIndex(const Vireo::LayoutPartList& parts, int16_t index)
 {
     int16_t shown = 0;
@@ -285,7 +267,7 @@ void PART_Apply_PartDelete(TNDocWindow& window, int16_t index, TPartAction actio
             SetHeight(parts, index + 1, parts.GetPart(size_t(index) + 1).GetHeight() + value);
     } else if (action == kPartActionDelete) {
         LAY_DeleteObjects(window, index);
-        PART_OffsetObjects(*layout, Bottom(part), kBelowAll, -value);
+        LAY_OffsetObjects(*layout, Bottom(part), kBelowAll, -value);
     }
     Part& marked = parts.GetPart(size_t(index));
     marked.SetFlags(value > 0 ? marked.GetFlags() | Part::kRemoved : marked.GetFlags() & ~uint32_t(Part::kRemoved));
@@ -365,12 +347,12 @@ void PART_Apply_PartReorder(TNDocWindow& window, int16_t index, double distance)
         bandTo = parts.GetPart(size_t(index) - 1).GetTop() + parts.GetPart(size_t(index) - 1).GetHeight();
     }
     // The moved part's objects wait above the layout while the others move.
-    PART_OffsetObjects(*layout, top, bottom - 1, -bottom);
+    LAY_OffsetObjects(*layout, top, bottom - 1, -bottom);
     const ReorderPrep prep(parts);
     parts.MovePart(size_t(index), size_t(index + d));
     (void)prep.End(parts);
-    PART_OffsetObjects(*layout, bandFrom, bandTo - 1, d > 0 ? -height : height);
-    PART_OffsetObjects(*layout, -bottom, -1, Bottom(parts.GetPart(size_t(index + d))));
+    LAY_OffsetObjects(*layout, bandFrom, bandTo - 1, d > 0 ? -height : height);
+    LAY_OffsetObjects(*layout, -bottom, -1, Bottom(parts.GetPart(size_t(index + d))));
     LayoutViewNeedsUpdate(window, true);
     MarkChanged(window);
 }
@@ -382,7 +364,7 @@ void Set_PartResize(Vireo::TNLayout& layout, int16_t index, int amount, bool mov
         return;
     const Part& part = parts.GetPart(size_t(index));
     if (moveObjects)
-        PART_OffsetObjects(layout, Bottom(part), kBelowAll, amount);
+        LAY_OffsetObjects(layout, Bottom(part), kBelowAll, amount);
     SetHeight(parts, index, part.GetHeight() + amount);
 }
 
@@ -518,7 +500,7 @@ bool PART_InsertNewPart(TNDocWindow& window)
     while (at < before.Count() && parts.GetPart(at) == before.GetPart(at))
         ++at;
     window.SetChangeMask(window.GetChangeMask() | kPartsChangedMask);
-    PART_OffsetObjects(*layout, parts.GetPart(at).GetTop(), kBelowAll, part.GetHeight());
+    LAY_OffsetObjects(*layout, parts.GetPart(at).GetTop(), kBelowAll, part.GetHeight());
     LayoutViewNeedsUpdate(window, true);
     return true;
 }

@@ -162,6 +162,15 @@ void PartManager::InstallPartLines(IView& layer)
     }
 }
 
+void PartManager::ResizePartLines(double width)
+{
+    for (PartLine* line : GetPartLines()) {
+        Vireo::CoordRect frame = line->GetFrame();
+        frame.width = width;
+        line->SetFrame(frame);
+    }
+}
+
 void PartManager::InstallLayoutBadges(IView& layer)
 {
     DocViewController* doc = m_window.GetDocViewController();

@@ -13,6 +13,7 @@
 #include "docwindow/NovaLayoutViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/DynamicTooltip.h"
+#include "docwindow/ExplicitLayoutWidthView.h"
 #include "layoutmode/DynamicGuideLayer.h"
 #include "layoutmode/StaticGuideLayer.h"
 #include "layoutmode/GuideViewManager.h"
@@ -86,6 +87,12 @@ SelectionViewManager::SelectionViewManager(TNDocWindow& window)
 {
     m_grid = Vireo::MakeRefCounted<GridView>();
     m_grid->Init(kGridMajor, kGridMinor);
+    m_widthView = Vireo::MakeRefCounted<ExplicitLayoutWidthView>();
+    m_widthView->Init(this);
+    // It lies right of the layout, outside the layout view's bounds.
+    m_widthView->SetClippedByParent(false);
+    m_widthView->SetDefaultCursor(IView::kCursorVerticalRuler);
+    m_widthView->SetDefaultCursorEnabled(true);
     m_guideLayer = Vireo::MakeRefCounted<DynamicGuideLayer>();
     m_guideLayer->Init(this);
     m_deviceGuideLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
@@ -120,6 +127,8 @@ SelectionViewManager::~SelectionViewManager()
         m_printColumnLayer->GetChildren().back()->RemoveFromParent();
     m_printColumnLayer->RemoveFromParent();
     m_grid->RemoveFromParent();
+    m_widthView->Init(nullptr);
+    m_widthView->RemoveFromParent();
 }
 
 IView* SelectionViewManager::GetDeviceGuideLayer() const { return m_deviceGuideLayer.get(); }
@@ -147,6 +156,8 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     m_grid->RemoveFromParent();
     lv.AddChild(m_grid.get());
     m_grid->UpdateView(m_window);
+    m_widthView->RemoveFromParent();
+    lv.AddChild(m_widthView.get());
     m_printColumnLayer->RemoveFromParent();
     lv.AddChild(m_printColumnLayer.get());
     m_printColumnLayer->SetFrame(bounds);
@@ -156,6 +167,7 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     m_parts->InstallLayoutBadges(lv);
     m_parts->InstallPartLabels();
     m_snapping->GetGuideViewManager()->ReInstallGuideViews();
+    SetupExplicitLayoutWidthViewFrame();
     m_deviceGuideLayer->RemoveFromParent();
     lv.AddChild(m_deviceGuideLayer.get());
     m_deviceGuideLayer->SetFrame(bounds);
@@ -251,8 +263,15 @@ void SelectionViewManager::SetSelectedFlags(Vireo::LayoutObjectStore& store,
 
 LayoutObjectView* SelectionViewManager::ViewOf(Vireo::LayoutObject::Key key) const
 {
+    // The layout view's registry answers at once for most objects; the walk
+    // finds the primary view of the others.
+    LayoutView* lv = GetLayoutView();
+    if (auto* view = lv ? dynamic_cast<LayoutObjectView*>(lv->GetView(key, 1)) : nullptr)
+        if (view->GetBehavior() && view->GetBehavior()->IsPrimaryRepetition() && view->GetLayoutObject()
+            && view->GetLayoutObject()->GetKey() == key)
+            return view;
     LayoutObjectView* found = nullptr;
-    IView::TraverseViewAndDescendants(GetLayoutView(), [&](IView* v) {
+    IView::TraverseViewAndDescendants(lv, [&](IView* v) {
         auto* view = dynamic_cast<LayoutObjectView*>(v);
         if (found || !view || !view->GetBehavior() || !view->GetBehavior()->IsPrimaryRepetition())
             return;

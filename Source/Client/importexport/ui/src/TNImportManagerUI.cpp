@@ -723,7 +723,7 @@ Vireo::Error TNImportManagerUI::LinkToModifyLayout(uint32_t script, uint32_t sta
         if (height < needed) {
             int amount = needed - height;
             PART_Resize(*m_window, layout, i, amount, false);
-            PART_OffsetObjects(layout, height, 32767, needed - height);
+            LAY_OffsetObjects(layout, height, 32767, needed - height);
         }
         break;
     }

@@ -9,6 +9,9 @@
 #include <cstdint>
 
 class CMacCmdUI;
+namespace Vireo {
+class TNLayout;
+}
 class TNDocWindow;
 
 // Leaving layout mode: save or throw away the window's layout edits.
@@ -93,3 +96,5 @@ bool LAY_VerifyBounds(TNDocWindow& window, Vireo::CoordRect& rect, bool fix);
 // selection is pulled back into the layout and scrolled into view; false
 // only when it cannot be. The last flag is not used.
 bool LAY_ResetSizeInfo(TNDocWindow& window, bool invalidateRuler, bool verify, bool);
+// Objects whose top lies in [from, to] move down by delta.
+void LAY_OffsetObjects(Vireo::TNLayout& layout, int from, int to, int delta);

@@ -65,7 +65,5 @@ void PART_ToggleLabel(TNDocWindow& window);
 void PART_ResetSizeInfo(TNDocWindow& window, bool clearWhenNoPart, bool revealLabel);
 void Set_PartSizeInfo(TNDocWindow& window, int16_t index, Vireo::CoordRect& rect);
 
-// Objects whose top lies in [from, to] move down by delta.
-void PART_OffsetObjects(Vireo::TNLayout& layout, int from, int to, int delta);
 // The index among the parts not marked removed.
 int16_t PART_GetTrueIndex(const Vireo::LayoutPartList& parts, int16_t index);

@@ -36,6 +36,8 @@ public:
     // Lines go into the layout view; labels into a layer beside the
     // document view that also covers the label column.
     void InstallPartLines(IView& layer);
+    // The part lines stretch across a layout width changed in place.
+    void ResizePartLines(double width);
     // Empties the lists of part lines and page breaks.
     void UnInstallPartLines();
     // With the window's page breaks shown: a mark at every page body of

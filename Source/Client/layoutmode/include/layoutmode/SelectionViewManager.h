@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
+#include "docwindow/IExplicitLayoutWidthViewDelegate.h"
 #include "layoutmode/IDynamicGuideLayerSource.h"
 #include "layoutmode/IGradientAngleKnobViewDelegate.h"
 #include "layoutmode/ISelectionKnobViewDelegate.h"
@@ -25,6 +26,7 @@ namespace Vireo {
 class LayoutObjectStore;
 }
 class DynamicGuideLayer;
+class ExplicitLayoutWidthView;
 class GradientAngleKnobView;
 class GridView;
 class IContextualHUD;
@@ -46,7 +48,8 @@ class TNDocWindow;
 // which the selection owns.
 class SelectionViewManager : public ILayoutObjectViewDelegate, public IDynamicGuideLayerSource,
                              public ISelectionKnobViewDelegate, public ISelectionLayerSource,
-                             public IGradientAngleKnobViewDelegate, public Vireo::NotificationObserver {
+                             public IGradientAngleKnobViewDelegate, public IExplicitLayoutWidthViewDelegate,
+                             public Vireo::NotificationObserver {
 public:
     explicit SelectionViewManager(TNDocWindow& window);
     ~SelectionViewManager() override;
@@ -114,6 +117,23 @@ public:
     void ShowDynamicTooltip(const Vireo::CoordRect& rect, bool showPosition, double extraHeight);
     // The scroll position changed: the references are found again.
     void OnWindowScrolled() { m_visibleAreaFlags = 0; }
+
+    // The strip beyond the layout's explicit width, whose left edge the
+    // user drags to change the width. Widths outside 10 to 32000 are
+    // ignored.
+    ExplicitLayoutWidthView* GetExplicitLayoutWidthView() const { return m_widthView.get(); }
+    void SetupExplicitLayoutWidthViewFrame();
+    bool UpdateExplicitLayoutWidthViewFrame(double width);
+    void UpdateExplicitLayoutWidthView();
+    double GetMinLayoutWidth() const { return m_minLayoutWidth; }
+    // IExplicitLayoutWidthViewDelegate
+    void UpdateMinLayoutWidth() override;
+    void SaveExplicitLayoutWidth() override;
+    void OnDragExplicitLayoutWidth(const Vireo::CoordPoint& location, Vireo::Coord width) override;
+    void WillDragExplicitLayoutWidth() override;
+    void DidDragExplicitLayoutWidth() override;
+    void ShowExplicitLayoutWidthView(bool show) override;
+    Vireo::CoordRect GetExplicitLayoutWidthViewFrame() const override { return m_explicitWidthFrame; }
 
     // Marquee, in layout-view coordinates: the objects under the rectangle
     // toggle against the selection the marquee started with.
@@ -301,6 +321,9 @@ private:
     TNDocWindow& m_window;
     std::unique_ptr<SnappingManager> m_snapping;
     Vireo::RefCountedObjPtr<GridView> m_grid;
+    Vireo::RefCountedObjPtr<ExplicitLayoutWidthView> m_widthView;
+    Vireo::CoordRect m_explicitWidthFrame;
+    double m_minLayoutWidth = 0;
     Vireo::RefCountedObjPtr<DynamicGuideLayer> m_guideLayer;
     Vireo::RefCountedObjPtr<SelectionLayer> m_selectionLayer;
     Vireo::RefCountedObjPtr<StaticGuideLayer> m_deviceGuideLayer;

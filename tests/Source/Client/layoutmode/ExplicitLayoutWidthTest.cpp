@@ -1,0 +1,116 @@
+// The strip beyond a layout's explicit width in layout mode: where it
+// stands, the widths a drag of its edge accepts, and a drag by mouse as one
+// undo step whose width the file keeps.
+#include "LayoutModeFixture.h"
+
+#include "docwindow/DocViewController.h"
+#include "docwindow/DynamicToolTipMacImpl.h"
+#include "docwindow/DynamicTooltip.h"
+#include "docwindow/ExplicitLayoutWidthView.h"
+#include "layoutmode/PartLine.h"
+#include "layoutmode/PartManager.h"
+#include "layoutmode/SelectionViewManager.h"
+
+#include "DesignSurface/LayoutView.h"
+#include "Lattice/IEvent.h"
+
+#include <algorithm>
+
+namespace {
+
+using tn::test::LayoutModeTest;
+
+class ExplicitLayoutWidthTest : public LayoutModeTest {
+protected:
+    SelectionViewManager& Selection() { return *m_w->GetSelectionViewManager(); }
+    ExplicitLayoutWidthView& Strip() { return *Selection().GetExplicitLayoutWidthView(); }
+    LayoutView* Layout() { return m_w->GetDocViewController()->GetLayoutView(); }
+    int16_t Width() { return m_w->GetLayout()->GetLayoutWidth(); }
+    void ExpectStripAt(double width)
+    {
+        const Vireo::CoordRect expected { width, 0, 32000 - width, double(m_w->GetLayout()->GetLayoutHeight()) };
+        EXPECT_EQ(Strip().GetFrame(), expected);
+        EXPECT_EQ(Selection().GetExplicitLayoutWidthViewFrame(), expected);
+    }
+};
+
+TEST_F(ExplicitLayoutWidthTest, TheStripStandsAtTheLayoutWidthAndTakesOnlyWidthsFromTenTo32000)
+{
+    ASSERT_EQ(Strip().GetParent(), Layout());
+    ExpectStripAt(Width());
+    EXPECT_EQ(Strip().GetDefaultCursor(), IView::CursorType(9));
+    // As a press on the edge does first.
+    ASSERT_TRUE(Selection().WillModifyLayout());
+
+    const struct {
+        double width;
+        int16_t expected;
+    } cases[] = { { 9, 720 }, { 10, 10 }, { 32000, 32000 }, { 32001, 32000 }, { -5, 32000 }, { 450, 450 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        DynamicTooltip::Hide();
+        Selection().OnDragExplicitLayoutWidth({ 0, 100 }, c.width);
+        EXPECT_EQ(Width(), c.expected);
+        ExpectStripAt(c.expected);
+        const bool accepted = c.width == c.expected;
+        EXPECT_EQ(DynamicToolTipMacImpl::sharedInstance() != nullptr, accepted);
+        EXPECT_EQ(Layout()->GetBackgroundRect(false).width, c.expected);
+        for (PartLine* line : Selection().GetPartManager().GetPartLines())
+            EXPECT_EQ(line->GetFrame().width, c.expected);
+    }
+    DynamicTooltip::Hide();
+}
+
+TEST_F(ExplicitLayoutWidthTest, DraggingTheEdgeIsOneUndoStepAndTheFileKeepsTheWidth)
+{
+    ASSERT_EQ(Width(), 720);
+    double rightmost = 0;
+    for (const LO* o : Store().GetAllObjects())
+        if (o->IsTopLevelObject())
+            rightmost = std::max(rightmost, double(o->GetBounds().right));
+
+    // The edge lies just right of the document view, so the strip is driven
+    // with the events the window would give it.
+    const auto drag = [&] {
+        IMouseButtonDownEvent down;
+        down.location = { 1, 60 };
+        down.rootLocation = { 721, 60 };
+        Strip().OnMouseDown(&down);
+        IMouseDragEvent begin(IEvent::kMouseDragBegin), step, end(IEvent::kMouseDragEnd);
+        Strip().OnMouseDragBegin(&begin);
+        for (double x : { 680.6, 600.6 }) {
+            step.location = { 1, 60 };
+            step.rootLocation = { x, 60 };
+            Strip().OnMouseDrag(&step);
+        }
+        Strip().OnMouseDragEnd(&end);
+        IMouseButtonUpEvent up;
+        Strip().OnMouseUp(&up);
+        m_w->UpdateWindow();
+    };
+    OneUndoStep(drag, [&] {
+        EXPECT_EQ(Width(), 600);
+        ExpectStripAt(600);
+        EXPECT_FALSE(Strip().IsDragging());
+        EXPECT_EQ(DynamicToolTipMacImpl::sharedInstance(), nullptr);
+    });
+    EXPECT_EQ(Selection().GetMinLayoutWidth(), rightmost);
+
+    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    {
+        tn::test::DocSession other;
+        Vireo::DBFileUserPtr file;
+        ASSERT_FALSE(other.OpenFileUser(file, { m_fu->GetFile().GetPath() }));
+        auto* fu = dynamic_cast<Vireo::TNFileUser*>(file.get());
+        auto stored = fu ? fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey()) : nullptr;
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->GetLayoutWidth(), 600);
+        other.CloseFileUser(file);
+    }
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    m_w->UpdateWindow();
+    ExpectStripAt(600);
+}
+
+}
