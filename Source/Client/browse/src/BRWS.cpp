@@ -10,6 +10,8 @@
 #include "browse/FRMT.h"
 
 #include "browse/ActiveObject.h"
+#include "browse/CocoaPopupListControl.h"
+#include "browse/TNValueListPopupWindowMac.h"
 #include "browse/ClosePopoverTriggerAction.h"
 #include "browse/CSpecifyReplaceAllDlog.h"
 #include "browse/ActiveObjectView.h"
@@ -302,6 +304,11 @@ void BRWS_Install(bool lockDialog)
         [](TNDocWindow& window, IView& contentView, const Vireo::CoordPoint& point) {
             ActiveObject* active = BRWS_GetActive(window);
             return active && active->TrackCursor(contentView, point);
+        },
+        [](TNDocWindow& window) -> NSObject* {
+            ActiveObject* active = BRWS_GetActive(window);
+            TNValueListPopupWindowMac* popup = active && active->HasPopupWindow() ? active->GetValueListPopup() : nullptr;
+            return popup && popup->IsWindowOpen() ? popup->GetTable() : nullptr;
         } });
     BrowseFieldLayoutObjectBehavior::SetEmptyRowClickHandler(&EmptyRowClick);
     NovaColumnHeaderView::SetCreateNewFieldHandler(&TABLE_CreateNewFieldColumnHeaderClicked);
