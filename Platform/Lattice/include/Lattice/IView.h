@@ -263,6 +263,14 @@ public:
     virtual void OnViewOrphanedFromTopLevelHierarchy() {}
     virtual std::string DebugStr() const { return "IView"; }
 
+    // Accessibility. A view the accessibility tree skips may name another
+    // view that stands in for it; the link does not retain.
+    virtual bool Automation_IsIgnored() const { return false; }
+    virtual int32_t Automation_GetViewType() const { return 0; }
+    virtual bool Automation_CanReceiveKeyboardFocus() const { return false; }
+    IView* GetAccessibilityIView() const { return ViewByIDIfExists(m_accessibilityView); }
+    void SetAccessibilityIView(const IView* view) { m_accessibilityView = view ? view->GetViewID() : kNullViewID; }
+
 protected:
     ~IView() override;
 
@@ -289,6 +297,7 @@ private:
     bool m_hooksEvents = false;
     CursorType m_cursor = kCursorArrow;
     bool m_cursorEnabled = false;
+    ViewID m_accessibilityView = kNullViewID;
 };
 
 // A reference that retains the view.

@@ -10,6 +10,8 @@
 #include "browse/FRMT.h"
 
 #include "browse/ActiveObject.h"
+#include "browse/CocoaPopupListControl.h"
+#include "browse/TNValueListPopupWindowMac.h"
 #include "browse/ClosePopoverTriggerAction.h"
 #include "browse/CSpecifyReplaceAllDlog.h"
 #include "browse/ActiveObjectView.h"
@@ -297,7 +299,12 @@ void BRWS_Install(bool lockDialog)
             ActiveObject* active = BRWS_GetActive(window);
             return active && active->TrackCursor(contentView, point);
         },
-        &TABLE_CanEnterColumnHeader, &TABLE_EnterColumnHeaderText });
+        &TABLE_CanEnterColumnHeader, &TABLE_EnterColumnHeaderText,
+        [](TNDocWindow& window) -> NSObject* {
+            ActiveObject* active = BRWS_GetActive(window);
+            TNValueListPopupWindowMac* popup = active && active->HasPopupWindow() ? active->GetValueListPopup() : nullptr;
+            return popup && popup->IsWindowOpen() ? popup->GetTable() : nullptr;
+        } });
     BrowseFieldLayoutObjectBehavior::SetEmptyRowClickHandler(&EmptyRowClick);
     NovaColumnHeaderView::SetCreateNewFieldHandler(&TABLE_CreateNewFieldColumnHeaderClicked);
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle,

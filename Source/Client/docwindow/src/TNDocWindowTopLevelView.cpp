@@ -1,5 +1,6 @@
 #include "docwindow/TNDocWindowTopLevelView.h"
 
+#include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewController.h"
@@ -16,6 +17,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "dialogs/TNError.h"
 #include "layoutmode/LMU_DeleteSelectionCommand.h"
+#include "layoutmode/PartLabel.h"
 #include "layoutmode/PartManager.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Stratum/DBResource.h"
@@ -361,13 +363,26 @@ void TNDocWindowTopLevelView::drawRect(CGContext& context, CGRect dirtyRect)
 
 NSObject* TNDocWindowTopLevelView::accessibilityFocusedUIElement()
 {
-    LayoutViewController* controller = m_window ? m_window->GetLayoutViewController() : nullptr;
+    if (!m_window) {
+        m_focusAccessibility = nullptr;
+        return this;
+    }
+    LayoutViewController* controller = m_window->GetLayoutViewController();
     auto* active = controller ? dynamic_cast<IActiveObjectView*>(controller->GetActiveObjectView()) : nullptr;
     IView* focus = active ? active->Automation_GetFocus() : nullptr;
+    if (!focus && m_window->GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+        if (SelectionViewManager* selection = m_window->GetSelectionViewManager())
+            focus = selection->GetPartManager().GetSelectedPartLabel();
     if (!focus || focus == focus->GetTopMostView()) {
         m_focusAccessibility = nullptr;
         return this;
     }
+    // While the edited field's drop-down is open, its list has the focus.
+    if (dynamic_cast<FieldTextView*>(focus))
+        if (NSObject* list = m_window->GetOpenValueList()) {
+            m_focusAccessibility = nullptr;
+            return list;
+        }
     Vireo::RefCountedObjPtr<AccessibilityObject> object = AccessibilityObject::createObject(focus->GetViewID());
     if (!object)
         return this;

@@ -9,7 +9,9 @@
 #include "cocoa/XDrag.h"
 #include "docwindow/DragPromisedFiles.h"
 #include "docwindow/DragSystem.h"
+#include "DesignSurface/DotPanelLayoutObjectView.h"
 #include "DesignSurface/SegmentedBarLayoutObjectView.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSPasteboard.h"
@@ -153,13 +155,25 @@ NSObject* TNTopLevelView::accessibilityHitTest(CGPoint screenPoint)
         return inherited();
     const Vireo::CoordPoint point = _tlview->LocationInView(inWindow);
     IView* hit = _tlview->GetViewHit(point);
+    if (hit && hit->Automation_IsIgnored())
+        hit = hit->GetAccessibilityIView();
     if (!hit)
         return inherited();
+    // The edited copy of the active object stands in for its original.
+    if (auto* original = dynamic_cast<LayoutObjectView*>(hit); original && original->IsActiveOriginalView())
+        if (LayoutObjectView* interactive = original->Automation_GetActiveInteractiveView())
+            hit = interactive;
     if (hit == _tlview.get())
         return this;
-    // A segmented bar answers for the segment under the point.
-    if (auto* bar = dynamic_cast<SegmentedBarLayoutObjectView*>(hit))
+    const int32_t type = hit->Automation_GetViewType();
+    if ((type == 4 && dynamic_cast<TabPanelLayoutObjectView*>(hit))
+        || (type == 28 && dynamic_cast<DotPanelLayoutObjectView*>(hit))) {
+        if (IView* stand = hit->GetAccessibilityIView())
+            hit = stand;
+    } else if (auto* bar = type == 11 ? dynamic_cast<SegmentedBarLayoutObjectView*>(hit) : nullptr) {
+        // A segmented bar answers for the segment under the point.
         hit = bar->GetAccessibleHitView(point);
+    }
     AccessibilityObject* object = hit ? AccessibilityObject::objectForView(hit->GetViewID()) : nullptr;
     if (auto* element = object ? dynamic_cast<NSAccessibilityElement*>(object->getWrapper()) : nullptr)
         return element->accessibilityHitTest(screenPoint);
@@ -240,6 +254,14 @@ bool TNTopLevelView::acceptsFirstResponder() const
     if (key && key->respondsToSelector(SEL("allowsFirstMouseClickInDocWindow")))
         mAcceptNextFirstMouse = true;
     return true;
+}
+
+bool TNTopLevelView::resignFirstResponder()
+{
+    if (!_tlview || !_tlview->Automation_CanReceiveKeyboardFocus())
+        return true;
+    NSAccessibilityPostNotification(this, NSAccessibilityFocusedUIElementChangedNotification);
+    return false;
 }
 
 bool TNTopLevelView::acceptsFirstMouse(NSEvent* event)

@@ -15,10 +15,18 @@
 #include "AppKit/NSWindow.h"
 #include "Lattice/AccessibilityObject.h"
 #include "Lattice/AccessibilityWrapper.h"
+#include "DesignSurface/DotPanelLayoutObjectView.h"
+#include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/LayoutViewController.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
+#include "layoutmode/PartLabel.h"
+#include "layoutmode/PartManager.h"
+#include "AppKit/NSAccessibility.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -35,6 +43,99 @@ TNDocWindowTopLevelView& Root(TNDocWindow& window)
 std::string Attribute(TNDocWindow& window, const char* name)
 {
     return Root(window).accessibilityAttributeValue(name).value_or("(none)");
+}
+
+// The middle of the root view, in screen coordinates.
+CGPoint MiddleOnScreen(TNDocWindowTopLevelView& root)
+{
+    const CGRect b = root.bounds();
+    return root.window()->convertBaseToScreen(root.convertPointToView({ b.size.width / 2, b.size.height / 2 }, nullptr));
+}
+
+// An element for the view, as the view system makes them.
+Vireo::RefCountedObjPtr<AccessibilityObject> GiveElement(const IView& view, NSObject* parent)
+{
+    Vireo::RefCountedObjPtr<AccessibilityObject> object = AccessibilityObject::createObject(view.GetViewID());
+    EXPECT_TRUE(object);
+    if (object)
+        object->setWrapper(NSMake<AccessibilityWrapper>(view.GetViewID(), 0, parent));
+    return object;
+}
+
+// A view over the whole tree, ignored or not as the test says.
+class ProbeView : public IView {
+public:
+    bool ignored = false;
+    bool Automation_IsIgnored() const override { return ignored; }
+};
+
+// A panel view that takes every point and draws nothing, with no object behind it.
+template <typename Panel>
+class ProbePanel : public Panel {
+public:
+    bool HitTest(const Vireo::CoordPoint&) const override { return true; }
+    void DrawView(IGraphics&, const Vireo::CoordRect&) override {}
+};
+
+// A root view whose tree takes the keyboard itself, or not.
+class KeyboardRoot : public TopLevelViewMac {
+public:
+    KeyboardRoot(TNTopLevelView* view, bool takes) : TopLevelViewMac(view), m_takes(takes) {}
+    bool Automation_CanReceiveKeyboardFocus() const override { return m_takes; }
+
+private:
+    bool m_takes;
+};
+
+class KeyboardRootView : public TNTopLevelView {
+public:
+    static NSRef<KeyboardRootView> create(bool takes)
+    {
+        NSRef<KeyboardRootView> view(new KeyboardRootView(takes));
+        view->commonInit();
+        return view;
+    }
+
+protected:
+    explicit KeyboardRootView(bool takes) : TNTopLevelView(CGRectMake(0, 0, 200, 100)), m_takes(takes) {}
+    NSRef<TopLevelViewMac> createTopLevelView() override { return NSRef<TopLevelViewMac>(new KeyboardRoot(this, m_takes)); }
+
+private:
+    bool m_takes;
+};
+
+void ClickInto(HeadlessApp& app, TNDocWindowTopLevelView& root, const IView& view)
+{
+    const Vireo::CoordPoint inRoot
+        = view.ConvertPointToView({ view.GetFrame().width / 2, view.GetFrame().height / 2 }, root.backEnd());
+    const CGPoint click = root.convertPointToView({ inRoot.x, root.bounds().size.height - inRoot.y }, nullptr);
+    app.mouseDown(*root.window(), click);
+    app.mouseUp(*root.window(), click);
+    app.runFor(0.01);
+}
+
+// The window's active object after a click into the first field that can be entered.
+IView* ClickIntoFirstField(HeadlessApp& app, TNDocWindow& window)
+{
+    TNDocWindowTopLevelView& root = Root(window);
+    Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+    window.UpdateWindow();
+    app.runFor(0.02);
+    std::vector<LayoutObjectView*> shown;
+    IView::TraverseViewAndDescendants(root.backEnd(), [&](IView* v) {
+        auto* o = dynamic_cast<LayoutObjectView*>(v);
+        if (o && o->IsVisibleInHierarchy() && o->GetLayoutObject())
+            shown.push_back(o);
+    });
+    IView* fieldView = nullptr;
+    for (LayoutObjectView* view : shown)
+        if (!fieldView && !entry.GotoObject(view->GetLayoutObject()->GetKey()) && entry.GetActiveObject())
+            fieldView = view;
+    EXPECT_NE(fieldView, nullptr) << shown.size() << " object views shown";
+    if (!fieldView || entry.ExitObject(true))
+        return nullptr;
+    ClickInto(app, root, *fieldView);
+    return fieldView;
 }
 
 TEST(RootViewAccessibilityTest, TheContentAreaIsDescribedByModeWithItsZoomLevel)
@@ -130,26 +231,7 @@ TEST(RootViewAccessibilityTest, TheFocusedElementIsTheEditedFieldsAndOtherwiseTh
         EXPECT_EQ(root.accessibilityFocusedUIElement(), &root) << "nothing entered";
 
         // A click into the first field of the layout.
-        window.UpdateWindow();
-        app.runFor(0.02);
-        std::vector<LayoutObjectView*> shown;
-        IView::TraverseViewAndDescendants(root.backEnd(), [&](IView* v) {
-            auto* o = dynamic_cast<LayoutObjectView*>(v);
-            if (o && o->IsVisibleInHierarchy() && o->GetLayoutObject())
-                shown.push_back(o);
-        });
-        IView* fieldView = nullptr;
-        for (LayoutObjectView* view : shown)
-            if (!fieldView && !entry.GotoObject(view->GetLayoutObject()->GetKey()) && entry.GetActiveObject())
-                fieldView = view;
-        ASSERT_NE(fieldView, nullptr) << shown.size() << " object views shown";
-        ASSERT_FALSE(entry.ExitObject(true));
-        const Vireo::CoordPoint inRoot = fieldView->ConvertPointToView(
-            { fieldView->GetFrame().width / 2, fieldView->GetFrame().height / 2 }, root.backEnd());
-        const CGPoint click = root.convertPointToView({ inRoot.x, root.bounds().size.height - inRoot.y }, nullptr);
-        app.mouseDown(*root.window(), click);
-        app.mouseUp(*root.window(), click);
-        app.runFor(0.01);
+        ASSERT_NE(ClickIntoFirstField(app, window), nullptr);
         ASSERT_NE(entry.GetActiveObject(), nullptr);
         auto* element = dynamic_cast<AccessibilityWrapper*>(root.accessibilityFocusedUIElement());
         ASSERT_NE(element, nullptr);
@@ -160,6 +242,164 @@ TEST(RootViewAccessibilityTest, TheFocusedElementIsTheEditedFieldsAndOtherwiseTh
 
         ASSERT_FALSE(entry.ExitObject(true));
         EXPECT_EQ(root.accessibilityFocusedUIElement(), &root) << "the field was left";
+    });
+}
+
+TEST(RootViewAccessibilityTest, HitTestsPassIgnoredViewsAndPanelsToTheViewsThatStandForThem)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        window.OnIdle(false);
+        TNDocWindowTopLevelView& root = Root(window);
+        TopLevelViewMac& tree = *root.backEnd();
+        const CGPoint onScreen = MiddleOnScreen(root);
+        auto stand = Vireo::MakeRefCounted<ProbeView>();
+        const auto standElement = GiveElement(*stand, &root);
+
+        enum Kind { kPlain, kTabPanel, kSlidePanel };
+        enum Answer { kRoot, kOwn, kStand };
+        struct Case {
+            const char* what;
+            Kind kind;
+            bool ignored, linked;
+            Answer answer;
+        } cases[] = {
+            { "an ignored view without a stand-in: the root, though it has an element", kPlain, true, false, kRoot },
+            { "an ignored view goes on with its stand-in", kPlain, true, true, kStand },
+            { "a view that is not ignored answers itself", kPlain, false, true, kOwn },
+            { "a tab panel is replaced by its stand-in", kTabPanel, false, true, kStand },
+            { "a slide panel is replaced by its stand-in", kSlidePanel, false, true, kStand },
+            { "a tab panel without a stand-in answers itself", kTabPanel, false, false, kOwn },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Vireo::RefCountedObjPtr<IView> probe;
+            if (c.kind == kPlain) {
+                auto plain = Vireo::MakeRefCounted<ProbeView>();
+                plain->ignored = c.ignored;
+                probe = plain;
+            } else if (c.kind == kTabPanel) {
+                probe = Vireo::MakeRefCounted<ProbePanel<TabPanelLayoutObjectView>>();
+                EXPECT_EQ(probe->Automation_GetViewType(), 4);
+            } else {
+                probe = Vireo::MakeRefCounted<ProbePanel<DotPanelLayoutObjectView>>();
+                EXPECT_EQ(probe->Automation_GetViewType(), 28);
+            }
+            probe->SetFrame(tree.GetBounds());
+            probe->SetAccessibilityIView(c.linked ? stand.get() : nullptr);
+            tree.AddChild(probe.get());
+            ASSERT_EQ(tree.GetViewHit(tree.LocationInView(root.window()->convertScreenToBase(onScreen))), probe.get());
+            const auto ownElement = GiveElement(*probe, &root);
+            NSObject* expected = c.answer == kRoot ? static_cast<NSObject*>(&root)
+                : c.answer == kOwn                 ? dynamic_cast<NSObject*>(ownElement->getWrapper())
+                                                   : dynamic_cast<NSObject*>(standElement->getWrapper());
+            EXPECT_EQ(root.accessibilityHitTest(onScreen), expected);
+            probe->RemoveFromParent();
+        }
+
+        // The stand-in's link does not keep it.
+        auto gone = Vireo::MakeRefCounted<ProbeView>();
+        auto linked = Vireo::MakeRefCounted<ProbeView>();
+        linked->SetAccessibilityIView(gone.get());
+        gone = nullptr;
+        EXPECT_EQ(linked->GetAccessibilityIView(), nullptr);
+    });
+}
+
+TEST(RootViewAccessibilityTest, TheEditedCopyOfTheActiveObjectAnswersForItsOriginal)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
+        window.OnIdle(false);
+        TNDocWindowTopLevelView& root = Root(window);
+        TopLevelViewMac& tree = *root.backEnd();
+        ASSERT_NE(ClickIntoFirstField(app, window), nullptr);
+        auto* active = dynamic_cast<IActiveObjectView*>(window.GetLayoutViewController()->GetActiveObjectView());
+        ASSERT_NE(active, nullptr);
+        LayoutObjectView* original = active->GetOriginalView();
+        LayoutObjectView* interactive = active->GetInteractiveView();
+        ASSERT_NE(original, nullptr);
+        ASSERT_NE(interactive, nullptr);
+        ASSERT_NE(original, interactive) << "the field is edited in a copy";
+        EXPECT_TRUE(original->IsActiveOriginalView());
+        EXPECT_FALSE(interactive->IsActiveOriginalView());
+        EXPECT_EQ(original->Automation_GetActiveInteractiveView(), interactive);
+
+        // An ignored view in front that stands for the original: the copy's element answers.
+        auto probe = Vireo::MakeRefCounted<ProbeView>();
+        probe->ignored = true;
+        probe->SetFrame(tree.GetBounds());
+        tree.AddChild(probe.get());
+        const auto originalElement = GiveElement(*original, &root);
+        const auto copyElement = GiveElement(*interactive, &root);
+        const CGPoint onScreen = MiddleOnScreen(root);
+        probe->SetAccessibilityIView(original);
+        EXPECT_EQ(root.accessibilityHitTest(onScreen), copyElement->getWrapper());
+        probe->SetAccessibilityIView(interactive);
+        EXPECT_EQ(root.accessibilityHitTest(onScreen), copyElement->getWrapper());
+
+        // Once the field is left, the original answers for itself.
+        ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+        probe->SetAccessibilityIView(original);
+        EXPECT_FALSE(original->IsActiveOriginalView());
+        EXPECT_EQ(root.accessibilityHitTest(onScreen), originalElement->getWrapper());
+        probe->RemoveFromParent();
+    });
+}
+
+TEST(RootViewAccessibilityTest, InLayoutModeWithNoObjectSelectedTheFocusIsTheSelectedPartLabel)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        window.OnIdle(false);
+        TNDocWindowTopLevelView& root = Root(window);
+        auto focusedView = [&]() -> IView* {
+            auto* element = dynamic_cast<AccessibilityWrapper*>(root.accessibilityFocusedUIElement());
+            return element ? IView::ViewByIDIfExists(element->viewID()) : nullptr;
+        };
+
+        // In layout mode with no object selected, the selected part label.
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        window.OnIdle(false);
+        SelectionViewManager* selection = window.GetSelectionViewManager();
+        ASSERT_NE(selection, nullptr);
+        selection->SetSelection({});
+        const std::vector<PartLabel*> labels = selection->GetPartManager().GetPartLabels();
+        ASSERT_GE(labels.size(), 2u);
+        EXPECT_EQ(root.accessibilityFocusedUIElement(), &root) << "nothing selected";
+        for (PartLabel* label : { labels.back(), labels.front() }) {
+            for (PartLabel* other : labels)
+                other->SetSelected(other == label);
+            EXPECT_EQ(focusedView(), label);
+        }
+        labels.front()->SetSelected(false);
+        EXPECT_EQ(root.accessibilityFocusedUIElement(), &root) << "the label was deselected";
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+    });
+}
+
+TEST(RootViewAccessibilityTest, ARootThatTakesTheKeyboardKeepsItAndTellsTheFocusMoved)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow&) {
+        std::vector<std::pair<NSObject*, std::string>> notices;
+        NSAccessibilitySetListener([&](NSObject* element, const std::string& notice) { notices.emplace_back(element, notice); });
+        struct Case {
+            bool takesKeyboard;
+            bool resigns;
+        } cases[] = { { false, true }, { true, false } };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.takesKeyboard);
+            notices.clear();
+            NSRef<KeyboardRootView> view = KeyboardRootView::create(c.takesKeyboard);
+            EXPECT_EQ(view->resignFirstResponder(), c.resigns);
+            if (c.resigns)
+                EXPECT_TRUE(notices.empty());
+            else
+                EXPECT_EQ(notices, (std::vector<std::pair<NSObject*, std::string>> {
+                                       { view.get(), NSAccessibilityFocusedUIElementChangedNotification } }));
+            view->disconnectTopLevelView();
+            notices.clear();
+            EXPECT_TRUE(view->resignFirstResponder()) << "without a tree it lets go";
+            EXPECT_TRUE(notices.empty());
+        }
+        NSAccessibilitySetListener(nullptr);
     });
 }
 

@@ -197,6 +197,10 @@ public:
     Vireo::unistring Automation_GetDisplayingText() const;
     virtual Vireo::unistring Automation_GetLabelText() const;
     bool Automation_HasFocus() const;
+    // The active object view edits a copy of this view.
+    bool IsActiveOriginalView() const;
+    // The view that edits the active object, or null.
+    LayoutObjectView* Automation_GetActiveInteractiveView() const;
     // In a portal row, or a body field of the table view; rows count from the found set's start.
     bool Automation_IsTableItem() const;
     int64_t Automation_GetRow() const;

@@ -1,5 +1,6 @@
 // What assistive technologies read of layout object views.
 #include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/IActiveObjectView.h"
 
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
@@ -110,6 +111,18 @@ bool LayoutObjectView::Automation_HasFocus() const
     if (IsLayoutMode())
         return object && object->HasFlag(Vireo::LayoutObject::kSelected);
     return IsActiveView(true);
+}
+
+bool LayoutObjectView::IsActiveOriginalView() const
+{
+    IActiveObjectView* active = m_behavior ? m_behavior->GetActiveObjectView() : nullptr;
+    return active && active->GetOriginalView() == this;
+}
+
+LayoutObjectView* LayoutObjectView::Automation_GetActiveInteractiveView() const
+{
+    IActiveObjectView* active = m_behavior ? m_behavior->GetActiveObjectView() : nullptr;
+    return active ? active->GetInteractiveView() : nullptr;
 }
 
 bool LayoutObjectView::Automation_IsTableItem() const

@@ -16,6 +16,7 @@
 class CMacCmdUI;
 class CMacKeyDownEvent;
 class NSDraggingInfo;
+class NSObject;
 class DocViewController;
 class DocWinControllerMac;
 class DocWindowStatusController;
@@ -432,9 +433,12 @@ public:
         // Entering a column header's title.
         bool (*canEnterColumnHeader)(const TNDocWindow&, const Vireo::DBFieldSpec&) = nullptr;
         void (*enterColumnHeader)(TNDocWindow&, LayoutObjectView&, const IEvent*) = nullptr;
+        // The list of the active object's value-list drop-down while it is open.
+        NSObject* (*openValueList)(TNDocWindow&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
     bool TrackActiveObjectCursor(IView& contentView, const Vireo::CoordPoint& point);
+    NSObject* GetOpenValueList() { return sDataEntryHooks.openValueList ? sDataEntryHooks.openValueList(*this) : nullptr; }
     // Without data entry nothing is replaced.
     Vireo::Error SpecifyReplace(Vireo::ReplaceSettings& settings, Vireo::DBData& data, const Vireo::DBField& field) override;
     static bool IsTableCommand(uint32_t id) { return sDataEntryHooks.isTableCommand && sDataEntryHooks.isTableCommand(id); }

@@ -71,6 +71,9 @@ public:
     // Lets the next first click through while a panel that asks for it is
     // the key window.
     bool acceptsFirstResponder() const override;
+    // A root that takes the keyboard itself keeps it and tells assistive
+    // applications the focus moved inside it.
+    bool resignFirstResponder();
 
     // Whether the window takes mouse events now; a press asks with true.
     virtual bool allowMouseEvent(bool isPress);
