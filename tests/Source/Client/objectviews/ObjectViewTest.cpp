@@ -911,8 +911,9 @@ TEST_F(ObjectViewTest, AGroupMeetsRectanglesAndDrawsOnlyWhereItsMembersAreEvenTu
     for (const auto& c : cases) {
         EXPECT_EQ(view->DoesIntersect(c.rect), c.meets) << c.what;
         const Vireo::CoordPoint centre { c.rect.left + c.rect.width / 2, c.rect.top + c.rect.height / 2 };
-        if (c.rect.width < 30)
+        if (c.rect.width < 30) {
             EXPECT_EQ(view->HitTest(centre), c.meets) << c.what;
+        }
     }
     // What it draws is its members' union, not its own 200 points.
     const Vireo::CoordRect shown = view->GetDisplayRect();
