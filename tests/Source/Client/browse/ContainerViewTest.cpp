@@ -189,6 +189,20 @@ TEST_F(ContainerViewTest, AStoredPictureShowsInTheFieldsPixels)
     Store(DBData());
     EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutNothing);
     EXPECT_EQ(Photo()->GetContentView(), nullptr);
+
+    // Or its placeholder, worked out for the record, in the placeholder state.
+    auto* photo = static_cast<FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kPhoto));
+    photo->SetPlaceholder(u"\"Photo of \" & Patients::FirstName");
+    Photo()->UpdateContent();
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutText);
+    EXPECT_TRUE(Photo()->GetContainerRenderer()->IsPlaceholderShown());
+    EXPECT_TRUE(Photo()->GetContainerRenderer()->GetText().starts_with(u"Photo of "));
+    EXPECT_GT(Photo()->GetContainerRenderer()->GetText().size(), 9u) << "the record's first name";
+    EXPECT_TRUE(Photo()->GetBehavior()->HasStateOn(Vireo::TNStyle::kPlaceholder));
+    photo->SetPlaceholder(u"1 +");
+    Photo()->UpdateContent();
+    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutNothing) << "a calculation that does not parse";
+    EXPECT_FALSE(Photo()->GetBehavior()->HasStateOn(Vireo::TNStyle::kPlaceholder));
 }
 
 TEST_F(ContainerViewTest, AnotherFileShowsItsTypesIconAndName)

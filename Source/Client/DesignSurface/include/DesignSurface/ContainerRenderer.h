@@ -54,6 +54,8 @@ public:
     void Draw(IGraphics& g);
 
     const Vireo::unistring& GetText() const { return m_caption; }
+    // The caption is the empty field's placeholder.
+    bool IsPlaceholderShown() const { return m_placeholder; }
     const Vireo::CoordRect& GetTextBounds() const { return m_captionFrame; }
     uint16_t GetTextFormat() const;
     bool IsCaptionBesideIcon() const { return m_captionBeside; }
@@ -87,6 +89,7 @@ private:
     void RenderContainer();
     bool Initialize();
     void RenderLayoutModeText();
+    bool RenderPlaceholder();
     void RenderEmbedded(const Vireo::DBBinaryData& binary);
     void RenderPDF(const Vireo::DBBinaryData& binary);
     void RenderPictureByType(const Vireo::DBBinaryData& binary);
@@ -113,6 +116,7 @@ private:
     std::unique_ptr<IImage> m_icon;
     Vireo::CoordRect m_iconFrame;
     Vireo::unistring m_caption;
+    bool m_placeholder = false;
     Vireo::CoordRect m_captionFrame;
     bool m_captionBeside = false;
 };

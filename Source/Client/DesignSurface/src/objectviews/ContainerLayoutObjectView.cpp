@@ -39,6 +39,10 @@ void ContainerLayoutObjectView::CreateChildView()
         InstallComponentViews();
     ContainerRenderer* renderer = GetContainerRenderer();
     const int32_t type = renderer ? renderer->GetLayoutType() : ContainerRenderer::kLayoutUnrendered;
+    // A shown placeholder draws in the placeholder state's style.
+    if (LayoutObjectBehavior* behavior = GetBehavior(); behavior && renderer
+        && behavior->HasStateOn(Vireo::TNStyle::kPlaceholder) != renderer->IsPlaceholderShown())
+        behavior->SetState(Vireo::TNStyle::kPlaceholder, renderer->IsPlaceholderShown());
     if (m_content) {
         if (type == m_layoutType)
             return;

@@ -1,6 +1,7 @@
 #include "DesignSurface/ContainerRenderer.h"
 
 #include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/TextDataFetchRequest.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
 #include "Plinth/UniversalPath.h"
@@ -9,6 +10,7 @@
 #include "Stratum/DBResource.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/PlaceholderText.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
@@ -125,6 +127,7 @@ void ContainerRenderer::Reset()
 {
     m_layoutType = kLayoutUnrendered;
     m_caption = {};
+    m_placeholder = false;
     m_white = false;
     m_icon.reset();
     m_resourceIcon = false;
@@ -212,9 +215,25 @@ void ContainerRenderer::RenderContainer()
         RenderEmbedded(binary);
     else if (!data.GetText().empty())
         RenderReferenced(data.GetText());
-    else
+    else if (!RenderPlaceholder())
         m_layoutType = kLayoutNothing;
     LayoutComponents();
+}
+
+// An empty field shows its placeholder, worked out for the record.
+bool ContainerRenderer::RenderPlaceholder()
+{
+    if (!m_field || !Vireo::AllowPlaceholderText(m_proxy.GetWindow(), *m_field))
+        return false;
+    Vireo::Text text;
+    TextDataFetchRequest::GetFormattedPlaceholderText(m_proxy.GetWindow(), m_proxy.GetMainCursor(), *m_field, text);
+    if (text.GetLength() == 0)
+        return false;
+    m_typeCode = kType_TEXT;
+    m_caption = Vireo::unistring(text.GetString());
+    m_placeholder = true;
+    m_layoutType = kLayoutText;
+    return true;
 }
 
 void ContainerRenderer::RenderLayoutModeText()
