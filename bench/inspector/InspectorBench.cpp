@@ -7,6 +7,7 @@
 #include "DocumentSession.h"
 #include "PatientsFile.h"
 #include "RatioReporter.h"
+#include "ScrollFrame.h"
 
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
@@ -78,16 +79,7 @@ struct FormWindows {
         w.OnIdle(false);
         w.UpdateWindow();
         ScrollView& scroll = *w.GetScrollerViewController()->GetScrollView();
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        {
-            IGraphics g(cr, int(kWidth), int(kHeight));
-            g.SetTextImplementation(&text);
-            scroll.DrawTree(g, scroll.GetBounds());
-            g.SetTextImplementation(nullptr);
-        }
-        cairo_destroy(cr);
+        tn::bench::DrawScrollFrame(scroll, surface, text);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "DocumentSession.h"
 #include "PatientsFile.h"
 #include "RatioReporter.h"
+#include "ScrollFrame.h"
 
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
@@ -146,16 +147,7 @@ struct LayoutModeWindow {
         window->OnIdle(false);
         window->UpdateWindow();
         ScrollView& scroll = *window->GetScrollerViewController()->GetScrollView();
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        {
-            IGraphics g(cr, int(kWidth), int(kHeight));
-            g.SetTextImplementation(&text);
-            scroll.DrawTree(g, scroll.GetBounds());
-            g.SetTextImplementation(nullptr);
-        }
-        cairo_destroy(cr);
+        tn::bench::DrawScrollFrame(scroll, surface, text);
     }
 
     // The objects of the window's layout as plain rows, replaced in one transaction.

@@ -6,6 +6,7 @@
 #include "DocumentSession.h"
 #include "PatientsFile.h"
 #include "RatioReporter.h"
+#include "ScrollFrame.h"
 
 #include "docwindow/DocViewController.h"
 #include "docwindow/HeaderViewController.h"
@@ -79,16 +80,7 @@ struct ListWindow {
         ScrollView& scroll = *window->GetScrollerViewController()->GetScrollView();
         scroll.ScrollTo({ 0, top }, true);
         window->UpdateWindow();
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        {
-            IGraphics g(cr, int(kWidth), int(kHeight));
-            g.SetTextImplementation(&text);
-            scroll.DrawTree(g, scroll.GetBounds());
-            g.SetTextImplementation(nullptr);
-        }
-        cairo_destroy(cr);
+        tn::bench::DrawScrollFrame(scroll, surface, text);
     }
 };
 
