@@ -266,6 +266,31 @@ void EmptyRowClick(LayoutObjectView& view, const IMouseButtonDownEvent* event)
         window->TableViewEmptyRowMouseDown(view, event);
 }
 
+void EmptyColumnClick(LayoutObjectView& view, const IMouseButtonDownEvent* event)
+{
+    LayoutObjectBehavior* behavior = view.GetBehavior();
+    if (auto* window = behavior ? dynamic_cast<TNDocWindow*>(&behavior->GetWindow()) : nullptr)
+        window->TableViewEmptyColumnMouseDown(view, event);
+}
+
+// A field made from the new-field column is entered at once.
+Vireo::Error CreateFieldForColumn(TNDocWindow& window, Vireo::DBFieldSpec& spec)
+{
+    if (Vireo::Error e = CreateNewField(window, spec, true))
+        return e;
+    TABLE_UpdateWindow(window, false);
+    const auto& layout = window.GetLayout();
+    if (!spec.field || !layout)
+        return {};
+    const Vireo::unistring name = spec.GetName(window.GetFileUser().GetSchema());
+    const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    for (Vireo::LayoutObject::Key key : store.GetTopLevelObjects())
+        if (auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(store.GetObject(key));
+            field && field->GetFieldName() == name)
+            return window.GetDataEntryModel().GotoObject(key, spec.repetition, 0);
+    return {};
+}
+
 ActiveTextInterface* ActiveText(TNDocWindow& window)
 {
     ActiveObject* active = BRWS_GetActive(window);
@@ -306,6 +331,8 @@ void BRWS_Install(bool lockDialog)
             return popup && popup->IsWindowOpen() ? popup->GetTable() : nullptr;
         } });
     BrowseFieldLayoutObjectBehavior::SetEmptyRowClickHandler(&EmptyRowClick);
+    BrowseFieldLayoutObjectBehavior::SetEmptyColumnClickHandler(&EmptyColumnClick);
+    TNDocWindow::SetCreateFieldForColumnHandler(&CreateFieldForColumn);
     NovaColumnHeaderView::SetCreateNewFieldHandler(&TABLE_CreateNewFieldColumnHeaderClicked);
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle,
         [](TNDocWindow& window, int16_t tab) { FRMT_SetTabFormat(window, tab, WindowEditsText(window)); } });

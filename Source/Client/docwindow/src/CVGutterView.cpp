@@ -134,6 +134,6 @@ void CVGutterView::OnMouseDown(const IMouseButtonDownEvent* event)
         return;
     }
     if (event && event->button == 1)
-        m_window.DoContextMenu(GetScreenCoordinatesFromLocal(event->location), -1, -1);
+        m_window.GutterViewMouseDown(GetScreenCoordinatesFromLocal(event->location));
     EventSystem::Get().CaptureMouseForView(nullptr, false);
 }

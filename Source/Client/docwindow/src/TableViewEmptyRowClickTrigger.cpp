@@ -7,11 +7,16 @@
 #include "docwindow/TNDocWindow.h"
 #include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/PartsView.h"
 #include "Lattice/IEvent.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/GotoObjectTrigger.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Stratum/DBSchema.h"
 
 #include <memory>
 
@@ -119,4 +124,39 @@ void TNDocWindow::TableViewEmptyRowMouseDown(LayoutObjectView& view, const IMous
     Vireo::DBFieldSpec spec;
     spec.repetition = view.GetRepetition();
     TableViewEmptyRowClick(*this, spec, key, view.GetPortalRowOffset());
+}
+
+void TNDocWindow::TableViewEmptyColumnMouseDown(LayoutObjectView& view, const IMouseButtonDownEvent* event)
+{
+    if (!event || !AllowMouseDown())
+        return;
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    const int16_t part = object && GetLayout() ? int16_t(GetLayout()->GetPartList().PartAt(object->GetBounds().top)) : -1;
+    if (PartsView* parts = view.GetPartsView()) {
+        auto* active = dynamic_cast<IActiveObjectView*>(GetActiveObjectView());
+        if (active && active->EnterObject(*parts, event) != 0)
+            return;
+    }
+    if (event->button == 1) {
+        FlushPendingDisplay(false);
+        DoContextMenu(view.GetScreenCoordinatesFromLocal(event->location), -1, part);
+        return;
+    }
+    const Vireo::ScriptRuntimeBase* runtime = GetScriptRuntime();
+    if (event->button != 0 || !sCreateFieldForColumn || (runtime && (runtime->IsScriptRunning() || runtime->IsScriptPaused())))
+        return;
+    Vireo::DBFieldSpec spec;
+    if (Vireo::Error e = sCreateFieldForColumn(*this, spec))
+        TNError::HandleError(e);
+}
+
+void TNDocWindow::GutterViewMouseDown(const Vireo::CoordPoint& point) { DoContextMenu(point, -1, -1); }
+
+void TNDocWindow::InitDefaultFieldSpec(Vireo::DBFieldSpec& spec) const
+{
+    if (spec.alias || spec.field)
+        return;
+    spec = m_defaultFieldSpec;
+    if (!spec.alias && !spec.field && GetLayout())
+        spec.alias = GetFileUser().GetSchema().FindTableAlias(GetLayout()->GetTableAliasKey());
 }

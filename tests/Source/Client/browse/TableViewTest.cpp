@@ -19,6 +19,10 @@
 #include "docwindow/CVColumnHeaderView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/TNDocWindowCocoa.h"
+#include "docwindow/TNDocWindowControllerCocoa.h"
+#include "docwindow/TNDocWindowTopLevelView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "docwindow/NovaColumnHeaderCellView.h"
 #include "docwindow/NovaColumnHeaderView.h"
@@ -27,6 +31,7 @@
 #include "docwindow/TableHeaderViewController.h"
 #include "docwindow/TableViewHeaderDesc.h"
 #include "Lattice/EventSystem.h"
+#include "Lattice/IEvent.h"
 #include "Lattice/ScrollView.h"
 #include "framework/CMacCmdTarget.h"
 #include "framework/CMacCmdUI.h"
@@ -64,7 +69,10 @@
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -1842,4 +1850,58 @@ TEST_F(TableMenuTest, AGroupTakesAPaletteOrDialogColourAsItsFill)
     EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog ran";
     EXPECT_TRUE(IColorPalette::AreColorsEqual(fill(*Stored()), ColorRefToStyleColor(0x563412))) << "cancelled";
     EXPECT_FALSE(m_w->IsLayoutOpen());
+}
+
+TEST_F(TableViewTest, APressOnTheNewFieldColumnMakesAFieldAndEntersItOnlyWithThePrimaryButton)
+{
+    HeaderCells(1600);
+    // The Date column stands in for the new-field column, which this build does not show.
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    store.SetFlags(kDate, store.GetObject(kDate)->GetFlags() | Vireo::LayoutObject::kNewFieldColumn);
+    const auto dateView = [&]() -> LayoutObjectView* {
+        LayoutObjectView* found = nullptr;
+        IView::TraverseViewAndDescendants(
+            m_w->GetWindowController()->GetCocoaController()->getTopLevelCocoaView()->backEnd(), [&](IView* v) {
+                auto* o = dynamic_cast<LayoutObjectView*>(v);
+                if (!found && o && o->GetBehavior() && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == kDate)
+                    found = o;
+            });
+        return found;
+    };
+    const struct {
+        int button;
+        bool makesField;
+    } cases[] = { { 1, false }, { 0, true } };
+    for (const auto& c : cases) {
+        LayoutObjectView* view = dateView();
+        ASSERT_NE(view, nullptr);
+        const size_t before = m_fu->GetSchema().GetFields(Table()).size();
+        IMouseButtonDownEvent down;
+        down.button = c.button;
+        down.location = { 2, 2 };
+        view->GetBehavior()->OnMouseDown(&down);
+        ASSERT_EQ(m_fu->GetSchema().GetFields(Table()).size(), before + (c.makesField ? 1 : 0)) << c.button;
+        if (!c.makesField)
+            continue;
+        const auto fields = m_fu->GetSchema().GetFields(Table());
+        const uint64_t made = *std::max_element(fields.begin(), fields.end());
+        const Vireo::DBFieldSpec spec { m_fu->GetSchema().FindTableAlias(u"Appointments"), made, 1 };
+        const Vireo::unistring name = spec.GetName(m_fu->GetSchema());
+        ASSERT_NE(ObjectOf(*Stored(), name), nullptr) << "its column is stored";
+        const Vireo::ActiveObjectBase* active = m_w->GetDataEntryModel().GetActiveObject();
+        ASSERT_NE(active, nullptr) << "the new field is entered";
+        EXPECT_EQ(active->GetObjectKey(), ObjectOf(*m_w->GetLayout(), name)->GetKey());
+    }
+}
+
+TEST_F(TableViewTest, AnUnknownFieldSpecTakesTheLayoutsTable)
+{
+    Vireo::DBFieldSpec unknown;
+    m_w->InitDefaultFieldSpec(unknown);
+    EXPECT_EQ(unknown.alias, m_fu->GetSchema().FindTableAlias(u"Appointments"));
+    EXPECT_EQ(unknown.field, 0u);
+    const Vireo::DBFieldSpec known { 7, 9, 2 };
+    Vireo::DBFieldSpec kept = known;
+    m_w->InitDefaultFieldSpec(kept);
+    EXPECT_EQ(kept, known);
 }

@@ -35,6 +35,8 @@ public:
     // layer installs.
     using EmptyRowClickHandler = void (*)(LayoutObjectView&, const IMouseButtonDownEvent*);
     static void SetEmptyRowClickHandler(EmptyRowClickHandler handler) { sEmptyRowClick = handler; }
+    // A press on the table's new-field column.
+    static void SetEmptyColumnClickHandler(EmptyRowClickHandler handler) { sEmptyColumnClick = handler; }
 
     bool AllowFieldEntry() const;
     const Vireo::FieldLayoutObject* GetFieldLayoutObject() const;
@@ -45,6 +47,7 @@ public:
 
 private:
     static inline EmptyRowClickHandler sEmptyRowClick = nullptr;
+    static inline EmptyRowClickHandler sEmptyColumnClick = nullptr;
     int16_t m_repetition;
     bool m_closePopupOnMouseDown = true;
     bool m_tableViewEmptyObject;

@@ -120,6 +120,12 @@ void BrowseFieldLayoutObjectBehavior::OnMouseDown(const IMouseButtonDownEvent* e
             sEmptyRowClick(*GetLayoutObjectView(), event);
         return;
     }
+    if (const Vireo::LayoutObject* object = GetLayoutObject(); object && object->HasFlag(Vireo::LayoutObject::kNewFieldColumn)) {
+        Vireo::RefCountedObjPtr<LayoutObjectView> keep(GetLayoutObjectView());
+        if (sEmptyColumnClick)
+            sEmptyColumnClick(*keep, event);
+        return;
+    }
     if (!HasRecords() && !IsGlobalField()) {
         ReportError(GetWindow(), kErrorNoRecords);
         return;

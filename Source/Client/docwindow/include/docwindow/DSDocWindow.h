@@ -8,6 +8,8 @@
 #include <optional>
 
 class DSDocPreviewControllerBase;
+class LayoutObjectView;
+class IMouseButtonDownEvent;
 class LayoutViewController;
 class NotificationConsolidator;
 class LayoutObjectRenderProxyManager;
@@ -63,6 +65,11 @@ public:
     virtual void DoApplyScaleFactor() {}
     virtual double GetPartWidth() const { return 20.0; }
     virtual bool TableViewShouldShowCreateNewFieldColumn() const { return false; }
+    virtual void TableViewEmptyColumnMouseDown(LayoutObjectView& view, const IMouseButtonDownEvent* event)
+    {
+        (void)view;
+        (void)event;
+    }
     virtual void ScrollWindow(int command) { (void)command; }
     virtual LayoutViewController* GetLayoutViewController() const { return nullptr; }
     virtual Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const { return {}; }

@@ -8,6 +8,7 @@
 #include "Lattice/IView.h"
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/Error.h"
+#include "Stratum/DBFieldSpec.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +48,6 @@ class IMouseButtonDownEvent;
 class IMouseButtonUpEvent;
 class IEvent;
 namespace Vireo {
-struct DBFieldSpec;
 class FieldLayoutObject;
 class LayoutObject;
 class TNDevToolNode;
@@ -234,6 +234,15 @@ public:
         return sDataEntryHooks.showEmptyRow && sDataEntryHooks.showEmptyRow(*this);
     }
     void TableViewEmptyRowMouseDown(LayoutObjectView& view, const IMouseButtonDownEvent* event);
+    // The table's new-field column: the primary button makes a field and
+    // goes to it, the secondary one opens the column's part menu.
+    void TableViewEmptyColumnMouseDown(LayoutObjectView& view, const IMouseButtonDownEvent* event) override;
+    using CreateFieldForColumnHandler = Vireo::Error (*)(TNDocWindow&, Vireo::DBFieldSpec&);
+    static void SetCreateFieldForColumnHandler(CreateFieldForColumnHandler handler) { sCreateFieldForColumn = handler; }
+    // The gutter's context menu, for no part.
+    void GutterViewMouseDown(const Vireo::CoordPoint& point);
+    // An unknown spec takes the window's default one, else the layout's table.
+    void InitDefaultFieldSpec(Vireo::DBFieldSpec& spec) const;
     void OnDataChange(uint64_t rid) override;
     void OnDataChange() override;
     // Only in browse and find mode does a new found set or count redraw
@@ -698,11 +707,14 @@ private:
     static uint64_t m_nextID;
     static DataEntryHooks sDataEntryHooks;
     static Vireo::Error (*sWorkspaceCloser)(Vireo::TNFileUser&);
+    static inline CreateFieldForColumnHandler sCreateFieldForColumn = nullptr;
 
     uint32_t m_statusFlags = 0;
     bool m_keepFlag = true;
     bool m_kioskStyle = false;
     Vireo::CoordRect m_hotColumnHeaderIcon;
+    // Both keys unknown, the first repetition.
+    Vireo::DBFieldSpec m_defaultFieldSpec;
     int32_t m_partLabelState = 0;
     bool m_objectCreation = false;
     int16_t m_selectedPart = -1;
