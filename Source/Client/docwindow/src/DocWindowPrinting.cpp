@@ -15,6 +15,7 @@
 #include "Lattice/IPrintInfo.h"
 #include "Lattice/IViewPrintOperation.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "text/TextView.h"
 #include "text/XGraphicsTextEmulation.h"
 
 #include <algorithm>
@@ -90,10 +91,20 @@ IGraphicsTextImplementation* TNDocWindow::GetTextImplementationForDrawing()
     return m_reference ? m_reference->GetTextEmulation() : nullptr;
 }
 
-void TNDocWindow::OnLayoutHierarchyPrepareForPrinting(IView*)
+void TNDocWindow::OnLayoutHierarchyPrepareForPrinting(IView* view)
 {
     if (m_printProxies)
         m_printProxies->MakeViewsRebuildRelatedSetIfNeeded();
+    OnUpdateTextProvider(view);
+}
+
+void TNDocWindow::OnUpdateTextProvider(IView* view)
+{
+    if (!view)
+        return;
+    while (view->GetParent())
+        view = view->GetParent();
+    TextView::UpdatePendingTextObjectProvidersForTopLevelView(view);
 }
 
 void SetUpDocWindowPrintJob(NovaDocPrintJobBase& job, TNDocWindow& window)

@@ -126,6 +126,8 @@ public:
     IGraphicsTextImplementation* GetTextImplementationForDrawing();
     // Printed views rebuild the related sets they wait for.
     void OnLayoutHierarchyPrepareForPrinting(IView* view) override;
+    // The text views under the view's top-most view take their new text providers.
+    void OnUpdateTextProvider(IView* view);
 
     // Modes and layouts.
     void ExitMode(int16_t mode) override;
