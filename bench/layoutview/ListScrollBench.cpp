@@ -1,7 +1,8 @@
 // A document window over the primary file's patient list, with the list's
-// header and record gutter installed around the rows: one scroll step and
-// the frame it shows, over found sets of 1,000 and 1,000,000 patients.
-// Prints scroll(1M) / scroll(1k) (goal: at most 1.2).
+// header (in table view its column headers) and record gutter installed
+// around the rows: one scroll step and the frame it shows, over found sets
+// of 1,000 and 1,000,000 patients. Prints scroll(1M) / scroll(1k) for the
+// list and the table (goal: at most 1.2).
 
 #include "DocumentSession.h"
 #include "PatientsFile.h"
@@ -12,6 +13,7 @@
 #include "docwindow/HeaderViewController.h"
 #include "docwindow/GutterViewController.h"
 #include "docwindow/ScrollerViewController.h"
+#include "docwindow/TableHeaderViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ScrollView.h"
@@ -43,7 +45,7 @@ struct ListWindow {
     TNDocWindow* window = nullptr;
     XGraphicsTextEmulation text;
 
-    explicit ListWindow(int64_t records)
+    ListWindow(int64_t records, int16_t style)
     {
         if (session.OpenFileUser(file, { PatientsFile(records) }))
             Fail("cannot open the patients file");
@@ -53,17 +55,18 @@ struct ListWindow {
         if (!layout || session.OpenWindow(*fu, layout->GetKey(), nullptr, nullptr, 0, &model))
             Fail("cannot open the patient list");
         window = dynamic_cast<TNDocWindow*>(model);
-        if (!window || window->SetViewStyle(Vireo::DataEntryView::kListView))
-            Fail("cannot show the patients as a list");
+        if (!window || window->SetViewStyle(style))
+            Fail("cannot show the patients as a list or table");
         if (!window->GetRowSet() || window->GetRowSet()->GetRowCount() != records)
             Fail("the found set is not the file's patients");
         window->GetScrollerViewController()->SetFrame({ 0, 0, kWidth, kHeight });
         window->UpdateWindow();
         ScrollerViewController& scroller = *window->GetScrollerViewController();
         DocViewController& doc = *window->GetDocViewController();
-        if (!scroller.IsAuxRulerViewInstalled(doc.GetListHeaderViewController())
-            || !scroller.IsAuxRulerViewInstalled(doc.GetGutterViewController()))
-            Fail("the list's header and gutter are not installed");
+        const bool table = style == Vireo::DataEntryView::kTableView;
+        const HeaderViewController* header = table ? doc.GetTableHeaderViewController() : doc.GetListHeaderViewController();
+        if (!scroller.IsAuxRulerViewInstalled(header) || !scroller.IsAuxRulerViewInstalled(doc.GetGutterViewController()))
+            Fail("the header and gutter are not installed");
     }
 
     ~ListWindow()
@@ -84,10 +87,10 @@ struct ListWindow {
     }
 };
 
-void BM_ScrollListWithHeaderAndGutter(benchmark::State& state)
+void Scroll(benchmark::State& state, int16_t style)
 {
     const int64_t records = state.range(0);
-    ListWindow w(records);
+    ListWindow w(records, style);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth), int(kHeight));
     // Around the middle of the list, a few rows at a time, so that rows are recycled every step.
     const double middle = 24.0 * double(records / 2);
@@ -98,8 +101,13 @@ void BM_ScrollListWithHeaderAndGutter(benchmark::State& state)
     cairo_surface_destroy(surface);
 }
 
+void BM_ScrollListWithHeaderAndGutter(benchmark::State& state) { Scroll(state, Vireo::DataEntryView::kListView); }
+void BM_ScrollTableWithColumnHeadersAndGutter(benchmark::State& state) { Scroll(state, Vireo::DataEntryView::kTableView); }
+
 BENCHMARK(BM_ScrollListWithHeaderAndGutter)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMicrosecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScrollTableWithColumnHeadersAndGutter)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 
 }
 
@@ -110,9 +118,11 @@ int main(int argc, char** argv)
     PatientsFile(kBig);
     tn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double big = reporter.Time("BM_ScrollListWithHeaderAndGutter/1000000");
-    const double small = reporter.Time("BM_ScrollListWithHeaderAndGutter/1000");
-    if (big > 0 && small > 0)
-        std::printf("\nscroll(1M) / scroll(1k) (goal: at most 1.2): %.2f\n", big / small);
+    for (const char* name : { "BM_ScrollListWithHeaderAndGutter", "BM_ScrollTableWithColumnHeadersAndGutter" }) {
+        const double big = reporter.Time(std::string(name) + "/1000000");
+        const double small = reporter.Time(std::string(name) + "/1000");
+        if (big > 0 && small > 0)
+            std::printf("\n%s: scroll(1M) / scroll(1k) (goal: at most 1.2): %.2f\n", name, big / small);
+    }
     return 0;
 }
