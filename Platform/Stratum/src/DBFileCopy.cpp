@@ -4,6 +4,7 @@
 
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
+#include "Stratum/DBHostTransfer.h"
 #include "Stratum/DBLocalFile.h"
 
 #include <sqlite3.h>
@@ -50,9 +51,22 @@ int CopyCompacted(sqlite3* source, const std::string& to)
 DBError DBFileCopy::Write(DBFileUser& user, const std::filesystem::path& target, Kind kind)
 {
     DBFile& file = user.GetFile();
-    if (user.IsRemote() || file.IsHosted())
+    if (user.IsRemote())
         return DBError(kErrNotAvailable);
     std::error_code ec;
+    // A hosted file is downloaded whole (already compact); only full access reads every table.
+    if (file.IsHosted()) {
+        const std::filesystem::path partial = target.string() + ".partial";
+        std::filesystem::remove(partial, ec);
+        if (DBError e = DBHostTransfer::Download(file, partial))
+            return e.Code() == DBErr::kAccessDenied || e.Code() == DBErr::kInUse ? e : CopyError(e.Code(), target);
+        std::filesystem::rename(partial, target, ec);
+        if (ec) {
+            std::filesystem::remove(partial, ec);
+            return CopyError(DBErr::kDiskIO, target);
+        }
+        return {};
+    }
     if (std::filesystem::equivalent(file.GetPath(), target, ec) || file.GetPath() == target)
         return CopyError(kErrSameFile, target);
     sqlite3* source = DBLocalFileHandle(file);

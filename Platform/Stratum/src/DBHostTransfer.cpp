@@ -217,20 +217,32 @@ DBError DBHostTransfer::Download(const DBHostAddress& host, const std::string& n
     RefCountedObjPtr<DBFile> hostedFile;
     if (DBError e = DBFile::OpenHosted(host, name, account, hostedFile))
         return e;
+    return Download(*hostedFile, local);
+}
+
+DBError DBHostTransfer::Download(DBFile& hostedFile, const std::filesystem::path& local)
+{
+    constexpr std::string_view kIdentityPrefix = "host:";
+    const std::string& identity = hostedFile.GetIdentity();
+    if (!hostedFile.IsHosted() || identity.compare(0, kIdentityPrefix.size(), kIdentityPrefix) != 0)
+        return DBError(DBErr::kUnsupported);
+    // The copy is one snapshot: an open transaction of the file's own would be ended by it.
+    if (PQtransactionStatus(static_cast<sql::PgConnection*>(hostedFile.Handle())->Raw()) != PQTRANS_IDLE)
+        return DBError(DBErr::kInUse);
     RefCountedObjPtr<DBFile> copy;
     // Made with a throw-away account whose rows the copy replaces.
     if (DBError e = DBFile::Create(local, u"Admin", u"", copy))
         return e;
     sql::Connection* to = copy->Handle();
     sql::Exec(to, "BEGIN");
-    sql::Exec(hostedFile->Handle(), "BEGIN ISOLATION LEVEL REPEATABLE READ");
-    DBError e = CopyFile(hostedFile->Handle(), to);
+    sql::Exec(hostedFile.Handle(), "BEGIN ISOLATION LEVEL REPEATABLE READ");
+    DBError e = CopyFile(hostedFile.Handle(), to);
     if (!e) {
-        // The copy remembers where it came from.
-        const std::string tag = host.host + ":" + std::to_string(host.port) + "/" + name;
+        // The copy remembers where it came from ("host:port/name").
+        const std::string tag = identity.substr(kIdentityPrefix.size());
         e = copy->GetHBFile().Put(KStatus + KHostedTag, std::vector<uint8_t>(tag.begin(), tag.end()));
     }
-    sql::Exec(hostedFile->Handle(), "COMMIT");
+    sql::Exec(hostedFile.Handle(), "COMMIT");
     sql::Exec(to, e ? "ROLLBACK" : "COMMIT");
     if (e) {
         copy.reset();

@@ -551,8 +551,9 @@ TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
 
 }
 
-// A copy of the open file opens with every record and passes the integrity
-// check, in both kinds; it replaces what stood at its path. A copy onto the
+// A copy of the open file (a hosted one is downloaded) opens with every
+// record and passes the integrity check, in both kinds; it replaces what
+// stood at its path. A copy onto the
 // file itself or into a missing folder is refused and writes nothing.
 TEST_P(StratumFileTest, ACopyOfTheOpenFileOpensWithItsRecords)
 {
@@ -565,10 +566,8 @@ TEST_P(StratumFileTest, ACopyOfTheOpenFileOpensWithItsRecords)
         ASSERT_FALSE(people.NewRecord(rid));
         ASSERT_FALSE(people.SetField(rid.Value(), name, 1, DBData::Text(u"Person")));
     }
-    if (GetParam() != Backend::kLocal) {
-        EXPECT_EQ(DBFileCopy::Write(*user, dir.path() / "copy.tnp12", DBFileCopy::kPlain).Code(), 3);
-        return;
-    }
+    // A hosted file is downloaded, remembering where it came from.
+    const bool hosted = GetParam() != Backend::kLocal;
     for (DBFileCopy::Kind kind : { DBFileCopy::kPlain, DBFileCopy::kCompacted }) {
         SCOPED_TRACE(int(kind));
         const auto target = dir.path() / ("copy" + std::to_string(int(kind)) + ".tnp12");
@@ -585,7 +584,17 @@ TEST_P(StratumFileTest, ACopyOfTheOpenFileOpensWithItsRecords)
         ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
         EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
         sqlite3_finalize(check);
+        std::vector<uint8_t> tag;
+        (void)copy->GetFile().GetHBFile().Get(KStatus + KHostedTag, tag);
+        EXPECT_EQ(tag.empty(), !hosted);
         ASSERT_FALSE(other.CloseFileUser(copy));
+    }
+    if (hosted) {
+        const auto target = dir.path() / "missing" / "copy.tnp12";
+        EXPECT_EQ(DBFileCopy::Write(*user, target, DBFileCopy::kPlain).Code(), 800);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+        EXPECT_EQ(DBTableProxy(*user, alias).GetRowCount(), 40);
+        return;
     }
     struct Refused {
         std::filesystem::path target;

@@ -9,6 +9,8 @@
 
 namespace Vireo {
 
+class DBFile;
+
 // Moves whole engine files between this machine and a host: every
 // catalogue, record, container and account goes across unchanged.
 class DBHostTransfer {
@@ -27,6 +29,9 @@ public:
     // error 817 when the copy's path exists.
     static DBError Download(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& account,
         const std::filesystem::path& local);
+    // The same through an open hosted file's own connection, which must not
+    // be inside a transaction (error 301 then).
+    static DBError Download(DBFile& hosted, const std::filesystem::path& local);
 };
 
 }

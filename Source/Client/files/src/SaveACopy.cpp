@@ -120,6 +120,9 @@ bool AskCopyPath(std::filesystem::path& path, int32_t& kind, uint32_t options, b
 
 Vireo::Error CheckDiskSpace(Vireo::DBFileUser& user, const std::filesystem::path& path, int64_t extra)
 {
+    // A hosted file's size is the host's to know: its download reports a full disk itself.
+    if (user.GetFile().IsHosted())
+        return {};
     std::error_code ec;
     const auto size = std::filesystem::file_size(user.GetFile().GetPath(), ec);
     if (ec)
