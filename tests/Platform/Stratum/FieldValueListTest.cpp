@@ -1,10 +1,13 @@
 // Value lists of field values and summary definitions in a file made from
 // a small solution: what is stored and read back, the values a record
-// sees, the cycle check, and summaries that run or weigh by a field.
+// sees, the cycle check, and summaries that run or weigh by a field; on a
+// local and a hosted copy of the file.
+#include "StratumFixture.h"
 #include "TempDir.h"
 
 #include "Stratum/DBField.h"
 #include "Stratum/DBFileUser.h"
+#include "Stratum/DBHostTransfer.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSession.h"
@@ -48,17 +51,31 @@ const char* kSolution = R"(<?xml version="1.0"?>
 
 using Items = std::vector<std::pair<std::string, std::string>>;
 
-class FieldValueListTest : public ::testing::Test {
+class FieldValueListTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override
     {
         DBSolutionBuilder b;
         ASSERT_FALSE(b.BuildFromText(kSolution, Path())) << b.GetMessage();
+        if (GetParam() == Backend::kHosted) {
+            const TestHost* host = TestHost::Get();
+            if (!host)
+                GTEST_SKIP() << "no test server (TN_STRATUM_PG_STATE)";
+            hostedName = TestHost::UniqueName();
+            DBError e = DBHostTransfer::Upload(Path(), host->adminAddress, host->admin, hostedName, kOwner);
+            ASSERT_FALSE(e) << Describe(e);
+        }
         Open();
     }
     void TearDown() override { session.CloseFileUser(user); }
     std::filesystem::path Path() const { return dir / "f.tnp12"; }
-    void Open() { ASSERT_FALSE(session.OpenFileUser(user, { Path() }, nullptr, DBAuthenticationInfo(u"Owner", u"pw"))); }
+    void Open()
+    {
+        DBError e = GetParam() == Backend::kLocal
+            ? session.OpenFileUser(user, { Path() }, nullptr, kOwner)
+            : session.OpenHostedFileUser(user, TestHost::Get()->address, unistring::FromUTF8(hostedName), kOwner);
+        ASSERT_FALSE(e) << Describe(e);
+    }
     void Reopen()
     {
         session.CloseFileUser(user);
@@ -81,12 +98,14 @@ protected:
         return out;
     }
 
+    const DBAuthenticationInfo kOwner { u"Owner", u"pw" };
     tn::test::TempDir dir;
+    std::string hostedName;
     DBSession session;
     DBFileUserPtr user;
 };
 
-TEST_F(FieldValueListTest, AListOfFieldValuesIsStoredAndReadBack)
+TEST_P(FieldValueListTest, AListOfFieldValuesIsStoredAndReadBack)
 {
     const DBValueList staff(Schema(), List(u"Staff"));
     EXPECT_EQ(staff.GetType(), DBValueList::kFieldValues);
@@ -119,7 +138,7 @@ TEST_F(FieldValueListTest, AListOfFieldValuesIsStoredAndReadBack)
     EXPECT_EQ(kinds.GetFieldSource(), source);
 }
 
-TEST_F(FieldValueListTest, ADamagedSourceRecordReadsAsCustomValues)
+TEST_P(FieldValueListTest, ADamagedSourceRecordReadsAsCustomValues)
 {
     const std::vector<uint8_t> good = DBValueList::FieldSource {}.Encode(DBValueList::kFieldValues);
     std::vector<uint8_t> badType = good, longer = good;
@@ -141,7 +160,7 @@ TEST_F(FieldValueListTest, ADamagedSourceRecordReadsAsCustomValues)
     kinds.Abort();
 }
 
-TEST_F(FieldValueListTest, ARecordSeesTheFieldsValuesAsTheListSetsThemUp)
+TEST_P(FieldValueListTest, ARecordSeesTheFieldsValuesAsTheListSetsThemUp)
 {
     const uint64_t visits = Alias(u"Visits");
     struct Case {
@@ -175,7 +194,7 @@ TEST_F(FieldValueListTest, ARecordSeesTheFieldsValuesAsTheListSetsThemUp)
     }
 }
 
-TEST_F(FieldValueListTest, AFieldThatValidatesByItsOwnListIsACycle)
+TEST_P(FieldValueListTest, AFieldThatValidatesByItsOwnListIsACycle)
 {
     const DBFieldSpec id = Spec(u"Therapists", u"Id"), visitTherapist = Spec(u"Visits", u"TherapistId");
     const uint64_t staff = List(u"Staff");
@@ -197,7 +216,7 @@ TEST_F(FieldValueListTest, AFieldThatValidatesByItsOwnListIsACycle)
     EXPECT_EQ(DBValueList(Schema(), staff).CycleCheck().Code(), DBErr::kValueListCycle);
 }
 
-TEST_F(FieldValueListTest, RunningAndWeightedSummariesFollowTheFoundSet)
+TEST_P(FieldValueListTest, RunningAndWeightedSummariesFollowTheFoundSet)
 {
     const uint64_t alias = Alias(u"Visits"), table = Schema().GetAliasTable(alias);
     const uint64_t sum = Schema().FindField(table, u"Sum");
@@ -243,5 +262,7 @@ TEST_F(FieldValueListTest, RunningAndWeightedSummariesFollowTheFoundSet)
     EXPECT_EQ(summary.Validate().Code(), DBErr::kFieldMissing);
     summary.Abort();
 }
+
+TN_ON_BOTH_BACKENDS(FieldValueListTest);
 
 }
