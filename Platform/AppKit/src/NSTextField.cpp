@@ -2,6 +2,9 @@
 
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTextFieldDelegate.h"
 #include "AppKit/NSWindow.h"
@@ -10,11 +13,25 @@
 
 namespace {
 
+NSPasteboard& GeneralBoard() { return NSPasteboard::pasteboardWithName(NSGeneralPboard); }
+
+// The edit commands of a field being typed into: they act on its own text
+// rather than passing up to the window.
 void AddFieldActions(NSClass& cls)
 {
     cls.addAction("setTitle:", [](NSObject& self, NSObject* arg) {
         if (auto* text = NSDynamicCast<NSString>(arg))
             static_cast<NSTextField&>(self).setStringValue(text->UTF8String());
+    });
+    cls.addAction("copy:", [](NSObject& self, NSObject*) { static_cast<NSTextField&>(self).copySelection(false); });
+    cls.addAction("cut:", [](NSObject& self, NSObject*) { static_cast<NSTextField&>(self).copySelection(true); });
+    cls.addAction("paste:", [](NSObject& self, NSObject*) {
+        if (const std::string* text = GeneralBoard().dataForType(NSStringPboardType))
+            static_cast<NSTextField&>(self).insertText(Vireo::unistring::FromUTF8(*text).str());
+    });
+    cls.addAction("selectAll:", [](NSObject& self, NSObject*) {
+        auto& field = static_cast<NSTextField&>(self);
+        field.setSelectedRange({ 0, field.text().size() });
     });
 }
 
@@ -131,6 +148,39 @@ bool NSTextField::deleteBackward()
     return applyEdit(std::move(proposed), { range.location, 0 });
 }
 
+void NSTextField::copySelection(bool cut)
+{
+    if (m_selection.length == 0)
+        return;
+    const std::u16string selected = m_text.substr(m_selection.location, m_selection.length);
+    NSPasteboard& board = GeneralBoard();
+    board.declareTypes({ NSStringPboardType });
+    board.setDataForType(Vireo::unistring(selected).ToUTF8(), NSStringPboardType);
+    if (cut && isEnabled() && m_editable && textShouldChangeInRange(m_selection, {})) {
+        std::u16string proposed = m_text;
+        proposed.erase(m_selection.location, m_selection.length);
+        applyEdit(std::move(proposed), { m_selection.location, 0 });
+    }
+}
+
+bool NSTextField::validateMenuItem(NSMenuItem& item) const
+{
+    const SEL action = item.action();
+    if (action == SEL("copy:"))
+        return m_selection.length > 0;
+    if (action == SEL("cut:"))
+        return m_selection.length > 0 && isEnabled() && m_editable;
+    if (action == SEL("paste:"))
+        return isEnabled() && m_editable && GeneralBoard().dataForType(NSStringPboardType);
+    return true;
+}
+
+bool NSSecureTextField::respondsToSelector(SEL selector) const
+{
+    // What is typed here never leaves the field.
+    return selector != SEL("copy:") && selector != SEL("cut:") && NSTextField::respondsToSelector(selector);
+}
+
 bool NSTextField::endEditing()
 {
     if (!m_editing)
@@ -154,6 +204,11 @@ void NSTextField::mouseDown(NSEvent& event)
 
 void NSTextField::keyDown(NSEvent& event)
 {
+    // A command key that no menu took is no text.
+    if (event.modifierFlags() & NSEventModifierFlagCommand) {
+        NSControl::keyDown(event);
+        return;
+    }
     const std::string& chars = event.characters();
     // Escape and the up and down arrows are the field editor's commands.
     constexpr unsigned short kUpArrow = 126, kDownArrow = 125;

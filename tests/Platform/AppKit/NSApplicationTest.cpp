@@ -4,6 +4,9 @@
 #include "AppKit/NSMenuItemValidation.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSNotificationQueue.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
@@ -262,6 +265,85 @@ TEST(NSApplicationTest, CommandKeysPerformTheMenuItemsWhoseKeyEquivalentTheyAre)
             EXPECT_TRUE(target->senders.empty());
             EXPECT_EQ(view->keys.size(), 1u);
         }
+    }
+}
+
+// The window's own edit commands, standing for a document's record copy.
+class EditTarget : public NSResponder {
+    NS_DECLARE_CLASS(EditTarget)
+public:
+    void copy(NSObject*) { log.push_back("copy"); }
+    void paste(NSObject*) { log.push_back("paste"); }
+    void cut(NSObject*) { log.push_back("cut"); }
+    std::vector<std::string> log;
+};
+void EditTargetActions(NSClass& cls)
+{
+    cls.addMethod<EditTarget>("copy:", &EditTarget::copy);
+    cls.addMethod<EditTarget>("paste:", &EditTarget::paste);
+    cls.addMethod<EditTarget>("cut:", &EditTarget::cut);
+}
+NS_DEFINE_CLASS(EditTarget, NSResponder, EditTargetActions)
+
+// A field being typed into takes Copy, Cut and Paste for its own text; a
+// password field lets nothing out, so those keys pass on to the window.
+TEST(NSApplicationTest, EditKeysInATextFieldActOnItsTextNotOnTheWindow)
+{
+    HeadlessApp app;
+    NSApplication& nsapp = NSApplication::sharedApplication();
+    auto edit = NSMake<NSMenu>("Edit");
+    for (const auto& [action, key] : { std::pair { "copy:", "c" }, { "cut:", "x" }, { "paste:", "v" } })
+        edit->addItem(NSMake<NSMenuItem>("item", SEL(action), key));
+    auto bar = NSMake<NSMenu>("Main");
+    auto holder = NSMake<NSMenuItem>("Edit", SEL(), "");
+    holder->setSubmenu(edit);
+    bar->addItem(holder);
+    nsapp.setMainMenu(bar);
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
+    const auto press = [&](NSWindow& window, const char* key) {
+        auto event = NSEvent::keyEvent(NSEventTypeKeyDown, {}, NSEventModifierFlagCommand, 0, window.windowNumber(),
+            key, key, false, 0);
+        nsapp.sendEvent(*event);
+    };
+    const auto boardText = [&] {
+        const std::string* text = board.dataForType(NSStringPboardType);
+        return text ? *text : std::string("(none)");
+    };
+
+    for (bool secure : { false, true }) {
+        SCOPED_TRACE(secure ? "password field" : "text field");
+        auto window = NSMake<NSWindow>(CGRectMake(0, 0, 300, 100));
+        auto doc = NSMake<EditTarget>();
+        window->setNextResponder(doc.get());
+        NSRef<NSTextField> field = secure ? NSRef<NSTextField>(NSMake<NSSecureTextField>()) : NSMake<NSTextField>();
+        field->setFrame(CGRectMake(0, 0, 100, 20));
+        window->contentView()->addSubview(field);
+        window->makeKeyAndOrderFront();
+        field->setStringValue("1234");
+        ASSERT_TRUE(window->makeFirstResponder(field.get()));
+        board.declareTypes({ NSStringPboardType });
+        board.setDataForType("before", NSStringPboardType);
+
+        field->setSelectedRange({ 1, 2 });
+        press(*window, "c");
+        press(*window, "x");
+        if (secure) {
+            EXPECT_EQ(doc->log, (std::vector<std::string> { "copy", "cut" }));
+            EXPECT_EQ(boardText(), "before");
+            EXPECT_EQ(field->stringValue(), "1234");
+            continue;
+        }
+        EXPECT_TRUE(doc->log.empty());
+        EXPECT_EQ(boardText(), "23");
+        EXPECT_EQ(field->stringValue(), "14");
+        field->setSelectedRange({ 1, 0 });
+        press(*window, "v");
+        EXPECT_EQ(field->stringValue(), "1234");
+        EXPECT_TRUE(doc->log.empty());
+        // Nothing selected: Copy is not the field's to take, and no "c" is typed.
+        press(*window, "c");
+        EXPECT_EQ(boardText(), "23");
+        EXPECT_EQ(field->stringValue(), "1234");
     }
 }
 

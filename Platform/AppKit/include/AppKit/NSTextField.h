@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppKit/NSControl.h"
+#include "AppKit/NSMenuItemValidation.h"
 #include "AppKit/NSFormatter.h"
 
 #include <string>
@@ -13,7 +14,7 @@ inline constexpr double NSSmallSystemFontSize = 11;
 // A one-line text field. While it is the first responder it is its own
 // field editor: typed text replaces the selection after the formatter has
 // checked the proposed text, and the delegate hears of each step.
-class NSTextField : public NSControl {
+class NSTextField : public NSControl, public NSMenuItemValidation {
     NS_DECLARE_CLASS(NSTextField)
 public:
     NSTextField() = default;
@@ -44,6 +45,10 @@ public:
     bool deleteBackward();
     // Ends editing unless the delegate refuses; answers whether it ended.
     bool endEditing();
+    // The selected text onto the general pasteboard; cut removes it too.
+    void copySelection(bool cut);
+    // Copy and cut want a selection, paste text on the pasteboard.
+    bool validateMenuItem(NSMenuItem& item) const override;
     // Ends editing without asking anybody (the field was disabled).
     void abortEditing() { m_editing = false; }
 
@@ -107,5 +112,6 @@ class NSSecureTextField : public NSTextField {
 public:
     NSSecureTextField() = default;
     ~NSSecureTextField() override { wipeText(); }
+    bool respondsToSelector(SEL selector) const override;
     void drawRect(CGContext& context, CGRect dirtyRect) override;
 };
