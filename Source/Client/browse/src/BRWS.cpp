@@ -49,6 +49,8 @@
 #include "docwindow/NovaColumnHeaderView.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -282,7 +284,11 @@ Vireo::Error CreateFieldForColumn(TNDocWindow& window, Vireo::DBFieldSpec& spec)
     const auto& layout = window.GetLayout();
     if (!spec.field || !layout)
         return {};
-    const Vireo::unistring name = spec.GetName(window.GetFileUser().GetSchema());
+    // Columns name their fields "Occurrence::Field", unquoted.
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    Vireo::unistring field;
+    schema.GetFieldCatalog(schema.GetAliasTable(spec.alias)).GetMemberName(Vireo::HBAbstractKey::Serial(spec.field), field);
+    const Vireo::unistring name = layout->GetTableAliasKey() + u"::" + field;
     const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     for (Vireo::LayoutObject::Key key : store.GetTopLevelObjects())
         if (auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(store.GetObject(key));

@@ -22,6 +22,7 @@
 #include "docwindow/TNDocWindowCocoa.h"
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/TNDocWindowTopLevelView.h"
+#include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "docwindow/NovaColumnHeaderCellView.h"
@@ -1856,14 +1857,17 @@ TEST_F(TableViewTest, APressOnTheNewFieldColumnMakesAFieldAndEntersItOnlyWithThe
 {
     HeaderCells(1600);
     // The Date column stands in for the new-field column, which this build does not show.
-    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
-    store.SetFlags(kDate, store.GetObject(kDate)->GetFlags() | Vireo::LayoutObject::kNewFieldColumn);
+    const auto markDate = [&] {
+        Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+        store.SetFlags(kDate, store.GetObject(kDate)->GetFlags() | Vireo::LayoutObject::kNewFieldColumn);
+    };
     const auto dateView = [&]() -> LayoutObjectView* {
         LayoutObjectView* found = nullptr;
         IView::TraverseViewAndDescendants(
             m_w->GetWindowController()->GetCocoaController()->getTopLevelCocoaView()->backEnd(), [&](IView* v) {
                 auto* o = dynamic_cast<LayoutObjectView*>(v);
-                if (!found && o && o->GetBehavior() && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == kDate)
+                if (!found && o && dynamic_cast<BrowseFieldLayoutObjectBehavior*>(o->GetBehavior()) && o->GetLayoutObject()
+                    && o->GetLayoutObject()->GetKey() == kDate)
                     found = o;
             });
         return found;
@@ -1873,6 +1877,7 @@ TEST_F(TableViewTest, APressOnTheNewFieldColumnMakesAFieldAndEntersItOnlyWithThe
         bool makesField;
     } cases[] = { { 1, false }, { 0, true } };
     for (const auto& c : cases) {
+        markDate();
         LayoutObjectView* view = dateView();
         ASSERT_NE(view, nullptr);
         const size_t before = m_fu->GetSchema().GetFields(Table()).size();
@@ -1885,8 +1890,9 @@ TEST_F(TableViewTest, APressOnTheNewFieldColumnMakesAFieldAndEntersItOnlyWithThe
             continue;
         const auto fields = m_fu->GetSchema().GetFields(Table());
         const uint64_t made = *std::max_element(fields.begin(), fields.end());
-        const Vireo::DBFieldSpec spec { m_fu->GetSchema().FindTableAlias(u"Appointments"), made, 1 };
-        const Vireo::unistring name = spec.GetName(m_fu->GetSchema());
+        Vireo::unistring fieldName;
+        m_fu->GetSchema().GetFieldCatalog(Table()).GetMemberName(Vireo::HBAbstractKey::Serial(made), fieldName);
+        const Vireo::unistring name = u"Appointments::" + fieldName;
         ASSERT_NE(ObjectOf(*Stored(), name), nullptr) << "its column is stored";
         const Vireo::ActiveObjectBase* active = m_w->GetDataEntryModel().GetActiveObject();
         ASSERT_NE(active, nullptr) << "the new field is entered";
