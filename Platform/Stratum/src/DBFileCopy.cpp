@@ -51,8 +51,6 @@ int CopyCompacted(sqlite3* source, const std::string& to)
 DBError DBFileCopy::Write(DBFileUser& user, const std::filesystem::path& target, Kind kind)
 {
     DBFile& file = user.GetFile();
-    if (user.IsRemote())
-        return DBError(kErrNotAvailable);
     std::error_code ec;
     // A hosted file is downloaded whole (already compact); only full access reads every table.
     if (file.IsHosted()) {
@@ -67,6 +65,8 @@ DBError DBFileCopy::Write(DBFileUser& user, const std::filesystem::path& target,
         }
         return {};
     }
+    if (user.IsRemote())
+        return DBError(kErrNotAvailable);
     if (std::filesystem::equivalent(file.GetPath(), target, ec) || file.GetPath() == target)
         return CopyError(kErrSameFile, target);
     sqlite3* source = DBLocalFileHandle(file);

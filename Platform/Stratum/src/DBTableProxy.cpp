@@ -359,9 +359,14 @@ DBError DBTableProxy::ReadIndexValues(uint64_t field, int16_t rep, std::vector<u
         return FieldError(DBErr::kFieldMissing, field, rep);
     const std::string column = sql::Ident(DBSchema::ColumnName(field, rep));
     // Text in the index's order (the column itself compares bytes).
-    const std::string order = def.dataType == DBDataType::kText ? "1 COLLATE tn_icu, 1" : "1";
-    sql::Stmt st(m_user->GetFile().Handle(), "SELECT DISTINCT " + column + " FROM " + sql::Ident(DBSchema::TableName(m_table))
-            + " WHERE " + column + " IS NOT NULL AND " + column + " <> '' ORDER BY " + order);
+    const bool text = def.dataType == DBDataType::kText;
+    const std::string order = text ? "v COLLATE tn_icu, v" : "v";
+    // A number or date column of a hosted file takes no text to compare
+    // with, and its server sorts distinct values only by a named column.
+    const std::string notEmpty = text ? column + " <> ''" : "CAST(" + column + " AS TEXT) <> ''";
+    sql::Stmt st(m_user->GetFile().Handle(), "SELECT v FROM (SELECT DISTINCT " + column + " AS v FROM "
+            + sql::Ident(DBSchema::TableName(m_table)) + " WHERE " + column + " IS NOT NULL AND " + notEmpty
+            + ") AS d ORDER BY " + order);
     int rc;
     while ((rc = st.step()) == SQLITE_ROW)
         out.push_back(ColumnValue(st, 0, def.dataType).GetAsText());

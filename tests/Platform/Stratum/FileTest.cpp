@@ -572,7 +572,8 @@ TEST_P(StratumFileTest, ACopyOfTheOpenFileOpensWithItsRecords)
         SCOPED_TRACE(int(kind));
         const auto target = dir.path() / ("copy" + std::to_string(int(kind)) + ".tnp12");
         { std::ofstream(target) << "an older file"; }
-        ASSERT_FALSE(DBFileCopy::Write(*user, target, kind));
+        const DBError written = DBFileCopy::Write(*user, target, kind);
+        ASSERT_FALSE(written) << Describe(written);
         EXPECT_FALSE(std::filesystem::exists(target.string() + ".partial"));
         DBSession other;
         DBFileUserPtr copy;
