@@ -1519,6 +1519,36 @@ TEST(ImportExportCommandsTest, SaveACopyRefusesAsksAndWritesEachKind)
     });
 }
 
+// Every kind of copy passes the outside tool's integrity check and holds
+// what the open file holds, which the copy leaves as it was.
+TEST(ImportExportCommandsTest, EachKindOfCopyDumpsAsTheOpenFile)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::DBFileUser& user = window.GetFileUser();
+        const std::filesystem::path own = user.GetFile().GetPath();
+        tn::test::TempDir out;
+        const auto sqlite = [](const std::filesystem::path& file, const std::string& command) {
+            return tn::test::CommandOutput("sqlite3 -readonly '" + file.string() + "' '" + command + "'");
+        };
+        const std::string before = sqlite(own, ".dump");
+        ASSERT_NE(before.find("CREATE TABLE"), std::string::npos);
+        const struct {
+            int32_t kind;
+            const char* name;
+        } kinds[] = { { kSaveCopyPlain, "Plain" }, { kSaveCopyCompacted, "Compacted" },
+            { kSaveCopyCompressed, "Compressed" }, { kSaveCopySelfContained, "Whole" } };
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(k.name);
+            std::filesystem::path path = out / (std::string(k.name) + ".tnp12");
+            int32_t kind = k.kind;
+            ASSERT_FALSE(SaveACopy(user, path, kind, kSaveCopyPerform));
+            EXPECT_EQ(sqlite(path, "PRAGMA integrity_check"), "ok\n");
+            EXPECT_EQ(sqlite(path, ".dump"), before);
+            EXPECT_EQ(sqlite(own, ".dump"), before) << "the open file is unchanged";
+        }
+    });
+}
+
 // Import Records as a script step without a dialog: the step's file beside
 // the database, into the layout's table; a missing file stops the script
 // with an error and adds nothing.
