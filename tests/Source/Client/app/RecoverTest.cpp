@@ -230,6 +230,33 @@ TEST_F(RecoverTest, FailuresLeaveTheFilesAsTheyWere)
 }
 
 
+// The engine's failures are reported as the file errors the user reads,
+// on the file's path; others pass as they came.
+TEST(RecoverErrors, EngineFailuresMapToFileErrorsOnThePath)
+{
+    const std::filesystem::path path = "/data/Praxis.tnp12";
+    const struct {
+        int16_t from, to, nested;
+    } cases[] = {
+        { 805, 807, 0 }, { 824, 807, 0 }, { 20402, 300, 0 }, { 20404, 300, 0 }, { 20406, 300, 0 }, { 20407, 300, 0 },
+        { 20302, 100, 0 }, { 20403, 100, 0 }, { 20405, 100, 0 }, { 20410, 100, 0 }, { 20414, 802, 20414 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        const TNError e = CFileRecover::MapError(Vireo::Error(c.from), path);
+        EXPECT_EQ(e.Code(), c.to);
+        Vireo::DBFileError info;
+        ASSERT_TRUE(Vireo::DBFileError::Retrieve(e, info));
+        EXPECT_EQ(info.path.ToUTF8(), path.string());
+        EXPECT_EQ(info.nested, c.nested);
+    }
+    const TNError other = CFileRecover::MapError(Vireo::Error(809), path);
+    EXPECT_EQ(other.Code(), 809);
+    Vireo::DBFileError info;
+    EXPECT_FALSE(Vireo::DBFileError::Retrieve(other, info));
+}
+
+
 // Option and Command held at start-up offer recovery again after each one
 // until the user cancels the panel.
 TEST_F(RecoverTest, OptionAndCommandAtStartUpOfferRecoveryUntilCancelled)
