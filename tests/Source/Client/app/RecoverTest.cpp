@@ -1,6 +1,7 @@
 #include "AdminSession.h"
 #include "HeadlessApp.h"
 #include "ShellTestApp.h"
+#include "SqliteCli.h"
 #include "TempDir.h"
 
 #include "app/CFileRecover.h"
@@ -99,6 +100,7 @@ protected:
         Vireo::DBDamagedFile::Statistics stats;
         Vireo::DBLogger log(m_dir / "check.log", true);
         EXPECT_FALSE(Vireo::DBDamagedFile(m_file).Verify(stats, log, false)) << "the recovered file is sound";
+        EXPECT_EQ(tn::test::Cli(m_file, "PRAGMA integrity_check", true), "ok") << "and so to the outside tool";
     }
     void ExpectOpens()
     {
