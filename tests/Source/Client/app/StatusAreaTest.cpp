@@ -17,6 +17,7 @@
 #include "DialogControls.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewController.h"
+#include "Stratum/DBFile.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
@@ -87,6 +88,30 @@ std::vector<std::string> LayoutNames(TNDocWindow& window)
 bool Lists(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// In kiosk mode a normal window shows neither its status area nor its
+// formatting bar, though both are asked for; they come back after it.
+TEST(StatusAreaTest, KioskModeHidesTheStatusAreaAndFormattingBarOfANormalWindow)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
+        window.SetStatusAreaVisible(true);
+        if (!window.HasFlag(Vireo::TNWindowModel::kFlagFormattingBar))
+            window.SetFormattingBarVisible(true);
+        ASSERT_TRUE(window.IsStatusAreaVisible());
+        ASSERT_TRUE(window.IsFormattingBarVisible());
+        ASSERT_FALSE(window.GetFileUser().GetFile().SetKioskOption(true));
+        auto* app = static_cast<CTNNovaApp*>(gCMacApp);
+        app->ToKioskMode();
+        ASSERT_TRUE(app->IsKioskModeEnabled());
+        EXPECT_FALSE(window.IsStatusAreaVisible());
+        EXPECT_FALSE(window.IsFormattingBarVisible());
+        EXPECT_TRUE(window.HasFlag(Vireo::TNWindowModel::kFlagStatusArea)) << "what was asked for is kept";
+        app->ToNonKioskMode();
+        EXPECT_TRUE(window.IsStatusAreaVisible());
+        EXPECT_TRUE(window.IsFormattingBarVisible());
+        ASSERT_FALSE(window.GetFileUser().GetFile().SetKioskOption(false));
+    });
 }
 
 TEST(StatusAreaTest, PercentagesAndPieImagesOfFoundSets)
