@@ -44,21 +44,12 @@ public:
 };
 
 // A copy of the program's own file, opened with its automatic login.
-class PraxisFieldsTest : public ::testing::Test {
+class PraxisFieldsTest : public tn::test::NewFileFixture {
 protected:
-    void SetUp() override
+    Vireo::Error Open() override
     {
-        ASSERT_EQ(dialog.CreateDialog(), 1);
         std::filesystem::copy_file(TN_PRIMARY_FILE, Path());
-        ASSERT_FALSE(session.OpenFileUser(file, { Path() }));
-        fu = dynamic_cast<Vireo::TNFileUser*>(file.get());
-        ASSERT_NE(fu, nullptr);
-    }
-    void TearDown() override
-    {
-        dialog.DestroyWindow();
-        if (file)
-            session.CloseFileUser(file);
+        return session.OpenFileUser(file, { Path() });
     }
     std::filesystem::path Path() const { return dir / "Praxis.tnp12"; }
     Vireo::DBSchema& Schema() { return fu->GetSchema(); }
@@ -68,21 +59,14 @@ protected:
         return Schema().FindField(Schema().GetAliasTable(Alias(alias)), name);
     }
     Vireo::DBFieldCatalog Fields(const char16_t* alias) { return Schema().GetFieldCatalog(Schema().GetAliasTable(Alias(alias))); }
-    // Column 0 of every row, comma-separated.
-    static std::string Rows(const XListDataSpec& list, int column = 0)
+    // Every row's text, comma-separated.
+    static std::string Rows(const XListDataSpec& list)
     {
         std::string s;
         for (int row = 0; row < list.GetItemCount(); ++row)
-            s += (row ? "," : "") + list.GetItemText(row, column).ToUTF8();
+            s += (row ? "," : "") + list.GetItemText(row, 0).ToUTF8();
         return s;
     }
-
-    tn::test::HeadlessApp app;
-    tn::test::TempDir dir;
-    tn::test::ListDialog dialog;
-    Vireo::TNSession session;
-    Vireo::DBFileUserPtr file;
-    Vireo::TNFileUser* fu = nullptr;
 };
 
 }
