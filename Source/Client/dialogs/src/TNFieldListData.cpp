@@ -30,6 +30,19 @@ constexpr int16_t kOptionSeparator = 935;
 constexpr uint32_t kStrictValidations = 0x7379;
 constexpr CMacListCtrlStyle kShadowStyle { 0x200, 0 };
 
+// An option bit and the text that shows it.
+struct OptionText {
+    uint32_t bits;
+    int16_t index;
+};
+constexpr OptionText kEntryOptionTexts[] = { { Vireo::DBField::kOptPreviousValue, 915 },
+    { Vireo::DBField::kOptEvaluateWhenEmpty, 916 }, { Vireo::DBField::kOptAutoEnterLocked, 917 },
+    { Vireo::DBField::kOptLookup, 919 } };
+constexpr OptionText kValidationOptionTexts[] = { { Vireo::DBField::kValidAlways, 920 },
+    { Vireo::DBField::kValidCalc, 921 }, { Vireo::DBField::kValidValueList, 922 },
+    { Vireo::DBField::kValidNotEmpty, 924 }, { Vireo::DBField::kValidUnique, 925 },
+    { Vireo::DBField::kValidExisting, 926 } };
+
 Vireo::unistring Text(int16_t index)
 {
     return XGetResString(329, index);
@@ -227,11 +240,6 @@ void TNFieldListData::GetNormalFieldOptionsText(const Vireo::DBField& field, Vir
     }
     if (o & F::kOptAutoEnterValue)
         AppendOption(text, Text(int16_t(kEntryVariables + field.GetDefinition().entryVariable)));
-    // Each option bit and its text, in the order shown.
-    struct Option {
-        uint32_t bits;
-        int16_t index;
-    };
     if (o & (F::kOptSerial | F::kOptSerialOnCommit))
         AppendOption(text, Text(912));
     if (o & F::kOptAutoEnterData)
@@ -241,13 +249,10 @@ void TNFieldListData::GetNormalFieldOptionsText(const Vireo::DBField& field, Vir
         if (o & F::kOptCalcKeepsValue)
             text += Text(931).str();
     }
-    for (const Option option : { Option { F::kOptPreviousValue, 915 }, Option { F::kOptEvaluateWhenEmpty, 916 },
-             Option { F::kOptAutoEnterLocked, 917 }, Option { F::kOptLookup, 919 } })
+    for (const OptionText& option : kEntryOptionTexts)
         if (o & option.bits)
             AppendOption(text, Text(option.index));
-    for (const Option option : { Option { F::kValidAlways, 920 }, Option { F::kValidCalc, 921 },
-             Option { F::kValidValueList, 922 }, Option { F::kValidNotEmpty, 924 }, Option { F::kValidUnique, 925 },
-             Option { F::kValidExisting, 926 } })
+    for (const OptionText& option : kValidationOptionTexts)
         if (v & option.bits)
             AppendOption(text, Text(option.index));
     if (v & (F::kValidNumber | F::kValidDate | F::kValidTime))

@@ -364,8 +364,8 @@ TEST_F(PraxisFieldsTest, TheLayoutItemMovesTheListToTheLayoutsFieldsAndBack)
 
     popup->SetSelectByTableKey(Alias(u"Patients"));
     mediator.OnMenuChanged(control);
-    EXPECT_EQ(fields.GetItemText(0, 0).ToUTF8().substr(0, 2) == "::", false) << "the current occurrence: no prefix";
-    EXPECT_EQ(fields.GetItemCount(), 8);
+    EXPECT_EQ(Rows(fields), "Id,LastName,FirstName,BirthDate,SocialInsuranceNumber,InsuranceCarrier,Phone,Photo")
+        << "the current occurrence: no prefix";
 
     popup->SetMenuSelection(1);
     mediator.OnMenuChanged(control);
