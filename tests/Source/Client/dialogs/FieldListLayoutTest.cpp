@@ -96,7 +96,7 @@ namespace {
 
 // Fields of one table made to each definition, each shown in a list of
 // its table.
-class FieldOptionsTest : public tn::test::NewFileFixture {
+class FieldListOptionsTest : public tn::test::NewFileFixture {
 protected:
     void SetUp() override
     {
@@ -136,7 +136,7 @@ protected:
 
 }
 
-TEST_F(FieldOptionsTest, NormalFieldsListTheirOptionsInTheirOrder)
+TEST_F(FieldListOptionsTest, NormalFieldsListTheirOptionsInTheirOrder)
 {
     using F = Vireo::DBField;
     auto with = [](std::function<void(DBFieldDefinition&)> change) {
@@ -180,7 +180,7 @@ TEST_F(FieldOptionsTest, NormalFieldsListTheirOptionsInTheirOrder)
         EXPECT_EQ(Options(c.definition), c.options);
 }
 
-TEST_F(FieldOptionsTest, ACalculationShowsItsContextOnlyAmongSeveralOccurrencesOnOneLine)
+TEST_F(FieldListOptionsTest, ACalculationShowsItsContextOnlyAmongSeveralOccurrencesOnOneLine)
 {
     DBFieldDefinition calculation;
     calculation.kind = DBFieldDefinition::kCalculation;
@@ -199,7 +199,7 @@ TEST_F(FieldOptionsTest, ACalculationShowsItsContextOnlyAmongSeveralOccurrencesO
     EXPECT_EQ(Options(calculation), "Unstored, from Visits 2, = Units +Weight");
 }
 
-TEST_F(FieldOptionsTest, SummariesNameWhatTheySummariseAndHowTheyAreQualified)
+TEST_F(FieldListOptionsTest, SummariesNameWhatTheySummariseAndHowTheyAreQualified)
 {
     using S = Vireo::DBSummaryDef;
     const struct {
