@@ -162,6 +162,7 @@ TEST_F(FieldListOptionsTest, NormalFieldsListTheirOptionsInTheirOrder)
           }),
             "Auto-enter Calculation (keeps existing value), Prohibit Modification" },
         { with([](auto& d) { d.editorOptions = F::kOptExternalStorage | F::kOptOpenStorage; }), "Open External Storage" },
+        { with([](auto& d) { d.editorOptions = F::kOptFurigana; }), "" },
         { with([](auto& d) { d.editorOptions = F::kOptExternalStorage; }), "Secure External Storage" },
         { with([](auto& d) {
               d.options = DBFieldDefinition::kRequired | DBFieldDefinition::kUnique;
@@ -178,6 +179,14 @@ TEST_F(FieldListOptionsTest, NormalFieldsListTheirOptionsInTheirOrder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Options(c.definition), c.options);
+
+    DBFieldDefinition reading = with([](auto& d) {
+        d.editorOptions = F::kOptFurigana;
+        d.options = DBFieldDefinition::kAutoEnterSerial;
+    });
+    reading.yomiganaMode = 0;
+    reading.yomiganaField = units;
+    EXPECT_EQ(Options(reading), "Furigana of \"Units\", Auto-enter Serial") << "the source field named";
 }
 
 TEST_F(FieldListOptionsTest, ACalculationShowsItsContextOnlyAmongSeveralOccurrencesOnOneLine)
