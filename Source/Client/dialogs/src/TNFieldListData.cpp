@@ -2,7 +2,9 @@
 
 #include "framework/XResString.h"
 
+#include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSummaryDef.h"
 
@@ -13,9 +15,38 @@ constexpr int16_t kCalculationType = 2264;
 constexpr int16_t kSummaryType = 2265;
 constexpr int16_t kSummaryKinds = 2283;
 constexpr int16_t kIndexedOption = 909;
-constexpr int16_t kGlobalOption = 910;
+constexpr int16_t kUnstoredOption = 910;
+constexpr int16_t kGlobalOption = 2266;
+constexpr int16_t kFuriganaOption = 534;
+constexpr int16_t kEntryVariables = 2214;
+constexpr int16_t kContextOption = 918;
+constexpr int16_t kUnknownText = 154;
+constexpr int16_t kSummaryQualifiers = 2292;
+constexpr int16_t kByPopulationText = 2300;
+constexpr int16_t kRestartText = 2301;
+constexpr int16_t kNameFirstLocaleType = 31;
 constexpr int16_t kOptionSeparator = 935;
+// The validations a user may not override unless allowed to.
+constexpr uint32_t kStrictValidations = 0x7379;
 constexpr CMacListCtrlStyle kShadowStyle { 0x200, 0 };
+
+// An option bit and the text that shows it.
+struct OptionText {
+    uint32_t bits;
+    int16_t index;
+};
+constexpr OptionText kEntryOptionTexts[] = { { Vireo::DBField::kOptPreviousValue, 915 },
+    { Vireo::DBField::kOptEvaluateWhenEmpty, 916 }, { Vireo::DBField::kOptAutoEnterLocked, 917 },
+    { Vireo::DBField::kOptLookup, 919 } };
+constexpr OptionText kValidationOptionTexts[] = { { Vireo::DBField::kValidAlways, 920 },
+    { Vireo::DBField::kValidCalc, 921 }, { Vireo::DBField::kValidValueList, 922 },
+    { Vireo::DBField::kValidNotEmpty, 924 }, { Vireo::DBField::kValidUnique, 925 },
+    { Vireo::DBField::kValidExisting, 926 } };
+
+Vireo::unistring Text(int16_t index)
+{
+    return XGetResString(329, index);
+}
 
 const Vireo::DBFieldCatalog* AsFieldCatalog(const Vireo::DBCatalog* catalog)
 {
@@ -175,23 +206,121 @@ Vireo::unistring TNFieldListData::GetOptionsText(const Vireo::HBAbstractKey& mem
         return {};
     if (m_showDescriptions)
         return definition.comment;
+    const Vireo::DBField field(m_catalog->GetFile(), GetTable(), member);
+    const uint32_t options = field.GetOptions();
     Vireo::unistring text;
-    if (definition.options & Vireo::DBFieldDefinition::kGlobal)
-        AppendOption(text, XGetResString(329, kGlobalOption));
-    if (definition.IsIndexed())
-        AppendOption(text, XGetResString(329, kIndexedOption));
-    if (definition.kind == Vireo::DBFieldDefinition::kCalculation) {
-        Vireo::unistring formula = definition.calculations[Vireo::DBFieldDefinition::kFormula];
-        StripNonPrintingChars(formula);
-        AppendOption(text, Vireo::unistring(u"= "));
-        text += formula.str();
-    } else if (definition.kind == Vireo::DBFieldDefinition::kSummary) {
-        AppendOption(text, Vireo::unistring(u"= "));
-        text += XGetResString(329, int16_t(kSummaryKinds + Vireo::DBSummaryDef::FromWord(definition.summaryOp).type)).str();
-        Vireo::unistring name;
-        if (!Vireo::DBField(m_catalog->GetFile(), GetTable(), Vireo::HBAbstractKey::Serial(definition.summaryField))
-                 .GetName(name))
-            text += name.str();
+    if (options & Vireo::DBField::kOptGlobal)
+        AppendOption(text, Text(kGlobalOption));
+    if (options & Vireo::DBField::kOptUnstored)
+        AppendOption(text, Text(kUnstoredOption));
+    if (field.GetIndexingChoice() != Vireo::DBField::kIndexNone)
+        AppendOption(text, Text(kIndexedOption));
+    switch (definition.kind) {
+    case Vireo::DBFieldDefinition::kNormal: GetNormalFieldOptionsText(field, text); break;
+    case Vireo::DBFieldDefinition::kSummary: GetSummaryFieldOptionsText(field, text); break;
+    case Vireo::DBFieldDefinition::kCalculation: GetCalculatedFieldOptionsText(field, text); break;
+    default: break;
     }
     return text;
+}
+
+void TNFieldListData::GetNormalFieldOptionsText(const Vireo::DBField& field, Vireo::unistring& text) const
+{
+    using F = Vireo::DBField;
+    const uint32_t o = field.GetOptions();
+    const uint32_t v = field.GetValidationOptions() & 0xFFFF;
+    if (o & F::kOptExternalStorage)
+        AppendOption(text, Vireo::DBResource::GetResourceString(129, (o & F::kOptOpenStorage) ? 1231 : 1230));
+    int16_t mode = 0;
+    uint64_t source = 0;
+    if ((o & F::kOptFurigana) && field.GetYomiganaInput(mode, source) && source) {
+        Vireo::unistring name;
+        F(field.GetFile(), field.GetTable(), Vireo::HBAbstractKey::Serial(source)).GetName(name);
+        AppendOption(text, Vireo::unistring(Text(kFuriganaOption).str() + u" \"" + name.str() + u"\""));
+    }
+    if (o & F::kOptAutoEnterValue)
+        AppendOption(text, Text(int16_t(kEntryVariables + field.GetDefinition().entryVariable)));
+    if (o & (F::kOptSerial | F::kOptSerialOnCommit))
+        AppendOption(text, Text(912));
+    if (o & F::kOptAutoEnterData)
+        AppendOption(text, Text(913));
+    if (o & F::kOptAutoEnterCalc) {
+        AppendOption(text, Text(914));
+        if (o & F::kOptCalcKeepsValue)
+            text += Text(931).str();
+    }
+    for (const OptionText& option : kEntryOptionTexts)
+        if (o & option.bits)
+            AppendOption(text, Text(option.index));
+    for (const OptionText& option : kValidationOptionTexts)
+        if (v & option.bits)
+            AppendOption(text, Text(option.index));
+    if (v & (F::kValidNumber | F::kValidDate | F::kValidTime))
+        AppendOption(text, Text((v & F::kValidNumber) ? 530 : (v & F::kValidDate) ? 531 : 532));
+    if (v & F::kValidRange)
+        AppendOption(text, Text(928));
+    if (v & F::kValidMaxSize)
+        AppendOption(text, Text(932));
+    if (!(v & F::kValidNotStrict) && (v & kStrictValidations))
+        AppendOption(text, Text(923));
+    if (v & F::kValidMessage)
+        AppendOption(text, Text(929));
+}
+
+void TNFieldListData::GetCalculatedFieldOptionsText(const Vireo::DBField& field, Vireo::unistring& text) const
+{
+    Vireo::unistring formula;
+    uint64_t context = 0;
+    if (field.GetCalculationText(Vireo::DBFieldDefinition::kFormula, formula, context))
+        return;
+    if (!context) {
+        AppendOption(text, Text(kContextOption));
+        text += XGetResString(129, kUnknownText).str();
+    } else if (m_localOccurrences >= 2) {
+        Vireo::unistring name;
+        Vireo::DBSchema(field.GetFile()).GetTableAliasCatalog().GetMemberName(Vireo::HBAbstractKey::Serial(context), name);
+        AppendOption(text, Text(kContextOption));
+        text += name.str();
+    }
+    AppendOption(text, Vireo::unistring(u"= "));
+    StripNonPrintingChars(formula);
+    text += formula.str();
+}
+
+void TNFieldListData::GetSummaryFieldOptionsText(const Vireo::DBField& field, Vireo::unistring& text) const
+{
+    using S = Vireo::DBSummaryDef;
+    if (field.GetKind() != Vireo::DBFieldDefinition::kSummary)
+        return;
+    const Vireo::DBField::SummaryDef def = field.GetSummaryDef();
+    text += u"= ";
+    Vireo::DBSchema schema(field.GetFile());
+    const uint64_t ofTable = def.ofAlias ? schema.GetAliasTable(def.ofAlias) : field.GetTable();
+    Vireo::unistring of;
+    Vireo::DBField(field.GetFile(), ofTable, Vireo::HBAbstractKey::Serial(def.ofField)).GetName(of);
+    const Vireo::unistring kind = Text(int16_t(kSummaryKinds + def.type));
+    if (Vireo::DBResource::GetLocaleTypeOfResources() == kNameFirstLocaleType)
+        text += of.str() + kind.str();
+    else
+        text += kind.str() + of.str();
+
+    const bool byField = def.flags & S::kByField;
+    if (def.type == S::kList || (!byField && !(def.flags & S::kRunning)))
+        return;
+    if (def.type == S::kStandardDeviation) {
+        text += Text(kByPopulationText).str();
+        return;
+    }
+    const bool restart = def.flags & S::kRestart;
+    text += Text(restart ? kRestartText : int16_t(kSummaryQualifiers + def.type)).str();
+    const bool namesByField = def.type == S::kAverage || def.type == S::kFractionOfTotal
+        || (restart && (def.type == S::kTotal || def.type == S::kCount));
+    if (!namesByField)
+        return;
+    Vireo::unistring by;
+    if (def.byAlias)
+        by = Vireo::DBFieldSpec { def.byAlias, def.byField, 1 }.GetName(schema);
+    else
+        Vireo::DBField(field.GetFile(), field.GetTable(), Vireo::HBAbstractKey::Serial(def.byField)).GetName(by);
+    text += by.str();
 }

@@ -3,10 +3,12 @@
 #include "dialogs/CTNDialog.h"
 #include "dialogs/CTNPopupCtl.h"
 #include "dialogs/TNFieldListData.h"
+#include "dialogs/TNTableAliasPopup.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/XMenu.h"
 
 #include "Stratum/DBCatalog.h"
+#include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"
 
@@ -19,7 +21,12 @@ constexpr uint32_t kOccurrenceGroup = 41u << 16;
 }
 
 TNFieldListMediator::TNFieldListMediator(Vireo::TNFileUser& file, TNFieldListData& fields)
-    : m_file(file), m_fields(fields)
+    : m_fieldList(&fields), m_file(&file)
+{
+}
+
+TNFieldListMediator::TNFieldListMediator(TNTableAliasPopup* popup, TNFieldListData* fields)
+    : m_popup(popup), m_fieldList(fields)
 {
 }
 
@@ -31,7 +38,9 @@ TNFieldListMediator::~TNFieldListMediator()
 
 CMacListCtrl* TNFieldListMediator::List() const
 {
-    const auto& lists = m_fields.GetListCtrls();
+    if (!m_fieldList)
+        return nullptr;
+    const auto& lists = m_fieldList->GetListCtrls();
     return lists.empty() ? nullptr : lists.front();
 }
 
@@ -39,7 +48,7 @@ void TNFieldListMediator::Install(CTNDialog& dialog, short popupId, short menuId
 {
     m_dialog = &dialog;
     m_popupId = popupId;
-    Vireo::DBCatalog& aliases = m_file.GetSchema().GetTableAliasCatalog();
+    Vireo::DBCatalog& aliases = m_file->GetSchema().GetTableAliasCatalog();
     m_occurrences.clear();
     auto it = aliases.MakeIterator(Vireo::DBCatalog::kByName);
     for (Vireo::HBAbstractKey key; it->Next(key);)
@@ -72,19 +81,19 @@ void TNFieldListMediator::ShowOccurrence(uint64_t alias, bool keepSelection)
         popup->SetMenuSelection(short(at - m_occurrences.begin() + 1));
     if (alias == m_shownAlias)
         return;
-    Vireo::DBSchema& schema = m_file.GetSchema();
+    Vireo::DBSchema& schema = m_file->GetSchema();
     // The same base table keeps the chosen fields.
     const bool sameTable = m_shownAlias && schema.GetAliasTable(m_shownAlias) == schema.GetAliasTable(alias);
     TNCatalogListData::KeyList selected;
     if (keepSelection && sameTable)
-        m_fields.GetSelectedItemKeys(selected, false, false);
+        m_fieldList->GetSelectedItemKeys(selected, false, false);
     m_shownAlias = alias;
-    auto catalog = std::make_unique<Vireo::DBFieldCatalog>(m_file.GetFile(), schema.GetAliasTable(alias));
-    m_fields.SetCatalog(catalog.get());
+    auto catalog = std::make_unique<Vireo::DBFieldCatalog>(m_file->GetFile(), schema.GetAliasTable(alias));
+    m_fieldList->SetCatalog(catalog.get());
     m_catalog = std::move(catalog);
     if (CMacListCtrl* list = List()) {
         list->SelectNone();
-        m_fields.SelectItemKeys(selected);
+        m_fieldList->SelectItemKeys(selected);
     }
 }
 
@@ -99,7 +108,92 @@ void TNFieldListMediator::OnMenuChanged()
 void TNFieldListMediator::SelectField(uint64_t alias, uint64_t field)
 {
     CMacListCtrl* list = List();
-    const int row = field ? m_fields.GetItemIndex(Vireo::HBAbstractKey::Serial(field)) : -1;
+    const int row = field ? m_fieldList->GetItemIndex(Vireo::HBAbstractKey::Serial(field)) : -1;
     if (list && row >= 0 && alias == m_shownAlias)
         list->SelectItem(row, 1, 0, 1);
+}
+
+uint64_t TNFieldListMediator::GetTableAliasKey() const
+{
+    return m_popup ? m_popup->GetSelectedTableKey() : 0;
+}
+
+bool TNFieldListMediator::GetItemKey(int row, Vireo::HBAbstractKey& key) const
+{
+    key = Vireo::KUnknown;
+    return m_fieldList && m_fieldList->GetItemKey(row, key);
+}
+
+bool TNFieldListMediator::GetItem(int row, Vireo::DBFieldSpec& spec) const
+{
+    Vireo::HBAbstractKey key;
+    const bool found = GetItemKey(row, key);
+    spec = { GetTableAliasKey(), key == Vireo::KUnknown ? 0 : key.GetSerialKeyValue(), 1 };
+    return found;
+}
+
+void TNFieldListMediator::SetupShowColon()
+{
+    if (!m_popup || !m_fieldList)
+        return;
+    const uint64_t current = m_popup->GetCurTableAliasKey();
+    m_fieldList->SetColonPrefix(current && m_popup->GetSelectedTableKey() != current);
+}
+
+void TNFieldListMediator::ShowSelectedFields()
+{
+    const uint64_t alias = GetTableAliasKey();
+    Vireo::DBCatalog* aliases = m_popup ? m_popup->GetCatalog() : nullptr;
+    if (!alias || !aliases) {
+        m_fieldList->SetCatalog(nullptr);
+        m_catalog.reset();
+        return;
+    }
+    const uint64_t table = Vireo::DBSchema(aliases->GetFile()).GetAliasTable(alias);
+    // The same table keeps its catalogue, so that the list is not rebuilt twice.
+    if (!m_catalog || m_catalog->GetTable() != table || &m_catalog->GetFile() != &aliases->GetFile()) {
+        auto catalog = std::make_unique<Vireo::DBFieldCatalog>(aliases->GetFile(), table);
+        m_fieldList->SetCatalog(catalog.get());
+        m_catalog = std::move(catalog);
+        return;
+    }
+    m_fieldList->SetCatalog(m_catalog.get());
+}
+
+void TNFieldListMediator::SetTableAliasPopup(TNTableAliasPopup* popup)
+{
+    m_popup = popup;
+    if (!m_fieldList)
+        return;
+    if (!m_popup) {
+        m_fieldList->SetCatalog(nullptr);
+        m_catalog.reset();
+        return;
+    }
+    SetupShowColon();
+    ShowSelectedFields();
+}
+
+void TNFieldListMediator::OnMenuChanged(CMacListCtrl*)
+{
+    if (!m_popup || m_inMenuChange)
+        return;
+    m_inMenuChange = true;
+    m_popup->OnMenuChanged();
+    if (m_fieldList) {
+        SetupShowColon();
+        ShowSelectedFields();
+        m_fieldList->RebuildList();
+    }
+    m_inMenuChange = false;
+}
+
+void TNFieldListMediator::Update()
+{
+    if (m_popup)
+        m_popup->RebuildMenu();
+    if (m_fieldList) {
+        SetupShowColon();
+        ShowSelectedFields();
+    }
 }

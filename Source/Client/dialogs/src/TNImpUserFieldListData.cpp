@@ -1,6 +1,7 @@
 #include "dialogs/TNImpUserFieldListData.h"
 
 #include "Stratum/DBError.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBFileUser.h"
 #include "Trellis/TNImportOptions.h"
@@ -9,7 +10,8 @@
 
 namespace {
 
-constexpr int16_t kNoAccess = 102;
+constexpr int16_t kFieldMissing = 102;
+constexpr int32_t kNoFieldAccess = 1;
 
 }
 
@@ -25,14 +27,25 @@ Vireo::unistring TNImpUserFieldListData::GetItemText(int row, int column) const
         return row >= 0 && size_t(row) < m_sources.size() ? m_sources[size_t(row)] : Vireo::unistring();
     if (column != kFieldColumn || row < 0 || size_t(row) >= m_options.map.size())
         return {};
-    const uint64_t field = m_options.map[size_t(row)].field;
-    if (!field)
+    const uint64_t key = m_options.map[size_t(row)].field;
+    if (!key)
         return {};
-    Vireo::DBSchema& schema = m_file.GetSchema();
+    const Vireo::DBField field(m_file, m_file.GetSchema().GetAliasTable(m_options.table), Vireo::HBAbstractKey::Serial(key));
     Vireo::unistring name;
-    schema.GetFieldCatalog(schema.GetAliasTable(m_options.table))
-        .GetMemberName(Vireo::HBAbstractKey::Serial(field), name);
-    return name.empty() ? Vireo::DBError::GetErrorString(Vireo::Error(kNoAccess)) : name;
+    field.GetName(name);
+    if (!name.empty() && field.GetAccessLevel() != kNoFieldAccess)
+        return name;
+    Vireo::Error error = GetAccessError(field, Vireo::Error(kFieldMissing));
+    return Vireo::DBError::GetErrorString(error ? error : Vireo::Error(kFieldMissing));
+}
+
+Vireo::Error TNImpUserFieldListData::GetAccessError(const Vireo::DBField& field, const Vireo::Error& missing)
+{
+    if (!field.Exists())
+        return missing;
+    if (field.GetAccessLevel() == kNoFieldAccess)
+        return Vireo::Error(Vireo::DBErr::kAccessDenied);
+    return {};
 }
 
 int TNImpUserFieldListData::GetItemImage(int row, int column) const

@@ -71,6 +71,7 @@ void TNTableAliasPopup::BuildMenu()
     if (!m_menu)
         m_menu = XMenu::Create(kPopupMenuID, Vireo::unistring(u"x"));
     m_itemKeys.clear();
+    m_defaultItem = 0;
     if (!m_menu || !m_catalog || !m_aliases)
         return;
     if (m_grouping)

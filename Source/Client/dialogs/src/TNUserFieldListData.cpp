@@ -1,10 +1,13 @@
 #include "dialogs/TNUserFieldListData.h"
 
+#include "dialogs/FieldSpecLists.h"
+
 #include "framework/CMacListCtrl.h"
 
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
 
 #include <algorithm>
 
@@ -128,7 +131,32 @@ bool TNUserFieldListData::MoveItem(int from, int to)
     return XListDataSpec::MoveItem(from, to);
 }
 
+void TNUserFieldListData::SetLayout(const Vireo::TNLayout* layout)
+{
+    m_layout = layout;
+    if (layout && m_file)
+        m_context = m_file->GetSchema().FindTableAlias(layout->GetTableAliasKey());
+    RebuildList();
+}
+
 void TNUserFieldListData::RebuildList()
 {
     m_entries.clear();
+    BuildList();
+}
+
+void TNUserFieldListData::BuildList()
+{
+    if (!m_layout || !m_file)
+        return;
+    Vireo::DBSchema& schema = m_file->GetSchema();
+    std::vector<Vireo::DBFieldSpec> specs;
+    AppendToFieldList(*m_layout, schema, true, mLayoutAppend, specs);
+    SortFieldSpecList(specs, schema, m_context);
+    CleanSortedFieldSpecList(specs);
+    for (const Vireo::DBFieldSpec& spec : specs)
+        m_entries.push_back(Entry { spec });
+    SetItemCount(GetNumElements());
+    NotifyDependents(kListRowsRebuilt);
+    RedrawAllItems();
 }

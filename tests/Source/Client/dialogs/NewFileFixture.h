@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(dialog.CreateDialog(), 1);
-        ASSERT_FALSE(session.CreateFileUser(file, FilePath(), { u"Admin", u"pw" }));
+        ASSERT_FALSE(Open());
         fu = dynamic_cast<Vireo::TNFileUser*>(file.get());
         ASSERT_NE(fu, nullptr);
     }
@@ -44,6 +44,8 @@ protected:
         if (file)
             session.CloseFileUser(file);
     }
+    // Makes the file the test works on and opens it.
+    virtual Vireo::Error Open() { return session.CreateFileUser(file, FilePath(), { u"Admin", u"pw" }); }
     std::filesystem::path FilePath() const { return dir / "Test.tnp12"; }
 
     HeadlessApp app;

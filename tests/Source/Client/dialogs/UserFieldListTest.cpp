@@ -146,6 +146,7 @@ TEST_F(UserFieldListTest, AFieldListShowsTypesOptionsAndDescriptionsOfItsTable)
     DBFieldDefinition label;
     label.kind = DBFieldDefinition::kCalculation;
     label.calculations[DBFieldDefinition::kFormula] = u"Amount &\r\n\"x\"";
+    label.contexts[DBFieldDefinition::kFormula] = invoices;
     uint64_t id = 0;
     ASSERT_FALSE(schema.CreateField(invoiceTable, u"Notes", notes, id));
     ASSERT_FALSE(schema.CreateField(invoiceTable, u"Label", label, id));

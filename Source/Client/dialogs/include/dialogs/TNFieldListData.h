@@ -30,6 +30,11 @@ public:
     bool IsShowingDescriptions() const { return m_showDescriptions; }
     int32_t GetLocalOccurrenceCount() const { return m_localOccurrences; }
 
+    // The options of each kind of field, appended to the text.
+    void GetNormalFieldOptionsText(const Vireo::DBField& field, Vireo::unistring& text) const;
+    void GetCalculatedFieldOptionsText(const Vireo::DBField& field, Vireo::unistring& text) const;
+    void GetSummaryFieldOptionsText(const Vireo::DBField& field, Vireo::unistring& text) const;
+
     // Returns become spaces; line feeds go.
     static void StripNonPrintingChars(Vireo::unistring& text);
     // The option after a separator when the text holds one already.

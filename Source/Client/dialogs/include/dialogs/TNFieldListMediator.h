@@ -7,20 +7,25 @@
 class CMacListCtrl;
 class CTNDialog;
 class TNFieldListData;
+class TNTableAliasPopup;
 class XMenu;
 
 namespace Vireo {
 class DBFieldCatalog;
+struct DBFieldSpec;
+class HBAbstractKey;
 class TNFileUser;
 }
 
-// Binds a dialog's table-occurrence pop-up to a field list: the pop-up
-// lists the file's occurrences by name, and the list shows the fields of
-// the one chosen.
+// Binds a dialog's table-occurrence pop-up to a field list, so that the
+// list shows the fields of the occurrence chosen. Either the mediator
+// fills a plain pop-up itself (Install), or it follows a TNTableAliasPopup
+// (neither pop-up nor list owned; both may be null).
 class TNFieldListMediator {
 public:
     TNFieldListMediator(Vireo::TNFileUser& file, TNFieldListData& fields);
-    ~TNFieldListMediator();
+    TNFieldListMediator(TNTableAliasPopup* popup, TNFieldListData* fields);
+    virtual ~TNFieldListMediator();
     TNFieldListMediator(const TNFieldListMediator&) = delete;
     TNFieldListMediator& operator=(const TNFieldListMediator&) = delete;
 
@@ -38,11 +43,32 @@ public:
     // Selects the field when its occurrence is shown.
     void SelectField(uint64_t alias, uint64_t field);
 
+    // The pop-up's selected occurrence; 0 (unknown) without a pop-up.
+    uint64_t GetTableAliasKey() const;
+    virtual bool GetItemKey(int row, Vireo::HBAbstractKey& key) const;
+    // The row's field in the selected occurrence, repetition 1.
+    virtual bool GetItem(int row, Vireo::DBFieldSpec& spec) const;
+    TNTableAliasPopup* GetTableAliasPopup() const { return m_popup; }
+    void SetTableAliasPopup(TNTableAliasPopup* popup);
+    // Prefixes the list's rows with "::" while the pop-up's choice is not
+    // its current occurrence.
+    void SetupShowColon();
+    // The pop-up's choice changed: the list shows its fields.
+    virtual void OnMenuChanged(CMacListCtrl* list);
+    virtual void Update();
+
+protected:
+    // The list's catalogue becomes the selected occurrence's fields.
+    void ShowSelectedFields();
+
+    TNTableAliasPopup* m_popup = nullptr;
+    TNFieldListData* m_fieldList = nullptr;
+
 private:
     CMacListCtrl* List() const;
 
-    Vireo::TNFileUser& m_file;
-    TNFieldListData& m_fields;
+    Vireo::TNFileUser* m_file = nullptr;
+    bool m_inMenuChange = false;
     CTNDialog* m_dialog = nullptr;
     short m_popupId = 0;
     uint64_t m_shownAlias = 0;

@@ -7,7 +7,9 @@
 #include <vector>
 
 namespace Vireo {
+class DBField;
 class DBFileUser;
+class Error;
 class TNImportOptions;
 }
 
@@ -33,6 +35,10 @@ public:
     void SetSourceTexts(std::vector<Vireo::unistring> texts) { m_sources = std::move(texts); }
     // Called after a drag has swapped two places.
     void SetReorderHandler(std::function<void()> handler) { m_onReorder = std::move(handler); }
+
+    // Why the field cannot be named to the user: the given error for a
+    // field that is not there, 200 for one without access, else none.
+    static Vireo::Error GetAccessError(const Vireo::DBField& field, const Vireo::Error& missing);
 
 private:
     Vireo::DBFileUser& m_file;

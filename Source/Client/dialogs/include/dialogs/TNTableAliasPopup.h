@@ -28,7 +28,7 @@ public:
     void SetSelectByTableKey(uint64_t key);
     uint64_t GetSelectedTableKey() const { return m_selected; }
     // The owning dialog calls this on every change of the selection.
-    void OnMenuChanged();
+    virtual void OnMenuChanged();
     bool IsTableIncluded(uint64_t alias) const;
     Vireo::unistring MenuTextForCurrentTable(const Vireo::unistring& name) const;
 
@@ -36,6 +36,12 @@ public:
     void BuildMenu() override;
     bool GetSelectedKey(Vireo::HBAbstractKey& key) override;
     void SetSelectByKey(const Vireo::HBAbstractKey& key) override;
+
+protected:
+    uint64_t m_selected = 0;
+    int32_t m_defaultItem = 0;
+    // The occurrence of each menu item; 0 for labels, separators and placeholders.
+    std::vector<uint64_t> m_itemKeys;
 
 private:
     void Append(const Vireo::unistring& text, bool enabled, uint64_t key);
@@ -47,10 +53,6 @@ private:
     bool m_disableUnrelated = false;
     bool m_grouping = false;
     bool m_currentSelectable = false;
-    uint64_t m_selected = 0;
     uint64_t m_current = 0;
-    int32_t m_defaultItem = 0;
     bool m_inChange = false;
-    // The occurrence of each menu item; 0 for labels, separators and placeholders.
-    std::vector<uint64_t> m_itemKeys;
 };

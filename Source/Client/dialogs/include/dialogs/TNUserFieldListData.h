@@ -9,6 +9,7 @@
 
 namespace Vireo {
 class TNFileUser;
+class TNLayout;
 }
 
 // Fields the user assembles, in an order of their own. A row's check
@@ -32,13 +33,20 @@ public:
     virtual void DeleteSelectedItems(CMacListCtrl* control);
     bool GetFirstSelFieldSpec(CMacListCtrl* control, Vireo::DBFieldSpec& spec) const;
     int GetNumElements() const { return int(m_entries.size()); }
+    // A list bound to a layout holds the layout's fields, sorted and each
+    // once, and its occurrence becomes the context.
+    void SetLayout(const Vireo::TNLayout* layout);
+    const Vireo::TNLayout* GetLayout() const { return m_layout; }
     void RebuildList();
+    void BuildList();
 
     // Rows of this field kind or data type (0: none) are shown disabled,
     // and with the flag set, fields of global storage.
     int32_t mExcludedFieldKind = 0;
     int32_t mExcludedDataType = 0;
     bool mExcludeGlobalStorage = false;
+    // Each shown repetition of a layout's field is an entry of its own.
+    bool mLayoutAppend = false;
 
 protected:
     Vireo::unistring GetEntryName(const Vireo::DBFieldSpec& spec) const;
@@ -54,4 +62,5 @@ private:
         signed char check = 0;
     };
     std::vector<Entry> m_entries;
+    const Vireo::TNLayout* m_layout = nullptr;
 };
