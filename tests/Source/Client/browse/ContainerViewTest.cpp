@@ -16,6 +16,7 @@
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/NovaContainerRenderer.h"
 #include "DesignSurface/ObjectLabelView.h"
+#include "DesignSurface/TextDataFetchRequest.h"
 #include "cocoa/XCocoaDragReference.h"
 #include "framework/XURL.h"
 #include "text/TextView.h"
@@ -29,6 +30,7 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
 #include "Plinth/Task.h"
+#include "Plinth/Text.h"
 #include "Stratum/DBBinaryData.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNLayout.h"
@@ -682,11 +684,34 @@ TEST_F(ContainerViewTest, TheCaptionIsATextViewAtTheRenderersRectangleHiddenWhen
     EXPECT_EQ(content->GetCaptionView(), caption);
     EXPECT_TRUE(caption->IsVisible());
 
+    text = caption->AcquireCurrentTextObject();
+    ASSERT_NE(text, nullptr);
+    const uint32_t plain = text->GetStyle(0).color;
+    caption->ReleaseCurrentTextObject(text, false);
+
     // A picture has no caption: its fresh content view makes none.
     StoreFile(MakeFile("red.png", "-size 30x20 xc:red"), ContainerData::kInsertAsPicture);
     ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture);
     ASSERT_NE(Photo()->GetContentView(), nullptr);
     EXPECT_EQ(Photo()->GetContentView()->GetCaptionView(), nullptr);
+
+    // Emptied, the placeholder is the caption, in the placeholder state's colour.
+    auto* photo = static_cast<FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kPhoto));
+    Store(DBData());
+    photo->SetPlaceholder(u"\"No photo yet\"");
+    Photo()->UpdateContent();
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutText);
+    auto* placeholder = dynamic_cast<TextView*>(Photo()->GetContentView()->GetCaptionView());
+    ASSERT_NE(placeholder, nullptr);
+    placeholder->GetDisplayingText(shown);
+    EXPECT_EQ(shown, u"No photo yet");
+    Vireo::Text expected;
+    TextDataFetchRequest::GetFormattedPlaceholderText(*m_w, nullptr, *photo, expected);
+    text = placeholder->AcquireCurrentTextObject();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetStyle(0).color, expected.GetDefaultStyle().color);
+    EXPECT_NE(text->GetStyle(0).color, plain) << "not the plain caption's colour";
+    placeholder->ReleaseCurrentTextObject(text, false);
 }
 
 }
