@@ -663,6 +663,14 @@ TEST_F(ContainerViewTest, TheCaptionIsATextViewAtTheRenderersRectangleHiddenWhen
         for (int x = int(r.left); x < int(r.Right()) && x < image->GetPixelWidth(); ++x)
             ink += PixelAt(*image, x, y) != 0xffffffffu;
     EXPECT_GT(ink, 0);
+    // A press on the name reaches the container, which enters the field.
+    ASSERT_EQ(Active(), nullptr);
+    const Vireo::CoordPoint onName { caption->GetBounds().width / 2, 4 };
+    caption->SynthesizeMouseButtonDown(onName, 0, 0);
+    caption->SynthesizeMouseButtonUp(onName, 0, 0);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), kPhoto);
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(false));
 
     // Beside a smaller icon the caption starts at the left, centred in height.
     content->SetFrame({ 0, 0, 120, 30 });
