@@ -86,21 +86,26 @@ void TextDataFetchRequest::GetFormattedPlaceholderText(const Vireo::TNWindowMode
         return;
     text.Set(value.GetAsText());
     Vireo::CharacterStyle style = text.GetDefaultStyle();
-    const Vireo::BaseStyleConverter placeholder(field.GetStyle(), layout->GetTheme(), field.GetKind(),
-        Vireo::TNStyle::kText, Vireo::TNStyle::kPlaceholder);
-    if (const Vireo::TNStyle::Color c = placeholder.GetColor(Vireo::TNStyle::kTextColor); !c.none) {
+    ApplyTextStyle(Vireo::BaseStyleConverter(field.GetStyle(), layout->GetTheme(), field.GetKind(),
+                       Vireo::TNStyle::kText, Vireo::TNStyle::kPlaceholder),
+        style);
+    text.SetDefaultStyle(style);
+}
+
+void TextDataFetchRequest::ApplyTextStyle(const Vireo::BaseStyleConverter& converter, Vireo::CharacterStyle& style)
+{
+    if (const Vireo::TNStyle::Color c = converter.GetColor(Vireo::TNStyle::kTextColor); !c.none) {
         const auto byte = [](float f) { return uint32_t(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
         style.color = byte(c.red) << 24 | byte(c.green) << 16 | byte(c.blue) << 8 | byte(c.alpha);
         style.mask |= Vireo::BaseCharacterStyle::kMaskColor;
     }
-    if (const Vireo::TNStyle::Length size = placeholder.GetLength(Vireo::TNStyle::kFontSize);
+    if (const Vireo::TNStyle::Length size = converter.GetLength(Vireo::TNStyle::kFontSize);
         size.value > 0 && size.unit == Vireo::TNStyle::Length::kPoints) {
         style.size = float(size.value);
         style.mask |= Vireo::BaseCharacterStyle::kMaskSize;
     }
-    if (placeholder.GetText(Vireo::TNStyle::kFontWeight) == "bold")
+    if (converter.GetText(Vireo::TNStyle::kFontWeight) == "bold")
         style.face |= Vireo::BaseCharacterStyle::kBold;
-    text.SetDefaultStyle(style);
 }
 
 const LayoutObjectView* TextDataFetchRequest::GetObjectView() const

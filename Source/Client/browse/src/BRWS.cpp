@@ -17,6 +17,7 @@
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
 #include "browse/FieldTextDrop.h"
+#include "browse/NovaDropTargetSupport.h"
 #include "browse/BRWSContextMenu.h"
 #include "browse/ContainerData.h"
 #include "browse/ContainerDragSource.h"
@@ -57,6 +58,7 @@
 #include "Trellis/TNLayout.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -206,9 +208,9 @@ namespace {
 
 constexpr int16_t kDropUndoOperation = 19, kDropCountsAsDone = 819, kPromisedFileGone = 20405;
 
-// A drop enters the field when it is not being edited, takes the drag into
-// a copy of the value and keeps it only when the drop succeeded; the
-// record is committed when the field was entered for the drop.
+// A drop onto the edited container is one undoable modification of its
+// value; onto another container it goes into a copy of the stored value,
+// which is written into the record only when the drop succeeded.
 Vireo::Error DropIntoContainer(Vireo::TNWindowModel& model, uint32_t key, int16_t repetition, XInternalDragReference* drag)
 {
     auto* window = dynamic_cast<TNDocWindow*>(&model);
@@ -217,34 +219,41 @@ Vireo::Error DropIntoContainer(Vireo::TNWindowModel& model, uint32_t key, int16_
     // Content dragged out of this field and dropped back onto it stays as it is.
     if (ContainerDragSource::IsDraggingFrom(*window, key, repetition))
         return Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
-    Vireo::DataEntryModel& entry = window->GetDataEntryModel();
-    Vireo::ActiveObjectBase* active = entry.GetActiveObject();
-    const bool wasActive = active && active->GetObjectKey() == key && active->GetRepetition() == repetition;
-    if (!wasActive) {
-        if (Vireo::Error e = entry.GotoObject(key, repetition))
+    ActiveObject* active = BRWS_GetActive(*window);
+    const bool isActive = active && active->GetObjectKey() == key && active->GetRepetition() == repetition;
+    Vireo::DBData value;
+    if (isActive) {
+        value = active->GetData();
+        if (Vireo::Error e = active->BeginModify(kDropUndoOperation))
             return e;
-        active = entry.GetActiveObject();
+    } else {
+        // The record changes under the field being edited.
+        if (active)
+            active->ResetUndo(ActiveObject::kUndoNone);
+        const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(
+            window->GetLayout() ? window->GetLayout()->GetObjectStore().GetObject(key) : nullptr);
+        Vireo::DBFieldDefinition def;
+        const uint64_t id = field ? Vireo::ActiveObjectBase::ResolveField(*window, *field, def) : 0;
+        if (!id)
+            return Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
+        if (Vireo::Error e = Vireo::ActiveObjectBase::ReadField(*window, id, repetition, value))
+            return e;
     }
-    if (!active)
-        return Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
-    Vireo::DBData value = active->GetData();
-    ContainerData container(value, nullptr);
-    active->BeginModify(kDropUndoOperation);
-    Vireo::Error result = container.Drop(*window, drag, nullptr);
+    Vireo::Error result = ContainerData(value, nullptr).Drop(*window, drag, nullptr);
     if (result.Code() == kDropCountsAsDone)
         result = {};
     // A drop that brought nothing leaves the value as it was.
     if (!result && value.IsEmpty())
         result = Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
-    if (!result)
-        active->GetData() = value;
-    active->EndModify(!result);
-    if (!wasActive) {
-        Vireo::Error left = entry.ExitObject(!result);
-        if (!result && !left)
-            left = entry.CommitRecord();
-        if (!result)
-            result = left;
+    if (isActive) {
+        if (!result) {
+            active->SetContainerUndo(ActiveObject::kUndoDrop, active->GetData());
+            active->GetData() = std::move(value);
+            active->SetTypedSinceEntry();
+        }
+        active->EndModify(!result);
+    } else if (!result) {
+        result = NovaDropTargetSupport::PutDropData(*window, key, repetition, value);
     }
     if (result && result.Code() != ContainerBrowseLayoutObjectBehavior::kDragNotAccepted
         && !(result.Code() == kPromisedFileGone && drag && drag->HasFilePromise()))

@@ -1,7 +1,16 @@
 #include "browse/NovaDropTargetSupport.h"
 
+#include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
 #include "cocoa/XDrag.h"
+#include "dialogs/TNTaskHandler.h"
+#include "docwindow/TNDocWindow.h"
 #include "importexport/SCRAP.h"
+
+#include "Plinth/Task.h"
+#include "Stratum/DBBinaryData.h"
+#include "Stratum/DBData.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
 
 namespace {
 
@@ -81,4 +90,26 @@ bool NovaDropTargetSupport::IsLinkAction(XInternalDragReference* drag)
     if (!drag || XDrag::GetDragModifiers(drag, &modifiers, nullptr, nullptr) != kXDragNoErr)
         return false;
     return modifiers & kLinkModifier;
+}
+
+Vireo::Error NovaDropTargetSupport::PutDropData(TNDocWindow& window, uint32_t key, int16_t repetition,
+    const Vireo::DBData& value, Vireo::TaskHandler* handler)
+{
+    const Vireo::unistring name = Vireo::unistring::FromUTF8(value.GetBinary().GetFileName().GetFileName());
+    Vireo::Task task(handler ? handler : &TNTaskHandler::GetDefaultHandler(), kDropTask, false);
+    task.Begin(&name);
+    Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+    if (Vireo::Error e = entry.GotoObject(key, repetition))
+        return e;
+    Vireo::ActiveObjectBase* active = entry.GetActiveObject();
+    if (!active)
+        return Vireo::Error(ContainerBrowseLayoutObjectBehavior::kDragNotAccepted);
+    Vireo::Error result = active->BeginModify(0);
+    if (!result)
+        active->GetData() = value;
+    active->EndModify(!result);
+    Vireo::Error left = entry.ExitObject(!result);
+    if (!result && !left)
+        left = entry.CommitRecord();
+    return result ? result : left;
 }

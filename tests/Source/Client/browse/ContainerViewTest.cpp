@@ -5,7 +5,9 @@
 #include "app/SoundPlayback.h"
 #include "CommandOutput.h"
 
+#include "browse/ActiveObject.h"
 #include "browse/ContainerData.h"
+#include "browse/NovaDropTargetSupport.h"
 
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerImageView.h"
@@ -13,8 +15,13 @@
 #include "DesignSurface/ContainerRenderer.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/NovaContainerRenderer.h"
+#include "DesignSurface/ObjectLabelView.h"
+#include "DesignSurface/TextDataFetchRequest.h"
 #include "cocoa/XCocoaDragReference.h"
 #include "framework/XURL.h"
+#include "text/TextView.h"
+#include "text/XGraphicsTextEmulation.h"
+#include "text/XText.h"
 
 #include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSPasteboard.h"
@@ -22,6 +29,8 @@
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
+#include "Plinth/Task.h"
+#include "Plinth/Text.h"
 #include "Stratum/DBBinaryData.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNLayout.h"
@@ -30,6 +39,7 @@
 #include <cairo.h>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <fstream>
 #include <iterator>
@@ -108,9 +118,12 @@ protected:
             return nullptr;
         std::unique_ptr<IImage> image = IImage::CreateWithSize(content->GetBounds(), true, false, 1);
         std::unique_ptr<IGraphics> g = image->CreateGraphics();
+        XGraphicsTextEmulation text;
+        g->SetTextImplementation(&text);
         g->SetFillColor(igColor::kWhite);
         g->FillRect(content->GetBounds());
         content->DrawTree(*g, content->GetBounds());
+        g->SetTextImplementation(nullptr);
         g.reset();
         return image;
     }
@@ -545,6 +558,168 @@ TEST_F(ContainerViewTest, TheEditedContainerDraggedOutOffersItsPictureAndIgnores
     EXPECT_EQ(made, std::string(bytes.begin(), bytes.end()));
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(false));
     EXPECT_EQ(StoredPhoto(), stored);
+}
+
+}
+
+namespace {
+
+// A drop onto the field being edited is one undoable step of its value and
+// leaves the record open; onto a field not being edited it is written and
+// committed inside the drop's progress task, named by the dropped file.
+TEST_F(ContainerViewTest, ADropOntoTheEditedFieldUndoesAndOneOntoAnotherIsCommittedInItsNamedTask)
+{
+    StoreFile(MakeFile("red.png", "-size 30x20 xc:red"), ContainerData::kInsertAsPicture);
+    const DBData red = StoredPhoto();
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
+    ASSERT_NE(Active(), nullptr);
+    const std::string blue = MakeFile("blue.png", "-size 30x20 xc:blue");
+    ASSERT_TRUE(Behavior()->OnDragTargetDrop(FileDrag(blue).get())) << Behavior()->GetLastDropResult();
+    ASSERT_NE(Active(), nullptr) << "the field stays entered";
+    EXPECT_EQ(Active()->GetData().GetBinary().GetFileName().GetFileName(), "blue.png");
+    EXPECT_EQ(StoredPhoto(), red) << "the record is written when the field is left";
+    ASSERT_TRUE(Active()->CanUndo());
+    EXPECT_EQ(Active()->GetUndoOperation(), ActiveObject::kUndoDrop);
+    ASSERT_FALSE(Active()->DoUndo());
+    EXPECT_EQ(Active()->GetData(), red) << "undo puts the old picture back";
+    EXPECT_TRUE(Active()->IsRedo());
+    ASSERT_FALSE(Active()->DoUndo());
+    EXPECT_EQ(Active()->GetData().GetBinary().GetFileName().GetFileName(), "blue.png") << "and redo the dropped one";
+    // A movie is refused and changes nothing.
+    EXPECT_FALSE(Behavior()->OnDragTargetDrop(Drag(QuadChar('m', 'o', 'o', 'v'), "movie").get()));
+    EXPECT_EQ(Active()->GetData().GetBinary().GetFileName().GetFileName(), "blue.png");
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(false));
+    EXPECT_EQ(StoredPhoto(), red);
+
+    // Not edited: the value is taken from the record and written back.
+    ASSERT_TRUE(Behavior()->OnDragTargetDrop(FileDrag(blue).get())) << Behavior()->GetLastDropResult();
+    EXPECT_EQ(Active(), nullptr);
+    EXPECT_EQ(StoredPhoto().GetBinary().GetFileName().GetFileName(), "blue.png");
+
+    class Recorder : public Vireo::TaskHandler {
+    public:
+        explicit Recorder(std::function<DBData()> stored) : m_stored(std::move(stored)) {}
+        void Begin(Vireo::Task* task, const Vireo::unistring* text) override
+        {
+            Vireo::TaskHandler::Begin(task, text);
+            type = task->GetType();
+            name = text ? *text : Vireo::unistring();
+        }
+        void End(Vireo::Task* task) override
+        {
+            atEnd = m_stored();
+            Vireo::TaskHandler::End(task);
+        }
+        int32_t type = 0;
+        Vireo::unistring name;
+        DBData atEnd;
+
+    private:
+        std::function<DBData()> m_stored;
+    } recorder([this] { return StoredPhoto(); });
+    DBData green;
+    ASSERT_FALSE(ContainerData::LoadFileIntoBinaryData(green.GetBinaryData(),
+        MakeFile("green.png", "-size 30x20 xc:green"), ContainerData::kInsertAsPicture, false, false, nullptr));
+    ASSERT_FALSE(NovaDropTargetSupport::PutDropData(*m_w, kPhoto, 1, green, &recorder));
+    EXPECT_EQ(recorder.type, NovaDropTargetSupport::kDropTask);
+    EXPECT_EQ(recorder.name, u"green.png");
+    EXPECT_EQ(recorder.atEnd, green) << "committed before the task ends";
+    EXPECT_EQ(Active(), nullptr);
+}
+
+// The renderer's caption shows in a text view of the content view, at the
+// renderer's rectangle, centred under an icon and from the left beside one;
+// an empty caption hides its view, which stays for the next caption.
+TEST_F(ContainerViewTest, TheCaptionIsATextViewAtTheRenderersRectangleHiddenWhenEmpty)
+{
+    const std::string path = (m_dir.path() / "notes.txt").string();
+    std::ofstream(path) << "Bring the referral.\n";
+    StoreFile(path, ContainerData::kInsertAsFile);
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutFileIcon);
+    ContainerImageView* content = Photo()->GetContentView();
+    ASSERT_NE(content, nullptr);
+    auto* caption = dynamic_cast<TextView*>(content->GetCaptionView());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetParent(), content);
+    EXPECT_TRUE(caption->IsVisible());
+    EXPECT_EQ(content->GetSecondCaptionView(), nullptr) << "no second caption, no view";
+    ContainerRenderer* renderer = Photo()->GetContainerRenderer();
+    EXPECT_EQ(caption->GetFrame(), renderer->GetTextBounds());
+    Vireo::unistring shown;
+    caption->GetDisplayingText(shown);
+    EXPECT_EQ(shown, u"notes.txt");
+    XText* text = caption->AcquireCurrentTextObject();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetVerticalJustification(), DSText::kTop) << "the name hangs under the icon";
+    EXPECT_EQ(int(text->GetParagraphStyle(0).justification), ObjectLabelView::TextAlign(*Photo()))
+        << "the field's own alignment";
+    caption->ReleaseCurrentTextObject(text, false);
+    // The name is drawn: ink in the caption's rectangle.
+    std::unique_ptr<IImage> image = DrawContent();
+    ASSERT_NE(image, nullptr);
+    const Vireo::CoordRect r = renderer->GetTextBounds();
+    int ink = 0;
+    for (int y = int(r.top); y < int(r.Bottom()) && y < image->GetPixelHeight(); ++y)
+        for (int x = int(r.left); x < int(r.Right()) && x < image->GetPixelWidth(); ++x)
+            ink += PixelAt(*image, x, y) != 0xffffffffu;
+    EXPECT_GT(ink, 0);
+    // A press on the name reaches the container, which enters the field.
+    ASSERT_EQ(Active(), nullptr);
+    const Vireo::CoordPoint onName { caption->GetBounds().width / 2, 4 };
+    caption->SynthesizeMouseButtonDown(onName, 0, 0);
+    caption->SynthesizeMouseButtonUp(onName, 0, 0);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), kPhoto);
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(false));
+
+    // Beside a smaller icon the caption starts at the left, centred in height.
+    content->SetFrame({ 0, 0, 120, 30 });
+    content->UpdateComponents();
+    ASSERT_TRUE(renderer->IsCaptionBesideIcon());
+    EXPECT_EQ(caption->GetFrame(), renderer->GetTextBounds());
+    text = caption->AcquireCurrentTextObject();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetParagraphStyle(0).justification, Vireo::ParagraphStyle::kLeft);
+    EXPECT_EQ(text->GetVerticalJustification(), DSText::kCenter);
+    caption->ReleaseCurrentTextObject(text, false);
+
+    renderer->SetText({});
+    content->UpdateComponents();
+    EXPECT_EQ(content->GetCaptionView(), caption) << "kept";
+    EXPECT_FALSE(caption->IsVisible());
+    renderer->SetText(u"again.txt");
+    content->UpdateComponents();
+    EXPECT_EQ(content->GetCaptionView(), caption);
+    EXPECT_TRUE(caption->IsVisible());
+
+    text = caption->AcquireCurrentTextObject();
+    ASSERT_NE(text, nullptr);
+    const uint32_t plain = text->GetStyle(0).color;
+    caption->ReleaseCurrentTextObject(text, false);
+
+    // A picture has no caption: its fresh content view makes none.
+    StoreFile(MakeFile("red.png", "-size 30x20 xc:red"), ContainerData::kInsertAsPicture);
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture);
+    ASSERT_NE(Photo()->GetContentView(), nullptr);
+    EXPECT_EQ(Photo()->GetContentView()->GetCaptionView(), nullptr);
+
+    // Emptied, the placeholder is the caption, in the placeholder state's colour.
+    auto* photo = static_cast<FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kPhoto));
+    Store(DBData());
+    photo->SetPlaceholder(u"\"No photo yet\"");
+    Photo()->UpdateContent();
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutText);
+    auto* placeholder = dynamic_cast<TextView*>(Photo()->GetContentView()->GetCaptionView());
+    ASSERT_NE(placeholder, nullptr);
+    placeholder->GetDisplayingText(shown);
+    EXPECT_EQ(shown, u"No photo yet");
+    Vireo::Text expected;
+    TextDataFetchRequest::GetFormattedPlaceholderText(*m_w, nullptr, *photo, expected);
+    text = placeholder->AcquireCurrentTextObject();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetStyle(0).color, expected.GetDefaultStyle().color);
+    EXPECT_NE(text->GetStyle(0).color, plain) << "not the plain caption's colour";
+    placeholder->ReleaseCurrentTextObject(text, false);
 }
 
 }

@@ -57,6 +57,9 @@ public:
     // The caption is the empty field's placeholder.
     bool IsPlaceholderShown() const { return m_placeholder; }
     const Vireo::CoordRect& GetTextBounds() const { return m_captionFrame; }
+    // The second caption: nothing this renderer shows fills it.
+    const Vireo::unistring& GetText2() const { return m_caption2; }
+    const Vireo::CoordRect& GetText2Bounds() const { return m_caption2Frame; }
     uint16_t GetTextFormat() const;
     bool IsCaptionBesideIcon() const { return m_captionBeside; }
     Vireo::CoordSize GetActualDimensions() const { return { m_pictureFrame.width, m_pictureFrame.height }; }
@@ -118,5 +121,7 @@ private:
     Vireo::unistring m_caption;
     bool m_placeholder = false;
     Vireo::CoordRect m_captionFrame;
+    Vireo::unistring m_caption2;
+    Vireo::CoordRect m_caption2Frame;
     bool m_captionBeside = false;
 };

@@ -9,6 +9,8 @@
 
 namespace Vireo {
 class BaseCharacterStyle;
+class BaseStyleConverter;
+class CharacterStyle;
 class DBCursor;
 class FieldLayoutObject;
 class LayoutObject;
@@ -36,6 +38,8 @@ public:
     // state. A calculation that does not parse or evaluate gives no text.
     static void GetFormattedPlaceholderText(const Vireo::TNWindowModel& window, const Vireo::DBCursor* mainCursor,
         const Vireo::FieldLayoutObject& field, Vireo::Text& text);
+    // The text colour, point size and weight the converter's style gives.
+    static void ApplyTextStyle(const Vireo::BaseStyleConverter& style, Vireo::CharacterStyle& out);
 
 private:
     const LayoutObjectView* GetObjectView() const;

@@ -1,20 +1,14 @@
 #include "DesignSurface/ContainerImageView.h"
 
 #include "DesignSurface/ContainerLayoutObjectView.h"
-#include "DesignSurface/ContainerRenderer.h"
 #include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/TNControlViewFactory.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
-#include "DesignSurface/LayoutView.h"
-#include "Lattice/IGraphics.h"
-#include "Lattice/IGraphicsTextImplementation.h"
-#include "Lattice/IGraphicsTextStyle.h"
 
-#include <algorithm>
-
-void ContainerImageView::UpdateComponents()
+void ContainerImageView::UpdateComponents(int32_t what)
 {
-    if (ContainerRenderer* renderer = m_owner ? m_owner->GetContainerRenderer() : nullptr)
-        renderer->RelayoutComponents(GetBounds());
+    if (m_owner)
+        ContainerImageViewCommon::UpdateComponents(*m_owner, *this, what);
     NeedsDisplay();
 }
 
@@ -26,31 +20,15 @@ void ContainerImageView::EnterContainer(const Vireo::CoordPoint&, const IMouseBu
         active->EnterObject(*m_owner, event, m_owner->GetPortalRowOffset(), Vireo::TNStyle::kNormal);
 }
 
-void ContainerImageView::DrawCaption(IGraphics& g, const Vireo::unistring& text, const Vireo::CoordRect& rect) const
+IView* ContainerImageView::CreateTextView(ContainerLayoutObjectView& owner)
 {
-    const LayoutView* lv = m_owner->GetLayoutView();
-    const IGraphicsTextStyle* plain = lv ? lv->GetPlainTextStyle() : nullptr;
-    IGraphicsTextImplementation* impl = g.GetTextImplementation();
-    if (!plain || !impl || text.empty())
-        return;
-    float ascent = 0, descent = 0, leading = 0;
-    impl->GetFontMetrics_ig(*plain, ascent, descent, leading);
-    const double width = impl->GraphemeWidth_ig(*plain, text.data(), 0, uint32_t(text.size()));
-    g.SaveState();
-    g.ClipToRect(rect);
-    const double left = rect.left + std::max(0.0, (rect.width - width) / 2);
-    impl->RenderText_ig(*plain, { left, rect.top + ascent }, text.data(), 0, uint32_t(text.size()));
-    g.RestoreState();
+    LayoutObjectBehavior* behavior = owner.GetBehavior();
+    IPlatformControlViewFactory* factory = GetPlatformControlViewFactory();
+    return behavior && factory ? factory->CreateTextView(&behavior->GetWindow(), nullptr) : nullptr;
 }
 
 void ContainerImageView::DrawView(IGraphics& g, const Vireo::CoordRect&)
 {
-    ContainerRenderer* renderer = m_owner ? m_owner->GetContainerRenderer() : nullptr;
-    if (!renderer)
-        return;
-    g.SaveState();
-    g.ClipToRect(GetBounds());
-    renderer->Draw(g);
-    DrawCaption(g, renderer->GetText(), renderer->GetTextBounds());
-    g.RestoreState();
+    if (m_owner)
+        ContainerImageViewCommon::DrawView(*m_owner, g, GetBounds());
 }

@@ -8,11 +8,13 @@
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/Error.h"
 #include "Plinth/unistring.h"
+#include "Stratum/DBData.h"
 #include "text/IMEStyleBuffer.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CMacKeyDownEvent;
 class LayoutObjectView;
@@ -178,6 +180,8 @@ public:
     enum UndoOperation : int16_t { kUndoNone = 0, kUndoTyping = 1, kUndoDelete = 4, kUndoPaste = 7, kUndoClear = 8,
         kUndoDrop = 19, kUndoReplace = 21, kUndoInsertFromIndex = 22 };
     void ResetUndo(int16_t operation);
+    // The edited container's value before the operation, which undo puts back.
+    void SetContainerUndo(int16_t operation, Vireo::DBData before);
     void MakeUndoDirty(bool dirty) { m_undo.dirty = dirty; }
     bool CanUndo() const;
     // True when the next DoUndo redoes what the last one undid.
@@ -267,6 +271,8 @@ private:
         int16_t operation = kUndoNone;
         bool dirty = false;
         bool redo = false;
+        // Set for a container's step: the value undo puts back.
+        std::optional<Vireo::DBData> container;
     };
 
     TNDocWindow& m_window;

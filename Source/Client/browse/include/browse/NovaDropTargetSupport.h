@@ -1,10 +1,16 @@
 #pragma once
 
+#include "Plinth/Error.h"
 #include "Plinth/QuadChar.h"
 
 #include <cstdint>
 
+class TNDocWindow;
 class XInternalDragReference;
+namespace Vireo {
+class DBData;
+class TaskHandler;
+}
 
 // What a drag over a field or container carries, as its drop behaviour
 // decides what to take: a mask of the kinds of data found in its items,
@@ -30,6 +36,13 @@ public:
     // Whether any item carries Unicode, 8-bit or styled text.
     static bool HasTextTypes(XInternalDragReference* drag);
     static bool IsLinkAction(XInternalDragReference* drag);
+    // Writes a dropped value into a field that is not being edited, inside
+    // a progress task named by the dropped file: the field is entered,
+    // given the value, left and the record committed. Without a handler,
+    // the program's task handler reports the progress.
+    static constexpr int32_t kDropTask = 14113;
+    static Vireo::Error PutDropData(TNDocWindow& window, uint32_t key, int16_t repetition, const Vireo::DBData& value,
+        Vireo::TaskHandler* handler = nullptr);
 
 private:
     uint32_t m_typesAvail = 0;
