@@ -661,7 +661,12 @@ TEST_F(ContainerViewTest, AReferencedFileThatCannotBeDecodedKeepsItsTypesIcon)
     WriteDOSEPS(damaged, { '%', '!', 'P', 'S' }, { 'I', 'I', '*', 0 }, true);
     const std::string noPreview = (m_dir.path() / "unreadable.eps").string();
     WriteDOSEPS(noPreview, { '%', '!', 'P', 'S', '-', 'A', 'd', 'o', 'b', 'e', '\n', '(', '\n' }, {});
-    for (const std::string& path : { broken, damaged, noPreview }) {
+    // An EPS that reads another file draws only where Ghostscript lets it.
+    const std::string reaching = (m_dir.path() / "reaching.eps").string();
+    std::ofstream(reaching) << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 20\n"
+                               "(/etc/passwd) (r) file 100 string readstring pop pop\n"
+                               "0 0 1 setrgbcolor 0 0 20 20 rectfill\nshowpage\n";
+    for (const std::string& path : { broken, damaged, noPreview, reaching }) {
         Store(DBData::Text(Vireo::unistring::FromUTF8("image:" + path)));
         const std::string name = std::filesystem::path(path).filename().string();
         ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutFileIcon) << name;
