@@ -653,7 +653,7 @@ TEST_F(ContainerViewTest, DroppedAndReferencedPicturesShowThePixelsTheirToolsDec
     }
 }
 
-TEST_F(ContainerViewTest, AReferencedFileThatCannotBeDecodedKeepsItsTypesIcon)
+TEST_F(ContainerViewTest, AFileThatDoesNotDecodeShowsItsTypesIconReferencedOrDropped)
 {
     const std::string broken = (m_dir.path() / "broken.png").string();
     std::ofstream(broken) << "not a picture at all";
@@ -661,7 +661,7 @@ TEST_F(ContainerViewTest, AReferencedFileThatCannotBeDecodedKeepsItsTypesIcon)
     WriteDOSEPS(damaged, { '%', '!', 'P', 'S' }, { 'I', 'I', '*', 0 }, true);
     const std::string noPreview = (m_dir.path() / "unreadable.eps").string();
     WriteDOSEPS(noPreview, { '%', '!', 'P', 'S', '-', 'A', 'd', 'o', 'b', 'e', '\n', '(', '\n' }, {});
-    // An EPS that reads another file draws only where Ghostscript lets it.
+    // An EPS that reads another file: Ghostscript's safe mode stops it.
     const std::string reaching = (m_dir.path() / "reaching.eps").string();
     std::ofstream(reaching) << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 20\n"
                                "(/etc/passwd) (r) file 100 string readstring pop pop\n"
@@ -674,6 +674,19 @@ TEST_F(ContainerViewTest, AReferencedFileThatCannotBeDecodedKeepsItsTypesIcon)
         EXPECT_NE(Photo()->GetContainerRenderer()->GetIcon(), nullptr) << name;
         EXPECT_EQ(StoredPhoto().GetText(), Vireo::unistring::FromUTF8("image:" + path)) << "the reference stays as it was";
     }
+
+    // Dropped, the same EPS makes no picture: it is kept as a file.
+    Store(DBData());
+    ASSERT_TRUE(Behavior()->OnDragTargetDrop(FileDrag(reaching).get())) << Behavior()->GetLastDropResult();
+    const DBData stored = StoredPhoto();
+    EXPECT_FALSE(stored.GetBinary().HasStream(DBBinaryData::Type("JPEG"))) << "no preview was drawn";
+    EXPECT_FALSE(stored.GetBinary().HasStream(DBBinaryData::Type(QuadChar::kType_EPS)));
+    const std::vector<uint8_t>* file = stored.GetBinary().GetStream(DBBinaryData::Type(QuadChar::kType_FILE));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(*file, Bytes(reaching));
+    Refresh();
+    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutFileIcon);
+    EXPECT_EQ(Photo()->GetContainerRenderer()->GetText(), u"reaching.eps");
 }
 
 // The file icon travels as PNG bytes: they pass pngcheck, at the screen's
