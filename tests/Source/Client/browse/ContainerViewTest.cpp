@@ -8,6 +8,7 @@
 #include "browse/ContainerData.h"
 
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
+#include "DesignSurface/DSResources.h"
 #include "DesignSurface/ContainerImageView.h"
 #include "DesignSurface/ContainerLayoutObjectView.h"
 #include "DesignSurface/ContainerRenderer.h"
@@ -741,6 +742,52 @@ TEST_F(ContainerViewTest, AFileIconIsAPNGThatPngcheckPasses)
     EXPECT_TRUE(loaded->CreateThumbnail(QuadChar::kType_TIFF, 1.0, { 48, 48 }, none));
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(Vireo::Image2D::LoadFileIconImage(notes, { 48, 48 }), nullptr) << "a file that is no PNG";
+}
+
+}
+
+namespace {
+
+// The renderer's resource images, reachable here as its subclasses reach them.
+struct ResourceImages : NovaContainerRenderer {
+    using NovaContainerRenderer::CreateResourceIImage;
+    using NovaContainerRenderer::NovaContainerRenderer;
+};
+
+TEST_F(ContainerViewTest, ResourceIconsAreTheProgramsImagesByKind)
+{
+    ResourceImages images(*Photo()->GetProxy());
+    struct Case {
+        ContainerRenderer::ResourceType type;
+        const char* file; // in the program's images, or none
+    } const cases[] = {
+        { ContainerRenderer::kResourceDeferred, "deferred_32x32.png" },
+        { ContainerRenderer::kResourceSound, "sound_32x32.png" },
+        { ContainerRenderer::kResourceSampleData, "SampleData.png" },
+        { ContainerRenderer::ResourceType(3), nullptr },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::unique_ptr<IImage> image = images.CreateResourceIImage(c.type, 32);
+        if (!c.file) {
+            EXPECT_EQ(image, nullptr) << "a kind without a name of its own";
+            continue;
+        }
+        ASSERT_NE(image, nullptr) << c.file;
+        const std::string shown = (m_dir.path() / ("resource" + std::to_string(n++) + ".png")).string();
+        WritePNG(*image, shown);
+        EXPECT_EQ(DifferingPixels(shown, (DSResourceImageFolder() / c.file).string()), 0) << c.file;
+    }
+
+    // Embedded sound shows the sound icon at its own size.
+    DBData sound;
+    sound.GetBinaryData().SetStream(DBBinaryData::Type(QuadChar::kType_snd), { 0, 1, 0, 0 });
+    Store(sound);
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture);
+    const IImage* icon = Photo()->GetContainerRenderer()->GetIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetPixelWidth(), 32);
+    EXPECT_EQ(Photo()->GetContainerRenderer()->GetIconRect().width, 32);
 }
 
 }

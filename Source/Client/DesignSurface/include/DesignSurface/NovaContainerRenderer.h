@@ -45,5 +45,7 @@ public:
 protected:
     std::unique_ptr<IImage> CreateByteBufferIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type) const override;
     std::unique_ptr<IImage> CreateFileAtPathIImage(const std::string& path, Vireo::QuadChar type) override;
+    // "SampleData", "sound_32x32" or "deferred_32x32" from the program's images.
+    std::unique_ptr<IImage> CreateResourceIImage(ResourceType type, double size) override;
     std::unique_ptr<IImage> CreateIconIImage(const std::string& name, double size) override;
 };

@@ -140,6 +140,14 @@ std::unique_ptr<IImage> NovaContainerRenderer::CreateFileAtPathIImage(const std:
     return CreateUprightIImage(*bytes, kType_Unknown);
 }
 
+std::unique_ptr<IImage> NovaContainerRenderer::CreateResourceIImage(ResourceType type, double)
+{
+    std::string name = "SampleData";
+    if (type != kResourceSampleData)
+        name = std::string(type == kResourceSound ? "sound" : type == kResourceDeferred ? "deferred" : "") + "_32x32";
+    return DSCreateResourceImageFromName(name.c_str());
+}
+
 double NovaContainerRenderer::GetScreenScale() const
 {
     const double scale = GetProxy().GetWindow().GetDataEntryScaleFactor();
