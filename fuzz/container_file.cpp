@@ -1,8 +1,9 @@
 // Files put into container values: told apart by libmagic, decoded (PNG,
-// JPEG, GIF, TIFF, the first page of a PDF), measured and previewed, and
-// loaded through the engine's own loader.
+// JPEG, GIF, TIFF, the first page of a PDF), measured and previewed, the
+// TIFF preview of a DOS EPS found, and loaded through the engine's own loader.
 #include "FuzzSupport.h"
 #include "Lattice/IImage.h"
+#include "Lattice/Image2D.h"
 #include "Stratum/DBBinaryData.h"
 
 #include <fstream>
@@ -30,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TN_FUZZ_CHECK(IImage::CreateFromEncodedRawBits(binary.GetStream(DBBinaryData::Type("JPEG"))->data(),
                 binary.GetStream(DBBinaryData::Type("JPEG"))->size(), QuadChar::kType_JPEG));
     }
+
+    std::vector<uint8_t> preview;
+    if (Vireo::Image2D::GetEPSPreview(data, size, preview))
+        TN_FUZZ_CHECK(!preview.empty() && preview.size() <= size - 30);
+    else
+        TN_FUZZ_CHECK(preview.empty());
 
     const std::string path = (tn::fuzz::ScratchFolder() / "file").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));

@@ -1,4 +1,5 @@
 #include "Lattice/IGraphics.h"
+#include "Lattice/Image2D.h"
 #include "Lattice/XMacPDFRecorder.h"
 #include "XPC/CGPSConverter.h"
 
@@ -478,6 +479,51 @@ TEST(LatticeGraphics, RecordingsThatFailLeaveNothingAndDrawNothing)
     }
     Device d(50, 50);
     EXPECT_FALSE(XMacPDFRecorder::DrawRecording(*d.g, bar, { 0, 0, 0, 50 })) << "an empty rectangle";
+}
+
+
+// A DOS EPS header: the PostScript's and the TIFF preview's offsets and lengths.
+std::vector<uint8_t> DOSEPSHeader(uint32_t psAt, uint32_t psLength, uint32_t tiffAt, uint32_t tiffLength)
+{
+    std::vector<uint8_t> out { 0xC5, 0xD0, 0xD3, 0xC6 };
+    for (uint32_t v : { psAt, psLength, 0u, 0u, tiffAt, tiffLength })
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    out.push_back(0xFF);
+    out.push_back(0xFF);
+    return out;
+}
+
+TEST(LatticeGraphics, ADOSEPSsTIFFPreviewIsFoundOnlyWithinItsBytes)
+{
+    const std::vector<uint8_t> ps { '%', '!', 'P', 'S' }, tiff { 'I', 'I', '*', 0, 1, 2 };
+    auto file = [&](std::vector<uint8_t> header) {
+        header.insert(header.end(), ps.begin(), ps.end());
+        header.insert(header.end(), tiff.begin(), tiff.end());
+        return header;
+    };
+    std::vector<uint8_t> cut = DOSEPSHeader(30, 4, 34, 6);
+    cut.resize(24);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool found;
+    } const cases[] = {
+        { "a preview after the PostScript", file(DOSEPSHeader(30, 4, 34, 6)), true },
+        { "a plain EPS", file({}), false },
+        { "a header cut short", cut, false },
+        { "only a WMF preview", file(DOSEPSHeader(30, 4, 0, 0)), false },
+        { "a preview past the end", file(DOSEPSHeader(30, 4, 34, 7)), false },
+        { "a length that wraps around", file(DOSEPSHeader(30, 4, 34, 0xFFFFFFFFu)), false },
+        { "a preview inside the header", file(DOSEPSHeader(30, 4, 2, 6)), false },
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> preview { 9 };
+        EXPECT_EQ(Vireo::Image2D::GetEPSPreview(c.bytes.data(), c.bytes.size(), preview), c.found) << c.what;
+        EXPECT_EQ(preview, c.found ? tiff : std::vector<uint8_t>()) << c.what;
+    }
+    std::vector<uint8_t> preview;
+    EXPECT_FALSE(Vireo::Image2D::GetEPSPreview(nullptr, 40, preview));
 }
 
 }

@@ -45,6 +45,7 @@
 #include "DesignSurface/DesignButtonLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/NovaContainerRenderer.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/NovaColumnHeaderView.h"
@@ -360,6 +361,12 @@ void BRWS_Install(bool lockDialog)
     DSScriptRuntimeBase::SetStepHandler(kPerformFindReplaceStep, &CFindReplace::DoScriptStep);
     DSScriptRuntimeBase::SetStepHandler(kOpenFindReplaceStep, &CFindReplaceDlog::DoScriptStep);
     FLTR_InstallSteps();
+    // Referenced files show as the values they would be stored as, an EPS by its preview.
+    NovaContainerRenderer::SetFileAccess({ [](Vireo::DBBinaryData& out, const std::string& path) {
+                                              return ContainerData::LoadFileIntoBinaryData(out, path,
+                                                  ContainerData::kInsertAsPictureNoPreview, false, false, nullptr);
+                                          },
+        &ContainerData::ObtainEPSPreviewStream });
 }
 
 void HandleEnterKey(TNDocWindow& window, const CMacKeyDownEvent&)

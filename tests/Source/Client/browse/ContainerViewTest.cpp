@@ -10,6 +10,7 @@
 #include "browse/NovaDropTargetSupport.h"
 
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
+#include "DesignSurface/DSResources.h"
 #include "DesignSurface/ContainerImageView.h"
 #include "DesignSurface/ContainerLayoutObjectView.h"
 #include "DesignSurface/ContainerRenderer.h"
@@ -29,6 +30,7 @@
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
+#include "Lattice/Image2D.h"
 #include "Plinth/Task.h"
 #include "Plinth/Text.h"
 #include "Stratum/DBBinaryData.h"
@@ -38,11 +40,13 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -720,6 +724,241 @@ TEST_F(ContainerViewTest, TheCaptionIsATextViewAtTheRenderersRectangleHiddenWhen
     EXPECT_EQ(text->GetStyle(0).color, expected.GetDefaultStyle().color);
     EXPECT_NE(text->GetStyle(0).color, plain) << "not the plain caption's colour";
     placeholder->ReleaseCurrentTextObject(text, false);
+}
+
+// A DOS EPS binary file: the PostScript, then a TIFF preview; preview
+// offsets past the end make a damaged one.
+void WriteDOSEPS(const std::string& path, const std::vector<uint8_t>& ps, const std::vector<uint8_t>& tiff, bool damaged = false)
+{
+    auto le = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    };
+    const uint32_t header = 30, slack = damaged ? 1000 : 0;
+    std::vector<uint8_t> out { 0xC5, 0xD0, 0xD3, 0xC6 };
+    le(out, header + slack);
+    le(out, uint32_t(ps.size()));
+    le(out, 0);
+    le(out, 0);
+    le(out, header + uint32_t(ps.size()) + slack);
+    le(out, uint32_t(tiff.size()));
+    out.push_back(0xFF);
+    out.push_back(0xFF);
+    out.insert(out.end(), ps.begin(), ps.end());
+    out.insert(out.end(), tiff.begin(), tiff.end());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+}
+
+// Pixels that differ by more than the fuzz, as ImageMagick counts them; -1
+// when it cannot compare (sizes differ, unreadable file).
+long DifferingPixels(const std::string& a, const std::string& b)
+{
+    const std::string out = tn::test::CommandOutput("compare -metric AE -fuzz 2% '" + a + "' '" + b + "' null: 2>&1");
+    char* end = nullptr;
+    const long n = std::strtol(out.c_str(), &end, 10);
+    return end != out.c_str() && (*end == '\0' || *end == '\n') ? n : -1;
+}
+
+void WritePNG(const IImage& image, const std::string& path)
+{
+    cairo_surface_flush(image.GetSurface());
+    cairo_surface_write_to_png(image.GetSurface(), path.c_str());
+}
+
+TEST_F(ContainerViewTest, DroppedAndReferencedPicturesShowThePixelsTheirToolsDecode)
+{
+    const std::string gradient = MakeFile("gradient.png", "-size 40x30 gradient:red-blue");
+    MakeFile("anim.gif", "-size 40x30 pattern:checkerboard -fill red -draw 'rectangle 5,5 20,12' -size 40x30 xc:blue");
+    tn::test::CommandOutput("convert '" + gradient + "' 'eps2:" + (m_dir.path() / "drawing.eps").string() + "'");
+    // A DOS EPS whose preview differs from its PostScript: a reference shows
+    // the preview, a stored copy its PostScript.
+    const std::string previewTIFF = MakeFile("preview.tif", "-size 40x30 pattern:checkerboard -fill lime -draw 'circle 20,15 20,5'");
+    const std::string dos = (m_dir.path() / "dos.eps").string();
+    WriteDOSEPS(dos, Bytes((m_dir.path() / "drawing.eps").string()), Bytes(previewTIFF));
+    const std::string extracted = (m_dir.path() / "extracted.tif").string();
+    tn::test::CommandOutput("epstool --extract-preview '" + dos + "' '" + extracted + "' 2>&1");
+    ASSERT_EQ(Bytes(extracted), Bytes(previewTIFF)) << "epstool finds the preview written";
+
+    struct Case {
+        const char* file;
+        bool dropped;
+        std::string expected; // what ImageMagick decodes, or epstool extracts
+    } const cases[] = {
+        { "gradient.png", true, gradient },
+        { "gradient.png", false, gradient },
+        { "anim.gif", true, (m_dir.path() / "anim.gif").string() + "[0]" },
+        { "anim.gif", false, (m_dir.path() / "anim.gif").string() + "[0]" },
+        { "drawing.eps", true, gradient },
+        { "drawing.eps", false, gradient },
+        { "dos.eps", true, gradient },
+        { "dos.eps", false, extracted },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = (m_dir.path() / c.file).string();
+        const std::string label = std::string(c.file) + (c.dropped ? " dropped" : " referenced");
+        Store(DBData());
+        if (c.dropped)
+            ASSERT_TRUE(Behavior()->OnDragTargetDrop(FileDrag(path).get())) << label;
+        else
+            Store(DBData::Text(Vireo::unistring::FromUTF8("image:" + path)));
+        Refresh();
+        ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture) << label;
+        ContainerRenderer* renderer = Photo()->GetContainerRenderer();
+        const Vireo::CoordSize size = renderer->GetActualDimensions();
+        ASSERT_EQ(size.width, 40) << label;
+        ASSERT_EQ(size.height, 30) << label;
+        // Drawn into a target of its own size, a pixel a point.
+        renderer->RelayoutComponents({ 0, 0, 40, 30 });
+        std::unique_ptr<IImage> shown = IImage::CreateWithSize({ 0, 0, 40, 30 }, true, false, 1);
+        {
+            std::unique_ptr<IGraphics> g = shown->CreateGraphics();
+            g->SetFillColor(igColor::kWhite);
+            g->FillRect({ 0, 0, 40, 30 });
+            renderer->Draw(*g);
+        }
+        const std::string shownPath = (m_dir.path() / ("shown" + std::to_string(n) + ".png")).string();
+        const std::string expectedPath = (m_dir.path() / ("expected" + std::to_string(n++) + ".png")).string();
+        WritePNG(*shown, shownPath);
+        tn::test::CommandOutput("convert '" + c.expected + "' -background white -flatten '" + expectedPath + "'");
+        EXPECT_EQ(DifferingPixels(shownPath, expectedPath), 0) << label;
+    }
+}
+
+TEST_F(ContainerViewTest, AFileThatDoesNotDecodeShowsItsTypesIconReferencedOrDropped)
+{
+    const std::string broken = (m_dir.path() / "broken.png").string();
+    std::ofstream(broken) << "not a picture at all";
+    const std::string damaged = (m_dir.path() / "damaged.eps").string();
+    WriteDOSEPS(damaged, { '%', '!', 'P', 'S' }, { 'I', 'I', '*', 0 }, true);
+    const std::string noPreview = (m_dir.path() / "unreadable.eps").string();
+    WriteDOSEPS(noPreview, { '%', '!', 'P', 'S', '-', 'A', 'd', 'o', 'b', 'e', '\n', '(', '\n' }, {});
+    // An EPS that reads another file: Ghostscript's safe mode stops it.
+    const std::string reaching = (m_dir.path() / "reaching.eps").string();
+    std::ofstream(reaching) << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 20\n"
+                               "(/etc/passwd) (r) file 100 string readstring pop pop\n"
+                               "0 0 1 setrgbcolor 0 0 20 20 rectfill\nshowpage\n";
+    for (const std::string& path : { broken, damaged, noPreview, reaching }) {
+        Store(DBData::Text(Vireo::unistring::FromUTF8("image:" + path)));
+        const std::string name = std::filesystem::path(path).filename().string();
+        ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutFileIcon) << name;
+        EXPECT_EQ(Photo()->GetContainerRenderer()->GetText(), Vireo::unistring::FromUTF8(name));
+        EXPECT_NE(Photo()->GetContainerRenderer()->GetIcon(), nullptr) << name;
+        EXPECT_EQ(StoredPhoto().GetText(), Vireo::unistring::FromUTF8("image:" + path)) << "the reference stays as it was";
+    }
+
+    // Dropped, the same EPS makes no picture: it is kept as a file.
+    Store(DBData());
+    ASSERT_TRUE(Behavior()->OnDragTargetDrop(FileDrag(reaching).get())) << Behavior()->GetLastDropResult();
+    const DBData stored = StoredPhoto();
+    EXPECT_FALSE(stored.GetBinary().HasStream(DBBinaryData::Type("JPEG"))) << "no preview was drawn";
+    EXPECT_FALSE(stored.GetBinary().HasStream(DBBinaryData::Type(QuadChar::kType_EPS)));
+    const std::vector<uint8_t>* file = stored.GetBinary().GetStream(DBBinaryData::Type(QuadChar::kType_FILE));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(*file, Bytes(reaching));
+    Refresh();
+    EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutFileIcon);
+    EXPECT_EQ(Photo()->GetContainerRenderer()->GetText(), u"reaching.eps");
+}
+
+// The file icon travels as PNG bytes: they pass pngcheck, at the screen's
+// density, and hold the theme's icon.
+TEST_F(ContainerViewTest, AFileIconIsAPNGThatPngcheckPasses)
+{
+    const std::string notes = (m_dir.path() / "notes.txt").string();
+    std::ofstream(notes) << "Bring the referral.\n";
+    Store(DBData::Text(Vireo::unistring::FromUTF8("file:" + notes)));
+    for (int scale : { 1, 2 }) {
+        const std::optional<std::string> theme = NovaContainerRenderer::IconPathForMimeType(std::string("text/plain"), 48 * scale);
+        ASSERT_TRUE(theme.has_value());
+        m_w->SetDataEntryScaleFactor(scale);
+        Photo()->UpdateContent();
+        ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutFileIcon);
+        const IImage* icon = Photo()->GetContainerRenderer()->GetIcon();
+        ASSERT_NE(icon, nullptr);
+        const int pixels = 48 * scale;
+        ASSERT_EQ(icon->GetPixelWidth(), pixels);
+
+        std::unique_ptr<Vireo::Image2D> loaded = Vireo::Image2D::LoadFileIconImage(*theme, { double(pixels), double(pixels) });
+        ASSERT_NE(loaded, nullptr);
+        std::vector<uint8_t> png;
+        ASSERT_FALSE(loaded->CreateThumbnail(QuadChar::kType_PNG, 1.0, { double(pixels), double(pixels) }, png));
+        const std::string written = (m_dir.path() / ("icon" + std::to_string(pixels) + ".png")).string();
+        std::ofstream(written, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        const std::string check = tn::test::CommandOutput("pngcheck '" + written + "' 2>&1; echo rc=$?");
+        EXPECT_NE(check.find("rc=0"), std::string::npos) << check;
+        EXPECT_EQ(tn::test::CommandOutput("identify -format '%w %h' '" + written + "'"),
+            std::to_string(pixels) + " " + std::to_string(pixels));
+
+        const std::string shown = (m_dir.path() / ("shown" + std::to_string(pixels) + ".png")).string();
+        WritePNG(*icon, shown);
+        EXPECT_EQ(DifferingPixels(shown, written), 0) << "the renderer holds what the PNG holds";
+        if (scale == 1) {
+            EXPECT_EQ(DifferingPixels(shown, *theme), 0) << "the theme's own icon at its own size";
+        }
+    }
+    m_w->SetDataEntryScaleFactor(1);
+
+    // Thumbnails in the other encoding, scaled down, and a type none is made in.
+    const std::optional<std::string> theme = NovaContainerRenderer::IconPathForMimeType(std::string("text/plain"), 48);
+    ASSERT_TRUE(theme.has_value());
+    std::unique_ptr<Vireo::Image2D> loaded = Vireo::Image2D::LoadFileIconImage(*theme, { 48, 48 });
+    ASSERT_NE(loaded, nullptr);
+    std::vector<uint8_t> jpeg;
+    ASSERT_FALSE(loaded->CreateThumbnail(QuadChar::kType_JPEG, 0.9, { 24, 24 }, jpeg));
+    std::unique_ptr<IImage> decoded = IImage::CreateFromEncodedRawBits(jpeg.data(), jpeg.size(), QuadChar::kType_JPEG);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_EQ(decoded->GetPixelWidth(), 24);
+    std::vector<uint8_t> none;
+    EXPECT_TRUE(loaded->CreateThumbnail(QuadChar::kType_TIFF, 1.0, { 48, 48 }, none));
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(Vireo::Image2D::LoadFileIconImage(notes, { 48, 48 }), nullptr) << "a file that is no PNG";
+}
+
+}
+
+namespace {
+
+// The renderer's resource images, reachable here as its subclasses reach them.
+struct ResourceImages : NovaContainerRenderer {
+    using NovaContainerRenderer::CreateResourceIImage;
+    using NovaContainerRenderer::NovaContainerRenderer;
+};
+
+TEST_F(ContainerViewTest, ResourceIconsAreTheProgramsImagesByKind)
+{
+    ResourceImages images(*Photo()->GetProxy());
+    struct Case {
+        ContainerRenderer::ResourceType type;
+        const char* file; // in the program's images, or none
+    } const cases[] = {
+        { ContainerRenderer::kResourceDeferred, "deferred_32x32.png" },
+        { ContainerRenderer::kResourceSound, "sound_32x32.png" },
+        { ContainerRenderer::kResourceSampleData, "SampleData.png" },
+        { ContainerRenderer::ResourceType(3), nullptr },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::unique_ptr<IImage> image = images.CreateResourceIImage(c.type, 32);
+        if (!c.file) {
+            EXPECT_EQ(image, nullptr) << "a kind without a name of its own";
+            continue;
+        }
+        ASSERT_NE(image, nullptr) << c.file;
+        const std::string shown = (m_dir.path() / ("resource" + std::to_string(n++) + ".png")).string();
+        WritePNG(*image, shown);
+        EXPECT_EQ(DifferingPixels(shown, (DSResourceImageFolder() / c.file).string()), 0) << c.file;
+    }
+
+    // Embedded sound shows the sound icon at its own size.
+    DBData sound;
+    sound.GetBinaryData().SetStream(DBBinaryData::Type(QuadChar::kType_snd), { 0, 1, 0, 0 });
+    Store(sound);
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutPicture);
+    const IImage* icon = Photo()->GetContainerRenderer()->GetIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetPixelWidth(), 32);
+    EXPECT_EQ(Photo()->GetContainerRenderer()->GetIconRect().width, 32);
 }
 
 }

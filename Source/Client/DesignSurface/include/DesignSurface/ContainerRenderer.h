@@ -34,6 +34,8 @@ public:
     static constexpr double kStandardResourceDimension = 32, kStandardIconDimension = 48;
     // The caption's format while it stands below an icon.
     static constexpr uint16_t kCaptionBelowFormat = 16;
+    // The data type that leaves a picture's kind to its content.
+    static constexpr Vireo::QuadChar kType_Unknown { '?', '?', '?', '?' };
     // Referenced files larger than this are shown by their icon, never read.
     static constexpr uintmax_t kMaxReferencedFileSize = 256u << 20;
     // String list 129: an unresolved reference, and the two data errors.
@@ -78,15 +80,22 @@ public:
     // (FieldLayoutObject::PictureFormat): cropped at its own size, reduced
     // to fit, or scaled to fit both ways; always centred, never distorted.
     static Vireo::CoordRect PlacePicture(const Vireo::CoordRect& bounds, double width, double height, uint8_t format);
+    // The kind of picture the bytes hold by their first bytes; kType_FILE for none.
+    static Vireo::QuadChar TypeOfContent(const std::vector<uint8_t>& bytes);
 
 protected:
     // Pictures of encoded data of the type (kType_Unknown: told by the content).
     virtual std::unique_ptr<IImage> CreateByteBufferIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type) const;
+    // The picture of a referenced file of the type, read from its path;
+    // null when it cannot be read or decoded.
+    virtual std::unique_ptr<IImage> CreateFileAtPathIImage(const std::string& path, Vireo::QuadChar type);
     // A named application resource image, size points square.
     virtual std::unique_ptr<IImage> CreateResourceIImage(ResourceType type, double size);
     // The icon of a file of the name's type, size points square.
     virtual std::unique_ptr<IImage> CreateIconIImage(const std::string& name, double size) = 0;
     LayoutObjectRenderProxy& GetProxy() const { return m_proxy; }
+    // The bytes decoded, a photo taken on its side turned upright.
+    std::unique_ptr<IImage> CreateUprightIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type) const;
 
 private:
     void RenderContainer();

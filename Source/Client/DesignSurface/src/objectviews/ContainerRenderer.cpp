@@ -30,12 +30,12 @@ namespace {
 
 // The caption's line height, in points.
 constexpr double kCaptionHeight = 16;
-constexpr QuadChar kType_Unknown { '?', '?', '?', '?' };
 constexpr QuadChar kType_MP3 { 'M', 'P', '3', ' ' }, kType_M4A { 'M', '4', 'A', ' ' }, kType_TEXT { 'T', 'E', 'X', 'T' },
     kType_XMLO { 'X', 'M', 'L', 'O' };
 
-// The kinds the view library decodes, told by their first bytes.
-QuadChar TypeOfContent(const std::vector<uint8_t>& b)
+}
+
+QuadChar ContainerRenderer::TypeOfContent(const std::vector<uint8_t>& b)
 {
     static const uint8_t kPNG[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
     static const uint8_t kDOSEPS[] = { 0xC5, 0xD0, 0xD3, 0xC6 };
@@ -54,6 +54,8 @@ QuadChar TypeOfContent(const std::vector<uint8_t>& b)
         return QuadChar::kType_EPS;
     return QuadChar::kType_FILE;
 }
+
+namespace {
 
 bool ReadBounded(const std::string& path, std::vector<uint8_t>& out)
 {
@@ -99,7 +101,7 @@ bool ResolveFileReference(const Vireo::unistring& reference, const Vireo::unistr
     std::ifstream in(path.GetPath(), std::ios::binary);
     in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
     head.resize(size_t(in.gcount()));
-    type = TypeOfContent(head);
+    type = ContainerRenderer::TypeOfContent(head);
     if (type == QuadChar::kType_FILE)
         type = QuadChar::GetTypeFromFileContent(path.GetPath());
     return true;
@@ -358,18 +360,34 @@ void ContainerRenderer::RenderReferenced(const Vireo::unistring& reference)
         RenderFileIconWithName(name);
 }
 
-void ContainerRenderer::RenderPictureFile(const std::string& path, QuadChar type)
+std::unique_ptr<IImage> ContainerRenderer::CreateUprightIImage(const std::vector<uint8_t>& bytes, QuadChar type) const
+{
+    std::unique_ptr<IImage> image = CreateByteBufferIImage(bytes, type);
+    if (!image)
+        return nullptr;
+    if (const int orientation = IImage::GetJPEGOrientation(bytes.data(), bytes.size()); orientation > 1)
+        if (std::unique_ptr<IImage> upright = image->CreateOriented(orientation))
+            return upright;
+    return image;
+}
+
+std::unique_ptr<IImage> ContainerRenderer::CreateFileAtPathIImage(const std::string& path, QuadChar type)
 {
     std::vector<uint8_t> bytes;
     if (!ReadBounded(path, bytes))
+        return nullptr;
+    return CreateUprightIImage(bytes, type == QuadChar::kType_EPS ? type : kType_Unknown);
+}
+
+void ContainerRenderer::RenderPictureFile(const std::string& path, QuadChar type)
+{
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxReferencedFileSize)
         return;
-    std::unique_ptr<IImage> image = CreateByteBufferIImage(bytes, type == QuadChar::kType_EPS ? type : kType_Unknown);
+    std::unique_ptr<IImage> image = CreateFileAtPathIImage(path, type);
     if (!image)
         return;
-    // A photo taken on its side shows upright.
-    if (const int orientation = IImage::GetJPEGOrientation(bytes.data(), bytes.size()); orientation > 1)
-        if (std::unique_ptr<IImage> upright = image->CreateOriented(orientation))
-            image = std::move(upright);
     m_white = type == QuadChar::kType_PDF;
     m_naturalSize = { image->GetPixelWidth() / image->GetScale(), image->GetPixelHeight() / image->GetScale() };
     m_picture = std::move(image);

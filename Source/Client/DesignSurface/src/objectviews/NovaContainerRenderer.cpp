@@ -2,8 +2,9 @@
 
 #include "DesignSurface/DSResources.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
-#include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
+#include "Lattice/Image2D.h"
+#include "Stratum/DBBinaryData.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include <fstream>
 
 namespace {
+
+using Vireo::DBBinaryData;
+using Vireo::QuadChar;
 
 const std::filesystem::path kMimeFolder = "/usr/share/mime";
 const std::filesystem::path kIconTheme = "/usr/share/icons/Adwaita";
@@ -34,7 +38,15 @@ std::optional<std::string> LookUp(const std::filesystem::path& file, const std::
     return std::nullopt;
 }
 
+NovaContainerRenderer::FileAccess& Installed()
+{
+    static NovaContainerRenderer::FileAccess access;
+    return access;
 }
+
+}
+
+void NovaContainerRenderer::SetFileAccess(FileAccess access) { Installed() = std::move(access); }
 
 std::optional<std::string> NovaContainerRenderer::MimeTypeOfName(const std::string& name)
 {
@@ -94,9 +106,46 @@ std::optional<std::string> NovaContainerRenderer::IconPathForMimeType(const std:
 
 std::unique_ptr<IImage> NovaContainerRenderer::CreateByteBufferIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type) const
 {
-    if (type == Vireo::QuadChar::kType_EPS)
-        return IImage::CreateFromEncodedRawBits(bytes.data(), bytes.size(), type);
+    if (type == QuadChar::kType_EPS || (type == kType_Unknown && TypeOfContent(bytes) == QuadChar::kType_EPS))
+        return IImage::CreateFromEncodedRawBits(bytes.data(), bytes.size(), QuadChar::kType_EPS);
     return ContainerRenderer::CreateByteBufferIImage(bytes, type);
+}
+
+std::unique_ptr<IImage> NovaContainerRenderer::CreateFileAtPathIImage(const std::string& path, QuadChar type)
+{
+    const FileAccess& access = Installed();
+    if (!access.load || !access.previewStream)
+        return ContainerRenderer::CreateFileAtPathIImage(path, type);
+    DBBinaryData data;
+    if (access.load(data, path))
+        return nullptr;
+    const QuadChar master = data.GetMasterType();
+    // A DOS EPS file keeps its TIFF preview after the PostScript: the
+    // preview becomes the value's TIFF stream.
+    if (master == QuadChar::kType_EPS || master == QuadChar::kType_EPSF)
+        if (const std::vector<uint8_t>* eps = data.GetStream(DBBinaryData::Type(master));
+            eps && !data.HasStream(DBBinaryData::Type(QuadChar::kType_TIFF))) {
+            std::vector<uint8_t> tiff;
+            if (Vireo::Image2D::GetEPSPreview(eps->data(), eps->size(), tiff))
+                data.SetStream(DBBinaryData::Type(QuadChar::kType_TIFF), std::move(tiff));
+        }
+    QuadChar stream = QuadChar::kType_main;
+    int index = -1;
+    access.previewStream(data, stream, index);
+    if (stream == QuadChar::kType_main || (stream == QuadChar::kType_MAIN && !data.HasStream(DBBinaryData::Type(stream))))
+        stream = master;
+    const std::vector<uint8_t>* bytes = data.GetStream(DBBinaryData::Type(stream));
+    if (!bytes || bytes->empty())
+        return nullptr;
+    return CreateUprightIImage(*bytes, kType_Unknown);
+}
+
+std::unique_ptr<IImage> NovaContainerRenderer::CreateResourceIImage(ResourceType type, double)
+{
+    std::string name = "SampleData";
+    if (type != kResourceSampleData)
+        name = std::string(type == kResourceSound ? "sound" : type == kResourceDeferred ? "deferred" : "") + "_32x32";
+    return DSCreateResourceImageFromName(name.c_str());
 }
 
 double NovaContainerRenderer::GetScreenScale() const
@@ -111,13 +160,12 @@ std::unique_ptr<IImage> NovaContainerRenderer::CreateIconIImage(const std::strin
     const std::optional<std::string> path = IconPathForMimeType(MimeTypeOfName(name), int(size));
     if (!path)
         return nullptr;
-    std::unique_ptr<ByteBuffer> bytes = CreateMemoryImageFromExistingFile(std::filesystem::path(*path));
-    std::unique_ptr<IImage> icon = bytes ? IImage::CreateFromEncodedRawBits(bytes->data(), bytes->size()) : nullptr;
-    if (!icon || icon->GetPixelWidth() == int(size))
-        return icon;
-    std::unique_ptr<IImage> scaled = IImage::CreateWithSize({ 0, 0, size, size }, false, false, 1);
-    if (!scaled)
+    std::unique_ptr<Vireo::Image2D> icon = Vireo::Image2D::LoadFileIconImage(*path, { size, size });
+    if (!icon)
         return nullptr;
-    scaled->CreateGraphics()->DrawImage(*icon, { 0, 0, size, size });
-    return scaled;
+    // The icon travels as PNG bytes, as every picture of the renderer does.
+    std::vector<uint8_t> png;
+    if (icon->CreateThumbnail(QuadChar::kType_PNG, 1.0, { size, size }, png))
+        return nullptr;
+    return IImage::CreateFromEncodedRawBits(png.data(), png.size(), kType_Unknown);
 }
