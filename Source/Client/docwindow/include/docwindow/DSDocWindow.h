@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class ChartRenderer;
 class DSDocPreviewControllerBase;
 class LayoutViewController;
 class NotificationConsolidator;
@@ -14,6 +15,7 @@ class LayoutObjectRenderProxyManager;
 class NovaLayoutObjectRenderProxyManager;
 
 namespace Vireo {
+class DBFieldSpec;
 class LayoutObjectStore;
 }
 
@@ -68,6 +70,10 @@ public:
     virtual Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const { return {}; }
     // In a list or table, scrolls the current row's body into sight.
     virtual void SetRowSelectionInView();
+    // The window's charts drop the pictures they keep of the table's records.
+    virtual void FlushAllChartCaches(uint64_t table, const Vireo::DBFieldSpec* field, const Vireo::TNFileUser* file);
+    // Draws and keeps the pictures of the window's charts; made on first use.
+    virtual ChartRenderer* GetChartRenderer();
     // Anchored objects hear of a new autoresize view size: those that
     // stretch get a size notice, those that only move a position notice.
     void RelayoutIfNeeded(Vireo::TNLayout::AutoresizeChange change);
@@ -96,4 +102,5 @@ private:
     std::unique_ptr<NotificationConsolidator> m_consolidator;
     std::optional<int16_t> m_layoutWidth;
     std::unique_ptr<DSDocPreviewControllerBase> m_printController;
+    std::unique_ptr<ChartRenderer> m_chartRenderer;
 };
