@@ -2,6 +2,7 @@
 // a child view of its own; the web viewer shows the text of its data address.
 #include "BrowseWindowFixture.h"
 #include "CommandOutput.h"
+#include "DragBoardData.h"
 
 #include "browse/ContainerDragSource.h"
 #include "cocoa/XCocoaDragReference.h"
@@ -347,17 +348,7 @@ TEST_F(ExternalViewTest, DraggingTheContentOutOffersItsStreamsWithTheirData)
     ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
     m_w->UpdateWindow();
     NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
-    auto dataOf = [&](QuadChar type) -> std::optional<std::string> {
-        std::shared_ptr<XCocoaDragReference> in = XCocoaDragReference::Create(nullptr, &board, true);
-        long size = 0;
-        if (in->GetFlavorDataSize(1, type, &size) != kXDragNoErr)
-            return std::nullopt;
-        std::string bytes(size_t(size), '\0');
-        if (in->GetFlavorData(1, type, bytes.data(), &size, 0) != kXDragNoErr)
-            return std::nullopt;
-        bytes.resize(size_t(size));
-        return bytes;
-    };
+    auto dataOf = [&](QuadChar type) { return tn::test::DragFlavorData(board, type); };
     struct Case {
         Vireo::LayoutObject::Key key;
         std::vector<QuadChar> offered;
