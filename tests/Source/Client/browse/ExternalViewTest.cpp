@@ -286,6 +286,40 @@ TEST_F(ExternalViewTest, ModelMessagesReloadAsTheirKindSaysAndMarkTheRowInUse)
     EXPECT_FALSE(elo.IsRowInUse(row)) << "the views that showed the row left the window";
 }
 
+// Objects of a list's header follow the current record: the record they
+// showed is given up when another becomes current, and the new one is
+// held from their next reload.
+TEST_F(ExternalViewTest, AHeaderObjectGivesUpTheRecordItShowedWhenAnotherBecomesCurrent)
+{
+    auto stored = m_fu->GetLayoutCatalog().FindLayoutByName(u"Therapists");
+    ASSERT_TRUE(stored);
+    ASSERT_FALSE(stored->GetPartList().AddPart(Vireo::LayoutPart(Vireo::LayoutPart::kHeader, 130), 0));
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    ASSERT_FALSE(m_w->SetViewStyle(Vireo::DataEntryView::kListView));
+    m_w->UpdateWindow();
+    ASSERT_GE(m_w->GetRowSet()->GetRowCount(), 2);
+    ExternalLayoutObjectView* chart = External(kChart);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->GetBehavior()->IsInPartOutsideOfMainScrollView());
+    Vireo::ELOManager& elo = m_w->GetELOManager();
+    const uint64_t first = m_w->GetCurrentRecordID();
+    chart->HandleMessage(LayoutObjectView::kModelChanged);
+    EXPECT_EQ(chart->GetRowInUse(), first);
+
+    ASSERT_FALSE(m_w->NextRecord());
+    const uint64_t second = m_w->GetCurrentRecordID();
+    ASSERT_NE(second, first);
+    chart = External(kChart);
+    ASSERT_NE(chart, nullptr);
+    chart->HandleMessage(LayoutObjectView::kModelChanged);
+    EXPECT_EQ(chart->GetRowInUse(), second);
+    EXPECT_TRUE(elo.IsRowInUse(second));
+    ExternalLayoutObjectView* web = External(kWebViewer);
+    ASSERT_NE(web, nullptr);
+    web->HandleMessage(LayoutObjectView::kFieldDataChanged);
+    EXPECT_FALSE(elo.IsRowInUse(first)) << "no view shows the first record any more";
+}
+
 // A chart's content is its picture as drawn, as a PNG of the object's size
 // and a one-page PDF of the same size; it is drawn once for the record and
 // kept until the window's chart pictures are flushed.
@@ -499,6 +533,36 @@ TEST_F(WebContainerTest, ARowOfTheOtherParityReloadsTheWebContent)
     const int before = loads(form);
     form->RefreshVisibility(true);
     EXPECT_EQ(loads(form), before);
+}
+
+// A web container's content is its value: its streams are dragged with
+// their data; an empty container has nothing to drag.
+TEST_F(WebContainerTest, AWebContainerDragsItsStreams)
+{
+    ExternalBrowseLayoutObjectBehavior* behavior = Behavior(kPhoto);
+    ASSERT_NE(behavior, nullptr);
+    EXPECT_TRUE(behavior->CanDragContent());
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
+    std::optional<std::string> pdf;
+    int runs = 0;
+    XCocoaDragReference::SetDragLoop([&](XCocoaDragReference&, bool) {
+        ++runs;
+        pdf = tn::test::DragFlavorData(board, QuadChar::kType_PDF);
+    });
+    IMouseDragEvent begin(IEvent::kMouseDragBegin);
+    StorePhoto(DBData());
+    board.declareTypes({});
+    Behavior(kPhoto)->OnMouseDragBegin(&begin);
+    EXPECT_EQ(runs, 0) << "an empty container";
+
+    DBData streams;
+    streams.GetBinaryData().SetStream(DBBinaryData::Type("PDF "), { '%', 'P', 'D', 'F', '-' });
+    StorePhoto(streams);
+    board.declareTypes({});
+    Behavior(kPhoto)->OnMouseDragBegin(&begin);
+    XCocoaDragReference::SetDragLoop(nullptr);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(pdf, std::string("%PDF-"));
 }
 
 }
