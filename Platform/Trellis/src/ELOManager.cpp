@@ -40,6 +40,20 @@ ELOInstance* ELOManager::CreateInstance(TNWindowModel& window, uint64_t rid, Lay
     return window.GetELOManager().Add(rid, object, window.CreateELOInstance(object));
 }
 
+void ELOManager::MarkRowInUse(TNWindowModel& window, uint64_t rid, bool inUse)
+{
+    if (rid == 0)
+        return;
+    auto& rows = window.GetELOManager().m_rowsInUse;
+    if (inUse) {
+        ++rows[rid];
+        return;
+    }
+    auto it = rows.find(rid);
+    if (it != rows.end() && --it->second <= 0)
+        rows.erase(it);
+}
+
 void ELOManager::Release(TNWindowModel& window, uint64_t rid)
 {
     window.GetELOManager().Remove(rid);

@@ -578,6 +578,21 @@ TEST_F(TrellisFile, WindowOrderModalCountAndSnapshots)
     EXPECT_EQ(ELOManager::GetInstance(*b, 11, 4), nullptr) << "instances are per window";
     ELOManager::Release(*c, 11);
     EXPECT_EQ(ELOManager::GetInstance(*c, 11, 4), nullptr);
+    // A row stays in use until each view that marked it gives its mark back.
+    ELOManager::MarkRowInUse(*c, 11, true);
+    ELOManager::MarkRowInUse(*c, 11, true);
+    ELOManager::MarkRowInUse(*c, 12, false);
+    ELOManager::MarkRowInUse(*c, 0, true);
+    EXPECT_FALSE(c->GetELOManager().IsRowInUse(12));
+    EXPECT_FALSE(c->GetELOManager().IsRowInUse(0));
+    EXPECT_FALSE(b->GetELOManager().IsRowInUse(11));
+    ELOManager::MarkRowInUse(*c, 11, false);
+    EXPECT_TRUE(c->GetELOManager().IsRowInUse(11));
+    ELOManager::MarkRowInUse(*c, 11, false);
+    ELOManager::MarkRowInUse(*c, 11, false);
+    EXPECT_FALSE(c->GetELOManager().IsRowInUse(11));
+    ELOManager::MarkRowInUse(*c, 11, true);
+    EXPECT_TRUE(c->GetELOManager().IsRowInUse(11)) << "a surplus release leaves no debt";
     b->SetFrame({ 100, 100, 500, 700 });
     a->SetFrame({ 0, 0, 100, 200 });
     a->SetCardParent(b);

@@ -42,6 +42,7 @@
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/ContainerBrowseLayoutObjectBehavior.h"
+#include "DesignSurface/ExternalBrowseLayoutObjectBehavior.h"
 #include "DesignSurface/DesignButtonLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
@@ -321,6 +322,7 @@ void BRWS_Install(bool lockDialog)
     ContainerBrowseLayoutObjectBehavior::SetPlayHandler(&PlayContainer);
     ContainerBrowseLayoutObjectBehavior::SetDragOutHandler(&ContainerDragSource::DragOut);
     ContainerBrowseLayoutObjectBehavior::SetDragDataHandler(&ContainerDragSource::SupplyDraggedFlavor);
+    ExternalBrowseLayoutObjectBehavior::SetDragOutHandler(&ContainerDragSource::DragOutContent);
     // Layout-mode objects answer presses by the window's current tool.
     DesignLayoutObjectBehavior::sCurrentTool = [](Vireo::TNWindowModel& model) {
         auto* window = dynamic_cast<TNDocWindow*>(&model);

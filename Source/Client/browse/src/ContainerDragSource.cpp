@@ -43,6 +43,15 @@ bool IsOffered(const DBBinaryData::StreamType& type)
     return t != QuadChar('R', 'E', 'M', 'O') && t != QuadChar('E', 'N', 'C', 'R');
 }
 
+// Runs the drag loop with the view's picture under the pointer.
+void RunDrag(TopLevelViewMac& root, LayoutObjectView& view, XInternalDragReference& drag, const IMouseDragEvent* event)
+{
+    IViewReference keep(&root);
+    const Vireo::CoordRect frame = view.GetBounds();
+    const Vireo::CoordPoint start = event ? event->downLocation : Vireo::CoordPoint {};
+    root.BeginDragForView(&view, nullptr, drag, start, { frame.width, frame.height });
+}
+
 void AddText(XInternalDragReference& drag, const Vireo::unistring& text)
 {
     const std::u16string& units = text.str();
@@ -147,11 +156,40 @@ bool ContainerDragSource::DragOut(Vireo::TNWindowModel& model, LayoutObjectView&
         return false;
     }
     sSource = Source { &model, active->GetObjectKey(), active->GetRepetition() };
-    IViewReference keep(root);
-    const Vireo::CoordRect frame = view.GetBounds();
-    const Vireo::CoordPoint start = event ? event->downLocation : Vireo::CoordPoint {};
-    root->BeginDragForView(&view, nullptr, *drag, start, { frame.width, frame.height });
+    RunDrag(*root, view, *drag, event);
     sSource.reset();
+    XDrag::DisposeDrag(drag.get());
+    return true;
+}
+
+bool ContainerDragSource::AddContentFlavors(XInternalDragReference& drag, const Vireo::DBData& content)
+{
+    const DBBinaryData& binary = content.GetBinary();
+    bool added = false;
+    for (const DBBinaryData::StreamType& t : binary.GetStreamOrder()) {
+        const std::vector<uint8_t>* bytes = binary.GetStream(t);
+        if (!IsOffered(t) || !bytes)
+            continue;
+        added = drag.AddDragItemFlavor(1, DBBinaryData::Quad(t), bytes->data(), long(bytes->size()), 0) == kXDragNoErr
+            || added;
+    }
+    return added;
+}
+
+bool ContainerDragSource::DragOutContent(Vireo::TNWindowModel&, LayoutObjectView& view, Vireo::DBData& content,
+    const IMouseDragEvent* event)
+{
+    auto* root = dynamic_cast<TopLevelViewMac*>(view.GetRootView());
+    if (!root)
+        return false;
+    std::shared_ptr<XInternalDragReference> drag = root->CreateDragObjectForView(&view);
+    if (!drag)
+        return false;
+    if (!AddContentFlavors(*drag, content)) {
+        XDrag::DisposeDrag(drag.get());
+        return false;
+    }
+    RunDrag(*root, view, *drag, event);
     XDrag::DisposeDrag(drag.get());
     return true;
 }

@@ -1,7 +1,9 @@
 #include "docwindow/DSDocWindow.h"
 
 #include "docwindow/NotificationConsolidator.h"
+#include "DesignSurface/ChartRenderer.h"
 #include "DesignSurface/DSDocPreviewControllerBase.h"
+#include "DesignSurface/ExternalLayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutViewController.h"
 #include "DesignSurface/LayoutViewBuilder.h"
@@ -15,11 +17,38 @@
 
 #include <algorithm>
 
+namespace {
+
+// External object views reach the window's charts through these.
+void InstallExternalObjectServices()
+{
+    static const bool installed = [] {
+        ExternalLayoutObjectView::SetWindowServices({
+            [](Vireo::TNWindowModel& model, uint64_t table) {
+                auto* window = dynamic_cast<DSDocWindow*>(&model);
+                if (!window)
+                    return;
+                window->FlushAllChartCaches(table, nullptr, &window->GetFileUser());
+                window->GetConsolidator().OnChartCacheFlushed();
+            },
+            [](Vireo::TNWindowModel& model) {
+                auto* window = dynamic_cast<DSDocWindow*>(&model);
+                return window ? window->GetChartRenderer() : nullptr;
+            },
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
+}
+
 DSDocWindow::DSDocWindow(const Vireo::TNFileUser& fileUser, uint32_t layoutKey, const Vireo::unistring* name,
     const Vireo::XRect* frame, int options)
     : Vireo::TNWindowModel(fileUser, layoutKey, name, frame, options),
       m_consolidator(std::make_unique<NotificationConsolidator>(*this))
 {
+    InstallExternalObjectServices();
 }
 
 DSDocWindow::DSDocWindow(const DSDocWindow& source, uint32_t layoutKey, const Vireo::unistring* name,
@@ -27,10 +56,12 @@ DSDocWindow::DSDocWindow(const DSDocWindow& source, uint32_t layoutKey, const Vi
     : Vireo::TNWindowModel(source, layoutKey, name, frame, options),
       m_consolidator(std::make_unique<NotificationConsolidator>(*this))
 {
+    InstallExternalObjectServices();
 }
 
 DSDocWindow::~DSDocWindow()
 {
+    m_chartRenderer.reset();
     m_printController.reset();
     m_consolidator.reset();
     m_layoutWidth.reset();
@@ -132,6 +163,19 @@ void DSDocWindow::OnWindowVisibleStateChange(int, int second)
 {
     if (second == 0)
         m_consolidator->OnAllChange();
+}
+
+void DSDocWindow::FlushAllChartCaches(uint64_t table, const Vireo::DBFieldSpec* field, const Vireo::TNFileUser* file)
+{
+    if (ChartRenderer* renderer = m_chartRenderer.get())
+        renderer->FlushCaches(table, field, file);
+}
+
+ChartRenderer* DSDocWindow::GetChartRenderer()
+{
+    if (!m_chartRenderer)
+        m_chartRenderer = std::make_unique<ChartRenderer>();
+    return m_chartRenderer.get();
 }
 
 void DSDocWindow::SetRowSelectionInView()

@@ -3,6 +3,7 @@
 // text, and a drop takes the flavours in their order of preference.
 #include "BrowseWindowFixture.h"
 #include "CommandOutput.h"
+#include "DragBoardData.h"
 
 #include "browse/ContainerData.h"
 #include "browse/ContainerDragSource.h"
@@ -157,17 +158,7 @@ TEST_F(ContainerTransferTest, AContainerDraggedOutOffersItsFlavoursAndMakesPromi
         uint32_t flags = 0;
         return XCocoaDragReference::Create(nullptr, &board, true)->GetFlavorFlags(1, type, &flags) == kXDragNoErr;
     };
-    auto data = [&](QuadChar type) -> std::optional<std::string> {
-        std::shared_ptr<XCocoaDragReference> in = XCocoaDragReference::Create(nullptr, &board, true);
-        long size = 0;
-        if (in->GetFlavorDataSize(1, type, &size) != kXDragNoErr)
-            return std::nullopt;
-        std::string bytes(size_t(size), '\0');
-        if (in->GetFlavorData(1, type, bytes.data(), &size, 0) != kXDragNoErr)
-            return std::nullopt;
-        bytes.resize(size_t(size));
-        return bytes;
-    };
+    auto data = [&](QuadChar type) { return tn::test::DragFlavorData(board, type); };
     auto Name = [](QuadChar t) { return std::string { char(t.At(0)), char(t.At(1)), char(t.At(2)), char(t.At(3)) }; };
     const QuadChar gif('G', 'I', 'F', 'f'), jpeg('J', 'P', 'E', 'G'), mp3('M', 'P', '3', ' '), remote('R', 'E', 'M', 'O');
 

@@ -6,17 +6,27 @@
 #include <optional>
 #include <string>
 
-// The content of a web viewer. Nothing is fetched and no script runs: a
-// "data:" address of plain text shows that text, and any other address is
-// shown as it stands.
+// The content of a web viewer or web container. Nothing is fetched and no
+// script runs: a "data:" address of plain text shows that text, and any
+// other address is shown as it stands. A web container's page is made from
+// its value and loaded again only when it changed or a reload is asked for.
 class NovaWebViewerView : public ExternalChildView {
 public:
     void UpdateContent(bool reload) override;
+    // The address as text.
+    void GetSource(Vireo::DBData& result) const override;
+    // A web container's value; for a web viewer the text shown as a
+    // "utxt" stream, with the address as "url " when it is not a data
+    // address of text.
+    void GetContent(Vireo::DBData& result) override;
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
     const Vireo::unistring& GetAddress() const { return m_address; }
     // The text shown: the plain text of a data address, else the address.
     const Vireo::unistring& GetShownText() const { return m_shown; }
     bool ShowsDataText() const { return m_dataText; }
+    // A web container's page, and how often a page was loaded.
+    const std::string& GetPage() const { return m_page; }
+    int GetPageLoads() const { return m_pageLoads; }
     std::string DebugStr() const override { return "NovaWebViewerView"; }
 
     // The text of a "data:" address of plain text (percent-escapes or
@@ -31,4 +41,6 @@ private:
     Vireo::unistring m_address;
     Vireo::unistring m_shown;
     bool m_dataText = false;
+    std::string m_page;
+    int m_pageLoads = 0;
 };

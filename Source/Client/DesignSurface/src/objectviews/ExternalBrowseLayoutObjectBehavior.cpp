@@ -2,10 +2,12 @@
 
 #include "DesignSurface/ChartFocusRingView.h"
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/ExternalChildView.h"
 #include "DesignSurface/ExternalLayoutObjectView.h"
 #include "DesignSurface/FieldLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "Lattice/IEvent.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutPart.h"
@@ -18,6 +20,17 @@ namespace {
 
 constexpr int32_t kErrorNoRecords = 2007;
 
+ExternalBrowseLayoutObjectBehavior::DragOutHandler& InstalledDragOut()
+{
+    static ExternalBrowseLayoutObjectBehavior::DragOutHandler handler;
+    return handler;
+}
+
+}
+
+void ExternalBrowseLayoutObjectBehavior::SetDragOutHandler(DragOutHandler handler)
+{
+    InstalledDragOut() = std::move(handler);
 }
 
 ExternalBrowseLayoutObjectBehavior::ExternalBrowseLayoutObjectBehavior(LayoutObjectView& view,
@@ -158,4 +171,31 @@ void ExternalBrowseLayoutObjectBehavior::OnMouseLeave(const IMouseLeaveEvent* ev
     if ((at.x < 0 && at.y < 0) || overContent)
         return;
     BrowseLayoutObjectBehavior::OnMouseLeave(event);
+}
+
+bool ExternalBrowseLayoutObjectBehavior::CanDragContent() const
+{
+    const ExternalLayoutObjectView* view = GetView();
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (!view || !object || object->GetOwningGroupButton())
+        return false;
+    if (view->IsWebContainer())
+        return true;
+    const int32_t type = view->GetType();
+    return type == ExternalLayoutObjectView::kWebViewer || type == ExternalLayoutObjectView::kChart;
+}
+
+void ExternalBrowseLayoutObjectBehavior::OnMouseDragBegin(const IMouseDragEvent* event)
+{
+    ExternalLayoutObjectView* view = GetView();
+    ExternalChildView* child = view ? view->GetContentView() : nullptr;
+    if (!child || !CanDragContent() || !InstalledDragOut())
+        return;
+    Vireo::DBData content;
+    child->GetContent(content);
+    if (content.GetBinary().GetStreamCount() == 0)
+        return;
+    // The drag runs a loop of its own; the view lives to its end.
+    Vireo::RefCountedObjPtr<LayoutObjectView> keep(view);
+    InstalledDragOut()(GetWindow(), *view, content, event);
 }

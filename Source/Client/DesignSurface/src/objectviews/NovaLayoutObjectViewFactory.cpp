@@ -50,7 +50,15 @@ Vireo::RefCountedObjPtr<LayoutObjectView> NovaLayoutObjectViewFactory::CreateVie
     if (!field)
         throw std::logic_error("a field layout object of another class");
     Vireo::DBFieldDefinition def;
-    if (FieldLayoutObjectBehavior::GetFieldDefinition(window, *field, def) && def.dataType == Vireo::DBDataType::kContainer) {
+    const bool container
+        = FieldLayoutObjectBehavior::GetFieldDefinition(window, *field, def) && def.dataType == Vireo::DBDataType::kContainer;
+    // A container of one repetition shown as web content is browsed as an external object.
+    if (container && !layoutMode && field->ShowsInteractiveContent() && field->GetRepetitionCount() <= 1) {
+        auto view = Vireo::MakeRefCounted<NovaExternalLayoutObjectView>();
+        auto behavior = std::make_unique<ExternalBrowseLayoutObjectBehavior>(*view, window, object, repetition);
+        return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);
+    }
+    if (container) {
         auto view = Vireo::MakeRefCounted<ContainerLayoutObjectView>();
         auto behavior = FieldBehavior<ContainerBrowseLayoutObjectBehavior>(layoutMode, *view, window, object, repetition);
         return Finish(std::move(view), std::move(behavior), delegate, manager, layoutMode);

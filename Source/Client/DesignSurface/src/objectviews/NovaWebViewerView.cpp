@@ -2,10 +2,12 @@
 
 #include "DesignSurface/ExternalLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
+#include "Stratum/DBBinaryData.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -112,9 +115,24 @@ std::optional<std::string> NovaWebViewerView::PlainTextOfDataURL(const std::stri
     return text;
 }
 
-void NovaWebViewerView::UpdateContent(bool)
+void NovaWebViewerView::UpdateContent(bool reload)
 {
     ExternalLayoutObjectView* owner = GetOwner();
+    if (owner && owner->IsWebContainer()) {
+        m_address = {};
+        m_shown = {};
+        m_dataText = false;
+        LayoutObjectRenderProxy* proxy = owner->GetProxy();
+        if (!proxy)
+            return;
+        std::string page = proxy->CreateWebContainerContents(GetBounds(), {});
+        if (!reload && page == m_page)
+            return;
+        m_page = std::move(page);
+        ++m_pageLoads;
+        NeedsDisplay();
+        return;
+    }
     const LayoutObjectBehavior* behavior = owner ? owner->GetBehavior() : nullptr;
     const auto* object = owner ? dynamic_cast<const Vireo::ExternalLayoutObject*>(owner->GetLayoutObject()) : nullptr;
     m_address = {};
@@ -172,4 +190,34 @@ void NovaWebViewerView::DrawView(IGraphics& g, const Vireo::CoordRect&)
         flush();
     }
     g.RestoreState();
+}
+
+void NovaWebViewerView::GetSource(Vireo::DBData& result) const
+{
+    result = m_address.empty() ? Vireo::DBData() : Vireo::DBData::Text(m_address);
+}
+
+void NovaWebViewerView::GetContent(Vireo::DBData& result)
+{
+    result = Vireo::DBData();
+    ExternalLayoutObjectView* owner = GetOwner();
+    if (!owner)
+        return;
+    if (owner->IsWebContainer()) {
+        if (LayoutObjectRenderProxy* proxy = owner->GetProxy())
+            result = proxy->GetContainerData();
+        return;
+    }
+    if (m_shown.empty())
+        return;
+    Vireo::DBBinaryData binary;
+    const std::u16string& units = m_shown.str();
+    std::vector<uint8_t> utf16(units.size() * 2);
+    std::memcpy(utf16.data(), units.data(), utf16.size());
+    binary.SetStream(Vireo::DBBinaryData::Type("utxt"), std::move(utf16));
+    if (!m_dataText) {
+        const std::string address = m_address.ToUTF8();
+        binary.SetStream(Vireo::DBBinaryData::Type("url "), { address.begin(), address.end() });
+    }
+    result = Vireo::DBData::Container(std::move(binary));
 }

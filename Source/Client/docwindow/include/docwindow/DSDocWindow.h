@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class ChartRenderer;
 class DSDocPreviewControllerBase;
 class LayoutObjectView;
 class IMouseButtonDownEvent;
@@ -16,6 +17,7 @@ class LayoutObjectRenderProxyManager;
 class NovaLayoutObjectRenderProxyManager;
 
 namespace Vireo {
+class DBFieldSpec;
 class LayoutObjectStore;
 }
 
@@ -75,6 +77,10 @@ public:
     virtual Vireo::CoordRect GetScrollableViewportBoundsInTermsOfLayoutView() const { return {}; }
     // In a list or table, scrolls the current row's body into sight.
     virtual void SetRowSelectionInView();
+    // The window's charts drop the pictures they keep of the table's records.
+    virtual void FlushAllChartCaches(uint64_t table, const Vireo::DBFieldSpec* field, const Vireo::TNFileUser* file);
+    // Draws and keeps the pictures of the window's charts; made on first use.
+    virtual ChartRenderer* GetChartRenderer();
     // Anchored objects hear of a new autoresize view size: those that
     // stretch get a size notice, those that only move a position notice.
     void RelayoutIfNeeded(Vireo::TNLayout::AutoresizeChange change);
@@ -103,4 +109,5 @@ private:
     std::unique_ptr<NotificationConsolidator> m_consolidator;
     std::optional<int16_t> m_layoutWidth;
     std::unique_ptr<DSDocPreviewControllerBase> m_printController;
+    std::unique_ptr<ChartRenderer> m_chartRenderer;
 };
