@@ -1,7 +1,6 @@
 #include "Stratum/DBFile.h"
 
 #include "Stratum/DBData.h"
-
 #include "Stratum/DBFileUser.h"
 #include "Stratum/HBAbstractKey.h"
 

@@ -24,7 +24,6 @@ public:
     void GetItemData(int32_t row, Vireo::DBData& out) const;
     // The row's value written in the list's locale.
     Vireo::unistring GetItemText(int32_t row) const;
-    const Vireo::DBLocale& GetLocale() const { return m_locale; }
     bool IsByValue() const { return m_byValue; }
     // Switches between whole values (true) and words when that differs,
     // dropping a re-sort.
