@@ -1356,8 +1356,12 @@ TEST_F(DataEntryTest, InsertFromIndexWritesNumbersAndDatesInTheFilesLocale)
     ActiveObject* active = BRWS_GetActive(window);
     ASSERT_NE(active, nullptr);
     const uint64_t record = window.GetCurrentRecordID();
+    window.SetFlag(Vireo::TNWindowModel::kFlagIndexWords, true);
     {
         NovaInsertFromIndexModel list(*active);
+        EXPECT_TRUE(list.IsByValue()) << "a number has no words";
+        list.SaveSettings();
+        EXPECT_TRUE(window.HasFlag(Vireo::TNWindowModel::kFlagIndexWords)) << "nor changes the window's choice";
         std::vector<unistring> last;
         list.GetListOfIndexes(last, list.GetNumberOfIndexes() - 1, -1);
         ASSERT_EQ(last.size(), 1u);
