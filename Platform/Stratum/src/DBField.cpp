@@ -527,7 +527,7 @@ DBError DBField::Validate() const
     return {};
 }
 
-bool DBField::IsJoinable() const
+bool DBField::IsIndexable() const
 {
     const DBFieldDefinition& d = Current();
     return d.IsStored() && d.dataType != DBDataType::kContainer && !(d.options & DBFieldDefinition::kGlobal);

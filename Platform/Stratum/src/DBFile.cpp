@@ -1,9 +1,13 @@
 #include "Stratum/DBFile.h"
 
+#include "Stratum/DBData.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/HBAbstractKey.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include <unicode/locid.h>
 
 #include "Collation.h"
 #include "CollatorVersion.h"
@@ -42,6 +46,24 @@ const HBAbstractKey& KioskKey()
 {
     static const HBAbstractKey k = KStatus + HBAbstractKey::Byte(12);
     return k;
+}
+
+// The status record naming the locale of the file's values.
+const HBAbstractKey& LocaleKey()
+{
+    static const HBAbstractKey k = KStatus + HBAbstractKey::Byte(15);
+    return k;
+}
+
+// An ICU locale name ("de_DE", "ja_JP") whose language ICU knows.
+bool IsLocaleName(const std::string& name)
+{
+    if (name.size() < 2 || name.size() > 32 || !std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    if (!std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+        return false;
+    const icu::Locale locale(name.c_str());
+    return !locale.isBogus() && *locale.getISO3Language() != 0;
 }
 
 }
@@ -276,6 +298,25 @@ bool DBFile::GetKioskOption() const
 DBError DBFile::SetKioskOption(bool on)
 {
     return m_file->Put(KioskKey(), std::vector<uint8_t> { uint8_t(on ? 1 : 0) });
+}
+
+DBLocale DBFile::GetLocale() const
+{
+    std::vector<uint8_t> value;
+    if (m_file->Get(LocaleKey(), value))
+        return {};
+    std::string name(value.begin(), value.end());
+    // A damaged record leaves the file in the engine's formats.
+    if (!IsLocaleName(name))
+        return {};
+    return DBLocale { std::move(name) };
+}
+
+DBError DBFile::SetLocale(const DBLocale& locale)
+{
+    if (!IsLocaleName(locale.name))
+        return DBError(DBErr::kNameInvalid);
+    return m_file->Put(LocaleKey(), std::vector<uint8_t>(locale.name.begin(), locale.name.end()));
 }
 
 }

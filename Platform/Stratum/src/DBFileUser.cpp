@@ -45,6 +45,8 @@ unistring DBFileUser::GetName() const
     return unistring::FromUTF8(m_file->GetPath().stem().string());
 }
 
+DBLocale DBFileUser::GetLocale() const { return m_file->GetLocale(); }
+
 bool DBFileUser::HasAccess(uint32_t right) const
 {
     return (m_access & right) == right && right;

@@ -340,7 +340,7 @@ DBTableProxy::IndexValuesCheck& ValuesCheck()
 
 void DBTableProxy::SetIndexValuesCheck(IndexValuesCheck check) { ValuesCheck() = std::move(check); }
 
-DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<unistring>& out) const
+DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<DBData>& out) const
 {
     out.clear();
     if (ValuesCheck())
@@ -349,7 +349,18 @@ DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<un
     return ReadIndexValues(field, rep, out);
 }
 
-DBError DBTableProxy::ReadIndexValues(uint64_t field, int16_t rep, std::vector<unistring>& out) const
+DBError DBTableProxy::GetIndexValues(uint64_t field, int16_t rep, std::vector<unistring>& out) const
+{
+    out.clear();
+    std::vector<DBData> values;
+    DBError e = GetIndexValues(field, rep, values);
+    out.reserve(values.size());
+    for (const DBData& value : values)
+        out.push_back(value.GetAsText());
+    return e;
+}
+
+DBError DBTableProxy::ReadIndexValues(uint64_t field, int16_t rep, std::vector<DBData>& out) const
 {
     out.clear();
     DBFieldDefinition def;
@@ -369,17 +380,18 @@ DBError DBTableProxy::ReadIndexValues(uint64_t field, int16_t rep, std::vector<u
             + ") AS d ORDER BY " + order);
     int rc;
     while ((rc = st.step()) == SQLITE_ROW)
-        out.push_back(ColumnValue(st, 0, def.dataType).GetAsText());
+        out.push_back(ColumnValue(st, 0, def.dataType));
     return rc == SQLITE_DONE ? DBError() : SqlFail(rc);
 }
 
 DBError DBTableProxy::GetIndexWords(uint64_t field, int16_t rep, std::vector<unistring>& out) const
 {
-    std::vector<unistring> values;
+    std::vector<DBData> values;
     if (DBError e = ReadIndexValues(field, rep, values))
         return e;
     std::vector<unistring> words;
-    for (const unistring& value : values) {
+    for (const DBData& data : values) {
+        const unistring value = data.GetAsText();
         TextBuffer text(value);
         for (uint32_t at = text.FindNextWordBegin(0); at < text.Length() && at != TextBuffer::kNone;) {
             const uint32_t end = text.FindNextWordEnd(at);

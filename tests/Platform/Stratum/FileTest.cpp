@@ -255,6 +255,20 @@ TEST_P(StratumFileTest, SchemaSurvivesCloseAndReopen)
     EXPECT_EQ(s.FindRelationships(alias, peopleTO), std::vector<uint64_t> { rel });
 }
 
+// The locale a file names is kept with it; a name that is no locale is
+// refused, and a damaged record reads as the engine's own formats.
+TEST_P(StratumFileTest, TheFilesLocaleIsKeptAndADamagedOneReadsAsTheEngines)
+{
+    EXPECT_EQ(file().GetLocale().name, "en_US");
+    ASSERT_FALSE(file().SetLocale({ "de_DE" }));
+    for (const char* bad : { "", "de-DE;x", "../de", "zz_QQ", "de_DE_followed_by_more_than_a_locale_name" })
+        EXPECT_EQ(file().SetLocale({ bad }).Code(), DBErr::kNameInvalid) << bad;
+    Reopen();
+    EXPECT_EQ(user->GetLocale().name, "de_DE") << "kept, and the refused names changed nothing";
+    ASSERT_FALSE(file().GetHBFile().Put(KStatus + HBAbstractKey::Byte(15), { 'd', 0xFF, ';' }));
+    EXPECT_EQ(file().GetLocale().name, "en_US");
+}
+
 TEST_P(StratumFileTest, CatalogOrderingsCustomOrderAndModCount)
 {
     DBCatalog cat(file(), DBCatalogKeys::kValueLists);

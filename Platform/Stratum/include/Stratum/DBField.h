@@ -81,6 +81,15 @@ struct DBFieldDefinition {
 
     bool IsStored() const { return kind == kNormal || (kind == kCalculation && !(options & kUnstored)); }
     bool IsIndexed() const { return options & kIndexed; }
+    // The indexes an indexed field has: one index holds a text's whole
+    // values and its words.
+    enum IndexFlag : uint32_t { kValueIndex = 0x80000000, kWordIndex = 0x20000000 };
+    uint32_t GetIndexFlags() const
+    {
+        if (!IsIndexed())
+            return 0;
+        return kValueIndex | (dataType == DBDataType::kText ? uint32_t(kWordIndex) : 0u);
+    }
     std::vector<uint8_t> Encode() const;
     static bool Decode(const std::vector<uint8_t>& bytes, DBFieldDefinition& out);
 };
@@ -214,7 +223,8 @@ public:
     bool IsShadow() const { return false; }
     // Its stored values can be indexed: a stored field of one value per
     // record that is no container.
-    bool IsJoinable() const;
+    bool IsIndexable() const;
+    bool IsJoinable() const { return IsIndexable(); }
 
 private:
     const DBFieldDefinition& Current() const;

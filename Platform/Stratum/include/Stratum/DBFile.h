@@ -16,6 +16,7 @@ namespace Vireo {
 
 class DBFileUser;
 class HBAbstractKey;
+struct DBLocale;
 
 namespace sql {
 class Connection;
@@ -81,6 +82,10 @@ public:
     // the menu bar) for accounts without design access.
     bool GetKioskOption() const;
     DBError SetKioskOption(bool on);
+    // The locale the file's values are written in; a file that names none
+    // has the engine's own formats. Error 107 for a name that is no locale.
+    DBLocale GetLocale() const;
+    DBError SetLocale(const DBLocale& locale);
 
     // The users that have the file open hear of every committed change of
     // one of its catalogues (catalogue key, member key; KNull for the

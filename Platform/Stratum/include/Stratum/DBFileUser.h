@@ -50,6 +50,8 @@ public:
     HBFile& GetHBFile() const { return *m_storage; }
     DBSchema& GetSchema();
     unistring GetName() const;
+    // The locale of the file's values (DBFile::GetLocale).
+    DBLocale GetLocale() const;
     uint8_t GetShareFlag() const { return m_shareFlag; }
     // The ordering (a DBCatalog::OrderingID) field lists of this user show.
     int16_t GetFieldOrdering() const { return m_fieldOrdering; }

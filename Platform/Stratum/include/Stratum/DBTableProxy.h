@@ -60,6 +60,8 @@ public:
     // The distinct non-empty stored values of a field as text, in the
     // field's sort order (the values its index holds).
     DBError GetIndexValues(uint64_t field, int16_t repetition, std::vector<unistring>& out) const;
+    // The same values as they are stored, for writing in another locale.
+    DBError GetIndexValues(uint64_t field, int16_t repetition, std::vector<DBData>& out) const;
     // Asked before the values of a field's index are read; a code it
     // answers is the reading's error (the words are read all the same).
     using IndexValuesCheck = std::function<int16_t(uint64_t table, uint64_t field)>;
@@ -84,7 +86,7 @@ public:
     static bool HasStreamOrder(sql::Connection* db);
 
 private:
-    DBError ReadIndexValues(uint64_t field, int16_t repetition, std::vector<unistring>& out) const;
+    DBError ReadIndexValues(uint64_t field, int16_t repetition, std::vector<DBData>& out) const;
     bool MayChangeRecords(uint32_t right, int32_t selector) const;
     // Stored calculations of the record, from its other fields.
     DBError UpdateCalculations(uint64_t rid);

@@ -7,6 +7,7 @@
 #include "framework/CMacCocoaKeyDownEvent.h"
 #include "framework/XKeyState.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
 #include "CoreGraphics/CGContext.h"
@@ -139,15 +140,39 @@ void CocoaPopupListControl::mouseDown(NSEvent& event)
 void CocoaPopupListControl::mouseDragged(NSEvent& event)
 {
     const int row = rowAtPoint(convertPointFromWindow(event.locationInWindow()));
-    if (m_pressRow < 0 || row < 0 || isSeparator(row) || event.timestamp() == m_lastDragTime)
+    if (m_pressRow < 0 || row < 0 || isSeparator(row))
         return;
-    m_lastDragTime = event.timestamp();
-    if (!(event.modifierFlags() & (NSEventModifierFlagShift | NSEventModifierFlagCommand))) {
-        selectRow(row, false);
-        return;
+    // Shift or Command extend from the pressed row; a plain drag proposes
+    // the rows from the selection's first to the pointer.
+    const bool extend = event.modifierFlags() & (NSEventModifierFlagShift | NSEventModifierFlagCommand);
+    const int anchor = extend || m_selection.empty() ? m_pressRow : *m_selection.begin();
+    std::set<int> proposed;
+    for (int r = std::min(row, anchor); r <= std::max(row, anchor); ++r)
+        proposed.insert(r);
+    selectRowIndexesByExtendingSelection(proposed, extend);
+}
+
+void CocoaPopupListControl::selectRowIndexesByExtendingSelection(const std::set<int>& proposed, bool extend)
+{
+    std::set<int> rows = proposed;
+    const NSEvent* event = NSApp ? NSApp->currentEvent() : nullptr;
+    if (!event || event->type() == NSEventTypeLeftMouseDragged) {
+        const double time = event ? event->timestamp() : -1;
+        // The same drag may ask more than once.
+        if (event && time == m_lastDragTime)
+            return;
+        const NSUInteger modifiers = event ? event->modifierFlags() : 0;
+        if (!extend && !(modifiers & (NSEventModifierFlagShift | NSEventModifierFlagCommand)) && !rows.empty()) {
+            const bool fromFirst = !m_selection.empty() && *rows.begin() == *m_selection.begin();
+            rows = { fromFirst ? *rows.rbegin() : *rows.begin() };
+        }
+        m_lastDragTime = time;
     }
-    for (int r = std::min(row, m_pressRow); r <= std::max(row, m_pressRow); ++r)
-        selectRow(r, true);
+    if (!extend)
+        m_selection.clear();
+    for (int row : rows)
+        selectRow(row, true);
+    setNeedsDisplay(true);
 }
 
 void CocoaPopupListControl::mouseUp(NSEvent&)

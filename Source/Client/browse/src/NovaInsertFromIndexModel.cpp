@@ -15,6 +15,7 @@
 #include "Trellis/TNEngineRowSet.h"
 #include "text/XInteractiveText.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -28,7 +29,7 @@ NovaInsertFromIndexModel::NovaInsertFromIndexModel(ActiveObject& active) : m_act
 {
     auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(active.GetWindow().GetRowSet().get());
     m_list = std::make_unique<IndexListData>(rows ? &rows->GetProxy() : nullptr, active.GetField(),
-        active.GetRepetition());
+        active.GetRepetition(), !active.GetWindow().HasStateFlag(Vireo::TNWindowModel::kStateSystemFormats));
     // The field's text gives up the keyboard while the dialog is up.
     if (active.GetActiveKind() == Vireo::ActiveObjectBase::kActiveText)
         if (XInteractiveText* text = active.GetText())
@@ -53,11 +54,15 @@ bool NovaInsertFromIndexModel::IsTextField() const
     return m_active.GetField() && m_active.GetFieldDefinition().dataType == Vireo::DBDataType::kText;
 }
 
-Vireo::unistring NovaInsertFromIndexModel::GetIndexItem(int32_t row) const
+Vireo::unistring NovaInsertFromIndexModel::GetIndexItem(int32_t row) const { return m_list->GetItemText(row); }
+
+void NovaInsertFromIndexModel::GetListOfIndexes(std::vector<Vireo::unistring>& list, int32_t first, int32_t end) const
 {
-    Vireo::DBData value;
-    m_list->GetItemData(row, value);
-    return value.GetAsText();
+    const int32_t count = GetNumberOfIndexes();
+    if (end < 0 || end > count)
+        end = count;
+    for (int32_t row = std::max(first, 0); row < end; ++row)
+        list.push_back(GetIndexItem(row));
 }
 
 bool NovaInsertFromIndexModel::SetIndexByValue(bool byValue)
@@ -73,6 +78,13 @@ bool NovaInsertFromIndexModel::SetIndexByValue(bool byValue)
 Vireo::unistring NovaInsertFromIndexModel::GetLanguageItem(int32_t index) const
 {
     return m_languages.GetItems().at(size_t(index)).name;
+}
+
+void NovaInsertFromIndexModel::GetListOfLanguages(std::vector<Vireo::unistring>& names, int32_t& current) const
+{
+    for (const auto& item : m_languages.GetItems())
+        names.push_back(item.name);
+    current = GetSelectedLanguage();
 }
 
 bool NovaInsertFromIndexModel::SetResortLanguage(int32_t index)
@@ -99,15 +111,24 @@ bool NovaInsertFromIndexModel::PasteIndexItem(int32_t row)
     return true;
 }
 
+void NovaInsertFromIndexModel::GetActiveFieldInfo(bool& hasActiveText, int32_t& mode) const
+{
+    hasActiveText = m_active.HasActiveText();
+    mode = int32_t(m_active.GetFlags() & Vireo::ActiveObjectBase::kFlagNoModify);
+}
+
 void NovaInsertFromIndexModel::GetIndexInfo(bool& byValue, bool& isText, bool& indexable, bool& currentIndexExists,
     bool& otherIndexExists) const
 {
     byValue = m_byValue;
     isText = IsTextField();
-    indexable = m_active.GetFieldDefinition().IsIndexed();
-    // One index holds both the values and the words of a text field.
-    currentIndexExists = indexable;
-    otherIndexExists = indexable && isText;
+    const std::optional<Vireo::DBField> field = GetDBField();
+    indexable = field && field->IsIndexable();
+    const uint32_t current = byValue ? Vireo::DBFieldDefinition::kValueIndex : Vireo::DBFieldDefinition::kWordIndex;
+    const uint32_t other = byValue ? Vireo::DBFieldDefinition::kWordIndex : Vireo::DBFieldDefinition::kValueIndex;
+    const uint32_t flags = m_active.GetField() ? m_active.GetFieldDefinition().GetIndexFlags() : 0;
+    currentIndexExists = flags & current;
+    otherIndexExists = flags & other;
 }
 
 bool NovaInsertFromIndexModel::SaveSettings()
@@ -129,18 +150,22 @@ bool NovaInsertFromIndexModel::VerifyListData() const
         return false;
     }
     // A field the account may not see gives away none of its values.
-    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(m_active.GetWindow().GetRowSet().get());
-    if (rows && m_active.GetField()) {
-        Vireo::DBFileUser& user = rows->GetProxy().GetFileUser();
-        const uint64_t table = m_active.GetPortalAlias() ? user.GetSchema().GetAliasTable(m_active.GetPortalAlias())
-                                                         : rows->GetProxy().GetTable();
-        const Vireo::DBField field(user, table, Vireo::HBAbstractKey::Serial(m_active.GetField()));
-        if (field.GetAccessLevel() == kNoFieldAccess) {
-            XSound::SysBeep(1);
-            return false;
-        }
+    if (const std::optional<Vireo::DBField> field = GetDBField(); field && field->GetAccessLevel() == kNoFieldAccess) {
+        XSound::SysBeep(1);
+        return false;
     }
     return true;
+}
+
+std::optional<Vireo::DBField> NovaInsertFromIndexModel::GetDBField() const
+{
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(m_active.GetWindow().GetRowSet().get());
+    if (!rows || !m_active.GetField())
+        return std::nullopt;
+    Vireo::DBFileUser& user = rows->GetProxy().GetFileUser();
+    const uint64_t table = m_active.GetPortalAlias() ? user.GetSchema().GetAliasTable(m_active.GetPortalAlias())
+                                                     : rows->GetProxy().GetTable();
+    return Vireo::DBField(user, table, Vireo::HBAbstractKey::Serial(m_active.GetField()));
 }
 
 bool NovaInsertFromIndexModel::OpenInsertFromIndexDialog(ActiveObject& active)

@@ -65,6 +65,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/uloc.h>
+
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -1259,6 +1262,123 @@ TEST_F(DataEntryTest, InsertFromIndexOpensOnTheWordsWhenTheValuesAreUnavailable)
     EXPECT_EQ(ActiveText(), "Wagner");
 }
 
+// Numbers and dates of Insert from Index read in the locale the file names,
+// which the file keeps for its next session; in the system's when the
+// window shows the system's formats. Times and texts read the same in all.
+TEST_F(DataEntryTest, InsertFromIndexWritesNumbersAndDatesInTheFilesLocale)
+{
+    constexpr Vireo::LayoutObject::Key kDate = 1, kTime = 2, kQuantity = 6, kMethod = 7;
+    constexpr uint32_t kAppointmentsLayout = 3;
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        Vireo::DBTableProxy proxy(*m_fu, schema.FindTableAlias(u"Appointments"));
+        Vireo::DBRowSetPtr all;
+        ASSERT_FALSE(Vireo::DBRowSet::All(proxy, all));
+        std::vector<uint64_t> rows;
+        ASSERT_FALSE(all->GetRows(0, 1, rows));
+        ASSERT_EQ(rows.size(), 1u);
+        auto set = [&](const char16_t* field, const Vireo::DBData& value) {
+            ASSERT_FALSE(proxy.SetField(rows[0], schema.FindField(proxy.GetTable(), field), 1, value)) << unistring(field).ToUTF8();
+        };
+        set(u"Date", Vireo::DBData::Date(Vireo::DBData::DayNumber(2099, 3, 7)));
+        set(u"Time", Vireo::DBData::Time(86398));
+        set(u"Quantity", Vireo::DBData::Number(1234.5));
+        set(u"Method", Vireo::DBData::Text(u"1.5"));
+    }
+    EXPECT_EQ(m_fu->GetLocale().name, "en_US") << "a file naming no locale has the engine's formats";
+    EXPECT_EQ(m_fu->GetFile().SetLocale({ "de DE" }).Code(), 107);
+    EXPECT_EQ(m_fu->GetFile().SetLocale({ "xx_YY" }).Code(), 107);
+    EXPECT_EQ(m_fu->GetLocale().name, "en_US") << "a refused name changes nothing";
+
+    // The system's formats: British English (day first).
+    const std::string system = uloc_getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_setDefault("en_GB", &status);
+    struct Restore {
+        std::string name;
+        ~Restore()
+        {
+            UErrorCode s = U_ZERO_ERROR;
+            uloc_setDefault(name.c_str(), &s);
+        }
+    } restore { system };
+
+    struct Case {
+        const char* locale; // stored in the file; nullptr: none
+        bool systemFormats;
+        const char *date, *quantity;
+    };
+    const Case cases[] = {
+        { nullptr, false, "3/7/2099", "1234.5" },
+        { "de_DE", false, "7.3.2099", "1234,5" },
+        { "de_DE", true, "7/3/2099", "1234.5" },
+        { "ja_JP", false, "2099/3/7", "1234.5" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale ? c.locale : "none") + (c.systemFormats ? ", system formats" : ""));
+        if (c.locale)
+            ASSERT_FALSE(m_fu->GetFile().SetLocale({ c.locale }));
+        CloseFile();
+        OpenFile();
+        EXPECT_EQ(m_fu->GetLocale().name, c.locale ? c.locale : "en_US") << "read back in a new session";
+        Vireo::TNWindowModel* model = nullptr;
+        ASSERT_FALSE(m_session.OpenWindow(*m_fu, kAppointmentsLayout, nullptr, nullptr, 0, &model));
+        auto& window = dynamic_cast<TNDocWindow&>(*model);
+        window.SetUseSystemFormats(false, c.systemFormats);
+        const struct {
+            Vireo::LayoutObject::Key object;
+            const char* shown;
+            bool indexed;
+        } fields[] = { { kDate, c.date, true }, { kQuantity, c.quantity, false }, { kTime, "23:59:58", false },
+            { kMethod, "1.5", false } };
+        for (const auto& f : fields) {
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(f.object));
+            ActiveObject* active = BRWS_GetActive(window);
+            ASSERT_NE(active, nullptr);
+            NovaInsertFromIndexModel list(*active);
+            const std::vector<std::string> rows = Rows(list);
+            EXPECT_NE(std::find(rows.begin(), rows.end(), f.shown), rows.end()) << f.shown;
+            bool byValue, isText, indexable, current, other;
+            list.GetIndexInfo(byValue, isText, indexable, current, other);
+            EXPECT_EQ(isText, f.object == kMethod);
+            EXPECT_TRUE(indexable);
+            EXPECT_EQ(current, f.indexed) << f.shown;
+            EXPECT_FALSE(other && !isText) << "only a text has words";
+        }
+    }
+
+    // The value pasted is the stored one, whatever the list shows it as.
+    ASSERT_FALSE(m_fu->GetFile().SetLocale({ "de_DE" }));
+    Vireo::TNWindowModel* model = nullptr;
+    ASSERT_FALSE(m_session.OpenWindow(*m_fu, kAppointmentsLayout, nullptr, nullptr, 0, &model));
+    auto& window = dynamic_cast<TNDocWindow&>(*model);
+    ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kQuantity));
+    ActiveObject* active = BRWS_GetActive(window);
+    ASSERT_NE(active, nullptr);
+    const uint64_t record = window.GetCurrentRecordID();
+    window.SetFlag(Vireo::TNWindowModel::kFlagIndexWords, true);
+    {
+        NovaInsertFromIndexModel list(*active);
+        EXPECT_TRUE(list.IsByValue()) << "a number has no words";
+        list.SaveSettings();
+        EXPECT_TRUE(window.HasFlag(Vireo::TNWindowModel::kFlagIndexWords)) << "nor changes the window's choice";
+        std::vector<unistring> last;
+        list.GetListOfIndexes(last, list.GetNumberOfIndexes() - 1, -1);
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_EQ(last[0].ToUTF8(), "1234,5") << "the largest quantity ends the list";
+        active->DoSelectAll();
+        ASSERT_TRUE(list.PasteIndexItem(list.GetNumberOfIndexes() - 1));
+    }
+    auto enter = NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, 0, 0, kEnter.chars, kEnter.chars, false, kEnter.code);
+    CMacCocoaKeyDownEvent key(enter.get());
+    EXPECT_TRUE(window.HandleKeyDown(key));
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    Vireo::DBTableProxy proxy(*m_fu, schema.FindTableAlias(u"Appointments"));
+    Vireo::DBData stored;
+    ASSERT_FALSE(proxy.GetField(record, schema.FindField(proxy.GetTable(), u"Quantity"), 1, stored));
+    EXPECT_EQ(stored, Vireo::DBData::Number(1234.5));
+}
+
 }
 
 namespace {
@@ -1665,6 +1785,47 @@ TEST_F(DropDownTest, ADragMovesTheChoiceWithThePointer)
     EXPECT_FALSE(Active()->IsPopupWindowOpen());
     EXPECT_TRUE(Press(kEnter));
     EXPECT_EQ(Stored(u"LastName"), "Gamma") << "the row released on";
+}
+
+// The rows a drag leaves selected: the row under the pointer, however the
+// drag got there; Shift or Command extend from the pressed row.
+TEST_F(DropDownTest, ADragKeepsOneRowUnlessShiftOrCommandExtendTheSelection)
+{
+    TNValueListPopupWindowMac* list = Open();
+    ASSERT_NE(list, nullptr);
+    NSWindow& native = *list->GetNativeWindow();
+    CocoaPopupListControl& rows = *list->GetTable();
+    struct Drag {
+        int row;
+        double time;
+    };
+    struct Case {
+        const char* name;
+        int press;
+        NSUInteger modifiers;
+        std::vector<Drag> drags;
+        std::vector<long> selected;
+    };
+    const Case cases[] = {
+        { "down", 0, 0, { { 2, 1 }, { 3, 2 } }, { 3 } },
+        { "up", 4, 0, { { 3, 1 }, { 0, 2 } }, { 0 } },
+        { "back to the pressed row", 2, 0, { { 4, 1 }, { 2, 2 } }, { 2 } },
+        { "one drag event asked twice", 0, 0, { { 3, 1 }, { 2, 1 } }, { 3 } },
+        { "Command upward", 4, NSEventModifierFlagCommand, { { 2, 1 } }, { 2, 3, 4 } },
+        { "Shift past the separator", 0, NSEventModifierFlagShift, { { 3, 1 } }, { 0, 2, 3 } },
+    };
+    for (const Case& c : cases) {
+        list->GetListCtrl().SelectNone();
+        m_app.mouseDown(native, rows.rowCentre(c.press), c.modifiers);
+        for (const Drag& d : c.drags) {
+            m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, rows.rowCentre(d.row), c.modifiers, d.time,
+                native.windowNumber(), 1));
+            m_app.runFor(0.01);
+        }
+        // Unreleased: nothing is chosen and the next press starts afresh.
+        EXPECT_EQ(Selected(*list), c.selected) << c.name;
+        ASSERT_TRUE(Active()->IsPopupWindowOpen()) << c.name;
+    }
 }
 
 // A list of the patients' last names shown with their first names and

@@ -29,6 +29,11 @@ public:
     void selectRow(int row, bool extend);
     void deselectRow(int row) { m_selection.erase(row); setNeedsDisplay(true); }
     void deselectAll();
+    // A drag's rows (while the current event is a drag, or there is none):
+    // a second call for one drag event is ignored, and without Shift,
+    // Command or extend the proposal shrinks to one row, its last when it
+    // starts at the selection's first row, else its first.
+    void selectRowIndexesByExtendingSelection(const std::set<int>& proposed, bool extend);
     int firstVisibleRow() const { return m_first; }
     void scrollRowToVisible(int row);
     // The row at a point of the view (origin lower left), or -1.

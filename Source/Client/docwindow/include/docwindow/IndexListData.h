@@ -2,25 +2,27 @@
 
 #include "Plinth/Error.h"
 #include "Plinth/unistring.h"
+#include "Stratum/DBData.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Vireo {
-class DBData;
 class DBTableProxy;
 }
 
 // The rows of a field's index in the index's order: its whole values, or
-// the words in them. The last error of reading the index is kept; the
-// rows are then empty.
+// the words in them. Numbers, dates and times read in the file's locale
+// (useFileLocale), else in the system's. The last error of reading the
+// index is kept; the rows are then empty.
 class IndexListData {
 public:
-    IndexListData(const Vireo::DBTableProxy* proxy, uint64_t field, int16_t repetition);
+    IndexListData(const Vireo::DBTableProxy* proxy, uint64_t field, int16_t repetition, bool useFileLocale);
 
     int32_t GetCount() const { return int32_t(m_rows.size()); }
-    // The row's value; an empty text for a row beyond the list.
+    // The row's value as stored; an empty text for a row beyond the list.
     void GetItemData(int32_t row, Vireo::DBData& out) const;
+    // The row's value written in the list's locale.
     Vireo::unistring GetItemText(int32_t row) const;
     bool IsByValue() const { return m_byValue; }
     // Switches between whole values (true) and words when that differs,
@@ -40,6 +42,7 @@ private:
     int16_t m_repetition;
     bool m_byValue = true;
     int32_t m_resort = 0;
-    std::vector<Vireo::unistring> m_rows;
+    Vireo::DBLocale m_locale;
+    std::vector<Vireo::DBData> m_rows;
     Vireo::Error m_error;
 };
