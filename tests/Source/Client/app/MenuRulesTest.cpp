@@ -627,7 +627,10 @@ TEST(MenuRulesTest, ATableDialogAFieldsTriggerHoldsBackOpensAfterItAndKeepsTheTy
             ASSERT_FALSE(entry.GotoObject(kLastName));
             auto* active = dynamic_cast<ActiveObject*>(entry.GetActiveObject());
             ASSERT_TRUE(active && active->GetText());
+            // An edit of the field, as the text's own commands make it.
+            ASSERT_FALSE(active->BeginModify(0));
             ASSERT_FALSE(active->GetText()->Insert(0, u"Typed "));
+            ASSERT_FALSE(active->EndModify(true));
             int opened = 0;
             NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow*) { ++opened; } });
             entry.SetNextAnswerTriggerPending(true);
