@@ -255,7 +255,7 @@ Error TableLayoutBuilder::AddColumns(TNLayout& layout, const std::vector<unistri
             added->push_back(key);
         left += width + gap;
     }
-    if (left > layout.GetLayoutWidth())
+    if (!layout.GetLoadTableLayout() && left > layout.GetLayoutWidth())
         layout.SetLayoutWidth(int16_t(std::min(left, 32767)));
     return {};
 }

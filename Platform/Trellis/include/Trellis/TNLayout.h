@@ -143,6 +143,10 @@ public:
     int GetBodyHeight() const { return m_parts.GetBodyHeight(); }
     // The width of the body's empty column for a new field; 0 without one.
     int16_t GetCreateNewFieldColumnWidth() const;
+    // Set while the table view lays out columns of its own: they never
+    // widen the layout. Not stored.
+    bool GetLoadTableLayout() const { return m_loadTableLayout; }
+    void SetLoadTableLayout(bool load) { m_loadTableLayout = load; }
 
     // The theme as the layout sees it: the built-in theme with the styles
     // stored in the file's theme and the layout's own style changes.
@@ -195,6 +199,7 @@ private:
     double m_autoresizeScale = 1;
     unistring m_table;
     uint8_t m_access = kFullAccess;
+    bool m_loadTableLayout = false;
     ScriptTriggerList m_triggers;
     uint32_t m_printFlags = 0;
     int16_t m_columns = 1;

@@ -35,8 +35,8 @@ public:
     // Error 3 when there is no such part.
     static Error RemovePart(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField);
     // New columns at the right end of the body, in the style of its last
-    // column, flagged kAddedInTable; the layout grows to hold them. Error 3
-    // without a body part.
+    // column, flagged kAddedInTable; the layout grows to hold them unless
+    // it is loading its table layout. Error 3 without a body part.
     static Error AddColumns(TNLayout& layout, const std::vector<unistring>& fields, int16_t width,
         std::vector<LayoutObject::Key>* added = nullptr);
     // The field objects of the body, hidden ones too, left to right (top

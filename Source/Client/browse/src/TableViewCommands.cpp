@@ -902,9 +902,10 @@ bool TABLE_ColumnHeaderKeyDown(TNDocWindow& window, const CMacKeyDownEvent& even
 
 Vireo::Error TABLE_LeaveAndOpenLayout(TNDocWindow& window, uint32_t command)
 {
-    if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject())
-        if (Vireo::Error e = active->Exit(false))
-            return UserCommandEvent::QueueIfDeferred(&window, e, command) ? Vireo::Error(1) : e;
+    // Left through the data-entry model, whose exit trigger may hold the
+    // leave back; what was typed is kept.
+    if (Vireo::Error e = window.GetDataEntryModel().ExitObject(true))
+        return UserCommandEvent::QueueIfDeferred(&window, e, command) ? Vireo::Error(1) : e;
     return window.OpenTableLayout();
 }
 
@@ -981,7 +982,11 @@ Vireo::Error TABLE_AddEmptyColumn(Vireo::TNLayout& layout)
 {
     constexpr int16_t kEmptyColumnWidth = 16;
     std::vector<Vireo::LayoutObject::Key> added;
-    if (Vireo::Error e = TableLayoutBuilder::AddColumns(layout, { Vireo::unistring() }, kEmptyColumnWidth, &added))
+    const bool loading = layout.GetLoadTableLayout();
+    layout.SetLoadTableLayout(true);
+    const Vireo::Error e = TableLayoutBuilder::AddColumns(layout, { Vireo::unistring() }, kEmptyColumnWidth, &added);
+    layout.SetLoadTableLayout(loading);
+    if (e)
         return e;
     Vireo::LayoutObjectStore& store = layout.GetObjectStore();
     store.SetFlags(added.front(), store.GetObject(added.front())->GetFlags() | Vireo::LayoutObject::kNewFieldColumn);
@@ -1330,7 +1335,7 @@ bool TABLE_ShowEmptyRow(const TNDocWindow& window)
 {
     constexpr uint32_t kNewRecord = 50157;
     if (!window.IsTableView() || window.GetUserMode() != TNDocWindow::kBrowseMode
-        || !window.IsCommandEnabled(kNewRecord, true))
+        || !window.IsCommandEnabled(kNewRecord, true) || !window.HasAllMenuAccess())
         return false;
     const TNCustomMenusDirector* director = TNCustomMenusDirector::Existing();
     return !director || director->IsCommandPresentInMenuBar(kNewRecord);

@@ -132,12 +132,13 @@ Vireo::DBMenuAccess MenuAccessOf(const TNDocWindow& window)
 
 }
 
-bool HasAllMenuAccess(const TNDocWindow& window) { return MenuAccessOf(window) == Vireo::DBMenuAccess::kAll; }
+bool TNDocWindow::HasAllMenuAccess() const { return MenuAccessOf(*this) == Vireo::DBMenuAccess::kAll; }
 
-bool HasEditingMenuAccess(const TNDocWindow& window)
-{
-    return MenuAccessOf(window) != Vireo::DBMenuAccess::kMinimal;
-}
+bool TNDocWindow::HasEditingMenuAccess() const { return MenuAccessOf(*this) != Vireo::DBMenuAccess::kMinimal; }
+
+bool HasAllMenuAccess(const TNDocWindow& window) { return window.HasAllMenuAccess(); }
+
+bool HasEditingMenuAccess(const TNDocWindow& window) { return window.HasEditingMenuAccess(); }
 
 XMenu* TNDocWindow::InstallViewLayoutMenu(TNDocWindow* window)
 {

@@ -155,6 +155,13 @@ bool LayoutAllows(const TNDocWindow& window, uint32_t bit)
 
 }
 
+bool TNDocWindow::ShouldShowColumnHeaderMenuIcon() const
+{
+    constexpr uint32_t kContextMenuAccess = 0x6000;
+    return GetUserMode() == kBrowseMode && GetViewStyle() == kTableView
+        && GetFileUser().HasAccess(kContextMenuAccess) && !HasKioskStyle();
+}
+
 bool TNDocWindow::CanResizeTableColumns() const { return LayoutAllows(*this, Vireo::TNLayout::kTableResizeColumns); }
 
 bool TNDocWindow::CanReorderTableColumns() const { return LayoutAllows(*this, Vireo::TNLayout::kTableReorderColumns); }

@@ -5,10 +5,13 @@
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/Globals.h"
+#include "app/MenuState.h"
+#include "app/TNCustomMenusDirector.h"
 #include "app/SystemFormats.h"
 #include "app/TNAppFileUser.h"
 #include "dialogs/StandardAlert.h"
 #include "browse/ActiveObject.h"
+#include "browse/TableViewMenus.h"
 #include "cocoa/MacDD.h"
 #include "DesignSurface/IRenderProxyView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
@@ -20,6 +23,7 @@
 #include "docwindow/TNTopLevelViewHost.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/XIndexedCmd.h"
+#include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
 #include "text/XInteractiveText.h"
@@ -37,13 +41,16 @@
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNCustomMenuCatalog.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNScriptCatalog.h"
+#include "Trellis/TriggerState.h"
 
 #include <unicode/uloc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -548,6 +555,105 @@ TEST(MenuRulesTest, LayoutModeMenusNeedFullLayoutAccess)
 // The menu access of the account's privilege set: editing-only menus and
 // the least menus take the table view's commands away; a set that never
 // said keeps every menu.
+// A column's menu starts with the sort items only when the menu set holds
+// Sort Records: a custom set without it leaves them out.
+TEST(MenuRulesTest, AColumnsMenuSortsOnlyWhenTheMenuSetHoldsSortRecords)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNFileUser& file = window.GetFileUser();
+        Vireo::CustomMenuItem newRecord;
+        newRecord.commandID = 50157;
+        Vireo::TNCustomMenu records;
+        records.name = records.title = u"Records";
+        records.items = { newRecord };
+        uint32_t menuKey = 0, setKey = 0;
+        ASSERT_FALSE(file.GetMenuCatalog().AddMenu(records, &menuKey));
+        ASSERT_FALSE(file.GetMenuSetCatalog().AddMenuSet({ 0, u"No Sorting", { menuKey }, {} }, &setKey));
+        ASSERT_FALSE(window.SetViewStyle(View::kTableView));
+        const std::vector<Vireo::LayoutObject::Key> columns = window.GetTableColumns();
+        ASSERT_FALSE(columns.empty());
+        const auto firstItem = [&] {
+            window.ClearTableColumnSelection();
+            window.SelectTableColumn(columns.front(), true);
+            XMenu* menu = TABLE_GetContextMenu(window);
+            if (!menu || menu->GetItemCount() == 0)
+                return std::string("none");
+            Vireo::unistring title;
+            menu->GetItemText(0, title);
+            char command[16];
+            std::snprintf(command, sizeof command, "%X", menu->GetCommand(0));
+            menu->Destroy();
+            return title.ToUTF8() + " " + command;
+        };
+        const struct {
+            uint32_t set;
+            const char* first;
+        } cases[] = {
+            { setKey, "Add Leading Grand Summary C472" },
+            { Vireo::KStandardMenuSet, "Sort Ascending C41F" },
+        };
+        for (const auto& c : cases) {
+            ASSERT_FALSE(TNCustomMenusDirector::GetDirector()->DoInstallMenuSet(window, c.set, false));
+            MENU::Update(nullptr, 0);
+            ASSERT_EQ(TNCustomMenusDirector::GetDirector()->IsCustomMenuSetInstalled(), c.set == setKey);
+            EXPECT_EQ(firstItem(), c.first);
+        }
+        window.ClearTableColumnSelection();
+        ASSERT_FALSE(window.SetViewStyle(View::kFormView));
+    });
+}
+
+// A trigger that must run before the edited field is left holds Modify
+// Table View and Table View Properties back: each opens once the trigger
+// ran, and what was typed into the field is kept.
+TEST(MenuRulesTest, ATableDialogAFieldsTriggerHoldsBackOpensAfterItAndKeepsTheTypedText)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t alias = schema.FindTableAlias(u"Patients");
+        const uint64_t lastName = schema.FindField(schema.GetAliasTable(alias), u"LastName");
+        Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+        const auto stored = [&] {
+            Vireo::DBData data;
+            EXPECT_FALSE(Vireo::DBTableProxy(window.GetFileUser(), alias).GetField(window.GetCurrentRecordID(), lastName, 1, data));
+            return data.GetAsText().ToUTF8();
+        };
+        ASSERT_FALSE(window.SetViewStyle(View::kTableView));
+        Vireo::ScriptRuntimeBase& runtime = *window.GetScriptRuntime();
+        for (uint32_t command : { 50283u, 50294u }) {
+            SCOPED_TRACE(command);
+            const std::string before = stored();
+            ASSERT_FALSE(entry.GotoObject(kLastName));
+            auto* active = dynamic_cast<ActiveObject*>(entry.GetActiveObject());
+            ASSERT_TRUE(active && active->GetText());
+            // An edit of the field, as the text's own commands make it.
+            ASSERT_FALSE(active->BeginModify(0));
+            ASSERT_FALSE(active->GetText()->Insert(0, u"Typed "));
+            ASSERT_FALSE(active->EndModify(true));
+            int opened = 0;
+            NSModalAnswers::push({ NSModalResponseCancel, 0, [&](NSWindow*) { ++opened; } });
+            entry.SetNextAnswerTriggerPending(true);
+            AppExecuteCommand(&window, command, false, true);
+            EXPECT_EQ(opened, 0) << "not before the trigger";
+            EXPECT_FALSE(window.IsLayoutOpen());
+            EXPECT_NE(entry.GetActiveObject(), nullptr) << "the field is still edited";
+            ASSERT_TRUE(runtime.IsTriggerPending());
+
+            Vireo::TriggerState state;
+            state.window = &window;
+            runtime.PerformTriggerActions(&window, nullptr, state);
+            EXPECT_EQ(opened, 1);
+            EXPECT_FALSE(window.IsLayoutOpen()) << "cancelled";
+            EXPECT_EQ(entry.GetActiveObject(), nullptr);
+            ASSERT_FALSE(entry.CommitRecord());
+            EXPECT_EQ(stored(), "Typed " + before);
+            NSModalAnswers::clear();
+        }
+        ASSERT_FALSE(window.SetViewStyle(View::kFormView));
+    });
+}
+
 TEST(MenuRulesTest, TableViewCommandsNeedTheSetsAllMenuAccess)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {

@@ -63,6 +63,7 @@
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSModalAnswers.h"
+#include "Stratum/DBMenuAccess.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "Trellis/TNScript.h"
 #include <functional>
@@ -666,6 +667,23 @@ TEST_F(TableViewTest, TheEmptyColumnForANewFieldIsNoColumnOfTheTable)
     ASSERT_NE(empty, nullptr);
     for (Key k : columns)
         EXPECT_GE(empty->GetBounds().left, stored->GetObjectStore().GetObject(k)->GetBounds().right);
+
+    // The empty column never widens the layout, where a column of a field
+    // does; the layout's load-table-layout state is as it was.
+    for (bool loading : { false, true }) {
+        SCOPED_TRACE(loading);
+        ASSERT_FALSE(m_w->OpenTableLayout());
+        Vireo::TNLayout& layout = *m_w->GetLayout();
+        layout.SetLayoutWidth(int16_t(empty->GetBounds().left));
+        layout.SetLoadTableLayout(loading);
+        ASSERT_FALSE(TABLE_AddEmptyColumn(layout));
+        EXPECT_EQ(layout.GetLayoutWidth(), empty->GetBounds().left);
+        EXPECT_EQ(layout.GetLoadTableLayout(), loading);
+        layout.SetLoadTableLayout(false);
+        ASSERT_FALSE(Vireo::TableLayoutBuilder::AddColumns(layout, { u"Appointments::Id" }, 40));
+        EXPECT_GT(layout.GetLayoutWidth(), empty->GetBounds().left + 16);
+        m_w->AbortTableLayout();
+    }
 }
 
 // A header names its field alone when the field is of the layout's own
@@ -918,6 +936,20 @@ TEST_F(TableMenuTest, SubTotalsCreateSummaryFieldsAndShowThemInTheGrandSummary)
     ASSERT_TRUE(object);
     EXPECT_EQ(object->GetBounds().left, stored->GetObjectStore().GetObject(kQuantity)->GetBounds().left)
         << "under its column";
+    {
+        // The summary field as another session reads it from the file.
+        tn::test::DocSession other;
+        Vireo::DBFileUserPtr file;
+        ASSERT_FALSE(other.OpenFileUser(file, { m_fu->GetFile().GetPath() }));
+        Vireo::DBSchema& schema = file->GetSchema();
+        const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(u"Appointments"));
+        Vireo::DBFieldDefinition read;
+        EXPECT_FALSE(schema.GetFieldDefinition(table, schema.FindField(table, u"Quantity Average"), read));
+        EXPECT_EQ(read.kind, Vireo::DBFieldDefinition::kSummary);
+        EXPECT_EQ(read.summaryOp, def.summaryOp);
+        EXPECT_EQ(read.summaryField, schema.FindField(table, u"Quantity"));
+        other.CloseFileUser(file);
+    }
 
     expected[1] = "Average  (Quantity Average) 80100001 marked";
     EXPECT_EQ(subtotals(true), expected);
@@ -1000,6 +1032,109 @@ TEST_F(TableMenuTest, AValueListOrdersTheSortAndAnIndexBeyondTheListsDoesNothing
     EXPECT_EQ(Sort().GetEntries()[0].valueList, m_fu->GetSchema().GetValueListCatalog().FindByName(u"Methods").GetSerialKeyValue());
     TABLE_HandleCommand(*m_w, 0x80040009);
     EXPECT_EQ(Sort().GetEntries()[0].order, Vireo::DBSortSpec::kByValueList) << "unchanged";
+}
+
+
+// A run of lines the menu shows in this order.
+bool ShowsRun(const std::vector<std::string>& lines, const std::vector<std::string>& run)
+{
+    return std::search(lines.begin(), lines.end(), run.begin(), run.end()) != lines.end();
+}
+
+// A column's menu as (title, command, mark) over what changes it: the
+// column's field, a locked summary and the file's value lists. Each case
+// keeps the state the cases before it left.
+TEST_F(TableMenuTest, AColumnsMenuFollowsItsFieldTheFileAndTheMenuSet)
+{
+    const auto lockCount = [&] {
+        const auto* count = ObjectOf(*m_w->GetLayout(), u"Appointments::ServiceCode Count");
+        ASSERT_TRUE(count);
+        ASSERT_FALSE(m_w->OpenTableLayout());
+        Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+        store.SetFlags(count->GetKey(), count->GetFlags() | Vireo::LayoutObject::kLocked);
+        ASSERT_FALSE(m_w->CommitTableLayout());
+    };
+    const auto dropValueLists = [&] {
+        Vireo::DBCatalog& lists = m_fu->GetSchema().GetValueListCatalog();
+        std::vector<Vireo::HBAbstractKey> keys;
+        auto it = lists.MakeIterator(Vireo::DBCatalog::kByCreation);
+        for (Vireo::HBAbstractKey key; it->Next(key);)
+            keys.push_back(key);
+        for (const Vireo::HBAbstractKey& key : keys)
+            ASSERT_FALSE(lists.DeleteMember(key));
+    };
+    const struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        Key column;
+        std::vector<std::vector<std::string>> runs;
+        std::vector<std::string> absent;
+    } cases[] = {
+        { "a number column", [] {}, kQuantity,
+            { { "Sort by Value List 0", "  Carriers 80040000", "  Methods 80040001" },
+                { "Remove “Quantity” from Sort C44F", "Unsort C425", "-", "Add Leading Grand Summary C472",
+                    "Add Leading Group by “Quantity” C43E", "Leading Sub-totals C442", "  Total  (TotalUnits) 800E0000",
+                    "  Average 80280000", "  Minimum 80280000" } },
+            {} },
+        // Only a count and a list apply to text: the total made over it
+        // anyway gets neither a command nor a mark.
+        { "a text column",
+            [&] {
+                Select({ kServiceCode });
+                TABLE_HandleCommand(*m_w, 0x800E0000);
+                TABLE_HandleCommand(*m_w, 0x800E0003);
+            },
+            kServiceCode,
+            { { "Leading Sub-totals C442", "  Total 80280000", "  Average 80280000", "  Minimum 80280000",
+                  "  Count  (ServiceCode Count) 80100003 marked", "  List 80280000", "  Maximum 80280000" },
+                { "Trailing Sub-totals C443", "  Total 80280000", "  Average 80280000", "  Minimum 80280000",
+                    "  Count  (ServiceCode Count) 800F0003", "  List 80280000" } },
+            {} },
+        { "a locked summary", lockCount, kServiceCode,
+            { { "  Count  (ServiceCode Count) (locked) 80280000 marked", "  List 80280000" } }, {} },
+        { "a file without value lists", dropValueLists, kServiceCode,
+            { { "Sort Ascending C41F", "Sort Descending C420", "Sort by Value List 0", "  No value list 0", "-",
+                "Remove “ServiceCode” from Sort C44F" } },
+            { "  Carriers 80040000" } },
+    };
+    InstallBar({ 50196 });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        Select({ c.column });
+        const std::vector<std::string> lines = Lines(TABLE_GetContextMenu(*m_w));
+        for (const auto& run : c.runs)
+            EXPECT_TRUE(ShowsRun(lines, run)) << ::testing::PrintToString(lines);
+        for (const std::string& line : c.absent)
+            EXPECT_EQ(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+}
+
+// The empty row for a new record: browse mode's table view, and only for
+// an account with every menu.
+TEST_F(TableViewTest, TheEmptyRowNeedsTheTableInBrowseModeAndEveryMenu)
+{
+    Vireo::DBFileUser& user = *m_fu;
+    const struct {
+        int16_t mode, view;
+        Vireo::DBMenuAccess access;
+        bool shown;
+    } cases[] = {
+        { DEV::kBrowseMode, DEV::kTableView, Vireo::DBMenuAccess::kAll, true },
+        { DEV::kBrowseMode, DEV::kTableView, Vireo::DBMenuAccess::kEditing, false },
+        { DEV::kBrowseMode, DEV::kTableView, Vireo::DBMenuAccess::kMinimal, false },
+        { DEV::kFindMode, DEV::kTableView, Vireo::DBMenuAccess::kAll, false },
+        { DEV::kBrowseMode, DEV::kListView, Vireo::DBMenuAccess::kAll, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.view << " " << int(c.access));
+        ASSERT_FALSE(Vireo::SetMenuAccess(user.GetFile(), user.GetPrivilegesKey(), c.access));
+        ASSERT_FALSE(m_w->SetUserMode(c.mode));
+        ASSERT_FALSE(m_w->SetViewStyle(c.view));
+        EXPECT_EQ(m_w->HasAllMenuAccess(), c.access == Vireo::DBMenuAccess::kAll);
+        EXPECT_EQ(TABLE_ShowEmptyRow(*m_w), c.shown);
+    }
+    ASSERT_FALSE(Vireo::SetMenuAccess(user.GetFile(), user.GetPrivilegesKey(), Vireo::DBMenuAccess::kAll));
 }
 
 

@@ -25,6 +25,7 @@
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ScrollView.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSortSpec.h"
 #include "Trellis/DataEntryModel.h"
@@ -253,11 +254,36 @@ TEST_F(ColumnHeaderTest, UnderThePointerAHeaderShowsItsMenuIconWhoseClickOpensTh
     Click(At(0, 60));
     EXPECT_EQ(menus.size(), 1u) << "elsewhere a press only selects";
 
-    // Without the right to change the layout's columns there is no icon.
-    ASSERT_FALSE(m_w->SetUserMode(DEV::kFindMode));
-    EXPECT_FALSE(m_w->ShouldShowColumnHeaderMenuIcon());
-    ASSERT_FALSE(m_w->SetUserMode(DEV::kBrowseMode));
     TNDocWindow::SetDataEntryHooks({});
+
+    // The icon needs browse mode, the account's right to context menus
+    // (0x6000, both bits) and a window that is not the kiosk's.
+    Vireo::DBFileUser& user = m_w->GetFileUser();
+    uint32_t access = 0;
+    ASSERT_FALSE(Vireo::DBPrivileges::GetAccess(user.GetFile(), user.GetPrivilegesKey(), access));
+    ASSERT_EQ(access & 0x6000u, 0x6000u);
+    const struct {
+        int16_t mode;
+        uint32_t withheld;
+        int style;
+        bool shown;
+    } cases[] = {
+        { DEV::kBrowseMode, 0, 0, true },
+        { DEV::kFindMode, 0, 0, false },
+        { DEV::kBrowseMode, 0x2000, 0, false },
+        { DEV::kBrowseMode, 0x4000, 0, false },
+        { DEV::kBrowseMode, 0, 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.withheld << " " << c.style);
+        ASSERT_FALSE(m_w->SetUserMode(c.mode));
+        user.SetLogin(user.GetAccountName(), user.GetPrivilegesKey(), access & ~c.withheld);
+        m_w->ChangeWindowStyle(c.style);
+        EXPECT_EQ(m_w->ShouldShowColumnHeaderMenuIcon(), c.shown);
+        m_w->ChangeWindowStyle(0);
+    }
+    user.SetLogin(user.GetAccountName(), user.GetPrivilegesKey(), access);
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kBrowseMode));
 }
 
 TEST_F(ColumnHeaderTest, ClicksSelectColumnsShiftExtendsAndCommandToggles)

@@ -49,7 +49,8 @@ bool TABLE_IsCommandAvaliable(const TNDocWindow& window, CMacCmdUI& ui);
 bool TABLE_IsTableCommand(uint32_t id);
 bool TABLE_CanEnableSortCommands(const TNDocWindow& window, uint32_t id);
 // The empty row for a new record below a table's records: in browse mode,
-// while the window may make records and the menus hold New Record.
+// while the window may make records, the menus hold New Record and the
+// account has every menu.
 bool TABLE_ShowEmptyRow(const TNDocWindow& window);
 
 Vireo::Error TABLE_DoAddRemoveGroupsBy(TNDocWindow& window, Vireo::DBSortSpec& sort, bool add,

@@ -291,11 +291,9 @@ public:
     // layout whose flags are 0 or allow resizing (moving).
     bool CanResizeTableColumns() const;
     bool CanReorderTableColumns() const;
-    // Headers show their menu icon under the pointer: browse mode, table view, the right to change columns.
-    bool ShouldShowColumnHeaderMenuIcon() const
-    {
-        return GetUserMode() == kBrowseMode && GetViewStyle() == kTableView && CanChangeTableColumns();
-    }
+    // Headers show their menu icon under the pointer: browse mode, table
+    // view, the account's right to context menus, and not in the kiosk window.
+    bool ShouldShowColumnHeaderMenuIcon() const;
     // The header icon under the pointer, in column-header coordinates; the
     // old and new places are redrawn.
     void UpdateHotColumnHeaderIconRect(const Vireo::CoordRect& rect);
@@ -533,6 +531,10 @@ public:
     // appearance; other values do nothing.
     void ChangeWindowStyle(int appearance);
     bool HasKioskStyle() const { return m_kioskStyle; }
+    // The menu access of the privilege set the account logged in with:
+    // every menu command, or at least those of editing.
+    bool HasAllMenuAccess() const;
+    bool HasEditingMenuAccess() const;
     void SelectWindow(bool bringToFront);
     void MinimizeWindow();
     bool OKToMiniaturize() const;
