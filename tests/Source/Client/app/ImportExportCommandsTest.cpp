@@ -1,6 +1,7 @@
 #include "ProgramShellFixture.h"
 
 #include "CommandOutput.h"
+#include "SqliteCli.h"
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
@@ -1527,8 +1528,9 @@ TEST(ImportExportCommandsTest, EachKindOfCopyDumpsAsTheOpenFile)
         Vireo::DBFileUser& user = window.GetFileUser();
         const std::filesystem::path own = user.GetFile().GetPath();
         tn::test::TempDir out;
+        // The outside tool with the program's collations loaded.
         const auto sqlite = [](const std::filesystem::path& file, const std::string& command) {
-            return tn::test::CommandOutput("sqlite3 -readonly '" + file.string() + "' '" + command + "'");
+            return tn::test::Cli(file, command, true);
         };
         const std::string before = sqlite(own, ".dump");
         ASSERT_NE(before.find("CREATE TABLE"), std::string::npos);
@@ -1542,7 +1544,7 @@ TEST(ImportExportCommandsTest, EachKindOfCopyDumpsAsTheOpenFile)
             std::filesystem::path path = out / (std::string(k.name) + ".tnp12");
             int32_t kind = k.kind;
             ASSERT_FALSE(SaveACopy(user, path, kind, kSaveCopyPerform));
-            EXPECT_EQ(sqlite(path, "PRAGMA integrity_check"), "ok\n");
+            EXPECT_EQ(sqlite(path, "PRAGMA integrity_check"), "ok");
             EXPECT_EQ(sqlite(path, ".dump"), before);
             EXPECT_EQ(sqlite(own, ".dump"), before) << "the open file is unchanged";
         }
