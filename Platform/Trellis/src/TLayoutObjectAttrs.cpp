@@ -122,14 +122,8 @@ CharacterStyle TLayoutObjectAttrs::GetTextStyle(TNStyle::State state) const
 
 void TLayoutObjectAttrs::SetTextStyle(const CharacterStyle& style, TNStyle::State state, bool)
 {
-    if (state >= TNStyle::kStateCount)
-        return;
-    // A state taking styles of its own starts from the normal state's paragraph.
-    if (!HasStateStyles(state))
-        m_para[state] = m_para[TNStyle::kNormal];
-    m_text[state] = style;
-    if (state != TNStyle::kNormal)
-        m_states = uint8_t(m_states | StateBit(state));
+    if (TakeState(state))
+        m_text[state] = style;
 }
 
 const ParagraphStyle& TLayoutObjectAttrs::GetParaStyle(TNStyle::State state) const
@@ -139,13 +133,21 @@ const ParagraphStyle& TLayoutObjectAttrs::GetParaStyle(TNStyle::State state) con
 
 void TLayoutObjectAttrs::SetParaStyle(const ParagraphStyle& style, TNStyle::State state)
 {
+    if (TakeState(state))
+        m_para[state] = style;
+}
+
+// A state taking styles of its own starts from the normal state's.
+bool TLayoutObjectAttrs::TakeState(TNStyle::State state)
+{
     if (state >= TNStyle::kStateCount)
-        return;
-    if (!HasStateStyles(state))
+        return false;
+    if (!HasStateStyles(state)) {
         m_text[state] = m_text[TNStyle::kNormal];
-    m_para[state] = style;
-    if (state != TNStyle::kNormal)
+        m_para[state] = m_para[TNStyle::kNormal];
         m_states = uint8_t(m_states | StateBit(state));
+    }
+    return true;
 }
 
 void TLayoutObjectAttrs::Init(uint16_t fontID, float size)

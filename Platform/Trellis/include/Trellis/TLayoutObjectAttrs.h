@@ -80,6 +80,8 @@ public:
 
 private:
     static uint8_t StateBit(TNStyle::State state) { return uint8_t(1u << state); }
+    // False for a state out of range.
+    bool TakeState(TNStyle::State state);
 
     CharacterStyle m_text[TNStyle::kStateCount];
     ParagraphStyle m_para[TNStyle::kStateCount];
