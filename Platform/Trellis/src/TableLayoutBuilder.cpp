@@ -1,6 +1,7 @@
 #include "Trellis/TableLayoutBuilder.h"
 
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TLayoutObjectAttrs.h"
 #include "Trellis/TNLayout.h"
 
 #include <algorithm>
@@ -218,7 +219,7 @@ bool TableLayoutBuilder::GetColumnCell(const TNLayout& layout, LayoutObject::Key
 }
 
 Error TableLayoutBuilder::AddColumns(TNLayout& layout, const std::vector<unistring>& fields, int16_t width,
-    std::vector<LayoutObject::Key>* added)
+    std::vector<LayoutObject::Key>* added, const TLayoutObjectAttrs* attrs)
 {
     const LayoutPartList& parts = layout.GetPartList();
     const int body = parts.FindPart(LayoutPart::kBody);
@@ -243,7 +244,9 @@ Error TableLayoutBuilder::AddColumns(TNLayout& layout, const std::vector<unistri
     int left = last ? right + gap : 0;
     for (const unistring& field : fields) {
         auto object = std::make_unique<FieldLayoutObject>();
-        if (last)
+        if (attrs)
+            attrs->ApplyToObject(*object);
+        else if (last)
             object->GetStyle() = last->GetStyle();
         object->SetFieldName(field);
         object->SetFlags(object->GetFlags() | kAddedInTable);

@@ -10,6 +10,7 @@
 namespace Vireo {
 
 class LayoutPartList;
+class TLayoutObjectAttrs;
 class TNLayout;
 
 // Changes of a layout's structure made from its table view: group and
@@ -34,11 +35,12 @@ public:
     // Removes the part with the objects in it, moving the objects below up.
     // Error 3 when there is no such part.
     static Error RemovePart(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField);
-    // New columns at the right end of the body, in the style of its last
-    // column, flagged kAddedInTable; the layout grows to hold them unless
-    // it is loading its table layout. Error 3 without a body part.
+    // New columns at the right end of the body, flagged kAddedInTable, with
+    // the attributes given or else in the style of its last column; the
+    // layout grows to hold them unless it is loading its table layout.
+    // Error 3 without a body part.
     static Error AddColumns(TNLayout& layout, const std::vector<unistring>& fields, int16_t width,
-        std::vector<LayoutObject::Key>* added = nullptr);
+        std::vector<LayoutObject::Key>* added = nullptr, const TLayoutObjectAttrs* attrs = nullptr);
     // The field objects of the body, hidden ones too, left to right (top
     // to bottom where they stand one above the other).
     static std::vector<LayoutObject::Key> GetColumns(const TNLayout& layout, bool withHidden);

@@ -1,5 +1,6 @@
 #include "browse/CModifyTableViewDlog.h"
 
+#include "browse/TableViewAttrs.h"
 #include "browse/TableViewCommands.h"
 
 #include "dialogs/CSpecifyFieldDialog.h"
@@ -92,7 +93,9 @@ public:
         }
         if (names.empty())
             return;
-        TNError::HandleError(TNError(TABLE_AddColumn(m_window, names)));
+        const Vireo::TLayoutObjectAttrs attrs = TABLE_GetDefaultObjAttrs(m_window);
+        TNError::HandleError(TNError(Vireo::TableLayoutBuilder::AddColumns(*m_window.GetLayout(), names,
+            Vireo::TableLayoutBuilder::kNewColumnWidth, nullptr, &attrs)));
         m_changed = true;
         RebuildTableView();
         RedrawAllItems();

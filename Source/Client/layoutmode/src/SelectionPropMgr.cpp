@@ -24,6 +24,7 @@
 #include "Stratum/SwapOStream.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/StyleObjectType.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 
@@ -113,8 +114,6 @@ bool IsTextStyleCommandEnabled(const TNDocWindow& window)
 }
 
 using T = Vireo::TNStyle;
-
-uint8_t StylableType(uint8_t type) { return type == T::kBodyPartAlt ? uint8_t(T::kPart) : type; }
 
 // The layout's own definitions first, then its theme's, less the names the
 // layout deleted.
@@ -618,7 +617,7 @@ bool SelectionPropMgr::BuildAllCustomStylesList(uint8_t type, const Vireo::unist
     std::map<uint8_t, Vireo::ThemeDef::StyleMap> byType;
     if (const auto& layout = m_window.GetLayout())
         byType = NamedStylesByType(*layout);
-    const uint8_t stylable = StylableType(type);
+    const uint8_t stylable = Vireo::StyleObjectType::GetStylableType(type);
     bool marked = false;
     auto addDefault = [&](uint8_t of) {
         m_styleEntries.push_back(DefaultEntry(of, of == stylable));

@@ -10,6 +10,7 @@
 #include "browse/BRWSContextMenu.h"
 #include "browse/CModifyTableViewDlog.h"
 #include "browse/TableViewCommands.h"
+#include "browse/TableViewAttrs.h"
 #include "browse/TableViewMenus.h"
 #include "dialogs/CSpecifyFieldDialog.h"
 #include "dialogs/CTNAlert.h"
@@ -45,6 +46,8 @@
 #include "layoutmode/ColorGridViewMac.h"
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/SelectionPropMgr.h"
+#include "layoutmode/TSelectionAttrs.h"
 #include "layoutmode/SwatchPaletteView.h"
 #include "text/XInteractiveText.h"
 
@@ -701,6 +704,52 @@ TEST_F(TableViewTest, AHeaderNamesTheOccurrenceOfARelatedField)
         titles[desc[i]->fieldName.ToUTF8()] = desc[i]->title.ToUTF8();
     EXPECT_EQ(titles["Appointments::Date"], "Date");
     EXPECT_EQ(titles["Patients::LastName"], "Patients::LastName");
+}
+
+// New columns take the window's stored defaults and the theme's field
+// style, not the look of the column before them; a body column's own
+// attributes are found by its field.
+TEST_F(TableViewTest, NewColumnsTakeTheDefaultAttributesAndColumnsGiveTheirOwn)
+{
+    using S = Vireo::TNStyle;
+    SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
+    manager.LoadDefaultSelectionAttrs();
+    manager.GetSelectionAttrs().GetExtendedAttrs().number.decimalDigits = 4;
+    Vireo::CharacterStyle large = manager.GetSelectionAttrs().GetTextStyle();
+    large.size = 30;
+    manager.GetSelectionAttrs().SetTextStyle(large);
+    ASSERT_TRUE(manager.SaveDefaultSelectionAttrs());
+    manager.GetSelectionAttrs().GetExtendedAttrs().number.decimalDigits = 1;
+
+    ASSERT_FALSE(m_w->OpenTableLayout());
+    Vireo::TNLayout& layout = *m_w->GetLayout();
+    const Vireo::LayoutObject* date = ObjectOf(layout, u"Appointments::Date");
+    ASSERT_NE(date, nullptr);
+    const S::Color red { 1, 0, 0, 1 };
+    for (Key k : m_w->GetTableColumns())
+        layout.GetObjectStore().GetObject(k)->GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, red);
+
+    Vireo::TLayoutObjectAttrs column;
+    ASSERT_TRUE(TABLE_GetColumnObjAttrs(layout, u"Appointments::Date", column));
+    EXPECT_EQ(column.GetObjectStyle(), date->GetStyle());
+    EXPECT_EQ(column.GetExtendedAttrs(), date->GetBaseExtendedAttrs());
+    EXPECT_FALSE(TABLE_GetColumnObjAttrs(layout, u"Appointments::NoSuchField", column));
+
+    const Vireo::TLayoutObjectAttrs defaults = TABLE_GetDefaultObjAttrs(*m_w);
+    EXPECT_EQ(defaults.GetExtendedAttrs().number.decimalDigits, 4) << "read afresh from the file";
+    EXPECT_EQ(defaults.GetObjectStyle(), Vireo::ObjectStyle()) << "the theme's field style";
+    EXPECT_GT(defaults.GetLineHeight(), 30) << "the line of a 30-point text";
+
+    std::vector<Key> added;
+    ASSERT_FALSE(Vireo::TableLayoutBuilder::AddColumns(layout, { u"Patients::LastName" },
+        Vireo::TableLayoutBuilder::kNewColumnWidth, &added, &defaults));
+    ASSERT_EQ(added.size(), 1u);
+    const Vireo::LayoutObject* fresh = layout.GetObjectStore().GetObject(added.front());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->GetStyle().local.Has(S::kSelf, S::kNormal, S::kBackgroundColor));
+    EXPECT_EQ(fresh->GetBaseExtendedAttrs().number.decimalDigits, 4);
+    EXPECT_TRUE(fresh->HasFlag(Vireo::TableLayoutBuilder::kAddedInTable));
+    m_w->AbortTableLayout();
 }
 
 TEST_F(TableViewTest, DeletingAsksAndACancelledOrRefusedDeletionChangesNothing)

@@ -56,8 +56,9 @@ constexpr const char* kVersion1Main =
     "000000000000000d70696374757265466f726d61740000000131000000000004000000057461626c65000000000000000472"
     "6f77730000000135000000086669727374526f7700000001310000000b706f7274616c466c616773000000013000000002ff"
     "ff";
-// The bytes of the sample record: the stored form must not drift.
-constexpr const char* kSampleMain =
+// The sample as the second version stored it, before the object
+// attributes carried their line height, object style and state styles.
+constexpr const char* kVersion2Main =
     "0002000000000006000000000000000000000000416000000100000000ff000300003fb70000000000000000000000000000"
     "000000000000000000003ff00000000000000000000000000000000000000000000100000000000000000000000100000002"
     "00014042000000000000000000020020002e000000010100000000000008000000056669656c640000000000000007646973"
@@ -66,6 +67,16 @@ constexpr const char* kSampleMain =
     "686f6c646572000000000000000d70696374757265466f726d61740000000131000000000004000000057461626c65000000"
     "0000000004726f77730000000135000000086669727374526f7700000001310000000b706f7274616c466c61677300000001"
     "3000000002ffff";
+// The bytes of the sample record: the stored form must not drift.
+constexpr const char* kSampleMain =
+    "0003000000000006000000000000000000000000416000000100000000ff000300003fb70000000000000000000000000000"
+    "000000000000000000003ff00000000000000000000000000000000000000000000100000000000000000000000100000002"
+    "00014042000000000000000000020020002e000000010100000000000000000000000000ff00000000000008000000056669"
+    "656c640000000000000007646973706c617900000001300000000a6669656c64466c61677300000003353132000000097661"
+    "6c75654c697374000000000000000b72657065746974696f6e7300000001310000000f666972737452657065746974696f6e"
+    "00000001310000000b706c616365686f6c646572000000000000000d70696374757265466f726d6174000000013100000000"
+    "0004000000057461626c650000000000000004726f77730000000135000000086669727374526f7700000001310000000b70"
+    "6f7274616c466c616773000000013000000002ffff";
 constexpr const char* kSampleExtended =
     "0000001f302c302c302c242c2532432c2e2c66663030303066662c332c5965732c4e6f0000000000000000";
 
@@ -127,6 +138,18 @@ TEST(TSelectionAttrsTest, TheTwoStreamsRoundTripInTheirStoredBytes)
     EXPECT_EQ(read.GetPortalObject().GetRowCount(), 5);
     EXPECT_FALSE(read.IsFieldExtendedDataMissing());
     EXPECT_EQ(read.GetPortalKey(), Vireo::KUnknown);
+
+    // The default field's control style type travels with its style.
+    TSelectionAttrs typed = Sample();
+    typed.GetFieldObject().GetStyle().SetObjectType(Vireo::TNStyle::kFieldCheckboxSet, false);
+    typed.GetPortalObject().GetStyle().styleName = "Rows";
+    Vireo::SwapOStream typedMain, typedExtended;
+    ASSERT_TRUE(typed.Write(typedMain, typedExtended));
+    Vireo::SwapIStream typedIn(typedMain.Bytes()), typedExtendedIn(typedExtended.Bytes());
+    ASSERT_TRUE(read.Read(typedIn, typedExtendedIn));
+    EXPECT_TRUE(typedIn.AtEnd());
+    EXPECT_EQ(read.GetFieldObject().GetStyle().GetObjectType(), Vireo::TNStyle::kFieldCheckboxSet);
+    EXPECT_EQ(read.GetPortalObject().GetStyle().styleName, "Rows");
 }
 
 std::vector<uint8_t> Bytes(const char* hex)
@@ -137,18 +160,49 @@ std::vector<uint8_t> Bytes(const char* hex)
     return out;
 }
 
-TEST(TSelectionAttrsTest, AFirstVersionRecordStillReads)
+TEST(TSelectionAttrsTest, RecordsOfEarlierVersionsStillRead)
 {
-    Vireo::SwapIStream mainIn(Bytes(kVersion1Main)), extendedIn(Bytes(kSampleExtended));
-    TSelectionAttrs read;
-    ASSERT_TRUE(read.Read(mainIn, extendedIn));
-    EXPECT_EQ(read.GetTextStyle().size, 14);
-    EXPECT_EQ(read.GetTextStyle().mask, Vireo::BaseCharacterStyle::kMaskAll) << "the old mask's four bits, renumbered";
-    EXPECT_EQ(read.GetParaStyle().tabs.size(), 1u);
-    EXPECT_EQ(read.GetParaStyle().direction, Vireo::ParagraphStyle::kLeftToRight);
-    EXPECT_EQ(read.GetParaMask(), 0u);
-    EXPECT_EQ(read.GetPortalObject().GetRowCount(), 5);
+    const struct {
+        const char* main;
+        uint32_t paraMask;
+        Vireo::ParagraphStyle::Direction direction;
+        // All of the sample was stored: it writes as the sample does.
+        bool whole;
+    } versions[] = {
+        { kVersion1Main, 0, Vireo::ParagraphStyle::kLeftToRight, false },
+        { kVersion2Main, TSelectionAttrs::kTabsSet, Vireo::ParagraphStyle::kRightToLeft, true },
+    };
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.main == kVersion1Main ? "version 1" : "version 2");
+        Vireo::SwapIStream mainIn(Bytes(v.main)), extendedIn(Bytes(kSampleExtended));
+        TSelectionAttrs read;
+        read.SetLineHeight(40);
+        read.GetObjectStyle().styleName = "Left over";
+        ASSERT_TRUE(read.Read(mainIn, extendedIn));
+        EXPECT_TRUE(mainIn.AtEnd());
+        EXPECT_EQ(read.GetTextStyle().size, 14);
+        EXPECT_EQ(read.GetTextStyle().font, 3);
+        EXPECT_EQ(read.GetTextStyle().mask, Vireo::BaseCharacterStyle::kMaskAll) << "the old mask's four bits, renumbered";
+        EXPECT_EQ(read.GetParaStyle().tabs.size(), 1u);
+        EXPECT_EQ(read.GetParaStyle().direction, v.direction);
+        EXPECT_EQ(read.GetParaMask(), v.paraMask);
+        EXPECT_EQ(read.GetPictFormat(), 0x0006);
+        EXPECT_EQ(read.GetFieldObject().GetFieldFlags(), Vireo::FieldLayoutObject::kAutoComplete);
+        EXPECT_EQ(read.GetFieldObject().GetBaseExtendedAttrs().number.decimalDigits, 3);
+        EXPECT_EQ(read.GetPortalObject().GetRowCount(), 5);
+        EXPECT_EQ(read.GetLineHeight(), 0) << "older records had none";
+        EXPECT_EQ(read.GetObjectStyle(), Vireo::ObjectStyle());
 
+        // Written again, it is the record of this version.
+        Vireo::SwapOStream main, extended;
+        ASSERT_TRUE(read.Write(main, extended));
+        if (v.whole)
+            EXPECT_EQ(Hex(main.Bytes()), kSampleMain);
+    }
+}
+
+TEST(TSelectionAttrsTest, FirstVersionMasksAreRenumberedBitByBit)
+{
     // Old masks bit by bit.
     const struct {
         uint8_t old;

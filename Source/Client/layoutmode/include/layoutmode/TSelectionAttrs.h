@@ -1,10 +1,7 @@
 #pragma once
 
-#include "Plinth/CharacterStyle.h"
-#include "Plinth/ParagraphStyle.h"
 #include "Stratum/HBAbstractKey.h"
-#include "Trellis/ExtendedAttrs.h"
-#include "Trellis/TNStyle.h"
+#include "Trellis/TLayoutObjectAttrs.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,10 +14,10 @@ class SwapOStream;
 }
 
 // The attributes of a window's layout selection, which new objects take:
-// the text and paragraph styles, the data formats and picture format, a
-// default field object and a default portal object. Stored in two
+// the object attributes with one text and one paragraph style for every
+// state, a default field object and a default portal object. Stored in two
 // streams: the main one and the field's extended data.
-class TSelectionAttrs {
+class TSelectionAttrs : public Vireo::TLayoutObjectAttrs {
 public:
     // Bits of the paragraph style's mask: what a user set for new objects.
     enum ParaMask : uint32_t {
@@ -31,25 +28,18 @@ public:
     TSelectionAttrs();
     TSelectionAttrs(const TSelectionAttrs& other);
     TSelectionAttrs& operator=(const TSelectionAttrs& other);
-    ~TSelectionAttrs();
+    ~TSelectionAttrs() override;
 
-    // One style serves every state. Storing a paragraph style keeps the
-    // record's mask.
-    Vireo::CharacterStyle GetTextStyle(Vireo::TNStyle::State state = Vireo::TNStyle::kNormal) const;
+    // The normal state's styles serve every state. Storing a paragraph
+    // style keeps the record's mask.
+    Vireo::CharacterStyle GetTextStyle(Vireo::TNStyle::State state = Vireo::TNStyle::kNormal) const override;
     void SetTextStyle(const Vireo::CharacterStyle& style, Vireo::TNStyle::State state = Vireo::TNStyle::kNormal,
-        bool unused = false);
-    const Vireo::ParagraphStyle& GetParaStyle(Vireo::TNStyle::State state = Vireo::TNStyle::kNormal) const;
-    void SetParaStyle(const Vireo::ParagraphStyle& style, Vireo::TNStyle::State state = Vireo::TNStyle::kNormal);
-    uint32_t GetParaMask() const { return m_para.mask; }
-    void MarkParaSet(uint32_t bits) { m_para.mask = uint16_t(m_para.mask | bits); }
-    void ClearParaMask() { m_para.mask = 0; }
-
-    uint32_t GetObjectFlags() const { return m_objectFlags; }
-    void SetObjectFlags(uint32_t flags) { m_objectFlags = flags; }
-    uint16_t GetPictFormat() const { return m_pictFormat; }
-    void SetPictFormat(uint16_t word) { m_pictFormat = word; }
-    const Vireo::BaseExtendedAttrs& GetExtendedAttrs() const { return m_formats; }
-    Vireo::BaseExtendedAttrs& GetExtendedAttrs() { return m_formats; }
+        bool unused = false) override;
+    const Vireo::ParagraphStyle& GetParaStyle(Vireo::TNStyle::State state = Vireo::TNStyle::kNormal) const override;
+    void SetParaStyle(const Vireo::ParagraphStyle& style, Vireo::TNStyle::State state = Vireo::TNStyle::kNormal) override;
+    uint32_t GetParaMask() const { return GetParaStyle().mask; }
+    void MarkParaSet(uint32_t bits) { SetParaMask(uint16_t(GetParaMask() | bits)); }
+    void ClearParaMask() { SetParaMask(0); }
 
     Vireo::FieldLayoutObject& GetFieldObject() const { return *m_field; }
     Vireo::PortalLayoutObject& GetPortalObject() const { return *m_portal; }
@@ -75,11 +65,8 @@ public:
     bool Read(Vireo::SwapIStream& main, Vireo::SwapIStream& extended);
 
 private:
-    Vireo::CharacterStyle m_text;
-    Vireo::ParagraphStyle m_para;
-    uint32_t m_objectFlags = 0;
-    uint16_t m_pictFormat = 0;
-    Vireo::BaseExtendedAttrs m_formats;
+    void SetParaMask(uint16_t mask);
+
     std::unique_ptr<Vireo::FieldLayoutObject> m_field;
     std::unique_ptr<Vireo::PortalLayoutObject> m_portal;
     Vireo::HBAbstractKey m_portalKey = Vireo::KUnknown;

@@ -1,0 +1,314 @@
+#include "Trellis/TLayoutObjectAttrs.h"
+
+#include "Stratum/SwapIStream.h"
+#include "Stratum/SwapOStream.h"
+#include "Trellis/FieldLayoutObject.h"
+
+namespace Vireo {
+
+namespace {
+
+// More entries than any record has: a damaged count.
+constexpr uint16_t kMaxEntries = 256;
+
+void WriteText(SwapOStream& out, const CharacterStyle& s)
+{
+    out.PutFloat(s.size);
+    out.PutUInt16(s.face);
+    out.PutUInt32(s.color);
+    out.PutUInt16(s.font);
+    out.PutUInt32(s.mask);
+}
+
+// Version 1 masks were 1 size, 2 face, 4 colour, 8 font.
+uint16_t MaskOfVersion1(uint32_t old)
+{
+    using M = BaseCharacterStyle::Mask;
+    uint16_t mask = 0;
+    if (old & 1) mask |= M::kMaskSize;
+    if (old & 2) mask |= M::kMaskFace;
+    if (old & 4) mask |= M::kMaskColor;
+    if (old & 8) mask |= M::kMaskFont;
+    return mask;
+}
+
+void ReadText(SwapIStream& in, CharacterStyle& s, uint16_t version)
+{
+    s.size = in.GetFloat();
+    s.face = in.GetUInt16();
+    s.color = in.GetUInt32();
+    s.font = in.GetUInt16();
+    const uint32_t mask = in.GetUInt32();
+    s.mask = version == 1 ? MaskOfVersion1(mask) : uint16_t(mask & BaseCharacterStyle::kMaskAll);
+}
+
+void WritePara(SwapOStream& out, const ParagraphStyle& p)
+{
+    out.PutDouble(p.leftMargin);
+    out.PutDouble(p.rightMargin);
+    out.PutDouble(p.firstIndent);
+    out.PutDouble(p.lineSpacing);
+    out.PutUInt32(uint32_t(p.lineSpacingUnits));
+    out.PutDouble(p.spaceBefore);
+    out.PutUInt32(uint32_t(p.spaceBeforeUnits));
+    out.PutDouble(p.spaceAfter);
+    out.PutUInt32(uint32_t(p.spaceAfterUnits));
+    out.PutUInt32(uint32_t(p.justification));
+    out.PutUInt16(uint16_t(p.tabs.size()));
+    for (const ParagraphStyle::TabInfo& tab : p.tabs) {
+        out.PutDouble(tab.position);
+        out.PutUInt32(uint32_t(tab.alignment));
+        out.PutUInt16(tab.fill);
+        out.PutUInt16(tab.alignChar);
+    }
+    out.PutUInt32(uint32_t(p.direction));
+    out.PutUInt16(p.mask);
+}
+
+// Version 1 kept no paragraph mask: nothing was set.
+bool ReadPara(SwapIStream& in, ParagraphStyle& p, uint16_t version)
+{
+    using P = ParagraphStyle;
+    auto units = [&in] {
+        const uint32_t u = in.GetUInt32();
+        return u <= P::kInches ? P::SpaceUnits(u) : P::kPoints;
+    };
+    p.leftMargin = in.GetDouble();
+    p.rightMargin = in.GetDouble();
+    p.firstIndent = in.GetDouble();
+    p.lineSpacing = in.GetDouble();
+    p.lineSpacingUnits = units();
+    p.spaceBefore = in.GetDouble();
+    p.spaceBeforeUnits = units();
+    p.spaceAfter = in.GetDouble();
+    p.spaceAfterUnits = units();
+    const uint32_t j = in.GetUInt32();
+    p.justification = j <= P::kFull ? P::Justification(j) : P::kLeft;
+    const uint16_t count = in.GetUInt16();
+    if (in.Failed() || count > kMaxEntries)
+        return false;
+    p.tabs.clear();
+    for (uint16_t i = 0; i < count; ++i) {
+        P::TabInfo tab;
+        tab.position = in.GetDouble();
+        tab.alignment = int32_t(in.GetUInt32());
+        tab.fill = char16_t(in.GetUInt16());
+        tab.alignChar = char16_t(in.GetUInt16());
+        p.tabs.push_back(tab);
+    }
+    p.direction = P::kLeftToRight;
+    p.mask = 0;
+    if (version >= 2) {
+        p.direction = in.GetUInt32() == P::kRightToLeft ? P::kRightToLeft : P::kLeftToRight;
+        p.mask = uint16_t(in.GetUInt16() & P::kMaskAll);
+    }
+    return !in.Failed();
+}
+
+}
+
+TLayoutObjectAttrs::TLayoutObjectAttrs()
+{
+    for (CharacterStyle& text : m_text)
+        text.mask = 0;
+    for (ParagraphStyle& para : m_para)
+        para.mask = 0;
+}
+
+CharacterStyle TLayoutObjectAttrs::GetTextStyle(TNStyle::State state) const
+{
+    return m_text[HasStateStyles(state) && state < TNStyle::kStateCount ? state : TNStyle::kNormal];
+}
+
+void TLayoutObjectAttrs::SetTextStyle(const CharacterStyle& style, TNStyle::State state, bool)
+{
+    if (TakeState(state))
+        m_text[state] = style;
+}
+
+const ParagraphStyle& TLayoutObjectAttrs::GetParaStyle(TNStyle::State state) const
+{
+    return m_para[HasStateStyles(state) && state < TNStyle::kStateCount ? state : TNStyle::kNormal];
+}
+
+void TLayoutObjectAttrs::SetParaStyle(const ParagraphStyle& style, TNStyle::State state)
+{
+    if (TakeState(state))
+        m_para[state] = style;
+}
+
+// A state taking styles of its own starts from the normal state's.
+bool TLayoutObjectAttrs::TakeState(TNStyle::State state)
+{
+    if (state >= TNStyle::kStateCount)
+        return false;
+    if (!HasStateStyles(state)) {
+        m_text[state] = m_text[TNStyle::kNormal];
+        m_para[state] = m_para[TNStyle::kNormal];
+        m_states = uint8_t(m_states | StateBit(state));
+    }
+    return true;
+}
+
+void TLayoutObjectAttrs::Init(uint16_t fontID, float size)
+{
+    CharacterStyle& text = m_text[TNStyle::kNormal];
+    if (fontID != 0)
+        text.font = fontID;
+    if (size > 0)
+        text.size = size;
+}
+
+void TLayoutObjectAttrs::GetFromObject(const LayoutObject& object)
+{
+    m_style = object.GetStyle();
+    m_formats = object.GetBaseExtendedAttrs();
+    m_objectFlags = object.GetFlags() & kTakenFlags;
+    if (object.GetKind() == LayoutObject::kField)
+        m_pictFormat = static_cast<const FieldLayoutObject&>(object).GetPictureFormat();
+}
+
+void TLayoutObjectAttrs::ApplyToObject(LayoutObject& object) const
+{
+    object.GetStyle() = m_style;
+    object.GetBaseExtendedAttrs() = m_formats;
+    object.SetFlags((object.GetFlags() & ~kTakenFlags) | (m_objectFlags & kTakenFlags));
+    if (object.GetKind() == LayoutObject::kField)
+        static_cast<FieldLayoutObject&>(object).SetPictureFormat(uint8_t(m_pictFormat));
+}
+
+void TLayoutObjectAttrs::WriteFormats(SwapOStream& out, const BaseExtendedAttrs& formats)
+{
+    out.PutString(formats.EncodeNumber());
+    out.PutString(formats.EncodeDate());
+    out.PutString(formats.EncodeTime());
+}
+
+bool TLayoutObjectAttrs::ReadFormats(SwapIStream& in, BaseExtendedAttrs& formats)
+{
+    const std::string number = in.GetString(), date = in.GetString(), time = in.GetString();
+    if (in.Failed())
+        return false;
+    BaseExtendedAttrs read;
+    if ((!number.empty() && !read.DecodeNumber(number)) || (!date.empty() && !read.DecodeDate(date))
+        || (!time.empty() && !read.DecodeTime(time)))
+        return false;
+    formats = read;
+    return true;
+}
+
+void TLayoutObjectAttrs::WriteObjectStyle(SwapOStream& out, const ObjectStyle& style)
+{
+    using S = TNStyle;
+    out.PutString(style.styleName);
+    std::vector<std::pair<std::string, std::string>> values;
+    style.local.ForEach([&values](S::Component c, S::State st, S::Property p, const S::Value& v) {
+        values.emplace_back(std::string(S::ComponentName(c)) + "." + S::StateName(st) + "." + S::PropertyName(p),
+            S::ValueToText(v));
+    });
+    out.PutUInt16(uint16_t(values.size()));
+    for (const auto& [name, value] : values) {
+        out.PutString(name);
+        out.PutString(value);
+    }
+    out.PutByte(style.objectType);
+}
+
+bool TLayoutObjectAttrs::ReadObjectStyle(SwapIStream& in, ObjectStyle& style, uint16_t version)
+{
+    using S = TNStyle;
+    ObjectStyle read;
+    read.styleName = in.GetString();
+    const uint16_t count = in.GetUInt16();
+    if (in.Failed() || count > kMaxEntries)
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        const std::string name = in.GetString(), text = in.GetString();
+        const size_t first = name.find('.'), second = name.find('.', first == std::string::npos ? first : first + 1);
+        if (in.Failed() || second == std::string::npos)
+            return false;
+        const auto c = S::ComponentFromName(std::string_view(name).substr(0, first));
+        const auto st = S::StateFromName(std::string_view(name).substr(first + 1, second - first - 1));
+        const auto p = S::PropertyFromName(std::string_view(name).substr(second + 1));
+        const auto value = S::ValueFromText(text);
+        if (!c || !st || !p || !value)
+            return false;
+        read.local.Set(*c, *st, *p, *value);
+    }
+    if (version >= 3)
+        read.objectType = in.GetByte();
+    if (in.Failed())
+        return false;
+    style = std::move(read);
+    return true;
+}
+
+bool TLayoutObjectAttrs::Write(SwapOStream& out) const
+{
+    out.PutUInt32(m_objectFlags);
+    out.PutUInt16(m_pictFormat);
+    WriteFormats(out, m_formats);
+    WriteText(out, m_text[TNStyle::kNormal]);
+    WritePara(out, m_para[TNStyle::kNormal]);
+    out.PutString(m_formats.EncodeConditions());
+    out.PutUInt16(uint16_t(m_lineHeight));
+    WriteObjectStyle(out, m_style);
+    out.PutByte(m_states);
+    for (uint8_t state = 1; state < TNStyle::kStateCount; ++state)
+        if (m_states & StateBit(TNStyle::State(state))) {
+            WriteText(out, m_text[state]);
+            WritePara(out, m_para[state]);
+        }
+    return !out.Failed();
+}
+
+bool TLayoutObjectAttrs::Read(SwapIStream& in, uint16_t version)
+{
+    if (in.Failed() || version < 1 || version > kFormatVersion)
+        return false;
+    m_objectFlags = in.GetUInt32();
+    m_pictFormat = in.GetUInt16();
+    bool read = ReadFormats(in, m_formats);
+    CharacterStyle text;
+    ParagraphStyle para;
+    ReadText(in, text, version);
+    read = ReadPara(in, para, version) && read;
+    m_text[TNStyle::kNormal] = text;
+    m_para[TNStyle::kNormal] = para;
+    m_states = 0;
+    // Older records had none of what follows.
+    m_lineHeight = 0;
+    m_style = ObjectStyle();
+    if (!read || version < 3)
+        return read;
+    const std::string conditions = in.GetString();
+    if (in.Failed() || (!conditions.empty() && !m_formats.DecodeConditions(conditions)))
+        return false;
+    m_lineHeight = int16_t(in.GetUInt16());
+    if (!ReadObjectStyle(in, m_style, version))
+        return false;
+    const uint8_t states = uint8_t(in.GetByte() & ~StateBit(TNStyle::kNormal));
+    for (uint8_t state = 1; state < TNStyle::kStateCount; ++state)
+        if (states & StateBit(TNStyle::State(state))) {
+            ReadText(in, m_text[state], version);
+            if (!ReadPara(in, m_para[state], version))
+                return false;
+            m_states = uint8_t(m_states | StateBit(TNStyle::State(state)));
+        }
+    return !in.Failed();
+}
+
+bool operator==(const TLayoutObjectAttrs& a, const TLayoutObjectAttrs& b)
+{
+    if (a.m_states != b.m_states || !(a.m_style == b.m_style) || !(a.m_formats == b.m_formats)
+        || a.m_pictFormat != b.m_pictFormat || a.m_objectFlags != b.m_objectFlags || a.m_lineHeight != b.m_lineHeight)
+        return false;
+    for (uint8_t state = 0; state < TNStyle::kStateCount; ++state)
+        if (a.HasStateStyles(TNStyle::State(state))
+            && (!(a.m_text[state] == b.m_text[state]) || a.m_text[state].mask != b.m_text[state].mask
+                || !(a.m_para[state] == b.m_para[state]) || a.m_para[state].mask != b.m_para[state].mask))
+            return false;
+    return true;
+}
+
+}

@@ -1,0 +1,185 @@
+// The layout-object attribute record: styles per state, its stream form,
+// objects; and the style types with the values a style shows in a theme.
+#include "Stratum/SwapIStream.h"
+#include "Stratum/SwapOStream.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/StyleObjectType.h"
+#include "Trellis/TLayoutObjectAttrs.h"
+#include "Trellis/TNTheme.h"
+#include "Trellis/ThemeDef.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using S = Vireo::TNStyle;
+using Vireo::TLayoutObjectAttrs;
+
+TLayoutObjectAttrs Sample()
+{
+    TLayoutObjectAttrs attrs;
+    Vireo::CharacterStyle normal;
+    normal.size = 14;
+    attrs.SetTextStyle(normal, S::kNormal);
+    Vireo::CharacterStyle hover;
+    hover.size = 20;
+    hover.face = Vireo::BaseCharacterStyle::kItalic;
+    attrs.SetTextStyle(hover, S::kHover);
+    Vireo::ParagraphStyle focus;
+    focus.justification = Vireo::ParagraphStyle::kRight;
+    focus.InsertTab({ 72, 1, u' ', u'.' });
+    attrs.SetParaStyle(focus, S::kFocus);
+    attrs.GetObjectStyle().styleName = "Headline";
+    attrs.GetObjectStyle().local.Set(S::kSelf, S::kHover, S::kTextColor, S::Color { 0, 0, 1, 1 });
+    attrs.GetObjectStyle().SetObjectType(S::kFieldPopUpMenu, false);
+    attrs.GetExtendedAttrs().number.decimalDigits = 5;
+    attrs.GetExtendedAttrs().date.formatType = Vireo::TDateStyle::kLong;
+    attrs.GetExtendedAttrs().conditions.push_back({ u"Self > 3", 0xFF0000FF });
+    attrs.SetPictFormat(2);
+    attrs.SetObjectFlags(Vireo::LayoutObject::kAnchorRight | Vireo::LayoutObject::kSlideUp);
+    attrs.SetLineHeight(17);
+    return attrs;
+}
+
+TEST(TLayoutObjectAttrsTest, AStateWithoutStylesOfItsOwnAnswersTheNormalStates)
+{
+    const TLayoutObjectAttrs attrs = Sample();
+    EXPECT_EQ(attrs.GetTextStyle(S::kHover).size, 20);
+    EXPECT_EQ(attrs.GetTextStyle(S::kPressed).size, 14) << "falls back to normal";
+    EXPECT_EQ(attrs.GetParaStyle(S::kFocus).justification, Vireo::ParagraphStyle::kRight);
+    EXPECT_TRUE(attrs.GetParaStyle(S::kHover).tabs.empty()) << "hover took the normal paragraph with its text";
+    EXPECT_EQ(attrs.GetTextStyle(S::kFocus).size, 14) << "focus took the normal text with its paragraph";
+    EXPECT_TRUE(attrs.HasStateStyles(S::kFocus));
+    EXPECT_FALSE(attrs.HasStateStyles(S::kPressed));
+
+    TLayoutObjectAttrs cleared = attrs;
+    cleared.ClearStateStyles(S::kHover);
+    EXPECT_EQ(cleared.GetTextStyle(S::kHover).size, 14);
+
+    TLayoutObjectAttrs fresh;
+    EXPECT_EQ(fresh.GetTextStyle(S::kChecked).size, 12);
+    fresh.Init(7, 0);
+    EXPECT_EQ(fresh.GetTextStyle().font, 7);
+    EXPECT_EQ(fresh.GetTextStyle().size, 12) << "a size of 0 keeps the record's";
+}
+
+TEST(TLayoutObjectAttrsTest, TheRecordRoundTripsAndRefusesADamagedOne)
+{
+    const TLayoutObjectAttrs source = Sample();
+    Vireo::SwapOStream out;
+    ASSERT_TRUE(source.Write(out));
+    Vireo::SwapIStream in(out.Bytes());
+    TLayoutObjectAttrs read;
+    ASSERT_TRUE(read.Read(in));
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(read, source);
+    EXPECT_EQ(read.GetObjectStyle().GetObjectType(), S::kFieldPopUpMenu);
+    EXPECT_EQ(read.GetExtendedAttrs().conditions.size(), 1u);
+    EXPECT_EQ(read.GetParaStyle(S::kFocus).tabs.size(), 1u);
+    EXPECT_FALSE(read.HasStateStyles(S::kPressed));
+
+    for (size_t keep : { size_t(0), size_t(5), out.Bytes().size() / 2, out.Bytes().size() - 1 }) {
+        std::vector<uint8_t> cut(out.Bytes().begin(), out.Bytes().begin() + std::ptrdiff_t(keep));
+        Vireo::SwapIStream damaged(cut);
+        TLayoutObjectAttrs target;
+        EXPECT_FALSE(target.Read(damaged)) << keep << " bytes";
+    }
+    Vireo::SwapIStream again(out.Bytes());
+    TLayoutObjectAttrs target;
+    EXPECT_FALSE(target.Read(again, TLayoutObjectAttrs::kFormatVersion + 1)) << "an unknown version";
+}
+
+TEST(TLayoutObjectAttrsTest, ObjectsGiveAndTakeStyleFormatsAndOnlyTheTakenFlags)
+{
+    Vireo::FieldLayoutObject field;
+    field.GetStyle().styleName = "Quiet";
+    field.GetBaseExtendedAttrs().time.flags = Vireo::TTimeStyle::k24Hour;
+    field.SetPictureFormat(Vireo::FieldLayoutObject::kPictureScaleToFit);
+    field.SetFlags(Vireo::LayoutObject::kAnchorLeft | Vireo::LayoutObject::kSelected | Vireo::LayoutObject::kLocked);
+    TLayoutObjectAttrs attrs;
+    attrs.GetFromObject(field);
+    EXPECT_EQ(attrs.GetObjectStyle().styleName, "Quiet");
+    EXPECT_EQ(attrs.GetExtendedAttrs().time.flags, Vireo::TTimeStyle::k24Hour);
+    EXPECT_EQ(attrs.GetPictFormat(), Vireo::FieldLayoutObject::kPictureScaleToFit);
+    EXPECT_EQ(attrs.GetObjectFlags(), uint32_t(Vireo::LayoutObject::kAnchorLeft));
+
+    Vireo::FieldLayoutObject target;
+    target.SetFlags(Vireo::LayoutObject::kSelected | Vireo::LayoutObject::kAnchorBottom);
+    Sample().ApplyToObject(target);
+    EXPECT_EQ(target.GetStyle().styleName, "Headline");
+    EXPECT_EQ(target.GetBaseExtendedAttrs().number.decimalDigits, 5);
+    EXPECT_EQ(target.GetPictureFormat(), 2);
+    EXPECT_EQ(target.GetFlags(),
+        uint32_t(Vireo::LayoutObject::kSelected | Vireo::LayoutObject::kAnchorRight | Vireo::LayoutObject::kSlideUp))
+        << "its selection stays, the anchors and sliding are the record's";
+}
+
+TEST(StyleObjectTypeTest, TypesLookUpAndMapToTheTypeTheyAreStyledAs)
+{
+    using T = Vireo::StyleObjectType;
+    const struct {
+        uint32_t id;
+        uint8_t instance, stylable;
+    } cases[] = {
+        { Vireo::LayoutObject::kField, Vireo::LayoutObject::kField, Vireo::LayoutObject::kField },
+        { Vireo::LayoutObject::kSegmentedBar, Vireo::LayoutObject::kSegmentedBar, Vireo::LayoutObject::kSegmentedBar },
+        { S::kBodyPartAlt, S::kBodyPartAlt, S::kPart },
+        { S::kFieldDropDownCalendar, S::kFieldDropDownCalendar, Vireo::LayoutObject::kField },
+        { S::kLayoutBackground, S::kLayoutBackground, S::kLayoutBackground },
+        { 0, S::kUnknown, S::kUnknown },
+        { 19, S::kUnknown, S::kUnknown },
+        { 111, S::kUnknown, S::kUnknown },
+        { 0x10001, S::kUnknown, S::kUnknown },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(T::LookupInstance(c.id), c.instance) << c.id;
+        if (c.id <= 0xFF) {
+            EXPECT_EQ(T::GetStylableType(uint8_t(c.id)), c.stylable) << c.id;
+        }
+    }
+}
+
+TEST(StyleObjectTypeTest, TheEffectiveValueComesFromTheStyleItsNamedStylesAndTheThemeInThatOrder)
+{
+    using T = Vireo::StyleObjectType;
+    auto pt = [](float v) { return S::Length { v, S::Length::kPoints }; };
+    Vireo::TNTheme theme("Plain", false);
+    S def, fields;
+    def.Set(S::kSelf, S::kNormal, S::kFontSize, pt(12));
+    def.Set(S::kSelf, S::kNormal, S::kBorderWidth, pt(1));
+    fields.Set(S::kSelf, S::kNormal, S::kFontSize, pt(13));
+    theme.SetKindStyle(0, def);
+    theme.SetKindStyle(Vireo::LayoutObject::kField, fields);
+
+    Vireo::ObjectStyle style;
+    style.styleName = "Big";
+    style.SetObjectType(S::kFieldCheckboxSet, false);
+    auto get = [&](S::State state, S::Property p) {
+        const auto v = T::GetEffective<S::Length>(style, theme, Vireo::LayoutObject::kField, S::kSelf, state, p);
+        return v ? v->value : -1.0f;
+    };
+    EXPECT_EQ(get(S::kNormal, S::kFontSize), 13) << "the theme's style of fields";
+    EXPECT_EQ(get(S::kNormal, S::kBorderWidth), 1) << "the theme default";
+
+    Vireo::ThemeDef styles;
+    S named;
+    named.Set(S::kSelf, S::kNormal, S::kFontSize, pt(40));
+    styles.SetCustomStyle("Big", Vireo::LayoutObject::kField, named);
+    theme.SetStyles(styles);
+    EXPECT_EQ(get(S::kHover, S::kFontSize), 40) << "the stylable type's named style, normal for hover";
+    named.Set(S::kSelf, S::kNormal, S::kFontSize, pt(50));
+    styles.SetCustomStyle("Big", S::kFieldCheckboxSet, named);
+    theme.SetStyles(styles);
+    EXPECT_EQ(get(S::kNormal, S::kFontSize), 50) << "the style's own type before its stylable type";
+
+    style.local.Set(S::kSelf, S::kNormal, S::kFontSize, pt(9));
+    style.local.Set(S::kSelf, S::kHover, S::kFontSize, pt(11));
+    EXPECT_EQ(get(S::kNormal, S::kFontSize), 9);
+    EXPECT_EQ(get(S::kHover, S::kFontSize), 11);
+    EXPECT_EQ(get(S::kPressed, S::kFontSize), 9);
+    EXPECT_FALSE(T::GetEffective<S::Color>(style, theme, Vireo::LayoutObject::kField, S::kSelf, S::kNormal,
+        S::kFontSize))
+        << "a value of another type";
+}
+
+}
