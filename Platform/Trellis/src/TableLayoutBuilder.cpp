@@ -294,7 +294,8 @@ bool TableLayoutBuilder::DoesPartShowField(const TNLayout& layout, size_t part, 
     return !FieldObjectsOfPart(layout, part, field).empty();
 }
 
-Error TableLayoutBuilder::AddBreakField(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField)
+Error TableLayoutBuilder::AddBreakField(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField,
+    const TLayoutObjectAttrs* attrs)
 {
     const int at = FindGroupPart(layout, type, breakField);
     if (at < 0)
@@ -310,9 +311,13 @@ Error TableLayoutBuilder::AddBreakField(TNLayout& layout, LayoutPart::PartType t
     auto object = std::make_unique<FieldLayoutObject>();
     object->SetFieldName(breakField);
     int width = kNewColumnWidth, height = kSummaryPartHeight - 2;
-    if (column) {
+    if (column)
         object->GetStyle() = store.GetObject(column->key)->GetStyle();
+    else if (attrs)
+        attrs->ApplyToObject(*object);
+    if (column || attrs)
         object->GetStyle().local.Set(TNStyle::kSelf, TNStyle::kNormal, TNStyle::kBackgroundColor, TNStyle::kNoColor);
+    if (column) {
         left = column->cell.left;
         width = column->cell.Width();
         height = std::min(height, int(column->cell.Height()));

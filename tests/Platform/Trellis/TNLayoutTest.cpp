@@ -1,6 +1,7 @@
 #include "LayoutTestUtil.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
+#include "Trellis/TLayoutObjectAttrs.h"
 #include "Trellis/TabLayoutObject.h"
 #include "Trellis/TableLayoutBuilder.h"
 #include "Trellis/TextLayoutObject.h"
@@ -241,4 +242,46 @@ TEST(TableLayoutBuilder, TheTableRowPlacesEachVisibleColumn)
     }
     TNLayout empty;
     EXPECT_TRUE(TableLayoutBuilder::GetTableLayout(empty).columns.empty()) << "no body, no columns";
+}
+
+// A group row's break field sits under its body column in the column's
+// style, or, without such a column, takes the attributes given; either way
+// without a fill.
+TEST(TableLayoutBuilder, TheBreakFieldTakesItsColumnsStyleOrTheAttributesGiven)
+{
+    const TNStyle::Color red { 1, 0, 0, 1 };
+    const struct {
+        const char* what;
+        bool bodyColumn;
+        std::string styleName;
+    } cases[] = { { "under its column", true, "Column" }, { "without one", false, "Defaults" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TNLayout layout;
+        ASSERT_FALSE(layout.GetPartList().AddPart(LayoutPart(LayoutPart::kBody, 100)));
+        LayoutPart group(LayoutPart::kTrailingSubSummary, 30);
+        group.SetBreakField(u"Visits::Patient");
+        ASSERT_FALSE(layout.GetPartList().AddPart(group));
+        LayoutObjectStore& store = layout.GetObjectStore();
+        auto units = std::make_unique<FieldLayoutObject>();
+        units->SetFieldName(c.bodyColumn ? u"Visits::Patient" : u"Visits::Units");
+        units->SetBounds({ 10, 40, 28, 140 });
+        units->GetStyle().styleName = "Column";
+        units->GetStyle().local.Set(TNStyle::kSelf, TNStyle::kNormal, TNStyle::kBackgroundColor, red);
+        ASSERT_FALSE(store.AddObject(std::move(units), 0));
+        TLayoutObjectAttrs defaults;
+        defaults.GetObjectStyle().styleName = "Defaults";
+        defaults.GetObjectStyle().local.Set(TNStyle::kSelf, TNStyle::kNormal, TNStyle::kBackgroundColor, red);
+        ASSERT_FALSE(TableLayoutBuilder::AddBreakField(layout, LayoutPart::kTrailingSubSummary, u"Visits::Patient", &defaults));
+        const FieldLayoutObject* added = nullptr;
+        for (size_t i = 0; i < store.Count(); ++i)
+            if (const auto& o = store.GetObjectAt(i); o.GetBounds().top >= 100)
+                added = dynamic_cast<const FieldLayoutObject*>(&o);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->GetFieldName(), u"Visits::Patient");
+        EXPECT_EQ(added->GetStyle().styleName, c.styleName);
+        const auto fill = added->GetStyle().local.Get(TNStyle::kSelf, TNStyle::kNormal, TNStyle::kBackgroundColor);
+        ASSERT_TRUE(fill);
+        EXPECT_EQ(*fill, TNStyle::Value(TNStyle::kNoColor)) << "no fill";
+    }
 }

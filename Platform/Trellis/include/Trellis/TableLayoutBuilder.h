@@ -91,10 +91,12 @@ public:
     static Error RemoveSummaryField(TNLayout& layout, const unistring& summaryField, bool leading);
     // A group part's row shows its break field: an object of the field
     // under the field's body column, in its style without a fill, or at the
-    // left of the table without one; the part loses kBreakFieldLeftOut.
-    // Leaving it out sets the flag and takes the part's objects of the field
-    // out. Error 3 without such a group part.
-    static Error AddBreakField(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField);
+    // left of the table without one (with the attributes given, without a
+    // fill); the part loses kBreakFieldLeftOut. Leaving it out sets the flag
+    // and takes the part's objects of the field out. Error 3 without such a
+    // group part.
+    static Error AddBreakField(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField,
+        const TLayoutObjectAttrs* attrs = nullptr);
     static Error LeaveOutBreakField(TNLayout& layout, LayoutPart::PartType type, const unistring& breakField);
     // Whether a field object of the part at the index shows the field.
     static bool DoesPartShowField(const TNLayout& layout, size_t part, const unistring& field);

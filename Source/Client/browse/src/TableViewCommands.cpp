@@ -1,4 +1,5 @@
 #include "browse/TableViewCommands.h"
+#include "browse/TableViewAttrs.h"
 
 #include "browse/CColumnWidthDialog.h"
 #include "browse/ActiveObject.h"
@@ -309,8 +310,11 @@ Vireo::Error TABLE_ShowBreakField(TNDocWindow& window, bool show)
     if (Vireo::Error e = window.OpenTableLayout())
         return e;
     Vireo::TNLayout& layout = *window.GetLayout();
-    return FinishLayoutChange(window, show ? TableLayoutBuilder::AddBreakField(layout, type, field)
-                                           : TableLayoutBuilder::LeaveOutBreakField(layout, type, field));
+    if (!show)
+        return FinishLayoutChange(window, TableLayoutBuilder::LeaveOutBreakField(layout, type, field));
+    // Without a column of the field in the body, the window's default attributes.
+    const Vireo::TLayoutObjectAttrs defaults = TABLE_GetDefaultObjAttrs(window);
+    return FinishLayoutChange(window, TableLayoutBuilder::AddBreakField(layout, type, field, &defaults));
 }
 
 bool TABLE_IsTableCommand(uint32_t id)
