@@ -41,6 +41,7 @@ NSRef<NSMenuItem> NSMenuItem::copy() const
     item->m_enabled = m_enabled;
     item->m_separator = m_separator;
     item->m_state = m_state;
+    item->m_indentationLevel = m_indentationLevel;
     if (m_submenu)
         item->m_submenu = m_submenu->copy();
     return item;
@@ -96,6 +97,15 @@ void NSMenuItem::setState(NSInteger state)
     if (state == m_state)
         return;
     m_state = state;
+    changed();
+}
+
+void NSMenuItem::setIndentationLevel(NSInteger level)
+{
+    level = std::clamp<NSInteger>(level, 0, 15);
+    if (level == m_indentationLevel)
+        return;
+    m_indentationLevel = level;
     changed();
 }
 

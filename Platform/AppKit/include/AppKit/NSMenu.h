@@ -66,6 +66,9 @@ public:
     // The check mark: 0 off, 1 on.
     NSInteger state() const { return m_state; }
     void setState(NSInteger state);
+    // How many steps the title is drawn in from the left (0 to 15).
+    NSInteger indentationLevel() const { return m_indentationLevel; }
+    void setIndentationLevel(NSInteger level);
 
     // A view shown in place of the title (a palette in a menu); it takes
     // the item's clicks itself.
@@ -97,6 +100,7 @@ private:
     bool m_enabled = true;
     bool m_separator = false;
     NSInteger m_state = 0;
+    NSInteger m_indentationLevel = 0;
     NSRef<NSMenu> m_submenu;
     NSRef<NSView> m_view;
     NSMenu* m_menu = nullptr;

@@ -52,7 +52,7 @@ void TNCatalogPopup::ClearMenu()
             m_menu->RemoveItem(short(position));
     m_baseIndex = 0;
     m_definePosition = -1;
-    m_members.reset();
+    m_listed.clear();
 }
 
 void TNCatalogPopup::AppendItem(const Vireo::unistring& text, bool enabled)
@@ -74,14 +74,22 @@ void TNCatalogPopup::BuildMenu()
     if (!m_menu || !m_catalog)
         return;
     m_baseIndex = m_menu->GetItemCount();
-    m_members = m_catalog->MakeIterator(ViewOrder());
+    auto members = m_catalog->MakeIterator(ViewOrder());
     Vireo::HBAbstractKey key;
-    while (m_members->Next(key))
-        AppendItem(Vireo::DBCatalogMember(*m_catalog, key).GetName(), true);
+    while (members->Next(key))
+        if (ListsMember(key)) {
+            AppendItem(MemberText(key), true);
+            m_listed.push_back(key);
+        }
     AddSpecialMenuItems();
     if (m_defineWanted)
         AddDefineMenuItem();
     BindMenu();
+}
+
+Vireo::unistring TNCatalogPopup::MemberText(const Vireo::HBAbstractKey& key) const
+{
+    return Vireo::DBCatalogMember(*m_catalog, key).GetName();
 }
 
 bool TNCatalogPopup::GetSelectedKey(Vireo::HBAbstractKey& key)
@@ -91,8 +99,9 @@ bool TNCatalogPopup::GetSelectedKey(Vireo::HBAbstractKey& key)
         return false;
     // The item read against the members the menu shows, even when the
     // catalogue changed since; a member deleted since is no choice.
-    if (m_members)
-        key = m_members->GetKeyByIndex(GetMenuSelection() - m_baseIndex);
+    const int32_t index = GetMenuSelection() - m_baseIndex - 1;
+    if (index >= 0 && size_t(index) < m_listed.size())
+        key = m_listed[size_t(index)];
     const bool found = key != Vireo::KUnknown && m_catalog->MemberExists(key);
     if (!found)
         key = Vireo::KUnknown;
@@ -107,8 +116,8 @@ void TNCatalogPopup::SetSelectByKey(const Vireo::HBAbstractKey& key)
 {
     if (!m_catalog)
         return;
-    const int32_t index = m_members ? m_members->GetIndexByKey(key) : 0;
-    SetMenuSelection(short(index == 0 ? 0 : m_baseIndex + index));
+    const auto it = std::find(m_listed.begin(), m_listed.end(), key);
+    SetMenuSelection(short(it == m_listed.end() ? 0 : m_baseIndex + 1 + (it - m_listed.begin())));
 }
 
 void TNCatalogPopup::GetDefineStringInfo(int16_t& list, int16_t& index) const

@@ -21,13 +21,14 @@ void TNPrivilegesPopup::BuildMenu()
         m_menu = XMenu::Create(kPopupMenuID, Vireo::unistring(u"x"));
     if (!m_menu || !m_catalog)
         return;
-    // The members start at the first item of a cleared menu; the iterator
-    // stays so that the base reads the chosen member against it.
-    m_members = m_catalog->MakeIterator(ViewOrder());
+    // The members start at the first item of a cleared menu.
+    auto members = m_catalog->MakeIterator(ViewOrder());
     Vireo::HBAbstractKey key;
-    while (m_members->Next(key))
+    while (members->Next(key)) {
         m_menu->InsertCommand(Vireo::DBCatalogMember(*m_catalog, key).GetName(), kMemberCommand,
             short(std::max(0, int(m_menu->GetItemCount()))));
+        m_listed.push_back(key);
+    }
     AddSpecialMenuItems();
     BindMenu();
 }

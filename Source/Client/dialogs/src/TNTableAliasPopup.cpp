@@ -107,11 +107,15 @@ void TNTableAliasPopup::BuildMenu()
                 continue;
             took = true;
             Append(name, !(!related && m_disableUnrelated), alias);
+            if (m_grouping)
+                m_menu->IndentItemByPosition(m_menu->GetItemCount() - 1, 1);
         }
         if (!m_grouping)
             continue;
-        if (!took)
+        if (!took) {
             Append(XGetResString(kStrings, kNoneText, kXCleanupDisplay), false, 0);
+            m_menu->IndentItemByPosition(m_menu->GetItemCount() - 1, 1);
+        }
         if (related)
             Append(XGetResString(kStrings, kUnrelatedLabel, kXCleanupDisplay), false, 0);
     }
@@ -123,7 +127,9 @@ void TNTableAliasPopup::BuildMenu()
 void TNTableAliasPopup::SetSelectByTableKey(uint64_t key)
 {
     int32_t item = m_defaultItem;
-    if (m_catalog && key)
+    // A disabled unrelated occurrence is no choice.
+    const bool choosable = !(m_grouping && m_disableUnrelated && !m_displayBaseMode && !IsTableIncluded(key));
+    if (m_catalog && key && choosable)
         for (size_t i = 0; i < m_itemKeys.size(); ++i)
             if (m_itemKeys[i] == key) {
                 item = int32_t(i) + 1;

@@ -210,6 +210,15 @@ bool XMenu::DeleteItemByPosition(int position)
     return RemoveItem(short(position));
 }
 
+bool XMenu::IndentItemByPosition(int position, int level)
+{
+    NSMenuItem* item = m_native ? m_native->itemAtIndex(position) : nullptr;
+    if (!item)
+        return false;
+    item->setIndentationLevel(level);
+    return true;
+}
+
 int XMenu::FindFirstIndexedCmd(unsigned int group) const
 {
     int count = GetItemCount();

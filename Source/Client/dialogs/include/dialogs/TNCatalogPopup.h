@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class XMenu;
 
@@ -46,10 +47,14 @@ protected:
     // Appends an item that no command update touches.
     void AppendItem(const Vireo::unistring& text, bool enabled);
     void BindMenu();
+    // Whether the build lists a member; kinds filter here.
+    virtual bool ListsMember(const Vireo::HBAbstractKey&) const { return true; }
+    // The text of a member's item.
+    virtual Vireo::unistring MemberText(const Vireo::HBAbstractKey& key) const;
 
     Vireo::DBCatalog* m_catalog = nullptr;
-    // The members as the menu lists them.
-    std::unique_ptr<Vireo::DBCatalog::DBMemberIterator> m_members;
+    // The members as the menu lists them, from the base index on.
+    std::vector<Vireo::HBAbstractKey> m_listed;
     uint32_t m_modStamp = 0;
     XMenu* m_menu = nullptr;
     int32_t m_baseIndex = 0;

@@ -44,6 +44,7 @@ public:
     bool MarkItemByCmd(unsigned int id, XMarkType mark);
     int GetFirstMarkedItemIndex() const;
     bool DeleteItemByPosition(int position);
+    bool IndentItemByPosition(int position, int level);
 
     // Indexed groups, by group id (the id with the low 16 bits cleared).
     int FindFirstIndexedCmd(unsigned int group) const;
