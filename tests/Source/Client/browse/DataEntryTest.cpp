@@ -1316,8 +1316,9 @@ TEST_F(DataEntryTest, InsertFromIndexWritesNumbersAndDatesInTheFilesLocale)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale ? c.locale : "none") + (c.systemFormats ? ", system formats" : ""));
-        if (c.locale)
+        if (c.locale) {
             ASSERT_FALSE(m_fu->GetFile().SetLocale({ c.locale }));
+        }
         CloseFile();
         OpenFile();
         EXPECT_EQ(m_fu->GetLocale().name, c.locale ? c.locale : "en_US") << "read back in a new session";

@@ -196,8 +196,9 @@ TEST(TSelectionAttrsTest, RecordsOfEarlierVersionsStillRead)
         // Written again, it is the record of this version.
         Vireo::SwapOStream main, extended;
         ASSERT_TRUE(read.Write(main, extended));
-        if (v.whole)
+        if (v.whole) {
             EXPECT_EQ(Hex(main.Bytes()), kSampleMain);
+        }
     }
 }
 
