@@ -46,6 +46,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -810,6 +811,29 @@ TEST_F(SnappingTest, TheGridWinsAndStaticGuidesCatchExtentsMovingTowardsThem)
     for (const auto& m : moves) {
         ASSERT_EQ(Snapping().Snap(0x3F, { 0, 5000, 50, 10 }, 0, { m.dx, 0 }, false, result), m.expected != m.dx) << m.dx;
         EXPECT_EQ(result.x, m.expected) << m.dx;
+    }
+    // The guides kept sorted between calls follow every change of the lists:
+    // a guide moved in place, another layout guide, a removal, a global
+    // guide, a guide turned, the last vertical guide gone.
+    Vireo::GuideList& guides = m_w->GetLayout()->GetGuideList();
+    Vireo::GuideList& global = m_w->GetGlobalGuides();
+    const struct {
+        std::function<void()> change;
+        bool snapped;
+        double expected;
+    } changes[] = {
+        { [&] { guides.Get(0).position = 53; }, true, 3 },
+        { [&] { guides.Add({ Vireo::TGuide::kVertical, 0, 25 }); }, true, 0 },
+        { [&] { guides.Remove(1); }, true, 3 },
+        { [&] { global.Add({ Vireo::TGuide::kVertical, 0, 51 }); }, true, 1 },
+        { [&] { global.Get(0).type = Vireo::TGuide::kHorizontal; }, true, 3 },
+        { [&] { guides.Remove(0); }, false, 1 },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        changes[i].change();
+        EXPECT_EQ(Snapping().Snap(0x3F, { 0, 5000, 50, 10 }, 0, { 1, 0 }, false, result), changes[i].snapped);
+        EXPECT_EQ(result.x, changes[i].expected);
     }
     Vireo::Coord offset = 0;
     EXPECT_TRUE(Snapping().CalcSnapOffset(100, 100.3, 150, 1, offset)) << "sitting on the guide stays";

@@ -105,6 +105,8 @@ public:
 private:
     using MatchMap = std::map<Vireo::Coord, std::vector<unsigned int>>;
 
+    // The bottoms of the parts shown, in part order.
+    void GetPartBottoms(std::vector<Vireo::Coord>& ys) const;
     void ClearMatchData();
     void AddMatchObject(const MatchObject& object);
     void SortLists();
