@@ -381,6 +381,8 @@ void SnappingManager::ClearMatchData()
     m_widthMap.clear();
     m_heightMap.clear();
     m_snapData.clear();
+    for (auto& index : m_crossExtents)
+        index.clear();
 }
 
 void SnappingManager::AddMatchObject(const MatchObject& object)
@@ -416,6 +418,51 @@ void SnappingManager::SetMatchObjects(const std::vector<MatchObject>& objects)
     for (const MatchObject& object : objects)
         AddMatchObject(object);
     SortLists();
+    IndexCrossExtents();
+}
+
+bool SnappingManager::CrossExtents::Overlaps(Coord lo, Coord hi) const
+{
+    const auto it = std::upper_bound(starts.begin(), starts.end(), hi);
+    return it != starts.begin() && furthestEnds[size_t(it - starts.begin()) - 1] >= lo;
+}
+
+void SnappingManager::IndexCrossExtents()
+{
+    for (_AlignPos pos : { kLeft, kRight, kTop, kBottom }) {
+        const bool x = pos == kLeft || pos == kRight;
+        auto& index = m_crossExtents[size_t(pos)];
+        for (const auto& [key, objects] : m_matchMaps[size_t(pos)]) {
+            if (key == kMaximum)
+                continue;
+            std::vector<std::pair<Coord, Coord>> spans;
+            bool sound = true;
+            for (unsigned int i : objects) {
+                const CoordRect& r = m_snapData[i];
+                const Coord lo = x ? r.top : r.left, hi = x ? r.Bottom() : r.Right();
+                sound = sound && lo <= hi;
+                spans.emplace_back(lo, hi);
+            }
+            // Extents turned inside out are left to the plain search.
+            if (!sound)
+                continue;
+            std::sort(spans.begin(), spans.end());
+            CrossExtents& extents = index[key];
+            Coord furthest = spans.front().second;
+            for (const auto& [lo, hi] : spans) {
+                furthest = std::max(furthest, hi);
+                extents.starts.push_back(lo);
+                extents.furthestEnds.push_back(furthest);
+            }
+        }
+    }
+}
+
+const SnappingManager::CrossExtents* SnappingManager::FindCrossExtents(_AlignPos pos, Coord key) const
+{
+    const auto& index = m_crossExtents[size_t(pos)];
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &it->second;
 }
 
 void SnappingManager::CalcMatchMaps(bool useKnobFrames, bool includeSelected)
@@ -562,6 +609,9 @@ struct Axis {
     Coord Hi(const CoordRect& r) const { return x ? r.Right() : r.Bottom(); }
     // The other axis's far edge: where the dimension line runs beyond.
     Coord Across(const CoordRect& r) const { return x ? r.Bottom() : r.Right(); }
+    // The extent across the axis.
+    Coord CrossLo(const CoordRect& r) const { return x ? r.top : r.left; }
+    Coord CrossHi(const CoordRect& r) const { return x ? r.Bottom() : r.Right(); }
     SnappingManager::_AlignPos LoPos() const { return x ? SnappingManager::kLeft : SnappingManager::kTop; }
     SnappingManager::_AlignPos HiPos() const { return x ? SnappingManager::kRight : SnappingManager::kBottom; }
     // Side by side along this axis: sharing a row (x) or a column (y)
@@ -680,9 +730,24 @@ bool SnappingManager::SnapToSideInterSpacingGuide(_AlignPos side, const CoordRec
             const Coord low = m - d, high = after ? std::max(axis.Hi(neighbour), m + d) : std::min(axis.Lo(neighbour), m + d);
             bool anyGap = false;
             Coord gap = 0;
+            const bool neighbourSound = axis.Lo(neighbour) <= axis.Hi(neighbour)
+                && axis.CrossLo(neighbour) <= axis.CrossHi(neighbour);
             for (auto l = std::upper_bound(list.begin(), list.end(), low); l != list.end() && *l < high; ++l) {
                 if (*l == kMaximum)
                     break;
+                // Beyond the neighbour only the overlap across the axis
+                // decides, and the index answers that.
+                const bool beyond = after ? *l > axis.Hi(neighbour) : *l < axis.Lo(neighbour);
+                const CrossExtents* extents = beyond && neighbourSound ? FindCrossExtents(side, *l) : nullptr;
+                if (extents) {
+                    if (!extents->Overlaps(axis.CrossLo(neighbour), axis.CrossHi(neighbour)))
+                        continue;
+                    const Coord g = after ? *l - axis.Hi(neighbour) : axis.Lo(neighbour) - *l;
+                    if (!anyGap || g < gap)
+                        gap = g;
+                    anyGap = true;
+                    continue;
+                }
                 for (unsigned int index : map.at(*l)) {
                     const CoordRect& further = m_snapData[index];
                     if (!axis.SideBySide(further, neighbour))

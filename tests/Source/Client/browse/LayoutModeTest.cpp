@@ -49,6 +49,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -774,6 +775,14 @@ TEST_F(SnappingTest, MovesSnapToOtherObjectsEdgesSizesAndEqualSpacings)
     Snapping().SetMatchObjects({ Obj { { 0, 0, 100, 20 } }, Obj { { 170 + 2 * d, 0, 60, 20 } } });
     Vireo::CoordPoint result;
     EXPECT_FALSE(Snapping().Snap(0x3F, { 300, 0, 50, 20 }, 0, { -180, 0 }, false, result));
+    // Moving towards two neighbours 20 apart it stops 20 before the first,
+    // unless the second lies in another row.
+    for (const auto& [second, snapped, x] : { std::tuple { Vireo::CoordRect { 270, 0, 50, 20 }, true, 30.0 },
+             std::tuple { Vireo::CoordRect { 270, 100, 50, 20 }, false, 28.0 } }) {
+        Snapping().SetMatchObjects({ Obj { { 200, 0, 50, 20 } }, Obj { second } });
+        EXPECT_EQ(Snapping().Snap(0x3F, { 100, 0, 50, 20 }, 0, { 28, 0 }, false, result), snapped) << second.top;
+        EXPECT_DOUBLE_EQ(result.x, x) << second.top;
+    }
 
     // Ties go to the earlier candidate: the centre before the left edge.
     Snapping().SetMatchObjects({ Obj { { 0, 100, 40, 20 } }, Obj { { 500, 300, 40, 20 } } });
