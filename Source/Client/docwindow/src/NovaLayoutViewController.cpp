@@ -568,7 +568,11 @@ void NovaLayoutViewController::Rebuild(double viewportHeight)
         rows->UpdateViewport();
     const Vireo::CoordRect bg = view->GetBackgroundRect(false);
     const double height = std::max(bg.height, viewportHeight);
-    view->SetFrame({ 0, 0, bg.width, rows ? rows->SpannedHeight(height) : height });
+    // Layout mode reaches beyond the layout: its width edge and the room to
+    // widen it take the pointer there.
+    const bool layoutMode = m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+    const double width = layoutMode ? std::max(bg.width, double(Vireo::TNLayout::kMaxCoordinate)) : bg.width;
+    view->SetFrame({ 0, 0, width, rows ? rows->SpannedHeight(height) : height });
     ++m_rebuilds;
     if (SelectionViewManager* selection = GetSelectionViewManager()) {
         selection->InstallViews();

@@ -13,6 +13,7 @@
 #include "Trellis/GuideList.h"
 #include "Trellis/TNLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -86,6 +87,31 @@ void GuideViewManager::GetGuidePositions(std::vector<Vireo::Coord>& ys, std::vec
         if (const Vireo::GuideList* list = GetList(global))
             for (short i = 0; i < list->GetCount(); ++i)
                 (list->Get(i).type == Vireo::TGuide::kHorizontal ? ys : xs).push_back(list->Get(i).position);
+}
+
+void GuideViewManager::GetSortedGuidePositions(const std::vector<Vireo::Coord>*& ys,
+    const std::vector<Vireo::Coord>*& xs) const
+{
+    ys = &m_sorted.ys;
+    xs = &m_sorted.xs;
+    const Vireo::GuideList* lists[] = { GetList(false), GetList(true) };
+    size_t count = 0;
+    bool same = m_sorted.valid;
+    for (const Vireo::GuideList* list : lists)
+        for (short i = 0; list && i < list->GetCount(); ++i, ++count)
+            same = same && count < m_sorted.from.size() && list->Get(i) == m_sorted.from[count];
+    if (same && count == m_sorted.from.size())
+        return;
+    m_sorted.from.clear();
+    for (const Vireo::GuideList* list : lists)
+        for (short i = 0; list && i < list->GetCount(); ++i)
+            m_sorted.from.push_back(list->Get(i));
+    m_sorted.ys.clear();
+    m_sorted.xs.clear();
+    GetGuidePositions(m_sorted.ys, m_sorted.xs);
+    std::sort(m_sorted.ys.begin(), m_sorted.ys.end());
+    std::sort(m_sorted.xs.begin(), m_sorted.xs.end());
+    m_sorted.valid = true;
 }
 
 double GuideViewManager::LengthOf(bool horizontal) const

@@ -44,6 +44,31 @@ unsigned int PrepareEdges(unsigned int edges, const CoordPoint& delta, bool resi
 
 bool Within(Coord v, Coord from, Coord to) { return v >= from && v <= to; }
 
+// Searches look this many snap distances either side: far enough that a
+// position within one distance is never missed.
+constexpr Coord kReach = 2;
+
+// Appends the values of a sorted list that lie within reach of any of the
+// centres, each once.
+void AppendNear(const std::vector<Coord>& sorted, const std::vector<Coord>& centres, Coord reach,
+    std::vector<Coord>& out)
+{
+    std::vector<std::pair<size_t, size_t>> spans;
+    for (Coord c : centres) {
+        const auto from = std::lower_bound(sorted.begin(), sorted.end(), c - reach);
+        const auto to = std::upper_bound(from, sorted.end(), c + reach);
+        if (from != to)
+            spans.emplace_back(size_t(from - sorted.begin()), size_t(to - sorted.begin()));
+    }
+    std::sort(spans.begin(), spans.end());
+    size_t next = 0;
+    for (auto [from, to] : spans) {
+        for (size_t i = std::max(from, next); i < to; ++i)
+            out.push_back(sorted[i]);
+        next = std::max(next, to);
+    }
+}
+
 }
 
 bool CoordRectsIntersectVertically(const CoordRect& a, const CoordRect& b, bool exclusive);
@@ -123,9 +148,11 @@ bool SnappingManager::SnapToGrid(unsigned int edges, const CoordRect& rect, cons
 bool SnappingManager::SnapToEdges(_AlignPos pos, Coord edge, Coord delta, Coord& result) const
 {
     bool found = false;
-    for (const auto& [k, objects] : m_matchMaps[size_t(pos)])
-        if (k != kMaximum && std::fabs(k - (edge + delta)) < m_snapDistance)
-            Take(found, result, k - edge);
+    const MatchMap& map = m_matchMaps[size_t(pos)];
+    const Coord at = edge + delta;
+    for (auto it = map.lower_bound(at - kReach * m_snapDistance); it != map.end() && it->first <= at + kReach * m_snapDistance; ++it)
+        if (it->first != kMaximum && std::fabs(it->first - at) < m_snapDistance)
+            Take(found, result, it->first - edge);
     return found;
 }
 
@@ -141,9 +168,11 @@ bool SnappingManager::CalcSizeSnapOffset(Coord matched, Coord size, Coord change
 bool SnappingManager::SnapSize(const MatchMap& sizes, Coord size, Coord change, Coord& result) const
 {
     bool found = false;
-    for (const auto& [k, objects] : sizes) {
+    const Coord wanted = std::fabs(size + change);
+    for (auto it = sizes.lower_bound(wanted - kReach * m_snapDistance);
+         it != sizes.end() && it->first <= wanted + kReach * m_snapDistance; ++it) {
         Coord candidate = 0;
-        if (k != kMaximum && CalcSizeSnapOffset(k, size, change, candidate))
+        if (it->first != kMaximum && CalcSizeSnapOffset(it->first, size, change, candidate))
             Take(found, result, candidate);
     }
     return found;
@@ -234,19 +263,24 @@ bool SnappingManager::SnapToDynamicGuide(unsigned int edges, const CoordRect& re
     return snappedX || snappedY;
 }
 
-void SnappingManager::GetSortedStaticGuidePositions(std::vector<Coord>& ys, std::vector<Coord>& xs) const
+void SnappingManager::GetPartBottoms(std::vector<Coord>& ys) const
 {
-    ys.clear();
-    xs.clear();
-    m_guides->GetGuidePositions(ys, xs);
     if (const auto& layout = m_window.GetLayout()) {
         const Vireo::LayoutPartList& parts = layout->GetPartList();
         for (size_t i = 0; i < parts.Count(); ++i)
             if (!(parts.GetPart(i).GetFlags() & kPartRemoved))
                 ys.push_back(Coord(parts.GetPart(i).GetTop()) + parts.GetPart(i).GetHeight());
     }
+}
+
+void SnappingManager::GetSortedStaticGuidePositions(std::vector<Coord>& ys, std::vector<Coord>& xs) const
+{
+    const std::vector<Coord>*guideYs = nullptr, *guideXs = nullptr;
+    m_guides->GetSortedGuidePositions(guideYs, guideXs);
+    ys = *guideYs;
+    xs = *guideXs;
+    GetPartBottoms(ys);
     std::sort(ys.begin(), ys.end());
-    std::sort(xs.begin(), xs.end());
 }
 
 bool SnappingManager::CalcSnapOffset(Coord p, Coord start, Coord end, Coord delta, Coord& result) const
@@ -308,13 +342,32 @@ bool SnappingManager::SnapToStaticGuide(const std::vector<Coord>& positions, uns
 bool SnappingManager::SnapToStaticGuide(unsigned int edges, const CoordRect& rect, const CoordPoint& delta,
     bool resizing, CoordPoint& result) const
 {
-    std::vector<Coord> ys, xs;
-    GetSortedStaticGuidePositions(ys, xs);
+    const std::vector<Coord>*guideYs = nullptr, *guideXs = nullptr;
+    m_guides->GetSortedGuidePositions(guideYs, guideXs);
+    std::vector<Coord> parts;
+    GetPartBottoms(parts);
+    std::sort(parts.begin(), parts.end());
+    // Only positions near the extent's edges and middle (near the moved
+    // edges when resizing) can catch it.
+    auto near = [&](bool xAxis, Coord d) {
+        const Coord start = xAxis ? rect.left : rect.top, end = xAxis ? rect.Right() : rect.Bottom();
+        const std::vector<Coord> centres = resizing ? std::vector<Coord> { start + d, end + d }
+                                                    : std::vector<Coord> { start, (start + end) / 2, end };
+        std::vector<Coord> found;
+        AppendNear(xAxis ? *guideXs : *guideYs, centres, kReach * m_snapDistance, found);
+        if (!xAxis) {
+            AppendNear(parts, centres, kReach * m_snapDistance, found);
+            std::sort(found.begin(), found.end());
+        }
+        return found;
+    };
     edges = PrepareEdges(edges, delta, resizing);
     bool snapped = false;
-    if ((edges & kHorizontalEdges) && SnapToStaticGuide(xs, edges & kHorizontalEdges, rect, delta.x, resizing, result.x))
+    if ((edges & kHorizontalEdges)
+        && SnapToStaticGuide(near(true, delta.x), edges & kHorizontalEdges, rect, delta.x, resizing, result.x))
         snapped = true;
-    if ((edges & kVerticalEdges) && SnapToStaticGuide(ys, edges & kVerticalEdges, rect, delta.y, resizing, result.y))
+    if ((edges & kVerticalEdges)
+        && SnapToStaticGuide(near(false, delta.y), edges & kVerticalEdges, rect, delta.y, resizing, result.y))
         snapped = true;
     return snapped;
 }
@@ -328,6 +381,8 @@ void SnappingManager::ClearMatchData()
     m_widthMap.clear();
     m_heightMap.clear();
     m_snapData.clear();
+    for (auto& index : m_crossExtents)
+        index.clear();
 }
 
 void SnappingManager::AddMatchObject(const MatchObject& object)
@@ -363,6 +418,51 @@ void SnappingManager::SetMatchObjects(const std::vector<MatchObject>& objects)
     for (const MatchObject& object : objects)
         AddMatchObject(object);
     SortLists();
+    IndexCrossExtents();
+}
+
+bool SnappingManager::CrossExtents::Overlaps(Coord lo, Coord hi) const
+{
+    const auto it = std::upper_bound(starts.begin(), starts.end(), hi);
+    return it != starts.begin() && furthestEnds[size_t(it - starts.begin()) - 1] >= lo;
+}
+
+void SnappingManager::IndexCrossExtents()
+{
+    for (_AlignPos pos : { kLeft, kRight, kTop, kBottom }) {
+        const bool x = pos == kLeft || pos == kRight;
+        auto& index = m_crossExtents[size_t(pos)];
+        for (const auto& [key, objects] : m_matchMaps[size_t(pos)]) {
+            if (key == kMaximum)
+                continue;
+            std::vector<std::pair<Coord, Coord>> spans;
+            bool sound = true;
+            for (unsigned int i : objects) {
+                const CoordRect& r = m_snapData[i];
+                const Coord lo = x ? r.top : r.left, hi = x ? r.Bottom() : r.Right();
+                sound = sound && lo <= hi;
+                spans.emplace_back(lo, hi);
+            }
+            // Extents turned inside out are left to the plain search.
+            if (!sound)
+                continue;
+            std::sort(spans.begin(), spans.end());
+            CrossExtents& extents = index[key];
+            Coord furthest = spans.front().second;
+            for (const auto& [lo, hi] : spans) {
+                furthest = std::max(furthest, hi);
+                extents.starts.push_back(lo);
+                extents.furthestEnds.push_back(furthest);
+            }
+        }
+    }
+}
+
+const SnappingManager::CrossExtents* SnappingManager::FindCrossExtents(_AlignPos pos, Coord key) const
+{
+    const auto& index = m_crossExtents[size_t(pos)];
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &it->second;
 }
 
 void SnappingManager::CalcMatchMaps(bool useKnobFrames, bool includeSelected)
@@ -509,6 +609,9 @@ struct Axis {
     Coord Hi(const CoordRect& r) const { return x ? r.Right() : r.Bottom(); }
     // The other axis's far edge: where the dimension line runs beyond.
     Coord Across(const CoordRect& r) const { return x ? r.Bottom() : r.Right(); }
+    // The extent across the axis.
+    Coord CrossLo(const CoordRect& r) const { return x ? r.top : r.left; }
+    Coord CrossHi(const CoordRect& r) const { return x ? r.Bottom() : r.Right(); }
     SnappingManager::_AlignPos LoPos() const { return x ? SnappingManager::kLeft : SnappingManager::kTop; }
     SnappingManager::_AlignPos HiPos() const { return x ? SnappingManager::kRight : SnappingManager::kBottom; }
     // Side by side along this axis: sharing a row (x) or a column (y)
@@ -609,7 +712,8 @@ bool SnappingManager::SnapToSideInterSpacingGuide(_AlignPos side, const CoordRec
     const auto& list = m_lists[size_t(side)];
     bool found = false;
     Coord best = 0;
-    for (Coord p : list) {
+    for (auto it = after ? std::lower_bound(list.begin(), list.end(), e) : list.begin(); it != list.end(); ++it) {
+        const Coord p = *it;
         if (p == kMaximum)
             break;
         if (after ? p < e : p > e) {
@@ -626,9 +730,24 @@ bool SnappingManager::SnapToSideInterSpacingGuide(_AlignPos side, const CoordRec
             const Coord low = m - d, high = after ? std::max(axis.Hi(neighbour), m + d) : std::min(axis.Lo(neighbour), m + d);
             bool anyGap = false;
             Coord gap = 0;
+            const bool neighbourSound = axis.Lo(neighbour) <= axis.Hi(neighbour)
+                && axis.CrossLo(neighbour) <= axis.CrossHi(neighbour);
             for (auto l = std::upper_bound(list.begin(), list.end(), low); l != list.end() && *l < high; ++l) {
                 if (*l == kMaximum)
                     break;
+                // Beyond the neighbour only the overlap across the axis
+                // decides, and the index answers that.
+                const bool beyond = after ? *l > axis.Hi(neighbour) : *l < axis.Lo(neighbour);
+                const CrossExtents* extents = beyond && neighbourSound ? FindCrossExtents(side, *l) : nullptr;
+                if (extents) {
+                    if (!extents->Overlaps(axis.CrossLo(neighbour), axis.CrossHi(neighbour)))
+                        continue;
+                    const Coord g = after ? *l - axis.Hi(neighbour) : axis.Lo(neighbour) - *l;
+                    if (!anyGap || g < gap)
+                        gap = g;
+                    anyGap = true;
+                    continue;
+                }
                 for (unsigned int index : map.at(*l)) {
                     const CoordRect& further = m_snapData[index];
                     if (!axis.SideBySide(further, neighbour))
@@ -732,7 +851,9 @@ bool SnappingManager::CalcSideInterSpacingGuide(std::vector<DynamicGuide>& guide
     const bool after = side == kLeft || side == kTop;
     const Coord a = after ? axis.Hi(rect) : axis.Lo(rect);
     const auto& map = m_matchMaps[size_t(side)];
-    for (Coord p : m_lists[size_t(side)]) {
+    const auto& list = m_lists[size_t(side)];
+    for (auto it = after ? std::lower_bound(list.begin(), list.end(), a) : list.begin(); it != list.end(); ++it) {
+        const Coord p = *it;
         if (p == kMaximum)
             break;
         if (after ? p < a : p > a) {

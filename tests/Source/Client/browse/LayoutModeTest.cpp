@@ -46,8 +46,10 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -773,6 +775,14 @@ TEST_F(SnappingTest, MovesSnapToOtherObjectsEdgesSizesAndEqualSpacings)
     Snapping().SetMatchObjects({ Obj { { 0, 0, 100, 20 } }, Obj { { 170 + 2 * d, 0, 60, 20 } } });
     Vireo::CoordPoint result;
     EXPECT_FALSE(Snapping().Snap(0x3F, { 300, 0, 50, 20 }, 0, { -180, 0 }, false, result));
+    // Moving towards two neighbours 20 apart it stops 20 before the first,
+    // unless the second lies in another row.
+    for (const auto& [second, snapped, x] : { std::tuple { Vireo::CoordRect { 270, 0, 50, 20 }, true, 30.0 },
+             std::tuple { Vireo::CoordRect { 270, 100, 50, 20 }, false, 28.0 } }) {
+        Snapping().SetMatchObjects({ Obj { { 200, 0, 50, 20 } }, Obj { second } });
+        EXPECT_EQ(Snapping().Snap(0x3F, { 100, 0, 50, 20 }, 0, { 28, 0 }, false, result), snapped) << second.top;
+        EXPECT_DOUBLE_EQ(result.x, x) << second.top;
+    }
 
     // Ties go to the earlier candidate: the centre before the left edge.
     Snapping().SetMatchObjects({ Obj { { 0, 100, 40, 20 } }, Obj { { 500, 300, 40, 20 } } });
@@ -810,6 +820,29 @@ TEST_F(SnappingTest, TheGridWinsAndStaticGuidesCatchExtentsMovingTowardsThem)
     for (const auto& m : moves) {
         ASSERT_EQ(Snapping().Snap(0x3F, { 0, 5000, 50, 10 }, 0, { m.dx, 0 }, false, result), m.expected != m.dx) << m.dx;
         EXPECT_EQ(result.x, m.expected) << m.dx;
+    }
+    // The guides kept sorted between calls follow every change of the lists:
+    // a guide moved in place, another layout guide, a removal, a global
+    // guide, a guide turned, the last vertical guide gone.
+    Vireo::GuideList& guides = m_w->GetLayout()->GetGuideList();
+    Vireo::GuideList& global = m_w->GetGlobalGuides();
+    const struct {
+        std::function<void()> change;
+        bool snapped;
+        double expected;
+    } changes[] = {
+        { [&] { guides.Get(0).position = 53; }, true, 3 },
+        { [&] { guides.Add({ Vireo::TGuide::kVertical, 0, 25 }); }, true, 0 },
+        { [&] { guides.Remove(1); }, true, 3 },
+        { [&] { global.Add({ Vireo::TGuide::kVertical, 0, 51 }); }, true, 1 },
+        { [&] { global.Get(0).type = Vireo::TGuide::kHorizontal; }, true, 3 },
+        { [&] { guides.Remove(0); }, false, 1 },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        changes[i].change();
+        EXPECT_EQ(Snapping().Snap(0x3F, { 0, 5000, 50, 10 }, 0, { 1, 0 }, false, result), changes[i].snapped);
+        EXPECT_EQ(result.x, changes[i].expected);
     }
     Vireo::Coord offset = 0;
     EXPECT_TRUE(Snapping().CalcSnapOffset(100, 100.3, 150, 1, offset)) << "sitting on the guide stays";

@@ -7,12 +7,16 @@
 #include "docwindow/DynamicToolTipMacImpl.h"
 #include "docwindow/DynamicTooltip.h"
 #include "docwindow/ExplicitLayoutWidthView.h"
+#include "docwindow/NDSDocumentView.h"
+#include "docwindow/ScrollerViewController.h"
 #include "layoutmode/PartLine.h"
 #include "layoutmode/PartManager.h"
 #include "layoutmode/SelectionViewManager.h"
 
 #include "DesignSurface/LayoutView.h"
+#include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
+#include "Lattice/ScrollView.h"
 
 #include <algorithm>
 
@@ -111,6 +115,44 @@ TEST_F(ExplicitLayoutWidthTest, DraggingTheEdgeIsOneUndoStepAndTheFileKeepsTheWi
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
     m_w->UpdateWindow();
     ExpectStripAt(600);
+}
+
+TEST_F(ExplicitLayoutWidthTest, TheDocumentViewReachesBeyondTheLayoutSoTheMouseFindsTheEdge)
+{
+    ASSERT_EQ(Width(), 720);
+    // The document view and the layout view span the whole layout extent,
+    // and the window scrolls that far.
+    EXPECT_EQ(Layout()->GetFrame().width, 32000);
+    Vireo::Coord maxWidth = 0, maxHeight = 0;
+    m_w->GetViewMax(maxWidth, maxHeight, true, false);
+    ScrollView& scroll = *m_w->GetScrollerViewController()->GetScrollView();
+    EXPECT_EQ(scroll.GetDocumentBounds().width, maxWidth);
+    EXPECT_EQ(m_w->GetDocViewController()->GetDocumentView()->GetFrame().width + m_w->GetPartWidth(), maxWidth);
+
+    ASSERT_TRUE(Layout()->ScrollRectToVisible({ 640, 40, 120, 40 }, true));
+    m_w->UpdateWindow();
+    const size_t steps = m_w->GetCommandManager().UndoCount();
+    // Outside the layout and off the edge, a press is the strip's no more
+    // than anywhere else: nothing changes.
+    const CGPoint away = PointIn(Strip(), { 20, 60 });
+    DragFromTo(away, { away.x - 60, away.y });
+    EXPECT_EQ(Width(), 720);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+
+    const CGPoint edge = PointIn(Strip(), { 1, 60 });
+    const CGRect content = Native().contentView()->frame();
+    ASSERT_LT(edge.x, content.origin.x + content.size.width) << "the edge lies in sight";
+    ASSERT_EQ(EventSystem::HitTestFrom(TopLevel().backEnd(), Strip().ConvertPointToView({ 1, 60 }, nullptr)), &Strip());
+    DragFromTo(edge, { edge.x - 120, edge.y });
+    EXPECT_EQ(Width(), 600);
+    ExpectStripAt(600);
+    EXPECT_FALSE(Strip().IsDragging());
+    EXPECT_EQ(DynamicToolTipMacImpl::sharedInstance(), nullptr);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+    m_w->DoUndo(false);
+    m_w->UpdateWindow();
+    EXPECT_EQ(Width(), 720);
+    ExpectStripAt(720);
 }
 
 }

@@ -43,6 +43,9 @@ public:
     // Horizontal guides give ys, vertical ones xs: the layout's, then the
     // global ones.
     void GetGuidePositions(std::vector<Vireo::Coord>& ys, std::vector<Vireo::Coord>& xs) const;
+    // The same positions ascending. They are sorted again only when the
+    // lists changed since the last call.
+    void GetSortedGuidePositions(const std::vector<Vireo::Coord>*& ys, const std::vector<Vireo::Coord>*& xs) const;
 
     void InstallGuideViews();
     void UnInstallGuideViews();
@@ -96,7 +99,15 @@ private:
     double LengthOf(bool horizontal) const;
     void Deselect();
 
+    // The guides the sorted positions were made from.
+    struct SortedGuides {
+        std::vector<Vireo::TGuide> from;
+        std::vector<Vireo::Coord> ys, xs;
+        bool valid = false;
+    };
+
     TNDocWindow& m_window;
+    mutable SortedGuides m_sorted;
     bool m_installed = false;
     Views m_local, m_global;
     bool m_selectedGlobal = false;

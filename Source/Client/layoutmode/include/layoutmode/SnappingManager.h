@@ -104,10 +104,21 @@ public:
 
 private:
     using MatchMap = std::map<Vireo::Coord, std::vector<unsigned int>>;
+    // The extents across the axis of the objects filed under one edge,
+    // sorted by start, with the furthest end reached so far.
+    struct CrossExtents {
+        std::vector<Vireo::Coord> starts, furthestEnds;
+        // Whether any of them meets lo..hi (ends included).
+        bool Overlaps(Vireo::Coord lo, Vireo::Coord hi) const;
+    };
 
+    // The bottoms of the parts shown, in part order.
+    void GetPartBottoms(std::vector<Vireo::Coord>& ys) const;
     void ClearMatchData();
     void AddMatchObject(const MatchObject& object);
     void SortLists();
+    void IndexCrossExtents();
+    const CrossExtents* FindCrossExtents(_AlignPos pos, Vireo::Coord key) const;
     bool SnapToEdges(_AlignPos pos, Vireo::Coord edge, Vireo::Coord delta, Vireo::Coord& result) const;
     bool SnapSize(const MatchMap& sizes, Vireo::Coord size, Vireo::Coord change, Vireo::Coord& result) const;
     bool CalcSizeSnapOffset(Vireo::Coord matched, Vireo::Coord size, Vireo::Coord change, Vireo::Coord& result) const;
@@ -124,6 +135,8 @@ private:
     std::array<MatchMap, kAlignCount> m_matchMaps;
     MatchMap m_widthMap, m_heightMap;
     std::array<std::vector<Vireo::Coord>, kAlignCount> m_lists;
+    // For the four edge positions only.
+    std::array<std::map<Vireo::Coord, CrossExtents>, kAlignCount> m_crossExtents;
     std::vector<Vireo::CoordRect> m_snapData;
     Vireo::Coord m_snapDistance = kSnapSlop;
 };
