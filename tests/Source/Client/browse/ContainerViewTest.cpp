@@ -194,6 +194,17 @@ TEST_F(ContainerViewTest, AStoredPictureShowsInTheFieldsPixels)
     EXPECT_EQ(Photo()->GetContentView(), content) << "the same kind of content keeps its view";
     ASSERT_NE(Photo()->GetContentView(), nullptr);
     EXPECT_EQ(Photo()->GetContainerRenderer()->GetImageRect().width, Photo()->GetContentView()->GetBounds().width);
+    // A new format renders again at the next layout pass, though the bounds stay.
+    ContainerRenderer* renderer = Photo()->GetContainerRenderer();
+    const Vireo::CoordRect scaled = renderer->GetImageRect();
+    static_cast<FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kPhoto))
+        ->SetPictureFormat(FieldLayoutObject::kPictureReduce);
+    const Vireo::CoordRect box = Photo()->GetContentView()->GetBounds();
+    renderer->RelayoutComponents({ 0, 0, box.width, box.height });
+    EXPECT_LT(renderer->GetImageRect().width, scaled.width) << "reduced only again";
+    static_cast<FieldLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(kPhoto))
+        ->SetPictureFormat(FieldLayoutObject::kPictureScaleToFit);
+    Photo()->UpdateContent();
 
     // Damaged picture data shows as a file, by its icon and name.
     DBData damaged;

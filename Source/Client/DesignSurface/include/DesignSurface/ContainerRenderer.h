@@ -98,6 +98,7 @@ protected:
     std::unique_ptr<IImage> CreateUprightIImage(const std::vector<uint8_t>& bytes, Vireo::QuadChar type) const;
 
 private:
+    bool HasContextChanged() const;
     void RenderContainer();
     bool Initialize();
     void RenderLayoutModeText();

@@ -416,11 +416,22 @@ bool ContainerRenderer::RenderAsResource(ResourceType type)
     return true;
 }
 
+// Another object or picture format renders the data held again; new bounds
+// only place what was rendered.
+bool ContainerRenderer::HasContextChanged() const
+{
+    const Vireo::LayoutObject* object = m_proxy.GetLayoutObject();
+    if (object != m_object)
+        return true;
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(object);
+    return field && field->GetPictureFormat() != m_format;
+}
+
 void ContainerRenderer::RelayoutComponents(const CoordRect& bounds)
 {
     const bool changed = !(bounds == m_bounds);
     m_bounds = bounds;
-    if (m_layoutType == kLayoutUnrendered)
+    if (m_layoutType == kLayoutUnrendered || HasContextChanged())
         RenderContainer();
     else if (changed)
         LayoutComponents();
