@@ -1182,3 +1182,89 @@ TEST_F(ProgramWindowTest, TheListsHeaderStaysWhileItsRowsScrollAndTheBottomBarZo
 }
 
 }
+
+namespace {
+
+// The Patient List shown as a table: the header's cells lie 103..122 from
+// the window's top (the last name's at 33..226), its rows are 24 points
+// high below, the status area's Table choice at 625 by 83.
+TEST_F(ProgramWindowTest, SortAscendingFromAColumnHeadersMenuSortsTheTable)
+{
+    constexpr int kHeaderTop = kMenuBarHeight + kTopArea, kHeaderHeight = 19, kRowHeight = 24;
+    constexpr int kTableX = 625, kTableY = kMenuBarHeight + 58, kLastNameX = 120, kBesideRowsX = 600;
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("TableSort.png")));
+    const std::string id = std::to_string(window);
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+1" }));
+    // The list's header, then the table's in its place.
+    const std::string list = waitForRegion(window, 0, kHeaderTop, 500, kHeaderHeight,
+        [](const std::string& p) { return LongestDarkRun(p, 500) > 0; });
+    ASSERT_FALSE(list.empty()) << "the Patient List does not show";
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kTableX), std::to_string(kTableY), "click", "1" }));
+    ASSERT_FALSE(waitForRegion(window, 0, kHeaderTop, 500, kHeaderHeight, [&](const std::string& now) {
+        return now != list;
+    }).empty()) << "the Table choice does not show the table";
+
+    // The last name of the record in the row, as the window copies the
+    // record after a click beside the row's cells; empty when none comes.
+    auto lastNameInRow = [&](int row) {
+        RunToEnd({ "xclip", "-selection", "clipboard", "-i", "/dev/null" }, m_server.display());
+        const int y = kHeaderTop + kHeaderHeight + row * kRowHeight + kRowHeight / 2;
+        std::string text;
+        if (!xdotool({ "mousemove", "--window", id, std::to_string(kBesideRowsX), std::to_string(y), "click", "1" })
+            || !xdotool({ "key", "ctrl+c" }))
+            return text;
+        for (int i = 0; i < 50 && (text = clipboard()).empty() && !m_child->poll(); ++i)
+            Sleep(0.1);
+        return text.substr(0, text.find('\t'));
+    };
+    auto firstRows = [&](int count) {
+        std::vector<std::string> names;
+        for (int row = 0; row < count; ++row)
+            names.push_back(lastNameInRow(row));
+        return names;
+    };
+    const std::vector<std::string> unsorted { "Becker", "Hoffmann", "Schulz", "Wagner", "Müller" };
+    ASSERT_EQ(firstRows(5), unsorted) << "the table does not show the records in their stored order";
+    // The window keeps its current record in sight as it sorts: the first,
+    // which sorts first too, keeps the table at its top.
+    ASSERT_EQ(lastNameInRow(0), "Becker");
+
+    // A secondary click on the header opens the column's menu (the
+    // toolkit's own small windows aside); Sort Ascending is its first item.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kLastNameX),
+        std::to_string(kHeaderTop + kHeaderHeight / 2), "click", "3" }));
+    const std::string menuShot = Screenshot("TableColumnMenu.png");
+    unsigned long menu = 0;
+    for (int i = 0; i < 300 && !menu && !m_child->poll(); ++i) {
+        for (unsigned long other : otherWindows(window)) {
+            if (shoot(other, menuShot) && VariedShare(menuShot) > kDrawnShare
+                && InkRows(menuShot, 10, 200).size() >= 2)
+                menu = other;
+        }
+        if (!menu)
+            Sleep(0.1);
+    }
+    ASSERT_NE(menu, 0ul) << "the column header's menu does not open";
+    RunToEnd({ "import", "-window", "root", Screenshot("TableColumnMenuOpen.png") }, m_server.display());
+    const std::vector<std::pair<int, int>> items = InkRows(menuShot, 10, 200);
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "60",
+        std::to_string((items[0].first + items[0].second) / 2), "click", "1" }));
+    for (int i = 0; i < 300 && shoot(menu, menuShot) && !m_child->poll(); ++i)
+        Sleep(0.1);
+
+    // The rows in the order of the last names.
+    const std::vector<std::string> sorted { "Becker", "Berger", "Braun", "Fischer", "Frank" };
+    std::vector<std::string> shown = firstRows(5);
+    for (int tries = 0; tries < 20 && shown != sorted && !m_child->poll(); ++tries) {
+        Sleep(0.2);
+        shown = firstRows(5);
+    }
+    RunToEnd({ "import", "-window", id, Screenshot("TableSortedAscending.png") }, m_server.display());
+    EXPECT_EQ(shown, sorted) << "Sort Ascending does not sort the rows by the column";
+    m_child->terminate();
+}
+
+}
