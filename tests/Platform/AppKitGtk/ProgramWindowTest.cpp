@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -755,9 +757,57 @@ TEST_F(ProgramWindowTest, ComposedTextShowsUnderlinedWhileComposingAndIsStoredOn
 }
 
 
+// A window's place on the screen and its size from the X server, all 0
+// when it cannot be read.
+struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Placement PlacementOf(unsigned long window, const XServer& server)
+{
+    std::string out;
+    RunToEnd({ "xdotool", "getwindowgeometry", "--shell", std::to_string(window) }, server.display(), &out);
+    Placement p;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        for (auto [key, value] : { std::pair { "X=", &p.x }, { "Y=", &p.y }, { "WIDTH=", &p.width }, { "HEIGHT=", &p.height } }) {
+            if (line.rfind(key, 0) == 0)
+                *value = std::atoi(line.c_str() + std::strlen(key));
+        }
+    }
+    return p;
+}
+
+// The share of a screenshot's rectangle taken by its commonest pixel, and
+// that pixel's lightest channel: a list drawn over a background of its own
+// is mostly one light colour, one that lets what lies below show through
+// (or is left undrawn, black) is not.
+double CommonestShare(const std::string& png, const Placement& r, int* lightness)
+{
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    double share = 0;
+    *lightness = 0;
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && r.width > 0 && r.height > 0 && r.x >= 0 && r.y >= 0
+        && r.x + r.width <= cairo_image_surface_get_width(shot) && r.y + r.height <= cairo_image_surface_get_height(shot)) {
+        const unsigned char* data = cairo_image_surface_get_data(shot);
+        const int stride = cairo_image_surface_get_stride(shot);
+        std::map<uint32_t, long> counts;
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x)
+                ++counts[reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x] & 0xffffff];
+        const auto commonest = std::max_element(counts.begin(), counts.end(),
+            [](const auto& a, const auto& b) { return a.second < b.second; });
+        share = double(commonest->second) / (double(r.width) * r.height);
+        const uint32_t p = commonest->first;
+        *lightness = int(std::max({ (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff }));
+    }
+    cairo_surface_destroy(shot);
+    return share;
+}
+
 // Scripts > New Appointment: the appointments list shows its new last row,
-// a click into the row's service code opens its drop-down list, and a click
-// on an item is the value the file keeps.
+// a click into the row's service code opens its drop-down list, opaque and
+// just below the field, and a click on an item is the value the file keeps.
 TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChoosesTheServiceCode)
 {
     start();
@@ -773,6 +823,8 @@ TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChooses
         return count;
     };
     const size_t before = stored("'X1501'");
+    // At the screen's top, the window leaves the list room below its last row.
+    ASSERT_TRUE(xdotool({ "windowmove", "--sync", std::to_string(window), "0", "0" }));
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+2" }));
     // The list's rows are 24 points high; the new one is the last shown, at
     // the bottom of the window. Its service code field lies at 314..404 from
@@ -801,7 +853,24 @@ TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChooses
             Sleep(0.1);
     }
     ASSERT_NE(list, 0ul) << "the click does not open the list";
-    RunToEnd({ "import", "-window", "root", Screenshot("PrimaryFileDropDown.png") }, m_server.display());
+    const Placement field = PlacementOf(window, m_server);
+    const Placement shown = PlacementOf(list, m_server);
+    const int fieldBottom = field.y + rowTop + 20;
+    EXPECT_GE(shown.y, fieldBottom - 2) << "the list does not start below its field";
+    EXPECT_LE(shown.y, fieldBottom + 8) << "the list lies away from its field";
+    EXPECT_NEAR(shown.x, field.x + 314, 12) << "the list is not under its field";
+    // Opaque once drawn: what the window shows there does not show through.
+    const std::string shot = Screenshot("PrimaryFileDropDown.png");
+    double share = 0;
+    int lightness = 0;
+    for (int i = 0; i < 100 && !(share > 0.7 && lightness > 200) && !m_child->poll(); ++i) {
+        if (RunToEnd({ "import", "-window", "root", shot }, m_server.display()) == 0)
+            share = CommonestShare(shot, shown, &lightness);
+        if (!(share > 0.7 && lightness > 200))
+            Sleep(0.1);
+    }
+    EXPECT_GT(share, 0.7) << "the list's background is not one colour";
+    EXPECT_GT(lightness, 200) << "the list's background is not light";
     // Items are 17 points high: X0106, X0301, X0501, X1201, X1501.
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(list), "40", std::to_string(4 * 17 + 8), "click", "1" }));
     for (int i = 0; i < 300 && !otherWindows(window).empty() && !m_child->poll(); ++i)
@@ -1178,6 +1247,92 @@ TEST_F(ProgramWindowTest, TheListsHeaderStaysWhileItsRowsScrollAndTheBottomBarZo
     EXPECT_FALSE(waitForRegion(window, 0, height - 15, 30, 15, [&](const std::string& now) { return now != level; }).empty())
         << "zoom in does not change the level";
     RunToEnd({ "import", "-window", id, Screenshot("ChromeListZoomed.png") }, m_server.display());
+    m_child->terminate();
+}
+
+}
+
+namespace {
+
+// The Patient List shown as a table: the header's cells lie 103..122 from
+// the window's top (the last name's at 33..226), its rows are 24 points
+// high below, the status area's Table choice at 625 by 83.
+TEST_F(ProgramWindowTest, SortAscendingFromAColumnHeadersMenuSortsTheTable)
+{
+    constexpr int kHeaderTop = kMenuBarHeight + kTopArea, kHeaderHeight = 19, kRowHeight = 24;
+    constexpr int kTableX = 625, kTableY = kMenuBarHeight + 58, kLastNameX = 120, kBesideRowsX = 600;
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("TableSort.png")));
+    const std::string id = std::to_string(window);
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+1" }));
+    // The list's header, then the table's in its place.
+    const std::string list = waitForRegion(window, 0, kHeaderTop, 500, kHeaderHeight,
+        [](const std::string& p) { return LongestDarkRun(p, 500) > 0; });
+    ASSERT_FALSE(list.empty()) << "the Patient List does not show";
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kTableX), std::to_string(kTableY), "click", "1" }));
+    ASSERT_FALSE(waitForRegion(window, 0, kHeaderTop, 500, kHeaderHeight, [&](const std::string& now) {
+        return now != list;
+    }).empty()) << "the Table choice does not show the table";
+
+    // The last name of the record in the row, as the window copies the
+    // record after a click beside the row's cells; empty when none comes.
+    auto lastNameInRow = [&](int row) {
+        RunToEnd({ "xclip", "-selection", "clipboard", "-i", "/dev/null" }, m_server.display());
+        const int y = kHeaderTop + kHeaderHeight + row * kRowHeight + kRowHeight / 2;
+        std::string text;
+        if (!xdotool({ "mousemove", "--window", id, std::to_string(kBesideRowsX), std::to_string(y), "click", "1" })
+            || !xdotool({ "key", "ctrl+c" }))
+            return text;
+        for (int i = 0; i < 50 && (text = clipboard()).empty() && !m_child->poll(); ++i)
+            Sleep(0.1);
+        return text.substr(0, text.find('\t'));
+    };
+    auto firstRows = [&](int count) {
+        std::vector<std::string> names;
+        for (int row = 0; row < count; ++row)
+            names.push_back(lastNameInRow(row));
+        return names;
+    };
+    const std::vector<std::string> unsorted { "Becker", "Hoffmann", "Schulz", "Wagner", "Müller" };
+    ASSERT_EQ(firstRows(5), unsorted) << "the table does not show the records in their stored order";
+    // The window keeps its current record in sight as it sorts: the first,
+    // which sorts first too, keeps the table at its top.
+    ASSERT_EQ(lastNameInRow(0), "Becker");
+
+    // A secondary click on the header opens the column's menu (the
+    // toolkit's own small windows aside); Sort Ascending is its first item.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kLastNameX),
+        std::to_string(kHeaderTop + kHeaderHeight / 2), "click", "3" }));
+    const std::string menuShot = Screenshot("TableColumnMenu.png");
+    unsigned long menu = 0;
+    for (int i = 0; i < 300 && !menu && !m_child->poll(); ++i) {
+        for (unsigned long other : otherWindows(window)) {
+            if (shoot(other, menuShot) && VariedShare(menuShot) > kDrawnShare
+                && InkRows(menuShot, 10, 200).size() >= 2)
+                menu = other;
+        }
+        if (!menu)
+            Sleep(0.1);
+    }
+    ASSERT_NE(menu, 0ul) << "the column header's menu does not open";
+    RunToEnd({ "import", "-window", "root", Screenshot("TableColumnMenuOpen.png") }, m_server.display());
+    const std::vector<std::pair<int, int>> items = InkRows(menuShot, 10, 200);
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "60",
+        std::to_string((items[0].first + items[0].second) / 2), "click", "1" }));
+    for (int i = 0; i < 300 && shoot(menu, menuShot) && !m_child->poll(); ++i)
+        Sleep(0.1);
+
+    // The rows in the order of the last names.
+    const std::vector<std::string> sorted { "Becker", "Berger", "Braun", "Fischer", "Frank" };
+    std::vector<std::string> shown = firstRows(5);
+    for (int tries = 0; tries < 20 && shown != sorted && !m_child->poll(); ++tries) {
+        Sleep(0.2);
+        shown = firstRows(5);
+    }
+    RunToEnd({ "import", "-window", id, Screenshot("TableSortedAscending.png") }, m_server.display());
+    EXPECT_EQ(shown, sorted) << "Sort Ascending does not sort the rows by the column";
     m_child->terminate();
 }
 
