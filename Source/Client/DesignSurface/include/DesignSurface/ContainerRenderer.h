@@ -118,6 +118,8 @@ private:
     const Vireo::LayoutObject* m_object = nullptr;
     const Vireo::FieldLayoutObject* m_field = nullptr;
     uint8_t m_format = 1;
+    // The object's own format at the last pass (icons draw in another).
+    uint8_t m_objectFormat = 1;
     int32_t m_layoutType = kLayoutUnrendered;
     Vireo::QuadChar m_typeCode;
     Vireo::CoordRect m_bounds;

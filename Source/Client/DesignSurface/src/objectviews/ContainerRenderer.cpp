@@ -199,6 +199,7 @@ bool ContainerRenderer::Initialize()
         return false;
     m_field = dynamic_cast<const Vireo::FieldLayoutObject*>(m_object);
     m_format = m_field ? m_field->GetPictureFormat() : uint8_t(Vireo::FieldLayoutObject::kPictureReduce);
+    m_objectFormat = m_format;
     return true;
 }
 
@@ -424,7 +425,7 @@ bool ContainerRenderer::HasContextChanged() const
     if (object != m_object)
         return true;
     const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(object);
-    return field && field->GetPictureFormat() != m_format;
+    return field && field->GetPictureFormat() != m_objectFormat;
 }
 
 void ContainerRenderer::RelayoutComponents(const CoordRect& bounds)
