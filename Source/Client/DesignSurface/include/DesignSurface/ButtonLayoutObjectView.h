@@ -46,7 +46,7 @@ public:
     Vireo::CoordSize MeasureLabel() const;
 
     // Accessibility.
-    int32_t Automation_GetViewType() const { return IsSegment() ? 12 : 2; }
+    int32_t Automation_GetViewType() const override { return IsSegment() ? 12 : 2; }
     bool Automation_IsSelected() const;
     std::string Automation_GetButtonIdentification() const;
     // As a click: performs the script or opens the popover.

@@ -191,8 +191,8 @@ public:
     bool IsEnterLeaveEventSharedWithParent(const Vireo::CoordPoint&) const { return m_enterLeaveShared; }
     bool HasEventPriority(const IEvent* event, const Vireo::CoordPoint& point) const override;
     bool DoesDrawContent() const override;
-    int32_t Automation_GetViewType() const;
-    bool Automation_IsIgnored() const { return Automation_GetViewType() == 0; }
+    int32_t Automation_GetViewType() const override;
+    bool Automation_IsIgnored() const override { return Automation_GetViewType() == 0; }
     bool Automation_IsSelected() const;
     std::string DebugStr() const override;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace Vireo {
-class DBFieldSpec;
+struct DBFieldSpec;
 class TNFileUser;
 }
 class IView;

@@ -43,7 +43,7 @@ public:
     // Rebuilds the child for the data now shown, then places it.
     void UpdateContent();
 
-    int32_t Automation_GetViewType() const { return 26; }
+    int32_t Automation_GetViewType() const override { return 26; }
     std::string DebugStr() const override;
 
 protected:

@@ -29,7 +29,7 @@ public:
     void OnEndMouseTracking() override;
 
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
-    int32_t Automation_GetViewType() const { return 28; }
+    int32_t Automation_GetViewType() const override { return 28; }
     bool Automation_IsSelected() const;
     std::string DebugStr() const override { return "DotCSSBlockView"; }
 

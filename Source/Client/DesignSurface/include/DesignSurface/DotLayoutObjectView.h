@@ -66,7 +66,7 @@ public:
     int32_t PanelIndex(const DotPanelLayoutObjectView& panel) const;
     // The dots by panel index; answers the active panel's index (-1 without one).
     int32_t Automation_GetTabLabels(std::vector<IView*>& labels) const;
-    int32_t Automation_GetViewType() const { return 27; }
+    int32_t Automation_GetViewType() const override { return 27; }
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
     std::string DebugStr() const override;
 

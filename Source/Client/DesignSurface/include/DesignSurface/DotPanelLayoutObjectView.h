@@ -43,7 +43,7 @@ public:
     void OnGesture(const IGestureEvent* event) override;
     void HandleMessage(int32_t message) override;
 
-    int32_t Automation_GetViewType() const { return 28; }
+    int32_t Automation_GetViewType() const override { return 28; }
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
     std::string DebugStr() const override;
 

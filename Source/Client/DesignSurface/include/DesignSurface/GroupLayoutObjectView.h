@@ -39,11 +39,11 @@ public:
     void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;
     void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
 
-    bool Automation_IsIgnored() const { return !IsButtonGroup(); }
-    int32_t Automation_GetViewType() const { return IsButtonGroup() ? 2 : 0; }
+    bool Automation_IsIgnored() const override { return !IsButtonGroup(); }
+    int32_t Automation_GetViewType() const override { return IsButtonGroup() ? 2 : 0; }
     bool Automation_CanClickToFocus() const { return IsButtonGroup(); }
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
-    bool Automation_CanReceiveKeyboardFocus() const { return true; }
+    bool Automation_CanReceiveKeyboardFocus() const override { return true; }
     // A button group runs its script, as a click would.
     void Automation_Invoke();
 

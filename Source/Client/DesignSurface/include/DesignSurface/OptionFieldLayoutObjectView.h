@@ -59,8 +59,8 @@ public:
     void PrepareToDrawView() override;
 
     // Accessibility.
-    bool Automation_IsIgnored() const { return false; }
-    int32_t Automation_GetViewType() const;
+    bool Automation_IsIgnored() const override { return false; }
+    int32_t Automation_GetViewType() const override;
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
     std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
     Vireo::unistring GetOptionsSetDescription() const;

@@ -29,7 +29,7 @@ public:
     bool CanAcquireTextObject() const override { return true; }
     Vireo::unistring GetTextData(bool force) override;
 
-    int32_t Automation_GetViewType() const { return 4; }
+    int32_t Automation_GetViewType() const override { return 4; }
     bool Automation_IsSelected() const;
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
 

@@ -22,8 +22,8 @@ public:
     bool CanAcquireTextObject() const override { return true; }
     Vireo::unistring GetTextData(bool force) override;
 
-    bool Automation_IsIgnored() const { return true; }
-    int32_t Automation_GetViewType() const { return 1; }
+    bool Automation_IsIgnored() const override { return true; }
+    int32_t Automation_GetViewType() const override { return 1; }
     bool Automation_IsSelected() const;
     bool Automation_IsDynamicInvisible() const;
     // The title is the popover's text; selecting the label opens the popover.

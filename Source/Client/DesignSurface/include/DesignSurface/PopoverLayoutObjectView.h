@@ -134,7 +134,7 @@ public:
     Vireo::CoordRect GetContainingViewBounds() const override;
 
     // Automation: the title's label stands for a popover that has one.
-    int32_t Automation_GetViewType() const { return 0; }
+    int32_t Automation_GetViewType() const override { return 0; }
     bool Automation_HasFocus() const { return IsPopoverActive(); }
     bool Automation_CanFocus() const { return false; }
     std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;

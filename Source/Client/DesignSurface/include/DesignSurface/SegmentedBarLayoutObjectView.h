@@ -68,7 +68,7 @@ public:
     // coordinates), else the bar.
     IView* GetAccessibleHitView(const Vireo::CoordPoint& rootPoint);
 
-    int32_t Automation_GetViewType() const { return 11; }
+    int32_t Automation_GetViewType() const override { return 11; }
     std::string DebugStr() const override;
 
 protected:

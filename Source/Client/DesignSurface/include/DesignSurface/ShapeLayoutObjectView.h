@@ -27,10 +27,10 @@ public:
     void ApplySlideMgrAdjustments(DSDocSlideMgr& manager) override;
 
     // Accessibility: shapes in a group acting as a button speak as the button.
-    bool Automation_IsIgnored() const;
-    int32_t Automation_GetViewType() const;
+    bool Automation_IsIgnored() const override;
+    int32_t Automation_GetViewType() const override;
     bool Automation_CanClickToFocus() const;
-    bool Automation_CanReceiveKeyboardFocus() const { return Automation_CanClickToFocus(); }
+    bool Automation_CanReceiveKeyboardFocus() const override { return Automation_CanClickToFocus(); }
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
 
     std::string DebugStr() const override;

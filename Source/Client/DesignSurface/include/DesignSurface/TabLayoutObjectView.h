@@ -38,7 +38,7 @@ public:
     // The widest look of a panel's label.
     double CalculateLabelWidth(const TabPanelLayoutObjectView& panel) const;
 
-    int32_t Automation_GetViewType() const { return 3; }
+    int32_t Automation_GetViewType() const override { return 3; }
     // The tab labels in panel key order; answers the active panel's index (-1 without one).
     int32_t Automation_GetTabLabels(std::vector<IView*>& labels) const;
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;

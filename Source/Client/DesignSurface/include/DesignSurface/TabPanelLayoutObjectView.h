@@ -79,7 +79,7 @@ public:
     Vireo::CoordSize TabTopLeftRadius() const override;
     Vireo::CoordSize TabTopRightRadius() const override { return TabTopLeftRadius(); }
 
-    int32_t Automation_GetViewType() const { return 4; }
+    int32_t Automation_GetViewType() const override { return 4; }
     std::string DebugStr() const override;
 
 protected:

@@ -41,9 +41,9 @@ public:
     double GetObjectToTextHeightDiff() const;
 
     // Accessibility.
-    bool Automation_IsIgnored() const;
+    bool Automation_IsIgnored() const override;
     Vireo::unistring Automation_GetValue() const;
-    int32_t Automation_GetViewType() const { return 1; }
+    int32_t Automation_GetViewType() const override { return 1; }
 
     std::string DebugStr() const override;
 

@@ -17,7 +17,7 @@ class LayoutObjectRenderProxyManager;
 class NovaLayoutObjectRenderProxyManager;
 
 namespace Vireo {
-class DBFieldSpec;
+struct DBFieldSpec;
 class LayoutObjectStore;
 }
 
