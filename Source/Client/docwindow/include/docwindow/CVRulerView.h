@@ -37,7 +37,7 @@ public:
     RulerViewController* GetRulerViewController() const { return m_controller; }
     RulerOrientation GetRulerOrientation() const { return m_orientation; }
     // Screen readers read a ruler by its title and identification.
-    bool Automation_IsIgnored() const { return false; }
+    bool Automation_IsIgnored() const override { return false; }
     std::string Automation_GetTitle() const;
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
     void SetRulerScaleFactor(float factor) { m_scale = factor; }

@@ -63,10 +63,10 @@ public:
     bool WantsNativeView() const override { return true; }
     std::string DebugStr() const override { return "CVToggleArea"; }
 
-    bool Automation_IsIgnored() const { return !IsVisible(); }
+    bool Automation_IsIgnored() const override { return !IsVisible(); }
     std::string Automation_GetTitle() const;
     std::string Automation_GetAutomationIdentificationAsUTF8String() const { return "Toggle Area View"; }
-    int32_t Automation_GetViewType() const { return kAutomationGroup; }
+    int32_t Automation_GetViewType() const override { return kAutomationGroup; }
     static constexpr int32_t kAutomationGroup = 24;
 
 protected:

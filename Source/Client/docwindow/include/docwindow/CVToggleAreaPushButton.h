@@ -9,10 +9,10 @@ public:
 
     // Screen readers: a button titled by its tooltip, left out while it or
     // the area is hidden; invoking it acts as a click.
-    bool Automation_IsIgnored() const { return !IsVisibleInHierarchy(); }
+    bool Automation_IsIgnored() const override { return !IsVisibleInHierarchy(); }
     virtual std::string Automation_GetTitle() const { return GetToolTipUnistring({}).ToUTF8(); }
     virtual std::string Automation_GetAutomationIdentificationAsUTF8String() const { return "Toggle Area Push Button"; }
-    int32_t Automation_GetViewType() const { return kAutomationButton; }
+    int32_t Automation_GetViewType() const override { return kAutomationButton; }
     bool Automation_IsEnabled() const { return !IsDisabled(); }
     void Automation_Invoke();
 

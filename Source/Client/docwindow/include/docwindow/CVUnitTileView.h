@@ -37,10 +37,10 @@ public:
     std::string DebugStr() const override { return "CVUnitTileView"; }
 
     // Screen readers: a button titled with the unit; invoking it clicks it.
-    bool Automation_IsIgnored() const { return !IsVisible(); }
+    bool Automation_IsIgnored() const override { return !IsVisible(); }
     std::string Automation_GetTitle() const;
     std::string Automation_GetAutomationIdentificationAsUTF8String() const { return "Unit Tile View"; }
-    int32_t Automation_GetViewType() const { return 2; }
+    int32_t Automation_GetViewType() const override { return 2; }
     bool Automation_IsEnabled() const { return true; }
     void Automation_Invoke();
 

@@ -23,7 +23,7 @@ class TNDocWindow;
 // controller and rebuilds the layout view lazily, at most once per request
 // and never from inside a rebuild. The window's active text view sends
 // its text input here, and it goes on to the window.
-class DocViewController : public IActiveTextViewDelegate {
+class DocViewController final : public IActiveTextViewDelegate {
 public:
     DocViewController(TNDocWindow& window, NDSDocumentView* documentView, ScrollerViewController* scroller);
     ~DocViewController();

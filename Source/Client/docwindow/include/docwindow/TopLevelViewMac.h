@@ -75,8 +75,8 @@ public:
     virtual bool Automation_SetupMode() const { return false; }
     // Deletes the selected layout objects; false when refused or nothing went.
     virtual bool Automation_Delete() { return false; }
-    virtual bool Automation_IsIgnored() const { return false; }
-    virtual int32_t Automation_GetViewType() const { return 0; }
+    bool Automation_IsIgnored() const override { return false; }
+    int32_t Automation_GetViewType() const override { return 0; }
     // The root view's accessibility object, made on first use with the
     // native view's element; null when the view system cannot make one.
     AccessibilityObject* getAccessibilityObject();

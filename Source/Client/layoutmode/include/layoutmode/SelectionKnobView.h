@@ -39,8 +39,8 @@ public:
     bool OnKeyModifiersChanged(const IKeyModifiersChangedEvent* event) override;
     std::string DebugStr() const override { return "SelectionKnobView"; }
 
-    bool Automation_IsIgnored() const { return false; }
-    int32_t Automation_GetViewType() const { return 0; }
+    bool Automation_IsIgnored() const override { return false; }
+    int32_t Automation_GetViewType() const override { return 0; }
     std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
     std::string Automation_GetAutomationDescriptionAsUTF8String() const;
     std::string Automation_GetLocalisedHelpTextAsUTF8String() const;
