@@ -13,6 +13,23 @@ std::map<IView::ViewID, AccessibilityObject*>& Objects()
     return objects;
 }
 
+AccessibilityObject::EventListener& Listener()
+{
+    static AccessibilityObject::EventListener listener;
+    return listener;
+}
+
+}
+
+void AccessibilityObject::setEventListener(EventListener listener)
+{
+    Listener() = std::move(listener);
+}
+
+void AccessibilityObject::notifyEvent(const IView& view, int32_t type)
+{
+    if (Listener())
+        Listener()(view.GetViewID(), type);
 }
 
 Vireo::RefCountedObjPtr<AccessibilityObject> AccessibilityObject::createObject(IView::ViewID id)

@@ -3,6 +3,9 @@
 #include "Lattice/IView.h"
 #include "Plinth/RefCountedObj.h"
 
+#include <cstdint>
+#include <functional>
+
 // The accessibility element the view system keeps for a view of a tree.
 // Its wrapper is the native element that assistive applications see; the
 // object retains it. One object at a time per view.
@@ -12,6 +15,13 @@ public:
     static Vireo::RefCountedObjPtr<AccessibilityObject> createObject(IView::ViewID id);
     // The object the view has now, or null.
     static AccessibilityObject* objectForView(IView::ViewID id);
+
+    // A view tells assistive applications that something of it changed
+    // (the event types are the view system's: 2 a selection, 12 a page of
+    // a control shown). The listener is the desktop bridge, or a test.
+    using EventListener = std::function<void(IView::ViewID view, int32_t type)>;
+    static void setEventListener(EventListener listener);
+    static void notifyEvent(const IView& view, int32_t type);
 
     AccessibilityObject(const AccessibilityObject&) = delete;
     AccessibilityObject& operator=(const AccessibilityObject&) = delete;

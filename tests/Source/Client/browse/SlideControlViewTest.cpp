@@ -11,7 +11,9 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectViewFactory.h"
 #include "DesignSurface/LayoutView.h"
+#include "Lattice/AccessibilityObject.h"
 #include "Lattice/IEvent.h"
+#include "Stratum/DBResource.h"
 #include "Trellis/CommandManagerBase.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -40,7 +42,10 @@ protected:
         ASSERT_FALSE(store.AddObject(std::move(slide), Vireo::LayoutObject::kNoObjectKey, &m_slide));
         for (const char16_t* text : { u"One", u"Two", u"Three" }) {
             Key panel = 0;
-            ASSERT_FALSE(store.AddObject(MakePanel(), m_slide, &panel));
+            auto object = MakePanel();
+            object->SetName(Vireo::unistring(u"panel ") + text);
+            object->SetTooltip(Vireo::unistring(u"Page ") + text);
+            ASSERT_FALSE(store.AddObject(std::move(object), m_slide, &panel));
             auto label = std::make_unique<Vireo::TextLayoutObject>();
             label->SetBounds({ 90, 430, 110, 500 });
             label->SetText(text);
@@ -131,6 +136,57 @@ TEST_F(SlideControlViewTest, DotsAreCentredBelowThePanelsAndFollowTheActivePanel
     EXPECT_EQ(slide->Automation_GetTabLabels(labels), 0);
     EXPECT_EQ(labels, (std::vector<IView*> { slide->GetControllers()[0]->GetDot(), slide->GetControllers()[1]->GetDot(),
                           slide->GetControllers()[2]->GetDot() }));
+}
+
+// Assistive applications read the control, and each panel through its dot,
+// and hear of every switch.
+TEST_F(SlideControlViewTest, AssistiveApplicationsReadTheControlAndItsDotsAndHearOfSwitches)
+{
+    std::vector<std::pair<IView::ViewID, int32_t>> notices;
+    AccessibilityObject::setEventListener([&](IView::ViewID view, int32_t type) { notices.emplace_back(view, type); });
+    auto word = [](int16_t id) { return Vireo::DBResource::GetResourceString(129, id).ToUTF8(); };
+    DotLayoutObjectView* slide = Slide();
+    DotCSSBlockView* dot0 = Panel(0)->GetController()->GetDot();
+    DotCSSBlockView* dot1 = Panel(1)->GetController()->GetDot();
+    ASSERT_EQ(word(1327), "slide");
+
+    EXPECT_FALSE(slide->Automation_IsIgnored());
+    EXPECT_EQ(slide->Automation_GetMeaningfulTitleForUserAsUTF8String(), word(1326));
+    EXPECT_EQ(slide->Automation_GetAutomationDescriptionAsUTF8String(), " showing slide");
+    EXPECT_EQ(slide->Automation_GetLocalisedHelpTextAsUTF8String(), "Page One");
+    EXPECT_EQ(slide->Automation_GetSelectedView(), dot0);
+    EXPECT_EQ(slide->Automation_GetActivePanel(), Panel(0));
+    EXPECT_TRUE(slide->Automation_IsSelectionRequired());
+
+    // A dot speaks for its panel; the identification is its own.
+    EXPECT_EQ(dot1->Automation_GetAutomationIdentificationAsUTF8String(), "Dot: " + std::to_string(dot1->GetViewID()));
+    EXPECT_EQ(dot1->Automation_GetMeaningfulTitleForUserAsUTF8String(), "slide");
+    EXPECT_EQ(dot1->Automation_GetLocalisedHelpTextAsUTF8String(), "Page Two");
+    EXPECT_EQ(dot1->Automation_GetObjectName(), Vireo::unistring(u"panel Two"));
+    EXPECT_EQ(dot1->Automation_GetParentViewByType(0), slide);
+    EXPECT_EQ(Panel(1)->Automation_GetParentViewByType(5), slide);
+    EXPECT_EQ(Panel(1)->Automation_GetBoundingRect(false), dot1->GetBounds());
+    EXPECT_FALSE(dot1->Automation_IsSelected());
+
+    // Selecting a dot shows its panel: the dot hears of its selection, the control of the page shown.
+    notices.clear();
+    EXPECT_TRUE(dot1->Automation_Select());
+    EXPECT_EQ(slide->GetActivePanel(), Panel(1));
+    EXPECT_TRUE(dot1->Automation_IsSelected());
+    EXPECT_EQ(slide->Automation_GetSelectedView(), dot1);
+    EXPECT_EQ(notices, (std::vector<std::pair<IView::ViewID, int32_t>> { { slide->GetViewID(), 12 }, { dot1->GetViewID(), 2 } }));
+
+    // With the keyboard on the control, focusing a dot moves the keyboard to
+    // its panel; from elsewhere it goes to the control first.
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(tn::test::kLastName));
+    DotCSSBlockView* dot2 = Panel(2)->GetController()->GetDot();
+    dot2->Automation_SetFocus();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), m_slide);
+    dot2->Automation_SetFocus();
+    EXPECT_EQ(Active()->GetSelectedPanelKey(), m_panels[2]);
+    EXPECT_TRUE(Panel(2)->HasKeyboardFocus());
+    AccessibilityObject::setEventListener(nullptr);
 }
 
 TEST_F(SlideControlViewTest, ClicksOnDotsAndSwipesChangeThePanelWithoutWrappingAround)

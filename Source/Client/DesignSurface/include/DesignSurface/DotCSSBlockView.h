@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Lattice/IView.h"
+#include "Plinth/unistring.h"
+
+#include <string>
 
 class DotController;
 class DotPanelLayoutObjectView;
@@ -28,9 +31,25 @@ public:
     void OnMouseLeave(const IMouseLeaveEvent* event) override;
     void OnEndMouseTracking() override;
 
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    bool Automation_IsIgnored() const override { return false; }
     int32_t Automation_GetViewType() const override { return 28; }
+    // The panel's texts (empty without a panel); the identification is the dot's own.
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const;
+    std::string Automation_GetLocalisedHelpTextAsUTF8String() const;
+    Vireo::unistring Automation_GetObjectName() const;
+    bool Automation_CanReceiveKeyboardFocus() const override { return true; }
+    bool Automation_CanClickToFocus() const { return true; }
+    bool Automation_HasFocus() const;
+    // Moves the keyboard to the dot's panel through the window's active
+    // object when it stands on the control; else goes to the control.
+    void Automation_SetFocus();
+    IView* Automation_GetFocus() const { return const_cast<DotCSSBlockView*>(this); }
     bool Automation_IsSelected() const;
+    bool Automation_Select();
+    // The owning slide control view, whatever type is asked for.
+    IView* Automation_GetParentViewByType(int32_t type) const;
     std::string DebugStr() const override { return "DotCSSBlockView"; }
 
 private:

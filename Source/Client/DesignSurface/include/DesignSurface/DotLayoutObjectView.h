@@ -66,8 +66,19 @@ public:
     int32_t PanelIndex(const DotPanelLayoutObjectView& panel) const;
     // The dots by panel index; answers the active panel's index (-1 without one).
     int32_t Automation_GetTabLabels(std::vector<IView*>& labels) const;
+    bool Automation_IsIgnored() const override { return false; }
     int32_t Automation_GetViewType() const override { return 27; }
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
     std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    // Empty without an active panel, else names the panel shown.
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
+    std::string Automation_GetLocalisedHelpTextAsUTF8String() const;
+    // The dot of the focused panel, or null.
+    IView* Automation_GetFocus() const;
+    bool Automation_IsSelectionRequired() const { return true; }
+    // The active panel's dot, or null.
+    IView* Automation_GetSelectedView() const;
+    DotPanelLayoutObjectView* Automation_GetActivePanel() const { return m_active; }
     std::string DebugStr() const override;
 
 protected:

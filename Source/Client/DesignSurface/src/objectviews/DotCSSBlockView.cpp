@@ -1,9 +1,14 @@
 #include "DesignSurface/DotCSSBlockView.h"
 
 #include "DesignSurface/DotController.h"
+#include "DesignSurface/DotLayoutObjectView.h"
 #include "DesignSurface/DotPanelLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "Lattice/IGraphics.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/LayoutObject.h"
+#include "Trellis/TNWindowModel.h"
 
 namespace {
 
@@ -82,4 +87,64 @@ std::string DotCSSBlockView::Automation_GetAutomationIdentificationAsUTF8String(
 bool DotCSSBlockView::Automation_IsSelected() const
 {
     return m_panel && m_panel->IsPanelActive();
+}
+
+std::string DotCSSBlockView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    return m_panel ? m_panel->Automation_GetMeaningfulTitleForUserAsUTF8String() : std::string();
+}
+
+std::string DotCSSBlockView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    return m_panel ? m_panel->Automation_GetAutomationDescriptionAsUTF8String() : std::string();
+}
+
+std::string DotCSSBlockView::Automation_GetLocalisedHelpTextAsUTF8String() const
+{
+    return m_panel ? m_panel->Automation_GetLocalisedHelpTextAsUTF8String() : std::string();
+}
+
+Vireo::unistring DotCSSBlockView::Automation_GetObjectName() const
+{
+    return m_panel ? m_panel->Automation_GetObjectName() : Vireo::unistring();
+}
+
+bool DotCSSBlockView::Automation_HasFocus() const
+{
+    return m_panel && m_panel->IsFocused();
+}
+
+void DotCSSBlockView::Automation_SetFocus()
+{
+    const Vireo::LayoutObject* panel = m_panel ? m_panel->GetLayoutObject() : nullptr;
+    LayoutObjectBehavior* behavior = m_panel ? m_panel->GetBehavior() : nullptr;
+    if (!panel || !behavior)
+        return;
+    Vireo::DataEntryModel& entry = behavior->GetWindow().GetDataEntryModel();
+    Vireo::ActiveObjectBase* active = entry.GetActiveObject();
+    const auto& layout = behavior->GetWindow().GetLayout();
+    const Vireo::LayoutObject* on = active && layout ? layout->GetObjectStore().GetObject(active->GetObjectKey()) : nullptr;
+    if (on && (on->GetKind() == Vireo::LayoutObject::kSlideControl || on->GetKind() == Vireo::LayoutObject::kSlidePanel)) {
+        active->SetSelectedPanelKey(panel->GetKey());
+        if (DotLayoutObjectView* slide = m_panel->GetDotView())
+            slide->NeedsDisplay();
+        return;
+    }
+    if (panel->GetContainer() != Vireo::LayoutObject::kNoObjectKey)
+        (void)entry.GotoObject(panel->GetContainer());
+}
+
+bool DotCSSBlockView::Automation_Select()
+{
+    if (m_panel)
+        m_panel->MakePanelActive(false);
+    return true;
+}
+
+IView* DotCSSBlockView::Automation_GetParentViewByType(int32_t) const
+{
+    for (IView* view = GetParent(); view; view = view->GetParent())
+        if (auto* slide = dynamic_cast<DotLayoutObjectView*>(view))
+            return slide;
+    return nullptr;
 }

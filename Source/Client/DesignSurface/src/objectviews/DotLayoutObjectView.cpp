@@ -6,6 +6,9 @@
 #include "DesignSurface/DotPanelLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/RenderStyle.h"
+#include "Lattice/AccessibilityObject.h"
+#include "Plinth/ParamText.h"
+#include "Stratum/DBResource.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/SlideLayoutObject.h"
 #include "Trellis/TNLayout.h"
@@ -14,6 +17,10 @@
 #include <algorithm>
 
 namespace {
+
+constexpr int16_t kStrings = 129, kSlideControlTitle = 1326, kShowingPanel = 1283;
+// The view system's notice that a control shows another page.
+constexpr int32_t kPageShownEvent = 12;
 
 // Holds the panels; only they are hit, never the holder itself.
 class PanelHolderView : public IView {
@@ -222,6 +229,7 @@ void DotLayoutObjectView::SetActivePanel(DotPanelLayoutObjectView* panel)
     if (DotContainerView* row = GetDotRow())
         row->NeedsDisplay();
     NeedsDisplay();
+    AccessibilityObject::notifyEvent(*this, kPageShownEvent);
 }
 
 void DotLayoutObjectView::MakeActivePanel(DotPanelLayoutObjectView* panel, const IEvent* event)
@@ -306,6 +314,37 @@ int32_t DotLayoutObjectView::Automation_GetTabLabels(std::vector<IView*>& labels
 std::string DotLayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String() const
 {
     return "Slide Control: " + std::to_string(GetViewID());
+}
+
+std::string DotLayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    return Vireo::DBResourceCacher::sDefaultResourceCacher->GetResourceString(kStrings, kSlideControlTitle).ToUTF8();
+}
+
+std::string DotLayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    if (!m_active)
+        return {};
+    Vireo::unistring text = Vireo::DBResourceCacher::sDefaultResourceCacher->GetResourceString(kStrings, kShowingPanel);
+    Vireo::Unicode::ParamText(text, Vireo::unistring::FromUTF8(m_active->Automation_GetMeaningfulTitleForUserAsUTF8String()),
+        {}, {}, {});
+    return " " + text.ToUTF8();
+}
+
+std::string DotLayoutObjectView::Automation_GetLocalisedHelpTextAsUTF8String() const
+{
+    return m_active ? m_active->Automation_GetLocalisedHelpTextAsUTF8String() : std::string();
+}
+
+IView* DotLayoutObjectView::Automation_GetFocus() const
+{
+    const DotPanelLayoutObjectView* panel = GetFocusedPanel();
+    return panel && panel->GetController() ? panel->GetController()->GetDot() : nullptr;
+}
+
+IView* DotLayoutObjectView::Automation_GetSelectedView() const
+{
+    return m_active && m_active->GetController() ? m_active->GetController()->GetDot() : nullptr;
 }
 
 std::string DotLayoutObjectView::DebugStr() const

@@ -5,7 +5,9 @@
 #include "DesignSurface/DotLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/SwitchPanelByKeyDownAction.h"
+#include "Lattice/AccessibilityObject.h"
 #include "Lattice/IEvent.h"
+#include "Stratum/DBResource.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -16,6 +18,9 @@ namespace {
 
 // Gesture kinds of the view system: the two swipe directions.
 constexpr int32_t kSwipeForward = 1, kSwipeBack = 2;
+constexpr int16_t kStrings = 129, kSlidePanelTitle = 1327;
+// The view system's notice that a selection changed.
+constexpr int32_t kSelectedEvent = 2;
 
 // Holds the objects of a panel at the panel's own bounds; never hit itself.
 class LayoutObjectViewContainerView : public IView {
@@ -42,6 +47,8 @@ void DotPanelLayoutObjectView::MakePanelActive(bool)
     if (!SwitchPanelByKeyDownAction::StoreActivePanel(*this))
         return;
     m_slide->SetActivePanel(this);
+    if (m_controller)
+        AccessibilityObject::notifyEvent(*m_controller->GetDot(), kSelectedEvent);
 }
 
 bool DotPanelLayoutObjectView::SwitchToPanel(const IEvent*)
@@ -187,6 +194,46 @@ void DotPanelLayoutObjectView::HandleMessage(int32_t message)
 std::string DotPanelLayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String() const
 {
     return "Slide: " + std::to_string(GetViewID());
+}
+
+std::string DotPanelLayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    std::string title = LayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String();
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    if (object && !object->GetOwningGroupButton()) {
+        if (!title.empty())
+            title += ' ';
+        title += Vireo::DBResourceCacher::sDefaultResourceCacher->GetResourceString(kStrings, kSlidePanelTitle).ToUTF8();
+    }
+    return title;
+}
+
+std::string DotPanelLayoutObjectView::Automation_GetAutomationDescriptionAsUTF8String() const
+{
+    return Automation_GetLabelText().ToUTF8();
+}
+
+Vireo::CoordRect DotPanelLayoutObjectView::Automation_GetBoundingRect(bool inWindow) const
+{
+    const DotCSSBlockView* dot = m_controller ? m_controller->GetDot() : nullptr;
+    if (!dot)
+        return {};
+    return inWindow ? dot->ConvertRectToView(dot->GetBounds(), nullptr) : dot->GetBounds();
+}
+
+IView* DotPanelLayoutObjectView::Automation_GetFocus() const
+{
+    return IsFocused() && m_controller ? m_controller->GetDot() : nullptr;
+}
+
+bool DotPanelLayoutObjectView::Automation_Select()
+{
+    return m_controller && m_controller->GetDot()->Automation_Select();
+}
+
+IView* DotPanelLayoutObjectView::Automation_GetParentViewByType(int32_t type) const
+{
+    return m_controller ? m_controller->GetDot()->Automation_GetParentViewByType(type) : nullptr;
 }
 
 std::string DotPanelLayoutObjectView::DebugStr() const
