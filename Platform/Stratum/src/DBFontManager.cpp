@@ -2,6 +2,7 @@
 
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBFile.h"
+#include "CoreText/SystemFontManager.h"
 
 #include <atomic>
 
@@ -22,6 +23,42 @@ int32_t DBFontMapper::GetFontID(const unistring& name)
     if (k == KUnknown && fonts.CreateMember(name, k))
         return 0;
     return int32_t(k.GetSerialKeyValue());
+}
+
+int32_t DBFontMapper::SearchForBestMatch(const unistring& name, int32_t codeSet)
+{
+    if (name.empty())
+        return -1;
+    DBCatalog fonts(*m_file, DBCatalogKeys::kFonts);
+    unistring use = name;
+    const bool eastAsian = codeSet == 4 || codeSet == 5 || codeSet == 6 || codeSet == 11;
+    if (eastAsian && fonts.FindByName(name) == KUnknown
+        && SystemFontManager::GetFontByName(name.ToUTF8(), codeSet) == SystemFontManager::kNoFont) {
+        // Only a font that has the script's glyphs is worth the name.
+        const SystemFontID shown = SystemFontManager::GetInputMethodFont(codeSet, false);
+        const std::string family = shown != SystemFontManager::kNoFont ? SystemFontManager::GetFamily(shown) : "";
+        if (!family.empty() && SystemFontManager::GetFontByName(family, codeSet) != SystemFontManager::kNoFont)
+            use = unistring::FromUTF8(family);
+    }
+    const int32_t id = GetFontID(use);
+    return id >= 1 ? id : -1;
+}
+
+int32_t DBFontMapper::CodeSetOfCharset(int32_t charset)
+{
+    switch (charset) {
+    case 2: case 42: return 8;
+    case 78: case 128: case 932: case 10001: return 4;
+    case 79: case 129: case 949: case 10003: return 11;
+    case 80: case 134: case 936: case 10008: case 54936: return 6;
+    case 81: case 136: case 950: case 10002: return 5;
+    case 85: case 161: case 1253: case 10006: return 1;
+    case 86: case 162: case 1254: case 10081: return 13;
+    case 88: case 238: case 1250: case 10029: return 3;
+    case 89: case 204: case 1251: case 10007: return 2;
+    case 255: case 850: return 7;
+    default: return 0;
+    }
 }
 
 unistring DBFontMapper::GetFontName(int32_t id) const

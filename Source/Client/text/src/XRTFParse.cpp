@@ -547,6 +547,7 @@ int32_t XRTFParse::Flush()
             FontEntry& e = m_fonts[m_state.chr.font];
             e.name = Vireo::unistring(name.substr(first));
             e.charset = d.charset;
+            e.codeSet = Vireo::DBFontMapper::CodeSetOfCharset(d.cpg >= 1 ? d.cpg : d.charset);
             e.fontID = -1;
             e.encoding = ConvertToEncoding(d.cpg >= 1 ? d.cpg : d.charset);
         }
@@ -613,7 +614,6 @@ int32_t XRTFParse::MatchFont(FontEntry& entry)
 {
     if (entry.fontID >= 1 || !m_mapper)
         return entry.fontID;
-    int32_t id = m_mapper->GetFontID(entry.name);
-    entry.fontID = id >= 1 ? id : -1;
+    entry.fontID = m_mapper->SearchForBestMatch(entry.name, entry.codeSet);
     return entry.fontID;
 }

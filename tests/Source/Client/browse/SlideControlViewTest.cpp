@@ -177,12 +177,12 @@ TEST_F(SlideControlViewTest, AssistiveApplicationsReadTheControlAndItsDotsAndHea
     EXPECT_EQ(notices, (std::vector<std::pair<IView::ViewID, int32_t>> { { slide->GetViewID(), 12 }, { dot1->GetViewID(), 2 } }));
 
     // With the keyboard on the control, focusing a dot moves the keyboard to
-    // its panel; from elsewhere it goes to the control first.
+    // its panel; from elsewhere it goes to the control (on the panel shown) first.
     ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(tn::test::kLastName));
     DotCSSBlockView* dot2 = Panel(2)->GetController()->GetDot();
     dot2->Automation_SetFocus();
     ASSERT_NE(Active(), nullptr);
-    EXPECT_EQ(Active()->GetObjectKey(), m_slide);
+    EXPECT_EQ(Active()->GetObjectKey(), m_panels[1]);
     dot2->Automation_SetFocus();
     EXPECT_EQ(Active()->GetSelectedPanelKey(), m_panels[2]);
     EXPECT_TRUE(Panel(2)->HasKeyboardFocus());

@@ -5,8 +5,10 @@
 #include "TextTestSupport.h"
 #include "text/XRTFParse.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -198,6 +200,65 @@ TEST(XRTFParse, FontTableGathersNamesAcrossTheirGroups)
         const int32_t id = fonts.mapper->GetFontID(c.name);
         EXPECT_EQ(out.GetStyle(0).font, id);
     }
+}
+
+// The pinned fonts with a Japanese one beside them, for as long as it lives.
+class JapaneseFontConfig {
+public:
+    static constexpr const char* kDir = "/usr/share/fonts/opentype/ipafont-gothic";
+    JapaneseFontConfig()
+    {
+        const std::string xml = std::string("<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><dir>") + kDir
+            + "</dir><cachedir>/tmp/tn-text-fontconfig-cache</cachedir>"
+              "<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias></fontconfig>";
+        m_old = FcConfigReference(nullptr);
+        FcConfig* config = FcConfigCreate();
+        if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue)
+            && FcConfigBuildFonts(config) && FcConfigSetCurrent(config))
+            m_set = true;
+        FcConfigDestroy(config);
+    }
+    ~JapaneseFontConfig()
+    {
+        FcConfigSetCurrent(m_old);
+        FcConfigDestroy(m_old);
+    }
+    bool IsSet() const { return m_set; }
+
+private:
+    FcConfig* m_old = nullptr;
+    bool m_set = false;
+};
+
+// An East Asian font the machine lacks gives way to one of its script that
+// it has; known and installed names, and other scripts, keep their names.
+TEST(XRTFParse, FontsOfAScriptTheMachineLacksFallBackToOneItHas)
+{
+    if (!std::filesystem::exists(JapaneseFontConfig::kDir))
+        GTEST_SKIP() << "no Japanese font installed (fonts-ipafont-gothic)";
+    JapaneseFontConfig japanese;
+    ASSERT_TRUE(japanese.IsSet());
+    TestFontFile fonts;
+    ASSERT_TRUE(fonts.mapper);
+    const int32_t known = fonts.mapper->GetFontID(u"Known Mincho");
+    struct Case {
+        const char* rtf;
+        const char16_t* font;
+    } cases[] = {
+        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset128 Absent Mincho;}}\f0 x})", u"IPAGothic" },
+        { R"({\rtf1{\fonttbl{\f0\fnil\cpg932 Absent Gothic;}}\f0 x})", u"IPAGothic" },
+        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset128 IPAPGothic;}}\f0 x})", u"IPAPGothic" },
+        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset128 Known Mincho;}}\f0 x})", u"Known Mincho" },
+        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset204 Absent Cyrillic;}}\f0 x})", u"Absent Cyrillic" },
+        { R"({\rtf1{\fonttbl{\f0\fnil Absent Latin;}}\f0 x})", u"Absent Latin" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        Vireo::Text out;
+        ASSERT_EQ(Parse(c.rtf, fonts.mapper.get(), out).err, XRTFParse::kNoError);
+        EXPECT_EQ(fonts.mapper->GetFontName(out.GetStyle(0).font), Vireo::unistring(c.font));
+    }
+    EXPECT_EQ(fonts.mapper->GetFontID(u"Known Mincho"), known);
 }
 
 TEST(XRTFParse, WithoutMapperRunsKeepTheDefaultFont)

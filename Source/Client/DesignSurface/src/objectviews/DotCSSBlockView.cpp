@@ -130,8 +130,11 @@ void DotCSSBlockView::Automation_SetFocus()
             slide->NeedsDisplay();
         return;
     }
-    if (panel->GetContainer() != Vireo::LayoutObject::kNoObjectKey)
-        (void)entry.GotoObject(panel->GetContainer());
+    // The control is entered on the panel it shows.
+    const Vireo::LayoutObject::Key shown = layout ? layout->GetObjectStore().GetActivePanel(panel->GetContainer())
+                                                  : Vireo::LayoutObject::kNoObjectKey;
+    if (shown != Vireo::LayoutObject::kNoObjectKey)
+        (void)entry.GotoObject(shown);
 }
 
 bool DotCSSBlockView::Automation_Select()

@@ -80,6 +80,8 @@ private:
     struct FontEntry {
         Vireo::unistring name;
         int32_t charset = 0;
+        // The script of the charset or code page, for font matching.
+        int32_t codeSet = 0;
         int32_t fontID = -1;
         const char* encoding = nullptr;
     };
