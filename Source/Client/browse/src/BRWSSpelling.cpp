@@ -6,9 +6,11 @@
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
 #include "Plinth/Task.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNDocWindow.h"
 #include "text/SPELL.h"
 #include "text/SpellCheckTarget.h"
+#include "text/SpellChecker.h"
 #include "text/SpellRecordWalk.h"
 #include "text/XInteractiveText.h"
 
@@ -62,7 +64,7 @@ SpellCheckTarget* Target(TNDocWindow* window);
 // runs; the task shows progress and lets the user cancel.
 class RecordWalk : public SpellRecordWalk {
 public:
-    static constexpr int32_t kSpellingTask = 303;
+    static constexpr int32_t kSpellingTask = SpellChecker::kSpellingTask;
     static constexpr int16_t kNoEntry = 108, kCannotEnter = 102;
 
     explicit RecordWalk(TNDocWindow& window)
@@ -247,12 +249,25 @@ void VisibleTextCallback(void* context, uint32_t* start, uint32_t* end)
     SPELL_DoSilentCheck(&active->GetWindow(), *start, *end, *text, false);
 }
 
+// The dialog's walks hold the window's updates back through its script runtime.
+bool FreezeUpdating(TNDocWindow* window, bool freeze)
+{
+    auto* runtime = window ? dynamic_cast<DSScriptRuntimeBase*>(window->GetScriptRuntime()) : nullptr;
+    if (!runtime)
+        return true;
+    const bool was = runtime->IsWindowUpdatingFrozen();
+    if (freeze != was)
+        runtime->SetWindowUpdatingFrozen(freeze, freeze);
+    return was;
+}
+
 }
 
 void BRWS_InstallSpelling()
 {
     SPELL_SetHost({ &Settings, &VisualOption, &AllowsVisual, &Target, &ShowSpellingError, &WriteSettings, &MakeRecordWalk, &ConfirmSpelling,
         &ShowCountError });
+    SpellChecker::SetWindowHooks(&FreezeUpdating, &TNTaskHandler::GetDefaultHandler());
 }
 
 void BRWS_SpellingEnterField(ActiveObject& active)

@@ -64,6 +64,7 @@ bool SpellCheckDialog::OnInitDialog()
     SetCtlText(kSample, {});
     SetCtlText(kWordField, {});
     bool found = false;
+    SpellChecker::FreezeScope freeze(m_checker);
     while (m_checker.CheckNextObject(true)) {
         if (m_checker.HasMoreErrors(true)) {
             found = true;
@@ -106,6 +107,7 @@ void SpellCheckDialog::FillSuggestions()
 void SpellCheckDialog::KeepCheckingObjects()
 {
     bool shown = false;
+    SpellChecker::FreezeScope freeze(m_checker);
     while (!shown) {
         if (m_checker.HasMoreErrors(true)) {
             shown = DisplayNextWord();

@@ -7,6 +7,7 @@
 #include "text/SpellRecordWalk.h"
 #include "text/XInteractiveText.h"
 
+#include "Plinth/Task.h"
 #include "Plinth/TextBuffer.h"
 
 #include "framework/XResString.h"
@@ -501,14 +502,56 @@ void SpellChecker::DoSpellCheckRange(TNDocWindow* window, uint32_t start, uint32
     m_activeObject = nullptr;
 }
 
+namespace {
+
+SpellChecker::UpdatingFreezer& Freezer()
+{
+    static SpellChecker::UpdatingFreezer freezer;
+    return freezer;
+}
+
+Vireo::TaskHandler*& Tasks()
+{
+    static Vireo::TaskHandler* tasks = nullptr;
+    return tasks;
+}
+
+}
+
+void SpellChecker::SetWindowHooks(UpdatingFreezer freezer, Vireo::TaskHandler* tasks)
+{
+    Freezer() = std::move(freezer);
+    Tasks() = tasks;
+}
+
+SpellChecker::FreezeScope::FreezeScope(const SpellChecker& checker)
+    : m_window(checker.GetDocWindow())
+{
+    if (Freezer() && m_window)
+        m_wasFrozen = Freezer()(m_window, true);
+}
+
+SpellChecker::FreezeScope::~FreezeScope()
+{
+    if (!m_wasFrozen && Freezer())
+        Freezer()(m_window, false);
+}
+
 long SpellChecker::DoSpellDialog(TNDocWindow* window, TCheckTypes type, bool singleWord, SpellCheckTarget& target)
 {
     BeginSelectionCheck(window, target);
     m_checkType = type;
     if (!m_engineOpen || !m_mainLoaded || !m_activeText)
         return 0;
+    // Long checks show progress and can be cancelled.
+    std::unique_ptr<Vireo::Task> task;
+    if (Tasks()) {
+        task = std::make_unique<Vireo::Task>(Tasks(), kSpellingTask, true);
+        task->Begin();
+    }
     SpellCheckDialog dialog(*this, singleWord);
     const long result = dialog.DoModal();
+    task.reset();
     ReleaseKitLists();
     m_activeText = nullptr;
     m_activeObject = nullptr;

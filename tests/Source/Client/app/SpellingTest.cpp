@@ -6,6 +6,7 @@
 #include "browse/ActiveObject.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/TNTaskHandler.h"
+#include "docwindow/DSScriptRuntimeBase.h"
 #include "text/SPELL.h"
 #include "text/FileSelectDialog.h"
 #include "text/FileSpecifyDialog.h"
@@ -152,11 +153,18 @@ TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
             std::vector<std::string> words, counts;
             std::string status;
             bool doneShown = false;
+            uint16_t task = 0;
+            bool frozen = true;
         } seen;
+        auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime());
+        ASSERT_NE(runtime, nullptr);
         NSModalAnswer answer;
         answer.response = NSModalResponseStop;
         answer.action = [&](NSWindow* w) {
             NSView* content = w->contentView();
+            // The check runs as a task; the walk's hold on updates ends while the dialog waits.
+            seen.task = TNTaskHandler::GetDefaultHandler().GetCurrentKind();
+            seen.frozen = runtime->IsWindowUpdatingFrozen();
             seen.words.push_back(ControlText(w, 11));
             CocoaPerformClick(content->viewWithTag(21));
             seen.words.push_back(ControlText(w, 11));
@@ -170,6 +178,9 @@ TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
         EXPECT_TRUE(AppExecuteCommand(nullptr, 49163, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
         EXPECT_EQ(seen.words, (std::vector<std::string> { "teh", "blorft" })) << "the second teh is replaced unasked";
+        EXPECT_EQ(seen.task, 303);
+        EXPECT_FALSE(seen.frozen);
+        EXPECT_EQ(TNTaskHandler::GetDefaultHandler().GetStackDepth(), 0u);
         EXPECT_EQ(text.GetString(), u"the knee and the blorft hip");
         EXPECT_EQ(seen.status, "Spelling check completed.");
         EXPECT_TRUE(seen.doneShown);

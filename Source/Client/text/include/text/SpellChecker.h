@@ -12,6 +12,10 @@
 
 class SpellCheckTarget;
 class SpellRecordWalk;
+class TNDocWindow;
+namespace Vireo {
+class TaskHandler;
+}
 class XInteractiveText;
 
 struct SpellEditUserWord {
@@ -55,6 +59,25 @@ public:
 
     // Errors the checker shows itself (a refused replacement) go here.
     void SetErrorHandler(std::function<void(const Vireo::Error&)> f) { m_showError = std::move(f); }
+    // What the window layers above give every checker: holding a window's
+    // updates back (the answer says whether they were held already) and the
+    // handler the dialog check's task reports to.
+    using UpdatingFreezer = std::function<bool(TNDocWindow* window, bool freeze)>;
+    static void SetWindowHooks(UpdatingFreezer freezer, Vireo::TaskHandler* tasks);
+    // Holds the checked window's updates back for its lifetime; a hold
+    // already in force stays.
+    class FreezeScope {
+    public:
+        explicit FreezeScope(const SpellChecker& checker);
+        ~FreezeScope();
+        FreezeScope(const FreezeScope&) = delete;
+        FreezeScope& operator=(const FreezeScope&) = delete;
+
+    private:
+        TNDocWindow* m_window;
+        bool m_wasFrozen = true;
+    };
+    static constexpr int32_t kSpellingTask = 303;
 
     Vireo::Error LoadSpell(const std::string& mainPath, const std::string& userPath);
     Vireo::Error UnloadSpell();
