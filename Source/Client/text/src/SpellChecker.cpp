@@ -524,6 +524,11 @@ void SpellChecker::SetWindowHooks(UpdatingFreezer freezer, Vireo::TaskHandler* t
     Tasks() = tasks;
 }
 
+Vireo::TaskHandler* SpellChecker::GetTaskHandler()
+{
+    return Tasks();
+}
+
 SpellChecker::FreezeScope::FreezeScope(const SpellChecker& checker)
     : m_window(checker.GetDocWindow())
 {

@@ -4,12 +4,14 @@
 #include "text/FileSpecifyDialog.h"
 #include "text/MiscFileFilter.h"
 #include "text/SPELL.h"
+#include "text/SpellChecker.h"
 
 #include "framework/CMacEdit.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/XListDataSpec.h"
 #include "framework/XResString.h"
+#include "Plinth/Task.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -222,10 +224,21 @@ Vireo::Error SpellEditUserDialog::ImportFrom(const std::filesystem::path& path)
     if (std::any_of(bytes.begin(), bytes.begin() + long(sniffed), [](char c) { return (unsigned char)c < 9; }))
         return Vireo::Error(kErrNotAWordList);
 
+    // A long list shows progress and can be cancelled; the words read so far stay.
+    std::unique_ptr<Vireo::Task> task;
+    if (Vireo::TaskHandler* handler = SpellChecker::GetTaskHandler()) {
+        task = std::make_unique<Vireo::Task>(handler, SpellChecker::kSpellingTask, true, 0, int64_t(bytes.size()));
+        task->Begin();
+    }
     size_t i = 0;
     while (i < bytes.size() && !IsWordByte((unsigned char)bytes[i]))
         ++i;
     while (i < bytes.size()) {
+        if (task && !task->Step(int64_t(i))) {
+            FillList();
+            AbleItems();
+            return {};
+        }
         if (m_count > kMostWordsBeforeAdding) {
             SPELL_ShowCountError(Vireo::Error(kErrDictionaryFull), kMostWordsBeforeAdding + 1);
             FillList();

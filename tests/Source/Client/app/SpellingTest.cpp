@@ -532,6 +532,33 @@ TEST(SpellingTest, ImportStopsWhenTheDictionaryIsFull)
     });
 }
 
+// The import runs as a task: cancelled, it stops and says nothing of completion.
+TEST(SpellingTest, CancellingTheImportStopsItQuietly)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        tn::test::TempDir dir;
+        {
+            std::ofstream out(dir / "words.txt", std::ios::binary);
+            out << "zqvab\r\nzqvac\r\n";
+        }
+        int16_t before = -1, after = -1;
+        std::string alert = "unset";
+        EditUserDictionary(headless, window, [&](NSWindow* w, SpellEditUserDialog& dialog) {
+            before = dialog.GetWordCount();
+            LastAlert();
+            TNTaskHandler::GetDefaultHandler().SetAbort();
+            EXPECT_FALSE(dialog.ImportFrom(dir / "words.txt"));
+            after = dialog.GetWordCount();
+            alert = LastAlert();
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        });
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(alert, "");
+        EXPECT_EQ(TNTaskHandler::GetDefaultHandler().GetStackDepth(), 0u);
+    });
+}
+
 TEST(SpellingPanelsTest, FiltersAllowTheirFormatsAndPanelsKeepToThem)
 {
     struct Case {

@@ -64,6 +64,8 @@ public:
     // handler the dialog check's task reports to.
     using UpdatingFreezer = std::function<bool(TNDocWindow* window, bool freeze)>;
     static void SetWindowHooks(UpdatingFreezer freezer, Vireo::TaskHandler* tasks);
+    // Null until the window layers are installed.
+    static Vireo::TaskHandler* GetTaskHandler();
     // Holds the checked window's updates back for its lifetime; a hold
     // already in force stays.
     class FreezeScope {
