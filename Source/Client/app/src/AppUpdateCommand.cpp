@@ -587,13 +587,16 @@ void UpdateFindReplace(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         && state.textSelection);
 }
 
-// The spelling commands: in browse mode, on a found set; the checks also
-// with data access and a main dictionary named.
+// The spelling commands: in browse or layout mode, on a found set; the
+// checks also with a main dictionary named and, in layout mode, a writable
+// file and full layout access, in browse mode data access.
 void UpdateSpelling(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     TNAppSession* session = Session();
     TNDocWindow* doc = window && session ? session->GetUI().DocWindowOf(window) : nullptr;
-    if (!DocumentKind() || !doc || !Free() || !doc->GetRowSet() || doc->GetUserMode() != Vireo::DataEntryView::kBrowseMode) {
+    const int16_t mode = doc ? doc->GetUserMode() : -1;
+    const bool layoutMode = mode == Vireo::DataEntryView::kLayoutMode;
+    if (!DocumentKind() || !doc || !Free() || !doc->GetRowSet() || (mode != Vireo::DataEntryView::kBrowseMode && !layoutMode)) {
         ui->Enable(0);
         return;
     }
@@ -605,7 +608,9 @@ void UpdateSpelling(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->Enable(WritableFile(doc));
         return;
     }
-    if (LayoutAccess(*doc) < Vireo::TNLayout::kViewOnly || !SPELL_MainDictSpecified(doc)) {
+    const bool access = layoutMode ? WritableFile(doc) && LayoutAccess(*doc) == Vireo::TNLayout::kFullAccess
+                                   : LayoutAccess(*doc) >= Vireo::TNLayout::kViewOnly;
+    if (!access || !SPELL_MainDictSpecified(doc)) {
         ui->Enable(0);
         return;
     }
@@ -615,11 +620,11 @@ void UpdateSpelling(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     }
     const bool records = doc->GetRowSet()->GetRowCount() > 0 && !SCRIPT_IsPaused();
     if (ui->m_nID == 49164) {
-        ui->Enable(records);
+        ui->Enable(layoutMode ? !SCRIPT_IsPaused() : records);
         return;
     }
     if (ui->m_nID == 49165) {
-        ui->Enable(records && FullAccess(doc) && !(doc->GetViewStyle() == 0 && doc->IsStatusLocked()));
+        ui->Enable(!layoutMode && records && FullAccess(doc) && !(doc->GetViewStyle() == 0 && doc->IsStatusLocked()));
         return;
     }
     const Vireo::ActiveObjectBase* active = doc->GetDataEntryModel().GetActiveObject();

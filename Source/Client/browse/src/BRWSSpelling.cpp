@@ -8,6 +8,9 @@
 #include "Plinth/Task.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/LAY_TextObject.h"
+#include "layoutmode/LMU_UndoGroup.h"
+#include "layoutmode/TextObjectUpdater.h"
 #include "text/SPELL.h"
 #include "text/SpellCheckTarget.h"
 #include "text/SpellChecker.h"
@@ -24,6 +27,7 @@
 #include "Trellis/TNRowSet.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -171,10 +175,97 @@ private:
     std::unique_ptr<Vireo::Task> m_task;
 };
 
+// Layout mode: the texts of the layout's text objects and button labels
+// in the object store's order, each entered for editing as the user would.
+// The whole check is one undo step, dropped when nothing changed.
+class LayoutWalk : public SpellRecordWalk {
+public:
+    explicit LayoutWalk(TNDocWindow& window) : m_window(window), m_undo(window) {}
+
+    bool Start(bool) override
+    {
+        m_keys.clear();
+        m_next = 0;
+        m_key = Vireo::LayoutObject::kNoObjectKey;
+        if (const auto& layout = m_window.GetLayout())
+            for (const Vireo::LayoutObject* o : layout->GetObjectStore().GetAllObjects())
+                if (IsChecked(*o))
+                    m_keys.push_back(o->GetKey());
+        if (m_keys.empty())
+            return false;
+        (void)m_undo.Begin(Vireo::kUndoText);
+        m_task = std::make_unique<Vireo::Task>(&TNTaskHandler::GetDefaultHandler(), SpellChecker::kSpellingTask, true, 0,
+            int64_t(m_keys.size()));
+        m_task->Begin();
+        return true;
+    }
+
+    bool Continue() override { return !m_task || m_task->Continue(); }
+
+    bool NextField() override
+    {
+        const auto& layout = m_window.GetLayout();
+        while (layout && m_next < m_keys.size()) {
+            m_key = m_keys[m_next++];
+            if (m_task)
+                m_task->SetCurrentValue(int64_t(m_next));
+            if (const Vireo::LayoutObject* o = layout->GetObjectStore().GetObject(m_key); o && IsChecked(*o))
+                return true;
+        }
+        return false;
+    }
+
+    bool NextRecord() override
+    {
+        ExitActive();
+        return false;
+    }
+
+    Vireo::unistring LoadData() override
+    {
+        const auto& layout = m_window.GetLayout();
+        Vireo::LayoutObject* object = layout ? layout->GetObjectStore().GetObject(m_key) : nullptr;
+        m_loaded = object ? TextObjectUpdater(*layout, *object).GetText() : Vireo::unistring();
+        return m_loaded;
+    }
+
+    Vireo::Error ActivateField() override { return LAY_EnterLayoutText(m_window, m_key, false, true); }
+
+    SpellCheckTarget* ActiveTarget() override { return Target(&m_window); }
+
+    void ExitActive() override
+    {
+        if (!LAY_IsEditingLayoutText(m_window))
+            return;
+        LAY_ExitLayoutText(m_window);
+        const auto& layout = m_window.GetLayout();
+        Vireo::LayoutObject* object = layout ? layout->GetObjectStore().GetObject(m_key) : nullptr;
+        if (!object || TextObjectUpdater(*layout, *object).GetText() != m_loaded)
+            m_undo.SetChanged();
+    }
+
+private:
+    static bool IsChecked(const Vireo::LayoutObject& o)
+    {
+        return o.GetKind() == Vireo::LayoutObject::kText || o.GetKind() == Vireo::LayoutObject::kButton
+            || o.GetKind() == Vireo::LayoutObject::kPopoverButton;
+    }
+
+    TNDocWindow& m_window;
+    LMU_UndoGroup m_undo;
+    std::vector<Vireo::LayoutObject::Key> m_keys;
+    size_t m_next = 0;
+    Vireo::LayoutObject::Key m_key = Vireo::LayoutObject::kNoObjectKey;
+    Vireo::unistring m_loaded;
+    std::unique_ptr<Vireo::Task> m_task;
+};
+
 std::unique_ptr<SpellRecordWalk> MakeRecordWalk(TNDocWindow* window)
 {
     if (!window)
         return nullptr;
+    if (window->GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+        return std::make_unique<LayoutWalk>(*window);
     return std::make_unique<RecordWalk>(*window);
 }
 

@@ -30,6 +30,10 @@
 #include "framework/XMenu.h"
 #include "text/XTextLine.h"
 #include "Stratum/HBFile.h"
+#include "Trellis/CommandManagerBase.h"
+#include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TextLayoutObject.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +280,41 @@ TEST(SpellingTest, CheckAllRecordsWalksTheFoundSetAndCheckRecordOnlyTheCurrentOn
         EXPECT_EQ(DiagnosisAt(window, 0), u"the knee");
         EXPECT_EQ(DiagnosisAt(window, 2), u"the zorbx hip");
         EXPECT_EQ(DiagnosisAt(window, 1), u"sore wrisst");
+    });
+}
+
+// In layout mode Check Record walks the layout's texts: a replacement goes
+// into the text object, and the whole check is one undo step, none when
+// nothing changed.
+TEST(SpellingTest, CheckRecordInLayoutModeChecksTheLayoutTextsAsOneUndoStep)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.SetUserMode(Vireo::DataEntryView::kLayoutMode));
+        ASSERT_FALSE(window.OpenLayout(true));
+        Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
+        auto note = std::make_unique<Vireo::TextLayoutObject>();
+        note->SetBounds({ 600, 20, 620, 220 });
+        note->SetText(u"teh referral notes");
+        Vireo::LayoutObject::Key key = 0;
+        ASSERT_FALSE(store.AddObject(std::move(note), Vireo::LayoutObject::kNoObjectKey, &key));
+        auto text = [&] { return static_cast<const Vireo::TextLayoutObject*>(store.GetObject(key))->GetText(); };
+        Vireo::CommandManagerBase& undo = window.GetCommandManager();
+        const size_t steps = undo.UndoCount();
+
+        const Walked walked = AnswerEachWord(headless, window, 49164, { "teh" });
+        EXPECT_EQ(CountOf(walked.words, "teh"), 1u);
+        EXPECT_EQ(walked.status, "Spelling check completed.");
+        EXPECT_EQ(text(), u"the referral notes");
+        EXPECT_EQ(undo.UndoCount(), steps + 1);
+        EXPECT_FALSE(BRWS_GetActive(window)) << "no text is left open";
+
+        const Walked again = AnswerEachWord(headless, window, 49164, {});
+        EXPECT_EQ(CountOf(again.words, "teh"), 0u);
+        EXPECT_EQ(undo.UndoCount(), steps + 1) << "nothing changed, no step";
+
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+        EXPECT_EQ(text(), u"teh referral notes");
+        EXPECT_FALSE(AppCommandEnabled(&window, 49165, false)) << "all records is a browse-mode check";
     });
 }
 
