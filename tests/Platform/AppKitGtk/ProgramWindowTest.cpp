@@ -1336,4 +1336,44 @@ TEST_F(ProgramWindowTest, SortAscendingFromAColumnHeadersMenuSortsTheTable)
     m_child->terminate();
 }
 
+
+// The patient form's tab control and popover button, clicked on the desktop:
+// the Invoices tab shows its panel in place of the appointments, and the
+// Contact button opens its popover over the form.
+TEST_F(ProgramWindowTest, TheInvoicesTabAndTheContactPopoverOpenOnAClick)
+{
+    constexpr int kLayoutTop = kMenuBarHeight + kTopArea;
+    // Layout coordinates: the tab labels' row 240..262, the panels below it,
+    // the Contact button at 330..430 by 20..44, its popover 330..610 by 45..135.
+    constexpr int kTabsTop = kLayoutTop + 240, kPanelTop = kLayoutTop + 300, kPanelLeft = 30, kPanelWidth = 600;
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string shot = Screenshot("TabsAndPopover.png");
+    ASSERT_TRUE(waitForContent(window, shot));
+    const std::string id = std::to_string(window);
+
+    // The labels' words, left to right: the second is Invoices.
+    const std::vector<int> labels = WordMiddles(shot, kTabsTop + 6, kTabsTop + 16, 8);
+    ASSERT_GE(labels.size(), 2u) << "no tab labels in " << shot;
+    const int invoicesX = labels[labels.size() >= 4 ? 2 : 1];
+    const std::string appointments = waitForRegion(window, kPanelLeft, kPanelTop, kPanelWidth, 60,
+        [](const std::string&) { return true; });
+    ASSERT_FALSE(appointments.empty());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(invoicesX), std::to_string(kTabsTop + 11), "click", "1" }));
+    EXPECT_FALSE(waitForRegion(window, kPanelLeft, kPanelTop, kPanelWidth, 60, [&](const std::string& now) {
+        return now != appointments;
+    }).empty()) << "the Invoices tab does not show its panel (clicked at " << invoicesX << ")";
+    RunToEnd({ "import", "-window", id, Screenshot("TabInvoices.png") }, m_server.display());
+
+    const std::string closed = waitForRegion(window, 330, kLayoutTop + 50, 280, 80, [](const std::string&) { return true; });
+    ASSERT_FALSE(closed.empty());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "380", std::to_string(kLayoutTop + 32), "click", "1" }));
+    EXPECT_FALSE(waitForRegion(window, 330, kLayoutTop + 50, 280, 80, [&](const std::string& now) {
+        return now != closed;
+    }).empty()) << "the Contact button does not open its popover";
+    RunToEnd({ "import", "-window", id, Screenshot("PopoverContact.png") }, m_server.display());
+    m_child->terminate();
+}
+
 }
