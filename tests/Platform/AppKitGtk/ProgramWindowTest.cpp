@@ -1376,4 +1376,26 @@ TEST_F(ProgramWindowTest, TheInvoicesTabAndTheContactPopoverOpenOnAClick)
     m_child->terminate();
 }
 
+
+// The Scripts menu's Update Phone Number shows a custom dialog with the
+// patient's phone number; what is typed into it and confirmed is stored.
+TEST_F(ProgramWindowTest, ACustomDialogsInputTypedOnTheDesktopIsStoredInTheRecord)
+{
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("CustomDialogForm.png")));
+    // The file's fourth script in the Scripts menu.
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+4" }));
+    const unsigned long dialog = waitForTitled("Phone Number");
+    ASSERT_NE(dialog, 0ul) << "no custom dialog";
+    const std::string shot = Screenshot("CustomDialog.png");
+    ASSERT_TRUE(waitForContent(dialog, shot));
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(dialog), "key", "ctrl+a", "type", "--delay", "30", "0711 555 0199" }));
+    ASSERT_TRUE(xdotool({ "key", "Return" }));
+    const std::string dump = waitForStored("'0711 555 0199'");
+    EXPECT_NE(dump.find("'0711 555 0199'"), std::string::npos) << "the typed number is not stored";
+    m_child->terminate();
+}
+
 }
