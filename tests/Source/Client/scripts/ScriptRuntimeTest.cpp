@@ -1448,6 +1448,28 @@ TEST_F(ShowCustomDialogTest, TwoInputsAreWrittenAndCommittedByACommittingButtonO
     EXPECT_EQ(Stored("Diagnosis"), "Cancelled in");
 }
 
+// The primary file's Update Phone Number: the patient's number in its input,
+// what is typed there written and committed by OK.
+TEST_F(ShowCustomDialogTest, ThePrimaryFilesUpdatePhoneNumberStoresTheTypedNumber)
+{
+    ASSERT_FALSE(Run({ Named(Vireo::ScriptRuntimeBase::kStepGoToLayout, "Patient Form") }));
+    auto script = m_fu->GetScriptCatalog().FindScriptByName(u"Update Phone Number");
+    ASSERT_TRUE(script);
+    std::string title, shown;
+    Answer([&](NSWindow& w) {
+        title = w.title();
+        shown = Text(w, 107);
+        Type(w, 107, "0711 555 0199");
+        Click(w, 100);
+    });
+    const std::string before = Stored("Phone");
+    EXPECT_FALSE(m_rt->CallScript(m_w, script->GetKey(), {}, 0, false, nullptr, nullptr, false));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was not shown";
+    EXPECT_EQ(title, "Phone Number");
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(Stored("Phone"), "0711 555 0199");
+}
+
 TEST_F(ShowCustomDialogTest, ARefusedValueKeepsTheDialogOpenUntilItIsMended)
 {
     ASSERT_FALSE(Run({ SetField("TransferStatus", "5") }));
