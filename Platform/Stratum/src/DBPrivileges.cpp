@@ -418,6 +418,18 @@ bool DBPrivileges::GetOwnTableAccess(DBFile& file, const HBAbstractKey& set, uin
     return true;
 }
 
+std::vector<std::pair<uint64_t, DBAccess>> DBPrivileges::GetOwnTableAccessList(DBFile& file, const HBAbstractKey& set)
+{
+    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
+    Records r { 0, 5, {} };
+    std::vector<std::pair<uint64_t, DBAccess>> out;
+    if (set.IsNull() || cat.GetMemberData(set, kTablesKey, r.data))
+        return out;
+    for (size_t i = 0; i < r.Count(); ++i)
+        out.emplace_back(GetU64(r.data, r.At(i)), AccessFrom(r.data, r.At(i) + 8));
+    return out;
+}
+
 DBPrivileges::PasswordRules DBPrivileges::GetPasswordRules(DBFile& file, const HBAbstractKey& set)
 {
     DBCatalog cat(file, DBCatalogKeys::kPrivileges);

@@ -44,6 +44,8 @@ struct TestHost {
     std::filesystem::path logFile;
     // Null when no server runs for this program.
     static const TestHost* Get();
+    // The server a state file of the test script names.
+    static std::optional<TestHost> FromState(const std::string& stateFile);
     // A database name no other test uses.
     static std::string UniqueName();
 };
