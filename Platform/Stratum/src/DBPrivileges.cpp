@@ -3,6 +3,8 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBMenuAccess.h"
 #include "Stratum/DBUserAccountCatalog.h"
+
+#include "HostedFile.h"
 #include "Stratum/HBFile.h"
 
 #include <algorithm>
@@ -113,7 +115,11 @@ DBError DBPrivileges::Commit(bool, void*)
         m_saved.pop_back();
         return {};
     }
-    return DBCatalogMember::Commit();
+    if (DBError e = DBCatalogMember::Commit())
+        return e;
+    // A hosted file's server enforces the set through its role's grants.
+    DBFile& file = GetCatalog().GetFile();
+    return file.IsHosted() ? hosted::RegrantPrivilegeSet(file, GetKey()) : DBError();
 }
 
 void DBPrivileges::Abort()

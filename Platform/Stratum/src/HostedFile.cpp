@@ -344,6 +344,18 @@ std::vector<PrivilegeSet> PrivilegeSets(DBFile& file)
     return out;
 }
 
+DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set)
+{
+    auto* conn = dynamic_cast<sql::PgConnection*>(file.Handle());
+    uint32_t access = 0;
+    if (!conn)
+        return {};
+    if (DBError e = DBPrivileges::GetAccess(file, set, access))
+        return e;
+    return RegrantPrivilegeSet(*conn, file.GetPath().stem().string(),
+        { set.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, set) });
+}
+
 namespace {
 
 std::string RecordGrants(bool view, bool edit, bool create, bool remove)
@@ -357,15 +369,86 @@ std::string RecordGrants(bool view, bool edit, bool create, bool remove)
 
 }
 
-DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets)
+namespace {
+
+std::vector<uint64_t> RecordTables(sql::PgConnection& conn)
 {
-    PGconn* c = conn.Raw();
-    const std::string owner = Quoted(c, file), db = Quoted(c, file);
     std::vector<uint64_t> tables;
     sql::Stmt list(&conn, "SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'"
                           " AND table_name ~ '^r[0-9]+$'");
     while (list.step() == SQLITE_ROW)
         tables.push_back(std::strtoull(list.text(0).c_str() + 1, nullptr, 10));
+    return tables;
+}
+
+// What the file's owner grants the set's role, after taking back what it
+// had: records table by table, containers, the engine's tables.
+std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const PrivilegeSet& set,
+    const std::vector<uint64_t>& tables)
+{
+    const std::string owner = Quoted(c, file);
+    const std::string r = Quoted(c, SetRoleName(file, set.id));
+    const bool view = set.access & DBAccess::kViewRecords, edit = set.access & DBAccess::kEditRecords,
+               create = set.access & DBAccess::kCreateRecords, remove = set.access & DBAccess::kDeleteRecords;
+    const std::string records = RecordGrants(view, edit, create, remove);
+    // Tables the set does not let read, for the container values' policy.
+    std::string hidden;
+    size_t hiddenCount = 0;
+    std::vector<std::string> statements {
+        "GRANT USAGE ON SCHEMA public TO " + r,
+        "GRANT SELECT ON store, catalog, member TO " + r,
+        "GRANT SELECT, INSERT, UPDATE ON counter TO " + r,
+        "GRANT SELECT (id, name, rounds, privset, active, must_change) ON account TO " + r,
+        "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public REVOKE ALL ON TABLES FROM " + r,
+        "REVOKE ALL ON container FROM " + r,
+    };
+    for (uint64_t t : tables) {
+        auto own = std::find_if(set.tables.begin(), set.tables.end(), [&](const auto& a) { return a.first == t; });
+        std::string grants = records;
+        if (own != set.tables.end()) {
+            const DBAccess& a = own->second;
+            grants = RecordGrants(a.rows[DBAccess::kView] != DBAccess::kNo, a.rows[DBAccess::kEdit] != DBAccess::kNo,
+                a.rows[DBAccess::kCreate] != DBAccess::kNo, a.rows[DBAccess::kDelete] != DBAccess::kNo);
+        }
+        if (grants.find("SELECT") == std::string::npos) {
+            hidden += (hidden.empty() ? "" : ", ") + std::to_string(t);
+            ++hiddenCount;
+        }
+        const std::string table = Quoted(c, "r" + std::to_string(t));
+        statements.push_back("REVOKE ALL ON " + table + " FROM " + r);
+        if (!grants.empty())
+            statements.push_back("GRANT " + grants + " ON " + table + " TO " + r);
+    }
+    std::string containers = view || hiddenCount < tables.size() ? "SELECT" : "";
+    if (edit || create || remove)
+        containers += std::string(containers.empty() ? "" : ", ") + "INSERT, DELETE";
+    if (!containers.empty())
+        statements.push_back("GRANT " + containers + " ON container TO " + r);
+    // Container values are rows of one table: the set's own policy keeps
+    // out those of the tables it may not read.
+    const std::string policy = Quoted(c, "tn_containers#" + std::to_string(set.id));
+    statements.push_back("ALTER TABLE container ENABLE ROW LEVEL SECURITY");
+    statements.push_back("DROP POLICY IF EXISTS " + policy + " ON container");
+    statements.push_back("CREATE POLICY " + policy + " ON container TO " + r + " USING ("
+        + (hidden.empty() ? std::string("true") : "tbl NOT IN (" + hidden + ")") + ")");
+    if (!records.empty())
+        statements.push_back("ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT " + records
+            + " ON TABLES TO " + r);
+    if (create) {
+        statements.push_back("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO " + r);
+        statements.push_back(
+            "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT USAGE ON SEQUENCES TO " + r);
+    }
+    return statements;
+}
+
+}
+
+DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets)
+{
+    PGconn* c = conn.Raw();
+    const std::string owner = Quoted(c, file), db = Quoted(c, file);
+    const std::vector<uint64_t> tables = RecordTables(conn);
     // Roles are made by the administrator, grants by the owner.
     if (conn.Exec("RESET ROLE") != SQLITE_OK)
         return Failed(conn, file);
@@ -373,66 +456,45 @@ DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, con
         if (set.id == KIndex.GetSerialKeyValue())
             continue;
         const std::string r = Quoted(c, SetRoleName(file, set.id));
-        const bool view = set.access & DBAccess::kViewRecords, edit = set.access & DBAccess::kEditRecords,
-                   create = set.access & DBAccess::kCreateRecords, remove = set.access & DBAccess::kDeleteRecords;
-        const std::string records = RecordGrants(view, edit, create, remove);
-        // Tables the set does not let read, for the container values' policy.
-        std::string hidden;
-        size_t hiddenCount = 0;
-        std::vector<std::string> tableGrants;
-        for (uint64_t t : tables) {
-            auto own = std::find_if(set.tables.begin(), set.tables.end(), [&](const auto& a) { return a.first == t; });
-            std::string grants = records;
-            if (own != set.tables.end()) {
-                const DBAccess& a = own->second;
-                grants = RecordGrants(a.rows[DBAccess::kView] != DBAccess::kNo, a.rows[DBAccess::kEdit] != DBAccess::kNo,
-                    a.rows[DBAccess::kCreate] != DBAccess::kNo, a.rows[DBAccess::kDelete] != DBAccess::kNo);
-            }
-            if (grants.find("SELECT") == std::string::npos) {
-                hidden += (hidden.empty() ? "" : ", ") + std::to_string(t);
-                ++hiddenCount;
-            }
-            const std::string table = Quoted(c, "r" + std::to_string(t));
-            tableGrants.push_back("REVOKE ALL ON " + table + " FROM " + r);
-            if (!grants.empty())
-                tableGrants.push_back("GRANT " + grants + " ON " + table + " TO " + r);
-        }
-        std::string containers = view || hiddenCount < tables.size() ? "SELECT" : "";
-        if (edit || create || remove)
-            containers += std::string(containers.empty() ? "" : ", ") + "INSERT, DELETE";
         std::vector<std::string> statements {
             "CREATE ROLE " + r + " NOLOGIN",
             "GRANT CONNECT, TEMPORARY ON DATABASE " + db + " TO " + r,
             "SET ROLE " + owner,
-            "GRANT USAGE ON SCHEMA public TO " + r,
-            "GRANT SELECT ON store, catalog, member TO " + r,
-            "GRANT SELECT, INSERT, UPDATE ON counter TO " + r,
-            "GRANT SELECT (id, name, rounds, privset, active, must_change) ON account TO " + r,
         };
-        if (!containers.empty())
-            statements.push_back("GRANT " + containers + " ON container TO " + r);
-        // Container values are rows of one table: the set's own policy keeps
-        // out those of the tables it may not read.
-        const std::string policy = Quoted(c, "tn_containers#" + std::to_string(set.id));
-        statements.push_back("ALTER TABLE container ENABLE ROW LEVEL SECURITY");
-        statements.push_back("DROP POLICY IF EXISTS " + policy + " ON container");
-        statements.push_back("CREATE POLICY " + policy + " ON container TO " + r + " USING ("
-            + (hidden.empty() ? std::string("true") : "tbl NOT IN (" + hidden + ")") + ")");
-        statements.insert(statements.end(), tableGrants.begin(), tableGrants.end());
-        if (!records.empty())
-            statements.push_back("ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT " + records
-                + " ON TABLES TO " + r);
-        if (create) {
-            statements.push_back("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO " + r);
-            statements.push_back(
-                "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT USAGE ON SEQUENCES TO " + r);
-        }
+        for (std::string& g : SetGrants(c, file, set, tables))
+            statements.push_back(std::move(g));
         statements.push_back("RESET ROLE");
         for (const auto& s : statements)
             if (conn.Exec(s) != SQLITE_OK)
                 return Failed(conn, file);
     }
     return conn.Exec("SET ROLE " + owner) == SQLITE_OK ? DBError() : Failed(conn, file);
+}
+
+DBError RegrantPrivilegeSet(sql::PgConnection& conn, const std::string& file, const PrivilegeSet& set)
+{
+    if (set.id == KIndex.GetSerialKeyValue())
+        return {};
+    PGconn* c = conn.Raw();
+    // A set made after the file was hosted has no role to grant to (its
+    // accounts cannot log in to the host); only the owner may grant.
+    sql::Stmt check(&conn, "SELECT current_user = ?1, EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?2)");
+    check.bind(1, std::string_view(file)).bind(2, SetRoleName(file, set.id));
+    if (check.step() != SQLITE_ROW)
+        return Failed(conn, file);
+    if (!check.i64(1))
+        return {};
+    if (!check.i64(0))
+        return DBError(DBErr::kAccessDenied);
+    if (conn.Exec("SAVEPOINT tn_grants") != SQLITE_OK)
+        return Failed(conn, file);
+    for (const std::string& g : SetGrants(c, file, set, RecordTables(conn)))
+        if (conn.Exec(g) != SQLITE_OK) {
+            DBError e = Failed(conn, file);
+            conn.Exec("ROLLBACK TO tn_grants; RELEASE tn_grants");
+            return e;
+        }
+    return conn.Exec("RELEASE tn_grants") == SQLITE_OK ? DBError() : Failed(conn, file);
 }
 
 DBError Begin(const DBHostAddress& host, const DBAuthenticationInfo& administrator, const std::string& file,

@@ -18,6 +18,7 @@
 
 namespace Vireo {
 class DBFile;
+class HBAbstractKey;
 }
 
 namespace Vireo::hosted {
@@ -87,5 +88,11 @@ struct PrivilegeSet {
 };
 std::vector<PrivilegeSet> PrivilegeSets(DBFile& file);
 DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets);
+// Grants the set's role again what the set now allows, on a connection
+// acting as the file's owner (200 when it is not, or when the set has no
+// role on the host).
+DBError RegrantPrivilegeSet(sql::PgConnection& conn, const std::string& file, const PrivilegeSet& set);
+// The same for a set of an open hosted file, as the file now has it.
+DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set);
 
 }

@@ -4,7 +4,9 @@
 #include "CommandOutput.h"
 #include "StratumFixture.h"
 
+#include "Stratum/DBCatalog.h"
 #include "Stratum/DBCursor.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBHostTransfer.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSolutionBuilder.h"
@@ -20,7 +22,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -99,6 +100,19 @@ PGconn* AdminLogin(const TestHost& host)
     return PQconnectdbParams(keys, values, 0);
 }
 
+// The administrator ends every session on the file's database.
+void EndSessions(const TestHost& host, const std::string& db)
+{
+    PGconn* admin = AdminLogin(host);
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
+    const char* params[] = { db.c_str() };
+    PGresult* r = PQexecParams(admin, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
+        1, nullptr, params, nullptr, nullptr, 0);
+    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
+    PQclear(r);
+    PQfinish(admin);
+}
+
 // A session whose file users keep what the host reported: other clients'
 // changes and disconnections.
 class RecordingSession : public DBSession {
@@ -162,29 +176,6 @@ public:
     std::vector<DBAuthenticationInfo> answers;
 };
 
-// A server of the test's own, which it may stop and start again.
-class PrivateHost {
-public:
-    PrivateHost() : m_state((m_dir / "pg.state").string())
-    {
-        if (Script("start"))
-            m_host = TestHost::FromState(m_state);
-    }
-    ~PrivateHost() { Script("stop"); }
-    const TestHost* Get() const { return m_host ? &*m_host : nullptr; }
-    bool Halt() { return Script("halt"); }
-    bool Resume() { return Script("resume"); }
-
-private:
-    bool Script(const char* command)
-    {
-        const std::string line = std::string(TN_PGSERVER) + " " + command + " '" + m_state + "' > /dev/null 2>&1";
-        return std::system(line.c_str()) == 0;
-    }
-    tn::test::TempDir m_dir;
-    std::string m_state;
-    std::optional<TestHost> m_host;
-};
 
 }
 
@@ -457,15 +448,28 @@ TEST_F(HostTest, ATableTheSetHidesIsRefusedByTheServer)
     ASSERT_FALSE(DBHostTransfer::Upload(dir / "Desk.tnp12", host->adminAddress, host->admin, name, admin));
     ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, desk));
 
-    PGconn* raw = RawLogin(*host, name, name + "/desk", "pw");
-    ASSERT_EQ(PQstatus(raw), CONNECTION_OK) << PQerrorMessage(raw);
     const std::string p = "r" + std::to_string(patients), n = "r" + std::to_string(notes);
     struct Case {
         std::string sql;
         bool allowed;
-        const char* rows; // the one value read, when allowed
+        const char* value; // the one value read, when allowed
     };
-    const Case cases[] = {
+    // Each statement on the account's own raw connection.
+    const auto expect = [&](const std::vector<Case>& cases) {
+        PGconn* raw = RawLogin(*host, name, name + "/desk", "pw");
+        ASSERT_EQ(PQstatus(raw), CONNECTION_OK) << PQerrorMessage(raw);
+        for (const Case& c : cases) {
+            PGresult* r = PQexec(raw, c.sql.c_str());
+            ExecStatusType st = PQresultStatus(r);
+            EXPECT_EQ(st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK, c.allowed)
+                << c.sql << ": " << PQresultErrorMessage(r);
+            if (c.value && st == PGRES_TUPLES_OK)
+                EXPECT_STREQ(PQgetvalue(r, 0, 0), c.value) << c.sql;
+            PQclear(r);
+        }
+        PQfinish(raw);
+    };
+    expect({
         { "SELECT count(*) FROM " + p, true, "1" },
         { "UPDATE " + p + " SET modcount = modcount + 1", true, nullptr },
         { "SELECT count(*) FROM " + n, false, nullptr },
@@ -475,16 +479,7 @@ TEST_F(HostTest, ATableTheSetHidesIsRefusedByTheServer)
         { "SELECT count(*) FROM container WHERE tbl = " + std::to_string(patients), true, "1" },
         { "SELECT count(*) FROM container WHERE tbl = " + std::to_string(notes), true, "0" },
         { "DELETE FROM container WHERE tbl = " + std::to_string(notes), true, nullptr },
-    };
-    for (const Case& c : cases) {
-        PGresult* r = PQexec(raw, c.sql.c_str());
-        ExecStatusType st = PQresultStatus(r);
-        EXPECT_EQ(st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK, c.allowed) << c.sql << ": " << PQresultErrorMessage(r);
-        if (c.rows && st == PGRES_TUPLES_OK)
-            EXPECT_STREQ(PQgetvalue(r, 0, 0), c.rows) << c.sql;
-        PQclear(r);
-    }
-    PQfinish(raw);
+    });
 
     DBSession s;
     DBFileUserPtr u;
@@ -504,6 +499,23 @@ TEST_F(HostTest, ATableTheSetHidesIsRefusedByTheServer)
     EXPECT_EQ(hidden.SetField(1, u->GetSchema().FindField(notes, u"Text"), 1, DBData::Text(u"x")).Code(),
         DBErr::kAccessDenied);
     EXPECT_TRUE(hidden.GetField(1, u->GetSchema().FindField(notes, u"Text"), 1, d)) << "the server refuses the read";
+
+    // The full-access account lets the set read the table: the host grants
+    // it at the set's commit.
+    DBFileUserPtr a;
+    ASSERT_FALSE(s.OpenHostedFileUser(a, host->address, unistring::FromUTF8(name), admin));
+    DBCatalog sets(a->GetFile(), DBCatalogKeys::kPrivileges);
+    DBPrivileges set(sets, sets.FindByName(u"Front Desk"));
+    ASSERT_FALSE(set.Open());
+    DBAccess readOnly;
+    readOnly.SetRowAccessLevel(DBAccess::kEdit, DBAccess::kNo);
+    ASSERT_FALSE(set.SetTableAccess(HBAbstractKey::Serial(notes), readOnly));
+    ASSERT_FALSE(set.Commit());
+    expect({
+        { "SELECT count(*) FROM " + n, true, "1" },
+        { "SELECT count(*) FROM container WHERE tbl = " + std::to_string(notes), true, "1" },
+        { "UPDATE " + n + " SET modcount = modcount + 1", false, nullptr },
+    });
 }
 
 // A change committed by one client reaches the other at its idle pass, and
@@ -566,15 +578,7 @@ TEST_F(HostTest, ALostConnectionIsReportedOnceAndLosesNothingCommitted)
     uint64_t field = u->GetSchema().FindField(p.GetTable(), u"Name");
     ASSERT_FALSE(p.SetField(1, field, 1, DBData::Text(u"Zoë Ångström-Berg")));
 
-    PGconn* admin = AdminLogin(*host);
-    ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
-    const char* params[] = { name.c_str() };
-    PGresult* r = PQexecParams(admin, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
-        1, nullptr, params, nullptr, nullptr, 0);
-    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
-    PQclear(r);
-    PQfinish(admin);
-
+    EndSessions(*host, name);
     s.IdleUntil([&] { return !lost.disconnects.empty(); });
     ASSERT_EQ(lost.disconnects, std::vector<int> { DBFileUser::kConnectionLost });
     EXPECT_FALSE(u->GetHostConnection()->connected);
@@ -678,12 +682,8 @@ TEST_F(HostTest, ARefusedCredentialAfterALossIsAskedForAgain)
     PGresult* r = PQexec(admin, alter.c_str());
     EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
     PQclear(r);
-    const char* params[] = { name.c_str() };
-    r = PQexecParams(admin, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1", 1, nullptr,
-        params, nullptr, nullptr, 0);
-    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
-    PQclear(r);
     PQfinish(admin);
+    EndSessions(*host, name);
 
     s.IdleUntil([&] { return !user.disconnects.empty(); });
     ASSERT_EQ(user.disconnects.size(), 1u);

@@ -66,6 +66,23 @@ std::optional<TestHost> TestHost::FromState(const std::string& stateFile)
     return h;
 }
 
+PrivateHost::PrivateHost() : m_state((m_dir / "pg.state").string())
+{
+    if (Script("start"))
+        m_host = TestHost::FromState(m_state);
+}
+
+PrivateHost::~PrivateHost() { Script("stop"); }
+
+bool PrivateHost::Script(const char* command)
+{
+    const char* script = std::getenv("TN_PGSERVER");
+    if (!script)
+        return false;
+    const std::string line = std::string(script) + " " + command + " '" + m_state + "' > /dev/null 2>&1";
+    return std::system(line.c_str()) == 0;
+}
+
 std::string TestHost::UniqueName()
 {
     static std::atomic<int> next { 0 };
