@@ -143,10 +143,23 @@ DBError DBFile::OpenHostedAs(const DBHostAddress& host, const std::string& name,
             DBFileError(DBErr::kNeedsConversion, unistring::FromUTF8(name)));
     std::string identity = "host:" + host.host + ":" + std::to_string(host.port) + "/" + name;
     RefCountedObjPtr<DBFile> f(new DBFile(std::move(hb), identity));
+    f->m_hostedName = name;
     if (DBError e = f->Prepare())
         return e;
     out = f;
     return {};
+}
+
+DBError DBFile::Reconnect(const DBAuthenticationInfo* account)
+{
+    constexpr int16_t kNotAvailable = 3;
+    auto* conn = dynamic_cast<sql::PgConnection*>(Handle());
+    if (!conn || m_hostedName.empty())
+        return DBError(kNotAvailable);
+    if (DBError e = hosted::Reconnect(*conn, m_hostedName, account))
+        return e;
+    m_depth = 0;
+    return Prepare();
 }
 
 DBError DBFile::CreateHosted(const DBHostAddress& host, const DBAuthenticationInfo& administrator,

@@ -3,6 +3,8 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBMenuAccess.h"
 #include "Stratum/DBUserAccountCatalog.h"
+
+#include "HostedFile.h"
 #include "Stratum/HBFile.h"
 
 #include <algorithm>
@@ -113,7 +115,11 @@ DBError DBPrivileges::Commit(bool, void*)
         m_saved.pop_back();
         return {};
     }
-    return DBCatalogMember::Commit();
+    if (DBError e = DBCatalogMember::Commit())
+        return e;
+    // A hosted file's server enforces the set through its role's grants.
+    DBFile& file = GetCatalog().GetFile();
+    return file.IsHosted() ? hosted::RegrantPrivilegeSet(file, GetKey()) : DBError();
 }
 
 void DBPrivileges::Abort()
@@ -416,6 +422,18 @@ bool DBPrivileges::GetOwnTableAccess(DBFile& file, const HBAbstractKey& set, uin
         return false;
     access = AccessFrom(r.data, at);
     return true;
+}
+
+std::vector<std::pair<uint64_t, DBAccess>> DBPrivileges::GetOwnTableAccessList(DBFile& file, const HBAbstractKey& set)
+{
+    DBCatalog cat(file, DBCatalogKeys::kPrivileges);
+    Records r { 0, 5, {} };
+    std::vector<std::pair<uint64_t, DBAccess>> out;
+    if (set.IsNull() || cat.GetMemberData(set, kTablesKey, r.data))
+        return out;
+    for (size_t i = 0; i < r.Count(); ++i)
+        out.emplace_back(GetU64(r.data, r.At(i)), AccessFrom(r.data, r.At(i) + 8));
+    return out;
 }
 
 DBPrivileges::PasswordRules DBPrivileges::GetPasswordRules(DBFile& file, const HBAbstractKey& set)

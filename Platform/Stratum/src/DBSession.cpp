@@ -393,12 +393,73 @@ size_t DBSession::GetQueuedFunctionCount() const
     return m_functions.size();
 }
 
-DBError DBSession::CheckFilesAndAuthentication(double) { return {}; }
+void DBSession::FinishReconnect(DBFileUser& user)
+{
+    // The server dropped the lost session's record locks; this side's go too.
+    DBLockMgr::sLockMgr.UnlockAll(user);
+    DBHostConnection* host = user.GetHostConnection();
+    host->connected = true;
+    host->loginNeeded = false;
+    user.OnReconnect();
+}
+
+DBError DBSession::ReconnectFileUser(DBFileUser& user)
+{
+    constexpr int16_t kNotAvailable = 3;
+    DBHostConnection* host = user.GetHostConnection();
+    if (!host || !user.GetFile().IsHosted() || (host->connected && !host->loginNeeded))
+        return DBError(kNotAvailable);
+    if (host->loginNeeded)
+        return {};
+    DBError e = user.GetFile().Reconnect();
+    if (e.Code() == DBErr::kLoginInvalid) {
+        host->loginNeeded = true;
+        return {};
+    }
+    if (e)
+        return e;
+    FinishReconnect(user);
+    return {};
+}
+
+DBError DBSession::CheckFilesAndAuthentication(double)
+{
+    std::vector<DBFileUserPtr> users;
+    GetFileUserListCopy(users);
+    for (const auto& u : users) {
+        DBHostConnection* host = u->GetHostConnection();
+        if (!host || !host->loginNeeded)
+            continue;
+        const std::filesystem::path path = u->GetFile().GetPath();
+        DBAuthenticationInfo info(u->GetAccountName(), unistring());
+        DBError error;
+        for (int attempt = 0; attempt < kMaxLoginAttempts; ++attempt) {
+            if (Reauthenticate(error, attempt ? kLoginRetry : LoginFlags(0), path, info))
+                return DBError(DBErr::kCancelled);
+            error = u->GetFile().Reconnect(&info);
+            if (error.Code() != DBErr::kLoginInvalid)
+                break;
+        }
+        if (error)
+            return error;
+        // The server let the role in; the engine reads the account it is.
+        HBAbstractKey privileges;
+        unistring account;
+        if (DBUserAccountCatalog(u->GetFile()).LoginValid(info, privileges, &account))
+            return DBError(DBErr::kLoginInvalid);
+        uint32_t access = 0;
+        DBPrivileges::GetAccess(u->GetFile(), privileges, access);
+        u->SetLogin(account, privileges, access);
+        FinishReconnect(*u);
+    }
+    return {};
+}
 
 void DBSession::ProcessHostChanges()
 {
     std::vector<DBFileUserPtr> users;
     GetFileUserListCopy(users);
+    bool lost = false;
     for (const auto& u : users) {
         if (!u->GetFile().IsHosted())
             continue;
@@ -415,6 +476,7 @@ void DBSession::ProcessHostChanges()
                 why.pop_back();
             package.message = unistring::FromUTF8(why);
             u->OnDisconnect(DBFileUser::kConnectionLost, package);
+            lost = true;
         }
         if (!changed)
             continue;
@@ -428,6 +490,8 @@ void DBSession::ProcessHostChanges()
             u->OnRecordsChanged(table, rids);
         }
     }
+    if (lost)
+        HandleReconnect();
 }
 
 }

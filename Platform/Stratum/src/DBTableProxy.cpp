@@ -122,11 +122,11 @@ uint64_t DBTableProxy::GetNextSerial(uint64_t field) const
 
 bool DBTableProxy::MayChangeRecords(uint32_t right, int32_t selector) const
 {
-    // A table with access of its own in the login's set follows it; every
-    // other table the rights of the whole file.
+    // A table with access of its own in the login's set follows it (on a
+    // host too, whose grants are made table by table); every other table
+    // the rights of the whole file.
     DBAccess access;
-    if (!m_user->GetFile().IsHosted()
-        && DBPrivileges::GetOwnTableAccess(m_user->GetFile(), m_user->GetPrivilegesKey(), m_table, access))
+    if (DBPrivileges::GetOwnTableAccess(m_user->GetFile(), m_user->GetPrivilegesKey(), m_table, access))
         return access.GetRowAccessLevel(selector) != DBAccess::kNo;
     return m_user->HasAccess(right);
 }

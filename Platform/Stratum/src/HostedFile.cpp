@@ -5,7 +5,9 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace Vireo::hosted {
@@ -91,6 +93,16 @@ Certificate WithIssuers(const sql::PgConnection::PeerCertificate& cert)
     return std::move(chain.front());
 }
 
+// A connection the host did not make: 212 when it refused the login.
+DBError ConnectFailed(const std::string& database, const std::string& message)
+{
+    bool refused = message.find("password authentication failed") != std::string::npos
+        || message.find("no password supplied") != std::string::npos
+        || message.find("permission denied for database") != std::string::npos;
+    int16_t code = refused ? DBErr::kLoginInvalid : DBErr::kNotEngineFile;
+    return DBFileError::Make(code, DBFileError(code, unistring::FromUTF8(database), unistring::FromUTF8(message)));
+}
+
 DBError Failed(sql::PgConnection& conn, const std::string& file)
 {
     std::string m = conn.LastError();
@@ -170,11 +182,27 @@ DBError Connect(const DBHostAddress& host, const std::string& database, const st
             return DBCertificateError::Make(DBErr::kCertificate, std::move(info));
         }
     }
-    bool refused = message.find("password authentication failed") != std::string::npos
-        || message.find("no password supplied") != std::string::npos
-        || message.find("permission denied for database") != std::string::npos;
-    int16_t code = refused ? DBErr::kLoginInvalid : DBErr::kNotEngineFile;
-    return DBFileError::Make(code, DBFileError(code, unistring::FromUTF8(database), unistring::FromUTF8(message)));
+    return ConnectFailed(database, message);
+}
+
+DBError Reconnect(sql::PgConnection& conn, const std::string& file, const DBAuthenticationInfo* account)
+{
+    sql::PgConnection::Options login;
+    if (account) {
+        login.emplace_back("user", RoleName(file, account->GetAccountName()));
+        login.emplace_back("password", account->GetPassword().ToUTF8());
+    }
+    std::string message;
+    const bool reopened = conn.Reopen(login, message);
+    for (auto& [k, v] : login)
+        std::fill(v.begin(), v.end(), '\0');
+    if (!reopened) {
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+            message.pop_back();
+        return ConnectFailed(file, message);
+    }
+    conn.Exec("SET ROLE " + Quoted(conn.Raw(), file));
+    return {};
 }
 
 namespace {
@@ -309,21 +337,118 @@ std::vector<PrivilegeSet> PrivilegeSets(DBFile& file)
     HBAbstractKey key;
     while (it->Next(key)) {
         uint32_t access = 0;
-        if (!DBPrivileges::GetAccess(file, key, access))
-            out.push_back({ key.GetSerialKeyValue(), access });
+        if (DBPrivileges::GetAccess(file, key, access))
+            continue;
+        out.push_back({ key.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, key) });
     }
     return out;
+}
+
+DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set)
+{
+    auto* conn = dynamic_cast<sql::PgConnection*>(file.Handle());
+    uint32_t access = 0;
+    if (!conn)
+        return {};
+    if (DBError e = DBPrivileges::GetAccess(file, set, access))
+        return e;
+    return RegrantPrivilegeSet(*conn, file.GetPath().stem().string(),
+        { set.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, set) });
+}
+
+namespace {
+
+std::string RecordGrants(bool view, bool edit, bool create, bool remove)
+{
+    std::string grants;
+    for (auto [on, what] : { std::pair { view, "SELECT" }, { edit, "UPDATE" }, { create, "INSERT" }, { remove, "DELETE" } })
+        if (on)
+            grants += std::string(grants.empty() ? "" : ", ") + what;
+    return grants;
+}
+
+}
+
+namespace {
+
+std::vector<uint64_t> RecordTables(sql::PgConnection& conn)
+{
+    std::vector<uint64_t> tables;
+    sql::Stmt list(&conn, "SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'"
+                          " AND table_name ~ '^r[0-9]+$'");
+    while (list.step() == SQLITE_ROW)
+        tables.push_back(std::strtoull(list.text(0).c_str() + 1, nullptr, 10));
+    return tables;
+}
+
+// What the file's owner grants the set's role, after taking back what it
+// had: records table by table, containers, the engine's tables.
+std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const PrivilegeSet& set,
+    const std::vector<uint64_t>& tables)
+{
+    const std::string owner = Quoted(c, file);
+    const std::string r = Quoted(c, SetRoleName(file, set.id));
+    const bool view = set.access & DBAccess::kViewRecords, edit = set.access & DBAccess::kEditRecords,
+               create = set.access & DBAccess::kCreateRecords, remove = set.access & DBAccess::kDeleteRecords;
+    const std::string records = RecordGrants(view, edit, create, remove);
+    // Tables the set does not let read, for the container values' policy.
+    std::string hidden;
+    size_t hiddenCount = 0;
+    std::vector<std::string> statements {
+        "GRANT USAGE ON SCHEMA public TO " + r,
+        "GRANT SELECT ON store, catalog, member TO " + r,
+        "GRANT SELECT, INSERT, UPDATE ON counter TO " + r,
+        "GRANT SELECT (id, name, rounds, privset, active, must_change) ON account TO " + r,
+        "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public REVOKE ALL ON TABLES FROM " + r,
+        "REVOKE ALL ON container FROM " + r,
+    };
+    for (uint64_t t : tables) {
+        auto own = std::find_if(set.tables.begin(), set.tables.end(), [&](const auto& a) { return a.first == t; });
+        std::string grants = records;
+        if (own != set.tables.end()) {
+            const DBAccess& a = own->second;
+            grants = RecordGrants(a.rows[DBAccess::kView] != DBAccess::kNo, a.rows[DBAccess::kEdit] != DBAccess::kNo,
+                a.rows[DBAccess::kCreate] != DBAccess::kNo, a.rows[DBAccess::kDelete] != DBAccess::kNo);
+        }
+        if (grants.find("SELECT") == std::string::npos) {
+            hidden += (hidden.empty() ? "" : ", ") + std::to_string(t);
+            ++hiddenCount;
+        }
+        const std::string table = Quoted(c, "r" + std::to_string(t));
+        statements.push_back("REVOKE ALL ON " + table + " FROM " + r);
+        if (!grants.empty())
+            statements.push_back("GRANT " + grants + " ON " + table + " TO " + r);
+    }
+    std::string containers = view || hiddenCount < tables.size() ? "SELECT" : "";
+    if (edit || create || remove)
+        containers += std::string(containers.empty() ? "" : ", ") + "INSERT, DELETE";
+    if (!containers.empty())
+        statements.push_back("GRANT " + containers + " ON container TO " + r);
+    // Container values are rows of one table: the set's own policy keeps
+    // out those of the tables it may not read.
+    const std::string policy = Quoted(c, "tn_containers#" + std::to_string(set.id));
+    statements.push_back("ALTER TABLE container ENABLE ROW LEVEL SECURITY");
+    statements.push_back("DROP POLICY IF EXISTS " + policy + " ON container");
+    statements.push_back("CREATE POLICY " + policy + " ON container TO " + r + " USING ("
+        + (hidden.empty() ? std::string("true") : "tbl NOT IN (" + hidden + ")") + ")");
+    if (!records.empty())
+        statements.push_back("ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT " + records
+            + " ON TABLES TO " + r);
+    if (create) {
+        statements.push_back("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO " + r);
+        statements.push_back(
+            "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT USAGE ON SEQUENCES TO " + r);
+    }
+    return statements;
+}
+
 }
 
 DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets)
 {
     PGconn* c = conn.Raw();
     const std::string owner = Quoted(c, file), db = Quoted(c, file);
-    std::vector<std::string> tables;
-    sql::Stmt list(&conn, "SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'"
-                          " AND table_name ~ '^r[0-9]+$'");
-    while (list.step() == SQLITE_ROW)
-        tables.push_back(Quoted(c, list.text(0)));
+    const std::vector<uint64_t> tables = RecordTables(conn);
     // Roles are made by the administrator, grants by the owner.
     if (conn.Exec("RESET ROLE") != SQLITE_OK)
         return Failed(conn, file);
@@ -331,47 +456,45 @@ DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, con
         if (set.id == KIndex.GetSerialKeyValue())
             continue;
         const std::string r = Quoted(c, SetRoleName(file, set.id));
-        const bool view = set.access & DBAccess::kViewRecords, edit = set.access & DBAccess::kEditRecords,
-                   create = set.access & DBAccess::kCreateRecords, remove = set.access & DBAccess::kDeleteRecords;
-        std::string records = view ? "SELECT" : "";
-        auto add = [&](bool on, const char* what) {
-            if (on)
-                records += std::string(records.empty() ? "" : ", ") + what;
-        };
-        add(edit, "UPDATE");
-        add(create, "INSERT");
-        add(remove, "DELETE");
-        std::string containers = view ? "SELECT" : "";
-        if (edit || create || remove)
-            containers += std::string(containers.empty() ? "" : ", ") + "INSERT, DELETE";
         std::vector<std::string> statements {
             "CREATE ROLE " + r + " NOLOGIN",
             "GRANT CONNECT, TEMPORARY ON DATABASE " + db + " TO " + r,
             "SET ROLE " + owner,
-            "GRANT USAGE ON SCHEMA public TO " + r,
-            "GRANT SELECT ON store, catalog, member TO " + r,
-            "GRANT SELECT, INSERT, UPDATE ON counter TO " + r,
-            "GRANT SELECT (id, name, rounds, privset, active, must_change) ON account TO " + r,
         };
-        if (!containers.empty())
-            statements.push_back("GRANT " + containers + " ON container TO " + r);
-        if (!records.empty()) {
-            for (const auto& t : tables)
-                statements.push_back("GRANT " + records + " ON " + t + " TO " + r);
-            statements.push_back("ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT " + records
-                + " ON TABLES TO " + r);
-        }
-        if (create) {
-            statements.push_back("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO " + r);
-            statements.push_back(
-                "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT USAGE ON SEQUENCES TO " + r);
-        }
+        for (std::string& g : SetGrants(c, file, set, tables))
+            statements.push_back(std::move(g));
         statements.push_back("RESET ROLE");
         for (const auto& s : statements)
             if (conn.Exec(s) != SQLITE_OK)
                 return Failed(conn, file);
     }
     return conn.Exec("SET ROLE " + owner) == SQLITE_OK ? DBError() : Failed(conn, file);
+}
+
+DBError RegrantPrivilegeSet(sql::PgConnection& conn, const std::string& file, const PrivilegeSet& set)
+{
+    if (set.id == KIndex.GetSerialKeyValue())
+        return {};
+    PGconn* c = conn.Raw();
+    // A set made after the file was hosted has no role to grant to (its
+    // accounts cannot log in to the host); only the owner may grant.
+    sql::Stmt check(&conn, "SELECT current_user = ?1, EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?2)");
+    check.bind(1, std::string_view(file)).bind(2, SetRoleName(file, set.id));
+    if (check.step() != SQLITE_ROW)
+        return Failed(conn, file);
+    if (!check.i64(1))
+        return {};
+    if (!check.i64(0))
+        return DBError(DBErr::kAccessDenied);
+    if (conn.Exec("SAVEPOINT tn_grants") != SQLITE_OK)
+        return Failed(conn, file);
+    for (const std::string& g : SetGrants(c, file, set, RecordTables(conn)))
+        if (conn.Exec(g) != SQLITE_OK) {
+            DBError e = Failed(conn, file);
+            conn.Exec("ROLLBACK TO tn_grants; RELEASE tn_grants");
+            return e;
+        }
+    return conn.Exec("RELEASE tn_grants") == SQLITE_OK ? DBError() : Failed(conn, file);
 }
 
 DBError Begin(const DBHostAddress& host, const DBAuthenticationInfo& administrator, const std::string& file,

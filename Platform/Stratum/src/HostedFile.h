@@ -7,14 +7,18 @@
 #include "Stratum/DBAuthenticationInfo.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBHostAddress.h"
+#include "Stratum/DBPrivileges.h"
 
 #include "Plinth/unistring.h"
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Vireo {
 class DBFile;
+class HBAbstractKey;
 }
 
 namespace Vireo::hosted {
@@ -33,6 +37,11 @@ constexpr const char* kMark = "tablinum solution file";
 // secrets, becomes the error's text).
 DBError Connect(const DBHostAddress& host, const std::string& database, const std::string& role,
     const unistring& password, std::unique_ptr<sql::PgConnection>& out);
+
+// Connects a lost connection to a file's database again, as the role it
+// had or, with an account, as that account's role, acting as the file's
+// owner where the role may. Errors as Connect.
+DBError Reconnect(sql::PgConnection& conn, const std::string& file, const DBAuthenticationInfo* account);
 
 // The server role of an account of a hosted file (roles are per server).
 std::string RoleName(const std::string& file, const unistring& account);
@@ -66,14 +75,24 @@ DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistrin
 
 // A privilege set (its id and DBAccess bits) as a role of the server whose
 // grants allow what the set allows: records read, changed, made and
-// deleted, the engine's tables read, accounts read without their hashes.
+// deleted, table by table, container values only of the tables it may
+// read, the engine's tables read, accounts read without their hashes.
 // The full-access set is the file's owner role. Run by the administrator
 // inside the new file's transaction, acting as the owner.
 struct PrivilegeSet {
     uint64_t id;
     uint32_t access;
+    // Tables with access of their own; every other table has the file-wide
+    // record rights of access.
+    std::vector<std::pair<uint64_t, DBAccess>> tables;
 };
 std::vector<PrivilegeSet> PrivilegeSets(DBFile& file);
 DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets);
+// Grants the set's role again what the set now allows, on a connection
+// acting as the file's owner (200 when it is not, or when the set has no
+// role on the host).
+DBError RegrantPrivilegeSet(sql::PgConnection& conn, const std::string& file, const PrivilegeSet& set);
+// The same for a set of an open hosted file, as the file now has it.
+DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set);
 
 }

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -308,8 +309,45 @@ bool Wait(PGconn* conn, PostgresPollingStatusType status)
 
 }
 
-std::unique_ptr<PgConnection> PgConnection::Connect(const Options& options, std::string& message,
-    const std::string& pinned, PeerCertificate* seen, bool stopAtCertificate)
+namespace {
+
+// Takes a started connection through libpq's polling (a reset's when reset),
+// looking at the host's certificate as soon as TLS is up; false with the
+// message when the attempt failed or was ended at the certificate.
+bool Drive(PGconn* conn, bool reset, const std::string& pinned, PgConnection::PeerCertificate* seen,
+    bool stopAtCertificate, std::string& message)
+{
+    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+    bool looked = false;
+    while (PQstatus(conn) != CONNECTION_BAD && status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
+        if (!Wait(conn, status)) {
+            message = "timeout expired";
+            return false;
+        }
+        status = reset ? PQresetPoll(conn) : PQconnectPoll(conn);
+        // The certificate is there once the handshake is done.
+        if (looked || !PQsslInUse(conn) || PQstatus(conn) == CONNECTION_SSL_STARTUP)
+            continue;
+        looked = true;
+        PgConnection::PeerCertificate cert;
+        bool read = ReadCertificate(conn, cert);
+        if (seen && read)
+            *seen = cert;
+        if (stopAtCertificate || (!pinned.empty() && (!read || cert.fingerprint != pinned))) {
+            message = stopAtCertificate ? "stopped at the certificate" : "the host's certificate is not the one accepted";
+            return false;
+        }
+    }
+    if (PQstatus(conn) != CONNECTION_OK || (!pinned.empty() && !looked)) {
+        message = PQstatus(conn) == CONNECTION_OK ? "the host did not show a certificate" : PQerrorMessage(conn);
+        return false;
+    }
+    // Notices (such as "table does not exist, skipping") stay off stderr.
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    return true;
+}
+
+PGconn* Start(const PgConnection::Options& options)
 {
     std::vector<const char*> keys, values;
     for (const auto& [k, v] : options) {
@@ -318,42 +356,74 @@ std::unique_ptr<PgConnection> PgConnection::Connect(const Options& options, std:
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PGconn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    return PQconnectStartParams(keys.data(), values.data(), 0);
+}
+
+}
+
+std::unique_ptr<PgConnection> PgConnection::Connect(const Options& options, std::string& message,
+    const std::string& pinned, PeerCertificate* seen, bool stopAtCertificate)
+{
+    PGconn* conn = Start(options);
     if (!conn) {
         message = "out of memory";
         return nullptr;
     }
-    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
-    bool looked = false;
-    while (PQstatus(conn) != CONNECTION_BAD && status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
-        if (!Wait(conn, status)) {
-            message = "timeout expired";
-            PQfinish(conn);
-            return nullptr;
-        }
-        status = PQconnectPoll(conn);
-        // The certificate is there once the handshake is done.
-        if (looked || !PQsslInUse(conn) || PQstatus(conn) == CONNECTION_SSL_STARTUP)
-            continue;
-        looked = true;
-        PeerCertificate cert;
-        bool read = ReadCertificate(conn, cert);
-        if (seen && read)
-            *seen = cert;
-        if (stopAtCertificate || (!pinned.empty() && (!read || cert.fingerprint != pinned))) {
-            message = stopAtCertificate ? "stopped at the certificate" : "the host's certificate is not the one accepted";
-            PQfinish(conn);
-            return nullptr;
-        }
-    }
-    if (PQstatus(conn) != CONNECTION_OK || (!pinned.empty() && !looked)) {
-        message = PQstatus(conn) == CONNECTION_OK ? "the host did not show a certificate" : PQerrorMessage(conn);
+    if (!Drive(conn, false, pinned, seen, stopAtCertificate, message)) {
         PQfinish(conn);
         return nullptr;
     }
-    // Notices (such as "table does not exist, skipping") stay off stderr.
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
-    return std::unique_ptr<PgConnection>(new PgConnection(conn));
+    Options kept;
+    for (const auto& option : options)
+        if (option.first != "password")
+            kept.push_back(option);
+    return std::unique_ptr<PgConnection>(new PgConnection(conn, std::move(kept), pinned));
+}
+
+bool PgConnection::Reopen(const Options& login, std::string& message)
+{
+    if (login.empty()) {
+        if (!PQresetStart(m_conn)) {
+            message = PQerrorMessage(m_conn);
+            return false;
+        }
+        if (!Drive(m_conn, true, m_pinned, nullptr, false, message))
+            return false;
+    } else {
+        Options options = m_options;
+        for (const auto& [key, value] : login) {
+            auto it = std::find_if(options.begin(), options.end(), [&](const auto& o) { return o.first == key; });
+            if (it != options.end())
+                it->second = value;
+            else
+                options.emplace_back(key, value);
+        }
+        PGconn* conn = Start(options);
+        for (auto& [k, v] : options)
+            if (k == "password")
+                std::fill(v.begin(), v.end(), '\0');
+        if (!conn) {
+            message = "out of memory";
+            return false;
+        }
+        if (!Drive(conn, false, m_pinned, nullptr, false, message)) {
+            PQfinish(conn);
+            return false;
+        }
+        PQfinish(m_conn);
+        m_conn = conn;
+        for (const auto& [key, value] : login)
+            if (key != "password")
+                for (auto& o : m_options)
+                    if (o.first == key)
+                        o.second = value;
+    }
+    m_depth = 0;
+    m_explicit = false;
+    m_error.clear();
+    // Everything read before may have changed while the host was away.
+    ++m_stamp;
+    return true;
 }
 
 PgConnection::~PgConnection() { PQfinish(m_conn); }

@@ -48,6 +48,13 @@ public:
     bool IsLost() const override { return PQstatus(m_conn) == CONNECTION_BAD; }
     std::string LostMessage() const override { return PQerrorMessage(m_conn); }
     bool TakeChanges(std::vector<std::pair<std::string, int64_t>>& out) override;
+    // Connects again to the same database and host, with its certificate
+    // checked as at first: with no login, as the same role with the
+    // credential libpq kept; otherwise with the login's options (user and
+    // password). What the old session held (transaction, savepoints,
+    // advisory locks, LISTEN, temporary tables) is gone. False with the
+    // message (no secret in it) when the host refuses or cannot be reached.
+    bool Reopen(const Options& login, std::string& message);
 
     PGconn* Raw() const { return m_conn; }
     bool InTransaction() const { return m_depth > 0 || m_explicit; }
@@ -59,9 +66,15 @@ public:
     const std::string& LastError() const { return m_error; }
 
 private:
-    explicit PgConnection(PGconn* conn) : m_conn(conn) {}
+    PgConnection(PGconn* conn, Options options, std::string pinned)
+        : m_conn(conn), m_options(std::move(options)), m_pinned(std::move(pinned))
+    {
+    }
     int ExecOne(std::string_view text);
     PGconn* m_conn;
+    // The options connected with, without the password.
+    Options m_options;
+    std::string m_pinned;
     int64_t m_changes = 0;
     int64_t m_stamp = 0;
     int m_depth = 0;

@@ -131,6 +131,19 @@ DBError TNFileUser::OnDisconnect(int, const DBHostPackage&)
     return {};
 }
 
+void TNFileUser::OnReconnect()
+{
+    ClearStateFlags(kStateDisconnected);
+    // Edits in progress went with the lost connection; the windows read
+    // their records again.
+    const std::vector<TNWindowModel*> windows = m_windows;
+    for (TNWindowModel* window : windows) {
+        if (window->GetDataEntryModel().IsRecordOpen())
+            window->GetDataEntryModel().AbortRecord();
+        window->NotifyDataChange(0);
+    }
+}
+
 bool TNFileUser::GetLayoutObjectCoords(int, const unistring& object, XRect& rect, int& result) const
 {
     result = 0;

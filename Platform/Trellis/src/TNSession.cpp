@@ -98,6 +98,14 @@ Error TNSession::ReconnectDeadFiles(bool)
         auto* tn = dynamic_cast<TNFileUser*>(u.get());
         if (!tn || !tn->HasStateFlag(TNFileUser::kStateDisconnected))
             continue;
+        // A hosted file whose connection was lost tries its host; one that
+        // must log in again stays disconnected until it has.
+        const DBHostConnection* host = tn->GetHostConnection();
+        if (host && tn->GetFile().IsHosted() && !host->connected) {
+            if (DBError e = ReconnectFileUser(*tn))
+                result = e;
+            continue;
+        }
         if (tn->HasStateFlag(TNFileUser::kStateCanReconnect))
             tn->ClearStateFlags(TNFileUser::kStateDisconnected);
         else

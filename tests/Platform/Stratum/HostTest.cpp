@@ -4,7 +4,9 @@
 #include "CommandOutput.h"
 #include "StratumFixture.h"
 
+#include "Stratum/DBCatalog.h"
 #include "Stratum/DBCursor.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBHostTransfer.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSolutionBuilder.h"
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -97,6 +100,19 @@ PGconn* AdminLogin(const TestHost& host)
     return PQconnectdbParams(keys, values, 0);
 }
 
+// The administrator ends every session on the file's database.
+void EndSessions(const TestHost& host, const std::string& db)
+{
+    PGconn* admin = AdminLogin(host);
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
+    const char* params[] = { db.c_str() };
+    PGresult* r = PQexecParams(admin, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
+        1, nullptr, params, nullptr, nullptr, 0);
+    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
+    PQclear(r);
+    PQfinish(admin);
+}
+
 // A session whose file users keep what the host reported: other clients'
 // changes and disconnections.
 class RecordingSession : public DBSession {
@@ -113,9 +129,11 @@ public:
             message = package.message;
             return {};
         }
+        void OnReconnect() override { ++reconnects; }
         std::vector<std::pair<uint64_t, std::vector<uint64_t>>> changed;
         std::vector<int> disconnects;
         unistring message;
+        int reconnects = 0;
     };
     DBError CreateFileUserObject(DBFile* file, HBFile* storage, DBFileUserPtr& out) override
     {
@@ -133,6 +151,31 @@ public:
         }
     }
 };
+
+// A session that counts the engine's requests to reconnect and answers the
+// re-login with the accounts given, in turn, then cancels.
+class ReloginSession : public RecordingSession {
+public:
+    bool HandleReconnect() override
+    {
+        ++reconnectRequests;
+        return false;
+    }
+    DBError Reauthenticate(const DBError& error, LoginFlags flags, const std::filesystem::path&,
+        DBAuthenticationInfo& info) override
+    {
+        asked.emplace_back(error.Code(), flags);
+        if (answers.empty())
+            return DBError(DBErr::kCancelled);
+        info = answers.front();
+        answers.erase(answers.begin());
+        return {};
+    }
+    int reconnectRequests = 0;
+    std::vector<std::pair<int, LoginFlags>> asked;
+    std::vector<DBAuthenticationInfo> answers;
+};
+
 
 }
 
@@ -372,6 +415,109 @@ TEST_F(HostTest, ThePrivilegeSetIsEnforcedByTheServer)
     PQfinish(raw);
 }
 
+// A set that hides a table has none of its grants: the account's own raw
+// connection is refused its records and reads none of its container values,
+// while the table it may use reads and changes as before; the engine refuses
+// changes to the hidden table itself and reports the server's refusal of reads.
+TEST_F(HostTest, ATableTheSetHidesIsRefusedByTheServer)
+{
+    const char* solution = R"(<solution account="Admin" password="pw">
+  <table name="Patients"><field name="Name" type="text"/><field name="Scan" type="container"/>
+    <record><value field="Name">Zoë</value></record></table>
+  <table name="Notes"><field name="Text" type="text"/><field name="Scan" type="container"/>
+    <record><value field="Text">private</value></record></table>
+  <privileges name="Front Desk" records="view edit create delete"><table name="Notes" records=""/></privileges>
+  <account name="desk" password="pw" privileges="Front Desk" change-password="no"/>
+</solution>)";
+    DBSolutionBuilder b;
+    ASSERT_FALSE(b.BuildFromText(solution, dir / "Desk.tnp12")) << b.GetMessage();
+    uint64_t patients = 0, notes = 0;
+    {
+        DBSession local;
+        DBFileUserPtr l;
+        ASSERT_FALSE(local.OpenFileUser(l, { dir / "Desk.tnp12" }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
+        for (auto [table, id] : { std::pair { u"Patients", &patients }, { u"Notes", &notes } }) {
+            DBTableProxy p(*l, l->GetSchema().FindTableAlias(table));
+            *id = p.GetTable();
+            DBBinaryData scan;
+            scan.SetStream({ 'J', 'P', 'E', 'G' }, { 1, 2, 3 });
+            ASSERT_FALSE(p.SetField(1, l->GetSchema().FindField(*id, u"Scan"), 1, DBData::Container(scan)));
+        }
+    }
+    const DBAuthenticationInfo admin(u"Admin", u"pw"), desk(u"desk", u"pw");
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Desk.tnp12", host->adminAddress, host->admin, name, admin));
+    ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, desk));
+
+    const std::string p = "r" + std::to_string(patients), n = "r" + std::to_string(notes);
+    struct Case {
+        std::string sql;
+        bool allowed;
+        const char* value; // the one value read, when allowed
+    };
+    // Each statement on the account's own raw connection.
+    const auto expect = [&](const std::vector<Case>& cases) {
+        PGconn* raw = RawLogin(*host, name, name + "/desk", "pw");
+        ASSERT_EQ(PQstatus(raw), CONNECTION_OK) << PQerrorMessage(raw);
+        for (const Case& c : cases) {
+            PGresult* r = PQexec(raw, c.sql.c_str());
+            ExecStatusType st = PQresultStatus(r);
+            EXPECT_EQ(st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK, c.allowed)
+                << c.sql << ": " << PQresultErrorMessage(r);
+            if (c.value && st == PGRES_TUPLES_OK)
+                EXPECT_STREQ(PQgetvalue(r, 0, 0), c.value) << c.sql;
+            PQclear(r);
+        }
+        PQfinish(raw);
+    };
+    expect({
+        { "SELECT count(*) FROM " + p, true, "1" },
+        { "UPDATE " + p + " SET modcount = modcount + 1", true, nullptr },
+        { "SELECT count(*) FROM " + n, false, nullptr },
+        { "UPDATE " + n + " SET modcount = modcount + 1", false, nullptr },
+        { "INSERT INTO " + n + "(modcount) VALUES(0)", false, nullptr },
+        { "DELETE FROM " + n, false, nullptr },
+        { "SELECT count(*) FROM container WHERE tbl = " + std::to_string(patients), true, "1" },
+        { "SELECT count(*) FROM container WHERE tbl = " + std::to_string(notes), true, "0" },
+        { "DELETE FROM container WHERE tbl = " + std::to_string(notes), true, nullptr },
+    });
+
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), admin));
+    DBTableProxy kept(*u, u->GetSchema().FindTableAlias(u"Notes"));
+    DBData d;
+    ASSERT_FALSE(kept.GetField(1, u->GetSchema().FindField(notes, u"Text"), 1, d));
+    EXPECT_EQ(d.GetText(), u"private");
+    ASSERT_FALSE(kept.GetField(1, u->GetSchema().FindField(notes, u"Scan"), 1, d));
+    EXPECT_FALSE(d.GetBinary().GetStreamOrder().empty()) << "the hidden table's container value is still there";
+
+    DBSession t;
+    ASSERT_FALSE(t.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), desk));
+    DBTableProxy front(*u, u->GetSchema().FindTableAlias(u"Patients"));
+    DBTableProxy hidden(*u, u->GetSchema().FindTableAlias(u"Notes"));
+    ASSERT_FALSE(front.SetField(1, u->GetSchema().FindField(patients, u"Name"), 1, DBData::Text(u"Zoë Berg")));
+    EXPECT_EQ(hidden.SetField(1, u->GetSchema().FindField(notes, u"Text"), 1, DBData::Text(u"x")).Code(),
+        DBErr::kAccessDenied);
+    EXPECT_TRUE(hidden.GetField(1, u->GetSchema().FindField(notes, u"Text"), 1, d)) << "the server refuses the read";
+
+    // The full-access account lets the set read the table: the host grants
+    // it at the set's commit.
+    DBFileUserPtr a;
+    ASSERT_FALSE(s.OpenHostedFileUser(a, host->address, unistring::FromUTF8(name), admin));
+    DBCatalog sets(a->GetFile(), DBCatalogKeys::kPrivileges);
+    DBPrivileges set(sets, sets.FindByName(u"Front Desk"));
+    ASSERT_FALSE(set.Open());
+    DBAccess readOnly;
+    readOnly.SetRowAccessLevel(DBAccess::kEdit, DBAccess::kNo);
+    ASSERT_FALSE(set.SetTableAccess(HBAbstractKey::Serial(notes), readOnly));
+    ASSERT_FALSE(set.Commit());
+    expect({
+        { "SELECT count(*) FROM " + n, true, "1" },
+        { "SELECT count(*) FROM container WHERE tbl = " + std::to_string(notes), true, "1" },
+        { "UPDATE " + n + " SET modcount = modcount + 1", false, nullptr },
+    });
+}
+
 // A change committed by one client reaches the other at its idle pass, and
 // the other's cursor then reads the new value; its own changes and ones
 // not committed are not reported.
@@ -432,15 +578,7 @@ TEST_F(HostTest, ALostConnectionIsReportedOnceAndLosesNothingCommitted)
     uint64_t field = u->GetSchema().FindField(p.GetTable(), u"Name");
     ASSERT_FALSE(p.SetField(1, field, 1, DBData::Text(u"Zoë Ångström-Berg")));
 
-    PGconn* admin = AdminLogin(*host);
-    ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
-    const char* params[] = { name.c_str() };
-    PGresult* r = PQexecParams(admin, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1",
-        1, nullptr, params, nullptr, nullptr, 0);
-    EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK);
-    PQclear(r);
-    PQfinish(admin);
-
+    EndSessions(*host, name);
     s.IdleUntil([&] { return !lost.disconnects.empty(); });
     ASSERT_EQ(lost.disconnects, std::vector<int> { DBFileUser::kConnectionLost });
     EXPECT_FALSE(u->GetHostConnection()->connected);
@@ -455,6 +593,128 @@ TEST_F(HostTest, ALostConnectionIsReportedOnceAndLosesNothingCommitted)
     DBData d;
     ASSERT_FALSE(DBTableProxy(*back, alias).GetField(1, field, 1, d));
     EXPECT_EQ(d.GetText(), u"Zoë Ångström-Berg");
+}
+
+// After the host was stopped and started again, the file reconnects with
+// its own credential: what was committed is there, the edit in progress and
+// its record lock went with the old session, and other clients' changes
+// reach it again.
+TEST_F(HostTest, AfterTheHostRestartsTheFileReconnectsWithNothingCommittedLost)
+{
+    PrivateHost server;
+    const TestHost* own = server.Get();
+    ASSERT_NE(own, nullptr) << "the test's own server did not start";
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", own->adminAddress, own->admin, name, kAdmin));
+    ReloginSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, own->address, unistring::FromUTF8(name), kAdmin));
+    auto& user = static_cast<RecordingSession::Recorder&>(*u);
+    const uint64_t alias = u->GetSchema().FindTableAlias(u"Patients");
+    DBTableProxy p(*u, alias);
+    const uint64_t field = u->GetSchema().FindField(p.GetTable(), u"Name");
+    ASSERT_FALSE(p.SetField(1, field, 1, DBData::Text(u"Zoë Ångström-Berg")));
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    DBRecordCursor editing(all);
+    ASSERT_TRUE(editing.Set(DBRowKey(2)));
+    ASSERT_FALSE(editing.SetField(field, 1, DBData::Text(u"never committed")));
+
+    ASSERT_TRUE(server.Halt());
+    s.IdleUntil([&] { return !user.disconnects.empty(); });
+    ASSERT_EQ(user.disconnects, std::vector<int> { DBFileUser::kConnectionLost });
+    EXPECT_EQ(s.reconnectRequests, 1) << "the engine asks the session to reconnect";
+    EXPECT_EQ(s.ReconnectFileUser(*u).Code(), DBErr::kNotEngineFile) << "not while the host is down";
+    EXPECT_FALSE(u->GetHostConnection()->connected);
+    EXPECT_EQ(user.reconnects, 0);
+
+    ASSERT_TRUE(server.Resume());
+    ASSERT_FALSE(s.ReconnectFileUser(*u));
+    EXPECT_TRUE(u->GetHostConnection()->connected);
+    EXPECT_EQ(user.reconnects, 1);
+    EXPECT_TRUE(s.asked.empty()) << "the file's own credential was taken again";
+    EXPECT_EQ(s.ReconnectFileUser(*u).Code(), 3) << "nothing left to reconnect";
+    DBData d;
+    ASSERT_FALSE(p.GetField(1, field, 1, d));
+    EXPECT_EQ(d.GetText(), u"Zoë Ångström-Berg");
+    ASSERT_FALSE(p.GetField(2, field, 1, d));
+    EXPECT_EQ(d.GetText(), u"anna Berg") << "the edit in progress went with the old session";
+
+    DBSession other;
+    DBFileUserPtr o;
+    ASSERT_FALSE(other.OpenHostedFileUser(o, own->address, unistring::FromUTF8(name), kAdmin));
+    DBTableProxy q(*o, alias);
+    DBRowSetPtr theirs;
+    ASSERT_FALSE(DBRowSet::All(q, theirs));
+    DBRecordCursor record(theirs);
+    ASSERT_TRUE(record.Set(DBRowKey(2)));
+    ASSERT_FALSE(record.SetField(field, 1, DBData::Text(u"Anna Lind"))) << "the lock went with the old session";
+    ASSERT_FALSE(record.Commit());
+    s.IdleUntil([&] { return !user.changed.empty(); });
+    ASSERT_EQ(user.changed.size(), 1u) << "the host's notices come again";
+    EXPECT_EQ(user.changed[0].second, std::vector<uint64_t> { 2 });
+    ASSERT_FALSE(p.GetField(2, field, 1, d));
+    EXPECT_EQ(d.GetText(), u"Anna Lind");
+    editing.Abort();
+    ASSERT_FALSE(p.SetField(3, field, 1, DBData::Text(u"Émile Roux-Laval"))) << "the file takes changes again";
+}
+
+// When the host refuses the file's credential after a loss (the password
+// was changed meanwhile), the file logs in again through Reauthenticate: a
+// cancel leaves it lost, refused answers are asked again up to the last
+// attempt, and the right one brings it back.
+TEST_F(HostTest, ARefusedCredentialAfterALossIsAskedForAgain)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    ReloginSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), kAdmin));
+    auto& user = static_cast<RecordingSession::Recorder&>(*u);
+
+    PGconn* admin = AdminLogin(*host);
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK) << PQerrorMessage(admin);
+    const std::string role = name + "/Admin";
+    char* verifier = PQencryptPasswordConn(admin, "n3w;pw", role.c_str(), "scram-sha-256");
+    ASSERT_NE(verifier, nullptr);
+    char* quoted = PQescapeIdentifier(admin, role.c_str(), role.size());
+    const std::string alter = std::string("ALTER ROLE ") + quoted + " PASSWORD '" + verifier + "'";
+    PQfreemem(quoted);
+    PQfreemem(verifier);
+    PGresult* r = PQexec(admin, alter.c_str());
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+    PQclear(r);
+    PQfinish(admin);
+    EndSessions(*host, name);
+
+    s.IdleUntil([&] { return !user.disconnects.empty(); });
+    ASSERT_EQ(user.disconnects.size(), 1u);
+    ASSERT_FALSE(s.ReconnectFileUser(*u)) << "the host is there";
+    EXPECT_TRUE(u->GetHostConnection()->loginNeeded);
+    EXPECT_FALSE(u->GetHostConnection()->connected);
+    EXPECT_EQ(user.reconnects, 0);
+
+    EXPECT_EQ(s.CheckFilesAndAuthentication(1).Code(), DBErr::kCancelled);
+    ASSERT_EQ(s.asked.size(), 1u);
+    EXPECT_EQ(s.asked[0], (std::pair<int, DBSession::LoginFlags>(0, 0)));
+    EXPECT_TRUE(u->GetHostConnection()->loginNeeded);
+
+    s.asked.clear();
+    s.answers.assign(DBSession::kMaxLoginAttempts, DBAuthenticationInfo(u"Admin", u"s3cré;pw"));
+    EXPECT_EQ(s.CheckFilesAndAuthentication(1).Code(), DBErr::kLoginInvalid);
+    ASSERT_EQ(s.asked.size(), size_t(DBSession::kMaxLoginAttempts));
+    EXPECT_EQ(s.asked[1], (std::pair<int, DBSession::LoginFlags>(DBErr::kLoginInvalid, DBSession::kLoginRetry)));
+
+    s.asked.clear();
+    s.answers = { DBAuthenticationInfo(u"Admin", u"wrong"), DBAuthenticationInfo(u"Admin", u"n3w;pw") };
+    ASSERT_FALSE(s.CheckFilesAndAuthentication(1));
+    EXPECT_EQ(s.asked.size(), 2u);
+    EXPECT_TRUE(u->GetHostConnection()->connected);
+    EXPECT_FALSE(u->GetHostConnection()->loginNeeded);
+    EXPECT_EQ(user.reconnects, 1);
+    EXPECT_EQ(u->GetAccountName(), u"Admin");
+    EXPECT_EQ(SortedNames(*u).size(), 3u);
+    s.asked.clear();
+    EXPECT_FALSE(s.CheckFilesAndAuthentication(1));
+    EXPECT_TRUE(s.asked.empty()) << "nothing more to ask";
 }
 
 namespace {

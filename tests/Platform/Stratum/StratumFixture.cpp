@@ -37,30 +37,50 @@ const TestHost* TestHost::Get()
 {
     static const std::optional<TestHost> host = []() -> std::optional<TestHost> {
         const char* state = std::getenv("TN_STRATUM_PG_STATE");
-        if (!state)
-            return std::nullopt;
-        auto vars = ReadState(state);
-        if (vars["PGPORT"].empty() || vars["PGSOCK"].empty())
-            return std::nullopt;
-        TestHost h;
-        h.address.host = "127.0.0.1";
-        h.address.port = uint16_t(std::stoi(vars["PGPORT"]));
-        h.address.sslMode = "disable";
-        // A server with TLS is reached as a client reaches a host: the
-        // certificate verified against the test authority.
-        if (!vars["PGCA"].empty()) {
-            h.address.host = "localhost";
-            h.address.sslMode = "verify-full";
-            h.address.rootCertificate = vars["PGCA"];
-            h.otherAuthority = vars["PGOTHERCA"];
-        }
-        h.adminAddress = h.address;
-        h.adminAddress.host = vars["PGSOCK"];
-        h.admin = DBAuthenticationInfo(u"postgres", u"");
-        h.logFile = std::filesystem::path(vars["PGDIR"]) / "server.log";
-        return h;
+        return state ? FromState(state) : std::nullopt;
     }();
     return host ? &*host : nullptr;
+}
+
+std::optional<TestHost> TestHost::FromState(const std::string& stateFile)
+{
+    auto vars = ReadState(stateFile.c_str());
+    if (vars["PGPORT"].empty() || vars["PGSOCK"].empty())
+        return std::nullopt;
+    TestHost h;
+    h.address.host = "127.0.0.1";
+    h.address.port = uint16_t(std::stoi(vars["PGPORT"]));
+    h.address.sslMode = "disable";
+    // A server with TLS is reached as a client reaches a host: the
+    // certificate verified against the test authority.
+    if (!vars["PGCA"].empty()) {
+        h.address.host = "localhost";
+        h.address.sslMode = "verify-full";
+        h.address.rootCertificate = vars["PGCA"];
+        h.otherAuthority = vars["PGOTHERCA"];
+    }
+    h.adminAddress = h.address;
+    h.adminAddress.host = vars["PGSOCK"];
+    h.admin = DBAuthenticationInfo(u"postgres", u"");
+    h.logFile = std::filesystem::path(vars["PGDIR"]) / "server.log";
+    return h;
+}
+
+PrivateHost::PrivateHost() : m_state((m_dir / "pg.state").string())
+{
+    if (Script("start"))
+        m_host = TestHost::FromState(m_state);
+}
+
+PrivateHost::~PrivateHost() { Script("stop"); }
+
+bool PrivateHost::Script(const char* command)
+{
+    const char* script = std::getenv("TN_PGSERVER");
+    if (!script)
+        return false;
+    const std::string line = std::string(script) + " " + command + " '" + m_state + "' > /dev/null 2>&1";
+    return std::system(line.c_str()) == 0;
 }
 
 std::string TestHost::UniqueName()

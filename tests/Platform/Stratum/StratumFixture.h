@@ -44,8 +44,30 @@ struct TestHost {
     std::filesystem::path logFile;
     // Null when no server runs for this program.
     static const TestHost* Get();
+    // The server a state file of the test script names.
+    static std::optional<TestHost> FromState(const std::string& stateFile);
     // A database name no other test uses.
     static std::string UniqueName();
+};
+
+// A server of the test's own (the script TN_PGSERVER names, without TLS),
+// which the test may stop and start again; gone with the object.
+class PrivateHost {
+public:
+    PrivateHost();
+    ~PrivateHost();
+    PrivateHost(const PrivateHost&) = delete;
+    PrivateHost& operator=(const PrivateHost&) = delete;
+    // Null when the server did not start.
+    const TestHost* Get() const { return m_host ? &*m_host : nullptr; }
+    bool Halt() { return Script("halt"); }
+    bool Resume() { return Script("resume"); }
+
+private:
+    bool Script(const char* command);
+    tn::test::TempDir m_dir;
+    std::string m_state;
+    std::optional<TestHost> m_host;
 };
 
 // A session with one new file open as its full-access account, on the back

@@ -3,6 +3,8 @@
 #   pgserver.sh start STATEFILE   initdb in a private temporary folder, start on
 #                                 a free loopback port, write the state file
 #   pgserver.sh stop STATEFILE    stop the server and remove its folder
+#   pgserver.sh halt STATEFILE    stop the server, keeping its folder
+#   pgserver.sh resume STATEFILE  start a halted server again on its port
 # As root the server runs as the unprivileged user "nobody" (initdb refuses
 # root). The state file holds shell assignments: PGDIR, PGPORT, PGSOCK.
 # With PGSERVER_TLS=1 the server also speaks TLS with a certificate for
@@ -58,6 +60,17 @@ stop() {
 }
 
 if [[ $cmd == stop ]]; then stop; exit 0; fi
+if [[ $cmd == halt || $cmd == resume ]]; then
+  cd /
+  # shellcheck disable=SC1090
+  source "$state"
+  if [[ $cmd == halt ]]; then
+    as_owner "$bindir/pg_ctl" -D "$PGDIR/data" -m fast -w stop >/dev/null
+  else
+    as_owner "$bindir/pg_ctl" -D "$PGDIR/data" -w -t 60 -l "$PGDIR/server.log" -o "$PGOPTS" start >/dev/null
+  fi
+  exit 0
+fi
 [[ $cmd == start ]] || { echo "pgserver: unknown command $cmd" >&2; exit 2; }
 stop
 
@@ -100,8 +113,8 @@ started=""
 for attempt in 1 2 3 4 5 6 7 8; do
   port=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
   port_in_use "$port" && continue
-  if as_owner "$bindir/pg_ctl" -D "$dir/data" -w -t 60 -l "$dir/server.log" \
-       -o "-p $port -k $dir/sock -c listen_addresses=127.0.0.1 -c fsync=off -c log_statement=all $tls_options" start >/dev/null 2>&1; then
+  options="-p $port -k $dir/sock -c listen_addresses=127.0.0.1 -c fsync=off -c log_statement=all $tls_options"
+  if as_owner "$bindir/pg_ctl" -D "$dir/data" -w -t 60 -l "$dir/server.log" -o "$options" start >/dev/null 2>&1; then
     started=$port; break
   fi
 done
@@ -119,7 +132,7 @@ if ! "$bindir/psql" -h "$dir/sock" -p "$started" -U postgres -d postgres -qAt -v
   rm -rf "$dir"; exit 1
 fi
 
-printf 'PGDIR=%q\nPGPORT=%q\nPGSOCK=%q\n' "$dir" "$started" "$dir/sock" >"$state"
+printf 'PGDIR=%q\nPGPORT=%q\nPGSOCK=%q\nPGOPTS=%q\n' "$dir" "$started" "$dir/sock" "$options" >"$state"
 if [[ -n $tls_options ]]; then
   printf 'PGCA=%q\nPGOTHERCA=%q\n' "$dir/tls/ca.crt" "$dir/tls/other-ca.crt" >>"$state"
 fi

@@ -47,6 +47,11 @@ public:
         const std::string& name, const unistring& account, const unistring& password);
 
     bool IsHosted() const { return m_file->IsHosted(); }
+    // Connects a hosted file whose connection was lost again, as the role
+    // it had or as the account's role (212 refused, 802 the host cannot be
+    // reached, 3 for a local file). Savepoints of the lost session are
+    // gone; LISTEN and the temporary tables are made anew.
+    DBError Reconnect(const DBAuthenticationInfo* account = nullptr);
     HBFile& GetHBFile() { return *m_file; }
     const HBFile& GetHBFile() const { return *m_file; }
     sql::Connection* Handle() const { return m_file->GetHandle(); }
@@ -102,6 +107,7 @@ private:
     std::unique_ptr<HBFile> m_file;
     std::unique_ptr<sql::StmtCache> m_statements;
     std::string m_identity;
+    std::string m_hostedName; // the database on the host
     int m_depth = 0;
     std::vector<DBFileUser*> m_users;
 };

@@ -28,6 +28,9 @@ struct DBHostConnection : RefCountedObj {
     int32_t connectionType = 0;
     bool connected = true;
     bool hasHostSession = true;
+    // Back after a loss, but the host refused the account's credential:
+    // the file waits for a new login (DBSession::CheckFilesAndAuthentication).
+    bool loginNeeded = false;
 };
 
 // What a host sends with a request or a disconnection.
@@ -103,6 +106,10 @@ public:
     // was lost); the package's message says why.
     static constexpr int kConnectionLost = 112;
     virtual DBError OnDisconnect(int /*kind*/, const DBHostPackage& /*package*/) { return {}; }
+    // The file is connected and logged in again after a loss; what was read
+    // before is to be read again (locks and edits in progress went with the
+    // lost connection).
+    virtual void OnReconnect() {}
 
     // Records that other clients of the host changed and committed, by
     // table and record id; called at the session's idle pass.

@@ -115,6 +115,8 @@ public:
     static DBError Create(DBFile& file, const unistring& name, uint32_t access, HBAbstractKey& out);
     // The access of a table of its own, as stored; false when it has none.
     static bool GetOwnTableAccess(DBFile& file, const HBAbstractKey& set, uint64_t table, DBAccess& access);
+    // Every table with access of its own in the set, by table id.
+    static std::vector<std::pair<uint64_t, DBAccess>> GetOwnTableAccessList(DBFile& file, const HBAbstractKey& set);
     // Member data item of a set's minimum password length (none when 0).
     static constexpr uint8_t kMinimumPasswordLengthItem = 13;
     // The rules a new password of the set's accounts keeps, with the set's

@@ -102,7 +102,19 @@ public:
     void ProcessFunctions(int type = 0);
     size_t GetQueuedFunctionCount() const;
     bool IsMainThread() const { return std::this_thread::get_id() == m_mainThread; }
+    // Logs in again the files that came back from a lost connection while
+    // the host refused their account's credential: the account comes from
+    // Reauthenticate (1 when cancelled, 212 after the last refused try, 802
+    // when the host went again). minutes is the time the files were away.
     DBError CheckFilesAndAuthentication(double minutes);
+    // Connects a hosted file whose connection was lost again with the
+    // credential it had. 0 also when the host refused that credential: the
+    // file then waits for CheckFilesAndAuthentication. 802 while the host
+    // cannot be reached, 3 for a local file or one that was not lost.
+    DBError ReconnectFileUser(DBFileUser& user);
+    // Called at the idle pass that found files whose connection was lost,
+    // after their OnDisconnect; true when they could be reconnected.
+    virtual bool HandleReconnect() { return false; }
     // Hands the changes other clients of a host committed to the file users
     // of hosted files (DBFileUser::OnRecordsChanged), and a lost connection
     // to DBFileUser::OnDisconnect once; the idle pass calls it.
@@ -125,6 +137,7 @@ private:
     DBError Adopt(RefCountedObjPtr<DBFile> file, const std::filesystem::path& path, const DBAuthenticationInfo& info,
         DBFileUserPtr& out);
     DBFileUserPtr FindByIdentity(const std::string& identity) const;
+    void FinishReconnect(DBFileUser& user);
     DBAuthenticationInfo m_defaultInfo;
     mutable Mutex m_mutex;
     std::vector<DBFileUserPtr> m_fileUsers;

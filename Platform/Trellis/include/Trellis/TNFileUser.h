@@ -93,6 +93,7 @@ public:
     virtual void OnCloseRequest(int kind, const DBHostPackage& package);
     // The host disconnected the file (kind 112: its connection was lost).
     DBError OnDisconnect(int kind, const DBHostPackage& package) override;
+    void OnReconnect() override;
     // Stores the file's state before it closes.
     virtual void SaveState() {}
     virtual bool EditingScripts() const { return HasStateFlag(kStateEditingScripts); }

@@ -54,8 +54,9 @@ public:
     // time, at most as many moves as there are shown windows.
     virtual void RestoreWindowsOrder(bool modalOnly);
     // Lost connections: true when the files could be reconnected.
-    virtual bool HandleReconnect() { return ReconnectDeadFiles(false) == 0; }
-    // Reconnects the files that may reconnect (clearing their disconnected state).
+    bool HandleReconnect() override { return ReconnectDeadFiles(false) == 0; }
+    // Reconnects the files that may reconnect (clearing their disconnected
+    // state); hosted files whose connection was lost try their host.
     virtual Error ReconnectDeadFiles(bool interactive);
     // Asks for an account with full access to the file; the base grants it
     // only to a file user that has it already.

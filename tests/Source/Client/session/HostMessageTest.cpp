@@ -1,13 +1,23 @@
 #include "HeadlessApp.h"
 #include "SessionTestUI.h"
+#include "StratumFixture.h"
 #include "TempDir.h"
 #include "app/CNotifyCloseDlog.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBHostTransfer.h"
+#include "Stratum/DBRowSet.h"
+#include "Stratum/DBTableProxy.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Trellis/TNEngineRowSet.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -222,6 +232,83 @@ TEST_F(HostMessageTest, ALostConnectionShowsTheHostsMessageAndKeepsItsFilesFromR
     // A closed file leaves the list.
     m_session->CloseFileUser(m_users[0]);
     EXPECT_EQ(m_session->GetLostFiles().size(), 1u);
+}
+
+
+// A hosted file whose host stops: alert 821 and the connection-lost dialog,
+// whose own retry brings the file and its window back once the host is
+// there again; what was committed is kept, and the record the window was
+// editing is free for other clients.
+TEST(HostLossTest, AStoppedHostShowsTheAlertAndTheFileComesBackWithItsWindow)
+{
+    PrivateHost server;
+    const TestHost* host = server.Get();
+    ASSERT_NE(host, nullptr) << "the test's own server did not start";
+    TempDir dir;
+    const auto path = dir / "Praxis.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+    const Vireo::DBAuthenticationInfo admin(u"Admin", u"pr4xis");
+    {
+        Vireo::DBSession local;
+        Vireo::DBFileUserPtr l;
+        ASSERT_FALSE(local.OpenFileUser(l, { path }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")));
+        ASSERT_FALSE(Vireo::DBUserAccountCatalog(l->GetFile()).SetPassword(u"Admin", admin.GetPassword()));
+    }
+    const std::string name = TestHost::UniqueName();
+    ASSERT_FALSE(Vireo::DBHostTransfer::Upload(path, host->adminAddress, host->admin, name, admin));
+
+    HeadlessApp headless(3600);
+    auto scripted = std::make_unique<ScriptedSessionUI>();
+    ScriptedSessionUI& ui = *scripted;
+    TNAppSession session;
+    session.SetUI(std::move(scripted));
+    Vireo::DBFileUserPtr user;
+    ASSERT_FALSE(session.OpenHostedFileUser(user, host->address, Vireo::unistring::FromUTF8(name), admin));
+    auto& file = dynamic_cast<TNAppFileUser&>(*user);
+    Vireo::TNWindowModel* window = session.OpenWindow(file, false, true);
+    ASSERT_NE(window, nullptr);
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window->GetRowSet().get());
+    ASSERT_NE(rows, nullptr);
+    Vireo::DBTableProxy& proxy = rows->GetProxy();
+    const uint64_t shown = window->GetCurrentRecordID();
+    const uint64_t field = file.GetSchema().FindField(proxy.GetTable(), u"Phone");
+    ASSERT_NE(shown, 0u);
+    ASSERT_NE(field, 0u);
+    ASSERT_FALSE(proxy.SetField(shown, field, 1, Vireo::DBData::Text(u"555-0199")));
+    ASSERT_FALSE(window->GetDataEntryModel().OpenRecord());
+
+    ASSERT_TRUE(server.Halt());
+    int dialogs = 0;
+    ui.onReconnectDialog = [&](NetworkResilienceModel& model) {
+        ++dialogs;
+        EXPECT_TRUE(file.HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
+        EXPECT_FALSE(model.AttemptReconnect(false)) << "the host is still down";
+        EXPECT_TRUE(server.Resume());
+        EXPECT_TRUE(model.AttemptReconnect(false));
+        EXPECT_TRUE(model.AttemptReauthenticateIfNeeded());
+        model.SetResult(false);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!dialogs && std::chrono::steady_clock::now() < deadline) {
+        session.OnIdle(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(dialogs, 1);
+    EXPECT_NE(std::find(ui.errors.begin(), ui.errors.end(), 821), ui.errors.end()) << "the lost connection's alert";
+    EXPECT_FALSE(file.HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
+    EXPECT_TRUE(file.GetHostConnection()->connected);
+    EXPECT_FALSE(window->GetDataEntryModel().IsRecordOpen()) << "the edit went with the lost session";
+    Vireo::DBData d;
+    ASSERT_FALSE(proxy.GetField(shown, field, 1, d));
+    EXPECT_EQ(d.GetText(), u"555-0199");
+
+    Vireo::DBSession other;
+    Vireo::DBFileUserPtr o;
+    ASSERT_FALSE(other.OpenHostedFileUser(o, host->address, Vireo::unistring::FromUTF8(name), admin));
+    Vireo::DBTableProxy theirs(*o, proxy.GetAlias());
+    EXPECT_FALSE(theirs.SetField(shown, field, 1, Vireo::DBData::Text(u"555-0100"))) << "the record is free";
+    other.CloseFileUser(o);
+    session.CloseFileUser(user);
 }
 
 }
