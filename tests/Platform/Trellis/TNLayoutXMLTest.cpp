@@ -2,6 +2,7 @@
 #include "Trellis/GraphicLayoutObject.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNLayoutXML.h"
+#include "Trellis/TextLayoutObject.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,53 @@ TEST(TNLayoutXML, AFieldsStyleTypeRoundTrips)
         TNLayout read;
         ASSERT_FALSE(TNLayoutXML::Read(edited, read, &msg)) << msg;
         EXPECT_EQ(read.GetObjectStore().GetObject(first->GetKey())->GetStyle().GetObjectType(), TNStyle::kUnknown) << bad;
+    }
+}
+
+// A text object's own paragraph attributes are written only when it has
+// some and read back to the bit; a damaged record is refused.
+TEST(TNLayoutXML, ATextObjectsParagraphRoundTrips)
+{
+    auto l = tn::test::MakeSampleLayout();
+    TextLayoutObject* text = nullptr;
+    for (LayoutObject* object : l->GetObjectStore().GetAllObjects())
+        if (!text)
+            text = dynamic_cast<TextLayoutObject*>(object);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(TNLayoutXML::Write(*l).find("paragraph="), std::string::npos) << "none of its own";
+
+    ParagraphStyle para;
+    para.leftMargin = 36;
+    para.firstIndent = -12.25;
+    para.rightMargin = 0.1;
+    para.lineSpacing = 2;
+    para.spaceAfter = 1.5;
+    para.spaceAfterUnits = ParagraphStyle::kCentimeters;
+    para.direction = ParagraphStyle::kRightToLeft;
+    para.tabs = { { 72, 3, u'.', u'.' }, { 144, 4, 0, u',' } };
+    para.justification = ParagraphStyle::kRight;
+    para.mask = ParagraphStyle::kMaskAll & ~ParagraphStyle::kMaskSpaceBefore;
+    text->SetParagraphStyle(para);
+    EXPECT_FALSE(text->GetParagraphStyle().mask & ParagraphStyle::kMaskAlignment) << "the alignment is the style's";
+    const std::string xml = TNLayoutXML::Write(*l);
+    TNLayout back;
+    std::string msg;
+    ASSERT_FALSE(TNLayoutXML::Read(xml, back, &msg)) << msg;
+    EXPECT_TRUE(back.SameAs(*l));
+    const auto* read = dynamic_cast<const TextLayoutObject*>(back.GetObjectStore().GetObject(text->GetKey()));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->GetParagraphStyle() == text->GetParagraphStyle());
+    EXPECT_EQ(read->GetParagraphStyle().mask, text->GetParagraphStyle().mask);
+
+    const size_t at = xml.find("paragraph=\"");
+    ASSERT_NE(at, std::string::npos) << xml;
+    const size_t end = xml.find('"', at + 11);
+    for (const char* bad : { "", "1;2;3", "1;0;0;0;1;9;0;1;0;1;0;", "1;nan;0;0;1;0;0;1;0;1;0;", "1;0;0;0;1;0;0;1;0;1;0;72,5,0,46",
+             "1;0;0;0;1;0;0;1;0;1;0;1e9,1,0,46", "65535;0;0;0;1;0;0;1;0;1;0;" }) {
+        std::string edited = xml;
+        edited.replace(at, end + 1 - at, std::string("paragraph=\"") + bad + "\"");
+        TNLayout damaged;
+        EXPECT_TRUE(TNLayoutXML::Read(edited, damaged, &msg)) << bad;
     }
 }
 

@@ -551,6 +551,7 @@ bool DoTextFormat(TNDocWindow& window, unsigned int id)
         Vireo::ParagraphStyle style = props.GetSelectionAttrs().GetParaStyle();
         style.lineSpacingUnits = Vireo::ParagraphStyle::kLines;
         style.lineSpacing = id == 49219 ? 1.0 : 2.0;
+        style.mask = Vireo::ParagraphStyle::kMaskLineSpacing;
         props.ApplyStyle(style);
         return true;
     }

@@ -29,6 +29,7 @@
 #include "framework/XMLWindow.h"
 #include "framework/XResString.h"
 #include "importexport/SCRAP.h"
+#include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "scripts/ScriptRuntime.h"
 
@@ -677,6 +678,30 @@ void UpdateTextSize(TNDocWindow& doc, CMacCmdUI* ui)
     ui->SetRadio(true);
 }
 
+// Layout mode without edited text: alignment and spacing of the selected
+// text objects, marked by the first one.
+void UpdateTextObjectParagraph(TNDocWindow* doc, CMacCmdUI* ui)
+{
+    const auto& layout = doc ? doc->GetLayout() : nullptr;
+    Vireo::ParagraphStyle para;
+    const bool objects = MENU::gCurMenuKind == 3 && layout && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode
+        && layout->GetLayoutAccess() == Vireo::TNLayout::kFullAccess && !SCRIPT_IsPaused()
+        && LMU_ParagraphFormatCommand::GetSelectionParagraphStyle(*doc, para);
+    ui->Enable(objects);
+    if (!objects) {
+        ui->SetRadio(false);
+        return;
+    }
+    const int id = int(ui->m_nID);
+    if (id <= 49215) {
+        ui->SetRadio(para.justification == id - 49211);
+        return;
+    }
+    const bool lines = para.lineSpacingUnits == Vireo::ParagraphStyle::kLines;
+    const int spacing = !lines ? 0 : para.lineSpacing == 1.0 ? 49219 : para.lineSpacing == 2.0 ? 49220 : 0;
+    ui->SetRadio(id == (spacing ? spacing : 49221));
+}
+
 void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     TNAppSession* session = Session();
@@ -695,8 +720,12 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     const bool editing = MENU::gCurMenuKind == 3 && active && active->HasActiveText()
         && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText
         && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify) && !SCRIPT_IsPaused();
-    ui->Enable(editing);
     unsigned int id = ui->m_nID;
+    if (!editing && (In(id, 49212, 49215) || In(id, 49219, 49221))) {
+        UpdateTextObjectParagraph(doc, ui);
+        return;
+    }
+    ui->Enable(editing);
     if (!editing)
         return;
     if (IsTextSizeCommand(id)) {

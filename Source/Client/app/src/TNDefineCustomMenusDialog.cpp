@@ -8,11 +8,11 @@
 #include "app/TNEditCustomMenuDialog.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/TNError.h"
+#include "dialogs/TNMenuSetPopup.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/XResString.h"
 
-#include "AppKit/NSPopUpButton.h"
 #include "Plinth/International.h"
 #include "Plinth/ParamText.h"
 #include "Trellis/TNFileUser.h"
@@ -25,7 +25,8 @@ namespace {
 constexpr int16_t kStrings = 329, kAlerts = 129;
 constexpr int16_t kSheetTitle = 1482, kSetColumn = 1486, kMenusColumn = 1487, kNewSet = 1489, kMenuColumn = 1490,
                   kTitleColumn = 1491, kUsedByColumn = 1492, kSeparator = 935, kMessageTitle = 3050,
-                  kAllCreated = 1515, kNoneCreated = 1516, kSomeCreated = 1517, kStandardMenus = 341;
+                  kAllCreated = 1515, kNoneCreated = 1516, kSomeCreated = 1517, kStandardMenus = 341,
+                  kDefaultSetLabel = 1511;
 constexpr int16_t kNoAccess = 3, kLockedMenu = 3312, kStandardSetDeleted = 4555, kConfirmDiscard = 3213;
 constexpr int kNameColumn = 2, kTitleColumnID = 5, kOptionsColumn = 1000;
 constexpr int kListDoubleClick = -3;
@@ -525,7 +526,16 @@ TNDefineCustomMenusDialog::~TNDefineCustomMenusDialog()
 bool TNDefineCustomMenusDialog::OnInitDialog()
 {
     const bool result = CTNPropertySheet::OnInitDialog();
-    RebuildMenuSetPopup();
+    auto* popup = MAC_DYNAMIC_DOWNCAST(TNMenuSetPopup, CreateCtlDynamic(kDefaultSetPopup, MAC_RUNTIME_CLASS(TNMenuSetPopup)));
+    Vireo::unistring label = XGetResString(kStrings, kDefaultSetLabel);
+    MENU::StripTabAmpersand(label, true, true);
+    SetCtlText(-kDefaultSetPopup, label);
+    if (popup) {
+        popup->SetWithFileDefault(false);
+        popup->SetMenuSetCatalog(&m_sets);
+        popup->SetSelectByMenuSetKey(m_sets.GetDefaultMenuSetKey());
+    }
+    SetCtlEnable(kDefaultSetPopup, popup && popup->CatalogExists());
     AbleMissingMenusButton();
     return result;
 }
@@ -538,43 +548,42 @@ bool TNDefineCustomMenusDialog::HasChanges() const
 
 uint32_t TNDefineCustomMenusDialog::GetLastSelectedMenuSet() const { return m_setsPage.GetSelectedSet(); }
 
+TNMenuSetPopup* TNDefineCustomMenusDialog::Popup() const
+{
+    return MAC_DYNAMIC_DOWNCAST(TNMenuSetPopup, GetDlgItem(kDefaultSetPopup));
+}
+
 void TNDefineCustomMenusDialog::RebuildMenuSetPopup()
 {
-    auto* popup = NSDynamicCast<NSPopUpButton>(GetCocoaControl(kDefaultSetPopup, "NSPopUpButton"));
+    TNMenuSetPopup* popup = Popup();
     if (!popup)
         return;
-    std::vector<std::pair<Vireo::unistring, uint32_t>> sets;
-    for (const auto& [key, set] : m_sets.MenuSets())
-        sets.emplace_back(set.name, key);
-    const Vireo::Locale locale;
-    std::stable_sort(sets.begin(), sets.end(),
-        [&](const auto& a, const auto& b) { return Vireo::International::Compare(locale, a.first, b.first) < 0; });
-    popup->removeAllItems();
-    m_popupKeys.assign(1, Vireo::KStandardMenuSet);
-    popup->addItemWithTitle(XGetResString(kAlerts, kStandardMenus).ToUTF8());
-    for (const auto& [name, key] : sets) {
-        popup->addItemWithTitle(name.ToUTF8());
-        m_popupKeys.push_back(key);
-    }
-    const auto it = std::find(m_popupKeys.begin(), m_popupKeys.end(), m_sets.GetDefaultMenuSetKey());
-    popup->selectItemAtIndex(it == m_popupKeys.end() ? 0 : NSInteger(it - m_popupKeys.begin()));
+    // Rebuilt also when the last set went, so no deleted set stays listed.
+    const uint32_t selected = popup->GetSelectedMenuSetKey();
+    popup->RebuildMenu();
+    popup->SetSelectByMenuSetKey(selected);
+    SetCtlEnable(kDefaultSetPopup, popup->CatalogExists());
 }
 
 void TNDefineCustomMenusDialog::OnMenuSetPopupChange()
 {
-    auto* popup = NSDynamicCast<NSPopUpButton>(GetCocoaControl(kDefaultSetPopup, "NSPopUpButton"));
+    TNMenuSetPopup* popup = Popup();
     if (!popup)
         return;
-    const NSInteger index = popup->indexOfSelectedItem();
-    if (index >= 0 && size_t(index) < m_popupKeys.size())
-        m_sets.SetDefaultMenuSetKey(m_popupKeys[size_t(index)]);
-    RebuildMenuSetPopup();
+    popup->OnMenuChanged();
+    Vireo::HBAbstractKey chosen;
+    if (popup->GetSelectedKey(chosen) && uint32_t(chosen.GetSerialKeyValue()) != m_sets.GetDefaultMenuSetKey())
+        m_sets.SetDefaultMenuSetKey(uint32_t(chosen.GetSerialKeyValue()));
+    popup->SetSelectByMenuSetKey(m_sets.GetDefaultMenuSetKey());
 }
 
 void TNDefineCustomMenusDialog::InsureMenuSetPopupSelectionValid(uint32_t deletedKey)
 {
-    if (m_sets.GetDefaultMenuSetKey() == deletedKey)
-        m_sets.SetDefaultMenuSetKey(Vireo::KStandardMenuSet);
+    TNMenuSetPopup* popup = Popup();
+    if (!popup || popup->GetSelectedMenuSetKey() != deletedKey)
+        return;
+    m_sets.SetDefaultMenuSetKey(Vireo::KStandardMenuSet);
+    popup->SetSelectByMenuSetKey(Vireo::KStandardMenuSet);
 }
 
 void TNDefineCustomMenusDialog::AbleMissingMenusButton()

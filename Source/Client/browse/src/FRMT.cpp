@@ -6,10 +6,23 @@
 #include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
+#include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/SelectionPropMgr.h"
 
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+// Layout mode without edited text: the first selected text object's
+// paragraph is the one shown, and only what the dialog set is given on.
+bool FormatsTextObjects(TNDocWindow& window, Vireo::ParagraphStyle& style)
+{
+    return window.GetUserMode() == Vireo::DataEntryView::kLayoutMode && !window.GetSelectionPropMgr().IsEditingText()
+        && LMU_ParagraphFormatCommand::GetSelectionParagraphStyle(window, style);
+}
+
+}
 
 bool FRMT_SetCustomPtSize(Vireo::unistring& size)
 {
@@ -27,9 +40,12 @@ void FRMT_SetParagraphFormat(TNDocWindow& window, bool focusIndents, bool showAp
     props.ReadTextProperties();
     TSelectionAttrs& attrs = props.GetSelectionAttrs();
     Vireo::ParagraphStyle style = attrs.GetParaStyle();
+    const bool objects = FormatsTextObjects(window, style);
     bool wantsTabs = false;
     CParagraphFormatDlog dialog(window, focusIndents, showApply, style);
     if (dialog.Begin(wantsTabs)) {
+        if (objects)
+            style.mask = uint16_t(dialog.GetMask());
         attrs.SetParaStyle(style);
         attrs.MarkParaSet(dialog.GetMask());
         props.ApplyStyle(style);
@@ -45,9 +61,12 @@ void FRMT_SetTabFormat(TNDocWindow& window, int16_t tab, bool showApply)
     props.ReadTextProperties();
     TSelectionAttrs& attrs = props.GetSelectionAttrs();
     Vireo::ParagraphStyle style = attrs.GetParaStyle();
+    const bool objects = FormatsTextObjects(window, style);
     CTabFormatDlog dialog(window, tab, showApply, style);
     if (dialog.DoModal() == 2)
         return;
+    if (objects)
+        style.mask = Vireo::ParagraphStyle::kMaskTabs;
     RULER_InvalTextRuler(window, false);
     attrs.SetParaStyle(style);
     attrs.MarkParaSet(TSelectionAttrs::kTabsSet);

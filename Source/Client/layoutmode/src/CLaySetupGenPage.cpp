@@ -2,24 +2,19 @@
 
 #include "layoutmode/CLaySetupMdl.h"
 
-#include "app/CTNNovaApp.h"
 #include "dialogs/CTNEditCtl.h"
-#include "dialogs/CTNPopupCtl.h"
 #include "dialogs/TNError.h"
+#include "dialogs/TNMenuSetPopup.h"
 #include "dialogs/TNTableAliasPopup.h"
 #include "docwindow/TNDocWindow.h"
-#include "framework/CMacApp.h"
 #include "framework/CMacDataExchange.h"
 #include "framework/CMacMessageMap.h"
-#include "framework/XResString.h"
 
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
-#include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 
-#include <algorithm>
 
 MAC_IMPLEMENT_DYNAMIC(CLaySetupGenPage, XPropertyPage)
 
@@ -36,7 +31,6 @@ using LO = Vireo::LayoutObject;
 using Layout = Vireo::TNLayout;
 
 constexpr int16_t kErrBadName = 11, kAskResetQuickFind = 4693, kAskQuickFindWithoutFields = 4694;
-constexpr int16_t kStrings = 329, kFileDefaultMenuSet = 1767, kStandardMenuSet = 1768;
 // The bits this page owns, and where it starts for a 0 word.
 constexpr uint32_t kOption1 = 0x1, kNoAutoSave = 0x10, kNoOption136 = 0x10000000;
 constexpr uint32_t kPageFlags = kOption1 | kNoAutoSave | Layout::kShowFieldBorders | Layout::kQuickFindDisabled | kNoOption136;
@@ -65,7 +59,7 @@ CLaySetupGenPage::CLaySetupGenPage() : XPropertyPage(kTemplate)
 {
     AddCtlDynamic(kName, MAC_RUNTIME_CLASS(CTNEditCtl));
     AddCtlDynamic(kTablePopup, MAC_RUNTIME_CLASS(TNTableAliasPopup));
-    AddCtlDynamic(kMenuSetPopup, MAC_RUNTIME_CLASS(CTNPopupCtl));
+    AddCtlDynamic(kMenuSetPopup, MAC_RUNTIME_CLASS(TNMenuSetPopup));
 }
 
 CLaySetupGenPage::~CLaySetupGenPage() = default;
@@ -135,29 +129,18 @@ void CLaySetupGenPage::InitTablePopup()
 void CLaySetupGenPage::InitMenuSetPopup()
 {
     CLaySetupMdl* model = Model();
-    auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetDlgItem(kMenuSetPopup));
+    auto* popup = MAC_DYNAMIC_DOWNCAST(TNMenuSetPopup, GetDlgItem(kMenuSetPopup));
     if (!model || !popup)
         return;
-    popup->ResetContent();
-    m_menuSetKeys.clear();
-    popup->AddString(XGetResString(kStrings, kFileDefaultMenuSet, kXCleanupDisplay));
-    m_menuSetKeys.push_back(0);
-    const auto* app = dynamic_cast<const CTNNovaApp*>(gCMacApp);
-    if (app && app->IsDeveloperMode()) {
-        popup->AddString(XGetResString(kStrings, kStandardMenuSet, kXCleanupDisplay));
-        m_menuSetKeys.push_back(Vireo::KStandardMenuSet);
-    }
-    std::vector<const Vireo::TNCustomMenuSet*> sets;
-    for (const auto& [key, set] : model->GetWindow().GetFileUser().GetMenuSetCatalog().MenuSets())
-        sets.push_back(&set);
-    std::sort(sets.begin(), sets.end(), [](auto* a, auto* b) { return a->name.ToUTF8() < b->name.ToUTF8(); });
-    for (const Vireo::TNCustomMenuSet* set : sets) {
-        popup->AddString(set->name);
-        m_menuSetKeys.push_back(set->key);
-    }
-    const uint32_t current = model->GetLayout().GetMenuSetKey();
-    const auto it = std::find(m_menuSetKeys.begin(), m_menuSetKeys.end(), current);
-    popup->SetMenuSelection(short(it == m_menuSetKeys.end() ? 1 : it - m_menuSetKeys.begin() + 1));
+    popup->SetWithFileDefault(true);
+    popup->SetMenuSetCatalog(&model->GetWindow().GetFileUser().GetMenuSetCatalog());
+    popup->SetSelectByMenuSetKey(model->GetLayout().GetMenuSetKey());
+}
+
+void CLaySetupGenPage::OnMenuSetPopup()
+{
+    if (auto* popup = MAC_DYNAMIC_DOWNCAST(TNMenuSetPopup, GetDlgItem(kMenuSetPopup)))
+        popup->OnMenuChanged();
 }
 
 void CLaySetupGenPage::OnTablePopup()
@@ -222,10 +205,11 @@ int CLaySetupGenPage::ReadItems()
         if (const uint64_t key = popup->GetSelectedTableKey())
             layout.SetTableAlias(m_aliases->GetName(key));
 
-    if (auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetDlgItem(kMenuSetPopup))) {
-        const int item = popup->GetMenuSelection();
-        if (item >= 1 && size_t(item) <= m_menuSetKeys.size()) {
-            const uint32_t key = m_menuSetKeys[size_t(item - 1)];
+    if (auto* popup = MAC_DYNAMIC_DOWNCAST(TNMenuSetPopup, GetDlgItem(kMenuSetPopup))) {
+        Vireo::HBAbstractKey chosen;
+        const bool fileDefault = popup->IsFileDefaultSelection();
+        if (popup->GetSelectedKey(chosen) || fileDefault) {
+            const uint32_t key = fileDefault ? 0 : uint32_t(chosen.GetSerialKeyValue());
             // The window shows this layout: its installed set gives way.
             if (key != layout.GetMenuSetKey() && window.GetLayout().get() == &layout)
                 window.SetMenuSetKey(0);

@@ -1,7 +1,10 @@
 #include "layoutmode/PropParagraphFormatter.h"
 
+#include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/Prop.h"
 #include "docwindow/TNDocWindow.h"
+
+#include "Plinth/ParagraphStyle.h"
 
 #include "Trellis/LayoutObject.h"
 
@@ -16,9 +19,19 @@ bool PropParagraphFormatter::CanApplyFormat(const Prop& prop, const Vireo::Layou
     return PropFormatter::CanApplyFormat(prop, object);
 }
 
-bool PropParagraphFormatter::ApplyFormatImpl(const Prop&, Vireo::LayoutObject&, const TNDocWindow*) const
+bool PropParagraphFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow*) const
 {
-    return false;
+    using P = Vireo::ParagraphStyle;
+    if (prop.GetName() != PropBase::kPgfAlignment || object.GetKind() != Vireo::LayoutObject::kText)
+        return false;
+    const int32_t j = prop.GetValueInt();
+    if (j < P::kLeft || j > P::kFull)
+        return false;
+    P style;
+    style.justification = P::Justification(j);
+    style.mask = P::kMaskAlignment;
+    LMU_ParagraphFormatCommand::ApplyToTextObject(object, style);
+    return true;
 }
 
 void PropParagraphFormatter::SetValidation(Prop& prop, const TNDocWindow& window)

@@ -1,6 +1,7 @@
 #include "layoutmode/SelectionPropMgr.h"
 
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/PropFormatter.h"
 #include "layoutmode/PropGroupDefinition.h"
@@ -757,7 +758,16 @@ bool SelectionPropMgr::ApplyStyle(const Vireo::ParagraphStyle& style)
 {
     Vireo::CharacterStyle current;
     Vireo::ParagraphStyle currentPara;
-    if (!IsEditingText(current, currentPara) || !sTextHooks.applyParaStyle)
+    if (!IsEditingText(current, currentPara)) {
+        // In layout mode the selected text objects take it.
+        if (m_window.GetUserMode() != Vireo::DataEntryView::kLayoutMode || m_window.OpenLayout(true))
+            return false;
+        const bool applied = !LMU_ParagraphFormatCommand::ApplyToSelection(m_window, style);
+        PropertiesMayHaveChanged(false);
+        AnalyzeSelectedObjects(LO::kNoObjectKey, true);
+        return applied;
+    }
+    if (!sTextHooks.applyParaStyle)
         return false;
     const bool applied = sTextHooks.applyParaStyle(m_window, style);
     ReadTextProperties();

@@ -373,6 +373,62 @@ TEST(CustomMenuEditorsTest, TheStandardSetStaysAndCancelAsksBeforeDroppingChange
     });
 }
 
+// The default-set pop-up lists the standard menus and the sets in the
+// order they were made, showing the file's default; a choice becomes the
+// default at OK and is dropped by Cancel. With every set deleted it lists
+// none of them and is disabled.
+TEST(CustomMenuEditorsTest, TheDefaultSetPopUpChoosesTheFilesDefaultSet)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNFileUser& file = window.GetFileUser();
+        const uint32_t reception = SetNamed(file, "Reception")->key;
+        auto popup = [](NSWindow& w) { return NSDynamicCast<NSPopUpButton>(DialogControl(w, Sheet::kDefaultSetPopup)); };
+        auto items = [](NSPopUpButton* p) {
+            Rows rows;
+            for (NSInteger i = 0; i < p->numberOfItems(); ++i)
+                rows.push_back(p->itemAtIndex(i)->title);
+            return rows;
+        };
+        auto shown = [](NSPopUpButton* p) { return p->itemAtIndex(p->indexOfSelectedItem())->title; };
+        auto choose = [&](NSPopUpButton* p, const std::string& name) {
+            const Rows rows = items(p);
+            const auto it = std::find(rows.begin(), rows.end(), name);
+            ASSERT_NE(it, rows.end()) << name;
+            p->selectItemAtIndex(NSInteger(it - rows.begin()));
+            p->performClick(p);
+        };
+        RunSheet([&](NSWindow& w) {
+            EXPECT_EQ(items(popup(w)), (Rows { "[Standard Menus]", "Practice Menus", "Reception" }));
+            EXPECT_EQ(shown(popup(w)), "Practice Menus");
+            EXPECT_TRUE(Enabled(popup(w)));
+            choose(popup(w), "Reception");
+            EXPECT_EQ(shown(popup(w)), "Reception");
+            Click(w, 1);
+        });
+        EXPECT_EQ(file.GetMenuSetCatalog().GetDefaultMenuSetKey(), reception);
+
+        RunSheet([&](NSWindow& w) {
+            EXPECT_EQ(shown(popup(w)), "Reception");
+            choose(popup(w), "[Standard Menus]");
+            AnswerAlert(NSAlertFirstButtonReturn);
+            Click(w, 2);
+        });
+        EXPECT_EQ(file.GetMenuSetCatalog().GetDefaultMenuSetKey(), reception) << "Cancel drops the choice";
+
+        RunSheet([&](NSWindow& w) {
+            for (const char* name : { "Practice Menus", "Reception" }) {
+                PickPageRow(w, kSetsPage, 104, name);
+                Press(On(w, kSetsPage, 103));
+            }
+            EXPECT_EQ(items(popup(w)), (Rows { "[Standard Menus]" }));
+            EXPECT_FALSE(Enabled(popup(w)));
+            AnswerAlert(NSAlertFirstButtonReturn);
+            Click(w, 2);
+        });
+        EXPECT_EQ(file.GetMenuSetCatalog().MenuSets().size(), 2u);
+    });
+}
+
 // The reception desk's set: its Records menu has no Delete All and adds
 // New Appointment, which runs its script; the Practice menu lists it as a
 // user on the custom menus page.

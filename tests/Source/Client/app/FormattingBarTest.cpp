@@ -20,14 +20,18 @@
 #include "docwindow/TNFormattingView.h"
 #include "docwindow/TNFormattingViewControllerCocoa.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/CocoaBridge.h"
 #include "framework/XResString.h"
+#include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/TNPropertyModelMac.h"
 #include "text/XInteractiveText.h"
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSString.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 #include "Stratum/DBFontManager.h"
@@ -544,6 +548,87 @@ TEST(FormattingBarTest, TheVerticalAlignmentCommandsSetTheSelectedObjectsText)
         }
         window.GetCommandManager().Undo();
         EXPECT_EQ(align(), S::kAlignBottom) << "undo";
+    });
+}
+
+// In layout mode without edited text the alignment and spacing commands
+// and the Paragraph dialog format every selected text object, one undo
+// step each; a field selected with them is left as it was.
+TEST(FormattingBarTest, TheParagraphCommandsFormatTheSelectedTextObjects)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        using LO = Vireo::LayoutObject;
+        using P = Vireo::ParagraphStyle;
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        window.UpdateWindow();
+        window.SetRulerUnits(2); // points
+        MENU::Update(&window, 0);
+        EXPECT_FALSE(Update(49214).enabled) << "nothing selected";
+        Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
+        constexpr LO::Key kLabels[] = { 3, 5 };
+        for (LO::Key key : { kLabels[0], kLabels[1], kLastName })
+            store.SetFlags(key, store.GetObject(key)->GetFlags() | LO::kSelected);
+        window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
+        window.GetSelectionPropMgr().AnalyzeSelection(false);
+        MENU::Update(&window, 0);
+        auto para = [&](LO::Key key) {
+            P p;
+            EXPECT_TRUE(LMU_ParagraphFormatCommand::GetParagraphStyle(*window.GetLayout(), *store.GetObject(key), p));
+            return p;
+        };
+        const Vireo::ObjectStyle field = store.GetObject(kLastName)->GetStyle();
+        EXPECT_EQ(Update(49212).radio, 1) << "a label starts at the left";
+        EXPECT_EQ(Update(49219).radio, 1) << "in single lines";
+
+        const struct {
+            unsigned int id;
+            P::Justification alignment;
+            double spacing;
+        } cases[] = { { 49214, P::kRight, 1 }, { 49215, P::kFull, 1 }, { 49220, P::kFull, 2 }, { 49213, P::kCenter, 2 },
+            { 49219, P::kCenter, 1 } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.id);
+            const size_t steps = window.GetCommandManager().UndoCount();
+            EXPECT_TRUE(Update(c.id).enabled);
+            EXPECT_TRUE(Command(c.id));
+            EXPECT_EQ(window.GetCommandManager().UndoCount(), steps + 1);
+            for (LO::Key key : kLabels) {
+                EXPECT_EQ(para(key).justification, c.alignment) << key;
+                EXPECT_EQ(para(key).lineSpacingUnits, P::kLines) << key;
+                EXPECT_EQ(para(key).lineSpacing, c.spacing) << key;
+            }
+            EXPECT_EQ(Update(c.id).radio, 1);
+        }
+        EXPECT_TRUE(store.GetObject(kLastName)->GetStyle() == field) << "a field is no text object";
+        window.GetCommandManager().Undo();
+        EXPECT_EQ(para(kLabels[1]).lineSpacing, 2.0) << "undo";
+        EXPECT_EQ(Update(49220).radio, 1);
+
+        // The dialog starts from the first label and gives its indents to both.
+        auto type = [](NSWindow* w, NSInteger tag, const char* text) {
+            auto* edit = NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(tag));
+            ASSERT_NE(edit, nullptr) << tag;
+            edit->selectText();
+            edit->insertText(Vireo::unistring::FromUTF8(text).str());
+        };
+        NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+            EXPECT_EQ(NSDynamicCast<NSButton>(w->contentView()->viewWithTag(101))->state(), 1) << "centred";
+            type(w, 107, "12");
+            type(w, 109, "-6");
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        } });
+        const size_t steps = window.GetCommandManager().UndoCount();
+        EXPECT_TRUE(Command(49221));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(window.GetCommandManager().UndoCount(), steps + 1);
+        for (LO::Key key : kLabels) {
+            EXPECT_EQ(para(key).leftMargin, 12) << key;
+            EXPECT_EQ(para(key).firstIndent, -6) << key;
+            EXPECT_EQ(para(key).justification, P::kCenter) << key;
+            EXPECT_EQ(para(key).lineSpacing, 2.0) << key;
+        }
+        window.GetCommandManager().Undo();
+        EXPECT_EQ(para(kLabels[0]).leftMargin, 0) << "undo";
     });
 }
 

@@ -138,7 +138,7 @@ TEST_F(LayoutSetupTest, EveryPageStoresIntoTheFlagWordAsOneUndoStepThatTheFileKe
                 EXPECT_TRUE(IsChecked(On(w, kGeneral, tag))) << tag;
             EXPECT_FALSE(IsChecked(On(w, kGeneral, 131)));
             EXPECT_EQ(Title(On(w, kGeneral, 129)), "Patients");
-            EXPECT_EQ(Chosen(On(w, kGeneral, 132)), 0) << "the file's default menu set";
+            EXPECT_EQ(Title(On(w, kGeneral, 132)), "[File Default]") << "the file's default menu set";
             ASSERT_TRUE(IsEnabled(On(w, kGeneral, 134)));
             AnswerAlert();
             Press(On(w, kGeneral, 134));
@@ -180,6 +180,55 @@ TEST_F(LayoutSetupTest, EveryPageStoresIntoTheFlagWordAsOneUndoStepThatTheFileKe
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->SameAs(L())) << "read back from the file as set";
     EXPECT_TRUE(hidden) << "left out of the layouts menu";
+}
+
+// The menu-set pop-up: the standard menus, the file's sets in the order
+// they were made, then the file default. OK stores the choice in the
+// layout and the file; Cancel keeps the layout's.
+TEST_F(LayoutSetupTest, TheMenuSetPopUpStoresTheChosenSet)
+{
+    uint32_t reception = 0;
+    for (const auto& [key, set] : m_fu->GetMenuSetCatalog().MenuSets())
+        if (set.name == u"Reception")
+            reception = key;
+    ASSERT_NE(reception, 0u);
+    ASSERT_EQ(L().GetMenuSetKey(), 0u);
+    const struct {
+        const char* choose;
+        NSInteger button;
+        uint32_t stored;
+        const char* shownFirst;
+    } cases[] = {
+        { "Reception", 1, reception, "[File Default]" },
+        { "[Standard Menus]", 2, reception, "Reception" },
+        { "[Standard Menus]", 1, Vireo::KStandardMenuSet, "Reception" },
+        { "[File Default]", 1, 0, "[Standard Menus]" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.choose) + (c.button == 1 ? " OK" : " Cancel"));
+        Setup([&](NSWindow& w) {
+            auto* popup = NSDynamicCast<NSPopUpButton>(On(w, kGeneral, 132));
+            std::vector<std::string> items;
+            NSInteger index = -1;
+            for (NSInteger i = 0; i < popup->numberOfItems(); ++i) {
+                const auto* item = popup->itemAtIndex(i);
+                items.push_back(item->separator ? "-" : item->title);
+                if (item->title == c.choose)
+                    index = i;
+            }
+            EXPECT_EQ(items, (std::vector<std::string> { "[Standard Menus]", "Practice Menus", "Reception", "-",
+                                 "[File Default]" }));
+            EXPECT_EQ(Title(popup), c.shownFirst);
+            ASSERT_GE(index, 0);
+            Choose(popup, index);
+            Press(DialogControl(w, c.button));
+        });
+        EXPECT_EQ(L().GetMenuSetKey(), c.stored);
+        bool hidden = false;
+        const auto saved = Saved(hidden);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->GetMenuSetKey(), c.stored) << "as the file holds it";
+    }
 }
 
 TEST_F(LayoutSetupTest, CancelOrARefusedEntryLeavesTheLayoutAsItWas)

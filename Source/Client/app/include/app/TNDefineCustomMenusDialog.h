@@ -12,6 +12,7 @@
 #include <vector>
 
 class CMacListCtrl;
+class TNMenuSetPopup;
 class TNDefineCustomMenusDialog;
 struct MacNMHDR;
 namespace Vireo {
@@ -140,6 +141,8 @@ public:
     static int32_t sDialogCount;
 
 private:
+    // Made over control 110 when the sheet opens.
+    TNMenuSetPopup* Popup() const;
     void OnMenuSetPopupChange();
     void OnUpdateMissingMenus();
     void AbleMissingMenusButton();
@@ -152,7 +155,6 @@ private:
     uint32_t m_defaultAtStart;
     bool m_newCatalog = false;
     bool m_counted = true;
-    std::vector<uint32_t> m_popupKeys;
     TNDefineMenuSetsPage m_setsPage;
     TNDefineMenusPage m_menusPage;
 };

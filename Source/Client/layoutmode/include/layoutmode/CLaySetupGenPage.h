@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class CLaySetupMdl;
 class TNDocWindow;
@@ -34,8 +33,6 @@ public:
     // Stores the controls into the layout: 1 when the page is accepted,
     // 2 for an empty name (reported, the name focused).
     int ReadItems();
-    // The menu-set key of each pop-up item: 0 the file's default.
-    const std::vector<uint32_t>& GetMenuSetKeys() const { return m_menuSetKeys; }
     // Whether some object's quick-find setting differs from its default.
     static bool QuickFindDiffersFromDefault(const CLaySetupMdl& model);
 
@@ -44,12 +41,11 @@ private:
     void InitTablePopup();
     void InitMenuSetPopup();
     void OnTablePopup();
-    void OnMenuSetPopup() {}
+    void OnMenuSetPopup();
     void OnEnableQuickFind();
     void OnResetQuickFind();
     CLaySetupMdl* Model() const;
 
     std::unique_ptr<Vireo::DBTableAliasCatalog> m_aliases;
-    std::vector<uint32_t> m_menuSetKeys;
     bool m_resetQuickFindPending = false;
 };

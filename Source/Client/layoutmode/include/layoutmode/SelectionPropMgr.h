@@ -72,8 +72,8 @@ public:
     void AnalyzeSelectedObjects(Vireo::LayoutObject::Key first, bool force);
     // Reads the edited text's formatting into the text properties.
     void ReadTextProperties();
-    // Gives the paragraph style to the selection of the text being edited;
-    // false when no text is edited.
+    // Gives the paragraph style to the edited text's selection, or in layout
+    // mode without one to the selected text objects; false when none took it.
     bool ApplyStyle(const Vireo::ParagraphStyle& style);
     bool IsEditingText() const;
     // The styles of the edited text's selection; false while none is edited.
