@@ -5,8 +5,8 @@
 
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
-#include "Plinth/Text.h"
 #include "CoreText/SystemFontManager.h"
+#include "Plinth/Text.h"
 #include "Stratum/DBFontManager.h"
 
 #include <unicode/ucnv.h>
