@@ -1,6 +1,11 @@
 #include "Plinth/Text.h"
 
+#include "Plinth/StyleTranslator.h"
+#include "Plinth/SwapIStream.h"
+#include "Plinth/SwapOStream.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace Vireo {
 
@@ -243,6 +248,178 @@ void Text::EraseSelection(bool notify)
 {
     if (m_selEnd > m_selStart)
         InternalDelete(m_selStart, m_selEnd - m_selStart, notify);
+}
+
+namespace {
+
+// Style streams: a version, a run count, then the runs, numbers most
+// significant byte first.
+constexpr uint16_t kStyleStreamVersion = 1;
+constexpr size_t kCharacterRunBytes = 18;
+constexpr size_t kParagraphRunBytes = 61;
+constexpr size_t kTabBytes = 13;
+constexpr float kMaxPointSize = 32767;
+constexpr uint16_t kKnownFaces = 0x7FFF;
+
+bool Finite(double v) { return std::isfinite(v); }
+
+template <typename T>
+bool SaveRuns(const StyleBuffer<T>& runs, SwapOStream& out, void (*write)(SwapOStream&, const T&))
+{
+    if (runs.IsEmpty())
+        return true;
+    out.PutUInt16(kStyleStreamVersion);
+    out.PutUInt32(uint32_t(runs.RunCount()));
+    for (size_t i = 0; i < runs.RunCount(); ++i) {
+        out.PutUInt32(runs.GetRun(i).start);
+        write(out, runs.GetRun(i).style);
+    }
+    return !out.Failed();
+}
+
+// The runs of a text of textLength units: from 0, ascending, inside the
+// text, and nothing after them.
+template <typename T>
+bool LoadRuns(SwapIStream& in, uint32_t textLength, size_t runBytes, bool (*read)(SwapIStream&, T&),
+    std::vector<typename StyleBuffer<T>::Run>& runs)
+{
+    if (in.GetUInt16() != kStyleStreamVersion)
+        return false;
+    const uint32_t count = in.GetUInt32();
+    if (in.Failed() || count == 0 || count > in.Remaining() / runBytes)
+        return false;
+    runs.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        typename StyleBuffer<T>::Run run { in.GetUInt32(), T {} };
+        if (!read(in, run.style) || in.Failed())
+            return false;
+        const bool placed = i == 0 ? run.start == 0 : run.start > runs.back().start && run.start < textLength;
+        if (!placed)
+            return false;
+        runs.push_back(run);
+    }
+    return in.AtEnd();
+}
+
+void WriteCharacterStyle(SwapOStream& out, const CharacterStyle& s)
+{
+    out.PutUInt16(s.font);
+    out.PutFloat(s.size);
+    out.PutUInt16(s.face);
+    out.PutUInt32(s.color);
+    out.PutUInt16(s.mask);
+}
+
+bool ReadCharacterStyle(SwapIStream& in, CharacterStyle& s)
+{
+    s.font = in.GetUInt16();
+    s.size = in.GetFloat();
+    s.face = in.GetUInt16();
+    s.color = in.GetUInt32();
+    s.mask = in.GetUInt16();
+    return std::isfinite(s.size) && s.size > 0 && s.size <= kMaxPointSize && (s.face & ~kKnownFaces) == 0
+        && (s.mask & ~CharacterStyle::kMaskAll) == 0;
+}
+
+void WriteParagraphStyle(SwapOStream& out, const ParagraphStyle& p)
+{
+    out.PutDouble(p.leftMargin);
+    out.PutDouble(p.rightMargin);
+    out.PutDouble(p.firstIndent);
+    out.PutDouble(p.lineSpacing);
+    out.PutByte(uint8_t(p.lineSpacingUnits));
+    out.PutDouble(p.spaceBefore);
+    out.PutByte(uint8_t(p.spaceBeforeUnits));
+    out.PutDouble(p.spaceAfter);
+    out.PutByte(uint8_t(p.spaceAfterUnits));
+    out.PutByte(uint8_t(p.justification));
+    out.PutByte(uint8_t(p.direction));
+    out.PutUInt16(p.mask);
+    out.PutUInt16(uint16_t(p.tabs.size()));
+    for (const ParagraphStyle::TabInfo& t : p.tabs) {
+        out.PutDouble(t.position);
+        out.PutByte(uint8_t(t.alignment));
+        out.PutUInt16(t.fill);
+        out.PutUInt16(t.alignChar);
+    }
+}
+
+bool ReadUnits(SwapIStream& in, ParagraphStyle::SpaceUnits& units)
+{
+    const uint8_t v = in.GetByte();
+    units = ParagraphStyle::SpaceUnits(v);
+    return v <= ParagraphStyle::kInches;
+}
+
+bool ReadParagraphStyle(SwapIStream& in, ParagraphStyle& p)
+{
+    p.leftMargin = in.GetDouble();
+    p.rightMargin = in.GetDouble();
+    p.firstIndent = in.GetDouble();
+    p.lineSpacing = in.GetDouble();
+    bool ok = ReadUnits(in, p.lineSpacingUnits);
+    p.spaceBefore = in.GetDouble();
+    ok = ReadUnits(in, p.spaceBeforeUnits) && ok;
+    p.spaceAfter = in.GetDouble();
+    ok = ReadUnits(in, p.spaceAfterUnits) && ok;
+    const uint8_t justification = in.GetByte();
+    const uint8_t direction = in.GetByte();
+    p.justification = ParagraphStyle::Justification(justification);
+    p.direction = ParagraphStyle::Direction(direction);
+    p.mask = in.GetUInt16();
+    const uint16_t tabs = in.GetUInt16();
+    ok = ok && justification <= ParagraphStyle::kFull && direction <= ParagraphStyle::kRightToLeft
+        && (p.mask & ~ParagraphStyle::kMaskAll) == 0 && tabs <= in.Remaining() / kTabBytes
+        && Finite(p.leftMargin) && Finite(p.rightMargin) && Finite(p.firstIndent) && Finite(p.lineSpacing)
+        && Finite(p.spaceBefore) && Finite(p.spaceAfter);
+    if (!ok)
+        return false;
+    p.tabs.resize(tabs);
+    for (ParagraphStyle::TabInfo& t : p.tabs) {
+        t.position = in.GetDouble();
+        const uint8_t alignment = in.GetByte();
+        t.alignment = alignment;
+        t.fill = in.GetUInt16();
+        t.alignChar = in.GetUInt16();
+        if (!Finite(t.position) || alignment < 1 || alignment > 4)
+            return false;
+    }
+    return true;
+}
+
+}
+
+bool Text::SaveCharacterStyles(SwapOStream& out) const { return SaveRuns(m_charStyles, out, &WriteCharacterStyle); }
+
+bool Text::SaveParagraphStyles(SwapOStream& out) const { return SaveRuns(m_paraStyles, out, &WriteParagraphStyle); }
+
+Error Text::LoadCharacterStyles(SwapIStream& in)
+{
+    std::vector<StyleBuffer<CharacterStyle>::Run> runs;
+    if (!LoadRuns(in, GetLength(), kCharacterRunBytes, &ReadCharacterStyle, runs))
+        return Error(kErrDamagedStyles);
+    m_charStyles.Assign(std::move(runs));
+    m_typingStyle.reset();
+    return {};
+}
+
+Error Text::LoadParagraphStyles(SwapIStream& in)
+{
+    std::vector<StyleBuffer<ParagraphStyle>::Run> runs;
+    if (!LoadRuns(in, GetLength(), kParagraphRunBytes, &ReadParagraphStyle, runs))
+        return Error(kErrDamagedStyles);
+    m_paraStyles.Assign(std::move(runs));
+    return {};
+}
+
+void Text::TranslateCharacterStyles(StyleTranslator& translator)
+{
+    std::vector<StyleBuffer<CharacterStyle>::Run> runs;
+    for (size_t i = 0; i < m_charStyles.RunCount(); ++i) {
+        runs.push_back(m_charStyles.GetRun(i));
+        translator.TranslateCharacterStyle(runs.back().style);
+    }
+    m_charStyles.Assign(std::move(runs));
 }
 
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Vireo {
@@ -21,6 +22,8 @@ public:
     size_t RunCount() const { return m_runs.size(); }
     const Run& GetRun(size_t i) const { return m_runs[i]; }
     void Clear() { m_runs.clear(); }
+    // Takes runs that start at 0 and ascend, as a reader has checked them.
+    void Assign(std::vector<Run> runs) { m_runs = std::move(runs); }
 
     // Index of the run holding offset (the last of runs starting there), -1 when empty.
     int FindRun(uint32_t offset) const

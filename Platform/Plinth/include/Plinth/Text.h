@@ -11,6 +11,10 @@
 
 namespace Vireo {
 
+class StyleTranslator;
+class SwapIStream;
+class SwapOStream;
+
 // The support library's styled text: a UTF-16 buffer with character,
 // paragraph and spelling style runs and a selection. Every editing
 // operation is bracketed by a pair of virtual hooks so that a subclass can
@@ -55,6 +59,17 @@ public:
     const StyleBuffer<SpellingStyle>& SpellingStyles() const { return m_spellStyles; }
     void ClearSpellingStyles() { m_spellStyles.Clear(); }
     void ResetStyleBuffers();
+
+    // Damaged style bytes, or runs that do not fit the text.
+    static constexpr int16_t kErrDamagedStyles = -50;
+    // The style runs as bytes; a text without runs writes none.
+    bool SaveCharacterStyles(SwapOStream& out) const;
+    bool SaveParagraphStyles(SwapOStream& out) const;
+    // Replace the runs by those read for the text as it stands; damaged
+    // bytes change nothing.
+    Error LoadCharacterStyles(SwapIStream& in);
+    Error LoadParagraphStyles(SwapIStream& in);
+    void TranslateCharacterStyles(StyleTranslator& translator);
 
     const CharacterStyle& GetDefaultStyle() const { return m_defaultStyle; }
     void SetDefaultStyle(const CharacterStyle& s) { m_defaultStyle = s; }

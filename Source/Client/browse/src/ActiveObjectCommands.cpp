@@ -18,12 +18,15 @@
 #include "Stratum/DBField.h"
 #include "Trellis/FieldLayoutObject.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The selection's characters with their character styles.
+// The selection's characters with their character styles, and the
+// paragraph styles of its paragraphs when the text has any.
 void CopySelection(const Vireo::Text& from, uint32_t start, uint32_t end, Vireo::Text& to)
 {
     to.Set(from.GetString().substr(start, end - start));
@@ -37,6 +40,20 @@ void CopySelection(const Vireo::Text& from, uint32_t start, uint32_t end, Vireo:
         to.SetStyle(at - start, next - at, s, Vireo::Text::kReplaceStyle);
         at = next;
     }
+    const auto& paragraphs = from.ParagraphStyles();
+    for (size_t i = 0; i < paragraphs.RunCount(); ++i) {
+        const uint32_t runStart = std::max(paragraphs.GetRun(i).start, start);
+        const uint32_t runEnd = std::min(i + 1 < paragraphs.RunCount() ? paragraphs.GetRun(i + 1).start : end, end);
+        if (runEnd > runStart)
+            to.SetStyle(runStart - start, runEnd - runStart, paragraphs.GetRun(i).style);
+    }
+}
+
+// Where an offset of pasted characters lands once each CR LF is one CR:
+// gone holds the offsets of the dropped line feeds in order.
+uint32_t PastedOffset(const std::vector<uint32_t>& gone, uint32_t offset)
+{
+    return offset - uint32_t(std::lower_bound(gone.begin(), gone.end(), offset) - gone.begin());
 }
 
 }
@@ -192,15 +209,27 @@ Vireo::Error ActiveObject::DoPaste(bool plain, const Vireo::unistring* given)
     const Vireo::unistring chars(pasted.GetString());
     if (Vireo::Error e = PasteAtSelection(chars, chars.empty() ? kUndoClear : kUndoPaste))
         return e;
-    // Styles follow only where the characters went in unchanged.
-    if (plain || chars.find(u'\n') != Vireo::unistring::npos)
+    if (plain)
         return {};
+    std::vector<uint32_t> gone;
+    const std::u16string& units = pasted.GetString().str();
+    for (size_t i = 1; i < units.size(); ++i)
+        if (units[i] == u'\n' && units[i - 1] == u'\r')
+            gone.push_back(uint32_t(i));
     const auto& runs = pasted.CharacterStyles();
     for (size_t i = 0; i < runs.RunCount(); ++i) {
-        const uint32_t start = runs.GetRun(i).start;
-        const uint32_t end = i + 1 < runs.RunCount() ? runs.GetRun(i + 1).start : pasted.GetLength();
+        const uint32_t start = PastedOffset(gone, runs.GetRun(i).start);
+        const uint32_t end = PastedOffset(gone, i + 1 < runs.RunCount() ? runs.GetRun(i + 1).start : pasted.GetLength());
         if (end > start)
             text->SetStyle(at + start, end - start, runs.GetRun(i).style, Vireo::Text::kReplaceStyle);
+    }
+    const auto& paragraphs = pasted.ParagraphStyles();
+    for (size_t i = 0; i < paragraphs.RunCount(); ++i) {
+        const uint32_t start = PastedOffset(gone, paragraphs.GetRun(i).start);
+        const uint32_t end
+            = PastedOffset(gone, i + 1 < paragraphs.RunCount() ? paragraphs.GetRun(i + 1).start : pasted.GetLength());
+        if (end > start)
+            text->SetStyle(at + start, end - start, paragraphs.GetRun(i).style);
     }
     return {};
 }

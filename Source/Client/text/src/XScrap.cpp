@@ -1,9 +1,11 @@
 #include "text/XScrap.h"
 
+#include "text/XGraphicsTextStyle.h"
 #include "text/XRTFParse.h"
 
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
+#include "CoreText/SystemFontManager.h"
 #include "Plinth/Text.h"
 #include "Stratum/DBFontManager.h"
 
@@ -159,6 +161,84 @@ void FaceKeywords(std::string& out, uint16_t was, uint16_t now)
     }
 }
 
+bool PutBytes(uint32_t type, const std::string& bytes) { return XScrap::PutScrap(type, bytes.data(), int64_t(bytes.size())); }
+
+uint32_t ReadLE32(const std::string& bytes, size_t at)
+{
+    uint32_t v = 0;
+    for (size_t i = 4; i-- > 0;)
+        v = v << 8 | uint8_t(bytes[at + i]);
+    return v;
+}
+
+void WriteLE32(std::string& bytes, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes += char(uint8_t(v >> (8 * i)));
+}
+
+// The font-ID dictionary: the system font of every named font the runs
+// set, in ascending font-id order.
+std::string FontIDs(const Vireo::Text& text, const Vireo::DBFontMapper& mapper)
+{
+    std::map<uint16_t, uint32_t> fonts;
+    const auto& runs = text.CharacterStyles();
+    for (size_t i = 0; i < runs.RunCount(); ++i) {
+        const Vireo::CharacterStyle& style = runs.GetRun(i).style;
+        // A font without a name is the default font in every file.
+        if ((style.mask & Vireo::CharacterStyle::kMaskFont) && !fonts.count(style.font)
+            && !mapper.GetFontName(style.font).empty())
+            fonts[style.font] = XTextMapFileFont(mapper, style.font);
+    }
+    std::string bytes;
+    for (const auto& [font, system] : fonts) {
+        WriteLE32(bytes, font);
+        WriteLE32(bytes, system);
+    }
+    return bytes;
+}
+
+// The exact styles of a copy made inside the program over the plain text
+// already in text; false when their bytes are damaged.
+bool LoadStyleStreams(Vireo::Text& text, Vireo::DBFontMapper* mapper)
+{
+    const std::string chars = XScrap::GetScrapBytes(XScrap::kType_TNCS);
+    if (!chars.empty()) {
+        XScrap::StyleSwapIStream in(chars);
+        if (text.LoadCharacterStyles(in))
+            return false;
+    }
+    const std::string paragraphs = XScrap::GetScrapBytes(XScrap::kType_TNPS);
+    if (!paragraphs.empty()) {
+        XScrap::StyleSwapIStream in(paragraphs);
+        if (text.LoadParagraphStyles(in))
+            return false;
+    }
+    if (!mapper || chars.empty())
+        return true;
+    const std::string ids = XScrap::GetScrapBytes(XScrap::kType_TNFontIDs);
+    if (ids.size() % 8 != 0)
+        return false;
+    std::map<uint16_t, XScrap::fontIDMapInfoStruct> fonts;
+    for (size_t at = 0; at < ids.size(); at += 8)
+        fonts[uint16_t(ReadLE32(ids, at))] = { ReadLE32(ids, at + 4) };
+    if (fonts.empty())
+        return true;
+    XScrap::FontIDCharStyleTranslator translator(std::move(fonts), *mapper);
+    text.TranslateCharacterStyles(translator);
+    return true;
+}
+
+}
+
+void XScrap::FontIDCharStyleTranslator::TranslateCharacterStyle(Vireo::CharacterStyle& style)
+{
+    auto found = m_fonts.find(style.font);
+    if (found == m_fonts.end())
+        return;
+    const std::string family = Vireo::SystemFontManager::GetFamily(found->second.systemFontID);
+    style.font = uint16_t(m_mapper.GetFontID(Vireo::unistring::FromUTF8(family)));
+    style.mask |= Vireo::CharacterStyle::kMaskFont;
 }
 
 bool XScrap::Clear()
@@ -196,10 +276,23 @@ bool XScrap::PutText(const Vireo::Text& text, Vireo::DBFontMapper* mapper, bool 
 {
     if (!PutText(Vireo::unistring(text.GetString())))
         return false;
+    StyleSwapOStream chars;
+    if (!text.SaveCharacterStyles(chars) || !PutBytes(kType_TNCS, chars.GetBytes()))
+        return false;
+    StyleSwapOStream paragraphs;
+    if (!text.SaveParagraphStyles(paragraphs))
+        return false;
+    if (!paragraphs.Bytes().empty() && !PutBytes(kType_TNPS, paragraphs.GetBytes()))
+        return false;
+    if (mapper && !chars.Bytes().empty()) {
+        const std::string ids = FontIDs(text, *mapper);
+        if (!ids.empty() && !PutBytes(kType_TNFontIDs, ids))
+            return false;
+    }
     if (!withRTF)
         return true;
     std::string rtf = ConvertToRTFText(text, mapper);
-    return rtf.empty() || PutScrap(kType_RTF, rtf.data(), int64_t(rtf.size()));
+    return rtf.empty() || PutBytes(kType_RTF, rtf);
 }
 
 bool XScrap::GetText(Vireo::unistring& text)
@@ -221,11 +314,18 @@ bool XScrap::GetText(Vireo::Text& text, Vireo::DBFontMapper* mapper, bool styled
 {
     Vireo::unistring plain;
     const bool found = GetText(plain);
-    const std::string rtf = GetScrapBytes(kType_RTF);
-    if (found && !(styled && !rtf.empty())) {
+    if (found) {
         text.Set(plain);
-        return true;
+        if (!styled)
+            return true;
+        // Damaged style runs give way to the RTF beside them.
+        if (TestScrap(kType_TNCS) && LoadStyleStreams(text, mapper))
+            return true;
+        text.Set(plain);
     }
+    const std::string rtf = GetScrapBytes(kType_RTF);
+    if (found && rtf.empty())
+        return true;
     if (rtf.empty()) {
         text.Reset();
         return false;

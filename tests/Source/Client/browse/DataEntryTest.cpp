@@ -528,6 +528,43 @@ TEST_F(DataEntryTest, ClipboardMovesStyledTextAsRTF)
     EXPECT_EQ(Active()->GetText()->GetStyle(7).face & Vireo::CharacterStyle::kBold, 0) << "paste as text drops faces";
 }
 
+TEST_F(DataEntryTest, ClipboardKeepsExactStylesBetweenFields)
+{
+    using S = Vireo::CharacterStyle;
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    S marked;
+    marked.face = S::kBold | S::kHighlight;
+    marked.size = 10.25f;
+    marked.color = 0x11223380;
+    Vireo::ParagraphStyle centred;
+    centred.justification = Vireo::ParagraphStyle::kCenter;
+    Active()->GetText()->SetStyle(2, 3, marked, Vireo::Text::kReplaceStyle);
+    Active()->GetText()->SetStyle(0, 6, centred);
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoCopy());
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoPaste(false));
+    EXPECT_EQ(ActiveText(), "Becker");
+    EXPECT_TRUE(Active()->GetText()->GetStyle(3) == marked) << "faces, size and colour beyond RTF's";
+    EXPECT_EQ(Active()->GetText()->GetStyle(1).face, 0);
+    EXPECT_EQ(Active()->GetText()->GetParagraphStyle(0).justification, Vireo::ParagraphStyle::kCenter);
+
+    // CR LF becomes CR in the field and the runs after it move with their characters.
+    Vireo::Text lines;
+    lines.Set(Vireo::unistring(u"a\r\nb\r\nbold"));
+    S bold;
+    bold.face = S::kBold;
+    lines.SetStyle(6, 4, bold, Vireo::Text::kReplaceStyle);
+    XScrap::Clear();
+    ASSERT_TRUE(XScrap::PutText(lines, nullptr, false));
+    ASSERT_FALSE(Active()->DoSelectAll());
+    ASSERT_FALSE(Active()->DoPaste(false));
+    EXPECT_EQ(ActiveText(), "a\rb\rbold");
+    for (uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(Active()->GetText()->GetStyle(i).face, i >= 4 ? S::kBold : 0) << i;
+}
+
 TEST_F(DataEntryTest, InputMethodComposesThroughTheProxy)
 {
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -200,6 +202,203 @@ TEST_F(XScrapClipboard, BadRTFFailsThePasteAndPlainTextWins)
     EXPECT_EQ(Vireo::unistring(t.GetString()).ToUTF8(), "only plain");
     XScrap::Clear();
     EXPECT_FALSE(XScrap::GetText(t, nullptr, true));
+}
+
+// Faces, sizes and colours RTF cannot carry, so a paste that kept them
+// came through the program's own style runs.
+S Exact(uint16_t face, float size, uint32_t color, uint16_t font)
+{
+    S s;
+    s.face = face;
+    s.size = size;
+    s.color = color;
+    s.font = font;
+    return s;
+}
+
+void ExpectSameStyles(const Vireo::Text& back, const Vireo::Text& t)
+{
+    ASSERT_EQ(Vireo::unistring(back.GetString()).ToUTF8(), Vireo::unistring(t.GetString()).ToUTF8());
+    for (uint32_t i = 0; i < t.GetLength(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(back.GetStyle(i) == t.GetStyle(i));
+        EXPECT_TRUE(back.GetParagraphStyle(i) == t.GetParagraphStyle(i));
+    }
+}
+
+TEST_F(XScrapClipboard, ExactStylesRoundTripInsideTheProgram)
+{
+    TestFontFile fonts;
+    ASSERT_TRUE(fonts.mapper);
+    const uint16_t courier = uint16_t(fonts.mapper->GetFontID(u"Courier"));
+    const uint16_t times = uint16_t(fonts.mapper->GetFontID(u"Times"));
+    Vireo::ParagraphStyle centred;
+    centred.justification = Vireo::ParagraphStyle::kCenter;
+    centred.leftMargin = 12.5;
+    centred.InsertTab({ 72, 3, u'.', u'.' });
+    Vireo::ParagraphStyle right;
+    right.justification = Vireo::ParagraphStyle::kRight;
+    right.lineSpacing = 1.5;
+    right.spaceBefore = 4;
+    right.direction = Vireo::ParagraphStyle::kRightToLeft;
+
+    struct Run {
+        uint32_t start, length;
+        S style;
+    };
+    struct Para {
+        uint32_t start, length;
+        Vireo::ParagraphStyle style;
+    };
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        std::vector<Run> runs;
+        std::vector<Para> paragraphs;
+    } cases[] = {
+        { "no runs", u"just text", {}, {} },
+        { "one run of every face", u"all faces",
+            { { 0, 9, Exact(0x7FFF, 12, 0x336699FF, courier) } }, {} },
+        { "runs of faces, sizes and colours", u"plain highlit lower half",
+            { { 0, 6, Exact(0, 12, 0x000000FF, 0) },
+              { 6, 7, Exact(S::kHighlight | S::kOutline, 10.25f, 0x11223344, times) },
+              { 13, 6, Exact(S::kLowerCase | S::kCondense, 9, 0xFF000080, courier) },
+              { 19, 5, Exact(S::kUpperCase | S::kLowerCase | S::kExtend, 48, 0x00FF00FF, times) } },
+            {} },
+        { "paragraph alignment and tabs", u"centred\rright\rdefault",
+            { { 0, 7, Exact(S::kBold, 14, 0x000000FF, times) } },
+            { { 0, 8, centred }, { 8, 6, right } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vireo::Text t;
+        t.Set(Vireo::unistring(c.text));
+        for (const Run& r : c.runs)
+            t.SetStyle(r.start, r.length, r.style, Vireo::Text::kReplaceStyle);
+        for (const Para& p : c.paragraphs)
+            t.SetStyle(p.start, p.length, p.style);
+        XScrap::Clear();
+        ASSERT_TRUE(XScrap::PutText(t, fonts.mapper.get(), true));
+        EXPECT_TRUE(XScrap::TestScrap(XScrap::kType_TNCS));
+        EXPECT_EQ(XScrap::GetScrapBytes(XScrap::kType_TNCS).empty(), c.runs.empty());
+        EXPECT_EQ(XScrap::TestScrap(XScrap::kType_TNPS), !c.paragraphs.empty());
+        const bool named = std::any_of(c.runs.begin(), c.runs.end(), [](const Run& r) { return r.style.font != 0; });
+        EXPECT_EQ(XScrap::TestScrap(XScrap::kType_TNFontIDs), named) << "only fonts with a name are recorded";
+
+        Vireo::Text back;
+        ASSERT_TRUE(XScrap::GetText(back, fonts.mapper.get(), true));
+        ExpectSameStyles(back, t);
+        Vireo::Text plain;
+        ASSERT_TRUE(XScrap::GetText(plain, fonts.mapper.get(), false));
+        EXPECT_TRUE(plain.CharacterStyles().IsEmpty() && plain.ParagraphStyles().IsEmpty()) << "paste as text drops styles";
+    }
+}
+
+TEST_F(XScrapClipboard, FontsKeepTheirNamesBetweenFiles)
+{
+    TestFontFile from, to;
+    ASSERT_TRUE(from.mapper && to.mapper);
+    from.mapper->GetFontID(u"Helvetica");
+    const uint16_t courier = uint16_t(from.mapper->GetFontID(u"Courier"));
+    const uint16_t courierThere = uint16_t(to.mapper->GetFontID(u"Courier"));
+    ASSERT_NE(courier, courierThere);
+    Vireo::Text t;
+    t.Set(Vireo::unistring(u"mono"));
+    t.SetStyle(0, 4, Exact(S::kItalic, 11, 0x000000FF, courier), Vireo::Text::kReplaceStyle);
+    ASSERT_TRUE(XScrap::PutText(t, from.mapper.get(), false));
+    EXPECT_FALSE(XScrap::TestScrap(XScrap::kType_RTF));
+
+    Vireo::Text there;
+    ASSERT_TRUE(XScrap::GetText(there, to.mapper.get(), true));
+    EXPECT_EQ(there.GetStyle(0).font, courierThere);
+    EXPECT_EQ(to.mapper->GetFontName(there.GetStyle(0).font).ToUTF8(), "Courier");
+    EXPECT_EQ(there.GetStyle(0).face, S::kItalic);
+
+    // Without the dictionary the copying file's ids stand.
+    const std::string chars = XScrap::GetScrapBytes(XScrap::kType_TNCS);
+    XScrap::Clear();
+    ASSERT_TRUE(XScrap::PutText(Vireo::unistring(u"mono")));
+    ASSERT_TRUE(XScrap::PutScrap(XScrap::kType_TNCS, chars.data(), int64_t(chars.size())));
+    ASSERT_TRUE(XScrap::GetText(there, to.mapper.get(), true));
+    EXPECT_EQ(there.GetStyle(0).font, courier);
+}
+
+TEST_F(XScrapClipboard, DamagedStyleRunsGiveWayToRTF)
+{
+    TestFontFile fonts;
+    ASSERT_TRUE(fonts.mapper);
+    Vireo::Text t;
+    t.Set(Vireo::unistring(u"plain bold"));
+    t.SetStyle(6, 4, Exact(S::kBold | S::kHighlight, 12, 0x000000FF, 0), Vireo::Text::kReplaceStyle);
+    Vireo::ParagraphStyle centred;
+    centred.justification = Vireo::ParagraphStyle::kCenter;
+    t.SetStyle(0, 10, centred);
+    XScrap::StyleSwapOStream charOut, paraOut;
+    ASSERT_TRUE(t.SaveCharacterStyles(charOut));
+    ASSERT_TRUE(t.SaveParagraphStyles(paraOut));
+    const std::string goodChars = charOut.GetBytes(), goodParas = paraOut.GetBytes();
+    // Two runs: version, count, then runs at 6 and 24 of start, font,
+    // size, face, colour and mask.
+    ASSERT_EQ(goodChars.size(), 42u);
+
+    auto with = [](std::string bytes, size_t at, uint8_t value) {
+        bytes.at(at) = char(value);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string chars, paras, fontIDs;
+    } cases[] = {
+        { "cut short", goodChars.substr(0, 41), goodParas, "" },
+        { "empty of runs but not of bytes", goodChars.substr(0, 6), goodParas, "" },
+        { "another version", with(goodChars, 1, 2), goodParas, "" },
+        { "a count past the bytes", with(goodChars, 2, 0x7F), goodParas, "" },
+        { "first run not at the start", with(goodChars, 9, 1), goodParas, "" },
+        { "a run past the text", with(goodChars, 27, 10), goodParas, "" },
+        { "runs out of order", with(goodChars, 27, 0), goodParas, "" },
+        { "a size that is no number", with(with(goodChars, 30, 0x7F), 31, 0xC0), goodParas, "" },
+        { "an unknown face", with(goodChars, 34, 0x80), goodParas, "" },
+        { "bytes after the runs", goodChars + '\0', goodParas, "" },
+        { "an unknown alignment", goodChars, with(goodParas, 6 + 4 + 32 + 1 + 8 + 1 + 8 + 1, 9), "" },
+        { "paragraph runs cut short", goodChars, goodParas.substr(0, goodParas.size() - 1), "" },
+        { "a font dictionary of part entries", goodChars, goodParas, std::string(7, '\0') },
+    };
+    const std::string rtf = R"({\rtf1\ansi plain {\b bold}})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto offer = [&](bool withRTF) {
+            XScrap::Clear();
+            EXPECT_TRUE(XScrap::PutText(Vireo::unistring(u"plain bold")));
+            EXPECT_TRUE(XScrap::PutScrap(XScrap::kType_TNCS, c.chars.data(), int64_t(c.chars.size())));
+            EXPECT_TRUE(XScrap::PutScrap(XScrap::kType_TNPS, c.paras.data(), int64_t(c.paras.size())));
+            if (!c.fontIDs.empty()) {
+                EXPECT_TRUE(XScrap::PutScrap(XScrap::kType_TNFontIDs, c.fontIDs.data(), int64_t(c.fontIDs.size())));
+            }
+            if (withRTF) {
+                EXPECT_TRUE(XScrap::PutScrap(XScrap::kType_RTF, rtf.data(), int64_t(rtf.size())));
+            }
+        };
+        offer(true);
+        Vireo::Text back;
+        ASSERT_TRUE(XScrap::GetText(back, fonts.mapper.get(), true));
+        EXPECT_EQ(Vireo::unistring(back.GetString()).ToUTF8(), "plain bold");
+        EXPECT_EQ(back.GetStyle(7).face, S::kBold) << "the RTF's runs, not the damaged ones";
+        EXPECT_EQ(back.GetParagraphStyle(0).justification, Vireo::ParagraphStyle::kLeft);
+
+        offer(false);
+        ASSERT_TRUE(XScrap::GetText(back, fonts.mapper.get(), true));
+        EXPECT_EQ(Vireo::unistring(back.GetString()).ToUTF8(), "plain bold") << "without RTF the plain text stands";
+        EXPECT_TRUE(back.CharacterStyles().IsEmpty() && back.ParagraphStyles().IsEmpty());
+    }
+
+    // The loader names the damage and keeps the runs it had.
+    Vireo::Text kept(t);
+    XScrap::StyleSwapIStream damaged(with(goodChars, 27, 10));
+    EXPECT_EQ(kept.LoadCharacterStyles(damaged), Vireo::Text::kErrDamagedStyles);
+    EXPECT_EQ(kept.GetStyle(7).face, S::kBold | S::kHighlight);
+    XScrap::StyleSwapIStream damagedParas(goodParas.substr(0, 20));
+    EXPECT_EQ(kept.LoadParagraphStyles(damagedParas), Vireo::Text::kErrDamagedStyles);
+    EXPECT_EQ(kept.GetParagraphStyle(0).justification, Vireo::ParagraphStyle::kCenter);
 }
 
 }
