@@ -404,11 +404,13 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     ShowError(error);
 }
 
-void RunScriptAt(Vireo::TNWindowModel* window, int position, bool flag)
+// With countHidden the position counts the hidden scripts too; the menus
+// pass false, their positions being of the scripts they show.
+void RunScriptAt(Vireo::TNWindowModel* window, int position, bool countHidden)
 {
     if (!window || !gpScriptRuntime)
         return;
-    Vireo::TNScript::Key key = window->GetFileUser().GetScriptCatalog().GetScriptKey(position + 1, flag);
+    Vireo::TNScript::Key key = window->GetFileUser().GetScriptCatalog().GetScriptKey(position + 1, !countHidden);
     if (!key)
         return;
     window->SetVisible(true);
@@ -937,7 +939,7 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
     ShowError(error);
 }
 
-void DoScript(TNDocWindow* window, int position, bool flag) { RunScriptAt(ModelOf(window), position, flag); }
+void DoScript(TNDocWindow* window, int position, bool countHidden) { RunScriptAt(ModelOf(window), position, countHidden); }
 
 bool DoGesture(const IGestureEvent* event)
 {

@@ -22,6 +22,7 @@
 #include "docwindow/TNDocWindowMenuAccess.h"
 #include "docwindow/TNTopLevelViewHost.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/CocoaBridge.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
@@ -30,7 +31,9 @@
 
 #include "AppKit/NSControl.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSWindow.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "Stratum/DBBinaryData.h"
@@ -169,6 +172,30 @@ TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOn
         Frame()->SetMenuMode(0);
         XURLSetOpener(opener);
         SHELL_SetTraceSink(nullptr);
+    });
+}
+
+// The Scripts menu shows only the scripts not hidden; an item runs the
+// script it shows, whatever hidden ones the catalogue keeps before it.
+TEST(MenuRulesTest, AScriptsMenuItemRunsTheScriptItShowsPastHiddenOnes)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
+        ASSERT_NE(file, nullptr);
+        XMenu* scripts = file->GetScriptsMenu(true);
+        ASSERT_NE(scripts, nullptr);
+        NSMenuItem* item = scripts->GetNativeMenu()->itemAtIndex(3);
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->title(), "Update Phone Number") << "hidden scripts come before it in the catalogue";
+        std::string shown;
+        NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  shown = w ? w->title() : "(none)";
+                                  if (w)
+                                      CocoaPerformClick(w->contentView()->viewWithTag(101));
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, uint32_t(item->tag()), false, true));
+        EXPECT_EQ(shown, "Phone Number");
+        NSModalAnswers::clear();
     });
 }
 

@@ -31,7 +31,7 @@ Vireo::Error DoFilePrintSetup(Vireo::TNWindowModel* window);
 // cancelled.
 Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id);
 // Runs the script at a catalogue position in the window.
-void DoScript(TNDocWindow* window, int position, bool flag);
+void DoScript(TNDocWindow* window, int position, bool countHidden);
 // The window a command acts on: the given one, else the focused or top
 // document window; a window shown over another stands for that one.
 Vireo::TNWindowModel* AppCommandTarget(TNDocWindow* window);
