@@ -391,3 +391,44 @@ TEST_F(PraxisFieldsTest, TheLayoutItemMovesTheListToTheLayoutsFieldsAndBack)
     EXPECT_EQ(Rows(fields), "::Id,::PatientId,::Date,::Amount,::Paid");
     popups.DestroyWindow();
 }
+
+// A restricted account choosing the layout item: the layout's fields it
+// may not read keep their places, named by their access error.
+TEST_F(PraxisFieldsTest, ALayoutFieldTheAccountCannotSeeShowsNoAccess)
+{
+    session.CloseFileUser(file);
+    Vireo::DBAuthenticationInfo info;
+    info.SetToUserNamePassword(u"Front Desk", u"reception");
+    ASSERT_FALSE(session.OpenFileUser(file, { Path() }, nullptr, info));
+    fu = dynamic_cast<Vireo::TNFileUser*>(file.get());
+    ASSERT_NE(fu, nullptr);
+
+    LayoutPopupDialog popups;
+    ASSERT_EQ(popups.CreateDialog(), 1);
+    TNTableAliasLayoutPopup* popup = popups.PopUp();
+    CMacListCtrl* control = popups.List();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(control, nullptr);
+    const Vireo::RefCountedObjPtr<Vireo::TNLayout> layout = Named(*fu, u"Patient Form");
+    Vireo::DBTableAliasCatalog aliases(*fu);
+    popup->SetTableAliasCatalog(&aliases);
+    popup->SetCurTableAliasKey(Alias(u"Patients"), false, false, true);
+    popup->SetLayout(layout.get());
+    TNFieldListData fields(nullptr, nullptr, false, true);
+    TNUserFieldListData layoutFields(fu, nullptr, 0);
+    layoutFields.SetLayout(layout.get());
+    fields.AddListCtrl(control);
+    TNFieldListLayoutMediator mediator(popup, &fields, &layoutFields);
+    mediator.SetTableAliasPopup(popup);
+    mediator.SelectLayoutMenuItem(control);
+    ASSERT_EQ(control->GetListData(), &layoutFields);
+    EXPECT_EQ(Rows(layoutFields),
+        "BirthDate,FirstName,InsuranceCarrier,LastName,Phone,Photo,SocialInsuranceNumber,"
+        "Appointments::${Date},Appointments::Diagnosis,Appointments::Method,Appointments::Quantity,"
+        "Appointments::ServiceCode,Appointments::TransferStatus,<No Access>,<No Access>,<No Access>");
+    DBFieldSpec spec;
+    ASSERT_TRUE(mediator.GetItem(13, spec));
+    EXPECT_EQ(spec.alias, Alias(u"Invoices")) << "the row still stands for its field";
+    EXPECT_EQ(mediator.GetFileUser(), fu);
+    popups.DestroyWindow();
+}

@@ -20,6 +20,7 @@ public:
     TNTableAliasPopup();
 
     void SetTableAliasCatalog(const Vireo::DBTableAliasCatalog* aliases);
+    const Vireo::DBTableAliasCatalog* GetTableAliasCatalog() const { return m_aliases; }
     // Rebuilds when the key or a flag changed.
     void SetCurTableAliasKey(uint64_t key, bool disableUnrelated, bool grouping, bool currentSelectable);
     uint64_t GetCurTableAliasKey() const { return m_current; }

@@ -15,7 +15,6 @@
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "importexport/CExpFieldListPicker.h"
-#include "importexport/IMPEXP.h"
 
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
@@ -37,19 +36,6 @@ constexpr int kListClick = -2, kListDoubleClick = -3, kListKeyDown = -155;
 
 // The occurrence and those a relationship joins it to, whose fields an
 // export reads from the first related record.
-std::vector<uint64_t> ExportableAliases(Vireo::DBSchema& schema, uint64_t own)
-{
-    std::vector<uint64_t> aliases { own };
-    auto it = schema.GetTableAliasCatalog().MakeIterator(Vireo::DBCatalog::kByCreation);
-    Vireo::HBAbstractKey key;
-    while (it->Next(key)) {
-        const uint64_t alias = key.GetSerialKeyValue();
-        if (alias != own && !schema.FindRelationships(own, alias).empty())
-            aliases.push_back(alias);
-    }
-    return aliases;
-}
-
 uint64_t LayoutAlias(TNDocWindow& window)
 {
     const Vireo::TNLayout* layout = window.GetLayout().get();
@@ -95,7 +81,7 @@ CExportMapDialog::CExportMapDialog(TNDocWindow& window, Vireo::TNExportOptions& 
       m_manual(manualGroupBy), m_markCurrent(markCurrent)
 {
     m_picker->SetExportList(m_export.get());
-    m_picker->SetOfferedAliases(ExportableAliases(window.GetFileUser().GetSchema(), m_alias));
+    m_picker->SetOfferedOccurrences(CFieldListPicker::Occurrences::kRelated);
     m_picker->Initialize(this);
 }
 
@@ -214,13 +200,10 @@ bool CExportMapDialog::OnInitDialog()
     }
     SetCharacterSet();
 
-    if (!m_manual && m_layout) {
+    if (!m_manual && m_layout)
         m_layoutFields = std::make_unique<TNUserFieldListData>(&file, nullptr, m_alias);
-        for (uint64_t field : IMPEXP_LayoutFields(m_window))
-            m_layoutFields->InsertItemKey(m_layoutFields->GetNumElements(), Vireo::DBFieldSpec { m_alias, field, 1 });
-    }
     m_picker->OnInitDialog(&file, m_alias, m_alias, m_source.get(), m_export.get(), m_layoutFields.get(),
-        m_layout ? m_layout->GetName() : Vireo::unistring(), m_markCurrent);
+        m_layoutFields ? m_layout : nullptr, m_markCurrent);
     InitGroupByList();
     ShowCtl(kAddGroupBy, m_manual, m_manual);
     ShowCtl(kRemoveGroupBy, m_manual, m_manual);
