@@ -71,18 +71,8 @@ void CFieldListPicker::OnInitDialog(Vireo::TNFileUser* file, uint64_t currentAli
     if (popup && file) {
         m_aliases = std::make_unique<Vireo::DBTableAliasCatalog>(*file);
         popup->SetTableAliasCatalog(m_aliases.get());
-        switch (m_offered) {
-        case Occurrences::kAll:
-            popup->SetCurTableAliasKey(currentAlias, false, markCurrent, true);
-            break;
-        case Occurrences::kRelated:
-            popup->SetCurTableAliasKey(currentAlias, true, true, true);
-            break;
-        case Occurrences::kSameTable:
-            popup->SetCurTableAliasKey(currentAlias, false, false, true);
-            popup->SetDisplayBaseKey(m_aliases->GetBaseTable(currentAlias), 0);
-            break;
-        }
+        popup->SetListedTables(m_offered);
+        popup->SetCurTableAliasKey(currentAlias, false, markCurrent, true);
         if (m_layoutFields)
             m_layoutFields->SetLayout(layout);
         popup->SetLayout(m_layoutFields ? layout : nullptr);

@@ -79,7 +79,7 @@ bool CSortDialog::OnInitDialog()
         m_layoutFields->mContextTableOnly = true;
     }
     // The engine sorts a found set by its own table's fields.
-    m_picker->SetOfferedOccurrences(CFieldListPicker::Occurrences::kSameTable);
+    m_picker->SetOfferedAliases({ m_alias });
     m_picker->OnInitDialog(&m_file, m_alias, m_source.get(), m_sortList.get(), m_layoutFields.get(), layout);
     if (m_options & kHideKeepSorted)
         ShowCtl(kKeepSorted, false, false);

@@ -720,7 +720,7 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
         ASSERT_EQ(int64_t(rows.size()), window.GetRowSet()->GetRowCount());
         EXPECT_EQ(rows.front().size(), IMPEXP_LayoutFields(window).size());
         EXPECT_EQ(rows.front().size(), 9u);
-        EXPECT_EQ(rows.front()[4], ServiceCodes(window).front());
+        EXPECT_EQ(rows.front()[5], ServiceCodes(window).front()) << "the layout's fields by name";
 
         // Cancel in the panel writes nothing.
         headless.answerModal({ NSModalResponseCancel, 0, nullptr });

@@ -25,17 +25,14 @@ class TNLayout;
 class CFieldListPicker : public XStdListPicker {
 public:
     static constexpr int kMaxItems = 32767;
-    // The occurrences the pop-up offers: all of the file, those related to
-    // the current one (the others listed but disabled), or those of the
-    // current one's base table.
-    enum class Occurrences { kAll, kRelated, kSameTable };
-
     CFieldListPicker(int popupId, int sourceId, int destinationId, int moveClearId, int moveAllId, int clearAllId);
     ~CFieldListPicker() override;
 
     // Attaches the pop-up as a TNTableAliasLayoutPopup; false when it or a list cannot be attached.
     bool Initialize(XWndView* view);
-    void SetOfferedOccurrences(Occurrences offered) { m_offered = offered; }
+    // The pop-up offers these occurrences (every one of the file when none
+    // are given).
+    void SetOfferedAliases(std::vector<uint64_t> aliases) { m_offered = std::move(aliases); }
     // With markCurrent the pop-up groups its occurrences under the current
     // one. With a layout and its field list, the layout item comes first and
     // is chosen, so the source list opens on the layout's fields.
@@ -74,7 +71,7 @@ private:
     void SourceChanged();
 
     int m_popup;
-    Occurrences m_offered = Occurrences::kAll;
+    std::vector<uint64_t> m_offered;
     TNFieldListData* m_source = nullptr;
     TNUserFieldListData* m_destination = nullptr;
     TNUserFieldListData* m_layoutFields = nullptr;

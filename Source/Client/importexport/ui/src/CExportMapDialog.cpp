@@ -36,6 +36,19 @@ constexpr int kListClick = -2, kListDoubleClick = -3, kListKeyDown = -155;
 
 // The occurrence and those a relationship joins it to, whose fields an
 // export reads from the first related record.
+std::vector<uint64_t> ExportableAliases(Vireo::DBSchema& schema, uint64_t own)
+{
+    std::vector<uint64_t> aliases { own };
+    auto it = schema.GetTableAliasCatalog().MakeIterator(Vireo::DBCatalog::kByCreation);
+    Vireo::HBAbstractKey key;
+    while (it->Next(key)) {
+        const uint64_t alias = key.GetSerialKeyValue();
+        if (alias != own && !schema.FindRelationships(own, alias).empty())
+            aliases.push_back(alias);
+    }
+    return aliases;
+}
+
 uint64_t LayoutAlias(TNDocWindow& window)
 {
     const Vireo::TNLayout* layout = window.GetLayout().get();
@@ -81,7 +94,7 @@ CExportMapDialog::CExportMapDialog(TNDocWindow& window, Vireo::TNExportOptions& 
       m_manual(manualGroupBy), m_markCurrent(markCurrent)
 {
     m_picker->SetExportList(m_export.get());
-    m_picker->SetOfferedOccurrences(CFieldListPicker::Occurrences::kRelated);
+    m_picker->SetOfferedAliases(ExportableAliases(window.GetFileUser().GetSchema(), m_alias));
     m_picker->Initialize(this);
 }
 
