@@ -1,16 +1,17 @@
 #include "dialogs/CFieldListPicker.h"
 
-#include "dialogs/CTNPopupCtl.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNFieldListData.h"
+#include "dialogs/TNFieldListLayoutMediator.h"
+#include "dialogs/TNTableAliasLayoutPopup.h"
 #include "dialogs/TNUserFieldListData.h"
 #include "framework/CMacListCtrl.h"
-#include "framework/XResString.h"
+#include "framework/XMenu.h"
 #include "framework/XWndView.h"
 
-#include "Stratum/DBCatalog.h"
-#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableAliasCatalog.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
 
 CFieldListPicker::CFieldListPicker(
     int popupId, int sourceId, int destinationId, int moveClearId, int moveAllId, int clearAllId)
@@ -22,12 +23,17 @@ CFieldListPicker::~CFieldListPicker()
 {
     if (m_popupObserver && GetOwnerWnd())
         GetOwnerWnd()->RemoveObserver(m_popupObserver.get());
+    // The pop-up outlives the picker: it must not keep the catalogue.
+    if (TNTableAliasLayoutPopup* popup = m_aliases ? GetPopup() : nullptr) {
+        popup->SetLayout(nullptr);
+        popup->SetTableAliasCatalog(nullptr);
+    }
 }
 
 bool CFieldListPicker::Initialize(XWndView* view)
 {
     if (view && m_popup != -1) {
-        if (!view->AddCtlDynamic(unsigned(m_popup), MAC_RUNTIME_CLASS(CTNPopupCtl)))
+        if (!view->AddCtlDynamic(unsigned(m_popup), MAC_RUNTIME_CLASS(TNTableAliasLayoutPopup)))
             return false;
         m_popupObserver = std::make_unique<XListPickerWndObserver>(short(m_popup));
         view->AddObserver(m_popupObserver.get());
@@ -35,14 +41,20 @@ bool CFieldListPicker::Initialize(XWndView* view)
     return XStdListPicker::Initialize(view);
 }
 
+TNTableAliasLayoutPopup* CFieldListPicker::GetPopup() const
+{
+    XWndView* view = GetOwnerWnd();
+    return view && m_popup != -1 ? MAC_DYNAMIC_DOWNCAST(TNTableAliasLayoutPopup, view->GetDlgItem(unsigned(m_popup)))
+                                 : nullptr;
+}
+
 void CFieldListPicker::OnInitDialog(Vireo::TNFileUser* file, uint64_t currentAlias, uint64_t selectedAlias,
     TNFieldListData* source, TNUserFieldListData* destination, TNUserFieldListData* layoutFields,
-    const Vireo::unistring& layoutName, bool markCurrent)
+    const Vireo::TNLayout* layout, bool markCurrent)
 {
-    m_file = file;
     m_source = source;
     m_destination = destination;
-    m_layoutFields = layoutFields;
+    m_layoutFields = layout ? layoutFields : nullptr;
     if (m_popupObserver)
         m_popupObserver->SetListPicker(this);
     XStdListPicker::OnInitDialog(source, destination);
@@ -55,66 +67,44 @@ void CFieldListPicker::OnInitDialog(Vireo::TNFileUser* file, uint64_t currentAli
     if (CMacListCtrl* dst = GetDstList())
         dst->EnableReorder(true, 0, CMacListCtrl::kReorderByInsert, 0);
 
-    Vireo::DBSchema& schema = file->GetSchema();
-    std::vector<uint64_t> aliases = m_offered;
-    if (aliases.empty()) {
-        auto it = schema.GetTableAliasCatalog().MakeIterator(Vireo::DBCatalog::kByName);
-        for (Vireo::HBAbstractKey key; it->Next(key);)
-            aliases.push_back(key.GetSerialKeyValue());
+    TNTableAliasLayoutPopup* popup = GetPopup();
+    if (popup && file) {
+        m_aliases = std::make_unique<Vireo::DBTableAliasCatalog>(*file);
+        popup->SetTableAliasCatalog(m_aliases.get());
+        popup->SetListedTables(m_offered);
+        popup->SetCurTableAliasKey(currentAlias, false, markCurrent, true);
+        if (m_layoutFields)
+            m_layoutFields->SetLayout(layout);
+        popup->SetLayout(m_layoutFields ? layout : nullptr);
+        popup->SetSelectByTableKey(selectedAlias);
     }
-    m_items.clear();
-    auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetOwnerWnd()->GetDlgItem(unsigned(m_popup)));
-    if (popup)
-        popup->ResetContent();
-    auto add = [&](const Vireo::unistring& text, uint64_t alias) {
-        if (popup)
-            popup->AddItem(text);
-        m_items.push_back(alias);
-    };
-    if (layoutFields) {
-        Vireo::unistring title = XGetResString(329, 1282);
-        title.ReplaceAll(u"\x7F" u"0", layoutName.str());
-        add(title, 0);
-    }
-    int selected = 0;
-    for (uint64_t alias : aliases) {
-        Vireo::unistring name;
-        schema.GetTableAliasCatalog().GetMemberName(Vireo::HBAbstractKey::Serial(alias), name);
-        if (markCurrent && alias == currentAlias)
-            name = name + u" \u2713";
-        if (alias == selectedAlias)
-            selected = int(m_items.size());
-        add(name, alias);
-    }
-    ChooseSource(layoutFields ? 1 : selected + 1);
+    m_mediator = std::make_unique<TNFieldListLayoutMediator>(popup, source, m_layoutFields);
+    m_mediator->SetTableAliasPopup(popup);
+    if (m_layoutFields)
+        m_mediator->SelectLayoutMenuItem(GetSrcList());
+    EnableButtons();
+}
+
+bool CFieldListPicker::LayoutShown() const
+{
+    return m_mediator && m_mediator->IsLayoutSelected();
+}
+
+void CFieldListPicker::SourceChanged()
+{
+    if (CMacListCtrl* list = GetSrcList())
+        list->SelectNone();
     EnableButtons();
 }
 
 void CFieldListPicker::ChooseSource(int item)
 {
-    if (item < 1 || item > int(m_items.size()))
+    TNTableAliasLayoutPopup* popup = GetPopup();
+    if (!popup || !m_mediator || !popup->GetMenu() || item < 1 || item > popup->GetMenu()->GetItemCount())
         return;
-    if (auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetOwnerWnd()->GetDlgItem(unsigned(m_popup))))
-        popup->SetMenuSelection(short(item));
-    const uint64_t alias = m_items[size_t(item - 1)];
-    CMacListCtrl* list = GetSrcList();
-    if (!alias) {
-        if (list && m_source)
-            m_source->RemoveListCtrl(list);
-        m_layoutFields->AddListCtrl(list);
-    } else {
-        if (list && m_layoutFields)
-            m_layoutFields->RemoveListCtrl(list);
-        Vireo::DBSchema& schema = m_file->GetSchema();
-        m_catalog = std::make_unique<Vireo::DBFieldCatalog>(m_file->GetFile(), schema.GetAliasTable(alias));
-        m_source->SetCatalog(m_catalog.get());
-        m_source->RebuildList();
-        m_source->AddListCtrl(list);
-    }
-    m_shown = alias;
-    if (list)
-        list->SelectNone();
-    EnableButtons();
+    popup->SetMenuSelection(short(item));
+    m_mediator->OnMenuChanged(GetSrcList());
+    SourceChanged();
 }
 
 void CFieldListPicker::NotifySelChanged(int id)
@@ -123,26 +113,28 @@ void CFieldListPicker::NotifySelChanged(int id)
         XStdListPicker::NotifySelChanged(id);
         return;
     }
-    if (auto* popup = MAC_DYNAMIC_DOWNCAST(CTNPopupCtl, GetOwnerWnd()->GetDlgItem(unsigned(m_popup))))
-        ChooseSource(popup->GetMenuSelection());
+    if (m_mediator)
+        m_mediator->OnMenuChanged(GetSrcList());
+    SourceChanged();
 }
 
 int CFieldListPicker::GetSourceCount() const
 {
-    if (!m_shown)
-        return m_layoutFields ? m_layoutFields->GetNumElements() : 0;
+    if (LayoutShown())
+        return m_layoutFields->GetNumElements();
     return m_source ? m_source->GetItemCount() : 0;
 }
 
 bool CFieldListPicker::GetSourceField(int row, Vireo::DBFieldSpec& spec) const
 {
-    if (!m_shown)
-        return m_layoutFields && m_layoutFields->GetItem(row, spec);
-    Vireo::HBAbstractKey key;
-    if (!m_source || !m_source->GetItemKey(row, key))
+    return row >= 0 && row < GetSourceCount() && m_mediator->GetItem(row, spec) && spec.field;
+}
+
+bool CFieldListPicker::IsSourceEnabled(int row) const
+{
+    if (row < 0 || row >= GetSourceCount())
         return false;
-    spec = { m_shown, key.GetSerialKeyValue(), 1 };
-    return true;
+    return LayoutShown() ? m_layoutFields->IsItemEnabled(row) : m_source->IsItemEnabled(row);
 }
 
 int CFieldListPicker::AppendField(const Vireo::DBFieldSpec& spec)

@@ -10,6 +10,7 @@
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBTableAliasCatalog.h"
 #include "Trellis/TNFileUser.h"
 
 #include <algorithm>
@@ -158,6 +159,12 @@ void TNFieldListMediator::ShowSelectedFields()
         return;
     }
     m_fieldList->SetCatalog(m_catalog.get());
+}
+
+Vireo::DBFileUser* TNFieldListMediator::GetFileUser() const
+{
+    const Vireo::DBTableAliasCatalog* aliases = m_popup ? m_popup->GetTableAliasCatalog() : nullptr;
+    return aliases ? &aliases->GetFileUser() : nullptr;
 }
 
 void TNFieldListMediator::SetTableAliasPopup(TNTableAliasPopup* popup)

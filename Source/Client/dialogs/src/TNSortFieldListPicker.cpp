@@ -62,13 +62,13 @@ bool TNSortFieldListPicker::Initialize(XWndView* view)
 }
 
 void TNSortFieldListPicker::OnInitDialog(Vireo::TNFileUser* file, uint64_t alias, TNFieldListData* source,
-    TNSortFieldListData* sortList, TNUserFieldListData* layoutFields, const Vireo::unistring& layoutName)
+    TNSortFieldListData* sortList, TNUserFieldListData* layoutFields, const Vireo::TNLayout* layout)
 {
     m_file = file;
     m_sortList = sortList;
     for (auto& observer : m_observers)
         observer->SetListPicker(this);
-    CFieldListPicker::OnInitDialog(file, alias, alias, source, sortList, layoutFields, layoutName, false);
+    CFieldListPicker::OnInitDialog(file, alias, alias, source, sortList, layoutFields, layout, false);
     XWndView* view = GetOwnerWnd();
     if (CMacListCtrl* sorted = GetDstList()) {
         if (CMacImageList* images = ReorderImages())
@@ -201,7 +201,7 @@ void TNSortFieldListPicker::OnMove()
     Vireo::DBFieldDefinition definition;
     const int row = SelectedRow(GetSrcList());
     int position = -1;
-    const bool sortable = row >= 0 && SourceDefinition(row, spec, definition)
+    const bool sortable = IsSourceEnabled(row) && SourceDefinition(row, spec, definition)
         && definition.kind != Vireo::DBFieldDefinition::kSummary && definition.dataType != Vireo::DBDataType::kContainer;
     if (sortable && m_sortList->IsDuplicateFieldItem(spec, position)) {
         TNError::HandleError(TNError(Vireo::Error(kErrAlreadySorted)));

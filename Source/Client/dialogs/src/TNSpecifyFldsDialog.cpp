@@ -26,6 +26,6 @@ bool TNSpecifyFldsDialog::OnInitDialog()
     const bool result = CTNDialog::OnInitDialog();
     m_source = std::make_unique<TNFieldListData>(nullptr, nullptr, false, true);
     m_chosen = std::make_unique<TNUserFieldListData>(&m_file, nullptr, m_contextAlias);
-    m_picker->OnInitDialog(&m_file, m_contextAlias, m_sourceAlias, m_source.get(), m_chosen.get(), nullptr, {}, true);
+    m_picker->OnInitDialog(&m_file, m_contextAlias, m_sourceAlias, m_source.get(), m_chosen.get(), nullptr, nullptr, true);
     return result;
 }

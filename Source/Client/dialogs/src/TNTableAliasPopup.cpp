@@ -7,6 +7,9 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableAliasCatalog.h"
 
+#include <algorithm>
+#include <utility>
+
 MAC_IMPLEMENT_DYNCREATE(TNTableAliasPopup, TNCatalogPopup)
 
 namespace {
@@ -43,6 +46,12 @@ void TNTableAliasPopup::SetDisplayBaseKey(uint64_t baseTable, uint64_t dataSourc
     m_displayBaseMode = true;
     m_displayBase = baseTable;
     m_displaySource = dataSource;
+    RebuildMenu();
+}
+
+void TNTableAliasPopup::SetListedTables(std::vector<uint64_t> aliases)
+{
+    m_listed = std::move(aliases);
     RebuildMenu();
 }
 
@@ -85,6 +94,8 @@ void TNTableAliasPopup::BuildMenu()
         Vireo::HBAbstractKey key;
         while (it->Next(key)) {
             const uint64_t alias = key.GetSerialKeyValue();
+            if (!m_listed.empty() && std::find(m_listed.begin(), m_listed.end(), alias) == m_listed.end())
+                continue;
             const Vireo::unistring name = m_aliases->GetName(alias);
             bool taken;
             if (m_displayBaseMode) {

@@ -1,9 +1,11 @@
 #include "dialogs/TNUserFieldListData.h"
 
 #include "dialogs/FieldSpecLists.h"
+#include "dialogs/TNImpUserFieldListData.h"
 
 #include "framework/CMacListCtrl.h"
 
+#include "Stratum/DBError.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNFileUser.h"
@@ -20,7 +22,12 @@ Vireo::unistring TNUserFieldListData::GetEntryName(const Vireo::DBFieldSpec& spe
 {
     if (!m_file)
         return {};
-    return spec.GetName(m_file->GetSchema(), Vireo::DBFieldSpec::kUnqualifiedInContext, m_context);
+    Vireo::DBSchema& schema = m_file->GetSchema();
+    const Vireo::DBField field(*m_file, schema.GetAliasTable(spec.alias), Vireo::HBAbstractKey::Serial(spec.field));
+    if (field.Exists())
+        if (const Vireo::Error denied = TNImpUserFieldListData::GetAccessError(field, {}))
+            return Vireo::DBError::GetErrorString(denied);
+    return spec.GetName(schema, Vireo::DBFieldSpec::kUnqualifiedInContext, m_context);
 }
 
 Vireo::unistring TNUserFieldListData::GetItemText(int row, int) const
@@ -69,6 +76,8 @@ bool TNUserFieldListData::IsItemEnabled(int row) const
         if (mExcludeGlobalStorage && (definition.options & Vireo::DBFieldDefinition::kGlobal))
             return false;
     }
+    if (mContextTableOnly && schema.GetAliasTable(spec.alias) != schema.GetAliasTable(m_context))
+        return false;
     return XListDataSpec::IsItemEnabled(row);
 }
 

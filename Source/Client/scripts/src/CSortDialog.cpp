@@ -9,7 +9,6 @@
 #include "framework/CMacDataExchange.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"
-#include "importexport/IMPEXP.h"
 
 #include "Stratum/DBField.h"
 #include "Stratum/DBTableProxy.h"
@@ -71,17 +70,17 @@ bool CSortDialog::OnInitDialog()
     m_source->mExcludedFieldKinds = { Vireo::DBFieldDefinition::kSummary };
     m_source->mExcludedDataType = Vireo::DBDataType::kContainer;
     const Vireo::TNLayout* layout = m_layoutWindow ? m_layoutWindow->GetLayout().get() : nullptr;
-    if ((m_options & kOfferLayoutFields) && layout) {
+    if (!(m_options & kOfferLayoutFields))
+        layout = nullptr;
+    if (layout) {
         m_layoutFields = std::make_unique<TNUserFieldListData>(&m_file, nullptr, m_alias);
         m_layoutFields->mExcludedFieldKind = Vireo::DBFieldDefinition::kSummary;
         m_layoutFields->mExcludedDataType = int32_t(Vireo::DBDataType::kContainer);
-        for (uint64_t field : IMPEXP_LayoutFields(*m_layoutWindow))
-            m_layoutFields->InsertItemKey(m_layoutFields->GetNumElements(), Vireo::DBFieldSpec { m_alias, field, 1 });
+        m_layoutFields->mContextTableOnly = true;
     }
     // The engine sorts a found set by its own table's fields.
     m_picker->SetOfferedAliases({ m_alias });
-    m_picker->OnInitDialog(&m_file, m_alias, m_source.get(), m_sortList.get(), m_layoutFields.get(),
-        m_layoutFields ? layout->GetName() : Vireo::unistring());
+    m_picker->OnInitDialog(&m_file, m_alias, m_source.get(), m_sortList.get(), m_layoutFields.get(), layout);
     if (m_options & kHideKeepSorted)
         ShowCtl(kKeepSorted, false, false);
     else

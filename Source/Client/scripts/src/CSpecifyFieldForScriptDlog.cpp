@@ -3,13 +3,19 @@
 #include "dialogs/CTNCalculationEditCtl.h"
 #include "dialogs/CTNWholeEditCtl.h"
 #include "dialogs/TNFieldListData.h"
-#include "dialogs/TNFieldListMediator.h"
+#include "dialogs/TNFieldListLayoutMediator.h"
+#include "dialogs/TNTableAliasLayoutPopup.h"
+#include "dialogs/TNUserFieldListData.h"
 #include "framework/CMacDataExchange.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/CMacMessageMap.h"
+#include "framework/XMenu.h"
 #include "scripts/SCRIPTS.h"
 
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableAliasCatalog.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNScript.h"
 
 #include <algorithm>
@@ -64,15 +70,25 @@ CSpecifyFieldForScriptDlog::CSpecifyFieldForScriptDlog(Vireo::TNFileUser& file, 
     bool calcRepetition, bool askRepetition)
     : CTNDialog(TemplateFor(calcRepetition, askRepetition)), m_file(file), m_spec(spec),
       m_calcRepetition(calcRepetition && askRepetition), m_askRepetition(askRepetition),
-      m_fields(std::make_unique<TNFieldListData>(nullptr, nullptr, false, false)),
-      m_mediator(std::make_unique<TNFieldListMediator>(file, *m_fields))
+      m_fields(std::make_unique<TNFieldListData>(nullptr, nullptr, false, false))
 {
+}
+
+CSpecifyFieldForScriptDlog::CSpecifyFieldForScriptDlog(
+    Vireo::TNFileUser& file, Vireo::DBFieldSpec& spec, const Vireo::TNLayout* layout)
+    : CSpecifyFieldForScriptDlog(file, spec, false, true)
+{
+    m_layout = layout;
 }
 
 CSpecifyFieldForScriptDlog::~CSpecifyFieldForScriptDlog()
 {
     if (CMacListCtrl* list = FieldList())
         list->SetListData(nullptr);
+    if (TNTableAliasLayoutPopup* popup = TablePopup()) {
+        popup->SetLayout(nullptr);
+        popup->SetTableAliasCatalog(nullptr);
+    }
 }
 
 void CSpecifyFieldForScriptDlog::SetCalcRepInfo(Vireo::ScriptStepListIter list, int16_t stepIndex)
@@ -91,9 +107,15 @@ CMacListCtrl* CSpecifyFieldForScriptDlog::FieldList() const
     return MAC_DYNAMIC_DOWNCAST(CMacListCtrl, GetDlgItem(kFieldList));
 }
 
+TNTableAliasLayoutPopup* CSpecifyFieldForScriptDlog::TablePopup() const
+{
+    return MAC_DYNAMIC_DOWNCAST(TNTableAliasLayoutPopup, GetDlgItem(kTablePopup));
+}
+
 long CSpecifyFieldForScriptDlog::DoModal()
 {
-    if (!AddCtlDynamic(kFieldList, MAC_RUNTIME_CLASS(CMacListCtrl)))
+    if (!AddCtlDynamic(kFieldList, MAC_RUNTIME_CLASS(CMacListCtrl))
+        || !AddCtlDynamic(kTablePopup, MAC_RUNTIME_CLASS(TNTableAliasLayoutPopup)))
         return kCancelButton;
     return CTNDialog::DoModal();
 }
@@ -101,7 +123,6 @@ long CSpecifyFieldForScriptDlog::DoModal()
 bool CSpecifyFieldForScriptDlog::OnInitDialog()
 {
     const bool result = CTNDialog::OnInitDialog();
-    m_mediator->Install(*this, kTablePopup, kTableMenu, 0);
     if (m_calcRepetition) {
         DLOG_InstallCalculationEdit(kRepetition, &m_file, nullptr, Vireo::DBDataType::kNumber, kRepetitionCalc,
             kCalcTextLimit, false, false);
@@ -118,13 +139,36 @@ bool CSpecifyFieldForScriptDlog::OnInitDialog()
     if (m_askRepetition)
         SelectDialogItemText(kRepetition, 0, kSelectAllEnd);
 
-    if (CMacListCtrl* list = FieldList()) {
+    CMacListCtrl* list = FieldList();
+    if (list) {
         list->InsertColumn(0, {}, kListAlignLeft, kColumnWidth, 0, 0);
         list->SetFillerColumn(0);
         m_fields->AddListCtrl(list);
     }
-    m_mediator->ShowOccurrence(m_mediator->Lists(m_spec.alias) ? m_spec.alias : m_mediator->FirstOccurrence(), false);
-    m_mediator->SelectField(m_spec.alias, m_spec.field);
+    TNTableAliasLayoutPopup* popup = TablePopup();
+    m_aliases = std::make_unique<Vireo::DBTableAliasCatalog>(m_file);
+    popup->SetTableAliasCatalog(m_aliases.get());
+    if (m_layout) {
+        m_layoutFields = std::make_unique<TNUserFieldListData>(&m_file, nullptr, 0);
+        m_layoutFields->SetLayout(m_layout);
+        popup->SetCurTableAliasKey(m_file.GetSchema().FindTableAlias(m_layout->GetTableAliasKey()), false, false, true);
+        popup->SetLayout(m_layout);
+    }
+    popup->SetSelectByTableKey(m_spec.alias);
+    // An occurrence that went shows the first one.
+    if (!popup->GetSelectedTableKey() && !m_layout && popup->GetMenu() && popup->GetMenu()->GetItemCount() > 0) {
+        popup->SetMenuSelection(1);
+        popup->OnMenuChanged();
+    }
+    m_mediator = std::make_unique<TNFieldListLayoutMediator>(popup, m_fields.get(), m_layoutFields.get());
+    m_mediator->SetTableAliasPopup(popup);
+    if (m_layoutFields) {
+        m_mediator->SelectLayoutMenuItem(list);
+    } else if (list && m_spec.field && popup->GetSelectedTableKey() == m_spec.alias) {
+        const int row = m_fields->GetItemIndex(Vireo::HBAbstractKey::Serial(m_spec.field));
+        if (row >= 0)
+            list->SelectItem(row, 1, 0, 1);
+    }
     OnFieldListSel();
     SetCtlFocus(kFieldList);
     return result;
@@ -132,7 +176,23 @@ bool CSpecifyFieldForScriptDlog::OnInitDialog()
 
 void CSpecifyFieldForScriptDlog::DoTableMenu()
 {
-    m_mediator->OnMenuChanged();
+    TNTableAliasLayoutPopup* popup = TablePopup();
+    CMacListCtrl* list = FieldList();
+    if (!popup || !m_mediator)
+        return;
+    const bool wasLayout = m_mediator->IsLayoutSelected();
+    const uint64_t before = popup->GetSelectedTableKey();
+    // Another occurrence of the same base table keeps the chosen fields.
+    TNCatalogListData::KeyList chosen;
+    if (!wasLayout && before)
+        m_fields->GetSelectedItemKeys(chosen, false, false);
+    m_mediator->OnMenuChanged(list);
+    const uint64_t after = popup->GetSelectedTableKey();
+    if (list && after != before) {
+        list->SelectNone();
+        if (!m_mediator->IsLayoutSelected() && m_aliases->GetBaseTable(after) == m_aliases->GetBaseTable(before))
+            m_fields->SelectItemKeys(chosen);
+    }
     OnFieldListSel();
 }
 
@@ -177,10 +237,10 @@ bool CSpecifyFieldForScriptDlog::ReadItems()
 {
     const CMacListCtrl* list = FieldList();
     const long row = list ? list->GetNextSelection(-1) : -1;
-    Vireo::HBAbstractKey key;
-    if (row < 0 || !m_fields->GetItemKey(int(row), key))
+    Vireo::DBFieldSpec chosen;
+    if (row < 0 || !m_mediator || !m_mediator->GetItem(int(row), chosen))
         return true;
-    Vireo::DBFieldSpec chosen { m_mediator->GetShownAlias(), key.GetSerialKeyValue(), 1 };
+    chosen.repetition = 1;
     if (m_askRepetition && !m_calcRepetition) {
         const auto* edit = MAC_DYNAMIC_DOWNCAST(CTNWholeEditCtl, GetDlgItem(kRepetition));
         chosen.repetition = edit ? int16_t(std::clamp<int32_t>(edit->GetValue(), 1, kMaxRepetition)) : 1;

@@ -1,6 +1,7 @@
 #include "ProgramShellFixture.h"
 
 #include "CommandOutput.h"
+#include "DialogControls.h"
 #include "SqliteCli.h"
 
 #include "app/AppCommand.h"
@@ -719,7 +720,7 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
         ASSERT_EQ(int64_t(rows.size()), window.GetRowSet()->GetRowCount());
         EXPECT_EQ(rows.front().size(), IMPEXP_LayoutFields(window).size());
         EXPECT_EQ(rows.front().size(), 9u);
-        EXPECT_EQ(rows.front()[4], ServiceCodes(window).front());
+        EXPECT_EQ(rows.front()[5], ServiceCodes(window).front()) << "the layout's fields by name";
 
         // Cancel in the panel writes nothing.
         headless.answerModal({ NSModalResponseCancel, 0, nullptr });
@@ -1181,6 +1182,46 @@ TEST(ImportExportCommandsTest, TheFieldOrderDialogBuildsTheOrderAndItsSummaries)
         std::string first;
         std::getline(in, first);
         EXPECT_EQ(std::count(first.begin(), first.end(), '\t'), 2) << first;
+    });
+}
+
+// On a layout that shows related fields the dialog opens on them in the
+// layout list's order; a related occurrence lists its fields prefixed, and
+// a layout row exports with its own occurrence.
+TEST(ImportExportCommandsTest, TheFieldOrderDialogOpensOnTheLayoutsFieldsInOrder)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(6));
+        Vireo::TNExportOptions options;
+        CExportMapDialog dialog(window, options, Vireo::TNTranslationData::FTTabSep, false, window.GetLayout().get(), false);
+        std::vector<std::string> layoutRows, patientRows;
+        std::string layoutItem, moved;
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  layoutItem = ControlText(w, CExportMapDialog::kTablePopup);
+                                  layoutRows = tn::test::DialogListRows(*w, CExportMapDialog::kSourceList);
+                                  MoveFields(window, dialog, w, { u"LastName", u"Diagnosis" });
+                                  moved = Names(window, dialog.GetExportList());
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(w->contentView()->viewWithTag(CExportMapDialog::kTablePopup));
+                                  ASSERT_TRUE(popup);
+                                  for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+                                      if (popup->itemAtIndex(i)->title == "Patients")
+                                          popup->selectItemAtIndex(i);
+                                  popup->performClick(nullptr);
+                                  patientRows = tn::test::DialogListRows(*w, CExportMapDialog::kSourceList);
+                                  CocoaPerformClick(w->contentView()->viewWithTag(1));
+                              } });
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(layoutItem, "Current Layout (“Appointments by Patient”)");
+        EXPECT_EQ(layoutRows, (std::vector<std::string> { "AppointmentCount", "${Date}", "Diagnosis", "Method", "Quantity",
+                                  "ServiceCode", "${Time}", "TotalUnits", "Patients::FirstName", "Patients::LastName" }));
+        EXPECT_EQ(moved, "Diagnosis,LastName");
+        ASSERT_FALSE(patientRows.empty());
+        EXPECT_EQ(patientRows.front(), "::Id");
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t patients = schema.FindTableAlias(u"Patients");
+        ASSERT_EQ(options.entries.size(), 2u);
+        EXPECT_EQ(options.entries[1].field,
+            (Vireo::DBFieldSpec { patients, schema.FindField(schema.GetAliasTable(patients), u"LastName"), 1 }));
     });
 }
 

@@ -41,6 +41,18 @@ public:
     {
         return MAC_DYNAMIC_DOWNCAST(TNTableAliasLayoutPopup, GetDlgItem(unsigned(tn::test::ListDialog::kPopup)));
     }
+    // The pop-up over the occurrences, the current one set, offering the layout.
+    TNTableAliasLayoutPopup* Offer(
+        const Vireo::DBTableAliasCatalog& aliases, uint64_t current, const Vireo::TNLayout* layout)
+    {
+        TNTableAliasLayoutPopup* popup = PopUp();
+        if (!popup)
+            return nullptr;
+        popup->SetTableAliasCatalog(&aliases);
+        popup->SetCurTableAliasKey(current, false, false, false);
+        popup->SetLayout(layout);
+        return popup;
+    }
 };
 
 // A copy of the program's own file, opened with its automatic login.
@@ -52,6 +64,16 @@ protected:
         return session.OpenFileUser(file, { Path() });
     }
     std::filesystem::path Path() const { return dir / "Praxis.tnp12"; }
+    // The file opened again by the front desk's account.
+    void ReopenAsFrontDesk()
+    {
+        session.CloseFileUser(file);
+        Vireo::DBAuthenticationInfo info;
+        info.SetToUserNamePassword(u"Front Desk", u"reception");
+        ASSERT_FALSE(session.OpenFileUser(file, { Path() }, nullptr, info));
+        fu = dynamic_cast<Vireo::TNFileUser*>(file.get());
+        ASSERT_NE(fu, nullptr);
+    }
     Vireo::DBSchema& Schema() { return fu->GetSchema(); }
     uint64_t Alias(const char16_t* name) { return Schema().FindTableAlias(name); }
     uint64_t Field(const char16_t* alias, const char16_t* name)
@@ -300,10 +322,7 @@ TEST_F(PraxisFieldsTest, ALayoutsFieldListIsSortedByOccurrenceAndNameWithEachFie
 
 TEST_F(PraxisFieldsTest, AFieldMissingOrWithoutAccessIsNamedByItsError)
 {
-    session.CloseFileUser(file);
-    Vireo::DBAuthenticationInfo info;
-    info.SetToUserNamePassword(u"Front Desk", u"reception");
-    ASSERT_FALSE(session.OpenFileUser(file, { Path() }, nullptr, info));
+    ASSERT_NO_FATAL_FAILURE(ReopenAsFrontDesk());
     Vireo::TNImportOptions options;
     options.table = file->GetSchema().FindTableAlias(u"Invoices");
     const uint64_t invoices = file->GetSchema().GetAliasTable(options.table);
@@ -325,15 +344,12 @@ TEST_F(PraxisFieldsTest, TheLayoutItemMovesTheListToTheLayoutsFieldsAndBack)
 {
     LayoutPopupDialog popups;
     ASSERT_EQ(popups.CreateDialog(), 1);
-    TNTableAliasLayoutPopup* popup = popups.PopUp();
+    const Vireo::RefCountedObjPtr<Vireo::TNLayout> layout = Named(*fu, u"Patient List");
+    Vireo::DBTableAliasCatalog aliases(*fu);
+    TNTableAliasLayoutPopup* popup = popups.Offer(aliases, Alias(u"Patients"), layout.get());
     CMacListCtrl* control = popups.List();
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(control, nullptr);
-    const Vireo::RefCountedObjPtr<Vireo::TNLayout> layout = Named(*fu, u"Patient List");
-    Vireo::DBTableAliasCatalog aliases(*fu);
-    popup->SetTableAliasCatalog(&aliases);
-    popup->SetCurTableAliasKey(Alias(u"Patients"), false, false, false);
-    popup->SetLayout(layout.get());
     auto items = [&] {
         std::string s;
         Vireo::unistring text;
@@ -389,5 +405,37 @@ TEST_F(PraxisFieldsTest, TheLayoutItemMovesTheListToTheLayoutsFieldsAndBack)
     popup->SetSelectByTableKey(Alias(u"Invoices"));
     plain.OnMenuChanged(control);
     EXPECT_EQ(Rows(fields), "::Id,::PatientId,::Date,::Amount,::Paid");
+    popups.DestroyWindow();
+}
+
+// A restricted account choosing the layout item: the layout's fields it
+// may not read keep their places, named by their access error.
+TEST_F(PraxisFieldsTest, ALayoutFieldTheAccountCannotSeeShowsNoAccess)
+{
+    ASSERT_NO_FATAL_FAILURE(ReopenAsFrontDesk());
+    LayoutPopupDialog popups;
+    ASSERT_EQ(popups.CreateDialog(), 1);
+    const Vireo::RefCountedObjPtr<Vireo::TNLayout> layout = Named(*fu, u"Patient Form");
+    Vireo::DBTableAliasCatalog aliases(*fu);
+    TNTableAliasLayoutPopup* popup = popups.Offer(aliases, Alias(u"Patients"), layout.get());
+    CMacListCtrl* control = popups.List();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(control, nullptr);
+    TNFieldListData fields(nullptr, nullptr, false, true);
+    TNUserFieldListData layoutFields(fu, nullptr, 0);
+    layoutFields.SetLayout(layout.get());
+    fields.AddListCtrl(control);
+    TNFieldListLayoutMediator mediator(popup, &fields, &layoutFields);
+    mediator.SetTableAliasPopup(popup);
+    mediator.SelectLayoutMenuItem(control);
+    ASSERT_EQ(control->GetListData(), &layoutFields);
+    EXPECT_EQ(Rows(layoutFields),
+        "BirthDate,FirstName,InsuranceCarrier,LastName,Phone,Photo,SocialInsuranceNumber,"
+        "Appointments::${Date},Appointments::Diagnosis,Appointments::Method,Appointments::Quantity,"
+        "Appointments::ServiceCode,Appointments::TransferStatus,<No Access>,<No Access>,<No Access>");
+    DBFieldSpec spec;
+    ASSERT_TRUE(mediator.GetItem(13, spec));
+    EXPECT_EQ(spec.alias, Alias(u"Invoices")) << "the row still stands for its field";
+    EXPECT_EQ(mediator.GetFileUser(), fu);
     popups.DestroyWindow();
 }

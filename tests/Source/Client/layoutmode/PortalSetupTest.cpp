@@ -194,7 +194,8 @@ TEST_F(PortalSetupTest, ANewPortalIsSetUpAndTakesItsFieldsOrIsRemovedWhenCancell
             Choose(w, "Invoices");
             Click(w, 1);
         });
-        Answer([](NSWindow& w) { ChooseFields(w, { "Date", "Amount", "Paid" }); });
+        // Another occurrence than the layout's: its fields are listed with "::".
+        Answer([](NSWindow& w) { ChooseFields(w, { "::Date", "::Amount", "::Paid" }); });
         LAY_HandleCommand(*m_w, kInsertPortal);
     }, [&] {
         const std::vector<LO*> added = Added(before);

@@ -2061,6 +2061,45 @@ TEST_F(SortDialogTest, LevelsShowTheirOrderAndOKModeCancelRestoresTheOrder)
     EXPECT_EQ(NSModalAnswers::count(), 0u);
 }
 
+// On a layout that shows related fields the dialog opens on the layout's
+// fields, own table first; the related ones are listed but not sorted on,
+// and the pop-up offers no other table.
+TEST_F(SortDialogTest, TheLayoutItemListsTheLayoutsFieldsAndSortKeepsToItsTable)
+{
+    ASSERT_FALSE(Run({ Named(RB::kStepGoToLayout, "Appointments by Patient") }));
+    Vireo::DBSortSpec spec;
+    std::vector<std::string> items, layoutRows, order, tableRows, again;
+    Answer([&](NSWindow& w) {
+        auto* popup = NSDynamicCast<NSPopUpButton>(Control(w, CSortDialog::kTablePopup));
+        ASSERT_TRUE(popup);
+        for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+            items.push_back(popup->itemAtIndex(i)->title);
+        layoutRows = Rows(w, CSortDialog::kSourceList);
+        for (const char* name : { "Patients::LastName", "ServiceCode", "TotalUnits", "Diagnosis" }) {
+            Pick(w, CSortDialog::kSourceList, name);
+            Click(w, CSortDialog::kMoveClear);
+        }
+        order = Rows(w, CSortDialog::kSortList);
+        Choose(w, CSortDialog::kTablePopup, "Appointments");
+        tableRows = Rows(w, CSortDialog::kSourceList);
+        Choose(w, CSortDialog::kTablePopup, "Current Layout (“Appointments by Patient”)");
+        again = Rows(w, CSortDialog::kSourceList);
+        Click(w, CSortDialog::kCancel);
+    });
+    CSortDialog dialog(*m_fu, Proxy().GetAlias(), spec, CSortDialog::kOfferLayoutFields, m_w);
+    EXPECT_EQ(dialog.DoModal(), CSortDialog::kCancel);
+    EXPECT_EQ(items, (std::vector<std::string> { "Current Layout (“Appointments by Patient”)", "Appointments" }));
+    const std::vector<std::string> layoutFields { "AppointmentCount", "${Date}", "Diagnosis", "Method", "Quantity",
+        "ServiceCode", "${Time}", "TotalUnits", "Patients::FirstName", "Patients::LastName" };
+    EXPECT_EQ(layoutRows, layoutFields);
+    EXPECT_EQ(order, (std::vector<std::string> { "ServiceCode", "Diagnosis" }))
+        << "neither the related field nor the summary is added";
+    EXPECT_EQ(tableRows, (std::vector<std::string> { "Id", "PatientId", "TherapistId", "Date", "Time", "ServiceCode",
+                             "Quantity", "Method", "Diagnosis", "TransferStatus", "AppointmentCount", "TotalUnits" }));
+    EXPECT_EQ(again, layoutFields);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
 // Go to Record with dialog starts on the calculated number; the window's
 // Go to Record asks for the number and Omit Multiple for how many.
 TEST_F(SortDialogTest, GoToRecordAndOmitMultipleAskForTheirNumbers)

@@ -23,6 +23,8 @@
 #include "scripts/ScriptView.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBTableProxy.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNTranslationData.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +304,44 @@ TEST_F(ScriptStepDialogsTest, SomeStepsAskAWholeRepetitionOrNone)
         EXPECT_EQ(Field(script, 0), c.stored ? c.stored : "::[1]");
         script.Abort();
     }
+}
+
+// Given a layout, the picker opens on the layout's fields in order; another
+// occurrence lists its own fields, and OK takes the row's occurrence.
+TEST_F(ScriptStepDialogsTest, WithALayoutThePickerOpensOnTheLayoutsFields)
+{
+    using D = CSpecifyFieldForScriptDlog;
+    const Vireo::RefCountedObjPtr<Vireo::TNLayout> layout =
+        m_fu->GetLayoutCatalog().FindLayoutByName(u"Appointments by Patient");
+    ASSERT_TRUE(layout);
+    std::string opensOn;
+    std::vector<std::string> layoutRows, therapistRows;
+    NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+                              ASSERT_NE(w, nullptr);
+                              auto* tables = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(*w, D::kTablePopup));
+                              ASSERT_NE(tables, nullptr);
+                              opensOn = tables->itemAtIndex(tables->indexOfSelectedItem())->title;
+                              layoutRows = tn::test::DialogListRows(*w, D::kFieldList);
+                              for (NSInteger i = 0; i < tables->numberOfItems(); ++i)
+                                  if (tables->itemAtIndex(i)->title == "Therapists")
+                                      tables->selectItemAtIndex(i);
+                              tables->performClick(nullptr);
+                              therapistRows = tn::test::DialogListRows(*w, D::kFieldList);
+                              tables->selectItemAtIndex(0);
+                              tables->performClick(nullptr);
+                              tn::test::DialogPickRow(*w, D::kFieldList, "Patients::FirstName");
+                              CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                          } });
+    Vireo::DBFieldSpec spec;
+    EXPECT_EQ(D(*m_fu, spec, layout.get()).DoModal(), 1);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(opensOn, "Current Layout (“Appointments by Patient”)");
+    EXPECT_EQ(layoutRows, (std::vector<std::string> { "AppointmentCount", "${Date}", "Diagnosis", "Method", "Quantity",
+                              "ServiceCode", "${Time}", "TotalUnits", "Patients::FirstName", "Patients::LastName" }));
+    EXPECT_EQ(therapistRows, (std::vector<std::string> { "::Id", "::Name", "::Qualification" }));
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t patients = schema.FindTableAlias(u"Patients");
+    EXPECT_EQ(spec, (Vireo::DBFieldSpec { patients, schema.FindField(schema.GetAliasTable(patients), u"FirstName"), 1 }));
 }
 
 // Specify beside the repetition edits it in the calculation dialog: OK puts

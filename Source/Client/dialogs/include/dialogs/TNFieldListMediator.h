@@ -13,6 +13,7 @@ class XMenu;
 namespace Vireo {
 class DBFieldCatalog;
 struct DBFieldSpec;
+class DBFileUser;
 class HBAbstractKey;
 class TNFileUser;
 }
@@ -50,6 +51,8 @@ public:
     virtual bool GetItem(int row, Vireo::DBFieldSpec& spec) const;
     TNTableAliasPopup* GetTableAliasPopup() const { return m_popup; }
     void SetTableAliasPopup(TNTableAliasPopup* popup);
+    // The file user of the pop-up's catalogue; null without one.
+    Vireo::DBFileUser* GetFileUser() const;
     // Prefixes the list's rows with "::" while the pop-up's choice is not
     // its current occurrence.
     void SetupShowColon();

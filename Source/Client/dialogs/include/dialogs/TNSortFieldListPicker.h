@@ -10,6 +10,7 @@ class TNSortFieldListData;
 
 namespace Vireo {
 struct DBFieldDefinition;
+class TNLayout;
 }
 
 // The field lists of a sort dialog: fields move from the source list (the
@@ -39,7 +40,7 @@ public:
 
     bool Initialize(XWndView* view);
     void OnInitDialog(Vireo::TNFileUser* file, uint64_t alias, TNFieldListData* source, TNSortFieldListData* sortList,
-        TNUserFieldListData* layoutFields, const Vireo::unistring& layoutName);
+        TNUserFieldListData* layoutFields, const Vireo::TNLayout* layout);
 
     void NotifyButtonClicked(int id) override;
     // Checks set by the dialog itself (showing a level's order) change nothing.

@@ -20,11 +20,14 @@ public:
     TNTableAliasPopup();
 
     void SetTableAliasCatalog(const Vireo::DBTableAliasCatalog* aliases);
+    const Vireo::DBTableAliasCatalog* GetTableAliasCatalog() const { return m_aliases; }
     // Rebuilds when the key or a flag changed.
     void SetCurTableAliasKey(uint64_t key, bool disableUnrelated, bool grouping, bool currentSelectable);
     uint64_t GetCurTableAliasKey() const { return m_current; }
     // Lists only the occurrences of the base table.
     void SetDisplayBaseKey(uint64_t baseTable, uint64_t dataSource);
+    // Lists only these occurrences; every one when empty.
+    void SetListedTables(std::vector<uint64_t> aliases);
     void SetSelectByTableKey(uint64_t key);
     uint64_t GetSelectedTableKey() const { return m_selected; }
     // The owning dialog calls this on every change of the selection.
@@ -47,6 +50,7 @@ private:
     void Append(const Vireo::unistring& text, bool enabled, uint64_t key);
 
     const Vireo::DBTableAliasCatalog* m_aliases = nullptr;
+    std::vector<uint64_t> m_listed;
     uint64_t m_displayBase = 0;
     uint64_t m_displaySource = 0;
     bool m_displayBaseMode = false;

@@ -16,7 +16,8 @@ class TNLayout;
 // belongs to its field and moves with it.
 class TNUserFieldListData : public XListDataSpec {
 public:
-    // Fields of the context occurrence are named without their occurrence.
+    // Fields of the context occurrence are named without their occurrence;
+    // a field the account cannot see is named by its access error.
     TNUserFieldListData(Vireo::TNFileUser* file, CMacListCtrl* control, uint64_t contextAlias);
 
     int GetItemImage(int row, int column) const override;
@@ -47,6 +48,8 @@ public:
     bool mExcludeGlobalStorage = false;
     // Each shown repetition of a layout's field is an entry of its own.
     bool mLayoutAppend = false;
+    // Fields of another table than the context occurrence's are shown disabled.
+    bool mContextTableOnly = false;
 
 protected:
     Vireo::unistring GetEntryName(const Vireo::DBFieldSpec& spec) const;

@@ -15,7 +15,6 @@
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
 #include "importexport/CExpFieldListPicker.h"
-#include "importexport/IMPEXP.h"
 
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
@@ -214,13 +213,10 @@ bool CExportMapDialog::OnInitDialog()
     }
     SetCharacterSet();
 
-    if (!m_manual && m_layout) {
+    if (!m_manual && m_layout)
         m_layoutFields = std::make_unique<TNUserFieldListData>(&file, nullptr, m_alias);
-        for (uint64_t field : IMPEXP_LayoutFields(m_window))
-            m_layoutFields->InsertItemKey(m_layoutFields->GetNumElements(), Vireo::DBFieldSpec { m_alias, field, 1 });
-    }
     m_picker->OnInitDialog(&file, m_alias, m_alias, m_source.get(), m_export.get(), m_layoutFields.get(),
-        m_layout ? m_layout->GetName() : Vireo::unistring(), m_markCurrent);
+        m_layoutFields ? m_layout : nullptr, m_markCurrent);
     InitGroupByList();
     ShowCtl(kAddGroupBy, m_manual, m_manual);
     ShowCtl(kRemoveGroupBy, m_manual, m_manual);

@@ -11,10 +11,14 @@
 class CMacListCtrl;
 struct MacNMHDR;
 class TNFieldListData;
-class TNFieldListMediator;
+class TNFieldListLayoutMediator;
+class TNTableAliasLayoutPopup;
+class TNUserFieldListData;
 
 namespace Vireo {
+class DBTableAliasCatalog;
 class TNFileUser;
+class TNLayout;
 }
 
 // Picks the field a script step targets: the pop-up chooses the table
@@ -27,17 +31,18 @@ public:
     static constexpr uint32_t kNoRepetitionTemplate = 15040, kRepetitionTemplate = 1503,
                               kCalcRepetitionTemplate = 1504;
     enum Control : short { kFieldList = 100, kRepetition = 102, kTablePopup = 103, kRepetitionCalc = 105 };
-    static constexpr short kTableMenu = 1503;
     static constexpr int16_t kMaxRepetition = 32000;
 
     CSpecifyFieldForScriptDlog(Vireo::TNFileUser& file, Vireo::DBFieldSpec& spec, bool calcRepetition,
         bool askRepetition);
+    // A whole-number repetition; the pop-up offers the layout's fields first.
+    CSpecifyFieldForScriptDlog(Vireo::TNFileUser& file, Vireo::DBFieldSpec& spec, const Vireo::TNLayout* layout);
     ~CSpecifyFieldForScriptDlog() override;
 
     // The step whose calculated repetition the dialog edits; needed before
     // DoModal for a calculated repetition.
     void SetCalcRepInfo(Vireo::ScriptStepListIter list, int16_t stepIndex);
-    // 2 without showing when the list cannot be attached.
+    // 2 without showing when the list or the pop-up cannot be attached.
     long DoModal() override;
     bool OnInitDialog() override;
     void OnOK() override;
@@ -53,6 +58,7 @@ private:
     bool ReadItems();
     Vireo::TNScriptStep* Step() const;
     CMacListCtrl* FieldList() const;
+    TNTableAliasLayoutPopup* TablePopup() const;
 
     Vireo::TNFileUser& m_file;
     Vireo::DBFieldSpec& m_spec;
@@ -61,6 +67,9 @@ private:
     Vireo::ScriptStepListIter m_list;
     int16_t m_stepIndex = -1;
     uint64_t m_contextAlias = 0;
+    const Vireo::TNLayout* m_layout = nullptr;
+    std::unique_ptr<Vireo::DBTableAliasCatalog> m_aliases;
     std::unique_ptr<TNFieldListData> m_fields;
-    std::unique_ptr<TNFieldListMediator> m_mediator;
+    std::unique_ptr<TNUserFieldListData> m_layoutFields;
+    std::unique_ptr<TNFieldListLayoutMediator> m_mediator;
 };
