@@ -524,6 +524,15 @@ TEST(StratumFileErrors, BadFilesGiveErrorsAndStayUnchanged)
 
 namespace {
 
+// A container value's stream types in their order, each followed by "|".
+std::string StreamOrder(const DBData& v)
+{
+    std::string s;
+    for (const auto& t : v.GetBinary().GetStreamOrder())
+        s += std::string(t.data(), 4) + "|";
+    return s;
+}
+
 TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
 {
     uint64_t table = 0, alias = 0, picture = 0;
@@ -531,17 +540,11 @@ TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
     DBFieldDefinition def;
     def.dataType = DBDataType::kContainer;
     ASSERT_FALSE(schema().CreateField(table, u"Picture", def, picture));
-    auto order = [](const DBData& v) {
-        std::string s;
-        for (const auto& t : v.GetBinary().GetStreamOrder())
-            s += std::string(t.data(), 4) + "|";
-        return s;
-    };
     DBBinaryData streams;
     for (const char* t : { "ZLIB", "JPEG", "FNAM" })
         streams.SetStream({ t[0], t[1], t[2], t[3] }, { uint8_t(t[0]) });
     streams.SetStream(DBBinaryData::Type("ZLIB"), { 1, 2 });
-    ASSERT_EQ(order(DBData::Container(streams)), "ZLIB|JPEG|FNAM|") << "a stream set again keeps its place";
+    ASSERT_EQ(StreamOrder(DBData::Container(streams)), "ZLIB|JPEG|FNAM|") << "a stream set again keeps its place";
     DBRowKey rid;
     {
         DBTableProxy proxy(*user, alias);
@@ -551,7 +554,7 @@ TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
     Reopen();
     DBData read;
     ASSERT_FALSE(DBTableProxy(*user, alias).GetField(rid.Value(), picture, 1, read));
-    EXPECT_EQ(order(read), "ZLIB|JPEG|FNAM|");
+    EXPECT_EQ(StreamOrder(read), "ZLIB|JPEG|FNAM|");
     EXPECT_EQ(*read.GetBinary().GetStream(DBBinaryData::Type("ZLIB")), (std::vector<uint8_t> { 1, 2 }));
 
     // A file from before the order was kept reads its streams by type, and
@@ -559,10 +562,10 @@ TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
     sqlite3* db = DBLocalFileHandle(file());
     ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE container DROP COLUMN ord", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_FALSE(DBTableProxy(*user, alias).GetField(rid.Value(), picture, 1, read));
-    EXPECT_EQ(order(read), "FNAM|JPEG|ZLIB|");
+    EXPECT_EQ(StreamOrder(read), "FNAM|JPEG|ZLIB|");
     ASSERT_FALSE(DBTableProxy(*user, alias).SetField(rid.Value(), picture, 1, DBData::Container(streams)));
     ASSERT_FALSE(DBTableProxy(*user, alias).GetField(rid.Value(), picture, 1, read));
-    EXPECT_EQ(order(read), "ZLIB|JPEG|FNAM|");
+    EXPECT_EQ(StreamOrder(read), "ZLIB|JPEG|FNAM|");
 }
 
 }
@@ -660,12 +663,6 @@ TEST_P(StratumFileTest, ACompressedCopyDeflatesTheContainerFilesThatShrink)
         { { { DBBinaryData::Type("FILE"), {} } }, "FILE|" },
         { { { DBBinaryData::Type("JPEG"), text }, { DBBinaryData::Type("SIZE"), { 0, 1 } } }, "JPEG|SIZE|" },
     };
-    auto order = [](const DBData& v) {
-        std::string s;
-        for (const auto& t : v.GetBinary().GetStreamOrder())
-            s += std::string(t.data(), 4) + "|";
-        return s;
-    };
     std::vector<uint64_t> rows;
     for (const Value& v : values) {
         DBBinaryData binary;
@@ -690,7 +687,7 @@ TEST_P(StratumFileTest, ACompressedCopyDeflatesTheContainerFilesThatShrink)
         SCOPED_TRACE(values[i].copied);
         DBData read, original;
         ASSERT_FALSE(DBTableProxy(*copy, alias).GetField(rows[i], field, 1, read));
-        EXPECT_EQ(order(read), values[i].copied);
+        EXPECT_EQ(StreamOrder(read), values[i].copied);
         for (const auto& [type, bytes] : values[i].streams) {
             const bool packed = !read.GetBinary().HasStream(type);
             std::vector<uint8_t> content;

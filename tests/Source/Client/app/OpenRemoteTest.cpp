@@ -523,6 +523,10 @@ TEST_F(OpenRemoteTest, AChangedPinnedCertificateIsAskedAboutAgain)
                 CNetSelectDlog& dialog = DialogOf(w);
                 SelectRow(dialog, CNetSelectDlog::kHostList, HostRow(dialog, u"Lab"));
                 EXPECT_TRUE(TickUntil(dialog, [&] { return !dialog.GetFileRows().empty(); })) << "the listing ends";
+                // A host that is no database server (8550) shows one row that cannot be chosen.
+                EXPECT_EQ(dialog.GetFileRows(), std::vector<unistring> { CNetSelectDlog::ListFailedMessage() });
+                SelectRow(dialog, CNetSelectDlog::kFileList, 0);
+                EXPECT_FALSE(CocoaControlIsEnabled(w->contentView()->viewWithTag(1)));
                 Click(w, 2);
             }));
             NSModalAnswers::push(CertificateOrLogin("", asked, run.remember));
