@@ -6,6 +6,7 @@
 #include "Stratum/DBLocalFile.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBRequestTransaction.h"
+#include "Stratum/DBStreamContent.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBPosition.h"
@@ -14,6 +15,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 using namespace Vireo;
 
@@ -522,6 +524,15 @@ TEST(StratumFileErrors, BadFilesGiveErrorsAndStayUnchanged)
 
 namespace {
 
+// A container value's stream types in their order, each followed by "|".
+std::string StreamOrder(const DBData& v)
+{
+    std::string s;
+    for (const auto& t : v.GetBinary().GetStreamOrder())
+        s += std::string(t.data(), 4) + "|";
+    return s;
+}
+
 TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
 {
     uint64_t table = 0, alias = 0, picture = 0;
@@ -529,17 +540,11 @@ TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
     DBFieldDefinition def;
     def.dataType = DBDataType::kContainer;
     ASSERT_FALSE(schema().CreateField(table, u"Picture", def, picture));
-    auto order = [](const DBData& v) {
-        std::string s;
-        for (const auto& t : v.GetBinary().GetStreamOrder())
-            s += std::string(t.data(), 4) + "|";
-        return s;
-    };
     DBBinaryData streams;
     for (const char* t : { "ZLIB", "JPEG", "FNAM" })
         streams.SetStream({ t[0], t[1], t[2], t[3] }, { uint8_t(t[0]) });
     streams.SetStream(DBBinaryData::Type("ZLIB"), { 1, 2 });
-    ASSERT_EQ(order(DBData::Container(streams)), "ZLIB|JPEG|FNAM|") << "a stream set again keeps its place";
+    ASSERT_EQ(StreamOrder(DBData::Container(streams)), "ZLIB|JPEG|FNAM|") << "a stream set again keeps its place";
     DBRowKey rid;
     {
         DBTableProxy proxy(*user, alias);
@@ -549,7 +554,7 @@ TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
     Reopen();
     DBData read;
     ASSERT_FALSE(DBTableProxy(*user, alias).GetField(rid.Value(), picture, 1, read));
-    EXPECT_EQ(order(read), "ZLIB|JPEG|FNAM|");
+    EXPECT_EQ(StreamOrder(read), "ZLIB|JPEG|FNAM|");
     EXPECT_EQ(*read.GetBinary().GetStream(DBBinaryData::Type("ZLIB")), (std::vector<uint8_t> { 1, 2 }));
 
     // A file from before the order was kept reads its streams by type, and
@@ -557,10 +562,10 @@ TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
     sqlite3* db = DBLocalFileHandle(file());
     ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE container DROP COLUMN ord", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_FALSE(DBTableProxy(*user, alias).GetField(rid.Value(), picture, 1, read));
-    EXPECT_EQ(order(read), "FNAM|JPEG|ZLIB|");
+    EXPECT_EQ(StreamOrder(read), "FNAM|JPEG|ZLIB|");
     ASSERT_FALSE(DBTableProxy(*user, alias).SetField(rid.Value(), picture, 1, DBData::Container(streams)));
     ASSERT_FALSE(DBTableProxy(*user, alias).GetField(rid.Value(), picture, 1, read));
-    EXPECT_EQ(order(read), "ZLIB|JPEG|FNAM|");
+    EXPECT_EQ(StreamOrder(read), "ZLIB|JPEG|FNAM|");
 }
 
 }
@@ -628,6 +633,77 @@ TEST_P(StratumFileTest, ACopyOfTheOpenFileOpensWithItsRecords)
         EXPECT_EQ(DBTableProxy(*user, alias).GetRowCount(), 40);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+// A compressed copy keeps its container files deflated, each in its place
+// and read back whole; a file that would not shrink, an empty one and other
+// streams stay as they were, and so does the open file.
+TEST_P(StratumFileTest, ACompressedCopyDeflatesTheContainerFilesThatShrink)
+{
+    uint64_t table = 0, alias = 0, field = 0;
+    ASSERT_FALSE(schema().CreateTable(u"Documents", table, &alias));
+    DBFieldDefinition def;
+    def.dataType = DBDataType::kContainer;
+    ASSERT_FALSE(schema().CreateField(table, u"Document", def, field));
+    const std::string sentence = "Bring the referral to the front desk. ";
+    std::vector<uint8_t> text;
+    while (text.size() < 60000)
+        text.insert(text.end(), sentence.begin(), sentence.end());
+    std::vector<uint8_t> noise(6000);
+    std::mt19937 random(7);
+    for (uint8_t& b : noise)
+        b = uint8_t(random());
+    struct Value {
+        std::vector<std::pair<DBBinaryData::StreamType, std::vector<uint8_t>>> streams;
+        const char* copied;
+    };
+    const Value values[] = {
+        { { { DBBinaryData::Type("FNAM"), { 'a' } }, { DBBinaryData::Type("FILE"), text } }, "FNAM|ZLIB|" },
+        { { { DBBinaryData::Type("FILE"), noise }, { DBBinaryData::Type("FNAM"), { 'b' } } }, "FILE|FNAM|" },
+        { { { DBBinaryData::Type("FILE"), {} } }, "FILE|" },
+        { { { DBBinaryData::Type("JPEG"), text }, { DBBinaryData::Type("SIZE"), { 0, 1 } } }, "JPEG|SIZE|" },
+    };
+    std::vector<uint64_t> rows;
+    for (const Value& v : values) {
+        DBBinaryData binary;
+        for (const auto& [type, bytes] : v.streams)
+            binary.SetStream(type, bytes);
+        DBRowKey rid;
+        DBTableProxy proxy(*user, alias);
+        ASSERT_FALSE(proxy.NewRecord(rid));
+        ASSERT_FALSE(proxy.SetField(rid.Value(), field, 1, DBData::Container(binary)));
+        rows.push_back(rid.Value());
+    }
+    const auto compacted = dir.path() / "compacted.tnp12", compressed = dir.path() / "compressed.tnp12";
+    ASSERT_FALSE(DBFileCopy::Write(*user, compacted, DBFileCopy::kCompacted));
+    const DBError written = DBFileCopy::Write(*user, compressed, DBFileCopy::kCompressed);
+    ASSERT_FALSE(written) << Describe(written);
+    EXPECT_LT(std::filesystem::file_size(compressed), std::filesystem::file_size(compacted));
+
+    DBSession other;
+    DBFileUserPtr copy;
+    ASSERT_FALSE(other.OpenFileUser(copy, { compressed }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(values[i].copied);
+        DBData read, original;
+        ASSERT_FALSE(DBTableProxy(*copy, alias).GetField(rows[i], field, 1, read));
+        EXPECT_EQ(StreamOrder(read), values[i].copied);
+        for (const auto& [type, bytes] : values[i].streams) {
+            const bool packed = !read.GetBinary().HasStream(type);
+            std::vector<uint8_t> content;
+            EXPECT_FALSE(ReadStreamContent(read.GetBinary(), packed ? DBBinaryData::Type("ZLIB") : type, content));
+            EXPECT_EQ(content, bytes);
+        }
+        ASSERT_FALSE(DBTableProxy(*user, alias).GetField(rows[i], field, 1, original));
+        EXPECT_EQ(original.GetBinary().GetStreamOrder().size(), values[i].streams.size());
+        EXPECT_FALSE(original.GetBinary().HasStream(DBBinaryData::Type("ZLIB"))) << "the open file keeps its own";
+    }
+    sqlite3_stmt* check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(DBLocalFileHandle(copy->GetFile()), "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    ASSERT_FALSE(other.CloseFileUser(copy));
 }
 
 // The consistency check of a file that may be damaged: a sound file passes

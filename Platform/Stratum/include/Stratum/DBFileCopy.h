@@ -13,7 +13,10 @@ class DBFileUser;
 // leaves the target as it was.
 class DBFileCopy {
 public:
-    enum Kind { kPlain, kCompacted };
+    // A compressed copy is a compacted one whose container files ("FILE"
+    // streams) are stored deflated as "ZLIB" streams wherever that makes
+    // them smaller, as the container insert's compress option stores them.
+    enum Kind { kPlain, kCompacted, kCompressed };
     // Error 3 for a hosted file; 800 with 20407 inside when the target is
     // the file itself; otherwise the engine's code inside a file error 800
     // on the target.

@@ -26,6 +26,7 @@
 #include "Stratum/DBData.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBStreamContent.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNFileUser.h"
@@ -439,9 +440,12 @@ Vireo::Error ContainerData::Export(TNDocWindow& window, const fs::path& destinat
     case kKind_Embedded: {
         const Vireo::DBBinaryData& binary = m_data.GetBinary();
         const QuadChar master = binary.GetMasterType();
-        const std::vector<uint8_t>* stream = master == QuadChar::kType_None ? nullptr : binary.GetStream(Vireo::DBBinaryData::Type(master));
-        if (!stream)
+        if (master == QuadChar::kType_None)
             return {};
+        std::vector<uint8_t> content;
+        if (Vireo::Error e = Vireo::ReadStreamContent(binary, Vireo::DBBinaryData::Type(master), content))
+            return e;
+        const std::vector<uint8_t>* stream = &content;
         // A folder of that name gives way to the file.
         if (fs::is_directory(destination, ec))
             fs::remove_all(destination, ec);

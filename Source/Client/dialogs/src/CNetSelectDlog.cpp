@@ -593,11 +593,15 @@ void CNetSelectDlog::OnTimer(unsigned long id)
         CTNDialog::OnTimer(id);
         return;
     }
+    // A question shown below runs its own modal loop: no tick inside it.
+    m_timer.Stop();
     UpdateDialogWithGeneratedList(false, false);
     for (WorkerEntry& entry : m_workers)
         if (entry.worker)
             AnswerRequests(*entry.worker);
     GetHostFilesThread::ReapReleased();
+    if (IsUp())
+        m_timer.Start(*this, kTimerID, kTimerTicks);
 }
 
 void CNetSelectDlog::AnswerRequests(GetHostFilesThread& worker)

@@ -97,3 +97,13 @@ void COpenNewAccViewModel::SetRecurringAutomaticImport(bool on)
     if (m_linkInfo)
         m_linkInfo->autoImport = on;
 }
+
+bool COpenNewAccViewModel::RunOpenRemoteDialog()
+{
+    std::filesystem::path chosen;
+    if (!OpenMgr::sRunOpenRemoteDialog || !OpenMgr::sRunOpenRemoteDialog(chosen))
+        return false;
+    OpenMgr::sDlgDid = 2;
+    m_remotePath = chosen;
+    return true;
+}

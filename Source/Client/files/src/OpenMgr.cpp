@@ -262,6 +262,11 @@ bool OpenMgr::AskOpenFilePaths(std::vector<std::filesystem::path>& paths, Vireo:
     dialog.SetMultipleSelection(multiple);
     dialog.SetResultList(&paths);
     if (!dialog.DoModal()) {
+        if (sDlgDid == 2) {
+            paths.assign(1, model.GetRemotePath());
+            fileType = TNTranslationData::FTTNNova;
+            return true;
+        }
         Vireo::QuadChar chosen = ImportMenuMapping::MenuToType(sMenuItem);
         if (!IsPanelLessType(chosen))
             return false;

@@ -183,7 +183,7 @@ Vireo::DBError SaveACopy(Vireo::DBFileUser& user, std::filesystem::path& path, i
                 kind == kSaveCopyCompacted ? Vireo::DBFileCopy::kCompacted : Vireo::DBFileCopy::kPlain);
         break;
     case kSaveCopyCompressed:
-        e = Vireo::DBFileCopy::Write(user, path, Vireo::DBFileCopy::kCompacted);
+        e = Vireo::DBFileCopy::Write(user, path, Vireo::DBFileCopy::kCompressed);
         break;
     case kSaveCopySelfContained:
         e = WriteSelfContainedCopy(user, path);

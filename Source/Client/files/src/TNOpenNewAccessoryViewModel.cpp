@@ -13,6 +13,7 @@ void AddActions(NSClass& cls)
 {
     cls.addMethod(SEL("selectType:"), &TNOpenNewAccessoryViewModel::selectType);
     cls.addMethod(SEL("setRecurringAutomaticImport:"), &TNOpenNewAccessoryViewModel::setRecurringAutomaticImport);
+    cls.addMethod(SEL("performRemoteAction:"), &TNOpenNewAccessoryViewModel::performRemoteAction);
 }
 
 }
@@ -42,4 +43,10 @@ void TNOpenNewAccessoryViewModel::setRecurringAutomaticImport(NSObject* sender)
 {
     if (auto* box = NSDynamicCast<NSButton>(sender); box && m_controller)
         m_controller->SetRecurringAutomaticImport(box->state() == 1);
+}
+
+void TNOpenNewAccessoryViewModel::performRemoteAction(NSObject*)
+{
+    if (m_controller && m_controller->RunOpenRemoteDialog() && m_panel)
+        m_panel->cancel(this);
 }

@@ -7,6 +7,7 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBPrivileges.h"
+#include "Stratum/DBStreamContent.h"
 #include "Stratum/DBTransaction.h"
 #include "Trellis/DataEntryModel.h"
 #include "browse/ContainerData.h"
@@ -264,17 +265,17 @@ Vireo::Error OSLDBCell::GetContainerData(Vireo::DBData& data, DescType requested
         UAEDesc::AddPtr(&out, 0, DescType(type.Value()), stream->data(), long(stream->size()));
         return {};
     }
-    // Anything else leaves as the raw data of its master stream (the first
-    // stream without one).
-    const std::vector<uint8_t>* stream
-        = master == Vireo::QuadChar::kType_None ? nullptr : binary.GetStream(Vireo::DBBinaryData::Type(master));
-    if (!stream && !binary.GetStreamOrder().empty())
-        stream = binary.GetStream(binary.GetStreamOrder().front());
-    if (!stream) {
+    // Anything else leaves as the content of its master stream (the first
+    // stream without one), a compressed file inflated.
+    Vireo::DBBinaryData::StreamType from = Vireo::DBBinaryData::Type(master);
+    if (master == Vireo::QuadChar::kType_None)
+        from = binary.GetStreamOrder().front();
+    std::vector<uint8_t> content;
+    if (Vireo::ReadStreamContent(binary, from, content)) {
         AddEmpty(out, FourCharCode("tdta"));
         return Vireo::Error(kUnreadable);
     }
-    UAEDesc::AddPtr(&out, 0, FourCharCode("tdta"), stream->data(), long(stream->size()));
+    UAEDesc::AddPtr(&out, 0, FourCharCode("tdta"), content.data(), long(content.size()));
     return {};
 }
 

@@ -43,6 +43,7 @@
 #include "dialogs/CTNPropertySheet.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBStreamContent.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -814,11 +815,10 @@ Vireo::Error ScriptRuntime::DoInstallFile()
         return e;
     const Vireo::DBBinaryData& binary = value.GetBinary();
     const Vireo::QuadChar master = binary.GetMasterType();
-    const std::vector<uint8_t>* library
-        = master == Vireo::QuadChar::kType_None ? nullptr : binary.GetStream(Vireo::DBBinaryData::Type(master));
-    if (!library)
+    std::vector<uint8_t> library;
+    if (master == Vireo::QuadChar::kType_None || Vireo::ReadStreamContent(binary, Vireo::DBBinaryData::Type(master), library))
         return Vireo::Error(kErrNoLibrary);
-    return TNPlugInInstallLibrary(session->GetUI(), binary.GetFileName().GetFileName(), *library);
+    return TNPlugInInstallLibrary(session->GetUI(), binary.GetFileName().GetFileName(), library);
 }
 
 std::vector<std::filesystem::path> ScriptRuntime::GetPathList(const Vireo::TNScriptStep& step,

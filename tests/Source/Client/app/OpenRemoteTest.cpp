@@ -6,6 +6,7 @@
 #include "StratumFixture.h"
 
 #include "app/AppCommand.h"
+#include "app/CertInfo.h"
 #include "dialogs/CNetSelectDlog.h"
 #include "dialogs/FavoriteHostsSingleton.h"
 #include "files/ManageFavoritesSingleton.h"
@@ -28,14 +29,24 @@
 #include "Stratum/RCNetworkStack.h"
 #include "Trellis/TNWindowModel.h"
 
+#include "CommandOutput.h"
 #include "HeadlessApp.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 // The engine tests' fixture comes along for its server; its file cases do not.
@@ -110,6 +121,141 @@ bool TickUntil(CNetSelectDlog& dialog, Done done)
     return done();
 }
 
+// A listening socket on loopback, its port.
+int Listen(int& port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at {};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(fd, 16) != 0
+        || getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) != 0)
+        ADD_FAILURE() << "no socket on loopback";
+    port = ntohs(at.sin_port);
+    return fd;
+}
+
+// A host that takes connections and never answers: its listing waits for
+// the connection's time-out.
+class SilentHost {
+public:
+    SilentHost() : m_fd(Listen(m_port)) {}
+    ~SilentHost() { close(m_fd); }
+    int Port() const { return m_port; }
+
+private:
+    int m_port = 0;
+    int m_fd;
+};
+
+// A host that shows a certificate of its own to whoever asks for TLS and
+// then hangs up: what a database server whose certificate is not the one
+// the test's authority signed shows. Show changes the certificate; one
+// name is always the same certificate.
+class CertificateHost {
+public:
+    CertificateHost() : m_fd(Listen(m_port)), m_thread([this] { Serve(); })
+    {
+        // A client that hung up first turns the closing alert into no signal.
+        signal(SIGPIPE, SIG_IGN);
+    }
+    ~CertificateHost()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_fd);
+        std::lock_guard lock(m_mutex);
+        SSL_CTX_free(m_context);
+    }
+    int Port() const { return m_port; }
+    void Show(const std::string& commonName)
+    {
+        const std::string key = (m_dir / (commonName + ".key")).string(), cert = (m_dir / (commonName + ".crt")).string();
+        if (!std::filesystem::exists(cert))
+            tn::test::CommandOutput("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
+                                    " -subj '/CN=" + commonName + "' -keyout '" + key + "' -out '" + cert + "' 2>/dev/null");
+        SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+        ASSERT_EQ(SSL_CTX_use_certificate_file(context, cert.c_str(), SSL_FILETYPE_PEM), 1);
+        ASSERT_EQ(SSL_CTX_use_PrivateKey_file(context, key.c_str(), SSL_FILETYPE_PEM), 1);
+        std::lock_guard lock(m_mutex);
+        SSL_CTX_free(m_context);
+        m_context = context;
+    }
+
+private:
+    void Serve()
+    {
+        while (!m_stop) {
+            pollfd p { m_fd, POLLIN, 0 };
+            if (poll(&p, 1, 50) <= 0)
+                continue;
+            const int client = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            timeval wait { 5, 0 };
+            setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            // The client's request for TLS (a GSS request first is declined).
+            uint8_t request[8];
+            bool tls = false;
+            while (recv(client, request, sizeof request, MSG_WAITALL) == ssize_t(sizeof request)) {
+                const uint32_t code = uint32_t(request[4]) << 24 | uint32_t(request[5]) << 16 | uint32_t(request[6]) << 8 | request[7];
+                if (code == 80877104) {
+                    send(client, "N", 1, MSG_NOSIGNAL);
+                    continue;
+                }
+                tls = code == 80877103 && send(client, "S", 1, MSG_NOSIGNAL) == 1;
+                break;
+            }
+            if (tls) {
+                std::lock_guard lock(m_mutex);
+                SSL* ssl = SSL_new(m_context);
+                SSL_set_fd(ssl, client);
+                if (SSL_accept(ssl) == 1)
+                    SSL_shutdown(ssl);
+                SSL_free(ssl);
+            }
+            close(client);
+        }
+    }
+
+    tn::test::TempDir m_dir;
+    int m_port = 0;
+    int m_fd;
+    std::atomic<bool> m_stop { false };
+    std::mutex m_mutex;
+    SSL_CTX* m_context = nullptr;
+    std::thread m_thread;
+};
+
+int HostRow(const CNetSelectDlog& dialog, const char16_t* name)
+{
+    const auto& hosts = dialog.GetHosts();
+    for (size_t i = 0; i < hosts.size(); ++i)
+        if (hosts[i].hostName == unistring(name))
+            return int(i);
+    ADD_FAILURE() << "no host " << unistring(name).ToUTF8();
+    return -1;
+}
+
+// A certificate alert (taken, remembered when told so) or a server login,
+// whichever comes; what came is noted.
+NSModalAnswer CertificateOrLogin(const std::string& account, std::vector<std::string>& asked, bool remember = false)
+{
+    return Answer([=, &asked](NSWindow* w) {
+        if (NSTextField* field = Field(w, 11)) {
+            asked.push_back("login");
+            field->setStringValue(account);
+            Field(w, 12)->setStringValue("secret");
+        } else {
+            asked.push_back("certificate");
+            if (remember)
+                Click(w, 102);
+        }
+        Click(w, 1);
+    }, 1);
+}
+
 // A host of the test server announced on this machine, under a name.
 class OpenRemoteTest : public ::testing::Test {
 protected:
@@ -146,6 +292,10 @@ protected:
         Vireo::RCNetworkStack::Instance().SetConnectionDefaults({});
     }
     void InShell(const std::function<void()>& body) { InOpenRemoteShell(m_home, body); }
+    void Announce(const std::string& file, int port, const std::string& name)
+    {
+        std::ofstream(m_announce / file) << "127.0.0.1:" << port << "\n" << name << "\n";
+    }
     std::string Address() const { return m_host->address.host + ":" + std::to_string(m_host->address.port); }
 
     const TestHost* m_host = nullptr;
@@ -302,6 +452,92 @@ TEST_F(OpenRemoteTest, AnUnverifiedCertificateIsAskedAboutBeforeAnyLogin)
         EXPECT_EQ(hints.size(), c.logins) << "the kept login is not sent to an unverified host";
     }
     Vireo::PasswordKeychain::SetBackend(nullptr);
+}
+
+// Three hosts list at once, each worker served by the timer: one that
+// never answers, one whose certificate is put to the user, one asking for
+// a login. Closing while the silent host's worker waits neither blocks
+// nor frees that worker under it; it is freed once it ends.
+TEST_F(OpenRemoteTest, ThreeHostsListAtOnceAndClosingLeavesTheWaitingWorkerToEnd)
+{
+    SilentHost silent;
+    CertificateHost lab;
+    lab.Show("lab.invalid");
+    Announce("slow", silent.Port(), "Slow");
+    Announce("lab", lab.Port(), "Lab");
+    std::vector<std::string> asked, rows;
+    size_t workers = 0;
+    std::chrono::steady_clock::time_point closed;
+    InShell([&] {
+        NSModalAnswers::push(Answer([&](NSWindow* w) {
+            CNetSelectDlog& dialog = DialogOf(w);
+            ASSERT_EQ(dialog.GetHosts().size(), 3u);
+            for (const char16_t* name : { u"Slow", u"Lab", u"Clinic" })
+                SelectRow(dialog, CNetSelectDlog::kHostList, HostRow(dialog, name));
+            workers = dialog.GetWorkerCount();
+            ASSERT_TRUE(TickUntil(dialog, [&] { return !dialog.GetFileRows().empty() && asked.size() == 2; }));
+            for (const unistring& row : dialog.GetFileRows())
+                rows.push_back(row.ToUTF8());
+            closed = std::chrono::steady_clock::now();
+            Click(w, 2);
+        }));
+        NSModalAnswers::push(CertificateOrLogin(m_name + "/Admin", asked));
+        NSModalAnswers::push(CertificateOrLogin(m_name + "/Admin", asked));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, false, true));
+        EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(5)) << "closing waits for no worker";
+        EXPECT_FALSE(CNetSelectDlog::IsUp());
+    });
+    EXPECT_EQ(workers, 3u);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string> { "certificate", "login" }));
+    EXPECT_EQ(rows, std::vector<std::string> { m_name }) << "the host with the login listed its file";
+    GetHostFilesThread::ReapReleased();
+    EXPECT_GT(GetHostFilesThread::ReleasedCount(), 0u) << "the silent host's worker still runs and is kept";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (GetHostFilesThread::ReleasedCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        GetHostFilesThread::ReapReleased();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(GetHostFilesThread::ReleasedCount(), 0u) << "freed once it ended";
+}
+
+// A certificate the user chose to always trust is not asked about again on
+// that host; once the host shows another certificate, it is.
+TEST_F(OpenRemoteTest, AChangedPinnedCertificateIsAskedAboutAgain)
+{
+    CertInfo::ForgetAcceptedCertificates();
+    CertificateHost lab;
+    Announce("lab", lab.Port(), "Lab");
+    struct Run {
+        const char* certificate;
+        bool remember;
+        size_t questions;
+    };
+    const Run runs[] = { { "first.invalid", true, 1 }, { "first.invalid", false, 0 }, { "second.invalid", false, 1 } };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.certificate);
+        lab.Show(run.certificate);
+        std::vector<std::string> asked;
+        InShell([&] {
+            NSModalAnswers::push(Answer([&](NSWindow* w) {
+                CNetSelectDlog& dialog = DialogOf(w);
+                SelectRow(dialog, CNetSelectDlog::kHostList, HostRow(dialog, u"Lab"));
+                EXPECT_TRUE(TickUntil(dialog, [&] { return !dialog.GetFileRows().empty(); })) << "the listing ends";
+                // A host that is no database server (8550) shows one row that cannot be chosen.
+                EXPECT_EQ(dialog.GetFileRows(), std::vector<unistring> { CNetSelectDlog::ListFailedMessage() });
+                SelectRow(dialog, CNetSelectDlog::kFileList, 0);
+                EXPECT_FALSE(CocoaControlIsEnabled(w->contentView()->viewWithTag(1)));
+                Click(w, 2);
+            }));
+            NSModalAnswers::push(CertificateOrLogin("", asked, run.remember));
+            AppExecuteCommand(nullptr, 50410, false, true);
+            NSModalAnswers::clear();
+        });
+        EXPECT_EQ(asked.size(), run.questions);
+        for (const std::string& a : asked)
+            EXPECT_EQ(a, "certificate");
+    }
+    CertInfo::ForgetAcceptedCertificates();
 }
 
 // The kind last used is read back (anything but the local network and

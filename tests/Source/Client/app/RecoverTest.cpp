@@ -1,4 +1,5 @@
 #include "AdminSession.h"
+#include "CommandOutput.h"
 #include "HeadlessApp.h"
 #include "ShellTestApp.h"
 #include "SqliteCli.h"
@@ -68,6 +69,22 @@ std::string Quick(const std::string& file, const std::string& sql)
         }, &out, nullptr);
     sqlite3_close(db);
     return out;
+}
+
+// What the sqlite3 tool salvages of the file: its dump, kept up to the
+// damage (the tool rolls back a dump with errors), read back from the
+// database it makes. (.recover needs sqlite_dbpage, which the system's
+// sqlite3 is built without.)
+Rows SalvagedBySqlite(const std::filesystem::path& file)
+{
+    tn::test::TempDir dir;
+    const std::filesystem::path copy = dir / "damaged.db", salvage = dir / "salvage.db";
+    std::filesystem::copy_file(file, copy);
+    const std::string load = std::string("-cmd '.load ") + TN_SQLITE_EXTENSION + "' ";
+    tn::test::CommandOutput("sqlite3 -batch " + load + "'" + copy.string()
+        + "' .dump 2>/dev/null | sed 's/^ROLLBACK; -- due to errors$/COMMIT;/' | sqlite3 -batch " + load + "'"
+        + salvage.string() + "' > /dev/null 2>&1");
+    return ReadRows(salvage);
 }
 
 class RecoverTest : public ::testing::Test {
@@ -161,6 +178,7 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
             std::filesystem::remove(old.path());
         std::filesystem::copy_file(TN_PRIMARY_FILE, m_file);
         c.damage();
+        const Rows salvaged = SalvagedBySqlite(m_file);
         const TNError e = Recover();
         ASSERT_FALSE(e) << e.Code();
         if (c.opens)
@@ -176,6 +194,19 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
             lost += rows.size() - after.at(table).size();
         }
         EXPECT_GT(lost, 0u) << "something was lost";
+        // Every record the outside tool salvages is kept.
+        size_t compared = 0;
+        for (const auto& [table, rows] : m_before) {
+            if (!salvaged.count(table))
+                continue;
+            for (const std::string& row : salvaged.at(table)) {
+                if (!rows.count(row))
+                    continue;
+                ++compared;
+                EXPECT_TRUE(after.at(table).count(row)) << "salvaged by sqlite3 but lost: " << table << " " << row;
+            }
+        }
+        EXPECT_GT(compared, 0u) << "sqlite3 salvaged records to compare";
         if (c.whole) {
             EXPECT_EQ(after.at(c.whole), m_before.at(c.whole));
         }

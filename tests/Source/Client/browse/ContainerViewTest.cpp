@@ -34,6 +34,7 @@
 #include "Plinth/Task.h"
 #include "Plinth/Text.h"
 #include "Stratum/DBBinaryData.h"
+#include "Stratum/DBError.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNLayout.h"
 
@@ -870,6 +871,47 @@ TEST_F(ContainerViewTest, AFileThatDoesNotDecodeShowsItsTypesIconReferencedOrDro
     Refresh();
     EXPECT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutFileIcon);
     EXPECT_EQ(Photo()->GetContainerRenderer()->GetText(), u"reaching.eps");
+}
+
+// A file inserted compressed shows as the file it was and exports inflated;
+// compressed bytes that were damaged export nothing and say so.
+TEST_F(ContainerViewTest, ACompressedFileShowsAndExportsAsTheFileItWas)
+{
+    const std::string path = (m_dir.path() / "notes.txt").string();
+    std::ofstream(path) << std::string(4000, 'r') << "Bring the referral.\n";
+    DBData value;
+    ASSERT_FALSE(ContainerData::LoadFileIntoBinaryData(value.GetBinaryData(), path, ContainerData::kInsertAsFile, true, false, nullptr));
+    ASSERT_TRUE(value.GetBinary().HasStream(DBBinaryData::Type(QuadChar::kType_ZLIB)));
+    Store(value);
+    ASSERT_EQ(Photo()->GetContentLayoutType(), ContainerRenderer::kLayoutFileIcon);
+    EXPECT_EQ(Photo()->GetContainerRenderer()->GetText(), u"notes.txt");
+    EXPECT_NE(Photo()->GetContainerRenderer()->GetIcon(), nullptr);
+
+    DBData stored = StoredPhoto();
+    const std::string out = (m_dir.path() / "exported.txt").string();
+    ASSERT_FALSE(ContainerData(stored, nullptr).Export(*m_w, out));
+    EXPECT_EQ(Bytes(out), Bytes(path));
+
+    std::vector<uint8_t> packed = *stored.GetBinary().GetStream(DBBinaryData::Type(QuadChar::kType_ZLIB));
+    struct Damage {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> flipped = packed;
+    flipped[packed.size() / 2] ^= 0xFF;
+    flipped[2] ^= 0x55;
+    const Damage damages[] = {
+        { "cut short", std::vector<uint8_t>(packed.begin(), packed.begin() + std::ptrdiff_t(packed.size() / 2)) },
+        { "bytes changed", flipped },
+        { "not deflated", { 'p', 'l', 'a', 'i', 'n' } },
+    };
+    for (const Damage& d : damages) {
+        DBData bad = stored;
+        bad.GetBinaryData().SetStream(DBBinaryData::Type(QuadChar::kType_ZLIB), d.bytes);
+        const std::string dest = (m_dir.path() / (std::string(d.what) + ".txt")).string();
+        EXPECT_EQ(ContainerData(bad, nullptr).Export(*m_w, dest), Vireo::DBErr::kDamaged) << d.what;
+        EXPECT_FALSE(std::filesystem::exists(dest)) << d.what;
+    }
 }
 
 // The file icon travels as PNG bytes: they pass pngcheck, at the screen's

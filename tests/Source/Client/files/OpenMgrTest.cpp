@@ -3,6 +3,7 @@
 #include "files/COpenMgrGetDlg.h"
 #include "files/COpenMgrPutDlg.h"
 #include "files/IXMacAccessoryViewModel.h"
+#include "files/TNOpenNewAccessoryViewModel.h"
 #include "importexport/ImportPopup.h"
 
 #include "AppKit/NSPopUpButton.h"
@@ -141,6 +142,56 @@ TEST_F(OpenPanelFolder, TheChosenTypeAndFileComeBack)
             EXPECT_EQ(type, row.type) << row.what;
         }
     }
+}
+
+// The open panel's remote action runs the open-remote dialog: a file chosen
+// there ends the panel as its answer; after a cancelled dialog the panel
+// goes on to the user's own choice.
+TEST_F(OpenPanelFolder, TheRemoteActionAnswersWithTheFileTheOpenRemoteDialogChose)
+{
+    const auto installed = OpenMgr::sRunOpenRemoteDialog;
+    static bool sChooses = false;
+    OpenMgr::sRunOpenRemoteDialog = [](std::filesystem::path& chosen) {
+        if (sChooses)
+            chosen = "tnnet:/db.example:5432/Clinic";
+        return sChooses;
+    };
+    const struct {
+        bool chooses;
+        std::filesystem::path answer;
+        int32_t did;
+    } cases[] = {
+        { true, "tnnet:/db.example:5432/Clinic", 2 },
+        { false, m_dir / "a.csv", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chooses);
+        sChooses = c.chooses;
+        bool offered = true;
+        m_app.answerModal({ NSModalResponseOK, 0, [&](NSWindow* window) {
+                               auto* panel = NSDynamicCast<NSSavePanel>(window);
+                               ASSERT_NE(panel, nullptr);
+                               ASSERT_NE(panel->accessoryView(), nullptr);
+                               auto* popup = NSDynamicCast<NSPopUpButton>(panel->accessoryView()->subviews().at(0).get());
+                               ASSERT_NE(popup, nullptr);
+                               auto* model = dynamic_cast<TNOpenNewAccessoryViewModel*>(popup->target());
+                               ASSERT_NE(model, nullptr);
+                               offered = model->presentsRemoteAction();
+                               model->performRemoteAction(nullptr);
+                               panel->setURL(m_dir / "a.csv");
+                           } });
+        std::vector<std::filesystem::path> paths;
+        Vireo::QuadChar type = TNTranslationData::FTCommaSep;
+        bool created = false;
+        EXPECT_TRUE(OpenMgr::AskOpenFilePaths(paths, type, created, kImport, 0, {}, false));
+        EXPECT_FALSE(offered) << "the action is never offered";
+        EXPECT_EQ(OpenMgr::sDlgDid, c.did);
+        EXPECT_EQ(paths, std::vector<std::filesystem::path> { c.answer });
+        if (c.chooses) {
+            EXPECT_EQ(type, TNTranslationData::FTTNNova) << "a hosted database file";
+        }
+    }
+    OpenMgr::sRunOpenRemoteDialog = installed;
 }
 
 TEST_F(OpenPanelFolder, ThePanelIsCountedOnlyWhileUpAndNeverWithoutALocalPanel)

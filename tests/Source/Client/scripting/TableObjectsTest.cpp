@@ -19,6 +19,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -520,6 +521,21 @@ TEST_F(TableObjects, ContainerCellsTakeFileReferencesAndPictures)
     EXPECT_EQ(storedAs({ { "TIFF", tiff }, { "JPEG", jpeg } }),
         std::pair(FourCharCode("JPEG"), std::string(jpeg.begin(), jpeg.end())));
     EXPECT_EQ(storedAs({ { "FILE", plain } }), std::pair(FourCharCode("tdta"), std::string(plain.begin(), plain.end())));
+    // A file stored compressed leaves inflated; one whose compressed bytes
+    // were damaged leaves nothing.
+    std::vector<uint8_t> packed(compressBound(uLong(plain.size())));
+    uLongf length = uLongf(packed.size());
+    ASSERT_EQ(compress(packed.data(), &length, plain.data(), uLong(plain.size())), Z_OK);
+    packed.resize(length);
+    EXPECT_EQ(storedAs({ { "ZLIB", packed } }), std::pair(FourCharCode("tdta"), std::string(plain.begin(), plain.end())));
+    {
+        Vireo::DBBinaryData binary;
+        binary.SetStream(Vireo::DBBinaryData::Type("ZLIB"), std::vector<uint8_t>(packed.begin(), packed.end() - 3));
+        ASSERT_FALSE(Vireo::DBTableProxy(*file, alias).SetField(rids[0], pic, 1, Vireo::DBData::Container(binary)));
+        const Reply r = Get(cell);
+        EXPECT_EQ(r.value.descriptorType, FourCharCode("tdta"));
+        EXPECT_EQ(DescBytes(r.value), "");
+    }
     ASSERT_EQ(Set(cell, Bytes(FourCharCode("PNGf"), png.data(), png.size())), 0);
 
     // What is no picture, or names no file, is refused and keeps the value.

@@ -3,6 +3,7 @@
 #include "files/CustomDlogData.h"
 #include "files/IXMacAccessoryViewModel.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,15 @@ public:
     bool PresentsRecurringAutomaticImport() const { return m_linkInfo != nullptr; }
     bool GetRecurringAutomaticImport() const;
     void SetRecurringAutomaticImport(bool on);
+    // The open-remote dialog: true when it chose a file, which is then the
+    // panel's answer (OpenMgr::sDlgDid 2).
+    bool RunOpenRemoteDialog();
+    const std::filesystem::path& GetRemotePath() const { return m_remotePath; }
 
 private:
     NSRef<TNOpenNewAccessoryViewModel> m_cocoaModel;
     std::vector<std::string> m_titles;
     std::vector<bool> m_enabled;
     Vireo::TNImportLinkToInfo* m_linkInfo = nullptr;
+    std::filesystem::path m_remotePath;
 };

@@ -17,6 +17,10 @@ public:
     void selectType(NSObject* sender);
     // The recurring-import check box's action.
     void setRecurringAutomaticImport(NSObject* sender);
+    // The remote action is never offered in this program.
+    bool presentsRemoteAction() const { return false; }
+    // Runs the open-remote dialog; a file chosen there ends the panel.
+    void performRemoteAction(NSObject* sender);
 
 private:
     COpenNewAccViewModel* m_controller = nullptr;
