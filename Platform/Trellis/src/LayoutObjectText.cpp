@@ -17,6 +17,8 @@ const PanelLayoutObject* AsTabPanel(const LayoutObject& object)
 
 uint32_t ITextFlags::Of(const LayoutObject& object)
 {
+    if (const auto* text = dynamic_cast<const TextLayoutObject*>(&object))
+        return text->GetTextFlags();
     const PanelLayoutObject* panel = AsTabPanel(object);
     return panel && !panel->GetLabelCalc().empty() ? kExpanded : 0;
 }
@@ -36,6 +38,8 @@ bool IExtendedData::GetText(const LayoutObject& object, unistring& text)
 
 unistring GetExpandedText(const LayoutObject& object)
 {
+    if (const auto* text = dynamic_cast<const TextLayoutObject*>(&object))
+        return text->GetTextFlags() & ITextFlags::kExpanded ? text->GetText() : unistring();
     const PanelLayoutObject* panel = AsTabPanel(object);
     return panel && (ITextFlags::Of(object) & ITextFlags::kExpanded) ? panel->GetLabelCalc() : unistring();
 }

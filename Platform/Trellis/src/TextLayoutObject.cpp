@@ -105,6 +105,8 @@ void TextLayoutObject::GetKindAttributes(Attributes& a) const
     a.emplace_back("text", LayoutAttr::FromText(m_text));
     if (m_paragraph.mask)
         a.emplace_back("paragraph", Encode(m_paragraph));
+    if (m_textFlags)
+        a.emplace_back("textFlags", LayoutAttr::FromInt(m_textFlags));
 }
 
 bool TextLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
@@ -113,6 +115,7 @@ bool TextLayoutObject::SetKindAttribute(std::string_view name, std::string_view 
     // A damaged record is refused; the object keeps what it had.
     if (name == "paragraph")
         return Decode(value, m_paragraph);
+    if (name == "textFlags") return LayoutAttr::ToIntOf(value, m_textFlags, 0, 4294967295LL);
     return false;
 }
 

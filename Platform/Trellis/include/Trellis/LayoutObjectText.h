@@ -11,8 +11,10 @@ class LayoutObject;
 // How a layout object keeps its own text.
 class ITextFlags {
 public:
+    // The object keeps its size; the text wraps inside it.
+    static constexpr uint32_t kFixedSize = 2;
     // What layout mode shows is made from the stored form: a panel label
-    // given by a formula.
+    // given by a formula, a text holding merge fields or symbols.
     static constexpr uint32_t kExpanded = 8;
     // 0 for an object without text of its own.
     static uint32_t Of(const LayoutObject& object);
@@ -25,8 +27,8 @@ public:
     static bool GetText(const LayoutObject& object, unistring& text);
 };
 
-// The text shown for an object whose text flags have kExpanded; empty for
-// the others.
+// The text shown for an object whose text flags have kExpanded (a text
+// object stores it as shown); empty for the others.
 unistring GetExpandedText(const LayoutObject& object);
 
 }

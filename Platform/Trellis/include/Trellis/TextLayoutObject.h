@@ -14,6 +14,9 @@ public:
     // carries. The alignment is the style's.
     const ParagraphStyle& GetParagraphStyle() const { return m_paragraph; }
     void SetParagraphStyle(const ParagraphStyle& style);
+    // ITextFlags: the size is fixed, the text holds merge fields or symbols.
+    uint32_t GetTextFlags() const { return m_textFlags; }
+    void SetTextFlags(uint32_t flags) { m_textFlags = flags; }
 
     std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<TextLayoutObject>(*this); }
     void GetKindAttributes(Attributes& a) const override;
@@ -22,6 +25,7 @@ public:
 private:
     unistring m_text;
     ParagraphStyle m_paragraph;
+    uint32_t m_textFlags = 0;
 };
 
 }

@@ -653,6 +653,10 @@ void DoLayout(TNDocWindow& window, unsigned int id)
         LAY_SetOptions(window);
         return;
     }
+    if (id == 51403) {
+        LAY_ChangeTheme(window);
+        return;
+    }
     if (Vireo::Error error = LAY_Commit(window, false, true))
         TNError::HandleError(TNError(error));
 }

@@ -13,6 +13,7 @@
 #include "framework/CMacApp.h"
 #include "framework/XURL.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/PAGE.h"
 
 #include "AppKitGtk/GtkPresenter.h"
 #include "AppKitGtk/PresenterChoice.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     // Document windows edit their records through the browse layer.
     BRWS_Install();
     LAY_InstallBadges();
+    PAGE_Init();
     IMPEXP_Install();
     CNetSelectDlog::Install();
     SCRIPTS_InstallDialogs();

@@ -4,6 +4,7 @@
 
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/PAGE.h"
 
 #include "app/SoundPlayback.h"
 #include "app/TNURL.h"
@@ -288,6 +289,8 @@ void ActiveObject::HandleCommand(int command)
 
 bool ActiveObject::MouseClickInActiveText(bool flag)
 {
+    PAGE_HideRulerHairs(m_window);
+    PAGE_HideRulerHilite(m_window);
     FinishInput();
     const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
     if (flag && f && (f->GetFieldFlags() & Vireo::FieldLayoutObject::kSelectAllOnEntry)) {

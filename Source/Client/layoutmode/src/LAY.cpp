@@ -2,12 +2,14 @@
 
 #include "app/CTNRegistry.h"
 #include "app/GenPrefsType.h"
+#include "app/MenuState.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "DesignSurface/LayoutObjectViewFactory.h"
 #include "layoutmode/InspectorUI.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/MinFieldSize.h"
 #include "docwindow/NDSDocumentView.h"
 #include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
@@ -24,10 +26,14 @@
 #include "layoutmode/SelectionViewManager.h"
 
 #include "AppKit/NSAlert.h"
+#include "Plinth/CharacterStyle.h"
+#include "Plinth/Coord3x3Matrix.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
@@ -479,4 +485,43 @@ void LAY_OffsetObjects(Vireo::TNLayout& layout, int from, int to, int delta)
     }
     for (const auto& [key, bounds] : moved)
         store.SetBounds(key, bounds);
+}
+
+void LAY_ChangeTheme(TNDocWindow&) {}
+
+void LAY_RecalcFieldBounds(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vireo::CoordSize& previousMinimum)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return;
+    const bool turned = field.GetRotation() == 900 || field.GetRotation() == 2700;
+    Vireo::XRect bounds = field.GetBounds();
+    const int extent = turned ? bounds.right - bounds.left : bounds.bottom - bounds.top;
+    if (extent != int(turned ? previousMinimum.width : previousMinimum.height))
+        return;
+    Vireo::CoordSize minimum;
+    GetMinFieldSize(window, field.GetStyle(), field.GetRepetitionCount(), field.GetRotation(), minimum, &field);
+    if (turned)
+        bounds.right = int16_t(bounds.left + std::lround(minimum.width));
+    else
+        bounds.bottom = int16_t(bounds.top + std::lround(minimum.height));
+    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    store.SetBounds(field.GetKey(), bounds);
+    if (const auto* group = dynamic_cast<const Vireo::GroupLayoutObject*>(store.GetObject(field.GetContainer())))
+        group->UpdateBoundsBasedOnChildren(store);
+}
+
+int16_t CalcFieldLabelSize(const Vireo::CharacterStyle& style, bool keepSize)
+{
+    const int16_t own = int16_t(style.size);
+    if (keepSize)
+        return own;
+    // The size menu's sizes, from index 0, smallest first.
+    for (int i = MENU::kStandardPointSizes - 1; i >= 1; --i) {
+        if (MENU::GetPointSize(i + 1) >= style.size)
+            continue;
+        const int16_t smaller = MENU::GetPointSize(i);
+        return smaller > 8 ? smaller : own;
+    }
+    return own;
 }

@@ -14,12 +14,14 @@
 #include "layoutmode/TSelectionAttrs.h"
 
 #include "CoreText/CTFont.h"
+#include "Stratum/DBFontManager.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/ShapeLayoutObject.h"
+#include "Trellis/StyleObjectType.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNTheme.h"
 
@@ -97,6 +99,24 @@ void SelectOnly(TNDocWindow& window, LO::Key key)
     LayoutCommands::FinishCommand(window);
 }
 
+}
+
+void LAY_InitObjectAttrs(const Vireo::TNLayout& layout, Vireo::DBFile& file, Vireo::TLayoutObjectAttrs& attrs)
+{
+    const Vireo::ObjectStyle none;
+    const Vireo::TNTheme& theme = layout.GetTheme();
+    const auto family = Vireo::StyleObjectType::GetEffective<std::string>(none, theme, LO::kField, S::kSelf, S::kNormal,
+        S::kFontFamily);
+    const auto size = Vireo::StyleObjectType::GetEffective<S::Length>(none, theme, LO::kField, S::kSelf, S::kNormal,
+        S::kFontSize);
+    Vireo::DBFontMapper fonts(file);
+    const uint16_t fontID = family && !family->empty() ? uint16_t(fonts.GetFontID(Vireo::unistring::FromUTF8(*family))) : 0;
+    attrs.Init(fontID, size ? std::min(std::fabs(size->value), 65535.0f) : 0);
+    const Vireo::CharacterStyle text = attrs.GetTextStyle(S::kNormal);
+    std::string name = fonts.GetFontName(text.font).ToUTF8();
+    if (name.empty())
+        name = "DejaVu Sans";
+    attrs.SetLineHeight(LineHeight(name, text.size));
 }
 
 int16_t LAY_DefaultLineHeight(TNDocWindow& window)

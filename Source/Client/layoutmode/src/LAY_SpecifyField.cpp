@@ -8,6 +8,7 @@
 
 #include "CoreText/CTFont.h"
 #include "CoreText/CTLine.h"
+#include "Plinth/CharacterStyle.h"
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
@@ -71,7 +72,16 @@ void CreateLabel(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vir
     const auto& layout = window.GetLayout();
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     const Vireo::TNTheme& theme = layout->GetTheme();
-    const auto labelFont = ThemeFont(theme, LO::kText);
+    auto labelFont = ThemeFont(theme, LO::kText);
+    // A classic theme labels in the next smaller menu size.
+    int16_t labelSize = 0;
+    if (theme.IsClassic() && labelFont) {
+        Vireo::CharacterStyle style;
+        style.size = float(labelFont->Size());
+        labelSize = CalcFieldLabelSize(style, false);
+        if (labelSize > 0)
+            labelFont = CoreText::CTFont::Create(labelFont->Family(), labelSize);
+    }
     const auto fieldFont = ThemeFont(theme, LO::kField);
     CoreText::CTAttributes attributes { labelFont, std::nullopt, std::nullopt, false };
     const auto line = CoreText::CTLine::Create(name.str().data(), name.str().size(), attributes);
@@ -88,6 +98,8 @@ void CreateLabel(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vir
     label->SetText(name);
     label->SetBounds(bounds);
     label->GetStyle().local.Set(S::kText, S::kNormal, S::kTextAlign, std::string("right"));
+    if (labelSize > 0)
+        label->GetStyle().local.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { float(labelSize), S::Length::kPoints });
     LO::Key container = field.GetContainer();
     if (const LO* holder = store.GetObject(container)) {
         const Vireo::XRect& c = holder->GetBounds();

@@ -69,7 +69,15 @@ bool LAY_SaveLayoutText(TNDocWindow& window, LO::Key key, const Vireo::unistring
     }
     if (!changed)
         return false;
-    TextObjectUpdater updater(*layout, *object);
+    Vireo::TLayoutObjectAttrs attrs;
+    attrs.GetFromObject(*object);
+    if (auto* words = dynamic_cast<Vireo::TextLayoutObject*>(object)) {
+        uint32_t flags = words->GetTextFlags();
+        LAY_ScanForSymbols(text, window.GetSelectionPropMgr().GetSelectionAttrs(), flags, attrs);
+        words->SetTextFlags(flags);
+        object->GetBaseExtendedAttrs() = attrs.GetExtendedAttrs();
+    }
+    TextObjectUpdater updater(*layout, *object, &attrs);
     updater.SetText(text);
     updater.RecalcBounds(newObject, false, false);
     updater.SaveTextData();

@@ -1,7 +1,9 @@
 #include "layoutmode/LayoutCommands.h"
 
 #include "dialogs/TNError.h"
+#include "docwindow/MinFieldSize.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/LAY.h"
 #include "layoutmode/LMU_PasteObjectStyleCommand.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TextObjectUpdater.h"
@@ -9,10 +11,12 @@
 
 #include "layoutmode/SelectionPropMgr.h"
 
+#include "Plinth/Coord3x3Matrix.h"
 #include "Stratum/DBFontManager.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/DataEntryModel.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPart.h"
@@ -447,6 +451,10 @@ void LayoutCommands::DoPasteObjectStyle(LO& object, TNDocWindow& window, Selecti
         for (LO::Key key : store.GetChildren(object.GetKey()))
             if (LO* child = store.GetObject(key); child && IsSegment(*child))
                 DoPasteObjectStyle(*child, window, manager);
+    auto* field = object.GetKind() == LO::kField ? dynamic_cast<Vireo::FieldLayoutObject*>(&object) : nullptr;
+    Vireo::CoordSize minimum;
+    if (field)
+        GetMinFieldSize(window, field->GetStyle(), field->GetRepetitionCount(), field->GetRotation(), minimum, field);
     (segment ? SubObjectCopiedStyle() : CopiedStyle()).PasteInto(object.GetStyle(), segment ? State() : StateOf(manager, &object));
     store.MarkChanged(object.GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
     // A text takes the size its text needs in the new style.
@@ -455,6 +463,8 @@ void LayoutCommands::DoPasteObjectStyle(LO& object, TNDocWindow& window, Selecti
         updater.RecalcBounds(true, false, false);
         updater.SaveTextData();
     }
+    if (field)
+        LAY_RecalcFieldBounds(window, *field, minimum);
 }
 
 Vireo::Error LayoutCommands::PasteObjectStyle(TNDocWindow& window, SelectionViewManager* manager)

@@ -5,6 +5,10 @@
 #include "docwindow/TNDocWindow.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSWindowController.h"
+
+NSRef<NSWindowController> TabWindowDlg;
+bool NeedFloatFilter = false;
 
 namespace {
 
@@ -41,4 +45,12 @@ void PAGE_HideRulerHilite(TNDocWindow& window)
         h->SetDrawRulerHilite(false);
     if (RulerViewController* v = scroller->GetVerticalRuler())
         v->SetDrawRulerHilite(false);
+}
+
+void PAGE_HideRulerHairs(TNDocWindow&) {}
+
+void PAGE_Init()
+{
+    TabWindowDlg = nullptr;
+    NeedFloatFilter = false;
 }

@@ -4,8 +4,11 @@
 #include "CoreText/CTLine.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutObjectText.h"
 #include "Trellis/LayoutPartList.h"
+#include "Trellis/TLayoutObjectAttrs.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNTextSymbolAlgorithm.h"
 #include "Trellis/TNTheme.h"
 #include "Trellis/TextLayoutObject.h"
 
@@ -46,8 +49,8 @@ Vireo::CoordRect ToCoord(const Vireo::XRect& r) { return { double(r.left), doubl
 
 }
 
-TextObjectUpdater::TextObjectUpdater(Vireo::TNLayout& layout, LO& object)
-    : m_layout(layout), m_object(object), m_start(ToCoord(object.GetBounds()))
+TextObjectUpdater::TextObjectUpdater(Vireo::TNLayout& layout, LO& object, const Vireo::TLayoutObjectAttrs* attrs)
+    : m_layout(layout), m_object(object), m_attrs(attrs), m_start(ToCoord(object.GetBounds()))
 {
     if (const auto* text = dynamic_cast<const Vireo::TextLayoutObject*>(&object))
         m_text = text->GetText();
@@ -100,8 +103,8 @@ Vireo::CoordRect TextObjectUpdater::CalcBoundsOnly(bool expand, bool forceRotati
         AdjustTextBoundsWithPaddingAndGlyph(m_object, true, rect);
     const int16_t rotation = m_object.GetRotation();
     const bool upright = rotation == 900 || rotation == 2700;
-    // Without expand the extent along the text stays.
-    if (!expand)
+    // Without expand, or at a fixed size, the extent along the text stays.
+    if (!expand || (TextFlags() & Vireo::ITextFlags::kFixedSize))
         rect.width = upright ? m_start.height : m_start.width;
     if (forceRotation || upright || rotation == 1800) {
         if (upright)
@@ -181,6 +184,25 @@ void TextObjectUpdater::AdjustTextBoundsWithPaddingAndGlyph(const LO& object, bo
     }
 }
 
+uint32_t TextObjectUpdater::TextFlags() const
+{
+    const auto* text = dynamic_cast<const Vireo::TextLayoutObject*>(&m_object);
+    return text ? text->GetTextFlags() : 0;
+}
+
+void TextObjectUpdater::RecalcLockBoundsFlag()
+{
+    auto* text = dynamic_cast<Vireo::TextLayoutObject*>(&m_object);
+    if (!text || (text->GetTextFlags() & Vireo::ITextFlags::kFixedSize))
+        return;
+    const bool margins = m_attrs && m_attrs->GetParaStyle().HasMargins();
+    const bool upright = m_object.GetRotation() == 900 || m_object.GetRotation() == 2700;
+    // A line wider than the room the object gives it wraps.
+    const double room = (upright ? m_start.height : m_start.width) - 2 * kTextInset;
+    if (margins || GetTextWidth() > room)
+        text->SetTextFlags(text->GetTextFlags() | Vireo::ITextFlags::kFixedSize);
+}
+
 void TextObjectUpdater::RecalcBounds(bool expand, bool forceRotation, bool adjustForPadding)
 {
     const Vireo::CoordRect r = CalcBoundsOnly(expand, forceRotation, adjustForPadding);
@@ -189,6 +211,10 @@ void TextObjectUpdater::RecalcBounds(bool expand, bool forceRotation, bool adjus
         m_layout.GetObjectStore().SetBounds(m_object.GetKey(), bounds);
     else
         m_object.SetBounds(bounds);
+    // Measured against the width the text had: a text that grew to fit
+    // does not wrap.
+    if (!expand)
+        RecalcLockBoundsFlag();
 }
 
 void TextObjectUpdater::SaveTextData()
@@ -199,4 +225,21 @@ void TextObjectUpdater::SaveTextData()
         button->SetLabel(m_text);
     if (m_object.GetKey() && m_layout.GetObjectStore().GetObject(m_object.GetKey()) == &m_object)
         m_layout.GetObjectStore().MarkChanged(m_object.GetKey(), Vireo::LayoutObjectStore::kChangedContent);
+}
+
+void LAY_ScanForSymbols(const Vireo::unistring& text, const Vireo::TLayoutObjectAttrs& selectionAttrs,
+    uint32_t& textFlags, Vireo::TLayoutObjectAttrs& objectAttrs)
+{
+    if (!Vireo::TNTextSymbolAlgorithm::ContainsMergeFieldsOrSymbols(text)) {
+        textFlags &= ~Vireo::ITextFlags::kExpanded;
+        return;
+    }
+    if (!(textFlags & Vireo::ITextFlags::kExpanded)) {
+        const Vireo::BaseExtendedAttrs& from = selectionAttrs.GetExtendedAttrs();
+        Vireo::BaseExtendedAttrs& to = objectAttrs.GetExtendedAttrs();
+        to.number = from.number;
+        to.date = from.date;
+        to.time = from.time;
+    }
+    textFlags |= Vireo::ITextFlags::kExpanded;
 }

@@ -9,7 +9,10 @@
 #include "browse/ActiveTextView.h"
 #include "dialogs/CSpecifyFieldDialog.h"
 #include "docwindow/ControlMgr.h"
+#include "framework/CMacMenuBar.h"
 #include "framework/CocoaBridge.h"
+#include "framework/XMenu.h"
+#include "framework/XMenuBar.h"
 #include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/LAY_Paste.h"
 #include "layoutmode/LAY_TextObject.h"
@@ -29,6 +32,7 @@
 #include "Trellis/TNLayoutXML.h"
 #include "Trellis/TextLayoutObject.h"
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -109,6 +113,58 @@ TEST_F(LayoutNewObjectTest, ShapesAndButtonsByCommandAreCentredOnTheLastPressAnd
     const std::vector<LO*> added = Added(before);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added.front()->GetBounds().right, 32000);
+}
+
+TEST_F(LayoutNewObjectTest, UnderAClassicThemeAFieldsLabelTakesTheNextSmallerMenuSize)
+{
+    // The classic theme's texts are of 12 points; the menu's next smaller
+    // size than 12 is 10, and the one before it 9.
+    const struct {
+        const char* theme;
+        std::optional<float> size;
+    } cases[] = { { Vireo::TNTheme::kClassicName, 9.f }, { Vireo::TNTheme::kModernName, std::nullopt } };
+    // The sizes are read from the size menu of the bar in use.
+    auto* bar = static_cast<CMacMenuBar*>(MAC_RUNTIME_CLASS(XMenuBar)->CreateObject());
+    XMenu* sizes = XMenu::Create(20, u"Size");
+    const struct {
+        const char16_t* title;
+        uint32_t command;
+    } items[] = { { u"9 Point", 49184 }, { u"10 Point", 49185 }, { u"12 Point", 49186 }, { u"14 Point", 49187 },
+        { u"16 Point", 49225 }, { u"18 Point", 49188 }, { u"20 Point", 49226 }, { u"24 Point", 49189 },
+        { u"36 Point", 49190 }, { u"48 Point", 49191 }, { u"60 Point", 49192 }, { u"64 Point", 49193 },
+        { u"72 Point", 49194 } };
+    for (short i = 0; i < short(std::size(items)); ++i)
+        sizes->InsertCommand(items[i].title, items[i].command, i);
+    bar->InstallMenu(sizes, 0, nullptr);
+    CMacMenuBar* previous = CMacMenuBar::SetCurrentMenuBar(bar);
+    MENU::Init();
+    CMacMenuBar::SetCurrentMenuBar(previous);
+    bar->Destroy();
+    ASSERT_EQ(MENU::GetPointSize(1), 9);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theme);
+        ASSERT_FALSE(m_w->OpenLayout(true));
+        ASSERT_FALSE(m_w->GetLayout()->OnThemeChange(c.theme));
+        PressAt(400, 300);
+        Answer([](NSWindow& w) {
+            tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Notes");
+            CocoaPerformClick(tn::test::DialogControl(w, 1));
+        });
+        const std::set<LO::Key> before = Keys();
+        LAY_HandleCommand(*m_w, 51236);
+        const LO* label = nullptr;
+        for (const LO* o : Added(before))
+            if (o->GetKind() == LO::kText)
+                label = o;
+        ASSERT_NE(label, nullptr);
+        const S::Value* size = label->GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontSize);
+        ASSERT_EQ(size != nullptr, c.size.has_value());
+        if (c.size) {
+            EXPECT_EQ(std::get<S::Length>(*size).value, *c.size);
+        }
+        while (m_w->GetCommandManager().CanUndo())
+            m_w->GetCommandManager().Undo();
+    }
 }
 
 TEST_F(LayoutNewObjectTest, ANewFieldTakesTheChosenFieldAndIsRemovedWhenCancelled)

@@ -369,7 +369,7 @@ TEST_F(SelectionPropMgrTest, TheDefaultsForNewObjectsAreKeptInTwoEntriesOfTheFil
     ASSERT_FALSE(root.Put(Vireo::KStatus + Vireo::KProfile, { 0x00, 0x01, 0x02 }));
     other = Open();
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->GetSelectionPropMgr().GetSelectionAttrs().GetTextStyle().size, 12);
+    EXPECT_EQ(other->GetSelectionPropMgr().GetSelectionAttrs().GetTextStyle().size, 13) << "the theme's text size";
     std::vector<uint8_t> main, extended;
     ASSERT_FALSE(root.Get(Vireo::KStatus + Vireo::KProfile, main));
     ASSERT_FALSE(root.Get(Vireo::KStatus + Vireo::KProfileExtended + Vireo::KOne, extended));
@@ -405,7 +405,7 @@ TEST_F(SelectionPropMgrTest, EachKindOfFormattingReplacesOnlyItsPartOfTheStoredD
     sized.SetTextStyle(text);
     ASSERT_TRUE(m_w->GetSelectionPropMgr().SaveDefaultSelectionAttrs(&sized, 19));
     TSelectionAttrs aligned = other->GetSelectionPropMgr().GetSelectionAttrs();
-    ASSERT_EQ(aligned.GetTextStyle().size, 12);
+    ASSERT_EQ(aligned.GetTextStyle().size, 13) << "the theme's text size";
     Vireo::ParagraphStyle para = aligned.GetParaStyle();
     para.justification = Vireo::ParagraphStyle::kCenter;
     aligned.SetParaStyle(para);

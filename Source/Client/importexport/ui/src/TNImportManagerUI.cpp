@@ -711,7 +711,8 @@ Vireo::Error TNImportManagerUI::LinkToModifyLayout(uint32_t script, uint32_t sta
     layout.SetScriptTrigger(trigger);
     SelectionPropMgr& properties = m_window->GetSelectionPropMgr();
     properties.LoadDefaultSelectionAttrs();
-    const TSelectionAttrs attrs = properties.GetSelectionAttrs();
+    TSelectionAttrs attrs = properties.GetSelectionAttrs();
+    LAY_InitObjectAttrs(layout, m_window->GetFileUser().GetFile(), attrs);
     Vireo::XRect button = LinkToModifyLayout_TextRect(attrs, m_link.scriptName);
     LinkToModifyLayout_ButtonRect(button);
     Vireo::LayoutPartList& parts = layout.GetPartList();

@@ -10,6 +10,9 @@
 
 class CMacCmdUI;
 namespace Vireo {
+struct CoordSize;
+class CharacterStyle;
+class FieldLayoutObject;
 class TNLayout;
 }
 class TNDocWindow;
@@ -43,6 +46,8 @@ void LAY_Duplicate(TNDocWindow& window);
 // Runs Layout Setup over the window's layout. OK keeps the changes as one
 // undo step; Cancel leaves the layout as it was.
 void LAY_SetOptions(TNDocWindow& window);
+// Nothing: themes change through the theme commands.
+void LAY_ChangeTheme(TNDocWindow& window);
 // A view the window's layout no longer offers gives way to the first it does.
 void LAY_ResetViewStyle(TNDocWindow& window);
 // Runs the trigger setup over the selected objects. OK with a change keeps
@@ -98,3 +103,11 @@ bool LAY_VerifyBounds(TNDocWindow& window, Vireo::CoordRect& rect, bool fix);
 bool LAY_ResetSizeInfo(TNDocWindow& window, bool invalidateRuler, bool verify, bool);
 // Objects whose top lies in [from, to] move down by delta.
 void LAY_OffsetObjects(Vireo::TNLayout& layout, int from, int to, int delta);
+// After a style change: a field that was at its smallest height (its
+// width when turned by 900 or 2700) before takes the smallest of its new
+// style; a field made larger keeps its size. Its group follows.
+void LAY_RecalcFieldBounds(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vireo::CoordSize& previousMinimum);
+// The text size of a field's label: the size menu's next smaller size
+// than the style's, when that is above 8; with keepSize, or without such
+// a size, the style's own.
+int16_t CalcFieldLabelSize(const Vireo::CharacterStyle& style, bool keepSize);

@@ -9,7 +9,9 @@
 class TNDocWindow;
 class TSelectionAttrs;
 namespace Vireo {
+class DBFile;
 class PortalLayoutObject;
+class TLayoutObjectAttrs;
 class TNLayout;
 }
 
@@ -22,6 +24,9 @@ Vireo::CoordRect LAY_DefaultObjectSize(TNDocWindow& window, uint8_t kind);
 int16_t LAY_DefaultLineHeight(TNDocWindow& window);
 // The ascent and line height (ascent, descent and leading) of that style.
 void LAY_DefaultTextMetrics(TNDocWindow& window, double& ascent, double& lineHeight);
+// Attributes for new objects from the layout's theme alone: the font and
+// size of its field style, and the line height of that text.
+void LAY_InitObjectAttrs(const Vireo::TNLayout& layout, Vireo::DBFile& file, Vireo::TLayoutObjectAttrs& attrs);
 // Gives the object the rectangle, the window's attributes and the kind's
 // defaults; attrs receives the attributes it took.
 void LAY_InitObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& rect, Vireo::LayoutObject& object,

@@ -4,9 +4,11 @@
 #include "Plinth/unistring.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Vireo {
 class LayoutObject;
+class TLayoutObjectAttrs;
 class TNLayout;
 }
 
@@ -14,10 +16,12 @@ class TNLayout;
 // its bounds follow the text: the text is measured in the object's font,
 // turned with the object, kept inside the layout and rounded outward to
 // whole points. Made on the stack for one edit; SaveTextData writes the
-// text back.
+// text back. A text of fixed size (ITextFlags::kFixedSize) keeps its width.
 class TextObjectUpdater {
 public:
-    TextObjectUpdater(Vireo::TNLayout& layout, Vireo::LayoutObject& object);
+    // The attributes, when given, are the object's; their paragraph style
+    // tells whether the text has margins of its own.
+    TextObjectUpdater(Vireo::TNLayout& layout, Vireo::LayoutObject& object, const Vireo::TLayoutObjectAttrs* attrs = nullptr);
 
     const Vireo::unistring& GetText() const { return m_text; }
     void SetText(Vireo::unistring text) { m_text = std::move(text); }
@@ -26,6 +30,9 @@ public:
     // object keeps its anchor by its justification.
     Vireo::CoordRect CalcBoundsOnly(bool expand, bool forceRotation, bool adjustForPadding) const;
     void RecalcBounds(bool expand, bool forceRotation, bool adjustForPadding);
+    // A text object's size becomes fixed once its text has margins of its
+    // own or wraps in the width it has; a fixed size stays fixed.
+    void RecalcLockBoundsFlag();
     // The widest line of the text in the object's font.
     double GetTextWidth() const;
     // 1 left, 2 centred, 3 right.
@@ -46,8 +53,17 @@ public:
 private:
     double MeasureText(size_t& lines, double& lineHeight) const;
 
+    uint32_t TextFlags() const;
+
     Vireo::TNLayout& m_layout;
     Vireo::LayoutObject& m_object;
+    const Vireo::TLayoutObjectAttrs* m_attrs;
     Vireo::unistring m_text;
     Vireo::CoordRect m_start;
 };
+
+// Whether the text holds merge fields or symbols, kept in the text flags
+// (ITextFlags::kExpanded). A text that comes to hold them takes the number,
+// date and time formats of the window's selection attributes.
+void LAY_ScanForSymbols(const Vireo::unistring& text, const Vireo::TLayoutObjectAttrs& selectionAttrs,
+    uint32_t& textFlags, Vireo::TLayoutObjectAttrs& objectAttrs);

@@ -1,0 +1,333 @@
+// Objects following a change of their style or text: a field at its
+// smallest size, a text whose size becomes fixed or whose text holds merge
+// fields, and the attributes new objects take from the layout's theme.
+#include "LayoutModeFixture.h"
+
+#include "docwindow/MinFieldSize.h"
+#include "docwindow/RulerViewController.h"
+#include "docwindow/ScrollerViewController.h"
+#include "layoutmode/LAY_NewObject.h"
+#include "layoutmode/LAY_TextObject.h"
+#include "layoutmode/LayoutCommands.h"
+#include "layoutmode/PAGE.h"
+#include "layoutmode/SelectionPropMgr.h"
+#include "layoutmode/TSelectionAttrs.h"
+#include "layoutmode/TextObjectUpdater.h"
+
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSWindowController.h"
+#include "CoreText/CTFont.h"
+#include "Plinth/CharacterStyle.h"
+#include "Plinth/Coord3x3Matrix.h"
+#include "Stratum/DBFontManager.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
+#include "Trellis/LayoutObjectText.h"
+#include "Trellis/TextLayoutObject.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using tn::test::LayoutModeTest;
+using S = Vireo::TNStyle;
+using LO = Vireo::LayoutObject;
+
+class ObjectFitTest : public LayoutModeTest {
+protected:
+    Vireo::CoordSize MinimumOf(const Vireo::FieldLayoutObject& field)
+    {
+        Vireo::CoordSize size;
+        GetMinFieldSize(*m_w, field.GetStyle(), field.GetRepetitionCount(), field.GetRotation(), size, &field);
+        return size;
+    }
+    LO::Key AddField(const Vireo::XRect& bounds, int16_t rotation, LO::Key container = LO::kNoObjectKey)
+    {
+        auto field = std::make_unique<Vireo::FieldLayoutObject>();
+        field->SetBounds(bounds);
+        field->SetRotation(rotation);
+        LO::Key key = LO::kNoObjectKey;
+        EXPECT_FALSE(Store().AddObject(std::move(field), container, &key));
+        return key;
+    }
+    LO::Key AddText(const Vireo::XRect& bounds, const char16_t* text)
+    {
+        auto made = std::make_unique<Vireo::TextLayoutObject>();
+        made->SetBounds(bounds);
+        made->SetText(text);
+        LO::Key key = LO::kNoObjectKey;
+        EXPECT_FALSE(Store().AddObject(std::move(made), LO::kNoObjectKey, &key));
+        return key;
+    }
+    Vireo::TextLayoutObject& Text(LO::Key key) { return static_cast<Vireo::TextLayoutObject&>(Object(key)); }
+    Vireo::FieldLayoutObject& Field(LO::Key key) { return static_cast<Vireo::FieldLayoutObject&>(Object(key)); }
+};
+
+double LineOf(double size)
+{
+    const auto font = CoreText::CTFont::Create("DejaVu Sans", size);
+    return std::ceil(font->Ascent() + font->Descent() + font->Leading());
+}
+
+TEST_F(ObjectFitTest, TheSmallestFieldIsALineOfItsFontInsideItsBoxAndAPointMoreEachSideWithoutBorder)
+{
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    const double line = LineOf(20);
+    const struct {
+        float border;
+        int16_t rotation;
+        double width, height;
+    } cases[] = {
+        // Padding 2 on each side, inside the border.
+        { 1, 0, 6, line + 6 },
+        { 0, 0, 6, line + 6 },
+        { 3, 0, 10, line + 10 },
+        { 3, 900, line + 10, 10 },
+        { 0, 2700, line + 6, 6 },
+        { 0, 1800, 6, line + 6 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.border << " " << c.rotation);
+        Vireo::FieldLayoutObject& field = Field(AddField({ 10, 10, 30, 200 }, c.rotation));
+        S& style = field.GetStyle().local;
+        style.Set(S::kSelf, S::kNormal, S::kFontFamily, std::string("DejaVu Sans"));
+        style.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { 20, S::Length::kPoints });
+        style.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { c.border, S::Length::kPoints });
+        style.Set(S::kSelf, S::kNormal, S::kBorderColor, S::kBlackColor);
+        for (S::Property p : { S::kPaddingTop, S::kPaddingLeft, S::kPaddingBottom, S::kPaddingRight })
+            style.Set(S::kSelf, S::kNormal, p, S::Length { 2, S::Length::kPoints });
+        const Vireo::CoordSize size = MinimumOf(field);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+    }
+}
+
+TEST_F(ObjectFitTest, APastedStyleMovesAFieldAtItsSmallestSizeAndLeavesOneMadeLarger)
+{
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    const LO::Key source = AddField({ 400, 400, 440, 600 }, 0);
+    Field(source).GetStyle().local.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { 30, S::Length::kPoints });
+
+    const struct {
+        int16_t rotation;
+        int16_t larger; // points beyond the smallest size
+        bool grouped;
+        bool follows;
+    } cases[] = {
+        { 0, 0, false, true },
+        { 0, 10, false, false },
+        { 900, 0, false, true },
+        { 2700, 7, false, false },
+        { 0, 0, true, true },
+    };
+    std::vector<LO::Key> targets, groups;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        LO::Key group = LO::kNoObjectKey;
+        if (c.grouped) {
+            auto made = std::make_unique<Vireo::GroupLayoutObject>();
+            made->SetBounds({ 0, 0, 1, 1 });
+            ASSERT_FALSE(Store().AddObject(std::move(made), LO::kNoObjectKey, &group));
+        }
+        groups.push_back(group);
+        const int16_t top = int16_t(100 + 60 * i);
+        const LO::Key key = AddField({ top, 50, int16_t(top + 1), 51 }, c.rotation, group);
+        const Vireo::CoordSize minimum = MinimumOf(Field(key));
+        const bool turned = c.rotation == 900 || c.rotation == 2700;
+        const int w = int(turned ? minimum.width + c.larger : 150), h = int(turned ? 150 : minimum.height + c.larger);
+        Store().SetBounds(key, { top, 50, int16_t(top + h), int16_t(50 + w) });
+        if (c.grouped) {
+            // A second member that stays put.
+            auto shape = std::make_unique<Vireo::FieldLayoutObject>();
+            shape->SetBounds({ top, 300, int16_t(top + 5), 320 });
+            ASSERT_FALSE(Store().AddObject(std::move(shape), group, nullptr));
+            static_cast<const Vireo::GroupLayoutObject&>(Object(group)).UpdateBoundsBasedOnChildren(Store());
+        }
+        targets.push_back(key);
+    }
+    std::vector<Vireo::XRect> before;
+    for (LO::Key key : targets)
+        before.push_back(Object(key).GetBounds());
+
+    Select({ source });
+    ASSERT_FALSE(LayoutCommands::CopyObjectStyle(*m_w, nullptr));
+    Select(targets);
+    ASSERT_FALSE(LayoutCommands::PasteObjectStyle(*m_w));
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(i);
+        const Vireo::XRect& now = Object(targets[i]).GetBounds();
+        const bool turned = c.rotation == 900 || c.rotation == 2700;
+        const Vireo::CoordSize minimum = MinimumOf(Field(targets[i]));
+        EXPECT_EQ(now.top, before[i].top);
+        EXPECT_EQ(now.left, before[i].left);
+        if (!c.follows) {
+            EXPECT_EQ(now, before[i]);
+            continue;
+        }
+        EXPECT_EQ(turned ? now.right - now.left : now.bottom - now.top, int(turned ? minimum.width : minimum.height));
+        EXPECT_GT(turned ? now.right - now.left : now.bottom - now.top,
+            turned ? before[i].right - before[i].left : before[i].bottom - before[i].top) << "a larger font";
+        EXPECT_EQ(turned ? now.bottom : now.right, turned ? before[i].bottom : before[i].right) << "the other side stays";
+        if (c.grouped) {
+            EXPECT_EQ(Object(groups[i]).GetBounds().bottom, now.bottom) << "the group follows its member";
+        }
+    }
+}
+
+TEST_F(ObjectFitTest, ATextThatWrapsOrHasMarginsKeepsItsSizeFromThenOn)
+{
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    Vireo::TNLayout& layout = *m_w->GetLayout();
+    Vireo::TLayoutObjectAttrs plain, margins;
+    Vireo::ParagraphStyle indented;
+    indented.leftMargin = 12;
+    margins.SetParaStyle(indented);
+    const struct {
+        const char16_t* text;
+        const Vireo::TLayoutObjectAttrs* attrs;
+        bool fixed;
+    } cases[] = {
+        { u"ab", &plain, false },
+        { u"a line far wider than the box it is in", &plain, true },
+        { u"ab", &margins, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Vireo::unistring(c.text).ToUTF8());
+        const LO::Key key = AddText({ 100, 100, 120, 200 }, u"");
+        TextObjectUpdater updater(layout, Object(key), c.attrs);
+        updater.SetText(c.text);
+        updater.RecalcBounds(false, false, false);
+        EXPECT_EQ((Text(key).GetTextFlags() & Vireo::ITextFlags::kFixedSize) != 0, c.fixed);
+        // Growing to fit its text is what a fixed size no longer does.
+        TextObjectUpdater again(layout, Object(key), c.attrs);
+        again.SetText(u"a line far wider than the box it is in, and longer still");
+        const Vireo::CoordRect grown = again.CalcBoundsOnly(true, false, false);
+        EXPECT_EQ(grown.width == 100, c.fixed);
+    }
+
+    // The flag is kept with the layout.
+    const LO::Key fixed = AddText({ 300, 100, 320, 150 }, u"kept");
+    Text(fixed).SetTextFlags(Vireo::ITextFlags::kFixedSize);
+    m_w->LayoutEdited();
+    const auto stored = Stored(fixed);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Vireo::ITextFlags::Of(*stored), Vireo::ITextFlags::kFixedSize);
+}
+
+TEST_F(ObjectFitTest, ATextThatComesToHoldMergeFieldsTakesTheWindowsFormatsOnce)
+{
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    TSelectionAttrs& window = m_w->GetSelectionPropMgr().GetSelectionAttrs();
+    window.GetExtendedAttrs().number.decimalDigits = 3;
+    window.GetExtendedAttrs().date.separator = u'-';
+
+    const LO::Key key = AddText({ 100, 100, 120, 300 }, u"Dear");
+    auto digits = [&] { return Object(key).GetBaseExtendedAttrs().number.decimalDigits; };
+    auto merged = [&] { return (Vireo::ITextFlags::Of(Object(key)) & Vireo::ITextFlags::kExpanded) != 0; };
+    const int16_t own = digits();
+    ASSERT_NE(own, 3);
+
+    EXPECT_FALSE(LAY_SaveLayoutText(*m_w, key, u"Dear patient", true, false));
+    EXPECT_FALSE(merged());
+    EXPECT_EQ(digits(), own) << "a plain text keeps its formats";
+
+    EXPECT_FALSE(LAY_SaveLayoutText(*m_w, key, u"Dear <<Patients::LastName>>", true, false));
+    EXPECT_TRUE(merged());
+    EXPECT_EQ(digits(), 3);
+    EXPECT_EQ(Object(key).GetBaseExtendedAttrs().date.separator, u'-');
+    EXPECT_EQ(Vireo::GetExpandedText(Object(key)), Vireo::unistring(u"Dear <<Patients::LastName>>"));
+
+    // Once it holds them, its own formats stay.
+    Store().GetObject(key)->GetBaseExtendedAttrs().number.decimalDigits = 5;
+    EXPECT_FALSE(LAY_SaveLayoutText(*m_w, key, u"{{PageNumber}} <<Patients::LastName>>", true, false));
+    EXPECT_TRUE(merged());
+    EXPECT_EQ(digits(), 5);
+
+    EXPECT_FALSE(LAY_SaveLayoutText(*m_w, key, u"Dear all", true, false));
+    EXPECT_FALSE(merged());
+}
+
+TEST_F(ObjectFitTest, NewObjectsTakeTheFontOfTheThemesFieldsAndItsLine)
+{
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    Vireo::TNLayout& layout = *m_w->GetLayout();
+    Vireo::DBFontMapper fonts(m_fu->GetFile());
+    for (const float size : { 13.f, 20.f }) {
+        SCOPED_TRACE(size);
+        if (size != 13) {
+            Vireo::ObjectStyle larger;
+            larger.local.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { size, S::Length::kPoints });
+            ASSERT_FALSE(layout.RedefineStyle(larger, LO::kField));
+        }
+        TSelectionAttrs attrs;
+        attrs.GetExtendedAttrs().number.decimalDigits = 4;
+        LAY_InitObjectAttrs(layout, m_fu->GetFile(), attrs);
+        const Vireo::CharacterStyle text = attrs.GetTextStyle();
+        EXPECT_EQ(text.size, size);
+        EXPECT_EQ(fonts.GetFontName(text.font), Vireo::unistring(u"DejaVu Sans"));
+        const auto font = CoreText::CTFont::Create("DejaVu Sans", size);
+        EXPECT_EQ(attrs.GetLineHeight(), std::lround(font->Ascent() + font->Descent() + font->Leading()));
+        EXPECT_EQ(attrs.GetExtendedAttrs().number.decimalDigits, 4) << "only the text changes";
+    }
+}
+
+TEST_F(ObjectFitTest, ResetDefaultsTakeTheFontAndSizeOfTheThemesTextsEachFallingBackAlone)
+{
+    Vireo::TNLayout& layout = *m_w->GetLayout();
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    Vireo::DBFontMapper fonts(m_fu->GetFile());
+    const struct {
+        const char* family; // none: the theme's
+        float size;        // 0: none of the text's own
+        const char16_t* font;
+        float expected;
+    } cases[] = {
+        { nullptr, -1, u"DejaVu Sans", 13 },
+        { "DejaVu Serif", 18, u"DejaVu Serif", 18 },
+        { "No Such Family", 18, u"DejaVu Sans", 18 },
+        { "DejaVu Serif", 0, u"DejaVu Serif", 12 },
+    };
+    // The file knows both families; a reset adds none.
+    fonts.GetFontID(u"DejaVu Serif");
+    fonts.GetFontID(u"DejaVu Sans");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Vireo::ObjectStyle texts;
+        if (c.family)
+            texts.local.Set(S::kSelf, S::kNormal, S::kFontFamily, std::string(c.family));
+        if (c.size >= 0)
+            texts.local.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { c.size, S::Length::kPoints });
+        if (!texts.local.IsEmpty()) {
+            ASSERT_FALSE(layout.RedefineStyle(texts, LO::kText));
+        }
+        SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
+        TSelectionAttrs& attrs = manager.GetSelectionAttrs();
+        attrs.GetFieldObject().SetRepetitionCount(4);
+        manager.ResetDefaultSelectionAttrs();
+        EXPECT_EQ(fonts.GetFontName(attrs.GetTextStyle().font), Vireo::unistring(c.font));
+        EXPECT_EQ(attrs.GetTextStyle().size, c.expected);
+        EXPECT_EQ(attrs.GetFieldObject().GetRepetitionCount(), Vireo::FieldLayoutObject().GetRepetitionCount())
+            << "a new default field";
+    }
+}
+
+TEST_F(ObjectFitTest, StartingUpEndsTheTabOrderModeAndTheHairLinesChangeNothing)
+{
+    TabWindowDlg = NSRef<NSWindowController>(new NSWindowController());
+    NeedFloatFilter = true;
+    PAGE_Init();
+    EXPECT_FALSE(TabWindowDlg);
+    EXPECT_FALSE(NeedFloatFilter);
+
+    RulerViewController* ruler = m_w->GetScrollerViewController()->GetHorizontalRuler();
+    ASSERT_NE(ruler, nullptr);
+    PAGE_TrackRulerHilite(*m_w, { 10, 20, 100, 50 });
+    const bool shown = ruler->ShouldDrawRulerHilite();
+    PAGE_HideRulerHairs(*m_w);
+    EXPECT_EQ(ruler->ShouldDrawRulerHilite(), shown);
+}
+
+}
