@@ -40,7 +40,10 @@ protected:
         ASSERT_FALSE(store.AddObject(std::move(slide), Vireo::LayoutObject::kNoObjectKey, &m_slide));
         for (const char16_t* text : { u"One", u"Two", u"Three" }) {
             Key panel = 0;
-            ASSERT_FALSE(store.AddObject(MakePanel(), m_slide, &panel));
+            auto made = MakePanel();
+            if (m_panels.size() == 1)
+                made->SetTooltip(u"\"The second page\"");
+            ASSERT_FALSE(store.AddObject(std::move(made), m_slide, &panel));
             auto label = std::make_unique<Vireo::TextLayoutObject>();
             label->SetBounds({ 90, 430, 110, 500 });
             label->SetText(text);
@@ -131,6 +134,20 @@ TEST_F(SlideControlViewTest, DotsAreCentredBelowThePanelsAndFollowTheActivePanel
     EXPECT_EQ(slide->Automation_GetTabLabels(labels), 0);
     EXPECT_EQ(labels, (std::vector<IView*> { slide->GetControllers()[0]->GetDot(), slide->GetControllers()[1]->GetDot(),
                           slide->GetControllers()[2]->GetDot() }));
+}
+
+// A dot shows its panel's tooltip, though the panel itself is hidden.
+TEST_F(SlideControlViewTest, ADotShowsTheTooltipOfItsPanel)
+{
+    const auto shown = [&] { return TopLevel().toolTip().value_or("(none)"); };
+    const auto moveTo = [&](const CGPoint& p) {
+        m_app.inject(NSEvent::mouseEvent(NSEventTypeMouseMoved, p, 0, 0, Native().windowNumber(), 0));
+        m_app.runFor(0.02);
+    };
+    moveTo(DotPoint(1));
+    EXPECT_EQ(shown(), "The second page");
+    moveTo(DotPoint(2));
+    EXPECT_EQ(shown(), "(none)");
 }
 
 TEST_F(SlideControlViewTest, ClicksOnDotsAndSwipesChangeThePanelWithoutWrappingAround)
