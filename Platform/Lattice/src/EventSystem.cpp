@@ -1,5 +1,6 @@
 #include "Lattice/EventSystem.h"
 
+#include "Lattice/IToolTipProvider.h"
 #include "Lattice/ITopLevelViewBackEnd.h"
 #include "Lattice/ViewSystem.h"
 
@@ -8,6 +9,22 @@
 using Vireo::CoordPoint;
 
 namespace {
+
+// The tooltip of the innermost view under the pointer that has one; none
+// when no view has a say.
+void ShowToolTip(IView* root, IView* hit)
+{
+    ITopLevelViewBackEnd* backEnd = root->GetTopLevelBackEnd();
+    if (!backEnd)
+        return;
+    for (const IView* v = hit; v; v = v->GetParent()) {
+        if (const auto* provider = dynamic_cast<const IToolTipProvider*>(v); provider && provider->HasToolTip()) {
+            backEnd->SetToolTip(provider->GetToolTipUnistring().ToUTF8());
+            return;
+        }
+    }
+    backEnd->SetToolTip({});
+}
 
 bool InBounds(const IView* view, const CoordPoint& local)
 {
@@ -196,7 +213,11 @@ void EventSystem::SystemEventRelativeToView_MouseMove(IView* root, const CoordPo
         IView* target = m_explicitMouseCapture ? GetMouseCaptureView() : HitTestFrom(root, location);
         IMouseMoveEvent event;
         Stamp(event, location, modifiers, timestamp);
+        IViewReference keep(target);
         DeliverMouse(target, event);
+        // Asked after the move: a view may answer for the point it was told.
+        if (!m_buttonDown)
+            ShowToolTip(root, HitTestFrom(root, location));
         return;
     }
     IView* target = GetMouseCaptureView();
@@ -243,6 +264,7 @@ void EventSystem::SystemEventRelativeToView_MouseLeave(IView* root, const CoordP
     PrepareTree(root);
     std::vector<IView::ViewID> leaving = std::move(m_hover);
     m_hover.clear();
+    ShowToolTip(root, nullptr);
     for (IView::ViewID id : leaving) {
         IView* view = IView::ViewByIDIfExists(id);
         if (!view)

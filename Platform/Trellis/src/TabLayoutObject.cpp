@@ -1,6 +1,7 @@
 #include "Trellis/TabLayoutObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vireo {
 
@@ -31,6 +32,15 @@ bool TabLayoutObject::SetKindAttribute(std::string_view name, std::string_view v
         return true;
     }
     return false;
+}
+
+std::vector<TabLayoutObject::TabPosition> TabLayoutObject::LayoutPanels(const std::vector<const LayoutObject*>& panels,
+    const IPanelTextMetric& metric, int padding) const
+{
+    std::vector<int> widths;
+    for (const LayoutObject* panel : panels)
+        widths.push_back(panel ? int(std::ceil(metric.CalculateLabelWidth(*panel))) : 0);
+    return LayoutPanels(widths, padding);
 }
 
 std::vector<TabLayoutObject::TabPosition> TabLayoutObject::LayoutPanels(const std::vector<int>& labelWidths, int padding) const

@@ -96,7 +96,9 @@ public:
     }
     IView* GetRootIView() override { return this; }
     void SetCurrentVisibleCursor(int32_t type) override { cursor = type; }
+    void SetToolTip(const std::string& text) override { toolTips.push_back(text); }
     int32_t cursor = -1;
+    std::vector<std::string> toolTips;
 };
 
 // Starts every test with empty view-system state.

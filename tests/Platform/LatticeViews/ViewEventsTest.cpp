@@ -1,5 +1,7 @@
 #include "TestViews.h"
 
+#include "Lattice/IToolTipProvider.h"
+
 #include <gtest/gtest.h>
 
 using namespace tn::test;
@@ -182,6 +184,42 @@ TEST_F(ViewEventsTest, QueuedKeyboardEventsWaitForTheQueueToBeProcessed)
     es.ProcessKeyboardEventQueue();
     EXPECT_EQ(log, (Log { "root:text:h", "root:text:i" }));
     EXPECT_EQ(destroyed, 1);
+}
+
+// The innermost view under the pointer that has a tooltip decides, with an
+// empty text too; views without one let their parent's show; leaving the
+// tree takes it away.
+TEST_F(ViewEventsTest, TheTooltipIsTheInnermostViewsThatHasOne)
+{
+    struct TipView : RecordingView, IToolTipProvider {
+        TipView(const char* name, std::vector<std::string>* log, bool has, std::u16string tip)
+            : RecordingView(name, log), has(has), tip(std::move(tip))
+        {
+        }
+        bool HasToolTip() const override { return has; }
+        Vireo::unistring GetToolTipUnistring() const override { return Vireo::unistring(tip); }
+        bool has;
+        std::u16string tip;
+    };
+    auto outer = Vireo::MakeRefCounted<TipView>("outer", &log, true, u"Outer");
+    outer->SetFrame({ 0, 100, 100, 100 });
+    root->AddChild(outer.get());
+    auto plain = Add(outer.get(), "plain", { 0, 0, 40, 40 });
+    auto silent = Vireo::MakeRefCounted<TipView>("silent", &log, true, u"");
+    silent->SetFrame({ 50, 0, 40, 40 });
+    outer->AddChild(silent.get());
+    auto passing = Vireo::MakeRefCounted<TipView>("passing", &log, false, u"Never");
+    passing->SetFrame({ 0, 50, 40, 40 });
+    outer->AddChild(passing.get());
+
+    for (CoordPoint p : { CoordPoint { 10, 110 }, { 60, 110 }, { 10, 160 }, { 150, 150 } })
+        Move(p);
+    es.SystemEventRelativeToView_MouseLeave(root.get(), { 10, 110 }, 0, 0);
+    EXPECT_EQ(root->toolTips, (Log { "Outer", "", "Outer", "", "" }));
+    Down({ 10, 110 });
+    Drag({ 12, 112 });
+    EXPECT_EQ(root->toolTips.size(), 5u) << "no tooltip while the button is down";
+    Up({ 12, 112 });
 }
 
 TEST_F(ViewEventsTest, GesturesAndTheCursorFollowTheViewUnderTheMouse)

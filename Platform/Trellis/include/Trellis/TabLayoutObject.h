@@ -48,6 +48,15 @@ public:
     // widths. A tab is its label plus padding on each side, widened or fixed
     // by the width kind; tabs too wide for the control share its width.
     std::vector<TabPosition> LayoutPanels(const std::vector<int>& labelWidths, int padding) const;
+    // Measures a panel's label for the layout of the tabs.
+    class IPanelTextMetric {
+    public:
+        virtual ~IPanelTextMetric() = default;
+        virtual double CalculateLabelWidth(const LayoutObject& panel) const = 0;
+    };
+    // The same, each panel's label measured by the metric, rounded up.
+    std::vector<TabPosition> LayoutPanels(const std::vector<const LayoutObject*>& panels, const IPanelTextMetric& metric,
+        int padding) const;
 
     std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<TabLayoutObject>(*this); }
     void GetKindAttributes(Attributes& a) const override;

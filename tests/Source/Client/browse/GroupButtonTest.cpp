@@ -53,6 +53,7 @@ protected:
         auto group = std::make_unique<Vireo::GroupLayoutObject>();
         group->SetBounds({ 200, 420, 220, 600 });
         group->SetScriptName(Vireo::unistring(u"Count"));
+        group->SetTooltip(u"\"Counts a \" & \"visit\"");
         ASSERT_FALSE(store.AddObject(std::move(group), LO::kNoObjectKey, &m_group));
         auto label = std::make_unique<Vireo::TextLayoutObject>();
         label->SetBounds({ 200, 420, 220, 480 });
@@ -60,6 +61,7 @@ protected:
         ASSERT_FALSE(store.AddObject(std::move(label), m_group, &m_label));
         auto box = std::make_unique<Vireo::ShapeLayoutObject>(LO::kRectangle);
         box->SetBounds({ 200, 520, 220, 600 });
+        box->SetTooltip(u"\"The tally\"");
         ASSERT_FALSE(store.AddObject(std::move(box), m_group, &m_box));
         if (m_pressedLooks)
             for (LO::Key key : { m_label, m_box })
@@ -157,6 +159,25 @@ TEST_F(GroupButtonTest, ThePointerAndThePressReachEveryMemberAndAPressWithoutALo
     EXPECT_EQ(Behavior().GetFocusRing()->GetParent(), &Group());
     Click(tn::test::kLastName);
     EXPECT_EQ(Behavior().GetFocusRing(), nullptr);
+}
+
+// The innermost object under the pointer that has a tooltip shows what its
+// calculation gives: a member its own, a member without one (and no fill)
+// its group's; beside them none is shown.
+TEST_F(GroupButtonTest, TheTooltipIsTheInnermostObjectsUnderThePointer)
+{
+    const auto shown = [&] { return TopLevel().toolTip().value_or("(none)"); };
+    MoveTo(PointOver(m_label));
+    EXPECT_EQ(shown(), "Counts a visit");
+    MoveTo(PointOver(m_box));
+    EXPECT_EQ(shown(), "The tally");
+    MoveTo(PointAt(m_label, { -30, 10 }));
+    EXPECT_EQ(shown(), "(none)");
+    MoveTo(PointOver(m_label));
+    EXPECT_EQ(shown(), "Counts a visit");
+    m_app.inject(NSEvent::mouseEvent(NSEventTypeMouseExited, PointOver(m_label), 0, 0, Native().windowNumber(), 0));
+    m_app.runFor(0.02);
+    EXPECT_EQ(shown(), "(none)") << "leaving the window takes the tooltip away";
 }
 
 // Members with a pressed look of their own show it: no highlight.

@@ -5,7 +5,9 @@
 
 #include "app/CTNRegistry.h"
 #include "app/GenPrefsType.h"
+#include "framework/CMacMenuBar.h"
 #include "framework/CocoaBridge.h"
+#include "framework/XMenuBar.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LayoutCommands.h"
@@ -1480,6 +1482,20 @@ TEST_F(LayoutModeTest, TheTextToolEditsAButtonsLabelUnlessItShowsOnlyItsIcon)
     ASSERT_TRUE(LAY_IsEditingLayoutText(*m_w));
     EXPECT_EQ(m_w->GetDataEntryModel().GetActiveObject()->GetObjectKey(), kPlainButton);
     EXPECT_EQ(store.GetAllObjects().size(), objects) << "no new text object over the button";
+    // A secondary press on the label being edited gives the object's menu
+    // (it takes the scripted answer) and the edit goes on.
+    struct ContextBar : XMenuBar {};
+    CMacMenuBar* bar = new ContextBar;
+    CMacMenuBar::SetCurrentMenuBar(bar);
+    NSModalAnswers::push({ NSModalResponse(0), 0, {} });
+    const CGPoint over = PointOver(kPlainButton);
+    m_app.inject(NSEvent::mouseEvent(NSEventTypeRightMouseDown, over, 0, 0, Native().windowNumber(), 1));
+    m_app.inject(NSEvent::mouseEvent(NSEventTypeRightMouseUp, over, 0, 0, Native().windowNumber(), 1));
+    m_app.runFor(0.05);
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the object's menu was shown";
+    EXPECT_TRUE(LAY_IsEditingLayoutText(*m_w));
+    CMacMenuBar::SetCurrentMenuBar(nullptr);
+    bar->Destroy();
     LAY_ExitLayoutText(*m_w);
     m_w->UpdateWindow();
 

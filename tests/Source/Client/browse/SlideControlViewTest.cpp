@@ -44,7 +44,8 @@ protected:
             Key panel = 0;
             auto object = MakePanel();
             object->SetName(Vireo::unistring(u"panel ") + text);
-            object->SetTooltip(Vireo::unistring(u"Page ") + text);
+            if (m_panels.size() == 1)
+                object->SetTooltip(u"\"The second page\"");
             ASSERT_FALSE(store.AddObject(std::move(object), m_slide, &panel));
             auto label = std::make_unique<Vireo::TextLayoutObject>();
             label->SetBounds({ 90, 430, 110, 500 });
@@ -153,7 +154,7 @@ TEST_F(SlideControlViewTest, AssistiveApplicationsReadTheControlAndItsDotsAndHea
     EXPECT_FALSE(slide->Automation_IsIgnored());
     EXPECT_EQ(slide->Automation_GetMeaningfulTitleForUserAsUTF8String(), word(1326));
     EXPECT_EQ(slide->Automation_GetAutomationDescriptionAsUTF8String(), " showing slide");
-    EXPECT_EQ(slide->Automation_GetLocalisedHelpTextAsUTF8String(), "Page One");
+    EXPECT_EQ(slide->Automation_GetLocalisedHelpTextAsUTF8String(), "") << "the first panel has no help";
     EXPECT_EQ(slide->Automation_GetSelectedView(), dot0);
     EXPECT_EQ(slide->Automation_GetActivePanel(), Panel(0));
     EXPECT_TRUE(slide->Automation_IsSelectionRequired());
@@ -161,7 +162,7 @@ TEST_F(SlideControlViewTest, AssistiveApplicationsReadTheControlAndItsDotsAndHea
     // A dot speaks for its panel; the identification is its own.
     EXPECT_EQ(dot1->Automation_GetAutomationIdentificationAsUTF8String(), "Dot: " + std::to_string(dot1->GetViewID()));
     EXPECT_EQ(dot1->Automation_GetMeaningfulTitleForUserAsUTF8String(), "slide");
-    EXPECT_EQ(dot1->Automation_GetLocalisedHelpTextAsUTF8String(), "Page Two");
+    EXPECT_EQ(dot1->Automation_GetLocalisedHelpTextAsUTF8String(), "The second page");
     EXPECT_EQ(dot1->Automation_GetObjectName(), Vireo::unistring(u"panel Two"));
     EXPECT_EQ(dot1->Automation_GetParentViewByType(0), slide);
     EXPECT_EQ(Panel(1)->Automation_GetParentViewByType(5), slide);
@@ -187,6 +188,19 @@ TEST_F(SlideControlViewTest, AssistiveApplicationsReadTheControlAndItsDotsAndHea
     EXPECT_EQ(Active()->GetSelectedPanelKey(), m_panels[2]);
     EXPECT_TRUE(Panel(2)->HasKeyboardFocus());
     AccessibilityObject::setEventListener(nullptr);
+
+// A dot shows its panel's tooltip, though the panel itself is hidden.
+TEST_F(SlideControlViewTest, ADotShowsTheTooltipOfItsPanel)
+{
+    const auto shown = [&] { return TopLevel().toolTip().value_or("(none)"); };
+    const auto moveTo = [&](const CGPoint& p) {
+        m_app.inject(NSEvent::mouseEvent(NSEventTypeMouseMoved, p, 0, 0, Native().windowNumber(), 0));
+        m_app.runFor(0.02);
+    };
+    moveTo(DotPoint(1));
+    EXPECT_EQ(shown(), "The second page");
+    moveTo(DotPoint(2));
+    EXPECT_EQ(shown(), "(none)");
 }
 
 TEST_F(SlideControlViewTest, ClicksOnDotsAndSwipesChangeThePanelWithoutWrappingAround)

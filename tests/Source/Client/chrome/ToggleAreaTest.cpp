@@ -10,8 +10,11 @@
 #include "docwindow/CVToggleAreaPopupButton.h"
 #include "docwindow/CVToggleAreaPushButton.h"
 #include "docwindow/ScrollerViewController.h"
+#include "docwindow/TNBaseTopLevelView.h"
 #include "docwindow/ToggleViewController.h"
+#include "docwindow/TopLevelViewBackEndMac.h"
 #include "text/XGraphicsTextEmulation.h"
+#include "Lattice/EventSystem.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ViewSystem.h"
 #include "Stratum/DBFileUser.h"
@@ -168,6 +171,24 @@ TEST_F(ToggleAreaTest, LayoutModeAddsThePartLabelToggleAndKioskModeHidesTheArea)
 }
 
 // What screen readers are told of the area and its buttons.
+// The pointer over a button shows its tooltip through the window's native view.
+TEST_F(ToggleAreaTest, TheButtonUnderThePointerShowsItsTooltip)
+{
+    OpenWindow();
+    CVToggleAreaPushButton& zoomIn = *Area().GetZoomInButton();
+    IView* root = &zoomIn;
+    while (root->GetParent())
+        root = root->GetParent();
+    auto* backEnd = dynamic_cast<TopLevelViewBackEndMac*>(root->GetTopLevelBackEnd());
+    ASSERT_NE(backEnd, nullptr);
+    const Rect b = zoomIn.GetBounds();
+    const Vireo::CoordPoint over = zoomIn.ConvertPointToView({ b.width / 2, b.height / 2 }, nullptr);
+    EventSystem::Get().SystemEventRelativeToView_MouseMove(root, over, 0, 0, true);
+    EXPECT_EQ(backEnd->GetNativeBaseView()->toolTip().value_or("(none)"), "Zoom in");
+    EventSystem::Get().SystemEventRelativeToView_MouseLeave(root, over, 0, 0);
+    EXPECT_EQ(backEnd->GetNativeBaseView()->toolTip().value_or("(none)"), "(none)");
+}
+
 TEST_F(ToggleAreaTest, ScreenReadersHearTheAreaAndItsButtons)
 {
     OpenWindow();

@@ -1445,7 +1445,7 @@ TEST_F(ObjectViewTest, AssistiveTechnologiesReadTheObjectAndItsPlace)
     Open(u"Patient Form");
     auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(4));
     field.SetRepetitionCount(3);
-    field.SetTooltip(u"The family name");
+    field.SetTooltip(u"\"The family \" & \"name\"");
     Build();
     LayoutObjectView* view = View(4);
     ASSERT_NE(view, nullptr);

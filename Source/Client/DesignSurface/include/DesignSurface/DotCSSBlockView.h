@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Lattice/IToolTipProvider.h"
 #include "Lattice/IView.h"
 #include "Plinth/unistring.h"
 
@@ -10,7 +11,7 @@ class DotPanelLayoutObjectView;
 
 // The view of one navigation dot. It draws the dot in its panel's states
 // and hands the mouse to its controller.
-class DotCSSBlockView : public IView {
+class DotCSSBlockView : public IView, public IToolTipProvider {
 public:
     explicit DotCSSBlockView(DotController& controller) : m_controller(&controller) {}
 
@@ -30,6 +31,9 @@ public:
     void OnMouseEnter(const IMouseEnterEvent* event) override;
     void OnMouseLeave(const IMouseLeaveEvent* event) override;
     void OnEndMouseTracking() override;
+    // The panel's tooltip shows over its dot.
+    bool HasToolTip() const override;
+    Vireo::unistring GetToolTipUnistring() const override;
 
     bool Automation_IsIgnored() const override { return false; }
     int32_t Automation_GetViewType() const override { return 28; }

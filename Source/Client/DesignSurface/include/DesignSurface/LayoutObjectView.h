@@ -5,6 +5,7 @@
 #include "DesignSurface/IBlockHostView.h"
 #include "DesignSurface/IGlowingView.h"
 #include "DesignSurface/IRenderProxyView.h"
+#include "Lattice/IToolTipProvider.h"
 #include "Plinth/NotificationSubject.h"
 #include "Plinth/unistring.h"
 
@@ -39,7 +40,7 @@ class PartsView;
 // inner-border block views draw the object's boxes.
 class LayoutObjectView : public DragHandlerView, public IBlockHostView, public IRenderProxyView,
                          public IEventPriorityView, public IGlowingView, public Vireo::NotificationObserver,
-                         public IActiveObjectViewEventTarget {
+                         public IActiveObjectViewEventTarget, public IToolTipProvider {
 public:
     enum Flags : uint8_t {
         kComponentsInstalled = 0x01, kChildViewsCreated = 0x02, kVisibleMessagePending = 0x04,
@@ -129,8 +130,12 @@ public:
     LayoutObjectView* GetParentLayoutObjectView() const;
     int GetLabelingState() const;
     std::shared_ptr<RenderStyle> GetRenderStyle() const;
-    Vireo::unistring GetToolTipUnistring() const;
-    bool HasToolTip() const;
+    // The object's tooltip; an object without one still decides, over the
+    // views it lies in, when its background hides them.
+    Vireo::unistring GetToolTipUnistring() const override;
+    bool HasToolTip() const override;
+    // The object's rotation, none while the object is being edited.
+    virtual double GetRotationDegrees() const;
     bool IsRetiredToPool() const;
 
     // Layout-mode selection and editing.

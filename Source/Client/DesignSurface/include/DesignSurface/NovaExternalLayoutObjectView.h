@@ -12,7 +12,7 @@ public:
     void HandleMessage(int32_t message) override;
     void OnMouseMove(const IMouseMoveEvent* event) override;
     // The content's tooltip at the last pointer position, else the object's.
-    Vireo::unistring GetToolTipUnistring() const;
+    Vireo::unistring GetToolTipUnistring() const override;
     // Reloads the web container's content when its row's parity changed (or always, forced).
     void RefreshVisibility(bool force);
 

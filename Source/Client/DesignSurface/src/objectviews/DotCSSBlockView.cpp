@@ -79,6 +79,13 @@ void DotCSSBlockView::OnEndMouseTracking()
         parent->OnEndMouseTracking();
 }
 
+bool DotCSSBlockView::HasToolTip() const { return m_panel && m_panel->HasToolTip(); }
+
+Vireo::unistring DotCSSBlockView::GetToolTipUnistring() const
+{
+    return m_panel ? m_panel->GetToolTipUnistring() : Vireo::unistring();
+}
+
 std::string DotCSSBlockView::Automation_GetAutomationIdentificationAsUTF8String() const
 {
     return "Dot: " + std::to_string(GetViewID());

@@ -182,16 +182,23 @@ bool LayoutObjectView::IsRetiredToPool() const
         && parts->GetRetiredToPool();
 }
 
-Vireo::unistring LayoutObjectView::GetToolTipUnistring() const
-{
-    const Vireo::LayoutObject* object = GetLayoutObject();
-    return object ? object->GetTooltip() : Vireo::unistring();
-}
+Vireo::unistring LayoutObjectView::GetToolTipUnistring() const { return CalcObjectText(kObjectTextTooltip); }
 
 bool LayoutObjectView::HasToolTip() const
 {
     const Vireo::LayoutObject* object = GetLayoutObject();
-    return !object || !object->GetTooltip().empty();
+    if (!object || !object->GetTooltip().empty())
+        return true;
+    // What shows through a transparent object keeps its own tooltip.
+    const CSSBlockView* self = GetSelfComponent();
+    const RenderStyle* style = self ? self->GetStyle() : nullptr;
+    return style && (style->Background().color.alpha > 0 || !style->Background().GetFillLayers().empty());
+}
+
+double LayoutObjectView::GetRotationDegrees() const
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    return object && !IsActiveView(false) ? object->GetRotation() / 10.0 : 0;
 }
 
 // Frames

@@ -6,12 +6,16 @@
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/PartsView.h"
 #include "Plinth/ParamText.h"
+#include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBSchema.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPart.h"
 #include "Trellis/LayoutPartList.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -28,8 +32,23 @@ constexpr int16_t kRepetitionOfString = 1286;
 Vireo::unistring LayoutObjectView::CalcObjectText(int32_t type) const
 {
     const Vireo::LayoutObject* object = GetLayoutObject();
-    // Only the tooltip is stored; accessibility titles and help have no text of their own.
-    return object && type == kObjectTextTooltip ? object->GetTooltip() : Vireo::unistring();
+    // Only the tooltip has a calculation; accessibility titles and help have none of their own.
+    if (!object || !m_behavior || type != kObjectTextTooltip || object->GetTooltip().empty())
+        return {};
+    Vireo::TNWindowModel& window = m_behavior->GetWindow();
+    const auto& layout = window.GetLayout();
+    if (!layout)
+        return {};
+    Vireo::TNFileUser& user = window.GetFileUser();
+    Vireo::DBSchema& schema = user.GetSchema();
+    Vireo::DBCalcFormula formula;
+    // A calculation that does not parse or evaluate gives no text.
+    if (formula.Parse(object->GetTooltip(), schema.FindTableAlias(layout->GetTableAliasKey()), schema))
+        return {};
+    Vireo::DBData value;
+    if (formula.Evaluate(user, GetMainRow(), value))
+        return {};
+    return value.GetAsText();
 }
 
 std::string LayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() const

@@ -1,6 +1,7 @@
 #include "DesignSurface/TabLayoutObjectView.h"
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/DSPanelTextMetric.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/ObjectLabelView.h"
@@ -133,10 +134,11 @@ void TabLayoutObjectView::LayoutTabPanels()
     const auto* tab = dynamic_cast<const Vireo::TabLayoutObject*>(GetLayoutObject());
     if (!tab || m_panels.empty())
         return;
-    std::vector<int> widths;
+    std::vector<const Vireo::LayoutObject*> panels;
     for (const auto& [key, panel] : m_panels)
-        widths.push_back(int(std::ceil(CalculateLabelWidth(*panel))));
-    const std::vector<Vireo::TabLayoutObject::TabPosition> positions = tab->LayoutPanels(widths, kTabPadding);
+        panels.push_back(panel->GetLayoutObject());
+    const std::vector<Vireo::TabLayoutObject::TabPosition> positions
+        = tab->LayoutPanels(panels, DSPanelTextMetric(*this), kTabPadding);
     const Vireo::Coord strip = GetTabStripHeight();
     size_t i = 0;
     for (const auto& [key, panel] : m_panels) {

@@ -39,6 +39,8 @@ public:
     const Vireo::LayoutObject* GetObjectForStyle() const;
 
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
+    // The header cell shows no tooltip of the column's object.
+    Vireo::unistring GetToolTipUnistring() const override { return {}; }
     bool HasEventPriority(const IEvent*, const Vireo::CoordPoint&) const override { return true; }
     void OnMouseEnter(const IMouseEnterEvent*) override {}
     void OnMouseLeave(const IMouseLeaveEvent*) override {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lattice/IImage.h"
+#include "Lattice/IToolTipProvider.h"
 #include "Lattice/igColor.h"
 #include "Plinth/CharacterStyle.h"
 #include "Plinth/unistring.h"
@@ -17,7 +18,7 @@ class TNWindowModel;
 // A button drawn in the view tree: a white face with grey top and right
 // lines, a tint while pressed and a veil while disabled, an optional image
 // in the middle and an optional title shown by a child text view.
-class CrudePushButtonLikeView : public CrudeActionControlView {
+class CrudePushButtonLikeView : public CrudeActionControlView, public IToolTipProvider {
 public:
     static const igColor kLineColor;
     static const igColor kPressedTint;
@@ -33,6 +34,9 @@ public:
     IView* GetTitleView() const { return m_titleView.get(); }
     void SetTooltip(const Vireo::unistring& tooltip) { m_tooltip = tooltip; }
     Vireo::unistring GetToolTipUnistring(const Vireo::CoordPoint&) const { return m_tooltip; }
+    // The stored tooltip shows wherever the pointer is over the button.
+    bool HasToolTip() const override { return !m_tooltip.empty(); }
+    Vireo::unistring GetToolTipUnistring() const override { return m_tooltip; }
     // From the bundle's images; none when there is no such image.
     void SetImage(const std::string& resourceName);
     bool HasImage() const { return m_image != nullptr; }
