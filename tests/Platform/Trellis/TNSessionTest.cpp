@@ -97,7 +97,7 @@ void FillSolution(TNFileUser& fu)
     goTo.optionBits = TNScriptStep::kExitAfterLast | TNScriptStep::kWithoutDialog;
     goTo.stateFlags = TNScriptStep::kStateOn;
     s->GetSteps() = { TNScriptStep(6).SetTextData(TNScriptStep::kTarget, u"Patient List"), TNScriptStep(89, false),
-        TNScriptStep(77).SetTextData(TNScriptStep::kTarget, u"$done"), setField, goTo };
+        TNScriptStep(141).SetTextData(TNScriptStep::kTarget, u"$done"), setField, goTo };
     ASSERT_FALSE(fu.GetScriptCatalog().AddScript(s));
     auto s2 = MakeRefCounted<TNScript>();
     s2->SetName(u"Export Appointments");
@@ -705,7 +705,7 @@ TEST_F(TrellisFile, ScriptsRunStepsAndCapturedTriggerActionsReplay)
     // the next outermost script allows it again.
     rt.SetUserAbort(false);
     ASSERT_FALSE(rt.CallScript(w, script->GetKey(), u"x", 0, false, nullptr, nullptr, false));
-    EXPECT_EQ(rt.GetPerformedSteps(), (std::vector<int16_t> { 6, 77 })) << "the disabled step is skipped";
+    EXPECT_EQ(rt.GetPerformedSteps(), (std::vector<int16_t> { 6, 141 })) << "the disabled step is skipped";
     EXPECT_TRUE(rt.IsUserAbort());
     EXPECT_FALSE(rt.IsScript());
     EXPECT_EQ(rt.CallScript(w, 999, u"", 0, false, nullptr, nullptr, false).Code(), 104);

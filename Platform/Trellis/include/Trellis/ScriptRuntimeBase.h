@@ -91,7 +91,7 @@ public:
         kStepCommitRecords = 75,
         kStepPauseResume = 62,
         kStepSetField = 76,
-        kStepSetVariable = 77,
+        kStepSetVariable = 141,
         kStepAllowUserAbort = 85,
         kStepComment = 89,
         kStepSetErrorCapture = 86,

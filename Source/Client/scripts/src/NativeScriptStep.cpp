@@ -173,6 +173,18 @@ int NativeScriptStep::GetID() const
     return step ? std::abs(int(step->id)) : 0;
 }
 
+// The solution-model library carries no descriptions or categories of its
+// steps.
+Vireo::unistring NativeScriptStep::GetDescription() const
+{
+    return {};
+}
+
+Vireo::unistring NativeScriptStep::GetCategory() const
+{
+    return {};
+}
+
 Vireo::unistring NativeScriptStep::GetName() const
 {
     const int id = GetID();

@@ -156,7 +156,7 @@ TEST(AppScriptStepsTest, ATimerScriptRunsInItsWindowUntilTakenAway)
     WithBrowseWindow(2, [](HeadlessApp& headless, TNDocWindow& window) {
         auto* runtime = dynamic_cast<ScriptRuntime*>(window.GetScriptRuntime());
         ASSERT_NE(runtime, nullptr);
-        auto tick = AddScript(window, { WithCalc(Named(77, "$$ticks"), "$$ticks + 1") });
+        auto tick = AddScript(window, { WithCalc(Named(141, "$$ticks"), "$$ticks + 1") });
         const std::string name = tick->GetName().ToUTF8();
         auto ticks = [&] {
             Vireo::DBData value;

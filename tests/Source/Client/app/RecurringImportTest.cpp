@@ -116,7 +116,7 @@ TEST(RecurringImportTest, TheNewTablesLayoutImportsItsFileAgain)
         std::vector<int16_t> ids;
         for (const Vireo::TNScriptStep& step : script->GetSteps())
             ids.push_back(step.id);
-        EXPECT_EQ(ids, (std::vector<int16_t> { 68, 6, 79, 23, 10, 35, 77, 6, 70 }));
+        EXPECT_EQ(ids, (std::vector<int16_t> { 68, 6, 79, 23, 10, 35, 141, 6, 70 }));
         const std::string variable = "$$tnauto_" + std::to_string(occurrence);
         ASSERT_EQ(script->GetSteps().size(), 9u);
         EXPECT_EQ(script->GetSteps()[0].GetCalculation(Vireo::TNScriptStep::kValue)->formula.ToUTF8(),

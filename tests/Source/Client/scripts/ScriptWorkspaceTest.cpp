@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -1096,6 +1097,30 @@ TEST(StepNameIndicesTest, RowsAreByStepIDAndTheirKeysTypeTheirNames)
         EXPECT_EQ(ChineseStepIndices[size_t(id)].latin, keyword);
         EXPECT_EQ(KoreanStepIndices[size_t(id)].native, keyword);
     }
+}
+
+TEST(StepNameIndicesTest, EveryStepHasOneNameOfItsOwnInEveryLanguage)
+{
+    std::map<std::u16string, int> seen;
+    for (int id = 0; id < int(kStepIndexRows); ++id) {
+        SCOPED_TRACE(id);
+        const std::u16string name = Vireo::ScriptStep::GetName(int16_t(id), 1).str();
+        EXPECT_EQ(Vireo::ScriptStep::GetName(int16_t(-id), 1).str(), name) << "a negative id names the same step";
+        const bool step = Vireo::ScriptStep::IsStepIDValid(int16_t(id));
+        EXPECT_EQ(!name.empty(), step);
+        EXPECT_EQ(!JapaneseStepIndices[size_t(id)].native.empty(), step);
+        EXPECT_EQ(!ChineseStepIndices[size_t(id)].native.empty(), step);
+        EXPECT_EQ(!KoreanStepIndices[size_t(id)].native.empty(), step);
+        if (name.empty())
+            continue;
+        const auto [at, added] = seen.emplace(name, id);
+        EXPECT_TRUE(added) << "also the name of " << at->second;
+    }
+    // Steps whose ids other code writes into scripts it builds.
+    const std::pair<int16_t, const char*> pinned[] = { { 141, "Set Variable" },
+        { 147, "Set Field By Name" }, { 20, "Check Found Set" }, { 172, "Upload to Tablinum Server" } };
+    for (const auto& [id, text] : pinned)
+        EXPECT_EQ(Vireo::ScriptStep::GetName(id, 1).ToUTF8(), text);
 }
 
 namespace {

@@ -27,6 +27,9 @@ public:
 
     Vireo::unistring GetName() const;
     int GetID() const;
+    // The engine's texts of the step: it has none, so both are empty.
+    Vireo::unistring GetDescription() const;
+    Vireo::unistring GetCategory() const;
     int GetIndent() const { return m_indent; }
     int GetIndex() const { return m_index; }
     int GetColorIndex() const;
