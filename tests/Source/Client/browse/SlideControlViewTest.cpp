@@ -188,6 +188,7 @@ TEST_F(SlideControlViewTest, AssistiveApplicationsReadTheControlAndItsDotsAndHea
     EXPECT_EQ(Active()->GetSelectedPanelKey(), m_panels[2]);
     EXPECT_TRUE(Panel(2)->HasKeyboardFocus());
     AccessibilityObject::setEventListener(nullptr);
+}
 
 // A dot shows its panel's tooltip, though the panel itself is hidden.
 TEST_F(SlideControlViewTest, ADotShowsTheTooltipOfItsPanel)
