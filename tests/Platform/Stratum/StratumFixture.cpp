@@ -114,3 +114,5 @@ DBError StratumFileTest::Open(DBSession& s, DBFileUserPtr& out, const DBAuthenti
 }
 
 TN_ON_BOTH_BACKENDS(StratumFileTest);
+// Test programs that take the fixture for its hosts alone define no cases of their own.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(StratumFileTest);

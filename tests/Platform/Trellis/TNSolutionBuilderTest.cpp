@@ -83,7 +83,7 @@ TEST(PrimarySolutionFile, IsBuiltUnderTheResourceNameAndOpensInTheEngine)
     EXPECT_TRUE(layouts.IsLayoutHidden(layouts.FindLayoutByName(u"Invoice")->GetKey()));
     EXPECT_TRUE(layouts.FindLayoutByName(u"Therapists")->IsClassicTheme());
     EXPECT_NE(layouts.GetLayout(1)->GetObjectStore().FindObjectByName(u"lastName"), nullptr);
-    EXPECT_EQ(fu.GetScriptCatalog().Count(), 6u);
+    EXPECT_EQ(fu.GetScriptCatalog().Count(), 7u);
     // The file's first window runs the start of the practice day.
     ASSERT_EQ(fu.GetWindowTriggers().GetTriggers().size(), 1u);
     const ScriptTrigger& start = fu.GetWindowTriggers().GetTriggers()[0];

@@ -157,17 +157,18 @@ TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
             std::vector<std::string> words, counts;
             std::string status;
             bool doneShown = false;
-            uint16_t task = 0;
+            int16_t tasks = -1;
             bool frozen = true;
         } seen;
         auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime());
         ASSERT_NE(runtime, nullptr);
+        const int16_t tasksBefore = TNTaskHandler::GetTaskCount();
         NSModalAnswer answer;
         answer.response = NSModalResponseStop;
         answer.action = [&](NSWindow* w) {
             NSView* content = w->contentView();
             // The check runs as a task; the walk's hold on updates ends while the dialog waits.
-            seen.task = TNTaskHandler::GetDefaultHandler().GetCurrentKind();
+            seen.tasks = TNTaskHandler::GetTaskCount();
             seen.frozen = runtime->IsWindowUpdatingFrozen();
             seen.words.push_back(ControlText(w, 11));
             CocoaPerformClick(content->viewWithTag(21));
@@ -182,9 +183,9 @@ TEST(SpellingTest, CheckSpellingDialogReplacesLaterOccurrencesAndLearns)
         EXPECT_TRUE(AppExecuteCommand(nullptr, 49163, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
         EXPECT_EQ(seen.words, (std::vector<std::string> { "teh", "blorft" })) << "the second teh is replaced unasked";
-        EXPECT_EQ(seen.task, 303);
+        EXPECT_EQ(seen.tasks, tasksBefore + 1);
         EXPECT_FALSE(seen.frozen);
-        EXPECT_EQ(TNTaskHandler::GetDefaultHandler().GetStackDepth(), 0u);
+        EXPECT_EQ(TNTaskHandler::GetTaskCount(), tasksBefore);
         EXPECT_EQ(text.GetString(), u"the knee and the blorft hip");
         EXPECT_EQ(seen.status, "Spelling check completed.");
         EXPECT_TRUE(seen.doneShown);
@@ -582,6 +583,7 @@ TEST(SpellingTest, CancellingTheImportStopsItQuietly)
             out << "zqvab\r\nzqvac\r\n";
         }
         int16_t before = -1, after = -1;
+        const int16_t tasks = TNTaskHandler::GetTaskCount();
         std::string alert = "unset";
         EditUserDictionary(headless, window, [&](NSWindow* w, SpellEditUserDialog& dialog) {
             before = dialog.GetWordCount();
@@ -594,7 +596,7 @@ TEST(SpellingTest, CancellingTheImportStopsItQuietly)
         });
         EXPECT_EQ(after, before);
         EXPECT_EQ(alert, "");
-        EXPECT_EQ(TNTaskHandler::GetDefaultHandler().GetStackDepth(), 0u);
+        EXPECT_EQ(TNTaskHandler::GetTaskCount(), tasks) << "the import's task ended";
     });
 }
 

@@ -153,8 +153,8 @@ TEST_F(FileUserMenuTest, ScriptItemsCarryTheCommandsThatCommandRoutingDecodesToT
     AddScripts({ u"One", u"Two" });
     m_user->InvalidateScriptsMenu();
     XMenu* menu = m_user->GetScriptsMenu(false);
-    ASSERT_EQ(menu->GetItemCount(), 5);
-    for (int position = 0; position < 5; ++position) {
+    ASSERT_EQ(menu->GetItemCount(), 6);
+    for (int position = 0; position < 6; ++position) {
         int decoded = -1;
         ASSERT_TRUE(SMC_DecodeScriptCommand(menu->GetCommand(position), decoded)) << position;
         EXPECT_EQ(decoded, position);
@@ -169,13 +169,13 @@ TEST_F(FileUserMenuTest, ShortcutsGoToTheFirstTenScriptsAndAChangedRequestRefill
     AddScripts(names);
     m_user->InvalidateScriptsMenu();
     XMenu* menu = m_user->GetScriptsMenu(true);
-    ASSERT_EQ(menu->GetItemCount(), 12);
+    ASSERT_EQ(menu->GetItemCount(), 13);
     NSMenu* native = menu->GetNativeMenu();
     EXPECT_EQ(native->itemAtIndex(0)->keyEquivalent(), "1");
     EXPECT_EQ(native->itemAtIndex(9)->keyEquivalent(), "0");
     EXPECT_EQ(native->itemAtIndex(10)->keyEquivalent(), "");
     menu = m_user->GetScriptsMenu(false);
-    EXPECT_EQ(menu->GetItemCount(), 12);
+    EXPECT_EQ(menu->GetItemCount(), 13);
     EXPECT_EQ(menu->GetNativeMenu()->itemAtIndex(0)->keyEquivalent(), "");
 }
 

@@ -116,9 +116,9 @@ TEST_F(OpenDatabaseTest, AtLaunchThePrimaryFileOpensWithItsWindowAndMenus)
     EXPECT_TRUE(gOpenedPrimaryFileOnLaunch);
     EXPECT_EQ(app.filesAtIdle, 1u);
     EXPECT_EQ(app.windowsAtIdle, 1u);
-    // Four layouts (two folders of two), one hidden; three scripts.
+    // Four layouts (two folders of two), one hidden; four scripts shown.
     EXPECT_EQ(app.layoutItems, 4);
-    EXPECT_EQ(app.scriptItems, 3);
+    EXPECT_EQ(app.scriptItems, 4);
     EXPECT_TRUE(app.ui->errors.empty());
 }
 
