@@ -82,6 +82,8 @@ void CopyReplyResult(const AppleEvent& reply)
         return;
     std::string bytes(AEGetDescDataSize(&text), '\0');
     AEGetDescData(&text, bytes.data(), bytes.size());
+    // The reply replaces the whole clipboard: a styled copy left there would paste instead.
+    XScrap::Clear();
     XScrap::PutText(Vireo::unistring::FromUTF8(bytes));
 }
 

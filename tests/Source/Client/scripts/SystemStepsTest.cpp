@@ -244,6 +244,8 @@ TEST_F(SendEventTest, ARunningTargetGetsTheEventAndItsReplyIsCopied)
     step.SetNumericData(RT::kEventWaitForReply, 1);
     step.SetNumericData(RT::kEventCopyResult, 1);
     step.SetNumericData(RT::kEventBringToFront, 1);
+    const std::string rtf = "{\\rtf1 earlier copy}";
+    XScrap::PutScrap(XScrap::kType_RTF, rtf.data(), int64_t(rtf.size()));
     ASSERT_FALSE(Run({ step }));
     EXPECT_EQ(m_received, 1);
     EXPECT_EQ(m_class, FourCharCode("misc"));
@@ -253,6 +255,7 @@ TEST_F(SendEventTest, ARunningTargetGetsTheEventAndItsReplyIsCopied)
     Vireo::unistring copied;
     ASSERT_TRUE(XScrap::GetText(copied));
     EXPECT_EQ(copied.ToUTF8(), "booked");
+    EXPECT_FALSE(XScrap::TestScrap(XScrap::kType_RTF)) << "an earlier styled copy would paste instead of the reply";
     ASSERT_EQ(AERunningProcesses().size(), 1u);
     EXPECT_TRUE(AERunningProcesses().front().front);
 
