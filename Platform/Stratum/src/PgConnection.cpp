@@ -391,12 +391,12 @@ bool PgConnection::Reopen(const Options& login, std::string& message)
             return false;
     } else {
         Options options = m_options;
-        for (const auto& [key, value] : login) {
-            auto it = std::find_if(options.begin(), options.end(), [&](const auto& o) { return o.first == key; });
+        for (const auto& given : login) {
+            auto it = std::find_if(options.begin(), options.end(), [&](const auto& o) { return o.first == given.first; });
             if (it != options.end())
-                it->second = value;
+                it->second = given.second;
             else
-                options.emplace_back(key, value);
+                options.emplace_back(given.first, given.second);
         }
         PGconn* conn = Start(options);
         for (auto& [k, v] : options)

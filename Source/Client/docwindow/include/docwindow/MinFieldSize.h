@@ -6,7 +6,7 @@ class DSDocWindow;
 namespace Vireo {
 struct CoordSize;
 class FieldLayoutObject;
-class ObjectStyle;
+struct ObjectStyle;
 }
 
 // The smallest size of a field in the style on the window's layout: a line
