@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <strings.h>
 #include <vector>
 
@@ -29,6 +30,13 @@ const char* LanguageOfCodeSet(int32_t codeSet)
 // The best installed font for the pattern, which this takes over.
 FcPattern* Match(FcPattern* pattern, const char* language)
 {
+    // Fontconfig keeps its configuration until told to let it go.
+    static const bool initialised = [] {
+        FcInit();
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
+    (void)initialised;
     if (language)
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
