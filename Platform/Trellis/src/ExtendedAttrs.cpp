@@ -1,5 +1,7 @@
 #include "Trellis/ExtendedAttrs.h"
 
+#include "SplitText.h"
+
 #include <charconv>
 
 namespace Vireo {
@@ -39,18 +41,6 @@ bool Unescape(std::string_view text, size_t maxUnits, unistring& out)
     }
     out = unistring::FromUTF8(bytes);
     return out.size() <= maxUnits;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char sep)
-{
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= text.size(); ++i)
-        if (i == text.size() || text[i] == sep) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    return parts;
 }
 
 template <typename T>
@@ -95,7 +85,7 @@ std::string BaseExtendedAttrs::EncodeNumber() const
 
 bool BaseExtendedAttrs::DecodeNumber(std::string_view text)
 {
-    const auto p = Split(text, ',');
+    const auto p = SplitText(text, ',');
     TNumericStyle n;
     if (p.size() != 10 || !Number(p[0], n.flags, 0, 0xFFFF) || !Number(p[1], n.charStyle, 0, 255)
         || !Number(p[2], n.negativeStyle, 0, 2) || !Unescape(p[3], 6, n.currency) || !Char(p[4], n.thousandsSeparator)
@@ -123,7 +113,7 @@ std::string BaseExtendedAttrs::EncodeDate() const
 
 bool BaseExtendedAttrs::DecodeDate(std::string_view text)
 {
-    const auto p = Split(text, ',');
+    const auto p = SplitText(text, ',');
     TDateStyle d;
     if (p.size() != 14 || !Number(p[0], d.formatType, 0, TDateStyle::kLong) || !Number(p[1], d.charStyle, 0, 255)
         || !Number(p[2], d.monthStyle, 0, 1) || !Number(p[3], d.dayStyle, 0, 1) || !Char(p[4], d.separator))
@@ -150,7 +140,7 @@ std::string BaseExtendedAttrs::EncodeTime() const
 
 bool BaseExtendedAttrs::DecodeTime(std::string_view text)
 {
-    const auto p = Split(text, ',');
+    const auto p = SplitText(text, ',');
     TTimeStyle t;
     if (p.size() != 8 || !Number(p[0], t.flags, 0, 0xFFFF) || !Number(p[1], t.charStyle, 0, 255)
         || !Number(p[2], t.hourStyle, 0, 1) || !Number(p[3], t.minSecStyle, 0, 1) || !Char(p[4], t.separator)
@@ -175,8 +165,8 @@ bool BaseExtendedAttrs::DecodeConditions(std::string_view text)
 {
     std::vector<ConditionalFormat> out;
     if (!text.empty())
-        for (std::string_view rule : Split(text, ';')) {
-            const auto p = Split(rule, ',');
+        for (std::string_view rule : SplitText(text, ';')) {
+            const auto p = SplitText(rule, ',');
             ConditionalFormat c;
             if (p.size() != 2 || out.size() == kMaxConditions || !Number(p[0], c.color, 0, 0xFFFFFFFFLL, 16)
                 || !Unescape(p[1], 30000, c.condition) || c.condition.empty())

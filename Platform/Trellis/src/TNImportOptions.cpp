@@ -1,5 +1,7 @@
 #include "Trellis/TNImportOptions.h"
 
+#include "SplitText.h"
+
 #include <charconv>
 #include <vector>
 
@@ -23,18 +25,6 @@ bool ParseNumber(std::string_view text, T& out)
     return ec == std::errc() && next == end;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator)
-{
-    std::vector<std::string_view> parts;
-    for (size_t start = 0;;) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
 }
 
 std::string TNImportOptions::Write() const
@@ -52,7 +42,7 @@ std::string TNImportOptions::Write() const
 bool TNImportOptions::Read(std::string_view text)
 {
     TNImportOptions read = *this;
-    const std::vector<std::string_view> parts = Split(text, ';');
+    const std::vector<std::string_view> parts = SplitText(text, ';');
     const char* const names[] = { "table=", "flags=", "mode=", "charset=", "map=" };
     if (parts.size() != std::size(names))
         return false;
@@ -65,8 +55,8 @@ bool TNImportOptions::Read(std::string_view text)
         return false;
     read.map.clear();
     if (!value(4).empty()) {
-        for (std::string_view entry : Split(value(4), ',')) {
-            const std::vector<std::string_view> pair = Split(entry, ':');
+        for (std::string_view entry : SplitText(value(4), ',')) {
+            const std::vector<std::string_view> pair = SplitText(entry, ':');
             TNImportFieldMapEntry e;
             if (pair.size() != 2 || !ParseNumber(pair[0], e.field) || !ParseNumber(pair[1], e.kind)
                 || e.kind < TNImportFieldMapEntry::kImport || e.kind > TNImportFieldMapEntry::kMatch)

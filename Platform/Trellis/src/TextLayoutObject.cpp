@@ -1,5 +1,7 @@
 #include "Trellis/TextLayoutObject.h"
 
+#include "SplitText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,18 +23,6 @@ std::string Number(double v)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.17g", v);
     return buffer;
-}
-
-std::vector<std::string_view> Split(std::string_view s, char by)
-{
-    std::vector<std::string_view> parts;
-    for (size_t start = 0;;) {
-        const size_t end = s.find(by, start);
-        parts.push_back(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + 1;
-    }
 }
 
 bool ToNumber(std::string_view s, double& out)
@@ -64,7 +54,7 @@ std::string Encode(const P& p)
 
 bool Decode(std::string_view s, P& p)
 {
-    const std::vector<std::string_view> f = Split(s, ';');
+    const std::vector<std::string_view> f = SplitText(s, ';');
     if (f.size() != 12)
         return false;
     P out;
@@ -75,11 +65,11 @@ bool Decode(std::string_view s, P& p)
         || !ToEnum(f[9], out.spaceAfterUnits, P::kInches) || !ToEnum(f[10], out.direction, P::kRightToLeft))
         return false;
     if (!f[11].empty()) {
-        const std::vector<std::string_view> tabs = Split(f[11], '|');
+        const std::vector<std::string_view> tabs = SplitText(f[11], '|');
         if (tabs.size() > kMaxTabs)
             return false;
         for (std::string_view text : tabs) {
-            const std::vector<std::string_view> t = Split(text, ',');
+            const std::vector<std::string_view> t = SplitText(text, ',');
             P::TabInfo tab;
             if (t.size() != 4 || !ToNumber(t[0], tab.position) || !LayoutAttr::ToIntOf(t[1], tab.alignment, 1, 4)
                 || !LayoutAttr::ToIntOf(t[2], tab.fill, 0, 0xFFFF) || !LayoutAttr::ToIntOf(t[3], tab.alignChar, 0, 0xFFFF))
