@@ -16,14 +16,14 @@ const TNStyle::Value* InStateOrNormal(const TNStyle& style, TNStyle::Component c
 
 }
 
-uint8_t StyleObjectType::LookupInstance(uint32_t id)
+uint8_t TNStyle::ObjectType::LookupInstance(uint32_t id)
 {
     const bool kind = id >= LayoutObject::kField && id <= LayoutObject::kSegmentedBar;
     const bool own = id >= TNStyle::kPart && id <= TNStyle::kFieldRadioButtonSet;
     return kind || own ? uint8_t(id) : uint8_t(TNStyle::kUnknown);
 }
 
-uint8_t StyleObjectType::GetStylableType(uint8_t type)
+uint8_t TNStyle::ObjectType::GetStylableType(uint8_t type)
 {
     if (type == TNStyle::kBodyPartAlt)
         return TNStyle::kPart;
@@ -38,7 +38,7 @@ const TNStyle::Value* StyleObjectType::GetEffectiveValue(const ObjectStyle& styl
     if (const TNStyle::Value* v = InStateOrNormal(style.local, c, s, p))
         return v;
     const uint8_t type = style.objectType != TNStyle::kUnknown ? style.objectType : kind;
-    const uint8_t stylable = GetStylableType(type);
+    const uint8_t stylable = TNStyle::ObjectType::GetStylableType(type);
     for (const uint8_t t : { type, stylable })
         if (const TNStyle* named = theme.GetNamedStyle(style.styleName, t))
             if (const TNStyle::Value* v = InStateOrNormal(*named, c, s, p))

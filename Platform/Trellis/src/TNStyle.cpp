@@ -24,7 +24,7 @@ const char* const kPropertyNames[] = { "background-color", "background-gradient"
     "use-default-appearance", "override-with-classic-theme", "vertical-align",
     "portal-alternate-background", "use-portal-current-row-style", "border-top-style", "border-right-style",
     "border-top-color", "border-right-color", "fill-effect", "box-shadow", "margin-right", "margin-bottom",
-    "icon-type", "texty-field" };
+    "icon-type", "texty-field", "border-left-style", "border-left-width", "border-left-color" };
 const char* const kVerticalAlignNames[] = { "top", "middle", "bottom" };
 static_assert(std::size(kComponentNames) == TNStyle::kComponentCount);
 static_assert(std::size(kStateNames) == TNStyle::kStateCount);

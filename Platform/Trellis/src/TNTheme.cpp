@@ -48,6 +48,9 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kMarginBottom, Pt(0));
         s.Set(comp, S::kNormal, S::kIconType, std::string("0"));
         s.Set(comp, S::kNormal, S::kTextyField, std::string("false"));
+        s.Set(comp, S::kNormal, S::kBorderLeftStyle, std::string("2"));
+        s.Set(comp, S::kNormal, S::kBorderLeftWidth, Pt(0));
+        s.Set(comp, S::kNormal, S::kBorderLeftColor, S::kNoColor);
     }
     s.Set(S::kPortalRowAlternate, S::kNormal, S::kBackgroundColor, classic ? Rgb(238, 238, 238) : Rgb(245, 247, 250));
     s.Set(S::kScrollbarTrack, S::kNormal, S::kBackgroundColor, Rgb(230, 230, 230));
@@ -91,6 +94,14 @@ S Boxed(S::Color fill, S::Color border, float width, float radius, float padding
     return s;
 }
 
+// A button bar, its segments divided by solid lines of the colour.
+S ButtonBar(S bar, S::Color divider)
+{
+    bar.Set(S::kButtonBarDividers, S::kNormal, S::kBorderLeftWidth, Pt(1));
+    bar.Set(S::kButtonBarDividers, S::kNormal, S::kBorderLeftColor, divider);
+    return bar;
+}
+
 // A tab panel, its labels centred on their tabs.
 S TabPanel(S panel)
 {
@@ -118,7 +129,7 @@ RefCountedObjPtr<TNTheme> Build(bool classic)
         button.Set(S::kText, S::kDisabled, S::kTextColor, Rgb(150, 150, 150));
         theme->SetKindStyle(kButton, button);
         theme->SetKindStyle(kPopoverButton, button);
-        theme->SetKindStyle(kButtonBar, button);
+        theme->SetKindStyle(kButtonBar, ButtonBar(button, Rgb(0, 0, 0)));
         theme->SetKindStyle(kPortal, Boxed(Rgb(255, 255, 255), Rgb(0, 0, 0), 1, 0, 0));
         theme->SetKindStyle(kTab, Boxed(Rgb(221, 221, 221), Rgb(0, 0, 0), 1, 0, 0));
         theme->SetKindStyle(kTabPanel, TabPanel(Boxed(Rgb(255, 255, 255), Rgb(0, 0, 0), 1, 0, 0)));
@@ -144,7 +155,7 @@ RefCountedObjPtr<TNTheme> Build(bool classic)
         button.Set(S::kText, S::kNormal, S::kTextAlign, std::string("center"));
         theme->SetKindStyle(kButton, button);
         theme->SetKindStyle(kPopoverButton, button);
-        theme->SetKindStyle(kButtonBar, button);
+        theme->SetKindStyle(kButtonBar, ButtonBar(button, Rgb(48, 102, 190)));
         S portal = Boxed(Rgb(255, 255, 255), Rgb(204, 209, 217), 1, 0, 0);
         portal.Set(S::kPortalRow, S::kHover, S::kBackgroundColor, Rgb(232, 240, 252));
         portal.Set(S::kActivePortalRow, S::kNormal, S::kBackgroundColor, Rgb(214, 228, 250));

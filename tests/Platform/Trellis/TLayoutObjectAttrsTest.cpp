@@ -116,7 +116,7 @@ TEST(TLayoutObjectAttrsTest, ObjectsGiveAndTakeStyleFormatsAndOnlyTheTakenFlags)
 
 TEST(StyleObjectTypeTest, TypesLookUpAndMapToTheTypeTheyAreStyledAs)
 {
-    using T = Vireo::StyleObjectType;
+    using T = S::ObjectType;
     const struct {
         uint32_t id;
         uint8_t instance, stylable;

@@ -10,16 +10,8 @@ namespace Vireo {
 
 class TNTheme;
 
-// Style types by id, and the values a style shows once its theme is asked.
+// The values a style shows once its theme is asked.
 struct StyleObjectType {
-    // The type of the id: a layout-object kind or one of TNStyle's own
-    // types; TNStyle::kUnknown for any other id.
-    static uint8_t LookupInstance(uint32_t id);
-    // The type whose named styles and theme style the type takes: the
-    // body's alternate rows are styled as parts, a field's control style
-    // types as fields.
-    static uint8_t GetStylableType(uint8_t type);
-
     // The value an object of the kind shows: the style's own (the state's,
     // then the normal state's), its named style's for its type and then
     // for the stylable type, the theme's style of the stylable type, the

@@ -40,15 +40,29 @@ public:
         // 2 engraved, 4 drop shadow); box shadows as text (BoxShadow);
         // outer margins; the check mark's icon code; "true" where a field
         // draws as text only.
-        kFillEffect, kBoxShadow, kMarginRight, kMarginBottom, kIconType, kTextyField, kPropertyCount
+        kFillEffect, kBoxShadow, kMarginRight, kMarginBottom, kIconType, kTextyField,
+        // The left edge's own line: a style code (a number as text: 1
+        // none, 3 dotted, 4 dashed, any other solid), width and colour;
+        // the button bar's dividers are drawn with them.
+        kBorderLeftStyle, kBorderLeftWidth, kBorderLeftColor, kPropertyCount
     };
     // Style types beyond the layout-object kinds, which are types of their
     // own: parts, the alternate rows of a body, the layout background, and
     // kShape for a mix of lines, rectangles and ovals.
     // The field types follow the field's control style.
-    enum ObjectType : uint8_t { kPart = 100, kBodyPartAlt = 101, kLayoutBackground = 102, kShape = 103,
+    enum : uint8_t { kPart = 100, kBodyPartAlt = 101, kLayoutBackground = 102, kShape = 103,
         kFieldEditBox = 104, kFieldTextArea = 105, kFieldDropDownList = 106, kFieldDropDownCalendar = 107,
         kFieldPopUpMenu = 108, kFieldCheckboxSet = 109, kFieldRadioButtonSet = 110, kUnknown = 255 };
+    // Style types by id.
+    struct ObjectType {
+        // The type of the id: a layout-object kind or one of the types
+        // above; kUnknown for any other id.
+        static uint8_t LookupInstance(uint32_t id);
+        // The type whose named styles and theme style the type takes: the
+        // body's alternate rows are styled as parts, a field's control
+        // style types as fields.
+        static uint8_t GetStylableType(uint8_t type);
+    };
     static bool IsFieldType(uint8_t type) { return type >= kFieldEditBox && type <= kFieldRadioButtonSet; }
     static bool IsPartType(uint8_t type) { return type == kPart || type == kBodyPartAlt; }
     static bool IsShapeBased(uint8_t type) { return type == kShape || (type >= 4 && type <= 7); }

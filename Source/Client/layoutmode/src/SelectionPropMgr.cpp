@@ -625,7 +625,7 @@ bool SelectionPropMgr::BuildAllCustomStylesList(uint8_t type, const Vireo::unist
     std::map<uint8_t, Vireo::ThemeDef::StyleMap> byType;
     if (const auto& layout = m_window.GetLayout())
         byType = NamedStylesByType(*layout);
-    const uint8_t stylable = Vireo::StyleObjectType::GetStylableType(type);
+    const uint8_t stylable = Vireo::TNStyle::ObjectType::GetStylableType(type);
     bool marked = false;
     auto addDefault = [&](uint8_t of) {
         m_styleEntries.push_back(DefaultEntry(of, of == stylable));

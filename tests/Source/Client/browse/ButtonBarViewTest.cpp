@@ -101,6 +101,44 @@ TEST_F(ButtonBarViewTest, SegmentsShareTheBarWithDividersBetweenThem)
     EXPECT_EQ(bar->GetPrevFocusSegment(), Vireo::LayoutObject::kNoObjectKey);
 }
 
+TEST_F(ButtonBarViewTest, DividersTakeTheLineOfTheBarsDividerStyle)
+{
+    using S = Vireo::TNStyle;
+    SegmentedBarLayoutObjectView* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    const Vireo::CoordRect second = bar->GetSegmentFrame(kAppointmentSegment);
+    const struct {
+        const char* lineStyle;
+        size_t dividers;
+        int painted; // of the divider's pixels along its length: 0 none, 1 some, 2 all
+    } cases[] = { { "1", 0, 0 }, { "2", 2, 2 }, { "4", 2, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lineStyle);
+        S& local = m_w->GetLayout()->GetObjectStore().GetObject(kBar)->GetStyle().local;
+        local.Set(S::kButtonBarDividers, S::kNormal, S::kBorderLeftStyle, std::string(c.lineStyle));
+        local.Set(S::kButtonBarDividers, S::kNormal, S::kBorderLeftWidth, S::Length { 2, S::Length::kPoints });
+        local.Set(S::kButtonBarDividers, S::kNormal, S::kBorderLeftColor, S::Color { 1, 0, 0, 1, false });
+        local.Set(S::kButtonBarDividers, S::kNormal, S::kPaddingLeft, S::Length { 3, S::Length::kPoints });
+        local.Set(S::kButtonBarDividers, S::kNormal, S::kPaddingRight, S::Length { 3, S::Length::kPoints });
+        bar->LayoutComponentsIfNeeded(true);
+        const std::vector<Vireo::CoordRect> frames = bar->GetAllDividerLineFrames();
+        ASSERT_EQ(frames.size(), c.dividers);
+        if (frames.empty())
+            continue;
+        EXPECT_EQ(frames[0].width, 2);
+        EXPECT_EQ(frames[0].left + 1, second.left) << "centred on the edge";
+        EXPECT_EQ(frames[0].height, second.height - 6) << "inset by the padding";
+        EXPECT_EQ(frames[0].top, second.top + 3);
+        // Along the first divider, in the overlay's coordinates.
+        SegmentsOverlayView& overlay = *bar->GetOverlay();
+        const Vireo::CoordRect line = overlay.GetParent()->ConvertRectToView(frames[0], &overlay);
+        int red = 0, samples = 0;
+        for (Vireo::Coord y = line.top + 1; y < line.Bottom() - 1; ++y, ++samples)
+            red += PixelOfView(overlay, { line.left + 1, y }) == 0xFFFF0000u;
+        EXPECT_EQ(c.painted == 2 ? red == samples : red > 0 && red < samples, true) << red << " of " << samples;
+    }
+}
+
 TEST_F(ButtonBarViewTest, AnOpenPopoverKeepsItsSegmentCheckedWhenAPlainSegmentIsChecked)
 {
     PopoverLayoutObjectView* popover = Segment(m_notes)->GetPopoverView(true);

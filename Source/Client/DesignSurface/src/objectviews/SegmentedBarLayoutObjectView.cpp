@@ -9,13 +9,16 @@
 #include "DesignSurface/SegmentsOverlayView.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
+#include "Trellis/BaseStyleConverter.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/SegmentedBarLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -26,30 +29,75 @@ public:
     std::string DebugStr() const override { return "SegmentsContainerView"; }
 };
 
+// How the dividers between segments are drawn: the left edge's line of
+// the bar's divider component, inset by its left and right padding.
+struct DividerStyle {
+    int lineStyle = 1; // 1 none, 3 dotted, 4 dashed, any other solid
+    Vireo::Coord width = 0, paddingLeft = 0, paddingRight = 0;
+    igColor color { 0, 0, 0, 0 };
+};
+
+DividerStyle DividerStyleOf(const LayoutObjectView& bar)
+{
+    DividerStyle d;
+    const LayoutObjectBehavior* behavior = bar.GetBehavior();
+    const Vireo::LayoutObject* object = bar.GetLayoutObject();
+    const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
+    if (!object || !layout)
+        return d;
+    using S = Vireo::TNStyle;
+    const Vireo::BaseStyleConverter c(object->GetStyle(), layout->GetTheme(), object->GetKind(), S::kButtonBarDividers,
+        S::kNormal);
+    d.lineStyle = std::atoi(c.GetText(S::kBorderLeftStyle).c_str());
+    d.width = std::max(0.f, c.GetLength(S::kBorderLeftWidth).value);
+    d.paddingLeft = c.GetLength(S::kPaddingLeft).value;
+    d.paddingRight = c.GetLength(S::kPaddingRight).value;
+    const S::Color color = c.GetColor(S::kBorderLeftColor);
+    if (!color.none)
+        d.color = { color.red, color.green, color.blue, color.alpha };
+    return d;
+}
+
 // One divider line between two segments, drawn through its middle.
 class SegmentDividerLineView : public IView {
 public:
-    SegmentDividerLineView(bool vertical, igColor color) : m_vertical(vertical), m_color(color) {}
+    SegmentDividerLineView(bool vertical, const DividerStyle& style) : m_vertical(vertical), m_style(style) {}
+    void SetStyle(bool vertical, const DividerStyle& style)
+    {
+        m_vertical = vertical;
+        m_style = style;
+    }
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     void DrawView(IGraphics& g, const Vireo::CoordRect&) override
     {
+        if (m_style.lineStyle == 1)
+            return;
         const Vireo::CoordRect b = GetBounds();
+        const double w = m_style.width;
         g.SaveState();
-        g.SetStrokeColor(m_color);
-        if (m_vertical) {
-            g.SetLineWidth(b.height);
-            g.StrokeLine({ b.left, b.top + b.height / 2 }, { b.Right(), b.top + b.height / 2 });
-        } else {
-            g.SetLineWidth(b.width);
-            g.StrokeLine({ b.left + b.width / 2, b.top }, { b.left + b.width / 2, b.Bottom() });
+        cairo_set_antialias(g.GetCairoContext(), CAIRO_ANTIALIAS_NONE);
+        g.SetStrokeColor(m_style.color);
+        g.SetLineWidth(w);
+        if (w > 0 && (m_style.lineStyle == 3 || m_style.lineStyle == 4)) {
+            // Equal dashes and gaps that fit the line's length exactly.
+            const double unit = m_style.lineStyle == 3 ? 1 : 3;
+            const double length = m_vertical ? b.width : b.height;
+            const double n = std::max(1.5, std::floor(length / (2 * unit * w)) + 0.5);
+            const double d = length / n / 2;
+            const double phase = (w < 1 || (int64_t(w) % 2) == 1) ? 0.5 : 0;
+            g.SetLineDash(phase, std::vector<double> { d, d });
         }
+        if (m_vertical)
+            g.StrokeLine({ b.left, b.top + b.height / 2 }, { b.Right(), b.top + b.height / 2 });
+        else
+            g.StrokeLine({ b.left + b.width / 2, b.top }, { b.left + b.width / 2, b.Bottom() });
         g.RestoreState();
     }
     std::string DebugStr() const override { return "SegmentDividerLineView"; }
 
 private:
     bool m_vertical;
-    igColor m_color;
+    DividerStyle m_style;
 };
 
 constexpr uint32_t kOptionModifier = 1u << 8;
@@ -266,16 +314,23 @@ Vireo::CoordRect SegmentedBarLayoutObjectView::GetSegmentFrame(uint32_t segmentK
 std::vector<Vireo::CoordRect> SegmentedBarLayoutObjectView::GetAllDividerLineFrames() const
 {
     std::vector<Vireo::CoordRect> frames;
-    if (m_segments.size() < 2)
+    const DividerStyle style = DividerStyleOf(*this);
+    if (m_segments.size() < 2 || style.lineStyle == 1)
         return frames;
     const bool vertical = IsVertical();
     const Vireo::CoordRect area = InnerArea();
-    constexpr Vireo::Coord width = 1;
-    const auto add = [&](Vireo::Coord edge) {
+    // An edge across the segment, in the bar's coordinates, clipped to the
+    // inner area; the line is the style's width, inset by its padding.
+    const auto add = [&](const Vireo::CoordRect& segment, Vireo::Coord edge) {
+        const Vireo::Coord from = std::max(vertical ? segment.left : segment.top, vertical ? area.left : area.top);
+        const Vireo::Coord to = std::min(vertical ? segment.Right() : segment.Bottom(), vertical ? area.Right() : area.Bottom());
+        if (to <= from)
+            return;
+        const Vireo::Coord span = std::max<Vireo::Coord>(0, (to - from) - (style.paddingLeft + style.paddingRight));
         if (vertical)
-            frames.push_back({ area.left, edge - width / 2, area.width, width });
+            frames.push_back({ from + style.paddingLeft, edge - style.width / 2, span, style.width });
         else
-            frames.push_back({ edge - width / 2, area.top, width, area.height });
+            frames.push_back({ edge - style.width / 2, from + style.paddingLeft, style.width, span });
     };
     const Vireo::LayoutObject* draggedObject = m_dragged ? m_dragged->GetLayoutObject() : nullptr;
     const uint32_t dragged = draggedObject ? draggedObject->GetKey() : 0;
@@ -292,16 +347,16 @@ std::vector<Vireo::CoordRect> SegmentedBarLayoutObjectView::GetAllDividerLineFra
         const Vireo::CoordRect& r = it->second.frame;
         if (!previous) {
             if (dragged && before(r))
-                add(Lead(r, vertical));
+                add(r, Lead(r, vertical));
         } else if (dragged && overlapsFromBefore(r)) {
-            add(Trail(previous->frame, vertical));
+            add(previous->frame, Trail(previous->frame, vertical));
         } else {
-            add(Lead(r, vertical));
+            add(r, Lead(r, vertical));
         }
         previous = &it->second;
     }
     if (dragged && previous && Lead(draggedFrame, vertical) >= Trail(previous->frame, vertical))
-        add(Trail(previous->frame, vertical));
+        add(previous->frame, Trail(previous->frame, vertical));
     return frames;
 }
 
@@ -315,9 +370,7 @@ void SegmentedBarLayoutObjectView::UpdateDividerViews()
     }
     const Vireo::CoordRect area = InnerArea();
     m_overlay->SetFrame(area);
-    igColor color { 0.6f, 0.6f, 0.6f, 1 };
-    if (auto style = GetRenderStyle(); style && style->Borders().BorderLeftWidth() > 0)
-        color = style->Borders().left.color;
+    const DividerStyle style = DividerStyleOf(*this);
     for (auto& divider : m_dividers)
         divider->RemoveFromParent();
     std::vector<IViewReference> used;
@@ -328,8 +381,9 @@ void SegmentedBarLayoutObjectView::UpdateDividerViews()
         if (!m_dividers.empty()) {
             view = m_dividers.back();
             m_dividers.pop_back();
+            static_cast<SegmentDividerLineView*>(view.get())->SetStyle(IsVertical(), style);
         } else {
-            view = Vireo::MakeRefCounted<SegmentDividerLineView>(IsVertical(), color);
+            view = Vireo::MakeRefCounted<SegmentDividerLineView>(IsVertical(), style);
         }
         m_overlay->AddChild(view.get());
         frame.left -= area.left;
