@@ -247,19 +247,27 @@ struct RedrawAfterEvent {
 
 bool NSWindow::makeFirstResponder(NSResponder* responder)
 {
-    if (!responder || responder == this) {
-        RedrawKitControl(m_firstResponder);
-        m_firstResponder = nullptr;
+    if (responder == this)
+        responder = nullptr;
+    if (responder == m_firstResponder)
         return true;
+    if (responder) {
+        auto* view = NSDynamicCast<NSView>(responder);
+        if (!view || view->window() != this)
+            return false;
     }
-    auto* view = NSDynamicCast<NSView>(responder);
-    if (!view || view->window() != this)
+    // The current one may refuse to give up, as a field whose text does
+    // not validate does; a refusing newcomer leaves the window itself.
+    if (m_firstResponder && !m_firstResponder->resignFirstResponder())
         return false;
-    if (m_firstResponder != responder) {
-        RedrawKitControl(m_firstResponder);
-        RedrawKitControl(responder);
-    }
+    RedrawKitControl(m_firstResponder);
+    m_firstResponder = nullptr;
+    if (!responder)
+        return true;
+    if (!responder->becomeFirstResponder())
+        return false;
     m_firstResponder = responder;
+    RedrawKitControl(responder);
     return true;
 }
 
@@ -312,8 +320,9 @@ void NSWindow::sendEvent(NSEvent& event)
             if (!through)
                 return;
         }
-        if (hit && hit->acceptsFirstResponder())
-            makeFirstResponder(hit);
+        // A press does not reach a view the focus cannot move to.
+        if (hit && hit->acceptsFirstResponder() && !makeFirstResponder(hit))
+            return;
         target->mouseDown(event);
         break;
     }

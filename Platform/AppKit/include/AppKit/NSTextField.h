@@ -52,7 +52,7 @@ public:
     // Ends editing without asking anybody (the field was disabled).
     void abortEditing() { m_editing = false; }
 
-    virtual bool becomeFirstResponder();
+    bool becomeFirstResponder() override;
     // Makes the field its window's first responder, whether or not it takes
     // the focus by itself, and selects its whole text.
     void selectText();
