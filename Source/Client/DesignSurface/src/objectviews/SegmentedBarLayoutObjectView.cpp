@@ -93,6 +93,8 @@ public:
             g.StrokeLine({ b.left + b.width / 2, b.top }, { b.left + b.width / 2, b.Bottom() });
         g.RestoreState();
     }
+    // Decoration only: assistive technologies skip it.
+    bool Automation_IsIgnored() const override { return true; }
     std::string DebugStr() const override { return "SegmentDividerLineView"; }
 
 private:
