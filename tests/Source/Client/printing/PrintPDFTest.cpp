@@ -707,14 +707,20 @@ protected:
         cairo_surface_destroy(surface);
         return path;
     }
-    // The letter into the current patient's photo as the engine loads a
-    // file, with its preview; damaged, its PDF stream is garbage.
-    void StoreLetter(bool damaged)
+    enum class Letter { kStored, kDamaged, kReferenced };
+    // The letter into the current patient's photo: stored as the engine
+    // loads a file, with its preview; stored with its PDF stream made
+    // garbage; or by reference to the file.
+    void StoreLetter(Letter how)
     {
-        Vireo::DBData value = Vireo::DBData::Container({});
-        ASSERT_FALSE(value.GetBinaryData().LoadFromFile(MakeLetter().string(), true));
-        ASSERT_TRUE(value.GetBinary().HasStream(Vireo::DBBinaryData::Type("JPEG"))) << "a preview to fall back on";
-        if (damaged) {
+        const std::filesystem::path file = MakeLetter();
+        Vireo::DBData value = Vireo::DBData::Text(Vireo::unistring::FromUTF8("image:" + file.string()));
+        if (how != Letter::kReferenced) {
+            value = Vireo::DBData::Container({});
+            ASSERT_FALSE(value.GetBinaryData().LoadFromFile(file.string(), true));
+            ASSERT_TRUE(value.GetBinary().HasStream(Vireo::DBBinaryData::Type("JPEG"))) << "a preview to fall back on";
+        }
+        if (how == Letter::kDamaged) {
             const std::string junk = "%PDF-1.4\nthe rest is lost\n";
             value.GetBinaryData().SetStream(Vireo::DBBinaryData::Type("PDF "), std::vector<uint8_t>(junk.begin(), junk.end()));
         }
@@ -742,7 +748,7 @@ TEST_F(ContainerPrintTest, AStoredPDFPrintsAndPreviewsAsItsPagesOwnDrawingElseAs
             n += line.find(" image ") != std::string::npos;
         return n;
     };
-    ASSERT_NO_FATAL_FAILURE(StoreLetter(false));
+    ASSERT_NO_FATAL_FAILURE(StoreLetter(Letter::kStored));
     const auto pdf = m_dir / "photo.pdf";
     ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
     EXPECT_NE(TextInPhoto(pdf).find("Referral"), std::string::npos) << PageText(pdf, 1);
@@ -760,8 +766,15 @@ TEST_F(ContainerPrintTest, AStoredPDFPrintsAndPreviewsAsItsPagesOwnDrawingElseAs
     EXPECT_EQ(pixel(638 + 24, 88 + 16), 0u) << "the bar";
     EXPECT_EQ(pixel(638 + 60, 88 + 100), 0xFFFFFFu) << "the letter's paper";
 
+    // The letter by reference prints the same way.
+    ASSERT_NO_FATAL_FAILURE(StoreLetter(Letter::kReferenced));
+    const auto referenced = m_dir / "referenced.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, referenced));
+    EXPECT_NE(TextInPhoto(referenced).find("Referral"), std::string::npos) << PageText(referenced, 1);
+    EXPECT_EQ(images(referenced), drawn);
+
     // A PDF stream that does not load: the stored preview prints, a picture.
-    ASSERT_NO_FATAL_FAILURE(StoreLetter(true));
+    ASSERT_NO_FATAL_FAILURE(StoreLetter(Letter::kDamaged));
     const auto fallback = m_dir / "fallback.pdf";
     ASSERT_FALSE(Job()->PrintToPDFFile(m_info, fallback));
     EXPECT_EQ(TextInPhoto(fallback).find("Referral"), std::string::npos);
