@@ -4,6 +4,7 @@
 #include "Lattice/XMacPDFRecorder.h"
 #include "XPC/CGPSConverter.h"
 #include "CommandOutput.h"
+#include "LetterPage.h"
 #include "TempDir.h"
 
 #include <cairo.h>
@@ -539,21 +540,16 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-// A letter of two pages: the first 200 by 300 with a black bar and a word,
-// the second of another size.
+// A letter of two pages: the letter's page, then one of another size.
 std::vector<uint8_t> Letter()
 {
     std::vector<uint8_t> pdf;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &pdf, 200, 300);
     cairo_t* cr = cairo_create(surface);
-    cairo_rectangle(cr, 20, 20, 80, 40);
-    cairo_fill(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 24);
-    cairo_move_to(cr, 20, 150);
-    cairo_show_text(cr, "Referral");
+    tn::test::DrawLetterPage(cr);
     cairo_show_page(cr);
     cairo_pdf_surface_set_size(surface, 500, 100);
+    cairo_move_to(cr, 20, 50);
     cairo_show_text(cr, "Second");
     cairo_show_page(cr);
     cairo_destroy(cr);

@@ -1,6 +1,7 @@
 // Printing a found set into a PDF: page size, page count, the records'
 // text on their pages, and nothing left behind by a job that does not finish.
 #include "CommandOutput.h"
+#include "LetterPage.h"
 #include "PrintFixture.h"
 #include "TempDir.h"
 
@@ -691,18 +692,13 @@ protected:
         ASSERT_FALSE(m_window->GotoRecord(0));
         m_info.SetPageRange(1, 1);
     }
-    // A letter of 200 by 300 points: a black bar at (20, 20, 80, 40) and a word below it.
+    // The letter's page as a PDF file.
     std::filesystem::path MakeLetter() const
     {
         const auto path = m_dir / "letter.pdf";
         cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 200, 300);
         cairo_t* cr = cairo_create(surface);
-        cairo_rectangle(cr, 20, 20, 80, 40);
-        cairo_fill(cr);
-        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, 24);
-        cairo_move_to(cr, 20, 150);
-        cairo_show_text(cr, "Referral");
+        tn::test::DrawLetterPage(cr);
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
         return path;
