@@ -1,10 +1,14 @@
 // Files put into container values: told apart by libmagic, decoded (PNG,
 // JPEG, GIF, TIFF, the first page of a PDF), measured and previewed, the
-// TIFF preview of a DOS EPS found, and loaded through the engine's own loader.
+// TIFF preview of a DOS EPS found, a PDF's page drawn as a print job draws
+// it, and loaded through the engine's own loader.
 #include "FuzzSupport.h"
 #include "Lattice/IImage.h"
 #include "Lattice/Image2D.h"
+#include "Lattice/NativeImage.h"
 #include "Stratum/DBBinaryData.h"
+
+#include <cairo.h>
 
 #include <fstream>
 
@@ -30,6 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (image && !binary.GenerateFallbackImage(QuadChar::kType_JPEG))
             TN_FUZZ_CHECK(IImage::CreateFromEncodedRawBits(binary.GetStream(DBBinaryData::Type("JPEG"))->data(),
                 binary.GetStream(DBBinaryData::Type("JPEG"))->size(), QuadChar::kType_JPEG));
+    }
+
+    // A PDF's first page as a print job draws it.
+    if (std::unique_ptr<NativeImage> page = NativeImage::Load(data, size, QuadChar::kType_PDF)) {
+        TN_FUZZ_CHECK(page->GetSize().width >= 1 && page->GetSize().height >= 1);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+        cairo_t* cr = cairo_create(surface);
+        page->Draw(cr, { 0, 0, 16, 16 });
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
     }
 
     std::vector<uint8_t> preview;

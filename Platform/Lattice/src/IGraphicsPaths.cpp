@@ -1,4 +1,5 @@
 #include "Lattice/IGraphics.h"
+#include "Lattice/NativeImage.h"
 
 #include <cairo.h>
 
@@ -362,6 +363,10 @@ void IGraphics::DrawImage(const IImage& image, const Vireo::CoordRect& r)
     cairo_fill(m_cr);
     cairo_restore(m_cr);
 }
+
+bool IGraphics::CanDrawNativeType(Vireo::QuadChar type) const { return m_printing && NativeImage::CanLoad(type); }
+
+void IGraphics::DrawNativeImage(const NativeImage& image, const Vireo::CoordRect& r) { image.Draw(m_cr, r); }
 
 void IGraphics::DrawTiledImage(const IImage& image, const Vireo::CoordRect& area, const Vireo::CoordRect& tile,
     const Vireo::CoordRect& src)

@@ -55,6 +55,7 @@ IViewPrintOperation::Image IViewPrintOperation::DrawPageImage(uint32_t page, dou
     bool drawn = false;
     {
         IGraphics graphics(cr, paper.width, paper.height);
+        graphics.SetPrinting(true);
         drawn = DrawPageInto(graphics, page);
     }
     cairo_destroy(cr);
@@ -66,10 +67,13 @@ IViewPrintOperation::Image IViewPrintOperation::DrawPageImage(uint32_t page, dou
 bool IViewPrintOperation::DrawPageInto(IGraphics& graphics, uint32_t page)
 {
     IGraphicsTextImplementation* const text = graphics.GetTextImplementation();
+    const bool printing = graphics.IsPrinting();
     graphics.SetTextImplementation(m_text);
+    graphics.SetPrinting(true);
     bool ok = false;
     const uint64_t count = m_printable.GetNumberOfPages(&m_info, &graphics, &ok);
     const bool drawn = ok && page >= 1 && page <= count && DrawPage(graphics, page);
+    graphics.SetPrinting(printing);
     graphics.SetTextImplementation(text);
     return drawn;
 }
@@ -86,6 +90,7 @@ Vireo::Error IViewPrintOperation::RunToPDF(std::string& pdf)
     {
         IGraphics graphics(cr, paper.width, paper.height);
         graphics.SetTextImplementation(m_text);
+        graphics.SetPrinting(true);
         bool ok = false;
         const uint64_t count = m_printable.GetNumberOfPages(&m_info, &graphics, &ok);
         const uint64_t last = m_info.GetLastPage() ? std::min<uint64_t>(m_info.GetLastPage(), count) : count;

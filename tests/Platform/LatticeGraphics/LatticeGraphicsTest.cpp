@@ -1,9 +1,14 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/Image2D.h"
+#include "Lattice/NativeImage.h"
 #include "Lattice/XMacPDFRecorder.h"
 #include "XPC/CGPSConverter.h"
+#include "CommandOutput.h"
+#include "LetterPage.h"
+#include "TempDir.h"
 
 #include <cairo.h>
+#include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -524,6 +529,110 @@ TEST(LatticeGraphics, ADOSEPSsTIFFPreviewIsFoundOnlyWithinItsBytes)
     }
     std::vector<uint8_t> preview;
     EXPECT_FALSE(Vireo::Image2D::GetEPSPreview(nullptr, 40, preview));
+}
+
+
+using Vireo::QuadChar;
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::vector<uint8_t>*>(closure)->insert(static_cast<std::vector<uint8_t>*>(closure)->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A letter of two pages: the letter's page, then one of another size.
+std::vector<uint8_t> Letter()
+{
+    std::vector<uint8_t> pdf;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &pdf, 200, 300);
+    cairo_t* cr = cairo_create(surface);
+    tn::test::DrawLetterPage(cr);
+    cairo_show_page(cr);
+    cairo_pdf_surface_set_size(surface, 500, 100);
+    cairo_move_to(cr, 20, 50);
+    cairo_show_text(cr, "Second");
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return pdf;
+}
+
+// A print job's device draws a PDF's first page as the page's own
+// drawing: sharp at any size and with its text still text.
+TEST(LatticeGraphics, APrintingDeviceDrawsAPDFsFirstPageAsItsOwnDrawing)
+{
+    Device screen(100, 150);
+    EXPECT_FALSE(screen.g->CanDrawNativeType(QuadChar::kType_PDF)) << "only a print job's device";
+    screen.g->SetPrinting(true);
+    EXPECT_TRUE(screen.g->CanDrawNativeType(QuadChar::kType_PDF));
+    EXPECT_FALSE(screen.g->CanDrawNativeType(QuadChar::kType_PNG));
+
+    const std::vector<uint8_t> pdf = Letter();
+    std::unique_ptr<NativeImage> page = NativeImage::Load(pdf.data(), pdf.size(), QuadChar::kType_PDF);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetSize(), (Vireo::CoordSize { 200, 300 })) << "the first page";
+
+    // Halved into the device, and at four times a point a pixel the bar's
+    // edge stays on its pixel.
+    screen.g->DrawNativeImage(*page, { 0, 0, 100, 150 });
+    EXPECT_EQ(screen.At(30, 20) & 0xFFFFFF, 0u);
+    EXPECT_EQ(screen.At(80, 100) & 0xFFFFFF, 0xFFFFFFu);
+    Device fine(800, 1200);
+    fine.g->DrawNativeImage(*page, { 0, 0, 800, 1200 });
+    EXPECT_EQ(fine.At(79, 120) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(fine.At(80, 120) & 0xFFFFFF, 0u);
+
+    // Into a PDF, in a rectangle of its page: the word is text there.
+    std::vector<uint8_t> printed;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &printed, 400, 400);
+    cairo_t* cr = cairo_create(surface);
+    {
+        IGraphics g(cr, 400, 400);
+        g.SetPrinting(true);
+        g.DrawNativeImage(*page, { 200, 100, 100, 150 });
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    tn::test::TempDir dir;
+    const std::string path = (dir.path() / "printed.pdf").string();
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(printed.data(), 1, printed.size(), out);
+    std::fclose(out);
+    const std::string inside = tn::test::CommandOutput("pdftotext -x 200 -y 100 -W 100 -H 150 '" + path + "' -");
+    EXPECT_NE(inside.find("Referral"), std::string::npos) << inside;
+    EXPECT_EQ(tn::test::CommandOutput("pdftotext -x 0 -y 0 -W 200 -H 400 '" + path + "' -").find("Referral"), std::string::npos);
+    EXPECT_EQ(tn::test::CommandOutput("pdftotext '" + path + "' -").find("Second"), std::string::npos) << "one page only";
+}
+
+TEST(LatticeGraphics, DataThatIsNoUsablePDFDoesNotLoadAsANativeImage)
+{
+    const std::vector<uint8_t> pdf = Letter();
+    const std::string huge = "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                             "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                             "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 20000 20000]>>endobj\n"
+                             "trailer<</Root 1 0 R>>\n%%EOF\n";
+    const std::string none = "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                             "2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n";
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        QuadChar type;
+    };
+    auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    for (const Case& c : { Case { "nothing", {}, QuadChar::kType_PDF }, Case { "a header alone", bytes("%PDF-"), QuadChar::kType_PDF },
+             Case { "no document", bytes("%PDF-1.4\nnot a document at all\n"), QuadChar::kType_PDF },
+             Case { "a PNG's signature", bytes("\x89PNG\r\n\x1a\n"), QuadChar::kType_PDF },
+             Case { "a PDF of another type", pdf, QuadChar::kType_PNG },
+             Case { "a page larger than 200 inches", bytes(huge), QuadChar::kType_PDF },
+             Case { "no page", bytes(none), QuadChar::kType_PDF } }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NativeImage::Load(c.bytes.data(), c.bytes.size(), c.type), nullptr);
+    }
+    std::vector<uint8_t> cut(pdf.begin(), pdf.begin() + 40);
+    EXPECT_EQ(NativeImage::Load(cut.data(), cut.size(), QuadChar::kType_PDF), nullptr) << "cut off before its first page";
 }
 
 }

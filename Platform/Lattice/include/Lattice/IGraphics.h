@@ -11,6 +11,7 @@
 #include <vector>
 
 typedef struct _cairo cairo_t;
+class NativeImage;
 
 // The view library's drawing device, on a Cairo context whose user space
 // has y running down (a flipped context). The device does not own the
@@ -79,6 +80,12 @@ public:
     bool IsExactOutput() const { return m_exactOutput; }
     void SetPrefersBitmaps(bool on) { m_prefersBitmaps = on; }
     bool PrefersBitmaps() const { return m_prefersBitmaps; }
+    // A context of a print job: pages, their previews, or measuring for them.
+    void SetPrinting(bool on) { m_printing = on; }
+    bool IsPrinting() const { return m_printing; }
+    // Whether the context draws encoded data of the type itself (NativeImage).
+    bool CanDrawNativeType(Vireo::QuadChar type) const;
+    void DrawNativeImage(const NativeImage& image, const Vireo::CoordRect& r);
 
     virtual Vireo::Coord3x3Matrix GetCTM() const;
     virtual void ConcatCTM(const Vireo::Coord3x3Matrix& m);
@@ -162,5 +169,5 @@ private:
     std::vector<SavedColors> m_savedColors;
     struct _cairo_pattern* m_gradient = nullptr;
     int m_drawingMode = 0;
-    bool m_drawsBlack = false, m_exactOutput = false, m_prefersBitmaps = false;
+    bool m_drawsBlack = false, m_exactOutput = false, m_prefersBitmaps = false, m_printing = false;
 };

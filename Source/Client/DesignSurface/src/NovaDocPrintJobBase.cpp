@@ -36,6 +36,7 @@ NovaDocPrintJobBase::NovaDocPrintJobBase(Vireo::TNWindowModel& window, DSDocPrev
     , m_originator(originator)
 {
     m_reference->SetTextImplementation(text);
+    m_reference->SetPrinting(true);
     if (originator == kPreview)
         return;
     m_savedMode = window.GetUserMode();

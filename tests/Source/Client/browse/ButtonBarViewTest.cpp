@@ -5,6 +5,8 @@
 #include "BrowseWindowFixture.h"
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/DesignSegmentLayoutObjectBehavior.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/SegmentedBarLayoutObjectView.h"
@@ -18,6 +20,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TextLayoutObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -268,6 +271,31 @@ TEST_F(ButtonBarLayoutModeTest, ADraggedSegmentTakesThePlaceItWasDroppedAt)
             left = Bar()->GetSegmentFrame(key).left;
         }
     }
+}
+
+// A segment left while its bar is selected has the bar laid out again;
+// under a bar that is not selected only the segment's own state changes.
+TEST_F(ButtonBarLayoutModeTest, LeavingASegmentOfTheSelectedBarTellsTheBarItsModelChanged)
+{
+    ButtonLayoutObjectView& list = *Segment(kListSegment);
+    ASSERT_NE(dynamic_cast<DesignSegmentLayoutObjectBehavior*>(list.GetBehavior()), nullptr);
+    NovaLayoutObjectRenderProxyManager* proxies = m_w->GetLayoutObjectRenderProxyManager();
+    ASSERT_NE(proxies, nullptr);
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    const std::string barModel = "model " + std::to_string(kBar) + " row 0";
+    for (bool selected : { false, true }) {
+        SCOPED_TRACE(selected ? "selected bar" : "bar not selected");
+        const uint32_t flags = store.GetObject(kBar)->GetFlags() & ~uint32_t(Vireo::LayoutObject::kSelected);
+        store.SetFlags(kBar, flags | (selected ? Vireo::LayoutObject::kSelected : 0));
+        list.GetBehavior()->SetState(Vireo::TNStyle::kFocus, true);
+        proxies->ClearCalls();
+        list.ResignActive(nullptr);
+        const std::vector<std::string>& calls = proxies->Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), barModel), selected ? 1 : 0);
+        EXPECT_FALSE(list.GetBehavior()->HasStateOn(Vireo::TNStyle::kFocus)) << "the button's own leaving ran";
+    }
+    m_w->UpdateWindow();
+    EXPECT_EQ(Bar()->GetSegments().size(), 3u);
 }
 
 TEST_F(ButtonBarLayoutModeTest, OnlyASelectedSegmentHeldLongEnoughStartsAReorder)

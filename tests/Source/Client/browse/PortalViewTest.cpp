@@ -7,6 +7,7 @@
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
 
+#include "DesignSurface/DesignPortalLayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/PortalLayoutObjectView.h"
 #include "DesignSurface/PortalLayoutModeSummaryView.h"
@@ -729,6 +730,51 @@ TEST_P(LayoutModePortalTest, TheRowsAfterTheFirstAreSummedUpUnderAVeil)
     ASSERT_GE(rows.size(), 2u);
     EXPECT_TRUE(rows[0]->IsPopulated());
     EXPECT_FALSE(rows[1]->IsPopulated());
+}
+
+class LayoutModePortalFrameTest : public PortalViewTest {
+protected:
+    void SetUp() override
+    {
+        PortalViewTest::SetUp();
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+        m_w->UpdateWindow();
+    }
+};
+
+// A frame given to the portal keeps its row count: the rows share the
+// frame's height, rounded to whole units, and the portal ends on its last row.
+TEST_F(LayoutModePortalFrameTest, ANewFrameKeepsTheRowCountInWholeRows)
+{
+    PortalLayoutObjectView& view = Portal();
+    ASSERT_NE(dynamic_cast<DesignPortalLayoutObjectBehavior*>(view.GetBehavior()), nullptr);
+    auto& portal = static_cast<Vireo::PortalLayoutObject&>(*m_w->GetLayout()->GetObjectStore().GetObject(kPortal));
+    // The file's 190 points over 8 rows become 8 rows of 24; that frame
+    // given again changes nothing.
+    ASSERT_EQ(portal.GetBounds(), (Vireo::XRect { 270, 30, 460, 690 }));
+    ASSERT_EQ(portal.GetRowCount(), 8);
+    for (const Vireo::XRect& expected : { Vireo::XRect { 270, 30, 462, 690 }, Vireo::XRect { 270, 30, 462, 690 } }) {
+        view.GetBehavior()->SetLayoutObjectBoundsForViewFrame(view.GetBehavior()->GetLayoutObjectFrame(), false);
+        EXPECT_EQ(portal.GetBounds(), expected);
+        EXPECT_EQ(portal.GetRowCount(), 8);
+    }
+
+    struct Case {
+        int16_t rows;
+        Vireo::CoordRect frame;
+        Vireo::XRect bounds;
+    };
+    for (const Case& c : { Case { 3, { 10, 20, 200, 100 }, { 20, 10, 119, 210 } },
+             Case { 1, { 10.4, 20.6, 199.8, 40.2 }, { 21, 10, 61, 210 } },
+             Case { 4, { 0, 0, 50, 10 }, { 0, 0, 12, 50 } },
+             Case { 2, { 5, 5, 50, 0.5 }, { 5, 5, 7, 55 } } }) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, frame height " << c.frame.height);
+        portal.SetRawRowCount(c.rows);
+        view.GetBehavior()->SetLayoutObjectBoundsForViewFrame(c.frame, false);
+        EXPECT_EQ(portal.GetRowCount(), c.rows);
+        EXPECT_EQ(portal.GetBounds(), c.bounds);
+        EXPECT_EQ(portal.GetRowHeight() * c.rows, c.bounds.Height());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, LayoutModePortalTest,

@@ -1,6 +1,7 @@
 // Printing a found set into a PDF: page size, page count, the records'
 // text on their pages, and nothing left behind by a job that does not finish.
 #include "CommandOutput.h"
+#include "LetterPage.h"
 #include "PrintFixture.h"
 #include "TempDir.h"
 
@@ -28,9 +29,12 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
+#include "Stratum/DBBinaryData.h"
+#include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 
 #include <cairo.h>
+#include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -674,6 +678,103 @@ TEST_F(PracticeReportTest, PatientLabelsRunAcrossThreeColumns)
     EXPECT_GT(lineOf(lukas), lineOf(anna)) << "the fourth label starts the next row";
     EXPECT_NE(text.find("Phone 0711 555 0101"), std::string::npos);
     EXPECT_NE(text.find("AOK 12140361B004"), std::string::npos);
+}
+
+
+// A patient form whose first patient's photo holds a one-page letter: a
+// print job draws the letter's page itself, so its text prints as text.
+class ContainerPrintTest : public PracticeReportTest {
+protected:
+    void SetUp() override
+    {
+        PracticeReportTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Open(u"Patient Form"));
+        ASSERT_FALSE(m_window->GotoRecord(0));
+        m_info.SetPageRange(1, 1);
+    }
+    // The letter's page as a PDF file.
+    std::filesystem::path MakeLetter() const
+    {
+        const auto path = m_dir / "letter.pdf";
+        cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), 200, 300);
+        cairo_t* cr = cairo_create(surface);
+        tn::test::DrawLetterPage(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        return path;
+    }
+    enum class Letter { kStored, kDamaged, kReferenced };
+    // The letter into the current patient's photo: stored as the engine
+    // loads a file, with its preview; stored with its PDF stream made
+    // garbage; or by reference to the file.
+    void StoreLetter(Letter how)
+    {
+        const std::filesystem::path file = MakeLetter();
+        Vireo::DBData value = Vireo::DBData::Text(Vireo::unistring::FromUTF8("image:" + file.string()));
+        if (how != Letter::kReferenced) {
+            value = Vireo::DBData::Container({});
+            ASSERT_FALSE(value.GetBinaryData().LoadFromFile(file.string(), true));
+            ASSERT_TRUE(value.GetBinary().HasStream(Vireo::DBBinaryData::Type("JPEG"))) << "a preview to fall back on";
+        }
+        if (how == Letter::kDamaged) {
+            const std::string junk = "%PDF-1.4\nthe rest is lost\n";
+            value.GetBinaryData().SetStream(Vireo::DBBinaryData::Type("PDF "), std::vector<uint8_t>(junk.begin(), junk.end()));
+        }
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t patients = schema.FindTableAlias(u"Patients");
+        Vireo::DBTableProxy proxy(*m_fu, patients);
+        ASSERT_FALSE(proxy.SetField(m_window->GetCurrentRecordID(),
+            schema.FindField(schema.GetAliasTable(patients), u"Photo"), 1, value));
+    }
+    // The text pdftotext finds on page 1 within the photo's frame (its
+    // place on the layout, 620 to 700 across and 70 to 190 down, moved by
+    // the margins), a few points more on each side.
+    std::string TextInPhoto(const std::filesystem::path& pdf) const
+    {
+        return CommandOutput("pdftotext -f 1 -l 1 -x 632 -y 82 -W 92 -H 132 '" + pdf.string() + "' -");
+    }
+};
+
+TEST_F(ContainerPrintTest, AStoredPDFPrintsAndPreviewsAsItsPagesOwnDrawingElseAsItsPreview)
+{
+    const auto images = [&](const std::filesystem::path& pdf) {
+        std::istringstream list(CommandOutput("pdfimages -list -f 1 -l 1 '" + pdf.string() + "'"));
+        size_t n = 0;
+        for (std::string line; std::getline(list, line);)
+            n += line.find(" image ") != std::string::npos;
+        return n;
+    };
+    ASSERT_NO_FATAL_FAILURE(StoreLetter(Letter::kStored));
+    const auto pdf = m_dir / "photo.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+    EXPECT_NE(TextInPhoto(pdf).find("Referral"), std::string::npos) << PageText(pdf, 1);
+    const size_t drawn = images(pdf);
+
+    // Reduced to the 80 by 120 of the field: the bar at (8, 8, 32, 16) of it.
+    auto preview = Job()->PreviewPageImage(m_info, 1, 2.0);
+    ASSERT_TRUE(preview);
+    cairo_surface_flush(preview.get());
+    const auto pixel = [&](double x, double y) {
+        const unsigned char* p = cairo_image_surface_get_data(preview.get())
+            + int(y * 2) * cairo_image_surface_get_stride(preview.get()) + int(x * 2) * 4;
+        return *reinterpret_cast<const uint32_t*>(p) & 0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(638 + 24, 88 + 16), 0u) << "the bar";
+    EXPECT_EQ(pixel(638 + 60, 88 + 100), 0xFFFFFFu) << "the letter's paper";
+
+    // The letter by reference prints the same way.
+    ASSERT_NO_FATAL_FAILURE(StoreLetter(Letter::kReferenced));
+    const auto referenced = m_dir / "referenced.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, referenced));
+    EXPECT_NE(TextInPhoto(referenced).find("Referral"), std::string::npos) << PageText(referenced, 1);
+    EXPECT_EQ(images(referenced), drawn);
+
+    // A PDF stream that does not load: the stored preview prints, a picture.
+    ASSERT_NO_FATAL_FAILURE(StoreLetter(Letter::kDamaged));
+    const auto fallback = m_dir / "fallback.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, fallback));
+    EXPECT_EQ(TextInPhoto(fallback).find("Referral"), std::string::npos);
+    EXPECT_EQ(images(fallback), drawn + 1);
 }
 
 }

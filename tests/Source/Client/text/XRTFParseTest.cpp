@@ -289,16 +289,56 @@ TEST(XRTFParse, EveryEncodingOpens)
     }
 }
 
-// The RTF two word processors write for one paragraph of mixed faces and
-// scripts: the reader gets every character and the bold and italic runs.
+// What the two word processors wrote of fixtures/rtf/in.md and in.html
+// (one paragraph of mixed faces and scripts): the reader gets every
+// character and the bold and italic runs.
+void ExpectTheWordProcessorsParagraph(const std::string& rtf)
+{
+    const std::string first = "Knee exercise weekly, caf\u00E9 and \u03B1-wave \u2014 \u201Cquoted\u201D \u65E5\u672C";
+    TestFontFile fonts;
+    ASSERT_TRUE(fonts.mapper);
+    Vireo::Text out;
+    Read r = Parse(rtf, fonts.mapper.get(), out);
+    ASSERT_EQ(r.err, XRTFParse::kNoError);
+    ASSERT_EQ(r.text.substr(0, first.size() + 1), first + "\r") << r.text;
+    EXPECT_NE(r.text.find("\rSecond paragraph."), std::string::npos) << r.text;
+    using S = Vireo::CharacterStyle;
+    const std::u16string& text = out.GetString().str();
+    auto faceOf = [&](std::u16string_view word) {
+        const size_t at = text.find(word);
+        return at == std::u16string::npos ? uint16_t(0xFFFF) : uint16_t(out.GetStyle(uint32_t(at)).face);
+    };
+    EXPECT_EQ(faceOf(u"exercise") & (S::kBold | S::kItalic), S::kBold);
+    EXPECT_EQ(faceOf(u"caf\u00E9") & (S::kBold | S::kItalic), S::kItalic);
+    EXPECT_EQ(faceOf(u"weekly") & (S::kBold | S::kItalic), 0);
+    EXPECT_EQ(faceOf(u"Second") & (S::kBold | S::kItalic), 0);
+}
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The files checked in, as fixtures/rtf/make.sh wrote them, and the same
+// paragraph written now by the word processors installed.
 TEST(XRTFParse, ReadsWhatWordProcessorsWrite)
 {
+    const std::filesystem::path fixtures = TN_TEXT_FIXTURES_DIR "/rtf";
+    for (const char* name : { "pandoc.rtf", "libreoffice.rtf" }) {
+        SCOPED_TRACE(name);
+        const std::string rtf = FileBytes(fixtures / name);
+        ASSERT_FALSE(rtf.empty());
+        ExpectTheWordProcessorsParagraph(rtf);
+    }
+    EXPECT_NE(FileBytes(fixtures / "libreoffice.rtf").find("\\u233\\'e9"), std::string::npos)
+        << "\\uN with its code-page fallback";
+
     tn::test::TempDir dir;
-    const std::string first = "Knee exercise weekly, caf\u00E9 and \u03B1-wave \u2014 \u201Cquoted\u201D \u65E5\u672C";
-    std::ofstream(dir / "in.md") << "Knee **exercise** weekly, *caf\u00E9* and \u03B1-wave \u2014 \u201Cquoted\u201D "
-                                    "\u65E5\u672C\n\nSecond paragraph.\n";
-    std::ofstream(dir / "in.html") << "<html><body><p>Knee <b>exercise</b> weekly, <i>caf\u00E9</i> and \u03B1-wave "
-                                      "\u2014 \u201Cquoted\u201D \u65E5\u672C</p><p>Second paragraph.</p></body></html>";
+    std::filesystem::copy_file(fixtures / "in.md", dir / "in.md");
+    std::filesystem::copy_file(fixtures / "in.html", dir / "in.html");
     const std::string d = "'" + dir.path().string() + "'";
     struct Writer {
         const char* name;
@@ -312,29 +352,10 @@ TEST(XRTFParse, ReadsWhatWordProcessorsWrite)
                 + " && echo ok",
             dir / "in.rtf" },
     };
-    TestFontFile fonts;
-    ASSERT_TRUE(fonts.mapper);
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.name);
         ASSERT_EQ(tn::test::CommandOutput(w.command), "ok\n") << "the word processor did not run (scripts/setup)";
-        std::ifstream in(w.output, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        Vireo::Text out;
-        Read r = Parse(bytes.str(), fonts.mapper.get(), out);
-        ASSERT_EQ(r.err, XRTFParse::kNoError);
-        ASSERT_EQ(r.text.substr(0, first.size() + 1), first + "\r") << r.text;
-        EXPECT_NE(r.text.find("\rSecond paragraph."), std::string::npos) << r.text;
-        using S = Vireo::CharacterStyle;
-        const std::u16string& text = out.GetString().str();
-        auto faceOf = [&](std::u16string_view word) {
-            const size_t at = text.find(word);
-            return at == std::u16string::npos ? uint16_t(0xFFFF) : uint16_t(out.GetStyle(uint32_t(at)).face);
-        };
-        EXPECT_EQ(faceOf(u"exercise") & (S::kBold | S::kItalic), S::kBold);
-        EXPECT_EQ(faceOf(u"caf\u00E9") & (S::kBold | S::kItalic), S::kItalic);
-        EXPECT_EQ(faceOf(u"weekly") & (S::kBold | S::kItalic), 0);
-        EXPECT_EQ(faceOf(u"Second") & (S::kBold | S::kItalic), 0);
+        ExpectTheWordProcessorsParagraph(FileBytes(w.output));
     }
 }
 

@@ -12,6 +12,7 @@
 
 class IGraphics;
 class IImage;
+class NativeImage;
 class LayoutObjectRenderProxy;
 
 namespace Vireo {
@@ -68,6 +69,8 @@ public:
     const Vireo::CoordRect& GetImageRect() const { return m_pictureFrame; }
     const Vireo::CoordRect& GetIconRect() const { return m_iconFrame; }
     const IImage* GetImage() const { return m_picture.get(); }
+    // The encoded data a print job's graphics draw themselves, in place of a picture.
+    const NativeImage* GetNativeImage() const { return m_native.get(); }
     const IImage* GetIcon() const { return m_icon.get(); }
     Vireo::QuadChar GetTypeCode() const { return m_typeCode; }
     bool HasWhiteBackground() const { return m_white; }
@@ -105,6 +108,12 @@ private:
     bool RenderPlaceholder();
     void RenderEmbedded(const Vireo::DBBinaryData& binary);
     void RenderPDF(const Vireo::DBBinaryData& binary);
+    // Whether the window's reference context prints and draws the type itself.
+    bool CanPrintQuad(Vireo::QuadChar type) const;
+    // A stored PDF kept as the page's own drawing for a print job; false
+    // when the job cannot take it or the data does not load.
+    bool RenderAsImageForPrinting(const Vireo::DBBinaryData& binary);
+    bool RenderNative(const std::vector<uint8_t>& bytes, Vireo::QuadChar type);
     void RenderPictureByType(const Vireo::DBBinaryData& binary);
     bool RenderStream(const Vireo::DBBinaryData& binary, Vireo::QuadChar type);
     void RenderReferenced(const Vireo::unistring& reference);
@@ -125,6 +134,7 @@ private:
     Vireo::CoordRect m_bounds;
     bool m_white = false;
     std::unique_ptr<IImage> m_picture;
+    std::unique_ptr<NativeImage> m_native;
     Vireo::CoordRect m_pictureFrame;
     Vireo::CoordSize m_naturalSize;
     bool m_iconPending = false, m_resourceIcon = false;

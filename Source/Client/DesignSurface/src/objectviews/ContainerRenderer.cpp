@@ -4,6 +4,7 @@
 #include "DesignSurface/TextDataFetchRequest.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
+#include "Lattice/NativeImage.h"
 #include "Plinth/UniversalPath.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBFileUser.h"
@@ -135,6 +136,7 @@ void ContainerRenderer::Reset()
     m_resourceIcon = false;
     m_iconPending = false;
     m_picture.reset();
+    m_native.reset();
     m_naturalSize = {};
     m_pictureFrame = {};
     m_object = nullptr;
@@ -282,9 +284,38 @@ void ContainerRenderer::RenderEmbedded(const DBBinaryData& binary)
 // without one the first page is decoded.
 void ContainerRenderer::RenderPDF(const DBBinaryData& binary)
 {
+    if (RenderAsImageForPrinting(binary))
+        return;
     if (RenderStream(binary, QuadChar::kType_PNG) || RenderStream(binary, QuadChar::kType_JPEG)
         || RenderStream(binary, QuadChar::kType_PDF))
         m_white = true;
+}
+
+bool ContainerRenderer::CanPrintQuad(QuadChar type) const
+{
+    const IGraphics* reference = m_proxy.GetWindow().GetReferenceContext();
+    return reference && reference->IsPrinting() && reference->CanDrawNativeType(type);
+}
+
+bool ContainerRenderer::RenderAsImageForPrinting(const DBBinaryData& binary)
+{
+    if (!CanPrintQuad(QuadChar::kType_PDF))
+        return false;
+    const std::vector<uint8_t>* bytes = binary.GetStream(DBBinaryData::Type(QuadChar::kType_PDF));
+    return bytes && RenderNative(*bytes, QuadChar::kType_PDF);
+}
+
+bool ContainerRenderer::RenderNative(const std::vector<uint8_t>& bytes, QuadChar type)
+{
+    std::unique_ptr<NativeImage> native = NativeImage::Load(bytes.data(), bytes.size(), type);
+    if (!native)
+        return false;
+    m_white = true;
+    m_naturalSize = native->GetSize();
+    m_native = std::move(native);
+    m_layoutType = kLayoutPicture;
+    LayoutComponents();
+    return true;
 }
 
 void ContainerRenderer::RenderPictureByType(const DBBinaryData& binary)
@@ -386,6 +417,11 @@ void ContainerRenderer::RenderPictureFile(const std::string& path, QuadChar type
     const uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec || size > kMaxReferencedFileSize)
         return;
+    if (type == QuadChar::kType_PDF && CanPrintQuad(type)) {
+        std::vector<uint8_t> bytes;
+        if (ReadBounded(path, bytes) && RenderNative(bytes, type))
+            return;
+    }
     std::unique_ptr<IImage> image = CreateFileAtPathIImage(path, type);
     if (!image)
         return;
@@ -454,7 +490,7 @@ void ContainerRenderer::LayoutComponents()
     const CoordRect target { 0, 0, m_bounds.width, m_bounds.height };
     const double tw = target.width, th = target.height;
     auto fit = [this](const CoordRect& r) { return PlacePicture({ 0, 0, m_bounds.width, m_bounds.height }, r.width, r.height, m_format); };
-    if (m_picture) {
+    if (m_picture || m_native) {
         m_pictureFrame = Offset(PlacePicture(target, m_naturalSize.width, m_naturalSize.height, m_format), m_bounds);
         return;
     }
@@ -511,13 +547,17 @@ void ContainerRenderer::Draw(IGraphics& g)
         return;
     g.SaveState();
     g.ClipToRect(m_bounds);
-    if (m_picture) {
+    if (m_picture || m_native) {
         if (m_white && m_pictureFrame.width > 0 && m_pictureFrame.height > 0) {
             g.SetFillColor(igColor::kWhite);
             g.FillRect(m_pictureFrame);
         }
-        if (m_pictureFrame.width > 0 && m_pictureFrame.height > 0)
-            g.DrawImage(*m_picture, m_pictureFrame);
+        if (m_pictureFrame.width > 0 && m_pictureFrame.height > 0) {
+            if (m_native)
+                g.DrawNativeImage(*m_native, m_pictureFrame);
+            else
+                g.DrawImage(*m_picture, m_pictureFrame);
+        }
     } else if (m_icon && m_iconFrame.width > 0 && m_iconFrame.height > 0) {
         g.DrawImage(*m_icon, m_iconFrame);
     }

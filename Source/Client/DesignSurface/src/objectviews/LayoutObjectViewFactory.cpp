@@ -8,6 +8,8 @@
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/DesignButtonLayoutObjectBehavior.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
+#include "DesignSurface/DesignPortalLayoutObjectBehavior.h"
+#include "DesignSurface/DesignSegmentLayoutObjectBehavior.h"
 #include "DesignSurface/DotLayoutObjectView.h"
 #include "DesignSurface/DotPanelLayoutObjectView.h"
 #include "DesignSurface/GraphicLayoutObjectView.h"
@@ -54,9 +56,12 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
         view = Vireo::MakeRefCounted<ButtonLayoutObjectView>();
         const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(&object);
         std::unique_ptr<LayoutObjectBehavior> behavior;
-        if (layoutMode)
+        const bool segment = button && button->IsSegment();
+        if (layoutMode && segment)
+            behavior = std::make_unique<DesignSegmentLayoutObjectBehavior>(*view, window, object);
+        else if (layoutMode)
             behavior = std::make_unique<DesignButtonLayoutObjectBehavior>(*view, window, object);
-        else if (button && button->IsSegment())
+        else if (segment)
             behavior = std::make_unique<BrowseSegmentLayoutObjectBehavior>(*view, window, object);
         else
             behavior = std::make_unique<BrowseButtonLayoutObjectBehavior>(*view, window, object);
@@ -91,6 +96,8 @@ Vireo::RefCountedObjPtr<LayoutObjectView> LayoutObjectViewFactory::CreateView(Vi
     std::unique_ptr<LayoutObjectBehavior> behavior;
     if (layoutMode && object.GetKind() == LO::kTabPanel)
         behavior = std::make_unique<DesignTabPanelLayoutObjectBehavior>(*view, window, object);
+    else if (layoutMode && object.GetKind() == LO::kPortal)
+        behavior = std::make_unique<DesignPortalLayoutObjectBehavior>(*view, window, object);
     else if (layoutMode)
         behavior = std::make_unique<DesignLayoutObjectBehavior>(*view, window, object);
     else if (object.GetKind() == LO::kPortal)

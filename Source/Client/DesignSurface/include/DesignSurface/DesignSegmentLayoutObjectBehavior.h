@@ -1,0 +1,12 @@
+#pragma once
+
+#include "DesignSurface/DesignButtonLayoutObjectBehavior.h"
+
+// A segment of a button bar in layout mode: leaving it tells a selected
+// bar that its model changed, so the bar lays its segments out again.
+class DesignSegmentLayoutObjectBehavior : public DesignButtonLayoutObjectBehavior {
+public:
+    using DesignButtonLayoutObjectBehavior::DesignButtonLayoutObjectBehavior;
+
+    void ResignActive(const IEvent* event) override;
+};
