@@ -658,6 +658,90 @@ TEST_F(HostTest, AfterTheHostRestartsTheFileReconnectsWithNothingCommittedLost)
     ASSERT_FALSE(p.SetField(3, field, 1, DBData::Text(u"Émile Roux-Laval"))) << "the file takes changes again";
 }
 
+// Found sets kept in the host's session (sorted sets, more records than a
+// set keeps in memory, omitted records) are found again after the host
+// restarts, from how they were made: their finds see what changed meanwhile.
+TEST_F(HostTest, FoundSetsAreFoundAgainAfterTheHostRestarts)
+{
+    std::string xml = "<solution account=\"Admin\" password=\"s3cr&#233;;pw\"><table name=\"Patients\">"
+                      "<field name=\"Name\" type=\"text\"/>"
+                      "<record><value field=\"Name\">anna Berg</value></record>"
+                      "<record><value field=\"Name\">Émile Roux</value></record>";
+    for (int i = 1; i <= 300; ++i)
+        xml += "<record><value field=\"Name\">Kim " + std::to_string(1000 + i) + "</value></record>";
+    xml += "</table></solution>";
+    DBSolutionBuilder b;
+    ASSERT_FALSE(b.BuildFromText(xml, dir / "Many.tnp12")) << b.GetMessage();
+    PrivateHost server;
+    const TestHost* own = server.Get();
+    ASSERT_NE(own, nullptr) << "the test's own server did not start";
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Many.tnp12", own->adminAddress, own->admin, name, kAdmin));
+    ReloginSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, own->address, unistring::FromUTF8(name), kAdmin));
+    const uint64_t alias = u->GetSchema().FindTableAlias(u"Patients");
+    DBTableProxy p(*u, alias);
+    const uint64_t field = u->GetSchema().FindField(p.GetTable(), u"Name");
+    DBSortSpec descending;
+    descending.AddEntry({ field, DBSortSpec::kDescending });
+    const auto rows = [](DBRowSet& set) {
+        std::vector<uint64_t> out;
+        EXPECT_FALSE(set.GetRows(0, set.GetRowCount(), out));
+        return out;
+    };
+
+    DBRowSetPtr byName, kims, omitted, few;
+    ASSERT_FALSE(DBRowSet::All(p, byName));
+    ASSERT_FALSE(byName->Sort(descending));
+    DBRequestCursor find;
+    find.AddRequest();
+    ASSERT_FALSE(find.SetCriterion(0, field, 1, u"Kim"));
+    ASSERT_FALSE(DBRowSet::Find(p, find, kims));
+    ASSERT_EQ(kims->GetRowCount(), 300);
+    ASSERT_FALSE(kims->Omit(3));
+    ASSERT_FALSE(kims->Sort(descending));
+    DBRowKey added;
+    ASSERT_FALSE(kims->NewRecord(added));
+    ASSERT_FALSE(p.SetField(added.Value(), field, 1, DBData::Text(u"Zed")));
+    ASSERT_FALSE(DBRowSet::Omitted(*kims, omitted));
+    ASSERT_FALSE(DBRowSet::FromRecords(p, { 2, 1 }, few));
+    const std::vector<uint64_t> kimsBefore = rows(*kims), fewBefore = rows(*few);
+    ASSERT_EQ(kimsBefore.size(), 300u);
+    EXPECT_EQ(kimsBefore.front(), 302u) << "Kim 1300 first";
+    EXPECT_EQ(kimsBefore.back(), added.Value()) << "the added record after the sorted ones";
+    EXPECT_EQ(rows(*omitted), (std::vector<uint64_t> { 1, 2, 3 }));
+
+    ASSERT_TRUE(server.Halt());
+    s.IdleUntil([&] { return u->GetHostConnection() && !u->GetHostConnection()->connected; });
+    ASSERT_TRUE(server.Resume());
+    // Another client renames one of the found patients meanwhile.
+    DBSession other;
+    DBFileUserPtr o;
+    ASSERT_FALSE(other.OpenHostedFileUser(o, own->address, unistring::FromUTF8(name), kAdmin));
+    DBTableProxy q(*o, alias);
+    ASSERT_FALSE(q.SetField(152, field, 1, DBData::Text(u"Ola 1150")));
+    ASSERT_FALSE(s.ReconnectFileUser(*u));
+
+    std::vector<uint64_t> kimsNow = kimsBefore;
+    std::erase(kimsNow, 152u);
+    EXPECT_EQ(rows(*kims), kimsNow) << "the find, omission, sort and added record again";
+    EXPECT_EQ(rows(*omitted), (std::vector<uint64_t> { 1, 2, 3, 152 }));
+    EXPECT_EQ(rows(*few), fewBefore) << "a small set kept in memory is kept";
+    DBRowSetPtr fresh;
+    ASSERT_FALSE(DBRowSet::All(p, fresh));
+    ASSERT_FALSE(fresh->Sort(descending));
+    EXPECT_EQ(byName->GetRowCount(), 303);
+    EXPECT_EQ(rows(*byName), rows(*fresh)) << "the sorted set of every record, sorted again";
+    EXPECT_FALSE(byName->NeedsFindingAgain());
+
+    // The sets' rows are their own again: dropping one leaves the others.
+    omitted = nullptr;
+    EXPECT_EQ(rows(*kims), kimsNow);
+    ASSERT_FALSE(kims->AddRecord(1));
+    EXPECT_EQ(kims->GetRowCount(), 300);
+    EXPECT_EQ(rows(*byName), rows(*fresh));
+}
+
 // When the host refuses the file's credential after a loss (the password
 // was changed meanwhile), the file logs in again through Reauthenticate: a
 // cancel leaves it lost, refused answers are asked again up to the last
