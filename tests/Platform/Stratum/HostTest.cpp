@@ -518,6 +518,87 @@ TEST_F(HostTest, ATableTheSetHidesIsRefusedByTheServer)
     });
 }
 
+// Sets and accounts made, given a password or deleted through a full-access
+// connection to a hosted file get, change or lose their roles on the host:
+// the new account logs in with what its set allows and nothing more, and
+// only the file's owner may make logins, from verifiers only.
+TEST_F(HostTest, AccountsAndSetsMadeAfterHostingAreRolesOnTheHost)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), kAdmin));
+    DBFile& file = u->GetFile();
+    HBAbstractKey desk;
+    ASSERT_FALSE(DBPrivileges::Create(file, u"Desk", DBAccess::kViewRecords | DBAccess::kEditRecords, desk));
+    DBUserAccountCatalog accounts(file);
+    ASSERT_FALSE(accounts.CreateAccount(u"nurse", u"pw1", desk));
+    ASSERT_FALSE(accounts.CreateAccount(u"boss", u"pw", KIndex));
+    EXPECT_EQ(accounts.CreateAccount(u"nurse", u"other", desk).Code(), DBErr::kNotUnique);
+    EXPECT_EQ(accounts.CreateAccount(unistring::FromUTF8(std::string(70, 'x')), u"pw", desk).Code(), DBErr::kNameInvalid)
+        << "a role name the server would cut";
+    EXPECT_TRUE(accounts.GetAccountKey(unistring::FromUTF8(std::string(70, 'x'))).IsNull()) << "nor the account";
+
+    const std::string patients = "r" + std::to_string(DBTableProxy(*u, u->GetSchema().FindTableAlias(u"Patients")).GetTable());
+    const auto allowed = [&](const std::string& role, const std::string& password, const std::string& sql) {
+        PGconn* raw = RawLogin(*host, name, name + "/" + role, password);
+        if (PQstatus(raw) != CONNECTION_OK) {
+            PQfinish(raw);
+            return std::string("no login");
+        }
+        PGresult* r = PQexec(raw, sql.c_str());
+        const ExecStatusType st = PQresultStatus(r);
+        PQclear(r);
+        PQfinish(raw);
+        return std::string(st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK ? "yes" : "refused");
+    };
+    const std::string verifier = "SCRAM-SHA-256$4096:c2FsdA==$c3RvcmVk:c2VydmVy";
+    struct Case {
+        const char* role;
+        const char* password;
+        std::string sql;
+        const char* answer;
+    };
+    for (const Case& c : std::vector<Case> {
+             { "nurse", "pw1", "SELECT count(*) FROM " + patients, "yes" },
+             { "nurse", "pw1", "UPDATE " + patients + " SET modcount = modcount", "yes" },
+             { "nurse", "pw1", "DELETE FROM " + patients, "refused" },
+             { "nurse", "pw1", "SELECT hash FROM account", "refused" },
+             { "nurse", "pw1", "SELECT tn_set_login('evil', '" + verifier + "', '" + name + "')", "refused" },
+             { "nurse", "pw1", "SELECT tn_set_role(99)", "refused" },
+             { "nurse", "wrong", "SELECT 1", "no login" },
+             { "boss", "pw", "SELECT hash FROM account", "yes" },
+             { "boss", "pw", "DELETE FROM " + patients + " WHERE rid < 0", "yes" },
+             { "boss", "pw", "SELECT tn_set_login('evil', 'clear text', '" + name + "')", "refused" },
+             { "boss", "pw", "SELECT tn_set_login('evil', '" + verifier + "', 'postgres')", "refused" },
+             { "evil", "x", "SELECT 1", "no login" },
+         })
+        EXPECT_EQ(allowed(c.role, c.password, c.sql), c.answer) << c.role << ": " << c.sql;
+
+    // The engine logs the new account in with its set.
+    DBSession t;
+    DBFileUserPtr n;
+    ASSERT_FALSE(t.OpenHostedFileUser(n, host->address, unistring::FromUTF8(name), DBAuthenticationInfo(u"nurse", u"pw1")));
+    EXPECT_EQ(n->GetPrivilegesKey(), desk);
+    ASSERT_FALSE(t.CloseFileUser(n));
+
+    ASSERT_FALSE(accounts.SetPassword(u"nurse", u"pw2"));
+    EXPECT_EQ(allowed("nurse", "pw1", "SELECT 1"), "no login");
+    EXPECT_EQ(allowed("nurse", "pw2", "SELECT count(*) FROM " + patients), "yes");
+    ASSERT_FALSE(accounts.DeleteAccount(u"nurse"));
+    EXPECT_EQ(allowed("nurse", "pw2", "SELECT 1"), "no login");
+    EXPECT_EQ(accounts.DeleteAccount(u"nurse").Code(), DBErr::kMemberMissing);
+
+    // A connection without full access makes no account and no login.
+    ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, DBAuthenticationInfo(u"clerk", u"pw")));
+    DBSession c;
+    DBFileUserPtr k;
+    ASSERT_FALSE(c.OpenHostedFileUser(k, host->address, unistring::FromUTF8(name), DBAuthenticationInfo(u"clerk", u"pw")));
+    EXPECT_TRUE(DBUserAccountCatalog(k->GetFile()).CreateAccount(u"sneak", u"pw", desk));
+    EXPECT_EQ(allowed("sneak", "pw", "SELECT 1"), "no login");
+    EXPECT_TRUE(accounts.GetAccountKey(u"sneak").IsNull());
+}
+
 // A change committed by one client reaches the other at its idle pass, and
 // the other's cursor then reads the new value; its own changes and ones
 // not committed are not reported.
