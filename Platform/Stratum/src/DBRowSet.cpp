@@ -16,11 +16,6 @@ namespace Vireo {
 
 namespace {
 
-DBError SqlFail(int rc)
-{
-    return DBError((rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : DBErr::kDiskIO);
-}
-
 std::string Table(const DBTableProxy& p) { return sql::Ident(DBSchema::TableName(p.GetTable())); }
 
 // The rows of large sets, numbered by rowid in insertion order.
@@ -202,12 +197,12 @@ DBError DBRowSet::Fill(const std::string& selectRids, const std::vector<SqlParam
             return DBError(DBErr::kDiskIO);
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(), insert);
         if (!st.ok())
-            return SqlFail(st.prepareCode());
+            return sql::Fail(st.prepareCode());
     }
     findsql::Bind(st, params);
     int rc = st.exec();
     if (rc != SQLITE_DONE)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     int64_t added = db->Changes();
     int64_t last = db->LastInsertId();
     FreeRows();
@@ -235,7 +230,7 @@ DBError DBRowSet::InsertRows(const std::vector<uint64_t>& rids, int64_t& first)
         st.reset();
         st.bind(1, int64_t(rid));
         if (int rc = st.exec(); rc != SQLITE_DONE)
-            return SqlFail(rc);
+            return sql::Fail(rc);
         if (!first)
             first = file.Handle()->LastInsertId();
     }
@@ -247,7 +242,7 @@ DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<Sql
     DBFile& file = m_proxy.GetFileUser().GetFile();
     sql::Stmt st(file.Statements(), selectRids);
     if (!st.ok())
-        return SqlFail(st.prepareCode());
+        return sql::Fail(st.prepareCode());
     findsql::Bind(st, params);
     std::vector<uint64_t> rids;
     int64_t first = 0, count = 0;
@@ -266,7 +261,7 @@ DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<Sql
         }
     }
     if (rc != SQLITE_DONE)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     if (first) {
         int64_t at = 0;
         if (DBError e = InsertRows(rids, at))
@@ -456,11 +451,11 @@ DBError DBRowSet::RelatedInSteps(DBTableProxy& from, uint64_t rid, uint64_t rela
     DBFile& file = proxy.GetFileUser().GetFile();
     sql::Stmt count(file.Statements(), sql::Cat("SELECT count(*) FROM ", table, " t WHERE ", cond));
     if (!count.ok())
-        return SqlFail(count.prepareCode());
+        return sql::Fail(count.prepareCode());
     findsql::Bind(count, { int64_t(rid) });
     const int rc = count.step();
     if (rc != SQLITE_ROW)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     const int64_t total = count.i64(0);
     if (total <= kStepRows)
         return Related(from, rid, relationship, out);
@@ -632,7 +627,7 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
     while ((rc = st.step()) == SQLITE_ROW)
         out.push_back(uint64_t(st.i64(0)));
     if (rc != SQLITE_DONE)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     if (!out.empty()) {
         m_lastIndex = from + int64_t(out.size()) - 1;
         m_lastRid = out.back();
@@ -888,7 +883,7 @@ DBError DBRowSet::GetSummary(uint64_t field, int16_t op, DBData& out) const
     sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(), q);
     int rc = st.step();
     if (rc != SQLITE_ROW)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     out = DBData();
     if (st.isNull(0))
         return {};

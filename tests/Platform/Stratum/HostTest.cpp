@@ -11,6 +11,7 @@
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSolutionBuilder.h"
 #include "Stratum/DBTableProxy.h"
+#include "Stratum/DBTransaction.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <libpq-fe.h>
@@ -498,7 +499,30 @@ TEST_F(HostTest, ATableTheSetHidesIsRefusedByTheServer)
     ASSERT_FALSE(front.SetField(1, u->GetSchema().FindField(patients, u"Name"), 1, DBData::Text(u"Zoë Berg")));
     EXPECT_EQ(hidden.SetField(1, u->GetSchema().FindField(notes, u"Text"), 1, DBData::Text(u"x")).Code(),
         DBErr::kAccessDenied);
-    EXPECT_TRUE(hidden.GetField(1, u->GetSchema().FindField(notes, u"Text"), 1, d)) << "the server refuses the read";
+    EXPECT_EQ(hidden.GetField(1, u->GetSchema().FindField(notes, u"Text"), 1, d).Code(), DBErr::kAccessDenied)
+        << "the server refuses the read";
+    {
+        // A refused read inside a transaction fails alone: what the
+        // transaction wrote commits as it would have.
+        DBTransaction transaction(*u);
+        ASSERT_FALSE(transaction.Begin());
+        ASSERT_FALSE(front.SetField(1, u->GetSchema().FindField(patients, u"Name"), 1, DBData::Text(u"Zoë Lind")));
+        EXPECT_EQ(hidden.GetField(1, u->GetSchema().FindField(notes, u"Text"), 1, d).Code(), DBErr::kAccessDenied);
+        DBRequestCursor find;
+        find.AddRequest();
+        ASSERT_FALSE(find.SetCriterion(0, u->GetSchema().FindField(notes, u"Text"), 1, u"private"));
+        DBRowSetPtr found;
+        EXPECT_EQ(DBRowSet::Find(hidden, find, found).Code(), DBErr::kAccessDenied);
+        ASSERT_FALSE(front.GetField(1, u->GetSchema().FindField(patients, u"Name"), 1, d));
+        EXPECT_EQ(d.GetText(), u"Zoë Lind");
+        ASSERT_FALSE(transaction.Commit());
+    }
+    DBSession check;
+    DBFileUserPtr c;
+    ASSERT_FALSE(check.OpenHostedFileUser(c, host->address, unistring::FromUTF8(name), admin));
+    ASSERT_FALSE(DBTableProxy(*c, c->GetSchema().FindTableAlias(u"Patients")).GetField(1,
+        c->GetSchema().FindField(patients, u"Name"), 1, d));
+    EXPECT_EQ(d.GetText(), u"Zoë Lind") << "the edit around the refused reads was kept";
 
     // The full-access account lets the set read the table: the host grants
     // it at the set's commit.
