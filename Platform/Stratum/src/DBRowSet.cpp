@@ -53,6 +53,7 @@ DBRowSet::DBRowSet(DBTableProxy& proxy) : m_proxy(proxy)
     if (!file.IsHosted())
         return;
     m_recipe = std::make_shared<Recipe>();
+    m_hostedFile = RefCountedObjPtr<DBFile>(&file);
     file.AddRowSet(this);
 }
 
@@ -60,8 +61,8 @@ DBRowSet::~DBRowSet()
 {
     StopDeferredSetupIfNeeded(true);
     FreeRows();
-    if (m_recipe)
-        m_proxy.GetFileUser().GetFile().RemoveRowSet(this);
+    if (m_hostedFile)
+        m_hostedFile->RemoveRowSet(this);
 }
 
 std::shared_ptr<const DBRowSet::Recipe> DBRowSet::RecipeCopy() const

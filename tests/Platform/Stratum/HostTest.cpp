@@ -78,6 +78,16 @@ protected:
         return out;
     }
 
+    // Hosts a local file on the test's own server and opens it there as
+    // the full-access account.
+    void HostPrivately(const PrivateHost& server, const std::filesystem::path& local, DBSession& s, DBFileUserPtr& u)
+    {
+        const TestHost* own = server.Get();
+        ASSERT_NE(own, nullptr) << "the test's own server did not start";
+        ASSERT_FALSE(DBHostTransfer::Upload(local, own->adminAddress, own->admin, name, kAdmin));
+        ASSERT_FALSE(s.OpenHostedFileUser(u, own->address, unistring::FromUTF8(name), kAdmin));
+    }
+
     const TestHost* host = nullptr;
     tn::test::TempDir dir;
     std::string name;
@@ -707,12 +717,10 @@ TEST_F(HostTest, ALostConnectionIsReportedOnceAndLosesNothingCommitted)
 TEST_F(HostTest, AfterTheHostRestartsTheFileReconnectsWithNothingCommittedLost)
 {
     PrivateHost server;
-    const TestHost* own = server.Get();
-    ASSERT_NE(own, nullptr) << "the test's own server did not start";
-    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", own->adminAddress, own->admin, name, kAdmin));
     ReloginSession s;
     DBFileUserPtr u;
-    ASSERT_FALSE(s.OpenHostedFileUser(u, own->address, unistring::FromUTF8(name), kAdmin));
+    ASSERT_NO_FATAL_FAILURE(HostPrivately(server, dir / "Clinic.tnp12", s, u));
+    const TestHost* own = server.Get();
     auto& user = static_cast<RecordingSession::Recorder&>(*u);
     const uint64_t alias = u->GetSchema().FindTableAlias(u"Patients");
     DBTableProxy p(*u, alias);
@@ -778,12 +786,10 @@ TEST_F(HostTest, FoundSetsAreFoundAgainAfterTheHostRestarts)
     DBSolutionBuilder b;
     ASSERT_FALSE(b.BuildFromText(xml, dir / "Many.tnp12")) << b.GetMessage();
     PrivateHost server;
-    const TestHost* own = server.Get();
-    ASSERT_NE(own, nullptr) << "the test's own server did not start";
-    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Many.tnp12", own->adminAddress, own->admin, name, kAdmin));
     ReloginSession s;
     DBFileUserPtr u;
-    ASSERT_FALSE(s.OpenHostedFileUser(u, own->address, unistring::FromUTF8(name), kAdmin));
+    ASSERT_NO_FATAL_FAILURE(HostPrivately(server, dir / "Many.tnp12", s, u));
+    const TestHost* own = server.Get();
     const uint64_t alias = u->GetSchema().FindTableAlias(u"Patients");
     DBTableProxy p(*u, alias);
     const uint64_t field = u->GetSchema().FindField(p.GetTable(), u"Name");

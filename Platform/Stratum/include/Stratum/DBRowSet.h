@@ -102,8 +102,10 @@ public:
 private:
     friend class DBFile;
     struct Recipe;
-    // How the set was made, or none (a local file's sets).
+    // How the set was made, or none (a local file's sets); the hosted file
+    // that keeps the set in its list.
     std::shared_ptr<Recipe> m_recipe;
+    RefCountedObjPtr<DBFile> m_hostedFile;
     // A copy of the recipe for a set made from this one.
     std::shared_ptr<const Recipe> RecipeCopy() const;
     static DBError Make(DBTableProxy& proxy, const Recipe& recipe, DBRowSetPtr& out);
