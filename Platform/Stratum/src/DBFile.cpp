@@ -2,6 +2,7 @@
 
 #include "Stratum/DBData.h"
 #include "Stratum/DBFileUser.h"
+#include "Stratum/DBRowSet.h"
 #include "Stratum/HBAbstractKey.h"
 
 #include <algorithm>
@@ -90,6 +91,10 @@ void DBFile::RemoveUser(DBFileUser* user)
     std::erase(m_users, user);
 }
 
+void DBFile::AddRowSet(DBRowSet* set) { m_rowSets.push_back(set); }
+
+void DBFile::RemoveRowSet(DBRowSet* set) { std::erase(m_rowSets, set); }
+
 void DBFile::ReportCatalogChange(const HBAbstractKey& catalog, const HBAbstractKey& member)
 {
     // A user told may close the file (and leave the list) while it reacts.
@@ -159,6 +164,9 @@ DBError DBFile::Reconnect(const DBAuthenticationInfo* account)
     if (DBError e = hosted::Reconnect(*conn, m_hostedName, account))
         return e;
     m_depth = 0;
+    // The rows of the found sets went with the old session's tables.
+    for (DBRowSet* set : m_rowSets)
+        set->ForgetRows();
     return Prepare();
 }
 

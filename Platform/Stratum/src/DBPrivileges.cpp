@@ -496,7 +496,10 @@ DBError DBPrivileges::Create(DBFile& file, const unistring& name, uint32_t acces
     DBCatalog cat(file, DBCatalogKeys::kPrivileges);
     if (DBError e = cat.CreateMember(name, out))
         return e;
-    return SetAccess(file, out, access);
+    if (DBError e = SetAccess(file, out, access))
+        return e;
+    // A set made on a hosted file gets its role on the host at once.
+    return file.IsHosted() ? hosted::RegrantPrivilegeSet(file, out) : DBError();
 }
 
 namespace {

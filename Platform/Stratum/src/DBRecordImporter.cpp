@@ -9,11 +9,6 @@ namespace Vireo {
 
 namespace {
 
-DBError SqlFail(int rc)
-{
-    return DBError((rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : DBErr::kDiskIO);
-}
-
 bool NeedsOwnRules(const DBFieldDefinition& def)
 {
     constexpr uint32_t autoEnter = DBFieldDefinition::kAutoEnterSerial | DBFieldDefinition::kAutoEnterCreation;
@@ -73,7 +68,7 @@ DBError DBRecordImporter::Begin()
         "INSERT INTO " + sql::Ident(DBSchema::TableName(m_proxy.GetTable())) + "(" + columns + ") VALUES(" + params + ")");
     if (!m_insert->ok()) {
         Abort();
-        return SqlFail(m_insert ? m_insert->prepareCode() : SQLITE_ERROR);
+        return sql::Fail(m_insert ? m_insert->prepareCode() : SQLITE_ERROR);
     }
     return {};
 }
@@ -121,7 +116,7 @@ DBError DBRecordImporter::Add(const std::vector<unistring>& values)
         Bind(*m_insert, ++n, t, v);
     }
     if (int rc = m_insert->exec(); rc != SQLITE_DONE)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     return {};
 }
 
@@ -161,7 +156,7 @@ DBError DBRecordImporter::Add(const std::vector<DBData>& values)
         if (m_targets[i].field)
             Bind(*m_insert, ++n, m_targets[i], typed[i]);
     if (int rc = m_insert->exec(); rc != SQLITE_DONE)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     return {};
 }
 
@@ -213,7 +208,7 @@ DBError DBRecordImporter::Update(const std::vector<DBData>& values, size_t keyIn
     while ((rc = find.step()) == SQLITE_ROW)
         rids.push_back(uint64_t(find.i64(0)));
     if (rc != SQLITE_DONE)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     for (uint64_t rid : rids) {
         for (size_t i = 0; i < m_targets.size(); ++i) {
             if (!m_targets[i].field || i == keyIndex)

@@ -16,11 +16,6 @@ namespace Vireo {
 
 namespace {
 
-DBError SqlFail(int rc)
-{
-    return DBError((rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : DBErr::kDiskIO);
-}
-
 std::string Table(const DBTableProxy& p) { return sql::Ident(DBSchema::TableName(p.GetTable())); }
 
 // The rows of large sets, numbered by rowid in insertion order.
@@ -32,12 +27,142 @@ std::string RowsTable(sql::Connection* db)
 
 }
 
-DBRowSet::DBRowSet(DBTableProxy& proxy) : m_proxy(proxy) {}
+// How a set was made: where its records came from, then what was done to
+// it, in order.
+struct DBRowSet::Recipe {
+    enum Kind : uint8_t { kAll, kFind, kOmitted, kRecords, kRelated };
+    Kind kind = kAll;
+    DBRequestCursor requests;
+    // The set a find refined or extended, or whose omitted records these are.
+    std::shared_ptr<const Recipe> base;
+    bool extend = false;
+    std::vector<uint64_t> rids;
+    uint64_t fromAlias = 0, rid = 0, relationship = 0;
+    struct Step {
+        enum What : uint8_t { kSort, kOmit, kAdd };
+        What what;
+        uint64_t rid = 0;
+        DBSortSpec sort;
+    };
+    std::vector<Step> steps;
+};
+
+DBRowSet::DBRowSet(DBTableProxy& proxy) : m_proxy(proxy)
+{
+    DBFile& file = m_proxy.GetFileUser().GetFile();
+    if (!file.IsHosted())
+        return;
+    m_recipe = std::make_shared<Recipe>();
+    m_hostedFile = RefCountedObjPtr<DBFile>(&file);
+    file.AddRowSet(this);
+}
 
 DBRowSet::~DBRowSet()
 {
     StopDeferredSetupIfNeeded(true);
     FreeRows();
+    if (m_hostedFile)
+        m_hostedFile->RemoveRowSet(this);
+}
+
+std::shared_ptr<const DBRowSet::Recipe> DBRowSet::RecipeCopy() const
+{
+    return m_recipe ? std::make_shared<const Recipe>(*m_recipe) : nullptr;
+}
+
+void DBRowSet::ForgetRows()
+{
+    if (!m_materialized)
+        return; // kept in memory, or the table itself
+    m_materialized = false;
+    m_isInMemory = true;
+    m_inMemory.clear();
+    m_base = m_size = 0;
+    m_count = 0;
+    m_lastIndex = -1;
+    ++m_orderStamp;
+    m_lost = true;
+}
+
+DBError DBRowSet::Make(DBTableProxy& proxy, const Recipe& recipe, DBRowSetPtr& out)
+{
+    DBError e;
+    DBRowSetPtr base;
+    switch (recipe.kind) {
+    case Recipe::kAll:
+        e = All(proxy, out);
+        break;
+    case Recipe::kFind:
+        if (!recipe.base) {
+            e = Find(proxy, recipe.requests, out);
+            break;
+        }
+        if (DBError b = Make(proxy, *recipe.base, base))
+            return b;
+        e = Refine(*base, recipe.requests, recipe.extend, out);
+        break;
+    case Recipe::kOmitted:
+        if (DBError b = Make(proxy, *recipe.base, base))
+            return b;
+        e = Omitted(*base, out);
+        break;
+    case Recipe::kRecords:
+        e = FromRecords(proxy, recipe.rids, out);
+        break;
+    case Recipe::kRelated: {
+        DBTableProxy from(proxy.GetFileUser(), recipe.fromAlias);
+        e = Related(from, recipe.rid, recipe.relationship, out);
+        break;
+    }
+    }
+    if (e.Code() == DBErr::kNoRecordsMatch) {
+        out = DBRowSetPtr(new DBRowSet(proxy));
+        out->m_isInMemory = true;
+        out->m_count = 0;
+        e = {};
+    }
+    if (e)
+        return e;
+    for (const Recipe::Step& step : recipe.steps) {
+        DBError s = step.what == Recipe::Step::kSort ? out->Sort(step.sort)
+            : step.what == Recipe::Step::kOmit       ? out->Omit(step.rid)
+                                                     : out->AddRecord(step.rid);
+        if (s)
+            return s;
+    }
+    return {};
+}
+
+DBError DBRowSet::FindAgain()
+{
+    if (!m_lost || !m_recipe)
+        return {};
+    m_lost = false;
+    DBRowSetPtr made;
+    if (DBError e = Make(m_proxy, *m_recipe, made))
+        return e;
+    // Its rows become this set's.
+    m_materialized = made->m_materialized;
+    m_isInMemory = made->m_isInMemory;
+    m_inMemory = std::move(made->m_inMemory);
+    m_base = made->m_base;
+    m_size = made->m_size;
+    m_count = made->m_count;
+    made->m_materialized = made->m_isInMemory = false;
+    made->m_size = 0;
+    m_lastIndex = -1;
+    ++m_orderStamp;
+    return {};
+}
+
+void DBRowSet::KeepRelatedRecipe(uint64_t fromAlias, uint64_t rid, uint64_t relationship)
+{
+    if (!m_recipe)
+        return;
+    m_recipe->kind = Recipe::kRelated;
+    m_recipe->fromAlias = fromAlias;
+    m_recipe->rid = rid;
+    m_recipe->relationship = relationship;
 }
 
 void DBRowSet::FreeRows()
@@ -73,12 +198,12 @@ DBError DBRowSet::Fill(const std::string& selectRids, const std::vector<SqlParam
             return DBError(DBErr::kDiskIO);
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(), insert);
         if (!st.ok())
-            return SqlFail(st.prepareCode());
+            return sql::Fail(st.prepareCode());
     }
     findsql::Bind(st, params);
     int rc = st.exec();
     if (rc != SQLITE_DONE)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     int64_t added = db->Changes();
     int64_t last = db->LastInsertId();
     FreeRows();
@@ -106,7 +231,7 @@ DBError DBRowSet::InsertRows(const std::vector<uint64_t>& rids, int64_t& first)
         st.reset();
         st.bind(1, int64_t(rid));
         if (int rc = st.exec(); rc != SQLITE_DONE)
-            return SqlFail(rc);
+            return sql::Fail(rc);
         if (!first)
             first = file.Handle()->LastInsertId();
     }
@@ -118,7 +243,7 @@ DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<Sql
     DBFile& file = m_proxy.GetFileUser().GetFile();
     sql::Stmt st(file.Statements(), selectRids);
     if (!st.ok())
-        return SqlFail(st.prepareCode());
+        return sql::Fail(st.prepareCode());
     findsql::Bind(st, params);
     std::vector<uint64_t> rids;
     int64_t first = 0, count = 0;
@@ -137,7 +262,7 @@ DBError DBRowSet::FillSmall(const std::string& selectRids, const std::vector<Sql
         }
     }
     if (rc != SQLITE_DONE)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     if (first) {
         int64_t at = 0;
         if (DBError e = InsertRows(rids, at))
@@ -214,6 +339,12 @@ DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests,
         return e;
     if (set->GetRowCount() == 0)
         return DBError(DBErr::kNoRecordsMatch);
+    if (set->m_recipe) {
+        set->m_recipe->kind = Recipe::kFind;
+        set->m_recipe->requests = requests;
+        set->m_recipe->base = base ? base->RecipeCopy() : nullptr;
+        set->m_recipe->extend = extend;
+    }
     out = set;
     return {};
 }
@@ -229,6 +360,10 @@ DBError DBRowSet::Omitted(DBRowSet& found, DBRowSetPtr& out)
                                   found.RidSource(), ") ORDER BY t.rid"),
             {}))
         return e;
+    if (set->m_recipe) {
+        set->m_recipe->kind = Recipe::kOmitted;
+        set->m_recipe->base = found.RecipeCopy();
+    }
     out = set;
     return {};
 }
@@ -244,6 +379,10 @@ DBError DBRowSet::FromRecords(DBTableProxy& proxy, const std::vector<uint64_t>& 
         if (proxy.RecordExists(rid) && seen.insert(rid).second)
             set->m_inMemory.push_back(rid);
     set->m_count = int64_t(set->m_inMemory.size());
+    if (set->m_recipe) {
+        set->m_recipe->kind = Recipe::kRecords;
+        set->m_recipe->rids = set->m_inMemory;
+    }
     if (set->m_inMemory.size() > kInMemory)
         if (DBError e = set->Materialize())
             return e;
@@ -286,6 +425,7 @@ DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationshi
         return e;
     if (relatedAlias)
         *relatedAlias = target;
+    set->KeepRelatedRecipe(from.GetAlias(), rid, relationship);
     out = set;
     return {};
 }
@@ -312,11 +452,11 @@ DBError DBRowSet::RelatedInSteps(DBTableProxy& from, uint64_t rid, uint64_t rela
     DBFile& file = proxy.GetFileUser().GetFile();
     sql::Stmt count(file.Statements(), sql::Cat("SELECT count(*) FROM ", table, " t WHERE ", cond));
     if (!count.ok())
-        return SqlFail(count.prepareCode());
+        return sql::Fail(count.prepareCode());
     findsql::Bind(count, { int64_t(rid) });
     const int rc = count.step();
     if (rc != SQLITE_ROW)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     const int64_t total = count.i64(0);
     if (total <= kStepRows)
         return Related(from, rid, relationship, out);
@@ -336,6 +476,7 @@ DBError DBRowSet::RelatedInSteps(DBTableProxy& from, uint64_t rid, uint64_t rela
     setup->startUs = MicroTick::CurrentMicroSec();
     setup->report.maximum = total;
     set->m_setup = setup;
+    set->KeepRelatedRecipe(from.GetAlias(), rid, relationship);
     out = set;
     RunTaskSteps([setup] {
         if (!setup->owner)
@@ -487,7 +628,7 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
     while ((rc = st.step()) == SQLITE_ROW)
         out.push_back(uint64_t(st.i64(0)));
     if (rc != SQLITE_DONE)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     if (!out.empty()) {
         m_lastIndex = from + int64_t(out.size()) - 1;
         m_lastRid = out.back();
@@ -557,11 +698,18 @@ DBError DBRowSet::Sort(const DBSortSpec& spec)
         return e;
     m_sorted = !spec.GetEntries().empty();
     m_sortSpec = spec;
+    if (m_recipe) {
+        // A sort orders every record anew: the sorts before it are moot.
+        std::erase_if(m_recipe->steps, [](const Recipe::Step& s) { return s.what == Recipe::Step::kSort; });
+        m_recipe->steps.push_back({ Recipe::Step::kSort, 0, spec });
+    }
     return {};
 }
 
 DBError DBRowSet::Omit(uint64_t rid)
 {
+    if (m_recipe)
+        m_recipe->steps.push_back({ Recipe::Step::kOmit, rid, {} });
     if (m_isInMemory) {
         m_inMemory.erase(std::remove(m_inMemory.begin(), m_inMemory.end(), rid), m_inMemory.end());
         m_count = int64_t(m_inMemory.size());
@@ -600,6 +748,8 @@ DBError DBRowSet::AddRecord(uint64_t rid)
         return {}; // the table is the set
     if (IndexOf(rid) >= 0)
         return {};
+    if (m_recipe)
+        m_recipe->steps.push_back({ Recipe::Step::kAdd, rid, {} });
     m_lastIndex = -1;
     if (m_isInMemory) {
         m_inMemory.push_back(rid);
@@ -734,7 +884,7 @@ DBError DBRowSet::GetSummary(uint64_t field, int16_t op, DBData& out) const
     sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(), q);
     int rc = st.step();
     if (rc != SQLITE_ROW)
-        return SqlFail(rc);
+        return sql::Fail(rc);
     out = DBData();
     if (st.isNull(0))
         return {};

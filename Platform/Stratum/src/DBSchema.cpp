@@ -32,10 +32,6 @@ std::string ColumnType(DBDataType t)
 
 bool HasColumn(const DBFieldDefinition& d) { return d.IsStored() && d.dataType != DBDataType::kContainer; }
 
-DBError SqlFail(int rc)
-{
-    return DBError((rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : DBErr::kDiskIO);
-}
 
 uint64_t AsId(const HBAbstractKey& k) { return k == KUnknown ? 0 : k.GetSerialKeyValue(); }
 
@@ -124,7 +120,7 @@ DBError DBSchema::CreateTable(const unistring& name, uint64_t& table, uint64_t* 
         if (rc == SQLITE_OK)
             rc = m_file->Handle()->TableCreated(sql::Ident(TableName(table)));
         if (rc != SQLITE_OK)
-            return SqlFail(rc);
+            return sql::Fail(rc);
         uint64_t a = 0;
         if (!FindTableAlias(name)) {
             if (DBError e = CreateTableAlias(name, table, a))
@@ -163,7 +159,7 @@ DBError DBSchema::DeleteTable(uint64_t table)
                     return e;
         int rc = sql::Exec(m_file->Handle(), "DROP TABLE " + sql::Ident(TableName(table)));
         if (rc != SQLITE_OK)
-            return SqlFail(rc);
+            return sql::Fail(rc);
         sql::Stmt c(m_file->Handle(), "DELETE FROM container WHERE tbl = ?");
         c.bind(1, int64_t(table)).exec();
         return m_tables.DeleteMember(key);
@@ -183,7 +179,7 @@ DBError DBSchema::UpdateIndex(uint64_t table, uint64_t field, const DBFieldDefin
                     + sql::Ident(ColumnName(field, r)) + coll + ")");
         }
         if (rc != SQLITE_OK)
-            return SqlFail(rc);
+            return sql::Fail(rc);
     }
     return {};
 }
@@ -210,7 +206,7 @@ DBError DBSchema::CreateField(uint64_t table, const unistring& name, const DBFie
                 int rc = sql::Exec(m_file->Handle(), "ALTER TABLE " + sql::Ident(TableName(table)) + " ADD COLUMN "
                         + sql::Ident(ColumnName(field, r)) + " " + m_file->Handle()->TypeName(ColumnType(def.dataType)));
                 if (rc != SQLITE_OK)
-                    return SqlFail(rc);
+                    return sql::Fail(rc);
             }
         }
         return UpdateIndex(table, field, def);
@@ -332,7 +328,7 @@ DBError DBSchema::DeleteField(uint64_t table, uint64_t field)
                 int rc = sql::Exec(m_file->Handle(), "ALTER TABLE " + sql::Ident(TableName(table)) + " DROP COLUMN "
                         + sql::Ident(ColumnName(field, r)));
                 if (rc != SQLITE_OK)
-                    return SqlFail(rc);
+                    return sql::Fail(rc);
             }
         sql::Stmt c(m_file->Handle(), "DELETE FROM container WHERE tbl = ? AND field = ?");
         c.bind(1, int64_t(table)).bind(2, int64_t(field)).exec();

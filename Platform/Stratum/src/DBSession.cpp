@@ -3,6 +3,7 @@
 #include "HostedFile.h"
 #include "Sql.h"
 #include "Stratum/DBLockMgr.h"
+#include "Stratum/DBRowSet.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <algorithm>
@@ -400,6 +401,13 @@ void DBSession::FinishReconnect(DBFileUser& user)
     DBHostConnection* host = user.GetHostConnection();
     host->connected = true;
     host->loginNeeded = false;
+    // The user's found sets are found again before its windows read them.
+    DBFile& file = user.GetFile();
+    const std::vector<DBRowSet*> sets = file.GetRowSets();
+    for (DBRowSet* set : sets)
+        if (std::find(file.GetRowSets().begin(), file.GetRowSets().end(), set) != file.GetRowSets().end()
+            && &set->GetProxy().GetFileUser() == &user)
+            set->FindAgain();
     user.OnReconnect();
 }
 

@@ -26,12 +26,6 @@ namespace {
 // content has a control character in its type.
 constexpr const char* kReferenceStream = "\x01REF";
 
-
-DBError SqlFail(int rc)
-{
-    return DBError((rc & 0xFF) == SQLITE_BUSY ? DBErr::kInUse : DBErr::kDiskIO);
-}
-
 }
 
 DBError DBTableProxy::FieldError(int16_t code, uint64_t field, int16_t repetition) const
@@ -151,7 +145,7 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
         return e;
     sql::Stmt st(file.Handle(), "INSERT INTO " + sql::Ident(DBSchema::TableName(m_table)) + "(modcount) VALUES(0)");
     int rc = st.exec();
-    DBError e = rc == SQLITE_DONE ? DBError() : SqlFail(rc);
+    DBError e = rc == SQLITE_DONE ? DBError() : sql::Fail(rc);
     uint64_t id = uint64_t(file.Handle()->LastInsertId());
     for (const auto& [f, def] : Fields()) {
         if (e || !autoEnter)
@@ -268,7 +262,7 @@ DBError DBTableProxy::DeleteRecord(uint64_t rid)
         c.bind(1, int64_t(m_table)).bind(2, int64_t(rid));
         rc = c.exec();
     }
-    DBError e = rc != SQLITE_DONE ? SqlFail(rc) : gone ? DBError() : DBError(DBErr::kRecordMissing);
+    DBError e = rc != SQLITE_DONE ? sql::Fail(rc) : gone ? DBError() : DBError(DBErr::kRecordMissing);
     file.EndSavepoint(!e);
     return e;
 }
@@ -309,7 +303,7 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
     st.bind(1, int64_t(rid));
     int rc = st.step();
     if (rc != SQLITE_ROW)
-        return rc == SQLITE_DONE ? DBError(DBErr::kRecordMissing) : SqlFail(rc);
+        return rc == SQLITE_DONE ? DBError(DBErr::kRecordMissing) : sql::Fail(rc);
     out = ColumnValue(st, 0, def.dataType);
     return {};
 }
@@ -381,7 +375,7 @@ DBError DBTableProxy::ReadIndexValues(uint64_t field, int16_t rep, std::vector<D
     int rc;
     while ((rc = st.step()) == SQLITE_ROW)
         out.push_back(ColumnValue(st, 0, def.dataType));
-    return rc == SQLITE_DONE ? DBError() : SqlFail(rc);
+    return rc == SQLITE_DONE ? DBError() : sql::Fail(rc);
 }
 
 DBError DBTableProxy::GetIndexWords(uint64_t field, int16_t rep, std::vector<unistring>& out) const
@@ -461,11 +455,11 @@ DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, cons
         sql::Stmt del(db, "DELETE FROM container WHERE tbl = ? AND rid = ? AND field = ? AND rep = ?");
         del.bind(1, int64_t(m_table)).bind(2, int64_t(rid)).bind(3, int64_t(field)).bind(4, int64_t(rep));
         if (int rc = del.exec(); rc != SQLITE_DONE)
-            return SqlFail(rc);
+            return sql::Fail(rc);
         if (!HasStreamOrder(db))
             if (int rc = sql::Exec(db, "ALTER TABLE container ADD COLUMN ord INTEGER NOT NULL DEFAULT 0");
                 rc != SQLITE_OK)
-                return SqlFail(rc);
+                return sql::Fail(rc);
         sql::Stmt ins(db, "INSERT INTO container(tbl, rid, field, rep, stream, data, ord) VALUES(?, ?, ?, ?, ?, ?, ?)");
         // A reference to a file is its text, kept as one stream of its own.
         if (v.GetKind() == DBData::Kind::kText && !v.IsEmpty()) {
@@ -474,7 +468,7 @@ DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, cons
             ins.bind(5, std::string_view(kReferenceStream)).bindBlob(6, std::vector<uint8_t>(text.begin(), text.end()));
             ins.bind(7, int64_t(0));
             if (int rc = ins.exec(); rc != SQLITE_DONE)
-                return SqlFail(rc);
+                return sql::Fail(rc);
             return {};
         }
         const DBBinaryData& binary = v.GetBinary();
@@ -484,7 +478,7 @@ DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, cons
             ins.bind(1, int64_t(m_table)).bind(2, int64_t(rid)).bind(3, int64_t(field)).bind(4, int64_t(rep));
             ins.bind(5, std::string_view(type.data(), 4)).bindBlob(6, *binary.GetStream(type)).bind(7, ord++);
             if (int rc = ins.exec(); rc != SQLITE_DONE)
-                return SqlFail(rc);
+                return sql::Fail(rc);
         }
     } else {
         sql::Stmt st(db, "UPDATE " + sql::Ident(DBSchema::TableName(m_table)) + " SET "
@@ -492,7 +486,7 @@ DBError DBTableProxy::WriteValue(uint64_t rid, uint64_t field, int16_t rep, cons
         BindValue(st, 1, def.dataType, v);
         st.bind(2, int64_t(rid));
         if (int rc = st.exec(); rc != SQLITE_DONE)
-            return SqlFail(rc);
+            return sql::Fail(rc);
         if (db->Changes() != 1)
             return DBError(DBErr::kRecordMissing);
     }

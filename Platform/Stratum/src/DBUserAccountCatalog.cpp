@@ -31,6 +31,36 @@ std::vector<uint8_t> Hash(const unistring& password, const std::vector<uint8_t>&
     return out;
 }
 
+// A change of the accounts of a hosted file and of their logins on the
+// host, made together or not at all; a local file's change alone.
+template <typename Change, typename Host>
+DBError WithHostRole(DBFile& file, Change change, Host host)
+{
+    auto* conn = dynamic_cast<sql::PgConnection*>(file.Handle());
+    if (!conn)
+        return change();
+    if (sql::Exec(conn, "SAVEPOINT tn_account") != SQLITE_OK)
+        return DBError(DBErr::kDiskIO);
+    DBError e = change();
+    if (!e)
+        e = host(*conn, file.GetPath().stem().string());
+    sql::Exec(conn, e ? "ROLLBACK TO tn_account; RELEASE tn_account" : "RELEASE tn_account");
+    return e;
+}
+
+// The same for a change that gives an account its password: its login on
+// the host takes the password too (the guest has no login of its own).
+template <typename Change>
+DBError WithHostLogin(DBFile& file, const unistring& name, const unistring& password, uint64_t privileges,
+    Change change)
+{
+    if (name == DBUserAccount::sGuestAccountName)
+        return change();
+    return WithHostRole(file, change, [&](sql::PgConnection& conn, const std::string& hostedName) {
+        return hosted::SetLogin(conn, hostedName, name, password, privileges);
+    });
+}
+
 }
 
 DBError DBUserAccountCatalog::CreateAccount(const unistring& name, const unistring& password,
@@ -41,34 +71,40 @@ DBError DBUserAccountCatalog::CreateAccount(const unistring& name, const unistri
     std::vector<uint8_t> salt(16);
     if (RAND_bytes(salt.data(), int(salt.size())) != 1)
         return DBError(DBErr::kDiskIO);
-    sql::Stmt st(m_file->Handle(),
-        "INSERT INTO account(name, salt, hash, rounds, privset, must_change) VALUES(?, ?, ?, ?, ?, ?)");
-    st.bind(1, name.ToUTF8()).bindBlob(2, salt).bindBlob(3, Hash(password, salt, kRounds)).bind(4, int64_t(kRounds));
-    st.bind(5, int64_t(privileges.GetSerialKeyValue())).bind(6, int64_t(mustChange));
-    int rc = st.exec();
-    if ((rc & 0xFF) == SQLITE_CONSTRAINT)
-        return DBError(DBErr::kNotUnique);
-    return rc == SQLITE_DONE ? DBError() : DBError(DBErr::kDiskIO);
+    return WithHostLogin(*m_file, name, password, uint64_t(privileges.GetSerialKeyValue()), [&]() -> DBError {
+        sql::Stmt st(m_file->Handle(),
+            "INSERT INTO account(name, salt, hash, rounds, privset, must_change) VALUES(?, ?, ?, ?, ?, ?)");
+        st.bind(1, name.ToUTF8()).bindBlob(2, salt).bindBlob(3, Hash(password, salt, kRounds)).bind(4, int64_t(kRounds));
+        st.bind(5, int64_t(privileges.GetSerialKeyValue())).bind(6, int64_t(mustChange));
+        int rc = st.exec();
+        if ((rc & 0xFF) == SQLITE_CONSTRAINT)
+            return DBError(DBErr::kNotUnique);
+        return rc == SQLITE_DONE ? DBError() : DBError(DBErr::kDiskIO);
+    });
 }
 
 DBError DBUserAccountCatalog::SetPassword(const unistring& name, const unistring& password)
 {
+    HBAbstractKey set;
     {
         sql::Stmt find(m_file->Handle(), "SELECT privset FROM account WHERE name = ?");
         find.bind(1, name.ToUTF8());
         if (find.step() != SQLITE_ROW)
             return DBError(DBErr::kMemberMissing);
-        const HBAbstractKey set = HBAbstractKey::Serial(uint64_t(find.i64(0)));
+        set = HBAbstractKey::Serial(uint64_t(find.i64(0)));
         if (DBError e = DBPrivileges::CheckPassword(DBPrivileges::GetPasswordRules(*m_file, set), password))
             return e;
     }
     std::vector<uint8_t> salt(16);
     RAND_bytes(salt.data(), int(salt.size()));
-    sql::Stmt st(m_file->Handle(), "UPDATE account SET salt = ?2, hash = ?3, rounds = ?4, must_change = 0 WHERE name = ?1");
-    st.bind(1, name.ToUTF8()).bindBlob(2, salt).bindBlob(3, Hash(password, salt, kRounds)).bind(4, int64_t(kRounds));
-    if (st.exec() != SQLITE_DONE)
-        return DBError(DBErr::kDiskIO);
-    return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
+    return WithHostLogin(*m_file, name, password, set.GetSerialKeyValue(), [&]() -> DBError {
+        sql::Stmt st(m_file->Handle(),
+            "UPDATE account SET salt = ?2, hash = ?3, rounds = ?4, must_change = 0 WHERE name = ?1");
+        st.bind(1, name.ToUTF8()).bindBlob(2, salt).bindBlob(3, Hash(password, salt, kRounds)).bind(4, int64_t(kRounds));
+        if (st.exec() != SQLITE_DONE)
+            return DBError(DBErr::kDiskIO);
+        return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
+    });
 }
 
 DBError DBUserAccountCatalog::CopyCredentials(const DBFile& from, const unistring& name)
@@ -92,11 +128,14 @@ DBError DBUserAccountCatalog::CopyCredentials(const DBFile& from, const unistrin
 
 DBError DBUserAccountCatalog::DeleteAccount(const unistring& name)
 {
-    sql::Stmt st(m_file->Handle(), "DELETE FROM account WHERE name = ?");
-    st.bind(1, name.ToUTF8());
-    if (st.exec() != SQLITE_DONE)
-        return DBError(DBErr::kDiskIO);
-    return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
+    // Its login on the host goes with it.
+    return WithHostRole(*m_file, [&]() -> DBError {
+        sql::Stmt st(m_file->Handle(), "DELETE FROM account WHERE name = ?");
+        st.bind(1, name.ToUTF8());
+        if (st.exec() != SQLITE_DONE)
+            return DBError(DBErr::kDiskIO);
+        return m_file->Handle()->Changes() ? DBError() : DBError(DBErr::kMemberMissing);
+    }, [&](sql::PgConnection& conn, const std::string& hostedName) { return hosted::DropLogin(conn, hostedName, name); });
 }
 
 DBError DBUserAccountCatalog::SetActive(const unistring& name, bool active)

@@ -46,6 +46,43 @@ const char* kEngineObjects =
 
 }
 
+namespace {
+
+// Roles of sets and accounts made after hosting: the administrator's
+// functions, which the file's owner may run and which make only the roles
+// of this database's file, from verifiers, never from passwords.
+const char* kRoleFunctions =
+    "CREATE FUNCTION tn_set_role(id bigint) RETURNS void LANGUAGE plpgsql STRICT SECURITY DEFINER"
+    " SET search_path = pg_catalog, pg_temp AS $$ DECLARE r text := current_database() || '#' || id; BEGIN"
+    " IF id < 1 THEN RAISE EXCEPTION 'no such privilege set'; END IF;"
+    " IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r) THEN EXECUTE format('CREATE ROLE %I NOLOGIN', r); END IF;"
+    " EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I', current_database(), r); END $$;"
+    "CREATE FUNCTION tn_set_login(account text, verifier text, set_role text) RETURNS void LANGUAGE plpgsql STRICT"
+    " SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$"
+    " DECLARE db text := current_database(); r text := current_database() || '/' || account; m text; BEGIN"
+    " IF account = '' OR octet_length(r) > 63 THEN RAISE EXCEPTION 'account name not allowed'; END IF;"
+    " IF left(verifier, 14) <> 'SCRAM-SHA-256$' THEN RAISE EXCEPTION 'not a password verifier'; END IF;"
+    " IF set_role <> db AND NOT (left(set_role, length(db) + 1) = db || '#'"
+    " AND substr(set_role, length(db) + 2) ~ '^[0-9]+$' AND EXISTS (SELECT 1 FROM pg_roles WHERE rolname = set_role))"
+    " THEN RAISE EXCEPTION 'no role for the privilege set'; END IF;"
+    " IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r AND (rolsuper OR rolcreaterole OR rolcreatedb OR rolreplication"
+    " OR rolbypassrls)) THEN RAISE EXCEPTION 'not an account role'; END IF;"
+    " IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r) THEN"
+    " EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', r, verifier);"
+    " ELSE EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', r, verifier); END IF;"
+    " FOR m IN SELECT g.rolname FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid"
+    " JOIN pg_roles u ON u.oid = a.member WHERE u.rolname = r AND g.rolname <> set_role"
+    " AND (g.rolname = db OR left(g.rolname, length(db) + 1) = db || '#') LOOP"
+    " EXECUTE format('REVOKE %I FROM %I', m, r); END LOOP;"
+    " EXECUTE format('GRANT %I TO %I', set_role, r); END $$;"
+    "CREATE FUNCTION tn_drop_login(account text) RETURNS void LANGUAGE plpgsql STRICT SECURITY DEFINER"
+    " SET search_path = pg_catalog, pg_temp AS $$ DECLARE r text := current_database() || '/' || account; BEGIN"
+    " IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r AND NOT (rolsuper OR rolcreaterole OR rolcreatedb"
+    " OR rolreplication OR rolbypassrls)) THEN EXECUTE format('DROP ROLE %I', r); END IF; END $$;"
+    "REVOKE ALL ON FUNCTION tn_set_role(bigint), tn_set_login(text, text, text), tn_drop_login(text) FROM PUBLIC";
+
+}
+
 std::string Quoted(PGconn* conn, const std::string& name)
 {
     char* q = PQescapeIdentifier(conn, name.data(), name.size());
@@ -329,6 +366,65 @@ DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistrin
     return {};
 }
 
+namespace {
+
+// Runs one call of the file's role functions inside its own savepoint, on a
+// connection acting as the owner: 200 when it does not, nothing for a file
+// hosted without the functions.
+template <typename Bind>
+DBError CallRoleFunction(sql::PgConnection& conn, const std::string& file, const char* signature, const char* call,
+    Bind bind)
+{
+    sql::Stmt check(&conn, "SELECT current_user = ?1, to_regprocedure(?2) IS NOT NULL");
+    check.bind(1, std::string_view(file)).bind(2, std::string_view(signature));
+    if (check.step() != SQLITE_ROW)
+        return Failed(conn, file);
+    if (!check.i64(1))
+        return {};
+    if (!check.i64(0))
+        return DBError(DBErr::kAccessDenied);
+    if (conn.Exec("SAVEPOINT tn_login") != SQLITE_OK)
+        return Failed(conn, file);
+    sql::Stmt st(&conn, call);
+    bind(st);
+    if (st.step() != SQLITE_ROW) {
+        DBError e = Failed(conn, file);
+        conn.Exec("ROLLBACK TO tn_login; RELEASE tn_login");
+        return e;
+    }
+    st = sql::Stmt();
+    return conn.Exec("RELEASE tn_login") == SQLITE_OK ? DBError() : Failed(conn, file);
+}
+
+}
+
+DBError SetLogin(sql::PgConnection& conn, const std::string& file, const unistring& account, const unistring& password,
+    uint64_t privilegeSet)
+{
+    const std::string role = RoleName(file, account);
+    if (role.size() > kMaxNameBytes)
+        return DBError(DBErr::kNameInvalid);
+    std::string pw = password.ToUTF8();
+    char* made = PQencryptPasswordConn(conn.Raw(), pw.c_str(), role.c_str(), "scram-sha-256");
+    std::fill(pw.begin(), pw.end(), '\0');
+    if (!made)
+        return Failed(conn, file);
+    std::string verifier = made;
+    PQfreemem(made);
+    DBError e = CallRoleFunction(conn, file, "tn_set_login(text,text,text)", "SELECT tn_set_login(?1, ?2, ?3)",
+        [&](sql::Stmt& st) {
+            st.bind(1, account.ToUTF8()).bind(2, std::string_view(verifier)).bind(3, SetRoleName(file, privilegeSet));
+        });
+    std::fill(verifier.begin(), verifier.end(), '\0');
+    return e;
+}
+
+DBError DropLogin(sql::PgConnection& conn, const std::string& file, const unistring& account)
+{
+    return CallRoleFunction(conn, file, "tn_drop_login(text)", "SELECT tn_drop_login(?1)",
+        [&](sql::Stmt& st) { st.bind(1, account.ToUTF8()); });
+}
+
 std::vector<PrivilegeSet> PrivilegeSets(DBFile& file)
 {
     std::vector<PrivilegeSet> out;
@@ -447,7 +543,7 @@ std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const Pri
 DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets)
 {
     PGconn* c = conn.Raw();
-    const std::string owner = Quoted(c, file), db = Quoted(c, file);
+    const std::string owner = Quoted(c, file);
     const std::vector<uint64_t> tables = RecordTables(conn);
     // Roles are made by the administrator, grants by the owner.
     if (conn.Exec("RESET ROLE") != SQLITE_OK)
@@ -457,8 +553,7 @@ DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, con
             continue;
         const std::string r = Quoted(c, SetRoleName(file, set.id));
         std::vector<std::string> statements {
-            "CREATE ROLE " + r + " NOLOGIN",
-            "GRANT CONNECT, TEMPORARY ON DATABASE " + db + " TO " + r,
+            "SELECT tn_set_role(" + std::to_string(set.id) + ")",
             "SET ROLE " + owner,
         };
         for (std::string& g : SetGrants(c, file, set, tables))
@@ -476,19 +571,24 @@ DBError RegrantPrivilegeSet(sql::PgConnection& conn, const std::string& file, co
     if (set.id == KIndex.GetSerialKeyValue())
         return {};
     PGconn* c = conn.Raw();
-    // A set made after the file was hosted has no role to grant to (its
-    // accounts cannot log in to the host); only the owner may grant.
-    sql::Stmt check(&conn, "SELECT current_user = ?1, EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?2)");
+    // Only the owner may grant; a set made after the file was hosted gets
+    // its role here (a file hosted without the role functions has none).
+    sql::Stmt check(&conn, "SELECT current_user = ?1, EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?2),"
+                           " to_regprocedure('tn_set_role(bigint)') IS NOT NULL");
     check.bind(1, std::string_view(file)).bind(2, SetRoleName(file, set.id));
     if (check.step() != SQLITE_ROW)
         return Failed(conn, file);
-    if (!check.i64(1))
+    const bool hasRole = check.i64(1), mayMake = check.i64(2);
+    if (!hasRole && !mayMake)
         return {};
     if (!check.i64(0))
         return DBError(DBErr::kAccessDenied);
     if (conn.Exec("SAVEPOINT tn_grants") != SQLITE_OK)
         return Failed(conn, file);
-    for (const std::string& g : SetGrants(c, file, set, RecordTables(conn)))
+    std::vector<std::string> grants = SetGrants(c, file, set, RecordTables(conn));
+    if (!hasRole)
+        grants.insert(grants.begin(), "SELECT tn_set_role(" + std::to_string(set.id) + ")");
+    for (const std::string& g : grants)
         if (conn.Exec(g) != SQLITE_OK) {
             DBError e = Failed(conn, file);
             conn.Exec("ROLLBACK TO tn_grants; RELEASE tn_grants");
@@ -515,8 +615,11 @@ DBError Begin(const DBHostAddress& host, const DBAuthenticationInfo& administrat
     if (DBError e = Connect(host, file, role, administrator.GetPassword(), conn))
         return e;
     std::string owner = Quoted(conn->Raw(), file);
-    if (conn->Exec("GRANT ALL ON SCHEMA public TO " + owner) != SQLITE_OK || conn->Exec("SET ROLE " + owner) != SQLITE_OK
-        || conn->Exec("BEGIN") != SQLITE_OK)
+    if (conn->Exec("BEGIN") != SQLITE_OK || conn->Exec("GRANT ALL ON SCHEMA public TO " + owner) != SQLITE_OK
+        || conn->Exec(kRoleFunctions) != SQLITE_OK
+        || conn->Exec("GRANT EXECUTE ON FUNCTION tn_set_role(bigint), tn_set_login(text, text, text),"
+                      " tn_drop_login(text) TO " + owner) != SQLITE_OK
+        || conn->Exec("SET ROLE " + owner) != SQLITE_OK)
         return Failed(*conn, file);
     if (DBError e = CreateEngineObjects(*conn, file))
         return e;

@@ -73,6 +73,14 @@ std::vector<unistring> Guests(sql::Connection* conn, const std::string& file);
 DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistring& account, const unistring& password,
     uint64_t privilegeSet);
 
+// The same for an account made or given a password in the client, through
+// the file's role functions, on a connection acting as the file's owner
+// (200 on another; nothing for a file hosted without them). DropLogin takes
+// a deleted account's role away.
+DBError SetLogin(sql::PgConnection& conn, const std::string& file, const unistring& account, const unistring& password,
+    uint64_t privilegeSet);
+DBError DropLogin(sql::PgConnection& conn, const std::string& file, const unistring& account);
+
 // A privilege set (its id and DBAccess bits) as a role of the server whose
 // grants allow what the set allows: records read, changed, made and
 // deleted, table by table, container values only of the tables it may
@@ -88,9 +96,9 @@ struct PrivilegeSet {
 };
 std::vector<PrivilegeSet> PrivilegeSets(DBFile& file);
 DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets);
-// Grants the set's role again what the set now allows, on a connection
-// acting as the file's owner (200 when it is not, or when the set has no
-// role on the host).
+// Grants the set's role again what the set now allows, making the role
+// when the set has none yet, on a connection acting as the file's owner
+// (200 when it is not).
 DBError RegrantPrivilegeSet(sql::PgConnection& conn, const std::string& file, const PrivilegeSet& set);
 // The same for a set of an open hosted file, as the file now has it.
 DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set);

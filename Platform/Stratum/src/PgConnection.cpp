@@ -75,8 +75,11 @@ public:
                 formats[i] = m_params[i].format;
                 types[i] = m_params[i].type;
             }
-            m_result = m_conn.Run(m_text, int(m_params.size()), types.data(), values.data(), lengths.data(),
-                formats.data());
+            m_result = StartsWithWord(m_text, "SELECT")
+                ? m_conn.RunRead(m_text, int(m_params.size()), types.data(), values.data(), lengths.data(),
+                      formats.data())
+                : m_conn.Run(m_text, int(m_params.size()), types.data(), values.data(), lengths.data(),
+                      formats.data());
             int rc = m_conn.Code(m_result);
             if (rc != SQLITE_OK)
                 return rc;
@@ -442,6 +445,41 @@ PGresult* PgConnection::Run(const std::string& text, int n, const Oid* types, co
         }
     }
     return r;
+}
+
+PGresult* PgConnection::RunRead(const std::string& text, int n, const Oid* types, const char* const* values,
+    const int* lengths, const int* formats)
+{
+    if (PQtransactionStatus(m_conn) != PQTRANS_INTRANS || PQenterPipelineMode(m_conn) != 1)
+        return Run(text, n, types, values, lengths, formats);
+    const bool sent = PQsendQueryParams(m_conn, "SAVEPOINT tn_read", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
+        && PQsendQueryParams(m_conn, text.c_str(), n, types, values, lengths, formats, 0) == 1
+        && PQsendQueryParams(m_conn, "RELEASE SAVEPOINT tn_read", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1
+        && PQpipelineSync(m_conn) == 1;
+    // Each query's result is followed by a null; the sync ends the pipeline.
+    PGresult* results[3] = {};
+    for (int q = 0; sent && q < 3; ++q)
+        while (PGresult* r = PQgetResult(m_conn)) {
+            if (!results[q] && PQresultStatus(r) != PGRES_PIPELINE_SYNC)
+                results[q] = r;
+            else
+                PQclear(r);
+        }
+    if (sent)
+        while (PGresult* r = PQgetResult(m_conn)) {
+            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (sync)
+                break;
+        }
+    PQexitPipelineMode(m_conn);
+    PQclear(results[0]);
+    PQclear(results[2]);
+    PGresult* read = results[1];
+    const ExecStatusType status = read ? PQresultStatus(read) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && PQstatus(m_conn) == CONNECTION_OK)
+        PQclear(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tn_read; RELEASE SAVEPOINT tn_read"));
+    return read;
 }
 
 int PgConnection::Code(const PGresult* r)

@@ -61,6 +61,11 @@ public:
     // Runs one statement; records its changes. The result is kept by the caller.
     PGresult* Run(const std::string& text, int n, const Oid* types, const char* const* values, const int* lengths,
         const int* formats);
+    // The same for a read: inside a transaction it runs under a savepoint
+    // of its own, sent with it in one round trip, so that a read the server
+    // refuses fails alone and the transaction goes on.
+    PGresult* RunRead(const std::string& text, int n, const Oid* types, const char* const* values, const int* lengths,
+        const int* formats);
     // The result code of a finished statement.
     int Code(const PGresult* result);
     const std::string& LastError() const { return m_error; }

@@ -118,4 +118,16 @@ std::string Ident(std::string_view name)
     return out;
 }
 
+DBError Fail(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+        return DBError(DBErr::kInUse);
+    case SQLITE_PERM:
+        return DBError(DBErr::kAccessDenied);
+    default:
+        return DBError(DBErr::kDiskIO);
+    }
+}
+
 }

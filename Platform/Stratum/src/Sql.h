@@ -4,6 +4,7 @@
 // the engine.
 
 #include "Connection.h"
+#include "Stratum/DBError.h"
 
 #include <sqlite3.h>
 
@@ -95,5 +96,9 @@ std::string Cat(const Parts&... parts)
 
 // A quoted identifier of the engine's own making: only [A-Za-z0-9_].
 std::string Ident(std::string_view name);
+
+// The engine's error for a failed statement: in use when busy, access
+// denied when the host refused it, else a disk error.
+DBError Fail(int rc);
 
 }

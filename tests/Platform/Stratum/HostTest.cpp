@@ -11,6 +11,7 @@
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSolutionBuilder.h"
 #include "Stratum/DBTableProxy.h"
+#include "Stratum/DBTransaction.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <libpq-fe.h>
@@ -75,6 +76,16 @@ protected:
             out.push_back(d.GetText());
         }
         return out;
+    }
+
+    // Hosts a local file on the test's own server and opens it there as
+    // the full-access account.
+    void HostPrivately(const PrivateHost& server, const std::filesystem::path& local, DBSession& s, DBFileUserPtr& u)
+    {
+        const TestHost* own = server.Get();
+        ASSERT_NE(own, nullptr) << "the test's own server did not start";
+        ASSERT_FALSE(DBHostTransfer::Upload(local, own->adminAddress, own->admin, name, kAdmin));
+        ASSERT_FALSE(s.OpenHostedFileUser(u, own->address, unistring::FromUTF8(name), kAdmin));
     }
 
     const TestHost* host = nullptr;
@@ -498,7 +509,30 @@ TEST_F(HostTest, ATableTheSetHidesIsRefusedByTheServer)
     ASSERT_FALSE(front.SetField(1, u->GetSchema().FindField(patients, u"Name"), 1, DBData::Text(u"Zoë Berg")));
     EXPECT_EQ(hidden.SetField(1, u->GetSchema().FindField(notes, u"Text"), 1, DBData::Text(u"x")).Code(),
         DBErr::kAccessDenied);
-    EXPECT_TRUE(hidden.GetField(1, u->GetSchema().FindField(notes, u"Text"), 1, d)) << "the server refuses the read";
+    EXPECT_EQ(hidden.GetField(1, u->GetSchema().FindField(notes, u"Text"), 1, d).Code(), DBErr::kAccessDenied)
+        << "the server refuses the read";
+    {
+        // A refused read inside a transaction fails alone: what the
+        // transaction wrote commits as it would have.
+        DBTransaction transaction(*u);
+        ASSERT_FALSE(transaction.Begin());
+        ASSERT_FALSE(front.SetField(1, u->GetSchema().FindField(patients, u"Name"), 1, DBData::Text(u"Zoë Lind")));
+        EXPECT_EQ(hidden.GetField(1, u->GetSchema().FindField(notes, u"Text"), 1, d).Code(), DBErr::kAccessDenied);
+        DBRequestCursor find;
+        find.AddRequest();
+        ASSERT_FALSE(find.SetCriterion(0, u->GetSchema().FindField(notes, u"Text"), 1, u"private"));
+        DBRowSetPtr found;
+        EXPECT_EQ(DBRowSet::Find(hidden, find, found).Code(), DBErr::kAccessDenied);
+        ASSERT_FALSE(front.GetField(1, u->GetSchema().FindField(patients, u"Name"), 1, d));
+        EXPECT_EQ(d.GetText(), u"Zoë Lind");
+        ASSERT_FALSE(transaction.Commit());
+    }
+    DBSession check;
+    DBFileUserPtr c;
+    ASSERT_FALSE(check.OpenHostedFileUser(c, host->address, unistring::FromUTF8(name), admin));
+    ASSERT_FALSE(DBTableProxy(*c, c->GetSchema().FindTableAlias(u"Patients")).GetField(1,
+        c->GetSchema().FindField(patients, u"Name"), 1, d));
+    EXPECT_EQ(d.GetText(), u"Zoë Lind") << "the edit around the refused reads was kept";
 
     // The full-access account lets the set read the table: the host grants
     // it at the set's commit.
@@ -516,6 +550,87 @@ TEST_F(HostTest, ATableTheSetHidesIsRefusedByTheServer)
         { "SELECT count(*) FROM container WHERE tbl = " + std::to_string(notes), true, "1" },
         { "UPDATE " + n + " SET modcount = modcount + 1", false, nullptr },
     });
+}
+
+// Sets and accounts made, given a password or deleted through a full-access
+// connection to a hosted file get, change or lose their roles on the host:
+// the new account logs in with what its set allows and nothing more, and
+// only the file's owner may make logins, from verifiers only.
+TEST_F(HostTest, AccountsAndSetsMadeAfterHostingAreRolesOnTheHost)
+{
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), kAdmin));
+    DBFile& file = u->GetFile();
+    HBAbstractKey desk;
+    ASSERT_FALSE(DBPrivileges::Create(file, u"Desk", DBAccess::kViewRecords | DBAccess::kEditRecords, desk));
+    DBUserAccountCatalog accounts(file);
+    ASSERT_FALSE(accounts.CreateAccount(u"nurse", u"pw1", desk));
+    ASSERT_FALSE(accounts.CreateAccount(u"boss", u"pw", KIndex));
+    EXPECT_EQ(accounts.CreateAccount(u"nurse", u"other", desk).Code(), DBErr::kNotUnique);
+    EXPECT_EQ(accounts.CreateAccount(unistring::FromUTF8(std::string(70, 'x')), u"pw", desk).Code(), DBErr::kNameInvalid)
+        << "a role name the server would cut";
+    EXPECT_TRUE(accounts.GetAccountKey(unistring::FromUTF8(std::string(70, 'x'))).IsNull()) << "nor the account";
+
+    const std::string patients = "r" + std::to_string(DBTableProxy(*u, u->GetSchema().FindTableAlias(u"Patients")).GetTable());
+    const auto allowed = [&](const std::string& role, const std::string& password, const std::string& sql) {
+        PGconn* raw = RawLogin(*host, name, name + "/" + role, password);
+        if (PQstatus(raw) != CONNECTION_OK) {
+            PQfinish(raw);
+            return std::string("no login");
+        }
+        PGresult* r = PQexec(raw, sql.c_str());
+        const ExecStatusType st = PQresultStatus(r);
+        PQclear(r);
+        PQfinish(raw);
+        return std::string(st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK ? "yes" : "refused");
+    };
+    const std::string verifier = "SCRAM-SHA-256$4096:c2FsdA==$c3RvcmVk:c2VydmVy";
+    struct Case {
+        const char* role;
+        const char* password;
+        std::string sql;
+        const char* answer;
+    };
+    for (const Case& c : std::vector<Case> {
+             { "nurse", "pw1", "SELECT count(*) FROM " + patients, "yes" },
+             { "nurse", "pw1", "UPDATE " + patients + " SET modcount = modcount", "yes" },
+             { "nurse", "pw1", "DELETE FROM " + patients, "refused" },
+             { "nurse", "pw1", "SELECT hash FROM account", "refused" },
+             { "nurse", "pw1", "SELECT tn_set_login('evil', '" + verifier + "', '" + name + "')", "refused" },
+             { "nurse", "pw1", "SELECT tn_set_role(99)", "refused" },
+             { "nurse", "wrong", "SELECT 1", "no login" },
+             { "boss", "pw", "SELECT hash FROM account", "yes" },
+             { "boss", "pw", "DELETE FROM " + patients + " WHERE rid < 0", "yes" },
+             { "boss", "pw", "SELECT tn_set_login('evil', 'clear text', '" + name + "')", "refused" },
+             { "boss", "pw", "SELECT tn_set_login('evil', '" + verifier + "', 'postgres')", "refused" },
+             { "evil", "x", "SELECT 1", "no login" },
+         })
+        EXPECT_EQ(allowed(c.role, c.password, c.sql), c.answer) << c.role << ": " << c.sql;
+
+    // The engine logs the new account in with its set.
+    DBSession t;
+    DBFileUserPtr n;
+    ASSERT_FALSE(t.OpenHostedFileUser(n, host->address, unistring::FromUTF8(name), DBAuthenticationInfo(u"nurse", u"pw1")));
+    EXPECT_EQ(n->GetPrivilegesKey(), desk);
+    ASSERT_FALSE(t.CloseFileUser(n));
+
+    ASSERT_FALSE(accounts.SetPassword(u"nurse", u"pw2"));
+    EXPECT_EQ(allowed("nurse", "pw1", "SELECT 1"), "no login");
+    EXPECT_EQ(allowed("nurse", "pw2", "SELECT count(*) FROM " + patients), "yes");
+    ASSERT_FALSE(accounts.DeleteAccount(u"nurse"));
+    EXPECT_EQ(allowed("nurse", "pw2", "SELECT 1"), "no login");
+    EXPECT_EQ(accounts.DeleteAccount(u"nurse").Code(), DBErr::kMemberMissing);
+
+    // A connection without full access makes no account and no login.
+    ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, DBAuthenticationInfo(u"clerk", u"pw")));
+    DBSession c;
+    DBFileUserPtr k;
+    ASSERT_FALSE(c.OpenHostedFileUser(k, host->address, unistring::FromUTF8(name), DBAuthenticationInfo(u"clerk", u"pw")));
+    EXPECT_TRUE(DBUserAccountCatalog(k->GetFile()).CreateAccount(u"sneak", u"pw", desk));
+    EXPECT_EQ(allowed("sneak", "pw", "SELECT 1"), "no login");
+    EXPECT_TRUE(accounts.GetAccountKey(u"sneak").IsNull());
 }
 
 // A change committed by one client reaches the other at its idle pass, and
@@ -602,12 +717,10 @@ TEST_F(HostTest, ALostConnectionIsReportedOnceAndLosesNothingCommitted)
 TEST_F(HostTest, AfterTheHostRestartsTheFileReconnectsWithNothingCommittedLost)
 {
     PrivateHost server;
-    const TestHost* own = server.Get();
-    ASSERT_NE(own, nullptr) << "the test's own server did not start";
-    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", own->adminAddress, own->admin, name, kAdmin));
     ReloginSession s;
     DBFileUserPtr u;
-    ASSERT_FALSE(s.OpenHostedFileUser(u, own->address, unistring::FromUTF8(name), kAdmin));
+    ASSERT_NO_FATAL_FAILURE(HostPrivately(server, dir / "Clinic.tnp12", s, u));
+    const TestHost* own = server.Get();
     auto& user = static_cast<RecordingSession::Recorder&>(*u);
     const uint64_t alias = u->GetSchema().FindTableAlias(u"Patients");
     DBTableProxy p(*u, alias);
@@ -656,6 +769,88 @@ TEST_F(HostTest, AfterTheHostRestartsTheFileReconnectsWithNothingCommittedLost)
     EXPECT_EQ(d.GetText(), u"Anna Lind");
     editing.Abort();
     ASSERT_FALSE(p.SetField(3, field, 1, DBData::Text(u"Émile Roux-Laval"))) << "the file takes changes again";
+}
+
+// Found sets kept in the host's session (sorted sets, more records than a
+// set keeps in memory, omitted records) are found again after the host
+// restarts, from how they were made: their finds see what changed meanwhile.
+TEST_F(HostTest, FoundSetsAreFoundAgainAfterTheHostRestarts)
+{
+    std::string xml = "<solution account=\"Admin\" password=\"s3cr&#233;;pw\"><table name=\"Patients\">"
+                      "<field name=\"Name\" type=\"text\"/>"
+                      "<record><value field=\"Name\">anna Berg</value></record>"
+                      "<record><value field=\"Name\">Émile Roux</value></record>";
+    for (int i = 1; i <= 300; ++i)
+        xml += "<record><value field=\"Name\">Kim " + std::to_string(1000 + i) + "</value></record>";
+    xml += "</table></solution>";
+    DBSolutionBuilder b;
+    ASSERT_FALSE(b.BuildFromText(xml, dir / "Many.tnp12")) << b.GetMessage();
+    PrivateHost server;
+    ReloginSession s;
+    DBFileUserPtr u;
+    ASSERT_NO_FATAL_FAILURE(HostPrivately(server, dir / "Many.tnp12", s, u));
+    const TestHost* own = server.Get();
+    const uint64_t alias = u->GetSchema().FindTableAlias(u"Patients");
+    DBTableProxy p(*u, alias);
+    const uint64_t field = u->GetSchema().FindField(p.GetTable(), u"Name");
+    DBSortSpec descending;
+    descending.AddEntry({ field, DBSortSpec::kDescending });
+    const auto rows = [](DBRowSet& set) {
+        std::vector<uint64_t> out;
+        EXPECT_FALSE(set.GetRows(0, set.GetRowCount(), out));
+        return out;
+    };
+
+    DBRowSetPtr byName, kims, omitted, few;
+    ASSERT_FALSE(DBRowSet::All(p, byName));
+    ASSERT_FALSE(byName->Sort(descending));
+    DBRequestCursor find;
+    find.AddRequest();
+    ASSERT_FALSE(find.SetCriterion(0, field, 1, u"Kim"));
+    ASSERT_FALSE(DBRowSet::Find(p, find, kims));
+    ASSERT_EQ(kims->GetRowCount(), 300);
+    ASSERT_FALSE(kims->Omit(3));
+    ASSERT_FALSE(kims->Sort(descending));
+    DBRowKey added;
+    ASSERT_FALSE(kims->NewRecord(added));
+    ASSERT_FALSE(p.SetField(added.Value(), field, 1, DBData::Text(u"Zed")));
+    ASSERT_FALSE(DBRowSet::Omitted(*kims, omitted));
+    ASSERT_FALSE(DBRowSet::FromRecords(p, { 2, 1 }, few));
+    const std::vector<uint64_t> kimsBefore = rows(*kims), fewBefore = rows(*few);
+    ASSERT_EQ(kimsBefore.size(), 300u);
+    EXPECT_EQ(kimsBefore.front(), 302u) << "Kim 1300 first";
+    EXPECT_EQ(kimsBefore.back(), added.Value()) << "the added record after the sorted ones";
+    EXPECT_EQ(rows(*omitted), (std::vector<uint64_t> { 1, 2, 3 }));
+
+    ASSERT_TRUE(server.Halt());
+    s.IdleUntil([&] { return u->GetHostConnection() && !u->GetHostConnection()->connected; });
+    ASSERT_TRUE(server.Resume());
+    // Another client renames one of the found patients meanwhile.
+    DBSession other;
+    DBFileUserPtr o;
+    ASSERT_FALSE(other.OpenHostedFileUser(o, own->address, unistring::FromUTF8(name), kAdmin));
+    DBTableProxy q(*o, alias);
+    ASSERT_FALSE(q.SetField(152, field, 1, DBData::Text(u"Ola 1150")));
+    ASSERT_FALSE(s.ReconnectFileUser(*u));
+
+    std::vector<uint64_t> kimsNow = kimsBefore;
+    std::erase(kimsNow, 152u);
+    EXPECT_EQ(rows(*kims), kimsNow) << "the find, omission, sort and added record again";
+    EXPECT_EQ(rows(*omitted), (std::vector<uint64_t> { 1, 2, 3, 152 }));
+    EXPECT_EQ(rows(*few), fewBefore) << "a small set kept in memory is kept";
+    DBRowSetPtr fresh;
+    ASSERT_FALSE(DBRowSet::All(p, fresh));
+    ASSERT_FALSE(fresh->Sort(descending));
+    EXPECT_EQ(byName->GetRowCount(), 303);
+    EXPECT_EQ(rows(*byName), rows(*fresh)) << "the sorted set of every record, sorted again";
+    EXPECT_FALSE(byName->NeedsFindingAgain());
+
+    // The sets' rows are their own again: dropping one leaves the others.
+    omitted = nullptr;
+    EXPECT_EQ(rows(*kims), kimsNow);
+    ASSERT_FALSE(kims->AddRecord(1));
+    EXPECT_EQ(kims->GetRowCount(), 300);
+    EXPECT_EQ(rows(*byName), rows(*fresh));
 }
 
 // When the host refuses the file's credential after a loss (the password

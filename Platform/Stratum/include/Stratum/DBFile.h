@@ -15,6 +15,7 @@
 namespace Vireo {
 
 class DBFileUser;
+class DBRowSet;
 class HBAbstractKey;
 struct DBLocale;
 
@@ -50,7 +51,9 @@ public:
     // Connects a hosted file whose connection was lost again, as the role
     // it had or as the account's role (212 refused, 802 the host cannot be
     // reached, 3 for a local file). Savepoints of the lost session are
-    // gone; LISTEN and the temporary tables are made anew.
+    // gone; LISTEN and the temporary tables are made anew, and the found
+    // sets kept in the lost session's tables are empty until the file user
+    // finds them again (DBRowSet::FindAgain).
     DBError Reconnect(const DBAuthenticationInfo* account = nullptr);
     HBFile& GetHBFile() { return *m_file; }
     const HBFile& GetHBFile() const { return *m_file; }
@@ -98,6 +101,10 @@ public:
     void AddUser(DBFileUser* user);
     void RemoveUser(DBFileUser* user);
     void ReportCatalogChange(const HBAbstractKey& catalog, const HBAbstractKey& member);
+    // The found sets of a hosted file, to be found again after a reconnect.
+    void AddRowSet(DBRowSet* set);
+    void RemoveRowSet(DBRowSet* set);
+    const std::vector<DBRowSet*>& GetRowSets() const { return m_rowSets; }
 
     ~DBFile() override;
 
@@ -110,6 +117,7 @@ private:
     std::string m_hostedName; // the database on the host
     int m_depth = 0;
     std::vector<DBFileUser*> m_users;
+    std::vector<DBRowSet*> m_rowSets;
 };
 
 }

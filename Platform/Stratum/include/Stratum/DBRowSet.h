@@ -24,7 +24,9 @@ using DBRowSetPtr = RefCountedObjPtr<DBRowSet>;
 // or the records related to one record. The record ids of a found or
 // sorted set are a run of rows of the connection's temporary table
 // tn_rows (positions are row ids from m_base), never all in memory; the set
-// of all records reads the table itself.
+// of all records reads the table itself. A set of a hosted file also keeps
+// how it was made (finds, sorts, omitted and added records), so that it can
+// be found again when the host's session, and its tn_rows, is lost.
 class DBRowSet : public RefCountedObj {
 public:
     static DBError All(DBTableProxy& proxy, DBRowSetPtr& out);
@@ -90,8 +92,27 @@ public:
     // Ends a running setup: cancelled, the set stays empty and its task's
     // end is no completion; otherwise the rest is read at once.
     void StopDeferredSetupIfNeeded(bool cancel);
+    // After its file reconnected: makes the set again as it was made (its
+    // finds run again, so they see what others changed meanwhile; a find
+    // that now matches nothing leaves the set empty). Nothing for a set
+    // whose rows were not lost.
+    DBError FindAgain();
+    bool NeedsFindingAgain() const { return m_lost; }
 
 private:
+    friend class DBFile;
+    struct Recipe;
+    // How the set was made, or none (a local file's sets); the hosted file
+    // that keeps the set in its list.
+    std::shared_ptr<Recipe> m_recipe;
+    RefCountedObjPtr<DBFile> m_hostedFile;
+    // A copy of the recipe for a set made from this one.
+    std::shared_ptr<const Recipe> RecipeCopy() const;
+    static DBError Make(DBTableProxy& proxy, const Recipe& recipe, DBRowSetPtr& out);
+    void KeepRelatedRecipe(uint64_t fromAlias, uint64_t rid, uint64_t relationship);
+    // The rows in tn_rows are gone with the host's session.
+    void ForgetRows();
+    bool m_lost = false;
     explicit DBRowSet(DBTableProxy& proxy);
     // The records that match the requests, within or added to base's.
     static DBError Matching(DBTableProxy& proxy, const DBRequestCursor& requests, DBRowSet* base, bool extend,

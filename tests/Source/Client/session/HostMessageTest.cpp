@@ -237,8 +237,9 @@ TEST_F(HostMessageTest, ALostConnectionShowsTheHostsMessageAndKeepsItsFilesFromR
 
 // A hosted file whose host stops: alert 821 and the connection-lost dialog,
 // whose own retry brings the file and its window back once the host is
-// there again; what was committed is kept, and the record the window was
-// editing is free for other clients.
+// there again; what was committed is kept, the window's sorted found set is
+// found again, and the record the window was editing is free for other
+// clients.
 TEST(HostLossTest, AStoppedHostShowsTheAlertAndTheFileComesBackWithItsWindow)
 {
     PrivateHost server;
@@ -270,6 +271,13 @@ TEST(HostLossTest, AStoppedHostShowsTheAlertAndTheFileComesBackWithItsWindow)
     auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window->GetRowSet().get());
     ASSERT_NE(rows, nullptr);
     Vireo::DBTableProxy& proxy = rows->GetProxy();
+    // The window's sorted found set is kept in the host's session.
+    Vireo::DBSortSpec byName;
+    byName.AddEntry({ file.GetSchema().FindField(proxy.GetTable(), u"LastName"), Vireo::DBSortSpec::kDescending });
+    ASSERT_FALSE(rows->Sort(byName));
+    std::vector<uint64_t> order;
+    ASSERT_FALSE(rows->GetDBRowSet().GetRows(0, rows->GetRowCount(), order));
+    ASSERT_GT(order.size(), 1u);
     const uint64_t shown = window->GetCurrentRecordID();
     const uint64_t field = file.GetSchema().FindField(proxy.GetTable(), u"Phone");
     ASSERT_NE(shown, 0u);
@@ -298,6 +306,11 @@ TEST(HostLossTest, AStoppedHostShowsTheAlertAndTheFileComesBackWithItsWindow)
     EXPECT_FALSE(file.HasStateFlag(Vireo::TNFileUser::kStateDisconnected));
     EXPECT_TRUE(file.GetHostConnection()->connected);
     EXPECT_FALSE(window->GetDataEntryModel().IsRecordOpen()) << "the edit went with the lost session";
+    auto* shownRows = dynamic_cast<Vireo::TNEngineRowSet*>(window->GetRowSet().get());
+    ASSERT_NE(shownRows, nullptr);
+    std::vector<uint64_t> now;
+    ASSERT_FALSE(shownRows->GetDBRowSet().GetRows(0, shownRows->GetRowCount(), now));
+    EXPECT_EQ(now, order) << "the window's sorted found set, found again";
     Vireo::DBData d;
     ASSERT_FALSE(proxy.GetField(shown, field, 1, d));
     EXPECT_EQ(d.GetText(), u"555-0199");
