@@ -1214,7 +1214,7 @@ TEST_F(ScriptRuntimeTest, TheStatusAreasButtonsEndAPauseOfTheirOwnFilesScript)
     m_rt->SetStepPauseRequest(false);
 }
 
-// Pause/Resume Script waits in its own step: until the status area's
+// Pause Script waits in its own step: until the status area's
 // Continue or Cancel, or until its duration has passed on the run loop's
 // clock (a virtual one here, so the test waits for nothing).
 TEST_F(ScriptRuntimeTest, PauseResumeWaitsForTheUserOrItsDurationOnTheRunLoopsClock)

@@ -1118,7 +1118,7 @@ TEST(StepNameIndicesTest, EveryStepHasOneNameOfItsOwnInEveryLanguage)
     }
     // Steps whose ids other code writes into scripts it builds.
     const std::pair<int16_t, const char*> pinned[] = { { 141, "Set Variable" },
-        { 147, "Set Field By Name" }, { 20, "Check Found Set" }, { 172, "Upload to Tablinum Server" } };
+        { 147, "Set Field By Name" }, { 20, "Check All Records" }, { 172, "Upload to Tablinum Server" } };
     for (const auto& [id, text] : pinned)
         EXPECT_EQ(Vireo::ScriptStep::GetName(id, 1).ToUTF8(), text);
 }

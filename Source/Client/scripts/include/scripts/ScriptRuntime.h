@@ -53,7 +53,7 @@ public:
     static constexpr int16_t kGetDirectoryStep = 181;
     static constexpr int16_t kShowHideToolbarsStep = 29;
     static constexpr int16_t kInstallOnTimerStep = 148;
-    // Options of Show/Hide Toolbars (a step without one shows them).
+    // Options of Show or Hide Toolbars (a step without one shows them).
     enum ToolbarHow : int16_t { kShowToolbars = 1, kHideToolbars = 2, kToggleToolbars = 3 };
     // Numbers of Speak: wait until spoken, the voice's creator and id.
     static constexpr uint16_t kSpeakWait = 70;
