@@ -39,7 +39,13 @@ public:
     // certificate is always verified, and an account's password goes only
     // over an encrypted connection (1504 otherwise, before connecting).
     // With a task, the upload steps it and its cancellation stops the send.
+    // A certificate that does not verify is put to AcceptCertificate with
+    // the server's name; refused, the send ends with 1503 carrying the
+    // certificate, accepted, it goes on to a server showing that key only.
     virtual Error SendMailViaSMTP(const TNMailOptions& options, Task* task = nullptr);
+    // Whether the server's certificate, carried by the error, may be used
+    // this once; never here.
+    virtual bool AcceptCertificate(const Error& error, const unistring& host);
 
     // Chooses the route from the options.
     Error _DoSendMail(TNMailOptions& options, TNWindowModel& window, bool withDialog, bool flag)
