@@ -1,5 +1,6 @@
 #include "scripts/CTNSendMail.h"
 
+#include "app/CertInfo.h"
 #include "Carbon/LaunchServices.h"
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
@@ -14,10 +15,7 @@
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNWindowModel.h"
 
-#include <mutex>
-#include <set>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -45,44 +43,21 @@ Vireo::Error CTNSendMail::DoSendMail(Vireo::TNMailOptions& options, Vireo::TNWin
     return _DoSendMail(&task, options, window, withDialog, flag);
 }
 
-namespace {
-
-std::mutex gTrustedLock;
-// Servers and the fingerprints of the certificates the user always trusts for them.
-std::set<std::pair<std::string, std::string>>& AlwaysTrusted()
-{
-    static std::set<std::pair<std::string, std::string>> trusted;
-    return trusted;
-}
-
-}
-
 bool CTNSendMail::AcceptCertificate(const Vireo::Error& error, const Vireo::unistring& host)
 {
     Vireo::DBCertificateError info;
     if (!Vireo::DBCertificateError::Retrieve(error, info) || info.certificate.IsEmpty())
         return false;
-    std::pair key { host.ToUTF8(), info.certificate.GetFingerprint() };
-    {
-        std::lock_guard lock(gTrustedLock);
-        if (AlwaysTrusted().count(key))
-            return true;
-    }
+    const std::string& fingerprint = info.certificate.GetFingerprint();
+    if (CertInfo::IsAlwaysTrusted(host, fingerprint))
+        return true;
     bool alwaysTrust = false;
     auto* runtime = dynamic_cast<ScriptRuntime*>(GetRuntime());
     const bool accepted = runtime ? runtime->RetrySendingMail(error, host, alwaysTrust)
                                   : TNError::ShowCertificateAlert(error, host, info.certificate, alwaysTrust) == 1;
-    if (accepted && alwaysTrust) {
-        std::lock_guard lock(gTrustedLock);
-        AlwaysTrusted().insert(std::move(key));
-    }
+    if (accepted && alwaysTrust)
+        CertInfo::AlwaysTrust(host, fingerprint);
     return accepted;
-}
-
-void CTNSendMail::ForgetTrustedCertificates()
-{
-    std::lock_guard lock(gTrustedLock);
-    AlwaysTrusted().clear();
 }
 
 Vireo::Error CTNSendMail::SendFromOptions(const Vireo::TNMailOptions& options, Vireo::TNWindowModel& window)

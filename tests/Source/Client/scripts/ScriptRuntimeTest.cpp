@@ -6,6 +6,7 @@
 
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
+#include "app/CertInfo.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/UserCancel.h"
 #include "framework/MFAppDelegate.h"
@@ -2473,7 +2474,7 @@ TEST_F(ScriptSMTPTest, AnUnverifiedCertificateIsUsedOnlyWhenTheUserAcceptsIt)
 {
     using namespace Vireo::Mail;
     Vireo::CSendMailBase::SetTrustedCertificates({});
-    CTNSendMail::ForgetTrustedCertificates();
+    CertInfo::ForgetAcceptedCertificates();
     int asked = 0;
     std::string message;
     // The alert's next run: the check box first when always, then the button.
@@ -2519,7 +2520,7 @@ TEST_F(ScriptSMTPTest, AnUnverifiedCertificateIsUsedOnlyWhenTheUserAcceptsIt)
     EXPECT_TRUE(sent(3));
     EXPECT_EQ(NSModalAnswers::count(), 1u);
     NSModalAnswers::clear();
-    CTNSendMail::ForgetTrustedCertificates();
+    CertInfo::ForgetAcceptedCertificates();
 }
 
 // Sent with a task, the upload reports its progress and a stop ends it.

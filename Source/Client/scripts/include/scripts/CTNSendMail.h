@@ -18,10 +18,9 @@ public:
         const Vireo::UniversalPath& attachment, bool flag) override;
     // A server certificate that did not verify: accepted once the user
     // accepts it (through the script's runtime when a script sends), or
-    // when the user chose to always trust it for that server before.
+    // when the user chose to always trust it for that server before (as
+    // for a host of files).
     bool AcceptCertificate(const Vireo::Error& error, const Vireo::unistring& host) override;
-    // Forgets the certificates the user chose to always trust.
-    static void ForgetTrustedCertificates();
     // Sends mail of stored options, each text a calculation evaluated on
     // the window's current record: the recipients of a collecting slot
     // from every record of the found set, or with the send mode one
