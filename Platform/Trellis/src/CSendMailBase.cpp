@@ -2,9 +2,13 @@
 
 #include "Plinth/Task.h"
 
+#include "Stratum/DBError.h"
 #include "Trellis/TNMailOptions.h"
 
 #include <curl/curl.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <cstring>
@@ -173,6 +177,136 @@ struct ListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+// The certificate the server shows (with its issuer when it sends one),
+// read over a connection that checks nothing and sends no login; empty
+// when none comes.
+Certificate PeerCertificate(const std::string& url, bool ssl, bool startTLS)
+{
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, ssl ? "smtps" : "smtp");
+    if (startTLS)
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(c, CURLOPT_CERTINFO, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 60L);
+    curl_certinfo* chain = nullptr;
+    if (curl_easy_perform(c) != CURLE_OK || curl_easy_getinfo(c, CURLINFO_CERTINFO, &chain) != CURLE_OK || !chain)
+        return {};
+    std::vector<Certificate> certificates;
+    for (int i = 0; i < chain->num_of_certs; ++i) {
+        for (curl_slist* field = chain->certinfo[i]; field; field = field->next) {
+            if (std::strncmp(field->data, "Cert:", 5) != 0)
+                continue;
+            std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new_mem_buf(field->data + 5, -1), BIO_free);
+            std::unique_ptr<X509, decltype(&X509_free)> x509(
+                pem ? PEM_read_bio_X509(pem.get(), nullptr, nullptr, nullptr) : nullptr, X509_free);
+            unsigned char* der = nullptr;
+            const int size = x509 ? i2d_X509(x509.get(), &der) : -1;
+            if (size > 0)
+                certificates.push_back(Certificate::FromDER(std::vector<uint8_t>(der, der + size)));
+            OPENSSL_free(der);
+        }
+    }
+    if (certificates.empty())
+        return {};
+    for (size_t i = certificates.size() - 1; i > 0; --i)
+        certificates[i - 1].SetIssuer(certificates[i]);
+    return certificates.front();
+}
+
+// The library's pin of the certificate's public key ("sha256//" and the
+// base64 of its key's digest); empty for no certificate.
+std::string PublicKeyPin(const Certificate& certificate)
+{
+    const std::vector<uint8_t>& der = certificate.GetDER();
+    const unsigned char* at = der.data();
+    std::unique_ptr<X509, decltype(&X509_free)> x509(
+        der.empty() ? nullptr : d2i_X509(nullptr, &at, long(der.size())), X509_free);
+    unsigned char* key = nullptr;
+    const int size = x509 ? i2d_X509_PUBKEY(X509_get_X509_PUBKEY(x509.get()), &key) : -1;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    const bool hashed = size > 0 && EVP_Digest(key, size_t(size), digest, &length, EVP_sha256(), nullptr) == 1;
+    OPENSSL_free(key);
+    if (!hashed)
+        return {};
+    return "sha256//" + Base64(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+
+// One send of the message; with a pin, to a server showing that key
+// instead of one whose certificate verifies.
+CURLcode Transfer(const TNMailOptions& options, const std::string& url, bool ssl, bool startTLS,
+    const std::vector<std::string>& recipients, const std::string& message, Task* task, const std::string* pin)
+{
+    using namespace Mail;
+    const bool login = options.authentication > TNMailOptions::kNoAuthentication;
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return CURLE_FAILED_INIT;
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, ssl ? "smtps" : "smtp");
+    if (startTLS)
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    if (pin) {
+        // The user accepted this key for the server: it stands in for
+        // the verification.
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl_easy_setopt(c, CURLOPT_PINNEDPUBLICKEY, pin->c_str());
+    } else {
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!TrustedCertificates().empty())
+            curl_easy_setopt(c, CURLOPT_CAINFO, TrustedCertificates().c_str());
+    }
+    std::string user, password;
+    if (login) {
+        user = options.GetText(kAccount).ToUTF8();
+        password = options.GetText(kPassword).ToUTF8();
+        curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
+    }
+    const std::string from = "<" + HeaderText(options.GetText(kSenderAddress)) + ">";
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    curl_slist* list = nullptr;
+    for (const std::string& r : recipients)
+        list = curl_slist_append(list, r.c_str());
+    std::unique_ptr<curl_slist, ListDeleter> rcpt(list);
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, list);
+    Upload upload { message };
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, ReadUpload);
+    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
+    if (task) {
+        task->SetRange(0, int64_t(message.size()));
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, StepTask);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, task);
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
+    const CURLcode rc = curl_easy_perform(c);
+    // The library keeps its own copy of the password until cleanup.
+    curl.reset();
+    Wipe(password);
+    return rc;
+}
+
+}
+
+bool CSendMailBase::AcceptCertificate(const Error&, const unistring&)
+{
+    return false;
 }
 
 void CSendMailBase::SetTrustedCertificates(std::string pemFile)
@@ -294,51 +428,26 @@ Error CSendMailBase::SendMailViaSMTP(const TNMailOptions& options, Task* task)
         return Error(kErrConnectionRefused);
 
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    std::unique_ptr<CURL, CurlDeleter> curl(initialised ? curl_easy_init() : nullptr);
-    if (!curl)
+    if (!initialised)
         return Error(kErrNotSent);
-    CURL* c = curl.get();
     const bool ssl = options.encryption == TNMailOptions::kSSL;
+    const bool startTLS = options.encryption == TNMailOptions::kStartTLS;
     const std::string url = std::string(ssl ? "smtps://" : "smtp://") + server + (port.empty() ? "" : ":" + port);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, ssl ? "smtps" : "smtp");
-    if (options.encryption == TNMailOptions::kStartTLS)
-        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!TrustedCertificates().empty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, TrustedCertificates().c_str());
-    std::string user, password;
-    if (login) {
-        user = options.GetText(kAccount).ToUTF8();
-        password = options.GetText(kPassword).ToUTF8();
-        curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
-    }
-    const std::string from = "<" + HeaderText(options.GetText(kSenderAddress)) + ">";
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
-    curl_slist* list = nullptr;
-    for (const std::string& r : recipients)
-        list = curl_slist_append(list, r.c_str());
-    std::unique_ptr<curl_slist, ListDeleter> rcpt(list);
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, list);
-    Upload upload { message };
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, ReadUpload);
-    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
-    if (task) {
-        task->SetRange(0, int64_t(message.size()));
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, StepTask);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, task);
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    }
-    const CURLcode rc = curl_easy_perform(c);
-    // The library keeps its own copy of the password until cleanup.
-    curl.reset();
-    Wipe(password);
+    CURLcode rc = Transfer(options, url, ssl, startTLS, recipients, message, task, nullptr);
+    if (rc != CURLE_PEER_FAILED_VERIFICATION)
+        return Error(rc == CURLE_ABORTED_BY_CALLBACK ? kErrCancelled : MapCurlError(rc));
+    // A certificate nobody vouches for: the user may accept it, and the
+    // mail then goes to a server showing that certificate's key only.
+    DBCertificateError info;
+    info.certificate = PeerCertificate(url, ssl, startTLS);
+    const std::string pin = PublicKeyPin(info.certificate);
+    if (pin.empty())
+        return Error(kErrNoSecureConnection);
+    info.text = unistring::FromUTF8(curl_easy_strerror(rc));
+    const DBError refused = DBCertificateError::Make(kErrNoSecureConnection, info);
+    if (!AcceptCertificate(refused, unistring::FromUTF8(server)))
+        return refused;
+    rc = Transfer(options, url, ssl, startTLS, recipients, message, task, &pin);
     return Error(rc == CURLE_ABORTED_BY_CALLBACK ? kErrCancelled : MapCurlError(rc));
 }
 

@@ -368,6 +368,52 @@ protected:
         return dump;
     }
 
+    // The Patient List shown as a table: the header's cells lie 103..122
+    // from the window's top, its rows are 24 points high below, the status
+    // area's Table choice at 625 by 83.
+    static constexpr int kTableHeaderTop = kMenuBarHeight + kTopArea, kTableHeaderHeight = 19, kTableRowHeight = 24;
+
+    // Goes to the Patient List (Command-1) and shows it as a table: the
+    // list's header, then the table's in its place. False when either does
+    // not show.
+    bool showPatientTable(unsigned long window)
+    {
+        const std::string id = std::to_string(window);
+        if (!xdotool({ "windowfocus", "--sync", id, "key", "ctrl+1" }))
+            return false;
+        const std::string list = waitForRegion(window, 0, kTableHeaderTop, 500, kTableHeaderHeight,
+            [](const std::string& p) { return LongestDarkRun(p, 500) > 0; });
+        return !list.empty()
+            && xdotool({ "mousemove", "--window", id, "625", std::to_string(kMenuBarHeight + 58), "click", "1" })
+            && !waitForRegion(window, 0, kTableHeaderTop, 500, kTableHeaderHeight, [&](const std::string& now) {
+                    return now != list;
+                }).empty();
+    }
+
+    // The last name of the record in the table's row, as the window copies
+    // the record after a click beside the row's cells; empty when none comes.
+    std::string lastNameInTableRow(unsigned long window, int row)
+    {
+        RunToEnd({ "xclip", "-selection", "clipboard", "-i", "/dev/null" }, m_server.display());
+        const int y = kTableHeaderTop + kTableHeaderHeight + row * kTableRowHeight + kTableRowHeight / 2;
+        std::string text;
+        if (!xdotool({ "mousemove", "--window", std::to_string(window), "600", std::to_string(y), "click", "1" })
+            || !xdotool({ "key", "ctrl+c" }))
+            return text;
+        for (int i = 0; i < 50 && (text = clipboard()).empty() && !m_child->poll(); ++i)
+            Sleep(0.1);
+        return text.substr(0, text.find('\t'));
+    }
+
+    // The last names of the table's first rows.
+    std::vector<std::string> firstTableRows(unsigned long window, int count)
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < count; ++row)
+            names.push_back(lastNameInTableRow(window, row));
+        return names;
+    }
+
     XServer m_server;
     TempDir m_dir;
     std::filesystem::path m_program;
@@ -1254,47 +1300,19 @@ TEST_F(ProgramWindowTest, TheListsHeaderStaysWhileItsRowsScrollAndTheBottomBarZo
 
 namespace {
 
-// The Patient List shown as a table: the header's cells lie 103..122 from
-// the window's top (the last name's at 33..226), its rows are 24 points
-// high below, the status area's Table choice at 625 by 83.
+// The Patient List shown as a table; the last name's header cell lies at
+// 33..226.
 TEST_F(ProgramWindowTest, SortAscendingFromAColumnHeadersMenuSortsTheTable)
 {
-    constexpr int kHeaderTop = kMenuBarHeight + kTopArea, kHeaderHeight = 19, kRowHeight = 24;
-    constexpr int kTableX = 625, kTableY = kMenuBarHeight + 58, kLastNameX = 120, kBesideRowsX = 600;
+    constexpr int kHeaderTop = kTableHeaderTop, kHeaderHeight = kTableHeaderHeight, kLastNameX = 120;
     start();
     unsigned long window = waitForWindow();
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     ASSERT_TRUE(waitForContent(window, Screenshot("TableSort.png")));
     const std::string id = std::to_string(window);
-    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+1" }));
-    // The list's header, then the table's in its place.
-    const std::string list = waitForRegion(window, 0, kHeaderTop, 500, kHeaderHeight,
-        [](const std::string& p) { return LongestDarkRun(p, 500) > 0; });
-    ASSERT_FALSE(list.empty()) << "the Patient List does not show";
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kTableX), std::to_string(kTableY), "click", "1" }));
-    ASSERT_FALSE(waitForRegion(window, 0, kHeaderTop, 500, kHeaderHeight, [&](const std::string& now) {
-        return now != list;
-    }).empty()) << "the Table choice does not show the table";
-
-    // The last name of the record in the row, as the window copies the
-    // record after a click beside the row's cells; empty when none comes.
-    auto lastNameInRow = [&](int row) {
-        RunToEnd({ "xclip", "-selection", "clipboard", "-i", "/dev/null" }, m_server.display());
-        const int y = kHeaderTop + kHeaderHeight + row * kRowHeight + kRowHeight / 2;
-        std::string text;
-        if (!xdotool({ "mousemove", "--window", id, std::to_string(kBesideRowsX), std::to_string(y), "click", "1" })
-            || !xdotool({ "key", "ctrl+c" }))
-            return text;
-        for (int i = 0; i < 50 && (text = clipboard()).empty() && !m_child->poll(); ++i)
-            Sleep(0.1);
-        return text.substr(0, text.find('\t'));
-    };
-    auto firstRows = [&](int count) {
-        std::vector<std::string> names;
-        for (int row = 0; row < count; ++row)
-            names.push_back(lastNameInRow(row));
-        return names;
-    };
+    ASSERT_TRUE(showPatientTable(window)) << "the Patient List does not show as a table";
+    auto lastNameInRow = [&](int row) { return lastNameInTableRow(window, row); };
+    auto firstRows = [&](int count) { return firstTableRows(window, count); };
     const std::vector<std::string> unsorted { "Becker", "Hoffmann", "Schulz", "Wagner", "Müller" };
     ASSERT_EQ(firstRows(5), unsorted) << "the table does not show the records in their stored order";
     // The window keeps its current record in sight as it sorts: the first,
@@ -1336,6 +1354,88 @@ TEST_F(ProgramWindowTest, SortAscendingFromAColumnHeadersMenuSortsTheTable)
     m_child->terminate();
 }
 
+
+// Records > Sort Records on the patient form: the Sort dialog, two fields
+// moved into the sort order, Sort; the Patient List's table then shows the
+// records by carrier and, within a carrier, by last name.
+TEST_F(ProgramWindowTest, SortRecordsFromTheRecordsMenuSortsByTheTwoFieldsMovedOver)
+{
+    // Dialog coordinates (below the window's own 25-point menu bar): the
+    // field list's rows 18 points high from 92, the Move button at 275..365
+    // by 157..184, the sort order's rows from 92 at 380..620, Sort at 575 by 556.
+    constexpr int kFieldRowsTop = 92, kFieldRow = 18, kCarrierRow = 2, kLastNameRow = 3;
+    constexpr int kMoveX = 320, kMoveY = 170, kSortX = 575, kSortY = 556;
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("SortRecordsForm.png")));
+    const std::string id = std::to_string(window);
+    const std::string status = waitForRegion(window, 0, 70, 260, 24, [](const std::string&) { return true; });
+    ASSERT_FALSE(status.empty());
+
+    // Records is the seventh title of the menu bar; Sort Records the
+    // nineteenth row of its menu (rows 25 points high, separators 1).
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "389", "12", "click", "1" }));
+    unsigned long menu = 0;
+    for (int i = 0; i < 300 && !menu && !m_child->poll(); ++i) {
+        const std::vector<unsigned long> others = otherWindows(window);
+        if (!others.empty())
+            menu = others.front();
+        else
+            Sleep(0.1);
+    }
+    ASSERT_NE(menu, 0ul) << "the Records menu does not open";
+    RunToEnd({ "import", "-window", "root", Screenshot("RecordsMenu.png") }, m_server.display());
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "80", std::to_string(18 * 25 + 3 + 12), "click", "1" }));
+    const unsigned long dialog = waitForTitled("Sort Records");
+    ASSERT_NE(dialog, 0ul) << "Sort Records shows no Sort dialog";
+    const std::string shot = Screenshot("SortRecordsDialog.png");
+    ASSERT_TRUE(waitForContent(dialog, shot));
+    const std::string dlg = std::to_string(dialog);
+
+    // Each field is chosen, then moved; the sort order shows one more row each time.
+    const std::string empty = waitForRegion(dialog, 380, kFieldRowsTop, 240, 2 * kFieldRow, [](const std::string&) { return true; });
+    ASSERT_FALSE(empty.empty());
+    std::string order = empty;
+    for (int row : { kCarrierRow, kLastNameRow }) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, "80", std::to_string(kFieldRowsTop + row * kFieldRow + kFieldRow / 2),
+            "click", "1" }));
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, std::to_string(kMoveX), std::to_string(kMoveY), "click", "1" }));
+        const std::string before = order;
+        order = waitForRegion(dialog, 380, kFieldRowsTop, 240, 2 * kFieldRow,
+            [&](const std::string& now) { return now != before; });
+        ASSERT_FALSE(order.empty()) << "Move does not add the field to the sort order";
+    }
+    // Two lines of text in the sort order, one per field.
+    const std::string orderShot = Screenshot("SortRecordsOrder.png");
+    ASSERT_TRUE(shoot(dialog, orderShot));
+    size_t lines = 0;
+    for (const auto& [top, bottom] : InkRows(orderShot, 400, 560))
+        lines += top >= kFieldRowsTop && bottom < kFieldRowsTop + 3 * kFieldRow;
+    EXPECT_EQ(lines, 2u) << "the sort order does not show the two fields: " << orderShot;
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, std::to_string(kSortX), std::to_string(kSortY), "click", "1" }));
+    for (int i = 0; i < 300 && titled("Sort Records") && !m_child->poll(); ++i)
+        Sleep(0.1);
+    EXPECT_EQ(titled("Sort Records"), 0ul) << "Sort does not close the dialog";
+    // The status area says the found set is sorted now.
+    EXPECT_FALSE(waitForRegion(window, 0, 70, 260, 24, [&](const std::string& now) { return now != status; }).empty());
+    RunToEnd({ "import", "-window", id, Screenshot("SortRecordsSorted.png") }, m_server.display());
+
+    // The Patient List as a table; its rows copied one by one.
+    ASSERT_TRUE(showPatientTable(window)) << "the Patient List does not show as a table";
+    // AOK's patients first, by last name (by last name alone Berger would
+    // be second, by carrier alone Fischer).
+    const std::vector<std::string> sorted { "Becker", "Braun", "Fischer", "Huber", "Keller" };
+    std::vector<std::string> shown = firstTableRows(window, 5);
+    for (int tries = 0; tries < 20 && shown != sorted && !m_child->poll(); ++tries) {
+        Sleep(0.2);
+        shown = firstTableRows(window, 5);
+    }
+    RunToEnd({ "import", "-window", id, Screenshot("SortRecordsTable.png") }, m_server.display());
+    EXPECT_EQ(shown, sorted) << "the records are not sorted by carrier, then last name";
+    m_child->terminate();
+}
 
 // The patient form's tab control and popover button, clicked on the desktop:
 // the Invoices tab shows its panel in place of the appointments, and the

@@ -36,10 +36,17 @@ public:
     virtual Error SendMailViaEmailClient(const unistring& to, const unistring& cc, const unistring& bcc,
         const unistring& subject, const unistring& body, const UniversalPath& attachment, bool flag);
     // One message to every recipient of the options. The server's
-    // certificate is always verified, and an account's password goes only
-    // over an encrypted connection (1504 otherwise, before connecting).
-    // With a task, the upload steps it and its cancellation stops the send.
+    // certificate is verified, and an account's password goes only over an
+    // encrypted connection (1504 otherwise, before connecting). A
+    // certificate that does not verify is put to AcceptCertificate with the
+    // server's name before any login: refused, the send ends with 1503
+    // carrying the certificate; accepted, it goes on to a server showing
+    // that certificate's key only. With a task, the upload steps it and its
+    // cancellation stops the send.
     virtual Error SendMailViaSMTP(const TNMailOptions& options, Task* task = nullptr);
+    // Whether the server's certificate, carried by the error, may be used
+    // this once; never here.
+    virtual bool AcceptCertificate(const Error& error, const unistring& host);
 
     // Chooses the route from the options.
     Error _DoSendMail(TNMailOptions& options, TNWindowModel& window, bool withDialog, bool flag)

@@ -48,12 +48,8 @@ bool CertInfo::Verify()
     // Without a certificate to name there is nothing the user could accept.
     if (m_fingerprint.empty())
         return false;
-    std::pair key { std::u16string(m_host.data(), m_host.size()), m_fingerprint };
-    {
-        std::lock_guard lock(gAcceptedLock);
-        if (Accepted().count(key))
-            return true;
-    }
+    if (IsAlwaysTrusted(m_host, m_fingerprint))
+        return true;
     Vireo::DBCertificateError info;
     info.verifyCode = m_errors.front().code;
     std::string reasons;
@@ -65,11 +61,21 @@ bool CertInfo::Verify()
     if (!m_ui.AskAcceptCertificate(Vireo::DBCertificateError::Make(kCertificateError, info), m_host, m_certificate,
             alwaysTrust))
         return false;
-    if (alwaysTrust) {
-        std::lock_guard lock(gAcceptedLock);
-        Accepted().insert(std::move(key));
-    }
+    if (alwaysTrust)
+        AlwaysTrust(m_host, m_fingerprint);
     return true;
+}
+
+bool CertInfo::IsAlwaysTrusted(const Vireo::unistring& host, const std::string& fingerprint)
+{
+    std::lock_guard lock(gAcceptedLock);
+    return Accepted().count({ host.str(), Normalized(fingerprint) }) != 0;
+}
+
+void CertInfo::AlwaysTrust(const Vireo::unistring& host, const std::string& fingerprint)
+{
+    std::lock_guard lock(gAcceptedLock);
+    Accepted().insert({ host.str(), Normalized(fingerprint) });
 }
 
 void CertInfo::ForgetAcceptedCertificates()

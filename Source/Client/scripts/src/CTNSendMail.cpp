@@ -1,14 +1,21 @@
 #include "scripts/CTNSendMail.h"
 
+#include "app/CertInfo.h"
 #include "Carbon/LaunchServices.h"
+#include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
 
 #include "framework/XRunProgram.h"
+#include "scripts/ScriptRuntime.h"
+
+#include "Stratum/DBError.h"
 
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNMailOptions.h"
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNWindowModel.h"
+
+#include <string>
 
 namespace {
 
@@ -34,6 +41,23 @@ Vireo::Error CTNSendMail::DoSendMail(Vireo::TNMailOptions& options, Vireo::TNWin
     const Vireo::unistring to = options.GetText(Vireo::Mail::kTo);
     task.Begin(&to);
     return _DoSendMail(&task, options, window, withDialog, flag);
+}
+
+bool CTNSendMail::AcceptCertificate(const Vireo::Error& error, const Vireo::unistring& host)
+{
+    Vireo::DBCertificateError info;
+    if (!Vireo::DBCertificateError::Retrieve(error, info) || info.certificate.IsEmpty())
+        return false;
+    const std::string& fingerprint = info.certificate.GetFingerprint();
+    if (CertInfo::IsAlwaysTrusted(host, fingerprint))
+        return true;
+    bool alwaysTrust = false;
+    auto* runtime = dynamic_cast<ScriptRuntime*>(GetRuntime());
+    const bool accepted = runtime ? runtime->RetrySendingMail(error, host, alwaysTrust)
+                                  : TNError::ShowCertificateAlert(error, host, info.certificate, alwaysTrust) == 1;
+    if (accepted && alwaysTrust)
+        CertInfo::AlwaysTrust(host, fingerprint);
+    return accepted;
 }
 
 Vireo::Error CTNSendMail::SendFromOptions(const Vireo::TNMailOptions& options, Vireo::TNWindowModel& window)

@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -54,6 +56,23 @@ constexpr uint32_t kHasFileTypeBit = 0x20;
 bool TakesFileType(int id)
 {
     return id == kImportStep || id == kExportStep || id == kImportFolderStep || id == kSaveExcelStep;
+}
+
+// The export step's type as the export reads it: by name.
+constexpr uint16_t kExportTypeSetting = 7;
+constexpr std::pair<Vireo::QuadChar, const char*> kExportTypeNames[] = {
+    { Vireo::TNTranslationData::FTTabSep, "tab" }, { Vireo::TNTranslationData::FTCommaSep, "csv" },
+    { Vireo::TNTranslationData::FTMerge, "mer" }, { Vireo::TNTranslationData::FTHTML, "htm" },
+    { Vireo::TNTranslationData::FTDBase, "dbf" }, { Vireo::TNTranslationData::FTExcel2007, "xlsx" },
+    { Vireo::TNTranslationData::FTXML, "xml" },
+};
+
+std::string ExportTypeName(Vireo::QuadChar type)
+{
+    for (const auto& [t, name] : kExportTypeNames)
+        if (t == type)
+            return name;
+    return {};
 }
 
 // The type the step keeps, else the one it starts with.
@@ -355,10 +374,29 @@ bool NativeScriptStep::LaunchFilePicker()
     set(ScriptRuntime::kMailCopyBit, dialog.GetSecondOption());
     if (TakesFileType(id)) {
         const bool kept = !paths.empty();
-        if (kept)
+        if (kept) {
+            SaveProfile(fileType);
             step->SetNumericData(kFileTypeSetting, int64_t(fileType.Value()));
+        }
         set(kHasFileTypeBit, kept);
     }
+    step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
+    return true;
+}
+
+bool NativeScriptStep::SaveProfile(Vireo::QuadChar fileType)
+{
+    const int id = GetID();
+    Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!step || (id != kExportStep && id != kSaveExcelStep))
+        return false;
+    // The step's own profile when the type stays; the workbook step's type never changes.
+    const bool own = (step->optionBits & kHasFileTypeBit) && StoredFileType(*step, id) == fileType;
+    if (own || id == kSaveExcelStep)
+        return true;
+    // A new profile: the export writes the type named here (an unnamed one
+    // goes by the file's extension).
+    step->SetTextData(kExportTypeSetting, Vireo::unistring::FromUTF8(ExportTypeName(fileType)));
     step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
     return true;
 }

@@ -8,11 +8,13 @@
 #include "app/CFileRecover.h"
 #include "app/CTNNovaApp.h"
 #include "dialogs/CTNAlert.h"
+#include "dialogs/TNError.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowDialogs.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/TNDocWindow.h"
+#include "Stratum/DBError.h"
 #include "framework/CMacApp.h"
 #include "framework/CocoaAssists.h"
 #include "framework/MFAppDelegate.h"
@@ -978,4 +980,12 @@ Vireo::Error ScriptRuntime::DoSendMail()
         return e;
     CTNSendMail sender(this);
     return sender.DoSendMail(options, *window, !IsStepWithoutDialog(), true);
+}
+
+bool ScriptRuntime::RetrySendingMail(const Vireo::DBError& error, const Vireo::unistring& host, bool& alwaysTrust)
+{
+    Vireo::DBCertificateError info;
+    if (!Vireo::DBCertificateError::Retrieve(error, info) || info.certificate.IsEmpty())
+        return false;
+    return TNError::ShowCertificateAlert(error, host, info.certificate, alwaysTrust) == 1;
 }

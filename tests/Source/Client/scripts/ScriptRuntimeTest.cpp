@@ -6,6 +6,7 @@
 
 #include "app/CTNNovaApp.h"
 #include "app/Globals.h"
+#include "app/CertInfo.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/UserCancel.h"
 #include "framework/MFAppDelegate.h"
@@ -1214,7 +1215,7 @@ TEST_F(ScriptRuntimeTest, TheStatusAreasButtonsEndAPauseOfTheirOwnFilesScript)
     m_rt->SetStepPauseRequest(false);
 }
 
-// Pause/Resume Script waits in its own step: until the status area's
+// Pause Script waits in its own step: until the status area's
 // Continue or Cancel, or until its duration has passed on the run loop's
 // clock (a virtual one here, so the test waits for nothing).
 TEST_F(ScriptRuntimeTest, PauseResumeWaitsForTheUserOrItsDurationOnTheRunLoopsClock)
@@ -2441,33 +2442,85 @@ TEST_F(ScriptSMTPTest, WhatTheServerOrTheDataRefusesSendsNothing)
         const char* what;
         std::map<MailCalculations, std::string> texts;
         uint8_t encryption;
-        bool trusted;
         int16_t error;
         const char* logins;
     };
     const Case cases[] = {
-        { "a wrong password", { { kTo, "\"ann@x.test\"" }, { kPassword, "\"guess\"" } }, Mail::kStartTLS, true, 1501,
+        { "a wrong password", { { kTo, "\"ann@x.test\"" }, { kPassword, "\"guess\"" } }, Mail::kStartTLS, 1501,
             "clinic tls refused\n" },
-        { "a password without encryption", { { kTo, "\"ann@x.test\"" } }, Mail::kNoEncryption, true, 1504, "" },
-        { "a certificate nobody vouches for", { { kTo, "\"ann@x.test\"" } }, Mail::kStartTLS, false, 1503, "" },
-        { "no recipient", { { kTo, "\"\"" } }, Mail::kStartTLS, true, 1506, "" },
-        { "an address with a line break", { { kTo, "\"ann@x.test¶Bcc: eve@z.test\"" } }, Mail::kStartTLS, true, 1506,
-            "" },
+        { "a password without encryption", { { kTo, "\"ann@x.test\"" } }, Mail::kNoEncryption, 1504, "" },
+        { "no recipient", { { kTo, "\"\"" } }, Mail::kStartTLS, 1506, "" },
+        { "an address with a line break", { { kTo, "\"ann@x.test¶Bcc: eve@z.test\"" } }, Mail::kStartTLS, 1506, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(m_out / "logins");
-        Vireo::CSendMailBase::SetTrustedCertificates(c.trusted ? m_cert : std::string());
         EXPECT_EQ(Run({ Send(c.texts, c.encryption) }).Code(), c.error);
         EXPECT_EQ(Logins(), c.logins);
         EXPECT_FALSE(std::filesystem::exists(m_out / "message-1.eml"));
     }
     // A subject cannot add header lines.
-    Vireo::CSendMailBase::SetTrustedCertificates(m_cert);
     ASSERT_FALSE(Run({ Send({ { kTo, "\"ann@x.test\"" }, { kSubject, "\"Hi¶Bcc: eve@z.test\"" } }) }));
     const std::string message = ReadAll(m_out / "message-1.eml");
     EXPECT_NE(message.find("Subject: Hi Bcc: eve@z.test\r\n"), std::string::npos) << message;
     EXPECT_EQ(ReadAll(m_out / "message-1.rcpt"), "ann@x.test");
+}
+
+// A certificate nobody vouches for is put to the user with the server's
+// name; the mail goes out only when the user accepts it, an answer counts
+// for that send alone unless the user chose to always trust it, and no
+// login reaches the server before the answer.
+TEST_F(ScriptSMTPTest, AnUnverifiedCertificateIsUsedOnlyWhenTheUserAcceptsIt)
+{
+    using namespace Vireo::Mail;
+    Vireo::CSendMailBase::SetTrustedCertificates({});
+    CertInfo::ForgetAcceptedCertificates();
+    int asked = 0;
+    std::string message;
+    // The alert's next run: the check box first when always, then the button.
+    const auto answer = [&](NSInteger button, bool always = false) {
+        NSModalAnswers::push({ button, 0, [&, button, always](NSWindow* w) {
+                                  ++asked;
+                                  auto* text = NSDynamicCast<NSControl>(tn::test::DialogControl(*w, 100));
+                                  message = text ? text->stringValue() : "";
+                                  if (always)
+                                      CocoaPerformClick(tn::test::DialogControl(*w, 102));
+                                  CocoaPerformClick(tn::test::DialogControl(*w, button));
+                              } });
+    };
+    const auto send = [&] { return Run({ Send({ { kTo, "\"ann@x.test\"" } }) }); };
+    const auto sent = [&](int n) { return std::filesystem::exists(m_out / ("message-" + std::to_string(n) + ".eml")); };
+
+    answer(2);
+    EXPECT_EQ(send().Code(), 1503) << "refused, the certificate is not used";
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(message.find("127.0.0.1"), std::string::npos) << message;
+    EXPECT_EQ(Logins(), "") << "no login before the answer";
+    EXPECT_FALSE(sent(1));
+
+    answer(1);
+    EXPECT_FALSE(send());
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(sent(1));
+    EXPECT_EQ(Logins(), "clinic tls ok\n");
+
+    // Accepted once is not accepted for good.
+    answer(2);
+    EXPECT_EQ(send().Code(), 1503);
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(sent(2));
+
+    // Always trusted, the next send asks nothing (the answer kept for it stays).
+    answer(1, true);
+    EXPECT_FALSE(send());
+    EXPECT_TRUE(sent(2));
+    answer(2);
+    EXPECT_FALSE(send());
+    EXPECT_EQ(asked, 4);
+    EXPECT_TRUE(sent(3));
+    EXPECT_EQ(NSModalAnswers::count(), 1u);
+    NSModalAnswers::clear();
+    CertInfo::ForgetAcceptedCertificates();
 }
 
 // Sent with a task, the upload reports its progress and a stop ends it.

@@ -447,7 +447,8 @@ TEST_F(ScriptStepDialogsTest, AFileStepsPathsAreEditedAsLines)
 
 // The import and export steps choose their file type in the dialog's
 // pop-up: the step keeps it with its paths and the dialog opens on it
-// again; Cancel or an emptied list keeps no type.
+// again; Cancel or an emptied list keeps no type. The export step names
+// the type for the export to write.
 TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
 {
     using D = CSpecifyFileDlog;
@@ -461,13 +462,15 @@ TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
         const char* typed;
         NSInteger button;
         Vireo::QuadChar kept; // FTNone: none kept
+        const char* written; // the type the export writes
     };
     const Case cases[] = {
-        { "import", 35, "All Available", "Comma-Separated Text Files", "file:in.csv", 1, T::FTCommaSep },
-        { "export", 36, "Tab-Separated Text", "XML", "file:out.xml", 1, T::FTXML },
-        { "folder import", 139, "All Available", "Excel Workbooks", "file:in.xlsx", 1, T::FTExcel2007 },
-        { "cancel", 36, "Tab-Separated Text", "XML", "file:out.xml", 2, T::FTNone },
-        { "an emptied list", 35, "All Available", "XML Data Source", "", 1, T::FTNone },
+        { "import", 35, "All Available", "Comma-Separated Text Files", "file:in.csv", 1, T::FTCommaSep, "" },
+        { "export", 36, "Tab-Separated Text", "XML", "file:out.xml", 1, T::FTXML, "xml" },
+        { "export as text", 36, "Tab-Separated Text", "Comma-Separated Text", "file:out.txt", 1, T::FTCommaSep, "csv" },
+        { "folder import", 139, "All Available", "Excel Workbooks", "file:in.xlsx", 1, T::FTExcel2007, "" },
+        { "cancel", 36, "Tab-Separated Text", "XML", "file:out.xml", 2, T::FTNone, "" },
+        { "an emptied list", 35, "All Available", "XML Data Source", "", 1, T::FTNone, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -501,6 +504,7 @@ TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
         int64_t stored = 0;
         const bool kept = (step.optionBits & 0x20) && step.GetNumericData(kFileTypeSetting, stored);
         EXPECT_EQ(kept ? Vireo::QuadChar(uint32_t(stored)) : T::FTNone, c.kept);
+        EXPECT_EQ(step.GetTextData(7).ToUTF8(), c.written);
         if (c.kept != T::FTNone) {
             paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
             answer(reopensOn, nullptr, nullptr, 2);

@@ -35,11 +35,18 @@
 #include "Trellis/TNSolutionStore.h"
 #include "Trellis/XMLIScriptStep.h"
 
+#include <hangul.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -1019,34 +1026,170 @@ TEST(ScriptStepTest, AStepReadsAsALineOfItsScript)
 
 namespace {
 
-// The keys of the two-set Korean keyboard that type the text: Hangul
-// syllables by their letters, anything else as it stands.
-std::u16string TwoSetKeys(const std::u16string& text)
+// The blank-separated words of a text.
+std::vector<std::u16string> Words(const std::u16string& text)
 {
-    static const char* const kInitial[] = { "r", "R", "s", "e", "E", "f", "a", "q", "Q", "t", "T", "d", "w", "W", "c",
-        "z", "x", "v", "g" };
-    static const char* const kMedial[] = { "k", "o", "i", "O", "j", "p", "u", "P", "h", "hk", "ho", "hl", "y", "n",
-        "nj", "np", "nl", "b", "m", "ml", "l" };
-    static const char* const kFinal[] = { "", "r", "R", "rt", "s", "sw", "sg", "e", "f", "fr", "fa", "fq", "ft", "fx",
-        "fv", "fg", "a", "q", "qt", "t", "T", "d", "w", "c", "z", "x", "v", "g" };
-    std::string keys;
-    for (char16_t c : text) {
-        if (c < 0xAC00 || c > 0xD7A3) {
-            keys += char(c);
-            continue;
-        }
-        const int n = c - 0xAC00;
-        keys += std::string(kInitial[n / (21 * 28)]) + kMedial[n / 28 % 21] + kFinal[n % 28];
+    std::vector<std::u16string> words;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find(u' ', at), text.size());
+        if (end > at)
+            words.push_back(text.substr(at, end - at));
+        at = end + 1;
     }
-    return std::u16string(keys.begin(), keys.end());
+    return words;
 }
 
-std::u16string Katakana(std::u16string text)
+// What the keys type on the two-set Korean keyboard, by libhangul: each
+// blank-separated word typed on its own; within a word, the text a name
+// keeps unchanged (its non-Hangul runs) stands in the keys as it is and
+// only the keys between type Hangul. Empty when the keys do not hold the
+// name's non-Hangul text where the name has it.
+std::u16string TypedOnTwoSet(const std::u16string& keys, const std::u16string& name)
 {
-    for (char16_t& c : text)
-        if (c >= 0x3041 && c <= 0x3096)
-            c = char16_t(c + 0x60);
-    return text;
+    const auto hangul = [](char16_t c) { return c >= 0xAC00 && c <= 0xD7A3; };
+    const auto type = [](const std::u16string& letters) {
+        HangulInputContext* ic = hangul_ic_new("2");
+        std::u16string out;
+        const auto take = [&out](const ucschar* text) {
+            for (; text && *text; ++text)
+                out += char16_t(*text);
+        };
+        for (char16_t c : letters) {
+            const bool used = hangul_ic_process(ic, int(c));
+            take(hangul_ic_get_commit_string(ic));
+            if (!used) {
+                take(hangul_ic_flush(ic));
+                out += c;
+            }
+        }
+        take(hangul_ic_flush(ic));
+        hangul_ic_delete(ic);
+        return out;
+    };
+    const std::vector<std::u16string> words = Words(keys), parts = Words(name);
+    if (words.size() != parts.size())
+        return {};
+    std::u16string out;
+    for (size_t w = 0; w < parts.size(); ++w) {
+        const std::u16string& word = words[w];
+        const std::u16string& part = parts[w];
+        if (!out.empty())
+            out += u' ';
+        size_t at = 0;
+        for (size_t i = 0; i < part.size();) {
+            size_t end = i;
+            while (end < part.size() && hangul(part[end]) == hangul(part[i]))
+                ++end;
+            const std::u16string run = part.substr(i, end - i);
+            if (!hangul(run[0])) {
+                if (word.compare(at, run.size(), run) != 0)
+                    return {};
+                out += run;
+                at += run.size();
+            } else {
+                // The keys up to the text that follows the run.
+                const size_t next = end < part.size() ? word.find(part.substr(end, 1), at) : word.size();
+                if (next == std::u16string::npos)
+                    return {};
+                out += type(word.substr(at, next - at));
+                at = next;
+            }
+            i = end;
+        }
+    }
+    return out;
+}
+
+// The texts after kakasi turned their hiragana into katakana, one per line.
+std::vector<std::u16string> KakasiKatakana(const std::vector<std::u16string>& texts)
+{
+    tn::test::TempDir dir;
+    const std::filesystem::path in = dir / "hiragana.txt";
+    {
+        std::ofstream file(in);
+        for (const std::u16string& text : texts)
+            file << Vireo::unistring(text).ToUTF8() << "\n";
+    }
+    std::vector<std::u16string> out;
+    FILE* pipe = popen(("kakasi -i utf8 -o utf8 -HK < '" + in.string() + "'").c_str(), "r");
+    if (!pipe)
+        return out;
+    std::string all;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        all.append(buffer, n);
+    pclose(pipe);
+    std::istringstream lines(all);
+    for (std::string line; std::getline(lines, line);)
+        out.push_back(Vireo::unistring::FromUTF8(line).str());
+    return out;
+}
+
+// Every Mandarin reading Unihan gives a character (kMandarin, and the
+// dictionaries' kHanyuPinyin and kXHC1983, which also list the other
+// readings of a character read several ways), without tones, ü as v.
+std::map<char16_t, std::set<std::string>> UnihanReadings()
+{
+    static const std::map<char16_t, char> kToned = { { u'ā', 'a' }, { u'á', 'a' }, { u'ǎ', 'a' }, { u'à', 'a' },
+        { u'ē', 'e' }, { u'é', 'e' }, { u'ě', 'e' }, { u'è', 'e' }, { u'ī', 'i' }, { u'í', 'i' }, { u'ǐ', 'i' },
+        { u'ì', 'i' }, { u'ō', 'o' }, { u'ó', 'o' }, { u'ǒ', 'o' }, { u'ò', 'o' }, { u'ū', 'u' }, { u'ú', 'u' },
+        { u'ǔ', 'u' }, { u'ù', 'u' }, { u'ǖ', 'v' }, { u'ǘ', 'v' }, { u'ǚ', 'v' }, { u'ǜ', 'v' }, { u'ü', 'v' },
+        { u'ń', 'n' }, { u'ň', 'n' }, { u'ǹ', 'n' }, { u'ḿ', 'm' } };
+    const auto plain = [](const std::string& reading) {
+        std::string out;
+        const Vireo::unistring text = Vireo::unistring::FromUTF8(reading);
+        for (char16_t c : text.str()) {
+            if (c < 0x80)
+                out += char(c);
+            else if (auto it = kToned.find(c); it != kToned.end())
+                out += it->second;
+        }
+        return out;
+    };
+    std::map<char16_t, std::set<std::string>> readings;
+    FILE* pipe = popen("bzcat /usr/share/unicode/Unihan_Readings.txt.bz2", "r");
+    if (!pipe)
+        return readings;
+    char line[4096];
+    while (fgets(line, sizeof line, pipe)) {
+        std::istringstream fields(line);
+        std::string code, field, value;
+        if (!std::getline(fields, code, '\t') || !std::getline(fields, field, '\t') || !std::getline(fields, value))
+            continue;
+        if (field != "kMandarin" && field != "kHanyuPinyin" && field != "kXHC1983")
+            continue;
+        const unsigned long cp = std::strtoul(code.c_str() + 2, nullptr, 16);
+        if (cp > 0xFFFF)
+            continue;
+        std::istringstream entries(value);
+        for (std::string entry; entries >> entry;) {
+            std::istringstream each(entry.substr(entry.find(':') + 1));
+            for (std::string reading; std::getline(each, reading, ',');)
+                readings[char16_t(cp)].insert(plain(reading));
+        }
+    }
+    pclose(pipe);
+    return readings;
+}
+
+// Whether the pinyin spells the characters syllable by syllable, each a
+// reading of its character (ü written u or v).
+bool SpellsInPinyin(const std::u16string& hanzi, size_t i, const std::string& pinyin, size_t j,
+    const std::map<char16_t, std::set<std::string>>& readings)
+{
+    if (i == hanzi.size())
+        return j == pinyin.size();
+    auto it = readings.find(hanzi[i]);
+    if (it == readings.end())
+        return false;
+    for (const std::string& reading : it->second) {
+        std::string u = reading;
+        std::replace(u.begin(), u.end(), 'v', 'u');
+        for (const std::string& form : { reading, u })
+            if (pinyin.compare(j, form.size(), form) == 0 && SpellsInPinyin(hanzi, i + 1, pinyin, j + form.size(), readings))
+                return true;
+    }
+    return false;
 }
 
 std::u16string WithoutBlanks(std::u16string text)
@@ -1060,6 +1203,9 @@ std::u16string WithoutBlanks(std::u16string text)
 TEST(StepNameIndicesTest, RowsAreByStepIDAndTheirKeysTypeTheirNames)
 {
     const std::vector<int> free = { 0, 2, 3, 15, 52, 53, 54, 58, 100, 110, 153, 173, 175, 183, 184 };
+    const std::map<char16_t, std::set<std::string>> readings = UnihanReadings();
+    ASSERT_FALSE(readings.empty()) << "no Unihan readings";
+    std::vector<std::pair<size_t, std::u16string>> readingsOfRows;
     for (size_t i = 0; i < kStepIndexRows; ++i) {
         SCOPED_TRACE(i);
         const auto& ja = JapaneseStepIndices[i];
@@ -1073,16 +1219,59 @@ TEST(StepNameIndicesTest, RowsAreByStepIDAndTheirKeysTypeTheirNames)
             EXPECT_TRUE(zh.latin.empty() && zh.native.empty() && ko.latin.empty() && ko.native.empty());
             continue;
         }
-        // Row 86's key types the common spelling 캡쳐 of 캡처.
-        if (!ko.latin.empty() && i != 86) {
-            const std::u16string name = i == 89 ? u"# " + ko.native : ko.native;
-            EXPECT_EQ(TwoSetKeys(name), ko.latin);
+        if (!ko.latin.empty()) {
+            // Row 89's keys begin with the comment's sign; row 86's type
+            // the common spelling 캡쳐 of 캡처.
+            const std::u16string keys = i == 89 ? ko.latin.substr(2) : ko.latin;
+            const std::u16string name = i == 86 ? u"오류 캡쳐 설정" : ko.native;
+            EXPECT_EQ(TypedOnTwoSet(keys, name), name) << Vireo::unistring(ko.latin).ToUTF8();
         }
-        if (!ja.hiragana.empty()) {
-            // Rows 37 and 66 list later parts of the reading as keys too.
-            const std::u16string reading = i == 37 || i == 66 ? ja.hiragana.substr(0, ja.hiragana.find(u' ')) : ja.hiragana;
-            EXPECT_EQ(WithoutBlanks(Katakana(reading)), WithoutBlanks(ja.katakana));
+        std::u16string hanzi;
+        for (char16_t c : zh.native)
+            if (c >= 0x4E00 && c <= 0x9FFF)
+                hanzi += c;
+        if (!hanzi.empty()) {
+            // The characters' pinyin: "/", the comment's sign and the words
+            // the name keeps in Latin letters left out, a second spelling of
+            // a syllable (lve beside lue) once.
+            std::vector<std::u16string> kept;
+            for (size_t at = 0; at < zh.native.size();) {
+                size_t end = at;
+                while (end < zh.native.size() && zh.native[end] < 0x80 && zh.native[end] != u' ')
+                    ++end;
+                if (end > at)
+                    kept.push_back(zh.native.substr(at, end - at));
+                at = end + 1;
+            }
+            std::u16string latin = zh.latin;
+            std::replace(latin.begin(), latin.end(), u'/', u' ');
+            std::string pinyin, last;
+            for (std::u16string w : Words(latin)) {
+                for (const std::u16string& k : kept)
+                    if (w.rfind(k, 0) == 0)
+                        w = w.substr(k.size());
+                std::string word = Vireo::unistring(w).ToUTF8(), u = word;
+                std::replace(u.begin(), u.end(), 'v', 'u');
+                if (word.empty() || word == "#" || u == last)
+                    continue;
+                last = u;
+                pinyin += word;
+            }
+            EXPECT_TRUE(SpellsInPinyin(hanzi, 0, pinyin, 0, readings)) << Vireo::unistring(zh.latin).ToUTF8();
         }
+        if (!ja.hiragana.empty())
+            readingsOfRows.push_back({ i, ja.hiragana });
+    }
+    // kakasi's katakana of each reading (rows 37 and 66 list later parts of
+    // the reading as keys too: their first key is the reading).
+    std::vector<std::u16string> hiragana;
+    for (const auto& [row, text] : readingsOfRows)
+        hiragana.push_back(row == 37 || row == 66 ? text.substr(0, text.find(u' ')) : text);
+    const std::vector<std::u16string> katakana = KakasiKatakana(hiragana);
+    ASSERT_EQ(katakana.size(), hiragana.size()) << "kakasi gave no answer";
+    for (size_t k = 0; k < katakana.size(); ++k) {
+        SCOPED_TRACE(readingsOfRows[k].first);
+        EXPECT_EQ(WithoutBlanks(katakana[k]), WithoutBlanks(JapaneseStepIndices[readingsOfRows[k].first].katakana));
     }
     EXPECT_EQ(KoreanStepIndices[78].native, u"Insert Object");
     EXPECT_TRUE(KoreanStepIndices[78].latin.empty());
@@ -1118,7 +1307,7 @@ TEST(StepNameIndicesTest, EveryStepHasOneNameOfItsOwnInEveryLanguage)
     }
     // Steps whose ids other code writes into scripts it builds.
     const std::pair<int16_t, const char*> pinned[] = { { 141, "Set Variable" },
-        { 147, "Set Field By Name" }, { 20, "Check Found Set" }, { 172, "Upload to Tablinum Server" } };
+        { 147, "Set Field By Name" }, { 20, "Check All Records" }, { 172, "Upload to Tablinum Server" } };
     for (const auto& [id, text] : pinned)
         EXPECT_EQ(Vireo::ScriptStep::GetName(id, 1).ToUTF8(), text);
 }

@@ -33,6 +33,10 @@ public:
     static std::string sDefaultCertificateFingerprint;
     // Forgets the certificates the user chose to always trust.
     static void ForgetAcceptedCertificates();
+    // Whether the user chose to always trust the certificate of that
+    // fingerprint for the host, and keeping that choice.
+    static bool IsAlwaysTrusted(const Vireo::unistring& host, const std::string& fingerprint);
+    static void AlwaysTrust(const Vireo::unistring& host, const std::string& fingerprint);
 
 private:
     struct VerifyError {

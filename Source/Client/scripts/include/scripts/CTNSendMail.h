@@ -16,6 +16,11 @@ public:
     Vireo::Error SendMailViaEmailClient(const Vireo::unistring& to, const Vireo::unistring& cc,
         const Vireo::unistring& bcc, const Vireo::unistring& subject, const Vireo::unistring& body,
         const Vireo::UniversalPath& attachment, bool flag) override;
+    // A server certificate that did not verify: accepted once the user
+    // accepts it (through the script's runtime when a script sends), or
+    // when the user chose to always trust it for that server before (as
+    // for a host of files).
+    bool AcceptCertificate(const Vireo::Error& error, const Vireo::unistring& host) override;
     // Sends mail of stored options, each text a calculation evaluated on
     // the window's current record: the recipients of a collecting slot
     // from every record of the found set, or with the send mode one

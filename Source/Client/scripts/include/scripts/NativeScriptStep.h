@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNStyle.h"
@@ -65,6 +66,10 @@ public:
     // The list of paths a file step tries, with the step's open and mail
     // options; OK stores them.
     bool LaunchFilePicker();
+    // The export steps' translation profile, after the file dialog chose
+    // the type: the export step then writes that type (kept as is when the
+    // type stays); the workbook step's profile stays. False for other steps.
+    bool SaveProfile(Vireo::QuadChar fileType);
     // The script picker over the script the step calls and its parameter;
     // OK stores both.
     bool LaunchScriptDialog();

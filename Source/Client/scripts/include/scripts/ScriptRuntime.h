@@ -16,6 +16,7 @@ class TNDocWindow;
 
 namespace Vireo {
 class DBData;
+class DBError;
 class TNEngineRowSet;
 struct ScriptFieldSpec;
 }
@@ -53,7 +54,7 @@ public:
     static constexpr int16_t kGetDirectoryStep = 181;
     static constexpr int16_t kShowHideToolbarsStep = 29;
     static constexpr int16_t kInstallOnTimerStep = 148;
-    // Options of Show/Hide Toolbars (a step without one shows them).
+    // Options of Show or Hide Toolbars (a step without one shows them).
     enum ToolbarHow : int16_t { kShowToolbars = 1, kHideToolbars = 2, kToggleToolbars = 3 };
     // Numbers of Speak: wait until spoken, the voice's creator and id.
     static constexpr uint16_t kSpeakWait = 70;
@@ -175,6 +176,11 @@ public:
     Vireo::Error DoOpenURL();
     // Send Mail: through SMTP or the user's mail application, as the step says.
     Vireo::Error DoSendMail() override;
+    using DSScriptRuntimeBase::RetrySendingMail;
+    // Whether Send Mail may use a server whose certificate did not verify:
+    // the certificate the error carries is shown to the user, and only an
+    // accepting answer says yes (alwaysTrust then keeps the alert's choice).
+    bool RetrySendingMail(const Vireo::DBError& error, const Vireo::unistring& host, bool& alwaysTrust);
     // Save a Copy of the script's window's file to the path the step names,
     // in the kind of its option (1 a copy, 2 compacted, 3 compressed, 4
     // self-contained).
