@@ -34,6 +34,7 @@
 #include "Lattice/ScrollView.h"
 #include "docwindow/GutterViewController.h"
 #include "docwindow/NovaDocPreviewController.h"
+#include "docwindow/NovaDocPreviewControllerMac.h"
 #include "docwindow/CVPreviewDisplay.h"
 #include "text/XScrap.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
@@ -1607,6 +1608,14 @@ TEST(DocWindowCommandTest, PreviewRecordsItsPageOnceAsPDFAndZoomsAndCopiesThatRe
         window.FlushPendingDisplay(true);
         ASSERT_TRUE(preview->HasCachedPicture()) << "the page is imaged before the window draws it";
         const std::vector<uint8_t> recorded = preview->GetCachedPicture();
+        auto* mac = dynamic_cast<NovaDocPreviewControllerMac*>(preview);
+        ASSERT_NE(mac, nullptr);
+        ASSERT_NE(window.GetPreviewDisplay(), nullptr);
+        const unsigned renders = mac->GetRasterRenderCount();
+        EXPECT_GE(renders, 1u);
+        window.GetPreviewDisplay()->UpdateDisplay();
+        window.FlushPendingDisplay(true);
+        EXPECT_EQ(mac->GetRasterRenderCount(), renders) << "a redraw paints the kept raster";
 
         tn::test::TempDir dir;
         auto saved = [&](const std::vector<uint8_t>& pdf, const char* name) {
@@ -1636,6 +1645,7 @@ TEST(DocWindowCommandTest, PreviewRecordsItsPageOnceAsPDFAndZoomsAndCopiesThatRe
         window.FlushPendingDisplay(true);
         ASSERT_NE(window.GetPreviewDisplay(), nullptr);
         EXPECT_EQ(imagings(), 0) << "zooming redraws from the recording";
+        EXPECT_GT(mac->GetRasterRenderCount(), renders) << "at the new size the recording is rendered anew";
         EXPECT_TRUE(preview->GetCachedPicture() == recorded);
         preview->ResetCachedPicture();
         window.GetPreviewDisplay()->UpdateDisplay();
