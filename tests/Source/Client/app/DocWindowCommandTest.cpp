@@ -1608,14 +1608,25 @@ TEST(DocWindowCommandTest, PreviewRecordsItsPageOnceAsPDFAndZoomsAndCopiesThatRe
         window.FlushPendingDisplay(true);
         ASSERT_TRUE(preview->HasCachedPicture()) << "the page is imaged before the window draws it";
         const std::vector<uint8_t> recorded = preview->GetCachedPicture();
+        // Drawing the recording again at one device size paints its kept
+        // raster; another size renders it anew.
         auto* mac = dynamic_cast<NovaDocPreviewControllerMac*>(preview);
         ASSERT_NE(mac, nullptr);
-        ASSERT_NE(window.GetPreviewDisplay(), nullptr);
-        const unsigned renders = mac->GetRasterRenderCount();
-        EXPECT_GE(renders, 1u);
-        window.GetPreviewDisplay()->UpdateDisplay();
-        window.FlushPendingDisplay(true);
-        EXPECT_EQ(mac->GetRasterRenderCount(), renders) << "a redraw paints the kept raster";
+        auto draw = [&](double scale) {
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(306 * scale), int(396 * scale));
+            cairo_t* cr = cairo_create(s);
+            {
+                IGraphics g(cr, 306 * scale, 396 * scale);
+                g.Scale(scale, scale);
+                EXPECT_TRUE(preview->DrawCachedPicture(g, { 0, 0, 306, 396 }));
+            }
+            cairo_destroy(cr);
+            cairo_surface_destroy(s);
+            return mac->GetRasterRenderCount();
+        };
+        const unsigned renders = draw(1);
+        EXPECT_EQ(draw(1), renders);
+        EXPECT_EQ(draw(2), renders + 1);
 
         tn::test::TempDir dir;
         auto saved = [&](const std::vector<uint8_t>& pdf, const char* name) {
@@ -1645,7 +1656,6 @@ TEST(DocWindowCommandTest, PreviewRecordsItsPageOnceAsPDFAndZoomsAndCopiesThatRe
         window.FlushPendingDisplay(true);
         ASSERT_NE(window.GetPreviewDisplay(), nullptr);
         EXPECT_EQ(imagings(), 0) << "zooming redraws from the recording";
-        EXPECT_GT(mac->GetRasterRenderCount(), renders) << "at the new size the recording is rendered anew";
         EXPECT_TRUE(preview->GetCachedPicture() == recorded);
         preview->ResetCachedPicture();
         window.GetPreviewDisplay()->UpdateDisplay();
