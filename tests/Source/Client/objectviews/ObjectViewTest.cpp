@@ -1050,7 +1050,7 @@ TEST_F(ObjectViewTest, AGrowingTextObjectKeepsItsJustifiedEdgeAndStaysInItsPart)
     }
 }
 
-// Notes where each piece of text is drawn, in the drawing view's coordinates.
+// Notes where each run of text is drawn, in the drawing view's coordinates.
 class RecordingText : public XGraphicsTextEmulation {
 public:
     using XGraphicsTextEmulation::RenderText_ig;
@@ -1063,9 +1063,12 @@ public:
     std::map<std::u16string, Vireo::CoordPoint> drawn;
 };
 
-TEST_F(ObjectViewTest, ATextObjectsParagraphPlacesItsLinesAndTabStops)
+// In browse and in layout mode.
+class TextParagraphTest : public ObjectViewTest, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(TextParagraphTest, ATextObjectsParagraphPlacesItsLinesAndTabStops)
 {
-    Open(u"Patient Form");
+    Open(u"Patient Form", DEV::kFormView, GetParam());
     using LO = Vireo::LayoutObject;
     using P = Vireo::ParagraphStyle;
     using S = Vireo::TNStyle;
@@ -1143,6 +1146,8 @@ TEST_F(ObjectViewTest, ATextObjectsParagraphPlacesItsLinesAndTabStops)
         EXPECT_NEAR(recorder.drawn[u"Ef"].y - recorder.drawn[u"Ab"].y, c.gap, 0.01);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, TextParagraphTest, ::testing::Values(DEV::kBrowseMode, DEV::kLayoutMode));
 
 TEST_F(ObjectViewTest, HiddenViewQueuesMessagesOnceAndHandlesThemWhenShown)
 {

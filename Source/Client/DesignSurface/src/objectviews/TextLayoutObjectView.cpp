@@ -59,7 +59,7 @@ class TextObjectContentView : public IView {
 public:
     explicit TextObjectContentView(TextLayoutObjectView& owner) : m_owner(owner) {}
 
-    // A piece of a line between tabs, at its left edge in the view.
+    // A run of a line between tabs, at its left edge in the view.
     struct Run {
         Vireo::unistring text;
         double x;
