@@ -1,13 +1,9 @@
 #include "Lattice/XMacPDFRecorder.h"
 
 #include "Lattice/IGraphics.h"
-
-#include "PDFPageRaster.h"
+#include "Lattice/XPDFRecordingRaster.h"
 
 #include <cairo-pdf.h>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -65,24 +61,6 @@ void XMacPDFRecorder::EndPage()
 
 bool XMacPDFRecorder::DrawRecording(IGraphics& graphics, const std::vector<uint8_t>& pdf, const Vireo::CoordRect& rect)
 {
-    cairo_t* cr = graphics.GetCairoContext();
-    if (!cr || pdf.empty() || !(rect.width > 0 && rect.height > 0))
-        return false;
-    // One image pixel a device pixel, at the rectangle's size on the device.
-    double sx = 1, sy = 1;
-    graphics.GetCurrentScale(sx, sy);
-    const int w = std::max(1, int(std::ceil(rect.width * sx))), h = std::max(1, int(std::ceil(rect.height * sy)));
-    cairo_surface_t* image = RenderPDFPage(pdf.data(), pdf.size(), w, h);
-    if (!image)
-        return false;
-    cairo_save(cr);
-    cairo_rectangle(cr, rect.left, rect.top, rect.width, rect.height);
-    cairo_clip(cr);
-    cairo_translate(cr, rect.left, rect.top);
-    cairo_scale(cr, rect.width / cairo_image_surface_get_width(image), rect.height / cairo_image_surface_get_height(image));
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(image);
-    return true;
+    XPDFRecordingRaster raster;
+    return raster.Draw(graphics, pdf, rect);
 }

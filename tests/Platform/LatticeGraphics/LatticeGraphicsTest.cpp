@@ -2,6 +2,7 @@
 #include "Lattice/Image2D.h"
 #include "Lattice/NativeImage.h"
 #include "Lattice/XMacPDFRecorder.h"
+#include "Lattice/XPDFRecordingRaster.h"
 #include "XPC/CGPSConverter.h"
 #include "CommandOutput.h"
 #include "LetterPage.h"
@@ -456,6 +457,50 @@ TEST(LatticeGraphics, RecordedPDFPagesDrawAtTheDeviceResolution)
     ASSERT_TRUE(XMacPDFRecorder::DrawRecording(*half.g, pdf, { 100, 50, 100, 50 }));
     EXPECT_EQ(half.At(100 + 15, 50 + 10) & 0xFFFFFF, 0u);
     EXPECT_EQ(half.At(10, 10) & 0xFFFFFF, 0xFFFFFFu) << "nothing outside the rectangle";
+}
+
+TEST(LatticeGraphics, ARecordingsRasterIsKeptUntilTheRecordingOrTheDeviceSizeChanges)
+{
+    const std::vector<uint8_t> bar = RecordedBar();
+    std::vector<uint8_t> other;
+    {
+        XMacPDFRecorder recorder(other, { 200, 100 });
+        IGraphics* g = recorder.BeginPage();
+        ASSERT_NE(g, nullptr);
+        g->SetFillColor(igColor::kBlack);
+        g->FillRect({ 100, 60, 50, 20 });
+    }
+    ASSERT_FALSE(other.empty());
+    XPDFRecordingRaster raster;
+    const struct {
+        const char* what;
+        const std::vector<uint8_t>* pdf;
+        double scale;
+        unsigned renders;
+        int darkX, darkY; // device pixels
+    } draws[] = {
+        { "first", &bar, 1, 1, 30, 20 },
+        { "again, from the kept raster", &bar, 1, 1, 30, 20 },
+        { "at twice the size", &bar, 2, 2, 60, 40 },
+        { "another recording", &other, 2, 3, 240, 140 },
+        { "back to the first", &bar, 2, 4, 60, 40 },
+    };
+    for (const auto& d : draws) {
+        SCOPED_TRACE(d.what);
+        Device device(int(200 * d.scale), int(100 * d.scale));
+        device.g->Scale(d.scale, d.scale);
+        ASSERT_TRUE(raster.Draw(*device.g, *d.pdf, { 0, 0, 200, 100 }));
+        EXPECT_EQ(raster.GetRenderCount(), d.renders);
+        EXPECT_EQ(device.At(d.darkX, d.darkY) & 0xFFFFFF, 0u);
+        EXPECT_EQ(device.At(int(190 * d.scale), int(5 * d.scale)) & 0xFFFFFF, 0xFFFFFFu);
+    }
+    // Damaged data draws nothing and keeps no raster of it.
+    Device device(200, 100);
+    const std::vector<uint8_t> cut(bar.begin(), bar.begin() + std::ptrdiff_t(bar.size() / 3));
+    EXPECT_FALSE(raster.Draw(*device.g, cut, { 0, 0, 200, 100 }));
+    EXPECT_EQ(device.At(30, 20) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_TRUE(raster.Draw(*device.g, bar, { 0, 0, 200, 100 }));
+    EXPECT_EQ(raster.GetRenderCount(), 5u);
 }
 
 TEST(LatticeGraphics, RecordingsThatFailLeaveNothingAndDrawNothing)

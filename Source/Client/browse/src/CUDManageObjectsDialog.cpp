@@ -23,16 +23,6 @@ constexpr int kListDoubleClick = -3, kListKeyDown = -155;
 constexpr int kButtons = 4;
 constexpr int16_t kConfirmCancel = 3213;
 
-// One list for every manage dialog: the drag grip.
-CMacImageList* ReorderImages()
-{
-    static CMacImageList* images = [] {
-        auto list = std::make_unique<CMacImageList>();
-        return list->Add(1510) < 0 ? nullptr : list.release();
-    }();
-    return images;
-}
-
 }
 
 MAC_BEGIN_MESSAGE_MAP(CUDManageObjectsDialog, CTNDialog)
@@ -85,7 +75,7 @@ bool CUDManageObjectsDialog::OnInitDialog()
                 j, 0, 0, false, false, false, false);
         list->SetFillerColumn(columns > 0 ? columns - 1 : 0);
         list->EnableReorder(m_expert.AllowsSorting() ? 1 : 0, 0, CMacListCtrl::kReorderByInsert, 0);
-        if (CMacImageList* images = ReorderImages())
+        if (CMacImageList* images = CMacImageList::GetReorderImages())
             list->SetImageList(images);
     }
     data.RebuildList();

@@ -5,6 +5,7 @@
 #include "dialogs/TNFieldListLayoutMediator.h"
 #include "dialogs/TNTableAliasLayoutPopup.h"
 #include "dialogs/TNUserFieldListData.h"
+#include "framework/CMacImage.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/XMenu.h"
 #include "framework/XWndView.h"
@@ -64,8 +65,11 @@ void CFieldListPicker::OnInitDialog(Vireo::TNFileUser* file, uint64_t currentAli
         list->InsertColumn(0, {}, kListAlignLeft, 200, 0, false);
         list->SetFillerColumn(0);
     }
-    if (CMacListCtrl* dst = GetDstList())
+    if (CMacListCtrl* dst = GetDstList()) {
+        if (CMacImageList* images = CMacImageList::GetReorderImages())
+            dst->SetImageList(images);
         dst->EnableReorder(true, 0, CMacListCtrl::kReorderByInsert, 0);
+    }
 
     TNTableAliasLayoutPopup* popup = GetPopup();
     if (popup && file) {

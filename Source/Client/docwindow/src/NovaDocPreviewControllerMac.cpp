@@ -1,15 +1,20 @@
 #include "docwindow/NovaDocPreviewControllerMac.h"
 
 #include "Lattice/XMacPDFRecorder.h"
+#include "Lattice/XPDFRecordingRaster.h"
 #include "text/XScrap.h"
 
-NovaDocPreviewControllerMac::NovaDocPreviewControllerMac(TNDocWindow& window) : NovaDocPreviewControllerBase(window) {}
+NovaDocPreviewControllerMac::NovaDocPreviewControllerMac(TNDocWindow& window)
+    : NovaDocPreviewControllerBase(window), m_raster(std::make_unique<XPDFRecordingRaster>())
+{
+}
 
 NovaDocPreviewControllerMac::~NovaDocPreviewControllerMac() = default;
 
 IGraphics* NovaDocPreviewControllerMac::CachePictureBegin(const Vireo::CoordSize& size)
 {
     m_recorder.reset();
+    m_raster->Reset();
     ResetCachedPicture();
     m_recorder = std::make_unique<XMacPDFRecorder>(Picture(), size);
     return m_recorder->BeginPage();
@@ -25,7 +30,7 @@ void NovaDocPreviewControllerMac::CachePictureEnd()
 
 bool NovaDocPreviewControllerMac::DrawCachedPicture(IGraphics& graphics, const Vireo::CoordRect& rect) const
 {
-    return HasCachedPicture() && XMacPDFRecorder::DrawRecording(graphics, GetCachedPicture(), rect);
+    return HasCachedPicture() && m_raster->Draw(graphics, GetCachedPicture(), rect);
 }
 
 bool NovaDocPreviewControllerMac::PutCachedPictureOnScrap()
@@ -35,3 +40,5 @@ bool NovaDocPreviewControllerMac::PutCachedPictureOnScrap()
     const std::vector<uint8_t>& pdf = GetCachedPicture();
     return XScrap::Clear() && XScrap::PutScrap(XScrap::kType_PDF, pdf.data(), int64_t(pdf.size()));
 }
+
+unsigned NovaDocPreviewControllerMac::GetRasterRenderCount() const { return m_raster->GetRenderCount(); }

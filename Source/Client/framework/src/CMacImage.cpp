@@ -2,6 +2,8 @@
 
 #include "framework/CocoaBridge.h"
 
+#include <memory>
+
 NSImage* CMacImage::GetImage() const
 {
     if (!m_image && !m_name.empty())
@@ -27,4 +29,13 @@ int CMacImageList::SpecialCaseMultipleImages(int imageId)
              "IDBSICN_SORT5", "IDBSICN_SORT6" })
         m_images.emplace_back(name);
     return first;
+}
+
+CMacImageList* CMacImageList::GetReorderImages()
+{
+    static CMacImageList* images = [] {
+        auto list = std::make_unique<CMacImageList>();
+        return list->Add(1510) < 0 ? nullptr : list.release();
+    }();
+    return images;
 }

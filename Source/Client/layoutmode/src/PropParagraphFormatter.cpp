@@ -2,11 +2,54 @@
 
 #include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/Prop.h"
+#include "layoutmode/PropGroup.h"
+#include "layoutmode/PropTypes.h"
+#include "layoutmode/RulerUnits.h"
+#include "layoutmode/SelectionPropMgr.h"
+#include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
 
-#include "Plinth/ParagraphStyle.h"
+#include "Trellis/TextLayoutObject.h"
 
-#include "Trellis/LayoutObject.h"
+namespace {
+
+using P = Vireo::ParagraphStyle;
+
+constexpr int16_t kPoints = 2;
+
+// The ruler units a paragraph space unit converts through.
+int16_t RulerUnitsOf(P::SpaceUnits units)
+{
+    switch (units) {
+    case P::kCentimeters: return 1;
+    case P::kInches: return 0;
+    default: return kPoints;
+    }
+}
+
+const Prop* GroupProp(const TNDocWindow* window, const char* key)
+{
+    return window ? window->GetSelectionPropMgr().GetPropGroup().GetProp(key) : nullptr;
+}
+
+double GroupValue(const TNDocWindow* window, const char* key)
+{
+    const Prop* prop = GroupProp(window, key);
+    return prop ? double(prop->GetValueFloat()) : 0;
+}
+
+P::SpaceUnits SpaceUnits(int32_t value)
+{
+    return value >= P::kLines && value <= P::kInches ? P::SpaceUnits(value) : P::kPoints;
+}
+
+double Indent(const Prop& prop, const TNDocWindow* window)
+{
+    const double value = prop.GetValueFloat();
+    return window ? UnitsToPixels(*window, value, window->GetRulerUnits(), false) : value;
+}
+
+}
 
 const PropParagraphFormatter& PropParagraphFormatter::GetFormatter()
 {
@@ -19,19 +62,98 @@ bool PropParagraphFormatter::CanApplyFormat(const Prop& prop, const Vireo::Layou
     return PropFormatter::CanApplyFormat(prop, object);
 }
 
-bool PropParagraphFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow*) const
+bool PropParagraphFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow* window) const
 {
-    using P = Vireo::ParagraphStyle;
-    if (prop.GetName() != PropBase::kPgfAlignment || object.GetKind() != Vireo::LayoutObject::kText)
+    auto* text = dynamic_cast<Vireo::TextLayoutObject*>(&object);
+    if (!text)
         return false;
-    const int32_t j = prop.GetValueInt();
-    if (j < P::kLeft || j > P::kFull)
+    P now;
+    now.Merge(text->GetParagraphStyle());
+    P change = now;
+    change.mask = 0;
+    if (!ApplyFormatImplOnParaStyle(prop, change, window))
         return false;
-    P style;
-    style.justification = P::Justification(j);
-    style.mask = P::kMaskAlignment;
-    LMU_ParagraphFormatCommand::ApplyToTextObject(object, style);
+    if (change.mask & (P::kMaskLeft | P::kMaskFirstLine | P::kMaskRight)) {
+        P after = now;
+        after.Merge(change);
+        P checked = after;
+        const Vireo::XRect& b = text->GetBounds();
+        const bool upright = text->GetRotation() == 900 || text->GetRotation() == 2700;
+        RULER_ValidateParagraphMargins(checked, upright ? b.Height() : b.Width());
+        if (!(checked == after))
+            return false;
+    }
+    return LMU_ParagraphFormatCommand::ApplyToTextObject(object, change);
+}
+
+bool PropParagraphFormatter::ApplyFormatImplOnParaStyle(const Prop& prop, P& style, const TNDocWindow* window) const
+{
+    const std::string& name = prop.GetName();
+    if (name == PropBase::kPgfAlignment) {
+        const int32_t j = prop.GetValueInt();
+        if (j < P::kLeft || j > P::kFull)
+            return false;
+        style.justification = P::Justification(j);
+        style.mask |= P::kMaskAlignment;
+    } else if (name == PropBase::kPgfIndentFirst) {
+        style.firstIndent = Indent(prop, window);
+        style.mask |= P::kMaskFirstLine;
+    } else if (name == PropBase::kPgfIndentLeft) {
+        style.leftMargin = Indent(prop, window);
+        style.mask |= P::kMaskLeft;
+    } else if (name == PropBase::kPgfIndentRight) {
+        style.rightMargin = Indent(prop, window);
+        style.mask |= P::kMaskRight;
+    } else if (name == PropBase::kPgfLeadingSpace) {
+        style.lineSpacing = prop.GetValueFloat();
+        if (const Prop* units = GroupProp(window, PropBase::kPgfLeadingUnits))
+            style.lineSpacingUnits = SpaceUnits(units->GetValueInt());
+        style.mask |= P::kMaskLineSpacing;
+    } else if (name == PropBase::kPgfLeadingUnits) {
+        // One unit governs all three spacings.
+        const P::SpaceUnits from = SpaceUnits(prop.GetOldValueInt()), to = SpaceUnits(prop.GetValueInt());
+        const auto convert = [&](const char* key, double otherwise) {
+            return window ? ConvertValue(*window, GroupValue(window, key), from, to) : otherwise;
+        };
+        style.lineSpacing = convert(PropBase::kPgfLeadingSpace, style.lineSpacing);
+        style.spaceBefore = convert(PropBase::kPgfBeforeSpace, style.spaceBefore);
+        style.spaceAfter = convert(PropBase::kPgfAfterSpace, style.spaceAfter);
+        style.lineSpacingUnits = style.spaceBeforeUnits = style.spaceAfterUnits = to;
+        style.mask |= P::kMaskLineSpacing | P::kMaskSpaceBefore | P::kMaskSpaceAfter;
+    } else if (name == PropBase::kPgfBeforeSpace) {
+        style.spaceBefore = prop.GetValueFloat();
+        style.spaceBeforeUnits = style.lineSpacingUnits;
+        style.mask |= P::kMaskSpaceBefore;
+    } else if (name == PropBase::kPgfAfterSpace) {
+        style.spaceAfter = prop.GetValueFloat();
+        style.spaceAfterUnits = style.lineSpacingUnits;
+        style.mask |= P::kMaskSpaceAfter;
+    } else if (name == PropBase::kPgfTabStops) {
+        const auto* tabs = dynamic_cast<const PropTabInfo*>(&prop);
+        style.tabs = tabs ? tabs->GetUnconvertedValueTabInfo() : prop.GetValueTabInfo();
+        style.mask |= P::kMaskTabs;
+    } else if (name == PropBase::kPgfDirection) {
+        const int32_t d = prop.GetValueInt();
+        if (d != P::kLeftToRight && d != P::kRightToLeft)
+            return false;
+        style.direction = P::Direction(d);
+        style.mask |= P::kMaskDirection;
+    } else {
+        return false;
+    }
     return true;
+}
+
+double PropParagraphFormatter::ConvertValue(const TNDocWindow& window, double length, P::SpaceUnits from, P::SpaceUnits to)
+{
+    if (from == to)
+        return length;
+    if (from == P::kLines)
+        length = double(float(length) * 16.0f);
+    double pixels = UnitsToPixels(window, length, RulerUnitsOf(from), false);
+    if (from != P::kLines && to == P::kLines)
+        pixels *= 0.0625;
+    return PixelsToUnits(window, pixels, RulerUnitsOf(to), false);
 }
 
 void PropParagraphFormatter::SetValidation(Prop& prop, const TNDocWindow& window)
@@ -39,4 +161,18 @@ void PropParagraphFormatter::SetValidation(Prop& prop, const TNDocWindow& window
     const int16_t units = window.GetRulerUnits();
     prop.SetMinValue(0);
     prop.SetMaxValue(units == 0 ? 444 : units == 1 ? 1124 : 32000);
+    if (prop.GetName() != PropBase::kPgfIndentFirst)
+        return;
+    const Prop* left = GroupProp(&window, PropBase::kPgfIndentLeft);
+    prop.SetMinValue(left && !left->GetMixed() ? -double(left->GetValueFloat()) : 0);
+}
+
+void PropParagraphFormatter::SetValidation(Prop& prop, P::SpaceUnits units)
+{
+    switch (units) {
+    case P::kLines: prop.SetMaxValue(31.25); break;
+    case P::kCentimeters: prop.SetMaxValue(17.6); break;
+    case P::kInches: prop.SetMaxValue(6.9); break;
+    default: prop.SetMaxValue(500.0); break;
+    }
 }

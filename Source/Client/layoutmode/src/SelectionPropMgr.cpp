@@ -73,6 +73,30 @@ void AddLineAndFillProperties(PropGroup& props, const Vireo::TNLayout& layout, c
         props.GetProp(PropBase::kLineThickness)->AddValueDouble(std::get<S::Length>(*width).value);
 }
 
+// A text object's indents in the window's ruler units and its spacing.
+void AddParagraphProperties(PropGroup& props, const TNDocWindow& window, const Vireo::ParagraphStyle& para)
+{
+    const int16_t units = window.GetRulerUnits();
+    for (auto [key, points] : { std::pair { PropBase::kPgfIndentFirst, para.firstIndent },
+             std::pair { PropBase::kPgfIndentLeft, para.leftMargin }, std::pair { PropBase::kPgfIndentRight, para.rightMargin } })
+        props.GetProp(key)->AddValueFloat(float(PixelsToUnits(window, points, units, false)));
+    props.GetProp(PropBase::kPgfLeadingSpace)->AddValueFloat(float(para.lineSpacing));
+    props.GetProp(PropBase::kPgfLeadingUnits)->AddValueInt(para.lineSpacingUnits);
+    props.GetProp(PropBase::kPgfBeforeSpace)->AddValueFloat(float(para.spaceBefore));
+    props.GetProp(PropBase::kPgfAfterSpace)->AddValueFloat(float(para.spaceAfter));
+}
+
+// The limits of the paragraph properties once every object gave its values.
+void ValidateParagraphProperties(PropGroup& props, const TNDocWindow& window)
+{
+    for (PropBase::Key key : { PropBase::kPgfIndentLeft, PropBase::kPgfIndentRight, PropBase::kPgfIndentFirst })
+        PropParagraphFormatter::SetValidation(*props.GetProp(key), window);
+    const Prop& units = *props.GetProp(PropBase::kPgfLeadingUnits);
+    const auto unit = units.GetMixed() ? Vireo::ParagraphStyle::kPoints : Vireo::ParagraphStyle::SpaceUnits(units.GetValueInt());
+    for (PropBase::Key key : { PropBase::kPgfLeadingSpace, PropBase::kPgfBeforeSpace, PropBase::kPgfAfterSpace })
+        PropParagraphFormatter::SetValidation(*props.GetProp(key), unit);
+}
+
 constexpr uint16_t kCaseFaces = Face::kUpperCase | Face::kLowerCase;
 constexpr uint16_t kScriptFaces = Face::kSuperscript | Face::kSubscript;
 
@@ -405,6 +429,8 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
                 ++m_buttonBarCount;
             if (type == kAnalysisAll) {
                 AddLineAndFillProperties(m_props, *layout, *object);
+                if (Vireo::ParagraphStyle para; LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, para))
+                    AddParagraphProperties(m_props, m_window, para);
                 if (PropTextFormatter::HasVerticalText(*object)) {
                     const int code = object->GetStyle().local.GetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal);
                     m_props.GetProp(PropBase::kTextVertAlign)->AddValueUInt(uint32_t(code < 0 ? Vireo::TNStyle::kAlignTop : code));
@@ -413,6 +439,7 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
         }
     }
     if (type == kAnalysisAll) {
+        ValidateParagraphProperties(m_props, m_window);
         m_props.GetProp(PropBase::kTextMenuCommand)->AddValueBool(IsTextStyleCommandEnabled(m_window));
         m_styleFacts = LayoutCommands::GetSelectionStyleFacts(m_window);
         uint32_t index = 0;

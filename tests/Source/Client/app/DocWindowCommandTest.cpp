@@ -34,6 +34,7 @@
 #include "Lattice/ScrollView.h"
 #include "docwindow/GutterViewController.h"
 #include "docwindow/NovaDocPreviewController.h"
+#include "docwindow/NovaDocPreviewControllerMac.h"
 #include "docwindow/CVPreviewDisplay.h"
 #include "text/XScrap.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
@@ -1607,6 +1608,25 @@ TEST(DocWindowCommandTest, PreviewRecordsItsPageOnceAsPDFAndZoomsAndCopiesThatRe
         window.FlushPendingDisplay(true);
         ASSERT_TRUE(preview->HasCachedPicture()) << "the page is imaged before the window draws it";
         const std::vector<uint8_t> recorded = preview->GetCachedPicture();
+        // Drawing the recording again at one device size paints its kept
+        // raster; another size renders it anew.
+        auto* mac = dynamic_cast<NovaDocPreviewControllerMac*>(preview);
+        ASSERT_NE(mac, nullptr);
+        auto draw = [&](double scale) {
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(306 * scale), int(396 * scale));
+            cairo_t* cr = cairo_create(s);
+            {
+                IGraphics g(cr, 306 * scale, 396 * scale);
+                g.Scale(scale, scale);
+                EXPECT_TRUE(preview->DrawCachedPicture(g, { 0, 0, 306, 396 }));
+            }
+            cairo_destroy(cr);
+            cairo_surface_destroy(s);
+            return mac->GetRasterRenderCount();
+        };
+        const unsigned renders = draw(1);
+        EXPECT_EQ(draw(1), renders);
+        EXPECT_EQ(draw(2), renders + 1);
 
         tn::test::TempDir dir;
         auto saved = [&](const std::vector<uint8_t>& pdf, const char* name) {

@@ -6,6 +6,8 @@
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
+#include "framework/CMacImage.h"
+#include "framework/CMacListCtrl.h"
 #include "framework/CocoaBridge.h"
 #include "importexport/CExportMapDialog.h"
 #include "dialogs/TNTaskHandler.h"
@@ -1196,8 +1198,12 @@ TEST(ImportExportCommandsTest, TheFieldOrderDialogOpensOnTheLayoutsFieldsInOrder
         CExportMapDialog dialog(window, options, Vireo::TNTranslationData::FTTabSep, false, window.GetLayout().get(), false);
         std::vector<std::string> layoutRows, patientRows;
         std::string layoutItem, moved;
+        std::vector<std::string> dragImages;
         headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
                                   layoutItem = ControlText(w, CExportMapDialog::kTablePopup);
+                                  if (CMacListCtrl* chosen = dialog.GetPicker().GetDstList(); chosen && chosen->GetImageList())
+                                      for (int i = 0; i < chosen->GetImageList()->GetImageCount(); ++i)
+                                          dragImages.push_back(chosen->GetImageList()->GetImageName(i));
                                   layoutRows = tn::test::DialogListRows(*w, CExportMapDialog::kSourceList);
                                   MoveFields(window, dialog, w, { u"LastName", u"Diagnosis" });
                                   moved = Names(window, dialog.GetExportList());
@@ -1212,6 +1218,7 @@ TEST(ImportExportCommandsTest, TheFieldOrderDialogOpensOnTheLayoutsFieldsInOrder
                               } });
         EXPECT_EQ(dialog.DoModal(), 1);
         EXPECT_EQ(layoutItem, "Current Layout (“Appointments by Patient”)");
+        EXPECT_EQ(dragImages, std::vector<std::string> { "IDB_SICN_LIST_REORDER" }) << "the chosen list's drag grip";
         EXPECT_EQ(layoutRows, (std::vector<std::string> { "AppointmentCount", "${Date}", "Diagnosis", "Method", "Quantity",
                                   "ServiceCode", "${Time}", "TotalUnits", "Patients::FirstName", "Patients::LastName" }));
         EXPECT_EQ(moved, "Diagnosis,LastName");

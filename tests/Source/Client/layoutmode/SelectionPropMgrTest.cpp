@@ -13,6 +13,7 @@
 #include "layoutmode/PropTypes.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TNPropertyModelMac.h"
+#include "dialogs/CTNAlert.h"
 #include "framework/XResString.h"
 #include "schema/CatalogChangeBroadcaster.h"
 #include "text/XGraphicsTextEmulation.h"
@@ -35,6 +36,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TextLayoutObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +132,118 @@ TEST_F(SelectionPropMgrTest, TheSelectionsPositionAndSizeShowInTheRulerUnits)
     }
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 0u) << "reading writes nothing back";
     EXPECT_FALSE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
+}
+
+// The two labels of the patient form.
+constexpr LO::Key kLabels[] = { 3, 5 };
+
+TEST_F(SelectionPropMgrTest, TheInspectorsIndentsAndSpacingReachTheSelectedTextObjects)
+{
+    using P = Vireo::ParagraphStyle;
+    auto para = [&](LO::Key key) { return dynamic_cast<Vireo::TextLayoutObject&>(Object(key)).GetParagraphStyle(); };
+    for (LO::Key key : kLabels)
+        ASSERT_EQ(Object(key).GetKind(), LO::kText) << key;
+    m_w->SetRulerUnits(2);
+    Select({ kLabels[0], kLabels[1] });
+    EXPECT_EQ(Proxy(PropBase::kPgfIndentLeft).GetValueFloat(), 0);
+    EXPECT_EQ(Proxy(PropBase::kPgfLeadingUnits).GetValueInt(), P::kLines);
+
+    // Each edit is one undo step over both objects, in points.
+    const struct {
+        PropBase::Key key;
+        float value;
+        double P::*member;
+        double stored;
+    } edits[] = { { PropBase::kPgfIndentLeft, 12, &P::leftMargin, 12 }, { PropBase::kPgfIndentFirst, -6, &P::firstIndent, -6 },
+        { PropBase::kPgfIndentRight, 4, &P::rightMargin, 4 }, { PropBase::kPgfLeadingSpace, 2, &P::lineSpacing, 2 },
+        { PropBase::kPgfBeforeSpace, 0.5, &P::spaceBefore, 0.5 } };
+    size_t steps = 0;
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.key);
+        Proxy(e.key).SetValueFloat(e.value);
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), ++steps);
+        for (LO::Key key : kLabels)
+            EXPECT_EQ(para(key).*e.member, e.stored) << key;
+        EXPECT_EQ(Proxy(e.key).GetValueFloat(), e.value) << "read back";
+    }
+    EXPECT_EQ(para(kLabels[0]).lineSpacingUnits, P::kLines);
+    EXPECT_EQ(para(kLabels[0]).spaceBeforeUnits, P::kLines) << "spacing shares the line units";
+    EXPECT_EQ(Proxy(PropBase::kPgfIndentFirst).GetMinValue(), -12) << "back to the left indent";
+
+    // One unit for all three spacings: 2 lines are 32 points and back.
+    Proxy(PropBase::kPgfLeadingUnits).SetValueInt(P::kPoints);
+    EXPECT_EQ(para(kLabels[1]).lineSpacing, 32);
+    EXPECT_EQ(para(kLabels[1]).spaceBefore, 8);
+    EXPECT_EQ(para(kLabels[1]).spaceAfterUnits, P::kPoints);
+    EXPECT_EQ(Proxy(PropBase::kPgfLeadingSpace).GetMaxValue(), 500);
+    Proxy(PropBase::kPgfLeadingUnits).SetValueInt(P::kLines);
+    EXPECT_EQ(para(kLabels[1]).lineSpacing, 2);
+    EXPECT_EQ(Proxy(PropBase::kPgfLeadingSpace).GetMaxValue(), 31.25);
+    steps += 2;
+
+    // Indents read and written in inches.
+    m_w->SetRulerUnits(0);
+    Select({ kLabels[0], kLabels[1] });
+    EXPECT_NEAR(Proxy(PropBase::kPgfIndentLeft).GetValueFloat(), Units(12, "inches"), 1e-4);
+    Proxy(PropBase::kPgfIndentLeft).SetValueFloat(float(Units(18, "inches")));
+    EXPECT_NEAR(para(kLabels[0]).leftMargin, 18, 1e-3);
+    ++steps;
+
+    // Indents that leave a text no room are refused: nothing changes.
+    m_w->SetRulerUnits(2);
+    Select({ kLabels[0], kLabels[1] });
+    const double wide = Object(kLabels[0]).GetBounds().Width() + Object(kLabels[1]).GetBounds().Width();
+    Proxy(PropBase::kPgfIndentRight).SetValueFloat(float(wide));
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+    for (LO::Key key : kLabels)
+        EXPECT_EQ(para(key).rightMargin, 4) << key;
+    EXPECT_EQ(Proxy(PropBase::kPgfIndentRight).GetValueFloat(), 4) << "the inspector shows what the objects hold";
+
+    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
+    const auto& saved = dynamic_cast<const Vireo::TextLayoutObject&>(*stored->GetObjectStore().GetObject(kLabels[1]));
+    EXPECT_NEAR(saved.GetParagraphStyle().leftMargin, 18, 1e-3);
+    EXPECT_EQ(saved.GetParagraphStyle().lineSpacing, 2);
+}
+
+TEST_F(SelectionPropMgrTest, LockedTextObjectsKeepTheirParagraphWithOneAlertFromTheCommandAndNoneFromTheInspector)
+{
+    using P = Vireo::ParagraphStyle;
+    auto para = [&](LO::Key key) { return dynamic_cast<Vireo::TextLayoutObject&>(Object(key)).GetParagraphStyle(); };
+    m_w->SetRulerUnits(2);
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    const LO::Key locked = 3, free = 5;
+    store.SetFlags(locked, Object(locked).GetFlags() | LO::kLocked);
+    Select({ locked, free });
+    P indent;
+    indent.leftMargin = 20;
+    indent.mask = P::kMaskLeft;
+    NSModalAnswers::clear();
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+    sAlert.ClearLastRequest();
+    EXPECT_TRUE(m_w->GetSelectionPropMgr().ApplyStyle(indent));
+    EXPECT_EQ(NSModalAnswers::count(), 1u) << "one alert for the run";
+    EXPECT_TRUE(sAlert.GetLastRequest().has_value());
+    EXPECT_EQ(para(free).leftMargin, 20);
+    EXPECT_EQ(para(locked).leftMargin, 0);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 1u);
+
+    // Only the locked one: the alert, and no step.
+    Select({ locked });
+    EXPECT_FALSE(m_w->GetSelectionPropMgr().ApplyStyle(indent));
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 1u);
+
+    // The inspector passes a locked object by without a word.
+    Select({ locked, free });
+    sAlert.ClearLastRequest();
+    Proxy(PropBase::kPgfIndentLeft).SetValueFloat(30);
+    EXPECT_FALSE(sAlert.GetLastRequest().has_value());
+    EXPECT_EQ(para(free).leftMargin, 30);
+    EXPECT_EQ(para(locked).leftMargin, 0);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 2u);
 }
 
 TEST_F(SelectionPropMgrTest, ADraggedObjectShowsWhereItWasDroppedAtTheNextIdle)

@@ -68,6 +68,7 @@
 #include "Trellis/TextLayoutObject.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
+#include "text/XTextChunkBreaker_Legacy.h"
 #include "ObjectShadow.h"
 #include "PrimaryFileCopy.h"
 
@@ -78,6 +79,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
@@ -215,10 +217,12 @@ protected:
 
     Vireo::LayoutObjectStore& Store() const { return m_window->GetLayout()->GetObjectStore(); }
 
-    std::unique_ptr<Surface> Render(int w, int h)
+    // Draws through the given text implementation, else one of its own.
+    std::unique_ptr<Surface> Render(int w, int h, IGraphicsTextImplementation* through = nullptr)
     {
         m_layoutView->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
-        XGraphicsTextEmulation text;
+        XGraphicsTextEmulation own;
+        IGraphicsTextImplementation& text = through ? *through : own;
         auto surface = std::make_unique<Surface>(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
         cairo_t* cr = cairo_create(surface->s);
         cairo_set_source_rgb(cr, 1, 1, 1);
@@ -1045,6 +1049,105 @@ TEST_F(ObjectViewTest, AGrowingTextObjectKeepsItsJustifiedEdgeAndStaysInItsPart)
         Store().RemoveObject(key);
     }
 }
+
+// Notes where each run of text is drawn, in the drawing view's coordinates.
+class RecordingText : public XGraphicsTextEmulation {
+public:
+    using XGraphicsTextEmulation::RenderText_ig;
+    void RenderText_ig(const IGraphicsTextStyle& style, const Vireo::CoordPoint& p, const char16_t* chars, uint32_t start,
+        uint32_t count) override
+    {
+        drawn[std::u16string(chars + start, count)] = p;
+        XGraphicsTextEmulation::RenderText_ig(style, p, chars, start, count);
+    }
+    std::map<std::u16string, Vireo::CoordPoint> drawn;
+};
+
+// In browse and in layout mode.
+class TextParagraphTest : public ObjectViewTest, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(TextParagraphTest, ATextObjectsParagraphPlacesItsLinesAndTabStops)
+{
+    Open(u"Patient Form", DEV::kFormView, GetParam());
+    using LO = Vireo::LayoutObject;
+    using P = Vireo::ParagraphStyle;
+    using S = Vireo::TNStyle;
+    LO::Key key = 0;
+    {
+        auto made = std::make_unique<Vireo::TextLayoutObject>();
+        made->SetText(u"Ab\tCd\rEf");
+        made->SetBounds(Vireo::XRect { 300, 100, 380, 300 });
+        ASSERT_FALSE(Store().AddObject(std::move(made), 0, &key));
+    }
+    auto& text = dynamic_cast<Vireo::TextLayoutObject&>(*Store().GetObject(key));
+    XGraphicsTextStyle style(0, 12, 0, igColor::kBlack, false);
+    XGraphicsTextEmulation measure;
+    float ascent = 0, descent = 0, leading = 0;
+    measure.GetFontMetrics_ig(style, ascent, descent, leading);
+    const double line = ascent + descent + leading;
+    const auto width = [&](const char16_t* s) {
+        return double(measure.GraphemeWidth_ig(style, s, 0, uint32_t(std::char_traits<char16_t>::length(s))));
+    };
+    const double ab = width(u"Ab"), cd = width(u"Cd"), ef = width(u"Ef");
+    // Where the editor puts the default stop after the first word.
+    const double tab = XTextChunkBreaker_Legacy::FindMatchingTab({}, ab, 1000).position;
+    const double indentedTab = XTextChunkBreaker_Legacy::FindMatchingTab({}, ab + 6, 1000).position;
+    Build();
+    const double W = View(key)->GetTextView()->GetBounds().width;
+    ASSERT_GT(W, 150);
+
+    auto stop = [](double at, int32_t alignment) {
+        P::TabInfo t;
+        t.position = at;
+        t.alignment = alignment;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(P&)> set;
+        const char* align;
+        double abX, cdX, efX, gap;
+    };
+    const Case cases[] = {
+        { "plain", [](P&) {}, nullptr, 0, tab, 0, line },
+        { "left and first-line indents", [](P& p) { p.leftMargin = 12; p.firstIndent = -6; p.mask = P::kMaskLeft | P::kMaskFirstLine; },
+            nullptr, 6, indentedTab, 6, line },
+        { "right aligned inside a right indent", [](P& p) { p.rightMargin = 10; p.mask = P::kMaskRight; }, "right",
+            W - 10 - (tab + cd), W - 10 - cd, W - 10 - ef, line },
+        { "centred", [](P&) {}, "center", (W - (tab + cd)) / 2, (W - (tab + cd)) / 2 + tab, (W - ef) / 2, line },
+        { "a right stop", [&](P& p) { p.tabs = { stop(80, 3) }; p.mask = P::kMaskTabs; }, nullptr, 0, 80 - cd, 0, line },
+        { "a centred stop", [&](P& p) { p.tabs = { stop(80, 2) }; p.mask = P::kMaskTabs; }, nullptr, 0, 80 - cd / 2, 0, line },
+        { "double spaced", [](P& p) { p.lineSpacing = 2; p.mask = P::kMaskLineSpacing; }, nullptr, 0, tab, 0, 2 * line },
+        { "30 points a line", [](P& p) { p.lineSpacing = 30; p.lineSpacingUnits = P::kPoints; p.mask = P::kMaskLineSpacing; },
+            nullptr, 0, tab, 0, 30 },
+        { "space before and after", [](P& p) { p.spaceBefore = 5; p.spaceAfter = 7; p.mask = P::kMaskSpaceBefore | P::kMaskSpaceAfter; },
+            nullptr, 0, tab, 0, line + 12 },
+        { "indents wider than the text are left out", [&](P& p) { p.leftMargin = W; p.mask = P::kMaskLeft; }, nullptr, 0, tab, 0, line },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        P own;
+        own.mask = 0;
+        c.set(own);
+        text.SetParagraphStyle(own);
+        if (c.align)
+            text.GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextAlign, std::string(c.align));
+        else
+            text.GetStyle().local.Clear(S::kSelf, S::kNormal, S::kTextAlign);
+        m_manager->InvalidateImagesFor(key);
+        Build();
+        RecordingText recorder;
+        Render(400, 500, &recorder);
+        ASSERT_EQ(recorder.drawn.count(u"Ab") + recorder.drawn.count(u"Cd") + recorder.drawn.count(u"Ef"), 3u);
+        const double left = View(key)->GetTextView()->GetBounds().left;
+        EXPECT_NEAR(recorder.drawn[u"Ab"].x - left, c.abX, 0.01);
+        EXPECT_NEAR(recorder.drawn[u"Cd"].x - left, c.cdX, 0.01);
+        EXPECT_NEAR(recorder.drawn[u"Ef"].x - left, c.efX, 0.01);
+        EXPECT_NEAR(recorder.drawn[u"Ef"].y - recorder.drawn[u"Ab"].y, c.gap, 0.01);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TextParagraphTest, ::testing::Values(DEV::kBrowseMode, DEV::kLayoutMode));
 
 TEST_F(ObjectViewTest, HiddenViewQueuesMessagesOnceAndHandlesThemWhenShown)
 {

@@ -3,6 +3,7 @@
 #include "DesignSurface/ITextBaselineAlignable.h"
 #include "text/ITextViewTextObjectProvider.h"
 #include "DesignSurface/LayoutObjectView.h"
+#include "Plinth/ParagraphStyle.h"
 
 class CSSBlockView;
 
@@ -25,6 +26,9 @@ public:
 
     bool CanAcquireTextObject() const override { return true; }
     Vireo::unistring GetTextData(bool force) override;
+    // The paragraph the object's text is drawn with: its own settings and
+    // the alignment of its style.
+    Vireo::ParagraphStyle GetParagraphStyle() const;
     CSSBlockView* GetTextHostView() const { return m_textHost.get(); }
     bool GetFirstBaselinePosition(Vireo::Coord& y) const override;
     IView* GetTextView() const override { return m_textView.get(); }

@@ -13,6 +13,12 @@
 #include "Trellis/LayoutObject.h"
 #include "text/IPageBreakFunctor.h"
 #include "text/XGraphicsTextEmulation.h"
+#include "text/XText.h"
+#include "text/XTextChunkBreaker_Legacy.h"
+#include "Trellis/StyleObjectType.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNTheme.h"
+#include "Trellis/TextLayoutObject.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -45,12 +51,23 @@ std::vector<Vireo::unistring> Lines(const Vireo::unistring& text)
     return lines;
 }
 
-// Draws the text object's lines from the top of its text block in the
-// layout view's plain text style. On a printed page a line the page cuts
-// waits for the next one.
+// Draws the text object's paragraphs from the top of its text block in the
+// layout view's plain text style, placed as its paragraph style says:
+// indents, alignment, tab stops, line spacing and the space between
+// paragraphs. On a printed page a line the page cuts waits for the next one.
 class TextObjectContentView : public IView {
 public:
     explicit TextObjectContentView(TextLayoutObjectView& owner) : m_owner(owner) {}
+
+    // A run of a line between tabs, at its left edge in the view.
+    struct Run {
+        Vireo::unistring text;
+        double x;
+    };
+    struct Line {
+        std::vector<Run> runs;
+        double baseline, top, bottom;
+    };
 
     void DrawView(IGraphics& g, const Vireo::CoordRect&) override
     {
@@ -62,11 +79,12 @@ public:
         const IPageBreakFunctor* pageBreak = lv->IsPrinting() ? lv->GetPageBreakFunctor() : nullptr;
         g.SaveState();
         g.ClipToRect(GetBounds());
-        ForEachLine(*text, *style, [&](const Vireo::unistring& line, double baseline, double top, double bottom) {
-            if (line.empty() || (pageBreak && pageBreak->IsPrinting() && !lv->CheckTextLine(*pageBreak, *this, top, bottom)))
-                return;
-            text->RenderText_ig(*style, { GetBounds().left, baseline }, line.c_str(), 0, uint32_t(line.size()));
-        });
+        for (const Line& line : LayOut(*text, *style)) {
+            if (pageBreak && pageBreak->IsPrinting() && !lv->CheckTextLine(*pageBreak, *this, line.top, line.bottom))
+                continue;
+            for (const Run& run : line.runs)
+                text->RenderText_ig(*style, { run.x, line.baseline }, run.text.c_str(), 0, uint32_t(run.text.size()));
+        }
         g.RestoreState();
     }
 
@@ -77,10 +95,8 @@ public:
         const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
         if (!style)
             return;
-        ForEachLine(text, *style, [&](const Vireo::unistring& line, double, double top, double bottom) {
-            if (!line.empty())
-                lv->CheckTextLine(functor, *this, top, bottom);
-        });
+        for (const Line& line : LayOut(text, *style))
+            lv->CheckTextLine(functor, *this, line.top, line.bottom);
     }
 
     // The first line's baseline, where drawing puts it.
@@ -88,38 +104,84 @@ public:
     {
         const LayoutView* lv = m_owner.GetLayoutView();
         const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
-        bool found = false;
-        if (style)
-            ForEachLine(text, *style, [&](const Vireo::unistring&, double baseline, double, double) {
-                if (!found)
-                    y = baseline;
-                found = true;
-            });
-        return found;
+        if (!style)
+            return false;
+        const std::vector<Line> lines = LayOut(text, *style, true);
+        if (lines.empty())
+            return false;
+        y = lines.front().baseline;
+        return true;
     }
 
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     std::string DebugStr() const override { return "TextObjectContentView"; }
 
-private:
-    // Each line that starts inside the block: its text, baseline, top and bottom.
-    template <typename Visit>
-    void ForEachLine(IGraphicsTextImplementation& text, const IGraphicsTextStyle& style, Visit visit) const
+    // The lines that start inside the block, in the view's coordinates;
+    // empty ones only when asked.
+    std::vector<Line> LayOut(IGraphicsTextImplementation& text, const IGraphicsTextStyle& style, bool withEmpty = false) const
     {
+        std::vector<Line> lines;
         const Vireo::unistring value = m_owner.GetTextData(true);
         if (value.empty())
-            return;
+            return lines;
+        using P = Vireo::ParagraphStyle;
+        const P para = m_owner.GetParagraphStyle();
         float ascent = 0, descent = 0, leading = 0;
         text.GetFontMetrics_ig(style, ascent, descent, leading);
-        const double lineHeight = std::max(1.0, double(ascent + descent + leading));
+        const double height = std::max(1.0, double(ascent + descent + leading));
+        const double advance = XText::GetLineHeightInPixels(height, para);
+        const double before = XText::ConvertToPixels(para.spaceBefore, para.spaceBeforeUnits, height, 72);
+        const double after = XText::ConvertToPixels(para.spaceAfter, para.spaceAfterUnits, height, 72);
         const Vireo::CoordRect content = GetBounds();
-        double baseline = content.top + ascent;
-        for (const Vireo::unistring& line : Lines(value)) {
-            if (baseline - ascent > content.Bottom())
+        // Indents that leave the text no room are not applied.
+        double left = para.leftMargin, right = para.rightMargin, first = para.firstIndent;
+        XText::AdjustMargins(content.width, left, right, first);
+        const auto width = [&](const Vireo::unistring& s, size_t from, size_t count) {
+            return count ? double(text.GraphemeWidth_ig(style, s.c_str(), uint32_t(from), uint32_t(count))) : 0.0;
+        };
+        const std::vector<Vireo::unistring> paragraphs = Lines(value);
+        double top = content.top;
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
+            if (i > 0)
+                top += before;
+            if (top > content.Bottom())
                 break;
-            visit(line, baseline, baseline - ascent, std::min(baseline + descent, content.Bottom()));
-            baseline += lineHeight;
+            const Vireo::unistring& words = paragraphs[i];
+            Line line { {}, top + ascent, top, std::min(top + ascent + descent, content.Bottom()) };
+            // Tab stops count from the block's left edge.
+            const double start = left + first;
+            double x = start;
+            for (size_t from = 0; from <= words.size();) {
+                const size_t tab = std::min(words.find(u'\t', from), words.size());
+                const double w = width(words, from, tab - from);
+                double at = x;
+                if (from > 0) {
+                    const P::TabInfo stop = XTextChunkBreaker_Legacy::FindMatchingTab(para.tabs, x, start + content.width);
+                    double lead = 0; // the part of the run left of the stop
+                    if (stop.alignment == 2)
+                        lead = w / 2;
+                    else if (stop.alignment == 3)
+                        lead = w;
+                    else if (stop.alignment == 4) {
+                        const size_t mark = words.find(stop.alignChar, from);
+                        lead = mark < tab ? width(words, from, mark - from) : w;
+                    }
+                    at = x + std::max(0.0, stop.position - x - lead);
+                }
+                if (tab > from)
+                    line.runs.push_back({ words.substr(from, tab - from), at });
+                x = at + w;
+                from = tab + 1;
+            }
+            const double spare = content.width - x - right;
+            const double shift = para.justification == P::kCenter ? spare / 2 : para.justification == P::kRight ? spare : 0;
+            for (Run& run : line.runs)
+                run.x += content.left + shift;
+            if (!line.runs.empty() || withEmpty)
+                lines.push_back(std::move(line));
+            top += advance + (i + 1 < paragraphs.size() ? after : 0);
         }
+        return lines;
     }
 
 private:
@@ -176,6 +238,28 @@ void TextLayoutObjectView::AdjustContentViewsBasedOnSelfComponent()
 {
     if (m_textView)
         m_textView->SetFrame(ContentRect());
+}
+
+Vireo::ParagraphStyle TextLayoutObjectView::GetParagraphStyle() const
+{
+    Vireo::ParagraphStyle style;
+    const auto* text = dynamic_cast<const Vireo::TextLayoutObject*>(GetLayoutObject());
+    if (!text)
+        return style;
+    style.Merge(text->GetParagraphStyle());
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    const auto& layout = behavior ? behavior->GetWindow().GetLayout() : nullptr;
+    if (!layout)
+        return style;
+    using S = Vireo::TNStyle;
+    const auto align = Vireo::StyleObjectType::GetEffective<std::string>(text->GetStyle(), layout->GetTheme(),
+        text->GetKind(), S::kSelf, S::kNormal, S::kTextAlign);
+    const std::string name = align ? *align : "";
+    style.justification = name == "center" ? Vireo::ParagraphStyle::kCenter
+        : name == "right"                  ? Vireo::ParagraphStyle::kRight
+        : name == "justify"                ? Vireo::ParagraphStyle::kFull
+                                           : Vireo::ParagraphStyle::kLeft;
+    return style;
 }
 
 Vireo::unistring TextLayoutObjectView::GetTextData(bool force)

@@ -5,9 +5,10 @@
 #include <memory>
 
 class XMacPDFRecorder;
+class XPDFRecordingRaster;
 
 // The preview controller that records its page as PDF and draws and copies
-// that recording.
+// that recording; the raster of the last drawing is kept for redraws.
 class NovaDocPreviewControllerMac : public NovaDocPreviewControllerBase {
 public:
     explicit NovaDocPreviewControllerMac(TNDocWindow& window);
@@ -18,7 +19,10 @@ public:
     bool DrawCachedPicture(IGraphics& graphics, const Vireo::CoordRect& rect) const override;
     // Puts the recording on the clipboard as a one-page PDF.
     bool PutCachedPictureOnScrap() override;
+    // The number of times the recording was rendered for drawing.
+    unsigned GetRasterRenderCount() const;
 
 private:
     std::unique_ptr<XMacPDFRecorder> m_recorder;
+    std::unique_ptr<XPDFRecordingRaster> m_raster;
 };

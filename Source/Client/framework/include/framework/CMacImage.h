@@ -31,7 +31,12 @@ public:
     int SpecialCaseMultipleImages(int imageId);
     NSImage* GetNSImage(int index) const { return m_images.at(size_t(index)).GetImage(); }
     int GetImageCount() const { return int(m_images.size()); }
+    const std::string& GetImageName(int index) const { return m_images.at(size_t(index)).GetName(); }
     void Detach() { m_images.clear(); }
+
+    // The one list of every reorderable list: the drag grip (image 1510)
+    // at index 0; null when it could not be made.
+    static CMacImageList* GetReorderImages();
 
 private:
     std::vector<CMacImage> m_images;

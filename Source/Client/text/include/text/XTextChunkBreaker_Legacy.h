@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/ParagraphStyle.h"
 #include "text/XTextChunkBreaker.h"
 
 #include <memory>
@@ -7,6 +8,9 @@
 
 class IGraphics;
 class XBasicFontMetric;
+class XTextLine;
+class XTextParagraph;
+class XTextUnitGroup;
 
 // Breaks the text into paragraphs, lines and units, sizes the box, places
 // it vertically and decorates the lines.
