@@ -1601,7 +1601,7 @@ TEST(ImportExportCommandsTest, EachKindOfCopyDumpsAsTheOpenFile)
 
 // Import Records as a script step without a dialog: the step's file beside
 // the database, into the layout's table; a missing file stops the script
-// with an error and adds nothing.
+// with an error and adds nothing. A path list takes the place of the file.
 TEST(ImportExportCommandsTest, TheImportRecordsStepReadsItsFileWithoutAsking)
 {
     WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
@@ -1621,6 +1621,15 @@ TEST(ImportExportCommandsTest, TheImportRecordsStepReadsItsFileWithoutAsking)
         EXPECT_FALSE(IMPEXP_ImportRecordsStep(*runtime, step));
         std::vector<std::string> after = before;
         after.push_back("X5555");
+        EXPECT_EQ(ServiceCodes(window), after);
+        // The path list the step's file dialog writes wins: its first file that exists.
+        std::ofstream(folder / "again.tab") << "ServiceCode\tQuantity\nX6666\t1\n";
+        Vireo::TNScriptStep listed(35);
+        listed.optionBits = Vireo::TNScriptStep::kWithoutDialog;
+        listed.SetTextData(1, u"more.tab");
+        listed.SetTextData(Vireo::TNScriptStep::kPathList, u"file:missing.tab\rfile:again.tab");
+        EXPECT_FALSE(IMPEXP_ImportRecordsStep(*runtime, listed));
+        after.push_back("X6666");
         EXPECT_EQ(ServiceCodes(window), after);
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         for (int16_t id : { 35, 36, 143 })

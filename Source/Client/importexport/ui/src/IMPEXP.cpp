@@ -12,6 +12,7 @@
 #include "docwindow/TNDocWindow.h"
 
 #include "AppKit/NSSavePanel.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBSchema.h"
@@ -126,11 +127,28 @@ bool AskExportFile(std::filesystem::path& path)
 
 // The step's file: relative to the database file's folder; asked for with
 // a dialog or without a name. False when the panel was cancelled.
+// The file a step names: the first path of its path list whose file
+// exists, else the list's first, else the older single file setting;
+// relative paths from the database file's folder. Empty when it names none.
+std::filesystem::path StepPath(TNDocWindow& window, const Vireo::TNScriptStep& step)
+{
+    const std::filesystem::path base = window.GetFileUser().GetFile().GetPath();
+    const std::vector<Vireo::UniversalPath> list
+        = Vireo::TextToUniversalPathList(step.GetTextData(Vireo::TNScriptStep::kPathList));
+    std::filesystem::path path;
+    Vireo::UniversalPath found;
+    if (!list.empty() && Vireo::FindFile(list, base.string(), found, true, Vireo::unistring()))
+        path = found.GetPath();
+    else
+        path = step.GetTextData(kFileSetting).ToUTF8();
+    if (!path.empty() && path.is_relative())
+        path = base.parent_path() / path;
+    return path;
+}
+
 bool StepFile(TNDocWindow& window, const Vireo::TNScriptStep& step, std::filesystem::path& path)
 {
-    path = std::filesystem::path(step.GetTextData(kFileSetting).ToUTF8());
-    if (path.is_relative())
-        path = window.GetFileUser().GetFile().GetPath().parent_path() / path;
+    path = StepPath(window, step);
     const bool dialog = !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog);
     return !(dialog || path.filename().empty()) || AskExportFile(path);
 }
@@ -219,12 +237,10 @@ Vireo::Error GetExcelOptions(TNDocWindow& window, const Vireo::TNScriptStep* ste
                                                                        : Vireo::ExcelOptions::kFoundSet;
     }
     const bool withoutDialog = bits & Vireo::TNScriptStep::kWithoutDialog;
-    if (step && !step->GetTextData(kFileSetting).empty()) {
+    if (step && !StepPath(window, *step).empty()) {
         options.openAutomatically = (bits & kExcelOpenAutomatically) ? 1 : 0;
         options.createEmail = (bits & kExcelCreateEmail) ? 1 : 0;
-        path = std::filesystem::path(step->GetTextData(kFileSetting).ToUTF8());
-        if (path.is_relative())
-            path = window.GetFileUser().GetFile().GetPath().parent_path() / path;
+        path = StepPath(window, *step);
         go = withoutDialog || CExcelOptionsRuntime_WithPopup(options).DoModal() == 1;
         return {};
     }
@@ -398,9 +414,7 @@ Vireo::Error IMPEXP_ImportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo:
         TNImportManagerUI manager(*window);
         return manager.Run(type);
     }
-    std::filesystem::path path(step.GetTextData(kFileSetting).ToUTF8());
-    if (path.is_relative())
-        path = window->GetFileUser().GetFile().GetPath().parent_path() / path;
+    const std::filesystem::path path = StepPath(*window, step);
     Vireo::TNImportManager manager(window->GetFileUser());
     const Vireo::TNLayout* layout = window->GetLayout().get();
     manager.GetImportOptions().table
