@@ -653,7 +653,7 @@ TEST_F(TableViewTest, TheEmptyColumnForANewFieldIsNoColumnOfTheTable)
     EXPECT_EQ(m_w->GetLayout()->GetCreateNewFieldColumnWidth(), 0);
     EXPECT_FALSE(TABLE_ShowCreateNewFieldColumnHeaderAsIcon(*m_w->GetLayout()));
     ASSERT_FALSE(m_w->OpenTableLayout());
-    ASSERT_FALSE(TABLE_AddEmptyColumn(*m_w->GetLayout()));
+    ASSERT_FALSE(TABLE_AddEmptyColumn(*m_w->GetLayout(), m_w->GetFileUser().GetFile()));
     ASSERT_FALSE(m_w->CommitTableLayout());
     auto stored = Stored();
     ASSERT_TRUE(stored);
@@ -679,7 +679,7 @@ TEST_F(TableViewTest, TheEmptyColumnForANewFieldIsNoColumnOfTheTable)
         Vireo::TNLayout& layout = *m_w->GetLayout();
         layout.SetLayoutWidth(int16_t(empty->GetBounds().left));
         layout.SetLoadTableLayout(loading);
-        ASSERT_FALSE(TABLE_AddEmptyColumn(layout));
+        ASSERT_FALSE(TABLE_AddEmptyColumn(layout, m_w->GetFileUser().GetFile()));
         EXPECT_EQ(layout.GetLayoutWidth(), empty->GetBounds().left);
         EXPECT_EQ(layout.GetLoadTableLayout(), loading);
         layout.SetLoadTableLayout(false);
