@@ -79,6 +79,11 @@ unistring Padded(int v, bool leadingZero)
     return Digits(s);
 }
 
+unistring FromICU(const icu::UnicodeString& s)
+{
+    return unistring(std::u16string_view(reinterpret_cast<const char16_t*>(s.getBuffer()), size_t(s.length())));
+}
+
 // Month and weekday names of the locale.
 struct Names {
     std::unique_ptr<icu::DateFormatSymbols> symbols;
@@ -93,8 +98,7 @@ struct Names {
     {
         if (!list || index < 0 || index >= count)
             return {};
-        return unistring(std::u16string_view(reinterpret_cast<const char16_t*>(list[index].getBuffer()),
-            size_t(list[index].length())));
+        return FromICU(list[index]);
     }
     unistring Month(int month, bool abbreviated) const
     {
@@ -118,25 +122,28 @@ struct Names {
     }
 };
 
-unistring FromICU(const icu::UnicodeString& s)
+// A calendar at the day in GMT. Dates before the Gregorian reform stay
+// proleptic, as the engine counts them.
+std::unique_ptr<icu::GregorianCalendar> CalendarAt(int year, int month, int day, UErrorCode& status)
 {
-    return unistring(std::u16string_view(reinterpret_cast<const char16_t*>(s.getBuffer()), size_t(s.length())));
+    std::unique_ptr<icu::TimeZone> gmt(icu::TimeZone::createTimeZone("GMT"));
+    auto calendar = std::make_unique<icu::GregorianCalendar>(*gmt, status);
+    calendar->setGregorianChange(-8.64e15, status);
+    calendar->clear();
+    calendar->set(year, month - 1, day);
+    return calendar;
 }
 
 // The date by an ICU pattern in the Japanese calendar: eras and their years.
 unistring JapaneseEra(int year, int month, int day, const char* pattern)
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::TimeZone> gmt(icu::TimeZone::createTimeZone("GMT"));
-    icu::GregorianCalendar gregorian(*gmt, status);
-    gregorian.setGregorianChange(-8.64e15, status);
-    gregorian.clear();
-    gregorian.set(year, month - 1, day);
-    const UDate when = gregorian.getTime(status);
+    const auto calendar = CalendarAt(year, month, day, status);
+    const UDate when = calendar->getTime(status);
     icu::SimpleDateFormat format(icu::UnicodeString(pattern), icu::Locale("ja_JP@calendar=japanese"), status);
     if (U_FAILURE(status))
         return {};
-    format.setTimeZone(*gmt);
+    format.setTimeZone(calendar->getTimeZone());
     icu::UnicodeString out;
     format.format(when, out);
     return FromICU(out);
@@ -160,22 +167,17 @@ unistring FormatWithICU(int64_t dayNumber, icu::DateFormat::EStyle icuStyle, con
     int y, m, d;
     DBData::DateParts(dayNumber, y, m, d);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::TimeZone> gmt(icu::TimeZone::createTimeZone("GMT"));
-    icu::GregorianCalendar calendar(*gmt, status);
-    // Dates before the Gregorian reform stay proleptic, as the engine counts them.
-    calendar.setGregorianChange(-8.64e15, status);
-    calendar.clear();
-    calendar.set(y, m - 1, d);
-    const UDate when = calendar.getTime(status);
+    const auto calendar = CalendarAt(y, m, d, status);
+    const UDate when = calendar->getTime(status);
     std::unique_ptr<icu::DateFormat> format(
         icu::DateFormat::createDateInstance(icuStyle, icu::Locale(locale.name.c_str())));
     if (U_FAILURE(status) || !format)
         return {};
-    format->adoptTimeZone(gmt.release());
-    format->adoptCalendar(calendar.clone());
+    format->setTimeZone(calendar->getTimeZone());
+    format->adoptCalendar(calendar->clone());
     icu::UnicodeString out;
     format->format(when, out);
-    return unistring(std::u16string_view(reinterpret_cast<const char16_t*>(out.getBuffer()), size_t(out.length())));
+    return FromICU(out);
 }
 
 }

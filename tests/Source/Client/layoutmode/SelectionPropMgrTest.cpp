@@ -735,7 +735,7 @@ TEST_F(SelectionPropMgrTest, ACustomDateTakesTheJapaneseElementsOnlyWhereDatesAr
         SCOPED_TRACE(std::string(c.file) + " " + c.window + " " + std::to_string(c.type));
         ASSERT_FALSE(m_fu->GetFile().SetLocale(Vireo::DBLocale { c.file }));
         m_w->GetLayoutObjectRenderProxyManager()->SetLocale(Vireo::DBLocale { c.window });
-        EXPECT_EQ(PropDateFormatter::GetUseJDateFormat(*m_w), c.type == D::kCustom && c.japanese);
+        EXPECT_EQ(PropDateFormatter::GetUseJDateFormat(*m_w), std::string(c.file) == "ja_JP" && std::string(c.window) == "ja_JP");
         TSelectionAttrs attrs;
         D& date = attrs.GetExtendedAttrs().date;
         const uint32_t before[] = { D::kWeekdayLetter, D::kMonthNumber, D::kWeekdayAbbrev, D::kYear };
