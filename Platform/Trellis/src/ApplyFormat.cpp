@@ -1,8 +1,11 @@
 #include "Trellis/ApplyFormat.h"
 
+#include "Stratum/DBFileUser.h"
+
 #include <unicode/datefmt.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
 #include <algorithm>
@@ -76,6 +79,11 @@ unistring Padded(int v, bool leadingZero)
     return Digits(s);
 }
 
+unistring FromICU(const icu::UnicodeString& s)
+{
+    return unistring(std::u16string_view(reinterpret_cast<const char16_t*>(s.getBuffer()), size_t(s.length())));
+}
+
 // Month and weekday names of the locale.
 struct Names {
     std::unique_ptr<icu::DateFormatSymbols> symbols;
@@ -90,8 +98,7 @@ struct Names {
     {
         if (!list || index < 0 || index >= count)
             return {};
-        return unistring(std::u16string_view(reinterpret_cast<const char16_t*>(list[index].getBuffer()),
-            size_t(list[index].length())));
+        return FromICU(list[index]);
     }
     unistring Month(int month, bool abbreviated) const
     {
@@ -101,16 +108,53 @@ struct Names {
         const icu::UnicodeString* list = abbreviated ? symbols->getShortMonths(count) : symbols->getMonths(count);
         return Of(list, count, month - 1);
     }
+    enum Width { kWide, kShort, kLetter };
     // ICU counts weekdays from 1 (Sunday).
-    unistring Weekday(int sundayBased, bool abbreviated) const
+    unistring Weekday(int sundayBased, Width width) const
     {
         if (!symbols)
             return {};
         int32_t count = 0;
-        const icu::UnicodeString* list = abbreviated ? symbols->getShortWeekdays(count) : symbols->getWeekdays(count);
+        const icu::UnicodeString* list = width == kWide ? symbols->getWeekdays(count)
+            : width == kShort ? symbols->getShortWeekdays(count)
+                              : symbols->getWeekdays(count, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::NARROW);
         return Of(list, count, sundayBased + 1);
     }
 };
+
+// A calendar at the day in GMT. Dates before the Gregorian reform stay
+// proleptic, as the engine counts them.
+std::unique_ptr<icu::GregorianCalendar> CalendarAt(int year, int month, int day, UErrorCode& status)
+{
+    std::unique_ptr<icu::TimeZone> gmt(icu::TimeZone::createTimeZone("GMT"));
+    auto calendar = std::make_unique<icu::GregorianCalendar>(*gmt, status);
+    calendar->setGregorianChange(-8.64e15, status);
+    calendar->clear();
+    calendar->set(year, month - 1, day);
+    return calendar;
+}
+
+// The date by an ICU pattern in the Japanese calendar: eras and their years.
+unistring JapaneseEra(int year, int month, int day, const char* pattern)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const auto calendar = CalendarAt(year, month, day, status);
+    const UDate when = calendar->getTime(status);
+    icu::SimpleDateFormat format(icu::UnicodeString(pattern), icu::Locale("ja_JP@calendar=japanese"), status);
+    if (U_FAILURE(status))
+        return {};
+    format.setTimeZone(calendar->getTimeZone());
+    icu::UnicodeString out;
+    format.format(when, out);
+    return FromICU(out);
+}
+
+int DayOfYear(int year, int month, int day)
+{
+    static constexpr int kBefore[] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return kBefore[month - 1] + day + (leap && month > 2 ? 1 : 0);
+}
 
 // Day 1 (1 January of year 1) was a Monday; 0 is Sunday here.
 int Weekday(int64_t dayNumber)
@@ -123,24 +167,29 @@ unistring FormatWithICU(int64_t dayNumber, icu::DateFormat::EStyle icuStyle, con
     int y, m, d;
     DBData::DateParts(dayNumber, y, m, d);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::TimeZone> gmt(icu::TimeZone::createTimeZone("GMT"));
-    icu::GregorianCalendar calendar(*gmt, status);
-    // Dates before the Gregorian reform stay proleptic, as the engine counts them.
-    calendar.setGregorianChange(-8.64e15, status);
-    calendar.clear();
-    calendar.set(y, m - 1, d);
-    const UDate when = calendar.getTime(status);
+    const auto calendar = CalendarAt(y, m, d, status);
+    const UDate when = calendar->getTime(status);
     std::unique_ptr<icu::DateFormat> format(
         icu::DateFormat::createDateInstance(icuStyle, icu::Locale(locale.name.c_str())));
     if (U_FAILURE(status) || !format)
         return {};
-    format->adoptTimeZone(gmt.release());
-    format->adoptCalendar(calendar.clone());
+    format->setTimeZone(calendar->getTimeZone());
+    format->adoptCalendar(calendar->clone());
     icu::UnicodeString out;
     format->format(when, out);
-    return unistring(std::u16string_view(reinterpret_cast<const char16_t*>(out.getBuffer()), size_t(out.length())));
+    return FromICU(out);
 }
 
+}
+
+bool UseJapaneseDate(const DBFileUser& file, const TDateStyle&)
+{
+    return icu::Locale(file.GetLocale().name.c_str()).getLanguage() == std::string_view("ja");
+}
+
+bool IsConvertedFromFLJ(const DBLocale&)
+{
+    return false;
 }
 
 unistring FormatNumber(double v, const TNumericStyle& style, const DBLocale& locale)
@@ -210,19 +259,34 @@ unistring FormatDate(int64_t dayNumber, const TDateStyle& style, const DBLocale&
     case TDateStyle::kLong: return FormatWithICU(dayNumber, icu::DateFormat::kFull, locale);
     case TDateStyle::kCustom: {
         const Names names(locale);
+        const DBLocale japanese { "ja_JP" };
+        const bool monthZero = style.monthStyle == TDateStyle::kLeadingZero;
+        const bool dayZero = style.dayStyle == TDateStyle::kLeadingZero;
+        const int weekday = Weekday(dayNumber);
         unistring out = style.separators[0];
         for (size_t i = 0; i < 4; ++i) {
             if (i)
                 out += style.separators[i];
             switch (style.elements[i]) {
-            case TDateStyle::kWeekdayName: out += names.Weekday(Weekday(dayNumber), false); break;
-            case TDateStyle::kWeekdayAbbrev: out += names.Weekday(Weekday(dayNumber), true); break;
+            case TDateStyle::kWeekdayName: out += names.Weekday(weekday, Names::kWide); break;
+            case TDateStyle::kWeekdayAbbrev: out += names.Weekday(weekday, Names::kShort); break;
+            case TDateStyle::kWeekdayLetter: out += names.Weekday(weekday, Names::kLetter); break;
             case TDateStyle::kMonthName: out += names.Month(m, false); break;
             case TDateStyle::kMonthAbbrev: out += names.Month(m, true); break;
-            case TDateStyle::kMonthNumber: out += Padded(m, style.monthStyle == TDateStyle::kLeadingZero); break;
-            case TDateStyle::kDayNumber: out += Padded(d, style.dayStyle == TDateStyle::kLeadingZero); break;
+            case TDateStyle::kMonthNumber: out += Padded(m, monthZero); break;
             case TDateStyle::kYear: out += Digits(std::to_string(y)); break;
             case TDateStyle::kYearTwoDigits: out += Padded(y % 100, true); break;
+            case TDateStyle::kDayNumber: out += Padded(d, dayZero); break;
+            case TDateStyle::kDayOfYear: out += Digits(std::to_string(DayOfYear(y, m, d))); break;
+            case TDateStyle::kJDay: out += Padded(d, dayZero) + u"日"; break;
+            case TDateStyle::kJMonth: out += Padded(m, monthZero) + u"月"; break;
+            case TDateStyle::kEraName: out += JapaneseEra(y, m, d, "GGGG"); break;
+            case TDateStyle::kEraYear: out += JapaneseEra(y, m, d, "y"); break;
+            case TDateStyle::kEraNameAndYear: out += JapaneseEra(y, m, d, "GGGGy年"); break;
+            case TDateStyle::kJWeekday: out += Names(japanese).Weekday(weekday, Names::kShort); break;
+            case TDateStyle::kJWeekdayBracketed:
+                out += unistring(u"(") + Names(japanese).Weekday(weekday, Names::kShort) + u")";
+                break;
             default: break;
             }
         }

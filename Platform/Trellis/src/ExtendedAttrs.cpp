@@ -3,6 +3,8 @@
 #include "SplitText.h"
 
 #include <charconv>
+#include <iterator>
+#include <string_view>
 
 namespace Vireo {
 
@@ -97,6 +99,18 @@ bool BaseExtendedAttrs::DecodeNumber(std::string_view text)
     return true;
 }
 
+namespace {
+
+// Element codes of the first numbering, which stored dates without a
+// numbering mark.
+constexpr uint32_t kFirstNumbering[] = { TDateStyle::kNone, TDateStyle::kWeekdayName, TDateStyle::kWeekdayAbbrev,
+    TDateStyle::kMonthName, TDateStyle::kMonthAbbrev, TDateStyle::kMonthNumber, TDateStyle::kDayNumber,
+    TDateStyle::kYear, TDateStyle::kYearTwoDigits };
+// The mark that ends a date of today's numbering.
+constexpr std::string_view kElementNumbering = "2";
+
+}
+
 std::string BaseExtendedAttrs::EncodeDate() const
 {
     const TDateStyle& d = date;
@@ -108,19 +122,25 @@ std::string BaseExtendedAttrs::EncodeDate() const
         s += "," + std::to_string(e);
     for (const unistring& sep : d.separators)
         s += "," + Escape(sep);
-    return s;
+    return s + "," + std::string(kElementNumbering);
 }
 
 bool BaseExtendedAttrs::DecodeDate(std::string_view text)
 {
     const auto p = SplitText(text, ',');
     TDateStyle d;
-    if (p.size() != 14 || !Number(p[0], d.formatType, 0, TDateStyle::kLong) || !Number(p[1], d.charStyle, 0, 255)
-        || !Number(p[2], d.monthStyle, 0, 1) || !Number(p[3], d.dayStyle, 0, 1) || !Char(p[4], d.separator))
+    const bool first = p.size() == 14;
+    if ((!first && (p.size() != 15 || p[14] != kElementNumbering)) || !Number(p[0], d.formatType, 0, TDateStyle::kLong)
+        || !Number(p[1], d.charStyle, 0, 255) || !Number(p[2], d.monthStyle, 0, 1) || !Number(p[3], d.dayStyle, 0, 1)
+        || !Char(p[4], d.separator))
         return false;
-    for (size_t i = 0; i < 4; ++i)
-        if (!Number(p[5 + i], d.elements[i], 0, TDateStyle::kYearTwoDigits))
+    for (size_t i = 0; i < 4; ++i) {
+        uint32_t& e = d.elements[i];
+        if (!Number(p[5 + i], e, 0, first ? std::size(kFirstNumbering) - 1 : TDateStyle::kLastElement))
             return false;
+        if (first)
+            e = kFirstNumbering[e];
+    }
     for (size_t i = 0; i < 5; ++i)
         if (!Unescape(p[9 + i], 8, d.separators[i]))
             return false;

@@ -5,6 +5,10 @@
 #include "Stratum/DBData.h"
 #include "Trellis/ExtendedAttrs.h"
 
+namespace Vireo {
+class DBFileUser;
+}
+
 // Showing values as an object's data formats say.
 namespace Vireo::ApplyFormat {
 
@@ -16,6 +20,13 @@ bool ApplyDataFormat(const DBLocale& locale, const DBData& value, const BaseExte
     bool useObjectFormats, unistring& text);
 // Colours the style for a negative number whose format asks for it; true when it did.
 bool ApplyNegativeColor(const DBData& value, const BaseExtendedAttrs& attrs, BaseCharacterStyle& style);
+
+// Custom dates of the file may take the Japanese elements: its values are
+// kept in a Japanese locale. The style is the one new objects take.
+bool UseJapaneseDate(const DBFileUser& file, const TDateStyle& style);
+// Whether the locale's dates came from the older Japanese date form, which
+// this program never reads: false.
+bool IsConvertedFromFLJ(const DBLocale& locale);
 
 unistring FormatNumber(double value, const TNumericStyle& style, const DBLocale& locale);
 unistring FormatDate(int64_t dayNumber, const TDateStyle& style, const DBLocale& locale);

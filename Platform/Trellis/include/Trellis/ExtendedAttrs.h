@@ -47,10 +47,18 @@ struct TNumericStyle {
 // How an object shows dates.
 struct TDateStyle {
     enum FormatType : uint8_t { kAsEntered = 0, kCustom = 1, kNumeric = 2, kAbbreviated = 3, kLong = 4 };
-    // Elements of a custom date.
+    // Elements of a custom date, grouped by what they show: weekdays,
+    // months, years, days, then the Japanese forms.
     enum Element : uint32_t {
-        kNone = 0, kWeekdayName = 1, kWeekdayAbbrev = 2, kMonthName = 3, kMonthAbbrev = 4, kMonthNumber = 5,
-        kDayNumber = 6, kYear = 7, kYearTwoDigits = 8,
+        kNone = 0, kWeekdayName = 1, kWeekdayAbbrev = 2, kWeekdayLetter = 3,
+        kMonthName = 4, kMonthAbbrev = 5, kMonthNumber = 6,
+        kYear = 7, kYearTwoDigits = 8,
+        kDayNumber = 9, kDayOfYear = 10,
+        // "31日", "12月"; the era's name, its year, both with the year sign;
+        // the weekday sign alone and in brackets.
+        kJDay = 11, kJMonth = 12, kEraName = 13, kEraYear = 14, kEraNameAndYear = 15,
+        kJWeekday = 16, kJWeekdayBracketed = 17,
+        kLastElement = kJWeekdayBracketed,
     };
     // Month and day styles of numeric dates.
     enum NumberStyle : uint8_t { kPlain = 0, kLeadingZero = 1 };

@@ -1,18 +1,15 @@
 #include "browse/TableViewAttrs.h"
 
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/TSelectionAttrs.h"
 
-#include "CoreText/CTFont.h"
-#include "Stratum/DBFontManager.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
-
-#include <cmath>
 
 bool TABLE_GetColumnObjAttrs(const Vireo::TNLayout& layout, const Vireo::unistring& field,
     Vireo::TLayoutObjectAttrs& attrs)
@@ -40,12 +37,6 @@ Vireo::TLayoutObjectAttrs TABLE_GetDefaultObjAttrs(TNDocWindow& window)
     Vireo::TLayoutObjectAttrs attrs = manager.GetSelectionAttrs();
     // The theme's style of fields: no name, no values of the object's own.
     attrs.SetObjectStyle(Vireo::ObjectStyle());
-    const Vireo::CharacterStyle text = attrs.GetTextStyle(Vireo::TNStyle::kNormal);
-    Vireo::DBFontMapper fonts(window.GetFileUser().GetFile());
-    std::string family = fonts.GetFontName(text.font).ToUTF8();
-    if (family.empty())
-        family = "DejaVu Sans";
-    if (const auto font = CoreText::CTFont::Create(family, text.size > 0 ? text.size : 12))
-        attrs.SetLineHeight(int16_t(std::lround(font->Ascent() + font->Descent() + font->Leading())));
+    LAY_SetLineHeightOfText(window.GetFileUser().GetFile(), attrs);
     return attrs;
 }

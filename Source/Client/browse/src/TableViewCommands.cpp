@@ -30,6 +30,7 @@
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/IColorThemePalette.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/SwatchPaletteView.h"
 #include "schema/CreateSummaryField.h"
 #include "schema/SchemaUpdates.h"
@@ -982,13 +983,15 @@ Vireo::Error TABLE_AddColumn(TNDocWindow& window, const std::vector<Vireo::unist
     return TableLayoutBuilder::AddColumns(layout, fields, TableLayoutBuilder::kNewColumnWidth);
 }
 
-Vireo::Error TABLE_AddEmptyColumn(Vireo::TNLayout& layout)
+Vireo::Error TABLE_AddEmptyColumn(Vireo::TNLayout& layout, Vireo::DBFile& file)
 {
     constexpr int16_t kEmptyColumnWidth = 16;
+    Vireo::TLayoutObjectAttrs attrs;
+    LAY_InitObjectAttrs(layout, file, attrs);
     std::vector<Vireo::LayoutObject::Key> added;
     const bool loading = layout.GetLoadTableLayout();
     layout.SetLoadTableLayout(true);
-    const Vireo::Error e = TableLayoutBuilder::AddColumns(layout, { Vireo::unistring() }, kEmptyColumnWidth, &added);
+    const Vireo::Error e = TableLayoutBuilder::AddColumns(layout, { Vireo::unistring() }, kEmptyColumnWidth, &added, &attrs);
     layout.SetLoadTableLayout(loading);
     if (e)
         return e;

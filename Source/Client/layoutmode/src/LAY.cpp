@@ -489,7 +489,7 @@ void LAY_OffsetObjects(Vireo::TNLayout& layout, int from, int to, int delta)
 
 void LAY_ChangeTheme(TNDocWindow&) {}
 
-void LAY_RecalcFieldBounds(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vireo::CoordSize& previousMinimum)
+void LAY_RecalcFieldBounds(const TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vireo::CoordSize& previousMinimum)
 {
     const auto& layout = window.GetLayout();
     if (!layout)

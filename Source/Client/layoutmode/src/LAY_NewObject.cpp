@@ -112,8 +112,13 @@ void LAY_InitObjectAttrs(const Vireo::TNLayout& layout, Vireo::DBFile& file, Vir
     Vireo::DBFontMapper fonts(file);
     const uint16_t fontID = family && !family->empty() ? uint16_t(fonts.GetFontID(Vireo::unistring::FromUTF8(*family))) : 0;
     attrs.Init(fontID, size ? std::min(std::fabs(size->value), 65535.0f) : 0);
+    LAY_SetLineHeightOfText(file, attrs);
+}
+
+void LAY_SetLineHeightOfText(Vireo::DBFile& file, Vireo::TLayoutObjectAttrs& attrs)
+{
     const Vireo::CharacterStyle text = attrs.GetTextStyle(S::kNormal);
-    std::string name = fonts.GetFontName(text.font).ToUTF8();
+    std::string name = Vireo::DBFontMapper(file).GetFontName(text.font).ToUTF8();
     if (name.empty())
         name = "DejaVu Sans";
     attrs.SetLineHeight(LineHeight(name, text.size));

@@ -1,16 +1,24 @@
 #include "layoutmode/PropDateFormatter.h"
 
 #include "layoutmode/Prop.h"
+#include "layoutmode/PropNumberFormatter.h"
+#include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/TSelectionAttrs.h"
+#include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
 
+#include "Trellis/ApplyFormat.h"
 #include "Trellis/ExtendedAttrs.h"
+#include "Trellis/TNFileUser.h"
 
+#include <unicode/locid.h>
+
+#include <string_view>
 
 namespace {
 
 constexpr int16_t kStrings = 329;
-constexpr int16_t kSepNone = 207, kSepSpace = 208, kSpaceSeparator = 2268;
+constexpr int16_t kSepNone = 207, kSepSpace = 208, kSpaceSeparator = 2268, kWeekdaySign = 2282;
 constexpr size_t kSeparatorUnits = 8;
 
 }
@@ -28,6 +36,31 @@ Vireo::unistring PropDateFormatter::ConvertSpecialDateSepStrings(const Vireo::un
     if (text == XGetResString(kStrings, kSepSpace))
         return XGetResString(kStrings, kSpaceSeparator);
     return text;
+}
+
+void PropDateFormatter::UpdateToJDateElement(Vireo::TDateStyle& date, const TNDocWindow& window)
+{
+    using D = Vireo::TDateStyle;
+    if (date.formatType != D::kCustom || !GetUseJDateFormat(window))
+        return;
+    for (uint32_t& e : date.elements)
+        e = e == D::kMonthNumber ? D::kMonthName : e == D::kWeekdayLetter ? D::kJWeekday
+            : e == D::kWeekdayAbbrev                                     ? D::kJWeekdayBracketed
+                                                                         : e;
+    for (size_t i = 1; i < std::size(date.separators); ++i)
+        if (date.separators[i].empty() && date.elements[i - 1] == D::kJWeekday)
+            date.separators[i] = XGetResString(kStrings, kWeekdaySign).substr(0, kSeparatorUnits);
+}
+
+bool PropDateFormatter::GetUseJDateFormat(const TNDocWindow& window)
+{
+    const Vireo::DBLocale& locale = PropNumberFormatter::WindowLocale(window);
+    if (!Vireo::ApplyFormat::UseJapaneseDate(window.GetFileUser(),
+            window.GetSelectionPropMgr().GetSelectionAttrs().GetExtendedAttrs().date))
+        return false;
+    if (Vireo::ApplyFormat::IsConvertedFromFLJ(locale))
+        return true;
+    return icu::Locale(locale.name.c_str()).getLanguage() == std::string_view("ja");
 }
 
 bool PropDateFormatter::ApplyDateKey(const Prop& prop, Vireo::TDateStyle& date)
@@ -66,12 +99,22 @@ bool PropDateFormatter::ApplyDateKey(const Prop& prop, Vireo::TDateStyle& date)
     return true;
 }
 
-bool PropDateFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow*) const
+bool PropDateFormatter::ApplyDate(const Prop& prop, Vireo::TDateStyle& date, const TNDocWindow* window)
 {
-    return ExchangeFormats(object, [&prop](Vireo::BaseExtendedAttrs& record) { return ApplyDateKey(prop, record.date); });
+    if (!ApplyDateKey(prop, date))
+        return false;
+    if (window && prop.GetName() == PropBase::kDateFormatType)
+        UpdateToJDateElement(date, *window);
+    return true;
 }
 
-bool PropDateFormatter::ApplyFormatImpl(const Prop& prop, TSelectionAttrs& attrs, const TNDocWindow*) const
+bool PropDateFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow* window) const
 {
-    return ApplyDateKey(prop, attrs.GetExtendedAttrs().date);
+    return ExchangeFormats(object,
+        [&prop, window](Vireo::BaseExtendedAttrs& record) { return ApplyDate(prop, record.date, window); });
+}
+
+bool PropDateFormatter::ApplyFormatImpl(const Prop& prop, TSelectionAttrs& attrs, const TNDocWindow* window) const
+{
+    return ApplyDate(prop, attrs.GetExtendedAttrs().date, window);
 }

@@ -18,8 +18,6 @@
 #include "schema/CatalogChangeBroadcaster.h"
 #include "schema/ICatalogChangeListener.h"
 
-#include "CoreText/SystemFontManager.h"
-#include "Stratum/DBCatalog.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBPosition.h"
@@ -40,9 +38,6 @@
 std::vector<std::string>* SelectionPropMgr::sLifeLog = nullptr;
 
 namespace {
-
-// The system's size of text.
-constexpr float kSystemTextSize = 12;
 
 SelectionPropMgr::TextHooks sTextHooks;
 
@@ -748,38 +743,9 @@ bool SelectionPropMgr::SaveDefaultSelectionAttrs(const TSelectionAttrs* attrs, u
     return written;
 }
 
-// The font and the size of texts in the theme of the file's front window;
-// each one missing is the system's. Nothing is written: a family the file
-// has no number for counts as missing.
 void SelectionPropMgr::ResetDefaultSelectionAttrs()
 {
-    using S = Vireo::TNStyle;
-    const Vireo::TNFileUser& file = m_window.GetFileUser();
-    Vireo::DBCatalog fonts(file.GetFile(), Vireo::DBCatalogKeys::kFonts);
-    auto fontID = [&fonts](const std::string& family) {
-        const Vireo::HBAbstractKey key = fonts.FindByName(Vireo::unistring::FromUTF8(family));
-        return key == Vireo::KUnknown ? uint16_t(0) : uint16_t(key.GetSerialKeyValue());
-    };
-    uint16_t font = 0;
-    float size = 0;
-    const Vireo::TNWindowModel* top = file.GetContextWindow();
-    if (const Vireo::TNLayout* layout = top ? top->GetLayout().get() : nullptr) {
-        const Vireo::ObjectStyle none;
-        const Vireo::TNTheme& theme = layout->GetTheme();
-        const auto family = Vireo::StyleObjectType::GetEffective<std::string>(none, theme, Vireo::LayoutObject::kText,
-            S::kSelf, S::kNormal, S::kFontFamily);
-        if (family && !family->empty())
-            font = fontID(*family);
-        const auto points = Vireo::StyleObjectType::GetEffective<S::Length>(none, theme, Vireo::LayoutObject::kText,
-            S::kSelf, S::kNormal, S::kFontSize);
-        if (points)
-            size = float(int(points->value));
-    }
-    if (!font)
-        font = fontID(Vireo::SystemFontManager::kDefaultFamily);
-    if (size <= 0)
-        size = kSystemTextSize;
-    m_attrs.Reset(font, size);
+    m_attrs.Reset(m_window.GetFileUser());
 }
 
 void SelectionPropMgr::Update(Vireo::NotificationSubject* subject, void*)

@@ -1,9 +1,19 @@
 #include "layoutmode/TSelectionAttrs.h"
 
+#include "CoreText/SystemFontManager.h"
+#include "Stratum/DBCatalog.h"
 #include "Stratum/SwapIStream.h"
 #include "Stratum/SwapOStream.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObject.h"
 #include "Trellis/PortalLayoutObject.h"
+#include "Trellis/StyleObjectType.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNTheme.h"
+#include "Trellis/TNWindowModel.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -11,6 +21,8 @@ namespace {
 constexpr uint16_t kVersion = Vireo::TLayoutObjectAttrs::kFormatVersion;
 // More attributes than any kind has: a damaged count.
 constexpr uint16_t kMaxAttributes = 256;
+// The size of texts when the theme gives none.
+constexpr int kSystemTextSize = 12;
 
 void WriteKind(Vireo::SwapOStream& out, const Vireo::LayoutObject& object)
 {
@@ -165,11 +177,42 @@ void TSelectionAttrs::CopyKind(const TSelectionAttrs& other, uint8_t kind)
     }
 }
 
-// The font and the size fall back each on its own.
-void TSelectionAttrs::Reset(uint16_t fontID, float size)
+void TSelectionAttrs::Init(const Vireo::DBFileUser&, int fontID, int size)
 {
+    Base::Init(uint16_t(std::clamp(fontID, 0, 0xFFFF)), float(std::clamp(size, 0, 0xFFFF)));
+}
+
+// The font and the size fall back each on its own, so a theme giving a
+// font without a size still gets a readable size. A family the file has no
+// number for counts as missing: a reset adds nothing to the file.
+void TSelectionAttrs::Reset(const Vireo::TNFileUser& file)
+{
+    using S = Vireo::TNStyle;
+    Vireo::DBCatalog fonts(file.GetFile(), Vireo::DBCatalogKeys::kFonts);
+    auto fontID = [&fonts](const std::string& family) {
+        const Vireo::HBAbstractKey key = fonts.FindByName(Vireo::unistring::FromUTF8(family));
+        return key == Vireo::KUnknown ? 0 : int(key.GetSerialKeyValue());
+    };
+    int font = 0, size = 0;
+    const Vireo::TNWindowModel* top = file.GetContextWindow();
+    if (const Vireo::TNLayout* layout = top ? top->GetLayout().get() : nullptr) {
+        const Vireo::ObjectStyle none;
+        const Vireo::TNTheme& theme = layout->GetTheme();
+        const auto family = Vireo::StyleObjectType::GetEffective<std::string>(none, theme, Vireo::LayoutObject::kText,
+            S::kSelf, S::kNormal, S::kFontFamily);
+        if (family && !family->empty())
+            font = fontID(*family);
+        const auto points = Vireo::StyleObjectType::GetEffective<S::Length>(none, theme, Vireo::LayoutObject::kText,
+            S::kSelf, S::kNormal, S::kFontSize);
+        if (points && points->value > 0)
+            size = int(std::min(points->value, 65535.0f));
+    }
+    if (!font)
+        font = fontID(Vireo::SystemFontManager::kDefaultFamily);
+    if (size <= 0)
+        size = kSystemTextSize;
     *this = TSelectionAttrs();
-    Init(fontID, size);
+    Init(file, font, size);
 }
 
 bool TSelectionAttrs::Write(Vireo::SwapOStream& main, Vireo::SwapOStream& extended) const

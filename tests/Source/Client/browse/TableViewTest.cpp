@@ -653,7 +653,11 @@ TEST_F(TableViewTest, TheEmptyColumnForANewFieldIsNoColumnOfTheTable)
     EXPECT_EQ(m_w->GetLayout()->GetCreateNewFieldColumnWidth(), 0);
     EXPECT_FALSE(TABLE_ShowCreateNewFieldColumnHeaderAsIcon(*m_w->GetLayout()));
     ASSERT_FALSE(m_w->OpenTableLayout());
-    ASSERT_FALSE(TABLE_AddEmptyColumn(*m_w->GetLayout()));
+    // It takes the theme's look for new objects, not the last column's.
+    using S = Vireo::TNStyle;
+    m_w->GetLayout()->GetObjectStore().GetObject(columns.back())->GetStyle().local.Set(S::kSelf, S::kNormal,
+        S::kFontSize, S::Length { 30, S::Length::kPoints });
+    ASSERT_FALSE(TABLE_AddEmptyColumn(*m_w->GetLayout(), m_w->GetFileUser().GetFile()));
     ASSERT_FALSE(m_w->CommitTableLayout());
     auto stored = Stored();
     ASSERT_TRUE(stored);
@@ -668,6 +672,7 @@ TEST_F(TableViewTest, TheEmptyColumnForANewFieldIsNoColumnOfTheTable)
     EXPECT_TRUE(std::none_of(missing.begin(), missing.end(), [](const Vireo::unistring& f) { return f.empty(); }));
     const Vireo::LayoutObject* empty = ObjectOf(*stored, {});
     ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontSize), nullptr);
     for (Key k : columns)
         EXPECT_GE(empty->GetBounds().left, stored->GetObjectStore().GetObject(k)->GetBounds().right);
 
@@ -679,7 +684,7 @@ TEST_F(TableViewTest, TheEmptyColumnForANewFieldIsNoColumnOfTheTable)
         Vireo::TNLayout& layout = *m_w->GetLayout();
         layout.SetLayoutWidth(int16_t(empty->GetBounds().left));
         layout.SetLoadTableLayout(loading);
-        ASSERT_FALSE(TABLE_AddEmptyColumn(layout));
+        ASSERT_FALSE(TABLE_AddEmptyColumn(layout, m_w->GetFileUser().GetFile()));
         EXPECT_EQ(layout.GetLayoutWidth(), empty->GetBounds().left);
         EXPECT_EQ(layout.GetLoadTableLayout(), loading);
         layout.SetLoadTableLayout(false);

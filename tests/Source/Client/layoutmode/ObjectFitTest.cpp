@@ -10,6 +10,8 @@
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/PAGE.h"
+#include "layoutmode/PropGroupProxy.h"
+#include "layoutmode/PropProxy.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/TSelectionAttrs.h"
 #include "layoutmode/TextObjectUpdater.h"
@@ -177,6 +179,48 @@ TEST_F(ObjectFitTest, APastedStyleMovesAFieldAtItsSmallestSizeAndLeavesOneMadeLa
     }
 }
 
+// The Inspector's size and font: a field at its smallest size takes the new
+// smallest size, a larger one keeps its size, a text takes what it needs.
+TEST_F(ObjectFitTest, TheInspectorsSizeAndFontRefitFieldsAtTheirSmallestSizeAndTexts)
+{
+    const LO::Key smallest = AddField({ 100, 50, 101, 200 }, 0);
+    const int16_t low = int16_t(100 + std::lround(MinimumOf(Field(smallest)).height));
+    Store().SetBounds(smallest, { 100, 50, low, 200 });
+    const LO::Key larger = AddField({ 200, 50, 290, 200 }, 0);
+    const LO::Key text = AddText({ 300, 50, 310, 60 }, u"Label");
+    Select({ smallest, larger, text });
+    PropGroupProxy& proxies = PropGroupProxy::GetSelectionPropsProxy();
+
+    proxies.GetProxy(PropBase::kTextSize)->SetValueShort(30);
+    for (LO::Key key : { smallest, larger, text }) {
+        const S::Value* size = Object(key).GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontSize);
+        ASSERT_NE(size, nullptr) << key;
+        EXPECT_EQ(std::get<S::Length>(*size).value, 30) << key;
+    }
+    const Vireo::XRect grown = Object(smallest).GetBounds();
+    EXPECT_GT(grown.bottom, low);
+    EXPECT_EQ(grown.bottom - grown.top, std::lround(MinimumOf(Field(smallest)).height));
+    EXPECT_EQ(Object(larger).GetBounds(), (Vireo::XRect { 200, 50, 290, 200 }));
+    EXPECT_GE(Object(text).GetBounds().bottom - Object(text).GetBounds().top, LineOf(30) - 1);
+    EXPECT_GT(Object(text).GetBounds().right - Object(text).GetBounds().left, 10);
+
+    Vireo::DBFontMapper fonts(m_fu->GetFile());
+    const int32_t serif = fonts.GetFontID(u"DejaVu Serif");
+    proxies.GetProxy(PropBase::kTextFont)->SetValueShort(int16_t(serif));
+    for (LO::Key key : { smallest, larger, text }) {
+        const S::Value* family = Object(key).GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontFamily);
+        ASSERT_NE(family, nullptr) << key;
+        EXPECT_EQ(std::get<std::string>(*family), "DejaVu Serif") << key;
+    }
+    EXPECT_EQ(Object(smallest).GetBounds().bottom - Object(smallest).GetBounds().top,
+        std::lround(MinimumOf(Field(smallest)).height)) << "still at its smallest in the new font";
+
+    // A number the file has no font for changes nothing.
+    const Vireo::ObjectStyle before = Object(larger).GetStyle();
+    proxies.GetProxy(PropBase::kTextFont)->SetValueShort(30000);
+    EXPECT_EQ(Object(larger).GetStyle(), before);
+}
+
 TEST_F(ObjectFitTest, ATextThatWrapsOrHasMarginsKeepsItsSizeFromThenOn)
 {
     ASSERT_FALSE(m_w->OpenLayout(true));
@@ -303,14 +347,15 @@ TEST_F(ObjectFitTest, ResetDefaultsTakeTheFontAndSizeOfTheThemesTextsEachFalling
         if (!texts.local.IsEmpty()) {
             ASSERT_FALSE(layout.RedefineStyle(texts, LO::kText));
         }
-        SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
-        TSelectionAttrs& attrs = manager.GetSelectionAttrs();
+        TSelectionAttrs attrs;
         attrs.GetFieldObject().SetRepetitionCount(4);
-        manager.ResetDefaultSelectionAttrs();
+        attrs.GetExtendedAttrs().number.decimalDigits = 5;
+        attrs.Reset(*m_fu);
         EXPECT_EQ(fonts.GetFontName(attrs.GetTextStyle().font), Vireo::unistring(c.font));
         EXPECT_EQ(attrs.GetTextStyle().size, c.expected);
         EXPECT_EQ(attrs.GetFieldObject().GetRepetitionCount(), Vireo::FieldLayoutObject().GetRepetitionCount())
             << "a new default field";
+        EXPECT_EQ(attrs.GetExtendedAttrs().number, Vireo::TNumericStyle()) << "the formats start anew";
     }
 }
 

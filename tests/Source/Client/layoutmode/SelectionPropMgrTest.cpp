@@ -7,6 +7,7 @@
 #include "app/MenuState.h"
 #include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/PropDateFormatter.h"
 #include "layoutmode/PropFieldFormatter.h"
 #include "layoutmode/PropGroupProxy.h"
 #include "layoutmode/PropNumberFormatter.h"
@@ -822,6 +823,54 @@ TEST_F(SelectionPropMgrTest, TheDefaultNumberFormatFollowsTheLocalesCurrency)
         EXPECT_EQ(format.GetValueUShort(), c.shown) << c.type << " " << c.symbol;
     }
     EXPECT_EQ(PropNumberFormatter::WindowLocale(*m_w).CurrencySymbol().ToUTF8(), euro);
+}
+
+// Choosing a custom date where the file and the window are Japanese gives
+// the Japanese month and weekdays, the weekday followed by its sign.
+TEST_F(SelectionPropMgrTest, ACustomDateTakesTheJapaneseElementsOnlyWhereDatesAreJapanese)
+{
+    using D = Vireo::TDateStyle;
+    auto formatType = std::make_unique<PropUShort>(PropBase::kDateFormatType, nullptr);
+    const PropDateFormatter& dates = PropDateFormatter::GetFormatter();
+    const Vireo::unistring sign = XGetResString(329, 2282);
+    ASSERT_FALSE(sign.empty());
+    const struct {
+        const char* file;
+        const char* window;
+        uint16_t type;
+        bool japanese;
+    } cases[] = {
+        { "ja_JP", "ja_JP", D::kCustom, true },
+        { "ja_JP", "en_US", D::kCustom, false },
+        { "en_US", "ja_JP", D::kCustom, false },
+        { "ja_JP", "ja_JP", D::kNumeric, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.window + " " + std::to_string(c.type));
+        ASSERT_FALSE(m_fu->GetFile().SetLocale(Vireo::DBLocale { c.file }));
+        m_w->GetLayoutObjectRenderProxyManager()->SetLocale(Vireo::DBLocale { c.window });
+        EXPECT_EQ(PropDateFormatter::GetUseJDateFormat(*m_w), std::string(c.file) == "ja_JP" && std::string(c.window) == "ja_JP");
+        TSelectionAttrs attrs;
+        D& date = attrs.GetExtendedAttrs().date;
+        const uint32_t before[] = { D::kWeekdayLetter, D::kMonthNumber, D::kWeekdayAbbrev, D::kYear };
+        std::copy(std::begin(before), std::end(before), date.elements);
+        const Vireo::unistring seps[] = { u"", u"", u"-", u"", u"" };
+        std::copy(std::begin(seps), std::end(seps), date.separators);
+        formatType->SetValueUShort(c.type);
+        ASSERT_TRUE(dates.ApplyFormat(*formatType, attrs, m_w));
+        EXPECT_EQ(date.formatType, c.type);
+        const uint32_t japanese[] = { D::kJWeekday, D::kMonthName, D::kJWeekdayBracketed, D::kYear };
+        EXPECT_TRUE(std::equal(std::begin(date.elements), std::end(date.elements),
+            c.japanese ? std::begin(japanese) : std::begin(before)));
+        const Vireo::unistring after[] = { u"", c.japanese ? sign : Vireo::unistring(), u"-", u"", u"" };
+        EXPECT_TRUE(std::equal(std::begin(date.separators), std::end(date.separators), std::begin(after)));
+    }
+    // Without a window nothing is Japanese.
+    TSelectionAttrs attrs;
+    attrs.GetExtendedAttrs().date.elements[0] = D::kMonthNumber;
+    formatType->SetValueUShort(D::kCustom);
+    ASSERT_TRUE(dates.ApplyFormat(*formatType, attrs, nullptr));
+    EXPECT_EQ(attrs.GetExtendedAttrs().date.elements[0], D::kMonthNumber);
 }
 
 TEST_F(SelectionPropMgrTest, PositionsCountFromThePapersEdgeWhenTheWindowShowsItsMargins)

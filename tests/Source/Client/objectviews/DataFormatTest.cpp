@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 namespace {
 
 namespace AF = Vireo::ApplyFormat;
@@ -115,6 +119,75 @@ TEST(DataFormat, DatesAndTimesFollowTheirStyle)
     EXPECT_FALSE(AF::ApplyDataFormat({}, stamp, attrs, false, text));
     // Text is never formatted.
     EXPECT_FALSE(AF::ApplyDataFormat({}, Vireo::DBData::Text(u"12"), attrs, true, text));
+}
+
+// Every element of a custom date, the Japanese ones in the Japanese
+// calendar and signs whatever the locale.
+TEST(DataFormat, EachCustomDateElementShowsItsPartOfTheDate)
+{
+    const int64_t day = Vireo::DBData::DayNumber(2026, 3, 5); // a Thursday
+    const struct {
+        uint32_t element;
+        const char16_t* expected;
+    } cases[] = {
+        { D::kNone, u"" }, { D::kWeekdayName, u"Thursday" }, { D::kWeekdayAbbrev, u"Thu" }, { D::kWeekdayLetter, u"T" },
+        { D::kMonthName, u"March" }, { D::kMonthAbbrev, u"Mar" }, { D::kMonthNumber, u"3" }, { D::kYear, u"2026" },
+        { D::kYearTwoDigits, u"26" }, { D::kDayNumber, u"5" }, { D::kDayOfYear, u"64" }, { D::kJDay, u"5日" },
+        { D::kJMonth, u"3月" }, { D::kEraName, u"令和" }, { D::kEraYear, u"8" }, { D::kEraNameAndYear, u"令和8年" },
+        { D::kJWeekday, u"木" }, { D::kJWeekdayBracketed, u"(木)" }, { D::kLastElement + 1, u"" },
+    };
+    auto only = [](uint32_t element) {
+        D style;
+        style.formatType = D::kCustom;
+        std::fill(std::begin(style.elements), std::end(style.elements), D::kNone);
+        style.elements[0] = element;
+        std::fill(std::begin(style.separators), std::end(style.separators), Vireo::unistring());
+        return style;
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AF::FormatDate(day, only(c.element), {}), Vireo::unistring(c.expected)) << c.element;
+    EXPECT_EQ(AF::FormatDate(Vireo::DBData::DayNumber(2024, 12, 31), only(D::kDayOfYear), {}), Vireo::unistring(u"366"));
+}
+
+// Dates stored before the Japanese elements took their numbers still read
+// as the elements they were; today's texts carry their numbering.
+TEST(DataFormat, DatesStoredInTheFirstNumberingReadAsTheyWere)
+{
+    Vireo::BaseExtendedAttrs old;
+    ASSERT_TRUE(old.DecodeDate("1,0,0,0,/,3,6,7,0,, ,%2C ,,"));
+    const uint32_t expected[] = { D::kMonthName, D::kDayNumber, D::kYear, D::kNone };
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), std::begin(old.date.elements)));
+    EXPECT_EQ(AF::FormatDate(Vireo::DBData::DayNumber(2026, 3, 5), old.date, {}), Vireo::unistring(u"March 5, 2026"));
+    const uint32_t firsts[][2] = { { 1, D::kWeekdayName }, { 2, D::kWeekdayAbbrev }, { 4, D::kMonthAbbrev },
+        { 5, D::kMonthNumber }, { 8, D::kYearTwoDigits } };
+    for (const auto& [stored, element] : firsts) {
+        Vireo::BaseExtendedAttrs read;
+        ASSERT_TRUE(read.DecodeDate("1,0,0,0,/," + std::to_string(stored) + ",0,0,0,,,,,")) << stored;
+        EXPECT_EQ(read.date.elements[0], element) << stored;
+    }
+
+    Vireo::BaseExtendedAttrs japanese;
+    japanese.date.formatType = D::kCustom;
+    japanese.date.elements[0] = D::kEraNameAndYear;
+    japanese.date.elements[1] = D::kJWeekdayBracketed;
+    const std::string text = japanese.EncodeDate();
+    Vireo::BaseExtendedAttrs back;
+    ASSERT_TRUE(back.DecodeDate(text));
+    EXPECT_EQ(back.date, japanese.date);
+    ASSERT_TRUE(old.DecodeDate(text)) << "a date read again keeps its elements";
+    EXPECT_EQ(old.date, japanese.date);
+
+    const char* refused[] = {
+        "1,0,0,0,/,9,0,0,0,,,,,",        // beyond the first numbering
+        "1,0,0,0,/,18,0,0,0,,,,,,2",     // beyond today's
+        "1,0,0,0,/,16,0,0,0,,,,,,3",     // a numbering not known
+        "1,0,0,0,/,16,0,0,0,,,,,,2,2",
+    };
+    for (const char* damaged : refused) {
+        Vireo::BaseExtendedAttrs kept = back;
+        EXPECT_FALSE(kept.DecodeDate(damaged)) << damaged;
+        EXPECT_EQ(kept, back) << damaged;
+    }
 }
 
 TEST(DataFormat, NegativeNumbersTakeTheColourOnlyWhenAsked)

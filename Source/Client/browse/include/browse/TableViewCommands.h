@@ -18,6 +18,7 @@ class TNDocWindow;
 class TableViewHeaderDesc;
 
 namespace Vireo {
+class DBFile;
 class DBSchema;
 class TNLayout;
 }
@@ -136,8 +137,9 @@ Vireo::Error TABLE_ResetTableView(TNDocWindow& window);
 Vireo::Error TABLE_AddColumn(TNDocWindow& window, const std::vector<Vireo::unistring>& fields);
 // The empty column for a new field, 16 points wide at the right end of the
 // table; the column lists leave it out. Its header shows only its icon when
-// it is that wide.
-Vireo::Error TABLE_AddEmptyColumn(Vireo::TNLayout& layout);
+// it is that wide. It takes the font and size of the theme's fields, the
+// file numbering the font.
+Vireo::Error TABLE_AddEmptyColumn(Vireo::TNLayout& layout, Vireo::DBFile& file);
 bool TABLE_ShowCreateNewFieldColumnHeaderAsIcon(const Vireo::TNLayout& layout);
 // A new text field of the layout's table occurrence, and its column when
 // asked; the field spec receives the new field. It is named from resource

@@ -106,7 +106,7 @@ void LAY_OffsetObjects(Vireo::TNLayout& layout, int from, int to, int delta);
 // After a style change: a field that was at its smallest height (its
 // width when turned by 900 or 2700) before takes the smallest of its new
 // style; a field made larger keeps its size. Its group follows.
-void LAY_RecalcFieldBounds(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vireo::CoordSize& previousMinimum);
+void LAY_RecalcFieldBounds(const TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vireo::CoordSize& previousMinimum);
 // The text size of a field's label: the size menu's next smaller size
 // than the style's, when that is above 8; with keepSize, or without such
 // a size, the style's own.

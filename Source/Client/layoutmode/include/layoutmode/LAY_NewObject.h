@@ -27,6 +27,9 @@ void LAY_DefaultTextMetrics(TNDocWindow& window, double& ascent, double& lineHei
 // Attributes for new objects from the layout's theme alone: the font and
 // size of its field style, and the line height of that text.
 void LAY_InitObjectAttrs(const Vireo::TNLayout& layout, Vireo::DBFile& file, Vireo::TLayoutObjectAttrs& attrs);
+// The attributes' line height becomes that of their normal text style, its
+// font found by the file's number.
+void LAY_SetLineHeightOfText(Vireo::DBFile& file, Vireo::TLayoutObjectAttrs& attrs);
 // Gives the object the rectangle, the window's attributes and the kind's
 // defaults; attrs receives the attributes it took.
 void LAY_InitObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& rect, Vireo::LayoutObject& object,

@@ -60,6 +60,7 @@ public:
     SelectionPropMgr& operator=(const SelectionPropMgr&) = delete;
 
     TSelectionAttrs& GetSelectionAttrs() { return m_attrs; }
+    const TSelectionAttrs& GetSelectionAttrs() const { return m_attrs; }
     PropGroup& GetPropGroup() { return m_props; }
     const PropGroup& GetPropGroup() const { return m_props; }
 

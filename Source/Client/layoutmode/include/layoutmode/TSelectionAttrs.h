@@ -7,10 +7,12 @@
 #include <memory>
 
 namespace Vireo {
+class DBFileUser;
 class FieldLayoutObject;
 class PortalLayoutObject;
 class SwapIStream;
 class SwapOStream;
+class TNFileUser;
 }
 
 // The attributes of a window's layout selection, which new objects take:
@@ -52,9 +54,14 @@ public:
     // The last read found no extended field data.
     bool IsFieldExtendedDataMissing() const { return m_fieldExtendedMissing; }
 
-    // Back to the defaults of a new window: font and size given (0 keeps
-    // the record's own), new default objects.
-    void Reset(uint16_t fontID = 0, float size = 0);
+    using Vireo::TLayoutObjectAttrs::Init;
+    // The normal text style takes the font and the size of the file's
+    // numbering; 0 keeps each.
+    virtual void Init(const Vireo::DBFileUser& file, int fontID, int size);
+    // Back to the defaults of a new window of the file: the font and the
+    // size of texts in the theme of its front window, each one missing the
+    // system's, and new default objects. Nothing is written to the file.
+    void Reset(const Vireo::TNFileUser& file);
 
     // Takes over from other the part that a formatting kind (the code of
     // the layout's apply) changes; other kinds take nothing.
