@@ -148,11 +148,13 @@ bool SnappingManager::SnapToGrid(unsigned int edges, const CoordRect& rect, cons
 bool SnappingManager::SnapToEdges(_AlignPos pos, Coord edge, Coord delta, Coord& result) const
 {
     bool found = false;
-    const MatchMap& map = m_matchMaps[size_t(pos)];
+    // The position's list holds the match map's keys, ascending.
+    const std::vector<Coord>& keys = m_lists[size_t(pos)];
     const Coord at = edge + delta;
-    for (auto it = map.lower_bound(at - kReach * m_snapDistance); it != map.end() && it->first <= at + kReach * m_snapDistance; ++it)
-        if (it->first != kMaximum && std::fabs(it->first - at) < m_snapDistance)
-            Take(found, result, it->first - edge);
+    for (auto it = std::lower_bound(keys.begin(), keys.end(), at - kReach * m_snapDistance);
+         it != keys.end() && *it <= at + kReach * m_snapDistance; ++it)
+        if (*it != kMaximum && std::fabs(*it - at) < m_snapDistance)
+            Take(found, result, *it - edge);
     return found;
 }
 
