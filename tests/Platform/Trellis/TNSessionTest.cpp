@@ -781,7 +781,12 @@ TEST_F(TrellisFile, LayoutEditsAreSavedToTheFileAndReachOtherWindows)
         editor->LayoutEdited();
         EXPECT_FALSE(viewer->NeedLayoutReload()) << "nothing is stored before the save";
         session.log.clear();
-        ASSERT_FALSE(editor->SetUserMode(DataEntryView::kBrowseMode)) << "leaving layout mode saves";
+        EXPECT_EQ(editor->SetUserMode(DataEntryView::kBrowseMode).Code(), 3) << "pending edits keep layout mode";
+        EXPECT_EQ(editor->GetUserMode(), DataEntryView::kLayoutMode);
+        EXPECT_FALSE(viewer->NeedLayoutReload()) << "and are not stored on their own";
+        EXPECT_EQ(editor->GetLayout()->GetObjectStore().GetObject(key)->GetBounds(), (XRect { 1, 2, 3, 4 }));
+        ASSERT_FALSE(editor->SaveLayout());
+        ASSERT_FALSE(editor->SetUserMode(DataEntryView::kBrowseMode));
         EXPECT_TRUE(viewer->NeedLayoutReload());
         session.ProcessNotifications();
         EXPECT_FALSE(viewer->NeedLayoutReload());

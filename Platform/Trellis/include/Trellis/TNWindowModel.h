@@ -256,9 +256,11 @@ public:
     virtual std::unique_ptr<ELOInstance> CreateELOInstance(LayoutObject::Key) { return nullptr; }
     // May refuse the close (false).
     virtual bool OnCloseWindow() { return true; }
-    // Leaving layout mode: keeps the edited layout (the library stores
-    // it); an error keeps the window in layout mode.
-    virtual Error CommitLayoutEdits() { return HasStateFlag(kStateLayoutChanged) ? SaveLayout() : Error(); }
+    // Leaving layout mode: the window's owner saves or discards the edits
+    // (SaveLayout, RevertLayout); edits left pending refuse the change
+    // (3), so nothing is stored or lost on the library's own account. An
+    // error keeps the window in layout mode.
+    virtual Error CommitLayoutEdits() { return HasStateFlag(kStateLayoutChanged) ? Error(3) : Error(); }
     virtual void OnReallyClosingWindow() {}
     // The graphics text is measured with; while a job prints, its own.
     virtual IGraphics* GetReferenceContext() { return nullptr; }

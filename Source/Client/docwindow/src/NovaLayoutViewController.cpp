@@ -197,6 +197,7 @@ bool NovaLayoutViewController::OnMouseDown(const IMouseButtonDownEvent* event)
     }
     if (!(event->modifiers & IEvent::kShiftKey))
         selection->ClearSelection();
+    selection->BeforeStartMarqueeSelection();
     selection->StartMarqueeSelection(event->location);
     return true;
 }
@@ -510,6 +511,7 @@ bool NovaLayoutViewController::OnMouseUp(const IMouseButtonUpEvent*)
     if (!selection->IsMarqueeActive())
         return false;
     selection->EndMarqueeSelection();
+    selection->AfterEndMarqueeSelection();
     return true;
 }
 

@@ -566,10 +566,27 @@ bool SelectionPropMgr::IsDropDownButtonSubComponentSelected(const Vireo::LayoutO
     return field && IsSubObjectSelected(kDropDownButtonSubObject) && field->HasIcon();
 }
 
-void SelectionPropMgr::ResetSubcomponentsAndObjectStates()
+void SelectionPropMgr::ResetSubcomponentsAndObjectStates() { SetSubComponentSelectedIndex(0); }
+
+int32_t SelectionPropMgr::GetSubComponentSelectedIndex() const
 {
-    m_subComponentIndex = 0;
-    m_props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->SetValueInt(0, true);
+    return m_props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->GetValueInt();
+}
+
+void SelectionPropMgr::SetSubComponentSelectedIndex(int32_t index)
+{
+    m_subComponentIndex = index;
+    m_props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->SetValueInt(index, true);
+}
+
+int32_t SelectionPropMgr::GetStateSelectedIndex() const
+{
+    return m_props.GetProp(PropBase::kObjectStateType)->GetValueInt();
+}
+
+void SelectionPropMgr::SetStateSelectedIndex(int32_t index)
+{
+    m_props.GetProp(PropBase::kObjectStateType)->SetValueInt(index, true);
 }
 
 bool SelectionPropMgr::CanSelectionBeGrouped() const

@@ -60,6 +60,17 @@ bool FirstBaselineInLayout(const LayoutObjectView* view, const LayoutView& lv, V
     return true;
 }
 
+// The view's frame for snapping and dynamic guides, in the layout view's
+// coordinates; empty when it has none.
+Vireo::CoordRect DynamicGuideFrameIn(const LayoutObjectView& view, const LayoutView& lv, bool useKnobFrames)
+{
+    const Vireo::CoordRect frame = view.GetDynamicGuideFrame(useKnobFrames);
+    const IView* parent = view.GetParent();
+    if (!parent || (frame.width <= 0 && frame.height <= 0))
+        return {};
+    return parent->ConvertRectToView(frame, &lv);
+}
+
 constexpr double kLayoutLimit = 32000;
 constexpr int32_t kGridMajor = 104;
 constexpr uint16_t kGridMinor = 8;
@@ -497,27 +508,119 @@ Vireo::CoordRect SelectionViewManager::GetSelectionBoundingRect() const
     return result;
 }
 
+namespace {
+
+bool IsSegment(const Vireo::LayoutObject* object)
+{
+    const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(object);
+    return button && button->IsSegment();
+}
+
+}
+
 bool SelectionViewManager::WillSelectObject(LayoutObjectView& view, bool exclusive, bool force)
 {
     const Vireo::LayoutObject* object = view.GetLayoutObject();
     if (!object || (!force && object->GetOwningGroup()))
         return false;
-    if (exclusive)
+    if (exclusive && IsSegment(object))
+        RemoveAllSelectedSegments();
+    else if (exclusive)
         ClearSelection();
-    m_selected.insert(object->GetKey());
-    InstallViews();
+    if (!AddSelectedObject(view, force))
+        return false;
     m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
     return true;
 }
 
 void SelectionViewManager::WillDeselectObject(LayoutObjectView& view)
 {
-    if (const Vireo::LayoutObject* object = view.GetLayoutObject())
-        m_selected.erase(object->GetKey());
+    RemoveSelectedObject(view);
+    RemoveSelectedSegmentsFromBar(view);
     if (m_selected.empty())
         m_state = Vireo::TNStyle::kNormal;
-    UpdateKnobs();
     m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
+}
+
+bool SelectionViewManager::AddSelectedObject(LayoutObjectView& view, bool force)
+{
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    if (!object || (!force && object->GetOwningGroup()))
+        return false;
+    m_selected.insert(object->GetKey());
+    InstallViews();
+    return true;
+}
+
+void SelectionViewManager::RemoveSelectedObject(LayoutObjectView& view)
+{
+    if (const Vireo::LayoutObject* object = view.GetLayoutObject())
+        m_selected.erase(object->GetKey());
+    UpdateKnobs();
+}
+
+void SelectionViewManager::RemoveSelectedSegmentsFromBar(LayoutObjectView& bar)
+{
+    const Vireo::LayoutObject* object = bar.GetLayoutObject();
+    Vireo::LayoutObjectStore* store = GetStore();
+    if (!object || !store || object->GetKind() != Vireo::LayoutObject::kSegmentedBar)
+        return;
+    for (Vireo::LayoutObject::Key segment : store->GetChildren(object->GetKey()))
+        if (m_selected.count(segment))
+            SetSelected(segment, false);
+    bar.HandleMessage(LayoutObjectView::kStyleChanged);
+    bar.HandleMessage(LayoutObjectView::kRenderingChanged);
+}
+
+void SelectionViewManager::RemoveAllSelectedSegments()
+{
+    const Vireo::LayoutObjectStore* store = GetStore();
+    if (!store)
+        return;
+    std::set<Vireo::LayoutObject::Key> bars;
+    for (Vireo::LayoutObject::Key key : m_selected) {
+        const Vireo::LayoutObject* object = store->GetObject(key);
+        if (IsSegment(object) && object->GetContainerObject())
+            bars.insert(object->GetContainerObject()->GetKey());
+    }
+    for (Vireo::LayoutObject::Key bar : bars) {
+        if (LayoutObjectView* view = ViewOf(bar)) {
+            RemoveSelectedSegmentsFromBar(*view);
+            continue;
+        }
+        for (Vireo::LayoutObject::Key segment : store->GetChildren(bar))
+            if (m_selected.count(segment))
+                SetSelected(segment, false);
+    }
+}
+
+int32_t SelectionViewManager::GetStateSelectedIndex() const
+{
+    return m_window.GetSelectionPropMgr().GetStateSelectedIndex();
+}
+
+void SelectionViewManager::SetStateSelectedIndex(int32_t index)
+{
+    m_window.GetSelectionPropMgr().SetStateSelectedIndex(index);
+}
+
+int32_t SelectionViewManager::GetSubComponentSelectedIndex() const
+{
+    return m_window.GetSelectionPropMgr().GetSubComponentSelectedIndex();
+}
+
+void SelectionViewManager::SetSubComponentSelectedIndex(int32_t index)
+{
+    m_window.GetSelectionPropMgr().SetSubComponentSelectedIndex(index);
+}
+
+std::set<uint64_t> SelectionViewManager::GetSelectedLayoutObjectViewIDList() const
+{
+    std::set<uint64_t> ids;
+    for (Vireo::LayoutObject::Key key : m_selected)
+        if (const LayoutObjectView* view = ViewOf(key))
+            ids.insert(view->GetViewID());
+    return ids;
 }
 
 bool SelectionViewManager::WillModifyLayout()
@@ -562,9 +665,14 @@ std::vector<LayoutObjectView*> SelectionViewManager::ViewsHit(const Vireo::Coord
     return hit;
 }
 
-void SelectionViewManager::StartMarqueeSelection(const Vireo::CoordPoint& point)
+void SelectionViewManager::BeforeStartMarqueeSelection()
 {
     m_marqueeStart = m_selected;
+    PAGE_TrackRulerHilite(m_window, {});
+}
+
+void SelectionViewManager::StartMarqueeSelection(const Vireo::CoordPoint& point)
+{
     m_marqueeActive = true;
     m_marqueeOrigin = point;
 }
@@ -595,10 +703,14 @@ void SelectionViewManager::UpdateMarqueeSelection(const Vireo::CoordRect& rect, 
 void SelectionViewManager::EndMarqueeSelection()
 {
     m_marqueeActive = false;
-    m_marqueeStart.clear();
     m_selectionLayer->SetDrawMarqueeSelection({}, 0);
-    PAGE_HideRulerHilite(m_window);
     m_window.GetSelectionPropMgr().AnalyzeSelection(false);
+}
+
+void SelectionViewManager::AfterEndMarqueeSelection()
+{
+    m_marqueeStart.clear();
+    PAGE_HideRulerHilite(m_window);
 }
 
 void SelectionViewManager::WillMoveSelection(const Vireo::CoordPoint& start)
@@ -1074,7 +1186,7 @@ void SelectionViewManager::DidResizeSelection()
     m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(true);
 }
 
-Vireo::CoordRect SelectionViewManager::GetSelectionBoundingRect(bool) const
+Vireo::CoordRect SelectionViewManager::GetSelectionBoundingRect(bool useKnobFrames) const
 {
     LayoutView* lv = GetLayoutView();
     Vireo::CoordRect unlocked, locked;
@@ -1084,7 +1196,7 @@ Vireo::CoordRect SelectionViewManager::GetSelectionBoundingRect(bool) const
         LayoutObjectView* view = ViewOf(key);
         if (!view)
             continue;
-        const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
+        const Vireo::CoordRect frame = DynamicGuideFrameIn(*view, *lv, useKnobFrames);
         if (frame.width <= 0 && frame.height <= 0)
             continue;
         Vireo::CoordRect& into = view->IsLocked() ? locked : unlocked;
@@ -1116,7 +1228,7 @@ double SelectionViewManager::GetLayoutWidth() const
     return lv ? lv->GetBounds().width : kLayoutLimit;
 }
 
-std::vector<SnappingManager::MatchObject> SelectionViewManager::GetMatchObjects(bool, bool includeSelected) const
+std::vector<SnappingManager::MatchObject> SelectionViewManager::GetMatchObjects(bool useKnobFrames, bool includeSelected) const
 {
     std::vector<SnappingManager::MatchObject> objects;
     LayoutView* lv = GetLayoutView();
@@ -1137,10 +1249,15 @@ std::vector<SnappingManager::MatchObject> SelectionViewManager::GetMatchObjects(
                 && (object->HasFlag(Vireo::LayoutObject::kSelected) || m_moving.count(object->GetKey())))
                 return;
             if (object && primary) {
-                const Vireo::CoordRect frame = view->ConvertRectToView(view->GetBounds(), lv);
+                Vireo::CoordRect frame = DynamicGuideFrameIn(*view, *lv, useKnobFrames);
+                if (object->GetRotation() == 900 || object->GetRotation() == 2700) {
+                    const double l = std::round(frame.left), t = std::round(frame.top);
+                    frame = { l, t, std::round(frame.Right()) - l, std::round(frame.Bottom()) - t };
+                }
                 Vireo::Coord baseline = SnappingManager::kMaximum;
                 FirstBaselineInLayout(view, *lv, baseline);
-                if (!frame.Intersect(visible).IsEmpty() || (frame.width == 0 || frame.height == 0))
+                const bool some = frame.width > 0 || frame.height > 0;
+                if (some && (!frame.Intersect(visible).IsEmpty() || frame.width == 0 || frame.height == 0))
                     objects.push_back({ frame, SnappingManager::MatchObject::kAll, baseline });
             }
             if (object && object->GetKind() == Vireo::LayoutObject::kGroup)

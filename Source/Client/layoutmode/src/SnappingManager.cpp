@@ -148,11 +148,13 @@ bool SnappingManager::SnapToGrid(unsigned int edges, const CoordRect& rect, cons
 bool SnappingManager::SnapToEdges(_AlignPos pos, Coord edge, Coord delta, Coord& result) const
 {
     bool found = false;
-    const MatchMap& map = m_matchMaps[size_t(pos)];
+    // The position's list holds the match map's keys, ascending.
+    const std::vector<Coord>& keys = m_lists[size_t(pos)];
     const Coord at = edge + delta;
-    for (auto it = map.lower_bound(at - kReach * m_snapDistance); it != map.end() && it->first <= at + kReach * m_snapDistance; ++it)
-        if (it->first != kMaximum && std::fabs(it->first - at) < m_snapDistance)
-            Take(found, result, it->first - edge);
+    for (auto it = std::lower_bound(keys.begin(), keys.end(), at - kReach * m_snapDistance);
+         it != keys.end() && *it <= at + kReach * m_snapDistance; ++it)
+        if (*it != kMaximum && std::fabs(*it - at) < m_snapDistance)
+            Take(found, result, *it - edge);
     return found;
 }
 
@@ -381,8 +383,8 @@ void SnappingManager::ClearMatchData()
     m_widthMap.clear();
     m_heightMap.clear();
     m_snapData.clear();
-    for (auto& index : m_crossExtents)
-        index.clear();
+    for (auto& gaps : m_gaps)
+        gaps.clear();
 }
 
 void SnappingManager::AddMatchObject(const MatchObject& object)
@@ -418,51 +420,7 @@ void SnappingManager::SetMatchObjects(const std::vector<MatchObject>& objects)
     for (const MatchObject& object : objects)
         AddMatchObject(object);
     SortLists();
-    IndexCrossExtents();
-}
-
-bool SnappingManager::CrossExtents::Overlaps(Coord lo, Coord hi) const
-{
-    const auto it = std::upper_bound(starts.begin(), starts.end(), hi);
-    return it != starts.begin() && furthestEnds[size_t(it - starts.begin()) - 1] >= lo;
-}
-
-void SnappingManager::IndexCrossExtents()
-{
-    for (_AlignPos pos : { kLeft, kRight, kTop, kBottom }) {
-        const bool x = pos == kLeft || pos == kRight;
-        auto& index = m_crossExtents[size_t(pos)];
-        for (const auto& [key, objects] : m_matchMaps[size_t(pos)]) {
-            if (key == kMaximum)
-                continue;
-            std::vector<std::pair<Coord, Coord>> spans;
-            bool sound = true;
-            for (unsigned int i : objects) {
-                const CoordRect& r = m_snapData[i];
-                const Coord lo = x ? r.top : r.left, hi = x ? r.Bottom() : r.Right();
-                sound = sound && lo <= hi;
-                spans.emplace_back(lo, hi);
-            }
-            // Extents turned inside out are left to the plain search.
-            if (!sound)
-                continue;
-            std::sort(spans.begin(), spans.end());
-            CrossExtents& extents = index[key];
-            Coord furthest = spans.front().second;
-            for (const auto& [lo, hi] : spans) {
-                furthest = std::max(furthest, hi);
-                extents.starts.push_back(lo);
-                extents.furthestEnds.push_back(furthest);
-            }
-        }
-    }
-}
-
-const SnappingManager::CrossExtents* SnappingManager::FindCrossExtents(_AlignPos pos, Coord key) const
-{
-    const auto& index = m_crossExtents[size_t(pos)];
-    const auto it = index.find(key);
-    return it == index.end() ? nullptr : &it->second;
+    IndexGaps();
 }
 
 void SnappingManager::CalcMatchMaps(bool useKnobFrames, bool includeSelected)
@@ -697,76 +655,136 @@ bool SnappingManager::SnapToCenterInterSpacingGuide(bool horizontal, const Coord
     return false;
 }
 
+namespace {
+
+// The least value laid over any point of a range; values are laid over
+// ranges of points 0..n-1.
+class RangeMin {
+public:
+    static constexpr Coord kNone = std::numeric_limits<Coord>::infinity();
+    explicit RangeMin(size_t n) : m_n(std::max<size_t>(n, 1)), m_laid(4 * m_n, kNone), m_least(4 * m_n, kNone) {}
+    void Lay(size_t from, size_t to, Coord v) { Lay(1, 0, m_n - 1, from, to, v); }
+    Coord Least(size_t from, size_t to) const { return Least(1, 0, m_n - 1, from, to); }
+
+private:
+    void Lay(size_t node, size_t lo, size_t hi, size_t from, size_t to, Coord v)
+    {
+        if (to < lo || hi < from)
+            return;
+        m_least[node] = std::min(m_least[node], v);
+        if (from <= lo && hi <= to) {
+            m_laid[node] = std::min(m_laid[node], v);
+            return;
+        }
+        const size_t mid = (lo + hi) / 2;
+        Lay(2 * node, lo, mid, from, to, v);
+        Lay(2 * node + 1, mid + 1, hi, from, to, v);
+    }
+    Coord Least(size_t node, size_t lo, size_t hi, size_t from, size_t to) const
+    {
+        if (to < lo || hi < from)
+            return kNone;
+        if (from <= lo && hi <= to)
+            return m_least[node];
+        const size_t mid = (lo + hi) / 2;
+        return std::min({ m_laid[node], Least(2 * node, lo, mid, from, to), Least(2 * node + 1, mid + 1, hi, from, to) });
+    }
+
+    size_t m_n;
+    // Laid over the whole node; least anywhere below it.
+    std::vector<Coord> m_laid, m_least;
+};
+
+bool PlaceBefore(Coord v, const auto& entry) { return v < entry.place; }
+
+}
+
+void SnappingManager::IndexGaps()
+{
+    for (_AlignPos side : { kLeft, kRight, kTop, kBottom }) {
+        const Axis axis { side == kLeft || side == kRight };
+        // Neighbours beyond the high edge (sign 1) or before the low edge
+        // (sign -1); facing edges compare as sign times the coordinate.
+        const Coord sign = side == kLeft || side == kTop ? 1 : -1;
+        auto reach = [&](const CoordRect& r) { return sign * (sign > 0 ? axis.Hi(r) : axis.Lo(r)); };
+        auto face = [&](const CoordRect& r) { return sign * (sign > 0 ? axis.Lo(r) : axis.Hi(r)); };
+        std::vector<unsigned int> filed;
+        for (const auto& [key, objects] : m_matchMaps[size_t(side)])
+            if (key != kMaximum)
+                for (unsigned int i : objects)
+                    if (m_snapData[i].width >= 0 && m_snapData[i].height >= 0)
+                        filed.push_back(i);
+        std::vector<Coord> cross;
+        for (unsigned int i : filed) {
+            cross.push_back(axis.CrossLo(m_snapData[i]));
+            cross.push_back(axis.CrossHi(m_snapData[i]));
+        }
+        std::sort(cross.begin(), cross.end());
+        cross.erase(std::unique(cross.begin(), cross.end()), cross.end());
+        auto point = [&](Coord c) { return size_t(std::lower_bound(cross.begin(), cross.end(), c) - cross.begin()); };
+        // Sweeping from the far end, every object meets the neighbours
+        // laid so far, all of them beyond it, and then takes its place.
+        std::vector<unsigned int> byReach = filed, byFace = filed;
+        std::sort(byReach.begin(), byReach.end(),
+            [&](unsigned int a, unsigned int b) { return reach(m_snapData[a]) > reach(m_snapData[b]); });
+        std::sort(byFace.begin(), byFace.end(),
+            [&](unsigned int a, unsigned int b) { return face(m_snapData[a]) > face(m_snapData[b]); });
+        RangeMin nearest(cross.size());
+        std::vector<SpacingEntry>& gaps = m_gaps[size_t(side)];
+        size_t laid = 0;
+        for (unsigned int n : byReach) {
+            const CoordRect& r = m_snapData[n];
+            for (; laid < byFace.size() && face(m_snapData[byFace[laid]]) > reach(r); ++laid) {
+                const CoordRect& m = m_snapData[byFace[laid]];
+                nearest.Lay(point(axis.CrossLo(m)), point(axis.CrossHi(m)), face(m));
+            }
+            const Coord least = nearest.Least(point(axis.CrossLo(r)), point(axis.CrossHi(r)));
+            if (least == RangeMin::kNone)
+                continue;
+            const Coord gap = least - reach(r), edge = sign > 0 ? axis.Lo(r) : axis.Hi(r);
+            gaps.push_back({ edge - sign * gap, edge, n });
+        }
+        std::sort(gaps.begin(), gaps.end());
+    }
+}
+
+// The neighbours' nearest gaps stand for every further object of the
+// search: a place within the snap distance of the moved edge gives the
+// movement that makes the two gaps equal. The nearest movement wins, ties
+// going to the neighbour with the lower edge.
 bool SnappingManager::SnapToSideInterSpacingGuide(_AlignPos side, const CoordRect& rect, const CoordPoint& delta,
     CoordRect& out) const
 {
     const bool horizontal = side == kLeft || side == kRight;
     const Axis axis { horizontal };
-    // Neighbours after the rectangle are found by their low edges.
     const bool after = side == kLeft || side == kTop;
     const CoordRect moved = axis.Moved(rect, horizontal ? delta.x : delta.y);
     const Coord e = after ? axis.Hi(moved) : axis.Lo(moved);
     const Coord unmoved = after ? axis.Hi(rect) : axis.Lo(rect);
-    const Coord d = m_snapDistance;
-    const auto& map = m_matchMaps[size_t(side)];
-    const auto& list = m_lists[size_t(side)];
-    bool found = false;
-    Coord best = 0;
-    for (auto it = after ? std::lower_bound(list.begin(), list.end(), e) : list.begin(); it != list.end(); ++it) {
-        const Coord p = *it;
-        if (p == kMaximum)
-            break;
-        if (after ? p < e : p > e) {
-            if (after)
-                continue;
-            break;
-        }
-        for (unsigned int n : map.at(p)) {
-            const CoordRect& neighbour = m_snapData[n];
-            if (!axis.SideBySide(neighbour, moved))
-                continue;
-            const Coord m = after ? axis.Hi(neighbour) + (axis.Lo(neighbour) - e)
-                                  : axis.Lo(neighbour) - (e - axis.Hi(neighbour));
-            const Coord low = m - d, high = after ? std::max(axis.Hi(neighbour), m + d) : std::min(axis.Lo(neighbour), m + d);
-            bool anyGap = false;
-            Coord gap = 0;
-            const bool neighbourSound = axis.Lo(neighbour) <= axis.Hi(neighbour)
-                && axis.CrossLo(neighbour) <= axis.CrossHi(neighbour);
-            for (auto l = std::upper_bound(list.begin(), list.end(), low); l != list.end() && *l < high; ++l) {
-                if (*l == kMaximum)
-                    break;
-                // Beyond the neighbour only the overlap across the axis
-                // decides, and the index answers that.
-                const bool beyond = after ? *l > axis.Hi(neighbour) : *l < axis.Lo(neighbour);
-                const CrossExtents* extents = beyond && neighbourSound ? FindCrossExtents(side, *l) : nullptr;
-                if (extents) {
-                    if (!extents->Overlaps(axis.CrossLo(neighbour), axis.CrossHi(neighbour)))
-                        continue;
-                    const Coord g = after ? *l - axis.Hi(neighbour) : axis.Lo(neighbour) - *l;
-                    if (!anyGap || g < gap)
-                        gap = g;
-                    anyGap = true;
-                    continue;
-                }
-                for (unsigned int index : map.at(*l)) {
-                    const CoordRect& further = m_snapData[index];
-                    if (!axis.SideBySide(further, neighbour))
-                        continue;
-                    const Coord g = after ? axis.Lo(further) - axis.Hi(neighbour) : axis.Lo(neighbour) - axis.Hi(further);
-                    if (!anyGap || g < gap)
-                        gap = g;
-                    anyGap = true;
-                    break;
-                }
+    const auto& gaps = m_gaps[size_t(side)];
+    const SpacingEntry* best = nullptr;
+    Coord bestMagnitude = 0;
+    auto it = std::upper_bound(gaps.begin(), gaps.end(), e - m_snapDistance, PlaceBefore<SpacingEntry>);
+    while (it != gaps.end() && it->place < e + m_snapDistance) {
+        const auto next = std::upper_bound(it, gaps.end(), it->place, PlaceBefore<SpacingEntry>);
+        const Coord magnitude = std::fabs(it->place - unmoved);
+        // Of one place the first neighbour standing beside the rectangle counts.
+        for (; it != next && !(best && magnitude > bestMagnitude); ++it) {
+            if (best && magnitude == bestMagnitude
+                && (it->edge > best->edge || (it->edge == best->edge && it->object > best->object)))
+                break;
+            const bool beyond = after ? it->edge >= e : it->edge <= e;
+            if (beyond && axis.SideBySide(m_snapData[it->object], moved)) {
+                best = &*it;
+                bestMagnitude = magnitude;
+                break;
             }
-            if (!anyGap)
-                continue;
-            Take(found, best, after ? axis.Lo(neighbour) - gap - unmoved : axis.Hi(neighbour) + gap - unmoved);
         }
+        it = next;
     }
-    if (found)
-        out = axis.Moved(rect, best);
-    return found;
+    if (best)
+        out = axis.Moved(rect, best->place - unmoved);
+    return best != nullptr;
 }
 
 bool SnappingManager::SnapInterObjectCenter(unsigned int edges, const CoordRect& rect, bool,

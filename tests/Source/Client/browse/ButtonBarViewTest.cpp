@@ -12,6 +12,7 @@
 #include "DesignSurface/SegmentedBarLayoutObjectView.h"
 #include "DesignSurface/SegmentsOverlayView.h"
 #include "Lattice/IEvent.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/CommandManagerBase.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -296,6 +298,25 @@ TEST_F(ButtonBarLayoutModeTest, LeavingASegmentOfTheSelectedBarTellsTheBarItsMod
     }
     m_w->UpdateWindow();
     EXPECT_EQ(Bar()->GetSegments().size(), 3u);
+}
+
+TEST_F(ButtonBarLayoutModeTest, ChoosingASegmentKeepsTheBarAndADeselectedBarTakesItsSegments)
+{
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    auto selected = [&](Key key) { return store.GetObject(key)->HasFlag(Vireo::LayoutObject::kSelected); };
+    SelectionViewManager& selection = *m_w->GetSelectionViewManager();
+    ASSERT_TRUE(Bar()->SelectObject(true, true));
+    ASSERT_TRUE(Segment(kListSegment)->SelectObject(true, false));
+    ASSERT_TRUE(Segment(kAppointmentSegment)->SelectObject(true, true));
+    EXPECT_TRUE(selected(kBar)) << "the bar stays";
+    EXPECT_FALSE(selected(kListSegment)) << "the other segment goes";
+    EXPECT_EQ(selection.GetSelectedKeys(), (std::set<Key> { kBar, kAppointmentSegment }));
+    EXPECT_EQ(selection.GetSelectedLayoutObjectViewIDList(),
+        (std::set<uint64_t> { Bar()->GetViewID(), Segment(kAppointmentSegment)->GetViewID() }));
+
+    ASSERT_TRUE(Bar()->SelectObject(false, false));
+    EXPECT_FALSE(selected(kAppointmentSegment)) << "a deselected bar takes its segments";
+    EXPECT_TRUE(selection.GetSelectedKeys().empty());
 }
 
 TEST_F(ButtonBarLayoutModeTest, OnlyASelectedSegmentHeldLongEnoughStartsAReorder)

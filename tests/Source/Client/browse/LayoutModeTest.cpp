@@ -50,6 +50,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -798,6 +800,114 @@ TEST_F(SnappingTest, MovesSnapToOtherObjectsEdgesSizesAndEqualSpacings)
     EXPECT_EQ(guides[0].start.x, 20);
     for (const DynamicGuide& g : guides)
         EXPECT_FALSE(g.type == DynamicGuide::kVerticalAlign && g.start.x != 20) << "no edge lines beside the centre line";
+}
+
+// The spacing beside neighbours worked out plainly: each object standing
+// beside the moved rectangle, with its nearest side-by-side neighbour
+// beyond it, offers the movement that makes the two gaps equal.
+std::optional<double> SideSpacingByHand(const std::vector<Vireo::CoordRect>& objects, bool x, bool after,
+    const Vireo::CoordRect& rect, double delta, double d)
+{
+    auto lo = [&](const Vireo::CoordRect& r) { return x ? r.left : r.top; };
+    auto hi = [&](const Vireo::CoordRect& r) { return x ? r.Right() : r.Bottom(); };
+    auto crossLo = [&](const Vireo::CoordRect& r) { return x ? r.top : r.left; };
+    auto crossHi = [&](const Vireo::CoordRect& r) { return x ? r.Bottom() : r.Right(); };
+    auto beside = [&](const Vireo::CoordRect& a, const Vireo::CoordRect& b) {
+        return crossLo(a) <= crossHi(b) && crossLo(b) <= crossHi(a) && !(lo(a) <= hi(b) && lo(b) <= hi(a));
+    };
+    Vireo::CoordRect moved = rect;
+    (x ? moved.left : moved.top) += delta;
+    const double e = after ? hi(moved) : lo(moved), unmoved = after ? hi(rect) : lo(rect);
+    std::vector<size_t> order(objects.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto edge = [&](size_t i) { return after ? lo(objects[i]) : hi(objects[i]); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return edge(a) < edge(b); });
+    std::optional<double> best;
+    for (size_t n : order) {
+        const Vireo::CoordRect& neighbour = objects[n];
+        if ((after ? edge(n) < e : edge(n) > e) || !beside(neighbour, moved))
+            continue;
+        std::optional<double> nearest;
+        for (const Vireo::CoordRect& m : objects) {
+            const double gap = after ? lo(m) - hi(neighbour) : lo(neighbour) - hi(m);
+            if (gap > 0 && beside(m, neighbour) && (!nearest || gap < *nearest))
+                nearest = gap;
+        }
+        const double gap = after ? lo(neighbour) - e : e - hi(neighbour);
+        if (!nearest || !(std::fabs(*nearest - gap) < d))
+            continue;
+        const double move = after ? lo(neighbour) - *nearest - unmoved : hi(neighbour) + *nearest - unmoved;
+        if (!best || std::fabs(move) < std::fabs(*best))
+            best = move;
+    }
+    return best;
+}
+
+TEST_F(SnappingTest, EqualSpacingBesideNeighboursFollowsTheirNearestGaps)
+{
+    OnlyFlags(Vireo::TNWindowModel::kDynamicGuides);
+    const double d = Snapping().GetSnapDistance();
+    using Obj = SnappingManager::MatchObject;
+    using R = Vireo::CoordRect;
+    const struct {
+        const char* what;
+        std::vector<Obj> objects;
+        R rect;
+        Vireo::CoordPoint delta;
+        std::optional<double> x, y;
+    } cases[] = {
+        { "neighbours to the left, 15 apart", { Obj { { 0, 0, 50, 20 } }, Obj { { 65, 0, 50, 20 } } }, { 200, 0, 40, 20 },
+            { -68, 0 }, -70.0, {} },
+        { "neighbours below, 10 apart", { Obj { { 0, 100, 50, 20 } }, Obj { { 0, 130, 50, 20 } } }, { 0, 0, 50, 20 },
+            { 0, 71 }, {}, 70.0 },
+        { "neighbours above, 10 apart", { Obj { { 0, 0, 50, 20 } }, Obj { { 0, 30, 50, 20 } } }, { 0, 200, 50, 20 },
+            { 0, -138 }, {}, -140.0 },
+        // Only the nearest neighbour's gap counts: an object matching the gap
+        // beyond it does not.
+        { "a match behind the nearest neighbour",
+            { Obj { { 200, 0, 50, 20 } }, Obj { { 260, 0, 10, 20 } }, Obj { { 278, 0, 50, 20 } } }, { 100, 0, 50, 20 },
+            { 22, 0 }, {}, {} },
+    };
+    for (const auto& c : cases) {
+        Snapping().SetMatchObjects(c.objects);
+        Vireo::CoordPoint result { 1000, 1000 };
+        EXPECT_EQ(Snapping().SnapInterObjectSide(0x7F, c.rect, false, c.delta, result), c.x || c.y) << c.what;
+        EXPECT_EQ(result.x, c.x.value_or(1000)) << c.what;
+        EXPECT_EQ(result.y, c.y.value_or(1000)) << c.what;
+    }
+
+    // The index of gaps against the plain search, over crowded layouts with
+    // many equal gaps.
+    std::mt19937 random(33);
+    auto between = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    for (int layout = 0; layout < 40; ++layout) {
+        std::vector<Obj> objects;
+        std::vector<R> rects;
+        for (int i = between(2, 40); i > 0; --i) {
+            const R r { double(between(0, 300)), double(between(0, 200)), double(between(0, 40)), double(between(0, 30)) };
+            objects.push_back({ r });
+            rects.push_back(r);
+        }
+        Snapping().SetMatchObjects(objects);
+        for (int move = 0; move < 50; ++move) {
+            const R rect { double(between(-50, 350)), double(between(-50, 250)), double(between(1, 60)),
+                double(between(1, 40)) };
+            for (const bool x : { true, false }) {
+                const double delta = between(-40, 40) / 2.0;
+                std::optional<double> expected = SideSpacingByHand(rects, x, true, rect, delta, d);
+                if (const auto other = SideSpacingByHand(rects, x, false, rect, delta, d);
+                    other && (!expected || std::fabs(*other) < std::fabs(*expected)))
+                    expected = other;
+                const Vireo::CoordPoint proposed { x ? delta : 0, x ? 0 : delta };
+                Vireo::CoordPoint result = proposed;
+                const bool found = Snapping().SnapInterObjectSide(x ? 0x07 : 0x78, rect, false, proposed, result);
+                ASSERT_EQ(found, expected.has_value()) << layout << " " << move << " " << x;
+                if (found)
+                    ASSERT_EQ(x ? result.x : result.y, *expected) << layout << " " << move << " " << x;
+            }
+        }
+    }
 }
 
 TEST_F(SnappingTest, TheGridWinsAndStaticGuidesCatchExtentsMovingTowardsThem)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,25 @@ TEST_F(SelectionKnobModelTest, ALineShowsTheKnobsAtItsEnds)
     EXPECT_EQ(Visible(), "11111111");
     Selection().SetSelection({});
     EXPECT_EQ(Visible(), "00000000");
+}
+
+// A line's view is wider than the line; snapping and the selection's
+// bounds go by the line's own rectangle.
+TEST_F(SelectionKnobModelTest, ALineLinesUpAndSnapsByItsOwnRectangle)
+{
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    auto line = std::make_unique<Vireo::ShapeLayoutObject>(LO::kLine);
+    line->SetBounds({ 300, 20, 300, 120 });
+    LO::Key key = LO::kNoObjectKey;
+    ASSERT_FALSE(Store().AddObject(std::move(line), LO::kNoObjectKey, &key));
+    m_w->MarkLayoutViewForRebuild();
+    m_w->UpdateWindow();
+    const Vireo::CoordRect own { 20, 300, 100, 0 };
+    const std::vector<SnappingManager::MatchObject> objects = Selection().GetMatchObjects(false, true);
+    EXPECT_EQ(std::count_if(objects.begin(), objects.end(), [&](const auto& o) { return o.rect == own; }), 1);
+    Selection().SetSelection({ key });
+    EXPECT_EQ(Selection().GetSelectionBoundingRect(false), own);
+    EXPECT_EQ(Selection().GetSelectionBoundingRect(true), own);
 }
 
 TEST_F(SelectionKnobModelTest, TheKnobUnderTheMouseIsHighlightedAsTheDragFlipsTheSelection)

@@ -1148,6 +1148,15 @@ TEST_F(SelectionPropMgrTest, TheInspectorsSubObjectAndStateChoicesAnswerTheQueri
     props.GetProp(PropBase::kObjectStateType)->SetValueInt(1, true);
     EXPECT_TRUE(manager.IsStateSelected(2));
     EXPECT_FALSE(manager.IsStateSelected(0));
+    // The selection's places are the manager's.
+    SelectionViewManager& selection = *m_w->GetSelectionViewManager();
+    EXPECT_EQ(selection.GetStateSelectedIndex(), 1);
+    selection.SetStateSelectedIndex(0);
+    EXPECT_TRUE(manager.IsStateSelected(0));
+    selection.SetSubComponentSelectedIndex(1);
+    EXPECT_TRUE(manager.IsSubObjectSelected(37));
+    EXPECT_EQ(manager.GetSubComponentIndex(), 1);
+    EXPECT_EQ(selection.GetSubComponentSelectedIndex(), 1);
 
     manager.ResetSubcomponentsAndObjectStates();
     EXPECT_EQ(manager.GetSubComponentIndex(), 0);

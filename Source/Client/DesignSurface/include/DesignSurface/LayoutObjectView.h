@@ -217,6 +217,9 @@ public:
     // coordinates, cached in a design behaviour) grown by two points.
     virtual Vireo::CoordRect GetSelectionKnobFrame() const;
     virtual Vireo::CoordRect GetSelectionGlowFrame() const { return GetSelectionKnobFrame(); }
+    // The frame snapping and dynamic guides go by, in the parent's
+    // coordinates: the knob frame, none without a behaviour or a parent.
+    virtual Vireo::CoordRect GetDynamicGuideFrame(bool useKnobFrames) const;
     void DrawGlow(IGraphics& graphics, const IView& layer) override;
     Vireo::CoordRect GetGlowInvalRect() const override;
     // Where layout-mode badges are anchored, in the view's coordinates.

@@ -310,6 +310,11 @@ Vireo::CoordRect LayoutObjectView::GetSelectionKnobFrame() const
     return design->GetCachedSelectionFrame();
 }
 
+Vireo::CoordRect LayoutObjectView::GetDynamicGuideFrame(bool) const
+{
+    return m_behavior && GetParent() ? GetSelectionKnobFrame() : Vireo::CoordRect {};
+}
+
 Vireo::CoordRect LayoutObjectView::GetGlowInvalRect() const
 {
     Vireo::CoordRect glow = GetSelectionGlowFrame();

@@ -107,6 +107,12 @@ public:
     // A field specified anew or of another type starts at its first sub-component.
     void ResetSubcomponentsAndObjectStates();
     int32_t GetSubComponentIndex() const { return m_subComponentIndex; }
+    // The chosen places in the inspector's sub-object and state lists;
+    // setting one tells the property's observers.
+    int32_t GetSubComponentSelectedIndex() const;
+    void SetSubComponentSelectedIndex(int32_t index);
+    int32_t GetStateSelectedIndex() const;
+    void SetStateSelectedIndex(int32_t index);
     int32_t GetTopLevelCount() const { return m_topLevelCount; }
     int32_t GetSegmentCount() const { return m_segmentCount; }
     int32_t GetButtonBarCount() const { return m_buttonBarCount; }

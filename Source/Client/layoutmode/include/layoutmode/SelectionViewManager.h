@@ -66,6 +66,14 @@ public:
     void SetComponent(Vireo::TNStyle::Component component) { m_component = component; }
     // The inspector's chosen sub-object, by its type.
     bool IsSubObjectSelected(int32_t subObject) const override;
+    // The inspector's places in its state and sub-object lists, kept by
+    // the window's selection property manager.
+    int32_t GetStateSelectedIndex() const;
+    void SetStateSelectedIndex(int32_t index);
+    int32_t GetSubComponentSelectedIndex() const;
+    void SetSubComponentSelectedIndex(int32_t index);
+    // The ids of the selected objects' views, ascending.
+    std::set<uint64_t> GetSelectedLayoutObjectViewIDList() const;
 
     // The contextual panel, which the manager does not own. While one is
     // set, a modal run closes it first.
@@ -136,10 +144,13 @@ public:
     Vireo::CoordRect GetExplicitLayoutWidthViewFrame() const override { return m_explicitWidthFrame; }
 
     // Marquee, in layout-view coordinates: the objects under the rectangle
-    // toggle against the selection the marquee started with.
+    // toggle against the selection before the marquee started. A marquee
+    // runs Before, Start, Update (repeatedly), End, After.
+    void BeforeStartMarqueeSelection();
     void StartMarqueeSelection(const Vireo::CoordPoint& point);
     void UpdateMarqueeSelection(const Vireo::CoordRect& rect, uint64_t modifiers = 0);
     void EndMarqueeSelection();
+    void AfterEndMarqueeSelection();
     bool IsMarqueeActive() const { return m_marqueeActive; }
 
     // Knob sides: small for a selection under 24 points across (a line:
@@ -252,9 +263,17 @@ public:
     // A one-page PDF of the selection's size.
     bool GetSelectionAsPDFData(std::string& pdf) const;
 
-    // ILayoutObjectViewDelegate
+    // ILayoutObjectViewDelegate. An exclusive choice of a bar's segment
+    // deselects the other segments only; a deselected bar takes its
+    // segments along.
     bool WillSelectObject(LayoutObjectView& view, bool exclusive, bool force) override;
     void WillDeselectObject(LayoutObjectView& view) override;
+    // The view's object joins (leaves) the selection; a member of a group
+    // joins only with force.
+    bool AddSelectedObject(LayoutObjectView& view, bool force);
+    void RemoveSelectedObject(LayoutObjectView& view);
+    // Deselects the selected segments of a segmented bar's view.
+    void RemoveSelectedSegmentsFromBar(LayoutObjectView& bar);
     bool WillModifyLayout() override;
     // A press on an object highlights the selection on the rulers; its release ends it.
     void ObjectClicked(LayoutObjectView& view, const Vireo::CoordPoint& point, bool down) override;
@@ -287,6 +306,8 @@ private:
     // (Command held) goes to the view system's search.
     std::vector<LayoutObjectView*> ViewsHit(const Vireo::CoordRect& rect, bool flag) const;
     LayoutObjectView* ViewOf(Vireo::LayoutObject::Key key) const;
+    // Every selected segment is deselected, bar by bar.
+    void RemoveAllSelectedSegments();
     void SetSelected(Vireo::LayoutObject::Key key, bool selected);
     void PlaceMoved(const Vireo::CoordPoint& offset);
     void ShowMoved(const Vireo::CoordPoint& offset);

@@ -104,12 +104,17 @@ public:
 
 private:
     using MatchMap = std::map<Vireo::Coord, std::vector<unsigned int>>;
-    // The extents across the axis of the objects filed under one edge,
-    // sorted by start, with the furthest end reached so far.
-    struct CrossExtents {
-        std::vector<Vireo::Coord> starts, furthestEnds;
-        // Whether any of them meets lo..hi (ends included).
-        bool Overlaps(Vireo::Coord lo, Vireo::Coord hi) const;
+    // An object with a side-by-side neighbour beyond it: where the moved
+    // edge stands when its gap to the object equals the object's gap to
+    // that nearest neighbour, and the object's own edge under which it is
+    // filed. Sorted by place, then edge, then object.
+    struct SpacingEntry {
+        Vireo::Coord place, edge;
+        unsigned int object;
+        bool operator<(const SpacingEntry& o) const
+        {
+            return place != o.place ? place < o.place : edge != o.edge ? edge < o.edge : object < o.object;
+        }
     };
 
     // The bottoms of the parts shown, in part order.
@@ -117,8 +122,8 @@ private:
     void ClearMatchData();
     void AddMatchObject(const MatchObject& object);
     void SortLists();
-    void IndexCrossExtents();
-    const CrossExtents* FindCrossExtents(_AlignPos pos, Vireo::Coord key) const;
+    // Files every object under its nearest neighbour's gap, per side.
+    void IndexGaps();
     bool SnapToEdges(_AlignPos pos, Vireo::Coord edge, Vireo::Coord delta, Vireo::Coord& result) const;
     bool SnapSize(const MatchMap& sizes, Vireo::Coord size, Vireo::Coord change, Vireo::Coord& result) const;
     bool CalcSizeSnapOffset(Vireo::Coord matched, Vireo::Coord size, Vireo::Coord change, Vireo::Coord& result) const;
@@ -135,8 +140,9 @@ private:
     std::array<MatchMap, kAlignCount> m_matchMaps;
     MatchMap m_widthMap, m_heightMap;
     std::array<std::vector<Vireo::Coord>, kAlignCount> m_lists;
-    // For the four edge positions only.
-    std::array<std::map<Vireo::Coord, CrossExtents>, kAlignCount> m_crossExtents;
+    // The gap index of the four edge positions (left: neighbours to the
+    // right, right: to the left, top: below, bottom: above).
+    std::array<std::vector<SpacingEntry>, kAlignCount> m_gaps;
     std::vector<Vireo::CoordRect> m_snapData;
     Vireo::Coord m_snapDistance = kSnapSlop;
 };
