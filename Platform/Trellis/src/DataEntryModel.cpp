@@ -43,7 +43,7 @@ ActiveObjectBase::Kind KindFor(const LayoutObject& o)
 
 bool TakesEntry(const LayoutObject& o, int16_t mode)
 {
-    if (o.HasFlag(LayoutObject::kHidden))
+    if (o.IsDeleted())
         return false;
     if (o.GetKind() != LayoutObject::kField)
         return KindFor(o) != 0;

@@ -32,6 +32,29 @@ uint32_t LayoutObject::GetConstrainedAutoresizingFlags() const
     return a;
 }
 
+uint32_t LayoutObject::FlagsOfOldForm(uint32_t old)
+{
+    // Old bit, new bit. The old hidden bit was read only as the deleted
+    // mark reads now: nothing enters or announces such an object.
+    static constexpr std::pair<uint32_t, uint32_t> kMoved[] = {
+        { 0x1, kAnchorLeft }, { 0x2, kAnchorTop }, { 0x4, kAnchorRight }, { 0x8, kAnchorBottom },
+        { 0x10, kSlideLeft }, { 0x20, kSlideUp }, { 0x40, kNonPrinting }, { 0x80, kDeleted },
+        { 0x100, kSelected }, { 0x200, kLocked }, { 0x10000, kSlideShrinkEnclosing },
+    };
+    uint32_t flags = old;
+    for (const auto& [from, to] : kMoved)
+        flags &= ~from;
+    for (const auto& [from, to] : kMoved)
+        if (old & from)
+            flags |= to;
+    return flags;
+}
+
+CoordRect LayoutObject::GetGlobalBounds() const
+{
+    return { double(m_bounds.left), double(m_bounds.top), double(m_bounds.Width()), double(m_bounds.Height()) };
+}
+
 LayoutObject* LayoutObject::GetContainerObject() const
 {
     return m_store && m_container != kNoObjectKey ? m_store->GetObject(m_container) : nullptr;

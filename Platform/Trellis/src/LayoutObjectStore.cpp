@@ -184,6 +184,31 @@ void LayoutObjectStore::RemoveObject(LayoutObject::Key key)
     std::erase_if(m_order, [&](const auto& o) { return doomed.count(o->GetKey()) != 0; });
 }
 
+size_t LayoutObjectStore::PurgeDeleted(bool withContents)
+{
+    const size_t before = m_order.size();
+    std::vector<LayoutObject::Key> marked;
+    for (const auto& obj : m_order)
+        if (obj->IsDeleted())
+            marked.push_back(obj->GetKey());
+    for (LayoutObject::Key key : marked) {
+        if (!GetObject(key))
+            continue;
+        if (!withContents) {
+            const auto live = [this](LayoutObject::Key k, const auto& self) -> bool {
+                for (LayoutObject::Key child : GetChildren(k))
+                    if (!GetObject(child)->IsDeleted() || self(child, self))
+                        return true;
+                return false;
+            };
+            if (live(key, live))
+                continue;
+        }
+        RemoveObject(key);
+    }
+    return before - m_order.size();
+}
+
 void LayoutObjectStore::SetBounds(LayoutObject::Key key, const XRect& r)
 {
     if (LayoutObject* o = GetObject(key); o && !(o->GetBounds() == r)) {

@@ -267,6 +267,8 @@ bool TLayoutObjectAttrs::Read(SwapIStream& in, uint16_t version)
     if (in.Failed() || version < 1 || version > kFormatVersion)
         return false;
     m_objectFlags = in.GetUInt32();
+    if (version < kFirstVersionOfObjectFlags)
+        m_objectFlags = LayoutObject::FlagsOfOldForm(m_objectFlags) & kTakenFlags;
     m_pictFormat = in.GetUInt16();
     bool read = ReadFormats(in, m_formats);
     CharacterStyle text;

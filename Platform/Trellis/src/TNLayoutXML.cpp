@@ -308,8 +308,13 @@ private:
     {
         m_sawRoot = true;
         long long key = 0, width = 600, autoresize = 1, access = TNLayout::kFullAccess, views = 7, next = 1, print = 0, columns = 1;
-        long long rowHeight = 0, menuSet = 0, member = 0, columnWidth = 0;
+        long long rowHeight = 0, menuSet = 0, member = 0, columnWidth = 0, version = TNLayoutXML::kVersionOldObjectFlags;
         CoordRect margins;
+        if (!TakeInt(a, "version", TNLayoutXML::kVersionOldObjectFlags, INT16_MAX, version, false))
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "bad layout version");
+        if (version > TNLayoutXML::kVersion)
+            return m_st.Fail(TNLayoutXML::kErrBadContent, "layout version " + std::to_string(version) + " is newer than this program reads");
+        m_version = int(version);
         if (!TakeInt(a, "rowHeight", 0, 32767, rowHeight, false) || !TakeInt(a, "menuSet", 0, UINT32_MAX, menuSet, false)
             || !TakeInt(a, "memberFlags", 0, UINT32_MAX, member, false)
             || !TakeInt(a, "columnWidth", 0, 32767, columnWidth, false) || !TakeMargins(a, margins))
@@ -383,7 +388,7 @@ private:
             return m_st.Fail(TNLayoutXML::kErrBadContent, "unknown object kind " + std::to_string(kind));
         m_objectKey = LayoutObject::Key(key);
         m_objectContainer = LayoutObject::Key(container);
-        obj->SetFlags(uint32_t(flags));
+        obj->SetFlags(m_version < TNLayoutXML::kVersion ? LayoutObject::FlagsOfOldForm(uint32_t(flags)) : uint32_t(flags));
         obj->SetRotation(int16_t(rotation));
         for (auto& [n, v] : a) {
             if (n == "bounds") {
@@ -533,6 +538,7 @@ private:
     std::string m_text;
     LayoutObject::Key m_objectKey = 0;
     LayoutObject::Key m_objectContainer = 0;
+    int m_version = TNLayoutXML::kVersionOldObjectFlags;
 };
 
 void SilentErrors(void*, xmlErrorPtr) {}
@@ -546,6 +552,7 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
     xmlTextWriterSetIndent(w.get(), 1);
     xmlTextWriterStartDocument(w.get(), nullptr, "UTF-8", nullptr);
     xmlTextWriterStartElement(w.get(), X("layout"));
+    Attr(w.get(), "version", I(kVersion));
     Attr(w.get(), "key", I(layout.GetKey()));
     Attr(w.get(), "name", layout.GetName().ToUTF8());
     Attr(w.get(), "width", I(layout.GetLayoutWidth()));

@@ -117,7 +117,7 @@ RefCountedObjPtr<TNLayout> MakeSampleLayout()
     store.AddObject(std::move(line), 0);
     auto rr = std::make_unique<ShapeLayoutObject>(LayoutObject::kRoundedRectangle);
     rr->SetCornerRadius(6);
-    rr->SetFlags(LayoutObject::kHiddenWhenPrinting);
+    rr->SetFlags(LayoutObject::kNonPrinting);
     rr->SetHideCondition(u"IsEmpty ( Patients::Id )");
     store.AddObject(std::move(rr), 0);
     // Drawing order that does not follow containment.

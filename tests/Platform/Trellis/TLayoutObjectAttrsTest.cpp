@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using S = Vireo::TNStyle;
@@ -87,6 +89,32 @@ TEST(TLayoutObjectAttrsTest, TheRecordRoundTripsAndRefusesADamagedOne)
     Vireo::SwapIStream again(out.Bytes());
     TLayoutObjectAttrs target;
     EXPECT_FALSE(target.Read(again, TLayoutObjectAttrs::kFormatVersion + 1)) << "an unknown version";
+}
+
+// Records before version 4 hold the old object flag bits; they read as the
+// current ones, keeping only the flags a new object takes over.
+TEST(TLayoutObjectAttrsTest, AnOlderRecordsFlagsReadInTheCurrentBits)
+{
+    using LO = Vireo::LayoutObject;
+    Vireo::SwapOStream out;
+    ASSERT_TRUE(Sample().Write(out));
+    Vireo::SwapOStream flags;
+    // Anchor right, slide up, not printed, selected, shrink enclosing.
+    flags.PutUInt32(0x4 | 0x20 | 0x40 | 0x100 | 0x10000);
+    std::vector<uint8_t> bytes = out.Bytes();
+    std::copy(flags.Bytes().begin(), flags.Bytes().end(), bytes.begin());
+    for (uint16_t version : { uint16_t(2), uint16_t(3) }) {
+        Vireo::SwapIStream in(bytes);
+        TLayoutObjectAttrs read;
+        ASSERT_TRUE(read.Read(in, version)) << version;
+        EXPECT_EQ(read.GetObjectFlags(),
+            uint32_t(LO::kAnchorRight | LO::kSlideUp | LO::kNonPrinting | LO::kSlideShrinkEnclosing))
+            << version;
+    }
+    Vireo::SwapIStream current(bytes);
+    TLayoutObjectAttrs read;
+    ASSERT_TRUE(read.Read(current));
+    EXPECT_EQ(read.GetObjectFlags(), 0x4u | 0x20 | 0x40 | 0x100 | 0x10000) << "the current version is read as it is";
 }
 
 TEST(TLayoutObjectAttrsTest, ObjectsGiveAndTakeStyleFormatsAndOnlyTheTakenFlags)

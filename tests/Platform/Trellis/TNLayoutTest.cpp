@@ -112,6 +112,47 @@ TEST(LayoutObjectStore, AdoptAllRefusesCyclesAndLeavesStoreAlone)
     EXPECT_EQ(store.Count(), before);
 }
 
+// A purge removes what is marked deleted, and only that: without contents
+// a marked object that still holds unmarked ones stays.
+TEST(LayoutObjectStore, PurgeDeletedRemovesTheMarkedObjects)
+{
+    enum { kTab, kPanel, kField, kGroup, kText, kRect };
+    const struct {
+        const char* what;
+        std::vector<int> marked;
+        bool withContents;
+        std::vector<int> left;
+    } cases[] = {
+        { "nothing marked", {}, true, { kTab, kPanel, kField, kGroup, kText, kRect } },
+        { "a top-level object", { kRect }, true, { kTab, kPanel, kField, kGroup, kText } },
+        { "an object on a panel", { kField }, false, { kTab, kPanel, kGroup, kText, kRect } },
+        { "a group with its contents", { kGroup }, true, { kTab, kPanel, kField, kRect } },
+        { "a group holding an unmarked object", { kGroup }, false, { kTab, kPanel, kField, kGroup, kText, kRect } },
+        { "a group and all it holds", { kGroup, kText }, false, { kTab, kPanel, kField, kRect } },
+        { "a control and its marked panel", { kTab, kPanel }, false, { kTab, kPanel, kField, kGroup, kText, kRect } },
+    };
+    for (const auto& c : cases) {
+        LayoutObjectStore store;
+        LayoutObject::Key keys[6] = {};
+        ASSERT_FALSE(store.AddObject(std::make_unique<TabLayoutObject>(), 0, &keys[kTab]));
+        ASSERT_FALSE(store.AddObject(LayoutObject::Create(LayoutObject::kTabPanel), keys[kTab], &keys[kPanel]));
+        ASSERT_FALSE(store.AddObject(std::make_unique<FieldLayoutObject>(), keys[kPanel], &keys[kField]));
+        ASSERT_FALSE(store.AddObject(std::make_unique<GroupLayoutObject>(), 0, &keys[kGroup]));
+        ASSERT_FALSE(store.AddObject(std::make_unique<TextLayoutObject>(), keys[kGroup], &keys[kText]));
+        ASSERT_FALSE(store.AddObject(LayoutObject::Create(LayoutObject::kRectangle), 0, &keys[kRect]));
+        for (int m : c.marked)
+            store.SetFlags(keys[m], store.GetObject(keys[m])->GetFlags() | LayoutObject::kDeleted);
+        const size_t removed = store.PurgeDeleted(c.withContents);
+        std::vector<LayoutObject::Key> expected, left;
+        for (int k : c.left)
+            expected.push_back(keys[k]);
+        for (const LayoutObject* o : store.GetAllObjects())
+            left.push_back(o->GetKey());
+        EXPECT_EQ(left, expected) << c.what;
+        EXPECT_EQ(removed, 6 - c.left.size()) << c.what;
+    }
+}
+
 TEST(TabLayoutObject, LayoutPanelsByJustification)
 {
     TabLayoutObject tab;

@@ -304,3 +304,54 @@ TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
         EXPECT_TRUE(target.SameAs(*l)) << c.what << " changed the target";
     }
 }
+
+// A layout written before the version mark holds the old object flag bits:
+// each reads as the bit that means the same now, bits the old word did not
+// use are kept, and the layout is written back in the current form, which
+// reads again without a second mapping.
+TEST(TNLayoutXML, ALayoutWithoutVersionReadsItsOldObjectFlags)
+{
+    using LO = LayoutObject;
+    const struct {
+        uint32_t old, now;
+    } cases[] = {
+        { 0x7, LO::kAnchorLeft | LO::kAnchorTop | LO::kAnchorRight },
+        { 0x8, LO::kAnchorBottom },
+        { 0x10, LO::kSlideLeft },
+        { 0x20, LO::kSlideUp },
+        { 0x40, LO::kNonPrinting },
+        { 0x80, LO::kDeleted },
+        { 0x100, LO::kSelected },
+        { 0x200, LO::kLocked },
+        { 0x10000, LO::kSlideShrinkEnclosing },
+        { 0x1000 | 0x4000 | 0x8000 | 0x4000000,
+            LO::kLineFlippedHorizontally | LO::kHiddenInTable | LO::kSlideUpDirectlyAbove | LO::kNewFieldColumn },
+        { 0x2 | 0x20 | 0x200 | 0x2000, LO::kAnchorTop | LO::kSlideUp | LO::kLocked | LO::kLineFlippedVertically },
+    };
+    std::string old = "<layout name=\"Old\">";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        old += "<object key=\"" + std::to_string(i + 1) + "\" kind=\"5\" bounds=\"0 0 10 10\" flags=\""
+            + std::to_string(cases[i].old) + "\"/>";
+    old += "</layout>";
+    TNLayout layout;
+    std::string msg;
+    ASSERT_FALSE(TNLayoutXML::Read(old, layout, &msg)) << msg;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(layout.GetObjectStore().GetObject(LO::Key(i + 1))->GetFlags(), cases[i].now) << std::hex << cases[i].old;
+
+    const std::string xml = TNLayoutXML::Write(layout);
+    EXPECT_NE(xml.find("<layout version=\"" + std::to_string(TNLayoutXML::kVersion) + "\""), std::string::npos) << xml;
+    TNLayout back;
+    ASSERT_FALSE(TNLayoutXML::Read(xml, back, &msg)) << msg;
+    EXPECT_TRUE(back.SameAs(layout));
+    EXPECT_EQ(back.GetObjectStore().GetObject(8)->GetFlags(), uint32_t(LO::kLocked)) << "0x2 is read as it is";
+
+    // A version this program does not know is refused, and so is a damaged one.
+    for (const char* version : { "3", "0", "two", "" }) {
+        TNLayout target(layout);
+        const std::string newer = "<layout version=\"" + std::string(version) + "\"><object key=\"1\" kind=\"5\"/></layout>";
+        EXPECT_EQ(TNLayoutXML::Read(newer, target, &msg).Code(), TNLayoutXML::kErrBadContent) << version;
+        EXPECT_FALSE(msg.empty());
+        EXPECT_TRUE(target.SameAs(layout)) << version;
+    }
+}

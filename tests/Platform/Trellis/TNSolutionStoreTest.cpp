@@ -88,6 +88,52 @@ TEST(TNSolutionStoreTest, RepairLeavesOutWhatCannotBeReadAndKeepsTheRest)
     session.CloseFileUser(user);
 }
 
+// A layout stored before the version mark holds the old object flag bits:
+// it opens with the current ones and is stored again in the current form.
+TEST(TNSolutionStoreTest, ALayoutStoredWithTheOldFlagBitsReadsRight)
+{
+    tn::test::TempDir dir;
+    const std::filesystem::path path = dir / "Praxis.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+    const HBAbstractKey form = KLayoutDefs + KItems + HBAbstractKey::Serial(1);
+    const std::string lastName = "<object key=\"4\" kind=\"1\" flags=\"";
+    const std::string nowAnchored = std::to_string(LayoutObject::kAnchorLeft | LayoutObject::kAnchorTop | LayoutObject::kAnchorRight);
+    auto stored = [&] {
+        RefCountedObjPtr<DBFile> file;
+        EXPECT_FALSE(DBFile::Open(path, HBFile::kReadWrite, file));
+        std::vector<uint8_t> bytes;
+        EXPECT_FALSE(file->GetHBFile().Get(form, bytes));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    std::string xml = stored();
+    const std::string mark = "<layout version=\"2\" ";
+    ASSERT_NE(xml.find(mark), std::string::npos) << xml;
+    ASSERT_NE(xml.find(lastName + nowAnchored + "\""), std::string::npos) << "the primary file holds the current bits";
+    xml.replace(xml.find(mark), mark.size(), "<layout ");
+    // Anchored left, top and right, and locked, in the old bits.
+    xml.replace(xml.find(lastName + nowAnchored), lastName.size() + nowAnchored.size(), lastName + std::to_string(0x7 | 0x200));
+    {
+        RefCountedObjPtr<DBFile> file;
+        ASSERT_FALSE(DBFile::Open(path, HBFile::kReadWrite, file));
+        ASSERT_FALSE(file->GetHBFile().Put(form, std::vector<uint8_t>(xml.begin(), xml.end())));
+    }
+    {
+        tn::test::AdminSession session;
+        DBFileUserPtr user;
+        ASSERT_FALSE(session.OpenFileUser(user, { path }));
+        auto& fu = dynamic_cast<TNFileUser&>(*user);
+        const LayoutObject* object = fu.GetLayoutCatalog().GetLayout(1)->GetObjectStore().FindObjectByName(u"lastName");
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetFlags(),
+            uint32_t(LayoutObject::kAnchorLeft | LayoutObject::kAnchorTop | LayoutObject::kAnchorRight | LayoutObject::kLocked));
+        ASSERT_FALSE(fu.SaveSolution());
+        session.CloseFileUser(user);
+    }
+    xml = stored();
+    EXPECT_NE(xml.find(mark), std::string::npos);
+    EXPECT_NE(xml.find(lastName + std::to_string(std::stoul(nowAnchored) | LayoutObject::kLocked) + "\""), std::string::npos) << xml;
+}
+
 // A file keeps its window triggers with the solution (a trigger set again
 // replaces the one of its event); a damaged record stops the open until a
 // repair leaves it out.

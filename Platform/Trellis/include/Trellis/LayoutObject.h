@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/CoordGeometry.h"
 #include "Plinth/Geometry.h"
 #include "Plinth/unistring.h"
 #include "Trellis/ExtendedAttrs.h"
@@ -31,20 +32,30 @@ public:
         kPopoverButton = 14, kPopover = 15, kSlideControl = 16, kSlidePanel = 17, kSegmentedBar = 18
     };
     enum Flags : uint32_t {
-        kAnchorLeft = 0x1, kAnchorTop = 0x2, kAnchorRight = 0x4, kAnchorBottom = 0x8,
-        kAnchorMask = 0xF,
-        kSlideLeft = 0x10, kSlideUp = 0x20, kHiddenWhenPrinting = 0x40, kHidden = 0x80, kSelected = 0x100,
-        kLocked = 0x200,
+        // Layout mode neither moves, resizes nor formats a locked object.
+        kLocked = 0x2,
+        kSlideUp = 0x10, kSlideLeft = 0x20,
+        // An enclosing object or part shrinks with what slides inside it.
+        kSlideShrinkEnclosing = 0x40,
+        kNonPrinting = 0x200,
         // A line joins the other two corners of its bounds when exactly one is set.
         kLineFlippedHorizontally = 0x1000, kLineFlippedVertically = 0x2000,
         // A column the table view leaves out (the object stays on the layout).
         kHiddenInTable = 0x4000,
-        // Sliding up follows only the objects directly above; an enclosing
-        // object shrinks with what slides inside it.
-        kSlideUpDirectlyAbove = 0x8000, kSlideShrinkEnclosing = 0x10000,
+        // Sliding up follows only the objects directly above.
+        kSlideUpDirectlyAbove = 0x8000,
+        kSelected = 0x400000,
+        // Gone from the layout: nothing shows, enters or checks the object,
+        // and the store's next purge removes it.
+        kDeleted = 0x800000,
         // The table view's empty column at the right end, for a new field.
         kNewFieldColumn = 0x4000000,
+        kAnchorLeft = 0x10000000, kAnchorTop = 0x20000000, kAnchorRight = 0x40000000, kAnchorBottom = 0x80000000,
+        kAnchorMask = 0xF0000000,
     };
+    // The flag word as records written before these bits held it; bits
+    // that word did not use are kept as they are.
+    static uint32_t FlagsOfOldForm(uint32_t old);
     static bool IsLineSlopePositive(uint32_t flags)
     {
         return ((flags & kLineFlippedHorizontally) != 0) != ((flags & kLineFlippedVertically) != 0);
@@ -66,6 +77,11 @@ public:
     bool HasFlag(uint32_t f) const { return (m_flags & f) != 0; }
     void SetFlags(uint32_t f) { m_flags = f; }
     const XRect& GetBounds() const { return m_bounds; }
+    // The bounds in layout coordinates, which the store keeps for every
+    // object, inside a container or not.
+    CoordRect GetGlobalBounds() const;
+    bool IsSelected() const { return HasFlag(kSelected); }
+    bool IsDeleted() const { return HasFlag(kDeleted); }
     void SetBounds(const XRect& r) { m_bounds = r; }
     int16_t GetRotation() const { return m_rotation; } // tenths of a degree
     void SetRotation(int16_t r) { m_rotation = r; }

@@ -53,6 +53,10 @@ public:
     void AdjustObjectLabelKey(const std::map<LayoutObject::Key, LayoutObject::Key>& copies);
     // Removes the object and everything inside it.
     void RemoveObject(LayoutObject::Key key);
+    // Removes every object marked deleted. With withContents, what is
+    // inside a marked object goes with it; without, a marked object that
+    // still holds unmarked ones stays. Answers the number removed.
+    size_t PurgeDeleted(bool withContents);
     void SetBounds(LayoutObject::Key key, const XRect& r);
     void SetFlags(LayoutObject::Key key, uint32_t flags);
     void MarkChanged(LayoutObject::Key key, uint32_t flags);

@@ -3,6 +3,7 @@
 #include "Plinth/CharacterStyle.h"
 #include "Plinth/ParagraphStyle.h"
 #include "Trellis/ExtendedAttrs.h"
+#include "Trellis/LayoutObject.h"
 #include "Trellis/ObjectStyle.h"
 #include "Trellis/TNStyle.h"
 
@@ -10,7 +11,6 @@
 
 namespace Vireo {
 
-class LayoutObject;
 class SwapIStream;
 class SwapOStream;
 
@@ -24,8 +24,10 @@ public:
     // paragraph styles in the first mask numbering. 2: the text mask as the
     // text library has it, the paragraph mask and direction. 3: then the
     // conditional formats, line height, object style and the other states;
-    // object styles carry their type.
-    static constexpr uint16_t kFormatVersion = 3;
+    // object styles carry their type. 4: object flags in the bits
+    // LayoutObject names; older records are mapped on reading.
+    static constexpr uint16_t kFormatVersion = 4;
+    static constexpr uint16_t kFirstVersionOfObjectFlags = 4;
 
     TLayoutObjectAttrs();
     TLayoutObjectAttrs(const TLayoutObjectAttrs&) = default;
@@ -56,7 +58,8 @@ public:
     void SetLineHeight(int16_t height) { m_lineHeight = height; }
 
     // The flags a new object takes over: anchors, sliding and printing.
-    static constexpr uint32_t kTakenFlags = 0x1807F;
+    static constexpr uint32_t kTakenFlags = LayoutObject::kAnchorMask | LayoutObject::kSlideUp | LayoutObject::kSlideLeft
+        | LayoutObject::kSlideShrinkEnclosing | LayoutObject::kNonPrinting | LayoutObject::kSlideUpDirectlyAbove;
 
     // The object's style, formats and taken flags, and a field's picture
     // format.

@@ -17,6 +17,11 @@ public:
     static constexpr size_t kMaxInputBytes = 16 * 1024 * 1024;
     static constexpr int kMaxDepth = 32;
     static constexpr size_t kMaxElements = 200000;
+    // The form written, in the layout's version attribute. A layout
+    // without one holds the object flags' old bits, mapped on reading;
+    // a newer version is refused.
+    static constexpr int kVersion = 2;
+    static constexpr int kVersionOldObjectFlags = 1;
 
     // Error codes of a failed read.
     static constexpr int16_t kErrMalformed = 1630;

@@ -524,7 +524,7 @@ void VisitShownViews(IView* view, const std::function<bool(IView*)>& visit)
 bool IsPrintedObject(const LayoutObjectView& view)
 {
     const Vireo::LayoutObject* object = view.GetLayoutObject();
-    if (!object || (object->GetFlags() & Vireo::LayoutObject::kHiddenWhenPrinting))
+    if (!object || (object->GetFlags() & Vireo::LayoutObject::kNonPrinting))
         return false;
     return object->GetHideCondition().empty() || view.IsObjectVisible(true);
 }
@@ -535,7 +535,7 @@ void HideChildObjectsNotPrinted(IView* view)
         IView* child = c.get();
         auto* objectView = dynamic_cast<LayoutObjectView*>(child);
         const Vireo::LayoutObject* object = objectView ? objectView->GetLayoutObject() : nullptr;
-        if (object && (object->GetFlags() & Vireo::LayoutObject::kHiddenWhenPrinting))
+        if (object && (object->GetFlags() & Vireo::LayoutObject::kNonPrinting))
             child->SetVisible(false);
         else
             HideChildObjectsNotPrinted(child);

@@ -176,8 +176,9 @@ private:
 };
 
 // Layout mode: the texts of the layout's text objects and button labels
-// in the object store's order, each entered for editing as the user would.
-// The whole check is one undo step, dropped when nothing changed.
+// not marked deleted, in the object store's order, each entered for
+// editing as the user would. The whole check is one undo step, dropped
+// when nothing changed.
 class LayoutWalk : public SpellRecordWalk {
 public:
     explicit LayoutWalk(TNDocWindow& window) : m_window(window), m_undo(window) {}
@@ -247,8 +248,9 @@ public:
 private:
     static bool IsChecked(const Vireo::LayoutObject& o)
     {
-        return o.GetKind() == Vireo::LayoutObject::kText || o.GetKind() == Vireo::LayoutObject::kButton
-            || o.GetKind() == Vireo::LayoutObject::kPopoverButton;
+        return (o.GetKind() == Vireo::LayoutObject::kText || o.GetKind() == Vireo::LayoutObject::kButton
+                   || o.GetKind() == Vireo::LayoutObject::kPopoverButton)
+            && !o.IsDeleted();
     }
 
     TNDocWindow& m_window;

@@ -38,7 +38,7 @@ constexpr int16_t kStrings = 329, kDefaultTabName = 2446;
 constexpr int kSlidePanels = 3;
 // What a new panel takes over from the panel before it: anchors, sliding
 // and printing.
-constexpr uint32_t kCopiedPanelFlags = LO::kAnchorMask | LO::kSlideLeft | LO::kSlideUp | LO::kHiddenWhenPrinting
+constexpr uint32_t kCopiedPanelFlags = LO::kAnchorMask | LO::kSlideLeft | LO::kSlideUp | LO::kNonPrinting
     | LO::kSlideUpDirectlyAbove | LO::kSlideShrinkEnclosing;
 
 Vireo::LayoutObjectStore* StoreOf(TNDocWindow& window)

@@ -215,7 +215,7 @@ void LayoutBadgeMgr::InitObjectBadges(LayoutObjectView& view)
     Add(kConditionalFormatting, !w.HasFlag(kHideConditionalFormatting),
         !object->GetBaseExtendedAttrs().conditions.empty());
     Add(kProgrammaticAppearance, !w.HasFlag(kHideHideConditions), !object->GetHideCondition().empty());
-    Add(kNoPrint, w.HasFlag(kShowNoPrint), object->HasFlag(LO::kHiddenWhenPrinting) && kind != LO::kGroup);
+    Add(kNoPrint, w.HasFlag(kShowNoPrint), object->HasFlag(LO::kNonPrinting) && kind != LO::kGroup);
     Add(kButton, w.HasFlag(kShowButtons), ActsAsButton(*object));
     Add(kPopover, w.HasFlag(kShowPopovers), kind == LO::kPopoverButton);
     Add(kSlideUp, w.HasFlag(kShowSliding), object->HasFlag(LO::kSlideUp) && kind != LO::kPopover);

@@ -78,22 +78,22 @@ void LAY_GetSelection(TNDocWindow& window, Vireo::CoordRect& rect, bool anyLock,
     if (!anyLock)
         visitor.SetFlag(Vireo::LayoutObject::kLocked, locked);
     bool any = false;
-    int16_t top = 0, left = 0, bottom = 0, right = 0;
+    double top = 0, left = 0, bottom = 0, right = 0;
     for (const Vireo::LayoutObject* object : store.GetObjects(visitor)) {
         if (n-- == 0)
             break;
         if (!includePopovers && (object->GetKind() == Kind::kPopover || object->GetOwningPopover()))
             continue;
         // Lines have no area and still count.
-        const Vireo::XRect& b = object->GetBounds();
+        const Vireo::CoordRect b = object->GetGlobalBounds();
         top = any ? std::min(top, b.top) : b.top;
         left = any ? std::min(left, b.left) : b.left;
-        bottom = any ? std::max(bottom, b.bottom) : b.bottom;
-        right = any ? std::max(right, b.right) : b.right;
+        bottom = any ? std::max(bottom, b.Bottom()) : b.Bottom();
+        right = any ? std::max(right, b.Right()) : b.Right();
         any = true;
     }
     if (any)
-        rect = { double(left), double(top), double(right - left), double(bottom - top) };
+        rect = { left, top, right - left, bottom - top };
 }
 
 bool LAY_GetCurrentSelection(TNDocWindow& window, Vireo::LayoutObject*& object, Vireo::CoordPoint& point)
@@ -108,9 +108,10 @@ bool LAY_GetCurrentSelection(TNDocWindow& window, Vireo::LayoutObject*& object, 
     const Vireo::LayoutObjectList selected = layout->GetObjectStore().GetObjects(visitor);
     if (!selected.empty()) {
         object = selected.back();
-        const Vireo::XRect& b = object->GetBounds();
-        const int l = std::min(b.left, b.right), r = std::max(b.left, b.right);
-        const int t = std::min(b.top, b.bottom), bo = std::max(b.top, b.bottom);
+        const Vireo::CoordRect b = object->GetGlobalBounds();
+        const int x0 = int(b.left), x1 = int(b.Right()), y0 = int(b.top), y1 = int(b.Bottom());
+        const int l = std::min(x0, x1), r = std::max(x0, x1);
+        const int t = std::min(y0, y1), bo = std::max(y0, y1);
         point = { double(l + (r - l) / 2), double(t + (bo - t) / 2) };
     }
     return true;
@@ -180,12 +181,13 @@ void SkipPanelContainerContentsPushToList(const Vireo::LayoutObject& container, 
 
 void LAY_DeleteObjects(TNDocWindow& window, int16_t part)
 {
-    Vireo::LayoutObjectStore* store = OpenStore(window);
-    if (!store)
-        return;
-    LayoutPartVisitor visitor(part, window.GetLayout()->GetPartList());
-    std::vector<Vireo::LayoutObject::Key> keys;
-    for (const Vireo::LayoutObject* object : store->GetOutermostObjects(visitor))
-        keys.push_back(object->GetKey());
-    LayoutCommands::DeleteObjectsInList(keys, window, true);
+    if (Vireo::LayoutObjectStore* store = OpenStore(window)) {
+        LayoutPartVisitor visitor(part, window.GetLayout()->GetPartList());
+        std::vector<Vireo::LayoutObject::Key> keys;
+        for (const Vireo::LayoutObject* object : store->GetOutermostObjects(visitor))
+            keys.push_back(object->GetKey());
+        LayoutCommands::DeleteObjectsInList(keys, window, true);
+    }
+    if (const auto& layout = window.GetLayout())
+        layout->GetObjectStore().PurgeDeleted(true);
 }

@@ -34,7 +34,7 @@ bool PropSlidingFormatter::ApplyFormatImpl(const Prop& prop, LO& object, const T
     static constexpr FlagKey kSlides[] = { { PropBase::kSlideLeft, LO::kSlideLeft, false },
         { PropBase::kSlideUp, LO::kSlideUp, false }, { PropBase::kSlideUpCheckAllAbove, LO::kSlideUpDirectlyAbove, true },
         { PropBase::kSlideShrinkEnclosing, LO::kSlideShrinkEnclosing, false },
-        { PropBase::kNonPrinting, LO::kHiddenWhenPrinting, false } };
+        { PropBase::kNonPrinting, LO::kNonPrinting, false } };
     uint32_t flags = object.GetFlags();
     if (!ApplyFlagKey(prop, kSlides, flags))
         return false;

@@ -36,9 +36,11 @@ void WriteKind(Vireo::SwapOStream& out, const Vireo::LayoutObject& object)
     }
 }
 
-bool ReadKind(Vireo::SwapIStream& in, Vireo::LayoutObject& object)
+bool ReadKind(Vireo::SwapIStream& in, Vireo::LayoutObject& object, uint16_t version)
 {
-    const uint32_t flags = in.GetUInt32();
+    uint32_t flags = in.GetUInt32();
+    if (version < Vireo::TLayoutObjectAttrs::kFirstVersionOfObjectFlags)
+        flags = Vireo::LayoutObject::FlagsOfOldForm(flags);
     const uint16_t count = in.GetUInt16();
     if (in.Failed() || count > kMaxAttributes)
         return false;
@@ -243,12 +245,12 @@ bool TSelectionAttrs::Read(Vireo::SwapIStream& main, Vireo::SwapIStream& extende
     if (!Base::Read(main, version))
         return false;
     auto field = std::make_unique<Vireo::FieldLayoutObject>();
-    if (!ReadKind(main, *field))
+    if (!ReadKind(main, *field, version))
         return false;
     m_fieldExtendedMissing = !Base::ReadFormats(extended, field->GetBaseExtendedAttrs());
     m_field = std::move(field);
     auto portal = std::make_unique<Vireo::PortalLayoutObject>();
-    if (!ReadKind(main, *portal))
+    if (!ReadKind(main, *portal, version))
         return false;
     const std::string key = main.GetString();
     m_portalKey = Vireo::HBAbstractKey(std::vector<uint8_t>(key.begin(), key.end()));

@@ -298,12 +298,19 @@ TEST(SpellingTest, CheckRecordInLayoutModeChecksTheLayoutTextsAsOneUndoStep)
         note->SetText(u"teh referral notes");
         Vireo::LayoutObject::Key key = 0;
         ASSERT_FALSE(store.AddObject(std::move(note), Vireo::LayoutObject::kNoObjectKey, &key));
+        // A text marked deleted is no longer on the layout: it is not checked.
+        auto gone = std::make_unique<Vireo::TextLayoutObject>();
+        gone->SetBounds({ 630, 20, 650, 220 });
+        gone->SetText(u"recieve");
+        gone->SetFlags(Vireo::LayoutObject::kDeleted);
+        ASSERT_FALSE(store.AddObject(std::move(gone), Vireo::LayoutObject::kNoObjectKey));
         auto text = [&] { return static_cast<const Vireo::TextLayoutObject*>(store.GetObject(key))->GetText(); };
         Vireo::CommandManagerBase& undo = window.GetCommandManager();
         const size_t steps = undo.UndoCount();
 
         const Walked walked = AnswerEachWord(headless, window, 49164, { "teh" });
         EXPECT_EQ(CountOf(walked.words, "teh"), 1u);
+        EXPECT_EQ(CountOf(walked.words, "recieve"), 0u);
         EXPECT_EQ(walked.status, "Spelling check completed.");
         EXPECT_EQ(text(), u"the referral notes");
         EXPECT_EQ(undo.UndoCount(), steps + 1);

@@ -75,7 +75,7 @@ protected:
         f.GetScriptTriggerIDs(ids);
         for (uint16_t id : ids)
             f.RemoveScriptTrigger(id);
-        f.SetFlags(f.GetFlags() & ~uint32_t(LO::kSlideUp | LO::kSlideLeft | LO::kHiddenWhenPrinting));
+        f.SetFlags(f.GetFlags() & ~uint32_t(LO::kSlideUp | LO::kSlideLeft | LO::kNonPrinting));
     }
     void Rebuild()
     {
@@ -118,7 +118,7 @@ TEST_F(LayoutBadgesTest, AnObjectCarriesEachBadgeItsSettingsAskForUnlessTheWindo
         { "placeholder",
             [](LO& o) { dynamic_cast<Vireo::FieldLayoutObject&>(o).SetPlaceholder(u"\"Name\""); },
             Mgr::kPlaceholder, Mgr::kHidePlaceholders, false },
-        { "no print", [](LO& o) { o.SetFlags(o.GetFlags() | LO::kHiddenWhenPrinting); }, Mgr::kNoPrint,
+        { "no print", [](LO& o) { o.SetFlags(o.GetFlags() | LO::kNonPrinting); }, Mgr::kNoPrint,
             Mgr::kShowNoPrint, true },
         { "slide up", [](LO& o) { o.SetFlags(o.GetFlags() | LO::kSlideUp); }, Mgr::kSlideUp, Mgr::kShowSliding, true },
         { "slide left", [](LO& o) { o.SetFlags(o.GetFlags() | LO::kSlideLeft); }, Mgr::kSlideLeft,
@@ -300,7 +300,7 @@ TEST_F(LayoutBadgesTest, TheBadgeViewCoversTheObjectAndAnswersThePointerOnlyWith
 {
     Plain(kLastName);
     Object(kLastName).SetTooltip(u"\"x\"");
-    Object(kLastName).SetFlags(Object(kLastName).GetFlags() | LO::kHiddenWhenPrinting);
+    Object(kLastName).SetFlags(Object(kLastName).GetFlags() | LO::kNonPrinting);
     Rebuild();
     LayoutObjectView& view = *ViewOf(kLastName);
     LayoutObjectBadgeView* badges = BadgeViewOf(view);

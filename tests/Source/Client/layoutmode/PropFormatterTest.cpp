@@ -98,7 +98,7 @@ TEST_F(PropFormatterTest, SlidingSetsItsBitsAndAPanelStandsForItsControl)
         { PropBase::kSlideUpCheckAllAbove, true, LO::kSlideUpDirectlyAbove, 0 },
         { PropBase::kSlideUpCheckAllAbove, false, 0, LO::kSlideUpDirectlyAbove },
         { PropBase::kSlideShrinkEnclosing, true, 0, LO::kSlideShrinkEnclosing },
-        { PropBase::kNonPrinting, true, 0, LO::kHiddenWhenPrinting },
+        { PropBase::kNonPrinting, true, 0, LO::kNonPrinting },
     };
     for (const auto& c : cases) {
         const LO::Key key = Add(LO::kRectangle);

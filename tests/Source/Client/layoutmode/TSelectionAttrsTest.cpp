@@ -69,7 +69,7 @@ constexpr const char* kVersion2Main =
     "3000000002ffff";
 // The bytes of the sample record: the stored form must not drift.
 constexpr const char* kSampleMain =
-    "0003000000000006000000000000000000000000416000000100000000ff000300003fb70000000000000000000000000000"
+    "0004000000000006000000000000000000000000416000000100000000ff000300003fb70000000000000000000000000000"
     "000000000000000000003ff00000000000000000000000000000000000000000000100000000000000000000000100000002"
     "00014042000000000000000000020020002e000000010100000000000000000000000000ff00000000000008000000056669"
     "656c640000000000000007646973706c617900000001300000000a6669656c64466c61677300000003353132000000097661"
@@ -162,6 +162,7 @@ std::vector<uint8_t> Bytes(const char* hex)
 
 TEST(TSelectionAttrsTest, RecordsOfEarlierVersionsStillRead)
 {
+    const std::string version3Main = "0003" + std::string(kSampleMain).substr(4);
     const struct {
         const char* main;
         uint32_t paraMask;
@@ -171,9 +172,11 @@ TEST(TSelectionAttrsTest, RecordsOfEarlierVersionsStillRead)
     } versions[] = {
         { kVersion1Main, 0, Vireo::ParagraphStyle::kLeftToRight, false },
         { kVersion2Main, TSelectionAttrs::kTabsSet, Vireo::ParagraphStyle::kRightToLeft, true },
+        // The third differs only in how object flags are held; the sample has none.
+        { version3Main.c_str(), TSelectionAttrs::kTabsSet, Vireo::ParagraphStyle::kRightToLeft, true },
     };
     for (const auto& v : versions) {
-        SCOPED_TRACE(v.main == kVersion1Main ? "version 1" : "version 2");
+        SCOPED_TRACE(v.main == kVersion1Main ? "version 1" : v.main == kVersion2Main ? "version 2" : "version 3");
         Vireo::SwapIStream mainIn(Bytes(v.main)), extendedIn(Bytes(kSampleExtended));
         TSelectionAttrs read;
         read.SetLineHeight(40);
@@ -200,6 +203,35 @@ TEST(TSelectionAttrsTest, RecordsOfEarlierVersionsStillRead)
             EXPECT_EQ(Hex(main.Bytes()), kSampleMain);
         }
     }
+}
+
+// Before version 4 the record and its default objects held the old object
+// flag bits: they read as the current ones.
+TEST(TSelectionAttrsTest, OlderRecordsGiveTheirObjectFlagsTheCurrentBits)
+{
+    using LO = Vireo::LayoutObject;
+    TSelectionAttrs source = Sample();
+    // Old bits: anchored left, top and right, not printed; locked, anchored
+    // at the bottom, shrinking the enclosing part; selected, sliding left.
+    source.SetObjectFlags(0x7 | 0x40);
+    source.GetFieldObject().SetFlags(0x200 | 0x8 | 0x10000);
+    source.GetPortalObject().SetFlags(0x100 | 0x10);
+    Vireo::SwapOStream main, extended;
+    ASSERT_TRUE(source.Write(main, extended));
+    std::vector<uint8_t> older = main.Bytes();
+    ASSERT_EQ(older[1], Vireo::TLayoutObjectAttrs::kFirstVersionOfObjectFlags);
+    older[1] = Vireo::TLayoutObjectAttrs::kFirstVersionOfObjectFlags - 1;
+
+    Vireo::SwapIStream in(older), ext(extended.Bytes());
+    TSelectionAttrs read;
+    ASSERT_TRUE(read.Read(in, ext));
+    EXPECT_EQ(read.GetObjectFlags(), uint32_t(LO::kAnchorLeft | LO::kAnchorTop | LO::kAnchorRight | LO::kNonPrinting));
+    EXPECT_EQ(read.GetFieldObject().GetFlags(), uint32_t(LO::kLocked | LO::kAnchorBottom | LO::kSlideShrinkEnclosing));
+    EXPECT_EQ(read.GetPortalObject().GetFlags(), uint32_t(LO::kSelected | LO::kSlideLeft));
+
+    Vireo::SwapIStream current(main.Bytes()), currentExt(extended.Bytes());
+    ASSERT_TRUE(read.Read(current, currentExt));
+    EXPECT_EQ(read.GetFieldObject().GetFlags(), 0x200u | 0x8 | 0x10000) << "the current version reads as written";
 }
 
 TEST(TSelectionAttrsTest, FirstVersionMasksAreRenumberedBitByBit)

@@ -632,7 +632,7 @@ TEST_F(LayoutViewTest, PrintingHidesWhatIsNotPrintedAndSlidesTheRest)
     using LO = Vireo::LayoutObject;
     // Object 3 (a label) is not printed and slides up; object 4 (a field) prints.
     LO& label = *store.GetObject(3);
-    label.SetFlags(label.GetFlags() | LO::kHiddenWhenPrinting | LO::kSlideUp);
+    label.SetFlags(label.GetFlags() | LO::kNonPrinting | LO::kSlideUp);
     m_layoutView->SetPrintFlags(LayoutView::kPrinting);
     Build();
     PartsView& parts = *m_layoutView->GetPartsView();

@@ -1534,7 +1534,7 @@ TEST_F(ObjectViewTest, PrintedFieldsGiveUpTheRoomTheirTextLeavesFreeAndSlideInto
     EXPECT_EQ(View(6)->GetFrame().top, before - freed);
 
     // A container's walk hides what does not print and lets the rest slide.
-    Store().SetFlags(4, anchors | LO::kHiddenWhenPrinting);
+    Store().SetFlags(4, anchors | LO::kNonPrinting);
     View(8)->ApplyHidingToChildLayoutObjectsForPrinting(m_layoutView.get());
     EXPECT_FALSE(View(4)->IsVisible());
     EXPECT_TRUE(View(6)->IsVisible());
@@ -1563,7 +1563,7 @@ TEST_F(ObjectViewTest, AssistiveTechnologiesReadTheObjectAndItsPlace)
     EXPECT_FALSE(view->Automation_IsTableItem());
     EXPECT_FALSE(view->Automation_IsDynamicInvisible());
     EXPECT_EQ(View(6)->Automation_GetLocalisedHelpTextAsUTF8String(), "");
-    Store().SetFlags(4, Store().GetObject(4)->GetFlags() | Vireo::LayoutObject::kHidden);
+    Store().SetFlags(4, Store().GetObject(4)->GetFlags() | Vireo::LayoutObject::kDeleted);
     EXPECT_TRUE(view->Automation_IsDynamicInvisible());
 }
 

@@ -59,8 +59,8 @@ public:
     Vireo::RefCountedObjPtr<PopoverLayoutObjectView> CreateViewsForPopover(const Vireo::LayoutObject& popover,
         ButtonLayoutObjectView& target);
 
-    // Objects never built, and the table view's new-field column.
-    static constexpr uint32_t kNotBuiltFlag = 0x800000;
+    // Objects never built (those marked deleted), and the table view's new-field column.
+    static constexpr uint32_t kNotBuiltFlag = Vireo::LayoutObject::kDeleted;
     static constexpr uint32_t kNewFieldColumnFlag = Vireo::LayoutObject::kNewFieldColumn;
     // Sizes the layout background to the parts view.
     void RecalculateAutoresizingInfo(PartsView* partsView);

@@ -149,7 +149,7 @@ bool BrowseLayoutObjectBehavior::IsVisible(bool) const
     if (!object)
         return true;
     const int16_t mode = GetMode();
-    if (object->HasFlag(Vireo::LayoutObject::kHiddenWhenPrinting)
+    if (object->HasFlag(Vireo::LayoutObject::kNonPrinting)
         && (mode == Vireo::DataEntryView::kPreviewMode || mode == Vireo::DataEntryView::kPrintingMode))
         return false;
     // Find requests show every object.

@@ -750,7 +750,7 @@ bool FieldTextView::ShouldTextPageBreak() const
     const Vireo::LayoutObject* object = GetLayoutObject();
     if (!object)
         return true;
-    if (object->HasFlag(Vireo::LayoutObject::kHiddenWhenPrinting) || object->GetRotation() != 0)
+    if (object->HasFlag(Vireo::LayoutObject::kNonPrinting) || object->GetRotation() != 0)
         return false;
     return !(!IsObjectVisible(true) && !IsVisible());
 }

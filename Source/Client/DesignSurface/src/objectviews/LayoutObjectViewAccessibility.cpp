@@ -189,7 +189,7 @@ int32_t LayoutObjectView::Automation_GetColumn() const
 bool LayoutObjectView::Automation_IsDynamicInvisible() const
 {
     const Vireo::LayoutObject* object = GetLayoutObject();
-    if (!object || object->HasFlag(Vireo::LayoutObject::kHidden) || !IsObjectVisible(true))
+    if (!object || object->HasFlag(Vireo::LayoutObject::kDeleted) || !IsObjectVisible(true))
         return true;
     const Vireo::LayoutObject* popover = object->GetOwningPopover();
     return popover && m_behavior && m_behavior->GetWindow().GetLayout()

@@ -103,7 +103,7 @@ void LayoutObjectView::CalculateShrinkageOfChildLayoutObjectsForPrinting(DSDocSl
         // Objects beyond the layout's width are never printed.
         if (!object || object->GetBounds().left >= limit)
             return;
-        if (!object->HasFlag(Vireo::LayoutObject::kHiddenWhenPrinting)
+        if (!object->HasFlag(Vireo::LayoutObject::kNonPrinting)
             && (object->GetHideCondition().empty() || IsVisible())) {
             child.InformSlideMgrOfShrinkability(manager);
             return;
@@ -124,7 +124,7 @@ void LayoutObjectView::ApplyHidingToChildLayoutObjectsForPrinting(IView* view)
         const Vireo::LayoutObject* object = child.GetLayoutObject();
         if (!object)
             return;
-        if (object->HasFlag(Vireo::LayoutObject::kHiddenWhenPrinting)
+        if (object->HasFlag(Vireo::LayoutObject::kNonPrinting)
             || (!object->GetHideCondition().empty() && !child.IsObjectVisible(true)))
             child.SetVisible(false);
         else
@@ -139,7 +139,7 @@ void LayoutObjectView::ApplySlidingShrinkingAndHidingToChildLayoutObjectsForPrin
         const Vireo::LayoutObject* object = child.GetLayoutObject();
         if (!object)
             return;
-        if (object->HasFlag(Vireo::LayoutObject::kHiddenWhenPrinting)
+        if (object->HasFlag(Vireo::LayoutObject::kNonPrinting)
             || (!object->GetHideCondition().empty() && !child.IsObjectVisible(true)))
             child.SetVisible(false);
         else

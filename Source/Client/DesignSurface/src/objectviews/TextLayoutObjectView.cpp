@@ -299,7 +299,7 @@ bool TextLayoutObjectView::ShouldTextPageBreak() const
     const Vireo::LayoutObject* object = GetLayoutObject();
     if (!object)
         return true;
-    return !(object->GetFlags() & 0x200) && object->GetRotation() == 0;
+    return !object->HasFlag(Vireo::LayoutObject::kNonPrinting) && object->GetRotation() == 0;
 }
 
 void TextLayoutObjectView::InformSlideMgrOfShrinkability(DSDocSlideMgr& manager)
