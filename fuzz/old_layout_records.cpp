@@ -1,0 +1,32 @@
+// Layout records of older files: any bytes read as a list of object
+// records, or fail; a record read keeps its bounds inside the area's room,
+// and a part definition reads only whole and tagged.
+#include "FuzzSupport.h"
+#include "files/Nova11Definition.h"
+#include "files/Nova11LayoutObject.h"
+
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 65536)
+        return 0;
+    Nova11::Definition part;
+    if (part.Read(data, size))
+        TN_FUZZ_CHECK(size >= Nova11::Definition::kSize && data[0] == Nova11::Definition::kTag);
+    Vireo::SwapIStream in(std::vector<uint8_t>(data, data + size));
+    const bool converting = size && (data[0] & 1);
+    Nova11::LayoutObject object;
+    size_t before = in.Remaining();
+    while (object.Read(in, converting)) {
+        TN_FUZZ_CHECK(in.Remaining() < before);
+        TN_FUZZ_CHECK(object.GetExcessCount() <= Nova11::LayoutObject::kAreaSize);
+        if (converting)
+            TN_FUZZ_CHECK(!(object.GetFlags() & 0x00400000));
+        (void)Nova11::LayoutObject::ToKey(object.GetKey());
+        before = in.Remaining();
+        if (in.AtEnd())
+            break;
+    }
+    return 0;
+}
