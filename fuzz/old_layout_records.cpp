@@ -1,8 +1,10 @@
 // Layout records of older files: any bytes read as a list of object
-// records, or fail; a record read keeps its bounds inside the area's room,
-// and a part definition reads only whole and tagged.
+// records, or fail; a record read keeps its extension within the area's
+// room, a part definition reads only whole and tagged, and a layout
+// definition reads whatever is there.
 #include "FuzzSupport.h"
 #include "files/Nova11Definition.h"
+#include "files/Nova11LayoutDef.h"
 #include "files/Nova11LayoutObject.h"
 
 #include <vector>
@@ -14,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Nova11::Definition part;
     if (part.Read(data, size))
         TN_FUZZ_CHECK(size >= Nova11::Definition::kSize && data[0] == Nova11::Definition::kTag);
+    Nova11::LayoutDef layout;
+    layout.Read(data, size, size && (data[0] & 2));
+    // The line read takes width 1; one cut off keeps the default hairline.
+    TN_FUZZ_CHECK(layout.GetLineStyle().width == 1 || layout.GetLineStyle().width == -1);
     Vireo::SwapIStream in(std::vector<uint8_t>(data, data + size));
     const bool converting = size && (data[0] & 1);
     Nova11::LayoutObject object;

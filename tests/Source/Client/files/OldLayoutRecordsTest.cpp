@@ -2,6 +2,7 @@
 // fields of each type, the extension bytes kept up to their room, and
 // cut records failing.
 #include "files/Nova11Definition.h"
+#include "files/Nova11LayoutDef.h"
 #include "files/Nova11LayoutObject.h"
 
 #include <gtest/gtest.h>
@@ -239,4 +240,42 @@ TEST(OldLayoutRecords, APartDefinitionNeedsItsWholeValueAndTag)
     value[0] = 36;
     EXPECT_FALSE(other.Read(value.data(), value.size()));
     EXPECT_EQ(other.GetKind(), 9) << "a refused value changes nothing";
+}
+
+// Files of versions 1203 and 1204 store the layout definition without its
+// leading word; a value cut short keeps the defaults from the cut on.
+TEST(OldLayoutRecords, TheLayoutDefinitionReadsWithAndWithoutItsLeadingWord)
+{
+    auto body = [] {
+        Record r;
+        r.Bytes(6, 1).Bytes(8, 0x11).U32(77).U16(5).F32(10).F32(20).F32(300).F32(400);
+        r.U8(7).U8(0xFF).U8(1).U8(2).U8(3).U8(0).F32(1.5f).F32(2.5f);
+        return r;
+    };
+    for (bool noWord : { false, true }) {
+        Record r;
+        if (!noWord)
+            r.U32(0x01020304);
+        const Record rest = body();
+        r.b.insert(r.b.end(), rest.b.begin(), rest.b.end());
+        Nova11::LayoutDef d;
+        d.Read(r.b.data(), r.b.size(), noWord);
+        EXPECT_EQ(d.GetLeadingWord(), noWord ? 0x00F30020u : 0x01020304u);
+        EXPECT_EQ(d.GetKey(), (Nova11::LayoutDef::Key { 1, 2, 3, 4, 5, 6 }));
+        EXPECT_EQ(d.GetSecondKey()[7], 0x18);
+        EXPECT_EQ(d.GetValue(), 77u);
+        EXPECT_EQ(d.GetShortValue(), 5);
+        EXPECT_EQ(d.GetOrigin(), (Vireo::CoordPoint { 10, 20 }));
+        EXPECT_EQ(d.GetSize(), (Vireo::CoordSize { 300, 400 }));
+        EXPECT_EQ(d.GetLineStyle().pattern, 7);
+        EXPECT_EQ(d.GetLineStyle().width, 1) << "the line's width is set to 1 after reading";
+        EXPECT_EQ(d.GetSecondFloat(), 2.5f);
+    }
+    const Record whole = body();
+    Nova11::LayoutDef cut;
+    cut.Read(whole.b.data(), 6 + 8 + 4 + 2 + 3, true);
+    EXPECT_EQ(cut.GetShortValue(), 5);
+    EXPECT_EQ(cut.GetOrigin(), (Vireo::CoordPoint { 36, 36 })) << "defaults from the cut on";
+    EXPECT_EQ(cut.GetLineStyle().Width(), 0.25);
+    EXPECT_EQ(cut.GetLineStyle().color[0], 0x80);
 }
