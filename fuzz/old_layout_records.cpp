@@ -4,6 +4,7 @@
 // definition reads whatever is there.
 #include "FuzzSupport.h"
 #include "files/Nova11Definition.h"
+#include "files/Nova11Formats.h"
 #include "files/Nova11LayoutDef.h"
 #include "files/Nova11LayoutObject.h"
 
@@ -20,6 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     layout.Read(data, size, size && (data[0] & 2));
     // The line read takes width 1; one cut off keeps the default hairline.
     TN_FUZZ_CHECK(layout.GetLineStyle().width == 1 || layout.GetLineStyle().width == -1);
+    Vireo::SwapIStream formats(std::vector<uint8_t>(data, data + size));
+    Nova11::TNumericStyle number;
+    Nova11::TDateStyle date;
+    Nova11::TTimeStyle time;
+    number.Read(formats);
+    date.Read(formats);
+    time.Read(formats);
+    TN_FUZZ_CHECK(number.currency.size() <= 6 && number.trueText.size() <= 8 && time.twentyFourHourText.size() <= 10);
+    TN_FUZZ_CHECK(formats.Failed() == (size < Nova11::TNumericStyle::kSize + Nova11::TDateStyle::kSize
+        + Nova11::TTimeStyle::kSize));
     Vireo::SwapIStream in(std::vector<uint8_t>(data, data + size));
     const bool converting = size && (data[0] & 1);
     Nova11::LayoutObject object;

@@ -2,6 +2,7 @@
 // fields of each type, the extension bytes kept up to their room, and
 // cut records failing.
 #include "files/Nova11Definition.h"
+#include "files/Nova11Formats.h"
 #include "files/Nova11LayoutDef.h"
 #include "files/Nova11LayoutObject.h"
 
@@ -278,4 +279,64 @@ TEST(OldLayoutRecords, TheLayoutDefinitionReadsWithAndWithoutItsLeadingWord)
     EXPECT_EQ(cut.GetOrigin(), (Vireo::CoordPoint { 36, 36 })) << "defaults from the cut on";
     EXPECT_EQ(cut.GetLineStyle().Width(), 0.25);
     EXPECT_EQ(cut.GetLineStyle().color[0], 0x80);
+}
+
+// The three formats take exactly their sizes; texts end at their first
+// zero or fill their room.
+TEST(OldLayoutRecords, TheFormatsReadTheirFixedSizesAndTexts)
+{
+    auto text = [](Record& r, std::u16string s, size_t units) {
+        s.resize(units, u'\0');
+        for (char16_t c : s)
+            r.U16(uint16_t(c));
+    };
+    Record number;
+    number.U16(0x1002).U8(1).U8(2);
+    text(number, u"EUR", 6);
+    number.U16(u'.').U16(u',').U8(200).U8(0).U8(0).U8(0).U16(2);
+    text(number, u"Yes", 8);
+    text(number, u"12345678", 8);
+    Record date;
+    date.U8(1).U8(2).U8(3).U8(4).U16(7).U8(2).U8(1).U8(3).U8(4);
+    for (const char16_t* s : { u"", u"/", u"/", u"", u"" })
+        text(date, s, 8);
+    Record time;
+    time.U16(0x0201).U8(1).U8(2).U8(3).U8(4).U16(u':');
+    text(time, u"AM", 8);
+    text(time, u"PM", 8);
+    text(time, u"h", 10);
+    ASSERT_EQ(number.b.size(), Nova11::TNumericStyle::kSize);
+    ASSERT_EQ(date.b.size(), Nova11::TDateStyle::kSize);
+    ASSERT_EQ(time.b.size(), Nova11::TTimeStyle::kSize);
+
+    Record all = number;
+    all.b.insert(all.b.end(), date.b.begin(), date.b.end());
+    all.b.insert(all.b.end(), time.b.begin(), time.b.end());
+    Vireo::SwapIStream in(all.b);
+    Nova11::TNumericStyle n;
+    Nova11::TDateStyle d;
+    Nova11::TTimeStyle t;
+    n.Read(in);
+    d.Read(in);
+    t.Read(in);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_FALSE(in.Failed());
+    EXPECT_EQ(n.flags, 0x1002);
+    EXPECT_EQ(n.currency, u"EUR");
+    EXPECT_EQ(n.decimalPoint, u',');
+    EXPECT_EQ(n.negativeColor[0], 200);
+    EXPECT_EQ(n.decimalDigits, 2);
+    EXPECT_EQ(n.trueText, u"Yes");
+    EXPECT_EQ(n.falseText, u"12345678") << "a text filling its room has no zero";
+    EXPECT_EQ(d.separatorSetting, 7);
+    EXPECT_EQ(d.elements, (std::array<int32_t, 4> { 2, 1, 3, 4 }));
+    EXPECT_EQ(d.separators[1], u"/");
+    EXPECT_EQ(t.separator, u':');
+    EXPECT_EQ(t.pmText, u"PM");
+    EXPECT_EQ(t.twentyFourHourText, u"h");
+
+    Vireo::SwapIStream cut(std::vector<uint8_t>(number.b.begin(), number.b.end() - 1));
+    Nova11::TNumericStyle c;
+    c.Read(cut);
+    EXPECT_TRUE(cut.Failed());
 }
