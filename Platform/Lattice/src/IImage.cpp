@@ -356,6 +356,52 @@ cairo_surface_t* DecodeGIF(const uint8_t* bytes, size_t length)
     return surface;
 }
 
+uint32_t Little32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+bool IsBMP(const uint8_t* bytes, size_t length) { return bytes && length >= 54 && bytes[0] == 'B' && bytes[1] == 'M'; }
+
+// Uncompressed 24- and 32-bit bitmaps, bottom-up or top-down. A 32-bit one
+// whose fourth bytes are all zero is opaque (the byte is unused there).
+cairo_surface_t* DecodeBMP(const uint8_t* bytes, size_t length)
+{
+    const uint32_t offset = Little32(bytes + 10), header = Little32(bytes + 14);
+    const int32_t width = int32_t(Little32(bytes + 18)), height = int32_t(Little32(bytes + 22));
+    const int planes = bytes[26] | bytes[27] << 8, bits = bytes[28] | bytes[29] << 8;
+    const uint32_t compression = Little32(bytes + 30);
+    if (header < 40 || 14 + size_t(header) > length || planes != 1 || (bits != 24 && bits != 32) || compression != 0)
+        return nullptr;
+    const int64_t rows64 = height < 0 ? -int64_t(height) : height;
+    if (width <= 0 || width > kMaxImageSide || rows64 <= 0 || rows64 > kMaxImageSide)
+        return nullptr;
+    const int rows = int(rows64);
+    const size_t pixel = size_t(bits / 8), rowBytes = (size_t(width) * pixel + 3) & ~size_t(3);
+    if (offset < 14 + header || offset > length || (length - offset) / rowBytes < size_t(rows))
+        return nullptr;
+    bool hasAlpha = false;
+    for (int y = 0; bits == 32 && y < rows && !hasAlpha; ++y)
+        for (int x = 0; x < width && !hasAlpha; ++x)
+            hasAlpha = bytes[offset + size_t(y) * rowBytes + size_t(x) * 4 + 3] != 0;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, rows);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < rows; ++y) {
+        const int stored = height > 0 ? rows - 1 - y : y;
+        const uint8_t* in = bytes + offset + size_t(stored) * rowBytes;
+        auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < width; ++x, in += pixel) {
+            const uint32_t a = hasAlpha ? in[3] : 255;
+            // Cairo keeps premultiplied colours.
+            out[x] = a << 24 | (in[2] * a / 255) << 16 | (in[1] * a / 255) << 8 | in[0] * a / 255;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
 bool EncodeJPEG(cairo_surface_t* opaque, int quality, std::vector<uint8_t>& out)
 {
     jpeg_compress_struct info {};
@@ -550,6 +596,10 @@ std::unique_ptr<IImage> IImage::CreateFromEncodedRawBits(const uint8_t* bytes, s
             : IsTIFF(bytes, length)                      ? DecodeTIFF(bytes, length)
             : IsGIF(bytes, length)                       ? DecodeGIF(bytes, length)
                                                          : nullptr;
+        return surface ? std::make_unique<IImage>(surface) : nullptr;
+    }
+    if (type == Vireo::QuadChar::kType_BMP) {
+        cairo_surface_t* surface = IsBMP(bytes, length) ? DecodeBMP(bytes, length) : nullptr;
         return surface ? std::make_unique<IImage>(surface) : nullptr;
     }
     if (type == Vireo::QuadChar::kType_PDF) {

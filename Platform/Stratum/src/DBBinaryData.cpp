@@ -1,6 +1,9 @@
 #include "Stratum/DBBinaryData.h"
 
 #include "Stratum/DBError.h"
+#include "Stratum/DBFile.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/HBAbstractKey.h"
 
 #include "Lattice/IImage.h"
 
@@ -22,6 +25,10 @@ constexpr size_t kChunk = 1 << 20;
 
 const DBBinaryData::StreamType kFNAM = DBBinaryData::Type("FNAM");
 const DBBinaryData::StreamType kSIZE = DBBinaryData::Type("SIZE");
+// The stored form: a version byte, the stream count (16 bits), then each
+// stream's type, its length (32 bits) and its bytes, big-endian.
+constexpr uint8_t kStoredVersion = 1;
+const char kBinaryCounter[] = "binarydata";
 
 void PutBig(std::vector<uint8_t>& b, uint32_t v)
 {
@@ -277,6 +284,84 @@ Error DBBinaryData::LoadFromFile(const std::string& path, bool withPreview)
         GenerateFallbackImage(QuadChar::kType_JPEG, image.get());
     GenerateDimensions(image.get());
     return GenerateFNAM(path, UniversalPath::kType_Image);
+}
+
+Error DBBinaryData::LoadImageFromMemory(const uint8_t* bytes, size_t size, QuadChar type, const std::string& path)
+{
+    const bool decodes = QuadChar::IsNativelySupportedImageOrPDF(type) || type == QuadChar::kType_TIFF
+        || type == QuadChar::kType_BMP;
+    std::unique_ptr<IImage> image = decodes && bytes && size ? IImage::CreateFromEncodedRawBits(bytes, size, type) : nullptr;
+    if (!image)
+        return Error(kNoPicture);
+    SetStream(Type(type), std::vector<uint8_t>(bytes, bytes + size));
+    GenerateDimensions(image.get());
+    return path.empty() ? Error() : GenerateFNAM(path, UniversalPath::kType_Image);
+}
+
+std::vector<uint8_t> DBBinaryData::EncodeStored() const
+{
+    std::vector<uint8_t> out { kStoredVersion, uint8_t(m_order.size() >> 8), uint8_t(m_order.size()) };
+    for (const StreamType& t : m_order) {
+        const std::vector<uint8_t>& b = m_streams.at(t);
+        out.insert(out.end(), t.begin(), t.end());
+        PutBig(out, uint32_t(b.size()));
+        out.insert(out.end(), b.begin(), b.end());
+    }
+    return out;
+}
+
+bool DBBinaryData::DecodeStored(const uint8_t* bytes, size_t size, DBBinaryData& out)
+{
+    if (!bytes || size < 3 || bytes[0] != kStoredVersion)
+        return false;
+    const size_t count = size_t(bytes[1]) << 8 | bytes[2];
+    DBBinaryData read;
+    size_t at = 3;
+    for (size_t i = 0; i < count; ++i) {
+        if (size - at < 8)
+            return false;
+        const StreamType t { char(bytes[at]), char(bytes[at + 1]), char(bytes[at + 2]), char(bytes[at + 3]) };
+        const size_t length = size_t(bytes[at + 4]) << 24 | size_t(bytes[at + 5]) << 16 | size_t(bytes[at + 6]) << 8 | bytes[at + 7];
+        at += 8;
+        if (read.HasStream(t) || size - at < length)
+            return false;
+        read.SetStream(t, std::vector<uint8_t>(bytes + at, bytes + at + length));
+        at += length;
+    }
+    if (at != size)
+        return false;
+    out = std::move(read);
+    return true;
+}
+
+Error DBBinaryData::Save(DBFileUser& user, const HBAbstractKey& key, HBAbstractKey* outKey) const
+{
+    if (outKey)
+        *outKey = {};
+    if (user.GetHBFile().IsReadOnly())
+        return Error(DBErr::kAccessDenied);
+    if (key.IsNull() || m_order.size() > 0xFFFF)
+        return Error(DBErr::kUnsupported);
+    HBAbstractKey stored = key;
+    if (key == KUnknown) {
+        const uint64_t serial = user.GetFile().NextSerial(kBinaryCounter);
+        if (serial == 0)
+            return Error(DBErr::kAccessDenied);
+        stored = HBAbstractKey::Serial(serial);
+    }
+    if (DBError e = user.GetHBFile().Put(KBinaryData + stored, EncodeStored()))
+        return e;
+    if (outKey)
+        *outKey = stored;
+    return {};
+}
+
+Error DBBinaryData::Load(const DBFileUser& user, const HBAbstractKey& key)
+{
+    std::vector<uint8_t> bytes;
+    if (key.IsNull() || user.GetHBFile().Get(KBinaryData + key, bytes))
+        return Error(DBErr::kFileMissing);
+    return DecodeStored(bytes.data(), bytes.size(), *this) ? Error() : Error(DBErr::kDamaged);
 }
 
 Error DBBinaryData::AddStreamFromFile(QuadChar type, const std::string& path, const Progress& progress)

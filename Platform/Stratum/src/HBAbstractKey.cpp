@@ -158,6 +158,7 @@ const HBAbstractKey KScriptDefs = HBAbstractKey::Byte(41);
 const HBAbstractKey KMenuDefs = HBAbstractKey::Byte(42);
 const HBAbstractKey KThemeDefs = HBAbstractKey::Byte(43);
 const HBAbstractKey KLocalToFile = HBAbstractKey::Byte(44);
+const HBAbstractKey KBinaryData = HBAbstractKey::Byte(45);
 const HBAbstractKey KClientUserData = HBAbstractKey::Byte(20);
 const HBAbstractKey KRequests = HBAbstractKey::Byte(21);
 // Below every serial key: a serial part never starts with 0.

@@ -25,10 +25,10 @@ public:
     // Decodes PNG bytes; null when they are not a readable image or one
     // larger than a bitmap may be.
     static std::unique_ptr<IImage> CreateFromEncodedRawBits(const uint8_t* bytes, size_t length);
-    // Decodes bytes of a container stream's type: PNG, JPEG, TIFF, GIF, the
-    // first page of a PDF (a pixel a point), or EPS
-    // rendered by Ghostscript in a process of its own under its safe mode
-    // and limits.
+    // Decodes bytes of a container stream's type: PNG, JPEG, TIFF, GIF,
+    // uncompressed 24- and 32-bit BMP, the first page of a PDF (a pixel a
+    // point), or EPS rendered by Ghostscript in a process of its own under
+    // its safe mode and limits.
     static std::unique_ptr<IImage> CreateFromEncodedRawBits(const uint8_t* bytes, size_t length, Vireo::QuadChar type);
 
     // The bitmap as a baseline JPEG of the quality (1 to 100), transparent

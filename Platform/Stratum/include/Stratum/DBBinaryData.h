@@ -15,6 +15,9 @@ class IImage;
 
 namespace Vireo {
 
+class DBFileUser;
+class HBAbstractKey;
+
 // The folder where copies of remotely stored containers are kept; empty
 // when there is none.
 extern std::string gSharedCachePath;
@@ -72,6 +75,21 @@ public:
     // preview when asked). Content of another kind is added as one file
     // stream; a damaged picture gives 734 and adds nothing.
     Error LoadFromFile(const std::string& path, bool withPreview);
+    // Adds an image of the type held in memory: its bytes as the stream of
+    // the type, its dimensions and, with a path, the file name. 734 when the
+    // bytes are no picture of that type the engine decodes (PNG, JPEG, GIF,
+    // TIFF, BMP, PDF); nothing is added then.
+    Error LoadImageFromMemory(const uint8_t* bytes, size_t size, QuadChar type, const std::string& path = {});
+    // Stores the value in the file on its own, outside any record, under
+    // key; KUnknown stores it under a new key. outKey, when given, gets the
+    // key it went under (empty on failure).
+    Error Save(DBFileUser& user, const HBAbstractKey& key, HBAbstractKey* outKey = nullptr) const;
+    // Replaces this value by one Save stored: 100 when there is none, 805
+    // when the stored bytes are damaged (the value is left as it was).
+    Error Load(const DBFileUser& user, const HBAbstractKey& key);
+    // The stored form Save writes, and back (false for damaged bytes).
+    std::vector<uint8_t> EncodeStored() const;
+    static bool DecodeStored(const uint8_t* bytes, size_t size, DBBinaryData& out);
     // Adds the file's bytes as a stream of the type, deflated for kType_ZLIB;
     // 100 when the file cannot be read, 1 when the progress answers stop
     // (nothing is added then).

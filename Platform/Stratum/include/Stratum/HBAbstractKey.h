@@ -94,6 +94,8 @@ extern const HBAbstractKey KDescription;
 // Under the status: the host and name a downloaded copy of a hosted file
 // came from ("host:port/name"), UTF-8; empty or absent for other files.
 extern const HBAbstractKey KHostedTag;
+// Binary values stored on their own (DBBinaryData::Save), by serial key.
+extern const HBAbstractKey KBinaryData;
 // What a field keeps with its definition (DBField::GetMemberData).
 extern const HBAbstractKey KAutoValue;
 extern const HBAbstractKey KMessage;

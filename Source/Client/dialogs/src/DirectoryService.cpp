@@ -7,6 +7,19 @@
 
 #define LDAP_DEPRECATED 1
 #include <ldap.h>
+#include <openldap.h>
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -39,6 +52,70 @@ bool FirstValue(LDAP* ld, LDAPMessage* entry, const char* attribute, Vireo::unis
     ldap_value_free(values);
     return found;
 }
+
+constexpr int kConnectSeconds = 10, kOperationSeconds = 30;
+
+// A connected, blocking socket to the server within the time limit; -1
+// when no address of the name takes the connection in time.
+int ConnectWithin(const std::string& host, int port, int seconds)
+{
+    addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+        return -1;
+    int fd = -1;
+    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+        fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        bool connected = connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+        if (!connected && errno == EINPROGRESS) {
+            pollfd p { fd, POLLOUT, 0 };
+            int error = 0;
+            socklen_t length = sizeof error;
+            connected = poll(&p, 1, seconds * 1000) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0
+                && error == 0;
+        }
+        if (!connected || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+    freeaddrinfo(found);
+    return fd;
+}
+
+// Stops reading from the socket when the time is up: the library's own
+// time-outs do not cover the handshake of ldaps, which would wait for a
+// server that takes the connection and never answers for good.
+class ReadDeadline {
+public:
+    ReadDeadline(int fd, int seconds)
+        : m_watch([this, fd, seconds] {
+            std::unique_lock<std::mutex> lock(m_lock);
+            if (!m_ended.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_done; }))
+                shutdown(fd, SHUT_RD);
+        })
+    {
+    }
+    ~ReadDeadline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_done = true;
+        }
+        m_ended.notify_one();
+        m_watch.join();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_watch;
+};
 
 // The directory's password lives in the keychain, under the server's address.
 std::filesystem::path KeychainKey(const Vireo::unistring& server) { return "tnldap:/" + server.ToUTF8(); }
@@ -125,14 +202,19 @@ int DirectoryService::InitSession(LDAP*& ld)
     int demand = LDAP_OPT_X_TLS_DEMAND;
     if (ldap_set_option(nullptr, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand) != LDAP_OPT_SUCCESS)
         return LDAP_CONNECT_ERROR;
-    int result = ldap_initialize(&ld, url.c_str());
+    // The session goes over a socket of its own, connected within the time
+    // limit, so the handshake of ldaps can be given one too.
+    const int fd = ConnectWithin(EightBit(m_info->serverAddress), m_info->port, kConnectSeconds);
+    if (fd < 0)
+        return LDAP_SERVER_DOWN;
+    int result = ldap_init_fd(fd, LDAP_PROTO_TCP, url.c_str(), &ld);
     if (result != LDAP_SUCCESS || !ld) {
+        close(fd);
         ld = nullptr;
         return result != LDAP_SUCCESS ? result : LDAP_PROTOCOL_ERROR;
     }
-    // A server that does not answer, or answers slowly, ends the look-up.
-    timeval connecting { 10, 0 }, operation { 30, 0 };
-    ldap_set_option(ld, LDAP_OPT_NETWORK_TIMEOUT, &connecting);
+    // A server that answers slowly, or not at all, ends the look-up.
+    timeval operation { kOperationSeconds, 0 };
     ldap_set_option(ld, LDAP_OPT_TIMEOUT, &operation);
     if (m_info->useSSL) {
         int version = LDAP_VERSION3;
@@ -141,6 +223,15 @@ int DirectoryService::InitSession(LDAP*& ld)
             ldap_unbind_s(ld);
             ld = nullptr;
             return LDAP_PROTOCOL_ERROR;
+        }
+        {
+            ReadDeadline deadline(fd, kConnectSeconds);
+            result = ldap_install_tls(ld);
+        }
+        if (result != LDAP_SUCCESS) {
+            ldap_unbind_s(ld);
+            ld = nullptr;
+            return result;
         }
     }
     return LDAP_SUCCESS;
@@ -162,9 +253,14 @@ int DirectoryService::Login(LDAP* ld)
         version = LDAP_VERSION2;
     // An account's password goes only over TLS: without ldaps the session
     // asks for StartTLS, and a server that cannot give it gets no password.
-    if (m_info->useAccount && !m_info->useSSL
-        && (version != LDAP_VERSION3 || ldap_start_tls_s(ld, nullptr, nullptr) != LDAP_SUCCESS))
-        return LDAP_CONFIDENTIALITY_REQUIRED;
+    if (m_info->useAccount && !m_info->useSSL) {
+        int fd = -1;
+        if (version != LDAP_VERSION3 || ldap_get_option(ld, LDAP_OPT_DESC, &fd) != LDAP_OPT_SUCCESS)
+            return LDAP_CONFIDENTIALITY_REQUIRED;
+        ReadDeadline deadline(fd, kOperationSeconds);
+        if (ldap_start_tls_s(ld, nullptr, nullptr) != LDAP_SUCCESS)
+            return LDAP_CONFIDENTIALITY_REQUIRED;
+    }
     auto bind = [&] { return m_info->useAccount ? BindAsLdapUser(ld) : ldap_simple_bind_s(ld, nullptr, nullptr); };
     int result = bind();
     if (result == LDAP_PROTOCOL_ERROR && version == LDAP_VERSION3) {

@@ -1,5 +1,9 @@
 #include "files/PatternData.h"
 
+#include "Stratum/DBBinaryData.h"
+#include "Stratum/HBAbstractKey.h"
+#include "Trellis/ImageMemoryManager.h"
+
 #include <new>
 
 namespace Vireo {
@@ -131,6 +135,30 @@ Error CreatePatternData(int pattern, uint8_t red, uint8_t green, uint8_t blue,
     outBuffer = std::move(bmp);
     outSize = kFileSize;
     return Error();
+}
+
+Error CreatePatternImage(DBFileUser& user, int pattern, uint8_t red, uint8_t green, uint8_t blue, HBAbstractKey& outKey)
+{
+    outKey = {};
+    std::unique_ptr<uint8_t[]> bmp;
+    size_t size = 0;
+    if (Error e = CreatePatternData(pattern, red, green, blue, bmp, size))
+        return e;
+    DBBinaryData image;
+    if (Error e = image.LoadImageFromMemory(bmp.get(), size, QuadChar::kType_BMP))
+        return e;
+    return image.Save(user, KUnknown, &outKey);
+}
+
+Error CreatePatternImage(ImageMemoryManager& images, int pattern, uint8_t red, uint8_t green, uint8_t blue,
+    std::string& outKey)
+{
+    outKey.clear();
+    std::unique_ptr<uint8_t[]> bmp;
+    size_t size = 0;
+    if (Error e = CreatePatternData(pattern, red, green, blue, bmp, size))
+        return e;
+    return images.GetKey(bmp.get(), size, QuadChar::kType_BMP, {}, outKey);
 }
 
 }

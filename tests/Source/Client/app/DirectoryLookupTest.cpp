@@ -19,6 +19,7 @@
 #include "AppKit/NSTextField.h"
 #include "Plinth/PasswordKeychain.h"
 
+#include "CommandOutput.h"
 #include "HeadlessApp.h"
 #include "TempDir.h"
 
@@ -34,8 +35,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -390,3 +396,86 @@ TEST_F(DirectoryLookupTest, TheOpenRemoteDialogListsTheDirectorysHostsAndKeepsIt
     EXPECT_EQ(kept.ToUTF8(), "reception") << "the keychain holds it";
     EXPECT_EQ(movedAccount.ToUTF8(), "cn=admin,dc=clinic,dc=test");
 }
+
+// The scan lists what the standard client finds with the product's
+// keyword, less the entries without an address, a name or an address of
+// host and port.
+TEST_F(DirectoryLookupTest, TheScanListsWhatLdapsearchFinds)
+{
+    if (tn::test::CommandOutput("command -v ldapsearch").empty())
+        GTEST_SKIP() << "no ldapsearch here (ldap-utils of scripts/setup)";
+    const LDAPServerInfo info = m_directory.Settings();
+    const std::string found = tn::test::CommandOutput("ldapsearch -x -LLL -o ldif-wrap=no -H ldap://127.0.0.1:"
+        + std::to_string(info.port) + " -b dc=clinic,dc=test '(keywords=" + DirectoryService::kHostKeyword
+        + ")' name serviceBindingInformation");
+    ASSERT_NE(found.find("dn: "), std::string::npos) << found;
+    std::vector<std::string> expected;
+    std::istringstream entries(found + "\n");
+    std::string line, name, binding;
+    const std::regex hostAndPort("[A-Za-z0-9.-]+:[0-9]+");
+    while (std::getline(entries, line)) {
+        if (line.rfind("name: ", 0) == 0)
+            name = line.substr(6);
+        else if (line.rfind("serviceBindingInformation: ", 0) == 0)
+            binding = line.substr(27);
+        else if (line.empty()) {
+            if (!name.empty() && std::regex_match(binding, hostAndPort))
+                expected.push_back(name + " " + binding);
+            name.clear();
+            binding.clear();
+        }
+    }
+    std::vector<Vireo::HostInfo> hosts;
+    GetLDAPHostList(hosts, info);
+    EXPECT_EQ(Listed(hosts), expected);
+    EXPECT_EQ(expected, kBothHosts) << "the fixture's entries as the tool sees them";
+}
+
+// A server that takes the connection and never answers ends the look-up
+// by the time limits, plain (the bind's limit) and over ldaps (the
+// handshake's), with nothing listed.
+TEST(DirectoryServiceTest, AServerThatNeverAnswersEndsTheLookUpInTime)
+{
+    const int silent = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(silent, 8), 0);
+    getsockname(silent, reinterpret_cast<sockaddr*>(&a), &length);
+
+    for (bool ldaps : { true, false }) {
+        SCOPED_TRACE(ldaps ? "ldaps" : "ldap");
+        // The look-up runs apart, so a look-up that never ends fails the case
+        // instead of holding the program.
+        struct Run {
+            std::mutex lock;
+            std::condition_variable ended;
+            bool done = false;
+            LDAPServerInfo info;
+            std::vector<Vireo::HostInfo> hosts;
+        };
+        auto run = std::make_shared<Run>();
+        run->info.serverAddress = u"127.0.0.1";
+        run->info.port = ntohs(a.sin_port);
+        run->info.useSSL = ldaps;
+        run->info.searchBase = u"dc=clinic,dc=test";
+        const auto start = std::chrono::steady_clock::now();
+        std::thread([run] {
+            std::vector<Vireo::HostInfo> hosts;
+            GetLDAPHostList(hosts, run->info);
+            std::lock_guard<std::mutex> guard(run->lock);
+            run->hosts = std::move(hosts);
+            run->done = true;
+            run->ended.notify_one();
+        }).detach();
+        std::unique_lock<std::mutex> wait(run->lock);
+        ASSERT_TRUE(run->ended.wait_for(wait, std::chrono::seconds(60), [&] { return run->done; }))
+            << "the look-up still waits after a minute";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
+        EXPECT_TRUE(run->hosts.empty());
+    }
+    close(silent);
+}
+

@@ -4,9 +4,20 @@
 
 #include "files/PatternData.h"
 
+#include "Lattice/IImage.h"
+#include "Stratum/DBBinaryData.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBSession.h"
+#include "Stratum/HBAbstractKey.h"
+#include "Stratum/HBFile.h"
+#include "Trellis/ImageMemoryManager.h"
+
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -94,6 +105,161 @@ TEST(PatternData, FileLayoutAndRefusedNumbers)
         EXPECT_FALSE(data);
         EXPECT_EQ(size, 0u);
     }
+}
+
+std::vector<uint8_t> PatternBytes(int pattern, uint8_t r, uint8_t g, uint8_t b)
+{
+    std::unique_ptr<uint8_t[]> data;
+    size_t size = 0;
+    EXPECT_TRUE(Vireo::CreatePatternData(pattern, r, g, b, data, size).IsOK());
+    return std::vector<uint8_t>(data.get(), data.get() + size);
+}
+
+// The decoded picture's pixel as 0xAARRGGBB (premultiplied, as Cairo keeps it).
+uint32_t Pixel(const IImage& image, int x, int y)
+{
+    cairo_surface_t* s = image.GetSurface();
+    cairo_surface_flush(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * size_t(cairo_image_surface_get_stride(s));
+    uint32_t v;
+    std::memcpy(&v, row + 4 * x, 4);
+    return v;
+}
+
+struct PatternFile {
+    tn::test::TempDir dir;
+    Vireo::DBSession session;
+    Vireo::DBFileUserPtr user;
+    PatternFile() { EXPECT_FALSE(session.CreateFileUser(user, Path(), Vireo::DBAuthenticationInfo(u"Admin", u"pw"))); }
+    std::filesystem::path Path() const { return dir / "patterns.tnp12"; }
+    void Reopen()
+    {
+        ASSERT_FALSE(session.CloseFileUser(user));
+        ASSERT_FALSE(session.OpenFileUser(user, { Path() }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"pw")));
+    }
+};
+
+// The engine takes a BMP from memory as the picture it is: the bitmap's
+// top row shows first, the dimensions are stored, and what it cannot
+// decode adds nothing.
+TEST(PatternImage, TheBitmapLoadsFromMemoryAndBadBitmapsAddNothing)
+{
+    const std::vector<uint8_t> bmp = PatternBytes(7, 0, 0, 0);
+    Vireo::DBBinaryData image;
+    ASSERT_FALSE(image.LoadImageFromMemory(bmp.data(), bmp.size(), Vireo::QuadChar::kType_BMP, "/some/folder/p7.bmp"));
+    EXPECT_EQ(image.GetMasterType(), Vireo::QuadChar::kType_BMP);
+    EXPECT_EQ(*image.GetStream(Vireo::DBBinaryData::Type("BMPf")), bmp);
+    double w = 0, h = 0;
+    image.GetImageDimensions(w, h);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 8);
+    EXPECT_EQ(image.GetFileName().GetFileName(), "p7.bmp");
+
+    auto decoded = IImage::CreateFromEncodedRawBits(bmp.data(), bmp.size(), Vireo::QuadChar::kType_BMP);
+    ASSERT_TRUE(decoded);
+    // Row 0 of pattern 7 is aa: pixels 1, 3, 5 and 7 set.
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(Pixel(*decoded, x, 0), x % 2 ? 0xFF000000u : 0xFFFFFFFFu) << x;
+    EXPECT_EQ(Pixel(*decoded, 0, 1), 0xFF000000u);
+
+    // A top-down bitmap (negative height) keeps its first stored row on top.
+    std::vector<uint8_t> topDown = bmp;
+    const int32_t minus8 = -8;
+    std::memcpy(topDown.data() + 22, &minus8, 4);
+    decoded = IImage::CreateFromEncodedRawBits(topDown.data(), topDown.size(), Vireo::QuadChar::kType_BMP);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(Pixel(*decoded, 0, 0), 0xFF000000u);
+
+    struct Bad { const char* what; size_t at; std::vector<uint8_t> bytes; size_t cut; };
+    const Bad bad[] = {
+        { "signature", 0, { 'X' }, 0 },
+        { "8 bits a pixel", 28, { 8, 0 }, 0 },
+        { "compressed", 30, { 1, 0, 0, 0 }, 0 },
+        { "no width", 18, { 0, 0, 0, 0 }, 0 },
+        { "taller than its pixels", 22, { 9, 0, 0, 0 }, 0 },
+        { "the tallest negative height", 22, { 0, 0, 0, 0x80 }, 0 },
+        { "pixels before the header ends", 10, { 20, 0, 0, 0 }, 0 },
+        { "cut short", 0, {}, 300 },
+        { "header only", 0, {}, 54 },
+    };
+    for (const Bad& b : bad) {
+        std::vector<uint8_t> bytes = bmp;
+        std::copy(b.bytes.begin(), b.bytes.end(), bytes.begin() + std::ptrdiff_t(b.at));
+        if (b.cut)
+            bytes.resize(b.cut);
+        Vireo::DBBinaryData none;
+        EXPECT_EQ(none.LoadImageFromMemory(bytes.data(), bytes.size(), Vireo::QuadChar::kType_BMP), 734) << b.what;
+        EXPECT_TRUE(none.IsEmpty()) << b.what;
+    }
+    Vireo::DBBinaryData none;
+    EXPECT_EQ(none.LoadImageFromMemory(bmp.data(), bmp.size(), Vireo::QuadChar::kType_PNG), 734);
+    EXPECT_EQ(none.LoadImageFromMemory(nullptr, 0, Vireo::QuadChar::kType_BMP), 734);
+    EXPECT_TRUE(none.IsEmpty());
+}
+
+// A pattern image stored through the file user is in the file after it
+// is closed and opened again, under a key of its own for each call.
+TEST(PatternImage, TheFileUserFormStoresTheBitmapInTheFile)
+{
+    PatternFile f;
+    Vireo::HBAbstractKey red, again;
+    ASSERT_FALSE(Vireo::CreatePatternImage(*f.user, 7, 255, 0, 0, red));
+    ASSERT_FALSE(Vireo::CreatePatternImage(*f.user, 7, 255, 0, 0, again));
+    EXPECT_FALSE(red.IsNull());
+    EXPECT_NE(red, again);
+    for (int outside : { 0, 65 }) {
+        Vireo::HBAbstractKey key = red;
+        EXPECT_EQ(Vireo::CreatePatternImage(*f.user, outside, 0, 0, 0, key), 14) << outside;
+        EXPECT_TRUE(key.IsNull());
+    }
+    f.Reopen();
+
+    Vireo::DBBinaryData stored;
+    ASSERT_FALSE(stored.Load(*f.user, red));
+    EXPECT_EQ(*stored.GetStream(Vireo::DBBinaryData::Type("BMPf")), PatternBytes(7, 255, 0, 0));
+    EXPECT_TRUE(stored.HasDimensions());
+
+    // Missing and damaged stored values leave the value as it was.
+    EXPECT_EQ(stored.Load(*f.user, Vireo::HBAbstractKey::Serial(99)), 100);
+    const std::vector<uint8_t> whole = stored.EncodeStored();
+    for (size_t cut : { size_t(0), size_t(2), size_t(10), whole.size() - 1 }) {
+        std::vector<uint8_t> damaged(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
+        ASSERT_FALSE(f.user->GetHBFile().Put(Vireo::KBinaryData + again, damaged));
+        EXPECT_EQ(stored.Load(*f.user, again), 805) << cut;
+        EXPECT_EQ(stored.GetStreamCount(), 2u);
+    }
+    std::vector<uint8_t> longer = whole;
+    longer.push_back(0);
+    ASSERT_FALSE(f.user->GetHBFile().Put(Vireo::KBinaryData + again, longer));
+    EXPECT_EQ(stored.Load(*f.user, again), 805);
+}
+
+// Through a layout's pictures one pattern in one colour is one stored
+// picture; the key finds it again in the reopened file.
+TEST(PatternImage, TheLayoutFormGivesOneKeyForOnePatternInOneColour)
+{
+    PatternFile f;
+    std::string red, redAgain, blue, checker;
+    {
+        Vireo::ImageMemoryManager images(*f.user);
+        ASSERT_FALSE(Vireo::CreatePatternImage(images, 7, 255, 0, 0, red));
+        ASSERT_FALSE(Vireo::CreatePatternImage(images, 7, 255, 0, 0, redAgain));
+        ASSERT_FALSE(Vireo::CreatePatternImage(images, 7, 0, 0, 255, blue));
+        ASSERT_FALSE(Vireo::CreatePatternImage(images, 9, 255, 0, 0, checker));
+        EXPECT_FALSE(red.empty());
+        EXPECT_EQ(red, redAgain);
+        EXPECT_NE(red, blue);
+        EXPECT_NE(red, checker);
+        std::string key = "left";
+        EXPECT_EQ(Vireo::CreatePatternImage(images, 65, 0, 0, 0, key), 14);
+        EXPECT_TRUE(key.empty());
+        EXPECT_EQ(images.GetImage("zz"), nullptr);
+    }
+    f.Reopen();
+    Vireo::ImageMemoryManager images(*f.user);
+    const Vireo::DBBinaryData* image = images.GetImage(blue);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(*image->GetStream(Vireo::DBBinaryData::Type("BMPf")), PatternBytes(7, 0, 0, 255));
 }
 
 }
