@@ -247,27 +247,19 @@ struct RedrawAfterEvent {
 
 bool NSWindow::makeFirstResponder(NSResponder* responder)
 {
-    if (responder == this)
-        responder = nullptr;
-    if (responder == m_firstResponder)
+    if (!responder || responder == this) {
+        RedrawKitControl(m_firstResponder);
+        m_firstResponder = nullptr;
         return true;
-    if (responder) {
-        auto* view = NSDynamicCast<NSView>(responder);
-        if (!view || view->window() != this)
-            return false;
     }
-    // The current one may refuse to give up, as a field whose text does
-    // not validate does; a refusing newcomer leaves the window itself.
-    if (m_firstResponder && !m_firstResponder->resignFirstResponder())
+    auto* view = NSDynamicCast<NSView>(responder);
+    if (!view || view->window() != this)
         return false;
-    RedrawKitControl(m_firstResponder);
-    m_firstResponder = nullptr;
-    if (!responder)
-        return true;
-    if (!responder->becomeFirstResponder())
-        return false;
+    if (m_firstResponder != responder) {
+        RedrawKitControl(m_firstResponder);
+        RedrawKitControl(responder);
+    }
     m_firstResponder = responder;
-    RedrawKitControl(responder);
     return true;
 }
 
@@ -320,9 +312,8 @@ void NSWindow::sendEvent(NSEvent& event)
             if (!through)
                 return;
         }
-        // A press does not reach a view the focus cannot move to.
-        if (hit && hit->acceptsFirstResponder() && !makeFirstResponder(hit))
-            return;
+        if (hit && hit->acceptsFirstResponder())
+            makeFirstResponder(hit);
         target->mouseDown(event);
         break;
     }

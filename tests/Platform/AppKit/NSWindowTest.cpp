@@ -112,53 +112,6 @@ TEST(NSWindowTest, AClickIntoATextFieldLeavesTheCaretAfterItsText)
     EXPECT_EQ(field->stringValue(), "5");
 }
 
-// A focusable box that can refuse to give up the focus, counting the
-// presses that reach it.
-class FocusBox : public NSView {
-public:
-    using NSView::NSView;
-    bool acceptsFirstResponder() const override { return true; }
-    bool becomeFirstResponder() override { return ++becomes, takes; }
-    bool resignFirstResponder() override { return ++resigns, lets; }
-    void mouseDown(NSEvent&) override { ++presses; }
-    bool takes = true, lets = true;
-    int becomes = 0, resigns = 0, presses = 0;
-};
-
-// The focus moves by asking both sides; a refusal keeps it where it was
-// and the press does not reach the view that was clicked.
-TEST(NSWindowTest, TheFocusMovesOnlyWhenTheOldResponderLetsGoAndTheNewOneTakesIt)
-{
-    HeadlessApp app;
-    auto window = NSMake<NSWindow>(CGRectMake(0, 0, 200, 50));
-    auto a = NSMake<FocusBox>(CGRectMake(10, 10, 40, 20));
-    auto b = NSMake<FocusBox>(CGRectMake(100, 10, 40, 20));
-    window->contentView()->addSubview(a);
-    window->contentView()->addSubview(b);
-    const auto click = [&](double x) {
-        auto e = NSEvent::mouseEvent(NSEventTypeLeftMouseDown, { x, 20 }, 0, 0, window->windowNumber(), 1);
-        window->sendEvent(*e);
-    };
-    click(20);
-    ASSERT_EQ(window->firstResponder(), a.get());
-    a->lets = false;
-    click(110);
-    EXPECT_EQ(window->firstResponder(), a.get()) << "a keeps the focus it does not give up";
-    EXPECT_EQ(b->presses, 0);
-    EXPECT_EQ(b->becomes, 0);
-    a->lets = true;
-    click(110);
-    EXPECT_EQ(window->firstResponder(), b.get());
-    EXPECT_EQ(b->presses, 1);
-    EXPECT_EQ(a->resigns, 2);
-    click(110);
-    EXPECT_EQ(b->becomes, 1) << "a press on the focused view asks nothing";
-    a->takes = false;
-    EXPECT_FALSE(window->makeFirstResponder(a.get()));
-    EXPECT_EQ(window->firstResponder(), window.get()) << "b let go; a refused: the window holds the focus";
-    EXPECT_TRUE(window->makeFirstResponder(nullptr));
-}
-
 TEST(NSWindowTest, DrawingOnlyTheMarkedAreasGivesTheImageOfAFullDrawing)
 {
     HeadlessApp app;

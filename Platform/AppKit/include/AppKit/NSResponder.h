@@ -38,10 +38,6 @@ public:
     virtual void endGestureWithEvent(NSEvent& event);
 
     virtual bool acceptsFirstResponder() const { return false; }
-    // Asked by the window as the responder gains or gives up the first
-    // responder; false refuses.
-    virtual bool becomeFirstResponder() { return true; }
-    virtual bool resignFirstResponder() { return true; }
 
 private:
     NSResponder* m_nextResponder = nullptr;

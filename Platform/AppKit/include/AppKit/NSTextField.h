@@ -52,7 +52,7 @@ public:
     // Ends editing without asking anybody (the field was disabled).
     void abortEditing() { m_editing = false; }
 
-    bool becomeFirstResponder() override;
+    virtual bool becomeFirstResponder();
     // Makes the field its window's first responder, whether or not it takes
     // the focus by itself, and selects its whole text.
     void selectText();

@@ -50,8 +50,8 @@ public:
     bool deleteBackward();
     // Runs a command: the delegate first, then the view's own.
     virtual void doCommandBySelector(SEL command);
-    bool becomeFirstResponder() override { return m_selectable; }
-    bool resignFirstResponder() override;
+    virtual bool becomeFirstResponder() { return m_selectable; }
+    virtual bool resignFirstResponder();
 
     void keyDown(NSEvent& event) override;
     bool acceptsFirstResponder() const override { return m_selectable; }

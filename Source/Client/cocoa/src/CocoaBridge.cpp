@@ -344,6 +344,18 @@ void CocoaMakeFirstResponder(CocoaDialog* cocoaDialog, unsigned id)
     NSView* view = content ? content->viewWithTag(NSInteger(int(id))) : nullptr;
     if (!view || !view->acceptsFirstResponder())
         return;
+    if (auto* field = NSDynamicCast<NSTextField>(view)) {
+        if (!field->becomeFirstResponder())
+            return;
+    }
+    if (auto* textView = NSDynamicCast<NSTextView>(view)) {
+        if (!textView->becomeFirstResponder())
+            return;
+    }
+    if (auto* table = NSDynamicCast<MFTableView>(view)) {
+        if (!table->becomeFirstResponder())
+            return;
+    }
     cocoaDialog->getwindow()->makeFirstResponder(view);
 }
 

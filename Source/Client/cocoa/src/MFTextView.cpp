@@ -137,6 +137,8 @@ void MFTextView::moveFocus(bool forward)
         return;
     size_t i = size_t(it - views.begin());
     size_t next = forward ? (i + 1) % views.size() : (i + views.size() - 1) % views.size();
+    if (!resignFirstResponder())
+        return;
     w->makeFirstResponder(views[next]);
 }
 

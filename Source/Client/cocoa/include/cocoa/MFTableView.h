@@ -24,7 +24,7 @@ public:
     // Keeps the data source alive as long as the table (the associated object).
     void setOwnedDataSource(NSRef<NSObject> dataSource) { m_ownedDataSource = std::move(dataSource); }
 
-    bool becomeFirstResponder() override;
+    bool becomeFirstResponder();
     void keyDown(NSEvent& event) override;
     bool performKeyEquivalent(NSEvent& event) override;
     bool validateMenuItem(NSMenuItem& item) const override;
