@@ -169,8 +169,13 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
         { "a page of appointments zeroed",
             [this] { ZeroPage(std::stoll(Quick(m_file.string(), "SELECT pageno FROM dbstat WHERE name = 'r3' AND pagetype = 'leaf' LIMIT 1 OFFSET 1"))); },
             "r1", true },
+        // Cut below its last page in use: free pages may follow it.
         { "the file cut at a page boundary",
-            [this] { std::filesystem::resize_file(m_file, std::filesystem::file_size(m_file) - 4096); }, "r3", true },
+            [this] {
+                const int64_t last = std::stoll(Quick(m_file.string(), "SELECT max(pageno) FROM dbstat"));
+                std::filesystem::resize_file(m_file, uint64_t(last - 1) * 4096);
+            },
+            "r3", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
