@@ -474,8 +474,9 @@ TEST_F(HostTest, ATableTheSetHidesIsRefusedByTheServer)
             ExecStatusType st = PQresultStatus(r);
             EXPECT_EQ(st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK, c.allowed)
                 << c.sql << ": " << PQresultErrorMessage(r);
-            if (c.value && st == PGRES_TUPLES_OK)
+            if (c.value && st == PGRES_TUPLES_OK) {
                 EXPECT_STREQ(PQgetvalue(r, 0, 0), c.value) << c.sql;
+            }
             PQclear(r);
         }
         PQfinish(raw);
