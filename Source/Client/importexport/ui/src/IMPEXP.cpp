@@ -135,9 +135,15 @@ std::filesystem::path StepPath(TNDocWindow& window, const Vireo::TNScriptStep& s
     const std::filesystem::path base = window.GetFileUser().GetFile().GetPath();
     const std::vector<Vireo::UniversalPath> list
         = Vireo::TextToUniversalPathList(step.GetTextData(Vireo::TNScriptStep::kPathList));
+    // Paths are written "file:…" or plain; an existing file of either kind
+    // wins over a missing one.
+    const auto find = [&](bool acceptMissing, Vireo::UniversalPath& found) {
+        return Vireo::FindFile(list, base.string(), found, acceptMissing, Vireo::UniversalPath::kType_File)
+            || Vireo::FindFile(list, base.string(), found, acceptMissing, Vireo::unistring());
+    };
     std::filesystem::path path;
     Vireo::UniversalPath found;
-    if (!list.empty() && Vireo::FindFile(list, base.string(), found, true, Vireo::unistring()))
+    if (!list.empty() && (find(false, found) || find(true, found)))
         path = found.GetPath();
     else
         path = step.GetTextData(kFileSetting).ToUTF8();
