@@ -243,10 +243,10 @@ Vireo::Error GetExcelOptions(TNDocWindow& window, const Vireo::TNScriptStep* ste
                                                                        : Vireo::ExcelOptions::kFoundSet;
     }
     const bool withoutDialog = bits & Vireo::TNScriptStep::kWithoutDialog;
-    if (step && !StepPath(window, *step).empty()) {
+    if (const std::filesystem::path named = step ? StepPath(window, *step) : std::filesystem::path(); !named.empty()) {
         options.openAutomatically = (bits & kExcelOpenAutomatically) ? 1 : 0;
         options.createEmail = (bits & kExcelCreateEmail) ? 1 : 0;
-        path = StepPath(window, *step);
+        path = named;
         go = withoutDialog || CExcelOptionsRuntime_WithPopup(options).DoModal() == 1;
         return {};
     }
