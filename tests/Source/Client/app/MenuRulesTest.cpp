@@ -945,7 +945,7 @@ TEST(MenuRulesTest, RelookupAsksWithTheFieldAndTheFoundSetsCount)
             EXPECT_EQ(window.ConfirmRelookup(field), button == 1);
             ASSERT_TRUE(LastStandardAlert());
             EXPECT_EQ(LastStandardAlert()->message.ToUTF8(),
-                "Relookup the contents of “LastName” in all " + count + " records of the found set? Some data will be lost.");
+                "Look up the contents of “LastName” again in all " + count + " records of the found set? Some data will be lost.");
         }
         gSuppressAlerts = true;
         EXPECT_FALSE(window.ConfirmRelookup(field)) << "nobody to answer: no relookup";

@@ -2102,7 +2102,7 @@ TEST_F(SortDialogTest, TheLayoutItemListsTheLayoutsFieldsAndSortKeepsToItsTable)
 }
 
 // Go to Record with dialog starts on the calculated number; the window's
-// Go to Record asks for the number and Omit Multiple for how many.
+// Go to Record asks for the number and Exclude Several Records for how many.
 TEST_F(SortDialogTest, GoToRecordAndOmitMultipleAskForTheirNumbers)
 {
     const int64_t count = m_w->GetRowSet()->GetRowCount();
@@ -2235,7 +2235,7 @@ TEST_F(OpenURLStepTest, WebAddressesOpenAsOneArgumentOthersOnlyWhenConfirmed)
         TNError cancelled;
         EXPECT_EQ(ask.CallDoModal(cancelled), 2);
         EXPECT_EQ(cancelled.Code(), 1);
-        EXPECT_EQ(title, "Insert from URL");
+        EXPECT_EQ(title, "Insert Content of URL");
         EXPECT_EQ(okEnabled, *given != 0);
     }
 }
