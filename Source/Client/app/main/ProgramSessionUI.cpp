@@ -14,6 +14,7 @@
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "app/SystemFormats.h"
 
 #include "browse/FRMT.h"
 #include "browse/ActiveObject.h"
@@ -972,10 +973,31 @@ void ProgramSessionUI::LayoutViewNeedsUpdate(Vireo::TNWindowModel& model)
     controller->LayoutViewNeedsUpdate(true);
 }
 
+// The file's options changed: the edited text takes its line breaking and
+// quotes, the window its formats, and the spelling marks are redone.
 void ProgramSessionUI::OnPreferencesChange(Vireo::TNWindowModel& model)
 {
-    if (auto* window = dynamic_cast<TNDocWindow*>(&model))
-        window->InvalWindow();
-    else
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    if (!window) {
         TNAppSessionUI::OnPreferencesChange(model);
+        return;
+    }
+    ActiveObject* active = BRWS_GetActive(*window);
+    XInteractiveText* text = active ? active->GetText() : nullptr;
+    if (text)
+        active->TakeFileTextOptions();
+    const auto* file = dynamic_cast<const TNAppFileUser*>(&window->GetFileUser());
+    const uint16_t options = file ? file->GetFileOptions() : 0;
+    if (!(options & kFileOptionAskSystemFormats)) {
+        const bool system = (options & kFileOptionUseSystemFormats) != 0;
+        if (system != window->UsesSystemFormats())
+            window->SetUseSystemFormats(false, system);
+    }
+    if (text) {
+        if (SPELL_VisualChecking(window) && active->GetFieldLayoutObject())
+            text->SetUpdateVisualSpelling();
+        else
+            text->ClearMisspellings(false);
+    }
+    window->InvalContentArea();
 }

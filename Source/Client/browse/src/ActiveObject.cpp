@@ -14,6 +14,8 @@
 #include "cocoa/TNFieldPopupMenu.h"
 
 #include "app/GenPrefsType.h"
+#include "app/TNAppFileUser.h"
+#include "framework/XResString.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/CursorStack.h"
 #include "schema/CSpecifyTextDlog.h"
@@ -66,6 +68,9 @@ private:
 constexpr uint16_t kConcealedExpand = 21;
 constexpr int32_t kConcealedLineBreak = 1;
 constexpr uint16_t kFieldExpand = 2;
+// Opening and closing quotes of the smart-quotes option.
+constexpr int16_t kSingleQuotesString = 2632;
+constexpr int16_t kDoubleQuotesString = 2633;
 constexpr int16_t kMaxCompletionPrefix = 100;
 constexpr int16_t kValidationFailed = 500;
 constexpr int16_t kValidationMessage = 2650;
@@ -204,8 +209,22 @@ void ActiveObject::OnLoadField()
         text->SetExpandOption(kConcealedExpand);
     } else {
         text->SetExpandOption(kFieldExpand);
+        TakeFileTextOptions();
     }
     text->SetSelection(text->GetLength(), text->GetLength());
+}
+
+// The line breaking and the smart quotes of the window's file.
+void ActiveObject::TakeFileTextOptions()
+{
+    XInteractiveText* text = GetText();
+    if (!text || IsConcealed())
+        return;
+    text->SetLineBreakOption(m_window.GetLineBreakOption());
+    const auto* file = dynamic_cast<const TNAppFileUser*>(&m_window.GetFileUser());
+    const bool smart = file && file->GetSmartQuotesOption();
+    text->SetSmartQuotes(smart, smart ? XGetResString(329, kSingleQuotesString) : Vireo::unistring(),
+        smart ? XGetResString(329, kDoubleQuotesString) : Vireo::unistring());
 }
 
 // Leaving may end this object: nothing of it is touched after.

@@ -1,6 +1,7 @@
 #include "docwindow/DSDocWindow.h"
 
 #include "docwindow/NotificationConsolidator.h"
+#include "app/TNAppFileUser.h"
 #include "DesignSurface/ChartRenderer.h"
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/ExternalLayoutObjectView.h"
@@ -247,4 +248,10 @@ int DSDocWindow::LineBreakOptionFromFileOptions(uint32_t options)
 {
     static constexpr int kMap[4] = { 3, 1, 2, 0 };
     return kMap[options & 3];
+}
+
+int DSDocWindow::GetLineBreakOption() const
+{
+    const auto* file = dynamic_cast<const TNAppFileUser*>(&GetFileUser());
+    return LineBreakOptionFromFileOptions(file ? file->GetFileOptions() : 0);
 }

@@ -10,6 +10,8 @@
 #include "app/CertInfo.h"
 #include "app/CReceiveMsgDlg.h"
 #include "app/TNAppFileUser.h"
+#include "app/TNAppSession.h"
+#include "app/SystemFormats.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "schema/ManageLayoutsManager.h"
 #include "schema/ManageLayoutsUI.h"
@@ -756,6 +758,38 @@ TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
         item.setTag(49155);
         delegate->dispatchMenuCommand(&item);
         EXPECT_FALSE(BRWS_GetActive(*window)->IsPopupWindowOpen());
+    });
+}
+
+// The file's options word: bits 0-1 the line breaking (1 keeps option 1,
+// 0 gives 3), 0x08 smart quotes, 0x400 the system's formats.
+TEST(DocWindowCommandTest, TheFilesTextOptionsReachTheFieldBeingEditedAndFollowAChange)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
+        ASSERT_NE(file, nullptr);
+        file->FileOptions() = 0x08 | 1;
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        ActiveObject* active = BRWS_GetActive(window);
+        ASSERT_TRUE(active && active->GetText());
+        XInteractiveText* text = active->GetText();
+        EXPECT_EQ(text->GetLineBreakFlags(), 1u);
+        // Quotes typed at the start of the text open.
+        auto typed = [&] {
+            text->SetSelection(0, 0);
+            Vireo::unistring quotes(u"\"'");
+            text->ConvertToSmartQuotes(quotes);
+            return quotes.ToUTF8();
+        };
+        EXPECT_EQ(typed(), "“‘");
+
+        file->FileOptions() = kFileOptionUseSystemFormats;
+        static_cast<TNAppSession&>(file->GetTNSession()).GetUI().OnPreferencesChange(window);
+        ASSERT_EQ(BRWS_GetActive(window), active) << "the field stays entered";
+        EXPECT_EQ(text->GetLineBreakFlags(), 4u);
+        EXPECT_EQ(typed(), "\"'");
+        EXPECT_TRUE(window.UsesSystemFormats());
     });
 }
 

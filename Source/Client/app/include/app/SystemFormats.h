@@ -7,6 +7,8 @@
 // The file's option: its windows ask once whether to show values in the
 // system's formats, when those differ from the file's.
 constexpr uint16_t kFileOptionAskSystemFormats = 0x200;
+// The file's formats give way to the system's.
+constexpr uint16_t kFileOptionUseSystemFormats = 0x400;
 
 // The formats values are written in: the system's (the process's locale)
 // and the ones a file stores its values in.

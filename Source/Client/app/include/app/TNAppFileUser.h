@@ -108,6 +108,7 @@ public:
     int16_t& SpellingMode() { return m_spellSettings.Options(); }
     SpellManager& GetSpellManager() { return m_spellSettings; }
     uint16_t& FileOptions() { return m_fileOptions; }
+    uint16_t GetFileOptions() const { return m_fileOptions; }
     // The options word is kept in the file; reading it (when the file
     // opens) also sets the visual spelling option from bit 0x10. A file
     // that stores none keeps the defaults; a damaged record is ignored.

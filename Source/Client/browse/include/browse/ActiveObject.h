@@ -221,6 +221,8 @@ public:
     // the two flags are not used.
     Vireo::Error DoPlayAction(bool option, bool fromUser);
     void DoSoundPlayback();
+    // Takes the line breaking and smart quotes of the window's file.
+    void TakeFileTextOptions();
 
 protected:
     std::unique_ptr<DSText> CreateTextObject() override;
