@@ -3,6 +3,7 @@
 #include "Plinth/InteractiveErrorHandler.h"
 
 #include "Bytes.h"
+#include "HostedFile.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Sql.h"
 #include "Stratum/DBFile.h"
@@ -209,7 +210,9 @@ DBError DBSchema::CreateField(uint64_t table, const unistring& name, const DBFie
                     return sql::Fail(rc);
             }
         }
-        return UpdateIndex(table, field, def);
+        if (DBError e = UpdateIndex(table, field, def))
+            return e;
+        return m_file->IsHosted() ? hosted::RegrantPrivilegeSets(*m_file) : DBError();
     });
 }
 
@@ -236,7 +239,9 @@ DBError DBSchema::SetFieldDefinition(uint64_t table, uint64_t field, const DBFie
         DBFieldCatalog fields = GetFieldCatalog(table);
         if (DBError e = fields.SetMemberData(HBAbstractKey::Serial(field), kDefinitionKey, def.Encode()))
             return e;
-        return UpdateIndex(table, field, def);
+        if (DBError e = UpdateIndex(table, field, def))
+            return e;
+        return m_file->IsHosted() ? hosted::RegrantPrivilegeSets(*m_file) : DBError();
     });
 }
 

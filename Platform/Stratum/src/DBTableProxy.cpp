@@ -6,6 +6,7 @@
 #include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBLockMgr.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/DBValueList.h"
@@ -70,6 +71,24 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
     }
     m_fields = std::move(fieldsOut);
     return *m_fields;
+}
+
+bool DBTableProxy::ReadsWithRecord(uint64_t field) const
+{
+    if (!m_user->GetFile().IsHosted() || m_user->HasGlobalAccess())
+        return true;
+    Fields();
+    if (!m_unreadable || m_unreadableModCount != m_fieldsModCount) {
+        auto hidden = std::make_shared<std::vector<uint64_t>>();
+        DBCatalog sets(m_user->GetFile(), DBCatalogKeys::kPrivileges);
+        DBPrivileges privileges(sets, m_user->GetPrivilegesKey());
+        for (const auto& [f, def] : *m_fields)
+            if (privileges.GetFieldAccess(HBAbstractKey::Serial(m_table), HBAbstractKey::Serial(f)) < 2)
+                hidden->push_back(f);
+        m_unreadable = std::move(hidden);
+        m_unreadableModCount = m_fieldsModCount;
+    }
+    return !std::binary_search(m_unreadable->begin(), m_unreadable->end(), field);
 }
 
 DBError DBTableProxy::GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const

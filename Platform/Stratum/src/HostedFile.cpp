@@ -2,7 +2,9 @@
 
 #include "Sql.h"
 #include "Stratum/DBCatalog.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <algorithm>
@@ -435,9 +437,65 @@ std::vector<PrivilegeSet> PrivilegeSets(DBFile& file)
         uint32_t access = 0;
         if (DBPrivileges::GetAccess(file, key, access))
             continue;
-        out.push_back({ key.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, key) });
+        out.push_back({ key.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, key),
+            FieldGrants(file, key) });
     }
     return out;
+}
+
+namespace {
+
+// Values the engine stores itself when a record is made or changed.
+bool EngineWrites(const DBFieldDefinition& def)
+{
+    constexpr uint32_t kEntered = DBField::kOptAutoEnterValue | DBField::kOptSerial | DBField::kOptAutoEnterData
+        | DBField::kOptAutoEnterCalc | DBField::kOptPreviousValue | DBField::kOptLookup;
+    return def.kind != DBFieldDefinition::kNormal
+        || def.options & (DBFieldDefinition::kAutoEnterSerial | DBFieldDefinition::kAutoEnterCreation)
+        || def.editorOptions & kEntered || def.UsesFormula(DBFieldDefinition::kAutoEnter);
+}
+
+}
+
+std::vector<FieldGrant> FieldGrants(DBFile& file, const HBAbstractKey& set)
+{
+    std::vector<FieldGrant> out;
+    if (set == KIndex)
+        return out;
+    DBCatalog sets(file, DBCatalogKeys::kPrivileges);
+    DBPrivileges privileges(sets, set);
+    DBSchema schema(file);
+    auto tables = schema.GetTableCatalog().MakeIterator(DBCatalog::kByCreation);
+    HBAbstractKey table;
+    while (tables->Next(table)) {
+        std::vector<FieldGrant> fields;
+        bool limited = false;
+        for (uint64_t f : schema.GetFields(table.GetSerialKeyValue())) {
+            DBFieldDefinition def;
+            if (schema.GetFieldDefinition(table.GetSerialKeyValue(), f, def) || !def.IsStored())
+                continue;
+            const DBAccessLevel level = privileges.GetFieldAccess(table, HBAbstractKey::Serial(f));
+            limited |= level < 3;
+            const bool container = def.dataType == DBDataType::kContainer;
+            for (int16_t r = 1; r <= (container ? 1 : def.repetitions); ++r)
+                fields.push_back({ table.GetSerialKeyValue(), f, container ? "" : DBSchema::ColumnName(f, r), level,
+                    EngineWrites(def) });
+        }
+        if (limited)
+            out.insert(out.end(), fields.begin(), fields.end());
+    }
+    return out;
+}
+
+DBError RegrantPrivilegeSets(DBFile& file)
+{
+    auto* conn = dynamic_cast<sql::PgConnection*>(file.Handle());
+    if (!conn)
+        return {};
+    for (const PrivilegeSet& set : PrivilegeSets(file))
+        if (DBError e = RegrantPrivilegeSet(*conn, file.GetPath().stem().string(), set))
+            return e;
+    return {};
 }
 
 DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set)
@@ -449,7 +507,7 @@ DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set)
     if (DBError e = DBPrivileges::GetAccess(file, set, access))
         return e;
     return RegrantPrivilegeSet(*conn, file.GetPath().stem().string(),
-        { set.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, set) });
+        { set.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, set), FieldGrants(file, set) });
 }
 
 namespace {
@@ -498,35 +556,79 @@ std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const Pri
         "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public REVOKE ALL ON TABLES FROM " + r,
         "REVOKE ALL ON container FROM " + r,
     };
+    // Container values of fields the set hides, or lets only read.
+    std::string hiddenValues, fixedValues;
+    const auto pair = [](const FieldGrant& g) { return "(" + std::to_string(g.table) + ", " + std::to_string(g.field) + ")"; };
     for (uint64_t t : tables) {
         auto own = std::find_if(set.tables.begin(), set.tables.end(), [&](const auto& a) { return a.first == t; });
-        std::string grants = records;
+        bool tv = view, te = edit, tc = create, td = remove;
         if (own != set.tables.end()) {
             const DBAccess& a = own->second;
-            grants = RecordGrants(a.rows[DBAccess::kView] != DBAccess::kNo, a.rows[DBAccess::kEdit] != DBAccess::kNo,
-                a.rows[DBAccess::kCreate] != DBAccess::kNo, a.rows[DBAccess::kDelete] != DBAccess::kNo);
+            tv = a.rows[DBAccess::kView] != DBAccess::kNo;
+            te = a.rows[DBAccess::kEdit] != DBAccess::kNo;
+            tc = a.rows[DBAccess::kCreate] != DBAccess::kNo;
+            td = a.rows[DBAccess::kDelete] != DBAccess::kNo;
         }
-        if (grants.find("SELECT") == std::string::npos) {
+        if (!tv) {
             hidden += (hidden.empty() ? "" : ", ") + std::to_string(t);
             ++hiddenCount;
         }
+        // A table with limited fields is read and changed column by column;
+        // the values the engine works out stay writable.
+        std::string readable, writable;
+        bool someHidden = false, someFixed = false;
+        for (const FieldGrant& g : set.fields) {
+            if (g.table != t)
+                continue;
+            if (g.column.empty()) {
+                if (g.level < 2)
+                    hiddenValues += (hiddenValues.empty() ? "" : ", ") + pair(g);
+                else if (g.level < 3 && !g.computed)
+                    fixedValues += (fixedValues.empty() ? "" : ", ") + pair(g);
+                continue;
+            }
+            if (g.level >= 2)
+                readable += ", " + Quoted(c, g.column);
+            else
+                someHidden = true;
+            if (g.level >= 3 || g.computed)
+                writable += ", " + Quoted(c, g.column);
+            else
+                someFixed = true;
+        }
+        const std::string grants = RecordGrants(tv && !someHidden, te && !someFixed, tc, td);
         const std::string table = Quoted(c, "r" + std::to_string(t));
         statements.push_back("REVOKE ALL ON " + table + " FROM " + r);
         if (!grants.empty())
             statements.push_back("GRANT " + grants + " ON " + table + " TO " + r);
+        if (tv && someHidden)
+            statements.push_back("GRANT SELECT (rid, modcount" + readable + ") ON " + table + " TO " + r);
+        if (te && someFixed)
+            statements.push_back("GRANT UPDATE (modcount" + writable + ") ON " + table + " TO " + r);
     }
     std::string containers = view || hiddenCount < tables.size() ? "SELECT" : "";
     if (edit || create || remove)
         containers += std::string(containers.empty() ? "" : ", ") + "INSERT, DELETE";
     if (!containers.empty())
         statements.push_back("GRANT " + containers + " ON container TO " + r);
-    // Container values are rows of one table: the set's own policy keeps
-    // out those of the tables it may not read.
-    const std::string policy = Quoted(c, "tn_containers#" + std::to_string(set.id));
+    // Container values are rows of one table: the set's own policies keep
+    // out those of the tables and fields it may not read, and keep those it
+    // may only read from being changed.
+    std::string readableValues = hidden.empty() ? std::string("true") : "tbl NOT IN (" + hidden + ")";
+    if (!hiddenValues.empty())
+        readableValues += " AND (tbl, field) NOT IN (" + hiddenValues + ")";
+    const std::string writableValues
+        = fixedValues.empty() ? readableValues : readableValues + " AND (tbl, field) NOT IN (" + fixedValues + ")";
+    const std::string id = std::to_string(set.id);
     statements.push_back("ALTER TABLE container ENABLE ROW LEVEL SECURITY");
-    statements.push_back("DROP POLICY IF EXISTS " + policy + " ON container");
-    statements.push_back("CREATE POLICY " + policy + " ON container TO " + r + " USING ("
-        + (hidden.empty() ? std::string("true") : "tbl NOT IN (" + hidden + ")") + ")");
+    for (const char* kind : { "tn_containers#", "tn_containers_add#", "tn_containers_drop#" })
+        statements.push_back("DROP POLICY IF EXISTS " + Quoted(c, kind + id) + " ON container");
+    statements.push_back("CREATE POLICY " + Quoted(c, "tn_containers#" + id) + " ON container FOR SELECT TO " + r
+        + " USING (" + readableValues + ")");
+    statements.push_back("CREATE POLICY " + Quoted(c, "tn_containers_add#" + id) + " ON container FOR INSERT TO " + r
+        + " WITH CHECK (" + writableValues + ")");
+    statements.push_back("CREATE POLICY " + Quoted(c, "tn_containers_drop#" + id) + " ON container FOR DELETE TO " + r
+        + " USING (" + writableValues + ")");
     if (!records.empty())
         statements.push_back("ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT " + records
             + " ON TABLES TO " + r);
