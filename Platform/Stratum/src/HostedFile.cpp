@@ -1,6 +1,8 @@
 #include "HostedFile.h"
 
+#include "CalcAst.h"
 #include "Sql.h"
+#include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBFile.h"
@@ -9,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -438,7 +442,7 @@ std::vector<PrivilegeSet> PrivilegeSets(DBFile& file)
         if (DBPrivileges::GetAccess(file, key, access))
             continue;
         out.push_back({ key.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, key),
-            FieldGrants(file, key) });
+            FieldGrants(file, key), RecordLimits(file, key) });
     }
     return out;
 }
@@ -487,6 +491,131 @@ std::vector<FieldGrant> FieldGrants(DBFile& file, const HBAbstractKey& set)
     return out;
 }
 
+namespace {
+
+// A record-limit formula as a condition, or false when it holds more than
+// comparisons of the context's own stored fields with constants and the
+// account's name under and, or and not. Empty values compare as the engine
+// compares them: as 0 beside a number, as "" beside a text.
+class LimitTranslator {
+public:
+    LimitTranslator(const DBSchema& schema, uint64_t context) : m_schema(schema), m_context(context) {}
+
+    bool Condition(const calc::Node& n, std::vector<RecordLimit::Piece>& out) const
+    {
+        using Piece = RecordLimit::Piece;
+        if (n.kind == calc::Node::kUnary && n.text == u"not") {
+            out.push_back({ Piece::kSql, "NOT (" });
+            if (!Condition(*n.kids[0], out))
+                return false;
+            out.push_back({ Piece::kSql, ")" });
+            return true;
+        }
+        if (n.kind == calc::Node::kNumber && std::isfinite(n.number)) {
+            out.push_back({ Piece::kSql, n.number != 0 ? "true" : "false" });
+            return true;
+        }
+        if (n.kind != calc::Node::kBinary || n.kids.size() != 2)
+            return false;
+        if (n.text == u"and" || n.text == u"or") {
+            out.push_back({ Piece::kSql, "(" });
+            if (!Condition(*n.kids[0], out))
+                return false;
+            out.push_back({ Piece::kSql, n.text == u"and" ? ") AND (" : ") OR (" });
+            if (!Condition(*n.kids[1], out))
+                return false;
+            out.push_back({ Piece::kSql, ")" });
+            return true;
+        }
+        static const std::pair<std::u16string_view, const char*> kComparisons[] = { { u"=", " = " },
+            { u"\u2260", " <> " }, { u"<", " < " }, { u"\u2264", " <= " }, { u">", " > " }, { u"\u2265", " >= " } };
+        const auto op = std::find_if(std::begin(kComparisons), std::end(kComparisons),
+            [&](const auto& c) { return n.text == unistring(c.first); });
+        if (op == std::end(kComparisons))
+            return false;
+        std::vector<Piece> left, right;
+        bool leftText = false, rightText = false;
+        if (!Operand(*n.kids[0], left, leftText) || !Operand(*n.kids[1], right, rightText) || leftText != rightText)
+            return false;
+        out.push_back({ Piece::kSql, "(" });
+        out.insert(out.end(), left.begin(), left.end());
+        out.push_back({ Piece::kSql, std::string(leftText ? " COLLATE tn_icu" : "") + op->second });
+        out.insert(out.end(), right.begin(), right.end());
+        out.push_back({ Piece::kSql, ")" });
+        return true;
+    }
+
+private:
+    bool Operand(const calc::Node& n, std::vector<RecordLimit::Piece>& out, bool& text) const
+    {
+        using Piece = RecordLimit::Piece;
+        switch (n.kind) {
+        case calc::Node::kText:
+            text = true;
+            out.push_back({ Piece::kLiteral, n.text.ToUTF8() });
+            return true;
+        case calc::Node::kNumber: {
+            if (!std::isfinite(n.number))
+                return false;
+            char b[32];
+            const auto end = std::to_chars(b, b + sizeof b, n.number).ptr;
+            text = false;
+            out.push_back({ Piece::kSql, "(" + std::string(b, end) + ")::double precision" });
+            return true;
+        }
+        case calc::Node::kGet:
+            if (n.text != u"AccountName")
+                return false;
+            text = true;
+            out.push_back({ Piece::kAccount, {} });
+            return true;
+        case calc::Node::kField: {
+            DBFieldDefinition def;
+            if (n.alias != m_context || m_schema.GetFieldDefinition(m_schema.GetAliasTable(m_context), n.field, def)
+                || !def.IsStored() || def.dataType == DBDataType::kContainer || def.options & DBFieldDefinition::kGlobal
+                || n.repetition < 1 || n.repetition > def.repetitions)
+                return false;
+            text = def.dataType == DBDataType::kText;
+            out.push_back({ Piece::kSql, "COALESCE(" });
+            out.push_back({ Piece::kColumn, DBSchema::ColumnName(n.field, n.repetition) });
+            out.push_back({ Piece::kSql, text ? ", '')" : ", 0)" });
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+    const DBSchema& m_schema;
+    uint64_t m_context;
+};
+
+}
+
+std::vector<RecordLimit> RecordLimits(DBFile& file, const HBAbstractKey& set)
+{
+    std::vector<RecordLimit> out;
+    if (set == KIndex)
+        return out;
+    DBCatalog sets(file, DBCatalogKeys::kPrivileges);
+    DBPrivileges privileges(sets, set);
+    DBSchema schema(file);
+    for (const auto& [table, access] : DBPrivileges::GetOwnTableAccessList(file, set))
+        for (int32_t selector : { DBAccess::kView, DBAccess::kEdit, DBAccess::kDelete }) {
+            HBAbstractKey context;
+            unistring text;
+            DBCalcFormula formula;
+            RecordLimit limit { table, selector, {} };
+            if (access.GetRowAccessLevel(selector) != DBAccess::kLimited
+                || privileges.GetCalculationText(HBAbstractKey::Serial(table), selector, context, text)
+                || schema.GetAliasTable(context.GetSerialKeyValue()) != table
+                || formula.Parse(text, context.GetSerialKeyValue(), schema) || !formula.GetRoot()
+                || !LimitTranslator(schema, context.GetSerialKeyValue()).Condition(*formula.GetRoot(), limit.condition))
+                continue;
+            out.push_back(std::move(limit));
+        }
+    return out;
+}
+
 DBError RegrantPrivilegeSets(DBFile& file)
 {
     auto* conn = dynamic_cast<sql::PgConnection*>(file.Handle());
@@ -507,7 +636,8 @@ DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set)
     if (DBError e = DBPrivileges::GetAccess(file, set, access))
         return e;
     return RegrantPrivilegeSet(*conn, file.GetPath().stem().string(),
-        { set.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, set), FieldGrants(file, set) });
+        { set.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, set), FieldGrants(file, set),
+            RecordLimits(file, set) });
 }
 
 namespace {
@@ -533,6 +663,41 @@ std::vector<uint64_t> RecordTables(sql::PgConnection& conn)
     while (list.step() == SQLITE_ROW)
         tables.push_back(std::strtoull(list.text(0).c_str() + 1, nullptr, 10));
     return tables;
+}
+
+// The set's record limits on one table as restrictive policies of its role,
+// in place of those it had. A table with limits lets every role through
+// otherwise (its grants still decide), so other sets' roles keep their rows.
+void RecordPolicies(PGconn* c, const std::string& file, const PrivilegeSet& set, uint64_t t,
+    std::vector<std::string>& statements)
+{
+    const std::string table = Quoted(c, "r" + std::to_string(t));
+    const std::string id = std::to_string(set.id);
+    static const char* const kNames[] = { "tn_create#", "tn_view#", "tn_edit#", "tn_delete#" };
+    for (int32_t selector : { DBAccess::kView, DBAccess::kEdit, DBAccess::kDelete })
+        statements.push_back("DROP POLICY IF EXISTS " + Quoted(c, kNames[selector] + id) + " ON " + table);
+    bool first = true;
+    for (const RecordLimit& limit : set.limits) {
+        if (limit.table != t)
+            continue;
+        if (first) {
+            statements.push_back("ALTER TABLE " + table + " ENABLE ROW LEVEL SECURITY");
+            statements.push_back("DROP POLICY IF EXISTS tn_all ON " + table);
+            statements.push_back("CREATE POLICY tn_all ON " + table + " USING (true) WITH CHECK (true)");
+            first = false;
+        }
+        std::string condition;
+        for (const RecordLimit::Piece& p : limit.condition)
+            condition += p.kind == RecordLimit::Piece::kLiteral ? Literal(c, p.text)
+                : p.kind == RecordLimit::Piece::kColumn         ? Quoted(c, p.text)
+                : p.kind == RecordLimit::Piece::kAccount
+                ? "substr(session_user::text, length(" + Literal(c, file) + ") + 2)"
+                : p.text;
+        const char* command = limit.selector == DBAccess::kView ? "SELECT" : limit.selector == DBAccess::kEdit ? "UPDATE" : "DELETE";
+        statements.push_back("CREATE POLICY " + Quoted(c, kNames[limit.selector] + id) + " ON " + table
+            + " AS RESTRICTIVE FOR " + command + " TO " + Quoted(c, SetRoleName(file, set.id)) + " USING (" + condition
+            + ")" + (limit.selector == DBAccess::kEdit ? " WITH CHECK (true)" : ""));
+    }
 }
 
 // What the file's owner grants the set's role, after taking back what it
@@ -598,6 +763,7 @@ std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const Pri
         }
         const std::string grants = RecordGrants(tv && !someHidden, te && !someFixed, tc, td);
         const std::string table = Quoted(c, "r" + std::to_string(t));
+        RecordPolicies(c, file, set, t, statements);
         statements.push_back("REVOKE ALL ON " + table + " FROM " + r);
         if (!grants.empty())
             statements.push_back("GRANT " + grants + " ON " + table + " TO " + r);

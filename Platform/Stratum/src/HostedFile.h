@@ -97,6 +97,18 @@ struct FieldGrant {
     DBAccessLevel level;
     bool computed;
 };
+// A record limit of a set as a condition of the server: SQL text, with the
+// formula's literals and columns kept apart until libpq quotes them and
+// the account's name, which the server knows.
+struct RecordLimit {
+    uint64_t table;
+    int32_t selector; // DBAccess::Selector
+    struct Piece {
+        enum Kind : uint8_t { kSql, kLiteral, kColumn, kAccount } kind;
+        std::string text;
+    };
+    std::vector<Piece> condition;
+};
 struct PrivilegeSet {
     uint64_t id;
     uint32_t access;
@@ -105,10 +117,17 @@ struct PrivilegeSet {
     std::vector<std::pair<uint64_t, DBAccess>> tables;
     // Every field of the tables where a field is not fully accessible.
     std::vector<FieldGrant> fields;
+    // The record limits by formula the server can apply.
+    std::vector<RecordLimit> limits;
 };
 std::vector<PrivilegeSet> PrivilegeSets(DBFile& file);
 // The fields of a set's tables in which some field is limited.
 std::vector<FieldGrant> FieldGrants(DBFile& file, const HBAbstractKey& set);
+// A set's limits of viewing, editing and deleting records by formula that
+// translate into conditions of the server: comparisons of the table's own
+// stored fields with constants and with the account's name, joined by
+// and, or and not. The others stay the engine's.
+std::vector<RecordLimit> RecordLimits(DBFile& file, const HBAbstractKey& set);
 DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets);
 // Grants the set's role again what the set now allows, making the role
 // when the set has none yet, on a connection acting as the file's owner

@@ -689,6 +689,102 @@ TEST_F(HostTest, FieldsTheSetLimitsAreGrantedColumnByColumn)
     });
 }
 
+// Record limits by formula that compare the table's own fields with
+// constants and the account's name are the server's: the account's raw
+// connection sees, changes and deletes only the records the formulas let
+// it, while other sets keep every record. A formula of another kind puts
+// no condition on the server. The engine makes records the limit lets the
+// account see, their auto-entered owner going in with them.
+TEST_F(HostTest, RecordLimitsByFormulaAreConditionsOfTheServer)
+{
+    const char* solution = R"(<solution account="Admin" password="pw">
+  <table name="Visits"><field name="Owner" type="text"/><field name="Fee" type="number"/>
+    <record><value field="Owner">DESK</value><value field="Fee">10</value></record>
+    <record><value field="Owner">ida</value><value field="Fee">20</value></record>
+    <record><value field="Owner">desk</value><value field="Fee">900</value></record>
+  </table>
+  <table name="Notes"><field name="Text" type="text"/>
+    <record><value field="Text">a</value></record><record><value field="Text">abcde</value></record>
+  </table>
+  <privileges name="Desk" records="view edit create delete"/>
+  <privileges name="Nurse" records="view edit"/>
+  <account name="desk" password="pw" privileges="Desk" change-password="no"/>
+  <account name="nurse" password="pw" privileges="Nurse" change-password="no"/>
+</solution>)";
+    DBSolutionBuilder b;
+    ASSERT_FALSE(b.BuildFromText(solution, dir / "Limits.tnp12")) << b.GetMessage();
+    uint64_t visits = 0, notes = 0, feeField = 0;
+    {
+        DBSession local;
+        DBFileUserPtr l;
+        ASSERT_FALSE(local.OpenFileUser(l, { dir / "Limits.tnp12" }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
+        DBSchema& schema = l->GetSchema();
+        visits = schema.GetAliasTable(schema.FindTableAlias(u"Visits"));
+        notes = schema.GetAliasTable(schema.FindTableAlias(u"Notes"));
+        const uint64_t owner = schema.FindField(visits, u"Owner");
+        feeField = schema.FindField(visits, u"Fee");
+        DBFieldDefinition def;
+        ASSERT_FALSE(schema.GetFieldDefinition(visits, owner, def));
+        def.options |= DBFieldDefinition::kAutoEnterCreation;
+        def.entryVariable = DBFieldDefinition::kCreationAccount;
+        ASSERT_FALSE(schema.SetFieldDefinition(visits, owner, def));
+        DBCatalog sets(l->GetFile(), DBCatalogKeys::kPrivileges);
+        DBPrivileges set(sets, sets.FindByName(u"Desk"));
+        ASSERT_FALSE(set.Open());
+        DBAccess limited;
+        for (auto [selector, formula] : { std::pair { DBAccess::kView, u"Owner = Get ( AccountName )" },
+                 { DBAccess::kEdit, u"Fee < 100 or not ( Owner ≠ \"ida\" )" }, { DBAccess::kDelete, u"Fee ≥ 500" } }) {
+            limited.SetRowAccessLevel(selector, DBAccess::kLimited);
+            ASSERT_FALSE(set.SetCalculation(HBAbstractKey::Serial(visits), selector,
+                HBAbstractKey::Serial(schema.FindTableAlias(u"Visits")), formula));
+        }
+        ASSERT_FALSE(set.SetTableAccess(HBAbstractKey::Serial(visits), limited));
+        DBAccess byLength;
+        byLength.SetRowAccessLevel(DBAccess::kView, DBAccess::kLimited);
+        ASSERT_FALSE(set.SetCalculation(HBAbstractKey::Serial(notes), DBAccess::kView,
+            HBAbstractKey::Serial(schema.FindTableAlias(u"Notes")), u"Length ( Text ) > 3"));
+        ASSERT_FALSE(set.SetTableAccess(HBAbstractKey::Serial(notes), byLength));
+        ASSERT_FALSE(set.Commit());
+    }
+    const DBAuthenticationInfo admin(u"Admin", u"pw"), desk(u"desk", u"pw"), nurse(u"nurse", u"pw");
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Limits.tnp12", host->adminAddress, host->admin, name, admin));
+    ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, desk));
+    ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, nurse));
+
+    const std::string v = "r" + std::to_string(visits), n = "r" + std::to_string(notes);
+    const std::string fee = DBSchema::ColumnName(feeField);
+    const auto counted = [](const std::string& change) { return "WITH c AS (" + change + " RETURNING 1) SELECT count(*) FROM c"; };
+    struct Case {
+        const char* account;
+        std::string sql;
+        const char* answer;
+    };
+    for (const Case& c : std::vector<Case> {
+             { "desk", "SELECT count(*) FROM " + v, "2" },
+             { "desk", counted("UPDATE " + v + " SET " + fee + " = " + fee), "1" },
+             { "desk", counted("DELETE FROM " + v), "1" },
+             { "desk", "SELECT count(*) FROM " + v, "1" },
+             { "desk", "SELECT count(*) FROM " + n, "2" },
+             { "nurse", "SELECT count(*) FROM " + v, "2" },
+             { "nurse", counted("UPDATE " + v + " SET " + fee + " = 0"), "2" },
+         })
+        EXPECT_EQ(RawAnswer(*host, name, name + "/" + c.account, "pw", c.sql), c.answer) << c.account << ": " << c.sql;
+
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), desk));
+    DBTableProxy p(*u, u->GetSchema().FindTableAlias(u"Visits"));
+    DBRowKey made;
+    ASSERT_FALSE(p.NewRecord(made));
+    DBData d;
+    ASSERT_FALSE(p.GetField(made.Value(), u->GetSchema().FindField(visits, u"Owner"), 1, d));
+    EXPECT_EQ(d.GetText(), u"desk");
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    EXPECT_EQ(all->GetRowCount(), 2);
+    EXPECT_EQ(RawAnswer(*host, name, name + "/nurse", "pw", "SELECT count(*) FROM " + v), "3");
+}
+
 // Sets and accounts made, given a password or deleted through a full-access
 // connection to a hosted file get, change or lose their roles on the host:
 // the new account logs in with what its set allows and nothing more, and
