@@ -783,6 +783,21 @@ std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const Pri
     std::string readableValues = hidden.empty() ? std::string("true") : "tbl NOT IN (" + hidden + ")";
     if (!hiddenValues.empty())
         readableValues += " AND (tbl, field) NOT IN (" + hiddenValues + ")";
+    // Those of records a limit hides go with them (the server applies the
+    // limit inside the condition too).
+    bool limitedView = false;
+    for (const RecordLimit& limit : set.limits)
+        if (limit.selector == DBAccess::kView) {
+            readableValues += " AND (tbl <> " + std::to_string(limit.table) + " OR tn_visible(tbl, rid))";
+            limitedView = true;
+        }
+    // Looks the record up as the caller, whose policies apply; it names the
+    // table only when run, so dropping a table leaves the policies be.
+    if (limitedView)
+        statements.push_back("CREATE OR REPLACE FUNCTION tn_visible(t bigint, r bigint) RETURNS boolean"
+                             " LANGUAGE plpgsql STABLE AS $$ DECLARE v boolean; BEGIN"
+                             " EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE rid = $1)', 'r' || t) INTO v USING r;"
+                             " RETURN v; END $$");
     const std::string writableValues
         = fixedValues.empty() ? readableValues : readableValues + " AND (tbl, field) NOT IN (" + fixedValues + ")";
     const std::string id = std::to_string(set.id);

@@ -699,6 +699,7 @@ TEST_F(HostTest, RecordLimitsByFormulaAreConditionsOfTheServer)
 {
     const char* solution = R"(<solution account="Admin" password="pw">
   <table name="Visits"><field name="Owner" type="text"/><field name="Fee" type="number"/>
+    <field name="Scan" type="container"/>
     <record><value field="Owner">DESK</value><value field="Fee">10</value></record>
     <record><value field="Owner">ida</value><value field="Fee">20</value></record>
     <record><value field="Owner">desk</value><value field="Fee">900</value></record>
@@ -723,6 +724,11 @@ TEST_F(HostTest, RecordLimitsByFormulaAreConditionsOfTheServer)
         notes = schema.GetAliasTable(schema.FindTableAlias(u"Notes"));
         const uint64_t owner = schema.FindField(visits, u"Owner");
         feeField = schema.FindField(visits, u"Fee");
+        DBTableProxy p(*l, schema.FindTableAlias(u"Visits"));
+        DBBinaryData scan;
+        scan.SetStream({ 'J', 'P', 'E', 'G' }, { 1, 2, 3 });
+        for (uint64_t record : { 1, 2 })
+            ASSERT_FALSE(p.SetField(record, schema.FindField(visits, u"Scan"), 1, DBData::Container(scan)));
         DBFieldDefinition def;
         ASSERT_FALSE(schema.GetFieldDefinition(visits, owner, def));
         def.options |= DBFieldDefinition::kAutoEnterCreation;
@@ -761,6 +767,7 @@ TEST_F(HostTest, RecordLimitsByFormulaAreConditionsOfTheServer)
     };
     for (const Case& c : std::vector<Case> {
              { "desk", "SELECT count(*) FROM " + v, "2" },
+             { "desk", "SELECT count(*) FROM container WHERE tbl = " + std::to_string(visits), "1" },
              { "desk", counted("UPDATE " + v + " SET " + fee + " = " + fee), "1" },
              { "desk", counted("DELETE FROM " + v), "1" },
              { "desk", "SELECT count(*) FROM " + v, "1" },
@@ -783,6 +790,14 @@ TEST_F(HostTest, RecordLimitsByFormulaAreConditionsOfTheServer)
     ASSERT_FALSE(DBRowSet::All(p, all));
     EXPECT_EQ(all->GetRowCount(), 2);
     EXPECT_EQ(RawAnswer(*host, name, name + "/nurse", "pw", "SELECT count(*) FROM " + v), "3");
+
+    // A field a limit rests on can still be deleted on the host; the limits
+    // are made again from what is left.
+    DBSession a;
+    DBFileUserPtr owner;
+    ASSERT_FALSE(a.OpenHostedFileUser(owner, host->address, unistring::FromUTF8(name), admin));
+    ASSERT_FALSE(owner->GetSchema().DeleteField(visits, feeField));
+    EXPECT_EQ(RawAnswer(*host, name, name + "/desk", "pw", "SELECT count(*) FROM " + v), "2");
 }
 
 // Sets and accounts made, given a password or deleted through a full-access
