@@ -441,8 +441,7 @@ std::vector<PrivilegeSet> PrivilegeSets(DBFile& file)
         uint32_t access = 0;
         if (DBPrivileges::GetAccess(file, key, access))
             continue;
-        out.push_back({ key.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, key),
-            FieldGrants(file, key), RecordLimits(file, key) });
+        out.push_back(ReadPrivilegeSet(file, key, access));
     }
     return out;
 }
@@ -459,16 +458,10 @@ bool EngineWrites(const DBFieldDefinition& def)
         || def.editorOptions & kEntered || def.UsesFormula(DBFieldDefinition::kAutoEnter);
 }
 
-}
-
-std::vector<FieldGrant> FieldGrants(DBFile& file, const HBAbstractKey& set)
+// The fields of the tables in which the set limits some field.
+std::vector<FieldGrant> FieldGrants(const DBPrivileges& privileges, DBSchema& schema)
 {
     std::vector<FieldGrant> out;
-    if (set == KIndex)
-        return out;
-    DBCatalog sets(file, DBCatalogKeys::kPrivileges);
-    DBPrivileges privileges(sets, set);
-    DBSchema schema(file);
     auto tables = schema.GetTableCatalog().MakeIterator(DBCatalog::kByCreation);
     HBAbstractKey table;
     while (tables->Next(table)) {
@@ -490,8 +483,6 @@ std::vector<FieldGrant> FieldGrants(DBFile& file, const HBAbstractKey& set)
     }
     return out;
 }
-
-namespace {
 
 // A record-limit formula as a condition, or false when it holds more than
 // comparisons of the context's own stored fields with constants and the
@@ -589,17 +580,13 @@ private:
     uint64_t m_context;
 };
 
-}
-
-std::vector<RecordLimit> RecordLimits(DBFile& file, const HBAbstractKey& set)
+// The set's limits of viewing, editing and deleting records by formula
+// that translate into conditions of the server.
+std::vector<RecordLimit> RecordLimits(const DBPrivileges& privileges, const DBSchema& schema,
+    const std::vector<std::pair<uint64_t, DBAccess>>& tables)
 {
     std::vector<RecordLimit> out;
-    if (set == KIndex)
-        return out;
-    DBCatalog sets(file, DBCatalogKeys::kPrivileges);
-    DBPrivileges privileges(sets, set);
-    DBSchema schema(file);
-    for (const auto& [table, access] : DBPrivileges::GetOwnTableAccessList(file, set))
+    for (const auto& [table, access] : tables)
         for (int32_t selector : { DBAccess::kView, DBAccess::kEdit, DBAccess::kDelete }) {
             HBAbstractKey context;
             unistring text;
@@ -613,6 +600,21 @@ std::vector<RecordLimit> RecordLimits(DBFile& file, const HBAbstractKey& set)
                 continue;
             out.push_back(std::move(limit));
         }
+    return out;
+}
+
+}
+
+PrivilegeSet ReadPrivilegeSet(DBFile& file, const HBAbstractKey& set, uint32_t access)
+{
+    PrivilegeSet out { set.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, set), {}, {} };
+    if (set == KIndex)
+        return out;
+    DBCatalog sets(file, DBCatalogKeys::kPrivileges);
+    DBPrivileges privileges(sets, set);
+    DBSchema schema(file);
+    out.fields = FieldGrants(privileges, schema);
+    out.limits = RecordLimits(privileges, schema, out.tables);
     return out;
 }
 
@@ -636,8 +638,7 @@ DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set)
     if (DBError e = DBPrivileges::GetAccess(file, set, access))
         return e;
     return RegrantPrivilegeSet(*conn, file.GetPath().stem().string(),
-        { set.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, set), FieldGrants(file, set),
-            RecordLimits(file, set) });
+        ReadPrivilegeSet(file, set, access));
 }
 
 namespace {

@@ -121,13 +121,12 @@ struct PrivilegeSet {
     std::vector<RecordLimit> limits;
 };
 std::vector<PrivilegeSet> PrivilegeSets(DBFile& file);
-// The fields of a set's tables in which some field is limited.
-std::vector<FieldGrant> FieldGrants(DBFile& file, const HBAbstractKey& set);
-// A set's limits of viewing, editing and deleting records by formula that
-// translate into conditions of the server: comparisons of the table's own
-// stored fields with constants and with the account's name, joined by
-// and, or and not. The others stay the engine's.
-std::vector<RecordLimit> RecordLimits(DBFile& file, const HBAbstractKey& set);
+// A set as the file has it (its id and DBAccess bits given). Its record
+// limits are those of viewing, editing and deleting that translate into
+// conditions of the server: comparisons of the table's own stored fields
+// with constants and with the account's name, joined by and, or and not.
+// The others stay the engine's.
+PrivilegeSet ReadPrivilegeSet(DBFile& file, const HBAbstractKey& set, uint32_t access);
 DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets);
 // Grants the set's role again what the set now allows, making the role
 // when the set has none yet, on a connection acting as the file's owner
