@@ -77,10 +77,11 @@ bool DBCursor::NextInGroup(const DBSortSpec& spec, size_t depth)
 
 std::string DBCursor::ColumnList() const
 {
+    const DBTableProxy& proxy = GetProxy();
     m_columns.clear();
     std::string cols;
-    for (const auto& [f, def] : GetProxy().Fields()) {
-        if (!def.IsStored() || def.dataType == DBDataType::kContainer)
+    for (const auto& [f, def] : proxy.Fields()) {
+        if (!def.IsStored() || def.dataType == DBDataType::kContainer || !proxy.ReadsWithRecord(f))
             continue;
         for (int16_t r = 1; r <= def.repetitions; ++r) {
             m_columns.push_back({ f, r, def.dataType });

@@ -174,7 +174,17 @@ void DBRowSet::FreeRows()
     }
     if (!m_materialized || m_size == 0)
         return;
-    sql::Stmt st(m_proxy.GetFileUser().GetFile().Statements(), "DELETE FROM tn_rows WHERE rowid BETWEEN ?1 AND ?2");
+    DBFile& file = m_proxy.GetFileUser().GetFile();
+    // The last set of the table empties it whole, at once rather than row by
+    // row (and a host's temporary table keeps no dead rows).
+    sql::Stmt others(file.Statements(), "SELECT 1 FROM tn_rows WHERE rowid < ?1 OR rowid > ?2 LIMIT 1");
+    others.bind(1, m_base).bind(2, m_base + m_size - 1);
+    if (others.step() == SQLITE_DONE) {
+        others = sql::Stmt();
+        sql::Exec(file.Handle(), file.Handle()->Sqlite() ? "DELETE FROM tn_rows" : "TRUNCATE tn_rows");
+        return;
+    }
+    sql::Stmt st(file.Statements(), "DELETE FROM tn_rows WHERE rowid BETWEEN ?1 AND ?2");
     st.bind(1, m_base).bind(2, m_base + m_size - 1).exec();
 }
 

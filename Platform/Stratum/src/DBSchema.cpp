@@ -3,6 +3,7 @@
 #include "Plinth/InteractiveErrorHandler.h"
 
 #include "Bytes.h"
+#include "HostedFile.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Sql.h"
 #include "Stratum/DBFile.h"
@@ -18,6 +19,13 @@ namespace {
 
 const HBAbstractKey kDefinitionKey = HBAbstractKey::Byte(1);
 const HBAbstractKey kTextKey = HBAbstractKey::Byte(2);
+
+// On a host, the row policies resting on a dropped column go with it (the
+// sets' grants are made again after the change).
+std::string DropColumn(const DBFile& file, const std::string& table, const std::string& column)
+{
+    return "ALTER TABLE " + table + " DROP COLUMN " + column + (file.IsHosted() ? " CASCADE" : "");
+}
 
 std::string ColumnType(DBDataType t)
 {
@@ -209,7 +217,9 @@ DBError DBSchema::CreateField(uint64_t table, const unistring& name, const DBFie
                     return sql::Fail(rc);
             }
         }
-        return UpdateIndex(table, field, def);
+        if (DBError e = UpdateIndex(table, field, def))
+            return e;
+        return m_file->IsHosted() ? hosted::RegrantPrivilegeSets(*m_file) : DBError();
     });
 }
 
@@ -236,7 +246,9 @@ DBError DBSchema::SetFieldDefinition(uint64_t table, uint64_t field, const DBFie
         DBFieldCatalog fields = GetFieldCatalog(table);
         if (DBError e = fields.SetMemberData(HBAbstractKey::Serial(field), kDefinitionKey, def.Encode()))
             return e;
-        return UpdateIndex(table, field, def);
+        if (DBError e = UpdateIndex(table, field, def))
+            return e;
+        return m_file->IsHosted() ? hosted::RegrantPrivilegeSets(*m_file) : DBError();
     });
 }
 
@@ -277,13 +289,13 @@ DBError DBSchema::ChangeStorage(uint64_t table, uint64_t field, const DBFieldDef
             if (put.exec() != SQLITE_DONE)
                 return DBError(DBErr::kDiskIO);
         }
-        if (DBError e = exec("ALTER TABLE " + tbl + " DROP COLUMN " + column))
+        if (DBError e = exec(DropColumn(*m_file, tbl, column)))
             return e;
         if (DBError e = exec("ALTER TABLE " + tbl + " RENAME COLUMN " + work + " TO " + column))
             return e;
     }
     for (int16_t r = int16_t(has + 1); r <= had; ++r)
-        if (DBError e = exec("ALTER TABLE " + tbl + " DROP COLUMN " + sql::Ident(ColumnName(field, r))))
+        if (DBError e = exec(DropColumn(*m_file, tbl, sql::Ident(ColumnName(field, r)))))
             return e;
     for (int16_t r = int16_t(had + 1); r <= has; ++r)
         if (DBError e = exec("ALTER TABLE " + tbl + " ADD COLUMN " + sql::Ident(ColumnName(field, r)) + columnType))
@@ -325,14 +337,16 @@ DBError DBSchema::DeleteField(uint64_t table, uint64_t field)
             return e;
         if (HasColumn(def))
             for (int16_t r = 1; r <= def.repetitions; ++r) {
-                int rc = sql::Exec(m_file->Handle(), "ALTER TABLE " + sql::Ident(TableName(table)) + " DROP COLUMN "
-                        + sql::Ident(ColumnName(field, r)));
+                int rc = sql::Exec(m_file->Handle(),
+                    DropColumn(*m_file, sql::Ident(TableName(table)), sql::Ident(ColumnName(field, r))));
                 if (rc != SQLITE_OK)
                     return sql::Fail(rc);
             }
         sql::Stmt c(m_file->Handle(), "DELETE FROM container WHERE tbl = ? AND field = ?");
         c.bind(1, int64_t(table)).bind(2, int64_t(field)).exec();
-        return GetFieldCatalog(table).DeleteMember(HBAbstractKey::Serial(field));
+        if (DBError e = GetFieldCatalog(table).DeleteMember(HBAbstractKey::Serial(field)))
+            return e;
+        return m_file->IsHosted() ? hosted::RegrantPrivilegeSets(*m_file) : DBError();
     });
 }
 

@@ -20,7 +20,7 @@ DBError DBStoredRun::Read(const DBTableProxy& proxy, uint64_t rid, int64_t count
     std::vector<DBDataType> types;
     std::string list = "rid";
     for (const auto& [field, def] : proxy.Fields()) {
-        if (!def.IsStored() || def.dataType == DBDataType::kContainer)
+        if (!def.IsStored() || def.dataType == DBDataType::kContainer || !proxy.ReadsWithRecord(field))
             continue;
         for (int16_t rep = 1; rep <= def.repetitions; ++rep) {
             m_columns.emplace_back(field, rep);

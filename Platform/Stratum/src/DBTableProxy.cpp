@@ -6,6 +6,7 @@
 #include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBLockMgr.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/DBValueList.h"
@@ -70,6 +71,24 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
     }
     m_fields = std::move(fieldsOut);
     return *m_fields;
+}
+
+bool DBTableProxy::ReadsWithRecord(uint64_t field) const
+{
+    if (!m_user->GetFile().IsHosted() || m_user->HasGlobalAccess())
+        return true;
+    Fields();
+    if (!m_unreadable || m_unreadableModCount != m_fieldsModCount) {
+        auto hidden = std::make_shared<std::vector<uint64_t>>();
+        DBCatalog sets(m_user->GetFile(), DBCatalogKeys::kPrivileges);
+        DBPrivileges privileges(sets, m_user->GetPrivilegesKey());
+        for (const auto& [f, def] : *m_fields)
+            if (privileges.GetFieldAccess(HBAbstractKey::Serial(m_table), HBAbstractKey::Serial(f)) < 2)
+                hidden->push_back(f);
+        m_unreadable = std::move(hidden);
+        m_unreadableModCount = m_fieldsModCount;
+    }
+    return !std::binary_search(m_unreadable->begin(), m_unreadable->end(), field);
 }
 
 DBError DBTableProxy::GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const
@@ -143,15 +162,44 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
     DBFile& file = m_user->GetFile();
     if (DBError e = file.BeginSavepoint())
         return e;
-    sql::Stmt st(file.Handle(), "INSERT INTO " + sql::Ident(DBSchema::TableName(m_table)) + "(modcount) VALUES(0)");
-    int rc = st.exec();
-    DBError e = rc == SQLITE_DONE ? DBError() : sql::Fail(rc);
-    uint64_t id = uint64_t(file.Handle()->LastInsertId());
+    // Values that need no record go in with it (a host's limit on the
+    // records the login sees may rest on them); those worked out by
+    // formula, and container values, follow.
+    DBError e;
+    std::vector<std::pair<uint64_t, DBData>> entered;
+    std::vector<uint64_t> later;
     for (const auto& [f, def] : Fields()) {
         if (e || !autoEnter)
             break;
         if (def.kind != DBFieldDefinition::kNormal)
             continue;
+        const bool byFormula = !(def.options & (DBFieldDefinition::kAutoEnterSerial | DBFieldDefinition::kAutoEnterCreation))
+            && !(def.editorOptions & DBField::kOptPreviousValue)
+            && !((def.editorOptions & DBField::kOptAutoEnterData) && !def.autoValue.empty());
+        DBData v;
+        if (byFormula || def.dataType == DBDataType::kContainer)
+            later.push_back(f);
+        else if (AutoEnterValue(uint64_t(INT64_MAX), f, def, v, e))
+            entered.emplace_back(f, std::move(v));
+    }
+    std::string columns, values;
+    for (size_t i = 0; i < entered.size(); ++i) {
+        columns += ", " + sql::Ident(DBSchema::ColumnName(entered[i].first));
+        values += ", ?" + std::to_string(i + 1);
+    }
+    sql::Stmt st(file.Handle(),
+        "INSERT INTO " + sql::Ident(DBSchema::TableName(m_table)) + "(modcount" + columns + ") VALUES(0" + values + ")");
+    for (size_t i = 0; i < entered.size(); ++i)
+        BindValue(st, int(i + 1), Fields().at(entered[i].first).dataType, entered[i].second);
+    if (!e) {
+        const int rc = st.exec();
+        e = rc == SQLITE_DONE ? DBError() : sql::Fail(rc);
+    }
+    uint64_t id = e ? 0 : uint64_t(file.Handle()->LastInsertId());
+    for (uint64_t f : later) {
+        if (e)
+            break;
+        const DBFieldDefinition& def = Fields().at(f);
         DBData v;
         if (AutoEnterValue(id, f, def, v, e))
             e = WriteValue(id, f, 1, def, v);

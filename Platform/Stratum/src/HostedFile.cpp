@@ -1,12 +1,18 @@
 #include "HostedFile.h"
 
+#include "CalcAst.h"
 #include "Sql.h"
+#include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCatalog.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -435,9 +441,192 @@ std::vector<PrivilegeSet> PrivilegeSets(DBFile& file)
         uint32_t access = 0;
         if (DBPrivileges::GetAccess(file, key, access))
             continue;
-        out.push_back({ key.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, key) });
+        out.push_back(ReadPrivilegeSet(file, key, access));
     }
     return out;
+}
+
+namespace {
+
+// Values the engine stores itself when a record is made or changed.
+bool EngineWrites(const DBFieldDefinition& def)
+{
+    constexpr uint32_t kEntered = DBField::kOptAutoEnterValue | DBField::kOptSerial | DBField::kOptAutoEnterData
+        | DBField::kOptAutoEnterCalc | DBField::kOptPreviousValue | DBField::kOptLookup;
+    return def.kind != DBFieldDefinition::kNormal
+        || def.options & (DBFieldDefinition::kAutoEnterSerial | DBFieldDefinition::kAutoEnterCreation)
+        || def.editorOptions & kEntered || def.UsesFormula(DBFieldDefinition::kAutoEnter);
+}
+
+// The fields of the tables in which the set limits some field.
+std::vector<FieldGrant> FieldGrants(const DBPrivileges& privileges, DBSchema& schema)
+{
+    std::vector<FieldGrant> out;
+    auto tables = schema.GetTableCatalog().MakeIterator(DBCatalog::kByCreation);
+    HBAbstractKey table;
+    while (tables->Next(table)) {
+        std::vector<FieldGrant> fields;
+        bool limited = false;
+        for (uint64_t f : schema.GetFields(table.GetSerialKeyValue())) {
+            DBFieldDefinition def;
+            if (schema.GetFieldDefinition(table.GetSerialKeyValue(), f, def) || !def.IsStored())
+                continue;
+            const DBAccessLevel level = privileges.GetFieldAccess(table, HBAbstractKey::Serial(f));
+            limited |= level < 3;
+            const bool container = def.dataType == DBDataType::kContainer;
+            for (int16_t r = 1; r <= (container ? 1 : def.repetitions); ++r)
+                fields.push_back({ table.GetSerialKeyValue(), f, container ? "" : DBSchema::ColumnName(f, r), level,
+                    EngineWrites(def) });
+        }
+        if (limited)
+            out.insert(out.end(), fields.begin(), fields.end());
+    }
+    return out;
+}
+
+// A record-limit formula as a condition, or false when it holds more than
+// comparisons of the context's own stored fields with constants and the
+// account's name under and, or and not. Empty values compare as the engine
+// compares them: as 0 beside a number, as "" beside a text.
+class LimitTranslator {
+public:
+    LimitTranslator(const DBSchema& schema, uint64_t context) : m_schema(schema), m_context(context) {}
+
+    bool Condition(const calc::Node& n, std::vector<RecordLimit::Piece>& out) const
+    {
+        using Piece = RecordLimit::Piece;
+        if (n.kind == calc::Node::kUnary && n.text == u"not") {
+            out.push_back({ Piece::kSql, "NOT (" });
+            if (!Condition(*n.kids[0], out))
+                return false;
+            out.push_back({ Piece::kSql, ")" });
+            return true;
+        }
+        if (n.kind == calc::Node::kNumber && std::isfinite(n.number)) {
+            out.push_back({ Piece::kSql, n.number != 0 ? "true" : "false" });
+            return true;
+        }
+        if (n.kind != calc::Node::kBinary || n.kids.size() != 2)
+            return false;
+        if (n.text == u"and" || n.text == u"or") {
+            out.push_back({ Piece::kSql, "(" });
+            if (!Condition(*n.kids[0], out))
+                return false;
+            out.push_back({ Piece::kSql, n.text == u"and" ? ") AND (" : ") OR (" });
+            if (!Condition(*n.kids[1], out))
+                return false;
+            out.push_back({ Piece::kSql, ")" });
+            return true;
+        }
+        static const std::pair<std::u16string_view, const char*> kComparisons[] = { { u"=", " = " },
+            { u"\u2260", " <> " }, { u"<", " < " }, { u"\u2264", " <= " }, { u">", " > " }, { u"\u2265", " >= " } };
+        const auto op = std::find_if(std::begin(kComparisons), std::end(kComparisons),
+            [&](const auto& c) { return n.text == unistring(c.first); });
+        if (op == std::end(kComparisons))
+            return false;
+        std::vector<Piece> left, right;
+        bool leftText = false, rightText = false;
+        if (!Operand(*n.kids[0], left, leftText) || !Operand(*n.kids[1], right, rightText) || leftText != rightText)
+            return false;
+        out.push_back({ Piece::kSql, "(" });
+        out.insert(out.end(), left.begin(), left.end());
+        out.push_back({ Piece::kSql, std::string(leftText ? " COLLATE tn_icu" : "") + op->second });
+        out.insert(out.end(), right.begin(), right.end());
+        out.push_back({ Piece::kSql, ")" });
+        return true;
+    }
+
+private:
+    bool Operand(const calc::Node& n, std::vector<RecordLimit::Piece>& out, bool& text) const
+    {
+        using Piece = RecordLimit::Piece;
+        switch (n.kind) {
+        case calc::Node::kText:
+            text = true;
+            out.push_back({ Piece::kLiteral, n.text.ToUTF8() });
+            return true;
+        case calc::Node::kNumber: {
+            if (!std::isfinite(n.number))
+                return false;
+            char b[32];
+            const auto end = std::to_chars(b, b + sizeof b, n.number).ptr;
+            text = false;
+            out.push_back({ Piece::kSql, "(" + std::string(b, end) + ")::double precision" });
+            return true;
+        }
+        case calc::Node::kGet:
+            if (n.text != u"AccountName")
+                return false;
+            text = true;
+            out.push_back({ Piece::kAccount, {} });
+            return true;
+        case calc::Node::kField: {
+            DBFieldDefinition def;
+            if (n.alias != m_context || m_schema.GetFieldDefinition(m_schema.GetAliasTable(m_context), n.field, def)
+                || !def.IsStored() || def.dataType == DBDataType::kContainer || def.options & DBFieldDefinition::kGlobal
+                || n.repetition < 1 || n.repetition > def.repetitions)
+                return false;
+            text = def.dataType == DBDataType::kText;
+            out.push_back({ Piece::kSql, "COALESCE(" });
+            out.push_back({ Piece::kColumn, DBSchema::ColumnName(n.field, n.repetition) });
+            out.push_back({ Piece::kSql, text ? ", '')" : ", 0)" });
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+    const DBSchema& m_schema;
+    uint64_t m_context;
+};
+
+// The set's limits of viewing, editing and deleting records by formula
+// that translate into conditions of the server.
+std::vector<RecordLimit> RecordLimits(const DBPrivileges& privileges, const DBSchema& schema,
+    const std::vector<std::pair<uint64_t, DBAccess>>& tables)
+{
+    std::vector<RecordLimit> out;
+    for (const auto& [table, access] : tables)
+        for (int32_t selector : { DBAccess::kView, DBAccess::kEdit, DBAccess::kDelete }) {
+            HBAbstractKey context;
+            unistring text;
+            DBCalcFormula formula;
+            RecordLimit limit { table, selector, {} };
+            if (access.GetRowAccessLevel(selector) != DBAccess::kLimited
+                || privileges.GetCalculationText(HBAbstractKey::Serial(table), selector, context, text)
+                || schema.GetAliasTable(context.GetSerialKeyValue()) != table
+                || formula.Parse(text, context.GetSerialKeyValue(), schema) || !formula.GetRoot()
+                || !LimitTranslator(schema, context.GetSerialKeyValue()).Condition(*formula.GetRoot(), limit.condition))
+                continue;
+            out.push_back(std::move(limit));
+        }
+    return out;
+}
+
+}
+
+PrivilegeSet ReadPrivilegeSet(DBFile& file, const HBAbstractKey& set, uint32_t access)
+{
+    PrivilegeSet out { set.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, set), {}, {} };
+    if (set == KIndex)
+        return out;
+    DBCatalog sets(file, DBCatalogKeys::kPrivileges);
+    DBPrivileges privileges(sets, set);
+    DBSchema schema(file);
+    out.fields = FieldGrants(privileges, schema);
+    out.limits = RecordLimits(privileges, schema, out.tables);
+    return out;
+}
+
+DBError RegrantPrivilegeSets(DBFile& file)
+{
+    auto* conn = dynamic_cast<sql::PgConnection*>(file.Handle());
+    if (!conn)
+        return {};
+    for (const PrivilegeSet& set : PrivilegeSets(file))
+        if (DBError e = RegrantPrivilegeSet(*conn, file.GetPath().stem().string(), set))
+            return e;
+    return {};
 }
 
 DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set)
@@ -449,7 +638,7 @@ DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set)
     if (DBError e = DBPrivileges::GetAccess(file, set, access))
         return e;
     return RegrantPrivilegeSet(*conn, file.GetPath().stem().string(),
-        { set.GetSerialKeyValue(), access, DBPrivileges::GetOwnTableAccessList(file, set) });
+        ReadPrivilegeSet(file, set, access));
 }
 
 namespace {
@@ -477,6 +666,41 @@ std::vector<uint64_t> RecordTables(sql::PgConnection& conn)
     return tables;
 }
 
+// The set's record limits on one table as restrictive policies of its role,
+// in place of those it had. A table with limits lets every role through
+// otherwise (its grants still decide), so other sets' roles keep their rows.
+void RecordPolicies(PGconn* c, const std::string& file, const PrivilegeSet& set, uint64_t t,
+    std::vector<std::string>& statements)
+{
+    const std::string table = Quoted(c, "r" + std::to_string(t));
+    const std::string id = std::to_string(set.id);
+    static const char* const kNames[] = { "tn_create#", "tn_view#", "tn_edit#", "tn_delete#" };
+    for (int32_t selector : { DBAccess::kView, DBAccess::kEdit, DBAccess::kDelete })
+        statements.push_back("DROP POLICY IF EXISTS " + Quoted(c, kNames[selector] + id) + " ON " + table);
+    bool first = true;
+    for (const RecordLimit& limit : set.limits) {
+        if (limit.table != t)
+            continue;
+        if (first) {
+            statements.push_back("ALTER TABLE " + table + " ENABLE ROW LEVEL SECURITY");
+            statements.push_back("DROP POLICY IF EXISTS tn_all ON " + table);
+            statements.push_back("CREATE POLICY tn_all ON " + table + " USING (true) WITH CHECK (true)");
+            first = false;
+        }
+        std::string condition;
+        for (const RecordLimit::Piece& p : limit.condition)
+            condition += p.kind == RecordLimit::Piece::kLiteral ? Literal(c, p.text)
+                : p.kind == RecordLimit::Piece::kColumn         ? Quoted(c, p.text)
+                : p.kind == RecordLimit::Piece::kAccount
+                ? "substr(session_user::text, length(" + Literal(c, file) + ") + 2)"
+                : p.text;
+        const char* command = limit.selector == DBAccess::kView ? "SELECT" : limit.selector == DBAccess::kEdit ? "UPDATE" : "DELETE";
+        statements.push_back("CREATE POLICY " + Quoted(c, kNames[limit.selector] + id) + " ON " + table
+            + " AS RESTRICTIVE FOR " + command + " TO " + Quoted(c, SetRoleName(file, set.id)) + " USING (" + condition
+            + ")" + (limit.selector == DBAccess::kEdit ? " WITH CHECK (true)" : ""));
+    }
+}
+
 // What the file's owner grants the set's role, after taking back what it
 // had: records table by table, containers, the engine's tables.
 std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const PrivilegeSet& set,
@@ -498,35 +722,95 @@ std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const Pri
         "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public REVOKE ALL ON TABLES FROM " + r,
         "REVOKE ALL ON container FROM " + r,
     };
+    // Container values of fields the set hides, or lets only read.
+    std::string hiddenValues, fixedValues;
+    const auto pair = [](const FieldGrant& g) { return "(" + std::to_string(g.table) + ", " + std::to_string(g.field) + ")"; };
     for (uint64_t t : tables) {
         auto own = std::find_if(set.tables.begin(), set.tables.end(), [&](const auto& a) { return a.first == t; });
-        std::string grants = records;
+        bool tv = view, te = edit, tc = create, td = remove;
         if (own != set.tables.end()) {
             const DBAccess& a = own->second;
-            grants = RecordGrants(a.rows[DBAccess::kView] != DBAccess::kNo, a.rows[DBAccess::kEdit] != DBAccess::kNo,
-                a.rows[DBAccess::kCreate] != DBAccess::kNo, a.rows[DBAccess::kDelete] != DBAccess::kNo);
+            tv = a.rows[DBAccess::kView] != DBAccess::kNo;
+            te = a.rows[DBAccess::kEdit] != DBAccess::kNo;
+            tc = a.rows[DBAccess::kCreate] != DBAccess::kNo;
+            td = a.rows[DBAccess::kDelete] != DBAccess::kNo;
         }
-        if (grants.find("SELECT") == std::string::npos) {
+        if (!tv) {
             hidden += (hidden.empty() ? "" : ", ") + std::to_string(t);
             ++hiddenCount;
         }
+        // A table with limited fields is read and changed column by column;
+        // the values the engine works out stay writable.
+        std::string readable, writable;
+        bool someHidden = false, someFixed = false;
+        for (const FieldGrant& g : set.fields) {
+            if (g.table != t)
+                continue;
+            if (g.column.empty()) {
+                if (g.level < 2)
+                    hiddenValues += (hiddenValues.empty() ? "" : ", ") + pair(g);
+                else if (g.level < 3 && !g.computed)
+                    fixedValues += (fixedValues.empty() ? "" : ", ") + pair(g);
+                continue;
+            }
+            if (g.level >= 2)
+                readable += ", " + Quoted(c, g.column);
+            else
+                someHidden = true;
+            if (g.level >= 3 || g.computed)
+                writable += ", " + Quoted(c, g.column);
+            else
+                someFixed = true;
+        }
+        const std::string grants = RecordGrants(tv && !someHidden, te && !someFixed, tc, td);
         const std::string table = Quoted(c, "r" + std::to_string(t));
+        RecordPolicies(c, file, set, t, statements);
         statements.push_back("REVOKE ALL ON " + table + " FROM " + r);
         if (!grants.empty())
             statements.push_back("GRANT " + grants + " ON " + table + " TO " + r);
+        if (tv && someHidden)
+            statements.push_back("GRANT SELECT (rid, modcount" + readable + ") ON " + table + " TO " + r);
+        if (te && someFixed)
+            statements.push_back("GRANT UPDATE (modcount" + writable + ") ON " + table + " TO " + r);
     }
     std::string containers = view || hiddenCount < tables.size() ? "SELECT" : "";
     if (edit || create || remove)
         containers += std::string(containers.empty() ? "" : ", ") + "INSERT, DELETE";
     if (!containers.empty())
         statements.push_back("GRANT " + containers + " ON container TO " + r);
-    // Container values are rows of one table: the set's own policy keeps
-    // out those of the tables it may not read.
-    const std::string policy = Quoted(c, "tn_containers#" + std::to_string(set.id));
+    // Container values are rows of one table: the set's own policies keep
+    // out those of the tables and fields it may not read, and keep those it
+    // may only read from being changed.
+    std::string readableValues = hidden.empty() ? std::string("true") : "tbl NOT IN (" + hidden + ")";
+    if (!hiddenValues.empty())
+        readableValues += " AND (tbl, field) NOT IN (" + hiddenValues + ")";
+    // Those of records a limit hides go with them (the server applies the
+    // limit inside the condition too).
+    bool limitedView = false;
+    for (const RecordLimit& limit : set.limits)
+        if (limit.selector == DBAccess::kView) {
+            readableValues += " AND (tbl <> " + std::to_string(limit.table) + " OR tn_visible(tbl, rid))";
+            limitedView = true;
+        }
+    // Looks the record up as the caller, whose policies apply; it names the
+    // table only when run, so dropping a table leaves the policies be.
+    if (limitedView)
+        statements.push_back("CREATE OR REPLACE FUNCTION tn_visible(t bigint, r bigint) RETURNS boolean"
+                             " LANGUAGE plpgsql STABLE AS $$ DECLARE v boolean; BEGIN"
+                             " EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE rid = $1)', 'r' || t) INTO v USING r;"
+                             " RETURN v; END $$");
+    const std::string writableValues
+        = fixedValues.empty() ? readableValues : readableValues + " AND (tbl, field) NOT IN (" + fixedValues + ")";
+    const std::string id = std::to_string(set.id);
     statements.push_back("ALTER TABLE container ENABLE ROW LEVEL SECURITY");
-    statements.push_back("DROP POLICY IF EXISTS " + policy + " ON container");
-    statements.push_back("CREATE POLICY " + policy + " ON container TO " + r + " USING ("
-        + (hidden.empty() ? std::string("true") : "tbl NOT IN (" + hidden + ")") + ")");
+    for (const char* kind : { "tn_containers#", "tn_containers_add#", "tn_containers_drop#" })
+        statements.push_back("DROP POLICY IF EXISTS " + Quoted(c, kind + id) + " ON container");
+    statements.push_back("CREATE POLICY " + Quoted(c, "tn_containers#" + id) + " ON container FOR SELECT TO " + r
+        + " USING (" + readableValues + ")");
+    statements.push_back("CREATE POLICY " + Quoted(c, "tn_containers_add#" + id) + " ON container FOR INSERT TO " + r
+        + " WITH CHECK (" + writableValues + ")");
+    statements.push_back("CREATE POLICY " + Quoted(c, "tn_containers_drop#" + id) + " ON container FOR DELETE TO " + r
+        + " USING (" + writableValues + ")");
     if (!records.empty())
         statements.push_back("ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT " + records
             + " ON TABLES TO " + r);

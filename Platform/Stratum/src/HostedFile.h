@@ -87,14 +87,46 @@ DBError DropLogin(sql::PgConnection& conn, const std::string& file, const unistr
 // read, the engine's tables read, accounts read without their hashes.
 // The full-access set is the file's owner role. Run by the administrator
 // inside the new file's transaction, acting as the owner.
+// A stored field of a table in which the set limits some field: its
+// column (a container value has none), its access level and whether the
+// engine writes it itself (calculations, auto-entered values), which the
+// set's changes of other fields need.
+struct FieldGrant {
+    uint64_t table, field;
+    std::string column;
+    DBAccessLevel level;
+    bool computed;
+};
+// A record limit of a set as a condition of the server: SQL text, with the
+// formula's literals and columns kept apart until libpq quotes them and
+// the account's name, which the server knows.
+struct RecordLimit {
+    uint64_t table;
+    int32_t selector; // DBAccess::Selector
+    struct Piece {
+        enum Kind : uint8_t { kSql, kLiteral, kColumn, kAccount } kind;
+        std::string text;
+    };
+    std::vector<Piece> condition;
+};
 struct PrivilegeSet {
     uint64_t id;
     uint32_t access;
     // Tables with access of their own; every other table has the file-wide
     // record rights of access.
     std::vector<std::pair<uint64_t, DBAccess>> tables;
+    // Every field of the tables where a field is not fully accessible.
+    std::vector<FieldGrant> fields;
+    // The record limits by formula the server can apply.
+    std::vector<RecordLimit> limits;
 };
 std::vector<PrivilegeSet> PrivilegeSets(DBFile& file);
+// A set as the file has it (its id and DBAccess bits given). Its record
+// limits are those of viewing, editing and deleting that translate into
+// conditions of the server: comparisons of the table's own stored fields
+// with constants and with the account's name, joined by and, or and not.
+// The others stay the engine's.
+PrivilegeSet ReadPrivilegeSet(DBFile& file, const HBAbstractKey& set, uint32_t access);
 DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets);
 // Grants the set's role again what the set now allows, making the role
 // when the set has none yet, on a connection acting as the file's owner
@@ -102,5 +134,8 @@ DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, con
 DBError RegrantPrivilegeSet(sql::PgConnection& conn, const std::string& file, const PrivilegeSet& set);
 // The same for a set of an open hosted file, as the file now has it.
 DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set);
+// Every set of an open hosted file again, after a change of its fields
+// (columns made or remade have no grants of their own yet).
+DBError RegrantPrivilegeSets(DBFile& file);
 
 }

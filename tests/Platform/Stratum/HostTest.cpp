@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -100,6 +101,28 @@ PGconn* RawLogin(const TestHost& host, const std::string& db, const std::string&
     const char* keys[] = { "host", "port", "dbname", "user", "password", "sslmode", nullptr };
     const char* values[] = { "127.0.0.1", port.c_str(), db.c_str(), role.c_str(), password.c_str(), "disable", nullptr };
     return PQconnectdbParams(keys, values, 0);
+}
+
+// One statement on a raw connection with an account's own credentials: the
+// first value it reads ("none" when no row), "done" for a change, "refused",
+// or "no login".
+std::string RawAnswer(const TestHost& host, const std::string& db, const std::string& role, const std::string& password,
+    const std::string& sql)
+{
+    PGconn* raw = RawLogin(host, db, role, password);
+    if (PQstatus(raw) != CONNECTION_OK) {
+        PQfinish(raw);
+        return "no login";
+    }
+    PGresult* r = PQexec(raw, sql.c_str());
+    const ExecStatusType st = PQresultStatus(r);
+    std::string answer = st == PGRES_COMMAND_OK ? "done"
+        : st != PGRES_TUPLES_OK                 ? "refused"
+        : PQntuples(r) == 0                     ? "none"
+                                                : PQgetvalue(r, 0, 0);
+    PQclear(r);
+    PQfinish(raw);
+    return answer;
 }
 
 // The administrator's connection through the server's socket.
@@ -553,6 +576,230 @@ TEST_F(HostTest, ATableTheSetHidesIsRefusedByTheServer)
     });
 }
 
+// A set that hides some fields and lets others only be read is granted
+// them column by column: the account's own raw connection reads and
+// changes only what the set allows, container values of a hidden field
+// included; the engine reads its records without the hidden fields, still
+// makes records whose serial number and stored calculation it writes
+// itself, and a field made later is granted with the table.
+TEST_F(HostTest, FieldsTheSetLimitsAreGrantedColumnByColumn)
+{
+    const char* solution = R"(<solution account="Admin" password="pw">
+  <table name="Patients"><field name="Name" type="text"/><field name="Secret" type="text"/>
+    <field name="Fee" type="number"/><field name="No" type="number" serial="yes"/>
+    <field name="Total" type="number" kind="calculation" formula="Fee * 2"/>
+    <field name="Scan" type="container"/><field name="Photo" type="container"/>
+    <record><value field="Name">Zoë</value><value field="Secret">hiv+</value><value field="Fee">40</value></record>
+  </table>
+  <privileges name="Desk" records="view edit create delete"/>
+  <account name="desk" password="pw" privileges="Desk" change-password="no"/>
+</solution>)";
+    DBSolutionBuilder b;
+    ASSERT_FALSE(b.BuildFromText(solution, dir / "Fields.tnp12")) << b.GetMessage();
+    uint64_t table = 0;
+    std::map<std::string, uint64_t> f;
+    {
+        DBSession local;
+        DBFileUserPtr l;
+        ASSERT_FALSE(local.OpenFileUser(l, { dir / "Fields.tnp12" }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
+        DBSchema& schema = l->GetSchema();
+        DBTableProxy p(*l, schema.FindTableAlias(u"Patients"));
+        table = p.GetTable();
+        for (const char* n : { "Name", "Secret", "Fee", "No", "Total", "Scan", "Photo" })
+            f[n] = schema.FindField(table, unistring::FromUTF8(n));
+        DBBinaryData scan;
+        scan.SetStream({ 'J', 'P', 'E', 'G' }, { 1, 2, 3 });
+        ASSERT_FALSE(p.SetField(1, f["Scan"], 1, DBData::Container(scan)));
+        ASSERT_FALSE(p.SetField(1, f["Photo"], 1, DBData::Container(scan)));
+        DBCatalog sets(l->GetFile(), DBCatalogKeys::kPrivileges);
+        DBPrivileges set(sets, sets.FindByName(u"Desk"));
+        ASSERT_FALSE(set.Open());
+        for (auto [field, level] : { std::pair { "Secret", 1 }, { "Scan", 1 }, { "Fee", 2 }, { "No", 2 }, { "Total", 2 },
+                 { "Photo", 2 } })
+            ASSERT_FALSE(set.SetFieldAccess(HBAbstractKey::Serial(table), HBAbstractKey::Serial(f[field]), level));
+        ASSERT_FALSE(set.Commit());
+    }
+    const DBAuthenticationInfo admin(u"Admin", u"pw"), desk(u"desk", u"pw");
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Fields.tnp12", host->adminAddress, host->admin, name, admin));
+    ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, desk));
+
+    const std::string t = "r" + std::to_string(table);
+    const auto column = [&](const char* field) { return DBSchema::ColumnName(f[field]); };
+    const auto value = [&](const char* field) {
+        return "(tbl, field) = (" + std::to_string(table) + ", " + std::to_string(f[field]) + ")";
+    };
+    struct Case {
+        std::string sql;
+        const char* answer; // the one value read, "done" for a change, "refused"
+    };
+    const auto expect = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases)
+            EXPECT_EQ(RawAnswer(*host, name, name + "/desk", "pw", c.sql), c.answer) << c.sql;
+    };
+    expect({
+        { "SELECT " + column("Name") + " || " + column("Fee") + " || " + column("Total") + " FROM " + t, "Zoë4080" },
+        { "SELECT " + column("Secret") + " FROM " + t, "refused" },
+        { "SELECT * FROM " + t, "refused" },
+        { "SELECT count(*) FROM " + t + " WHERE " + column("Secret") + " LIKE 'h%'", "refused" },
+        { "UPDATE " + t + " SET " + column("Name") + " = 'Zoë Berg'", "done" },
+        { "UPDATE " + t + " SET " + column("Fee") + " = 0", "refused" },
+        { "UPDATE " + t + " SET " + column("Secret") + " = ''", "refused" },
+        { "SELECT count(*) FROM container WHERE " + value("Scan"), "0" },
+        { "SELECT count(*) FROM container WHERE " + value("Photo"), "1" },
+        { "DELETE FROM container WHERE " + value("Photo") + " RETURNING 1", "none" },
+        { "INSERT INTO container(tbl, rid, field, rep, stream, data, ord) SELECT tbl, rid, field, 2, stream, data, ord"
+          " FROM container WHERE " + value("Photo"), "refused" },
+    });
+
+    // The engine as the account: whole pages without the hidden field.
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), desk));
+    DBTableProxy p(*u, u->GetSchema().FindTableAlias(u"Patients"));
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    DBCursor cursor(all);
+    ASSERT_TRUE(cursor.IsValid());
+    DBData d;
+    ASSERT_FALSE(cursor.GetField(f["Name"], 1, d));
+    EXPECT_EQ(d.GetText(), u"Zoë Berg");
+    EXPECT_EQ(cursor.GetField(f["Secret"], 1, d).Code(), DBErr::kAccessDenied);
+    EXPECT_EQ(p.SetField(1, f["Fee"], 1, DBData::Number(1)).Code(), DBErr::kAccessDenied);
+    DBRowKey made;
+    ASSERT_FALSE(p.NewRecord(made)) << "the serial number is the engine's to write";
+    ASSERT_FALSE(p.SetField(made.Value(), f["Name"], 1, DBData::Text(u"Ida"))) << "and so is the calculation";
+    DBData first;
+    ASSERT_FALSE(p.GetField(1, f["No"], 1, first));
+    ASSERT_FALSE(p.GetField(made.Value(), f["No"], 1, d));
+    EXPECT_EQ(d.GetNumber(), first.GetNumber() + 1);
+    ASSERT_FALSE(p.GetField(made.Value(), f["Total"], 1, d));
+    EXPECT_EQ(d.GetNumber(), 0) << "the calculation of an empty fee";
+
+    // A field the full-access account makes is granted with the table.
+    DBSession a;
+    DBFileUserPtr owner;
+    ASSERT_FALSE(a.OpenHostedFileUser(owner, host->address, unistring::FromUTF8(name), admin));
+    DBFieldDefinition phone;
+    uint64_t added = 0;
+    ASSERT_FALSE(owner->GetSchema().CreateField(table, u"Phone", phone, added));
+    expect({
+        { "SELECT count(" + DBSchema::ColumnName(added) + ") FROM " + t, "0" },
+        { "UPDATE " + t + " SET " + DBSchema::ColumnName(added) + " = '555'", "done" },
+        { "SELECT " + column("Secret") + " FROM " + t, "refused" },
+    });
+}
+
+// Record limits by formula that compare the table's own fields with
+// constants and the account's name are the server's: the account's raw
+// connection sees, changes and deletes only the records the formulas let
+// it, while other sets keep every record. A formula of another kind puts
+// no condition on the server. The engine makes records the limit lets the
+// account see, their auto-entered owner going in with them.
+TEST_F(HostTest, RecordLimitsByFormulaAreConditionsOfTheServer)
+{
+    const char* solution = R"(<solution account="Admin" password="pw">
+  <table name="Visits"><field name="Owner" type="text"/><field name="Fee" type="number"/>
+    <field name="Scan" type="container"/>
+    <record><value field="Owner">DESK</value><value field="Fee">10</value></record>
+    <record><value field="Owner">ida</value><value field="Fee">20</value></record>
+    <record><value field="Owner">desk</value><value field="Fee">900</value></record>
+  </table>
+  <table name="Notes"><field name="Text" type="text"/>
+    <record><value field="Text">a</value></record><record><value field="Text">abcde</value></record>
+  </table>
+  <privileges name="Desk" records="view edit create delete"/>
+  <privileges name="Nurse" records="view edit"/>
+  <account name="desk" password="pw" privileges="Desk" change-password="no"/>
+  <account name="nurse" password="pw" privileges="Nurse" change-password="no"/>
+</solution>)";
+    DBSolutionBuilder b;
+    ASSERT_FALSE(b.BuildFromText(solution, dir / "Limits.tnp12")) << b.GetMessage();
+    uint64_t visits = 0, notes = 0, feeField = 0;
+    {
+        DBSession local;
+        DBFileUserPtr l;
+        ASSERT_FALSE(local.OpenFileUser(l, { dir / "Limits.tnp12" }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
+        DBSchema& schema = l->GetSchema();
+        visits = schema.GetAliasTable(schema.FindTableAlias(u"Visits"));
+        notes = schema.GetAliasTable(schema.FindTableAlias(u"Notes"));
+        const uint64_t owner = schema.FindField(visits, u"Owner");
+        feeField = schema.FindField(visits, u"Fee");
+        DBTableProxy p(*l, schema.FindTableAlias(u"Visits"));
+        DBBinaryData scan;
+        scan.SetStream({ 'J', 'P', 'E', 'G' }, { 1, 2, 3 });
+        for (uint64_t record : { 1, 2 })
+            ASSERT_FALSE(p.SetField(record, schema.FindField(visits, u"Scan"), 1, DBData::Container(scan)));
+        DBFieldDefinition def;
+        ASSERT_FALSE(schema.GetFieldDefinition(visits, owner, def));
+        def.options |= DBFieldDefinition::kAutoEnterCreation;
+        def.entryVariable = DBFieldDefinition::kCreationAccount;
+        ASSERT_FALSE(schema.SetFieldDefinition(visits, owner, def));
+        DBCatalog sets(l->GetFile(), DBCatalogKeys::kPrivileges);
+        DBPrivileges set(sets, sets.FindByName(u"Desk"));
+        ASSERT_FALSE(set.Open());
+        DBAccess limited;
+        for (auto [selector, formula] : { std::pair { DBAccess::kView, u"Owner = Get ( AccountName )" },
+                 { DBAccess::kEdit, u"Fee < 100 or not ( Owner ≠ \"ida\" )" }, { DBAccess::kDelete, u"Fee ≥ 500" } }) {
+            limited.SetRowAccessLevel(selector, DBAccess::kLimited);
+            ASSERT_FALSE(set.SetCalculation(HBAbstractKey::Serial(visits), selector,
+                HBAbstractKey::Serial(schema.FindTableAlias(u"Visits")), formula));
+        }
+        ASSERT_FALSE(set.SetTableAccess(HBAbstractKey::Serial(visits), limited));
+        DBAccess byLength;
+        byLength.SetRowAccessLevel(DBAccess::kView, DBAccess::kLimited);
+        ASSERT_FALSE(set.SetCalculation(HBAbstractKey::Serial(notes), DBAccess::kView,
+            HBAbstractKey::Serial(schema.FindTableAlias(u"Notes")), u"Length ( Text ) > 3"));
+        ASSERT_FALSE(set.SetTableAccess(HBAbstractKey::Serial(notes), byLength));
+        ASSERT_FALSE(set.Commit());
+    }
+    const DBAuthenticationInfo admin(u"Admin", u"pw"), desk(u"desk", u"pw"), nurse(u"nurse", u"pw");
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Limits.tnp12", host->adminAddress, host->admin, name, admin));
+    ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, desk));
+    ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, name, nurse));
+
+    const std::string v = "r" + std::to_string(visits), n = "r" + std::to_string(notes);
+    const std::string fee = DBSchema::ColumnName(feeField);
+    const auto counted = [](const std::string& change) { return "WITH c AS (" + change + " RETURNING 1) SELECT count(*) FROM c"; };
+    struct Case {
+        const char* account;
+        std::string sql;
+        const char* answer;
+    };
+    for (const Case& c : std::vector<Case> {
+             { "desk", "SELECT count(*) FROM " + v, "2" },
+             { "desk", "SELECT count(*) FROM container WHERE tbl = " + std::to_string(visits), "1" },
+             { "desk", counted("UPDATE " + v + " SET " + fee + " = " + fee), "1" },
+             { "desk", counted("DELETE FROM " + v), "1" },
+             { "desk", "SELECT count(*) FROM " + v, "1" },
+             { "desk", "SELECT count(*) FROM " + n, "2" },
+             { "nurse", "SELECT count(*) FROM " + v, "2" },
+             { "nurse", counted("UPDATE " + v + " SET " + fee + " = 0"), "2" },
+         })
+        EXPECT_EQ(RawAnswer(*host, name, name + "/" + c.account, "pw", c.sql), c.answer) << c.account << ": " << c.sql;
+
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), desk));
+    DBTableProxy p(*u, u->GetSchema().FindTableAlias(u"Visits"));
+    DBRowKey made;
+    ASSERT_FALSE(p.NewRecord(made));
+    DBData d;
+    ASSERT_FALSE(p.GetField(made.Value(), u->GetSchema().FindField(visits, u"Owner"), 1, d));
+    EXPECT_EQ(d.GetText(), u"desk");
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    EXPECT_EQ(all->GetRowCount(), 2);
+    EXPECT_EQ(RawAnswer(*host, name, name + "/nurse", "pw", "SELECT count(*) FROM " + v), "3");
+
+    // A field a limit rests on can still be deleted on the host; the limits
+    // are made again from what is left.
+    DBSession a;
+    DBFileUserPtr owner;
+    ASSERT_FALSE(a.OpenHostedFileUser(owner, host->address, unistring::FromUTF8(name), admin));
+    ASSERT_FALSE(owner->GetSchema().DeleteField(visits, feeField));
+    EXPECT_EQ(RawAnswer(*host, name, name + "/desk", "pw", "SELECT count(*) FROM " + v), "2");
+}
+
 // Sets and accounts made, given a password or deleted through a full-access
 // connection to a hosted file get, change or lose their roles on the host:
 // the new account logs in with what its set allows and nothing more, and
@@ -576,16 +823,8 @@ TEST_F(HostTest, AccountsAndSetsMadeAfterHostingAreRolesOnTheHost)
 
     const std::string patients = "r" + std::to_string(DBTableProxy(*u, u->GetSchema().FindTableAlias(u"Patients")).GetTable());
     const auto allowed = [&](const std::string& role, const std::string& password, const std::string& sql) {
-        PGconn* raw = RawLogin(*host, name, name + "/" + role, password);
-        if (PQstatus(raw) != CONNECTION_OK) {
-            PQfinish(raw);
-            return std::string("no login");
-        }
-        PGresult* r = PQexec(raw, sql.c_str());
-        const ExecStatusType st = PQresultStatus(r);
-        PQclear(r);
-        PQfinish(raw);
-        return std::string(st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK ? "yes" : "refused");
+        const std::string answer = RawAnswer(*host, name, name + "/" + role, password, sql);
+        return answer == "refused" || answer == "no login" ? answer : std::string("yes");
     };
     const std::string verifier = "SCRAM-SHA-256$4096:c2FsdA==$c3RvcmVk:c2VydmVy";
     struct Case {

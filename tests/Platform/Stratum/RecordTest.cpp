@@ -1011,3 +1011,59 @@ TEST_P(RecordTest, TheRecordReaderReadsWhatEachFieldReads)
     ASSERT_FALSE(reader.Read(first, values));
     EXPECT_EQ(values[4].GetAsText(), u"Trondheim");
 }
+
+// A new record takes every kind of auto-entered value: the serial number,
+// the account that made it, data, the previous record's value and a formula
+// over the others.
+TEST_P(RecordTest, ANewRecordTakesEveryKindOfAutoEnteredValue)
+{
+    uint64_t visits = 0, visitsTO = 0;
+    ASSERT_FALSE(schema().CreateTable(u"Visits", visits, &visitsTO));
+    struct Field {
+        const char16_t* name;
+        DBDataType type;
+        uint32_t options, editor;
+        const char16_t* data;
+        uint64_t id = 0;
+    };
+    std::vector<Field> fields {
+        { u"No", DBDataType::kNumber, DBFieldDefinition::kAutoEnterSerial, 0, u"" },
+        { u"By", DBDataType::kText, DBFieldDefinition::kAutoEnterCreation, 0, u"" },
+        { u"Kind", DBDataType::kText, 0, DBField::kOptAutoEnterData, u"new" },
+        { u"Fee", DBDataType::kNumber, 0, DBField::kOptAutoEnterData, u"abc" },
+        { u"Last", DBDataType::kText, 0, DBField::kOptPreviousValue, u"" },
+        { u"Label", DBDataType::kText, 0, 0, u"" },
+    };
+    for (Field& f : fields) {
+        DBFieldDefinition def;
+        def.dataType = f.type;
+        def.options = f.options;
+        def.editorOptions = f.editor;
+        def.autoValue = f.data;
+        def.serialIncrement = 10;
+        def.entryVariable = DBFieldDefinition::kCreationAccount;
+        ASSERT_FALSE(schema().CreateField(visits, f.name, def, f.id));
+    }
+    ASSERT_FALSE(schema().SetCalculation(visits, fields[5].id, DBFieldDefinition::kAutoEnter, u"Kind & \" \" & No", visitsTO));
+    DBTableProxy p(*user, visitsTO);
+    DBRowKey first, second;
+    ASSERT_FALSE(p.NewRecord(first));
+    ASSERT_FALSE(p.SetField(first.Value(), fields[4].id, 1, DBData::Text(u"seen")));
+    ASSERT_FALSE(p.NewRecord(second));
+    const auto text = [&](const DBRowKey& record, size_t field) {
+        DBData d;
+        EXPECT_FALSE(p.GetField(record.Value(), fields[field].id, 1, d));
+        return d.GetAsText(DBLocale()).str();
+    };
+    DBData no1, no2;
+    ASSERT_FALSE(p.GetField(first.Value(), fields[0].id, 1, no1));
+    ASSERT_FALSE(p.GetField(second.Value(), fields[0].id, 1, no2));
+    EXPECT_GT(no1.GetNumber(), 0);
+    EXPECT_EQ(no2.GetNumber(), no1.GetNumber() + 10);
+    EXPECT_EQ(text(second, 1), user->GetAccountName().str());
+    EXPECT_EQ(text(second, 2), u"new");
+    EXPECT_EQ(text(second, 3), u"") << "data that is no number";
+    EXPECT_EQ(text(first, 4), u"seen");
+    EXPECT_EQ(text(second, 4), u"seen") << "the previous record's value";
+    EXPECT_EQ(text(second, 5), u"new " + text(second, 0));
+}

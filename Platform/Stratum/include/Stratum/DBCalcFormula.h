@@ -57,6 +57,8 @@ public:
     unistring GetNormalizedText() const;
     uint64_t GetContext() const { return m_context; }
     bool MustBeUnstored() const;
+    // The parsed form (null until parsed), for the engine's own readers.
+    const std::shared_ptr<const calc::Node>& GetRoot() const { return m_root; }
 
     // Evaluates on a record of the context occurrence (rid 0: no record).
     DBError Evaluate(DBFileUser& user, uint64_t rid, DBData& out) const;

@@ -78,6 +78,9 @@ public:
     // Definitions of the table's fields, cached.
     const std::map<uint64_t, DBFieldDefinition>& Fields() const;
     void Invalidate() { m_fields.reset(); }
+    // Whether whole-record reads take the field: not one the login's set
+    // hides on a host, whose server refuses it.
+    bool ReadsWithRecord(uint64_t field) const;
 
     // An error about one of the occurrence's fields, carrying its name.
     DBError FieldError(int16_t code, uint64_t field, int16_t repetition) const;
@@ -105,6 +108,9 @@ private:
     // Shared by copies of the proxy (row sets keep one each).
     mutable std::shared_ptr<const std::map<uint64_t, DBFieldDefinition>> m_fields;
     mutable uint32_t m_fieldsModCount = 0;
+    // Fields the login may not read on a host, in order, for m_fields.
+    mutable std::shared_ptr<const std::vector<uint64_t>> m_unreadable;
+    mutable uint32_t m_unreadableModCount = 0;
     // The table's record count and the connection's stamp it was counted at,
     // shared by copies of the proxy; counted again once the table changes.
     struct RowCount {
