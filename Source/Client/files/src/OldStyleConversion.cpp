@@ -4,6 +4,7 @@
 #include "Stratum/HBAbstractKey.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObject.h"
+#include "Trellis/TLayoutObjectAttrs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,6 +316,85 @@ void SetTextFlagsFromOldObjectFlags(S& style, uint32_t objectFlags)
     if (style.GetTextVerticalAlign(S::kSelf, S::kNormal) != vertical)
         style.SetTextVerticalAlign(S::kSelf, S::kNormal, vertical);
     SetIfDiffers(style, S::kSelf, S::kNormal, S::kTategaki, Flag(objectFlags & 0x8));
+}
+
+namespace {
+
+BaseCharacterStyle::Color ColorWord(const std::array<uint8_t, 4>& rgb)
+{
+    return BaseCharacterStyle::Color(rgb[0]) << 24 | BaseCharacterStyle::Color(rgb[1]) << 16
+        | BaseCharacterStyle::Color(rgb[2]) << 8 | 0xFF;
+}
+
+TNumericStyle NewNumber(const Nova11::TNumericStyle& o)
+{
+    TNumericStyle n;
+    n.flags = o.flags;
+    n.charStyle = o.characterStyle;
+    n.negativeStyle = o.negativeStyle;
+    n.currency = o.currency;
+    n.thousandsSeparator = o.thousandsSeparator;
+    n.decimalPoint = o.decimalPoint;
+    n.negativeColor = ColorWord(o.negativeColor);
+    n.decimalDigits = o.decimalDigits;
+    n.trueText = o.trueText;
+    n.falseText = o.falseText;
+    return n;
+}
+
+TDateStyle NewDate(const Nova11::TDateStyle& o)
+{
+    TDateStyle d;
+    d.formatType = o.formatType;
+    d.charStyle = o.characterStyle;
+    d.monthStyle = o.monthStyle;
+    d.dayStyle = o.dayStyle;
+    d.separator = char16_t(o.separatorSetting);
+    for (size_t i = 0; i < 4; ++i)
+        d.elements[i] = o.elements[i] >= 0 && uint32_t(o.elements[i]) <= TDateStyle::kLastElement
+            ? uint32_t(o.elements[i]) : TDateStyle::kNone;
+    for (size_t i = 0; i < 5; ++i)
+        d.separators[i] = o.separators[i];
+    return d;
+}
+
+TTimeStyle NewTime(const Nova11::TTimeStyle& o)
+{
+    TTimeStyle t;
+    t.flags = o.flags;
+    t.charStyle = o.characterStyle;
+    t.hourStyle = o.hourStyle;
+    t.minSecStyle = o.minuteSecondStyle;
+    t.separator = o.separator;
+    t.amText = o.amText;
+    t.pmText = o.pmText;
+    t.suffix24 = o.twentyFourHourText;
+    return t;
+}
+
+}
+
+void ConvertOldTLayoutObjectAttrs(uint8_t kind, const Nova11::TLayoutObjectAttrs& old, TLayoutObjectAttrs& out)
+{
+    constexpr uint16_t kTextMask = 0x7FB7, kParaMask = 0x07BF;
+    out.SetLineHeight(old.value);
+    if (old.hasFormats) {
+        BaseExtendedAttrs& formats = out.GetExtendedAttrs();
+        formats.number = NewNumber(old.number);
+        formats.date = NewDate(old.date);
+        formats.time = NewTime(old.time);
+    }
+    CharacterStyle text = old.text;
+    text.mask = kTextMask & CharacterStyle::kMaskAll;
+    out.SetTextStyle(text, S::kNormal, true);
+    ParagraphStyle para = old.para;
+    para.mask = kParaMask & ParagraphStyle::kMaskAll;
+    out.SetParaStyle(para, S::kNormal);
+    if (kind != LayoutObject::kField)
+        return;
+    out.SetPictFormat(old.pictFormat);
+    if (old.borderFlags & 0x40)
+        SetTextBaselineFromOldLineStyle(out.GetObjectStyle().local, old.baseline, S::kBaseline, S::kNormal);
 }
 
 }

@@ -11,6 +11,7 @@
 #include "Trellis/ImageMemoryManager.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/ShapeLayoutObject.h"
+#include "Trellis/TLayoutObjectAttrs.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -336,6 +337,56 @@ TEST(OldStyleConversion, ObjectFlagsGiveVerticalAlignmentAndVerticalWriting)
         Vireo::SetTextFlagsFromOldObjectFlags(style, c.flags);
         EXPECT_EQ(style.GetTextVerticalAlign(S::kSelf, S::kNormal), c.vertical) << c.flags;
         EXPECT_EQ(TextAt(style, S::kSelf, S::kTategaki), c.tategaki) << c.flags;
+    }
+}
+
+// An older record's text attributes in the new form; only a field keeps
+// its picture format and its baseline line.
+TEST(OldStyleConversion, TextAttributesCarryStylesFormatsAndAFieldsBaseline)
+{
+    Nova11::TLayoutObjectAttrs old;
+    old.text.size = 14;
+    old.text.face = Vireo::CharacterStyle::kItalic;
+    old.text.mask = 0;
+    old.para.justification = Vireo::ParagraphStyle::kRight;
+    old.para.mask = 0;
+    old.value = 17;
+    old.hasFormats = true;
+    old.number.currency = u"kr";
+    old.number.negativeColor = { 200, 0, 10, 0 };
+    old.number.decimalDigits = 3;
+    old.date.elements = { 6, 9, 7, 99 };
+    old.date.separatorSetting = u'-';
+    old.time.twentyFourHourText = u"Uhr";
+    old.pictFormat = 0x0004;
+    old.borderFlags = 0x40;
+    old.baseline = Line(2, 1, { 0, 0, 255, 0 });
+
+    for (uint8_t kind : { Vireo::LayoutObject::kField, Vireo::LayoutObject::kText }) {
+        SCOPED_TRACE(int(kind));
+        const bool field = kind == Vireo::LayoutObject::kField;
+        Vireo::TLayoutObjectAttrs attrs;
+        Vireo::ConvertOldTLayoutObjectAttrs(kind, old, attrs);
+        const Vireo::CharacterStyle text = attrs.GetTextStyle();
+        EXPECT_EQ(text.size, 14);
+        EXPECT_EQ(text.face, Vireo::CharacterStyle::kItalic);
+        EXPECT_EQ(text.mask, Vireo::CharacterStyle::kMaskAll) << "every attribute of the old style is set";
+        EXPECT_EQ(attrs.GetParaStyle().justification, Vireo::ParagraphStyle::kRight);
+        EXPECT_NE(attrs.GetParaStyle().mask & Vireo::ParagraphStyle::kMaskAlignment, 0);
+        EXPECT_EQ(attrs.GetLineHeight(), 17);
+        const Vireo::BaseExtendedAttrs& formats = attrs.GetExtendedAttrs();
+        EXPECT_EQ(formats.number.currency, u"kr");
+        EXPECT_EQ(formats.number.negativeColor, 0xC8000AFFu);
+        EXPECT_EQ(formats.number.decimalDigits, 3);
+        EXPECT_EQ(formats.date.elements[0], Vireo::TDateStyle::kMonthNumber);
+        EXPECT_EQ(formats.date.elements[3], Vireo::TDateStyle::kNone) << "an unknown element shows nothing";
+        EXPECT_EQ(formats.date.separator, u'-');
+        EXPECT_EQ(formats.time.suffix24, u"Uhr");
+        EXPECT_EQ(attrs.GetPictFormat(), field ? 0x0004 : 0);
+        const S& style = attrs.GetObjectStyle().local;
+        EXPECT_EQ(TextAt(style, S::kBaseline, S::kBorderBottomStyle), field ? "5" : "-");
+        if (field)
+            EXPECT_EQ(ColorAt(style, S::kBaseline, S::kBorderBottomColor), Rgb(0, 0, 1));
     }
 }
 

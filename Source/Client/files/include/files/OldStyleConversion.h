@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/Nova11Attrs.h"
 #include "files/Nova11Styles.h"
 #include "Trellis/TNStyle.h"
 
@@ -10,6 +11,7 @@ namespace Vireo {
 class DBFileUser;
 class ImageMemoryManager;
 class LayoutObject;
+class TLayoutObjectAttrs;
 
 // Style values of objects converted from older layout records, whose look
 // was given by pen and fill values. Lengths are points; colours come from
@@ -45,6 +47,11 @@ void SetOldRoundedCorners(TNStyle& style, double width, double height);
 // A field's borders from its old border flags (0x01 top, 0x02 left, 0x04
 // bottom, 0x08 right, 0x10 between repetitions, 0x40 baseline).
 void SetFieldBordersFromOld(TNStyle& style, uint8_t displayType, uint8_t borderFlags);
+// The text attributes of an older record in the new form, for an object
+// of the new kind: text and paragraph styles, data formats and line
+// height; a field's picture format and, where it draws text baselines,
+// their line.
+void ConvertOldTLayoutObjectAttrs(uint8_t kind, const Nova11::TLayoutObjectAttrs& old, TLayoutObjectAttrs& out);
 // Vertical alignment (flags 0x1000000, 0x2000000) and vertical writing
 // (0x8) from an old object flag word; written only where they differ.
 void SetTextFlagsFromOldObjectFlags(TNStyle& style, uint32_t objectFlags);
