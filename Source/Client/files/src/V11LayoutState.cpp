@@ -95,8 +95,7 @@ bool V11LayoutState::ComputePortalChildren()
         const int16_t p = o.record.GetPortalIndex();
         if (!IsIndex(p) || size_t(p) == at || TypeOf(p) != R::kPortal)
             continue;
-        const int16_t portalParent = objects[size_t(p)].parent;
-        if (int16_t(at) == portalParent || (o.match >= 0 && o.match == portalParent)) {
+        if (Contains(int16_t(at), p) || Contains(o.match, p)) {
             // A container of the portal cannot lie in it.
             o.record.SetPortalIndex(-1);
             if (IsIndex(o.match))
@@ -110,7 +109,8 @@ bool V11LayoutState::ComputePortalChildren()
             continue;
         int16_t firstGroup = -1;
         bool moved = false;
-        for (int16_t q = o.parent; IsIndex(q); q = objects[size_t(q)].parent) {
+        size_t steps = 0;
+        for (int16_t q = o.parent; IsIndex(q) && steps++ < objects.size(); q = objects[size_t(q)].parent) {
             if (firstGroup < 0 && TypeOf(q) == R::kGroupEnd)
                 firstGroup = q;
             if (TypeOf(q) != R::kPortal)
@@ -132,6 +132,17 @@ bool V11LayoutState::ComputePortalChildren()
         if (o.record.GetType() == R::kGroupEnd && o.children == 0)
             o.skip = true;
     return true;
+}
+
+bool V11LayoutState::Contains(int16_t container, int16_t record) const
+{
+    if (!IsIndex(container))
+        return false;
+    size_t steps = 0;
+    for (int16_t q = objects[size_t(record)].parent; IsIndex(q) && steps++ < objects.size(); q = objects[size_t(q)].parent)
+        if (q == container)
+            return true;
+    return false;
 }
 
 int16_t V11LayoutState::FindChildTabPanel(int16_t tab, int n) const

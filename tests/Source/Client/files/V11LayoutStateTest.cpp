@@ -109,6 +109,14 @@ TEST(V11LayoutState, PortalsTakeTheirRecordsAndNothingThatCannotLieInThem)
     EXPECT_EQ(around.objects[2].record.GetPortalIndex(), -1);
     EXPECT_EQ(around.objects[2].parent, -1);
 
+    // Nor does a group holding the portal deeper down; no record becomes
+    // its own ancestor.
+    V11LayoutState deeper = StateOf({ 9, 9, 11, 8, 8 }, { 2, -1, -1, -1, 2 });
+    ASSERT_TRUE(deeper.ValidateHierarchy());
+    ASSERT_TRUE(deeper.ComputePortalChildren());
+    EXPECT_EQ(Parents(deeper), (std::vector<int16_t> { -1, 4, 3, 4, -1 }));
+    EXPECT_EQ(deeper.objects[4].record.GetPortalIndex(), -1);
+
     // An empty group makes no object.
     V11LayoutState empty = StateOf({ 9, 8, 1 });
     ASSERT_TRUE(empty.ValidateHierarchy());

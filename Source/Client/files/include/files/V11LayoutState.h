@@ -38,8 +38,8 @@ public:
     // control outside every panel belong to the tab control's parent; a
     // group's members to its closing record, which becomes the group.
     bool ValidateHierarchy();
-    // Records that lie in a portal become its children; what cannot lie in
-    // a portal moves beside it. Counts children; empty groups make nothing.
+    // Records that lie in a portal become its children, unless the portal
+    // lies in them; what cannot lie in a portal moves beside it. Counts children; empty groups make nothing.
     bool ComputePortalChildren();
     // The n-th (from 0) tab-panel record of the tab control; -1 when none.
     int16_t FindChildTabPanel(int16_t tab, int n) const;
@@ -51,6 +51,8 @@ public:
 private:
     uint8_t TypeOf(int16_t i) const { return objects[size_t(i)].record.GetType(); }
     bool IsIndex(int i) const { return i >= 0 && size_t(i) < objects.size(); }
+    // Whether the record lies, at any depth, in the container.
+    bool Contains(int16_t container, int16_t record) const;
 };
 
 }
