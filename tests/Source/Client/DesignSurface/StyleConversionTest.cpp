@@ -363,7 +363,8 @@ TEST(RenderStyle, StoredPicturesOfTheFileBecomeLayers)
     EXPECT_TRUE(layersOf(ctx, key).empty()) << "without a file only theme images";
 
     // The decoded picture keeps the BMP's top row on top.
-    const Vireo::DBBinaryData* data = DSImageDataOf(user.get())(key);
+    const auto pictures = DSImageDataOf(user.get());
+    const Vireo::DBBinaryData* data = pictures(key);
     ASSERT_NE(data, nullptr);
     Vireo::CoordSize size;
     auto image = RenderStyle::CreateImage(data, size);
