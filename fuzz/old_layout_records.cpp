@@ -1,12 +1,14 @@
 // Layout records of older files: any bytes read as a list of object
 // records, or fail; a record read keeps its extension within the area's
 // room, a part definition reads only whole and tagged, and a layout
-// definition reads whatever is there.
+// definition reads whatever is there; the records bracket into a tree.
 #include "FuzzSupport.h"
+#include "files/Nova11Attrs.h"
 #include "files/Nova11Definition.h"
 #include "files/Nova11Formats.h"
 #include "files/Nova11LayoutDef.h"
 #include "files/Nova11LayoutObject.h"
+#include "files/V11LayoutState.h"
 
 #include <vector>
 
@@ -34,8 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Vireo::SwapIStream in(std::vector<uint8_t>(data, data + size));
     const bool converting = size && (data[0] & 1);
     Nova11::LayoutObject object;
+    Vireo::V11LayoutState state;
     size_t before = in.Remaining();
     while (object.Read(in, converting)) {
+        Vireo::V11ObjectState record;
+        record.record = object;
+        state.objects.push_back(record);
         TN_FUZZ_CHECK(in.Remaining() < before);
         TN_FUZZ_CHECK(object.GetExcessCount() <= Nova11::LayoutObject::kAreaSize);
         if (converting)
@@ -45,5 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (in.AtEnd())
             break;
     }
+    // The records' tree: parents in range and no record its own ancestor.
+    if (state.ValidateHierarchy())
+        state.ComputePortalChildren();
+    const size_t n = state.objects.size();
+    for (const Vireo::V11ObjectState& o : state.objects) {
+        size_t depth = 0;
+        for (int16_t q = o.parent; q >= 0; q = state.objects[size_t(q)].parent) {
+            TN_FUZZ_CHECK(size_t(q) < n);
+            TN_FUZZ_CHECK(++depth <= n);
+        }
+    }
+    Vireo::SwapIStream attrs(std::vector<uint8_t>(data, data + size));
+    Nova11::TLayoutObjectAttrs text;
+    Nova11::CFCondition condition;
+    if (text.Read(Nova11::LayoutObject(size && (data[0] & 4) ? Nova11::LayoutObject::kField : Nova11::LayoutObject::kText),
+            attrs))
+        condition.Read(attrs);
     return 0;
 }

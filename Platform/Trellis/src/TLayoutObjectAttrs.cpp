@@ -11,100 +11,6 @@ namespace {
 // More entries than any record has: a damaged count.
 constexpr uint16_t kMaxEntries = 256;
 
-void WriteText(SwapOStream& out, const CharacterStyle& s)
-{
-    out.PutFloat(s.size);
-    out.PutUInt16(s.face);
-    out.PutUInt32(s.color);
-    out.PutUInt16(s.font);
-    out.PutUInt32(s.mask);
-}
-
-// Version 1 masks were 1 size, 2 face, 4 colour, 8 font.
-uint16_t MaskOfVersion1(uint32_t old)
-{
-    using M = BaseCharacterStyle::Mask;
-    uint16_t mask = 0;
-    if (old & 1) mask |= M::kMaskSize;
-    if (old & 2) mask |= M::kMaskFace;
-    if (old & 4) mask |= M::kMaskColor;
-    if (old & 8) mask |= M::kMaskFont;
-    return mask;
-}
-
-void ReadText(SwapIStream& in, CharacterStyle& s, uint16_t version)
-{
-    s.size = in.GetFloat();
-    s.face = in.GetUInt16();
-    s.color = in.GetUInt32();
-    s.font = in.GetUInt16();
-    const uint32_t mask = in.GetUInt32();
-    s.mask = version == 1 ? MaskOfVersion1(mask) : uint16_t(mask & BaseCharacterStyle::kMaskAll);
-}
-
-void WritePara(SwapOStream& out, const ParagraphStyle& p)
-{
-    out.PutDouble(p.leftMargin);
-    out.PutDouble(p.rightMargin);
-    out.PutDouble(p.firstIndent);
-    out.PutDouble(p.lineSpacing);
-    out.PutUInt32(uint32_t(p.lineSpacingUnits));
-    out.PutDouble(p.spaceBefore);
-    out.PutUInt32(uint32_t(p.spaceBeforeUnits));
-    out.PutDouble(p.spaceAfter);
-    out.PutUInt32(uint32_t(p.spaceAfterUnits));
-    out.PutUInt32(uint32_t(p.justification));
-    out.PutUInt16(uint16_t(p.tabs.size()));
-    for (const ParagraphStyle::TabInfo& tab : p.tabs) {
-        out.PutDouble(tab.position);
-        out.PutUInt32(uint32_t(tab.alignment));
-        out.PutUInt16(tab.fill);
-        out.PutUInt16(tab.alignChar);
-    }
-    out.PutUInt32(uint32_t(p.direction));
-    out.PutUInt16(p.mask);
-}
-
-// Version 1 kept no paragraph mask: nothing was set.
-bool ReadPara(SwapIStream& in, ParagraphStyle& p, uint16_t version)
-{
-    using P = ParagraphStyle;
-    auto units = [&in] {
-        const uint32_t u = in.GetUInt32();
-        return u <= P::kInches ? P::SpaceUnits(u) : P::kPoints;
-    };
-    p.leftMargin = in.GetDouble();
-    p.rightMargin = in.GetDouble();
-    p.firstIndent = in.GetDouble();
-    p.lineSpacing = in.GetDouble();
-    p.lineSpacingUnits = units();
-    p.spaceBefore = in.GetDouble();
-    p.spaceBeforeUnits = units();
-    p.spaceAfter = in.GetDouble();
-    p.spaceAfterUnits = units();
-    const uint32_t j = in.GetUInt32();
-    p.justification = j <= P::kFull ? P::Justification(j) : P::kLeft;
-    const uint16_t count = in.GetUInt16();
-    if (in.Failed() || count > kMaxEntries)
-        return false;
-    p.tabs.clear();
-    for (uint16_t i = 0; i < count; ++i) {
-        P::TabInfo tab;
-        tab.position = in.GetDouble();
-        tab.alignment = int32_t(in.GetUInt32());
-        tab.fill = char16_t(in.GetUInt16());
-        tab.alignChar = char16_t(in.GetUInt16());
-        p.tabs.push_back(tab);
-    }
-    p.direction = P::kLeftToRight;
-    p.mask = 0;
-    if (version >= 2) {
-        p.direction = in.GetUInt32() == P::kRightToLeft ? P::kRightToLeft : P::kLeftToRight;
-        p.mask = uint16_t(in.GetUInt16() & P::kMaskAll);
-    }
-    return !in.Failed();
-}
-
 }
 
 TLayoutObjectAttrs::TLayoutObjectAttrs()
@@ -248,16 +154,16 @@ bool TLayoutObjectAttrs::Write(SwapOStream& out) const
     out.PutUInt32(m_objectFlags);
     out.PutUInt16(m_pictFormat);
     WriteFormats(out, m_formats);
-    WriteText(out, m_text[TNStyle::kNormal]);
-    WritePara(out, m_para[TNStyle::kNormal]);
+    m_text[TNStyle::kNormal].Write(out);
+    m_para[TNStyle::kNormal].Write(out);
     out.PutString(m_formats.EncodeConditions());
     out.PutUInt16(uint16_t(m_lineHeight));
     WriteObjectStyle(out, m_style);
     out.PutByte(m_states);
     for (uint8_t state = 1; state < TNStyle::kStateCount; ++state)
         if (m_states & StateBit(TNStyle::State(state))) {
-            WriteText(out, m_text[state]);
-            WritePara(out, m_para[state]);
+            m_text[state].Write(out);
+            m_para[state].Write(out);
         }
     return !out.Failed();
 }
@@ -273,8 +179,8 @@ bool TLayoutObjectAttrs::Read(SwapIStream& in, uint16_t version)
     bool read = ReadFormats(in, m_formats);
     CharacterStyle text;
     ParagraphStyle para;
-    ReadText(in, text, version);
-    read = ReadPara(in, para, version) && read;
+    text.Read(in, version);
+    read = para.Read(in, version) && read;
     m_text[TNStyle::kNormal] = text;
     m_para[TNStyle::kNormal] = para;
     m_states = 0;
@@ -292,8 +198,8 @@ bool TLayoutObjectAttrs::Read(SwapIStream& in, uint16_t version)
     const uint8_t states = uint8_t(in.GetByte() & ~StateBit(TNStyle::kNormal));
     for (uint8_t state = 1; state < TNStyle::kStateCount; ++state)
         if (states & StateBit(TNStyle::State(state))) {
-            ReadText(in, m_text[state], version);
-            if (!ReadPara(in, m_para[state], version))
+            m_text[state].Read(in, version);
+            if (!m_para[state].Read(in, version))
                 return false;
             m_states = uint8_t(m_states | StateBit(TNStyle::State(state)));
         }

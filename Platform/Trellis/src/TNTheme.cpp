@@ -51,6 +51,15 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kBorderLeftStyle, std::string("2"));
         s.Set(comp, S::kNormal, S::kBorderLeftWidth, Pt(0));
         s.Set(comp, S::kNormal, S::kBorderLeftColor, S::kNoColor);
+        for (auto p : { S::kBorderTopWidth, S::kBorderRightWidth, S::kBorderBottomWidth, S::kBorderTopLeftRadius,
+                 S::kBorderTopRightRadius, S::kBorderBottomRightRadius, S::kBorderBottomLeftRadius, S::kTabTopLeftRadius,
+                 S::kTabTopRightRadius })
+            s.Set(comp, S::kNormal, p, Pt(0));
+        s.Set(comp, S::kNormal, S::kBorderBottomStyle, std::string("1"));
+        s.Set(comp, S::kNormal, S::kBorderBottomColor, S::kNoColor);
+        s.Set(comp, S::kNormal, S::kTableBackgroundColor, S::kNoColor);
+        for (auto p : { S::kTategaki, S::kBordersBetweenReps, S::kBorderBaselineEnabled })
+            s.Set(comp, S::kNormal, p, std::string("false"));
     }
     s.Set(S::kPortalRowAlternate, S::kNormal, S::kBackgroundColor, classic ? Rgb(238, 238, 238) : Rgb(245, 247, 250));
     s.Set(S::kScrollbarTrack, S::kNormal, S::kBackgroundColor, Rgb(230, 230, 230));

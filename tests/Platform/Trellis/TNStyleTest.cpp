@@ -143,3 +143,16 @@ TEST(StyleMetrics, OffsetsAreBorderPlusPaddingAndNoBorderWithoutColor)
     EXPECT_EQ(m.contentOffsetTop, 7);
     EXPECT_EQ(m.contentOffsetLeft, 4);
 }
+
+// Stored styles address values by name: each name reads back as its own
+// component or property.
+TEST(TNStyleNames, EveryComponentAndPropertyNameReadsBack)
+{
+    for (int c = 0; c < TNStyle::kComponentCount; ++c)
+        EXPECT_EQ(TNStyle::ComponentFromName(TNStyle::ComponentName(TNStyle::Component(c))), TNStyle::Component(c)) << c;
+    for (int p = 0; p < TNStyle::kPropertyCount; ++p)
+        EXPECT_EQ(TNStyle::PropertyFromName(TNStyle::PropertyName(TNStyle::Property(p))), TNStyle::Property(p))
+            << TNStyle::PropertyName(TNStyle::Property(p));
+    EXPECT_STREQ(TNStyle::PropertyName(TNStyle::kBorderBottomStyle), "border-bottom-style");
+    EXPECT_STREQ(TNStyle::ComponentName(TNStyle::kRepeatBorder), "repeat_border");
+}

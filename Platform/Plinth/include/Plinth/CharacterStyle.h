@@ -64,7 +64,17 @@ public:
     }
 };
 
-class CharacterStyle : public BaseCharacterStyle {};
+class SwapIStream;
+class SwapOStream;
+
+class CharacterStyle : public BaseCharacterStyle {
+public:
+    // The stored form: size, face, colour, font and mask; records of form 1
+    // numbered the mask 1 size, 2 face, 4 colour, 8 font. False when the
+    // stream failed.
+    bool Read(SwapIStream& in, uint16_t form = 2);
+    void Write(SwapOStream& out) const;
+};
 
 // The spell checker's mark on a run.
 struct SpellingStyle {

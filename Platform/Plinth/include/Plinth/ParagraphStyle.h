@@ -6,8 +6,17 @@
 
 namespace Vireo {
 
+class SwapIStream;
+class SwapOStream;
+
 class ParagraphStyle {
 public:
+    // The stored form: margins, spacing, alignment, tabs, then direction and
+    // mask (form 1 kept neither: nothing set). False for a failed stream or
+    // a damaged tab count.
+    bool Read(SwapIStream& in, uint16_t form = 2);
+    void Write(SwapOStream& out) const;
+
     enum Justification : int32_t { kDefault = 0, kLeft = 1, kCenter = 2, kRight = 3, kFull = 4 };
     // Lines are of 16 points.
     enum SpaceUnits : int32_t { kLines = 0, kPoints = 1, kCentimeters = 2, kInches = 3 };

@@ -17,7 +17,10 @@ public:
     enum Component : uint8_t {
         kSelf = 0, kInnerBorder, kText, kIcon, kContents, kScrollbarTrack, kPortalRow, kPortalRowAlternate,
         kTabPanel, kScrollbarTopButton, kScrollbarBottomButton, kScrollbarThumb, kActivePortalRow, kDot,
-        kButtonBarDividers, kComponentCount
+        kButtonBarDividers,
+        // A field's text baseline line and the borders drawn between its
+        // repetitions.
+        kBaseline, kRepeatBorder, kComponentCount
     };
     enum State : uint8_t {
         kNormal = 0, kHover, kPressed, kFocus, kChecked, kPlaceholder, kDropTarget, kDisabled, kStateCount
@@ -44,7 +47,17 @@ public:
         // The left edge's own line: a style code (a number as text: 1
         // none, 3 dotted, 4 dashed, any other solid), width and colour;
         // the button bar's dividers are drawn with them.
-        kBorderLeftStyle, kBorderLeftWidth, kBorderLeftColor, kPropertyCount
+        kBorderLeftStyle, kBorderLeftWidth, kBorderLeftColor,
+        // The other sides' lines, by the same codes as the left edge's.
+        kBorderTopWidth, kBorderRightWidth, kBorderBottomStyle, kBorderBottomWidth, kBorderBottomColor,
+        // Corner radii (one length for both directions), and the top
+        // corners of a panel's tab.
+        kBorderTopLeftRadius, kBorderTopRightRadius, kBorderBottomRightRadius, kBorderBottomLeftRadius,
+        kTabTopLeftRadius, kTabTopRightRadius,
+        // The colour a table view fills behind a patterned background;
+        // "true" or "false" flags: vertical writing, borders drawn between
+        // repetitions, the text baseline line drawn.
+        kTableBackgroundColor, kTategaki, kBordersBetweenReps, kBorderBaselineEnabled, kPropertyCount
     };
     // Style types beyond the layout-object kinds, which are types of their
     // own: parts, the alternate rows of a body, the layout background, and

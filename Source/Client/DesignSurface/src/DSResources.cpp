@@ -2,6 +2,7 @@
 
 #include "Lattice/IImage.h"
 #include "Stratum/DBBinaryData.h"
+#include "Trellis/ImageMemoryManager.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -98,4 +99,16 @@ const Vireo::DBBinaryData* DSThemeImageData(const std::string& name)
             data->SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar::kType_PNG), std::move(*bytes));
         }
     return made.emplace(name, std::move(data)).first->second.get();
+}
+
+std::function<const Vireo::DBBinaryData*(const std::string& key)> DSImageDataOf(Vireo::DBFileUser* user)
+{
+    if (!user)
+        return DSThemeImageData;
+    auto stored = std::make_shared<Vireo::ImageMemoryManager>(*user);
+    return [stored](const std::string& key) -> const Vireo::DBBinaryData* {
+        if (const Vireo::DBBinaryData* themed = DSThemeImageData(key))
+            return themed;
+        return stored->GetImage(key);
+    };
 }

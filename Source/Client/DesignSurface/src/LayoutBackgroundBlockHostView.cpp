@@ -4,6 +4,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "Trellis/ObjectStyle.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -48,7 +49,7 @@ RenderStyle* LayoutBackgroundBlockHostView::GetWritableStyle(const Vireo::CoordR
     context.userMode = window->GetUserMode();
     context.viewStyle = window->GetViewStyle();
     context.isObjectStyle = false;
-    context.imageData = DSThemeImageData;
+    context.imageData = DSImageDataOf(&window->GetFileUser());
     cached = std::make_unique<RenderStyle>(rect, GetValues(component, state), component, kRenderBoxNormal, context);
     return cached.get();
 }

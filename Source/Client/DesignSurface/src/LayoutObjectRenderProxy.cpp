@@ -85,7 +85,7 @@ std::shared_ptr<RenderStyle> LayoutObjectRenderProxy::GetRenderStyle(const Vireo
     context.hasView = true;
     context.borrowedStyle = borrowed;
     context.fileUser = &m_window.GetFileUser();
-    context.imageData = DSThemeImageData;
+    context.imageData = DSImageDataOf(&m_window.GetFileUser());
     bool created = false;
     auto style = m_manager.GetRenderStyleManager().GetStyleFor(*object, layout->GetTheme(), component, state, rect,
         context, &created);

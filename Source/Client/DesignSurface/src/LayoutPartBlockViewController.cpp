@@ -7,6 +7,7 @@
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyleManager.h"
 #include "DesignSurface/StyleValues.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -65,7 +66,7 @@ RenderStyle* LayoutPartBlockViewController::GetWritableStyle(const Vireo::CoordR
     context.isHeaderPart = part->GetType() == Vireo::LayoutPart::kHeader;
     context.isFooterPart = part->GetType() == Vireo::LayoutPart::kFooter;
     context.classicTheme = layout->IsClassicTheme();
-    context.imageData = DSThemeImageData;
+    context.imageData = DSImageDataOf(&window.GetFileUser());
     if (const LayoutView* lv = m_partsView.GetLayoutView())
         context.layoutViewFlags = lv->GetPrintFlags();
     const bool alt = style == &part->GetAlternateStyle();

@@ -451,7 +451,7 @@ void LayoutView::DrawFiller(IGraphics& g)
     context.viewStyle = m_window->GetViewStyle();
     context.isObjectStyle = false;
     context.isPart = true;
-    context.imageData = DSThemeImageData;
+    context.imageData = DSImageDataOf(&m_window->GetFileUser());
     RenderStyle self(rect, StyleValues::FromStyle(style, theme, 0, Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal),
         Vireo::TNStyle::kSelf, kRenderBoxNormal, context);
     CSSBoxRenderer(g, self, false, true, false, false).RenderBox();

@@ -212,10 +212,11 @@ std::unique_ptr<IImage> RenderStyle::CreateImage(const Vireo::DBBinaryData* data
     size = {};
     if (!data)
         return nullptr;
-    const std::vector<uint8_t>* png = data->GetStream(Vireo::DBBinaryData::Type("PNGf"));
-    if (!png)
-        return nullptr;
-    auto image = IImage::CreateFromEncodedRawBits(png->data(), png->size());
+    std::unique_ptr<IImage> image;
+    if (const std::vector<uint8_t>* png = data->GetStream(Vireo::DBBinaryData::Type("PNGf")))
+        image = IImage::CreateFromEncodedRawBits(png->data(), png->size());
+    else if (const std::vector<uint8_t>* bmp = data->GetStream(Vireo::DBBinaryData::Type("BMPf")))
+        image = IImage::CreateFromEncodedRawBits(bmp->data(), bmp->size(), Vireo::QuadChar::kType_BMP);
     if (image)
         size = { double(image->GetPixelWidth()), double(image->GetPixelHeight()) };
     return image;

@@ -40,6 +40,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
+#include "Trellis/StyleObjectType.h"
 #include "Trellis/TNLayout.h"
 
 #include <algorithm>
@@ -69,6 +70,36 @@ Vireo::CoordRect DynamicGuideFrameIn(const LayoutObjectView& view, const LayoutV
     if (!parent || (frame.width <= 0 && frame.height <= 0))
         return {};
     return parent->ConvertRectToView(frame, &lv);
+}
+
+// Which of a text object's positions others line up with: an edge with a
+// drawn border (style above 2) and the edges and centre its text sits
+// against; a size only where both of its borders are drawn.
+unsigned int TextMatchEligibility(const Vireo::LayoutObject& object, const Vireo::TNLayout& layout)
+{
+    using S = Vireo::TNStyle;
+    using M = SnappingManager::MatchObject;
+    auto text = [&](S::Property p) {
+        return Vireo::StyleObjectType::GetEffective<std::string>(object.GetStyle(), layout.GetTheme(), object.GetKind(),
+            S::kSelf, S::kNormal, p).value_or(std::string());
+    };
+    auto drawn = [&](S::Property p) { return std::atoi(text(p).c_str()) > 2; };
+    const bool left = drawn(S::kBorderLeftStyle), right = drawn(S::kBorderRightStyle);
+    const bool top = drawn(S::kBorderTopStyle), bottom = drawn(S::kBorderBottomStyle);
+    const std::string align = text(S::kTextAlign), vertical = text(S::kTextVerticalAlign);
+    unsigned int eligible = 0;
+    auto set = [&](int pos, bool on) { eligible |= on ? 1u << pos : 0u; };
+    set(SnappingManager::kLeft, left || align == "left");
+    set(SnappingManager::kRight, right || align == "right");
+    set(SnappingManager::kHCentre, align == "center");
+    set(SnappingManager::kTop, top || vertical.empty() || vertical == "top");
+    set(SnappingManager::kBottom, bottom || vertical == "bottom");
+    set(SnappingManager::kVCentre, vertical == "middle");
+    if (left && right)
+        eligible |= M::kWidth;
+    if (top && bottom)
+        eligible |= M::kHeight;
+    return eligible;
 }
 
 constexpr double kLayoutLimit = 32000;
@@ -1257,8 +1288,11 @@ std::vector<SnappingManager::MatchObject> SelectionViewManager::GetMatchObjects(
                 Vireo::Coord baseline = SnappingManager::kMaximum;
                 FirstBaselineInLayout(view, *lv, baseline);
                 const bool some = frame.width > 0 || frame.height > 0;
+                unsigned int eligible = SnappingManager::MatchObject::kAll;
+                if (object->GetKind() == Vireo::LayoutObject::kText && m_window.GetLayout())
+                    eligible = TextMatchEligibility(*object, *m_window.GetLayout());
                 if (some && (!frame.Intersect(visible).IsEmpty() || frame.width == 0 || frame.height == 0))
-                    objects.push_back({ frame, SnappingManager::MatchObject::kAll, baseline });
+                    objects.push_back({ frame, eligible, baseline });
             }
             if (object && object->GetKind() == Vireo::LayoutObject::kGroup)
                 return;

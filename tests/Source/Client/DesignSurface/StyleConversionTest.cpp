@@ -3,11 +3,16 @@
 #include "DesignSurface/SVGCacheMgr.h"
 #include "DesignSurface/SVGGradient.h"
 #include "DesignSurface/SVGRenderStyle.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBSession.h"
+#include "Trellis/ImageMemoryManager.h"
 #include "Trellis/LayoutObject.h"
 #include "Trellis/TNTheme.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+
+#include "TempDir.h"
 
 namespace {
 
@@ -291,6 +296,85 @@ TEST(RenderStyle, StoredImagesBecomeLayers)
     EXPECT_EQ(layers[0]->width, 8);
     EXPECT_TRUE(layers[1]->GetSVGImage());
     SVGCacheMgr::sharedInstance().ClearCaches(ctx.fileUser);
+}
+
+// A 32-bit BMP of w x h pixels, bottom row stored first: the top row
+// black, the others white.
+std::vector<uint8_t> BmpBytes(int w, int h)
+{
+    std::vector<uint8_t> b(54 + size_t(w * h * 4), 0);
+    auto put = [&b](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, uint32_t(b.size()), 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(w), 4);
+    put(22, uint32_t(h), 4);
+    put(26, 1, 2);
+    put(28, 32, 2);
+    for (int row = 0; row < h; ++row)
+        for (int x = 0; x < w; ++x)
+            put(54 + size_t((row * w + x) * 4), row == h - 1 ? 0xFF000000u : 0xFFFFFFFFu, 4);
+    return b;
+}
+
+// Pictures stored in the file (the patterns of converted layouts) draw as
+// background layers; theme images keep their names.
+TEST(RenderStyle, StoredPicturesOfTheFileBecomeLayers)
+{
+    tn::test::TempDir dir;
+    Vireo::DBSession session;
+    Vireo::DBFileUserPtr user;
+    const Vireo::DBAuthenticationInfo login(u"Admin", u"pw");
+    ASSERT_FALSE(session.CreateFileUser(user, dir / "pictures.tnp12", login));
+    std::string key;
+    {
+        Vireo::ImageMemoryManager images(*user);
+        const std::vector<uint8_t> bmp = BmpBytes(8, 4);
+        ASSERT_FALSE(images.GetKey(bmp.data(), bmp.size(), Vireo::QuadChar::kType_BMP, {}, key));
+    }
+    ASSERT_FALSE(session.CloseFileUser(user));
+    ASSERT_FALSE(session.OpenFileUser(user, { dir / "pictures.tnp12" }, nullptr, login));
+
+    auto layersOf = [](const RenderStyleContext& ctx, const std::string& name) {
+        StyleValues v;
+        StyleValues::Image img;
+        img.kind = StyleValues::Image::kStored;
+        img.key = name;
+        v.backgroundImages.push_back(img);
+        RenderStyle s({ 0, 0, 40, 20 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, ctx);
+        std::vector<std::pair<int, int>> sizes;
+        for (const auto& layer : s.Background().GetFillLayers())
+            if (layer->GetImage())
+                sizes.emplace_back(layer->GetImage()->GetPixelWidth(), layer->GetImage()->GetPixelHeight());
+        return sizes;
+    };
+    using Sizes = std::vector<std::pair<int, int>>;
+    RenderStyleContext ctx;
+    ctx.imageData = DSImageDataOf(user.get());
+    EXPECT_EQ(layersOf(ctx, key), (Sizes { { 8, 4 } }));
+    EXPECT_EQ(layersOf(ctx, "FindTemplate").size(), 1u) << "theme images still draw";
+    EXPECT_TRUE(layersOf(ctx, "zz").empty());
+    ctx.imageData = DSImageDataOf(nullptr);
+    EXPECT_TRUE(layersOf(ctx, key).empty()) << "without a file only theme images";
+
+    // The decoded picture keeps the BMP's top row on top.
+    const auto pictures = DSImageDataOf(user.get());
+    const Vireo::DBBinaryData* data = pictures(key);
+    ASSERT_NE(data, nullptr);
+    Vireo::CoordSize size;
+    auto image = RenderStyle::CreateImage(data, size);
+    ASSERT_NE(image, nullptr);
+    cairo_surface_t* surface = image->GetSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    EXPECT_EQ(pixels[0], 0) << "top row black";
+    EXPECT_EQ(pixels[size_t(stride) * 3], 0xFF) << "bottom row white";
 }
 
 // A theme's background image names a resource; its PNG becomes image data

@@ -1,10 +1,13 @@
 // Layout records of older files read as their format says: the fixed
 // fields of each type, the extension bytes kept up to their room, and
 // cut records failing.
+#include "files/Nova11Attrs.h"
 #include "files/Nova11Definition.h"
 #include "files/Nova11Formats.h"
 #include "files/Nova11LayoutDef.h"
 #include "files/Nova11LayoutObject.h"
+
+#include "Plinth/SwapOStream.h"
 
 #include <gtest/gtest.h>
 
@@ -283,36 +286,51 @@ TEST(OldLayoutRecords, TheLayoutDefinitionReadsWithAndWithoutItsLeadingWord)
 
 // The three formats take exactly their sizes; texts end at their first
 // zero or fill their room.
+namespace {
+
+// The number, date and time formats of a text-attribute record.
+struct FormatRecords {
+    Record number, date, time;
+    FormatRecords()
+    {
+        auto text = [](Record& r, std::u16string s, size_t units) {
+            s.resize(units, u'\0');
+            for (char16_t c : s)
+                r.U16(uint16_t(c));
+        };
+        number.U16(0x1002).U8(1).U8(2);
+        text(number, u"EUR", 6);
+        number.U16(u'.').U16(u',').U8(200).U8(0).U8(0).U8(0).U16(2);
+        text(number, u"Yes", 8);
+        text(number, u"12345678", 8);
+        date.U8(1).U8(2).U8(3).U8(4).U16(7).U8(2).U8(1).U8(3).U8(4);
+        for (const char16_t* s : { u"", u"/", u"/", u"", u"" })
+            text(date, s, 8);
+        time.U16(0x0201).U8(1).U8(2).U8(3).U8(4).U16(u':');
+        text(time, u"AM", 8);
+        text(time, u"PM", 8);
+        text(time, u"h", 10);
+    }
+    Record& AppendTo(Record& r) const
+    {
+        for (const Record* f : { &number, &date, &time })
+            r.b.insert(r.b.end(), f->b.begin(), f->b.end());
+        return r;
+    }
+};
+
+}
+
 TEST(OldLayoutRecords, TheFormatsReadTheirFixedSizesAndTexts)
 {
-    auto text = [](Record& r, std::u16string s, size_t units) {
-        s.resize(units, u'\0');
-        for (char16_t c : s)
-            r.U16(uint16_t(c));
-    };
-    Record number;
-    number.U16(0x1002).U8(1).U8(2);
-    text(number, u"EUR", 6);
-    number.U16(u'.').U16(u',').U8(200).U8(0).U8(0).U8(0).U16(2);
-    text(number, u"Yes", 8);
-    text(number, u"12345678", 8);
-    Record date;
-    date.U8(1).U8(2).U8(3).U8(4).U16(7).U8(2).U8(1).U8(3).U8(4);
-    for (const char16_t* s : { u"", u"/", u"/", u"", u"" })
-        text(date, s, 8);
-    Record time;
-    time.U16(0x0201).U8(1).U8(2).U8(3).U8(4).U16(u':');
-    text(time, u"AM", 8);
-    text(time, u"PM", 8);
-    text(time, u"h", 10);
+    const FormatRecords formats;
+    const Record &number = formats.number, &date = formats.date, &time = formats.time;
     ASSERT_EQ(number.b.size(), Nova11::TNumericStyle::kSize);
     ASSERT_EQ(date.b.size(), Nova11::TDateStyle::kSize);
     ASSERT_EQ(time.b.size(), Nova11::TTimeStyle::kSize);
 
-    Record all = number;
-    all.b.insert(all.b.end(), date.b.begin(), date.b.end());
-    all.b.insert(all.b.end(), time.b.begin(), time.b.end());
-    Vireo::SwapIStream in(all.b);
+    Record all;
+    Vireo::SwapIStream in(formats.AppendTo(all).b);
     Nova11::TNumericStyle n;
     Nova11::TDateStyle d;
     Nova11::TTimeStyle t;
@@ -339,4 +357,86 @@ TEST(OldLayoutRecords, TheFormatsReadTheirFixedSizesAndTexts)
     Nova11::TNumericStyle c;
     c.Read(cut);
     EXPECT_TRUE(cut.Failed());
+}
+
+// A field's text attributes hold its formats, picture format, border
+// flags, draw style and baseline line; a text's only its styles.
+TEST(OldLayoutRecords, TextAttributesReadWhatTheirObjectHas)
+{
+    Vireo::CharacterStyle text;
+    text.size = 14;
+    text.face = Vireo::CharacterStyle::kBold;
+    text.color = 0x336699FF;
+    text.font = 3;
+    Vireo::ParagraphStyle para;
+    para.justification = Vireo::ParagraphStyle::kCenter;
+    para.leftMargin = 6;
+    para.InsertTab({ 72, 3, 0, u'.' });
+    Vireo::SwapOStream styles;
+    text.Write(styles);
+    styles.PutUInt16(uint16_t(-5));
+    para.Write(styles);
+    Record head;
+    head.b = styles.Bytes();
+
+    Record field = head;
+    FormatRecords().AppendTo(field).U16(0x0004).U8(0x41);
+    Draw(field).U8(2).U8(0xFF).U8(1).U8(2).U8(3).U8(0);
+    {
+        Vireo::SwapIStream in(field.b);
+        Nova11::TLayoutObjectAttrs a;
+        ASSERT_TRUE(a.Read(LayoutObject(LayoutObject::kField), in));
+        EXPECT_TRUE(in.AtEnd());
+        EXPECT_EQ(a.text, text);
+        EXPECT_EQ(a.value, -5);
+        EXPECT_EQ(a.para, para);
+        EXPECT_TRUE(a.hasFormats);
+        EXPECT_EQ(a.number.currency, u"EUR");
+        EXPECT_EQ(a.time.twentyFourHourText, u"h");
+        EXPECT_EQ(a.pictFormat, 0x0004);
+        EXPECT_EQ(a.borderFlags, 0x41);
+        EXPECT_EQ(a.drawStyle.fill.effect, 4);
+        EXPECT_EQ(a.baseline.Width(), 0.25);
+        EXPECT_EQ(a.baseline.color[2], 3);
+    }
+    {
+        Vireo::SwapIStream in(head.b);
+        Nova11::TLayoutObjectAttrs a;
+        ASSERT_TRUE(a.Read(LayoutObject(LayoutObject::kText), in));
+        EXPECT_TRUE(in.AtEnd()) << "a text without data formats stops after its paragraph";
+        EXPECT_FALSE(a.hasFormats);
+        EXPECT_EQ(a.para.tabs.size(), 1u);
+    }
+    for (size_t cut : { size_t(0), size_t(10), head.b.size(), field.b.size() - 1 }) {
+        Vireo::SwapIStream in(std::vector<uint8_t>(field.b.begin(), field.b.begin() + std::ptrdiff_t(cut)));
+        Nova11::TLayoutObjectAttrs a;
+        EXPECT_FALSE(a.Read(LayoutObject(LayoutObject::kField), in)) << cut;
+        EXPECT_FALSE(a.Read(LayoutObject(LayoutObject::kField), in)) << "a failed stream reads nothing";
+    }
+}
+
+TEST(OldLayoutRecords, AConditionalFormatReadsItsFlagsStylesAndValue)
+{
+    Vireo::CharacterStyle text;
+    text.color = 0xFF0000FF;
+    Vireo::SwapOStream out;
+    out.PutUInt16(0x0006);
+    text.Write(out);
+    out.PutByte(9);
+    Record r;
+    r.b = out.Bytes();
+    Draw(r).U16(0x1234);
+
+    Vireo::SwapIStream in(r.b);
+    Nova11::CFCondition c;
+    ASSERT_TRUE(c.Read(in));
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(c.flags, 0x0006);
+    EXPECT_EQ(c.text.color, 0xFF0000FFu);
+    EXPECT_EQ(c.drawStyle.line.pattern, 2);
+    EXPECT_EQ(c.value, 0x1234);
+    EXPECT_TRUE(c.texts[0].empty());
+
+    Vireo::SwapIStream cut(std::vector<uint8_t>(r.b.begin(), r.b.end() - 1));
+    EXPECT_FALSE(Nova11::CFCondition().Read(cut));
 }

@@ -123,3 +123,48 @@ TEST_F(TextBaselineTest, AMovedTextSnapsItsBaselineOntoAFieldsBaseline)
 }
 
 }
+
+// A text object offers others only the edges its borders draw and the
+// edges and centre its text sits against; a shape offers all of its own.
+TEST_F(TextBaselineTest, ATextOffersTheEdgesOfItsDrawnBordersAndOfItsAlignment)
+{
+    using S = Vireo::TNStyle;
+    using M = SnappingManager::MatchObject;
+    constexpr unsigned int L = 1u << SnappingManager::kLeft, HC = 1u << SnappingManager::kHCentre,
+                           R = 1u << SnappingManager::kRight, T = 1u << SnappingManager::kTop,
+                           VC = 1u << SnappingManager::kVCentre, B = 1u << SnappingManager::kBottom;
+    struct Case {
+        const char *left, *top, *right, *bottom, *align, *vertical;
+        unsigned int want;
+    };
+    const Case cases[] = {
+        { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, L | T }, // the theme's: no borders, top left
+        { "5", "5", "5", "5", "left", "top", L | R | T | B | M::kWidth | M::kHeight },
+        { "3", "2", "4", "1", "center", "middle", L | R | HC | VC | M::kWidth },
+        { "2", "4", "1", "3", "right", "bottom", R | T | B | M::kHeight },
+        { "1", "1", "5", "1", "justify", "top", R | T },
+    };
+    auto& style = Object(m_text).GetStyle().local;
+    auto* view = dynamic_cast<LayoutObjectView*>(View().GetView(m_text, 1));
+    ASSERT_NE(view, nullptr);
+    const Vireo::CoordRect frame = view->GetParent()->ConvertRectToView(view->GetDynamicGuideFrame(false), &View());
+    const Vireo::CoordRect boxFrame = View().GetView(m_box, 1)->ConvertRectToView(View().GetView(m_box, 1)->GetBounds(), &View());
+    for (const Case& c : cases) {
+        const std::pair<S::Property, const char*> values[] = { { S::kBorderLeftStyle, c.left }, { S::kBorderTopStyle, c.top },
+            { S::kBorderRightStyle, c.right }, { S::kBorderBottomStyle, c.bottom }, { S::kTextAlign, c.align },
+            { S::kTextVerticalAlign, c.vertical } };
+        for (const auto& [p, v] : values) {
+            if (v)
+                style.Set(S::kSelf, S::kNormal, p, std::string(v));
+            else
+                style.Clear(S::kSelf, S::kNormal, p);
+        }
+        unsigned int text = 0, box = 0;
+        for (const M& o : Selection().GetMatchObjects(false, true)) {
+            text = o.rect == frame ? o.eligible : text;
+            box = o.rect.left == boxFrame.left && o.rect.top == boxFrame.top ? o.eligible : box;
+        }
+        EXPECT_EQ(text, c.want) << (c.align ? c.align : "theme") << " " << (c.vertical ? c.vertical : "");
+        EXPECT_EQ(box, M::kAll);
+    }
+}

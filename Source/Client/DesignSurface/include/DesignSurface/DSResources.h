@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 class IImage;
 namespace Vireo {
 class DBBinaryData;
+class DBFileUser;
 }
 
 // Files of the application bundle's resources, found by bare name. The
@@ -30,3 +32,6 @@ std::unique_ptr<ByteBuffer> DSCreateResourceByteBufferFromName(const char* name)
 // the render styles' stored images; null when there is no such PNG. Made
 // once a name and kept for the life of the program.
 const Vireo::DBBinaryData* DSThemeImageData(const std::string& name);
+// The image data of a render style's stored images: a theme's image by
+// name, else the file's stored picture by key (kept while the answer lives).
+std::function<const Vireo::DBBinaryData*(const std::string& key)> DSImageDataOf(Vireo::DBFileUser* user);

@@ -41,6 +41,7 @@ public:
     uint8_t GetType() const { return m_type; }
     uint32_t GetFlags() const { return m_flags; }
     int16_t GetPortalIndex() const { return m_portal; }
+    void SetPortalIndex(int16_t index) { m_portal = index; }
     int16_t GetRotation() const { return m_rotation; }
     const Key& GetKey() const { return m_key; }
     uint8_t GetExcessCount() const { return m_excess; }
