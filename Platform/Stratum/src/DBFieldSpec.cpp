@@ -14,10 +14,11 @@ unistring DBFieldSpec::GetName(const DBSchema& schema, uint32_t options, uint64_
     unistring aliasName, fieldName;
     const_cast<DBSchema&>(schema).GetTableAliasCatalog().GetMemberName(HBAbstractKey::Serial(alias), aliasName);
     schema.GetFieldCatalog(schema.GetAliasTable(alias)).GetMemberName(HBAbstractKey::Serial(field), fieldName);
+    const auto name = [&](const unistring& plain) { return (options & kPlainNames) ? plain : scan.QuoteName(plain); };
     unistring out;
     if (!((options & kUnqualifiedInContext) && alias == context))
-        out = scan.QuoteName(aliasName) + u"::";
-    out += scan.QuoteName(fieldName);
+        out = name(aliasName) + u"::";
+    out += name(fieldName);
     if (repetition > 1)
         out += unistring(u"[") + unistring::FromASCII(std::to_string(repetition)).str() + u"]";
     return out;

@@ -63,13 +63,14 @@ Error ExportEntryTraversal::Prepare()
         if (m_plain[i] >= 0)
             continue;
         if (m_plain[i] == kRelated) {
-            const DBFieldSpec& spec = m_entries[i].field;
+            const DBFieldSpec spec { m_entries[i].field.alias, m_entries[i].field.field, 1 };
             unistring alias, field;
             if (schema.GetTableAliasCatalog().GetMemberName(HBAbstractKey::Serial(spec.alias), alias)
                 || schema.GetFieldCatalog(schema.GetAliasTable(spec.alias)).GetMemberName(HBAbstractKey::Serial(spec.field), field))
                 return DBError(DBErr::kFieldMissing);
+            // Quoted as a formula needs it: names with blanks or of functions.
             auto formula = std::make_unique<DBCalcFormula>();
-            if (DBError e = formula->Parse(unistring(alias.str() + u"::" + field.str()), proxy.GetAlias(), schema))
+            if (DBError e = formula->Parse(spec.GetName(schema), proxy.GetAlias(), schema))
                 return e;
             m_related[i] = std::move(formula);
             if (!m_cache)

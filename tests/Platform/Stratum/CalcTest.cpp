@@ -441,6 +441,10 @@ TEST_P(CalcTest, FieldSpecNamesAndNameOrder)
     EXPECT_EQ(spec.GetName(schema()), u"${Line Items}::Amount");
     DBFieldSpec own { invoicesTO, due, 2 };
     EXPECT_EQ(own.GetName(schema(), DBFieldSpec::kUnqualifiedInContext, invoicesTO), u"${Due Date}[2]");
+    // Lists and menus show the names as they are.
+    EXPECT_EQ(spec.GetName(schema(), DBFieldSpec::kPlainNames), u"Line Items::Amount");
+    EXPECT_EQ(own.GetName(schema(), DBFieldSpec::kPlainNames | DBFieldSpec::kUnqualifiedInContext, invoicesTO),
+        u"Due Date[2]");
     EXPECT_FALSE(own.IsValid(schema()));
     // The name a field reference writes reads back as the same field.
     DBCalcFormula f;

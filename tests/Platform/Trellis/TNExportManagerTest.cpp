@@ -134,6 +134,22 @@ TEST_F(ExportTest, ExportedTextImportsBackToTheSameValues)
     }
 }
 
+// A field of a related occurrence whose name a formula must quote goes
+// out with its related record's value.
+TEST_F(ExportTest, ARelatedFieldOfAnOccurrenceNamedWithABlankGoesOut)
+{
+    DBSchema& schema = user->GetSchema();
+    uint64_t same = 0, rel = 0;
+    ASSERT_FALSE(schema.CreateTableAlias(u"Same Patient", table, same));
+    ASSERT_FALSE(schema.CreateRelationship({ alias, same, { { patient, DBRelationPredicate::kEqual, patient } } }, rel));
+    manager.GetExportOptions().entries = { { { alias, id, 1 }, {} }, { { same, note, 1 }, {} } };
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "related.csv", TNTranslationData::FTCommaSep), Error())
+        << manager.GetErrorDetail().ToUTF8();
+    EXPECT_EQ(Run("/usr/bin/python3 -c \"import csv, sys; print(list(csv.reader(open(sys.argv[1], newline='', "
+                  "encoding='utf-8'))))\" '" + (dir / "related.csv").string() + "'"),
+        "[['4', 'two\\x0blines'], ['2', '<b>&</b>'], ['1', 'said \"hi\"']]\n");
+}
+
 TEST_F(ExportTest, HtmlExportIsATableThatAnHtmlParserReads)
 {
     ASSERT_FALSE(manager.PerformExport(*rows, dir / "out.html", TNTranslationData::FTHTML));

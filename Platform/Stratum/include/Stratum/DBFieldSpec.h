@@ -16,8 +16,9 @@ struct DBFieldSpec {
 
     // The name as a formula writes it: "Occurrence::Field", quoted where
     // needed, with "[n]" for a repetition above 1. Option bit 1 leaves the
-    // occurrence out when it is the context one.
-    enum Option : uint32_t { kUnqualifiedInContext = 1 };
+    // occurrence out when it is the context one; bit 4 gives the names as
+    // lists and menus show them, never quoted.
+    enum Option : uint32_t { kUnqualifiedInContext = 1, kPlainNames = 4 };
     unistring GetName(const DBSchema& schema, uint32_t options = 0, uint64_t context = 0) const;
     bool IsValid(const DBSchema& schema) const;
     friend bool operator==(const DBFieldSpec&, const DBFieldSpec&) = default;

@@ -319,7 +319,7 @@ void TNFieldListData::GetSummaryFieldOptionsText(const Vireo::DBField& field, Vi
         return;
     Vireo::unistring by;
     if (def.byAlias)
-        by = Vireo::DBFieldSpec { def.byAlias, def.byField, 1 }.GetName(schema);
+        by = Vireo::DBFieldSpec { def.byAlias, def.byField, 1 }.GetName(schema, Vireo::DBFieldSpec::kPlainNames);
     else
         Vireo::DBField(field.GetFile(), field.GetTable(), Vireo::HBAbstractKey::Serial(def.byField)).GetName(by);
     text += by.str();

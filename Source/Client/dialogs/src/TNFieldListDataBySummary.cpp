@@ -18,7 +18,8 @@ Vireo::unistring TNFieldListDataBySummary::GetItemText(int row, int column) cons
     if (row < 0 || size_t(row) >= m_byFields.size() || !IsKnown(m_byFields[size_t(row)]) || !m_file)
         return text;
     text += XGetResString(129, 862).str();
-    text += m_byFields[size_t(row)].GetName(m_file->GetSchema()).str();
+    text += m_byFields[size_t(row)].GetName(m_file->GetSchema(),
+        Vireo::DBFieldSpec::kPlainNames | Vireo::DBFieldSpec::kUnqualifiedInContext, m_context).str();
     return text;
 }
 

@@ -27,7 +27,7 @@ Vireo::unistring TNUserFieldListData::GetEntryName(const Vireo::DBFieldSpec& spe
     if (field.Exists())
         if (const Vireo::Error denied = TNImpUserFieldListData::GetAccessError(field, {}))
             return Vireo::DBError::GetErrorString(denied);
-    return spec.GetName(schema, Vireo::DBFieldSpec::kUnqualifiedInContext, m_context);
+    return spec.GetName(schema, Vireo::DBFieldSpec::kPlainNames | Vireo::DBFieldSpec::kUnqualifiedInContext, m_context);
 }
 
 Vireo::unistring TNUserFieldListData::GetItemText(int row, int) const

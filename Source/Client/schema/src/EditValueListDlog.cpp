@@ -23,7 +23,7 @@ Vireo::unistring GetFieldName(const Vireo::DBTableAliasCatalog* aliases, const V
 {
     if (!aliases || !spec.field || !spec.IsValid(aliases->GetSchema()))
         return XGetResString(kStrings, kUnknown);
-    return spec.GetName(aliases->GetSchema());
+    return spec.GetName(aliases->GetSchema(), Vireo::DBFieldSpec::kPlainNames);
 }
 
 MAC_BEGIN_MESSAGE_MAP(EditValueListDlog, CTNDialog)

@@ -4,12 +4,14 @@
 #include "app/TNScriptingPreferencesModel.h"
 #include "calc/LaunchCalcDialog.h"
 #include "calc/ScriptingCalcModel.h"
+#include "importexport/CExcelOptionsVovozeVidid.h"
 #include "scripts/CSpecifyFieldForScriptDlog.h"
 #include "scripts/CSpecifyFileDlog.h"
 #include "scripts/IScriptView.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStepParameter.h"
 #include "scripts/ScriptPickerManager.h"
+#include "scripts/SCRIPTS.h"
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptingManager.h"
 #include "Plinth/UniversalPath.h"
@@ -58,8 +60,11 @@ bool TakesFileType(int id)
     return id == kImportStep || id == kExportStep || id == kImportFolderStep || id == kSaveExcelStep;
 }
 
-// The export step's type as the export reads it: by name.
+// The export step's type as the export reads it: by name. Its stored
+// export options keep the character set of a text file.
 constexpr uint16_t kExportTypeSetting = 7;
+constexpr uint16_t kExportCharsetSetting = 9;
+constexpr uint32_t kHasExportOptionsBit = 0x8000;
 constexpr std::pair<Vireo::QuadChar, const char*> kExportTypeNames[] = {
     { Vireo::TNTranslationData::FTTabSep, "tab" }, { Vireo::TNTranslationData::FTCommaSep, "csv" },
     { Vireo::TNTranslationData::FTMerge, "mer" }, { Vireo::TNTranslationData::FTHTML, "htm" },
@@ -390,14 +395,21 @@ bool NativeScriptStep::SaveProfile(Vireo::QuadChar fileType)
     Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
     if (!step || (id != kExportStep && id != kSaveExcelStep))
         return false;
-    // The step's own profile when the type stays; the workbook step's type never changes.
-    const bool own = (step->optionBits & kHasFileTypeBit) && StoredFileType(*step, id) == fileType;
-    if (own || id == kSaveExcelStep)
+    // The workbook step's type never changes.
+    if (id == kSaveExcelStep)
         return true;
-    // A new profile: the export writes the type named here (an unnamed one
-    // goes by the file's extension).
-    step->SetTextData(kExportTypeSetting, Vireo::unistring::FromUTF8(ExportTypeName(fileType)));
-    step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
+    // A new profile when the type changes: the export writes the type named
+    // here (an unnamed one goes by the file's extension).
+    if (!(step->optionBits & kHasFileTypeBit) || StoredFileType(*step, id) != fileType) {
+        step->SetTextData(kExportTypeSetting, Vireo::unistring::FromUTF8(ExportTypeName(fileType)));
+        if ((step->optionBits & kHasExportOptionsBit) && fileType != Vireo::TNTranslationData::FTNone)
+            step->SetNumericData(kExportCharsetSetting, GetDefaultCharacterSet(fileType));
+    }
+    // A workbook's sheet and properties are asked for with the type.
+    if (fileType == Vireo::TNTranslationData::FTExcel2007)
+        CExcelExportOptionsVovozeVidid(m_owner.GetFile(), m_owner.GetStepList(), int16_t(m_index)).DoModal();
+    if ((step = m_owner.GetVireoScriptStep(int16_t(m_index))))
+        step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
     return true;
 }
 

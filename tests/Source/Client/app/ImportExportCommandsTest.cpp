@@ -1219,8 +1219,8 @@ TEST(ImportExportCommandsTest, TheFieldOrderDialogOpensOnTheLayoutsFieldsInOrder
         EXPECT_EQ(dialog.DoModal(), 1);
         EXPECT_EQ(layoutItem, "Current Layout (“Appointments by Patient”)");
         EXPECT_EQ(dragImages, std::vector<std::string> { "IDB_SICN_LIST_REORDER" }) << "the chosen list's drag grip";
-        EXPECT_EQ(layoutRows, (std::vector<std::string> { "AppointmentCount", "${Date}", "Diagnosis", "Method", "Quantity",
-                                  "ServiceCode", "${Time}", "TotalUnits", "Patients::FirstName", "Patients::LastName" }));
+        EXPECT_EQ(layoutRows, (std::vector<std::string> { "AppointmentCount", "Date", "Diagnosis", "Method", "Quantity",
+                                  "ServiceCode", "Time", "TotalUnits", "Patients::FirstName", "Patients::LastName" }));
         EXPECT_EQ(moved, "Diagnosis,LastName");
         ASSERT_FALSE(patientRows.empty());
         EXPECT_EQ(patientRows.front(), "::Id");
@@ -1634,6 +1634,38 @@ TEST(ImportExportCommandsTest, TheImportRecordsStepReadsItsFileWithoutAsking)
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         for (int16_t id : { 35, 36, 143 })
             DSScriptRuntimeBase::SetStepHandler(id, nullptr);
+    });
+}
+
+// Export Records as a script step: its text in UTF-8, or with stored
+// export options (0x8000) in their character set.
+TEST(ImportExportCommandsTest, TheExportRecordsStepWritesTheCharacterSetOfItsStoredOptions)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(3));
+        const std::filesystem::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime());
+        ASSERT_NE(runtime, nullptr);
+        const auto bytes = [&](const char* name) {
+            std::ifstream in(folder / name, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        Vireo::TNScriptStep step(36);
+        step.optionBits = Vireo::TNScriptStep::kWithoutDialog;
+        step.SetTextData(8, u"ServiceCode");
+        step.SetNumericData(9, 4); // UTF-16, little-endian
+        step.SetTextData(1, u"plain.tab");
+        ASSERT_FALSE(IMPEXP_ExportRecordsStep(*runtime, step));
+        step.optionBits |= 0x8000;
+        step.SetTextData(1, u"wide.tab");
+        ASSERT_FALSE(IMPEXP_ExportRecordsStep(*runtime, step));
+        const std::string plain = bytes("plain.tab");
+        ASSERT_FALSE(plain.empty());
+        EXPECT_EQ(plain.find('\0'), std::string::npos);
+        std::string wide = "\xFF\xFE";
+        for (char c : plain)
+            wide += std::string { c, '\0' };
+        EXPECT_EQ(bytes("wide.tab"), wide);
     });
 }
 

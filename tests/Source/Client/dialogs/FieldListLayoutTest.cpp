@@ -296,15 +296,15 @@ TEST_F(PraxisFieldsTest, ALayoutsFieldListIsSortedByOccurrenceAndNameWithEachFie
             "InsuranceCarrier,LastName,SocialInsuranceNumber" },
         { "own fields first, then each related occurrence's, a repeated field once",
             [](auto& f) { return Named(f, u"Appointments by Patient"); }, false,
-            "AppointmentCount,${Date},Diagnosis,Method,Quantity,ServiceCode,${Time},TotalUnits,"
+            "AppointmentCount,Date,Diagnosis,Method,Quantity,ServiceCode,Time,TotalUnits,"
             "Patients::FirstName,Patients::LastName" },
         { "portal and popover fields included", [](auto& f) { return Named(f, u"Patient Form"); }, false,
             "BirthDate,FirstName,InsuranceCarrier,LastName,Phone,Photo,SocialInsuranceNumber,"
-            "Appointments::${Date},Appointments::Diagnosis,Appointments::Method,Appointments::Quantity,"
-            "Appointments::ServiceCode,Appointments::TransferStatus,Invoices::Amount,Invoices::${Date},Invoices::Paid" },
+            "Appointments::Date,Appointments::Diagnosis,Appointments::Method,Appointments::Quantity,"
+            "Appointments::ServiceCode,Appointments::TransferStatus,Invoices::Amount,Invoices::Date,Invoices::Paid" },
         { "names that are no field of the file are dropped",
             [](auto&) { return Made({ u"Patients::Phone", u"Nowhere::Id", u"Patients::Gone", u"Patients::Id", u"Patients::Phone", u"Appointments::Date" }, 1); },
-            false, "Id,Phone,Appointments::${Date}" },
+            false, "Id,Phone,Appointments::Date" },
         { "each shown repetition with the layout-append flag",
             [](auto&) { return Made({ u"Patients::Phone", u"Patients::Id" }, 0, 2); }, true,
             "Id,Id[2],Phone,Phone[2]" },
@@ -431,7 +431,7 @@ TEST_F(PraxisFieldsTest, ALayoutFieldTheAccountCannotSeeShowsNoAccess)
     ASSERT_EQ(control->GetListData(), &layoutFields);
     EXPECT_EQ(Rows(layoutFields),
         "BirthDate,FirstName,InsuranceCarrier,LastName,Phone,Photo,SocialInsuranceNumber,"
-        "Appointments::${Date},Appointments::Diagnosis,Appointments::Method,Appointments::Quantity,"
+        "Appointments::Date,Appointments::Diagnosis,Appointments::Method,Appointments::Quantity,"
         "Appointments::ServiceCode,Appointments::TransferStatus,<No Access>,<No Access>,<No Access>");
     DBFieldSpec spec;
     ASSERT_TRUE(mediator.GetItem(13, spec));

@@ -34,6 +34,9 @@
 #include "docwindow/DocWindowDialogs.h"
 #include "scripts/COpenURLDlog.h"
 #include "scripts/SCRIPTS.h"
+#include "importexport/CExcelOptionsVovozeVidid.h"
+#include "importexport/IMPEXP.h"
+#include "CommandOutput.h"
 #include "Plinth/UniversalPath.h"
 #include "Trellis/TNTranslationData.h"
 #include "scripts/CShowCustomDialogRuntimeTwo.h"
@@ -2090,8 +2093,8 @@ TEST_F(SortDialogTest, TheLayoutItemListsTheLayoutsFieldsAndSortKeepsToItsTable)
     CSortDialog dialog(*m_fu, Proxy().GetAlias(), spec, CSortDialog::kOfferLayoutFields, m_w);
     EXPECT_EQ(dialog.DoModal(), CSortDialog::kCancel);
     EXPECT_EQ(items, (std::vector<std::string> { "Current Layout (“Appointments by Patient”)", "Appointments" }));
-    const std::vector<std::string> layoutFields { "AppointmentCount", "${Date}", "Diagnosis", "Method", "Quantity",
-        "ServiceCode", "${Time}", "TotalUnits", "Patients::FirstName", "Patients::LastName" };
+    const std::vector<std::string> layoutFields { "AppointmentCount", "Date", "Diagnosis", "Method", "Quantity",
+        "ServiceCode", "Time", "TotalUnits", "Patients::FirstName", "Patients::LastName" };
     EXPECT_EQ(layoutRows, layoutFields);
     EXPECT_EQ(order, (std::vector<std::string> { "ServiceCode", "Diagnosis" }))
         << "neither the related field nor the summary is added";
@@ -2620,6 +2623,38 @@ TEST_F(ScriptSMTPTest, TheSendMailCommandSendsWhatItsDialogsSet)
 // names, in the step's kind; the copy opens with every patient and passes
 // the integrity check. The file itself, only missing folders and no file
 // named at all are refused, and nothing is written.
+// The export step writes a workbook with the sheet and properties its
+// options calculate, without the names row when they say so.
+TEST_F(ScriptRuntimeTest, TheExportStepWritesAWorkbookAsItsOptionsSay)
+{
+    using X = CExcelExportOptionsVovozeVidid;
+    IMPEXP_Install();
+    ASSERT_FALSE(m_w->GotoLayout(3));
+    Vireo::TNScriptStep step(36);
+    step.optionBits = Vireo::TNScriptStep::kWithoutDialog | X::kOptionsGiven;
+    step.SetTextData(Vireo::TNScriptStep::kPathList, u"file:week.xlsx");
+    step.SetTextData(8, u"ServiceCode, Quantity");
+    const char16_t* formulas[] = { u"\"Week \" & (1 + 1)", u"\"Visits\"", u"", u"\"Ann\"" };
+    for (uint16_t i = 0; i < 4; ++i)
+        step.SetCalculation(uint16_t(X::kWorksheetSetting + i), { formulas[i], {}, 1 });
+    for (const int64_t omit : { 1, 0 }) {
+        SCOPED_TRACE(omit);
+        step.SetNumericData(X::kOmitNamesSetting, omit);
+        ASSERT_FALSE(Run({ step }));
+        const std::string script = "import openpyxl, sys; wb = openpyxl.load_workbook(sys.argv[1]); ws = wb.active; "
+                                   "print(wb.sheetnames, wb.properties.title, wb.properties.creator, ws.max_row); "
+                                   "print(ws.cell(1, 1).value)";
+        const std::string read = tn::test::CommandOutput(
+            "/usr/bin/python3 -c \"" + script + "\" '" + (m_dir / "week.xlsx").string() + "'");
+        const int64_t rows = m_w->GetRowSet()->GetRowCount() + (omit ? 0 : 1);
+        const size_t line = read.find('\n');
+        EXPECT_EQ(read.substr(0, line), "['Week 2'] Visits Ann " + std::to_string(rows));
+        EXPECT_EQ(read.substr(line + 1) == "ServiceCode\n", !omit) << read;
+    }
+    for (int16_t id : { 35, 36, 143 })
+        DSScriptRuntimeBase::SetStepHandler(id, nullptr);
+}
+
 TEST_F(ScriptRuntimeTest, SaveACopyWritesTheFileToThePathTheStepNames)
 {
     auto saveCopy = [](uint16_t option, const char16_t* paths) {

@@ -14,6 +14,7 @@
 #include "calc/CalcTextView.h"
 #include "dialogs/CTNCalculationEditCtl.h"
 #include "framework/CocoaBridge.h"
+#include "importexport/CExcelOptionsVovozeVidid.h"
 #include "scripts/CSpecifyFieldForScriptDlog.h"
 #include "scripts/CSpecifyFileDlog.h"
 #include "scripts/NativeScript.h"
@@ -336,8 +337,8 @@ TEST_F(ScriptStepDialogsTest, WithALayoutThePickerOpensOnTheLayoutsFields)
     EXPECT_EQ(D(*m_fu, spec, layout.get()).DoModal(), 1);
     EXPECT_EQ(NSModalAnswers::count(), 0u);
     EXPECT_EQ(opensOn, "Current Layout (“Appointments by Patient”)");
-    EXPECT_EQ(layoutRows, (std::vector<std::string> { "AppointmentCount", "${Date}", "Diagnosis", "Method", "Quantity",
-                              "ServiceCode", "${Time}", "TotalUnits", "Patients::FirstName", "Patients::LastName" }));
+    EXPECT_EQ(layoutRows, (std::vector<std::string> { "AppointmentCount", "Date", "Diagnosis", "Method", "Quantity",
+                              "ServiceCode", "Time", "TotalUnits", "Patients::FirstName", "Patients::LastName" }));
     EXPECT_EQ(therapistRows, (std::vector<std::string> { "::Id", "::Name", "::Qualification" }));
     Vireo::DBSchema& schema = m_fu->GetSchema();
     const uint64_t patients = schema.FindTableAlias(u"Patients");
@@ -448,12 +449,15 @@ TEST_F(ScriptStepDialogsTest, AFileStepsPathsAreEditedAsLines)
 // The import and export steps choose their file type in the dialog's
 // pop-up: the step keeps it with its paths and the dialog opens on it
 // again; Cancel or an emptied list keeps no type. The export step names
-// the type for the export to write.
+// the type for the export to write; its stored export options take the
+// new type's character set.
 TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
 {
     using D = CSpecifyFileDlog;
     using T = Vireo::TNTranslationData;
-    constexpr uint16_t kFileTypeSetting = 44;
+    constexpr uint16_t kFileTypeSetting = 44, kCharsetSetting = 9;
+    constexpr uint32_t kExportOptions = 0x8000;
+    constexpr int64_t kUTF8 = 5, kWindows = 2, kDOS = 1;
     struct Case {
         const char* what;
         int16_t step;
@@ -463,6 +467,8 @@ TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
         NSInteger button;
         Vireo::QuadChar kept; // FTNone: none kept
         const char* written; // the type the export writes
+        bool options = false; // the step has stored export options in UTF-8
+        int64_t charset = 0; // their character set after (0: none stored)
     };
     const Case cases[] = {
         { "import", 35, "All Available", "Comma-Separated Text Files", "file:in.csv", 1, T::FTCommaSep, "" },
@@ -471,11 +477,20 @@ TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
         { "folder import", 139, "All Available", "Excel Workbooks", "file:in.xlsx", 1, T::FTExcel2007, "" },
         { "cancel", 36, "Tab-Separated Text", "XML", "file:out.xml", 2, T::FTNone, "" },
         { "an emptied list", 35, "All Available", "XML Data Source", "", 1, T::FTNone, "" },
+        { "options to text", 36, "Tab-Separated Text", "Comma-Separated Text", "file:out.csv", 1, T::FTCommaSep, "csv",
+            true, kWindows },
+        { "options to dBASE", 36, "Tab-Separated Text", "dBASE", "file:out.dbf", 1, T::FTDBase, "dbf", true, kDOS },
+        { "options kept on cancel", 36, "Tab-Separated Text", "dBASE", "file:out.dbf", 2, T::FTNone, "", true, kUTF8 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptView view(nullptr);
-        NativeScript script(File(), AddScript({ TNScriptStep(c.step) }), &view);
+        TNScriptStep start(c.step);
+        if (c.options) {
+            start.optionBits |= kExportOptions;
+            start.SetNumericData(kCharsetSetting, kUTF8);
+        }
+        NativeScript script(File(), AddScript({ start }), &view);
         view.SetScript(&script);
         NativeScriptStepParameter* paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
         ASSERT_EQ(paths->GetParameterDialogType(), Vireo::DialogParameter::kFilePicker);
@@ -505,6 +520,9 @@ TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
         const bool kept = (step.optionBits & 0x20) && step.GetNumericData(kFileTypeSetting, stored);
         EXPECT_EQ(kept ? Vireo::QuadChar(uint32_t(stored)) : T::FTNone, c.kept);
         EXPECT_EQ(step.GetTextData(7).ToUTF8(), c.written);
+        int64_t charset = 0;
+        step.GetNumericData(kCharsetSetting, charset);
+        EXPECT_EQ(charset, c.charset);
         if (c.kept != T::FTNone) {
             paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
             answer(reopensOn, nullptr, nullptr, 2);
@@ -512,6 +530,66 @@ TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
             EXPECT_EQ(reopensOn, c.chosen);
         }
         EXPECT_EQ(NSModalAnswers::count(), 0u);
+        script.Abort();
+    }
+}
+
+// An export step writing a workbook asks for the sheet and its properties
+// as calculations with the type; OK stores them with the bit that says the
+// step has them, Cancel stores nothing.
+TEST_F(ScriptStepDialogsTest, AnExportToAWorkbookAsksForItsOptionsAsCalculations)
+{
+    using D = CSpecifyFileDlog;
+    using X = CExcelExportOptionsVovozeVidid;
+    for (const NSInteger button : { 1, 2 }) {
+        SCOPED_TRACE(button);
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript({ TNScriptStep(36) }), &view);
+        view.SetScript(&script);
+        NativeScriptStepParameter* paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
+        NSModalAnswers::push({ 1, 0, [](NSWindow* w) {
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(*w, D::kFileTypePopup));
+                                  ASSERT_NE(popup, nullptr);
+                                  for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+                                      if (popup->itemAtIndex(i)->title == "Excel Workbook")
+                                          popup->selectItemAtIndex(i);
+                                  popup->performClick(nullptr);
+                                  NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kPaths))->setStringValue("file:out.xlsx");
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        std::string title;
+        bool namesChecked = false;
+        NSModalAnswers::push({ button, 0, [&, button](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  title = w->title();
+                                  auto* names = NSDynamicCast<NSButton>(tn::test::DialogControl(*w, X::kFieldNames));
+                                  ASSERT_NE(names, nullptr);
+                                  namesChecked = names->state() != 0;
+                                  names->setState(0);
+                                  const char* texts[] = { "\"Visits\"", "\"Week \" & 2", "", "Get(AccountName)" };
+                                  for (int i = 0; i < 4; ++i)
+                                      NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, X::kWorksheet + i))->setStringValue(texts[i]);
+                                  CocoaPerformClick(tn::test::DialogControl(*w, button));
+                              } });
+        EXPECT_TRUE(paths->LaunchDialog());
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(title, "Excel Options for Export");
+        EXPECT_TRUE(namesChecked) << "names go out unless the step says otherwise";
+        const TNScriptStep& step = *script.GetStepList()->Get(0);
+        EXPECT_EQ((step.optionBits & X::kOptionsGiven) != 0, button == 1);
+        const Vireo::ScriptCalculation* sheet = step.GetCalculation(X::kWorksheetSetting);
+        const Vireo::ScriptCalculation* author = step.GetCalculation(X::kWorksheetSetting + 3);
+        int64_t omit = 0;
+        step.GetNumericData(X::kOmitNamesSetting, omit);
+        if (button == 1) {
+            ASSERT_TRUE(sheet && author);
+            EXPECT_EQ(sheet->formula.ToUTF8(), "\"Visits\"");
+            EXPECT_EQ(author->formula.ToUTF8(), "Get ( AccountName )") << "stored as the check wrote it";
+            EXPECT_EQ(omit, 1);
+        } else {
+            EXPECT_FALSE(sheet || author);
+            EXPECT_EQ(omit, 0);
+        }
         script.Abort();
     }
 }

@@ -48,6 +48,9 @@ constexpr int16_t kCancelled = 1;
 constexpr uint16_t kFileSetting = 1;
 constexpr uint16_t kTypeSetting = 7;
 constexpr uint16_t kFieldsSetting = 8;
+// The export step's stored options: the character set of a text file.
+constexpr uint32_t kExportOptionsGiven = 0x8000;
+constexpr uint16_t kCharsetSetting = 9;
 // Save as Excel's step: the options are given (calculations of the sheet's
 // name, title, subject and author; numbers of omit field names and scope),
 // and what follows the save.
@@ -219,6 +222,27 @@ Vireo::Error SaveAsExcel(TNDocWindow& window, const std::filesystem::path& path,
     return e;
 }
 
+// The workbook options a step holds: its four calculations solved, and
+// whether the names row is left out.
+Vireo::Error StepExcelOptions(const Vireo::TNScriptStep& step, DSScriptRuntimeBase& runtime, Vireo::ExcelOptions& options)
+{
+    Vireo::unistring* texts[] = { &options.worksheetName, &options.title, &options.subject, &options.author };
+    for (uint16_t i = 0; i < 4; ++i) {
+        const uint16_t setting = uint16_t(kExcelWorksheetSetting + i);
+        // A calculation left empty in the options dialog gives no text.
+        const Vireo::ScriptCalculation* calc = step.GetCalculation(setting);
+        if (!calc || calc->formula.empty())
+            continue;
+        if (Vireo::Error e = runtime.SolveCalculation(setting))
+            return e;
+        *texts[i] = runtime.GetScratchData().GetAsText();
+    }
+    int64_t number = 0;
+    step.GetNumericData(kExcelOmitNamesSetting, number);
+    options.omitFieldNames = number != 0;
+    return {};
+}
+
 // The options and the file of Save as Excel; go is false when the user
 // cancelled.
 Vireo::Error GetExcelOptions(TNDocWindow& window, const Vireo::TNScriptStep* step, DSScriptRuntimeBase* runtime,
@@ -228,16 +252,9 @@ Vireo::Error GetExcelOptions(TNDocWindow& window, const Vireo::TNScriptStep* ste
     options = {};
     const uint32_t bits = step ? step->optionBits : 0;
     if (step && runtime && (bits & kExcelOptionsGiven)) {
-        Vireo::unistring* texts[] = { &options.worksheetName, &options.title, &options.subject, &options.author };
-        for (uint16_t i = 0; i < 4; ++i) {
-            if (Vireo::Error e = runtime->SolveCalculation(uint16_t(kExcelWorksheetSetting + i)))
-                return e;
-            *texts[i] = runtime->GetScratchData().GetAsText();
-        }
+        if (Vireo::Error e = StepExcelOptions(*step, *runtime, options))
+            return e;
         int64_t number = 0;
-        step->GetNumericData(kExcelOmitNamesSetting, number);
-        options.omitFieldNames = number != 0;
-        number = 0;
         step->GetNumericData(kExcelScopeSetting, number);
         options.scope = number == Vireo::ExcelOptions::kCurrentRecord ? Vireo::ExcelOptions::kCurrentRecord
                                                                        : Vireo::ExcelOptions::kFoundSet;
@@ -382,6 +399,19 @@ Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo:
         return Vireo::Error(Vireo::DBErr::kFieldMissing);
     Vireo::TNExportOptions options;
     options.SetFields(fields);
+    int64_t charset = 0;
+    if ((step.optionBits & kExportOptionsGiven) && step.GetNumericData(kCharsetSetting, charset))
+        options.characterSet = int16_t(charset);
+    if (type == TNTranslationData::FTExcel2007 && (step.optionBits & kExcelOptionsGiven)) {
+        Vireo::ExcelOptions excel;
+        if (Vireo::Error e = StepExcelOptions(step, runtime, excel))
+            return e;
+        options.fieldNamesRow = !excel.omitFieldNames;
+        options.sheetName = excel.worksheetName;
+        options.title = excel.title;
+        options.subject = excel.subject;
+        options.author = excel.author;
+    }
     return IMPEXP_ExportFoundSet(*window, path, type, options);
 }
 
