@@ -169,7 +169,7 @@ bool TNLayout::SameAs(const TNLayout& o, uint32_t ignored) const
         && m_table == o.m_table && m_access == o.m_access && m_triggers == o.m_triggers
         && (GetEffectiveLayoutFlags() & ~ignored) == (o.GetEffectiveLayoutFlags() & ~ignored)
         && m_columns == o.m_columns && m_columnWidth == o.m_columnWidth && m_fixedMargins == o.m_fixedMargins
-        && m_rowHeight == o.m_rowHeight && m_gridStyle == o.m_gridStyle && m_menuSetKey == o.m_menuSetKey
+        && m_rowHeight == o.m_rowHeight && m_tableHeaderSize == o.m_tableHeaderSize && m_gridStyle == o.m_gridStyle && m_menuSetKey == o.m_menuSetKey
         && m_memberFlags == o.m_memberFlags && m_parts == o.m_parts
         && m_themeName == o.m_themeName && m_localStyles == o.m_localStyles
         && m_backgroundStyle == o.m_backgroundStyle && m_boxStyle == o.m_boxStyle && m_guides == o.m_guides && m_objects.SameAs(o.m_objects);

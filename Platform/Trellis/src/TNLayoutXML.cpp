@@ -308,14 +308,15 @@ private:
     {
         m_sawRoot = true;
         long long key = 0, width = 600, autoresize = 1, access = TNLayout::kFullAccess, views = 7, next = 1, print = 0, columns = 1;
-        long long rowHeight = 0, menuSet = 0, member = 0, columnWidth = 0, version = TNLayoutXML::kVersionOldObjectFlags;
+        long long rowHeight = 0, headerSize = 0, menuSet = 0, member = 0, columnWidth = 0, version = TNLayoutXML::kVersionOldObjectFlags;
         CoordRect margins;
         if (!TakeInt(a, "version", TNLayoutXML::kVersionOldObjectFlags, INT16_MAX, version, false))
             return m_st.Fail(TNLayoutXML::kErrBadContent, "bad layout version");
         if (version > TNLayoutXML::kVersion)
             return m_st.Fail(TNLayoutXML::kErrBadContent, "layout version " + std::to_string(version) + " is newer than this program reads");
         m_version = int(version);
-        if (!TakeInt(a, "rowHeight", 0, 32767, rowHeight, false) || !TakeInt(a, "menuSet", 0, UINT32_MAX, menuSet, false)
+        if (!TakeInt(a, "rowHeight", 0, 32767, rowHeight, false) || !TakeInt(a, "tableHeaderSize", 0, 32767, headerSize, false)
+            || !TakeInt(a, "menuSet", 0, UINT32_MAX, menuSet, false)
             || !TakeInt(a, "memberFlags", 0, UINT32_MAX, member, false)
             || !TakeInt(a, "columnWidth", 0, 32767, columnWidth, false) || !TakeMargins(a, margins))
             return m_st.Fail(TNLayoutXML::kErrBadContent, "bad layout attribute");
@@ -336,6 +337,7 @@ private:
         l.SetColumnWidth(double(columnWidth));
         l.SetFixedMargins(margins);
         l.SetCustomRowHeight(int16_t(rowHeight));
+        l.SetTableHeaderSize(int16_t(headerSize));
         l.SetMenuSetKey(uint32_t(menuSet));
         l.SetMemberFlags(uint32_t(member));
         m_nextKey = LayoutObject::Key(next);
@@ -571,6 +573,8 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
                 + I(std::lround(m.height)));
     if (layout.GetCustomRowHeight())
         Attr(w.get(), "rowHeight", I(layout.GetCustomRowHeight()));
+    if (layout.GetTableHeaderSize())
+        Attr(w.get(), "tableHeaderSize", I(layout.GetTableHeaderSize()));
     if (layout.GetMenuSetKey())
         Attr(w.get(), "menuSet", I(layout.GetMenuSetKey()));
     if (layout.GetMemberFlags())

@@ -30,6 +30,7 @@ RefCountedObjPtr<TNLayout> MakeSampleLayout()
     l->GetPartList().AddPart(header);
     l->SetPrintFlags(TNLayout::kColumns | TNLayout::kDownFirst);
     l->SetColumnCount(3);
+    l->SetTableHeaderSize(23);
     LayoutPart summary(LayoutPart::kTrailingSubSummary, 20, LayoutPart::kPageBreakAfter);
     summary.SetPageBreakEvery(4);
     summary.SetBreakField(u"Patients::LastName");

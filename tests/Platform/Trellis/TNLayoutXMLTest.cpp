@@ -270,6 +270,7 @@ TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
         { "unknown kind", replaced, TNLayoutXML::kErrBadContent },
         { "bad number", "<layout width=\"12x\"/>", TNLayoutXML::kErrBadContent },
         { "out of range", "<layout><part type=\"4\" height=\"70000\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "negative header size", "<layout tableHeaderSize=\"-1\"/>", TNLayoutXML::kErrBadContent },
         { "duplicate part", "<layout><part type=\"4\" height=\"1\"/><part type=\"4\" height=\"1\"/></layout>", TNLayoutXML::kErrBadContent },
         { "duplicate key", "<layout><object key=\"3\" kind=\"5\"/><object key=\"3\" kind=\"5\"/></layout>", TNLayoutXML::kErrBadContent },
         { "missing container", "<layout><object key=\"3\" kind=\"5\" container=\"4\"/></layout>", TNLayoutXML::kErrBadContent },

@@ -123,6 +123,10 @@ public:
     // Rows of table view this tall (points) with kCustomRowHeight.
     int16_t GetCustomRowHeight() const { return m_rowHeight; }
     void SetCustomRowHeight(int16_t height) { m_rowHeight = height; }
+    // The height of table view's column headers (points); 0 when none was
+    // set, for the window to choose.
+    int16_t GetTableHeaderSize() const { return m_tableHeaderSize; }
+    void SetTableHeaderSize(int16_t size) { m_tableHeaderSize = size; }
     // Grid lines of table view: their border style and colour.
     const ObjectStyle& GetTableViewGridStyle() const { return m_gridStyle; }
     void SetTableViewGridStyle(const ObjectStyle& style) { m_gridStyle = style; }
@@ -206,6 +210,7 @@ private:
     double m_columnWidth = 0;
     CoordRect m_fixedMargins;
     int16_t m_rowHeight = 0;
+    int16_t m_tableHeaderSize = 0;
     ObjectStyle m_gridStyle;
     uint32_t m_menuSetKey = 0;
     uint32_t m_memberFlags = 0;

@@ -33,6 +33,7 @@
 #include "docwindow/PopoverExit.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY_TextObject.h"
+#include "layoutmode/LayoutGeneration.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "app/CTNNovaApp.h"
 #include "framework/CMacMenuBar.h"
@@ -352,6 +353,7 @@ void BRWS_Install(bool lockDialog)
     BrowseFieldLayoutObjectBehavior::SetEmptyColumnClickHandler(&EmptyColumnClick);
     TNDocWindow::SetCreateFieldForColumnHandler(&CreateFieldForColumn);
     NovaColumnHeaderView::SetCreateNewFieldHandler(&TABLE_CreateNewFieldColumnHeaderClicked);
+    LAY_SetEmptyColumnAdder(&TABLE_AddEmptyColumn);
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle,
         [](TNDocWindow& window, int16_t tab) { FRMT_SetTabFormat(window, tab, WindowEditsText(window)); } });
     SelectionPropMgr::SetTextHooks({ &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle });

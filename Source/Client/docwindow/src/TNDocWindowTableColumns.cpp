@@ -31,6 +31,13 @@ Vireo::unistring TitleOf(const Vireo::unistring& field, const Vireo::unistring& 
 
 }
 
+double TNDocWindow::GetTableViewTableHeaderHeight() const
+{
+    const auto& layout = GetLayout();
+    const int16_t size = layout ? layout->GetTableHeaderSize() : 0;
+    return size > 0 ? double(size) : kTableViewTableHeaderHeight;
+}
+
 bool TNDocWindow::ShouldDisplayTableViewColumnHeaders() const
 {
     const int16_t mode = GetUserMode();

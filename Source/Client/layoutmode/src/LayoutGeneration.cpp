@@ -1,10 +1,12 @@
 #include "layoutmode/LayoutGeneration.h"
 
+#include "layoutmode/LAY_NewObject.h"
 #include "docwindow/TNDocWindow.h"
 
 #include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutPart.h"
+#include "Trellis/TLayoutObjectAttrs.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TextLayoutObject.h"
@@ -60,32 +62,12 @@ Vireo::RefCountedObjPtr<Vireo::TNLayout> AddNewLayout(Vireo::TNFileUser& file, c
     return layout;
 }
 
-}
-
-bool LAY_GenerateLayout(TNDocWindow& window, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool fileFieldOrder,
-    bool adjustWidth, uint64_t afterField)
+// Places the fields as the kind lays them out; false when the layout has
+// no body or no room for them.
+bool PlaceFields(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_t kind, bool adjustWidth, uint64_t table,
+    const std::vector<uint64_t>& fields)
 {
-    return LAY_GenerateLayout(window.GetFileUser(), layout, kind, commit, fileFieldOrder, adjustWidth, afterField);
-}
-
-bool LAY_GenerateLayout(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool,
-    bool adjustWidth, uint64_t afterField)
-{
-    if (kind != kFormKind && kind != kColumnsKind)
-        return false;
     Vireo::DBSchema& schema = file.GetSchema();
-    const uint64_t alias = schema.FindTableAlias(layout.GetTableAliasKey());
-    const uint64_t table = schema.GetAliasTable(alias);
-    if (!table)
-        return false;
-    // Keys grow with creation: the fields after the given one are the newer ones.
-    std::vector<uint64_t> fields;
-    for (uint64_t field : schema.GetFields(table))
-        if (field > afterField)
-            fields.push_back(field);
-    if (fields.empty())
-        return false;
-
     Vireo::LayoutPartList& parts = layout.GetPartList();
     int headerTop = -1, headerHeight = 0, bodyTop = -1, bodyHeight = 0;
     if (!PartTops(parts, headerTop, headerHeight, bodyTop, bodyHeight))
@@ -126,7 +108,7 @@ bool LAY_GenerateLayout(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_
         }
         if (adjustWidth && layout.GetLayoutWidth() < left + kLabelLeft)
             layout.SetLayoutWidth(int16_t(left + kLabelLeft));
-        return !commit || !file.SaveSolution();
+        return true;
     }
     // The new lines go below what the body holds.
     int next = bodyTop + kMargin;
@@ -158,7 +140,63 @@ bool LAY_GenerateLayout(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_
         }
     if (adjustWidth && layout.GetLayoutWidth() < kFieldRight + kLabelLeft)
         layout.SetLayoutWidth(kFieldRight + kLabelLeft);
-    return !commit || !file.SaveSolution();
+    return true;
+}
+
+LAY_EmptyColumnAdder& EmptyColumnAdder()
+{
+    static LAY_EmptyColumnAdder adder;
+    return adder;
+}
+
+bool Generate(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool adjustWidth,
+    uint64_t afterField, bool inLayoutMode)
+{
+    if (kind != kFormKind && kind != kColumnsKind)
+        return false;
+    Vireo::DBSchema& schema = file.GetSchema();
+    const uint64_t table = schema.GetAliasTable(schema.FindTableAlias(layout.GetTableAliasKey()));
+    if (!table)
+        return false;
+    // Keys grow with creation: the fields after the given one are the newer ones.
+    std::vector<uint64_t> fields;
+    for (uint64_t field : schema.GetFields(table))
+        if (field > afterField)
+            fields.push_back(field);
+    const bool placing = !fields.empty();
+    // Anchored objects keep still while the layout fills.
+    const Vireo::CoordSize viewSize = layout.GetAutoresizeViewSize();
+    const double viewScale = layout.GetAutoresizeScale();
+    layout.SetAutoresizeViewSize({ 0, 0 }, 1);
+    const bool placed = !placing || PlaceFields(file, layout, kind, adjustWidth, table, fields);
+    if (placed) {
+        Vireo::TLayoutObjectAttrs attrs;
+        LAY_InitObjectAttrs(layout, file.GetFile(), attrs);
+        if (layout.GetTableHeaderSize() == 0)
+            layout.SetTableHeaderSize(int16_t(std::min(attrs.GetTextStyle().size + 5, float(INT16_MAX))));
+        if ((placing || !inLayoutMode) && EmptyColumnAdder())
+            (void)EmptyColumnAdder()(layout, file.GetFile());
+    }
+    const bool committed = placed && (!commit || !file.SaveSolution());
+    layout.SetAutoresizeViewSize(viewSize, viewScale);
+    return placing && committed;
+}
+
+}
+
+void LAY_SetEmptyColumnAdder(LAY_EmptyColumnAdder adder) { EmptyColumnAdder() = std::move(adder); }
+
+bool LAY_GenerateLayout(TNDocWindow& window, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool,
+    bool adjustWidth, uint64_t afterField)
+{
+    return Generate(window.GetFileUser(), layout, kind, commit, adjustWidth, afterField,
+        window.GetUserMode() == Vireo::DataEntryView::kLayoutMode);
+}
+
+bool LAY_GenerateLayout(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool,
+    bool adjustWidth, uint64_t afterField)
+{
+    return Generate(file, layout, kind, commit, adjustWidth, afterField, false);
 }
 
 Vireo::TNLayout::Key LAY_CreateTableLayout(TNDocWindow& window, uint64_t alias)

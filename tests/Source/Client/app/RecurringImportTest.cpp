@@ -266,6 +266,52 @@ TEST(RecurringImportTest, TheButtonsPlaceFollowsItsTextExtent)
     });
 }
 
+// A header too short for the button grows by what it lacks, the objects
+// below it move down as much, and table view's header row takes the
+// header's new height; a header with room keeps both heights.
+TEST(RecurringImportTest, AHeaderTooShortForTheButtonGrowsAndGivesTheTableHeaderItsHeight)
+{
+    for (const int16_t header : { int16_t(10), int16_t(60) }) {
+        SCOPED_TRACE(header);
+        WithBrowseWindow(0.5, [header](HeadlessApp&, TNDocWindow& window) {
+            Vireo::TNLayout& layout = *window.GetLayout();
+            Vireo::LayoutPartList& parts = layout.GetPartList();
+            ASSERT_EQ(parts.GetPart(0).GetType(), Vireo::LayoutPart::kHeader);
+            parts.GetPart(0).SetHeight(header);
+            layout.SetTableHeaderSize(0);
+            const Vireo::LayoutObject* below = nullptr;
+            for (const Vireo::LayoutObject* object : layout.GetObjectStore().GetAllObjects())
+                if (!below && object->GetBounds().top >= 60)
+                    below = object;
+            ASSERT_NE(below, nullptr);
+            const Vireo::LayoutObject::Key belowKey = below->GetKey();
+            const int16_t belowTop = below->GetBounds().top;
+
+            TNImportManagerUI import(window);
+            import.GetLinkToInfo().scriptName = u"Refresh intake";
+            import.GetLinkToInfo().displayName = u"intake.csv";
+            ASSERT_FALSE(import.LinkToModifyLayout(1, 0));
+            const Vireo::TNLayout& changed = *window.GetLayout();
+            const Vireo::ButtonLayoutObject* button = nullptr;
+            for (const Vireo::LayoutObject* object : changed.GetObjectStore().GetAllObjects())
+                if (auto* b = dynamic_cast<const Vireo::ButtonLayoutObject*>(object); b && b->GetLabel() == u"Refresh intake")
+                    button = b;
+            ASSERT_NE(button, nullptr);
+            const int needed = button->GetBounds().bottom + 2 * button->GetBounds().top;
+            ASSERT_GT(needed, 10);
+            ASSERT_LT(needed, 60);
+            const bool grown = header < needed;
+            EXPECT_EQ(changed.GetPartList().GetPart(0).GetHeight(), grown ? needed : header);
+            EXPECT_EQ(changed.GetTableHeaderSize(), grown ? needed : 0);
+            EXPECT_EQ(window.GetTableViewTableHeaderHeight(), grown ? needed : 20);
+            EXPECT_EQ(changed.GetObjectStore().GetObject(belowKey)->GetBounds().top,
+                belowTop + (grown ? needed - header : 0));
+            const auto stored = window.GetFileUser().GetLayoutCatalog().GetLayout(window.GetLayoutKey());
+            EXPECT_EQ(stored->GetTableHeaderSize(), grown ? needed : 0) << "kept in the file";
+        });
+    }
+}
+
 // Import options as a script step keeps them: read back whole, and a
 // damaged text changes nothing.
 TEST(RecurringImportTest, ImportOptionsTextRoundTripsAndRefusesDamage)

@@ -176,6 +176,22 @@ TEST_F(ColumnHeaderTest, OneCellPerColumnLinesUpWithTheRowsAndIsTitledByItsField
     EXPECT_FALSE(Scroller().IsAuxRulerViewInstalled(&Table()));
 }
 
+// The header row is as tall as the layout's table-header size; a layout
+// without one has rows of 20.
+TEST_F(ColumnHeaderTest, TheHeaderRowIsAsTallAsTheLayoutsHeaderSize)
+{
+    EXPECT_EQ(m_w->GetTableViewTableHeaderHeight(), 20);
+    ASSERT_FALSE(m_w->OpenTableLayout());
+    m_w->GetLayout()->SetTableHeaderSize(31);
+    ASSERT_FALSE(m_w->CommitTableLayout());
+    Reload();
+    EXPECT_EQ(m_w->GetTableViewTableHeaderHeight(), 31);
+    ASSERT_FALSE(Cells().empty());
+    for (CVColumnHeaderCellView* cell : Cells())
+        EXPECT_EQ(cell->GetFrame().height, 31) << cell->GetTitle().ToUTF8();
+    EXPECT_EQ(Header().GetFrame().height, 31);
+}
+
 TEST_F(ColumnHeaderTest, ASortedColumnShowsItsOrderLeftOfTheTitleWhereTheTitleLeavesRoom)
 {
     Vireo::DBSchema& schema = m_fu->GetSchema();

@@ -13,6 +13,7 @@
 #include "layoutmode/PropGroupProxy.h"
 #include "layoutmode/PropProxy.h"
 #include "layoutmode/SelectionPropMgr.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TSelectionAttrs.h"
 #include "layoutmode/TextObjectUpdater.h"
 
@@ -22,6 +23,7 @@
 #include "Plinth/CharacterStyle.h"
 #include "Plinth/Coord3x3Matrix.h"
 #include "Stratum/DBFontManager.h"
+#include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectText.h"
@@ -219,6 +221,64 @@ TEST_F(ObjectFitTest, TheInspectorsSizeAndFontRefitFieldsAtTheirSmallestSizeAndT
     const Vireo::ObjectStyle before = Object(larger).GetStyle();
     proxies.GetProxy(PropBase::kTextFont)->SetValueShort(30000);
     EXPECT_EQ(Object(larger).GetStyle(), before);
+}
+
+// The inspector's size reaches buttons, which grow to hold their label and
+// never shrink, one tab panel of a control a pass, and popovers; a state
+// the selection shows takes the size in its own style, and the chosen tab
+// of a control gives its size to the tabs.
+TEST_F(ObjectFitTest, TheInspectorsSizeReachesButtonsTabPanelsAndPopoversInTheStateShown)
+{
+    auto addObject = [this](uint8_t kind, const Vireo::XRect& bounds, LO::Key container = LO::kNoObjectKey) {
+        std::unique_ptr<LO> made = LO::Create(kind);
+        made->SetBounds(bounds);
+        if (auto* button = dynamic_cast<Vireo::ButtonLayoutObject*>(made.get()))
+            button->SetLabel(u"Continue");
+        LO::Key key = LO::kNoObjectKey;
+        EXPECT_FALSE(Store().AddObject(std::move(made), container, &key));
+        return key;
+    };
+    const LO::Key roomy = addObject(LO::kButton, { 100, 50, 160, 400 });
+    const LO::Key tight = addObject(LO::kPopoverButton, { 200, 50, 204, 60 });
+    const LO::Key control = addObject(LO::kTabControl, { 250, 50, 350, 400 });
+    const LO::Key panels[] = { addObject(LO::kTabPanel, { 250, 50, 350, 400 }, control),
+        addObject(LO::kTabPanel, { 250, 50, 350, 400 }, control) };
+    const LO::Key popover = addObject(LO::kPopover, { 400, 50, 500, 300 });
+    auto sizeIn = [this](LO::Key key, S::State state) {
+        const S::Value* size = Object(key).GetStyle().local.Get(S::kSelf, state, S::kFontSize);
+        return size ? std::get<S::Length>(*size).value : 0.f;
+    };
+    PropProxy& size = *PropGroupProxy::GetSelectionPropsProxy().GetProxy(PropBase::kTextSize);
+
+    Select({ roomy, tight, panels[0], panels[1], popover });
+    size.SetValueShort(24);
+    for (LO::Key key : { roomy, tight, popover })
+        EXPECT_EQ(sizeIn(key, S::kNormal), 24) << key;
+    EXPECT_EQ(int(sizeIn(panels[0], S::kNormal) == 24) + int(sizeIn(panels[1], S::kNormal) == 24), 1)
+        << "one panel stands for its control";
+    EXPECT_EQ(Object(roomy).GetBounds(), (Vireo::XRect { 100, 50, 160, 400 })) << "room enough: kept";
+    const Vireo::XRect grown = Object(tight).GetBounds();
+    EXPECT_EQ(grown.top, 200);
+    EXPECT_EQ(grown.left, 50);
+    EXPECT_GE(grown.bottom - grown.top, LineOf(24));
+    EXPECT_GT(grown.right - grown.left, 60);
+
+    SelectionViewManager& selection = *m_w->GetSelectionViewManager();
+    selection.SetState(S::kHover);
+    Select({ roomy, tight });
+    size.SetValueShort(30);
+    for (LO::Key key : { roomy, tight }) {
+        EXPECT_EQ(sizeIn(key, S::kHover), 30) << key;
+        EXPECT_EQ(sizeIn(key, S::kNormal), 24) << key;
+    }
+    EXPECT_EQ(Object(tight).GetBounds(), grown) << "the normal state's text decides the size";
+
+    selection.SetState(S::kChecked);
+    Select({ panels[1] });
+    size.SetValueShort(18);
+    EXPECT_EQ(sizeIn(panels[1], S::kChecked), 18);
+    EXPECT_EQ(sizeIn(panels[1], S::kNormal), 18) << "the chosen tab's size is the tabs' size";
+    selection.SetState(S::kNormal);
 }
 
 TEST_F(ObjectFitTest, ATextThatWrapsOrHasMarginsKeepsItsSizeFromThenOn)

@@ -7,6 +7,7 @@
 #include "app/MenuState.h"
 #include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/LayoutObjectAnalyzer.h"
 #include "layoutmode/PropDateFormatter.h"
 #include "layoutmode/PropFieldFormatter.h"
 #include "layoutmode/PropGroupProxy.h"
@@ -46,6 +47,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -871,6 +873,66 @@ TEST_F(SelectionPropMgrTest, ACustomDateTakesTheJapaneseElementsOnlyWhereDatesAr
     formatType->SetValueUShort(D::kCustom);
     ASSERT_TRUE(dates.ApplyFormat(*formatType, attrs, nullptr));
     EXPECT_EQ(attrs.GetExtendedAttrs().date.elements[0], D::kMonthNumber);
+}
+
+// The inspector's menus of custom date elements and separators: the
+// elements show themselves on the sample date between separator lines, and
+// the Japanese elements and separators come only where dates are Japanese.
+// The keyboard types and spacing units have a text for every entry.
+TEST_F(SelectionPropMgrTest, TheDateMenusTakeTheJapaneseEntriesOnlyWhereDatesAreJapanese)
+{
+    using D = Vireo::TDateStyle;
+    for (const bool japanese : { false, true }) {
+        SCOPED_TRACE(japanese);
+        const Vireo::DBLocale locale { japanese ? "ja_JP" : "en_US" };
+        ASSERT_FALSE(m_fu->GetFile().SetLocale(locale));
+        m_w->GetLayoutObjectRenderProxyManager()->SetLocale(locale);
+        ASSERT_EQ(PropDateFormatter::GetUseJDateFormat(*m_w), japanese);
+
+        const UnistringKeyVectorValue elements = LayoutObjectAnalyzer::GetDateElementStrings(*m_w);
+        EXPECT_EQ(elements.size(), japanese ? 22u : 15u);
+        ASSERT_GE(elements.size(), 2u);
+        EXPECT_EQ(elements[0].first, 0);
+        EXPECT_EQ(elements[0].second, XGetResString(329, 193));
+        std::set<int32_t> codes;
+        for (const auto& [code, text] : elements) {
+            if (code == LayoutObjectAnalyzer::kSeparatorKey)
+                EXPECT_TRUE(text == u"-") << text.ToUTF8();
+            else
+                EXPECT_FALSE(text.empty()) << code;
+            EXPECT_TRUE(codes.insert(code).second || code == LayoutObjectAnalyzer::kSeparatorKey) << code;
+        }
+        EXPECT_EQ(codes.count(D::kJWeekday) + codes.count(D::kEraNameAndYear), japanese ? 2u : 0u);
+        EXPECT_EQ(codes.size(), japanese ? 19u : 12u) << "every element once, and the separator line";
+        const auto shown = [&elements](uint32_t code) {
+            const auto it = std::find_if(elements.begin(), elements.end(),
+                [code](const auto& e) { return e.first == int32_t(code); });
+            return it == elements.end() ? std::string() : it->second.ToUTF8();
+        };
+        EXPECT_EQ(shown(D::kYear), "2025");
+        EXPECT_EQ(shown(D::kDayNumber), "23");
+        EXPECT_EQ(shown(D::kMonthNumber), "11");
+
+        const UnistringVectorValue separators = LayoutObjectAnalyzer::GetDateSepStrings(*m_w);
+        EXPECT_EQ(separators.size(), japanese ? 16u : 12u);
+        ASSERT_GE(separators.size(), 2u);
+        EXPECT_TRUE(PropDateFormatter::ConvertSpecialDateSepStrings(separators[0]).empty());
+        EXPECT_TRUE(PropDateFormatter::ConvertSpecialDateSepStrings(separators[1]) == u" ");
+        EXPECT_EQ(std::set<Vireo::unistring>(separators.begin(), separators.end()).size(), separators.size());
+        for (const Vireo::unistring& text : separators)
+            EXPECT_TRUE(!text.empty() && text.size() <= 8) << text.ToUTF8();
+        EXPECT_EQ(separators.back() == XGetResString(329, 2282), japanese);
+    }
+    const UnistringKeyVectorValue keyboards = LayoutObjectAnalyzer::GetKeyboardTypeStrings();
+    ASSERT_EQ(keyboards.size(), 9u);
+    for (size_t k = 0; k < keyboards.size(); ++k) {
+        EXPECT_EQ(keyboards[k].first, int32_t(k));
+        EXPECT_FALSE(keyboards[k].second.empty()) << k;
+    }
+    using P = Vireo::ParagraphStyle;
+    for (P::SpaceUnits units : { P::kLines, P::kPoints, P::kCentimeters, P::kInches })
+        EXPECT_FALSE(LayoutObjectAnalyzer::GetPgfSpaceUnitString(units).empty()) << units;
+    EXPECT_TRUE(LayoutObjectAnalyzer::GetPgfSpaceUnitString(P::SpaceUnits(7)).empty());
 }
 
 TEST_F(SelectionPropMgrTest, PositionsCountFromThePapersEdgeWhenTheWindowShowsItsMargins)

@@ -272,8 +272,9 @@ public:
     int16_t GetGutterViewWidth() const;
     // Table view's column headers: one per column of the body part.
     bool ShouldDisplayTableViewColumnHeaders() const;
+    // The layout's header height, this one when it sets none.
     static constexpr double kTableViewTableHeaderHeight = 20;
-    double GetTableViewTableHeaderHeight() const { return kTableViewTableHeaderHeight; }
+    double GetTableViewTableHeaderHeight() const;
     void GetTableViewHeaderDesc(TableViewHeaderDesc& desc) const;
     // The columns show sort indicators: browse mode over a sorted found set.
     bool ShowsTableViewSortIndicators() const;

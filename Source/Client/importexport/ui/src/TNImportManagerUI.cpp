@@ -722,9 +722,14 @@ Vireo::Error TNImportManagerUI::LinkToModifyLayout(uint32_t script, uint32_t sta
             continue;
         const int height = parts.GetPart(size_t(i)).GetHeight();
         if (height < needed) {
+            // Anchored objects keep still while the header grows.
+            const Vireo::CoordSize viewSize = layout.GetAutoresizeViewSize();
+            layout.SetAutoresizeViewSize({ 0, 0 }, 1);
             int amount = needed - height;
             PART_Resize(*m_window, layout, i, amount, false);
             LAY_OffsetObjects(layout, height, 32767, needed - height);
+            layout.SetAutoresizeViewSize(viewSize, 1);
+            layout.SetTableHeaderSize(int16_t(needed));
         }
         break;
     }

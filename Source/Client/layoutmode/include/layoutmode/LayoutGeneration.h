@@ -1,25 +1,35 @@
 #pragma once
 
+#include "Plinth/Error.h"
 #include "Trellis/TNLayout.h"
 
 #include <cstdint>
+#include <functional>
 
 class TNDocWindow;
 
 namespace Vireo {
+class DBFile;
 class TNFileUser;
 }
 
 // Fills the layout with the fields of its table after the given one (0:
 // every field), in creation order, as a standard form: a label and the
 // field on each line of the body (kind 0), or as columns: each field in one
-// row of the body with its label in the header (kind 4). With commit the
-// file's layouts are saved. True when fields were placed and the save,
-// when asked for, worked.
+// row of the body with its label in the header (kind 4). A layout without
+// a table-header size takes its new objects' text size + 5; table view's
+// empty column is added when fields were placed or the window is not in
+// layout mode. With commit the file's layouts are saved. True when fields
+// were placed and the save, when asked for, worked.
 bool LAY_GenerateLayout(TNDocWindow& window, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool fileFieldOrder,
     bool adjustWidth, uint64_t afterField);
 bool LAY_GenerateLayout(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_t kind, bool commit,
     bool fileFieldOrder, bool adjustWidth, uint64_t afterField);
+
+// Adds table view's empty column for a new field; set by the table view's
+// owner at start-up, none until then.
+using LAY_EmptyColumnAdder = std::function<Vireo::Error(Vireo::TNLayout&, Vireo::DBFile&)>;
+void LAY_SetEmptyColumnAdder(LAY_EmptyColumnAdder adder);
 
 // The first layout of a new table occurrence: named after it, in the
 // classic theme, with a header, a body and a footer and every field placed;
