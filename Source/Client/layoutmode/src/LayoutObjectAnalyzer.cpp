@@ -1,12 +1,14 @@
 #include "layoutmode/LayoutObjectAnalyzer.h"
 
 #include "layoutmode/PropDateFormatter.h"
+#include "layoutmode/PropGroup.h"
 #include "layoutmode/PropNumberFormatter.h"
 #include "framework/XResString.h"
 
 #include "Stratum/DBData.h"
 #include "Trellis/ApplyFormat.h"
 #include "Trellis/ExtendedAttrs.h"
+#include "Trellis/FieldLayoutObject.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +20,8 @@ constexpr int16_t kStrings = 329, kUnitStrings = 129;
 constexpr int16_t kNoElement = 193, kFirstSeparator = 207, kSpaceSeparator = 208;
 constexpr int16_t kFirstFurtherSeparator = 2269, kLastSeparator = 2278, kLastJapaneseSeparator = 2282;
 constexpr int16_t kFirstKeyboardType = 278, kKeyboardTypeCount = 9;
+// The second format type that joins its parts with one character.
+constexpr uint16_t kOtherSeparatedDate = 7;
 
 // The first byte is the index of the last; 127 is a separator line.
 constexpr uint8_t kDateElementMenu[] = { 15, 0, 127, 1, 2, 3, 127, 4, 5, 6, 127, 9, 10, 127, 7, 8 };
@@ -90,4 +94,41 @@ Vireo::unistring LayoutObjectAnalyzer::GetPgfSpaceUnitString(Vireo::ParagraphSty
         return XGetResString(kUnitStrings, 1256);
     }
     return {};
+}
+
+void LayoutObjectAnalyzer::SetDateProps(PropGroup& group, const Vireo::TDateStyle& date, const TNDocWindow& window)
+{
+    static constexpr PropBase::Key kElements[] = { PropBase::kDateElement0, PropBase::kDateElement1,
+        PropBase::kDateElement2, PropBase::kDateElement3 };
+    static constexpr PropBase::Key kSeparators[] = { PropBase::kDateElementSep0, PropBase::kDateElementSep1,
+        PropBase::kDateElementSep2, PropBase::kDateElementSep3, PropBase::kDateElementSep4 };
+    Prop& type = *group.GetProp(PropBase::kDateFormatType);
+    type.AddValueUShort(date.formatType);
+    Prop& separator = *group.GetProp(PropBase::kDateFormatAsSep);
+    separator.AddValueUShort(uint16_t(date.separator));
+    // The first object's format type decides, also when the types differ.
+    const uint16_t shown = type.GetValueUShort();
+    separator.SetApplicable(shown == Vireo::TDateStyle::kNumeric || shown == kOtherSeparatedDate);
+    for (size_t i = 0; i < std::size(kElements); ++i)
+        group.GetProp(kElements[i])->AddValueUShort(uint16_t(date.elements[i] & 0xFFFF));
+    for (size_t i = 0; i < std::size(kSeparators); ++i)
+        group.GetProp(kSeparators[i])->AddValueUnistring(date.separators[i]);
+    group.GetProp(PropBase::kDateMonthStyle)->AddValueUChar(date.monthStyle);
+    group.GetProp(PropBase::kDateDayStyle)->AddValueUChar(date.dayStyle);
+    group.GetProp(PropBase::kDateCharStyle)->AddValueUChar(date.charStyle);
+    if (Prop& elements = *group.GetProp(PropBase::kDateElementStrings); elements.GetValueUnistringKeyVector().empty())
+        elements.AddValueUnistringKeyVector(GetDateElementStrings(window));
+    if (Prop& separators = *group.GetProp(PropBase::kDateElementSepStrings); separators.GetValueUnistringVector().empty())
+        separators.AddValueUnistringVector(GetDateSepStrings(window));
+}
+
+void LayoutObjectAnalyzer::SetKeyboardTypeProps(PropGroup& group, const Vireo::FieldLayoutObject& field)
+{
+    const UnistringKeyVectorValue types = GetKeyboardTypeStrings();
+    group.GetProp(PropBase::kFieldKeyboardTypeStrings)->AddValueUnistringKeyVector(types);
+    const auto it = std::find_if(types.begin(), types.end(),
+        [&field](const auto& entry) { return entry.first == int32_t(field.GetKeyboardType()); });
+    Prop& keyboard = *group.GetProp(PropBase::kFieldKeyboardType);
+    keyboard.AddValueInt(it == types.end() ? 0 : int32_t(it - types.begin()));
+    keyboard.SetApplicable(true);
 }

@@ -3,6 +3,7 @@
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/LayoutCommands.h"
+#include "layoutmode/LayoutObjectAnalyzer.h"
 #include "layoutmode/PropFormatter.h"
 #include "layoutmode/PropGroupDefinition.h"
 #include "layoutmode/PropGroupProxy.h"
@@ -19,11 +20,14 @@
 #include "schema/ICatalogChangeListener.h"
 
 #include "Stratum/DBData.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBPosition.h"
 #include "Stratum/SwapIStream.h"
 #include "Stratum/SwapOStream.h"
+#include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectText.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/StyleObjectType.h"
 #include "Trellis/TNFileUser.h"
@@ -77,8 +81,26 @@ void AddParagraphProperties(PropGroup& props, const TNDocWindow& window, const V
         props.GetProp(key)->AddValueFloat(float(PixelsToUnits(window, points, units, false)));
     props.GetProp(PropBase::kPgfLeadingSpace)->AddValueFloat(float(para.lineSpacing));
     props.GetProp(PropBase::kPgfLeadingUnits)->AddValueInt(para.lineSpacingUnits);
+    props.GetProp(PropBase::kPgfLeadingUnitsString)
+        ->AddValueUnistring(LayoutObjectAnalyzer::GetPgfSpaceUnitString(para.lineSpacingUnits));
     props.GetProp(PropBase::kPgfBeforeSpace)->AddValueFloat(float(para.spaceBefore));
     props.GetProp(PropBase::kPgfAfterSpace)->AddValueFloat(float(para.spaceAfter));
+}
+
+// A field's keyboard type, and the date format of a date field or of a
+// text showing merged values.
+void AddFieldAndDateProperties(PropGroup& props, const TNDocWindow& window, const LO& object)
+{
+    const Vireo::TDateStyle& date = object.GetBaseExtendedAttrs().date;
+    if (const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&object)) {
+        LayoutObjectAnalyzer::SetKeyboardTypeProps(props, *field);
+        Vireo::DBFieldDefinition def;
+        if (Vireo::ActiveObjectBase::ResolveField(window, *field, def)
+            && (def.dataType == Vireo::DBDataType::kDate || def.dataType == Vireo::DBDataType::kTimestamp))
+            LayoutObjectAnalyzer::SetDateProps(props, date, window);
+    } else if (object.GetKind() == LO::kText && (Vireo::ITextFlags::Of(object) & Vireo::ITextFlags::kExpanded)) {
+        LayoutObjectAnalyzer::SetDateProps(props, date, window);
+    }
 }
 
 // The limits of the paragraph properties once every object gave its values.
@@ -424,6 +446,7 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
                 ++m_buttonBarCount;
             if (type == kAnalysisAll) {
                 AddLineAndFillProperties(m_props, *layout, *object);
+                AddFieldAndDateProperties(m_props, m_window, *object);
                 if (Vireo::ParagraphStyle para; LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, para))
                     AddParagraphProperties(m_props, m_window, para);
                 if (PropTextFormatter::HasVerticalText(*object)) {

@@ -37,6 +37,7 @@
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutObjectText.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TextLayoutObject.h"
 
@@ -49,6 +50,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,7 +86,7 @@ protected:
     PropProxy& Proxy(PropBase::Key key) { return *PropGroupProxy::GetSelectionPropsProxy().GetProxy(key); }
     LO& Object(LO::Key key) { return *m_w->GetLayout()->GetObjectStore().GetObject(key); }
     // Selects exactly these objects.
-    void Select(std::initializer_list<LO::Key> keys)
+    void Select(const std::vector<LO::Key>& keys)
     {
         Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
         for (const LO* o : store.GetAllObjects())
@@ -150,6 +152,8 @@ TEST_F(SelectionPropMgrTest, TheInspectorsIndentsAndSpacingReachTheSelectedTextO
     Select({ kLabels[0], kLabels[1] });
     EXPECT_EQ(Proxy(PropBase::kPgfIndentLeft).GetValueFloat(), 0);
     EXPECT_EQ(Proxy(PropBase::kPgfLeadingUnits).GetValueInt(), P::kLines);
+    auto unitName = [&] { return Proxy(PropBase::kPgfLeadingUnitsString).GetValueUnistring(); };
+    EXPECT_TRUE(unitName() == LayoutObjectAnalyzer::GetPgfSpaceUnitString(P::kLines));
 
     // Each edit is one undo step over both objects, in points.
     const struct {
@@ -179,6 +183,7 @@ TEST_F(SelectionPropMgrTest, TheInspectorsIndentsAndSpacingReachTheSelectedTextO
     EXPECT_EQ(para(kLabels[1]).spaceBefore, 8);
     EXPECT_EQ(para(kLabels[1]).spaceAfterUnits, P::kPoints);
     EXPECT_EQ(Proxy(PropBase::kPgfLeadingSpace).GetMaxValue(), 500);
+    EXPECT_TRUE(unitName() == LayoutObjectAnalyzer::GetPgfSpaceUnitString(P::kPoints));
     Proxy(PropBase::kPgfLeadingUnits).SetValueInt(P::kLines);
     EXPECT_EQ(para(kLabels[1]).lineSpacing, 2);
     EXPECT_EQ(Proxy(PropBase::kPgfLeadingSpace).GetMaxValue(), 31.25);
@@ -933,6 +938,100 @@ TEST_F(SelectionPropMgrTest, TheDateMenusTakeTheJapaneseEntriesOnlyWhereDatesAre
     for (P::SpaceUnits units : { P::kLines, P::kPoints, P::kCentimeters, P::kInches })
         EXPECT_FALSE(LayoutObjectAnalyzer::GetPgfSpaceUnitString(units).empty()) << units;
     EXPECT_TRUE(LayoutObjectAnalyzer::GetPgfSpaceUnitString(P::SpaceUnits(7)).empty());
+}
+
+// The keyboard-type menu fills from the selected fields and shows the
+// position of their type; a choice in it reaches every selected field.
+TEST_F(SelectionPropMgrTest, TheKeyboardTypeMenuFillsFromTheSelectedFieldsAndReachesThem)
+{
+    auto field = [&](LO::Key key) -> Vireo::FieldLayoutObject& { return dynamic_cast<Vireo::FieldLayoutObject&>(Object(key)); };
+    const struct {
+        uint8_t first, second;
+        int32_t shown;
+        bool mixed;
+    } cases[] = { { 0, 0, 0, false }, { 3, 3, 3, false }, { 2, 5, 2, true }, { 12, 0, 0, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.first) << " " << int(c.second));
+        field(kLastName).SetKeyboardType(c.first);
+        field(kFirstName).SetKeyboardType(c.second);
+        Select({ kLastName, kFirstName });
+        EXPECT_TRUE(Proxy(PropBase::kFieldKeyboardTypeStrings).GetValueUnistringKeyVector()
+            == LayoutObjectAnalyzer::GetKeyboardTypeStrings());
+        EXPECT_TRUE(Proxy(PropBase::kFieldKeyboardType).GetApplicable());
+        EXPECT_EQ(Proxy(PropBase::kFieldKeyboardType).GetValueInt(), c.shown);
+        EXPECT_EQ(Proxy(PropBase::kFieldKeyboardType).GetMixed(), c.mixed);
+    }
+
+    const size_t steps = m_w->GetCommandManager().UndoCount();
+    Proxy(PropBase::kFieldKeyboardType).SetValueInt(4);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+    for (LO::Key key : { kLastName, kFirstName })
+        EXPECT_EQ(field(key).GetKeyboardType(), 4) << key;
+    EXPECT_EQ(Proxy(PropBase::kFieldKeyboardType).GetValueInt(), 4) << "read back";
+    EXPECT_FALSE(Proxy(PropBase::kFieldKeyboardType).GetMixed());
+
+    // Without a field the menu is empty and its setting unusable.
+    Select({ kLabels[0] });
+    EXPECT_TRUE(Proxy(PropBase::kFieldKeyboardTypeStrings).GetValueUnistringKeyVector().empty());
+    EXPECT_FALSE(Proxy(PropBase::kFieldKeyboardType).GetApplicable());
+}
+
+// The date element and separator menus fill where a selected object shows
+// dates: a date field, or a text of merged values. The elements and
+// separators chosen there reach the selected objects.
+TEST_F(SelectionPropMgrTest, TheDateMenusFillWhereTheSelectionShowsDatesAndTheirChoicesReachIt)
+{
+    using D = Vireo::TDateStyle;
+    constexpr LO::Key kBirthDate = 8;
+    auto date = [&](LO::Key key) -> const D& { return Object(key).GetBaseExtendedAttrs().date; };
+    auto& label = dynamic_cast<Vireo::TextLayoutObject&>(Object(kLabels[0]));
+    const struct {
+        std::vector<LO::Key> keys;
+        uint32_t labelFlags;
+        bool shown;
+    } cases[] = { { { kLastName, kLabels[0] }, 0, false }, { { kLastName, kBirthDate }, 0, true },
+        { { kLabels[0] }, Vireo::ITextFlags::kExpanded, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys.front() << " " << c.keys.back() << " " << c.labelFlags);
+        label.SetTextFlags(c.labelFlags);
+        Select(c.keys);
+        EXPECT_EQ(!Proxy(PropBase::kDateElementStrings).GetValueUnistringKeyVector().empty(), c.shown);
+        EXPECT_EQ(!Proxy(PropBase::kDateElementSepStrings).GetValueUnistringVector().empty(), c.shown);
+        for (PropBase::Key key : { PropBase::kDateFormatType, PropBase::kDateElement0, PropBase::kDateElementSep4 })
+            EXPECT_EQ(Proxy(key).GetApplicable(), c.shown) << key;
+    }
+    label.SetTextFlags(0);
+
+    Select({ kBirthDate });
+    EXPECT_TRUE(Proxy(PropBase::kDateElementStrings).GetValueUnistringKeyVector()
+        == LayoutObjectAnalyzer::GetDateElementStrings(*m_w));
+    const UnistringVectorValue separators = LayoutObjectAnalyzer::GetDateSepStrings(*m_w);
+    EXPECT_TRUE(Proxy(PropBase::kDateElementSepStrings).GetValueUnistringVector() == separators);
+    EXPECT_EQ(Proxy(PropBase::kDateElement1).GetValueUShort(), date(kBirthDate).elements[1]);
+    EXPECT_TRUE(Proxy(PropBase::kDateElementSep1).GetValueUnistring() == date(kBirthDate).separators[1]);
+    // The one separator character belongs to numeric dates only.
+    for (const auto& [type, separated] : { std::pair { D::kAsEntered, false }, { D::kNumeric, true }, { D::kCustom, false } }) {
+        Proxy(PropBase::kDateFormatType).SetValueUShort(type);
+        EXPECT_EQ(date(kBirthDate).formatType, type);
+        EXPECT_EQ(Proxy(PropBase::kDateFormatAsSep).GetApplicable(), separated) << int(type);
+    }
+
+    Proxy(PropBase::kDateElement0).SetValueUShort(D::kYear);
+    Proxy(PropBase::kDateElementSep1).SetValueUnistring(separators[0]);
+    Proxy(PropBase::kDateElementSep2).SetValueUnistring(separators[1]);
+    EXPECT_EQ(date(kBirthDate).elements[0], uint32_t(D::kYear));
+    EXPECT_TRUE(date(kBirthDate).separators[1].empty()) << "the menu's first entry is no separator";
+    EXPECT_TRUE(date(kBirthDate).separators[2] == u" ");
+    EXPECT_EQ(Proxy(PropBase::kDateElement0).GetValueUShort(), D::kYear) << "read back";
+
+    // A second date field with other elements makes them mixed.
+    constexpr LO::Key kVisitDate = 16;
+    ASSERT_NE(date(kVisitDate).elements[0], uint32_t(D::kYear));
+    Select({ kBirthDate, kVisitDate });
+    EXPECT_TRUE(Proxy(PropBase::kDateElement0).GetMixed());
+    EXPECT_EQ(Proxy(PropBase::kDateElementStrings).GetValueUnistringKeyVector().size(),
+        LayoutObjectAnalyzer::GetDateElementStrings(*m_w).size()) << "built once, not mixed";
+    EXPECT_FALSE(Proxy(PropBase::kDateElementStrings).GetMixed());
 }
 
 TEST_F(SelectionPropMgrTest, PositionsCountFromThePapersEdgeWhenTheWindowShowsItsMargins)
