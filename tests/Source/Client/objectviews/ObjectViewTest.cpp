@@ -5,6 +5,7 @@
 
 #include "DesignSurface/BrowseFieldLayoutObjectBehavior.h"
 #include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/ObjectLabelView.h"
 #include "DesignSurface/PanelLabelView.h"
 #include "DesignSurface/PopoverCloseButtonView.h"
 #include "DesignSurface/PopoverLabelView.h"
@@ -66,6 +67,7 @@
 #include "Trellis/PanelLayoutObject.h"
 #include "Trellis/PopoverLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
+#include "CoreText/SystemFontManager.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
 #include "text/XTextChunkBreaker_Legacy.h"
@@ -1058,9 +1060,11 @@ public:
         uint32_t count) override
     {
         drawn[std::u16string(chars + start, count)] = p;
+        fonts[std::u16string(chars + start, count)] = { style.GetFontID(), style.GetPointSize() };
         XGraphicsTextEmulation::RenderText_ig(style, p, chars, start, count);
     }
     std::map<std::u16string, Vireo::CoordPoint> drawn;
+    std::map<std::u16string, std::pair<uint32_t, float>> fonts;
 };
 
 // In browse and in layout mode.
@@ -1148,6 +1152,64 @@ TEST_P(TextParagraphTest, ATextObjectsParagraphPlacesItsLinesAndTabStops)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TextParagraphTest, ::testing::Values(DEV::kBrowseMode, DEV::kLayoutMode));
+
+// A button's and a popover button's label take the font and size their
+// style gives the state shown, the normal state's where the state has
+// none, and the layout's text style where the style gives neither.
+TEST_F(ObjectViewTest, ButtonLabelsTakeTheFontAndSizeOfTheirStyle)
+{
+    using S = Vireo::TNStyle;
+    Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+    const Vireo::SystemFontID serif = Vireo::SystemFontManager::RegisterFamily("DejaVu Serif");
+    auto pt = [](float v) { return S::Length { v, S::Length::kPoints }; };
+    const struct {
+        const char* what;
+        std::function<void(S&)> set;
+        S::State state;
+        Vireo::SystemFontID font;
+        float size;
+    } cases[] = {
+        { "the layout's text style", [](S&) {}, S::kNormal, 0, 12 },
+        { "its own font and size",
+            [&](S& s) {
+                s.Set(S::kSelf, S::kNormal, S::kFontFamily, std::string("DejaVu Serif"));
+                s.Set(S::kSelf, S::kNormal, S::kFontSize, pt(20));
+            },
+            S::kNormal, serif, 20 },
+        { "a size alone keeps the layout's font", [&](S& s) { s.Set(S::kSelf, S::kNormal, S::kFontSize, pt(16)); },
+            S::kNormal, 0, 16 },
+        { "the pressed state's size over the normal font",
+            [&](S& s) {
+                s.Set(S::kSelf, S::kNormal, S::kFontFamily, std::string("DejaVu Serif"));
+                s.Set(S::kSelf, S::kNormal, S::kFontSize, pt(20));
+                s.Set(S::kSelf, S::kPressed, S::kFontSize, pt(9));
+            },
+            S::kPressed, serif, 9 },
+    };
+    // The patient list button and the contact popover's button.
+    for (const auto& [key, label] : { std::pair { 30u, u"Patient List" }, { 31u, u"Contact" } }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << key << ": " << c.what);
+            Vireo::LayoutObject& object = *Store().GetObject(key);
+            object.GetStyle().local = S {};
+            c.set(object.GetStyle().local);
+            m_manager->InvalidateImagesFor(key);
+            Build();
+            RecordingText recorder;
+            Render(720, 500, &recorder);
+            LayoutObjectView* view = View(key);
+            ASSERT_NE(view, nullptr);
+            const std::unique_ptr<IGraphicsTextStyle> style = ObjectLabelView::LabelStyle(*view, c.state);
+            ASSERT_NE(style, nullptr);
+            EXPECT_EQ(style->GetFontID(), c.font);
+            EXPECT_EQ(style->GetPointSize(), c.size);
+            // What is drawn is the normal state's.
+            ASSERT_EQ(recorder.fonts.count(label), 1u);
+            const auto normal = ObjectLabelView::LabelStyle(*view, S::kNormal);
+            EXPECT_EQ(recorder.fonts[label], std::pair(normal->GetFontID(), normal->GetPointSize()));
+        }
+    }
+}
 
 TEST_F(ObjectViewTest, HiddenViewQueuesMessagesOnceAndHandlesThemWhenShown)
 {
