@@ -94,8 +94,13 @@ void AddFieldAndDateProperties(PropGroup& props, const TNDocWindow& window, cons
     const Vireo::TDateStyle& date = object.GetBaseExtendedAttrs().date;
     if (const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&object)) {
         LayoutObjectAnalyzer::SetKeyboardTypeProps(props, *field);
+        using A = Vireo::ActiveObjectBase;
         Vireo::DBFieldDefinition def;
-        if (Vireo::ActiveObjectBase::ResolveField(window, *field, def)
+        uint64_t occurrence = 0;
+        // A field of the layout's table, of its portal's or of a related one.
+        const bool found = A::ResolveField(window, *field, def) || A::ResolvePortalField(window, *field, occurrence, def)
+            || A::ResolveRelatedField(window, *field, occurrence, def);
+        if (found
             && (def.dataType == Vireo::DBDataType::kDate || def.dataType == Vireo::DBDataType::kTimestamp))
             LayoutObjectAnalyzer::SetDateProps(props, date, window);
     } else if (object.GetKind() == LO::kText && (Vireo::ITextFlags::Of(object) & Vireo::ITextFlags::kExpanded)) {
