@@ -357,7 +357,7 @@ TEST_F(LayoutModeTest, MovingAContainerMovesWhatIsInsideIt)
     // is selected through the panel it shows.
     constexpr Vireo::LayoutObject::Key kTabs = 13, kPanel = 14;
     Selection().SetSelection({ kPanel });
-    ASSERT_EQ(Selected(), (Keys { kPanel }));
+    ASSERT_EQ(Selected(), (Keys { kTabs, kPanel })) << "the control joins with its panel";
     const Vireo::TNLayout before = *m_w->GetLayout();
     std::map<Vireo::LayoutObject::Key, Vireo::XRect> start;
     for (Vireo::LayoutObject::Key key : { 13u, 14u, 15u, 16u, 21u, 22u, 23u, 26u })
