@@ -342,6 +342,21 @@ protected:
         return others;
     }
 
+    // Clicks the menu bar's title at x; the menu's window once it shows, 0
+    // when none comes while the program runs.
+    unsigned long openMenu(unsigned long window, int x)
+    {
+        if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), "12", "click", "1" }))
+            return 0;
+        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
+            const std::vector<unsigned long> others = otherWindows(window);
+            if (!others.empty())
+                return others.front();
+            Sleep(0.1);
+        }
+        return 0;
+    }
+
     // The program's visible window of that title, 0 when there is none.
     unsigned long titled(const std::string& title)
     {
@@ -1394,15 +1409,7 @@ TEST_F(ProgramWindowTest, SortRecordsFromTheRecordsMenuSortsByTheTwoFieldsMovedO
 
     // Records is the seventh title of the menu bar; Sort Records the
     // nineteenth row of its menu (rows 25 points high, separators 1).
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "389", "12", "click", "1" }));
-    unsigned long menu = 0;
-    for (int i = 0; i < 300 && !menu && !m_child->poll(); ++i) {
-        const std::vector<unsigned long> others = otherWindows(window);
-        if (!others.empty())
-            menu = others.front();
-        else
-            Sleep(0.1);
-    }
+    const unsigned long menu = openMenu(window, 389);
     ASSERT_NE(menu, 0ul) << "the Records menu does not open";
     RunToEnd({ "import", "-window", "root", Screenshot("RecordsMenu.png") }, m_server.display());
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "80", std::to_string(18 * 25 + 3 + 12), "click", "1" }));
@@ -1515,15 +1522,7 @@ TEST_F(ProgramWindowTest, AFieldDraggedInLayoutModeIsSavedAndShownThereInBrowseM
 
     // View is the fourth title of the menu bar; Layout Mode the third row of its menu.
     const std::string browseBar = waitForRegion(window, 0, kMenuBarHeight, 760, 36, [](const std::string&) { return true; });
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "217", "12", "click", "1" }));
-    unsigned long menu = 0;
-    for (int i = 0; i < 300 && !menu && !m_child->poll(); ++i) {
-        const std::vector<unsigned long> others = otherWindows(window);
-        if (!others.empty())
-            menu = others.front();
-        else
-            Sleep(0.1);
-    }
+    const unsigned long menu = openMenu(window, 217);
     ASSERT_NE(menu, 0ul) << "the View menu does not open";
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "80", std::to_string(2 * 25 + 12), "click", "1" }));
     ASSERT_FALSE(waitForRegion(window, 0, kMenuBarHeight, 760, 36, [&](const std::string& now) { return now != browseBar; })
