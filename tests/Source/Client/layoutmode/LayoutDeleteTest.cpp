@@ -55,10 +55,10 @@ protected:
 
 TEST_F(LayoutDeleteTest, ClearTakesWhatBelongsToTheObjectsAndKeepsTheRestSelected)
 {
-    KeySet everything;
+    // The tab control, its panels and everything on them.
+    KeySet tabControl;
     for (LO::Key key = kTabs; key <= 26; ++key)
-        everything.insert(key);
-    const KeySet tabControl = everything;
+        tabControl.insert(key);
     const struct {
         const char* what;
         std::vector<LO::Key> chosen;
