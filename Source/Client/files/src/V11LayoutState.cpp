@@ -4,6 +4,7 @@
 #include "files/PatternData.h"
 
 #include "Stratum/DBFileUser.h"
+#include "Stratum/HBPosition.h"
 #include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GraphicLayoutObject.h"
@@ -14,6 +15,7 @@
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/ShapeLayoutObject.h"
 #include "Trellis/TLayoutObjectAttrs.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TabLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
 
@@ -464,6 +466,37 @@ void SetTextOfObject(S& style, const CharacterStyle& text, const ParagraphStyle&
 
 uint8_t ChannelByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
+// The top border's width where it is drawn.
+double DrawnTopWidth(const S& style, S::Component c)
+{
+    const S::Value* code = style.Get(c, S::kNormal, S::kBorderTopStyle);
+    if (code && std::holds_alternative<std::string>(*code) && std::get<std::string>(*code) == "1")
+        return 0;
+    const S::Value* width = style.Get(c, S::kNormal, S::kBorderTopWidth);
+    return width && std::holds_alternative<S::Length>(*width) ? std::get<S::Length>(*width).value : 0;
+}
+
+// What lies in a portal moves left and up by the width of its borders,
+// which its rows are drawn inside now.
+void MoveInsidePortalBorders(LayoutObjectStore& store, const LayoutObject& portal)
+{
+    const S& style = portal.GetStyle().local;
+    const int16_t inset = Whole(DrawnTopWidth(style, S::kSelf) + DrawnTopWidth(style, S::kInnerBorder));
+    if (inset <= 0)
+        return;
+    std::vector<LayoutObject::Key> inside = store.GetChildren(portal.GetKey());
+    for (size_t at = 0; at < inside.size(); ++at) {
+        for (LayoutObject::Key child : store.GetChildren(inside[at]))
+            inside.push_back(child);
+        XRect b = store.GetObject(inside[at])->GetBounds();
+        b.left = int16_t(b.left - inset);
+        b.right = int16_t(b.right - inset);
+        b.top = int16_t(b.top - inset);
+        b.bottom = int16_t(b.bottom - inset);
+        store.SetBounds(inside[at], b);
+    }
+}
+
 }
 
 void V11LayoutState::ConvertStylesAndAttrs(LayoutObjectStore& store, DBFileUser& user, ImageMemoryManager* images,
@@ -550,8 +583,71 @@ void V11LayoutState::ConvertStylesAndAttrs(LayoutObjectStore& store, DBFileUser&
             SetTextFlagsFromOldObjectFlags(style, r.GetFlags());
         if (object->GetRotation() != r.GetRotation())
             object->SetRotation(r.GetRotation());
+        if (type == R::kPortal)
+            MoveInsidePortalBorders(store, *object);
         store.MarkChanged(object->GetKey(), LayoutObjectStore::kChangedStyle);
     }
+}
+
+
+bool V11LayoutState::AllocMissingDataKeys(const HBPosition& layout)
+{
+    lastKey = 0;
+    std::vector<uint8_t> stored;
+    if (layout.Exists(KItems + KSerNum)) {
+        if (layout.Get(KItems + KSerNum, stored) || stored.size() != R::Key().size())
+            return false;
+        R::Key bytes;
+        std::copy(stored.begin(), stored.end(), bytes.begin());
+        const HBAbstractKey key = R::ToKey(bytes);
+        if (!key.IsSerial())
+            return false;
+        lastKey = key.GetSerialKeyValue();
+    }
+    nextKey = lastKey;
+    for (V11ObjectState& o : objects) {
+        if (!R::ToKey(o.record.GetKey()).IsNull())
+            continue;
+        o.record.SetKey(R::SerialBytes(++nextKey));
+        o.keyAllocated = true;
+    }
+    return true;
+}
+
+Error V11LayoutState::UpdateLastDataKey(HBPosition& layout) const
+{
+    if (nextKey == lastKey)
+        return {};
+    const R::Key bytes = R::SerialBytes(nextKey);
+    return layout.Put(KItems + KSerNum, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+Error V11LayoutState::DeleteUnusedDataKeys(HBPosition& layout) const
+{
+    for (const V11ObjectState& o : objects) {
+        if (!o.skip || o.keyAllocated)
+            continue;
+        const HBAbstractKey key = R::ToKey(o.record.GetKey());
+        if (key.IsSerial())
+            if (Error e = layout.Delete(KItems + key))
+                return e;
+    }
+    return {};
+}
+
+void V11LayoutState::UpdateLayoutBaseWidth(TNLayout& layout) const
+{
+    // The width a new layout has.
+    constexpr double kDefaultLayoutWidth = 600;
+    // Objects with both marks never widen the layout.
+    constexpr uint32_t kNotWidening = 0x1000 | 0x80;
+    if (layout.GetLoadTableLayout())
+        return;
+    double right = 0;
+    for (const V11ObjectState& o : objects)
+        if (o.newObject && o.newObject->IsTopLevelObject() && (o.newObject->GetFlags() & kNotWidening) != kNotWidening)
+            right = std::max(right, double(o.newObject->GetBounds().right));
+    layout.SetBaseWidth(right > 0 ? right : kDefaultLayoutWidth);
 }
 
 }

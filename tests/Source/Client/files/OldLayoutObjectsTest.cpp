@@ -7,9 +7,11 @@
 
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSession.h"
+#include "Stratum/HBPosition.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TabLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
 
@@ -53,7 +55,7 @@ Record Shape(uint8_t type, float l, float t, float r, float b, uint8_t key, int8
     return Draw(rec, 2, width, 0, 2, 0);
 }
 
-Record GroupStart() { return Record::Head(R::kGroupStart, 0, 0, 0, 0, 0, 0).U16(0); }
+Record GroupStart(uint8_t key = 0) { return Record::Head(R::kGroupStart, 0, 0, 0, 0, 0, key).U16(0); }
 
 Record GroupEnd(float l, float t, float r, float b, uint8_t key)
 {
@@ -72,6 +74,13 @@ Record Panel(float l, float t, float r, float b, uint8_t key)
     Record rec = Record::Head(R::kTabPanel, 20, l, t, r, b, key);
     rec.U16(0).U16(0).U16(0).U16(0);
     return Draw(rec, 1, 0, 0, 2, 0, 200, 200, 200);
+}
+
+Record Portal(float l, float t, float r, float b, uint8_t key, int8_t lineWidth)
+{
+    Record rec = Record::Head(R::kPortal, 0, l, t, r, b, key);
+    rec.Bytes(6, 0).U16(0).U16(4).U16(1).U8(1).U8(0).U32(0);
+    return Draw(rec, 2, lineWidth, 0, 2, 0);
 }
 
 Record Closing(uint8_t type) { return Record::Head(type, 0, 0, 0, 0, 0, 0); }
@@ -244,4 +253,93 @@ TEST(OldLayoutObjects, StylesAndTextAttributesComeFromTheRecords)
     EXPECT_EQ(OwnAs<S::Length>(panel, S::kBorderTopWidth).value, 3);
     EXPECT_NEAR(OwnAs<S::Color>(panel, S::kBackgroundColor).red, 200 / 255.0, 1e-6);
     EXPECT_EQ(OwnAs<S::Length>(panel, S::kFontSize).value, 9);
+}
+
+TEST(OldLayoutObjects, RecordsWithoutKeysTakeTheNextStoredSerialKeys)
+{
+    Converted c({ GroupStart(30), Text(0, 0, 10, 10, 0), Text(0, 0, 10, 10, 5), GroupEnd(0, 0, 10, 10, 0) });
+    Vireo::HBPosition layout(c.user->GetHBFile(), Vireo::KLayoutDefs + Vireo::KItems + Vireo::HBAbstractKey::Serial(1));
+    const auto serial = [](uint64_t v) {
+        const R::Key k = R::SerialBytes(v);
+        return std::vector<uint8_t>(k.begin(), k.end());
+    };
+    ASSERT_FALSE(layout.Put(Vireo::KItems + Vireo::KSerNum, serial(20)));
+    for (uint8_t item : { 5, 30 })
+        ASSERT_FALSE(layout.Put(Vireo::KItems + Vireo::HBAbstractKey::Serial(item) + Vireo::KType, { 1 }));
+
+    V11LayoutState s = c.state;
+    ASSERT_TRUE(s.AllocMissingDataKeys(layout));
+    EXPECT_EQ(R::ToKey(s.objects[1].record.GetKey()).GetSerialKeyValue(), 21u);
+    EXPECT_EQ(R::ToKey(s.objects[3].record.GetKey()).GetSerialKeyValue(), 22u);
+    EXPECT_FALSE(s.objects[2].keyAllocated);
+    ASSERT_FALSE(s.UpdateLastDataKey(layout));
+    std::vector<uint8_t> last;
+    ASSERT_FALSE(layout.Get(Vireo::KItems + Vireo::KSerNum, last));
+    EXPECT_EQ(last, serial(22));
+    Vireo::LayoutObjectStore store;
+    ASSERT_FALSE(s.CreateDestObjects(store));
+    EXPECT_TRUE(store.GetObject(21) && store.GetObject(22) && store.GetObject(5));
+
+    // The group's opening record made nothing: its item data goes.
+    ASSERT_FALSE(s.DeleteUnusedDataKeys(layout));
+    EXPECT_FALSE(layout.Exists(Vireo::KItems + Vireo::HBAbstractKey::Serial(30)));
+    EXPECT_TRUE(layout.Exists(Vireo::KItems + Vireo::HBAbstractKey::Serial(5)));
+
+    // Nothing stored counts from 0; a stored value that is no serial key fails.
+    Vireo::HBPosition empty(c.user->GetHBFile(), Vireo::KLayoutDefs + Vireo::KItems + Vireo::HBAbstractKey::Serial(2));
+    V11LayoutState fresh = c.state;
+    ASSERT_TRUE(fresh.AllocMissingDataKeys(empty));
+    EXPECT_EQ(R::ToKey(fresh.objects[1].record.GetKey()).GetSerialKeyValue(), 1u);
+    for (const std::vector<uint8_t>& bad : { std::vector<uint8_t> { 1, 2, 3 }, std::vector<uint8_t>(6, 0) }) {
+        ASSERT_FALSE(empty.Put(Vireo::KItems + Vireo::KSerNum, bad));
+        V11LayoutState again = c.state;
+        EXPECT_FALSE(again.AllocMissingDataKeys(empty)) << bad.size();
+    }
+}
+
+TEST(OldLayoutObjects, TheBaseWidthIsTheRightmostOutermostEdge)
+{
+    // Stored flags are inverted in the anchor bits.
+    const uint32_t notWidening = (0x1000 | 0x80) ^ R::kInvertedFlags;
+    struct Case {
+        const char* what;
+        std::vector<Record> records;
+        bool loadingTable;
+        int width;
+    };
+    const Case cases[] = {
+        { "the rightmost top-level object", { Text(0, 0, 300, 10, 1), Text(0, 0, 450, 10, 2) }, false, 450 },
+        { "what lies in a group counts through the group",
+            { GroupStart(), Text(0, 0, 900, 10, 1), GroupEnd(0, 0, 500, 10, 2) }, false, 500 },
+        { "objects with both marks never widen",
+            { Text(0, 0, 300, 10, 1), Record::Head(R::kText, 0, 0, 0, 800, 10, 2, notWidening).U16(0).Bytes(12, 1) },
+            false, 300 },
+        { "without objects the default", {}, false, 600 },
+        { "the table variant leaves it", { Text(0, 0, 300, 10, 1) }, true, 77 },
+    };
+    for (const Case& k : cases) {
+        Converted c(k.records);
+        Vireo::TNLayout layout;
+        layout.SetLayoutWidth(77);
+        layout.SetLoadTableLayout(k.loadingTable);
+        c.state.UpdateLayoutBaseWidth(layout);
+        EXPECT_EQ(layout.GetLayoutWidth(), k.width) << k.what;
+    }
+}
+
+TEST(OldLayoutObjects, WhatLiesInAPortalMovesInsideItsBorders)
+{
+    // A portal without a line still gets a border of 1, drawn clear.
+    struct Case { int8_t lineWidth; int16_t inset; };
+    for (const Case k : { Case { 0, 1 }, Case { 2, 2 } }) {
+        Converted c({ Portal(10, 10, 210, 110, 1, k.lineWidth), Field(20, 20, 100, 40, 2).InPortal(0) });
+        const LayoutObject& field = c.At(2);
+        EXPECT_EQ(field.GetContainer(), 1u);
+        const Vireo::XRect b = field.GetBounds();
+        EXPECT_EQ(b.left, 20 - k.inset) << int(k.lineWidth);
+        EXPECT_EQ(b.top, 20 - k.inset) << int(k.lineWidth);
+        EXPECT_EQ(b.right, 100 - k.inset) << int(k.lineWidth);
+        EXPECT_FALSE(Own(c.At(1), S::kSelf, S::kBackgroundColor)) << "the rows draw the portal's fill";
+        EXPECT_TRUE(Own(c.At(1), S::kPortalRow, S::kBackgroundColor));
+    }
 }

@@ -28,6 +28,13 @@ struct Record {
         b.insert(b.end(), r.b.begin(), r.b.end());
         return *this;
     }
+    // The portal index of a record made by Head.
+    Record& InPortal(int16_t portal)
+    {
+        b[22] = uint8_t(uint16_t(portal) >> 8);
+        b[23] = uint8_t(portal);
+        return *this;
+    }
     // Bounds 10, 20, 50, 120; the type, extra length and stored flags;
     // portal -1, rotation 90, key 03 00 00 07 ...
     static Record Head(uint8_t type, uint8_t extra, uint32_t storedFlags = 0)

@@ -14,9 +14,11 @@
 namespace Vireo {
 
 class DBFileUser;
+class HBPosition;
 class ImageMemoryManager;
 class LayoutObject;
 class LayoutObjectStore;
+class TNLayout;
 
 // One record of an older layout's flat object list while it is rebuilt.
 struct V11ObjectState {
@@ -38,6 +40,9 @@ struct V11ObjectState {
 class V11LayoutState {
 public:
     std::vector<V11ObjectState> objects;
+    // Serial values of the last object key stored and of the last one given out.
+    uint64_t lastKey = 0;
+    uint64_t nextKey = 0;
 
     // Parents and matching brackets; false, marking the record invalid,
     // for a closing record without its opening one. Objects in a tab
@@ -67,6 +72,17 @@ public:
     // objects draw their fill solid; pattern pictures go through images
     // when given, else into the file.
     void ConvertStylesAndAttrs(LayoutObjectStore& store, DBFileUser& user, ImageMemoryManager* images, bool inLayout);
+
+    // Records without a key take the serial keys after the last one stored
+    // under the layout's items; false for a stored value that is no serial key.
+    bool AllocMissingDataKeys(const HBPosition& layout);
+    // The last key given out, stored where it changed.
+    Error UpdateLastDataKey(HBPosition& layout) const;
+    // The item data of records that made no object.
+    Error DeleteUnusedDataKeys(HBPosition& layout) const;
+    // The base width: the right edge of the outermost objects, else the
+    // default; left alone while the table variant loads.
+    void UpdateLayoutBaseWidth(TNLayout& layout) const;
 
     // The new object of a record of each type; null for the types that
     // make none.
