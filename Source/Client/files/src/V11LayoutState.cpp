@@ -4,6 +4,7 @@
 #include "files/PatternData.h"
 
 #include "Stratum/DBFileUser.h"
+#include "Stratum/DBFontManager.h"
 #include "Stratum/HBPosition.h"
 #include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -251,7 +252,8 @@ void V11LayoutState::SetCommon(int16_t i, LayoutObject& object) const
         b = SubLineWidths(b, r.GetDrawStyle().line.width);
     // Whole points, keeping the far edges.
     const int16_t left = std::max<int16_t>(Whole(b.left), 0), top = std::max<int16_t>(Whole(b.top), 0);
-    object.SetBounds(XRect { top, left, std::max(top, Whole(b.top + b.height)), std::max(left, Whole(b.left + b.width)) });
+    const int16_t bottom = std::max(top, Whole(b.top + b.height)), right = std::max(left, Whole(b.left + b.width));
+    object.SetBounds(XRect { top, left, bottom, right });
 }
 
 std::unique_ptr<LayoutObject> V11LayoutState::ConvertOldField(int16_t i) const
@@ -454,13 +456,16 @@ const char* AlignmentName(int32_t j)
     }
 }
 
-// The text's size, colour, weight and alignment on the object itself.
-void SetTextOfObject(S& style, const CharacterStyle& text, const ParagraphStyle& para)
+// The text's font, size, colour, weight and alignment on the object itself.
+void SetTextOfObject(S& style, const CharacterStyle& text, const ParagraphStyle& para, const DBFontMapper& fonts)
 {
+    if (const std::string family = fonts.GetFontName(text.font).ToUTF8(); !family.empty())
+        style.Set(S::kSelf, S::kNormal, S::kFontFamily, family);
     if (text.size > 0)
         style.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { text.size, S::Length::kPoints });
     style.Set(S::kSelf, S::kNormal, S::kTextColor, ColorOfText(text.color));
-    style.Set(S::kSelf, S::kNormal, S::kFontWeight, std::string(text.face & BaseCharacterStyle::kBold ? "bold" : "normal"));
+    const bool bold = text.face & BaseCharacterStyle::kBold;
+    style.Set(S::kSelf, S::kNormal, S::kFontWeight, std::string(bold ? "bold" : "normal"));
     style.Set(S::kSelf, S::kNormal, S::kTextAlign, std::string(AlignmentName(para.justification)));
 }
 
@@ -502,6 +507,7 @@ void MoveInsidePortalBorders(LayoutObjectStore& store, const LayoutObject& porta
 void V11LayoutState::ConvertStylesAndAttrs(LayoutObjectStore& store, DBFileUser& user, ImageMemoryManager* images,
     bool inLayout)
 {
+    const DBFontMapper fonts(user.GetFile());
     for (size_t at = 0; at < objects.size(); ++at) {
         V11ObjectState& o = objects[at];
         LayoutObject* object = o.newObject;
@@ -528,7 +534,7 @@ void V11LayoutState::ConvertStylesAndAttrs(LayoutObjectStore& store, DBFileUser&
         S& style = object->GetStyle().local;
         const uint8_t kind = object->GetKind();
         if (kind == LayoutObject::kText || kind == LayoutObject::kField || kind == LayoutObject::kTabPanel) {
-            SetTextOfObject(style, attrs.GetTextStyle(), attrs.GetParaStyle());
+            SetTextOfObject(style, attrs.GetTextStyle(), attrs.GetParaStyle(), fonts);
             if (auto* text = dynamic_cast<TextLayoutObject*>(object))
                 text->SetParagraphStyle(attrs.GetParaStyle());
         }
@@ -549,7 +555,8 @@ void V11LayoutState::ConvertStylesAndAttrs(LayoutObjectStore& store, DBFileUser&
             if (ds.fill.pattern == 0 || ds.fill.pattern > 2) {
                 const S::Value* v = style.Get(S::kSelf, S::kNormal, S::kBackgroundColor);
                 const S::Color back = v && std::holds_alternative<S::Color>(*v) ? std::get<S::Color>(*v) : S::Color {};
-                const uint8_t red = ChannelByte(back.red), green = ChannelByte(back.green), blue = ChannelByte(back.blue);
+                const uint8_t red = ChannelByte(back.red), green = ChannelByte(back.green);
+                const uint8_t blue = ChannelByte(back.blue);
                 std::string key;
                 if (images) {
                     (void)CreatePatternImage(*images, ds.fill.pattern, red, green, blue, key);
@@ -579,6 +586,10 @@ void V11LayoutState::ConvertStylesAndAttrs(LayoutObjectStore& store, DBFileUser&
             style.Clear(S::kSelf, S::kNormal, S::kBackgroundColor);
             style.Clear(S::kSelf, S::kNormal, S::kBackgroundImage);
         }
+        // Square tabs.
+        if (tab && tab->record.GetType() == R::kTabControl && int16_t(tab->record.Get16(18)) == 1)
+            for (S::Property p : { S::kTabTopLeftRadius, S::kTabTopRightRadius })
+                style.Set(S::kSelf, S::kNormal, p, S::Length { 0, S::Length::kPoints });
         if (field || object->GetKind() == LayoutObject::kText)
             SetTextFlagsFromOldObjectFlags(style, r.GetFlags());
         if (object->GetRotation() != r.GetRotation())

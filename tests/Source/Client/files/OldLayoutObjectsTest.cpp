@@ -5,7 +5,9 @@
 
 #include "files/V11LayoutState.h"
 
+#include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
+#include "Stratum/DBFontManager.h"
 #include "Stratum/DBSession.h"
 #include "Stratum/HBPosition.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -62,10 +64,10 @@ Record GroupEnd(float l, float t, float r, float b, uint8_t key)
     return Record::Head(R::kGroupEnd, 0, l, t, r, b, key).Bytes(14, 0).U16(0).U16(0).U32(0).Bytes(6, 0).U16(0);
 }
 
-Record Tab(float l, float t, float r, float b, uint8_t key, uint16_t frontPanel)
+Record Tab(float l, float t, float r, float b, uint8_t key, uint16_t frontPanel, int16_t shape = 0)
 {
     Record rec = Record::Head(R::kTabControl, 20, l, t, r, b, key);
-    rec.U16(1).U16(0).U16(0);
+    rec.U16(1).U16(uint16_t(shape)).U16(0);
     return Draw(rec, 2, 3, 0x80, 2, 0).U16(frontPanel);
 }
 
@@ -103,7 +105,8 @@ struct Converted {
 
     // Reads and rebuilds the records; edit gives records their text
     // attributes before the styles are made.
-    Converted(const std::vector<Record>& records, const std::function<void(V11LayoutState&)>& edit = {})
+    using Edit = std::function<void(V11LayoutState&, Vireo::DBFileUser&)>;
+    Converted(const std::vector<Record>& records, const Edit& edit = {})
     {
         EXPECT_FALSE(session.CreateFileUser(user, dir / "older.tnp12", Vireo::DBAuthenticationInfo(u"Admin", u"pw")));
         const Record bytes = List(records);
@@ -113,7 +116,7 @@ struct Converted {
         EXPECT_TRUE(state.ComputePortalChildren());
         EXPECT_FALSE(state.CreateDestObjects(store));
         if (edit)
-            edit(state);
+            edit(state, *user);
         state.ConvertStylesAndAttrs(store, *user, nullptr, true);
     }
     const LayoutObject& At(LayoutObject::Key key) const
@@ -132,11 +135,15 @@ std::vector<Record> SampleLayout()
 {
     return { Text(20, 10, 120, 30, 1), GroupStart(), Field(30, 40, 130, 60, 2),
         Shape(5, 30, 70, 130, 90, 3, 1, 900), GroupEnd(25, 35, 135, 95, 4), Shape(R::kLine, 10, 100, 210, 100, 5, 2),
-        Tab(200, 10, 400, 300, 6, 1), Panel(220, 12, 398, 298, 7), Closing(R::kTabPanelEnd), Panel(220, 12, 398, 298, 8),
+        Tab(200, 10, 400, 300, 6, 1), Panel(220, 12, 398, 298, 7), Closing(R::kTabPanelEnd),
+        Panel(220, 12, 398, 298, 8),
         Text(-5, 50, 150, 70, 9), Closing(R::kTabPanelEnd), Closing(R::kTabControlEnd) };
 }
 
-const S::Value* Own(const LayoutObject& o, S::Component c, S::Property p) { return o.GetStyle().local.Get(c, S::kNormal, p); }
+const S::Value* Own(const LayoutObject& o, S::Component c, S::Property p)
+{
+    return o.GetStyle().local.Get(c, S::kNormal, p);
+}
 
 template <typename T>
 T OwnAs(const LayoutObject& o, S::Property p, S::Component c = S::kSelf)
@@ -217,8 +224,11 @@ TEST(OldLayoutObjects, GroupsMarkedForItTakeTheirMembersBounds)
 
 TEST(OldLayoutObjects, StylesAndTextAttributesComeFromTheRecords)
 {
-    Converted c(SampleLayout(), [](V11LayoutState& s) {
+    int32_t serif = -1;
+    Converted c(SampleLayout(), [&](V11LayoutState& s, Vireo::DBFileUser& user) {
         Nova11::TLayoutObjectAttrs& text = s.objects[0].attrs;
+        serif = Vireo::DBFontMapper(user.GetFile()).GetFontID(u"DejaVu Serif");
+        text.text.font = uint16_t(serif);
         text.text.size = 18;
         text.text.color = 0xFF0000FF;
         text.text.face = Vireo::BaseCharacterStyle::kBold;
@@ -232,6 +242,8 @@ TEST(OldLayoutObjects, StylesAndTextAttributesComeFromTheRecords)
         s.objects[6].attrs.text.size = 9;
     });
     const LayoutObject& text = c.At(1);
+    EXPECT_GE(serif, 0);
+    EXPECT_EQ(OwnAs<std::string>(text, S::kFontFamily), "DejaVu Serif");
     EXPECT_EQ(OwnAs<S::Length>(text, S::kFontSize).value, 18);
     const S::Color red = OwnAs<S::Color>(text, S::kTextColor);
     EXPECT_EQ(red.red, 1);
@@ -341,5 +353,15 @@ TEST(OldLayoutObjects, WhatLiesInAPortalMovesInsideItsBorders)
         EXPECT_EQ(b.right, 100 - k.inset) << int(k.lineWidth);
         EXPECT_FALSE(Own(c.At(1), S::kSelf, S::kBackgroundColor)) << "the rows draw the portal's fill";
         EXPECT_TRUE(Own(c.At(1), S::kPortalRow, S::kBackgroundColor));
+    }
+}
+
+TEST(OldLayoutObjects, PanelsOfSquareTabsHaveNoTabRadii)
+{
+    for (const int16_t shape : { 0, 1 }) {
+        Converted c({ Tab(0, 0, 200, 100, 1, 0, shape), Panel(0, 0, 200, 100, 2), Closing(R::kTabPanelEnd),
+            Closing(R::kTabControlEnd) });
+        EXPECT_EQ(Own(c.At(2), S::kSelf, S::kTabTopLeftRadius) != nullptr, shape == 1) << shape;
+        EXPECT_EQ(Own(c.At(2), S::kSelf, S::kTabTopRightRadius) != nullptr, shape == 1) << shape;
     }
 }
