@@ -367,6 +367,13 @@ std::unique_ptr<LayoutObject> V11LayoutState::ConvertOldLayoutObject(int16_t i) 
     }
 }
 
+Error V11LayoutState::DropNewObjects(Error e)
+{
+    for (V11ObjectState& o : objects)
+        o.newObject = nullptr;
+    return e;
+}
+
 int16_t V11LayoutState::ContainerOf(int16_t i) const
 {
     size_t steps = 0;
@@ -412,7 +419,7 @@ Error V11LayoutState::CreateDestObjects(LayoutObjectStore& store)
             continue;
         if (keys[at] == LayoutObject::kNoObjectKey) {
             if (next == UINT32_MAX)
-                return Error(1);
+                return DropNewObjects(Error(1));
             keys[at] = next++;
         }
         placed[p++].key = keys[at];
@@ -424,7 +431,7 @@ Error V11LayoutState::CreateDestObjects(LayoutObjectStore& store)
         placed[p++].container = container >= 0 ? keys[size_t(container)] : LayoutObject::kNoObjectKey;
     }
     if (Error e = store.AdoptAll(std::move(placed)))
-        return e;
+        return DropNewObjects(e);
     store.SetNextKey(storeNext);
     for (const V11ObjectState& o : objects)
         if (o.newObject && o.needsGroupBounds && o.newObject->GetKind() == LayoutObject::kGroup)

@@ -102,6 +102,7 @@ struct Converted {
     Vireo::DBFileUserPtr user;
     V11LayoutState state;
     Vireo::LayoutObjectStore store;
+    Vireo::Error created;
 
     // Reads and rebuilds the records; edit gives records their text
     // attributes before the styles are made.
@@ -114,7 +115,7 @@ struct Converted {
         EXPECT_TRUE(state.LoadLayoutObjectList(in));
         EXPECT_TRUE(state.ValidateHierarchy());
         EXPECT_TRUE(state.ComputePortalChildren());
-        EXPECT_FALSE(state.CreateDestObjects(store));
+        created = state.CreateDestObjects(store);
         if (edit)
             edit(state, *user);
         state.ConvertStylesAndAttrs(store, *user, nullptr, true);
@@ -157,6 +158,7 @@ T OwnAs(const LayoutObject& o, S::Property p, S::Component c = S::kSelf)
 TEST(OldLayoutObjects, RecordsBecomeObjectsInTheirContainersWithTheirBounds)
 {
     Converted c(SampleLayout());
+    ASSERT_FALSE(c.created);
     struct Case {
         LayoutObject::Key key;
         uint8_t kind;
@@ -197,6 +199,7 @@ TEST(OldLayoutObjects, KeysStayWhereFreeAndOthersFollowTheLargest)
 {
     // No key, a key and the same key again.
     Converted c({ Text(0, 0, 10, 10, 0), Text(0, 0, 10, 10, 7), Text(0, 0, 10, 10, 7) });
+    ASSERT_FALSE(c.created);
     ASSERT_EQ(c.store.Count(), 3u);
     EXPECT_EQ(c.state.objects[1].newObject->GetKey(), 7u);
     EXPECT_EQ(c.state.objects[0].newObject->GetKey(), 8u);
@@ -209,6 +212,15 @@ TEST(OldLayoutObjects, KeysStayWhereFreeAndOthersFollowTheLargest)
     EXPECT_EQ(c.store.Count(), 6u);
     EXPECT_EQ(again.objects[0].newObject->GetKey(), 10u);
     EXPECT_EQ(again.objects[1].newObject->GetKey(), 11u);
+
+    // Past the last key there is none to give: nothing is made.
+    Record largest = Text(0, 0, 10, 10, 0);
+    const uint8_t key[] = { 4, 0xFF, 0xFF, 0xFF, 0xFE };
+    std::copy(std::begin(key), std::end(key), largest.b.begin() + 26);
+    Converted full({ largest, Text(0, 0, 10, 10, 0) });
+    EXPECT_EQ(full.created.Code(), 1);
+    EXPECT_EQ(full.store.Count(), 0u);
+    EXPECT_FALSE(full.state.objects[0].newObject) << "no record points at an object the store never took";
 }
 
 TEST(OldLayoutObjects, GroupsMarkedForItTakeTheirMembersBounds)

@@ -107,6 +107,8 @@ private:
     // The nearest record from the record's parent up that made a
     // container object; -1 for the layout.
     int16_t ContainerOf(int16_t i) const;
+    // On a failed creation no record keeps an object the store never took.
+    Error DropNewObjects(Error e);
 };
 
 }
