@@ -234,6 +234,16 @@ TEST(OldLayoutObjects, GroupsMarkedForItTakeTheirMembersBounds)
     EXPECT_TRUE(store.GetObject(3)->GetBounds() == (Vireo::XRect { 10, 10, 50, 60 }));
 }
 
+TEST(OldLayoutObjects, APortalStoredInAPortalLiesBesideItInTheGroupAroundThem)
+{
+    Converted c({ GroupStart(), Portal(10, 10, 210, 110, 1, 1), Portal(50, 50, 100, 100, 2, 1).InPortal(1),
+        GroupEnd(0, 0, 500, 500, 3) });
+    EXPECT_EQ(c.At(1).GetContainer(), 3u);
+    EXPECT_EQ(c.At(2).GetContainer(), 3u);
+    EXPECT_TRUE(c.At(2).GetBounds() == (Vireo::XRect { 50, 50, 100, 100 })) << "nor moved inside the outer's borders";
+    EXPECT_TRUE(c.At(3).GetBounds() == (Vireo::XRect { 10, 10, 110, 210 }));
+}
+
 TEST(OldLayoutObjects, StylesAndTextAttributesComeFromTheRecords)
 {
     int32_t serif = -1;
