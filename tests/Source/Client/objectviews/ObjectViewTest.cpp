@@ -1474,15 +1474,18 @@ int MaxDifference(cairo_surface_t* a, cairo_surface_t* b, const Rect& r)
     int most = 0;
     for (int y = std::max(0, int(r.top)); y < std::min(int(r.Bottom()), cairo_image_surface_get_height(a)); ++y)
         for (int x = std::max(0, int(r.left)); x < std::min(int(r.Right()), cairo_image_surface_get_width(a)); ++x)
-            for (int c = 0; c < 4; ++c)
-                most = std::max(most, std::abs(int(pa[size_t(y) * stride + 4 * x + c]) - int(pb[size_t(y) * stride + 4 * x + c])));
+            for (int c = 0; c < 4; ++c) {
+                const size_t at = size_t(y) * stride + 4 * x + c;
+                most = std::max(most, std::abs(int(pa[at]) - int(pb[at])));
+            }
     return most;
 }
 
 uint32_t PixelAt(cairo_surface_t* s, int x, int y)
 {
     cairo_surface_flush(s);
-    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s))[x];
+    const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
 TEST_F(ObjectViewTest, ButtonsTabsAndContainersDrawTheirBoxesFromTheImageOfTheirKey)
@@ -1603,6 +1606,32 @@ TEST_F(ObjectViewTest, OneImageServesEveryRowAndATabControlsKeyFollowsItsFrontPa
     EXPECT_TRUE(tab->GetImageCacheKey().empty());
     Render(720, 560);
     EXPECT_FALSE(tab->IsDrawnFromImageCache());
+}
+
+TEST_F(ObjectViewTest, AResizedTabControlTellsItsPanelsOfItsNewSize)
+{
+    for (bool keepObject : { false, true }) {
+        SCOPED_TRACE(keepObject);
+        Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+        Build();
+        auto* tab = dynamic_cast<TabLayoutObjectView*>(View(13));
+        ASSERT_NE(tab, nullptr);
+        const Vireo::XRect before = Store().GetObject(13)->GetBounds();
+        m_manager->ClearCalls();
+        tab->ResizeView({ 20, 240, 680, 260 }, false, false, keepObject, false);
+        const Vireo::XRect after = Store().GetObject(13)->GetBounds();
+        if (keepObject) {
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_EQ(after, (Vireo::XRect { 240, 20, 500, 700 }));
+            EXPECT_EQ(tab->GetFrame().height, 260);
+        }
+        const std::vector<std::string>& calls = m_manager->Calls();
+        for (const char* told : { "size 13", "size 14", "size 22" })
+            EXPECT_NE(std::find(calls.begin(), calls.end(), told), calls.end()) << told;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ObjectViewTest, PrintedFieldsGiveUpTheRoomTheirTextLeavesFreeAndSlideIntoIt)

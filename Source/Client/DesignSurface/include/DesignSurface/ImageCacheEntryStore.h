@@ -28,7 +28,8 @@ public:
         std::vector<uint32_t> objects);
     // The key's entry, else the one made now; none when none is made. The
     // caller's share keeps it while it draws, even when a layout drops it.
-    std::shared_ptr<ImageCacheEntry> FindOrMake(const std::string& key, const std::function<std::unique_ptr<ImageCacheEntry>()>& make,
+    using Maker = std::function<std::unique_ptr<ImageCacheEntry>()>;
+    std::shared_ptr<ImageCacheEntry> FindOrMake(const std::string& key, const Maker& make,
         const std::vector<uint32_t>& objects);
     void Remove(const std::string& key);
     void InvalidateAll();

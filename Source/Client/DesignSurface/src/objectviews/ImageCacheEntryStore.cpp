@@ -33,8 +33,8 @@ ImageCacheEntry& ImageCacheEntryStore::Insert(const std::string& key, std::uniqu
     return *item.entry;
 }
 
-std::shared_ptr<ImageCacheEntry> ImageCacheEntryStore::FindOrMake(const std::string& key,
-    const std::function<std::unique_ptr<ImageCacheEntry>()>& make, const std::vector<uint32_t>& objects)
+std::shared_ptr<ImageCacheEntry> ImageCacheEntryStore::FindOrMake(const std::string& key, const Maker& make,
+    const std::vector<uint32_t>& objects)
 {
     if (auto it = m_entries.find(key); it != m_entries.end())
         return it->second.entry;

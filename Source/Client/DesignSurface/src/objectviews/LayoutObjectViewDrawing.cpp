@@ -51,8 +51,8 @@ bool HasShadowViews(const IView& view)
 std::string ColorText(const igColor& c)
 {
     std::ostringstream s;
-    s << "rgba(" << std::lround(c.red * 255) << "," << std::lround(c.green * 255) << "," << std::lround(c.blue * 255) << ","
-      << c.alpha << ")";
+    s << "rgba(" << std::lround(c.red * 255) << "," << std::lround(c.green * 255) << ","
+      << std::lround(c.blue * 255) << "," << c.alpha << ")";
     return s.str();
 }
 
@@ -305,9 +305,14 @@ bool LayoutObjectView::DrawFromImageCacheEntry(IGraphics& graphics)
         // A border image's slices hold the box's border only: such a box draws itself.
         if (!made || !made->IsViewEntry())
             return std::unique_ptr<ImageCacheEntry>();
+        // The view that renders may have drawn from an image last time: its blocks draw now.
         made->SetRenderer([](IView& view, IGraphics& g) {
-            if (auto* v = dynamic_cast<LayoutObjectView*>(&view))
-                v->RenderImageCacheContent(g);
+            auto* v = dynamic_cast<LayoutObjectView*>(&view);
+            if (!v)
+                return;
+            const bool was = std::exchange(v->m_drawnFromImage, false);
+            v->RenderImageCacheContent(g);
+            v->m_drawnFromImage = was;
         });
         return made;
     }, GetImageCacheObjectKeys());
