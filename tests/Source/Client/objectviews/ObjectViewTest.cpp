@@ -217,6 +217,18 @@ protected:
         return found;
     }
 
+    // Every view of the object, in every row.
+    std::vector<LayoutObjectView*> ViewsOf(uint32_t key) const
+    {
+        std::vector<LayoutObjectView*> views;
+        IView::TraverseViewAndDescendants(m_layoutView.get(), [&](IView* v) {
+            auto* o = dynamic_cast<LayoutObjectView*>(v);
+            if (o && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == key)
+                views.push_back(o);
+        });
+        return views;
+    }
+
     Vireo::LayoutObjectStore& Store() const { return m_window->GetLayout()->GetObjectStore(); }
 
     // Draws through the given text implementation, else one of its own.
@@ -1576,11 +1588,7 @@ TEST_F(ObjectViewTest, OneImageServesEveryRowAndATabControlsKeyFollowsItsFrontPa
     Open(u"Patient Form", DEV::kListView);
     Build(1800);
     Render(720, 1800);
-    std::vector<LayoutObjectView*> photos;
-    IView::TraverseViewAndDescendants(m_layoutView.get(), [&](IView* v) {
-        if (auto* o = dynamic_cast<ContainerLayoutObjectView*>(v); o && o->GetLayoutObject()->GetKey() == 35)
-            photos.push_back(o);
-    });
+    const std::vector<LayoutObjectView*> photos = ViewsOf(35);
     // Rows of one look share one image.
     std::map<std::string, int> rowsByKey;
     for (LayoutObjectView* photo : photos) {
