@@ -17,6 +17,7 @@
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/IconBlockView.h"
+#include "DesignSurface/ImageCacheEntryStore.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
@@ -53,6 +54,7 @@
 #include "Stratum/DBSchema.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "Trellis/ApplyFormat.h"
+#include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -215,10 +217,23 @@ protected:
         return found;
     }
 
+    // Every view of the object, in every row.
+    std::vector<LayoutObjectView*> ViewsOf(uint32_t key) const
+    {
+        std::vector<LayoutObjectView*> views;
+        IView::TraverseViewAndDescendants(m_layoutView.get(), [&](IView* v) {
+            auto* o = dynamic_cast<LayoutObjectView*>(v);
+            if (o && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == key)
+                views.push_back(o);
+        });
+        return views;
+    }
+
     Vireo::LayoutObjectStore& Store() const { return m_window->GetLayout()->GetObjectStore(); }
 
     // Draws through the given text implementation, else one of its own.
-    std::unique_ptr<Surface> Render(int w, int h, IGraphicsTextImplementation* through = nullptr)
+    // Printing draws every view itself, never from a shared image.
+    std::unique_ptr<Surface> Render(int w, int h, IGraphicsTextImplementation* through = nullptr, bool printing = false)
     {
         m_layoutView->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
         XGraphicsTextEmulation own;
@@ -230,6 +245,7 @@ protected:
         {
             IGraphics g(cr, w, h);
             g.SetTextImplementation(&text);
+            g.SetPrinting(printing);
             m_layoutView->DrawTree(g, { 0, 0, double(w), double(h) });
             g.SetTextImplementation(nullptr);
         }
@@ -1457,6 +1473,173 @@ TEST_F(ObjectViewTest, ATabControlsImageCacheEntryIsItsFrontPanelStretchedAcross
     // The tabs and the body's one-point outline lie above the stretched middle.
     EXPECT_EQ(entry->GetTop(), tab->GetActivePanel()->GetTabHeight() + 1);
     EXPECT_EQ(entry->GetBottom(), 1);
+}
+
+// The largest difference of one colour channel between two renders inside the rectangle.
+int MaxDifference(cairo_surface_t* a, cairo_surface_t* b, const Rect& r)
+{
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int stride = cairo_image_surface_get_stride(a);
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    int most = 0;
+    for (int y = std::max(0, int(r.top)); y < std::min(int(r.Bottom()), cairo_image_surface_get_height(a)); ++y)
+        for (int x = std::max(0, int(r.left)); x < std::min(int(r.Right()), cairo_image_surface_get_width(a)); ++x)
+            for (int c = 0; c < 4; ++c) {
+                const size_t at = size_t(y) * stride + 4 * x + c;
+                most = std::max(most, std::abs(int(pa[at]) - int(pb[at])));
+            }
+    return most;
+}
+
+uint32_t PixelAt(cairo_surface_t* s, int x, int y)
+{
+    cairo_surface_flush(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+TEST_F(ObjectViewTest, ButtonsTabsAndContainersDrawTheirBoxesFromTheImageOfTheirKey)
+{
+    Open(u"Patient Form");
+    Build();
+    Render(720, 560);
+    m_manager->InvalidateAllImages();
+    const auto direct = Render(720, 560, nullptr, true);
+    const auto cached = Render(720, 560);
+    ImageCacheEntryStore& store = m_manager->GetImageCacheEntryStore();
+    const struct {
+        uint32_t key;
+        const char* what;
+    } cases[] = { { 30, "button" }, { 31, "popover button" }, { 13, "tab control" }, { 35, "container" } };
+    for (const auto& c : cases) {
+        LayoutObjectView* view = View(c.key);
+        ASSERT_NE(view, nullptr) << c.what;
+        const std::string key = view->GetImageCacheKey();
+        EXPECT_EQ(key.rfind("LOV[", 0), 0u) << c.what << ": " << key;
+        EXPECT_TRUE(view->IsDrawnFromImageCache()) << c.what;
+        EXPECT_NE(store.Find(key), nullptr) << c.what;
+        const Rect box = view->ConvertRectToView(view->GetBounds(), m_layoutView.get());
+        EXPECT_LE(MaxDifference(direct->s, cached->s, box), 3) << c.what << ": the image shows the view as drawn";
+    }
+    // Fields keep pictures of their own.
+    EXPECT_TRUE(View(4)->GetImageCacheKey().empty());
+}
+
+TEST_F(ObjectViewTest, AViewsImageIsDrawnAgainOnlyWhenItsKeyOrItsObjectsStyleChanges)
+{
+    Open(u"Patient Form");
+    Build();
+    auto* button = dynamic_cast<ButtonLayoutObjectView*>(View(30));
+    ASSERT_NE(button, nullptr);
+    Render(720, 560);
+    ImageCacheEntryStore& store = m_manager->GetImageCacheEntryStore();
+    const std::string normal = button->GetImageCacheKey(), container = View(35)->GetImageCacheKey();
+    ImageCacheEntry* entry = store.Find(normal);
+    ASSERT_NE(entry, nullptr);
+    const IImage* image = entry->GetRenderedImage();
+    ASSERT_NE(image, nullptr);
+    const Rect box = button->ConvertRectToView(button->GetBounds(), m_layoutView.get());
+
+    // A hit: the same image, not rendered again; the title draws live over it.
+    const auto before = Render(720, 560);
+    static_cast<Vireo::ButtonLayoutObject&>(*Store().GetObject(30)).SetLabel(u"All Patients Today");
+    button->GetProxy()->SetTextDirty(true);
+    IView::SendMessage(button->GetViewID(), LayoutObjectView::kRefresh);
+    const auto retitled = Render(720, 560);
+    EXPECT_EQ(button->GetImageCacheKey(), normal);
+    EXPECT_EQ(store.Find(normal), entry);
+    EXPECT_EQ(entry->GetRenderedImage(), image);
+    EXPECT_TRUE(button->IsDrawnFromImageCache());
+    EXPECT_GT(MaxDifference(before->s, retitled->s, box), 100) << "the new title shows";
+
+    // Pressed is another look: another key and image; released, the first again.
+    IView::SendMessage(button->GetViewID(), LayoutObjectView::kPressedOn);
+    const std::string pressed = button->GetImageCacheKey();
+    EXPECT_NE(pressed, normal);
+    m_manager->MakeViewsDoComponentLayoutIfNeeded();
+    Render(720, 560);
+    ASSERT_NE(store.Find(pressed), nullptr);
+    EXPECT_NE(store.Find(pressed), entry);
+    EXPECT_TRUE(button->IsDrawnFromImageCache());
+    IView::SendMessage(button->GetViewID(), LayoutObjectView::kPressedOff);
+    EXPECT_EQ(button->GetImageCacheKey(), normal);
+
+    // A style change drops the images of that object only, and the next
+    // drawing shows the new style.
+    Vireo::TNStyle::Color red;
+    ASSERT_TRUE(red.InitFromCSS("#FF0000"));
+    Vireo::ObjectStyle& style = Store().GetObject(30)->GetStyle();
+    style.local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBorderColor, red);
+    style.local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBorderWidth,
+        Vireo::TNStyle::Length { 4 });
+    m_manager->NotifyChangeInLayoutObjectRenderStyle(30);
+    EXPECT_EQ(store.Find(normal), nullptr);
+    EXPECT_NE(store.Find(container), nullptr);
+    m_manager->MakeViewsDoComponentLayoutIfNeeded();
+    const auto restyled = Render(720, 560);
+    EXPECT_EQ(PixelAt(restyled->s, int(box.left) + 1, int(box.top + box.height / 2)), 0xFFFF0000u);
+    EXPECT_NE(store.Find(normal), nullptr);
+}
+
+TEST_F(ObjectViewTest, OneImageServesEveryRowAndATabControlsKeyFollowsItsFrontPanel)
+{
+    Open(u"Patient Form", DEV::kListView);
+    Build(1800);
+    Render(720, 1800);
+    const std::vector<LayoutObjectView*> photos = ViewsOf(35);
+    // Rows of one look share one image.
+    std::map<std::string, int> rowsByKey;
+    for (LayoutObjectView* photo : photos) {
+        EXPECT_TRUE(photo->IsDrawnFromImageCache());
+        EXPECT_NE(m_manager->GetImageCacheEntryStore().Find(photo->GetImageCacheKey()), nullptr);
+        ++rowsByKey[photo->GetImageCacheKey()];
+    }
+    EXPECT_LT(rowsByKey.size(), photos.size());
+    TearDown();
+    SetUp();
+
+    Open(u"Patient Form");
+    Build();
+    auto* tab = dynamic_cast<TabLayoutObjectView*>(View(13));
+    ASSERT_TRUE(tab && tab->GetPanel(22));
+    const std::string appointments = tab->GetImageCacheKey();
+    ASSERT_FALSE(appointments.empty());
+    tab->GetPanel(22)->MakePanelActive(false);
+    EXPECT_NE(tab->GetImageCacheKey(), appointments) << "the front tab is drawn differently";
+    // A label from a formula may change the tabs' widths: no shared image.
+    static_cast<Vireo::PanelLayoutObject&>(*Store().GetObject(22)).SetPanelCalcText(u"Patients::LastName");
+    EXPECT_FALSE(tab->IsAllPanelTextConstant());
+    EXPECT_TRUE(tab->GetImageCacheKey().empty());
+    Render(720, 560);
+    EXPECT_FALSE(tab->IsDrawnFromImageCache());
+}
+
+TEST_F(ObjectViewTest, AResizedTabControlTellsItsPanelsOfItsNewSize)
+{
+    for (bool keepObject : { false, true }) {
+        SCOPED_TRACE(keepObject);
+        Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+        Build();
+        auto* tab = dynamic_cast<TabLayoutObjectView*>(View(13));
+        ASSERT_NE(tab, nullptr);
+        const Vireo::XRect before = Store().GetObject(13)->GetBounds();
+        m_manager->ClearCalls();
+        tab->ResizeView({ 20, 240, 680, 260 }, false, false, keepObject, false);
+        const Vireo::XRect after = Store().GetObject(13)->GetBounds();
+        if (keepObject) {
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_EQ(after, (Vireo::XRect { 240, 20, 500, 700 }));
+            EXPECT_EQ(tab->GetFrame().height, 260);
+        }
+        const std::vector<std::string>& calls = m_manager->Calls();
+        for (const char* told : { "size 13", "size 14", "size 22" })
+            EXPECT_NE(std::find(calls.begin(), calls.end(), told), calls.end()) << told;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ObjectViewTest, PrintedFieldsGiveUpTheRoomTheirTextLeavesFreeAndSlideIntoIt)
