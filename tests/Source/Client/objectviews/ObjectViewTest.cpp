@@ -1233,6 +1233,25 @@ TEST_P(TextParagraphTest, AParagraphWiderThanItsObjectWrapsAtSpacesAndFullJustif
     }
     ASSERT_EQ(full.back().size(), 1u);
     EXPECT_EQ(full.back()[0], plain.back()[0]);
+    if (GetParam() != DEV::kBrowseMode)
+        return;
+    // The object alone, on white.
+    IView& view = *View(key);
+    const Rect b = view.GetBounds();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(b.width), int(b.height));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        XGraphicsTextEmulation drawn;
+        IGraphics g(cr, int(b.width), int(b.height));
+        g.SetTextImplementation(&drawn);
+        g.Translate(-b.left, -b.top);
+        view.DrawTree(g, b);
+    }
+    cairo_destroy(cr);
+    EXPECT_TRUE(MatchesGolden(surface, "text-justified", 8));
+    cairo_surface_destroy(surface);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TextParagraphTest, ::testing::Values(DEV::kBrowseMode, DEV::kLayoutMode));
