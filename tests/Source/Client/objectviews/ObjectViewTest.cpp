@@ -1163,6 +1163,113 @@ TEST_P(TextParagraphTest, ATextObjectsParagraphPlacesItsLinesAndTabStops)
     }
 }
 
+TEST_P(TextParagraphTest, AParagraphWiderThanItsObjectWrapsAtSpacesAndFullJustificationFillsEachLineButItsLast)
+{
+    Open(u"Patient Form", DEV::kFormView, GetParam());
+    using LO = Vireo::LayoutObject;
+    using S = Vireo::TNStyle;
+    const std::vector<std::u16string> words { u"Alpha", u"bravo", u"charlie", u"delta", u"echo", u"foxtrot", u"golf",
+        u"hotel", u"india", u"juliet", u"kilo", u"lima", u"mike" };
+    std::u16string all;
+    for (const std::u16string& w : words)
+        all += (all.empty() ? u"" : u" ") + w;
+    LO::Key key = 0;
+    {
+        auto made = std::make_unique<Vireo::TextLayoutObject>();
+        made->SetText(all);
+        made->SetBounds(Vireo::XRect { 300, 100, 380, 260 });
+        ASSERT_FALSE(Store().AddObject(std::move(made), 0, &key));
+    }
+    XGraphicsTextStyle style(0, 12, 0, igColor::kBlack, false);
+    XGraphicsTextEmulation measure;
+    const auto width = [&](const std::u16string& s) { return double(measure.GraphemeWidth_ig(style, s.c_str(), 0, uint32_t(s.size()))); };
+    // The runs drawn, line by line from the top, each from its left edge.
+    using Row = std::vector<std::pair<double, std::u16string>>;
+    const auto rows = [&](const char* align) {
+        auto& text = dynamic_cast<Vireo::TextLayoutObject&>(*Store().GetObject(key));
+        text.GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextAlign, std::string(align));
+        m_manager->InvalidateImagesFor(key);
+        Build();
+        RecordingText recorder;
+        Render(400, 500, &recorder);
+        const double left = View(key)->GetTextView()->GetBounds().left;
+        std::map<double, Row> byLine;
+        // Only the object's own words: the rest of the form draws too.
+        for (const auto& [run, at] : recorder.drawn)
+            if (std::find(words.begin(), words.end(), run.substr(0, run.find(u' '))) != words.end())
+                byLine[at.y].push_back({ at.x - left, run });
+        std::vector<Row> out;
+        for (auto& [y, row] : byLine) {
+            std::sort(row.begin(), row.end());
+            out.push_back(row);
+        }
+        return out;
+    };
+    Build();
+    const double W = View(key)->GetTextView()->GetBounds().width;
+    ASSERT_LT(W, width(all) / 2) << "the text needs three lines or more";
+
+    // Left: whole words, as many as fit, and every word shown once.
+    const std::vector<Row> plain = rows("left");
+    ASSERT_GE(plain.size(), 3u);
+    std::vector<std::u16string> lines;
+    std::u16string joined;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(plain[i].size(), 1u) << i;
+        const auto& [x, line] = plain[i][0];
+        EXPECT_EQ(x, 0) << i;
+        EXPECT_LE(width(line), W) << i;
+        if (i + 1 < plain.size()) {
+            const std::u16string next = plain[i + 1][0].second.substr(0, plain[i + 1][0].second.find(u' '));
+            EXPECT_GT(width(line + u" " + next), W) << "the next word would have fitted on line " << i;
+        }
+        lines.push_back(line);
+        joined += (joined.empty() ? u"" : u" ") + line;
+    }
+    EXPECT_EQ(joined, all);
+
+    // Full: the same lines; each but the last spreads its words over the
+    // whole width with equal gaps, the last stays as it was.
+    const std::vector<Row> full = rows("justify");
+    ASSERT_EQ(full.size(), lines.size());
+    for (size_t i = 0; i + 1 < full.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Row& row = full[i];
+        std::u16string line;
+        for (const auto& [x, word] : row)
+            line += (line.empty() ? u"" : u" ") + word;
+        EXPECT_EQ(line, lines[i]);
+        ASSERT_GE(row.size(), 2u);
+        EXPECT_NEAR(row.front().first, 0, 0.01);
+        EXPECT_NEAR(row.back().first + width(row.back().second), W, 0.01);
+        const double gap = row[1].first - (row[0].first + width(row[0].second));
+        EXPECT_GT(gap, width(u" "));
+        for (size_t w = 1; w + 1 < row.size(); ++w)
+            EXPECT_NEAR(row[w + 1].first - (row[w].first + width(row[w].second)), gap, 0.01) << w;
+    }
+    ASSERT_EQ(full.back().size(), 1u);
+    EXPECT_EQ(full.back()[0], plain.back()[0]);
+    if (GetParam() != DEV::kBrowseMode)
+        return;
+    // The object alone, on white.
+    IView& view = *View(key);
+    const Rect b = view.GetBounds();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(b.width), int(b.height));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        XGraphicsTextEmulation drawn;
+        IGraphics g(cr, int(b.width), int(b.height));
+        g.SetTextImplementation(&drawn);
+        g.Translate(-b.left, -b.top);
+        view.DrawTree(g, b);
+    }
+    cairo_destroy(cr);
+    EXPECT_TRUE(MatchesGolden(surface, "text-justified", 8));
+    cairo_surface_destroy(surface);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TextParagraphTest, ::testing::Values(DEV::kBrowseMode, DEV::kLayoutMode));
 
 TEST_F(ObjectViewTest, HiddenViewQueuesMessagesOnceAndHandlesThemWhenShown)
