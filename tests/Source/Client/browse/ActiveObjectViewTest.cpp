@@ -271,6 +271,7 @@ TEST_F(ActiveObjectViewTest, AFieldEnteredAgainGrowsToItsTextAgain)
     for (int entry = 2; entry <= 3; ++entry) {
         Click(kLastName);
         m_w->UpdateWindow();
+        m_app.runFor(0.05);
         EXPECT_EQ(View().GetFrame().height, grown) << "entry " << entry;
         ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
         m_w->UpdateWindow();
