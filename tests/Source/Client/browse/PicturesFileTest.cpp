@@ -238,14 +238,9 @@ TEST_F(PicturesFileTest, ADotDraggedInLayoutModeReordersTheStoredPanels)
     EXPECT_TRUE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged)) << "the layout has an edit to save";
 
     ASSERT_FALSE(LAY_Commit(*m_w, false, true));
-    tn::test::DocSession other;
-    Vireo::DBFileUserPtr file;
-    ASSERT_FALSE(other.OpenFileUser(file, { m_fu->GetFile().GetPath() }));
-    auto* fu = dynamic_cast<Vireo::TNFileUser*>(file.get());
-    auto stored = fu ? fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey()) : nullptr;
+    auto stored = StoredLayout(m_w->GetLayoutKey());
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->GetObjectStore().GetChildren(kSlide), moved);
-    other.CloseFileUser(file);
 }
 
 }
