@@ -1101,6 +1101,9 @@ void SelectionViewManager::DidMovedSelection()
 // The panel or segment view that asks goes on after the snapshot.
 bool SelectionViewManager::WillReorderObjects()
 {
+    // A reorder is an edit of the layout like any other: it is kept when the layout is saved.
+    if (m_window.OpenLayout(true))
+        return false;
     auto command = std::make_unique<LMU_Command>(m_window, Vireo::kUndoReorder, Vireo::kSnapshotPlain, true, false);
     command->SetRebuildViewFirst(false);
     return !m_window.GetCommandManager().DoCommand(std::move(command));
