@@ -4,9 +4,12 @@
 #include "Lattice/IImage.h"
 
 #include <algorithm>
+#include <cairo.h>
+#include <cmath>
 
 namespace {
 
+using Vireo::CoordPoint;
 using Vireo::CoordRect;
 
 // One slice of the source drawn over one part of the destination.
@@ -79,10 +82,27 @@ const IImage* ImageCacheEntry::GetRenderedImage()
         return nullptr;
     if (auto g = bitmap->CreateGraphics()) {
         g->Translate(-m_bounds.left, -m_bounds.top);
-        view->DrawTree(*g, m_bounds);
+        if (m_renderer)
+            m_renderer(*view, *g);
+        else
+            view->DrawTree(*g, m_bounds);
     }
     m_image = std::move(bitmap);
     return m_image.get();
+}
+
+bool ImageCacheEntry::IsOnPixelGrid(const IGraphics& graphics, const CoordPoint& origin) const
+{
+    cairo_t* cr = graphics.GetCairoContext();
+    if (!cr)
+        return false;
+    double x = origin.x, y = origin.y, dx = 1, dy = 0, ex = 0, ey = 1;
+    cairo_user_to_device(cr, &x, &y);
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    cairo_user_to_device_distance(cr, &ex, &ey);
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-3; };
+    return near(x, std::round(x)) && near(y, std::round(y)) && near(dx, m_scale) && near(dy, 0) && near(ex, 0)
+        && near(ey, m_scale);
 }
 
 bool ImageCacheEntry::Draw(IGraphics& graphics, const CoordRect& destination)
@@ -93,6 +113,14 @@ bool ImageCacheEntry::Draw(IGraphics& graphics, const CoordRect& destination)
         return false;
     const double scale = viewEntry ? m_scale : image->GetScale();
     const double w = image->GetPixelWidth() / scale, h = image->GetPixelHeight() / scale;
+    if (viewEntry && destination.width == m_bounds.width && destination.height == m_bounds.height) {
+        // At its own size the image is copied as it is.
+        graphics.SaveState();
+        graphics.ClipToRect(destination);
+        graphics.DrawImage(*image, { destination.left, destination.top, w, h });
+        graphics.RestoreState();
+        return true;
+    }
     if (viewEntry) {
         // A centre that cannot stretch is drawn only at the size it was rendered.
         if (m_tile == kCenterFixed && (destination.width != m_bounds.width || destination.height != m_bounds.height))

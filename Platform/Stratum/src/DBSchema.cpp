@@ -276,8 +276,19 @@ DBError DBSchema::ChangeStorage(uint64_t table, uint64_t field, const DBFieldDef
         std::vector<std::pair<int64_t, DBData>> values;
         {
             sql::Stmt st(db, "SELECT rid, " + column + " FROM " + tbl + " WHERE " + column + " IS NOT NULL");
-            while (st.step() == SQLITE_ROW)
-                values.emplace_back(st.i64(0), DBTableProxy::ColumnValue(st, 1, old.dataType).ConvertTo(def.dataType));
+            while (st.step() == SQLITE_ROW) {
+                const DBData value = DBTableProxy::ColumnValue(st, 1, old.dataType);
+                if (old.dataType == DBDataType::kText && def.dataType == DBDataType::kNumber) {
+                    // A text that does not read as a number would be lost: the change is refused.
+                    const std::u16string& text = value.GetText().str();
+                    DBData number;
+                    if (text.find_first_not_of(u" \t\r\n") != std::u16string::npos && number.SetAsText(value.GetText(), def.dataType))
+                        return DBError(DBErr::kValidation);
+                    values.emplace_back(st.i64(0), number);
+                    continue;
+                }
+                values.emplace_back(st.i64(0), value.ConvertTo(def.dataType));
+            }
         }
         sql::Stmt put(db, "UPDATE " + tbl + " SET " + work + " = ?1 WHERE rid = ?2");
         for (const auto& [rid, v] : values) {

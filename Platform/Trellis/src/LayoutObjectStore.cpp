@@ -182,6 +182,10 @@ void LayoutObjectStore::RemoveObject(LayoutObject::Key key)
             m_activePopover = LayoutObject::kNoObjectKey;
     }
     std::erase_if(m_order, [&](const auto& o) { return doomed.count(o->GetKey()) != 0; });
+    // A field whose label went has none.
+    for (const auto& obj : m_order)
+        if (auto* field = dynamic_cast<FieldLayoutObject*>(obj.get()); field && doomed.count(field->GetLabelKey()))
+            field->SetLabelKey(LayoutObject::kNoObjectKey);
 }
 
 size_t LayoutObjectStore::PurgeDeleted(bool withContents)

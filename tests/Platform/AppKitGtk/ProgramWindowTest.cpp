@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,24 @@ std::string Region(const std::string& png, int x, int y, int width, int height)
     }
     cairo_surface_destroy(shot);
     return pixels;
+}
+
+// The first column from fromX on, along row y of a screenshot, whose pixel
+// differs from the one at fromX; -1 when there is none or no screenshot.
+int FirstChangeAlongRow(const std::string& png, int fromX, int toX, int y)
+{
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    int found = -1;
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && y < cairo_image_surface_get_height(shot)) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(shot) + size_t(y) * cairo_image_surface_get_stride(shot));
+        toX = std::min(toX, cairo_image_surface_get_width(shot));
+        for (int x = fromX + 1; x < toX && found < 0; ++x)
+            if (row[x] != row[fromX])
+                found = x;
+    }
+    cairo_surface_destroy(shot);
+    return found;
 }
 
 // The lines of text of a screenshot between two columns, top to bottom:
@@ -321,6 +340,21 @@ protected:
                 others.push_back(id);
         }
         return others;
+    }
+
+    // Clicks the menu bar's title at x; the menu's window once it shows, 0
+    // when none comes while the program runs.
+    unsigned long openMenu(unsigned long window, int x)
+    {
+        if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), "12", "click", "1" }))
+            return 0;
+        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
+            const std::vector<unsigned long> others = otherWindows(window);
+            if (!others.empty())
+                return others.front();
+            Sleep(0.1);
+        }
+        return 0;
     }
 
     // The program's visible window of that title, 0 when there is none.
@@ -1375,15 +1409,7 @@ TEST_F(ProgramWindowTest, SortRecordsFromTheRecordsMenuSortsByTheTwoFieldsMovedO
 
     // Records is the seventh title of the menu bar; Sort Records the
     // nineteenth row of its menu (rows 25 points high, separators 1).
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "389", "12", "click", "1" }));
-    unsigned long menu = 0;
-    for (int i = 0; i < 300 && !menu && !m_child->poll(); ++i) {
-        const std::vector<unsigned long> others = otherWindows(window);
-        if (!others.empty())
-            menu = others.front();
-        else
-            Sleep(0.1);
-    }
+    const unsigned long menu = openMenu(window, 389);
     ASSERT_NE(menu, 0ul) << "the Records menu does not open";
     RunToEnd({ "import", "-window", "root", Screenshot("RecordsMenu.png") }, m_server.display());
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "80", std::to_string(18 * 25 + 3 + 12), "click", "1" }));
@@ -1476,6 +1502,98 @@ TEST_F(ProgramWindowTest, TheInvoicesTabAndTheContactPopoverOpenOnAClick)
     m_child->terminate();
 }
 
+
+// Layout mode on the desktop: the last-name field dragged 40 points right,
+// the drag undone and made again, the layout saved on leaving; browse mode
+// and the file opened again show the field at its new place.
+TEST_F(ProgramWindowTest, AFieldDraggedInLayoutModeIsSavedAndShownThereInBrowseMode)
+{
+    // Layout mode shows the part labels' column left of the layout.
+    constexpr int kLayoutTop = kMenuBarHeight + kTopArea, kPartLabels = 20, kDrag = 40;
+    constexpr int kFieldLeft = 160, kFieldTop = kLayoutTop + 80, kFieldWidth = 240, kFieldHeight = 20;
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("LayoutDragBrowse.png")));
+    const std::string id = std::to_string(window);
+    const std::string field = waitForRegion(window, kFieldLeft, kFieldTop, kFieldWidth, kFieldHeight,
+        [](const std::string&) { return true; });
+    ASSERT_FALSE(field.empty());
+
+    // View is the fourth title of the menu bar; Layout Mode the third row of its menu.
+    const std::string browseBar = waitForRegion(window, 0, kMenuBarHeight, 760, 36, [](const std::string&) { return true; });
+    const unsigned long menu = openMenu(window, 217);
+    ASSERT_NE(menu, 0ul) << "the View menu does not open";
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "80", std::to_string(2 * 25 + 12), "click", "1" }));
+    ASSERT_FALSE(waitForRegion(window, 0, kMenuBarHeight, 760, 36, [&](const std::string& now) { return now != browseBar; })
+                     .empty())
+        << "Layout Mode does not show the layout tools";
+    const int x = kPartLabels + kFieldLeft + 120, y = kFieldTop + kFieldHeight / 2;
+    // Where the field's frame (or its knobs) begins, right of its label.
+    const int labelEnd = kPartLabels + kFieldLeft - 5;
+    const auto fieldLeftBecomes = [&](const std::function<bool(int)>& wanted, const std::string& name) {
+        const std::string shot = Screenshot(name);
+        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
+            if (shoot(window, shot) && wanted(FirstChangeAlongRow(shot, labelEnd, labelEnd + 200, y)))
+                return true;
+            Sleep(0.05);
+        }
+        return false;
+    };
+    const auto atStart = [&](int left) { return left > labelEnd && left < kPartLabels + kFieldLeft + 5; };
+    const auto moved = [&](int left) { return left > kPartLabels + kFieldLeft + kDrag - 5 && left < kPartLabels + kFieldLeft + kDrag + 5; };
+    ASSERT_TRUE(fieldLeftBecomes(atStart, "LayoutDragLayout.png")) << "no field right of its label";
+    const auto drag = [&] {
+        std::vector<std::string> steps { "mousemove", "--window", id, std::to_string(x), std::to_string(y), "mousedown", "1",
+            "sleep", "0.3" };
+        for (int step = 1; step <= 4; ++step)
+            for (const std::string& arg : { std::string("mousemove"), std::string("--window"), id,
+                     std::to_string(x + kDrag * step / 4), std::to_string(y), std::string("sleep"), std::string("0.1") })
+                steps.push_back(arg);
+        steps.insert(steps.end(), { "sleep", "0.3", "mouseup", "1" });
+        return xdotool(steps);
+    };
+    ASSERT_TRUE(drag());
+    ASSERT_TRUE(fieldLeftBecomes(moved, "LayoutDragMoved.png")) << "the drag does not move the field";
+    // Undo puts it back.
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+z" }));
+    ASSERT_TRUE(fieldLeftBecomes(atStart, "LayoutDragUndone.png")) << "undo does not take the move back";
+    ASSERT_TRUE(drag());
+    ASSERT_TRUE(fieldLeftBecomes(moved, "LayoutDragAgain.png")) << "the second drag does not move the field";
+
+    // Exit Layout asks whether to save; Save keeps the move.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "705", "82", "click", "1" }));
+    const unsigned long ask = waitForTitled("Save changes to the layout\\?");
+    ASSERT_NE(ask, 0ul) << "leaving layout mode does not ask about the changes";
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(ask), "260", "63", "click", "1" }));
+    // Browse mode draws the field where it was dragged to, as it was drawn
+    // before, and the file holds the layout with the new place.
+    const std::string shifted = waitForRegion(window, kFieldLeft + kDrag, kFieldTop, kFieldWidth, kFieldHeight,
+        [&](const std::string& now) { return now == field; });
+    RunToEnd({ "import", "-window", id, Screenshot("LayoutDragSaved.png") }, m_server.display());
+    EXPECT_FALSE(shifted.empty()) << "browse mode does not show the field moved " << kDrag << " points right";
+    std::string stored;
+    for (const char c : std::string("bounds=\"80 200 100 440\"")) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+        stored += hex;
+    }
+    // The layout is stored as bytes, which the dump shows in lower-case hex.
+    const std::string dump = waitForStored(stored);
+    EXPECT_NE(dump.find(stored), std::string::npos) << "the file does not hold the field's new bounds";
+    m_child->terminate();
+
+    // Opened again, the form shows the field at its new place.
+    start();
+    window = waitForWindow();
+    ASSERT_NE(window, 0ul);
+    ASSERT_TRUE(waitForContent(window, Screenshot("LayoutDragReopened.png")));
+    EXPECT_FALSE(waitForRegion(window, kFieldLeft + kDrag, kFieldTop, kFieldWidth, kFieldHeight,
+        [&](const std::string& now) { return now == field; }).empty())
+        << "the file opened again does not show the field moved";
+    RunToEnd({ "import", "-window", std::to_string(window), Screenshot("LayoutDragReopened.png") }, m_server.display());
+    m_child->terminate();
+}
 
 // The Scripts menu's Update Phone Number shows a custom dialog with the
 // patient's phone number; what is typed into it and confirmed is stored.

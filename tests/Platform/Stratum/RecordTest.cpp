@@ -830,6 +830,37 @@ TEST_P(RecordTest, ValuesOfEveryTypeAndRepetitionsSurviveReopen)
     EXPECT_EQ(d.GetAsText(), u"a.png");
 }
 
+// A text field becomes a number field only when every stored text reads
+// as a number; otherwise the change is refused and no text is lost.
+TEST_P(RecordTest, ATextFieldBecomesANumberFieldOnlyWhenEveryTextReadsAsANumber)
+{
+    DBTableProxy p(*user, peopleTO);
+    const uint64_t anna = PersonNamed(u"Anna Berg");
+    ASSERT_NE(anna, 0u);
+    DBFieldDefinition def;
+    ASSERT_FALSE(schema().GetFieldDefinition(people, city, def));
+    def.dataType = DBDataType::kNumber;
+    EXPECT_EQ(schema().SetFieldDefinition(people, city, def).Code(), DBErr::kValidation);
+    DBFieldDefinition kept;
+    ASSERT_FALSE(schema().GetFieldDefinition(people, city, kept));
+    EXPECT_EQ(kept.dataType, DBDataType::kText);
+    DBData d;
+    ASSERT_FALSE(p.GetField(anna, city, 1, d));
+    EXPECT_EQ(d.GetText(), u"Oslo");
+
+    const std::vector<std::pair<const char16_t*, const char16_t*>> texts { { u"Anna Berg", u"12" },
+        { u"Bruno Adler", u"-3.5" }, { u"Clara Berg", u"  " }, { u"Émile Zola", u"1,234" }, { u"anna Lind", u"" } };
+    for (const auto& [person, text] : texts)
+        ASSERT_FALSE(p.SetField(PersonNamed(person), city, 1, DBData::Text(text)));
+    ASSERT_FALSE(schema().SetFieldDefinition(people, city, def));
+    const std::vector<std::pair<const char16_t*, const char16_t*>> numbers { { u"Anna Berg", u"12" },
+        { u"Bruno Adler", u"-3.5" }, { u"Clara Berg", u"" }, { u"Émile Zola", u"1234" }, { u"anna Lind", u"" } };
+    for (const auto& [person, text] : numbers) {
+        ASSERT_FALSE(p.GetField(PersonNamed(person), city, 1, d));
+        EXPECT_EQ(d.GetAsText(), text) << Vireo::unistring(person).ToUTF8();
+    }
+}
+
 TEST(DBDataText, LocaleNumbersAndDates)
 {
     struct Case {

@@ -113,7 +113,8 @@ TEST(LayoutObjectStore, AdoptAllRefusesCyclesAndLeavesStoreAlone)
 }
 
 // A purge removes what is marked deleted, and only that: without contents
-// a marked object that still holds unmarked ones stays.
+// a marked object that still holds unmarked ones stays. A field whose
+// label went no longer names it.
 TEST(LayoutObjectStore, PurgeDeletedRemovesTheMarkedObjects)
 {
     enum { kTab, kPanel, kField, kGroup, kText, kRect };
@@ -140,6 +141,7 @@ TEST(LayoutObjectStore, PurgeDeletedRemovesTheMarkedObjects)
         ASSERT_FALSE(store.AddObject(std::make_unique<GroupLayoutObject>(), 0, &keys[kGroup]));
         ASSERT_FALSE(store.AddObject(std::make_unique<TextLayoutObject>(), keys[kGroup], &keys[kText]));
         ASSERT_FALSE(store.AddObject(LayoutObject::Create(LayoutObject::kRectangle), 0, &keys[kRect]));
+        static_cast<FieldLayoutObject*>(store.GetObject(keys[kField]))->SetLabelKey(keys[kText]);
         for (int m : c.marked)
             store.SetFlags(keys[m], store.GetObject(keys[m])->GetFlags() | LayoutObject::kDeleted);
         const size_t removed = store.PurgeDeleted(c.withContents);
@@ -150,6 +152,8 @@ TEST(LayoutObjectStore, PurgeDeletedRemovesTheMarkedObjects)
             left.push_back(o->GetKey());
         EXPECT_EQ(left, expected) << c.what;
         EXPECT_EQ(removed, 6 - c.left.size()) << c.what;
+        if (const auto* field = static_cast<FieldLayoutObject*>(store.GetObject(keys[kField])))
+            EXPECT_EQ(field->GetLabelKey(), store.GetObject(keys[kText]) ? keys[kText] : 0u) << c.what;
     }
 }
 

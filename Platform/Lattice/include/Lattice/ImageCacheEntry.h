@@ -3,6 +3,7 @@
 #include "Lattice/IView.h"
 #include "Plinth/CoordGeometry.h"
 
+#include <functional>
 #include <memory>
 
 class IGraphics;
@@ -42,7 +43,15 @@ public:
     const Vireo::CoordRect& GetBounds() const { return m_bounds; }
     // The view's rendering, made on first use; null when the view is gone or empty.
     const IImage* GetRenderedImage();
+    // What a view entry's image holds, drawn in the view's coordinates; the
+    // view's whole tree unless set.
+    using Renderer = std::function<void(IView& view, IGraphics& graphics)>;
+    void SetRenderer(Renderer renderer) { m_renderer = std::move(renderer); }
 
+    // The image's pixels fall on the device's when drawn at the origin: the
+    // origin on the pixel grid, one image pixel to a device pixel. Elsewhere
+    // it would blur.
+    bool IsOnPixelGrid(const IGraphics& graphics, const Vireo::CoordPoint& origin) const;
     // Draws the entry into the rectangle: corners as they are, edges along
     // their length, the centre both ways. False when there is nothing to draw.
     bool Draw(IGraphics& graphics, const Vireo::CoordRect& destination);
@@ -54,5 +63,6 @@ private:
     CenterTileType m_tile = kCenterStretch;
     bool m_allowMultiPass = true;
     std::shared_ptr<IImage> m_image;
+    Renderer m_renderer;
     Vireo::CoordRect m_slice, m_width, m_bounds;
 };

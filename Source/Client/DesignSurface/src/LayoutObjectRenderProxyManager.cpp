@@ -1,6 +1,7 @@
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 
 #include "DesignSurface/IRenderProxyView.h"
+#include "DesignSurface/ImageCacheEntryStore.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/ViewImageCache.h"
 #include "Stratum/DBCursor.h"
@@ -22,7 +23,8 @@ std::string RowSuffix(uint64_t row)
 
 LayoutObjectRenderProxyManager::LayoutObjectRenderProxyManager(Vireo::TNWindowModel& window, const char* role)
     : m_window(window), m_styles(std::make_unique<RenderStyleManager>()),
-      m_imageCache(std::make_unique<ViewImageCache>()), m_role(role)
+      m_imageCache(std::make_unique<ViewImageCache>()), m_entryStore(std::make_unique<ImageCacheEntryStore>()),
+      m_role(role)
 {
     if (sLifeLog)
         sLifeLog->push_back("new " + m_role);
@@ -564,10 +566,12 @@ void LayoutObjectRenderProxyManager::InvalidateAllImages()
 {
     Note("images invalidated");
     m_imageCache->InvalidateAllImages();
+    m_entryStore->InvalidateAll();
 }
 
 void LayoutObjectRenderProxyManager::InvalidateImagesFor(uint32_t objectKey)
 {
     Note("images invalidated " + std::to_string(objectKey));
     m_imageCache->InvalidateImagesFor(objectKey);
+    m_entryStore->InvalidateFor(objectKey);
 }

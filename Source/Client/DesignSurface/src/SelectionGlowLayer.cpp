@@ -5,6 +5,7 @@
 #include "Lattice/IGraphics.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -60,6 +61,9 @@ void SelectionGlowLayer::UpdateGlow()
         const double left = std::min(all.left, mine.left), top = std::min(all.top, mine.top);
         all = { left, top, std::max(all.Right(), mine.Right()) - left, std::max(all.Bottom(), mine.Bottom()) - top };
     }
-    if (!all.IsEmpty())
-        NeedsDisplayInRect(all);
+    // Where a glow was drawn last time is drawn again too.
+    const Vireo::CoordRect last = std::exchange(m_lastGlow, all);
+    const Vireo::CoordRect dirty = last.IsEmpty() ? all : all.IsEmpty() ? last : all.Union(last);
+    if (!dirty.IsEmpty())
+        NeedsDisplayInRect(dirty);
 }

@@ -14,6 +14,7 @@
 #include "layoutmode/LAY_TabControl.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/LMU_UndoGroup.h"
 #include "layoutmode/TextObjectUpdater.h"
 #include "text/XInteractiveText.h"
@@ -101,6 +102,11 @@ Vireo::Error ActiveObject::EnterLayoutText(LO::Key key, bool expand, bool snapsh
     if (ownStep)
         if (Vireo::Error e = LMU_Command::SnapShotCommand(m_window, Vireo::kUndoText, Vireo::kSnapshotPlain, true, true))
             return e;
+    // The step may have read the layout again from the file (when another
+    // window saved it meanwhile): the object is looked up anew.
+    object = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
+    if (!object)
+        return Vireo::Error(kNoText);
     // Without a snapshot of its own the edit belongs to the command making
     // the object, which is stored once it returns.
     m_layoutUndoCount = undo.UndoCount() + (ownStep ? 0 : 1);
@@ -119,6 +125,10 @@ Vireo::Error ActiveObject::EnterLayoutText(LO::Key key, bool expand, bool snapsh
     const Vireo::XRect& b = object->GetBounds();
     const Vireo::CoordRect frame { double(b.left), double(b.top), double(b.right - b.left), double(b.bottom - b.top) };
     text->Set(m_layoutTextAtEntry);
+    // The text is edited in the object's own paragraph.
+    m_layoutParaAtEntry = {};
+    LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, m_layoutParaAtEntry);
+    text->SetStyle(0, text->GetLength(), m_layoutParaAtEntry);
     text->SetFrameRectangle(frame);
     text->SetDestinationRectangle(frame);
     text->SetExpandOption(expand && !object->HasFlag(LO::kLocked) ? kLayoutTextFree : kLayoutTextGrowDown);
@@ -142,6 +152,9 @@ Vireo::Error ActiveObject::ExitLayoutText(bool* deleted)
     FinishInput();
     const Vireo::unistring typed = text->GetString();
     const bool changed = typed != m_layoutTextAtEntry;
+    // The paragraph attributes changed while editing, from the ruler or the inspector.
+    Vireo::ParagraphStyle paragraph = text->GetParagraphStyle(0);
+    paragraph.mask = uint16_t(Vireo::ParagraphStyle::kMaskAll & ~Vireo::ParagraphStyle::SameAttributes(paragraph, m_layoutParaAtEntry));
     text->Deactivate(false);
     m_contentEntered = false;
     if (m_window.GetKeyboardOwner() == m_layoutKeyboardOwner.get())
@@ -149,10 +162,10 @@ Vireo::Error ActiveObject::ExitLayoutText(bool* deleted)
     if (auto* view = dynamic_cast<ActiveObjectView*>(m_window.GetActiveObjectView()))
         view->EndActiveView();
     const bool removed = !HasFlag(kFlagNoModify)
-        && LAY_SaveLayoutText(m_window, GetObjectKey(), typed, changed, m_layoutTextNew);
+        && LAY_SaveLayoutText(m_window, GetObjectKey(), typed, changed, m_layoutTextNew, &paragraph);
     // Nothing changed, or a new object went again: the step goes too.
     Vireo::CommandManagerBase& undo = m_window.GetCommandManager();
-    const bool nothing = removed ? m_layoutTextNew : !changed;
+    const bool nothing = removed ? m_layoutTextNew : !changed && !paragraph.mask;
     if (nothing && undo.UndoCount() == m_layoutUndoCount && undo.UndoCount() > 0)
         undo.DeleteLastCommand(true, true);
     if (deleted)

@@ -153,7 +153,11 @@ bool ApplyRulerParaStyle(TNDocWindow& window, const Vireo::ParagraphStyle& style
     XInteractiveText* text = EditedText(window);
     if (!text)
         return false;
-    text->SetStyleSelection(style, Vireo::Text::kReplaceStyle);
+    // A text object keeps one paragraph style for all its text.
+    if (BRWS_GetActive(window)->IsLayoutText())
+        text->SetStyle(0, text->GetLength(), style);
+    else
+        text->SetStyleSelection(style, Vireo::Text::kReplaceStyle);
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/ScriptTrigger.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNRowSet.h"
 
@@ -83,13 +84,16 @@ public:
     {
         if (m_runtime)
             m_runtime->SetMasterTriggerSwitch(m_triggers);
+        OnBelatedEnterObject();
     }
 
     bool Start(bool allRecords) override
     {
         m_allRecords = allRecords;
         Restart();
-        m_task = std::make_unique<Vireo::Task>(&TNTaskHandler::GetDefaultHandler(), kSpellingTask, true);
+        // All records step through the found set, one record at a time.
+        m_task = std::make_unique<Vireo::Task>(&TNTaskHandler::GetDefaultHandler(), kSpellingTask, true, 0,
+            allRecords ? m_window.GetRowCount() : 0);
         m_task->Begin();
         if (!allRecords)
             return true;
@@ -147,9 +151,13 @@ public:
 
     Vireo::Error ActivateField() override
     {
+        // A field active before the check ran its trigger when it was entered.
+        const bool wasActive = ActiveEntry() == Entered { m_key, m_repetition, m_row };
         Vireo::Error e = m_window.GetDataEntryModel().GotoObject(m_key, m_repetition, m_row);
         if (e.Code() == kNoEntry)
             return Vireo::Error(kCannotEnter);
+        if (!e && !wasActive)
+            m_entered = ActiveEntry();
         return e;
     }
 
@@ -158,6 +166,30 @@ public:
     void ExitActive() override { m_window.GetDataEntryModel().ExitObject(true); }
 
 private:
+    // The field the check stopped in was entered with triggers off: once
+    // they are on again, its enter trigger runs.
+    void OnBelatedEnterObject()
+    {
+        if (!m_runtime || !m_runtime->GetMasterTriggerSwitch() || m_entered.key == Vireo::LayoutObject::kNoObjectKey
+            || ActiveEntry() != m_entered)
+            return;
+        const auto& layout = m_window.GetLayout();
+        const Vireo::LayoutObject* object = layout ? layout->GetObjectStore().GetObject(m_entered.key) : nullptr;
+        if (!object)
+            return;
+        (void)m_runtime->FireScriptTrigger(m_window, object->GetScriptTrigger(Vireo::ScriptTrigger::kOnObjectEnter, false));
+    }
+    struct Entered {
+        Vireo::LayoutObject::Key key = Vireo::LayoutObject::kNoObjectKey;
+        int16_t repetition = 0;
+        int64_t row = 0;
+        bool operator==(const Entered&) const = default;
+    };
+    Entered ActiveEntry() const
+    {
+        const Vireo::ActiveObjectBase* active = m_window.GetDataEntryModel().GetActiveObject();
+        return active ? Entered { active->GetObjectKey(), active->GetRepetition(), active->GetPortalRow() } : Entered {};
+    }
     void Restart()
     {
         m_key = Vireo::LayoutObject::kNoObjectKey;
@@ -172,6 +204,7 @@ private:
     Vireo::LayoutObject::Key m_key = Vireo::LayoutObject::kNoObjectKey;
     int16_t m_repetition = -1;
     int64_t m_row = 0;
+    Entered m_entered;
     std::unique_ptr<Vireo::Task> m_task;
 };
 

@@ -18,14 +18,9 @@ constexpr short kRulerContextMenu = 31;
 
 RulerTextHooks sHooks;
 
-bool TextRulerMatters(const TNDocWindow& window)
-{
-    const int16_t mode = window.GetUserMode();
-    if (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode)
-        return false;
-    const auto& layout = window.GetLayout();
-    return layout && (layout->GetPrintFlags() & Vireo::TNLayout::kTextRuler) != 0;
-}
+// In browse and find mode where the layout shows the text ruler; in layout
+// mode, for a text object edited in place, while the rulers are shown.
+bool TextRulerMatters(const TNDocWindow& window) { return window.ShouldShowTextRuler(); }
 
 }
 

@@ -70,6 +70,18 @@ Vireo::HBAbstractKey LayoutObject::ToKey(const Key& b)
     return v ? Vireo::HBAbstractKey::Serial(v) : Vireo::KNull;
 }
 
+LayoutObject::Key LayoutObject::SerialBytes(uint64_t value)
+{
+    Key b {};
+    uint8_t n = 0;
+    for (uint64_t v = value; v && n < 5; v >>= 8)
+        ++n;
+    b[0] = n;
+    for (uint8_t i = n; i >= 1; --i, value >>= 8)
+        b[i] = uint8_t(value);
+    return b;
+}
+
 void LayoutObject::Init(uint8_t type)
 {
     m_x = m_y = m_width = m_height = 0;

@@ -5,6 +5,8 @@
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_FormatSelection.h"
+#include "layoutmode/LAY_NewObject.h"
+#include "layoutmode/TSelectionAttrs.h"
 
 #include "CoreText/CTFont.h"
 #include "CoreText/CTLine.h"
@@ -95,6 +97,13 @@ void CreateLabel(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vir
     const Vireo::XRect bounds { int16_t(top), int16_t(left), int16_t(top + height), int16_t(left + width) };
 
     auto label = std::make_unique<Vireo::TextLayoutObject>();
+    // A label takes the new-object attributes' anchors, never their
+    // sliding, printing or selection.
+    TSelectionAttrs taken;
+    LAY_InitObject(window, LO::kText, { double(bounds.left), double(bounds.top), double(width), double(height) }, *label, taken);
+    constexpr uint32_t kNotForLabels = 0x1 | LO::kSlideUp | LO::kSlideLeft | LO::kSlideShrinkEnclosing
+        | LO::kNonPrinting | LO::kSlideUpDirectlyAbove | LO::kSelected;
+    label->SetFlags(label->GetFlags() & ~kNotForLabels);
     label->SetText(name);
     label->SetBounds(bounds);
     label->GetStyle().local.Set(S::kText, S::kNormal, S::kTextAlign, std::string("right"));

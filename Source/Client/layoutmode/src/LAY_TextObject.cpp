@@ -4,6 +4,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_NewObject.h"
+#include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -54,7 +55,8 @@ void LAY_ExitLayoutText(TNDocWindow& window)
         window.GetDataEntryModel().ExitObject(true);
 }
 
-bool LAY_SaveLayoutText(TNDocWindow& window, LO::Key key, const Vireo::unistring& text, bool changed, bool newObject)
+bool LAY_SaveLayoutText(TNDocWindow& window, LO::Key key, const Vireo::unistring& text, bool changed, bool newObject,
+    const Vireo::ParagraphStyle* paragraph)
 {
     const auto& layout = window.GetLayout();
     LO* object = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
@@ -66,6 +68,14 @@ bool LAY_SaveLayoutText(TNDocWindow& window, LO::Key key, const Vireo::unistring
         window.LayoutEdited();
         LayoutCommands::FinishCommand(window);
         return true;
+    }
+    if (paragraph && paragraph->mask && LMU_ParagraphFormatCommand::ApplyToTextObject(*object, *paragraph)) {
+        store.MarkChanged(key, Vireo::LayoutObjectStore::kChangedStyle);
+        if (!changed) {
+            window.LayoutEdited();
+            LayoutCommands::FinishCommand(window);
+            return false;
+        }
     }
     if (!changed)
         return false;

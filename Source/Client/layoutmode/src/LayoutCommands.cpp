@@ -30,6 +30,8 @@
 #include "layoutmode/SelectionViewManager.h"
 
 #include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/SegmentedBarLayoutObject.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
@@ -394,6 +396,56 @@ bool LayoutCommands::CopySelection(TNDocWindow& window, bool cut)
     return true;
 }
 
+namespace {
+
+void MarkDeleted(Vireo::LayoutObjectStore& store, Vireo::LayoutObject& object)
+{
+    store.SetFlags(object.GetKey(), object.GetFlags() | Vireo::LayoutObject::kDeleted);
+}
+
+std::vector<Key> SelectedSegmentsOf(const Vireo::LayoutObjectStore& store, Key bar)
+{
+    std::vector<Key> selected;
+    for (Key segment : store.GetChildren(bar))
+        if (const Vireo::LayoutObject* o = store.GetObject(segment); o->IsSelected() && !o->IsDeleted())
+            selected.push_back(segment);
+    return selected;
+}
+
+// A segment of a bar that stays: the bar no longer shows it as active,
+// and when none of its segments is left selected a neighbour is.
+void LeaveBar(Vireo::LayoutObjectStore& store, const Vireo::LayoutObject& segment)
+{
+    auto* bar = dynamic_cast<Vireo::SegmentedBarLayoutObject*>(segment.GetContainerObject());
+    if (!bar || bar->IsDeleted())
+        return;
+    const std::vector<Key> segments = store.GetChildren(bar->GetKey());
+    const auto at = std::find(segments.begin(), segments.end(), segment.GetKey());
+    const size_t i = at == segments.end() ? 0 : size_t(at - segments.begin());
+    // The active segment counts places as they are once the marked
+    // segments are gone.
+    const int16_t place = int16_t(std::count_if(segments.begin(), segments.begin() + i,
+        [&store](Key k) { return !store.GetObject(k)->IsDeleted(); }));
+    if (at != segments.end() && bar->GetActiveSegment() == place)
+        bar->SetActiveSegment(-1);
+    else if (at != segments.end() && bar->GetActiveSegment() > place)
+        bar->SetActiveSegment(int16_t(bar->GetActiveSegment() - 1));
+    if (!SelectedSegmentsOf(store, bar->GetKey()).empty())
+        return;
+    if (i + 1 == segments.size() && i == 0)
+        return;
+    for (size_t j = i + 1 == segments.size() ? i - 1 : i + 1;; --j) {
+        if (Vireo::LayoutObject* next = store.GetObject(segments[j]); next && !next->IsDeleted()) {
+            store.SetFlags(next->GetKey(), next->GetFlags() | Vireo::LayoutObject::kSelected);
+            return;
+        }
+        if (j == 0)
+            return;
+    }
+}
+
+}
+
 void LayoutCommands::DeleteObjectsInList(const std::vector<Key>& keys, TNDocWindow& window, bool force)
 {
     const auto& layout = window.GetLayout();
@@ -401,19 +453,54 @@ void LayoutCommands::DeleteObjectsInList(const std::vector<Key>& keys, TNDocWind
         return;
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     for (Key key : keys) {
-        const Vireo::LayoutObject* object = store.GetObject(key);
+        Vireo::LayoutObject* object = store.GetObject(key);
         if (!object || (!force && object->HasFlag(Vireo::LayoutObject::kLocked)))
             continue;
-        Key gone = key;
-        // A panel does not stand alone: its control goes with it.
-        if (LAY_IsPanel(*object) && object->GetContainerObject())
-            gone = object->GetContainer();
-        Key popover = Vireo::LayoutObject::kNoObjectKey;
-        if (const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(object))
-            popover = button->GetPopoverKey();
-        store.RemoveObject(gone);
-        if (popover && store.GetObject(popover))
-            store.RemoveObject(popover);
+        const uint8_t kind = object->GetKind();
+        if (kind == Kind::kSegmentedBar) {
+            const std::vector<Key> segments = store.GetChildren(key);
+            const std::vector<Key> selected = SelectedSegmentsOf(store, key);
+            // Some of its segments chosen: only those go.
+            if (!selected.empty() && selected.size() < segments.size()) {
+                DeleteObjectsInList(selected, window, true);
+                continue;
+            }
+            MarkDeleted(store, *object);
+            DeleteObjectsInList(segments, window, true);
+            continue;
+        }
+        MarkDeleted(store, *object);
+        if (IsSegment(*object))
+            LeaveBar(store, *object);
+        Vireo::LayoutObject* contents = object;
+        // A panel does not stand alone: its control goes with it, and the
+        // popovers of buttons on its other panels too.
+        if (LAY_IsPanel(*object) && object->GetContainerObject()) {
+            contents = object->GetContainerObject();
+            MarkDeleted(store, *contents);
+        } else if (kind == Kind::kField) {
+            // The new-field attributes may copy this field.
+            window.GetSelectionPropMgr().GetSelectionAttrs().SetFieldObject(std::make_unique<Vireo::FieldLayoutObject>());
+        } else if (const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(object);
+                   kind == Kind::kPopoverButton && button) {
+            contents = store.GetObject(button->GetPopoverKey());
+            if (contents)
+                MarkDeleted(store, *contents);
+        }
+        if (!contents)
+            continue;
+        // Popover buttons inside go with their popovers.
+        std::vector<Key> buttons;
+        std::vector<Key> pending = store.GetChildren(contents->GetKey());
+        while (!pending.empty()) {
+            const Key inside = pending.back();
+            pending.pop_back();
+            if (store.GetObject(inside)->GetKind() == Kind::kPopoverButton)
+                buttons.push_back(inside);
+            for (Key child : store.GetChildren(inside))
+                pending.push_back(child);
+        }
+        DeleteObjectsInList(buttons, window, true);
     }
 }
 
@@ -423,8 +510,16 @@ bool LayoutCommands::DeleteSelection(TNDocWindow& window, bool confirm)
     const auto& layout = window.GetLayout();
     if (!selection || !layout)
         return false;
-    const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
-    const std::vector<Key> keys = OutermostSelection(store, selection->GetSelectedKeys());
+    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    // A selected segment is deleted through its bar, which takes only its
+    // selected segments.
+    std::vector<Key> keys;
+    for (Key key : OutermostSelection(store, selection->GetSelectedKeys())) {
+        const Vireo::LayoutObject* object = store.GetObject(key);
+        const Key bar = IsSegment(*object) ? object->GetContainer() : key;
+        if (std::find(keys.begin(), keys.end(), bar) == keys.end())
+            keys.push_back(bar);
+    }
     if (confirm) {
         for (Key key : keys) {
             const Vireo::LayoutObject* object = store.GetObject(key);
@@ -437,14 +532,13 @@ bool LayoutCommands::DeleteSelection(TNDocWindow& window, bool confirm)
             }
         }
     }
-    // The kept ones stay selected.
-    std::set<Key> kept;
-    for (Key key : keys)
-        if (const Vireo::LayoutObject* object = store.GetObject(key); object && object->HasFlag(Vireo::LayoutObject::kLocked))
-            kept.insert(key);
-    selection->SetSelection(kept);
     const size_t before = store.Count();
     DeleteObjectsInList(keys, window, false);
+    store.PurgeDeleted(true);
+    // What stays selected: locked objects, a segment beside a deleted one.
+    selection->SelectionRestored();
+    selection->UpdateKnobs();
+    window.GetSelectionPropMgr().AnalyzeSelection(false);
     FinishCommand(window);
     return store.Count() != before;
 }

@@ -113,7 +113,11 @@ bool PlaceFields(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_t kind,
     // The new lines go below what the body holds.
     int next = bodyTop + kMargin;
     for (size_t i = 0; i < store.Count(); ++i) {
-        const Vireo::XRect& bounds = store.GetObjectAt(i).GetBounds();
+        // A popover floats over the layout; a deleted object is gone.
+        const Vireo::LayoutObject& object = store.GetObjectAt(i);
+        if (object.IsDeleted() || object.GetKind() == Vireo::LayoutObject::kPopover)
+            continue;
+        const Vireo::XRect& bounds = object.GetBounds();
         if (bounds.top >= bodyTop && bounds.top < bodyTop + bodyHeight)
             next = std::max(next, bounds.bottom + kLineHeight - kFieldHeight);
     }

@@ -123,6 +123,8 @@ int LowestBottomIn(const Vireo::TNLayout& layout, int from, int to)
     int low = 0;
     const Vireo::LayoutObjectStore& store = layout.GetObjectStore();
     for (size_t i = 0; i < store.Count(); ++i) {
+        if (store.GetObjectAt(i).IsDeleted())
+            continue;
         const Vireo::XRect& b = store.GetObjectAt(i).GetBounds();
         if (b.top >= from && b.top < to)
             low = std::max(low, int(b.bottom));

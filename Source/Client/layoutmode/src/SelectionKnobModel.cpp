@@ -9,6 +9,7 @@
 #include "layoutmode/SelectionLayer.h"
 
 #include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/SelectionGlowLayer.h"
 #include "DesignSurface/LayoutView.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
@@ -42,6 +43,7 @@ void SelectionViewManager::UpdateKnobs()
     m_knobsDirty = true;
     m_hasSelection = false;
     m_selectionLayer->UpdateKnobs();
+    m_glowLayer->UpdateGlow();
 }
 
 bool SelectionViewManager::ShowSelectionKnob()

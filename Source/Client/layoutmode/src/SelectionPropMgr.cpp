@@ -72,9 +72,18 @@ void AddLineAndFillProperties(PropGroup& props, const Vireo::TNLayout& layout, c
         props.GetProp(PropBase::kLineThickness)->AddValueDouble(std::get<S::Length>(*width).value);
 }
 
-// A text object's indents in the window's ruler units and its spacing.
-void AddParagraphProperties(PropGroup& props, const TNDocWindow& window, const Vireo::ParagraphStyle& para)
+constexpr PropBase::Key kParagraphKeys[] = { PropBase::kPgfIndentFirst, PropBase::kPgfIndentLeft,
+    PropBase::kPgfIndentRight, PropBase::kPgfLeadingSpace, PropBase::kPgfLeadingUnits, PropBase::kPgfBeforeSpace,
+    PropBase::kPgfAfterSpace, PropBase::kPgfTabStops, PropBase::kPgfDirection };
+
+// A paragraph's indents in the window's ruler units, its spacing, tab stops
+// and direction, and with alignment its alignment.
+void AddParagraphProperties(PropGroup& props, const TNDocWindow& window, const Vireo::ParagraphStyle& para, bool alignment)
 {
+    if (alignment)
+        props.GetProp(PropBase::kPgfAlignment)->AddValueInt(para.justification);
+    props.GetProp(PropBase::kPgfTabStops)->AddValueTabInfo(para.tabs);
+    props.GetProp(PropBase::kPgfDirection)->AddValueInt(para.direction);
     const int16_t units = window.GetRulerUnits();
     for (auto [key, points] : { std::pair { PropBase::kPgfIndentFirst, para.firstIndent },
              std::pair { PropBase::kPgfIndentLeft, para.leftMargin }, std::pair { PropBase::kPgfIndentRight, para.rightMargin } })
@@ -347,7 +356,9 @@ void SelectionPropMgr::AnalyzeSelection(bool force)
 {
     if (m_analysisType == kAnalysisNone && !force)
         return;
-    if (m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode && m_window.GetLayout()) {
+    // Text edited in place in layout mode leaves nothing selected: the
+    // inspector shows the text's own properties then.
+    if (m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode && m_window.GetLayout() && !IsEditingText()) {
         AnalyzeSelectedObjects(LO::kNoObjectKey, force);
         return;
     }
@@ -387,6 +398,14 @@ void SelectionPropMgr::ReadTextProperties()
         [&](Prop& p) { p.AddValueShort(int16_t(std::floor(style.size))); });
     pass(PropBase::kTextColor, !(style.mask & Mask::kMaskColor), [&](Prop& p) { p.AddValueColor(StyleColorOfText(style.color)); });
     pass(PropBase::kPgfAlignment, false, [&](Prop& p) { p.AddValueInt(para.justification); });
+    for (PropBase::Key key : kParagraphKeys)
+        m_props.GetProp(key)->PrepareForUpdate();
+    if (editing) {
+        AddParagraphProperties(m_props, m_window, para, false);
+        ValidateParagraphProperties(m_props, m_window);
+    }
+    for (PropBase::Key key : kParagraphKeys)
+        m_props.GetProp(key)->FinalizeAfterUpdate();
     const bool faceMixed = !(style.mask & Mask::kMaskFace);
     for (auto [key, bit] : kFaceKeys)
         pass(key, faceMixed, [&, bit = bit](Prop& p) { p.AddValueBool(HasFace(style.face, bit)); });
@@ -453,7 +472,7 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
                 AddLineAndFillProperties(m_props, *layout, *object);
                 AddFieldAndDateProperties(m_props, m_window, *object);
                 if (Vireo::ParagraphStyle para; LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, para))
-                    AddParagraphProperties(m_props, m_window, para);
+                    AddParagraphProperties(m_props, m_window, para, true);
                 if (PropTextFormatter::HasVerticalText(*object)) {
                     const int code = object->GetStyle().local.GetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal);
                     m_props.GetProp(PropBase::kTextVertAlign)->AddValueUInt(uint32_t(code < 0 ? Vireo::TNStyle::kAlignTop : code));
@@ -871,16 +890,24 @@ bool SelectionPropMgr::ApplyTextStyles(const Vireo::CharacterStyle& style, const
 
 bool SelectionPropMgr::ApplyTextProperty(Prop& prop)
 {
-    if (std::find_if(std::begin(kTextKeys), std::end(kTextKeys), [&prop](PropBase::Key k) { return prop.GetName() == k; })
-        == std::end(kTextKeys))
+    const auto named = [&prop](PropBase::Key k) { return prop.GetName() == k; };
+    const bool paragraph = std::any_of(std::begin(kParagraphKeys), std::end(kParagraphKeys), named);
+    if (!paragraph && std::none_of(std::begin(kTextKeys), std::end(kTextKeys), named))
         return false;
     Vireo::CharacterStyle current;
     Vireo::ParagraphStyle currentPara;
     if (!IsEditingText(current, currentPara) || !sTextHooks.applyCharStyle || !sTextHooks.applyParaStyle)
         return false;
+    const std::string& name = prop.GetName();
+    if (paragraph) {
+        Vireo::ParagraphStyle para = m_paraStyle;
+        if (PropParagraphFormatter::GetFormatter().ApplyFormatImplOnParaStyle(prop, para, &m_window))
+            sTextHooks.applyParaStyle(m_window, para);
+        ReadTextProperties();
+        return true;
+    }
     using Mask = Vireo::BaseCharacterStyle::Mask;
     Vireo::CharacterStyle style = m_textStyle;
-    const std::string& name = prop.GetName();
     if (name == PropBase::kPgfAlignment) {
         const int32_t j = prop.GetValueInt();
         if (j >= Vireo::ParagraphStyle::kLeft && j <= Vireo::ParagraphStyle::kFull) {

@@ -18,6 +18,7 @@
 #include "layoutmode/StaticGuideLayer.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/LayoutSelection.h"
 #include "layoutmode/PAGE.h"
 #include "layoutmode/IContextualHUD.h"
 #include "layoutmode/PartManager.h"
@@ -28,6 +29,7 @@
 
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/GroupLayoutObjectView.h"
+#include "DesignSurface/SelectionGlowLayer.h"
 #include "DesignSurface/ITextBaselineAlignable.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
@@ -127,26 +129,10 @@ SelectionViewManager::SelectionViewManager(TNDocWindow& window)
     : m_window(window), m_snapping(std::make_unique<SnappingManager>(window, *this)),
       m_parts(std::make_unique<PartManager>(window, *this))
 {
-    m_grid = Vireo::MakeRefCounted<GridView>();
-    m_grid->Init(kGridMajor, kGridMinor);
-    m_widthView = Vireo::MakeRefCounted<ExplicitLayoutWidthView>();
-    m_widthView->Init(this);
-    // It lies right of the layout, outside the layout view's bounds.
-    m_widthView->SetClippedByParent(false);
-    m_widthView->SetDefaultCursor(IView::kCursorVerticalRuler);
-    m_widthView->SetDefaultCursorEnabled(true);
-    m_guideLayer = Vireo::MakeRefCounted<DynamicGuideLayer>();
-    m_guideLayer->Init(this);
-    m_deviceGuideLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
-    m_selectionLayer = Vireo::MakeRefCounted<SelectionLayer>();
-    m_selectionLayer->Init(this, this, this);
+    CreateLayersForView();
     for (int32_t code = SelectionKnob::kTopLeft; code < SelectionKnob::kKnobCount; ++code)
         m_knobs.push_back({ code, true, false, {} });
-    m_printColumnLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
-    if (Vireo::LayoutObjectStore* store = GetStore())
-        for (size_t i = 0; i < store->Count(); ++i)
-            if (store->GetObjectAt(i).HasFlag(Vireo::LayoutObject::kSelected))
-                m_selected.insert(store->GetObjectAt(i).GetKey());
+    SelectionRestored();
     for (const char* key : kFollowedProperties)
         window.GetSelectionPropMgr().GetPropGroup().GetProp(key)->Register(this, true, nullptr);
 }
@@ -158,20 +144,60 @@ SelectionViewManager::~SelectionViewManager()
     if (m_contextualHUD)
         m_contextualHUD->SelectionChanged();
     ReleaseHUDCloser(this);
-    // The knob views lose their delegate with this manager.
-    m_selectionLayer->Init(nullptr, nullptr, nullptr);
-    m_guideLayer->Init(nullptr);
-    m_guideLayer->RemoveFromParent();
-    m_deviceGuideLayer->RemoveFromParent();
-    m_selectionLayer->RemoveFromParent();
-    // The column handle's delegate goes with this manager.
-    while (!m_printColumnLayer->GetChildren().empty())
-        m_printColumnLayer->GetChildren().back()->RemoveFromParent();
-    m_printColumnLayer->RemoveFromParent();
-    m_grid->RemoveFromParent();
-    m_widthView->Init(nullptr);
-    m_widthView->RemoveFromParent();
+    DestroyLayersForView();
 }
+
+void SelectionViewManager::CreateLayersForView()
+{
+    DestroyLayersForView();
+    m_selectionLayer = Vireo::MakeRefCounted<SelectionLayer>();
+    m_selectionLayer->Init(this, this, this);
+    m_glowLayer = Vireo::MakeRefCounted<SelectionGlowLayer>();
+    m_glowLayer->Init(this);
+    m_deviceGuideLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
+    m_printColumnLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
+    m_guideLayer = Vireo::MakeRefCounted<DynamicGuideLayer>();
+    m_guideLayer->Init(this);
+    m_grid = Vireo::MakeRefCounted<GridView>();
+    m_grid->Init(kGridMajor, kGridMinor);
+    m_widthView = Vireo::MakeRefCounted<ExplicitLayoutWidthView>();
+    m_widthView->Init(this);
+    // It lies right of the layout, outside the layout view's bounds.
+    m_widthView->SetClippedByParent(false);
+    m_widthView->SetDefaultCursor(IView::kCursorVerticalRuler);
+    m_widthView->SetDefaultCursorEnabled(true);
+}
+
+void SelectionViewManager::DestroyLayersForView()
+{
+    // The layers' views lose their delegate with this manager.
+    if (m_selectionLayer)
+        m_selectionLayer->Init(nullptr, nullptr, nullptr);
+    if (m_glowLayer)
+        m_glowLayer->Init(nullptr);
+    if (m_guideLayer)
+        m_guideLayer->Init(nullptr);
+    if (m_widthView)
+        m_widthView->Init(nullptr);
+    // The column handle's delegate goes with this manager.
+    if (m_printColumnLayer)
+        while (!m_printColumnLayer->GetChildren().empty())
+            m_printColumnLayer->GetChildren().back()->RemoveFromParent();
+    const auto release = [](auto& layer) {
+        if (layer)
+            layer->RemoveFromParent();
+        layer = nullptr;
+    };
+    release(m_selectionLayer);
+    release(m_glowLayer);
+    release(m_deviceGuideLayer);
+    release(m_printColumnLayer);
+    release(m_guideLayer);
+    release(m_grid);
+    release(m_widthView);
+}
+
+IView* SelectionViewManager::GetPartLabelLayer() const { return m_parts->GetLabelLayer(); }
 
 IView* SelectionViewManager::GetDeviceGuideLayer() const { return m_deviceGuideLayer.get(); }
 
@@ -192,8 +218,9 @@ void SelectionViewManager::InstallViews()
 void SelectionViewManager::InstallLayers(LayoutView& lv)
 {
     // From the bottom: the grid, the print columns, the part lines and
-    // page breaks, the placed guides, the dynamic guides, and on top the
-    // marquee, drag frames, knobs and gradient handles.
+    // page breaks, the placed guides, the dynamic guides, the selection's
+    // glow, and on top the marquee, drag frames, knobs and gradient
+    // handles.
     const Vireo::CoordRect bounds = lv.GetBounds();
     m_grid->RemoveFromParent();
     lv.AddChild(m_grid.get());
@@ -216,6 +243,9 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     m_guideLayer->RemoveFromParent();
     lv.AddChild(m_guideLayer.get());
     m_guideLayer->SetFrame(bounds);
+    m_glowLayer->RemoveFromParent();
+    lv.AddChild(m_glowLayer.get());
+    m_glowLayer->SetFrame(bounds);
     m_selectionLayer->RemoveFromParent();
     lv.AddChild(m_selectionLayer.get());
     m_selectionLayer->SetFrame(bounds);
@@ -435,6 +465,7 @@ void SelectionViewManager::ClearSelection()
     for (Vireo::LayoutObject::Key key : keys)
         SetSelected(key, false);
     m_selected.clear();
+    m_selectedPanels.clear();
     m_state = Vireo::TNStyle::kNormal;
     m_component = Vireo::TNStyle::kSelf;
     m_lastDuplicateRect = {};
@@ -510,16 +541,24 @@ void SelectionViewManager::ForgetSelection()
     m_selected.clear();
     m_marqueeStart.clear();
     m_marqueeActive = false;
+    m_marqueeInPopover = false;
     m_moving.clear();
+    m_selectedPanels.clear();
 }
 
 void SelectionViewManager::SelectionRestored()
 {
     ForgetSelection();
-    if (Vireo::LayoutObjectStore* store = GetStore())
-        for (size_t i = 0; i < store->Count(); ++i)
-            if (store->GetObjectAt(i).HasFlag(Vireo::LayoutObject::kSelected))
-                m_selected.insert(store->GetObjectAt(i).GetKey());
+    Vireo::LayoutObjectStore* store = GetStore();
+    if (!store)
+        return;
+    for (size_t i = 0; i < store->Count(); ++i)
+        if (store->GetObjectAt(i).HasFlag(Vireo::LayoutObject::kSelected))
+            m_selected.insert(store->GetObjectAt(i).GetKey());
+    FindSelectedPanels();
+    // A selected panel's control is selected with it.
+    for (Vireo::LayoutObject::Key panel : m_selectedPanels)
+        m_selected.insert(store->GetObject(panel)->GetContainer());
 }
 
 Vireo::CoordRect SelectionViewManager::GetSelectionBoundingRect() const
@@ -573,20 +612,80 @@ void SelectionViewManager::WillDeselectObject(LayoutObjectView& view)
     m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
 }
 
+bool SelectionViewManager::MayJoinSelection(const Vireo::LayoutObject& object) const
+{
+    // Counted afresh: selected objects may have changed containers.
+    const Vireo::LayoutObjectStore* store = GetStore();
+    size_t inPopovers = 0;
+    for (Vireo::LayoutObject::Key key : m_selected) {
+        const Vireo::LayoutObject* selected = store ? store->GetObject(key) : nullptr;
+        if (selected && selected->GetKind() == Vireo::LayoutObject::kPopover)
+            return false;
+        inPopovers += selected && selected->GetOwningPopover();
+    }
+    if (object.GetKind() == Vireo::LayoutObject::kPopover)
+        return m_selected.empty() && !m_marqueeActive;
+    const bool inside = object.GetOwningPopover() != nullptr;
+    const bool allInside = inPopovers == m_selected.size(), noneInside = inPopovers == 0;
+    if (m_marqueeActive && m_marqueeInPopover)
+        return inside && allInside;
+    if (m_marqueeActive)
+        return !inside && noneInside;
+    return inside ? allInside : noneInside;
+}
+
+void SelectionViewManager::FindSelectedPanels()
+{
+    m_selectedPanels.clear();
+    const Vireo::LayoutObjectStore* store = GetStore();
+    for (Vireo::LayoutObject::Key key : m_selected)
+        if (const Vireo::LayoutObject* object = store ? store->GetObject(key) : nullptr; object && LAY_IsPanel(*object))
+            m_selectedPanels.insert(key);
+}
+
 bool SelectionViewManager::AddSelectedObject(LayoutObjectView& view, bool force)
 {
     const Vireo::LayoutObject* object = view.GetLayoutObject();
     if (!object || (!force && object->GetOwningGroup()))
         return false;
-    m_selected.insert(object->GetKey());
+    const Vireo::LayoutObject::Key key = object->GetKey();
+    if (m_selected.count(key)) {
+        UpdateKnobs();
+        return true;
+    }
+    if (!MayJoinSelection(*object))
+        return false;
+    if (LAY_IsPanel(*object) && object->GetContainerObject()) {
+        m_selectedPanels.insert(key);
+        if (LayoutObjectView* control = ViewOf(object->GetContainer()))
+            AddSelectedObject(*control, force);
+    }
+    m_startKnob = m_endKnob = {};
+    PartManager::ClearPartSelection(m_window);
+    m_selected.insert(key);
     InstallViews();
     return true;
 }
 
 void SelectionViewManager::RemoveSelectedObject(LayoutObjectView& view)
 {
-    if (const Vireo::LayoutObject* object = view.GetLayoutObject())
-        m_selected.erase(object->GetKey());
+    const Vireo::LayoutObject* object = view.GetLayoutObject();
+    if (!object) {
+        UpdateKnobs();
+        return;
+    }
+    const Vireo::LayoutObject::Key key = object->GetKey();
+    if (m_selectedPanels.erase(key)) {
+        const Vireo::LayoutObject::Key control = object->GetContainer();
+        const Vireo::LayoutObjectStore* store = GetStore();
+        bool another = false;
+        for (Vireo::LayoutObject::Key panel : m_selectedPanels)
+            another = another || (store && store->GetObject(panel) && store->GetObject(panel)->GetContainer() == control);
+        if (!another)
+            if (LayoutObjectView* controlView = ViewOf(control))
+                RemoveSelectedObject(*controlView);
+    }
+    m_selected.erase(key);
     UpdateKnobs();
 }
 
@@ -645,6 +744,12 @@ void SelectionViewManager::SetSubComponentSelectedIndex(int32_t index)
     m_window.GetSelectionPropMgr().SetSubComponentSelectedIndex(index);
 }
 
+std::vector<IView::ViewID> SelectionViewManager::GetSelectedViewIDs() const
+{
+    const std::set<uint64_t> ids = GetSelectedLayoutObjectViewIDList();
+    return { ids.begin(), ids.end() };
+}
+
 std::set<uint64_t> SelectionViewManager::GetSelectedLayoutObjectViewIDList() const
 {
     std::set<uint64_t> ids;
@@ -662,22 +767,27 @@ bool SelectionViewManager::WillModifyLayout()
 namespace {
 
 // Keeps the object views a marquee selects: selectable views of top-level
-// objects in their primary repetition.
+// objects (of objects on the popover, for a marquee in one) in their
+// primary repetition.
 class LayoutObjectViewVisitor : public IViewVisitor {
 public:
+    explicit LayoutObjectViewVisitor(Vireo::LayoutObject::Key popover) : m_popover(popover) {}
     bool Accept(IView& view, const Vireo::CoordRect& rect, bool flag) override
     {
         auto* objectView = dynamic_cast<LayoutObjectView*>(&view);
         if (!objectView || !objectView->IsSelectable() || objectView->GetRepetition() > 1)
             return false;
         const Vireo::LayoutObject* object = objectView->GetLayoutObject();
-        if (!object || !object->IsTopLevelObject())
+        if (!object || object->GetContainer() != m_popover)
             return false;
         // A group is met on its members only.
         if (auto* group = dynamic_cast<GroupLayoutObjectView*>(objectView))
             return group->DoesIntersect(rect);
         return IViewVisitor::Accept(view, rect, flag);
     }
+
+private:
+    Vireo::LayoutObject::Key m_popover;
 };
 
 }
@@ -688,7 +798,8 @@ std::vector<LayoutObjectView*> SelectionViewManager::ViewsHit(const Vireo::Coord
     LayoutView* lv = GetLayoutView();
     if (!lv || !lv->IsVisibleInHierarchy())
         return hit;
-    LayoutObjectViewVisitor visitor;
+    const Vireo::LayoutObjectStore* store = GetStore();
+    LayoutObjectViewVisitor visitor(m_marqueeInPopover && store ? store->GetActivePopover() : Vireo::LayoutObject::kNoObjectKey);
     std::vector<IView*> views;
     lv->GetAllViewsHit(rect, visitor, flag, views);
     for (IView* view : views)
@@ -706,6 +817,22 @@ void SelectionViewManager::StartMarqueeSelection(const Vireo::CoordPoint& point)
 {
     m_marqueeActive = true;
     m_marqueeOrigin = point;
+    m_selectedPanels.clear();
+    // Started in the open popover, the marquee takes the popover's objects
+    // instead of the popover.
+    m_marqueeInPopover = false;
+    const Vireo::LayoutObjectStore* store = GetStore();
+    LayoutView* lv = GetLayoutView();
+    LayoutObjectView* popover = store && lv ? ViewOf(store->GetActivePopover()) : nullptr;
+    if (popover && popover->GetParent()) {
+        const Vireo::CoordRect frame = popover->GetParent()->ConvertRectToView(popover->GetFrame(), lv);
+        if (point.x >= frame.left && point.y >= frame.top && point.x < frame.Right() && point.y < frame.Bottom()) {
+            m_marqueeInPopover = true;
+            popover->SelectObject(false, false);
+            m_marqueeStart.erase(store->GetActivePopover());
+        }
+    }
+    m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(false);
 }
 
 void SelectionViewManager::UpdateMarqueeSelection(const Vireo::CoordRect& rect, uint64_t modifiers)
@@ -734,6 +861,8 @@ void SelectionViewManager::UpdateMarqueeSelection(const Vireo::CoordRect& rect, 
 void SelectionViewManager::EndMarqueeSelection()
 {
     m_marqueeActive = false;
+    m_marqueeInPopover = false;
+    m_selectedPanels.clear();
     m_selectionLayer->SetDrawMarqueeSelection({}, 0);
     m_window.GetSelectionPropMgr().AnalyzeSelection(false);
 }
@@ -972,6 +1101,9 @@ void SelectionViewManager::DidMovedSelection()
 // The panel or segment view that asks goes on after the snapshot.
 bool SelectionViewManager::WillReorderObjects()
 {
+    // A reorder is an edit of the layout like any other: it is kept when the layout is saved.
+    if (m_window.OpenLayout(true))
+        return false;
     auto command = std::make_unique<LMU_Command>(m_window, Vireo::kUndoReorder, Vireo::kSnapshotPlain, true, false);
     command->SetRebuildViewFirst(false);
     return !m_window.GetCommandManager().DoCommand(std::move(command));

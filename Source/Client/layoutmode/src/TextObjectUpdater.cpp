@@ -58,7 +58,7 @@ TextObjectUpdater::TextObjectUpdater(Vireo::TNLayout& layout, LO& object, const 
         m_text = button->GetLabel();
 }
 
-double TextObjectUpdater::MeasureText(size_t& lines, double& lineHeight) const
+double TextObjectUpdater::MeasureText(size_t& lines, double& lineHeight, double wrapWidth) const
 {
     const S::Value* family = StyleValue(m_layout, m_object, S::kSelf, S::kFontFamily);
     const std::string name = family && std::holds_alternative<std::string>(*family) ? std::get<std::string>(*family) : "DejaVu Sans";
@@ -68,13 +68,32 @@ double TextObjectUpdater::MeasureText(size_t& lines, double& lineHeight) const
     CoreText::CTAttributes attributes { font, std::nullopt, std::nullopt, false };
     // Lines end at carriage returns.
     const std::u16string& text = m_text.str();
+    const auto measure = [&](size_t from, size_t to) {
+        const auto line = to > from ? CoreText::CTLine::Create(text.data() + from, to - from, attributes) : nullptr;
+        return line ? line->GetTypographicWidth() : 0.0;
+    };
+    const bool wraps = wrapWidth > 0 && m_object.GetKind() == Vireo::LayoutObject::kText;
     double width = 0;
     lines = 0;
     for (size_t start = 0;; ++lines) {
         const size_t end = std::min(text.find(u'\r', start), text.size());
-        if (end > start)
-            if (const auto line = CoreText::CTLine::Create(text.data() + start, end - start, attributes))
-                width = std::max(width, line->GetTypographicWidth());
+        // Each further line the words of this one need in the width.
+        for (size_t from = start; wraps && from < end;) {
+            size_t fits = std::min(text.find(u' ', from), end);
+            for (size_t next = fits; next < end;) {
+                const size_t word = std::min(text.find(u' ', next + 1), end);
+                if (measure(from, word) > wrapWidth)
+                    break;
+                fits = next = word;
+            }
+            while (fits < end && text[fits] == u' ')
+                ++fits;
+            if (fits >= end)
+                break;
+            ++lines;
+            from = fits;
+        }
+        width = std::max(width, measure(start, end));
         if (end >= text.size()) {
             ++lines;
             break;
@@ -95,17 +114,20 @@ int TextObjectUpdater::GetJustification() const { return Justification(m_layout,
 
 Vireo::CoordRect TextObjectUpdater::CalcBoundsOnly(bool expand, bool forceRotation, bool adjustForPadding) const
 {
+    const int16_t rotation = m_object.GetRotation();
+    const bool upright = rotation == 900 || rotation == 2700;
+    // Without expand, or at a fixed size, the extent along the text stays
+    // and the text wraps in it.
+    const bool keepsWidth = !expand || (TextFlags() & Vireo::ITextFlags::kFixedSize);
+    const double kept = upright ? m_start.height : m_start.width;
     size_t lines = 0;
     double lineHeight = 0;
-    const double width = MeasureText(lines, lineHeight);
+    const double width = MeasureText(lines, lineHeight, keepsWidth ? kept - 2 * kTextInset : 0);
     Vireo::CoordRect rect { m_start.left, m_start.top, width + 2 * kTextInset, lines * lineHeight + 2 * kTextInset };
     if (adjustForPadding)
         AdjustTextBoundsWithPaddingAndGlyph(m_object, true, rect);
-    const int16_t rotation = m_object.GetRotation();
-    const bool upright = rotation == 900 || rotation == 2700;
-    // Without expand, or at a fixed size, the extent along the text stays.
-    if (!expand || (TextFlags() & Vireo::ITextFlags::kFixedSize))
-        rect.width = upright ? m_start.height : m_start.width;
+    if (keepsWidth)
+        rect.width = kept;
     if (forceRotation || upright || rotation == 1800) {
         if (upright)
             std::swap(rect.width, rect.height);

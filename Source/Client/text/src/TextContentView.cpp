@@ -80,6 +80,11 @@ void TextContentView::Detach(XText* text)
 void TextContentView::SetText(XText* text)
 {
     Detach(m_current);
+    // The size the last text asked for is not the new one's: it asks anew.
+    if (text != m_current) {
+        m_documentSize = {};
+        m_explicitHeight = 0;
+    }
     if (text) {
         m_current = text;
         if (IsInteractiveText() && GetInteractiveText()->IsActive())

@@ -83,6 +83,19 @@ TEST(SelectionGlowLayer, GlowsLiveSelectedViewsAndTheHighlightedOne)
         layer->UpdateGlow();
         ASSERT_EQ(layer->invalidated.size(), 1u);
         EXPECT_EQ(layer->invalidated[0], (Vireo::CoordRect { 8, 8, 102, 62 }));
+        // A glow that went is drawn away; a moved one where it was too.
+        selection.ids.clear();
+        layer->invalidated.clear();
+        layer->UpdateGlow();
+        ASSERT_EQ(layer->invalidated.size(), 1u);
+        EXPECT_EQ(layer->invalidated[0], (Vireo::CoordRect { 8, 8, 102, 62 }));
+        selection.ids = { a->GetViewID() };
+        layer->UpdateGlow();
+        a->SetFrame({ 40, 10, 10, 10 });
+        layer->invalidated.clear();
+        layer->UpdateGlow();
+        ASSERT_EQ(layer->invalidated.size(), 1u);
+        EXPECT_EQ(layer->invalidated[0], (Vireo::CoordRect { 8, 8, 44, 14 }));
     }
     ViewSystem::Reset();
 }

@@ -16,6 +16,7 @@
 #include "text/XInteractiveText.h"
 
 #include "SpellingMarks.h"
+#include "TriggerTestUtil.h"
 
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
@@ -337,6 +338,54 @@ TEST(SpellingTest, CancellingTheTaskEndsTheRecordWalk)
         EXPECT_TRUE(walked.words.empty());
         EXPECT_EQ(walked.status, "Spelling check completed.");
         EXPECT_EQ(DiagnosisAt(window, 0), u"teh knee");
+    });
+}
+
+// Check Record enters fields with triggers off. The field the user stops
+// the check in runs its enter trigger once the check is over; a check that
+// runs to its end leaves no field and runs none.
+TEST(SpellingTest, TheFieldACheckStopsInRunsItsEnterTriggerAfterwards)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        ASSERT_NE(EnterDiagnosis(window), nullptr);
+        SetDiagnosis(window, 0, u"teh knee");
+        ASSERT_FALSE(window.GetDataEntryModel().SelectRow(0));
+        auto& file = dynamic_cast<Vireo::TNFileUser&>(window.GetFileUser());
+        ASSERT_NE(tn::test::AddLogScript(file, u"Log Entry"), 0u);
+        const Vireo::ScriptTrigger trigger = tn::test::MakeTrigger(file, Vireo::ScriptTrigger::kOnObjectEnter,
+            u"Log Entry", Vireo::ScriptTrigger::kBrowseMode, u"\"entered\"");
+        for (Vireo::TNLayout* layout : { window.GetLayout().get(), file.GetLayoutCatalog().GetLayout(window.GetLayoutKey()).get() })
+            layout->GetObjectStore().GetObject(kDiagnosis)->SetScriptTrigger(trigger);
+        Vireo::ScriptRuntimeBase& runtime = *window.GetScriptRuntime();
+        const auto log = [&] { return tn::test::TakeGlobalAfterIdle(runtime, u"$$Log"); };
+        (void)log();
+
+        // Closed at the Diagnosis field's word, the dialog leaves that field active.
+        std::string shown;
+        NSModalAnswer stop;
+        stop.response = NSModalResponseStop;
+        stop.action = [&](NSWindow* w) {
+            NSView* content = w->contentView();
+            for (int i = 0; i < 50 && content->viewWithTag(36)->isHidden() && ControlText(w, 11) != "teh"; ++i)
+                CocoaPerformClick(content->viewWithTag(22));
+            shown = ControlText(w, 11);
+        };
+        headless.answerModal(stop);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49164, false, true));
+        ASSERT_EQ(shown, "teh");
+        ActiveObject* active = BRWS_GetActive(window);
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->GetObjectKey(), kDiagnosis);
+        EXPECT_TRUE(runtime.GetMasterTriggerSwitch()) << "triggers are on again";
+        EXPECT_EQ(log(), "entered ");
+        EXPECT_EQ(log(), "(unset)") << "the held trigger runs once";
+
+        ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+        (void)log();
+        const Walked walked = AnswerEachWord(headless, window, 49164, {});
+        EXPECT_EQ(CountOf(walked.words, "teh"), 1u);
+        EXPECT_FALSE(BRWS_GetActive(window));
+        EXPECT_EQ(log(), "(unset)");
     });
 }
 

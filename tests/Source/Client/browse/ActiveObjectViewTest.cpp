@@ -256,6 +256,28 @@ TEST_F(ActiveObjectViewTest, TheEditedFieldGrowsWithItsTextWithinItsLimits)
     EXPECT_EQ(view.RequestNewHeight(hostBottom * 2), hostBottom - start.top) << "stops at the host's bottom";
 }
 
+// A field whose text is taller than the field grows to it each time it is
+// entered, not only the first time in the window.
+TEST_F(ActiveObjectViewTest, AFieldEnteredAgainGrowsToItsTextAgain)
+{
+    Click(kLastName);
+    const double stored = View().UpdateFrameFromLayoutObjectModel(true).height;
+    Type("one\rtwo\rthree\r");
+    m_w->UpdateWindow();
+    const double grown = View().GetFrame().height;
+    ASSERT_GT(grown, stored);
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    m_w->UpdateWindow();
+    for (int entry = 2; entry <= 3; ++entry) {
+        Click(kLastName);
+        m_w->UpdateWindow();
+        m_app.runFor(0.05);
+        EXPECT_EQ(View().GetFrame().height, grown) << "entry " << entry;
+        ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+        m_w->UpdateWindow();
+    }
+}
+
 // Typed past the height the field may grow to, the text scrolls so that
 // the caret stays in sight.
 TEST_F(ActiveObjectViewTest, TextTypedPastTheGrowthLimitScrollsToTheCaret)

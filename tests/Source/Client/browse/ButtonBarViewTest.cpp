@@ -5,6 +5,8 @@
 #include "BrowseWindowFixture.h"
 
 #include "DesignSurface/ButtonLayoutObjectView.h"
+#include "DesignSurface/ImageCacheEntryStore.h"
+#include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/DesignSegmentLayoutObjectBehavior.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
@@ -141,6 +143,33 @@ TEST_F(ButtonBarViewTest, DividersTakeTheLineOfTheBarsDividerStyle)
         for (Vireo::Coord y = line.top + 1; y < line.Bottom() - 1; ++y, ++samples)
             red += PixelOfView(overlay, { line.left + 1, y }) == 0xFFFF0000u;
         EXPECT_EQ(c.painted == 2 ? red == samples : red > 0 && red < samples, true) << red << " of " << samples;
+    }
+}
+
+TEST_F(ButtonBarViewTest, TheDividersOfOneLookShareOneImage)
+{
+    using S = Vireo::TNStyle;
+    SegmentedBarLayoutObjectView* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    S& local = m_w->GetLayout()->GetObjectStore().GetObject(kBar)->GetStyle().local;
+    local.Set(S::kButtonBarDividers, S::kNormal, S::kBorderLeftWidth, S::Length { 2, S::Length::kPoints });
+    local.Set(S::kButtonBarDividers, S::kNormal, S::kBorderLeftColor, S::Color { 1, 0, 0, 1, false });
+    const ImageCacheEntryStore& store = bar->GetProxyManager()->GetImageCacheEntryStore();
+    for (const char* lineStyle : { "2", "4" }) {
+        SCOPED_TRACE(lineStyle);
+        local.Set(S::kButtonBarDividers, S::kNormal, S::kBorderLeftStyle, std::string(lineStyle));
+        bar->LayoutComponentsIfNeeded(true);
+        const std::vector<Vireo::CoordRect> frames = bar->GetAllDividerLineFrames();
+        ASSERT_EQ(frames.size(), 2u);
+        SegmentsOverlayView& overlay = *bar->GetOverlay();
+        // Both dividers show the line, drawn from the one image of the bar's key and look.
+        for (const Vireo::CoordRect& frame : frames) {
+            const Vireo::CoordRect line = overlay.GetParent()->ConvertRectToView(frame, &overlay);
+            EXPECT_EQ(PixelOfView(overlay, { line.left + 1, line.top + 1 }), 0xFFFF0000u);
+        }
+        const std::string key = bar->GetImageCacheKey();
+        ASSERT_FALSE(key.empty());
+        EXPECT_NE(store.Find(key + "vert0dash" + (std::string(lineStyle) == "4" ? "1" : "0")), nullptr);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "framework/CocoaBridge.h"
 #include "framework/XMenuBar.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/LAY_TabControl.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/LayoutSelection.h"
@@ -48,6 +49,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -355,7 +357,7 @@ TEST_F(LayoutModeTest, MovingAContainerMovesWhatIsInsideIt)
     // is selected through the panel it shows.
     constexpr Vireo::LayoutObject::Key kTabs = 13, kPanel = 14;
     Selection().SetSelection({ kPanel });
-    ASSERT_EQ(Selected(), (Keys { kPanel }));
+    ASSERT_EQ(Selected(), (Keys { kTabs, kPanel })) << "the control joins with its panel";
     const Vireo::TNLayout before = *m_w->GetLayout();
     std::map<Vireo::LayoutObject::Key, Vireo::XRect> start;
     for (Vireo::LayoutObject::Key key : { 13u, 14u, 15u, 16u, 21u, 22u, 23u, 26u })
@@ -1618,6 +1620,76 @@ TEST_F(LayoutModeTest, TheTextToolEditsAButtonsLabelUnlessItShowsOnlyItsIcon)
     behavior->OnMouseDown(&press);
     EXPECT_FALSE(LAY_IsEditingLayoutText(*m_w)) << "an icon has no label";
     m_w->GetControlMgr().SetCurrentTool(ControlMgr::kPointerTool, false);
+}
+
+}
+
+namespace {
+
+// A popover is only ever selected alone, and what it holds never with the
+// layout's own objects; a marquee started in the open popover takes only
+// its objects. A chosen panel brings its control, which leaves with it,
+// and choosing an object ends a part's selection.
+TEST_F(LayoutModeTest, APopoverIsSelectedAloneAndWhatItHoldsNeverWithTheLayoutsObjects)
+{
+    constexpr Vireo::LayoutObject::Key kTabs = 13, kAppointments = 14, kPopover = 32, kPhoneLabel = 33, kPhone = 34;
+    LAY_SwitchPanelsAndPopoversAsNeededToShowObj(*m_w, kPhone);
+    ASSERT_EQ(m_w->GetLayout()->GetObjectStore().GetActivePopover(), kPopover);
+    const struct {
+        const char* what;
+        Keys start;
+        Vireo::LayoutObject::Key added;
+        Keys after;
+    } cases[] = {
+        { "the popover alone", {}, kPopover, { kPopover } },
+        { "nothing joins a selected popover", { kPopover }, kLastName, { kPopover } },
+        { "the popover joins nothing", { kLastName }, kPopover, { kLastName } },
+        { "two of the popover's objects", { kPhone }, kPhoneLabel, { kPhone, kPhoneLabel } },
+        { "a layout object does not join the popover's", { kPhone }, kLastName, { kPhone } },
+        { "the popover's object does not join the layout's", { kLastName }, kPhone, { kLastName } },
+        { "a panel brings its control", {}, kAppointments, { kTabs, kAppointments } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Selection().ClearSelection();
+        for (Vireo::LayoutObject::Key key : c.start)
+            ViewOf(key)->SelectObject(true, false);
+        ASSERT_EQ(Selected(), c.start);
+        ViewOf(c.added)->SelectObject(true, false);
+        EXPECT_EQ(Selected(), c.after);
+    }
+    // The control leaves with its panel.
+    ViewOf(kAppointments)->SelectObject(false, false);
+    EXPECT_TRUE(Selected().empty());
+
+    // The marquee in layout-view coordinates, from inside the popover over
+    // both its objects and out over the layout's.
+    Selection().ClearSelection();
+    ViewOf(kLastName)->SelectObject(true, false);
+    LayoutView& lv = *ViewOf(kLastName)->GetLayoutView();
+    const auto inView = [&](Vireo::LayoutObject::Key key) {
+        LayoutObjectView* view = ViewOf(key);
+        return view->GetParent()->ConvertRectToView(view->GetFrame(), &lv);
+    };
+    const Vireo::CoordRect label = inView(kPhoneLabel), phone = inView(kPhone);
+    const Vireo::CoordPoint from { label.left - 4, label.top - 4 };
+    const auto marquee = [&](const Vireo::CoordPoint& start, const Vireo::CoordPoint& end) {
+        Selection().BeforeStartMarqueeSelection();
+        Selection().StartMarqueeSelection(start);
+        Selection().UpdateMarqueeSelection(
+            { std::min(start.x, end.x), std::min(start.y, end.y), std::fabs(end.x - start.x), std::fabs(end.y - start.y) });
+        Selection().EndMarqueeSelection();
+        Selection().AfterEndMarqueeSelection();
+    };
+    Selection().ClearSelection();
+    marquee(from, { phone.Right() - 10, phone.Bottom() + 200 });
+    EXPECT_EQ(Selected(), (Keys { kPhoneLabel, kPhone })) << "only the popover's objects";
+
+    // A part's selection ends when an object is chosen.
+    Selection().ClearSelection();
+    m_w->SetSelectedPartIndex(1);
+    ViewOf(kLastName)->SelectObject(true, false);
+    EXPECT_EQ(m_w->GetSelectedPartIndex(), -1);
 }
 
 }

@@ -1,20 +1,32 @@
 // A file of its own, built by TrellisSolution: a cropping picture field, a
-// container strip lower than an icon with its caption, and a popover whose
-// arrow is drawn and takes clicks.
+// container strip lower than an icon with its caption, a popover whose
+// arrow is drawn and takes clicks, and a slide control with a panel-switch
+// trigger.
 #include "BrowseWindowFixture.h"
 #include "CommandOutput.h"
 
 #include "DesignSurface/ContainerImageView.h"
 #include "DesignSurface/ContainerLayoutObjectView.h"
 #include "DesignSurface/ContainerRenderer.h"
+#include "DesignSurface/DotCSSBlockView.h"
+#include "DesignSurface/DotController.h"
+#include "DesignSurface/DotLayoutObjectView.h"
+#include "DesignSurface/DotPanelLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "browse/ContainerData.h"
 
+#include "layoutmode/LAY.h"
+
+#include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
 #include "Stratum/DBBinaryData.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TriggerState.h"
+
+#include "TriggerTestUtil.h"
 
 #include <cairo.h>
 #include <cstdio>
@@ -22,7 +34,9 @@
 
 namespace {
 
-constexpr Vireo::LayoutObject::Key kPicture = 1, kStrip = 2, kMoreButton = 3, kMorePopover = 4;
+using Key = Vireo::LayoutObject::Key;
+constexpr Key kPicture = 1, kStrip = 2, kMoreButton = 3, kMorePopover = 4, kSlide = 6, kPageOne = 7, kPageTwo = 8,
+              kPageThree = 9;
 
 class PicturesFileTest : public tn::test::BrowseWindowTest {
 protected:
@@ -80,6 +94,16 @@ protected:
         g->FillRect(bounds);
         root->DrawTree(*g, bounds);
         return image;
+    }
+    DotLayoutObjectView* Slide() { return dynamic_cast<DotLayoutObjectView*>(ViewOf(kSlide)); }
+    DotController* Dot(Key panel) { return Slide()->GetPanel(panel)->GetController(); }
+    std::vector<Key> PanelOrder() { return m_w->GetLayout()->GetObjectStore().GetChildren(kSlide); }
+    Key ActivePanel() { return m_w->GetLayout()->GetObjectStore().GetActivePanel(kSlide); }
+    CGPoint DotPoint(Key panel)
+    {
+        DotCSSBlockView* dot = Dot(panel)->GetDot();
+        const Vireo::CoordRect b = dot->GetBounds();
+        return PointAt(kSlide, dot->ConvertPointToView({ b.width / 2, b.height / 2 }, Slide()));
     }
     static uint32_t PixelAt(const IImage& image, Vireo::CoordPoint p)
     {
@@ -161,6 +185,62 @@ TEST_F(PicturesFileTest, ThePopoversArrowIsDrawnAndTakesClicks)
     EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetActivePopover(), kMorePopover);
     ClickAt(PointAt(kMorePopover, besideArrow));
     EXPECT_EQ(m_w->GetLayout()->GetObjectStore().GetActivePopover(), Vireo::LayoutObject::kNoObjectKey);
+}
+
+// The stored control shows its dots where the dot rules put them; a click
+// on a dot switches the panel and runs the file's switch trigger, and a
+// trigger that must run first holds the switch back until it has.
+TEST_F(PicturesFileTest, TheStoredSlideControlSwitchesByItsDotsAndRunsItsTrigger)
+{
+    ASSERT_NE(Slide(), nullptr);
+    std::vector<Vireo::Coord> lefts;
+    for (const auto& c : Slide()->GetControllers())
+        lefts.push_back(c->Left());
+    EXPECT_EQ(lefts, (std::vector<Vireo::Coord> { 22, 38, 54 }));
+    EXPECT_EQ(PanelOrder(), (std::vector<Key> { kPageOne, kPageTwo, kPageThree }));
+    Vireo::ScriptRuntimeBase& runtime = *m_w->GetScriptRuntime();
+    const auto switches = [&] { return tn::test::TakeGlobalAfterIdle(runtime, u"$$Switches"); };
+    (void)switches();
+
+    ClickAt(DotPoint(kPageThree));
+    EXPECT_EQ(ActivePanel(), kPageThree);
+    EXPECT_EQ(Slide()->GetActivePanel(), Slide()->GetPanel(kPageThree));
+    EXPECT_EQ(switches(), "1");
+
+    m_w->GetDataEntryModel().SetNextAnswerTriggerPending(true);
+    ClickAt(DotPoint(kPageOne));
+    EXPECT_EQ(ActivePanel(), kPageThree);
+    EXPECT_EQ(switches(), "(unset)");
+    Vireo::TriggerState allowed;
+    allowed.window = m_w;
+    runtime.PerformTriggerActions(m_w, nullptr, allowed);
+    EXPECT_EQ(ActivePanel(), kPageOne);
+    EXPECT_EQ(Slide()->GetActivePanel(), Slide()->GetPanel(kPageOne));
+    EXPECT_EQ(switches(), "1");
+}
+
+// In layout mode a dot dragged past the last one moves its panel to the
+// end; that is an edit of the layout, and the saved file keeps the order.
+TEST_F(PicturesFileTest, ADotDraggedInLayoutModeReordersTheStoredPanels)
+{
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    m_w->UpdateWindow();
+    ASSERT_NE(Slide(), nullptr);
+    IMouseDragEvent drag;
+    drag.downLocation = { 6, 6 };
+    drag.location = { 206, 6 };
+    Dot(kPageOne)->OnMouseDrag(&drag);
+    IMouseButtonUpEvent up;
+    up.location = drag.location;
+    Dot(kPageOne)->OnMouseUp(&up);
+    const std::vector<Key> moved { kPageTwo, kPageThree, kPageOne };
+    EXPECT_EQ(PanelOrder(), moved);
+    EXPECT_TRUE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged)) << "the layout has an edit to save";
+
+    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    auto stored = StoredLayout(m_w->GetLayoutKey());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetObjectStore().GetChildren(kSlide), moved);
 }
 
 }

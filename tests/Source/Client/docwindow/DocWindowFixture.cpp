@@ -7,6 +7,8 @@
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "layoutmode/LMU_CommandFactory.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
 
 #include <filesystem>
@@ -58,6 +60,18 @@ uint32_t DocWindowTest::LayoutKey(const char16_t* name)
 {
     auto l = m_fu->GetLayoutCatalog().FindLayoutByName(name);
     return l ? l->GetKey() : 0;
+}
+
+Vireo::RefCountedObjPtr<Vireo::TNLayout> DocWindowTest::StoredLayout(uint32_t key)
+{
+    DocSession other;
+    Vireo::DBFileUserPtr file;
+    EXPECT_FALSE(other.OpenFileUser(file, { m_fu->GetFile().GetPath() }));
+    auto* fu = dynamic_cast<Vireo::TNFileUser*>(file.get());
+    Vireo::RefCountedObjPtr<Vireo::TNLayout> stored = fu ? fu->GetLayoutCatalog().GetLayout(key) : nullptr;
+    if (file)
+        other.CloseFileUser(file);
+    return stored;
 }
 
 TNDocWindow* DocWindowTest::Open(const char16_t* layoutName)

@@ -29,6 +29,8 @@ protected:
     void TearDown() override;
     TNDocWindow* Open(const char16_t* layoutName = nullptr);
     uint32_t LayoutKey(const char16_t* name);
+    // The layout as the file holds it, read by a session of its own.
+    Vireo::RefCountedObjPtr<Vireo::TNLayout> StoredLayout(uint32_t key);
 
     TempDir m_dir;
     DocSession m_session;

@@ -1,6 +1,8 @@
 // Layout records of older files read as their format says: the fixed
 // fields of each type, the extension bytes kept up to their room, and
 // cut records failing.
+#include "OldRecordBytes.h"
+
 #include "files/Nova11Attrs.h"
 #include "files/Nova11Definition.h"
 #include "files/Nova11Formats.h"
@@ -18,33 +20,7 @@ namespace {
 
 using Nova11::LayoutObject;
 
-// A record's bytes, written as the format stores them.
-struct Record {
-    std::vector<uint8_t> b;
-    Record& U8(uint8_t v) { b.push_back(v); return *this; }
-    Record& U16(uint16_t v) { return U8(uint8_t(v >> 8)).U8(uint8_t(v)); }
-    Record& U32(uint32_t v) { return U16(uint16_t(v >> 16)).U16(uint16_t(v)); }
-    Record& F32(float f)
-    {
-        uint32_t v;
-        std::memcpy(&v, &f, 4);
-        return U32(v);
-    }
-    Record& Bytes(size_t n, uint8_t first)
-    {
-        for (size_t i = 0; i < n; ++i)
-            U8(uint8_t(first + i));
-        return *this;
-    }
-    // Bounds 10, 20, 50, 120; the type, extra length and stored flags;
-    // portal -1, rotation 90, key 03 00 00 07 ...
-    static Record Head(uint8_t type, uint8_t extra, uint32_t storedFlags = 0)
-    {
-        Record r;
-        r.F32(10).F32(20).F32(50).F32(120).U8(type).U8(extra).U32(storedFlags).U16(0xFFFF).U16(90);
-        return r.U8(3).U8(0).U8(0).U8(7).U8(0).U8(0);
-    }
-};
+using tn::test::Record;
 
 LayoutObject ReadOne(const Record& r, bool converting = false, bool* ok = nullptr)
 {

@@ -240,6 +240,33 @@ TEST_F(DuplicateGroupTest, ASingleDuplicatedFieldIsSpecifiedAgainAndGoesWhenCanc
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
 }
 
+// The label made for a specified field takes the field's anchors, never
+// its sliding, printing or selection.
+TEST_F(DuplicateGroupTest, ALabelMadeForACopiedFieldTakesOnlyItsAnchors)
+{
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    constexpr uint32_t kNotForLabels = LO::kSlideUp | LO::kSlideLeft | LO::kSlideShrinkEnclosing | LO::kNonPrinting
+        | LO::kSlideUpDirectlyAbove | LO::kSelected;
+    Store().SetFlags(kLastName, Object(kLastName).GetFlags() | (kNotForLabels & ~uint32_t(LO::kSelected)));
+    Select({ kLastName });
+    Selection().SetSelection({ kLastName });
+    const uint32_t anchors = Object(kLastName).GetFlags() & LO::kAnchorMask;
+    ASSERT_NE(anchors, 0u);
+    const std::set<LO::Key> keys = Keys();
+    Answer([](NSWindow& w) {
+        tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Notes");
+        CocoaPerformClick(tn::test::DialogControl(w, 1));
+    });
+    LayoutCommands::Handle(*m_w, kDuplicate);
+    const LO* label = nullptr;
+    for (const LO* o : Added(keys))
+        if (o->GetKind() == LO::kText)
+            label = o;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetFlags() & LO::kAnchorMask, anchors);
+    EXPECT_EQ(label->GetFlags() & kNotForLabels, 0u);
+}
+
 TEST_F(DuplicateGroupTest, UngroupedMembersKeepAtLeastOnePointUnlessTheyAreLines)
 {
     ASSERT_FALSE(m_w->OpenLayout(true));

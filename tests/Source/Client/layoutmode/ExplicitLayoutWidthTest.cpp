@@ -102,14 +102,9 @@ TEST_F(ExplicitLayoutWidthTest, DraggingTheEdgeIsOneUndoStepAndTheFileKeepsTheWi
 
     ASSERT_FALSE(LAY_Commit(*m_w, false, true));
     {
-        tn::test::DocSession other;
-        Vireo::DBFileUserPtr file;
-        ASSERT_FALSE(other.OpenFileUser(file, { m_fu->GetFile().GetPath() }));
-        auto* fu = dynamic_cast<Vireo::TNFileUser*>(file.get());
-        auto stored = fu ? fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey()) : nullptr;
+        auto stored = StoredLayout(m_w->GetLayoutKey());
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->GetLayoutWidth(), 600);
-        other.CloseFileUser(file);
     }
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));

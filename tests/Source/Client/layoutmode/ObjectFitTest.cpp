@@ -321,6 +321,24 @@ TEST_F(ObjectFitTest, ATextThatWrapsOrHasMarginsKeepsItsSizeFromThenOn)
     EXPECT_EQ(Vireo::ITextFlags::Of(*stored), Vireo::ITextFlags::kFixedSize);
 }
 
+TEST_F(ObjectFitTest, ATextKeepingItsWidthGrowsByTheLinesItsWordsWrapTo)
+{
+    Vireo::TNLayout& layout = *m_w->GetLayout();
+    const auto bounds = [&](const char16_t* text, bool expand) {
+        const LO::Key key = AddText({ 100, 100, 120, 110 }, u"");
+        TextObjectUpdater updater(layout, Object(key), nullptr);
+        updater.SetText(text);
+        return updater.CalcBoundsOnly(expand, false, false);
+    };
+    // Ten points hold no word: each goes on a line of its own, as at returns.
+    const Vireo::CoordRect wrapped = bounds(u"Dear  patient, welcome", false);
+    EXPECT_EQ(wrapped.width, 10);
+    EXPECT_EQ(wrapped.height, bounds(u"Dear\rpatient,\rwelcome", false).height);
+    EXPECT_GT(wrapped.height, bounds(u"Dear", false).height);
+    // Free to widen, the text stays on one line.
+    EXPECT_EQ(bounds(u"Dear  patient, welcome", true).height, bounds(u"Dear", true).height);
+}
+
 TEST_F(ObjectFitTest, ATextThatComesToHoldMergeFieldsTakesTheWindowsFormatsOnce)
 {
     ASSERT_FALSE(m_w->OpenLayout(true));

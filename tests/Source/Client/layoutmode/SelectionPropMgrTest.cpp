@@ -5,6 +5,13 @@
 #include "BrowseWindowFixture.h"
 
 #include "app/MenuState.h"
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
+#include "docwindow/CVRulerView.h"
+#include "docwindow/RulerViewController.h"
+#include "docwindow/ScrollerViewController.h"
+#include "layoutmode/LAY_TextObject.h"
+#include "text/XInteractiveText.h"
 #include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LayoutObjectAnalyzer.h"
@@ -50,6 +57,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -212,6 +220,121 @@ TEST_F(SelectionPropMgrTest, TheInspectorsIndentsAndSpacingReachTheSelectedTextO
     const auto& saved = dynamic_cast<const Vireo::TextLayoutObject&>(*stored->GetObjectStore().GetObject(kLabels[1]));
     EXPECT_NEAR(saved.GetParagraphStyle().leftMargin, 18, 1e-3);
     EXPECT_EQ(saved.GetParagraphStyle().lineSpacing, 2);
+}
+
+TEST_F(SelectionPropMgrTest, ASelectedTextObjectShowsItsAlignmentTabsAndDirection)
+{
+    using P = Vireo::ParagraphStyle;
+    using S = Vireo::TNStyle;
+    m_w->SetRulerUnits(2);
+    auto& first = dynamic_cast<Vireo::TextLayoutObject&>(Object(kLabels[0]));
+    P own;
+    own.tabs = { { 72, 3 } };
+    own.direction = P::kRightToLeft;
+    own.mask = P::kMaskTabs | P::kMaskDirection;
+    first.SetParagraphStyle(own);
+    first.GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextAlign, std::string("center"));
+    Select({ kLabels[0] });
+    EXPECT_EQ(Proxy(PropBase::kPgfAlignment).GetValueInt(), P::kCenter);
+    EXPECT_EQ(Proxy(PropBase::kPgfTabStops).GetValueTabInfo(), own.tabs);
+    EXPECT_EQ(Proxy(PropBase::kPgfDirection).GetValueInt(), P::kRightToLeft);
+    // Beside the other label, which has none of them, each shows mixed.
+    Select({ kLabels[0], kLabels[1] });
+    for (PropBase::Key key : { PropBase::kPgfAlignment, PropBase::kPgfTabStops, PropBase::kPgfDirection })
+        EXPECT_TRUE(Proxy(key).GetMixed()) << key;
+}
+
+TEST_F(SelectionPropMgrTest, ATextObjectEditedInPlaceKeepsItsParagraphAndTakesTheInspectorsAndTheRulersChanges)
+{
+    using P = Vireo::ParagraphStyle;
+    using S = Vireo::TNStyle;
+    using Marker = tagRulerMarker;
+    m_w->SetRulerUnits(2);
+    m_w->SetShowRulers(true);
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    const LO::Key key = kLabels[0];
+    const auto text = [&]() -> Vireo::TextLayoutObject& { return dynamic_cast<Vireo::TextLayoutObject&>(Object(key)); };
+    P own;
+    own.leftMargin = 12;
+    own.firstIndent = 10;
+    own.tabs = { { 60, 2 } };
+    own.mask = P::kMaskLeft | P::kMaskFirstLine | P::kMaskTabs;
+    text().SetParagraphStyle(own);
+    text().GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextAlign, std::string("center"));
+    const Vireo::unistring words = text().GetText();
+
+    ASSERT_FALSE(LAY_EnterLayoutText(*m_w, key, false, true));
+    m_w->UpdateWindow();
+    ActiveObject* active = BRWS_GetActive(*m_w);
+    ASSERT_TRUE(active && active->GetText());
+    const P shown = active->GetText()->GetParagraphStyle(0);
+    EXPECT_EQ(shown.leftMargin, 12);
+    EXPECT_EQ(shown.firstIndent, 10);
+    EXPECT_EQ(shown.tabs, own.tabs);
+    EXPECT_EQ(shown.justification, P::kCenter);
+
+    // The inspector reads the edited text's paragraph and writes into it.
+    m_w->GetSelectionPropMgr().PropertiesMayHaveChanged(false);
+    MENU::Update(m_w, 0);
+    m_w->GetSelectionPropMgr().AnalyzeSelection(true);
+    EXPECT_EQ(Proxy(PropBase::kPgfAlignment).GetValueInt(), P::kCenter);
+    EXPECT_EQ(Proxy(PropBase::kPgfIndentLeft).GetValueFloat(), 12);
+    EXPECT_EQ(Proxy(PropBase::kPgfTabStops).GetValueTabInfo(), own.tabs);
+    Proxy(PropBase::kPgfDirection).SetValueInt(P::kRightToLeft);
+    EXPECT_EQ(active->GetText()->GetParagraphStyle(0).direction, P::kRightToLeft);
+    EXPECT_EQ(text().GetParagraphStyle().direction, P::kLeftToRight) << "the object takes it when editing ends";
+
+    // The text ruler shows the edited object's paragraph; its left indent dragged.
+    ASSERT_TRUE(m_w->IsTextRulerEnabled());
+    RulerViewController& ruler = *m_w->GetScrollerViewController()->GetHorizontalRuler();
+    ASSERT_TRUE(ruler.IsActiveRuler());
+    double start = 0, width = 0;
+    ruler.GetActiveRulerRange(start, width);
+    EXPECT_EQ(ruler.GetMarkerOfTypeAndIndex(Marker::kMargin, Marker::kLeftIndent).location, 12);
+    CVRulerView& band = *ruler.GetRulerView();
+    IMouseButtonDownEvent down;
+    down.location = { start + 12, 15 };
+    down.clickCount = 1;
+    band.OnMouseDown(&down);
+    IMouseDragEvent drag;
+    drag.location = { start + 30, 15 };
+    band.OnMouseDrag(&drag);
+    IMouseButtonUpEvent up;
+    up.location = drag.location;
+    band.OnMouseUp(&up);
+    EXPECT_EQ(active->GetText()->GetParagraphStyle(0).leftMargin, 30);
+
+    // Leaving: the same text, the new paragraph, one undo step.
+    LAY_ExitLayoutText(*m_w);
+    m_w->UpdateWindow();
+    EXPECT_FALSE(m_w->IsTextRulerEnabled());
+    EXPECT_EQ(text().GetText(), words);
+    const P kept = text().GetParagraphStyle();
+    EXPECT_EQ(kept.leftMargin, 30);
+    EXPECT_EQ(kept.firstIndent, 10);
+    EXPECT_EQ(kept.tabs, own.tabs);
+    EXPECT_EQ(kept.direction, P::kRightToLeft);
+    EXPECT_EQ(kept.mask & P::kMaskLineSpacing, 0) << "only what changed becomes the object's own";
+    const S::Value* align = text().GetStyle().local.Get(S::kSelf, S::kNormal, S::kTextAlign);
+    ASSERT_TRUE(align && std::holds_alternative<std::string>(*align));
+    EXPECT_EQ(std::get<std::string>(*align), "center");
+    ASSERT_EQ(m_w->GetCommandManager().UndoCount(), 1u);
+    m_w->GetCommandManager().Undo();
+    EXPECT_EQ(text().GetParagraphStyle().leftMargin, 12);
+    EXPECT_EQ(text().GetParagraphStyle().direction, P::kLeftToRight);
+}
+
+TEST_F(SelectionPropMgrTest, ATextEnteredAfterAnotherWindowSavedTheLayoutIsTheSavedOne)
+{
+    // The stored layout differs from the window's copy, which is not open:
+    // the entry's undo step reads it again.
+    auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
+    dynamic_cast<Vireo::TextLayoutObject&>(*stored->GetObjectStore().GetObject(kLabels[0])).SetText(u"Saved elsewhere");
+    ASSERT_FALSE(LAY_EnterLayoutText(*m_w, kLabels[0], false, true));
+    ActiveObject* active = BRWS_GetActive(*m_w);
+    ASSERT_TRUE(active && active->GetText());
+    EXPECT_EQ(active->GetText()->GetString(), u"Saved elsewhere");
+    LAY_ExitLayoutText(*m_w);
 }
 
 TEST_F(SelectionPropMgrTest, LockedTextObjectsKeepTheirParagraphWithOneAlertFromTheCommandAndNoneFromTheInspector)

@@ -18,6 +18,7 @@
 #include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
 #include "DesignSurface/IconBlockView.h"
+#include "DesignSurface/ImageCacheEntryStore.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
@@ -54,6 +55,7 @@
 #include "Stratum/DBSchema.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "Trellis/ApplyFormat.h"
+#include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -217,10 +219,23 @@ protected:
         return found;
     }
 
+    // Every view of the object, in every row.
+    std::vector<LayoutObjectView*> ViewsOf(uint32_t key) const
+    {
+        std::vector<LayoutObjectView*> views;
+        IView::TraverseViewAndDescendants(m_layoutView.get(), [&](IView* v) {
+            auto* o = dynamic_cast<LayoutObjectView*>(v);
+            if (o && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == key)
+                views.push_back(o);
+        });
+        return views;
+    }
+
     Vireo::LayoutObjectStore& Store() const { return m_window->GetLayout()->GetObjectStore(); }
 
     // Draws through the given text implementation, else one of its own.
-    std::unique_ptr<Surface> Render(int w, int h, IGraphicsTextImplementation* through = nullptr)
+    // Printing draws every view itself, never from a shared image.
+    std::unique_ptr<Surface> Render(int w, int h, IGraphicsTextImplementation* through = nullptr, bool printing = false)
     {
         m_layoutView->SetPlainTextStyle(std::make_unique<XGraphicsTextStyle>(0, 12, 0, igColor::kBlack, false));
         XGraphicsTextEmulation own;
@@ -232,6 +247,7 @@ protected:
         {
             IGraphics g(cr, w, h);
             g.SetTextImplementation(&text);
+            g.SetPrinting(printing);
             m_layoutView->DrawTree(g, { 0, 0, double(w), double(h) });
             g.SetTextImplementation(nullptr);
         }
@@ -1151,6 +1167,113 @@ TEST_P(TextParagraphTest, ATextObjectsParagraphPlacesItsLinesAndTabStops)
     }
 }
 
+TEST_P(TextParagraphTest, AParagraphWiderThanItsObjectWrapsAtSpacesAndFullJustificationFillsEachLineButItsLast)
+{
+    Open(u"Patient Form", DEV::kFormView, GetParam());
+    using LO = Vireo::LayoutObject;
+    using S = Vireo::TNStyle;
+    const std::vector<std::u16string> words { u"Alpha", u"bravo", u"charlie", u"delta", u"echo", u"foxtrot", u"golf",
+        u"hotel", u"india", u"juliet", u"kilo", u"lima", u"mike" };
+    std::u16string all;
+    for (const std::u16string& w : words)
+        all += (all.empty() ? u"" : u" ") + w;
+    LO::Key key = 0;
+    {
+        auto made = std::make_unique<Vireo::TextLayoutObject>();
+        made->SetText(all);
+        made->SetBounds(Vireo::XRect { 300, 100, 380, 260 });
+        ASSERT_FALSE(Store().AddObject(std::move(made), 0, &key));
+    }
+    XGraphicsTextStyle style(0, 12, 0, igColor::kBlack, false);
+    XGraphicsTextEmulation measure;
+    const auto width = [&](const std::u16string& s) { return double(measure.GraphemeWidth_ig(style, s.c_str(), 0, uint32_t(s.size()))); };
+    // The runs drawn, line by line from the top, each from its left edge.
+    using Row = std::vector<std::pair<double, std::u16string>>;
+    const auto rows = [&](const char* align) {
+        auto& text = dynamic_cast<Vireo::TextLayoutObject&>(*Store().GetObject(key));
+        text.GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextAlign, std::string(align));
+        m_manager->InvalidateImagesFor(key);
+        Build();
+        RecordingText recorder;
+        Render(400, 500, &recorder);
+        const double left = View(key)->GetTextView()->GetBounds().left;
+        std::map<double, Row> byLine;
+        // Only the object's own words: the rest of the form draws too.
+        for (const auto& [run, at] : recorder.drawn)
+            if (std::find(words.begin(), words.end(), run.substr(0, run.find(u' '))) != words.end())
+                byLine[at.y].push_back({ at.x - left, run });
+        std::vector<Row> out;
+        for (auto& [y, row] : byLine) {
+            std::sort(row.begin(), row.end());
+            out.push_back(row);
+        }
+        return out;
+    };
+    Build();
+    const double W = View(key)->GetTextView()->GetBounds().width;
+    ASSERT_LT(W, width(all) / 2) << "the text needs three lines or more";
+
+    // Left: whole words, as many as fit, and every word shown once.
+    const std::vector<Row> plain = rows("left");
+    ASSERT_GE(plain.size(), 3u);
+    std::vector<std::u16string> lines;
+    std::u16string joined;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(plain[i].size(), 1u) << i;
+        const auto& [x, line] = plain[i][0];
+        EXPECT_EQ(x, 0) << i;
+        EXPECT_LE(width(line), W) << i;
+        if (i + 1 < plain.size()) {
+            const std::u16string next = plain[i + 1][0].second.substr(0, plain[i + 1][0].second.find(u' '));
+            EXPECT_GT(width(line + u" " + next), W) << "the next word would have fitted on line " << i;
+        }
+        lines.push_back(line);
+        joined += (joined.empty() ? u"" : u" ") + line;
+    }
+    EXPECT_EQ(joined, all);
+
+    // Full: the same lines; each but the last spreads its words over the
+    // whole width with equal gaps, the last stays as it was.
+    const std::vector<Row> full = rows("justify");
+    ASSERT_EQ(full.size(), lines.size());
+    for (size_t i = 0; i + 1 < full.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Row& row = full[i];
+        std::u16string line;
+        for (const auto& [x, word] : row)
+            line += (line.empty() ? u"" : u" ") + word;
+        EXPECT_EQ(line, lines[i]);
+        ASSERT_GE(row.size(), 2u);
+        EXPECT_NEAR(row.front().first, 0, 0.01);
+        EXPECT_NEAR(row.back().first + width(row.back().second), W, 0.01);
+        const double gap = row[1].first - (row[0].first + width(row[0].second));
+        EXPECT_GT(gap, width(u" "));
+        for (size_t w = 1; w + 1 < row.size(); ++w)
+            EXPECT_NEAR(row[w + 1].first - (row[w].first + width(row[w].second)), gap, 0.01) << w;
+    }
+    ASSERT_EQ(full.back().size(), 1u);
+    EXPECT_EQ(full.back()[0], plain.back()[0]);
+    if (GetParam() != DEV::kBrowseMode)
+        return;
+    // The object alone, on white.
+    IView& view = *View(key);
+    const Rect b = view.GetBounds();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(b.width), int(b.height));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    {
+        XGraphicsTextEmulation drawn;
+        IGraphics g(cr, int(b.width), int(b.height));
+        g.SetTextImplementation(&drawn);
+        g.Translate(-b.left, -b.top);
+        view.DrawTree(g, b);
+    }
+    cairo_destroy(cr);
+    EXPECT_TRUE(MatchesGolden(surface, "text-justified", 8));
+    cairo_surface_destroy(surface);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TextParagraphTest, ::testing::Values(DEV::kBrowseMode, DEV::kLayoutMode));
 
 // A button's and a popover button's label take the font and size their
@@ -1519,6 +1642,173 @@ TEST_F(ObjectViewTest, ATabControlsImageCacheEntryIsItsFrontPanelStretchedAcross
     // The tabs and the body's one-point outline lie above the stretched middle.
     EXPECT_EQ(entry->GetTop(), tab->GetActivePanel()->GetTabHeight() + 1);
     EXPECT_EQ(entry->GetBottom(), 1);
+}
+
+// The largest difference of one colour channel between two renders inside the rectangle.
+int MaxDifference(cairo_surface_t* a, cairo_surface_t* b, const Rect& r)
+{
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int stride = cairo_image_surface_get_stride(a);
+    const unsigned char* pa = cairo_image_surface_get_data(a);
+    const unsigned char* pb = cairo_image_surface_get_data(b);
+    int most = 0;
+    for (int y = std::max(0, int(r.top)); y < std::min(int(r.Bottom()), cairo_image_surface_get_height(a)); ++y)
+        for (int x = std::max(0, int(r.left)); x < std::min(int(r.Right()), cairo_image_surface_get_width(a)); ++x)
+            for (int c = 0; c < 4; ++c) {
+                const size_t at = size_t(y) * stride + 4 * x + c;
+                most = std::max(most, std::abs(int(pa[at]) - int(pb[at])));
+            }
+    return most;
+}
+
+uint32_t PixelAt(cairo_surface_t* s, int x, int y)
+{
+    cairo_surface_flush(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+TEST_F(ObjectViewTest, ButtonsTabsAndContainersDrawTheirBoxesFromTheImageOfTheirKey)
+{
+    Open(u"Patient Form");
+    Build();
+    Render(720, 560);
+    m_manager->InvalidateAllImages();
+    const auto direct = Render(720, 560, nullptr, true);
+    const auto cached = Render(720, 560);
+    ImageCacheEntryStore& store = m_manager->GetImageCacheEntryStore();
+    const struct {
+        uint32_t key;
+        const char* what;
+    } cases[] = { { 30, "button" }, { 31, "popover button" }, { 13, "tab control" }, { 35, "container" } };
+    for (const auto& c : cases) {
+        LayoutObjectView* view = View(c.key);
+        ASSERT_NE(view, nullptr) << c.what;
+        const std::string key = view->GetImageCacheKey();
+        EXPECT_EQ(key.rfind("LOV[", 0), 0u) << c.what << ": " << key;
+        EXPECT_TRUE(view->IsDrawnFromImageCache()) << c.what;
+        EXPECT_NE(store.Find(key), nullptr) << c.what;
+        const Rect box = view->ConvertRectToView(view->GetBounds(), m_layoutView.get());
+        EXPECT_LE(MaxDifference(direct->s, cached->s, box), 3) << c.what << ": the image shows the view as drawn";
+    }
+    // Fields keep pictures of their own.
+    EXPECT_TRUE(View(4)->GetImageCacheKey().empty());
+}
+
+TEST_F(ObjectViewTest, AViewsImageIsDrawnAgainOnlyWhenItsKeyOrItsObjectsStyleChanges)
+{
+    Open(u"Patient Form");
+    Build();
+    auto* button = dynamic_cast<ButtonLayoutObjectView*>(View(30));
+    ASSERT_NE(button, nullptr);
+    Render(720, 560);
+    ImageCacheEntryStore& store = m_manager->GetImageCacheEntryStore();
+    const std::string normal = button->GetImageCacheKey(), container = View(35)->GetImageCacheKey();
+    ImageCacheEntry* entry = store.Find(normal);
+    ASSERT_NE(entry, nullptr);
+    const IImage* image = entry->GetRenderedImage();
+    ASSERT_NE(image, nullptr);
+    const Rect box = button->ConvertRectToView(button->GetBounds(), m_layoutView.get());
+
+    // A hit: the same image, not rendered again; the title draws live over it.
+    const auto before = Render(720, 560);
+    static_cast<Vireo::ButtonLayoutObject&>(*Store().GetObject(30)).SetLabel(u"All Patients Today");
+    button->GetProxy()->SetTextDirty(true);
+    IView::SendMessage(button->GetViewID(), LayoutObjectView::kRefresh);
+    const auto retitled = Render(720, 560);
+    EXPECT_EQ(button->GetImageCacheKey(), normal);
+    EXPECT_EQ(store.Find(normal), entry);
+    EXPECT_EQ(entry->GetRenderedImage(), image);
+    EXPECT_TRUE(button->IsDrawnFromImageCache());
+    EXPECT_GT(MaxDifference(before->s, retitled->s, box), 100) << "the new title shows";
+
+    // Pressed is another look: another key and image; released, the first again.
+    IView::SendMessage(button->GetViewID(), LayoutObjectView::kPressedOn);
+    const std::string pressed = button->GetImageCacheKey();
+    EXPECT_NE(pressed, normal);
+    m_manager->MakeViewsDoComponentLayoutIfNeeded();
+    Render(720, 560);
+    ASSERT_NE(store.Find(pressed), nullptr);
+    EXPECT_NE(store.Find(pressed), entry);
+    EXPECT_TRUE(button->IsDrawnFromImageCache());
+    IView::SendMessage(button->GetViewID(), LayoutObjectView::kPressedOff);
+    EXPECT_EQ(button->GetImageCacheKey(), normal);
+
+    // A style change drops the images of that object only, and the next
+    // drawing shows the new style.
+    Vireo::TNStyle::Color red;
+    ASSERT_TRUE(red.InitFromCSS("#FF0000"));
+    Vireo::ObjectStyle& style = Store().GetObject(30)->GetStyle();
+    style.local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBorderColor, red);
+    style.local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBorderWidth,
+        Vireo::TNStyle::Length { 4 });
+    m_manager->NotifyChangeInLayoutObjectRenderStyle(30);
+    EXPECT_EQ(store.Find(normal), nullptr);
+    EXPECT_NE(store.Find(container), nullptr);
+    m_manager->MakeViewsDoComponentLayoutIfNeeded();
+    const auto restyled = Render(720, 560);
+    EXPECT_EQ(PixelAt(restyled->s, int(box.left) + 1, int(box.top + box.height / 2)), 0xFFFF0000u);
+    EXPECT_NE(store.Find(normal), nullptr);
+}
+
+TEST_F(ObjectViewTest, OneImageServesEveryRowAndATabControlsKeyFollowsItsFrontPanel)
+{
+    Open(u"Patient Form", DEV::kListView);
+    Build(1800);
+    Render(720, 1800);
+    const std::vector<LayoutObjectView*> photos = ViewsOf(35);
+    // Rows of one look share one image.
+    std::map<std::string, int> rowsByKey;
+    for (LayoutObjectView* photo : photos) {
+        EXPECT_TRUE(photo->IsDrawnFromImageCache());
+        EXPECT_NE(m_manager->GetImageCacheEntryStore().Find(photo->GetImageCacheKey()), nullptr);
+        ++rowsByKey[photo->GetImageCacheKey()];
+    }
+    EXPECT_LT(rowsByKey.size(), photos.size());
+    TearDown();
+    SetUp();
+
+    Open(u"Patient Form");
+    Build();
+    auto* tab = dynamic_cast<TabLayoutObjectView*>(View(13));
+    ASSERT_TRUE(tab && tab->GetPanel(22));
+    const std::string appointments = tab->GetImageCacheKey();
+    ASSERT_FALSE(appointments.empty());
+    tab->GetPanel(22)->MakePanelActive(false);
+    EXPECT_NE(tab->GetImageCacheKey(), appointments) << "the front tab is drawn differently";
+    // A label from a formula may change the tabs' widths: no shared image.
+    static_cast<Vireo::PanelLayoutObject&>(*Store().GetObject(22)).SetPanelCalcText(u"Patients::LastName");
+    EXPECT_FALSE(tab->IsAllPanelTextConstant());
+    EXPECT_TRUE(tab->GetImageCacheKey().empty());
+    Render(720, 560);
+    EXPECT_FALSE(tab->IsDrawnFromImageCache());
+}
+
+TEST_F(ObjectViewTest, AResizedTabControlTellsItsPanelsOfItsNewSize)
+{
+    for (bool keepObject : { false, true }) {
+        SCOPED_TRACE(keepObject);
+        Open(u"Patient Form", DEV::kFormView, DEV::kLayoutMode);
+        Build();
+        auto* tab = dynamic_cast<TabLayoutObjectView*>(View(13));
+        ASSERT_NE(tab, nullptr);
+        const Vireo::XRect before = Store().GetObject(13)->GetBounds();
+        m_manager->ClearCalls();
+        tab->ResizeView({ 20, 240, 680, 260 }, false, false, keepObject, false);
+        const Vireo::XRect after = Store().GetObject(13)->GetBounds();
+        if (keepObject) {
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_EQ(after, (Vireo::XRect { 240, 20, 500, 700 }));
+            EXPECT_EQ(tab->GetFrame().height, 260);
+        }
+        const std::vector<std::string>& calls = m_manager->Calls();
+        for (const char* told : { "size 13", "size 14", "size 22" })
+            EXPECT_NE(std::find(calls.begin(), calls.end(), told), calls.end()) << told;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ObjectViewTest, PrintedFieldsGiveUpTheRoomTheirTextLeavesFreeAndSlideIntoIt)

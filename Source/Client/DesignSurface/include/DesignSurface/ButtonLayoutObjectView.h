@@ -25,6 +25,8 @@ public:
     void SetFrame(const Vireo::CoordRect& frame) override;
     void OnViewOrphanedFromTopLevelHierarchy() override;
     Vireo::RefCountedObjPtr<LayoutObjectView> Clone() const override;
+    // The button's boxes draw from the shared image of its key; the title draws live.
+    std::string GetImageCacheKey() const override { return ProvidedImageCacheKey(); }
 
     bool CanAcquireTextObject() const override { return true; }
     Vireo::unistring GetTextData(bool force) override;

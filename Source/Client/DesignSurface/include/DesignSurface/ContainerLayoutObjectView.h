@@ -40,6 +40,8 @@ public:
     bool OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag) override;
     // The box is cached once it has its own block view.
     std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
+    // The box draws from the shared image of its key; the content draws live.
+    std::string GetImageCacheKey() const override { return ProvidedImageCacheKey(); }
     // Rebuilds the child for the data now shown, then places it.
     void UpdateContent();
 

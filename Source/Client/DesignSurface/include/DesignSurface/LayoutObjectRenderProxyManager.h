@@ -22,6 +22,7 @@ class TNWindowModel;
 class IRenderProxyView;
 class LayoutObjectRenderProxy;
 class ViewImageCache;
+class ImageCacheEntryStore;
 
 // The render proxies of one window's layout object views, by object key,
 // with the window's render styles and the cursor the proxies read through.
@@ -112,6 +113,8 @@ public:
     void NotifyDecendentsOfInitialAdditionToLayout(IView* view);
     // The view image cache.
     ViewImageCache& GetViewImageCache() { return *m_imageCache; }
+    // The image-cache entries of the views that give a text key.
+    ImageCacheEntryStore& GetImageCacheEntryStore() { return *m_entryStore; }
     void InvalidateAllImages();
     void InvalidateImagesFor(uint32_t objectKey);
 
@@ -154,6 +157,7 @@ private:
     std::vector<IView::ViewID> m_foundViewIDs;
     std::unique_ptr<RenderStyleManager> m_styles;
     std::unique_ptr<ViewImageCache> m_imageCache;
+    std::unique_ptr<ImageCacheEntryStore> m_entryStore;
     bool m_viewsNeedRelatedSet = false;
     bool m_forPrinting = false;
     Vireo::DBLocale m_locale;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vireo {
 struct ObjectStyle;
@@ -141,6 +142,12 @@ public:
     // Layout-mode selection and editing.
     virtual bool SelectObject(bool select, bool extend);
     virtual void MoveView(const Vireo::CoordPoint& offset, const double* grid);
+    // Gives the object the view's new frame (unless keepObject) and tells
+    // of the new size; the two unnamed flags are for kinds that read them.
+    virtual void ResizeView(const Vireo::CoordRect& rect, bool, bool, bool keepObject, bool option);
+    // The frame follows the object's bounds; the owning group, assistive
+    // technologies and the object's other views hear of the new size.
+    virtual void SendSizeChangedNotification();
     virtual bool ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const;
 
     // Model-change messages and visibility.
@@ -236,7 +243,17 @@ public:
     // Rounded corners: a point in a corner zone must lie in that corner's ellipse.
     static void HitRoundedRect(const RenderStyle& style, const Vireo::CoordPoint& point, const Vireo::CoordRect& rect,
         bool& inside);
-    std::string CreateImageCacheKey() const;
+    // Image caching: views of one text key draw one shared image of their
+    // boxes, stretched to their size; the rest of the view draws live.
+    virtual bool ShouldProvideImageCacheKey() const;
+    virtual std::string CreateImageCacheKey() const;
+    // Empty (the view draws itself) unless the kind caches its image.
+    virtual std::string GetImageCacheKey() const { return {}; }
+    // The objects whose looks the image holds: a style change of one drops it.
+    virtual std::vector<uint32_t> GetImageCacheObjectKeys() const;
+    // What the image holds: the view's block views, in its coordinates.
+    virtual void RenderImageCacheContent(IGraphics& graphics);
+    bool IsDrawnFromImageCache() const { return m_drawnFromImage; }
     // The delegate the image-cache entry of the view is built from; none by default.
     virtual std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate();
     // None while the components await their layout; else the entry the
@@ -323,6 +340,13 @@ protected:
     bool OnMessageImpl(int32_t message);
     // Gives back what the view holds of its proxy manager's caches.
     virtual void ReleaseCaches() {}
+    // Draws the image of the view's key, made on first use; false when the
+    // view draws itself.
+    bool DrawFromImageCacheEntry(IGraphics& graphics);
+    // The key when the kind caches its image and the view allows it.
+    std::string ProvidedImageCacheKey() const { return ShouldProvideImageCacheKey() ? CreateImageCacheKey() : ""; }
+    // Draws the block views below the view, and no other views.
+    static void DrawBlockViews(IView& view, IGraphics& graphics);
     // Gives the copy this view's data and behaviour.
     void InitClone(LayoutObjectView& clone) const;
 
@@ -349,6 +373,7 @@ private:
     bool m_wantsVisibleNotice = false;
     bool m_observingRuntime = false;
     bool m_scrollBar = false;
+    bool m_drawnFromImage = false;
     LayoutObjectRenderProxyManager* m_manager = nullptr;
     LayoutObjectRenderProxy* m_proxy = nullptr;
 };

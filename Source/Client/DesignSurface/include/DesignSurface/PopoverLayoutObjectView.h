@@ -94,6 +94,10 @@ public:
     bool ShouldUseCachedLayout(Component) const override { return false; }
     void HandleMessage(int32_t message) override;
     std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
+    // The box with its arrow draws from the shared image of its key; the
+    // key follows where the popover stands.
+    std::string GetImageCacheKey() const override { return ProvidedImageCacheKey(); }
+    std::string CreateImageCacheKey() const override;
     void AddChild(IView* child) override;
     void LayoutComponentsIfNeeded(bool force) override;
     void AddedToLayoutView(bool newObject, bool forceComponents) override;
@@ -119,7 +123,7 @@ public:
     // In layout mode a press on the title band takes the popover; one below
     // it begins a marquee over its objects.
     bool ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const override;
-    void DrawView(IGraphics&, const Vireo::CoordRect&) override {}
+    void DrawView(IGraphics& graphics, const Vireo::CoordRect&) override { DrawFromImageCacheEntry(graphics); }
     void OnViewOrphanedFromTopLevelHierarchy() override;
 
     // IPopoverGeometry

@@ -29,6 +29,9 @@ public:
     static SegmentedBarLayoutObjectView* GetSegmentedBarLOVFromDescendent(IView* view);
 
     void AddChild(IView* child) override;
+    // The bar's box and its dividers draw from shared images.
+    std::string GetImageCacheKey() const override { return ProvidedImageCacheKey(); }
+    std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
     void LayoutComponentsIfNeeded(bool force) override;
     void HandleMessage(int32_t message) override;
     void OnMouseDragBegin(const IMouseDragEvent* event) override;

@@ -12,7 +12,8 @@ public:
     virtual void Init(ISelectionGlowLayerSource* source);
     virtual void SetViewToBeHighlighted(IView::ViewID id);
     IView::ViewID GetViewToBeHighlighted() const { return m_highlighted; }
-    // Redisplays what the selected views' glows cover.
+    // Redisplays what the selected views' glows cover, and what they
+    // covered at the last update.
     void UpdateGlow();
 
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
@@ -22,4 +23,5 @@ public:
 private:
     ISelectionGlowLayerSource* m_source = nullptr;
     IView::ViewID m_highlighted = kNullViewID;
+    Vireo::CoordRect m_lastGlow {};
 };

@@ -20,8 +20,18 @@ public:
     void LayoutComponentsIfNeeded(bool force) override;
     bool DrawBordersAndBackground(Component) const override { return false; }
     bool SelectObject(bool, bool) override { return false; }
+    // Its own, then that of every panel and selected object inside that is not locked.
+    void SendSizeChangedNotification() override;
     // The active panel's box, stretched across the control.
     std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
+    // The tabs and the panels' boxes draw from one image while every label
+    // is plain text (tabs keep their widths); labels and objects draw live.
+    bool IsAllPanelTextConstant() const;
+    bool ShouldProvideImageCacheKey() const override;
+    std::string CreateImageCacheKey() const override;
+    std::string GetImageCacheKey() const override { return ProvidedImageCacheKey(); }
+    std::vector<uint32_t> GetImageCacheObjectKeys() const override;
+    void RenderImageCacheContent(IGraphics& graphics) override;
 
     void SetActivePanel(TabPanelLayoutObjectView* panel);
     TabPanelLayoutObjectView* GetActivePanel() const { return m_active; }

@@ -36,6 +36,8 @@ public:
     PanelLabelView* GetLabelView() const;
     // The keyboard stands on this panel's tab.
     bool IsLabelFocused() const;
+    // Not while the tab control draws the panel's boxes from its image.
+    bool DrawContent() const override;
     // The panel's objects and body are shown (the active panel) or hidden.
     void ShowContents(bool show);
 

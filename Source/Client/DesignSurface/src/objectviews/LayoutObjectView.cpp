@@ -4,9 +4,11 @@
 
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
+#include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/IActiveObjectView.h"
 #include "DesignSurface/ILayoutObjectBadgeView.h"
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
+#include "DesignSurface/ImageCacheEntryStore.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
@@ -15,6 +17,7 @@
 #include "DesignSurface/RenderStyle.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
+#include "Lattice/ViewSystem.h"
 #include "Trellis/LayoutObject.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
@@ -424,6 +427,9 @@ void LayoutObjectView::LayoutComponentsIfNeeded(bool force)
     }
     AdjustContentViewsBasedOnSelfComponent();
     RecalcLayout(GetBounds());
+    // The boxes may stand elsewhere now: images of them are made again.
+    if (m_manager && m_behavior)
+        m_manager->GetImageCacheEntryStore().InvalidateFor(m_behavior->GetObjectKey());
 }
 
 RenderStyle* LayoutObjectView::GetWritableStyle(const Vireo::CoordRect& rect, Component component, State state)
@@ -486,7 +492,7 @@ bool LayoutObjectView::ReserveSpaceForOnePtBorder(bool isBottom) const
 
 bool LayoutObjectView::DrawContent() const
 {
-    return DoesDrawContent() && GetLayoutObject();
+    return DoesDrawContent() && GetLayoutObject() && !m_drawnFromImage;
 }
 
 // Selection and editing
@@ -540,6 +546,32 @@ void LayoutObjectView::MoveView(const Vireo::CoordPoint& offset, const double* g
         design->ClearCachedSelectionFrame();
     if (m_manager)
         m_manager->NotifyChangeInLayoutObjectPosition(object->GetKey());
+}
+
+void LayoutObjectView::ResizeView(const Vireo::CoordRect& rect, bool, bool, bool keepObject, bool option)
+{
+    if (!GetLayoutObject())
+        return;
+    if (!keepObject && m_behavior->IsPrimaryRepetition())
+        m_behavior->SetLayoutObjectBoundsForViewFrame(rect, option);
+    if (auto* design = dynamic_cast<DesignLayoutObjectBehavior*>(m_behavior.get()))
+        design->ClearCachedSelectionFrame();
+    SendSizeChangedNotification();
+}
+
+void LayoutObjectView::SendSizeChangedNotification()
+{
+    if (auto* design = dynamic_cast<DesignLayoutObjectBehavior*>(m_behavior.get()))
+        design->ClearCachedSelectionFrame();
+    UpdateFrame();
+    for (IView* p = GetParent(); p; p = p->GetParent())
+        if (auto* group = dynamic_cast<GroupLayoutObjectView*>(p)) {
+            group->SendSizeChangedNotification();
+            break;
+        }
+    ViewSystem::PostAutomationNotification(*this, 7);
+    if (m_manager && GetLayoutObject())
+        m_manager->NotifyChangeInLayoutObjectSize(GetLayoutObject()->GetKey());
 }
 
 bool LayoutObjectView::ShouldEventBeginMarquee(const IMouseButtonDownEvent* event) const

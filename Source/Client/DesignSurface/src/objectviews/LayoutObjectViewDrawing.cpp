@@ -4,15 +4,20 @@
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/DesignLayoutObjectBehavior.h"
 #include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/InnerShadowMaskView.h"
 #include "DesignSurface/IImageCacheEntryDelegate.h"
 #include "DesignSurface/ILayoutObjectBadgeView.h"
+#include "DesignSurface/ImageCacheEntryStore.h"
 #include "DesignSurface/ImageCacheEntryBuilder.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/LayoutObjectRenderProxyManager.h"
+#include "DesignSurface/OuterShadowClipView.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/ImageCacheEntry.h"
+#include "Lattice/ShadowView.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObject.h"
 #include "Trellis/TNWindowModel.h"
@@ -26,6 +31,29 @@ namespace {
 bool InRect(const Vireo::CoordRect& r, const Vireo::CoordPoint& p)
 {
     return p.x >= r.left && p.y >= r.top && p.x < r.left + r.width && p.y < r.top + r.height;
+}
+
+// A shadow is cast from its block's live drawing and lies partly over the
+// box: a view with one draws itself.
+bool HasShadowViews(const IView& view)
+{
+    for (const auto& child : view.GetChildren()) {
+        const IView* c = child.get();
+        if (dynamic_cast<const ShadowView*>(c) || dynamic_cast<const OuterShadowClipView*>(c)
+            || dynamic_cast<const InnerShadowMaskView*>(c))
+            return true;
+        if (dynamic_cast<const CSSBlockView*>(c) && HasShadowViews(*c))
+            return true;
+    }
+    return false;
+}
+
+std::string ColorText(const igColor& c)
+{
+    std::ostringstream s;
+    s << "rgba(" << std::lround(c.red * 255) << "," << std::lround(c.green * 255) << ","
+      << std::lround(c.blue * 255) << "," << c.alpha << ")";
+    return s.str();
 }
 
 bool OvalContains(const Vireo::CoordRect& r, const Vireo::CoordPoint& p)
@@ -66,6 +94,7 @@ void LayoutObjectView::DrawView(IGraphics& graphics, const Vireo::CoordRect&)
     if (m_wantsVisibleNotice)
         ViewVisibleNotification();
     PrepareToDrawView();
+    DrawFromImageCacheEntry(graphics);
     if (GetObjectKind() != Vireo::LayoutObject::kLine || !m_proxy)
         return;
     const Vireo::XRect& b = GetLayoutObject()->GetBounds();
@@ -211,6 +240,89 @@ bool LayoutObjectView::HitTestRect(const Vireo::CoordRect& rect, bool whollyInsi
         && rect.top < h.top + h.height;
 }
 
+bool LayoutObjectView::ShouldProvideImageCacheKey() const
+{
+    // Every view here draws into its window's one surface: none asks for a
+    // surface of its own.
+    if (!DoesDrawContent() || !GetLayoutObject())
+        return false;
+    if (!IsActiveView(false))
+        return true;
+    IActiveObjectView* active = m_behavior ? m_behavior->GetActiveObjectView() : nullptr;
+    const LayoutObjectView* original = active ? active->GetOriginalView() : nullptr;
+    const CSSBlockView* self = original ? original->GetSelfComponent() : nullptr;
+    const RenderStyle* style = self ? self->GetStyle() : nullptr;
+    return style && !style->RadiiScaled();
+}
+
+std::vector<uint32_t> LayoutObjectView::GetImageCacheObjectKeys() const
+{
+    return { m_behavior ? m_behavior->GetObjectKey() : 0 };
+}
+
+void LayoutObjectView::DrawBlockViews(IView& view, IGraphics& graphics)
+{
+    const Vireo::CoordRect bounds = view.GetBounds();
+    for (const auto& child : view.GetChildren()) {
+        auto* block = dynamic_cast<CSSBlockView*>(child.get());
+        if (!block || !block->IsVisible() || block->GetAlphaValue() <= 0)
+            continue;
+        graphics.SaveState();
+        if (block->IsClippedByParent())
+            graphics.ClipToRect(bounds);
+        graphics.ConcatCTM(block->GetLocalToParentMatrix());
+        if (block->GetAlphaValue() < 1)
+            graphics.BeginTransparencyLayer(block->GetAlphaValue());
+        if (block->DoesDrawContent()) {
+            graphics.SaveState();
+            graphics.ClipToRect(block->GetBounds());
+            block->DrawView(graphics, block->GetBounds());
+            graphics.RestoreState();
+        }
+        DrawBlockViews(*block, graphics);
+        if (block->GetAlphaValue() < 1)
+            graphics.EndTransparencyLayer();
+        graphics.RestoreState();
+    }
+}
+
+void LayoutObjectView::RenderImageCacheContent(IGraphics& graphics)
+{
+    DrawBlockViews(*this, graphics);
+}
+
+bool LayoutObjectView::DrawFromImageCacheEntry(IGraphics& graphics)
+{
+    m_drawnFromImage = false;
+    if (!m_manager || (m_flags & kComponentsNeedLayout) || graphics.IsPrinting() || IsInPrintingLayoutView()
+        || HasShadowViews(*this))
+        return false;
+    const std::string key = GetImageCacheKey();
+    if (key.empty())
+        return false;
+    const std::shared_ptr<ImageCacheEntry> entry = m_manager->GetImageCacheEntryStore().FindOrMake(key, [this] {
+        std::unique_ptr<ImageCacheEntry> made = CreateImageCacheForView();
+        // A border image's slices hold the box's border only: such a box draws itself.
+        if (!made || !made->IsViewEntry())
+            return std::unique_ptr<ImageCacheEntry>();
+        // The view that renders may have drawn from an image last time: its blocks draw now.
+        made->SetRenderer([](IView& view, IGraphics& g) {
+            auto* v = dynamic_cast<LayoutObjectView*>(&view);
+            if (!v)
+                return;
+            const bool was = std::exchange(v->m_drawnFromImage, false);
+            v->RenderImageCacheContent(g);
+            v->m_drawnFromImage = was;
+        });
+        return made;
+    }, GetImageCacheObjectKeys());
+    const Vireo::CoordRect bounds = GetBounds();
+    if (!entry || !entry->IsOnPixelGrid(graphics, { bounds.left, bounds.top }) || !entry->Draw(graphics, bounds))
+        return false;
+    m_drawnFromImage = true;
+    return true;
+}
+
 std::string LayoutObjectView::CreateImageCacheKey() const
 {
     std::ostringstream s;
@@ -228,6 +340,11 @@ std::string LayoutObjectView::CreateImageCacheKey() const
         s << " activeBorders";
     if (DrawIconOrScrollbar())
         s << " iconOrScrollbar";
+    igColor color;
+    if (HasBackgroundColorOverride(Vireo::TNStyle::kSelf, GetState(), &color))
+        s << " backgroundColor:" << ColorText(color);
+    if (HasIconColorOverride(Vireo::TNStyle::kIcon, GetState(), &color))
+        s << " iconColor:" << ColorText(color);
     return s.str();
 }
 

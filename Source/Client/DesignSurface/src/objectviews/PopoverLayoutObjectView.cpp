@@ -30,6 +30,7 @@
 #include "Trellis/TriggerAction.h"
 
 #include <cmath>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -477,6 +478,14 @@ void PopoverLayoutObjectView::HandleMessage(int32_t message)
     if (message == kFieldDataChanged)
         if (PopoverLabelView* label = GetLabelView(); label && label->GetTextView())
             label->GetTextView()->NeedsDisplay();
+}
+
+std::string PopoverLayoutObjectView::CreateImageCacheKey() const
+{
+    std::ostringstream s;
+    s << LayoutObjectView::CreateImageCacheKey() << " edge:" << GetArrowEdge() << " arrow:" << m_arrow.x << ","
+      << m_arrow.y << " box:" << m_box.left << "," << m_box.top << "," << m_box.width << "," << m_box.height;
+    return s.str();
 }
 
 std::unique_ptr<IImageCacheEntryDelegate> PopoverLayoutObjectView::CreateCacheEntryDelegate()

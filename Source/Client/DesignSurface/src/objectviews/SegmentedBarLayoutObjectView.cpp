@@ -3,12 +3,16 @@
 #include "DesignSurface/ButtonLayoutObjectView.h"
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
+#include "DesignSurface/ImageCacheEntryStore.h"
+#include "DesignSurface/LayoutObjectImageCacheEntryDelegate.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/SegmentsOverlayView.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/ImageCacheEntry.h"
 #include "Trellis/BaseStyleConverter.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/SegmentedBarLayoutObject.h"
@@ -70,15 +74,60 @@ public:
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     void DrawView(IGraphics& g, const Vireo::CoordRect&) override
     {
-        if (m_style.lineStyle == 1)
+        if (m_style.lineStyle == 1 || DrawFromImage(g))
             return;
+        DrawLine(g);
+    }
+    // Every divider of one bar and look shares one image, stretched along the line.
+    std::string GetImageCacheKey() const
+    {
+        const SegmentedBarLayoutObjectView* bar
+            = SegmentedBarLayoutObjectView::GetSegmentedBarLOVFromDescendent(const_cast<SegmentDividerLineView*>(this));
+        const std::string key = bar ? bar->GetImageCacheKey() : std::string();
+        if (key.empty())
+            return {};
+        return key + "vert" + (m_vertical ? "1" : "0") + "dash" + (IsDashed() ? "1" : "0");
+    }
+    std::unique_ptr<ImageCacheEntry> CreateImageCacheForView()
+    {
+        const CenterTileType tile = !IsDashed() ? kCenterStretch : m_vertical ? kCenterHorizontal : kCenterVertical;
+        auto entry = std::make_unique<ImageCacheEntry>(*this, 0, 0, 0, 0, float(ScaleFactor()), tile, true);
+        entry->SetRenderer([](IView& view, IGraphics& g) { static_cast<SegmentDividerLineView&>(view).DrawLine(g); });
+        return entry;
+    }
+
+private:
+    bool IsDashed() const { return m_style.width > 0 && (m_style.lineStyle == 3 || m_style.lineStyle == 4); }
+    double ScaleFactor() const
+    {
+        const SegmentedBarLayoutObjectView* bar
+            = SegmentedBarLayoutObjectView::GetSegmentedBarLOVFromDescendent(const_cast<SegmentDividerLineView*>(this));
+        const double scale = bar && bar->GetBehavior() ? bar->GetBehavior()->GetWindow().GetDataEntryScaleFactor() : 1;
+        return scale > 0 ? scale : 1;
+    }
+    bool DrawFromImage(IGraphics& g)
+    {
+        SegmentedBarLayoutObjectView* bar = SegmentedBarLayoutObjectView::GetSegmentedBarLOVFromDescendent(this);
+        LayoutObjectRenderProxyManager* manager = bar ? bar->GetProxyManager() : nullptr;
+        if (!manager || g.IsPrinting())
+            return false;
+        const std::string key = GetImageCacheKey();
+        if (key.empty())
+            return false;
+        const std::shared_ptr<ImageCacheEntry> entry = manager->GetImageCacheEntryStore().FindOrMake(
+            key, [this] { return CreateImageCacheForView(); }, bar->GetImageCacheObjectKeys());
+        const Vireo::CoordRect b = GetBounds();
+        return entry && entry->IsOnPixelGrid(g, { b.left, b.top }) && entry->Draw(g, b);
+    }
+    void DrawLine(IGraphics& g)
+    {
         const Vireo::CoordRect b = GetBounds();
         const double w = m_style.width;
         g.SaveState();
         cairo_set_antialias(g.GetCairoContext(), CAIRO_ANTIALIAS_NONE);
         g.SetStrokeColor(m_style.color);
         g.SetLineWidth(w);
-        if (w > 0 && (m_style.lineStyle == 3 || m_style.lineStyle == 4)) {
+        if (IsDashed()) {
             // Equal dashes and gaps that fit the line's length exactly.
             const double unit = m_style.lineStyle == 3 ? 1 : 3;
             const double length = m_vertical ? b.width : b.height;
@@ -93,6 +142,8 @@ public:
             g.StrokeLine({ b.left + b.width / 2, b.top }, { b.left + b.width / 2, b.Bottom() });
         g.RestoreState();
     }
+
+public:
     // Decoration only: assistive technologies skip it.
     bool Automation_IsIgnored() const override { return true; }
     std::string DebugStr() const override { return "SegmentDividerLineView"; }
@@ -360,6 +411,12 @@ std::vector<Vireo::CoordRect> SegmentedBarLayoutObjectView::GetAllDividerLineFra
     if (dragged && previous && Lead(draggedFrame, vertical) >= Trail(previous->frame, vertical))
         add(previous->frame, Trail(previous->frame, vertical));
     return frames;
+}
+
+std::unique_ptr<IImageCacheEntryDelegate> SegmentedBarLayoutObjectView::CreateCacheEntryDelegate()
+{
+    const Vireo::LayoutObject* object = GetLayoutObject();
+    return object ? std::make_unique<LayoutObjectImageCacheEntryDelegate>(*object, *this) : nullptr;
 }
 
 void SegmentedBarLayoutObjectView::UpdateDividerViews()

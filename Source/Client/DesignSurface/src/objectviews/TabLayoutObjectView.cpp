@@ -9,9 +9,11 @@
 #include "DesignSurface/PopoverLayoutObjectView.h"
 #include "DesignSurface/TabImageCacheEntryDelegate.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
+#include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Lattice/ViewSystem.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/PanelLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 #include "Trellis/TabLayoutObject.h"
@@ -155,6 +157,67 @@ std::unique_ptr<IImageCacheEntryDelegate> TabLayoutObjectView::CreateCacheEntryD
     if (!object || !m_active)
         return nullptr;
     return std::make_unique<TabImageCacheEntryDelegate>(*object, *this);
+}
+
+void TabLayoutObjectView::SendSizeChangedNotification()
+{
+    LayoutObjectView::SendSizeChangedNotification();
+    std::vector<Vireo::RefCountedObjPtr<LayoutObjectView>> inside;
+    IView::TraverseViewAndDescendants(this, [&](IView* v) {
+        auto* o = dynamic_cast<LayoutObjectView*>(v);
+        if (o && o != this && !o->IsLocked()
+            && (dynamic_cast<TabPanelLayoutObjectView*>(o) || (o->GetLayoutObject() && o->IsSelected())))
+            inside.emplace_back(o);
+    });
+    for (const auto& o : inside)
+        o->SendSizeChangedNotification();
+}
+
+bool TabLayoutObjectView::IsAllPanelTextConstant() const
+{
+    return std::all_of(m_panels.begin(), m_panels.end(), [](const auto& entry) {
+        const auto* panel = dynamic_cast<const Vireo::PanelLayoutObject*>(entry.second->GetLayoutObject());
+        return panel && panel->GetLabelCalc().empty();
+    });
+}
+
+bool TabLayoutObjectView::ShouldProvideImageCacheKey() const
+{
+    return LayoutObjectView::ShouldProvideImageCacheKey() && IsAllPanelTextConstant();
+}
+
+std::string TabLayoutObjectView::CreateImageCacheKey() const
+{
+    if (m_panels.empty())
+        return {};
+    // The first panel's key; which panel is in front decides the tabs' looks too.
+    std::string key = m_panels.begin()->second->CreateImageCacheKey();
+    if (m_active && m_active->GetBehavior())
+        key += " front:" + std::to_string(m_active->GetBehavior()->GetObjectKey());
+    return key;
+}
+
+std::vector<uint32_t> TabLayoutObjectView::GetImageCacheObjectKeys() const
+{
+    std::vector<uint32_t> keys = LayoutObjectView::GetImageCacheObjectKeys();
+    for (const auto& [key, panel] : m_panels)
+        keys.push_back(key);
+    return keys;
+}
+
+void TabLayoutObjectView::RenderImageCacheContent(IGraphics& graphics)
+{
+    LayoutObjectView::RenderImageCacheContent(graphics);
+    // The panels' tabs and boxes, in their stacking order.
+    for (const auto& child : GetChildren()) {
+        auto* panel = dynamic_cast<TabPanelLayoutObjectView*>(child.get());
+        if (!panel || !panel->IsVisible())
+            continue;
+        graphics.SaveState();
+        graphics.ConcatCTM(panel->GetLocalToParentMatrix());
+        DrawBlockViews(*panel, graphics);
+        graphics.RestoreState();
+    }
 }
 
 int32_t TabLayoutObjectView::Automation_GetTabLabels(std::vector<IView*>& labels) const

@@ -107,6 +107,11 @@ bool TabPanelLayoutObjectView::IsLabelFocused() const
     return label && label->IsFocused();
 }
 
+bool TabPanelLayoutObjectView::DrawContent() const
+{
+    return LayoutObjectView::DrawContent() && !(m_tab && m_tab->IsDrawnFromImageCache());
+}
+
 void TabPanelLayoutObjectView::ShowContents(bool show)
 {
     if (m_objects)

@@ -14,6 +14,7 @@
 #include "text/IPageBreakFunctor.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XText.h"
+#include "text/XTLineBreaker.h"
 #include "text/XTextChunkBreaker_Legacy.h"
 #include "Trellis/StyleObjectType.h"
 #include "Trellis/TNLayout.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -51,19 +53,108 @@ std::vector<Vireo::unistring> Lines(const Vireo::unistring& text)
     return lines;
 }
 
+using Width = std::function<double(const Vireo::unistring&, size_t, size_t)>;
+
+// A run of a line between tabs, at its left edge in the view.
+struct Run {
+    Vireo::unistring text;
+    double x;
+};
+
+// Places the text from..to of a paragraph from x = start, a run between
+// tabs at a time, each tab at the stop it reaches; answers where it ends.
+double PlaceRuns(const Vireo::unistring& words, size_t from, size_t to, double start, double width, const Width& measure,
+    const Vireo::ParagraphStyle& para, std::vector<Run>* runs)
+{
+    double x = start;
+    for (size_t at = from; at <= to;) {
+        const size_t tab = std::min(words.find(u'\t', at), to);
+        const double w = measure(words, at, tab - at);
+        double placed = x;
+        if (at > 0 && words[at - 1] == u'\t') {
+            const Vireo::ParagraphStyle::TabInfo stop = XTextChunkBreaker_Legacy::FindMatchingTab(para.tabs, x, start + width);
+            double lead = 0; // the part of the run left of the stop
+            if (stop.alignment == 2)
+                lead = w / 2;
+            else if (stop.alignment == 3)
+                lead = w;
+            else if (stop.alignment == 4) {
+                const size_t mark = words.find(stop.alignChar, at);
+                lead = mark < tab ? measure(words, at, mark - at) : w;
+            }
+            placed = x + std::max(0.0, stop.position - x - lead);
+        }
+        if (runs && tab > at)
+            runs->push_back({ words.substr(at, tab - at), placed });
+        x = placed + w;
+        if (tab >= to)
+            break;
+        at = tab + 1;
+    }
+    return x;
+}
+
+// Where a line starting at from ends: after the last break opportunity
+// whose text (without its trailing spaces) fits before the limit, or after
+// the first one when not even that fits.
+size_t LineEnd(const Vireo::unistring& words, size_t from, double start, double width, double limit,
+    const XTLineBreaker& breaker, const Width& measure, const Vireo::ParagraphStyle& para)
+{
+    const std::u16string_view view(words);
+    size_t best = words.size();
+    bool found = false;
+    for (size_t end = from + 1; end <= words.size(); ++end) {
+        if (end < words.size() && (words[end] == u' ' || breaker.DetermineBreakStatus(view, end - 1) == 0))
+            continue;
+        size_t shown = end;
+        while (shown > from && words[shown - 1] == u' ')
+            --shown;
+        const bool fits = PlaceRuns(words, from, shown, start, width, measure, para, nullptr) <= limit + 0.01;
+        if (found && !fits)
+            break;
+        best = end;
+        found = true;
+        if (!fits)
+            break;
+    }
+    return best;
+}
+
+// Full justification: the spare room of the line goes to its spaces after
+// its last tab, each run split at them.
+void Spread(std::vector<Run>& runs, double spare, const Width& measure)
+{
+    if (runs.empty() || spare <= 0)
+        return;
+    Run last = runs.back();
+    const size_t gaps = size_t(std::count(last.text.begin(), last.text.end(), u' '));
+    if (gaps == 0)
+        return;
+    runs.pop_back();
+    const double each = spare / double(gaps);
+    double extra = 0;
+    size_t at = 0;
+    // Each word keeps its place in the unjustified run, moved by the room before it.
+    for (size_t space = last.text.find(u' '); at <= last.text.size(); space = last.text.find(u' ', at)) {
+        const size_t stop = std::min(space, last.text.size());
+        if (stop > at)
+            runs.push_back({ last.text.substr(at, stop - at), last.x + measure(last.text, 0, at) + extra });
+        if (space == Vireo::unistring::npos)
+            break;
+        extra += each;
+        at = space + 1;
+    }
+}
+
 // Draws the text object's paragraphs from the top of its text block in the
 // layout view's plain text style, placed as its paragraph style says:
 // indents, alignment, tab stops, line spacing and the space between
-// paragraphs. On a printed page a line the page cuts waits for the next one.
+// paragraphs; a paragraph wider than the block wraps where a line may break.
+// On a printed page a line the page cuts waits for the next one.
 class TextObjectContentView : public IView {
 public:
     explicit TextObjectContentView(TextLayoutObjectView& owner) : m_owner(owner) {}
 
-    // A run of a line between tabs, at its left edge in the view.
-    struct Run {
-        Vireo::unistring text;
-        double x;
-    };
     struct Line {
         std::vector<Run> runs;
         double baseline, top, bottom;
@@ -136,50 +227,40 @@ public:
         // Indents that leave the text no room are not applied.
         double left = para.leftMargin, right = para.rightMargin, first = para.firstIndent;
         XText::AdjustMargins(content.width, left, right, first);
-        const auto width = [&](const Vireo::unistring& s, size_t from, size_t count) {
+        const Width width = [&](const Vireo::unistring& s, size_t from, size_t count) {
             return count ? double(text.GraphemeWidth_ig(style, s.c_str(), uint32_t(from), uint32_t(count))) : 0.0;
         };
+        const double limit = content.width - right;
+        const XTLineBreaker breaker;
         const std::vector<Vireo::unistring> paragraphs = Lines(value);
         double top = content.top;
         for (size_t i = 0; i < paragraphs.size(); ++i) {
             if (i > 0)
                 top += before;
-            if (top > content.Bottom())
-                break;
             const Vireo::unistring& words = paragraphs[i];
-            Line line { {}, top + ascent, top, std::min(top + ascent + descent, content.Bottom()) };
-            // Tab stops count from the block's left edge.
-            const double start = left + first;
-            double x = start;
-            for (size_t from = 0; from <= words.size();) {
-                const size_t tab = std::min(words.find(u'\t', from), words.size());
-                const double w = width(words, from, tab - from);
-                double at = x;
-                if (from > 0) {
-                    const P::TabInfo stop = XTextChunkBreaker_Legacy::FindMatchingTab(para.tabs, x, start + content.width);
-                    double lead = 0; // the part of the run left of the stop
-                    if (stop.alignment == 2)
-                        lead = w / 2;
-                    else if (stop.alignment == 3)
-                        lead = w;
-                    else if (stop.alignment == 4) {
-                        const size_t mark = words.find(stop.alignChar, from);
-                        lead = mark < tab ? width(words, from, mark - from) : w;
-                    }
-                    at = x + std::max(0.0, stop.position - x - lead);
-                }
-                if (tab > from)
-                    line.runs.push_back({ words.substr(from, tab - from), at });
-                x = at + w;
-                from = tab + 1;
+            for (size_t from = 0, count = 0; from < words.size() || count == 0; ++count) {
+                if (top > content.Bottom())
+                    return lines;
+                // Tab stops count from the block's left edge.
+                const double start = count == 0 ? left + first : left;
+                const size_t end = LineEnd(words, from, start, content.width, limit, breaker, width, para);
+                size_t shown = end;
+                while (shown > from && words[shown - 1] == u' ')
+                    --shown;
+                Line line { {}, top + ascent, top, std::min(top + ascent + descent, content.Bottom()) };
+                const double x = PlaceRuns(words, from, shown, start, content.width, width, para, &line.runs);
+                const bool last = end >= words.size();
+                const double spare = limit - x;
+                if (para.justification == P::kFull && !last)
+                    Spread(line.runs, spare, width);
+                const double shift = para.justification == P::kCenter ? spare / 2 : para.justification == P::kRight ? spare : 0;
+                for (Run& run : line.runs)
+                    run.x += content.left + shift;
+                if (!line.runs.empty() || withEmpty)
+                    lines.push_back(std::move(line));
+                top += advance + (last && i + 1 < paragraphs.size() ? after : 0);
+                from = end;
             }
-            const double spare = content.width - x - right;
-            const double shift = para.justification == P::kCenter ? spare / 2 : para.justification == P::kRight ? spare : 0;
-            for (Run& run : line.runs)
-                run.x += content.left + shift;
-            if (!line.runs.empty() || withEmpty)
-                lines.push_back(std::move(line));
-            top += advance + (i + 1 < paragraphs.size() ? after : 0);
         }
         return lines;
     }

@@ -7,6 +7,7 @@
 
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/Error.h"
+#include "Plinth/ParagraphStyle.h"
 #include "Plinth/unistring.h"
 #include "Stratum/DBData.h"
 #include "text/IMEStyleBuffer.h"
@@ -297,10 +298,11 @@ private:
     bool m_deferredTriggerPending = false;
     bool m_contentEntered = false;
     bool m_errorShown = false;
-    // The layout text being edited: its text on entry, whether the object
-    // is new, and the undo count at which the step of the edit is the last.
+    // The layout text being edited: its text and paragraph on entry, whether
+    // the object is new, and the undo count at which the step of the edit is the last.
     std::unique_ptr<ITNKeyboardOwner> m_layoutKeyboardOwner;
     Vireo::unistring m_layoutTextAtEntry;
+    Vireo::ParagraphStyle m_layoutParaAtEntry;
     bool m_layoutTextNew = false;
     bool m_inExitLayoutText = false;
     std::unique_ptr<ITNKeyboardOwner> m_headerKeyboardOwner;

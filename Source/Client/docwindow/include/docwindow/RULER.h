@@ -22,11 +22,12 @@ IView* RULER_GetActiveTextView(TNDocWindow& window);
 // A double click on a tab stop of the text ruler.
 void RULER_TabFormat(TNDocWindow& window, int16_t tab);
 
-// Whether the text ruler edits the window's text now: browse or find mode,
-// a layout showing the text ruler, and a text being edited.
 // The text ruler applies: browse mode, or layout mode with full access to
 // the layout; never for a concealed field.
 bool RULER_IsEnabled(const TNDocWindow& window);
+// Whether the text ruler edits the window's text now: it applies, the
+// window shows it (the layout's text ruler in browse and find mode, the
+// rulers in layout mode) and a text is being edited.
 bool RULER_EditEnabled(TNDocWindow& window);
 // Margins and indents that leave no room in a text of the width become 0.
 void RULER_ValidateParagraphMargins(Vireo::ParagraphStyle& style, double width);

@@ -44,6 +44,7 @@ public:
     void SetPortalIndex(int16_t index) { m_portal = index; }
     int16_t GetRotation() const { return m_rotation; }
     const Key& GetKey() const { return m_key; }
+    void SetKey(const Key& key) { m_key = key; }
     uint8_t GetExcessCount() const { return m_excess; }
     const std::array<uint8_t, kAreaSize>& Area() const { return m_area; }
     uint8_t Get8(size_t at) const { return m_area[at]; }
@@ -59,6 +60,8 @@ public:
     // The key of a record's 6 bytes: none for a first byte of 0, the
     // unknown key for FF FF, else the serial key they hold.
     static Vireo::HBAbstractKey ToKey(const Key& bytes);
+    // The 6 bytes of a serial key value (below 2 to the 40th): none for 0.
+    static Key SerialBytes(uint64_t value);
     static const Key kUnknownKey;
 
 private:

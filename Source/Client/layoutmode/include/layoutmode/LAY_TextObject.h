@@ -4,6 +4,7 @@
 
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/Error.h"
+#include "Plinth/ParagraphStyle.h"
 #include "Plinth/unistring.h"
 #include "Trellis/LayoutObject.h"
 
@@ -30,10 +31,11 @@ bool LAY_IsEditingLayoutText(TNDocWindow& window);
 void LAY_ExitLayoutText(TNDocWindow& window);
 
 // Stores the edited text into the object and fits its bounds to the text
-// (growing the width only for a new object). An object left with nothing
-// to show (no text, and not a button) is removed; true then.
+// (growing the width only for a new object). The paragraph attributes its
+// mask carries, when given, become the text object's. An object left with
+// nothing to show (no text, and not a button) is removed; true then.
 bool LAY_SaveLayoutText(TNDocWindow& window, Vireo::LayoutObject::Key key, const Vireo::unistring& text, bool changed,
-    bool newObject);
+    bool newObject, const Vireo::ParagraphStyle* paragraph = nullptr);
 
 // A text object over the rectangle whose text is edited at once; no key
 // when it could not be added.

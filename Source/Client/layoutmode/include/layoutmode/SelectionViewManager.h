@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSurface/ILayoutObjectViewDelegate.h"
+#include "DesignSurface/ISelectionGlowLayerSource.h"
 #include "docwindow/IExplicitLayoutWidthViewDelegate.h"
 #include "layoutmode/IDynamicGuideLayerSource.h"
 #include "layoutmode/IGradientAngleKnobViewDelegate.h"
@@ -37,6 +38,7 @@ class StaticGuideLayer;
 class LayoutView;
 class LayoutObjectView;
 class PartManager;
+class SelectionGlowLayer;
 class SelectionKnobView;
 class SelectionLayer;
 class TNDocWindow;
@@ -49,7 +51,7 @@ class TNDocWindow;
 class SelectionViewManager : public ILayoutObjectViewDelegate, public IDynamicGuideLayerSource,
                              public ISelectionKnobViewDelegate, public ISelectionLayerSource,
                              public IGradientAngleKnobViewDelegate, public IExplicitLayoutWidthViewDelegate,
-                             public Vireo::NotificationObserver {
+                             public ISelectionGlowLayerSource, public Vireo::NotificationObserver {
 public:
     explicit SelectionViewManager(TNDocWindow& window);
     ~SelectionViewManager() override;
@@ -74,6 +76,14 @@ public:
     void SetSubComponentSelectedIndex(int32_t index);
     // The ids of the selected objects' views, ascending.
     std::set<uint64_t> GetSelectedLayoutObjectViewIDList() const;
+    // ISelectionGlowLayerSource: the same as a list.
+    std::vector<IView::ViewID> GetSelectedViewIDs() const override;
+    // The state bits of the inspector's chosen state (-1 for the layout
+    // background) and the style type of the selection last analysed.
+    int32_t GetObjectState() const { return m_objectState; }
+    void SetObjectState(int32_t state) { m_objectState = state; }
+    int32_t GetLastSelectedObjectType() const { return m_lastSelectedObjectType; }
+    void SetLastSelectedObjectType(int32_t type) { m_lastSelectedObjectType = type; }
 
     // The contextual panel, which the manager does not own. While one is
     // set, a modal run closes it first.
@@ -107,6 +117,9 @@ public:
     SnappingManager& GetSnappingManager() { return *m_snapping; }
     PartManager& GetPartManager() { return *m_parts; }
     GridView* GetGridView() const { return m_grid.get(); }
+    // Draws a glow around each selected object.
+    SelectionGlowLayer* GetSelectionGlowLayer() const { return m_glowLayer.get(); }
+    IView* GetPartLabelLayer() const;
     DynamicGuideLayer* GetDynamicGuideLayer() const { return m_guideLayer.get(); }
     // Holds the outlines of screen sizes.
     IView* GetDeviceGuideLayer() const;
@@ -269,7 +282,10 @@ public:
     bool WillSelectObject(LayoutObjectView& view, bool exclusive, bool force) override;
     void WillDeselectObject(LayoutObjectView& view) override;
     // The view's object joins (leaves) the selection; a member of a group
-    // joins only with force.
+    // joins only with force. A popover is only ever selected alone, and
+    // what lies in a popover never with what lies outside; a marquee
+    // started in the open popover takes only its objects. A panel brings
+    // its control along, which leaves with its last selected panel.
     bool AddSelectedObject(LayoutObjectView& view, bool force);
     void RemoveSelectedObject(LayoutObjectView& view);
     // Deselects the selected segments of a segmented bar's view.
@@ -300,6 +316,12 @@ public:
     static void SetSelectedFlags(Vireo::LayoutObjectStore& store, const std::vector<Vireo::LayoutObject::Key>& keys);
 
 private:
+    // The layers over the layout view, made anew (the old ones released)
+    // and released.
+    void CreateLayersForView();
+    void DestroyLayersForView();
+    bool MayJoinSelection(const Vireo::LayoutObject& object) const;
+    void FindSelectedPanels();
     LayoutView* GetLayoutView() const;
     Vireo::LayoutObjectStore* GetStore() const;
     // The primary object views of top-level objects under rect; the flag
@@ -347,6 +369,7 @@ private:
     double m_minLayoutWidth = 0;
     Vireo::RefCountedObjPtr<DynamicGuideLayer> m_guideLayer;
     Vireo::RefCountedObjPtr<SelectionLayer> m_selectionLayer;
+    Vireo::RefCountedObjPtr<SelectionGlowLayer> m_glowLayer;
     Vireo::RefCountedObjPtr<StaticGuideLayer> m_deviceGuideLayer;
     Vireo::RefCountedObjPtr<StaticGuideLayer> m_printColumnLayer;
     std::vector<DynamicGuide> m_dynamicGuides;
@@ -365,6 +388,11 @@ private:
     IContextualHUD* m_contextualHUD = nullptr;
     std::set<Vireo::LayoutObject::Key> m_marqueeStart;
     bool m_marqueeActive = false;
+    bool m_marqueeInPopover = false;
+    // Selected tab and slide panels, whose controls joined with them.
+    std::set<Vireo::LayoutObject::Key> m_selectedPanels;
+    int32_t m_objectState = -1;
+    int32_t m_lastSelectedObjectType = 0;
     Vireo::CoordPoint m_marqueeOrigin;
     // Start bounds of the objects being moved.
     std::map<Vireo::LayoutObject::Key, Vireo::XRect> m_moving;

@@ -51,7 +51,9 @@ public:
     static void SnapOutward(Vireo::CoordRect& rect);
 
 private:
-    double MeasureText(size_t& lines, double& lineHeight) const;
+    // The widest line; with a wrap width a text object's lines also end
+    // at the last space that fits, as the object draws them.
+    double MeasureText(size_t& lines, double& lineHeight, double wrapWidth = 0) const;
 
     uint32_t TextFlags() const;
 
