@@ -2706,10 +2706,11 @@ TEST_F(ScriptRuntimeTest, TheExportStepAppliesTheStyleSheetItsXMLOptionsName)
         step.SetTextData(Vireo::TNScriptStep::kPathList, u"file:out.xml");
         IMPEXP_SetStepXMLExportProfile(step, profile);
         EXPECT_EQ(Run({ step }).Code(), c.error);
-        if (c.error)
+        if (c.error) {
             EXPECT_FALSE(std::filesystem::exists(m_dir / "out.xml"));
-        else
+        } else {
             EXPECT_EQ(tn::test::CommandOutput("cat '" + (m_dir / "out.xml").string() + "'"), count);
+        }
     }
     for (int16_t id : { 35, 36, 143 })
         DSScriptRuntimeBase::SetStepHandler(id, nullptr);

@@ -58,6 +58,25 @@ protected:
         EXPECT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
         return script->GetKey();
     }
+    // The file dialog's next run: the type chosen and the paths typed
+    // (unless null), then OK.
+    static void AnswerFileDialog(const char* type, const char* typed)
+    {
+        NSModalAnswers::push({ 1, 0, [type, typed](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(
+                                      tn::test::DialogControl(*w, CSpecifyFileDlog::kFileTypePopup));
+                                  ASSERT_NE(popup, nullptr);
+                                  for (NSInteger i = 0; type && i < popup->numberOfItems(); ++i)
+                                      if (popup->itemAtIndex(i)->title == type)
+                                          popup->selectItemAtIndex(i);
+                                  popup->performClick(nullptr);
+                                  if (typed)
+                                      NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, CSpecifyFileDlog::kPaths))
+                                          ->setStringValue(typed);
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+    }
     // The calculation dialog's next run: what it opened with is kept, the
     // formula typed (unless null) and the button pressed.
     static void AnswerCalcDialog(std::string& opened, const char* typed, NSInteger button, double after = 0)
@@ -547,7 +566,6 @@ TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
 // step has them, Cancel stores nothing.
 TEST_F(ScriptStepDialogsTest, AnExportToAWorkbookAsksForItsOptionsAsCalculations)
 {
-    using D = CSpecifyFileDlog;
     using X = CExcelExportOptionsVovozeVidid;
     for (const NSInteger button : { 1, 2 }) {
         SCOPED_TRACE(button);
@@ -555,16 +573,7 @@ TEST_F(ScriptStepDialogsTest, AnExportToAWorkbookAsksForItsOptionsAsCalculations
         NativeScript script(File(), AddScript({ TNScriptStep(36) }), &view);
         view.SetScript(&script);
         NativeScriptStepParameter* paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
-        NSModalAnswers::push({ 1, 0, [](NSWindow* w) {
-                                  auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(*w, D::kFileTypePopup));
-                                  ASSERT_NE(popup, nullptr);
-                                  for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
-                                      if (popup->itemAtIndex(i)->title == "Excel Workbook")
-                                          popup->selectItemAtIndex(i);
-                                  popup->performClick(nullptr);
-                                  NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kPaths))->setStringValue("file:out.xlsx");
-                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
-                              } });
+        AnswerFileDialog("Excel Workbook", "file:out.xlsx");
         std::string title;
         bool namesChecked = false;
         NSModalAnswers::push({ button, 0, [&, button](NSWindow* w) {
@@ -626,28 +635,13 @@ TEST_F(ScriptStepDialogsTest, AnXMLExportStepAsksForItsStyleSheet)
         { "cancelled", X::kFromLocation, "other.xsl", 2, 0, "" },
     };
     auto control = [](NSWindow& w, int id) { return NSDynamicCast<NSButton>(tn::test::DialogControl(w, id)); };
-    auto chooseXML = [](bool pick) {
-        NSModalAnswers::push({ 1, 0, [pick](NSWindow* w) {
-                                  ASSERT_NE(w, nullptr);
-                                  if (pick) {
-                                      auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(*w, D::kFileTypePopup));
-                                      ASSERT_NE(popup, nullptr);
-                                      for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
-                                          if (popup->itemAtIndex(i)->title == "XML")
-                                              popup->selectItemAtIndex(i);
-                                      popup->performClick(nullptr);
-                                      NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kPaths))->setStringValue("file:out.xml");
-                                  }
-                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
-                              } });
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptView view(nullptr);
         NativeScript script(File(), AddScript({ TNScriptStep(36) }), &view);
         view.SetScript(&script);
         NativeScriptStepParameter* paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
-        chooseXML(true);
+        AnswerFileDialog("XML", "file:out.xml");
         bool startedOff = false, locationRemembered = false, focused = false;
         std::string shownFile;
         NSModalAnswers::push({ c.button, 0, [&](NSWindow* w) {
@@ -679,8 +673,9 @@ TEST_F(ScriptStepDialogsTest, AnXMLExportStepAsksForItsStyleSheet)
         EXPECT_TRUE(startedOff);
         EXPECT_TRUE(locationRemembered);
         EXPECT_TRUE(focused) << "turning the style sheet on puts the focus into the location";
-        if (c.radio == X::kFromFile)
+        if (c.radio == X::kFromFile) {
             EXPECT_EQ(shownFile, listShown) << "the path of the first file that exists";
+        }
         const TNScriptStep& step = *script.GetStepList()->Get(0);
         const Vireo::TNXMLExportProfile profile = IMPEXP_GetStepXMLExportProfile(step);
         EXPECT_EQ(profile.styleSheetSource, c.source);
@@ -690,7 +685,7 @@ TEST_F(ScriptStepDialogsTest, AnXMLExportStepAsksForItsStyleSheet)
         EXPECT_EQ(stored, c.stored);
         if (c.button == 1) {
             // The next run opens on what is stored.
-            chooseXML(false);
+            AnswerFileDialog(nullptr, nullptr);
             bool on = false, chosen = false;
             std::string text;
             NSModalAnswers::push({ 2, 0, [&](NSWindow* w) {
