@@ -5,6 +5,8 @@
 #include "calc/LaunchCalcDialog.h"
 #include "calc/ScriptingCalcModel.h"
 #include "importexport/CExcelOptionsVovozeVidid.h"
+#include "importexport/CXMLExportDefinition.h"
+#include "importexport/IMPEXP.h"
 #include "scripts/CSpecifyFieldForScriptDlog.h"
 #include "scripts/CSpecifyFileDlog.h"
 #include "scripts/IScriptView.h"
@@ -408,6 +410,13 @@ bool NativeScriptStep::SaveProfile(Vireo::QuadChar fileType)
     // A workbook's sheet and properties are asked for with the type.
     if (fileType == Vireo::TNTranslationData::FTExcel2007)
         CExcelExportOptionsVovozeVidid(m_owner.GetFile(), m_owner.GetStepList(), int16_t(m_index)).DoModal();
+    // So are an XML export's format and style sheet.
+    if (fileType == Vireo::TNTranslationData::FTXML && step) {
+        Vireo::TNXMLExportProfile profile = IMPEXP_GetStepXMLExportProfile(*step);
+        if (CXMLExportDefinition(profile, m_owner.GetFile()).DoModal() == 1
+            && (step = m_owner.GetVireoScriptStep(int16_t(m_index))))
+            IMPEXP_SetStepXMLExportProfile(*step, profile);
+    }
     if ((step = m_owner.GetVireoScriptStep(int16_t(m_index))))
         step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
     return true;

@@ -36,6 +36,7 @@
 #include "scripts/SCRIPTS.h"
 #include "importexport/CExcelOptionsVovozeVidid.h"
 #include "importexport/IMPEXP.h"
+#include "Trellis/TNExportManager.h"
 #include "CommandOutput.h"
 #include "Plinth/UniversalPath.h"
 #include "Trellis/TNTranslationData.h"
@@ -2650,6 +2651,66 @@ TEST_F(ScriptRuntimeTest, TheExportStepWritesAWorkbookAsItsOptionsSay)
         const size_t line = read.find('\n');
         EXPECT_EQ(read.substr(0, line), "['Week 2'] Visits Ann " + std::to_string(rows));
         EXPECT_EQ(read.substr(line + 1) == "ServiceCode\n", !omit) << read;
+    }
+    for (int16_t id : { 35, 36, 143 })
+        DSScriptRuntimeBase::SetStepHandler(id, nullptr);
+}
+
+// An XML export step goes through the style sheet its options name: the
+// first existing file of its list, a location or a calculation's result,
+// from the database file's folder. A sheet on the network or missing
+// refuses the export and writes nothing.
+TEST_F(ScriptRuntimeTest, TheExportStepAppliesTheStyleSheetItsXMLOptionsName)
+{
+    using Profile = Vireo::TNXMLExportProfile;
+    IMPEXP_Install();
+    ASSERT_FALSE(m_w->GotoLayout(3));
+    std::filesystem::create_directories(m_dir / "sheets");
+    std::ofstream(m_dir / "sheets" / "count.xsl") << R"X(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:r="urn:tablinum-nova:records">
+  <xsl:output method="text"/>
+  <xsl:template match="/r:records"><xsl:value-of select="count(r:record)"/></xsl:template>
+</xsl:stylesheet>
+)X";
+    const std::string count = std::to_string(m_w->GetRowSet()->GetRowCount());
+    const struct {
+        const char* name;
+        int16_t source;
+        const char16_t* text;
+        int16_t error;
+    } cases[] = {
+        { "the first file that exists", Profile::kFile, u"missing.xsl\rfile:sheets/count.xsl", 0 },
+        { "a location", Profile::kLocation, u" file:sheets/count.xsl ", 0 },
+        { "an absolute location", Profile::kLocation, u"", 0 },
+        { "a calculation", Profile::kCalculation, u"\"sheets/\" & \"count.xsl\"", 0 },
+        { "no file exists", Profile::kFile, u"missing.xsl", Vireo::TNExportManager::kBadStyleSheet },
+        { "on the network", Profile::kLocation, u"https://example.com/count.xsl", Vireo::TNExportManager::kBadStyleSheet },
+        { "a calculation naming the network", Profile::kCalculation, u"\"http://example.com/count.xsl\"",
+            Vireo::TNExportManager::kBadStyleSheet },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_dir / "out.xml");
+        Profile profile;
+        profile.styleSheetSource = c.source;
+        const Vireo::unistring text = *c.text ? Vireo::unistring(c.text)
+                                              : Vireo::unistring::FromUTF8((m_dir / "sheets" / "count.xsl").string());
+        if (c.source == Profile::kFile)
+            profile.styleSheetFiles = Vireo::TextToUniversalPathList(text);
+        else if (c.source == Profile::kLocation)
+            profile.locationText = text;
+        else
+            profile.calculation = text;
+        Vireo::TNScriptStep step(36);
+        step.optionBits = Vireo::TNScriptStep::kWithoutDialog;
+        step.SetTextData(Vireo::TNScriptStep::kPathList, u"file:out.xml");
+        IMPEXP_SetStepXMLExportProfile(step, profile);
+        EXPECT_EQ(Run({ step }).Code(), c.error);
+        if (c.error) {
+            EXPECT_FALSE(std::filesystem::exists(m_dir / "out.xml"));
+        } else {
+            EXPECT_EQ(tn::test::CommandOutput("cat '" + (m_dir / "out.xml").string() + "'"), count);
+        }
     }
     for (int16_t id : { 35, 36, 143 })
         DSScriptRuntimeBase::SetStepHandler(id, nullptr);

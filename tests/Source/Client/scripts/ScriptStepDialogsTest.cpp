@@ -15,6 +15,8 @@
 #include "dialogs/CTNCalculationEditCtl.h"
 #include "framework/CocoaBridge.h"
 #include "importexport/CExcelOptionsVovozeVidid.h"
+#include "importexport/CXMLExportDefinition.h"
+#include "importexport/IMPEXP.h"
 #include "scripts/CSpecifyFieldForScriptDlog.h"
 #include "scripts/CSpecifyFileDlog.h"
 #include "scripts/NativeScript.h"
@@ -55,6 +57,25 @@ protected:
         script->GetSteps() = std::move(steps);
         EXPECT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
         return script->GetKey();
+    }
+    // The file dialog's next run: the type chosen and the paths typed
+    // (unless null), then OK.
+    static void AnswerFileDialog(const char* type, const char* typed)
+    {
+        NSModalAnswers::push({ 1, 0, [type, typed](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(
+                                      tn::test::DialogControl(*w, CSpecifyFileDlog::kFileTypePopup));
+                                  ASSERT_NE(popup, nullptr);
+                                  for (NSInteger i = 0; type && i < popup->numberOfItems(); ++i)
+                                      if (popup->itemAtIndex(i)->title == type)
+                                          popup->selectItemAtIndex(i);
+                                  popup->performClick(nullptr);
+                                  if (typed)
+                                      NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, CSpecifyFileDlog::kPaths))
+                                          ->setStringValue(typed);
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
     }
     // The calculation dialog's next run: what it opened with is kept, the
     // formula typed (unless null) and the button pressed.
@@ -513,6 +534,12 @@ TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
                                   } });
         };
         answer(startsOn, c.chosen, c.typed, c.button);
+        // An XML export's options are asked for with the type; left as they are here.
+        if (c.kept == T::FTXML)
+            NSModalAnswers::push({ 2, 0, [](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      CocoaPerformClick(tn::test::DialogControl(*w, 2));
+                                  } });
         EXPECT_EQ(paths->LaunchDialog(), c.button == 1);
         EXPECT_EQ(startsOn, c.startsOn);
         const TNScriptStep& step = *script.GetStepList()->Get(0);
@@ -539,7 +566,6 @@ TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
 // step has them, Cancel stores nothing.
 TEST_F(ScriptStepDialogsTest, AnExportToAWorkbookAsksForItsOptionsAsCalculations)
 {
-    using D = CSpecifyFileDlog;
     using X = CExcelExportOptionsVovozeVidid;
     for (const NSInteger button : { 1, 2 }) {
         SCOPED_TRACE(button);
@@ -547,16 +573,7 @@ TEST_F(ScriptStepDialogsTest, AnExportToAWorkbookAsksForItsOptionsAsCalculations
         NativeScript script(File(), AddScript({ TNScriptStep(36) }), &view);
         view.SetScript(&script);
         NativeScriptStepParameter* paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
-        NSModalAnswers::push({ 1, 0, [](NSWindow* w) {
-                                  auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(*w, D::kFileTypePopup));
-                                  ASSERT_NE(popup, nullptr);
-                                  for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
-                                      if (popup->itemAtIndex(i)->title == "Excel Workbook")
-                                          popup->selectItemAtIndex(i);
-                                  popup->performClick(nullptr);
-                                  NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kPaths))->setStringValue("file:out.xlsx");
-                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
-                              } });
+        AnswerFileDialog("Excel Workbook", "file:out.xlsx");
         std::string title;
         bool namesChecked = false;
         NSModalAnswers::push({ button, 0, [&, button](NSWindow* w) {
@@ -589,6 +606,102 @@ TEST_F(ScriptStepDialogsTest, AnExportToAWorkbookAsksForItsOptionsAsCalculations
         } else {
             EXPECT_FALSE(sheet || author);
             EXPECT_EQ(omit, 0);
+        }
+        script.Abort();
+    }
+}
+
+// An XML export step asks for its format and style sheet with the type.
+// The style sheet starts off with the location remembered; each source
+// opens its chooser at once; OK stores the chosen source and its text,
+// Cancel nothing, and the next run shows what is stored.
+TEST_F(ScriptStepDialogsTest, AnXMLExportStepAsksForItsStyleSheet)
+{
+    using D = CSpecifyFileDlog;
+    using X = CXMLExportDefinition;
+    std::ofstream(m_dir / "list.xsl") << "<x/>";
+    const std::string listShown = "\"" + (m_dir / "list.xsl").string() + "\"";
+    const struct {
+        const char* name;
+        short radio;
+        const char* typed;
+        NSInteger button;
+        int16_t source;
+        const char* stored;
+    } cases[] = {
+        { "location", X::kFromLocation, "sheets/list.xsl", 1, 2, "sheets/list.xsl" },
+        { "calculation", X::kFromCalc, "\"list\" & \".xsl\"", 1, 3, "\"list\" & \".xsl\"" },
+        { "files", X::kFromFile, "missing.xsl\nfile:list.xsl", 1, 1, "missing.xsl\rfile:list.xsl" },
+        { "cancelled", X::kFromLocation, "other.xsl", 2, 0, "" },
+    };
+    auto control = [](NSWindow& w, int id) { return NSDynamicCast<NSButton>(tn::test::DialogControl(w, id)); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript({ TNScriptStep(36) }), &view);
+        view.SetScript(&script);
+        NativeScriptStepParameter* paths = script.GetScriptStep(0)->GetVisibleParameters()[0];
+        AnswerFileDialog("XML", "file:out.xml");
+        bool startedOff = false, locationRemembered = false, focused = false;
+        std::string shownFile;
+        NSModalAnswers::push({ c.button, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  startedOff = control(*w, X::kUseXSL)->state() == 0
+                                      && !control(*w, X::kFromLocation)->isEnabled();
+                                  CocoaPerformClick(control(*w, X::kUseXSL));
+                                  auto* location = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, X::kLocation));
+                                  locationRemembered = control(*w, X::kFromLocation)->state() != 0 && location->isEnabled();
+                                  focused = w->firstResponder() == location;
+                                  if (c.radio != X::kFromLocation)
+                                      CocoaPerformClick(control(*w, c.radio));
+                                  else
+                                      location->setStringValue(c.typed);
+                                  shownFile = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, X::kFileName))->stringValue();
+                                  CocoaPerformClick(tn::test::DialogControl(*w, c.button));
+                              } });
+        std::string opened;
+        if (c.radio == X::kFromCalc)
+            AnswerCalcDialog(opened, c.typed, 1);
+        if (c.radio == X::kFromFile)
+            NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, D::kPaths))->setStringValue(c.typed);
+                                      CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                                  } });
+        EXPECT_TRUE(paths->LaunchDialog());
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_TRUE(startedOff);
+        EXPECT_TRUE(locationRemembered);
+        EXPECT_TRUE(focused) << "turning the style sheet on puts the focus into the location";
+        if (c.radio == X::kFromFile) {
+            EXPECT_EQ(shownFile, listShown) << "the path of the first file that exists";
+        }
+        const TNScriptStep& step = *script.GetStepList()->Get(0);
+        const Vireo::TNXMLExportProfile profile = IMPEXP_GetStepXMLExportProfile(step);
+        EXPECT_EQ(profile.styleSheetSource, c.source);
+        const std::string stored = c.source == 1 ? Vireo::UniversalPathListToUnistring(profile.styleSheetFiles).ToUTF8()
+            : c.source == 2                      ? profile.locationText.ToUTF8()
+                                                 : profile.calculation.ToUTF8();
+        EXPECT_EQ(stored, c.stored);
+        if (c.button == 1) {
+            // The next run opens on what is stored.
+            AnswerFileDialog(nullptr, nullptr);
+            bool on = false, chosen = false;
+            std::string text;
+            NSModalAnswers::push({ 2, 0, [&](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      on = control(*w, X::kUseXSL)->state() != 0;
+                                      chosen = control(*w, c.radio)->state() != 0;
+                                      const int shown = c.source == 1 ? X::kFileName : c.source == 2 ? X::kLocation : X::kCalcText;
+                                      text = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, shown))->stringValue();
+                                      CocoaPerformClick(tn::test::DialogControl(*w, 2));
+                                  } });
+            EXPECT_TRUE(paths->LaunchDialog());
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            EXPECT_TRUE(on && chosen);
+            EXPECT_EQ(text, c.source == 1 ? listShown : c.stored);
+            EXPECT_EQ(IMPEXP_GetStepXMLExportProfile(*script.GetStepList()->Get(0)).styleSheetSource, c.source)
+                << "a cancelled run keeps the options";
         }
         script.Abort();
     }

@@ -133,11 +133,10 @@ bool AskExportFile(std::filesystem::path& path)
 // The file a step names: the first path of its path list whose file
 // exists, else the list's first, else the older single file setting;
 // relative paths from the database file's folder. Empty when it names none.
-std::filesystem::path StepPath(TNDocWindow& window, const Vireo::TNScriptStep& step)
+// The first existing file of the list, else the first of it; relative
+// paths from the database file's folder.
+std::filesystem::path FirstFile(const std::vector<Vireo::UniversalPath>& list, const std::filesystem::path& base)
 {
-    const std::filesystem::path base = window.GetFileUser().GetFile().GetPath();
-    const std::vector<Vireo::UniversalPath> list
-        = Vireo::TextToUniversalPathList(step.GetTextData(Vireo::TNScriptStep::kPathList));
     // Paths are written "file:…" or plain; an existing file of either kind
     // wins over a missing one.
     const auto find = [&](bool acceptMissing, Vireo::UniversalPath& found) {
@@ -148,11 +147,63 @@ std::filesystem::path StepPath(TNDocWindow& window, const Vireo::TNScriptStep& s
     Vireo::UniversalPath found;
     if (!list.empty() && (find(false, found) || find(true, found)))
         path = found.GetPath();
-    else
+    if (!path.empty() && path.is_relative())
+        path = base.parent_path() / path;
+    return path;
+}
+
+std::filesystem::path StepPath(TNDocWindow& window, const Vireo::TNScriptStep& step)
+{
+    const std::filesystem::path base = window.GetFileUser().GetFile().GetPath();
+    std::filesystem::path path
+        = FirstFile(Vireo::TextToUniversalPathList(step.GetTextData(Vireo::TNScriptStep::kPathList)), base);
+    if (path.empty())
         path = step.GetTextData(kFileSetting).ToUTF8();
     if (!path.empty() && path.is_relative())
         path = base.parent_path() / path;
     return path;
+}
+
+// The style sheet a location text names: a path, plain or "file:", from
+// the database file's folder. Nothing is read from the network: another
+// scheme names none, and the export is refused.
+bool LocalStyleSheet(const Vireo::unistring& text, const std::filesystem::path& base, std::filesystem::path& sheet)
+{
+    std::string location = text.ToUTF8();
+    location.erase(0, location.find_first_not_of(" \t\r\n"));
+    location.erase(location.find_last_not_of(" \t\r\n") + 1);
+    if (location.empty())
+        return false;
+    if (Lower(location.substr(0, 7)) == "file://")
+        location.erase(0, 7);
+    else if (Lower(location.substr(0, 5)) == "file:")
+        location.erase(0, 5);
+    else if (const size_t colon = location.find(':'); colon != std::string::npos && colon > 1
+             && location.find('/') > colon)
+        return false;
+    sheet = location;
+    if (sheet.is_relative())
+        sheet = base.parent_path() / sheet;
+    return true;
+}
+
+// The style sheet of an XML export step; false when it names one that
+// cannot be read.
+bool StepStyleSheet(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step, const std::filesystem::path& base,
+    std::filesystem::path& sheet)
+{
+    using Profile = Vireo::TNXMLExportProfile;
+    const Profile profile = IMPEXP_GetStepXMLExportProfile(step);
+    switch (profile.styleSheetSource) {
+    case Profile::kFile:
+        sheet = FirstFile(profile.styleSheetFiles, base);
+        return !sheet.empty();
+    case Profile::kLocation: return LocalStyleSheet(profile.locationText, base, sheet);
+    case Profile::kCalculation:
+        return !runtime.SolveCalculation(IMPEXP_kXMLCalculationSetting)
+            && LocalStyleSheet(runtime.GetScratchData().GetAsText(), base, sheet);
+    default: return true;
+    }
 }
 
 bool StepFile(TNDocWindow& window, const Vireo::TNScriptStep& step, std::filesystem::path& path)
@@ -412,7 +463,39 @@ Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo:
         options.subject = excel.subject;
         options.author = excel.author;
     }
+    if (type == TNTranslationData::FTXML
+        && !StepStyleSheet(runtime, step, window->GetFileUser().GetFile().GetPath(), options.styleSheet))
+        return Vireo::Error(Vireo::TNExportManager::kBadStyleSheet);
     return IMPEXP_ExportFoundSet(*window, path, type, options);
+}
+
+Vireo::TNXMLExportProfile IMPEXP_GetStepXMLExportProfile(const Vireo::TNScriptStep& step)
+{
+    using Profile = Vireo::TNXMLExportProfile;
+    Profile profile;
+    int64_t number = 0;
+    if (step.GetNumericData(IMPEXP_kXMLFormatSetting, number) && number >= 1 && number <= INT16_MAX)
+        profile.format = int16_t(number);
+    if (step.GetNumericData(IMPEXP_kXMLSourceSetting, number) && number >= Profile::kFile
+        && number <= Profile::kCalculation)
+        profile.styleSheetSource = int16_t(number);
+    profile.styleSheetFiles = Vireo::TextToUniversalPathList(step.GetTextData(IMPEXP_kXMLFilesSetting));
+    profile.locationText = step.GetTextData(IMPEXP_kXMLLocationSetting);
+    if (const Vireo::ScriptCalculation* calc = step.GetCalculation(IMPEXP_kXMLCalculationSetting))
+        profile.calculation = calc->formula;
+    return profile;
+}
+
+void IMPEXP_SetStepXMLExportProfile(Vireo::TNScriptStep& step, const Vireo::TNXMLExportProfile& profile)
+{
+    step.SetNumericData(IMPEXP_kXMLFormatSetting, profile.format);
+    step.SetNumericData(IMPEXP_kXMLSourceSetting, profile.styleSheetSource);
+    step.SetTextData(IMPEXP_kXMLFilesSetting, Vireo::UniversalPathListToUnistring(profile.styleSheetFiles));
+    step.SetTextData(IMPEXP_kXMLLocationSetting, profile.locationText);
+    if (profile.calculation.empty())
+        step.settings.erase(IMPEXP_kXMLCalculationSetting);
+    else
+        step.SetCalculation(IMPEXP_kXMLCalculationSetting, { profile.calculation, {}, 1 });
 }
 
 std::vector<uint64_t> IMPEXP_LayoutFields(TNDocWindow& window)

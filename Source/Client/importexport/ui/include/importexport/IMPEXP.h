@@ -2,6 +2,7 @@
 
 #include "Plinth/Error.h"
 #include "Plinth/QuadChar.h"
+#include "Trellis/TNXMLExportProfile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -47,7 +48,15 @@ void IMPEXP_SaveAsExcel(TNDocWindow& window);
 // relative), its type (setting 7, else the file's extension) and fields
 // (setting 8, names separated by commas; the exportable fields of the
 // layout's table when none); with a dialog the save panel asks for the file first.
+// An XML export goes through the style sheet its options name (refused
+// when the files, location or calculation name none that can be read).
 Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step);
+// Where an export step keeps its XML options: the format, the style
+// sheet's source, its files (a path list), location text and calculation.
+inline constexpr uint16_t IMPEXP_kXMLFormatSetting = 60, IMPEXP_kXMLSourceSetting = 61, IMPEXP_kXMLFilesSetting = 62,
+                          IMPEXP_kXMLLocationSetting = 63, IMPEXP_kXMLCalculationSetting = 64;
+Vireo::TNXMLExportProfile IMPEXP_GetStepXMLExportProfile(const Vireo::TNScriptStep& step);
+void IMPEXP_SetStepXMLExportProfile(Vireo::TNScriptStep& step, const Vireo::TNXMLExportProfile& profile);
 // Save Records as Excel: the step's file as Export Records takes it, the
 // layout's fields.
 Vireo::Error IMPEXP_SaveAsExcelStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step);
