@@ -148,24 +148,34 @@ TEST(FileConverter, ConverterCopiesTheJournalAndCleansUpAfterItself)
 
 namespace {
 
-// The paths of the script's first two steps.
-std::vector<std::string> StepPaths(const std::filesystem::path& file)
+// The layouts and scripts a file stores.
+struct StoredSolution {
+    TNLayoutCatalog layouts;
+    TNScriptCatalog scripts;
+};
+
+StoredSolution LoadStored(const std::filesystem::path& file)
 {
     DBSession s;
     DBFileUserPtr u;
-    std::vector<std::string> paths;
+    StoredSolution out;
     EXPECT_FALSE(s.OpenFileUser(u, { file }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
     if (!u)
-        return paths;
-    TNLayoutCatalog layouts;
-    TNScriptCatalog scripts;
+        return out;
     TNCustomMenuCatalog menus;
     TNCustomMenuSetCatalog sets;
-    EXPECT_FALSE(TNSolutionStore::Load(*u, layouts, scripts, menus, sets));
-    if (auto script = scripts.FindScriptByName(u"Copies"))
+    EXPECT_FALSE(TNSolutionStore::Load(*u, out.layouts, out.scripts, menus, sets));
+    s.CloseFileUser(u);
+    return out;
+}
+
+// The paths of the script's first two steps.
+std::vector<std::string> StepPaths(const std::filesystem::path& file)
+{
+    std::vector<std::string> paths;
+    if (auto script = LoadStored(file).scripts.FindScriptByName(u"Copies"))
         for (const TNScriptStep& step : script->GetSteps())
             paths.push_back(step.GetTextData(TNScriptStep::kPathList).ToUTF8());
-    s.CloseFileUser(u);
     return paths;
 }
 
@@ -261,25 +271,14 @@ std::string StyleText(const LayoutObject& object, S::Property p)
 // writing, alternate rows, older row mark" ("-" where the style holds none).
 std::vector<std::string> FlagStyles(const std::filesystem::path& file)
 {
-    DBSession s;
-    DBFileUserPtr u;
     std::vector<std::string> out;
-    EXPECT_FALSE(s.OpenFileUser(u, { file }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
-    if (!u)
-        return out;
-    TNLayoutCatalog layouts;
-    TNScriptCatalog scripts;
-    TNCustomMenuCatalog menus;
-    TNCustomMenuSetCatalog sets;
-    EXPECT_FALSE(TNSolutionStore::Load(*u, layouts, scripts, menus, sets));
-    if (auto layout = layouts.FindLayoutByName(u"Flags"))
+    if (auto layout = LoadStored(file).layouts.FindLayoutByName(u"Flags"))
         for (const LayoutObject* o : layout->GetObjectStore().GetAllObjects()) {
             const auto* portal = dynamic_cast<const PortalLayoutObject*>(o);
             out.push_back(o->GetName().ToUTF8() + ": " + StyleText(*o, S::kTextVerticalAlign) + ", "
                 + StyleText(*o, S::kTategaki) + ", " + StyleText(*o, S::kPortalAltBackground) + ", "
                 + (portal && (portal->GetPortalFlags() & PortalLayoutObject::kAlternateRows) ? "mark" : "-"));
         }
-    s.CloseFileUser(u);
     return out;
 }
 
