@@ -225,36 +225,50 @@ TEST(FileConverter, ScriptPathsTakeTheCurrentExtensions)
     }
 }
 
-// A script that cannot be read stops the conversion with 805: no new file
-// is left and the old one is untouched.
-TEST(FileConverter, ADamagedScriptStopsTheConversionAndLeavesNoFile)
+// A script, or in a file from 1205 on a layout, that cannot be read stops
+// the conversion with 805: no new file is left and the old one is
+// untouched.
+TEST(FileConverter, ADamagedScriptOrLayoutStopsTheConversionAndLeavesNoFile)
 {
     tn::test::TempDir dir;
-    const auto source = dir / "damaged.tnp12", dest = dir / "damaged new.tnp12";
-    {
-        DBSession s;
-        DBFileUserPtr u;
-        ASSERT_FALSE(s.CreateFileUser(u, source, DBAuthenticationInfo(u"Admin", u"pw")));
-        TNScriptCatalog scripts;
-        auto script = MakeRefCounted<TNScript>();
-        script->SetName(u"Copies");
-        ASSERT_FALSE(scripts.AddScript(script));
-        ASSERT_FALSE(TNSolutionStore::Save(*u, {}, scripts, {}, {}));
-        HBFile& file = u->GetHBFile();
-        HBAbstractKey item;
-        ASSERT_TRUE(file.NextKey(KScriptDefs + KItems, nullptr, item));
-        ASSERT_FALSE(file.Put(item, { 0xFF, 0x00, 0x13 }));
-        ASSERT_FALSE(file.SetVersion(1205));
-        ASSERT_FALSE(s.CloseFileUser(u));
+    const struct {
+        const char* name;
+        const HBAbstractKey& defs;
+        int16_t version;
+    } cases[] = { { "script", KScriptDefs, 1205 }, { "layout", KLayoutDefs, 1207 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = dir / (std::string(c.name) + ".tnp12"), dest = dir / (std::string(c.name) + " new.tnp12");
+        const auto logPath = dir / (std::string(c.name) + ".log");
+        {
+            DBSession s;
+            DBFileUserPtr u;
+            ASSERT_FALSE(s.CreateFileUser(u, source, DBAuthenticationInfo(u"Admin", u"pw")));
+            TNLayoutCatalog layouts;
+            auto layout = MakeRefCounted<TNLayout>();
+            layout->SetName(u"Form");
+            ASSERT_FALSE(layouts.AddLayout(layout));
+            TNScriptCatalog scripts;
+            auto script = MakeRefCounted<TNScript>();
+            script->SetName(u"Copies");
+            ASSERT_FALSE(scripts.AddScript(script));
+            ASSERT_FALSE(TNSolutionStore::Save(*u, layouts, scripts, {}, {}));
+            HBFile& file = u->GetHBFile();
+            HBAbstractKey item;
+            ASSERT_TRUE(file.NextKey(c.defs + KItems, nullptr, item));
+            ASSERT_FALSE(file.Put(item, { 0xFF, 0x00, 0x13 }));
+            ASSERT_FALSE(file.SetVersion(c.version));
+            ASSERT_FALSE(s.CloseFileUser(u));
+        }
+        const std::string before = Bytes(source);
+        DBFileConverter::AppInterface app(logPath, true);
+        EXPECT_EQ(DBFileConverter(source, dest, &app).Convert().Code(), 805);
+        app.GetLogger().Flush();
+        EXPECT_FALSE(std::filesystem::exists(dest));
+        EXPECT_EQ(Bytes(source), before);
+        const std::string log = Bytes(logPath);
+        EXPECT_NE(log.find("(error 805)"), std::string::npos) << log;
     }
-    const std::string before = Bytes(source);
-    DBFileConverter::AppInterface app(dir / "damaged.log", true);
-    EXPECT_EQ(DBFileConverter(source, dest, &app).Convert().Code(), 805);
-    app.GetLogger().Flush();
-    EXPECT_FALSE(std::filesystem::exists(dest));
-    EXPECT_EQ(Bytes(source), before);
-    const std::string log = Bytes(dir / "damaged.log");
-    EXPECT_NE(log.find("(error 805)"), std::string::npos) << log;
 }
 
 namespace {
