@@ -610,6 +610,26 @@ Error TNSolutionStore::ChangeScriptSteps(HBFile& file, const std::function<bool(
     return {};
 }
 
+Error TNSolutionStore::ChangeLayoutObjects(HBFile& file, const std::function<bool(LayoutObject&)>& change)
+{
+    std::vector<uint8_t> bytes;
+    for (const HBAbstractKey& k : StoredItems(file, KLayoutDefs)) {
+        TNLayout layout;
+        if (file.Get(k, bytes)
+            || TNLayoutXML::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), layout))
+            return Error(kDamaged);
+        bool changed = false;
+        for (LayoutObject* object : layout.GetObjectStore().GetAllObjects())
+            changed = change(*object) || changed;
+        if (!changed)
+            continue;
+        const std::string xml = TNLayoutXML::Write(layout);
+        if (Error e = file.Put(k, std::vector<uint8_t>(xml.begin(), xml.end())))
+            return e;
+    }
+    return {};
+}
+
 std::vector<uint8_t> TNSolutionStore::EncodeMenus(const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
 {
     return Vireo::EncodeMenus(menus, sets);

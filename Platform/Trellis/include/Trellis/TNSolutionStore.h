@@ -36,6 +36,10 @@ public:
     // file's version, and writes back the scripts it changed (change
     // answers true). Error 805 when a script cannot be read.
     static Error ChangeScriptSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change);
+    // Passes every object of every stored layout to change and writes back
+    // the layouts it changed (change answers true). Error 805 when a
+    // layout cannot be read.
+    static Error ChangeLayoutObjects(HBFile& file, const std::function<bool(LayoutObject&)>& change);
     // The triggers of the file's windows, under KLocalToFile + KScriptDefs
     // (none stored reads as none); error 805 when what is stored is damaged.
     static Error LoadWindowTriggers(const HBFile& file, ScriptTriggerList& out);

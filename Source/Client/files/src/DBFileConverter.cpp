@@ -4,6 +4,8 @@
 #include "Stratum/DBFileCopy.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
+#include "Trellis/LayoutObject.h"
+#include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNSolutionStore.h"
 
@@ -13,6 +15,7 @@
 
 #include <string>
 #include <system_error>
+#include <variant>
 
 namespace Vireo {
 
@@ -23,6 +26,9 @@ constexpr int16_t kLogFailed = 965, kLogVersion = 966, kLogStart = 970, kLogCanc
 constexpr int16_t kLogExtensions = 999, kLogScriptExtensions = 1001;
 // The version whose file paths lose the older extensions.
 constexpr int16_t kExtensionsVersion = 1206;
+// The first version whose layouts keep text alignment and vertical writing
+// in the objects' flag words, and the version that moves them to styles.
+constexpr int16_t kObjectFlagsVersion = 1205, kObjectStylesVersion = 1208;
 // The description the converted file carries.
 constexpr char kCurrentDescription[] = "15.0";
 
@@ -82,6 +88,40 @@ bool FixupQP7Extensions(TNScriptStep& step)
         return false;
     step.SetTextData(TNScriptStep::kPathList, unistring::FromUTF8(fixed));
     return true;
+}
+
+// The text settings and alternate rows an object's older flag words hold,
+// as its style values. Only bits the object really carries count: a clear
+// word leaves whatever alignment or rows its style already holds. True
+// when the object changed.
+bool ObjectFlagsToStyle(LayoutObject& object)
+{
+    constexpr uint32_t kMiddle = 0x01000000, kBottom = 0x02000000, kVertical = 0x8;
+    using S = TNStyle;
+    TNStyle& style = object.GetStyle().local;
+    bool changed = false;
+    const uint32_t flags = object.GetFlags();
+    const uint8_t kind = object.GetKind();
+    // Fields and the kinds that keep text flags.
+    if (kind == LayoutObject::kField || kind == LayoutObject::kText || kind == LayoutObject::kTabPanel) {
+        const int align = (flags & kMiddle) ? S::kAlignMiddle : S::kAlignBottom;
+        if ((flags & (kMiddle | kBottom)) && style.GetTextVerticalAlign(S::kSelf, S::kNormal) != align) {
+            style.SetTextVerticalAlign(S::kSelf, S::kNormal, align);
+            changed = true;
+        }
+        const auto* vertical = std::get_if<std::string>(style.Get(S::kSelf, S::kNormal, S::kTategaki));
+        if ((flags & kVertical) && !(vertical && *vertical == "true")) {
+            style.Set(S::kSelf, S::kNormal, S::kTategaki, std::string("true"));
+            changed = true;
+        }
+    }
+    if (auto* portal = dynamic_cast<PortalLayoutObject*>(&object)) {
+        if (portal->GetPortalFlags() & PortalLayoutObject::kAlternateRows) {
+            portal->SetStyleFlag(S::kPortalAltBackground, true);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 unistring Name(const std::filesystem::path& p) { return unistring::FromUTF8(p.filename().string()); }
@@ -162,6 +202,9 @@ DBError DBFileConverter::RunSteps(HBFile& dest, Task& task)
             if (DBError e = DBError(TNSolutionStore::ChangeScriptSteps(dest, FixupQP7Extensions)))
                 return e;
         }
+        if (step.reaches == kObjectStylesVersion && m_version >= kObjectFlagsVersion)
+            if (DBError e = DBError(TNSolutionStore::ChangeLayoutObjects(dest, ObjectFlagsToStyle)))
+                return e;
         if (DBError e = dest.SetVersion(step.reaches))
             return e;
         const std::string_view description = kCurrentDescription;

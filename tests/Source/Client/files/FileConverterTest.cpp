@@ -5,8 +5,11 @@
 #include "Stratum/DBSession.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNSolutionStore.h"
+#include "Trellis/TextLayoutObject.h"
 
 #include "TempDir.h"
 
@@ -145,24 +148,34 @@ TEST(FileConverter, ConverterCopiesTheJournalAndCleansUpAfterItself)
 
 namespace {
 
-// The paths of the script's first two steps.
-std::vector<std::string> StepPaths(const std::filesystem::path& file)
+// The layouts and scripts a file stores.
+struct StoredSolution {
+    TNLayoutCatalog layouts;
+    TNScriptCatalog scripts;
+};
+
+StoredSolution LoadStored(const std::filesystem::path& file)
 {
     DBSession s;
     DBFileUserPtr u;
-    std::vector<std::string> paths;
+    StoredSolution out;
     EXPECT_FALSE(s.OpenFileUser(u, { file }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
     if (!u)
-        return paths;
-    TNLayoutCatalog layouts;
-    TNScriptCatalog scripts;
+        return out;
     TNCustomMenuCatalog menus;
     TNCustomMenuSetCatalog sets;
-    EXPECT_FALSE(TNSolutionStore::Load(*u, layouts, scripts, menus, sets));
-    if (auto script = scripts.FindScriptByName(u"Copies"))
+    EXPECT_FALSE(TNSolutionStore::Load(*u, out.layouts, out.scripts, menus, sets));
+    s.CloseFileUser(u);
+    return out;
+}
+
+// The paths of the script's first two steps.
+std::vector<std::string> StepPaths(const std::filesystem::path& file)
+{
+    std::vector<std::string> paths;
+    if (auto script = LoadStored(file).scripts.FindScriptByName(u"Copies"))
         for (const TNScriptStep& step : script->GetSteps())
             paths.push_back(step.GetTextData(TNScriptStep::kPathList).ToUTF8());
-    s.CloseFileUser(u);
     return paths;
 }
 
@@ -212,34 +225,143 @@ TEST(FileConverter, ScriptPathsTakeTheCurrentExtensions)
     }
 }
 
-// A script that cannot be read stops the conversion with 805: no new file
-// is left and the old one is untouched.
-TEST(FileConverter, ADamagedScriptStopsTheConversionAndLeavesNoFile)
+// A script, or in a file from 1205 on a layout, that cannot be read stops
+// the conversion with 805: no new file is left and the old one is
+// untouched.
+TEST(FileConverter, ADamagedScriptOrLayoutStopsTheConversionAndLeavesNoFile)
 {
     tn::test::TempDir dir;
-    const auto source = dir / "damaged.tnp12", dest = dir / "damaged new.tnp12";
-    {
-        DBSession s;
-        DBFileUserPtr u;
-        ASSERT_FALSE(s.CreateFileUser(u, source, DBAuthenticationInfo(u"Admin", u"pw")));
-        TNScriptCatalog scripts;
-        auto script = MakeRefCounted<TNScript>();
-        script->SetName(u"Copies");
-        ASSERT_FALSE(scripts.AddScript(script));
-        ASSERT_FALSE(TNSolutionStore::Save(*u, {}, scripts, {}, {}));
-        HBFile& file = u->GetHBFile();
-        HBAbstractKey item;
-        ASSERT_TRUE(file.NextKey(KScriptDefs + KItems, nullptr, item));
-        ASSERT_FALSE(file.Put(item, { 0xFF, 0x00, 0x13 }));
-        ASSERT_FALSE(file.SetVersion(1205));
-        ASSERT_FALSE(s.CloseFileUser(u));
+    const struct {
+        const char* name;
+        const HBAbstractKey& defs;
+        int16_t version;
+    } cases[] = { { "script", KScriptDefs, 1205 }, { "layout", KLayoutDefs, 1207 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = dir / (std::string(c.name) + ".tnp12"), dest = dir / (std::string(c.name) + " new.tnp12");
+        const auto logPath = dir / (std::string(c.name) + ".log");
+        {
+            DBSession s;
+            DBFileUserPtr u;
+            ASSERT_FALSE(s.CreateFileUser(u, source, DBAuthenticationInfo(u"Admin", u"pw")));
+            TNLayoutCatalog layouts;
+            auto layout = MakeRefCounted<TNLayout>();
+            layout->SetName(u"Form");
+            ASSERT_FALSE(layouts.AddLayout(layout));
+            TNScriptCatalog scripts;
+            auto script = MakeRefCounted<TNScript>();
+            script->SetName(u"Copies");
+            ASSERT_FALSE(scripts.AddScript(script));
+            ASSERT_FALSE(TNSolutionStore::Save(*u, layouts, scripts, {}, {}));
+            HBFile& file = u->GetHBFile();
+            HBAbstractKey item;
+            ASSERT_TRUE(file.NextKey(c.defs + KItems, nullptr, item));
+            ASSERT_FALSE(file.Put(item, { 0xFF, 0x00, 0x13 }));
+            ASSERT_FALSE(file.SetVersion(c.version));
+            ASSERT_FALSE(s.CloseFileUser(u));
+        }
+        const std::string before = Bytes(source);
+        DBFileConverter::AppInterface app(logPath, true);
+        EXPECT_EQ(DBFileConverter(source, dest, &app).Convert().Code(), 805);
+        app.GetLogger().Flush();
+        EXPECT_FALSE(std::filesystem::exists(dest));
+        EXPECT_EQ(Bytes(source), before);
+        const std::string log = Bytes(logPath);
+        EXPECT_NE(log.find("(error 805)"), std::string::npos) << log;
     }
-    const std::string before = Bytes(source);
-    DBFileConverter::AppInterface app(dir / "damaged.log", true);
-    EXPECT_EQ(DBFileConverter(source, dest, &app).Convert().Code(), 805);
-    app.GetLogger().Flush();
-    EXPECT_FALSE(std::filesystem::exists(dest));
-    EXPECT_EQ(Bytes(source), before);
-    const std::string log = Bytes(dir / "damaged.log");
-    EXPECT_NE(log.find("(error 805)"), std::string::npos) << log;
+}
+
+namespace {
+
+using S = TNStyle;
+
+std::string StyleText(const LayoutObject& object, S::Property p)
+{
+    const auto* text = std::get_if<std::string>(object.GetStyle().local.Get(S::kSelf, S::kNormal, p));
+    return text ? *text : "-";
+}
+
+// Each object of the layout "Flags" as "name: vertical alignment, vertical
+// writing, alternate rows, older row mark" ("-" where the style holds none).
+std::vector<std::string> FlagStyles(const std::filesystem::path& file)
+{
+    std::vector<std::string> out;
+    if (auto layout = LoadStored(file).layouts.FindLayoutByName(u"Flags"))
+        for (const LayoutObject* o : layout->GetObjectStore().GetAllObjects()) {
+            const auto* portal = dynamic_cast<const PortalLayoutObject*>(o);
+            out.push_back(o->GetName().ToUTF8() + ": " + StyleText(*o, S::kTextVerticalAlign) + ", "
+                + StyleText(*o, S::kTategaki) + ", " + StyleText(*o, S::kPortalAltBackground) + ", "
+                + (portal && (portal->GetPortalFlags() & PortalLayoutObject::kAlternateRows) ? "mark" : "-"));
+        }
+    return out;
+}
+
+}
+
+// Files from 1205 on keep text alignment, vertical writing and a portal's
+// alternate rows in flag words; the conversion moves the bits an object
+// carries into its style. A clear word leaves the style as stored, and
+// files up to 1204 (whose styles came from their older records) are not
+// walked.
+TEST(FileConverter, ObjectFlagWordsBecomeStyleValues)
+{
+    tn::test::TempDir dir;
+    auto object = [](std::unique_ptr<LayoutObject> o, const char16_t* name, uint32_t flags) {
+        o->SetName(name);
+        o->SetFlags(flags);
+        return o;
+    };
+    const std::vector<std::string> stored = {
+        "Middle: -, -, -, -", "Bottom: -, -, -, -", "Upright: -, -, -, -", "Kept: middle, true, -, -",
+        "Rows: -, -, -, mark", "Own rows: -, -, true, -",
+    };
+    const std::vector<std::string> converted = {
+        "Middle: middle, -, -, -", "Bottom: bottom, -, -, -", "Upright: -, true, -, -", "Kept: middle, true, -, -",
+        "Rows: -, -, true, -", "Own rows: -, -, true, -",
+    };
+    const struct {
+        int16_t version;
+        bool walked;
+    } cases[] = { { 1204, false }, { 1205, true }, { 1207, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const auto source = dir / ("f" + std::to_string(c.version) + ".tnp12");
+        const auto dest = dir / ("f" + std::to_string(c.version) + " new.tnp12");
+        {
+            DBSession s;
+            DBFileUserPtr u;
+            ASSERT_FALSE(s.CreateFileUser(u, source, DBAuthenticationInfo(u"Admin", u"pw")));
+            auto layout = MakeRefCounted<TNLayout>();
+            layout->SetName(u"Flags");
+            LayoutObjectStore& store = layout->GetObjectStore();
+            ASSERT_FALSE(store.AddObject(object(std::make_unique<TextLayoutObject>(), u"Middle", 0x1000000), 0));
+            ASSERT_FALSE(store.AddObject(object(std::make_unique<FieldLayoutObject>(), u"Bottom", 0x2000000), 0));
+            ASSERT_FALSE(store.AddObject(object(std::make_unique<TextLayoutObject>(), u"Upright", 0x8), 0));
+            auto kept = object(std::make_unique<TextLayoutObject>(), u"Kept", LayoutObject::kLocked);
+            kept->GetStyle().local.SetTextVerticalAlign(S::kSelf, S::kNormal, S::kAlignMiddle);
+            kept->GetStyle().local.Set(S::kSelf, S::kNormal, S::kTategaki, std::string("true"));
+            ASSERT_FALSE(store.AddObject(std::move(kept), 0));
+            auto rows = std::make_unique<PortalLayoutObject>();
+            rows->SetPortalFlags(PortalLayoutObject::kAlternateRows);
+            ASSERT_FALSE(store.AddObject(object(std::move(rows), u"Rows", 0), 0));
+            auto own = std::make_unique<PortalLayoutObject>();
+            own->SetStyleFlag(S::kPortalAltBackground, true);
+            ASSERT_FALSE(store.AddObject(object(std::move(own), u"Own rows", 0), 0));
+            TNLayoutCatalog layouts;
+            ASSERT_FALSE(layouts.AddLayout(layout));
+            ASSERT_FALSE(TNSolutionStore::Save(*u, layouts, {}, {}, {}));
+            ASSERT_FALSE(s.CloseFileUser(u));
+        }
+        ASSERT_EQ(FlagStyles(source), stored);
+        {
+            HBFile file(source);
+            ASSERT_FALSE(file.Open(HBFile::kReadWrite));
+            ASSERT_FALSE(file.SetVersion(c.version));
+        }
+        const std::string before = Bytes(source);
+        DBFileConverter::AppInterface app(dir / "flags.log", true);
+        ASSERT_FALSE(DBFileConverter(source, dest, &app).Convert());
+        EXPECT_EQ(Bytes(source), before);
+        EXPECT_EQ(FlagStyles(dest), c.walked ? converted : stored);
+    }
 }
