@@ -119,11 +119,14 @@ TEST_F(RecordLimitTest, ARecordTheEditLimitRefusesIsNotChanged)
     EXPECT_EQ(refused.Open().Code(), DBErr::kAccessDenied);
     EXPECT_FALSE(refused.IsOpen());
 
+    // The owner, written first, takes the record past the limit.
+    ASSERT_LT(ownerField, fee);
+    SetLimits({ { DBAccess::kEdit, u"Owner = \"desk\"" } });
     DBRecordCursor edit(all);
     ASSERT_TRUE(edit.Set(DBRowKey(1)));
+    ASSERT_FALSE(edit.SetField(ownerField, 1, DBData::Text(u"ida")));
     ASSERT_FALSE(edit.SetField(fee, 1, DBData::Number(150)));
-    ASSERT_FALSE(edit.SetField(ownerField, 1, DBData::Text(u"desk")));
-    EXPECT_FALSE(edit.Commit()) << "both values go in though the first takes the record past the limit";
+    EXPECT_FALSE(edit.Commit()) << "every value goes in";
     EXPECT_EQ(FeeOf(1), 150);
     EXPECT_EQ(p.SetField(1, fee, 1, DBData::Number(5)).Code(), DBErr::kAccessDenied) << "now past it";
     EXPECT_EQ(FeeOf(1), 150);
