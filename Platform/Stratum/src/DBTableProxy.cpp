@@ -157,14 +157,25 @@ bool DBTableProxy::MayChangeRecords(uint32_t right, int32_t selector) const
 
 DBError DBTableProxy::CheckRecordLimit(uint64_t rid, int32_t selector) const
 {
-    if (tEngineFormulaDepth || m_user->HasGlobalAccess() || m_user->GetFile().IsHosted())
+    if (tEngineFormulaDepth || m_user->HasGlobalAccess() || m_user->GetFile().IsHosted() || selector < 0 || selector > 3)
         return {};
+    LimitAnswers& answers = *m_limits;
     const int64_t stamp = sql::ChangeStamp(m_user->GetFile().Handle());
-    if (m_limits->stamp != stamp) {
-        m_limits->met.clear();
-        m_limits->stamp = stamp;
+    if (answers.stamp != stamp || answers.set != m_user->GetPrivilegesKey()) {
+        answers.met.clear();
+        answers.limited.fill(-1);
+        answers.stamp = stamp;
+        answers.set = m_user->GetPrivilegesKey();
     }
-    auto [it, added] = m_limits->met.try_emplace({ rid, selector }, true);
+    int8_t& limited = answers.limited[size_t(selector)];
+    if (limited < 0) {
+        DBAccess access;
+        limited = DBPrivileges::GetOwnTableAccess(m_user->GetFile(), answers.set, m_table, access)
+            && access.GetRowAccessLevel(selector) == DBAccess::kLimited;
+    }
+    if (!limited)
+        return {};
+    auto [it, added] = answers.met.try_emplace({ rid, selector }, true);
     if (added)
         it->second = MeetsRecordLimit(rid, selector);
     return it->second ? DBError() : DBError(DBErr::kAccessDenied);
@@ -172,13 +183,8 @@ DBError DBTableProxy::CheckRecordLimit(uint64_t rid, int32_t selector) const
 
 bool DBTableProxy::MeetsRecordLimit(uint64_t rid, int32_t selector) const
 {
-    DBFile& file = m_user->GetFile();
-    DBAccess access;
-    if (!DBPrivileges::GetOwnTableAccess(file, m_user->GetPrivilegesKey(), m_table, access)
-        || access.GetRowAccessLevel(selector) != DBAccess::kLimited)
-        return true;
     // A limit whose formula is missing or fails lets nothing through.
-    DBCatalog sets(file, DBCatalogKeys::kPrivileges);
+    DBCatalog sets(m_user->GetFile(), DBCatalogKeys::kPrivileges);
     DBPrivileges privileges(sets, m_user->GetPrivilegesKey());
     HBAbstractKey context;
     unistring text;

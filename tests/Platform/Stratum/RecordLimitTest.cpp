@@ -73,6 +73,10 @@ protected:
 // account's; the others, and every record for the full-access account, read.
 TEST_F(RecordLimitTest, ARecordTheViewLimitRefusesReadsAsNoAccess)
 {
+    const HBAbstractKey desk = user->GetPrivilegesKey();
+    const uint32_t rights = DBAccess::kViewRecords | DBAccess::kEditRecords;
+    HBAbstractKey unlimited;
+    ASSERT_FALSE(DBPrivileges::Create(owner->GetFile(), u"Unlimited", rights, unlimited));
     DBTableProxy p(*user, visitsTO);
     DBRowSetPtr all;
     ASSERT_FALSE(DBRowSet::All(p, all));
@@ -97,9 +101,13 @@ TEST_F(RecordLimitTest, ARecordTheViewLimitRefusesReadsAsNoAccess)
         EXPECT_EQ(doubled.Evaluate(*user, c.rid, d).Code(), expected);
         EXPECT_FALSE(DBTableProxy(*owner, visitsTO).GetField(c.rid, fee, 1, d));
     }
-    // The answer follows the record.
-    ASSERT_FALSE(DBTableProxy(*owner, visitsTO).SetField(2, ownerField, 1, DBData::Text(u"desk")));
+    // The answer follows the login's set, and the record.
     DBData d;
+    user->SetLogin(u"desk", unlimited, rights);
+    EXPECT_FALSE(p.GetField(2, fee, 1, d));
+    user->SetLogin(u"desk", desk, rights);
+    EXPECT_EQ(p.GetField(2, fee, 1, d).Code(), DBErr::kAccessDenied);
+    ASSERT_FALSE(DBTableProxy(*owner, visitsTO).SetField(2, ownerField, 1, DBData::Text(u"desk")));
     EXPECT_FALSE(p.GetField(2, fee, 1, d));
     EXPECT_EQ(d.GetNumber(), 20);
 }

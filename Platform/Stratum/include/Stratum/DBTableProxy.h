@@ -5,6 +5,7 @@
 #include "Stratum/DBField.h"
 #include "Stratum/HBAbstractKey.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -127,10 +128,13 @@ private:
         int64_t count = -1;
     };
     mutable std::shared_ptr<RowCount> m_rowCount = std::make_shared<RowCount>();
-    // The answers of the record limits, kept while the file is unchanged
-    // (the set's formulas live in it too), shared like the count.
+    // The answers of the record limits of the login's set, kept while the
+    // file is unchanged (the set's formulas live in it too), shared like
+    // the count: whether each operation is limited, and by record.
     struct LimitAnswers {
         int64_t stamp = -1;
+        HBAbstractKey set;
+        std::array<int8_t, 4> limited { -1, -1, -1, -1 };
         std::map<std::pair<uint64_t, int32_t>, bool> met;
     };
     mutable std::shared_ptr<LimitAnswers> m_limits = std::make_shared<LimitAnswers>();
