@@ -159,6 +159,10 @@ DBError DBTableProxy::CheckRecordLimit(uint64_t rid, int32_t selector) const
 {
     if (tEngineFormulaDepth || m_user->HasGlobalAccess() || m_user->GetFile().IsHosted() || selector < 0 || selector > 3)
         return {};
+    // A record the set may not view is not changed either (as on a host).
+    if (selector != DBAccess::kView)
+        if (DBError e = CheckRecordLimit(rid, DBAccess::kView))
+            return e;
     LimitAnswers& answers = *m_limits;
     const int64_t stamp = sql::ChangeStamp(m_user->GetFile().Handle());
     if (answers.stamp != stamp || answers.set != m_user->GetPrivilegesKey()) {

@@ -112,14 +112,17 @@ TEST_F(RecordLimitTest, ARecordTheViewLimitRefusesReadsAsNoAccess)
     EXPECT_EQ(d.GetNumber(), 20);
 }
 
-// A change to a record the edit formula refuses is refused whole, from a
-// proxy or an editing cursor, and changes nothing; the formula judges the
-// record as it was before the change.
+// A change to a record the edit formula refuses, or one the account may
+// not view, is refused whole, from a proxy or an editing cursor, and
+// changes nothing; the formula judges the record as it was before the change.
 TEST_F(RecordLimitTest, ARecordTheEditLimitRefusesIsNotChanged)
 {
     DBTableProxy p(*user, visitsTO);
-    EXPECT_EQ(p.SetField(3, fee, 1, DBData::Number(5)).Code(), DBErr::kAccessDenied);
-    EXPECT_EQ(FeeOf(3), 900);
+    // Record 3 fails the edit formula; record 2 meets it but may not be viewed.
+    for (auto [rid, before] : { std::pair<uint64_t, double> { 3, 900 }, { 2, 20 } }) {
+        EXPECT_EQ(p.SetField(rid, fee, 1, DBData::Number(5)).Code(), DBErr::kAccessDenied) << rid;
+        EXPECT_EQ(FeeOf(rid), before);
+    }
     DBRowSetPtr all;
     ASSERT_FALSE(DBRowSet::All(p, all));
     DBRecordCursor refused(all);
