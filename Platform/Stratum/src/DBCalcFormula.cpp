@@ -10,6 +10,7 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBFunction.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/HBPosition.h"
@@ -692,6 +693,8 @@ private:
             && n.repetition <= def.repetitions;
         if (!inRecord)
             return proxy.GetField(rid, n.field, n.repetition, out);
+        if (DBError e = proxy.CheckRecordLimit(rid, DBAccess::kView))
+            return e;
         const DBStoredRun* run = nullptr;
         if (DBError e = ReadStored(n.alias, proxy, rid, run))
             return e;

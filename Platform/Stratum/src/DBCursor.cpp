@@ -2,6 +2,7 @@
 
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBLockMgr.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 
 #include "Sql.h"
@@ -205,6 +206,8 @@ DBError DBCursor::GetField(uint64_t field, int16_t repetition, DBData& out) cons
 {
     if (!IsValid())
         return DBError(DBErr::kRecordMissing);
+    if (DBError e = GetProxy().CheckRecordLimit(m_rid, DBAccess::kView))
+        return e;
     if (CachedValue(field, repetition, out))
         return {};
     return GetProxy().GetField(m_rid, field, repetition, out);
@@ -219,6 +222,9 @@ DBError DBRecordCursor::Open()
     if (!IsValid())
         return DBError(DBErr::kRecordMissing);
     DBTableProxy& p = GetProxy();
+    // A record the set may not change is not taken for editing.
+    if (DBError e = p.CheckRecordLimit(GetRowID(), DBAccess::kEdit))
+        return e;
     if (DBError e = DBLockMgr::sLockMgr.Lock(p.GetFileUser(), p.GetTable(), GetRowID()))
         return e;
     m_open = true;
@@ -260,15 +266,7 @@ DBError DBRecordCursor::Commit()
     if (!m_open)
         return {};
     DBTableProxy& p = GetProxy();
-    DBFile& file = p.GetFileUser().GetFile();
-    DBError e = file.BeginSavepoint();
-    for (const auto& [key, value] : m_pending) {
-        if (e)
-            break;
-        e = p.SetField(m_openRid, key.first, key.second, value);
-    }
-    if (DBError end = file.EndSavepoint(!e); !e)
-        e = end;
+    DBError e = p.SetFields(m_openRid, m_pending);
     if (e)
         return e; // still open: the user may correct the value or abort
     m_pending.clear();

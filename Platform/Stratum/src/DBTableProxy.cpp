@@ -27,6 +27,17 @@ namespace {
 // content has a control character in its type.
 constexpr const char* kReferenceStream = "\x01REF";
 
+// Raised while the engine evaluates a formula of its own (a record limit, a
+// stored calculation, an auto-entered value): its reads are not limited.
+thread_local int tEngineFormulaDepth = 0;
+
+struct EngineFormula {
+    EngineFormula() { ++tEngineFormulaDepth; }
+    ~EngineFormula() { --tEngineFormulaDepth; }
+    EngineFormula(const EngineFormula&) = delete;
+    EngineFormula& operator=(const EngineFormula&) = delete;
+};
+
 }
 
 DBError DBTableProxy::FieldError(int16_t code, uint64_t field, int16_t repetition) const
@@ -142,6 +153,55 @@ bool DBTableProxy::MayChangeRecords(uint32_t right, int32_t selector) const
     if (DBPrivileges::GetOwnTableAccess(m_user->GetFile(), m_user->GetPrivilegesKey(), m_table, access))
         return access.GetRowAccessLevel(selector) != DBAccess::kNo;
     return m_user->HasAccess(right);
+}
+
+DBError DBTableProxy::CheckRecordLimit(uint64_t rid, int32_t selector) const
+{
+    if (tEngineFormulaDepth || m_user->HasGlobalAccess() || m_user->GetFile().IsHosted() || selector < 0 || selector > 3)
+        return {};
+    // A record the set may not view is not changed either (as on a host).
+    if (selector != DBAccess::kView)
+        if (DBError e = CheckRecordLimit(rid, DBAccess::kView))
+            return e;
+    LimitAnswers& answers = *m_limits;
+    const int64_t stamp = sql::ChangeStamp(m_user->GetFile().Handle());
+    if (answers.stamp != stamp || answers.set != m_user->GetPrivilegesKey()) {
+        answers.met.clear();
+        answers.limited.fill(-1);
+        answers.stamp = stamp;
+        answers.set = m_user->GetPrivilegesKey();
+    }
+    int8_t& limited = answers.limited[size_t(selector)];
+    if (limited < 0) {
+        DBAccess access;
+        limited = DBPrivileges::GetOwnTableAccess(m_user->GetFile(), answers.set, m_table, access)
+            && access.GetRowAccessLevel(selector) == DBAccess::kLimited;
+    }
+    if (!limited)
+        return {};
+    auto [it, added] = answers.met.try_emplace({ rid, selector }, true);
+    if (added)
+        it->second = MeetsRecordLimit(rid, selector);
+    return it->second ? DBError() : DBError(DBErr::kAccessDenied);
+}
+
+bool DBTableProxy::MeetsRecordLimit(uint64_t rid, int32_t selector) const
+{
+    // A limit whose formula is missing or fails lets nothing through.
+    DBCatalog sets(m_user->GetFile(), DBCatalogKeys::kPrivileges);
+    DBPrivileges privileges(sets, m_user->GetPrivilegesKey());
+    HBAbstractKey context;
+    unistring text;
+    if (privileges.GetCalculationText(HBAbstractKey::Serial(m_table), selector, context, text))
+        return false;
+    DBSchema& schema = m_user->GetSchema();
+    const uint64_t alias = context.IsSerial() && schema.GetAliasTable(context.GetSerialKeyValue()) == m_table
+        ? context.GetSerialKeyValue()
+        : m_alias;
+    DBCalcFormula formula;
+    DBData result;
+    EngineFormula engine;
+    return !formula.Parse(text, alias, schema) && !formula.Evaluate(*m_user, rid, result) && result.AsBoolean();
 }
 
 DBError DBTableProxy::SetNextSerial(uint64_t field, uint64_t next)
@@ -272,6 +332,7 @@ DBError DBTableProxy::EvaluateFormula(const unistring& formula, uint64_t rid, DB
     DBCalcFormula f;
     if (DBError e = f.Parse(formula, m_alias, m_user->GetSchema()))
         return e;
+    EngineFormula engine;
     return f.Evaluate(*m_user, rid, out);
 }
 
@@ -296,6 +357,8 @@ DBError DBTableProxy::DeleteRecord(uint64_t rid)
 {
     if (!MayChangeRecords(DBAccess::kDeleteRecords, DBAccess::kDelete))
         return DBError(DBErr::kAccessDenied);
+    if (DBError e = CheckRecordLimit(rid, DBAccess::kDelete))
+        return e;
     if (DBError e = DBLockMgr::sLockMgr.Check(*m_user, m_table, rid))
         return e;
     DBFile& file = m_user->GetFile();
@@ -322,8 +385,10 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
         return e;
     if (rep < 1 || rep > def.repetitions)
         return FieldError(DBErr::kFieldMissing, field, rep);
-    sql::Connection* db = m_user->GetFile().Handle();
     out = DBData();
+    if (DBError e = CheckRecordLimit(rid, DBAccess::kView))
+        return e;
+    sql::Connection* db = m_user->GetFile().Handle();
     if (def.dataType == DBDataType::kContainer) {
         // Files written before streams kept their order read them by type.
         sql::Stmt st(db, std::string("SELECT stream, data FROM container WHERE tbl = ? AND rid = ? AND field = ? AND rep = ?")
@@ -359,6 +424,8 @@ DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData
 DBError DBTableProxy::GetStoredValues(uint64_t rid, RecordValues& out) const
 {
     out.clear();
+    if (DBError e = CheckRecordLimit(rid, DBAccess::kView))
+        return e;
     DBStoredRun run;
     if (DBError e = run.Read(*this, rid, 1))
         return e;
@@ -594,6 +661,28 @@ DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const 
 {
     if (!MayChangeRecords(DBAccess::kEditRecords, DBAccess::kEdit))
         return DBError(DBErr::kAccessDenied);
+    if (DBError e = CheckRecordLimit(rid, DBAccess::kEdit))
+        return e;
+    return WriteField(rid, field, rep, value);
+}
+
+DBError DBTableProxy::SetFields(uint64_t rid, const RecordValues& values)
+{
+    if (!MayChangeRecords(DBAccess::kEditRecords, DBAccess::kEdit))
+        return DBError(DBErr::kAccessDenied);
+    if (DBError e = CheckRecordLimit(rid, DBAccess::kEdit))
+        return e;
+    DBFile& file = m_user->GetFile();
+    DBError e = file.BeginSavepoint();
+    for (auto it = values.begin(); !e && it != values.end(); ++it)
+        e = WriteField(rid, it->first.first, it->first.second, it->second);
+    if (DBError end = file.EndSavepoint(!e); !e)
+        e = end;
+    return e;
+}
+
+DBError DBTableProxy::WriteField(uint64_t rid, uint64_t field, int16_t rep, const DBData& value)
+{
     DBFieldDefinition def;
     if (DBError e = GetFieldDefinition(field, def))
         return e;

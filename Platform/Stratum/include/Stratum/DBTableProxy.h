@@ -5,6 +5,7 @@
 #include "Stratum/DBField.h"
 #include "Stratum/HBAbstractKey.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -53,6 +54,13 @@ public:
     // Converts to the field's type; error 500 for a value the field refuses
     // (wrong type text, a required field left empty), 8003 while locked.
     DBError SetField(uint64_t rid, uint64_t field, int16_t repetition, const DBData& value);
+    // Several values of one record in one savepoint; the record's edit
+    // limit is checked once, on the record as it was.
+    DBError SetFields(uint64_t rid, const RecordValues& values);
+    // 200 when the login's set limits the operation (DBAccess::kView,
+    // kEdit or kDelete) on the table's records by a formula that the
+    // record does not meet. On a host the server applies the limits.
+    DBError CheckRecordLimit(uint64_t rid, int32_t selector) const;
     DBError GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const;
     // The next value of a field's auto-enter serial number, and setting it.
     uint64_t GetNextSerial(uint64_t field) const;
@@ -91,6 +99,8 @@ public:
 private:
     DBError ReadIndexValues(uint64_t field, int16_t repetition, std::vector<DBData>& out) const;
     bool MayChangeRecords(uint32_t right, int32_t selector) const;
+    bool MeetsRecordLimit(uint64_t rid, int32_t selector) const;
+    DBError WriteField(uint64_t rid, uint64_t field, int16_t repetition, const DBData& value);
     // Stored calculations of the record, from its other fields.
     DBError UpdateCalculations(uint64_t rid);
     DBError EvaluateFormula(const unistring& formula, uint64_t rid, DBData& out) const;
@@ -118,6 +128,16 @@ private:
         int64_t count = -1;
     };
     mutable std::shared_ptr<RowCount> m_rowCount = std::make_shared<RowCount>();
+    // The answers of the record limits of the login's set, kept while the
+    // file is unchanged (the set's formulas live in it too), shared like
+    // the count: whether each operation is limited, and by record.
+    struct LimitAnswers {
+        int64_t stamp = -1;
+        HBAbstractKey set;
+        std::array<int8_t, 4> limited { -1, -1, -1, -1 };
+        std::map<std::pair<uint64_t, int32_t>, bool> met;
+    };
+    mutable std::shared_ptr<LimitAnswers> m_limits = std::make_shared<LimitAnswers>();
 };
 
 }

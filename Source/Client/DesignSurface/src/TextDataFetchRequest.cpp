@@ -300,8 +300,12 @@ void TextDataFetchRequest::ProcessImmediately()
         return;
     }
     Vireo::DBData value;
-    if (m_proxy.FetchFieldValue(value)) {
-        // The error is shown by the view; the text stays empty and invalid.
+    if (const Vireo::DBError e = m_proxy.FetchFieldValue(value)) {
+        // A value the account may not see shows the no-access text; other
+        // errors are shown by the view, the text staying empty. Either way
+        // the text is not the value.
+        if (e.Code() == Vireo::DBErr::kAccessDenied)
+            text = Vireo::DBError::GetErrorString(e);
         m_proxy.SetFetchResult(false, true);
         return;
     }

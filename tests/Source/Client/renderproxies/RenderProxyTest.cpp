@@ -2,6 +2,8 @@
 
 #include "DesignSurface/CursorAccessFlagGuard.h"
 #include "DesignSurface/WebContainerContents.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -230,6 +232,45 @@ TEST_F(RenderProxyTest, AGoneObjectAnswersEmptyAndRecordsTheFetchError)
     bool error = false;
     EXPECT_TRUE(view->GetProxy()->GetText(true, nullptr, &error).empty());
     EXPECT_TRUE(error);
+}
+
+// A record the login's set may not view by its formula shows the no-access
+// text in its fields, as no value; the other records show theirs.
+TEST_F(RenderProxyTest, ARecordTheViewLimitHidesShowsNoAccess)
+{
+    Open(u"Patient Form");
+    Vireo::DBFile& file = m_fu->GetFile();
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t patientsTO = schema.FindTableAlias(u"Patients");
+    const uint64_t patients = schema.GetAliasTable(patientsTO);
+    const uint32_t rights = Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords;
+    Vireo::HBAbstractKey key;
+    ASSERT_FALSE(Vireo::DBPrivileges::Create(file, u"Desk", rights, key));
+    {
+        Vireo::DBCatalog sets(file, Vireo::DBCatalogKeys::kPrivileges);
+        Vireo::DBPrivileges set(sets, key);
+        ASSERT_FALSE(set.Open());
+        Vireo::DBAccess access;
+        access.SetRowAccessLevel(Vireo::DBAccess::kView, Vireo::DBAccess::kLimited);
+        ASSERT_FALSE(set.SetCalculation(Vireo::HBAbstractKey::Serial(patients), Vireo::DBAccess::kView,
+            Vireo::HBAbstractKey::Serial(patientsTO), u"LastName ≠ \"Becker\""));
+        ASSERT_FALSE(set.SetTableAccess(Vireo::HBAbstractKey::Serial(patients), access));
+        ASSERT_FALSE(set.Commit());
+    }
+    m_fu->SetLogin(u"desk", key, rights);
+    const uint32_t lastName = FieldObjectKey(u"Patients::LastName");
+    auto hidden = AddView("hidden", lastName, m_window->GetCurrentRecordID());
+    bool placeholder = true, error = false;
+    EXPECT_EQ(hidden->GetProxy()->GetText(true, &placeholder, &error).ToUTF8(), "<No Access>");
+    EXPECT_TRUE(error) << "the text is not the value";
+    EXPECT_FALSE(placeholder);
+    const uint64_t other = m_window->GetRowSet()->GetRowAt(1);
+    ASSERT_NE(other, m_window->GetCurrentRecordID());
+    auto shown = AddView("shown", lastName, other);
+    const std::string text = shown->GetProxy()->GetText(true, nullptr, &error).ToUTF8();
+    EXPECT_FALSE(error);
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text, "<No Access>");
 }
 
 TEST(CursorAccessFlagGuard, ClearsTheFlagOnEveryWayOutAndKeepsOneRaisedBefore)
