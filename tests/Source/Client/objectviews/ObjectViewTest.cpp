@@ -2023,7 +2023,7 @@ TEST_F(ObjectViewTest, ATabsOwnBlockAndItsLabelLieOnTheTab)
         ASSERT_FALSE(tab.IsEmpty());
         // The tab, its inner border and the label's block nest over the tab.
         using T = Vireo::TNStyle;
-        const CSSBlockView* inner = panel->GetTabInnerBorderBlock();
+        CSSBlockView* inner = panel->GetTabInnerBorderBlock();
         ASSERT_TRUE(inner);
         EXPECT_EQ(panel->GetTabBlock()->GetComponent(), T::kTab);
         EXPECT_EQ(inner->GetComponent(), T::kTabInnerBorder);

@@ -157,7 +157,7 @@ CSSBlockView* TabPanelLayoutObjectView::InstallComponentViews()
         m_panelBlock = AddBlock(*self, Vireo::TNStyle::kPanel, GetBounds());
         m_panelPlace = new BasicBlockPositionSource;
         m_panelBlock->SetPositionSource(m_panelPlace, true);
-        m_panelBlock->SetVisible(false);
+        m_panelBlock->SetVisible(IsPanelActive());
         m_panelInnerBlock = AddBlock(*m_panelBlock, Vireo::TNStyle::kPanelInnerBorder, GetBounds());
         m_contentsBlock = AddBlock(*m_panelInnerBlock, Vireo::TNStyle::kContents, {});
         PlaceTabBlock();
