@@ -16,7 +16,8 @@ namespace {
 
 const char* const kComponentNames[] = { "self", "inner_border", "text", "icon", "contents", "scrollbar_track",
     "portal_row", "portal_row_alternate", "tab_panel", "scrollbar_top_button", "scrollbar_bottom_button",
-    "scrollbar_thumb", "active_portal_row", "dot", "button_bar_dividers", "baseline", "repeat_border" };
+    "scrollbar_thumb", "active_portal_row", "dot", "button_bar_dividers", "baseline", "repeat_border",
+    "tab", "tab_inner_border", "panel", "panel_inner_border" };
 const char* const kStateNames[] = { "normal", "hover", "pressed", "focus", "checked", "placeholder", "drop_target", "disabled" };
 const char* const kPropertyNames[] = { "background-color", "background-gradient", "color", "border-color",
     "border-width", "border-radius", "padding-top", "padding-left", "padding-bottom", "padding-right", "font-family",

@@ -20,7 +20,9 @@ public:
         kButtonBarDividers,
         // A field's text baseline line and the borders drawn between its
         // repetitions.
-        kBaseline, kRepeatBorder, kComponentCount
+        kBaseline, kRepeatBorder,
+        // A tab panel's tab, the box inside it, its body and the box inside that.
+        kTab, kTabInnerBorder, kPanel, kPanelInnerBorder, kComponentCount
     };
     enum State : uint8_t {
         kNormal = 0, kHover, kPressed, kFocus, kChecked, kPlaceholder, kDropTarget, kDisabled, kStateCount

@@ -14,7 +14,8 @@ BorderValue ToBorder(const StyleValues::Side& s) { return { s.color, s.width, s.
 bool IsBoxComponent(Vireo::TNStyle::Component c)
 {
     using T = Vireo::TNStyle;
-    return c == T::kSelf || c == T::kInnerBorder || c == T::kTabPanel || c == T::kPortalRow || c == T::kPortalRowAlternate
+    return c == T::kSelf || c == T::kInnerBorder || c == T::kTabPanel || c == T::kTab || c == T::kTabInnerBorder
+        || c == T::kPanel || c == T::kPanelInnerBorder || c == T::kPortalRow || c == T::kPortalRowAlternate
         || c == T::kActivePortalRow;
 }
 

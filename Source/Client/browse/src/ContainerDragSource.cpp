@@ -1,18 +1,24 @@
 #include "browse/ContainerDragSource.h"
 
 #include "browse/ContainerData.h"
+#include "browse/NovaDropTargetSupport.h"
 #include "cocoa/XDrag.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TopLevelViewMac.h"
 
+#include "DesignSurface/ContainerImageView.h"
+#include "DesignSurface/ContainerLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "Lattice/IEvent.h"
+#include "Lattice/IImage.h"
+#include "Lattice/ViewsImage.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNFileUser.h"
+#include "text/XGraphicsTextEmulation.h"
 
 #include <algorithm>
 #include <optional>
@@ -43,13 +49,22 @@ bool IsOffered(const DBBinaryData::StreamType& type)
     return t != QuadChar('R', 'E', 'M', 'O') && t != QuadChar('E', 'N', 'C', 'R');
 }
 
-// Runs the drag loop with the view's picture under the pointer.
-void RunDrag(TopLevelViewMac& root, LayoutObjectView& view, XInternalDragReference& drag, const IMouseDragEvent* event)
+// Runs the drag loop with the picture of the view's content (of the view
+// without one) under the pointer, where it lay when the drag began.
+void RunDrag(TopLevelViewMac& root, LayoutObjectView& view, XInternalDragReference& drag, const IMouseDragEvent* event,
+    double scale)
 {
     IViewReference keep(&root);
-    const Vireo::CoordRect frame = view.GetBounds();
+    auto* container = dynamic_cast<ContainerLayoutObjectView*>(&view);
+    IView* shown = container && container->GetContentView() ? static_cast<IView*>(container->GetContentView()) : &view;
+    const Vireo::CoordRect frame = shown->ConvertRectToView(shown->GetBounds(), &view);
     const Vireo::CoordPoint start = event ? event->downLocation : Vireo::CoordPoint {};
-    root.BeginDragForView(&view, nullptr, drag, start, { frame.width, frame.height });
+    scale = scale > 0 ? scale : 1;
+    XGraphicsTextEmulation text;
+    drag.SetDragImage(CreateImageFromViews({ shown }, view, frame, scale, NovaDropTargetSupport::kDragImageAlpha, &text));
+    root.BeginDragForView(&view, nullptr, drag, { (frame.left - start.x) * scale, (frame.top - start.y) * scale },
+        { frame.width * scale, frame.height * scale });
+    drag.SetDragImage(nullptr);
 }
 
 void AddText(XInternalDragReference& drag, const Vireo::unistring& text)
@@ -156,7 +171,7 @@ bool ContainerDragSource::DragOut(Vireo::TNWindowModel& model, LayoutObjectView&
         return false;
     }
     sSource = Source { &model, active->GetObjectKey(), active->GetRepetition() };
-    RunDrag(*root, view, *drag, event);
+    RunDrag(*root, view, *drag, event, window->GetDataEntryScaleFactor());
     sSource.reset();
     XDrag::DisposeDrag(drag.get());
     return true;
@@ -189,7 +204,7 @@ bool ContainerDragSource::DragOutContent(Vireo::TNWindowModel&, LayoutObjectView
         XDrag::DisposeDrag(drag.get());
         return false;
     }
-    RunDrag(*root, view, *drag, event);
+    RunDrag(*root, view, *drag, event, 1);
     XDrag::DisposeDrag(drag.get());
     return true;
 }

@@ -40,6 +40,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -556,8 +557,14 @@ TEST_F(ContainerViewTest, TheEditedContainerDraggedOutOffersItsPictureAndIgnores
     ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
     NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
     std::string made;
+    std::optional<uint32_t> middle;
+    Vireo::CoordPoint imageSize;
     XCocoaDragReference::SetDragLoop([&](XCocoaDragReference& drag, bool) {
         ran = true;
+        if (const IImage* image = drag.GetDragImage()) {
+            imageSize = { double(image->GetPixelWidth()), double(image->GetPixelHeight()) };
+            middle = PixelAt(*image, image->GetPixelWidth() / 2, image->GetPixelHeight() / 2);
+        }
         EXPECT_EQ(drag.SendFlavor(QuadChar::kType_PNG), 0);
         std::shared_ptr<XCocoaDragReference> in = XCocoaDragReference::Create(nullptr, &board, true);
         long size = 0;
@@ -570,6 +577,13 @@ TEST_F(ContainerViewTest, TheEditedContainerDraggedOutOffersItsPictureAndIgnores
     Behavior()->OnMouseDragBegin(&begin);
     XCocoaDragReference::SetDragLoop(nullptr);
     EXPECT_TRUE(ran);
+    // The picture follows the pointer, the content's size, see-through.
+    ASSERT_TRUE(middle.has_value()) << "the drag carries an image";
+    const Vireo::CoordRect content = Photo()->GetContentView()->GetBounds();
+    EXPECT_EQ(imageSize, (Vireo::CoordPoint { std::round(content.width), std::round(content.height) }));
+    const uint32_t alpha = *middle >> 24;
+    EXPECT_NEAR(alpha, 0.7 * 255, 1) << std::hex << *middle;
+    EXPECT_EQ(*middle & 0x00ffffffu, alpha << 16) << "red, premultiplied: " << std::hex << *middle;
     const std::vector<uint8_t> bytes = Bytes(png);
     EXPECT_EQ(made, std::string(bytes.begin(), bytes.end()));
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(false));

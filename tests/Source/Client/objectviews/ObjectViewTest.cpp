@@ -2188,11 +2188,18 @@ TEST_F(ObjectViewTest, ATabsOwnBlockAndItsLabelLieOnTheTab)
         SCOPED_TRACE(key);
         auto* panel = dynamic_cast<TabPanelLayoutObjectView*>(View(key));
         ASSERT_TRUE(panel && panel->GetTabBlock() && panel->GetTextBlock() && panel->GetLabelView());
-        EXPECT_EQ(panel->GetTabBlock()->GetComponent(), Vireo::TNStyle::kTabPanel);
         const Rect tab { panel->GetTabLeft(), 0, panel->GetTabWidth(), panel->GetTabHeight() };
         ASSERT_FALSE(tab.IsEmpty());
-        EXPECT_EQ(In(*panel->GetTabBlock(), *panel), tab);
-        EXPECT_EQ(In(*panel->GetTextBlock(), *panel), tab);
+        // The tab, its inner border and the label's block nest over the tab.
+        using T = Vireo::TNStyle;
+        CSSBlockView* inner = panel->GetTabInnerBorderBlock();
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(panel->GetTabBlock()->GetComponent(), T::kTab);
+        EXPECT_EQ(inner->GetComponent(), T::kTabInnerBorder);
+        EXPECT_EQ(inner->GetParent(), panel->GetTabBlock());
+        EXPECT_EQ(panel->GetTextBlock()->GetParent(), inner);
+        for (const CSSBlockView* block : { panel->GetTabBlock(), inner, panel->GetTextBlock() })
+            EXPECT_EQ(In(*block, *panel), tab) << T::ComponentName(block->GetComponent());
         EXPECT_EQ(panel->GetLabelView()->GetFrame(), tab);
         // The label's text view, made on its first layout, reaches 2 points
         // below the tab in the theme's own look.
@@ -2202,6 +2209,43 @@ TEST_F(ObjectViewTest, ATabsOwnBlockAndItsLabelLieOnTheTab)
         EXPECT_EQ(text->GetFrame(), (Rect { 0, 0, tab.width, tab.height + 2 }));
         EXPECT_FALSE(text->IsClippedByParent());
     }
+}
+
+TEST_F(ObjectViewTest, OnlyTheActivePanelShowsItsBodyBlocksBelowTheTabs)
+{
+    Open(u"Patient Form");
+    Build();
+    auto* tab = dynamic_cast<TabLayoutObjectView*>(View(13));
+    ASSERT_TRUE(tab && tab->GetPanel(14) && tab->GetPanel(22));
+    using T = Vireo::TNStyle;
+    const auto check = [&](TabPanelLayoutObjectView& panel, bool active) {
+        SCOPED_TRACE(panel.DebugStr());
+        const CSSBlockView* body = panel.GetPanelBlock();
+        ASSERT_TRUE(body && panel.GetPanelInnerBorderBlock() && panel.GetContentsBlock());
+        EXPECT_EQ(body->GetComponent(), T::kPanel);
+        EXPECT_EQ(body->GetParent(), panel.GetSelfComponent());
+        EXPECT_EQ(body->IsVisible(), active);
+        EXPECT_EQ(panel.GetObjectsContainer()->IsVisible(), active);
+        const Rect b = panel.GetBounds();
+        const Rect below { 0, panel.GetTabHeight(), b.width, b.height - panel.GetTabHeight() };
+        ASSERT_FALSE(below.IsEmpty());
+        EXPECT_EQ(In(*body, panel), below);
+        const CSSBlockView* parent = body;
+        for (auto [block, component] : { std::pair { panel.GetPanelInnerBorderBlock(), T::kPanelInnerBorder },
+                 std::pair { panel.GetContentsBlock(), T::kContents } }) {
+            EXPECT_EQ(block->GetComponent(), component);
+            EXPECT_EQ(block->GetParent(), parent);
+            EXPECT_EQ(In(*block, panel), below) << T::ComponentName(component);
+            parent = block;
+        }
+    };
+    Render(800, 600);
+    check(*tab->GetPanel(14), true);
+    check(*tab->GetPanel(22), false);
+    tab->GetPanel(22)->MakePanelActive(false);
+    Render(800, 600);
+    check(*tab->GetPanel(14), false);
+    check(*tab->GetPanel(22), true);
 }
 
 TEST_F(ObjectViewTest, APopoverWithoutTitleStartsItsContentsAtTheTopAndLayoutModeGivesItACloseButton)

@@ -10,7 +10,8 @@ class TabLayoutObjectView;
 // The view of one panel of a tab control. It covers the whole control and
 // draws its tab with its label; the active panel also draws its body and
 // shows its objects, which sit in a container at the panel's bounds. The
-// tab's own block, placed over the tab, holds the block of its label.
+// tab's own block, placed over the tab, holds the block of its label; the
+// body's block below the tabs holds the contents' block.
 class TabPanelLayoutObjectView : public LayoutObjectView, public ITabPanelGeometry {
 public:
     TabPanelLayoutObjectView();
@@ -33,6 +34,10 @@ public:
     IView* GetObjectsContainer() const { return m_objects.get(); }
     CSSBlockView* GetTabBlock() const { return m_tabBlock.get(); }
     CSSBlockView* GetTextBlock() const { return m_textBlock.get(); }
+    CSSBlockView* GetTabInnerBorderBlock() const { return m_tabInnerBlock.get(); }
+    CSSBlockView* GetPanelBlock() const { return m_panelBlock.get(); }
+    CSSBlockView* GetPanelInnerBorderBlock() const { return m_panelInnerBlock.get(); }
+    CSSBlockView* GetContentsBlock() const { return m_contentsBlock.get(); }
     PanelLabelView* GetLabelView() const;
     // The keyboard stands on this panel's tab.
     bool IsLabelFocused() const;
@@ -90,11 +95,18 @@ protected:
 
 private:
     void PlaceTabBlock();
+    Vireo::RefCountedObjPtr<CSSBlockView> AddBlock(CSSBlockView& parent, Component component,
+        const Vireo::CoordRect& rect);
 
     TabLayoutObjectView* m_tab = nullptr;
     Vireo::RefCountedObjPtr<CSSBlockView> m_tabBlock;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_tabInnerBlock;
     Vireo::RefCountedObjPtr<CSSBlockView> m_textBlock;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_panelBlock;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_panelInnerBlock;
+    Vireo::RefCountedObjPtr<CSSBlockView> m_contentsBlock;
     BasicBlockPositionSource* m_tabPlace = nullptr; // owned by the tab block
+    BasicBlockPositionSource* m_panelPlace = nullptr; // owned by the panel block
     IViewReference m_label;
     IViewReference m_objects;
     IView::ViewID m_shadow = kNullViewID;

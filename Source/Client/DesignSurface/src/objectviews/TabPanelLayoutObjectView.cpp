@@ -18,6 +18,8 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <algorithm>
+
 namespace {
 
 // Holds the objects of a panel at the panel's own bounds.
@@ -70,17 +72,30 @@ void TabPanelLayoutObjectView::SetTabGeometry(Vireo::Coord stripHeight, Vireo::C
     if (changed && m_tabPlace && m_tabBlock) {
         PlaceTabBlock();
         m_tabBlock->SetNeedsLayout(true, true);
+        m_panelBlock->SetNeedsLayout(true, true);
         ScheduleComponentLayout(true, false);
     }
     AdjustContentViewsBasedOnSelfComponent();
 }
 
-// Lengths count from inside the self block's border; the tab counts from the view.
+// Lengths count from inside the self block's border; the tab and the body
+// count from the view, the body below the tabs.
 void TabPanelLayoutObjectView::PlaceTabBlock()
 {
     const CSSBlockView* self = GetSelfComponent();
     const Vireo::Coord x = self ? self->BorderLeft() : 0, y = self ? self->BorderTop() : 0;
     m_tabPlace->SetRect({ m_tabLeft - x, -y, m_tabWidth, m_stripHeight });
+    const Vireo::CoordRect b = GetBounds();
+    m_panelPlace->SetRect({ -x, m_stripHeight - y, b.width, std::max<Vireo::Coord>(0, b.height - m_stripHeight) });
+}
+
+Vireo::RefCountedObjPtr<CSSBlockView> TabPanelLayoutObjectView::AddBlock(
+    CSSBlockView& parent, Component component, const Vireo::CoordRect& rect)
+{
+    auto block = Vireo::MakeRefCounted<CSSBlockView>();
+    block->Init(this, component, rect, nullptr, true);
+    parent.AddChild(block.get());
+    return block;
 }
 
 Vireo::CoordRect TabPanelLayoutObjectView::GetTabRect() const
@@ -116,6 +131,8 @@ void TabPanelLayoutObjectView::ShowContents(bool show)
 {
     if (m_objects)
         m_objects->SetVisible(show);
+    if (m_panelBlock)
+        m_panelBlock->SetVisible(show);
     NeedsDisplay();
 }
 
@@ -123,21 +140,27 @@ CSSBlockView* TabPanelLayoutObjectView::InstallComponentViews()
 {
     CSSBlockView* inner = LayoutObjectView::InstallComponentViews();
     if (CSSBlockView* self = GetSelfComponent(); self && !m_tabBlock) {
+        // The tab holds its inner border, which holds the label's block.
         m_tabBlock = Vireo::MakeRefCounted<TabBlockView>();
-        m_tabBlock->Init(this, Vireo::TNStyle::kTabPanel, {}, nullptr, true);
+        m_tabBlock->Init(this, Vireo::TNStyle::kTab, {}, nullptr, true);
         m_tabPlace = new BasicBlockPositionSource;
         m_tabBlock->SetPositionSource(m_tabPlace, true);
-        PlaceTabBlock();
         self->AddChild(m_tabBlock.get());
-        // The label's block fills the tab.
-        m_textBlock = Vireo::MakeRefCounted<CSSBlockView>();
-        m_textBlock->Init(this, Vireo::TNStyle::kText, {}, nullptr, true);
+        m_tabInnerBlock = AddBlock(*m_tabBlock, Vireo::TNStyle::kTabInnerBorder, GetBounds());
+        m_textBlock = AddBlock(*m_tabInnerBlock, Vireo::TNStyle::kText, {});
         auto* fill = new BasicBlockPositionSource;
         for (auto set : { &BasicBlockPositionSource::SetLeft, &BasicBlockPositionSource::SetTop,
                  &BasicBlockPositionSource::SetRight, &BasicBlockPositionSource::SetBottom })
             (fill->*set)(BasicBlockPositionSource::Fixed(0));
         m_textBlock->SetPositionSource(fill, true);
-        m_tabBlock->AddChild(m_textBlock.get());
+        // The body holds its inner border, which holds the contents; shown on the active panel.
+        m_panelBlock = AddBlock(*self, Vireo::TNStyle::kPanel, GetBounds());
+        m_panelPlace = new BasicBlockPositionSource;
+        m_panelBlock->SetPositionSource(m_panelPlace, true);
+        m_panelBlock->SetVisible(IsPanelActive());
+        m_panelInnerBlock = AddBlock(*m_panelBlock, Vireo::TNStyle::kPanelInnerBorder, GetBounds());
+        m_contentsBlock = AddBlock(*m_panelInnerBlock, Vireo::TNStyle::kContents, {});
+        PlaceTabBlock();
     }
     if (!m_label) {
         auto label = Vireo::MakeRefCounted<PanelLabelView>(*this);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class IImage;
 class NSEvent;
 class XInternalDragReference;
 
@@ -67,10 +68,14 @@ public:
     virtual void SetMouseCursorMoveOverride(bool) {}
 
     int16_t LastError() const { return m_lastError; }
+    // The picture that follows the pointer, when the source made one.
+    void SetDragImage(std::shared_ptr<const IImage> image) { m_image = std::move(image); }
+    const IImage* GetDragImage() const { return m_image.get(); }
 
 protected:
     int16_t Result(int16_t err) { return m_lastError = err; }
 
     std::weak_ptr<XInternalDragReference> m_self;
+    std::shared_ptr<const IImage> m_image;
     int16_t m_lastError = 0;
 };
