@@ -479,10 +479,13 @@ void SelectionViewManager::SelectAll()
     Vireo::LayoutObjectStore* store = GetStore();
     if (!store)
         return;
-    // A tab or slide control is selected through the panel it shows.
+    // A tab or slide control is selected through the panel it shows; a
+    // popover is only ever selected alone, so it is left out.
     std::set<Vireo::LayoutObject::Key> keys;
     for (Vireo::LayoutObject::Key key : store->GetTopLevelObjects()) {
         const uint8_t kind = store->GetObject(key)->GetKind();
+        if (kind == Vireo::LayoutObject::kPopover)
+            continue;
         const bool panels = kind == Vireo::LayoutObject::kTabControl || kind == Vireo::LayoutObject::kSlideControl;
         const Vireo::LayoutObject::Key panel = panels ? store->GetActivePanel(key) : Vireo::LayoutObject::kNoObjectKey;
         keys.insert(panel ? panel : key);

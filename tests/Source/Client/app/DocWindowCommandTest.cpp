@@ -646,8 +646,12 @@ TEST(DocWindowCommandTest, LayoutModesEditCommandsDuplicateClearAndSelectTheObje
         EXPECT_EQ(store.GetObject(16), nullptr) << "a field of a panel's portal";
         EXPECT_EQ(undo.UndoCount(), steps + 1);
 
+        // Select All takes every object of the layout but its popovers, which
+        // are only ever selected alone.
         ASSERT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
-        const std::vector<Vireo::LayoutObject::Key> top = store.GetTopLevelObjects();
+        std::vector<Vireo::LayoutObject::Key> top = store.GetTopLevelObjects();
+        std::erase_if(top, [&](Vireo::LayoutObject::Key key) { return store.GetObject(key)->GetKind() == Vireo::LayoutObject::kPopover; });
+        ASSERT_LT(top.size(), store.GetTopLevelObjects().size()) << "the patient form has a popover";
         EXPECT_EQ(selection.GetSelectedKeys(), (std::set<Vireo::LayoutObject::Key>(top.begin(), top.end())));
         EXPECT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
         ASSERT_NE(store.GetObject(kTabs), nullptr);

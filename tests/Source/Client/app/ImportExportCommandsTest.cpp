@@ -333,12 +333,13 @@ TEST(ImportRecordsTest, ANewTableMadeFromTheSourceGetsItsRecordsAndFirstLayout)
         const Vireo::TNLayout* layout = window.GetLayout().get();
         ASSERT_NE(layout, nullptr);
         EXPECT_EQ(layout->GetName().ToUTF8(), "referrals_2027");
+        // The fields, then the table view's column for a new field.
         std::vector<std::string> shown;
         for (size_t i = 0; i < layout->GetObjectStore().Count(); ++i)
             if (auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&layout->GetObjectStore().GetObjectAt(i)))
-                shown.push_back(field->GetFieldName().ToUTF8());
+                shown.push_back(field->HasFlag(Vireo::LayoutObject::kNewFieldColumn) ? "+" : field->GetFieldName().ToUTF8());
         EXPECT_EQ(shown, (std::vector<std::string> { "referrals_2027::Doctor", "referrals_2027::Patient_Id",
-                             "referrals_2027::Reason" }));
+                             "referrals_2027::Reason", "+" }));
         // sqlite3 reads the records from the new table's columns.
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(window.GetFileUser().GetFile().GetPath().c_str(), &db), SQLITE_OK);
@@ -794,10 +795,15 @@ TEST(ImportExportCommandsTest, ExportRecordsIntoANewDatabaseFileGivesItAFirstLay
         auto layout = layouts.GetLayout(layouts.GetLayoutKey(1));
         ASSERT_TRUE(layout);
         EXPECT_EQ(layout->GetName().ToUTF8(), "Appointments");
-        size_t fieldObjects = 0;
-        for (size_t i = 0; i < layout->GetObjectStore().Count(); ++i)
-            fieldObjects += dynamic_cast<const Vireo::FieldLayoutObject*>(&layout->GetObjectStore().GetObjectAt(i)) != nullptr;
+        size_t fieldObjects = 0, newFieldColumns = 0;
+        for (size_t i = 0; i < layout->GetObjectStore().Count(); ++i) {
+            const Vireo::LayoutObject& object = layout->GetObjectStore().GetObjectAt(i);
+            if (!dynamic_cast<const Vireo::FieldLayoutObject*>(&object))
+                continue;
+            ++(object.HasFlag(Vireo::LayoutObject::kNewFieldColumn) ? newFieldColumns : fieldObjects);
+        }
         EXPECT_EQ(fieldObjects, IMPEXP_LayoutFields(window).size());
+        EXPECT_EQ(newFieldColumns, 1u) << "the table view's column for a new field";
         Vireo::RefCountedObjPtr<Vireo::TNRowSet> records;
         ASSERT_FALSE(file->CreateRowSet(*layout, records));
         EXPECT_EQ(records->GetRowCount(), window.GetRowSet()->GetRowCount());
