@@ -1059,46 +1059,58 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        // The bar shows a changed menu at its next refresh: a click that
-        // comes as it is rebuilt opens nothing and is given again.
-        const std::string recordsShot = Screenshot("RecentFindRecordsMenu.png");
-        unsigned long records = 0;
-        int x = 0, y = 0, width = 0;
-        // Saved Finds is the one item with a submenu's arrow at its right. A
-        // menu shot while the bar rebuilds it may show more: it is closed
-        // and opened again.
-        std::vector<std::pair<int, int>> arrows;
-        for (int tries = 0; tries < 5 && arrows.size() != 1 && !m_child->poll(); ++tries) {
-            if (records) {
-                ASSERT_TRUE(xdotool({ "key", "Escape" }));
+        // A menu opened while the bar still holds its former items shows
+        // those: it is closed and the bar opened again.
+        unsigned long submenu = 0;
+        int subX = 0, subY = 0, subWidth = 0, savedFinds = 0;
+        std::vector<std::pair<int, int>> items;
+        for (int attempt = 0; attempt < 4 && items.size() != step.items && !m_child->poll(); ++attempt) {
+            if (attempt) {
+                ASSERT_TRUE(xdotool({ "key", "Escape", "key", "Escape" }));
                 for (int i = 0; i < 100 && !otherWindows(window).empty() && !m_child->poll(); ++i)
                     Sleep(0.1);
-                records = 0;
+                Sleep(1);
             }
-            for (int click = 0; click < 5 && !records; ++click) {
-                ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(titles[6]),
-                    std::to_string(kMenuBarHeight / 2), "click", "1" }));
-                records = waitForMenu(0, recordsShot, 30);
+            // The bar shows a changed menu at its next refresh: a click that
+            // comes as it is rebuilt opens nothing and is given again.
+            const std::string recordsShot = Screenshot("RecentFindRecordsMenu.png");
+            unsigned long records = 0;
+            int x = 0, y = 0, width = 0;
+            // Saved Finds is the one item with a submenu's arrow at its right. A
+            // menu shot while the bar rebuilds it may show more: it is closed
+            // and opened again.
+            std::vector<std::pair<int, int>> arrows;
+            for (int tries = 0; tries < 5 && arrows.size() != 1 && !m_child->poll(); ++tries) {
+                if (records) {
+                    ASSERT_TRUE(xdotool({ "key", "Escape" }));
+                    for (int i = 0; i < 100 && !otherWindows(window).empty() && !m_child->poll(); ++i)
+                        Sleep(0.1);
+                    records = 0;
+                }
+                for (int click = 0; click < 5 && !records; ++click) {
+                    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(titles[6]),
+                        std::to_string(kMenuBarHeight / 2), "click", "1" }));
+                    records = waitForMenu(0, recordsShot, 30);
+                }
+                ASSERT_NE(records, 0ul) << "Records does not open";
+                place(records, x, y, width);
+                arrows = InkRows(recordsShot, width - 20, width);
             }
-            ASSERT_NE(records, 0ul) << "Records does not open";
-            place(records, x, y, width);
-            arrows = InkRows(recordsShot, width - 20, width);
-        }
-        ASSERT_EQ(arrows.size(), 1u) << "Records shows not one submenu";
-        const int savedFinds = y + (arrows[0].first + arrows[0].second) / 2;
-        ASSERT_TRUE(xdotool({ "mousemove", std::to_string(x + width / 2), std::to_string(savedFinds) }));
-        ASSERT_TRUE(xdotool({ "mousemove", std::to_string(x + width - 10), std::to_string(savedFinds) }));
-        const std::string submenuShot = Screenshot("RecentFindSavedFindsMenu.png");
-        unsigned long submenu = waitForMenu(1, submenuShot);
-        ASSERT_NE(submenu, 0ul) << "Saved Finds does not open";
-        int subX = 0, subY = 0, subWidth = 0;
-        place(submenu, subX, subY, subWidth);
-        std::vector<std::pair<int, int>> items = InkRows(submenuShot, 10, subWidth - 10);
-        // A submenu shot while it is still drawn shows fewer rows: shot again.
-        for (int tries = 0; tries < 10 && items.size() != step.items && !m_child->poll(); ++tries) {
-            Sleep(0.2);
-            if (RunToEnd({ "import", "-window", std::to_string(submenu), submenuShot }, m_server.display()) == 0)
-                items = InkRows(submenuShot, 10, subWidth - 10);
+            ASSERT_EQ(arrows.size(), 1u) << "Records shows not one submenu";
+            savedFinds = y + (arrows[0].first + arrows[0].second) / 2;
+            ASSERT_TRUE(xdotool({ "mousemove", std::to_string(x + width / 2), std::to_string(savedFinds) }));
+            ASSERT_TRUE(xdotool({ "mousemove", std::to_string(x + width - 10), std::to_string(savedFinds) }));
+            const std::string submenuShot = Screenshot("RecentFindSavedFindsMenu.png");
+            submenu = waitForMenu(1, submenuShot);
+            ASSERT_NE(submenu, 0ul) << "Saved Finds does not open";
+            place(submenu, subX, subY, subWidth);
+            items = InkRows(submenuShot, 10, subWidth - 10);
+            // A submenu shot while it is still drawn shows fewer rows: shot again.
+            for (int tries = 0; tries < 10 && items.size() != step.items && !m_child->poll(); ++tries) {
+                Sleep(0.2);
+                if (RunToEnd({ "import", "-window", std::to_string(submenu), submenuShot }, m_server.display()) == 0)
+                    items = InkRows(submenuShot, 10, subWidth - 10);
+            }
         }
         ASSERT_EQ(items.size(), step.items) << "Saved Finds offers other items";
         const int chosen = subY + (items[step.chosen].first + items[step.chosen].second) / 2;
