@@ -2,10 +2,12 @@
 // window's content view.
 #pragma once
 
+#include "AppKit/NSDrawing.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTableView.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,24 @@ inline void DialogPickRow(NSWindow& w, NSInteger tag, const std::string& name)
     const auto it = std::find(rows.begin(), rows.end(), name);
     ASSERT_NE(it, rows.end()) << name;
     NSDynamicCast<NSTableView>(DialogControl(w, tag))->clickRowColumn(NSInteger(it - rows.begin()), 0);
+}
+
+// Whether every line a label draws shows whole in its frame: each one as
+// wide as the frame's room at most, all of them no taller than the frame.
+inline ::testing::AssertionResult LabelFitsFrame(NSWindow& w, NSInteger tag)
+{
+    auto* label = NSDynamicCast<NSTextField>(DialogControl(w, tag));
+    if (!label)
+        return ::testing::AssertionFailure() << "no label " << tag;
+    const std::vector<std::string> lines = label->displayedLines();
+    for (const std::string& line : lines)
+        if (NSSizeOfText(line, label->fontSize()).width > label->textWidth())
+            return ::testing::AssertionFailure() << "cut off at the right: \"" << line << '"';
+    const double height = double(lines.size()) * NSSizeOfText("X", label->fontSize()).height;
+    if (height > label->frame().size.height)
+        return ::testing::AssertionFailure() << lines.size() << " lines need " << height << " points, the frame has "
+                                             << label->frame().size.height;
+    return ::testing::AssertionSuccess();
 }
 
 }

@@ -387,6 +387,7 @@ bool NSApplication::performKeyEquivalent(NSEvent& event)
     auto* validation = dynamic_cast<NSMenuItemValidation*>(target);
     if (!(validation ? validation->validateMenuItem(*item) : item->isEnabled()))
         return false;
+    NSMenu::postWillSendAction(*item);
     return sendAction(item->action(), target, item);
 }
 

@@ -59,6 +59,13 @@ void NSClock::Install(std::shared_ptr<NSClock> clock)
     Installed() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
 
+void NSVirtualClock::advanceTo(double time)
+{
+    double now = m_now.load(std::memory_order_acquire);
+    while (time > now && !m_now.compare_exchange_weak(now, time, std::memory_order_acq_rel))
+        ;
+}
+
 void NSVirtualClock::waitUntil(double time)
 {
     if (!std::isinf(time))

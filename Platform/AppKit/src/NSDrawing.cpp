@@ -55,6 +55,39 @@ CGSize NSSizeOfText(const std::string& text, double size)
     return { extents.x_advance, font.ascent + font.descent };
 }
 
+std::vector<std::string> NSWrapText(const std::string& text, double width, double size)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string paragraph = text.substr(start, end - start);
+        if (NSSizeOfText(paragraph, size).width <= width) {
+            lines.push_back(paragraph);
+        } else {
+            std::string line;
+            size_t at = 0;
+            while (at <= paragraph.size()) {
+                const size_t space = std::min(paragraph.find(' ', at), paragraph.size());
+                const std::string word = paragraph.substr(at, space - at);
+                const std::string longer = line.empty() ? word : line + " " + word;
+                if (!line.empty() && NSSizeOfText(longer, size).width > width) {
+                    lines.push_back(line);
+                    line = word;
+                } else {
+                    line = longer;
+                }
+                at = space + 1;
+            }
+            lines.push_back(line);
+        }
+        if (end >= text.size())
+            break;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
 void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double size, bool centred, double grey)
 {
     DrawText(context, text, rect, size, centred, grey, false, false);
@@ -89,6 +122,15 @@ void NSDrawBezel(CGContext& context, CGRect rect, double fill, double edge)
     context.SetRGBStrokeColor(edge, edge, edge);
     context.SetLineWidth(1);
     context.StrokeRect(CGRectMake(rect.origin.x + 0.5, rect.origin.y + 0.5, rect.size.width - 1, rect.size.height - 1));
+}
+
+void NSDrawConcealedText(CGContext& context, CGRect rect, size_t characters, bool enabled)
+{
+    std::string bullets;
+    for (size_t i = 0; i < characters; ++i)
+        bullets += "\u2022";
+    NSDrawBezel(context, rect, 1, 0.55);
+    NSDrawText(context, bullets, rect, 12, false, enabled ? 0 : 0.6);
 }
 
 namespace {

@@ -244,7 +244,16 @@ void NSMenu::performActionForItemAtIndex(NSInteger index)
     if (!item || !item->isEnabled() || !NSApp)
         return;
     NSRef<NSMenuItem> keepAlive(item);
+    postWillSendAction(*item);
     NSApp->sendAction(item->action(), item->target(), item);
+}
+
+void NSMenu::postWillSendAction(NSMenuItem& item)
+{
+    NSMenu* menu = item.menu();
+    auto note = NSNotification::notificationWithName(NSMenuWillSendActionNotification, menu,
+        NSDictionary::dictionaryWithObjectForKey(NSRef<NSObject>(&item), "MenuItem"));
+    NSNotificationCenter::defaultCenter().postNotification(*note);
 }
 
 void NSMenu::addItem(NSRef<NSMenuItem> item) { insertItemAtIndex(std::move(item), numberOfItems()); }

@@ -100,6 +100,8 @@ void NSPopUpButton::mouseDown(NSEvent& event)
     auto menu = NSMake<NSMenu>();
     for (NSInteger i = 0; i < numberOfItems(); ++i) {
         const Item& item = m_items[size_t(i)];
+        if (item.hidden)
+            continue;
         if (item.separator) {
             menu->addItem(NSMenuItem::separatorItem());
             continue;

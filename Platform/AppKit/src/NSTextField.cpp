@@ -11,6 +11,8 @@
 #include "CoreGraphics/CGContext.h"
 #include "Plinth/unistring.h"
 
+#include <algorithm>
+
 namespace {
 
 NSPasteboard& GeneralBoard() { return NSPasteboard::pasteboardWithName(NSGeneralPboard); }
@@ -52,12 +54,7 @@ void NSTextField::wipeText()
 
 void NSSecureTextField::drawRect(CGContext& context, CGRect)
 {
-    CGRect b = bounds();
-    NSDrawBezel(context, b, 1, 0.55);
-    std::string bullets;
-    for (size_t i = 0; i < text().size(); ++i)
-        bullets += "\u2022";
-    NSDrawText(context, bullets, b, 12, false, isEnabled() ? 0 : 0.6);
+    NSDrawConcealedText(context, bounds(), text().size(), isEnabled());
 }
 
 std::string NSTextField::stringValue() const
@@ -236,10 +233,38 @@ void NSTextField::keyDown(NSEvent& event)
     insertText(Vireo::unistring::FromUTF8(chars).str());
 }
 
+namespace {
+// Left and right of a line (NSDrawText starts 3 points in).
+constexpr double kTextMargin = 3;
+}
+
+double NSTextField::textWidth() const { return std::max(0.0, bounds().size.width - 2 * kTextMargin); }
+
+std::vector<std::string> NSTextField::displayedLines() const
+{
+    const std::string text = stringValue();
+    if (m_editable || bounds().size.height < 2 * NSSizeOfText("X", m_fontSize).height)
+        return { text };
+    return NSWrapText(text, textWidth(), m_fontSize);
+}
+
 void NSTextField::drawRect(CGContext& context, CGRect)
 {
     CGRect b = bounds();
     if (m_editable)
         NSDrawBezel(context, b, 1, 0.55);
-    NSDrawText(context, stringValue(), b, m_fontSize, false, isEnabled() ? 0 : 0.6);
+    const double grey = isEnabled() ? 0 : 0.6;
+    const std::vector<std::string> lines = displayedLines();
+    if (lines.size() == 1) {
+        NSDrawText(context, lines.front(), b, m_fontSize, false, grey);
+        return;
+    }
+    // The lines as a block in the middle of the frame, from its top when
+    // they take more room than it has.
+    const double lineHeight = NSSizeOfText("X", m_fontSize).height;
+    double top = b.origin.y + b.size.height - std::max(0.0, (b.size.height - lines.size() * lineHeight) / 2);
+    for (const std::string& line : lines) {
+        top -= lineHeight;
+        NSDrawText(context, line, { { b.origin.x, top }, { b.size.width, lineHeight } }, m_fontSize, false, grey);
+    }
 }

@@ -93,6 +93,8 @@ void NSView::setWindow(NSWindow* window)
     // A view that leaves its window stops being its first responder.
     if (m_window && m_window != window && m_window->m_firstResponder == this)
         m_window->m_firstResponder = nullptr;
+    if (window != m_window)
+        viewWillMoveToWindow(window);
     m_window = window;
     if (window && needsDisplay())
         window->noteViewNeedsDisplay();

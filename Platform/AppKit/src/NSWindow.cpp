@@ -6,6 +6,7 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSPresenter.h"
+#include "AppKit/NSScreen.h"
 #include "AppKit/NSSplitView.h"
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTextView.h"
@@ -21,6 +22,10 @@ NS_DEFINE_CLASS_FACTORY(NSWindow, NSResponder, nullptr)
 
 const NSNotificationName NSWindowWillBeginSheetNotification = "NSWindowWillBeginSheetNotification";
 const NSNotificationName NSWindowDidEndSheetNotification = "NSWindowDidEndSheetNotification";
+const NSNotificationName NSWindowWillEnterFullScreenNotification = "NSWindowWillEnterFullScreenNotification";
+const NSNotificationName NSWindowDidEnterFullScreenNotification = "NSWindowDidEnterFullScreenNotification";
+const NSNotificationName NSWindowWillExitFullScreenNotification = "NSWindowWillExitFullScreenNotification";
+const NSNotificationName NSWindowDidExitFullScreenNotification = "NSWindowDidExitFullScreenNotification";
 
 namespace {
 
@@ -32,6 +37,22 @@ std::vector<NSWindow*>& WindowList()
 }
 
 NSInteger gNextWindowNumber = 1;
+
+// The frame of the screen holding most of the rectangle; the main screen's
+// when none does.
+CGRect ScreenFrameOf(CGRect rect)
+{
+    CGRect best = NSScreen::mainScreen() ? NSScreen::mainScreen()->frame() : rect;
+    double bestArea = 0;
+    for (const auto& screen : NSScreen::screens()) {
+        const CGRect shared = CGRectIntersection(rect, screen->frame());
+        if (shared.size.width * shared.size.height > bestArea) {
+            best = screen->frame();
+            bestArea = shared.size.width * shared.size.height;
+        }
+    }
+    return best;
+}
 
 void MoveToFront(NSWindow* window)
 {
@@ -188,6 +209,36 @@ void NSWindow::close()
         m_sheetParent->endSheet(this, NSModalResponseAbort);
     }
     orderOut(nullptr);
+}
+
+void NSWindow::toggleFullScreen(NSObject*)
+{
+    const bool enter = (m_styleMask & NSWindowStyleMaskFullScreen) == 0;
+    if (enter && !(m_collectionBehavior & NSWindowCollectionBehaviorFullScreenPrimary))
+        return;
+    if (NSPresenter* presenter = NSPresenter::current(); presenter && presenter->windowToggleFullScreen(*this, enter))
+        return;
+    if (enter)
+        m_frameBeforeFullScreen = m_frame;
+    const CGRect frame = enter ? ScreenFrameOf(m_frame) : m_frameBeforeFullScreen;
+    setFullScreenState(enter, &frame);
+}
+
+void NSWindow::setFullScreenState(bool fullScreen, const CGRect* frame)
+{
+    if (fullScreen == ((m_styleMask & NSWindowStyleMaskFullScreen) != 0))
+        return;
+    NSRef<NSWindow> keepAlive(this);
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.postNotificationName(fullScreen ? NSWindowWillEnterFullScreenNotification : NSWindowWillExitFullScreenNotification, this);
+    if (!fullScreen)
+        windowWillExitFullScreen();
+    m_styleMask = fullScreen ? m_styleMask | NSWindowStyleMaskFullScreen : m_styleMask & ~NSWindowStyleMaskFullScreen;
+    if (frame)
+        setFrame(*frame);
+    center.postNotificationName(fullScreen ? NSWindowDidEnterFullScreenNotification : NSWindowDidExitFullScreenNotification, this);
+    if (!fullScreen)
+        windowDidExitFullScreen();
 }
 
 CGRect NSWindow::willPositionSheetUsingRect(NSWindow*, CGRect rect) { return rect; }

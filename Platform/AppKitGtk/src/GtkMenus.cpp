@@ -65,8 +65,10 @@ void OnActivate(GtkMenuItem*, gpointer data)
     if (!presenter)
         return;
     presenter->defer([item = activation->item] {
-        if (NSApp && item->isEnabled())
+        if (NSApp && item->isEnabled()) {
+            NSMenu::postWillSendAction(*item);
             NSApp->sendAction(item->action(), item->target(), item.get());
+        }
     });
 }
 

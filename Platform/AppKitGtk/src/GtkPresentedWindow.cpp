@@ -30,6 +30,18 @@ void Inject(NSRef<NSEvent> event)
         NSApp->injectEvent(std::move(event));
 }
 
+// While a screen catcher is up the pointer's events are its own, at their
+// place on the screen.
+bool ToCatcher(GtkPresenter& presenter, NSEventType type, double xRoot, double yRoot, guint state)
+{
+    NSWindow* catcher = presenter.catcherWindow() ? NSWindow::windowWithNumber(presenter.catcherWindow()) : nullptr;
+    if (!catcher)
+        return false;
+    const CGPoint base = catcher->convertScreenToBase({ xRoot, presenter.flipBase() - yRoot });
+    Inject(NSEvent::mouseEvent(type, base, GTKKEY_ModifierFlags(state), 0, catcher->windowNumber(), 1));
+    return true;
+}
+
 bool IsPrintable(const std::string& text)
 {
     return !text.empty() && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7f;
@@ -86,6 +98,7 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
     g_signal_connect(m_window, "focus-out-event", G_CALLBACK(&onFocus), this);
     g_signal_connect(m_window, "configure-event", G_CALLBACK(&onConfigure), this);
     g_signal_connect(m_window, "delete-event", G_CALLBACK(&onDelete), this);
+    g_signal_connect(m_window, "window-state-event", G_CALLBACK(&onWindowState), this);
 }
 
 GtkPresentedWindow::~GtkPresentedWindow()
@@ -187,6 +200,21 @@ void GtkPresentedWindow::hide()
         return;
     m_shown = false;
     gtk_widget_hide(m_window);
+}
+
+bool GtkPresentedWindow::setFullScreen(bool enter)
+{
+    if (!m_shown)
+        return false;
+    GdkScreen* screen = gtk_widget_get_screen(m_window);
+    if (GDK_IS_X11_SCREEN(screen)
+        && !gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_STATE_FULLSCREEN")))
+        return false;
+    if (enter)
+        gtk_window_fullscreen(GTK_WINDOW(m_window));
+    else
+        gtk_window_unfullscreen(GTK_WINDOW(m_window));
+    return true;
 }
 
 bool GtkPresentedWindow::showsMenus(const std::string& signature) const
@@ -349,6 +377,8 @@ gboolean GtkPresentedWindow::onButton(GtkWidget*, GdkEventButton* event, gpointe
     }
     NSEventType type = press ? (left ? NSEventTypeLeftMouseDown : NSEventTypeRightMouseDown)
                              : (left ? NSEventTypeLeftMouseUp : NSEventTypeRightMouseUp);
+    if (ToCatcher(self->m_presenter, type, event->x_root, event->y_root, event->state))
+        return TRUE;
     Inject(NSEvent::mouseEvent(type, self->location(event->x, event->y), GTKKEY_ModifierFlags(event->state), 0,
         self->m_number, self->m_clickCount));
     return TRUE;
@@ -362,6 +392,8 @@ gboolean GtkPresentedWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointe
         type = NSEventTypeLeftMouseDragged;
     else if (event->state & GDK_BUTTON3_MASK)
         type = NSEventTypeRightMouseDragged;
+    if (ToCatcher(self->m_presenter, type, event->x_root, event->y_root, event->state))
+        return TRUE;
     Inject(NSEvent::mouseEvent(type, self->location(event->x, event->y), GTKKEY_ModifierFlags(event->state), 0,
         self->m_number, 0));
     return TRUE;
@@ -480,11 +512,17 @@ gboolean GtkPresentedWindow::onFocus(GtkWidget*, GdkEventFocus* event, gpointer 
         return FALSE;
     }
     gtk_im_context_focus_out(self->m_im);
-    GtkPresenter* presenter = &self->m_presenter;
-    presenter->defer([presenter] {
-        if (NSApp && NSApp->isActive() && !presenter->hasActiveWindow())
-            NSApp->deactivate();
-    });
+    // Another of the program's windows (a popover just shown) may take the
+    // focus a moment later: the program has lost it only if none has then.
+    g_timeout_add(100, +[](gpointer) -> gboolean {
+        if (GtkPresenter* presenter = GtkPresenter::current())
+            presenter->defer([] {
+                GtkPresenter* now = GtkPresenter::current();
+                if (NSApp && NSApp->isActive() && now && !now->hasActiveWindow())
+                    NSApp->deactivate();
+            });
+        return G_SOURCE_REMOVE;
+    }, nullptr);
     return FALSE;
 }
 
@@ -507,6 +545,21 @@ void GtkPresentedWindow::onSizeAllocate(GtkWidget*, GdkRectangle* allocation, gp
     if (allocation->width != int(std::lround(self->m_frame.size.width))
         || allocation->height != int(std::lround(self->m_frame.size.height)))
         self->reportFrame();
+}
+
+gboolean GtkPresentedWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
+{
+    if (!(event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN))
+        return FALSE;
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    const NSInteger number = self->m_number;
+    const bool fullScreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    // The desktop places the window; its new frame comes with its configure events.
+    self->m_presenter.defer([number, fullScreen] {
+        if (NSWindow* w = NSWindow::windowWithNumber(number))
+            w->setFullScreenState(fullScreen);
+    });
+    return FALSE;
 }
 
 gboolean GtkPresentedWindow::onDelete(GtkWidget*, GdkEvent*, gpointer data)

@@ -34,10 +34,16 @@ public:
     // no change now: the window is hidden, has no bar or has a menu open.
     bool showsMenus(const std::string& signature) const;
     void hide();
+    // Asks the window manager for full screen, or to leave it; false when
+    // the window is not shown or no window manager that knows full screen
+    // runs.
+    bool setFullScreen(bool enter);
     bool isShown() const { return m_shown; }
     bool isActive() const;
 
     GtkWindow* gtkWindow() const { return GTK_WINDOW(m_window); }
+    // The drawing area that takes the window's input.
+    GtkWidget* inputArea() const { return m_area; }
     // The drawing area's own window, where pop-up menus are placed.
     GdkWindow* areaWindow() const { return gtk_widget_get_window(m_area); }
     unsigned long nativeId() const;
@@ -55,6 +61,7 @@ private:
     static gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
     static void onSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
     static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
 
     CGPoint location(double x, double y) const;
     void injectKey(bool down, std::string characters, std::string ignoringModifiers, unsigned short keyCode,

@@ -204,6 +204,12 @@ void GtkPresenter::windowDidOrderOut(NSWindow& window)
 
 void GtkPresenter::windowWillBeDestroyed(NSWindow& window) { m_windows.erase(window.windowNumber()); }
 
+bool GtkPresenter::windowToggleFullScreen(NSWindow& window, bool enter)
+{
+    GtkPresentedWindow* shown = presentedWindow(window.windowNumber());
+    return shown && shown->setFullScreen(enter);
+}
+
 void GtkPresenter::pasteboardDidChange(NSPasteboard&)
 {
     m_clipboard->pasteboardDidChange();
@@ -274,14 +280,47 @@ GtkPresentedWindow* GtkPresenter::presentedWindow(NSInteger windowNumber) const
     return it == m_windows.end() ? nullptr : it->second.get();
 }
 
+CGContextRef GtkPresenter::captureScreen(CGRect rect)
+{
+    GdkWindow* root = gdk_get_default_root_window();
+    const int width = int(std::lround(rect.size.width)), height = int(std::lround(rect.size.height));
+    CGContextRef image = CGContext::CreateImage(width, height);
+    if (!root || !image)
+        return nullptr;
+    // The part of the rectangle on the root window; the rest stays black.
+    const int x = int(std::lround(rect.origin.x)), y = int(std::lround(m_flipBase - (rect.origin.y + rect.size.height)));
+    const int left = std::max(0, x), top = std::max(0, y);
+    const int right = std::min(x + width, gdk_window_get_width(root)), bottom = std::min(y + height, gdk_window_get_height(root));
+    cairo_t* cr = image->cairo();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    if (right > left && bottom > top) {
+        if (GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, left, top, right - left, bottom - top)) {
+            gdk_cairo_set_source_pixbuf(cr, shot, left - x, top - y);
+            cairo_paint(cr);
+            g_object_unref(shot);
+        }
+    }
+    cairo_restore(cr);
+    cairo_surface_flush(image->surface());
+    return image;
+}
+
 void GtkPresenter::refresh()
 {
     NSWindow* modal = NSApp ? NSApp->modalWindow() : nullptr;
     std::set<NSInteger> visible;
     GtkPresentedWindow* parentForModal = nullptr;
+    NSWindow* catcher = nullptr;
     for (NSWindow* window : NSWindow::allWindows()) {
         if (!window->isVisible())
             continue;
+        if (window->alphaValue() <= 0) {
+            catcher = catcher ? catcher : window;
+            continue;
+        }
         NSRef<NSWindow> keepAlive(window);
         std::unique_ptr<GtkPresentedWindow>& shown = m_windows[window->windowNumber()];
         if (!shown)
@@ -297,7 +336,30 @@ void GtkPresenter::refresh()
     }
     if (GtkPresentedWindow* shownModal = modal ? presentedWindow(modal->windowNumber()) : nullptr)
         gtk_window_set_transient_for(shownModal->gtkWindow(), parentForModal ? parentForModal->gtkWindow() : nullptr);
+    updateCatcher(catcher, parentForModal ? parentForModal->inputArea() : nullptr);
     m_clipboard->flush();
+}
+
+void GtkPresenter::updateCatcher(NSWindow* catcher, void* grabWindow)
+{
+    m_catcher = catcher ? catcher->windowNumber() : 0;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    if (!catcher) {
+        if (m_grabSeat)
+            gdk_seat_ungrab(static_cast<GdkSeat*>(m_grabSeat));
+        m_grabSeat = nullptr;
+        return;
+    }
+    GtkWidget* widget = static_cast<GtkWidget*>(grabWindow);
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (m_grabSeat || !seat || !window)
+        return;
+    GdkCursor* cross = gdk_cursor_new_from_name(gdk_display_get_default(), "crosshair");
+    if (gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, cross, nullptr, nullptr, nullptr)
+        == GDK_GRAB_SUCCESS)
+        m_grabSeat = seat;
+    if (cross)
+        g_object_unref(cross);
 }
 
 bool GtkPresenter::hasActiveWindow() const

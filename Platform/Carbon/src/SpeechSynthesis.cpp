@@ -176,9 +176,12 @@ private:
         }
         if (sink && !channel->samples.empty())
             sink(Wave(channel->samples, m_rate));
+        // Once speaking is clear the callback may be changed: take it first.
+        const SpeechDoneProcPtr done = channel->done;
+        void* const refCon = channel->refCon;
         channel->speaking = false;
-        if (channel->done)
-            channel->done(channel.get(), channel->refCon);
+        if (done)
+            done(channel.get(), refCon);
         std::lock_guard<std::mutex> hold(m_lock);
         --m_busy;
         m_idle.notify_all();

@@ -226,12 +226,12 @@ std::vector<UniversalPath> TextToUniversalPathList(const unistring& text)
     return out;
 }
 
-unistring UniversalPathListToUnistring(const std::vector<UniversalPath>& list)
+unistring UniversalPathListToUnistring(const std::vector<UniversalPath>& list, std::u16string_view separator)
 {
     unistring out;
     for (size_t i = 0; i < list.size(); ++i) {
         if (i)
-            out.append(std::u16string_view(&kReturn, 1));
+            out.append(separator);
         out.append(list[i].GetUserEntryText().str());
     }
     return out;

@@ -38,6 +38,16 @@ public:
     virtual int Type(int c) const = 0;
 };
 
+// The engine's answer to tn_visible(table, record) in the queries of a
+// local file: whether the login may view the record.
+class RecordCheck {
+public:
+    virtual bool Visible(int64_t table, int64_t rid) = 0;
+
+protected:
+    ~RecordCheck() = default;
+};
+
 class Connection {
 public:
     enum class Kind { kSqlite, kPostgres };
@@ -59,6 +69,9 @@ public:
     // when a transaction or savepoint is rolled back, and when another
     // connection writes the file; updates of a row's values leave it.
     virtual int64_t RowsStamp(std::string_view) { return ChangeStamp(); }
+    // True when ChangeStamp also moves once another connection changed a
+    // catalogue, so that what was read of one holds while it stands.
+    virtual bool StampFollowsCatalogs() { return false; }
     // The back end's name of one of SQLite's column types (INTEGER, REAL,
     // TEXT, BLOB, and ROWID for an INTEGER PRIMARY KEY that numbers rows).
     virtual std::string TypeName(std::string_view sqliteType) const
@@ -75,6 +88,10 @@ public:
     // secrets) says why.
     virtual bool IsLost() const { return false; }
     virtual std::string LostMessage() const { return {}; }
+    // The check tn_visible answers with, until it is replaced; answers the
+    // one before. Without a check the function fails its statement. A host
+    // has a tn_visible of its own, which applies the role's policies.
+    virtual RecordCheck* SetRecordCheck(RecordCheck*) { return nullptr; }
     // The SQLite handle of a local file; null for other back ends.
     virtual sqlite3* Sqlite() const { return nullptr; }
 };

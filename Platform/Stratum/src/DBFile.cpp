@@ -196,9 +196,9 @@ DBError DBFile::Open(const std::filesystem::path& path, int permission, RefCount
 {
     auto hb = std::make_unique<HBFile>(path);
     int16_t version = 0;
-    if (DBError e = hb->Open(permission, &version))
+    if (DBError e = hb->Open(permission & ~HBFile::kConverting, &version))
         return e;
-    if (version <= HBFile::kLastOldVersion)
+    if (version <= HBFile::kLastOldVersion && !(permission & HBFile::kConverting))
         return DBFileError::Make(DBErr::kNeedsConversion,
             DBFileError(DBErr::kNeedsConversion, unistring::FromUTF8(path.string())));
     // The engine's tables are there when a statement on them compiles.

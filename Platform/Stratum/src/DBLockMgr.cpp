@@ -9,11 +9,13 @@ namespace Vireo {
 DBLockMgr DBLockMgr::sLockMgr;
 
 namespace {
-DBError Conflict(const std::u16string& name)
+DBError Conflict(const std::u16string& name, const std::string& file, uint64_t table)
 {
     DBLockError info;
     info.names.push_back(unistring(name));
     info.count = 1;
+    info.table = table;
+    info.file = file;
     return DBLockError::Make(DBErr::kLocked, std::move(info));
 }
 
@@ -24,7 +26,7 @@ std::string HostedName(const DBFile& file) { return file.GetPath().stem().string
 DBError HostConflict(const DBFileUser& user, uint64_t table, uint64_t record)
 {
     unistring holder = hosted::Holder(user.GetFile().Handle(), HostedName(user.GetFile()), table, record);
-    return Conflict(holder.str());
+    return Conflict(holder.str(), user.GetFile().GetIdentity(), table);
 }
 }
 
@@ -35,7 +37,7 @@ DBError DBLockMgr::Lock(const DBFileUser& user, uint64_t table, uint64_t record)
     auto it = m_locks.find(key);
     if (it != m_locks.end()) {
         if (it->second.user != &user)
-            return Conflict(it->second.name);
+            return Conflict(it->second.name, user.GetFile().GetIdentity(), table);
         ++it->second.count;
         return {};
     }
@@ -61,7 +63,7 @@ DBError DBLockMgr::Check(const DBFileUser& user, uint64_t table, uint64_t record
     std::lock_guard lock(m_mutex);
     auto it = m_locks.find(Key { user.GetFile().GetIdentity(), table, record });
     if (it != m_locks.end() && it->second.user != &user)
-        return Conflict(it->second.name);
+        return Conflict(it->second.name, user.GetFile().GetIdentity(), table);
     if (it == m_locks.end() && user.GetFile().IsHosted()
         && !hosted::Holder(user.GetFile().Handle(), HostedName(user.GetFile()), table, record).empty())
         return HostConflict(user, table, record);

@@ -2,6 +2,7 @@
 
 #include "Sql.h"
 #include "Stratum/DBFileUser.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
@@ -31,8 +32,19 @@ DBError DBRecordImporter::Begin()
     if (!m_proxy.IsValid())
         return DBError(DBErr::kTableMissing);
     DBFileUser& user = m_proxy.GetFileUser();
-    if (!user.HasAccess(DBAccess::kCreateRecords))
+    // A table with access of its own in the login's set follows it, as a
+    // record made by hand does; every other the rights of the whole file.
+    DBAccess own;
+    const bool hasOwn = DBPrivileges::GetOwnTableAccess(user.GetFile(), user.GetPrivilegesKey(), m_proxy.GetTable(), own);
+    auto may = [&](uint32_t right, int32_t selector) {
+        return hasOwn ? own.GetRowAccessLevel(selector) != DBAccess::kNo : user.HasAccess(right);
+    };
+    if (!may(DBAccess::kCreateRecords, DBAccess::kCreate))
         return DBError(DBErr::kAccessDenied);
+    m_limitSelector = may(DBAccess::kEditRecords, DBAccess::kEdit) ? DBAccess::kEdit : DBAccess::kView;
+    m_checkLimits = hasOwn && !user.HasGlobalAccess()
+        && (own.GetRowAccessLevel(DBAccess::kView) == DBAccess::kLimited
+            || own.GetRowAccessLevel(m_limitSelector) == DBAccess::kLimited);
     m_proxy.Invalidate();
     const auto& all = m_proxy.Fields();
     m_targets.clear();
@@ -115,9 +127,25 @@ DBError DBRecordImporter::Add(const std::vector<unistring>& values)
             return e;
         Bind(*m_insert, ++n, t, v);
     }
-    if (int rc = m_insert->exec(); rc != SQLITE_DONE)
-        return sql::Fail(rc);
-    return {};
+    return Insert();
+}
+
+DBError DBRecordImporter::Insert()
+{
+    DBFile& file = m_proxy.GetFileUser().GetFile();
+    if (!m_checkLimits) {
+        const int rc = m_insert->exec();
+        return rc == SQLITE_DONE ? DBError() : sql::Fail(rc);
+    }
+    // A record its maker could not see, or fill in, is not made.
+    if (DBError e = file.BeginSavepoint())
+        return e;
+    const int rc = m_insert->exec();
+    DBError e = rc == SQLITE_DONE ? DBError() : sql::Fail(rc);
+    if (!e)
+        e = m_proxy.CheckRecordLimit(uint64_t(file.Handle()->LastInsertId()), m_limitSelector);
+    file.EndSavepoint(!e);
+    return e;
 }
 
 DBError DBRecordImporter::Typed(const Target& t, const DBData& value, DBData& out) const
@@ -155,9 +183,7 @@ DBError DBRecordImporter::Add(const std::vector<DBData>& values)
     for (size_t i = 0; i < m_targets.size(); ++i)
         if (m_targets[i].field)
             Bind(*m_insert, ++n, m_targets[i], typed[i]);
-    if (int rc = m_insert->exec(); rc != SQLITE_DONE)
-        return sql::Fail(rc);
-    return {};
+    return Insert();
 }
 
 DBError DBRecordImporter::AddSlowly(const std::vector<unistring>& values)

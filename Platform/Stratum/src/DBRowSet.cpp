@@ -3,13 +3,16 @@
 #include "CollatorVersion.h"
 #include "FindSql.h"
 #include "Sql.h"
+#include "VisibleRows.h"
 #include "Stratum/DBFileUser.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSummaryDef.h"
 #include "Plinth/MicroTick.h"
 #include "Plinth/Task.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 namespace Vireo {
@@ -77,6 +80,8 @@ void DBRowSet::ForgetRows()
     m_materialized = false;
     m_isInMemory = true;
     m_inMemory.clear();
+    m_ownRows.clear();
+    m_ownPageRows = 0;
     m_base = m_size = 0;
     m_count = 0;
     m_lastIndex = -1;
@@ -145,6 +150,9 @@ DBError DBRowSet::FindAgain()
     m_materialized = made->m_materialized;
     m_isInMemory = made->m_isInMemory;
     m_inMemory = std::move(made->m_inMemory);
+    m_ownRows = std::move(made->m_ownRows);
+    m_ownPageRows = made->m_ownPageRows;
+    made->m_ownRows.clear();
     m_base = made->m_base;
     m_size = made->m_size;
     m_count = made->m_count;
@@ -172,6 +180,12 @@ void DBRowSet::FreeRows()
         m_inMemory.clear();
         return;
     }
+    if (!m_ownRows.empty()) {
+        sql::Exec(m_proxy.GetFileUser().GetFile().Handle(), "DROP TABLE IF EXISTS " + m_ownRows);
+        m_ownRows.clear();
+        m_ownPageRows = 0;
+        return;
+    }
     if (!m_materialized || m_size == 0)
         return;
     DBFile& file = m_proxy.GetFileUser().GetFile();
@@ -190,9 +204,9 @@ void DBRowSet::FreeRows()
 
 std::string DBRowSet::RidSource() const
 {
-    return m_materialized ? "SELECT rid FROM tn_rows WHERE rowid BETWEEN " + std::to_string(m_base) + " AND "
+    return m_materialized ? "SELECT rid FROM " + RowsName() + " WHERE rowid BETWEEN " + std::to_string(m_base) + " AND "
             + std::to_string(m_base + m_size - 1)
-                          : "SELECT rid FROM " + Table(m_proxy);
+                          : "SELECT rid FROM " + Table(m_proxy) + VisibleRows::Where(m_proxy);
 }
 
 DBError DBRowSet::Fill(const std::string& selectRids, const std::vector<SqlParam>& params)
@@ -229,14 +243,32 @@ DBError DBRowSet::Fill(const std::string& selectRids, const std::vector<SqlParam
 DBError DBRowSet::InsertRows(const std::vector<uint64_t>& rids, int64_t& first)
 {
     DBFile& file = m_proxy.GetFileUser().GetFile();
-    const std::string insert = "INSERT INTO tn_rows(rid) VALUES(?1)";
+    first = 0;
+    if (rids.empty())
+        return {};
+    // A host takes the rows in one statement, as one array: a statement
+    // per row would cost a round trip each.
+    const bool hosted = !file.Handle()->Sqlite();
+    const std::string insert = hosted
+        ? "INSERT INTO tn_rows(rid) SELECT u.rid FROM unnest(?1::bigint[]) WITH ORDINALITY AS u(rid, n) ORDER BY u.n"
+        : "INSERT INTO tn_rows(rid) VALUES(?1)";
     sql::Stmt st(file.Statements(), insert);
     if (!st.ok()) {
         if (sql::Exec(file.Handle(), RowsTable(file.Handle())) != SQLITE_OK)
             return DBError(DBErr::kDiskIO);
         st = sql::Stmt(file.Statements(), insert);
     }
-    first = 0;
+    if (hosted) {
+        std::string array = "{";
+        for (uint64_t rid : rids)
+            array.append(std::to_string(rid)).push_back(',');
+        array.back() = '}';
+        st.bind(1, std::string_view(array));
+        if (int rc = st.exec(); rc != SQLITE_DONE)
+            return sql::Fail(rc);
+        first = file.Handle()->LastInsertId() - int64_t(rids.size()) + 1;
+        return {};
+    }
     for (uint64_t rid : rids) {
         st.reset();
         st.bind(1, int64_t(rid));
@@ -345,7 +377,10 @@ DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests,
         where = extend ? sql::Cat("(", within, " OR (", where, "))") : sql::Cat(within, " AND (", where, ")");
     }
     DBRowSetPtr set(new DBRowSet(proxy));
-    if (DBError e = set->FillSmall(sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", where, " ORDER BY t.rid"), params))
+    VisibleRows visible(proxy);
+    if (DBError e = set->FillSmall(
+            sql::Cat("SELECT t.rid FROM ", Table(proxy), " t WHERE ", where, VisibleRows::And(proxy, "t"), " ORDER BY t.rid"),
+            params))
         return e;
     if (set->GetRowCount() == 0)
         return DBError(DBErr::kNoRecordsMatch);
@@ -366,8 +401,9 @@ DBError DBRowSet::Omitted(DBRowSet& found, DBRowSetPtr& out)
     if (DBError e = found.Materialize())
         return e;
     DBRowSetPtr set(new DBRowSet(found.m_proxy));
+    VisibleRows visible(found.m_proxy);
     if (DBError e = set->Fill(sql::Cat("SELECT t.rid FROM ", Table(found.m_proxy), " t WHERE t.rid NOT IN (",
-                                  found.RidSource(), ") ORDER BY t.rid"),
+                                  found.RidSource(), ")", VisibleRows::And(found.m_proxy, "t"), " ORDER BY t.rid"),
             {}))
         return e;
     if (set->m_recipe) {
@@ -386,7 +422,7 @@ DBError DBRowSet::FromRecords(DBTableProxy& proxy, const std::vector<uint64_t>& 
     set->m_isInMemory = true;
     std::unordered_set<uint64_t> seen;
     for (uint64_t rid : rids)
-        if (proxy.RecordExists(rid) && seen.insert(rid).second)
+        if (proxy.RecordExists(rid) && !proxy.CheckRecordLimit(rid, DBAccess::kView) && seen.insert(rid).second)
             set->m_inMemory.push_back(rid);
     set->m_count = int64_t(set->m_inMemory.size());
     if (set->m_recipe) {
@@ -415,11 +451,14 @@ DBError DBRowSet::RelatedQuery(DBTableProxy& from, uint64_t relationship, uint64
     if (!proxy.IsValid())
         return DBError(DBErr::kTableMissing);
     table = Table(proxy);
-    return findsql::RelationCondition(proxy, rel, from.GetAlias(), "t",
-        [&](uint64_t field) {
-            return "(SELECT s." + sql::Ident(DBSchema::ColumnName(field)) + " FROM " + Table(from) + " s WHERE s.rid = ?1)";
-        },
-        condition);
+    if (DBError e = findsql::RelationCondition(proxy, rel, from.GetAlias(), "t",
+            [&](uint64_t field) {
+                return "(SELECT s." + sql::Ident(DBSchema::ColumnName(field)) + " FROM " + Table(from) + " s WHERE s.rid = ?1)";
+            },
+            condition))
+        return e;
+    condition += VisibleRows::And(proxy, "t");
+    return {};
 }
 
 DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationship, DBRowSetPtr& out,
@@ -431,6 +470,7 @@ DBError DBRowSet::Related(DBTableProxy& from, uint64_t rid, uint64_t relationshi
         return e;
     DBTableProxy proxy(from.GetFileUser(), target);
     DBRowSetPtr set(new DBRowSet(proxy));
+    VisibleRows visible(proxy);
     if (DBError e = set->FillSmall(sql::Cat("SELECT t.rid FROM ", table, " t WHERE ", cond, " ORDER BY t.rid"), { int64_t(rid) }))
         return e;
     if (relatedAlias)
@@ -460,6 +500,7 @@ DBError DBRowSet::RelatedInSteps(DBTableProxy& from, uint64_t rid, uint64_t rela
         return e;
     DBTableProxy proxy(from.GetFileUser(), target);
     DBFile& file = proxy.GetFileUser().GetFile();
+    VisibleRows visible(proxy);
     sql::Stmt count(file.Statements(), sql::Cat("SELECT count(*) FROM ", table, " t WHERE ", cond));
     if (!count.ok())
         return sql::Fail(count.prepareCode());
@@ -511,6 +552,7 @@ bool DBRowSet::ContinueDeferredSetup()
         return false;
     }
     DBFile& file = m_proxy.GetFileUser().GetFile();
+    VisibleRows visible(m_proxy);
     sql::Stmt st(file.Statements(), setup->select);
     bool failed = !st.ok();
     int64_t read = 0;
@@ -581,9 +623,10 @@ int64_t DBRowSet::GetRowCount() const
     // Every record of the table: counted again after a record is added or
     // removed.
     sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
-    const int64_t stamp = db->RowsStamp(DBSchema::TableName(m_proxy.GetTable()));
+    const int64_t stamp = VisibleRows::RowsStamp(m_proxy);
     if (!m_count || m_countStamp != stamp) {
-        sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy));
+        VisibleRows visible(m_proxy);
+        sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy) + VisibleRows::Where(m_proxy));
         m_count = st.step() == SQLITE_ROW ? st.i64(0) : 0;
         m_countStamp = stamp;
     }
@@ -609,17 +652,21 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
             out.push_back(m_inMemory[size_t(i)]);
         return {};
     }
+    VisibleRows visible(m_proxy);
+    const std::string shown = VisibleRows::And(m_proxy);
     sql::Stmt st;
+    if (m_materialized && m_ownPageRows > 0 && from < m_size && ReadOwnPages(from, count, out))
+        return {};
     if (m_materialized) {
         if (from >= m_size)
             return {};
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
-            "SELECT rid FROM tn_rows WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+            sql::Cat("SELECT rid FROM ", RowsName(), " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid"));
         st.bind(1, m_base + from).bind(2, m_base + std::min(m_size, from + count) - 1);
     } else if (from == m_lastIndex + 1 && m_lastIndex >= 0) {
         // Reading on from the last row: seek by record id, not by offset.
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
-            sql::Cat("SELECT rid FROM ", Table(m_proxy), " WHERE rid > ?1 ORDER BY rid LIMIT ?2"));
+            sql::Cat("SELECT rid FROM ", Table(m_proxy), " WHERE rid > ?1", shown, " ORDER BY rid LIMIT ?2"));
         st.bind(1, int64_t(m_lastRid)).bind(2, count);
     } else if (from >= kMarkStride && RefreshMarks()) {
         // From the nearest mark at or before the position.
@@ -627,11 +674,11 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
         if (mark >= m_marks.size())
             return {};
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
-            sql::Cat("SELECT rid FROM ", Table(m_proxy), " WHERE rid >= ?1 ORDER BY rid LIMIT ?2 OFFSET ?3"));
+            sql::Cat("SELECT rid FROM ", Table(m_proxy), " WHERE rid >= ?1", shown, " ORDER BY rid LIMIT ?2 OFFSET ?3"));
         st.bind(1, int64_t(m_marks[mark])).bind(2, count).bind(3, from % kMarkStride);
     } else {
         st = sql::Stmt(m_proxy.GetFileUser().GetFile().Statements(),
-            sql::Cat("SELECT rid FROM ", Table(m_proxy), " ORDER BY rid LIMIT ?2 OFFSET ?1"));
+            sql::Cat("SELECT rid FROM ", Table(m_proxy), VisibleRows::Where(m_proxy), " ORDER BY rid LIMIT ?2 OFFSET ?1"));
         st.bind(1, from).bind(2, count);
     }
     int rc;
@@ -646,6 +693,25 @@ DBError DBRowSet::GetRows(int64_t from, int64_t count, std::vector<uint64_t>& ou
     return {};
 }
 
+bool DBRowSet::ReadOwnPages(int64_t from, int64_t count, std::vector<uint64_t>& out) const
+{
+    const int64_t first = m_base + from, last = m_base + std::min(m_size, from + count) - 1;
+    sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(),
+        sql::Cat("SELECT rid FROM ", m_ownRows,
+            " WHERE ctid >= ?3::tid AND ctid < ?4::tid AND rowid BETWEEN ?1 AND ?2 ORDER BY rowid"));
+    const auto page = [](int64_t n) { return "(" + std::to_string(n) + ",0)"; };
+    st.bind(1, first).bind(2, last);
+    st.bind(3, page((first - 1) / m_ownPageRows)).bind(4, page((last - 1) / m_ownPageRows + 1));
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        out.push_back(uint64_t(st.i64(0)));
+    // Rows that are not where they were written are looked for everywhere.
+    if (rc == SQLITE_DONE && int64_t(out.size()) == last - first + 1)
+        return true;
+    out.clear();
+    return false;
+}
+
 int64_t DBRowSet::IndexOf(uint64_t rid) const
 {
     if (m_isInMemory) {
@@ -654,20 +720,22 @@ int64_t DBRowSet::IndexOf(uint64_t rid) const
     }
     sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
     if (m_materialized) {
-        sql::Stmt st(db, "SELECT rowid FROM tn_rows WHERE rowid BETWEEN ?2 AND ?3 AND rid = ?1 LIMIT 1");
+        sql::Stmt st(db, sql::Cat("SELECT rowid FROM ", RowsName(), " WHERE rowid BETWEEN ?2 AND ?3 AND rid = ?1 LIMIT 1"));
         st.bind(1, int64_t(rid)).bind(2, m_base).bind(3, m_base + m_size - 1);
         return st.step() == SQLITE_ROW ? st.i64(0) - m_base : -1;
     }
-    if (!m_proxy.RecordExists(rid))
+    if (!m_proxy.RecordExists(rid) || m_proxy.CheckRecordLimit(rid, DBAccess::kView))
         return -1;
+    VisibleRows visible(m_proxy);
+    const std::string shown = VisibleRows::And(m_proxy);
     if (GetRowCount() > kMarkStride && RefreshMarks() && !m_marks.empty() && rid >= m_marks[0]) {
         // Counted from the last mark at or before the record.
         const auto it = std::upper_bound(m_marks.begin(), m_marks.end(), rid) - 1;
-        sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy) + " WHERE rid >= ?1 AND rid < ?2");
+        sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy) + " WHERE rid >= ?1 AND rid < ?2" + shown);
         st.bind(1, int64_t(*it)).bind(2, int64_t(rid));
         return st.step() == SQLITE_ROW ? int64_t(it - m_marks.begin()) * kMarkStride + st.i64(0) : -1;
     }
-    sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy) + " WHERE rid < ?1");
+    sql::Stmt st(db, "SELECT count(*) FROM " + Table(m_proxy) + " WHERE rid < ?1" + shown);
     st.bind(1, int64_t(rid));
     return st.step() == SQLITE_ROW ? st.i64(0) : -1;
 }
@@ -675,11 +743,12 @@ int64_t DBRowSet::IndexOf(uint64_t rid) const
 bool DBRowSet::RefreshMarks() const
 {
     sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
-    const int64_t stamp = db->RowsStamp(DBSchema::TableName(m_proxy.GetTable()));
+    const int64_t stamp = VisibleRows::RowsStamp(m_proxy);
     if (m_marksStamp == stamp)
         return true;
     m_marks.clear();
-    sql::Stmt st(db, "SELECT rid FROM " + Table(m_proxy) + " ORDER BY rid");
+    VisibleRows visible(m_proxy);
+    sql::Stmt st(db, "SELECT rid FROM " + Table(m_proxy) + VisibleRows::Where(m_proxy) + " ORDER BY rid");
     int rc;
     for (int64_t i = 0; (rc = st.step()) == SQLITE_ROW; ++i)
         if (i % kMarkStride == 0)
@@ -701,11 +770,19 @@ DBError DBRowSet::Sort(const DBSortSpec& spec)
     std::vector<SqlParam> params;
     if (DBError e = findsql::OrderBy(m_proxy, spec, "t", order, params))
         return e;
-    std::string q = !m_materialized
-        ? "SELECT t.rid FROM " + Table(m_proxy) + " t ORDER BY " + order
-        : "SELECT t.rid FROM (" + RidSource() + ") o JOIN " + Table(m_proxy) + " t ON t.rid = o.rid ORDER BY " + order;
-    if (DBError e = Fill(q, params))
-        return e;
+    DBFile& file = m_proxy.GetFileUser().GetFile();
+    // Inside a transaction the table would go with a rollback.
+    const bool own = file.IsHosted() && file.SavepointDepth() == 0 && GetRowCount() >= kOwnRowsFrom;
+    if (!own || SortIntoOwnRows(order, params)) {
+        const std::string shown = VisibleRows::Where(m_proxy, "t");
+        std::string q = !m_materialized
+            ? "SELECT t.rid FROM " + Table(m_proxy) + " t" + shown + " ORDER BY " + order
+            : "SELECT t.rid FROM (" + RidSource() + ") o JOIN " + Table(m_proxy) + " t ON t.rid = o.rid" + shown
+                + " ORDER BY " + order;
+        VisibleRows visible(m_proxy);
+        if (DBError e = Fill(q, params))
+            return e;
+    }
     m_sorted = !spec.GetEntries().empty();
     m_sortSpec = spec;
     if (m_recipe) {
@@ -713,6 +790,59 @@ DBError DBRowSet::Sort(const DBSortSpec& spec)
         std::erase_if(m_recipe->steps, [](const Recipe::Step& s) { return s.what == Recipe::Step::kSort; });
         m_recipe->steps.push_back({ Recipe::Step::kSort, 0, spec });
     }
+    return {};
+}
+
+DBError DBRowSet::SortIntoOwnRows(const std::string& order, const std::vector<SqlParam>& params)
+{
+    // A host runs the sort of an INSERT in one process; a new table made of
+    // a query may have its sort run by several.
+    static std::atomic<uint64_t> made = 0;
+    const std::string name = "tn_sorted" + std::to_string(++made);
+    const std::string from = !m_materialized
+        ? Table(m_proxy) + " t"
+        : sql::Cat("(", RidSource(), ") o JOIN ", Table(m_proxy), " t ON t.rid = o.rid");
+    sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
+    sql::Stmt fill(db, sql::Cat("CREATE TEMP TABLE ", name, " AS SELECT row_number() OVER (ORDER BY ", order,
+                           ") AS rowid, t.rid FROM ", from));
+    if (!fill.ok())
+        return sql::Fail(fill.prepareCode());
+    findsql::Bind(fill, params);
+    if (int rc = fill.exec(); rc != SQLITE_DONE)
+        return sql::Fail(rc);
+    // The rows of the first page, the number of pages, and the last page's
+    // rows: when they add up, the table lies in row order and the count is
+    // the last row number; otherwise it is counted.
+    int64_t pageRows = 0, rows = -1;
+    sql::Stmt layout(db, sql::Cat("SELECT (SELECT count(*) FROM ", name, " WHERE ctid < '(1,0)'), pg_relation_size('",
+                             name, "') / current_setting('block_size')::bigint"));
+    if (layout.step() == SQLITE_ROW && layout.i64(0) > 0 && layout.i64(1) > 0) {
+        pageRows = layout.i64(0);
+        sql::Stmt last(db, sql::Cat("SELECT count(*), coalesce(max(rowid), 0) FROM ", name, " WHERE ctid >= ?1::tid"));
+        last.bind(1, "(" + std::to_string(layout.i64(1) - 1) + ",0)");
+        if (last.step() == SQLITE_ROW && last.i64(1) == (layout.i64(1) - 1) * pageRows + last.i64(0))
+            rows = last.i64(1);
+    }
+    if (rows < 0) {
+        pageRows = 0;
+        sql::Stmt size(db, sql::Cat("SELECT count(*) FROM ", name));
+        if (size.step() == SQLITE_ROW)
+            rows = size.i64(0);
+    }
+    if (rows < 0) {
+        sql::Exec(db, "DROP TABLE IF EXISTS " + name);
+        return DBError(DBErr::kDiskIO);
+    }
+    FreeRows();
+    m_ownRows = name;
+    m_ownPageRows = pageRows;
+    m_materialized = true;
+    m_isInMemory = false;
+    m_base = 1;
+    m_size = rows;
+    m_count = rows;
+    m_lastIndex = -1;
+    ++m_orderStamp;
     return {};
 }
 
@@ -728,14 +858,16 @@ DBError DBRowSet::Omit(uint64_t rid)
         return {};
     }
     // Copied without the record, so positions stay consecutive.
-    std::string source = m_materialized ? "SELECT rid FROM tn_rows WHERE rowid BETWEEN ?2 AND ?3 AND rid <> ?1 ORDER BY rowid"
-                                        : "SELECT rid FROM " + Table(m_proxy) + " WHERE rid <> ?1 ORDER BY rid";
+    std::string source = m_materialized
+        ? sql::Cat("SELECT rid FROM ", RowsName(), " WHERE rowid BETWEEN ?2 AND ?3 AND rid <> ?1 ORDER BY rowid")
+        : "SELECT rid FROM " + Table(m_proxy) + " WHERE rid <> ?1" + VisibleRows::And(m_proxy) + " ORDER BY rid";
     std::vector<SqlParam> params(m_materialized ? 3 : 1);
     params[0] = int64_t(rid);
     if (m_materialized) {
         params[1] = m_base;
         params[2] = m_base + m_size - 1;
     }
+    VisibleRows visible(m_proxy);
     return Fill(source, params);
 }
 
@@ -769,6 +901,16 @@ DBError DBRowSet::AddRecord(uint64_t rid)
     // The set's rows must stay one run of tn_rows: when another set's rows
     // follow, the run is copied to the end first.
     sql::Connection* db = m_proxy.GetFileUser().GetFile().Handle();
+    if (!m_ownRows.empty()) {
+        // A table of its own: nothing follows the set's rows.
+        sql::Stmt add(db, sql::Cat("INSERT INTO ", m_ownRows, "(rowid, rid) VALUES(?1, ?2)"));
+        add.bind(1, m_base + m_size).bind(2, int64_t(rid));
+        if (int rc = add.exec(); rc != SQLITE_DONE)
+            return sql::Fail(rc);
+        ++m_size;
+        m_count = m_size;
+        return {};
+    }
     sql::Stmt last(db, "SELECT max(rowid) FROM tn_rows");
     if (last.step() != SQLITE_ROW)
         return DBError(DBErr::kDiskIO);
@@ -890,7 +1032,8 @@ DBError DBRowSet::GetSummary(uint64_t field, int16_t op, DBData& out) const
         : col;
     std::string from = m_materialized ? sql::Cat("(", RidSource(), ") o JOIN ", Table(m_proxy), " t ON t.rid = o.rid")
                                       : sql::Cat(Table(m_proxy), " t");
-    std::string q = sql::Cat("SELECT ", fn[op], "(", arg, ") FROM ", from);
+    std::string q = sql::Cat("SELECT ", fn[op], "(", arg, ") FROM ", from, VisibleRows::Where(m_proxy, "t"));
+    VisibleRows visible(m_proxy);
     sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(), q);
     int rc = st.step();
     if (rc != SQLITE_ROW)

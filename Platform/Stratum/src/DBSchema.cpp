@@ -11,11 +11,32 @@
 
 #include <deque>
 #include <map>
+#include <mutex>
 #include <set>
 
 namespace Vireo {
 
 namespace {
+
+// The changes made to each open file since its schema was opened; schemas
+// made for one change (a field's commit) add to them.
+std::map<const DBFile*, std::vector<DBSchemaChange>>& Changes()
+{
+    static std::map<const DBFile*, std::vector<DBSchemaChange>> changes;
+    return changes;
+}
+
+std::mutex& ChangesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+void ClearChanges(const DBFile& file)
+{
+    std::lock_guard lock(ChangesMutex());
+    Changes().erase(&file);
+}
 
 const HBAbstractKey kDefinitionKey = HBAbstractKey::Byte(1);
 const HBAbstractKey kTextKey = HBAbstractKey::Byte(2);
@@ -74,6 +95,7 @@ DBError DBSchema::Open()
     if (DBError e = m_file->BeginSavepoint())
         return e;
     m_open = true;
+    ClearChanges(*m_file);
     return {};
 }
 
@@ -82,6 +104,7 @@ DBError DBSchema::Commit()
     if (!m_open)
         return {};
     m_open = false;
+    ClearChanges(*m_file);
     return m_file->EndSavepoint(true);
 }
 
@@ -99,6 +122,7 @@ void DBSchema::Abort()
     if (!m_open)
         return;
     m_open = false;
+    ClearChanges(*m_file);
     m_file->EndSavepoint(false);
 }
 
@@ -115,7 +139,7 @@ DBError DBSchema::WithSavepoint(const std::function<DBError()>& fn)
 
 DBError DBSchema::CreateTable(const unistring& name, uint64_t& table, uint64_t* alias)
 {
-    return WithSavepoint([&]() -> DBError {
+    const DBError error = WithSavepoint([&]() -> DBError {
         if (FindTable(name))
             return DBError(DBErr::kNotUnique);
         HBAbstractKey key;
@@ -138,6 +162,9 @@ DBError DBSchema::CreateTable(const unistring& name, uint64_t& table, uint64_t* 
             *alias = a;
         return {};
     });
+    if (!error)
+        NoteChange(DBSchemaChange::kNewTable, table, 0, 0, {});
+    return error;
 }
 
 DBError DBSchema::CreateDefaultTable()
@@ -194,7 +221,7 @@ DBError DBSchema::UpdateIndex(uint64_t table, uint64_t field, const DBFieldDefin
 
 DBError DBSchema::CreateField(uint64_t table, const unistring& name, const DBFieldDefinition& def, uint64_t& field)
 {
-    return WithSavepoint([&]() -> DBError {
+    const DBError error = WithSavepoint([&]() -> DBError {
         if (!m_tables.MemberExists(HBAbstractKey::Serial(table)))
             return DBError(DBErr::kTableMissing);
         if (FindField(table, name))
@@ -221,6 +248,9 @@ DBError DBSchema::CreateField(uint64_t table, const unistring& name, const DBFie
             return e;
         return m_file->IsHosted() ? hosted::RegrantPrivilegeSets(*m_file) : DBError();
     });
+    if (!error)
+        NoteChange(DBSchemaChange::kField, table, field, DBSchemaChange::kCreated, name);
+    return error;
 }
 
 DBError DBSchema::GetFieldDefinition(uint64_t table, uint64_t field, DBFieldDefinition& out) const
@@ -230,8 +260,10 @@ DBError DBSchema::GetFieldDefinition(uint64_t table, uint64_t field, DBFieldDefi
 
 DBError DBSchema::SetFieldDefinition(uint64_t table, uint64_t field, const DBFieldDefinition& def)
 {
-    return WithSavepoint([&]() -> DBError {
-        DBFieldDefinition old;
+    DBFieldDefinition old;
+    unistring oldName;
+    (void)GetFieldCatalog(table).GetMemberName(HBAbstractKey::Serial(field), oldName);
+    const DBError error = WithSavepoint([&]() -> DBError {
         if (DBError e = GetFieldDefinition(table, field, old))
             return e;
         int16_t type = int16_t(def.dataType);
@@ -250,6 +282,18 @@ DBError DBSchema::SetFieldDefinition(uint64_t table, uint64_t field, const DBFie
             return e;
         return m_file->IsHosted() ? hosted::RegrantPrivilegeSets(*m_file) : DBError();
     });
+    if (!error) {
+        const bool summaryChanged = def.kind == DBFieldDefinition::kSummary
+            && (old.kind != def.kind || old.summaryOp != def.summaryOp || old.summaryField != def.summaryField);
+        uint32_t flags = 0;
+        if (old.repetitions != def.repetitions)
+            flags |= DBSchemaChange::kRepetitionsChanged;
+        if (summaryChanged)
+            flags |= DBSchemaChange::kDefinitionChanged;
+        if (flags)
+            NoteChange(DBSchemaChange::kField, table, field, flags, oldName);
+    }
+    return error;
 }
 
 DBError DBSchema::ChangeStorage(uint64_t table, uint64_t field, const DBFieldDefinition& old, const DBFieldDefinition& def)
@@ -338,7 +382,9 @@ DBError DBSchema::DeleteField(uint64_t table, uint64_t field)
     if (DeleteCheck())
         if (int16_t code = DeleteCheck()(table, field))
             return DBError(code);
-    return WithSavepoint([&]() -> DBError {
+    unistring oldName;
+    (void)GetFieldCatalog(table).GetMemberName(HBAbstractKey::Serial(field), oldName);
+    const DBError error = WithSavepoint([&]() -> DBError {
         DBFieldDefinition def;
         if (DBError e = GetFieldDefinition(table, field, def))
             return e;
@@ -359,6 +405,9 @@ DBError DBSchema::DeleteField(uint64_t table, uint64_t field)
             return e;
         return m_file->IsHosted() ? hosted::RegrantPrivilegeSets(*m_file) : DBError();
     });
+    if (!error)
+        NoteChange(DBSchemaChange::kField, table, field, DBSchemaChange::kDeleted, oldName);
+    return error;
 }
 
 DBError DBSchema::SetCalculation(uint64_t table, uint64_t field, int16_t which, const unistring& text, uint64_t alias)
@@ -382,6 +431,58 @@ DBError DBSchema::SetCalculation(uint64_t table, uint64_t field, int16_t which, 
 uint64_t DBSchema::FindField(uint64_t table, const unistring& name) const
 {
     return AsId(GetFieldCatalog(table).FindByName(name));
+}
+
+DBError DBSchema::RenameField(uint64_t table, uint64_t field, const unistring& name)
+{
+    unistring oldName;
+    DBFieldCatalog fields = GetFieldCatalog(table);
+    if (DBError e = fields.GetMemberName(HBAbstractKey::Serial(field), oldName))
+        return e;
+    if (oldName == name)
+        return {};
+    const uint64_t other = FindField(table, name);
+    if (other && other != field)
+        return DBError(DBErr::kNotUnique);
+    if (DBError e = fields.SetMemberName(HBAbstractKey::Serial(field), name))
+        return e;
+    NoteChange(DBSchemaChange::kField, table, field, DBSchemaChange::kRenamed, oldName);
+    return {};
+}
+
+DBError DBSchema::RenameTableAlias(uint64_t alias, const unistring& name)
+{
+    unistring oldName;
+    if (DBError e = m_aliases.GetMemberName(HBAbstractKey::Serial(alias), oldName))
+        return e;
+    if (oldName == name)
+        return {};
+    const uint64_t other = FindTableAlias(name);
+    if (other && other != alias)
+        return DBError(DBErr::kNotUnique);
+    if (DBError e = m_aliases.SetMemberName(HBAbstractKey::Serial(alias), name))
+        return e;
+    NoteChange(DBSchemaChange::kAliasRenamed, alias, 0, 0, oldName);
+    return {};
+}
+
+std::vector<DBSchemaChange> DBSchema::GetDeferredChanges() const
+{
+    std::lock_guard lock(ChangesMutex());
+    auto it = Changes().find(m_file);
+    return it == Changes().end() ? std::vector<DBSchemaChange> {} : it->second;
+}
+
+void DBSchema::NoteChange(DBSchemaChange::Kind kind, uint64_t table, uint64_t field, uint32_t flags, const unistring& oldName)
+{
+    std::lock_guard lock(ChangesMutex());
+    std::vector<DBSchemaChange>& changes = Changes()[m_file];
+    for (DBSchemaChange& change : changes)
+        if (change.kind == kind && change.table == table && change.field == field) {
+            change.flags |= flags;
+            return;
+        }
+    changes.push_back({ kind, table, field, flags, oldName });
 }
 
 std::vector<uint64_t> DBSchema::GetFields(uint64_t table) const
@@ -419,6 +520,18 @@ uint64_t DBSchema::GetAliasTable(uint64_t alias) const
     bytes::Reader r(b);
     uint64_t t = r.u64();
     return r.ok() ? t : 0;
+}
+
+uint64_t DBSchema::GetFirstTableAlias(uint64_t table) const
+{
+    uint64_t first = 0;
+    auto it = m_aliases.MakeIterator(DBCatalog::kByCreation);
+    for (HBAbstractKey key; it->Next(key);) {
+        const uint64_t alias = key.GetSerialKeyValue();
+        if (GetAliasTable(alias) == table && (!first || alias < first))
+            first = alias;
+    }
+    return first;
 }
 
 uint64_t DBSchema::FindTableAlias(const unistring& name) const { return AsId(m_aliases.FindByName(name)); }

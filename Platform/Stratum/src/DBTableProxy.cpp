@@ -2,6 +2,7 @@
 
 #include "DBStoredRun.h"
 #include "Sql.h"
+#include "VisibleRows.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBFileUser.h"
@@ -56,9 +57,15 @@ DBTableProxy::DBTableProxy(DBFileUser& user, uint64_t alias) : m_user(&user), m_
 
 const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
 {
-    // A changed definition changes the catalogue's count.
+    // A changed definition changes the catalogue's count; nothing changed
+    // since it was read, the count stands.
+    sql::Connection* db = m_user->GetFile().Handle();
+    const int64_t stamp = sql::ChangeStamp(db);
+    if (m_fields && stamp == m_fieldsStamp && db->StampFollowsCatalogs())
+        return *m_fields;
     DBFieldCatalog fields = m_user->GetSchema().GetFieldCatalog(m_table);
     const uint32_t modCount = fields.GetModCount();
+    m_fieldsStamp = stamp;
     if (m_fields && modCount == m_fieldsModCount)
         return *m_fields;
     m_fieldsModCount = modCount;
@@ -114,10 +121,10 @@ DBError DBTableProxy::GetFieldDefinition(uint64_t field, DBFieldDefinition& out)
 int64_t DBTableProxy::GetRowCount() const
 {
     sql::Connection* db = m_user->GetFile().Handle();
-    const std::string table = DBSchema::TableName(m_table);
-    const int64_t stamp = db->RowsStamp(table);
+    const int64_t stamp = VisibleRows::RowsStamp(*this);
     if (m_rowCount->count < 0 || m_rowCount->stamp != stamp) {
-        sql::Stmt st(db, "SELECT count(*) FROM " + sql::Ident(table));
+        VisibleRows visible(*this);
+        sql::Stmt st(db, "SELECT count(*) FROM " + sql::Ident(DBSchema::TableName(m_table)) + VisibleRows::Where(*this));
         m_rowCount->count = st.step() == SQLITE_ROW ? st.i64(0) : 0;
         m_rowCount->stamp = stamp;
     }
@@ -155,14 +162,10 @@ bool DBTableProxy::MayChangeRecords(uint32_t right, int32_t selector) const
     return m_user->HasAccess(right);
 }
 
-DBError DBTableProxy::CheckRecordLimit(uint64_t rid, int32_t selector) const
+bool DBTableProxy::LimitsRecords(int32_t selector) const
 {
     if (tEngineFormulaDepth || m_user->HasGlobalAccess() || m_user->GetFile().IsHosted() || selector < 0 || selector > 3)
-        return {};
-    // A record the set may not view is not changed either (as on a host).
-    if (selector != DBAccess::kView)
-        if (DBError e = CheckRecordLimit(rid, DBAccess::kView))
-            return e;
+        return false;
     LimitAnswers& answers = *m_limits;
     const int64_t stamp = sql::ChangeStamp(m_user->GetFile().Handle());
     if (answers.stamp != stamp || answers.set != m_user->GetPrivilegesKey()) {
@@ -177,9 +180,20 @@ DBError DBTableProxy::CheckRecordLimit(uint64_t rid, int32_t selector) const
         limited = DBPrivileges::GetOwnTableAccess(m_user->GetFile(), answers.set, m_table, access)
             && access.GetRowAccessLevel(selector) == DBAccess::kLimited;
     }
-    if (!limited)
+    return limited;
+}
+
+bool DBTableProxy::LimitsViewing() const { return LimitsRecords(DBAccess::kView); }
+
+DBError DBTableProxy::CheckRecordLimit(uint64_t rid, int32_t selector) const
+{
+    // A record the set may not view is not changed either (as on a host).
+    if (selector != DBAccess::kView && selector >= 0 && selector <= 3)
+        if (DBError e = CheckRecordLimit(rid, DBAccess::kView))
+            return e;
+    if (!LimitsRecords(selector))
         return {};
-    auto [it, added] = answers.met.try_emplace({ rid, selector }, true);
+    auto [it, added] = m_limits->met.try_emplace({ rid, selector }, true);
     if (added)
         it->second = MeetsRecordLimit(rid, selector);
     return it->second ? DBError() : DBError(DBErr::kAccessDenied);
@@ -266,6 +280,12 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
     }
     if (!e)
         e = UpdateCalculations(id);
+    // The new record meets the set's limits as any other: one that its
+    // entered values leave hidden from the login, or closed to its edits,
+    // could not be filled in, and is not made.
+    const bool edits = MayChangeRecords(DBAccess::kEditRecords, DBAccess::kEdit);
+    if (!e)
+        e = CheckRecordLimit(id, edits ? DBAccess::kEdit : DBAccess::kView);
     file.EndSavepoint(!e);
     if (e)
         return e;
@@ -484,9 +504,10 @@ DBError DBTableProxy::ReadIndexValues(uint64_t field, int16_t rep, std::vector<D
     // A number or date column of a hosted file takes no text to compare
     // with, and its server sorts distinct values only by a named column.
     const std::string notEmpty = text ? column + " <> ''" : "CAST(" + column + " AS TEXT) <> ''";
+    VisibleRows visible(*this);
     sql::Stmt st(m_user->GetFile().Handle(), "SELECT v FROM (SELECT DISTINCT " + column + " AS v FROM "
             + sql::Ident(DBSchema::TableName(m_table)) + " WHERE " + column + " IS NOT NULL AND " + notEmpty
-            + ") AS d ORDER BY " + order);
+            + VisibleRows::And(*this) + ") AS d ORDER BY " + order);
     int rc;
     while ((rc = st.step()) == SQLITE_ROW)
         out.push_back(ColumnValue(st, 0, def.dataType));

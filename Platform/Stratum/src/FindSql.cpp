@@ -2,6 +2,7 @@
 
 #include "CollatorVersion.h"
 #include "Sql.h"
+#include "VisibleRows.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBValueList.h"
@@ -141,7 +142,7 @@ DBError Criterion(const DBTableProxy& proxy, const DBFindRequest::Criterion& c, 
     }
     if (t == u"!") {
         sql = col + " IN (SELECT " + sql::Ident(DBSchema::ColumnName(c.field, c.repetition)) + coll + " FROM "
-            + sql::Ident(DBSchema::TableName(proxy.GetTable())) + " GROUP BY 1 HAVING count(*) > 1)";
+            + sql::Ident(DBSchema::TableName(proxy.GetTable())) + VisibleRows::Where(proxy) + " GROUP BY 1 HAVING count(*) > 1)";
         return {};
     }
     if (t.starts_with(u"==")) {
@@ -247,7 +248,7 @@ DBError RelatedCriterion(const DBTableProxy& proxy, const DBFindRequest::Criteri
                 [&](uint64_t field) { return from + "." + sql::Ident(DBSchema::ColumnName(field)); }, cond))
             return e;
         open += "EXISTS (SELECT 1 FROM " + sql::Ident(DBSchema::TableName(nextProxy.GetTable())) + " " + nextRow
-            + " WHERE " + cond + " AND ";
+            + " WHERE " + cond + VisibleRows::And(nextProxy, nextRow) + " AND ";
         at = next;
         row = nextRow;
     }

@@ -171,5 +171,16 @@ const HBAbstractKey KCustomList = HBAbstractKey::Byte(23);
 const HBAbstractKey KNameList = HBAbstractKey::Byte(24);
 const HBAbstractKey KClientUserDataRequests = HBAbstractKey::Byte(25);
 const HBAbstractKey KSSpellOptions = HBAbstractKey::Byte(30);
+const HBAbstractKey KList = HBAbstractKey::Byte(60);
+const HBAbstractKey KFormat = HBAbstractKey::Byte(61);
+const HBAbstractKey KCFConditions = HBAbstractKey::Byte(62);
+const HBAbstractKey KTabOrder = HBAbstractKey::Byte(63);
+const HBAbstractKey KSortOrder = HBAbstractKey::Byte(64);
+const HBAbstractKey KScriptTriggers = HBAbstractKey::Byte(65);
+const HBAbstractKey KName = HBAbstractKey::Byte(66);
+const HBAbstractKey KTableAliasCatalog = HBAbstractKey::Byte(67);
+const HBAbstractKey KMemberFlags = HBAbstractKey::Byte(68);
+const HBAbstractKey KPrivateMemberFlags = HBAbstractKey::Byte(69);
+const HBAbstractKey KAuthFileCatalog = HBAbstractKey::Byte(70);
 
 }

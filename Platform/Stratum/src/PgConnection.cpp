@@ -599,7 +599,7 @@ int PgConnection::TableCreated(std::string_view table)
         + " FOR EACH ROW EXECUTE FUNCTION tn_notify()");
 }
 
-bool PgConnection::TakeChanges(std::vector<std::pair<std::string, int64_t>>& out)
+bool PgConnection::TakeArrived()
 {
     // Reads what the server has sent without waiting for more.
     PQconsumeInput(m_conn);
@@ -611,7 +611,7 @@ bool PgConnection::TakeChanges(std::vector<std::pair<std::string, int64_t>>& out
         if (n->be_pid != self && space != std::string_view::npos) {
             int64_t rid = 0;
             std::from_chars(payload.data() + space + 1, payload.data() + payload.size(), rid);
-            out.emplace_back(std::string(payload.substr(0, space)), rid);
+            m_arrived.emplace_back(std::string(payload.substr(0, space)), rid);
             any = true;
         }
         PQfreemem(n);
@@ -619,6 +619,33 @@ bool PgConnection::TakeChanges(std::vector<std::pair<std::string, int64_t>>& out
     if (any)
         ++m_stamp;
     return any;
+}
+
+int64_t PgConnection::ChangeStamp()
+{
+    TakeArrived();
+    return m_stamp;
+}
+
+bool PgConnection::TakeChanges(std::vector<std::pair<std::string, int64_t>>& out)
+{
+    TakeArrived();
+    if (m_arrived.empty())
+        return false;
+    out.insert(out.end(), m_arrived.begin(), m_arrived.end());
+    m_arrived.clear();
+    return true;
+}
+
+bool PgConnection::StampFollowsCatalogs()
+{
+    if (m_catalogTold < 0) {
+        PGresult* r = PQexec(m_conn, "SELECT 1 FROM pg_trigger WHERE tgname = 'tn_catalog_changed'");
+        if (Code(r) == SQLITE_OK)
+            m_catalogTold = PQntuples(r) > 0;
+        PQclear(r);
+    }
+    return m_catalogTold > 0;
 }
 
 int64_t PgConnection::LastInsertId()

@@ -42,7 +42,11 @@ public:
     int Exec(std::string_view text) override;
     int64_t Changes() override { return m_changes; }
     int64_t LastInsertId() override;
-    int64_t ChangeStamp() override { return m_stamp; }
+    // Also moves once other clients' changes have come in.
+    int64_t ChangeStamp() override;
+    // When the file's catalogue tells of its changes (files hosted before
+    // it did are read again each time).
+    bool StampFollowsCatalogs() override;
     std::string TypeName(std::string_view sqliteType) const override;
     int TableCreated(std::string_view table) override;
     bool IsLost() const override { return PQstatus(m_conn) == CONNECTION_BAD; }
@@ -85,6 +89,11 @@ private:
     int m_depth = 0;
     bool m_explicit = false;
     std::string m_error;
+    // Other clients' changes that came in before TakeChanges asked.
+    std::vector<std::pair<std::string, int64_t>> m_arrived;
+    // Whether the catalogue's trigger tells of its changes (-1: not asked yet).
+    int m_catalogTold = -1;
+    bool TakeArrived();
 };
 
 // "?N" and "?" placeholders numbered as "$N", outside quoted text.

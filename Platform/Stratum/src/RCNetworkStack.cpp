@@ -1,5 +1,7 @@
 #include "Stratum/RCNetworkStack.h"
 
+#include "DNSSDBrowser.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +12,20 @@ namespace {
 
 constexpr std::uintmax_t kMaxAnnouncementSize = 4096;
 constexpr size_t kMaxAnnouncements = 256;
+
+bool IsPlainText(std::string_view text)
+{
+    return std::none_of(text.begin(), text.end(), [](unsigned char ch) { return ch < 0x20 || ch == 0x7F; });
+}
+
+void SortHosts(std::vector<HostInfo>& hosts)
+{
+    std::sort(hosts.begin(), hosts.end(), [](const HostInfo& a, const HostInfo& b) {
+        if (a.hostName != b.hostName)
+            return a.hostName.str() < b.hostName.str();
+        return a.address.GetAddressAndPortText().str() < b.address.GetAddressAndPortText().str();
+    });
+}
 
 bool ReadAnnouncement(const std::filesystem::path& file, HostInfo& host)
 {
@@ -24,9 +40,8 @@ bool ReadAnnouncement(const std::filesystem::path& file, HostInfo& host)
     for (std::string* line : { &address, &name })
         if (!line->empty() && line->back() == '\r')
             line->pop_back();
-    for (unsigned char ch : name)
-        if (ch < 0x20 || ch == 0x7F)
-            return false;
+    if (!IsPlainText(name))
+        return false;
     if (!host.address.SetAddress(unistring::FromUTF8(address)))
         return false;
     host.hostName = unistring::FromUTF8(name);
@@ -42,7 +57,53 @@ RCNetworkStack& RCNetworkStack::Instance()
     return stack;
 }
 
-DBError RCNetworkStack::Initialize(bool) { return {}; }
+RCNetworkStack::RCNetworkStack() = default;
+RCNetworkStack::~RCNetworkStack() = default;
+
+DBError RCNetworkStack::Initialize(bool)
+{
+    Browser();
+    return {};
+}
+
+DNSSDBrowser* RCNetworkStack::Browser() const
+{
+    std::lock_guard lock(m_browserMutex);
+    if (!m_browser || !m_browser->IsRunning()) {
+        m_browser.reset();
+        m_browser = std::make_unique<DNSSDBrowser>(kServiceType);
+        m_browser->Start();
+    }
+    return m_browser.get();
+}
+
+void RCNetworkStack::StopBrowsing()
+{
+    std::lock_guard lock(m_browserMutex);
+    m_browser.reset();
+}
+
+bool RCNetworkStack::HostFromService(std::string_view name, std::string_view address, uint16_t port, HostInfo& host)
+{
+    if (name.empty() || !IsPlainText(name) || port == 0)
+        return false;
+    std::string text(address);
+    if (text.find(':') != std::string::npos) {
+        // A link-local address needs its interface, which a typed address
+        // cannot carry.
+        if (text.size() >= 4 && (text.compare(0, 4, "fe80") == 0 || text.compare(0, 4, "FE80") == 0))
+            return false;
+        text = "[" + text + "]";
+    }
+    HostInfo out;
+    if (!out.address.SetAddress(unistring::FromUTF8(text)))
+        return false;
+    out.address.SetPort(port);
+    out.hostName = unistring::FromUTF8(name);
+    out.listFromHost = true;
+    host = std::move(out);
+    return true;
+}
 
 std::filesystem::path RCNetworkStack::AnnouncementFolder()
 {
@@ -56,6 +117,10 @@ std::filesystem::path RCNetworkStack::AnnouncementFolder()
 void RCNetworkStack::GetLocalHostList(std::vector<HostInfo>& hosts) const
 {
     hosts.clear();
+    if (Browser()->Hosts(kFirstAnswersWait, hosts)) {
+        SortHosts(hosts);
+        return;
+    }
     const std::filesystem::path folder = AnnouncementFolder();
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec))
@@ -66,16 +131,24 @@ void RCNetworkStack::GetLocalHostList(std::vector<HostInfo>& hosts) const
         if (ReadAnnouncement(it->path(), host))
             hosts.push_back(std::move(host));
     }
-    std::sort(hosts.begin(), hosts.end(), [](const HostInfo& a, const HostInfo& b) {
-        if (a.hostName != b.hostName)
-            return a.hostName.str() < b.hostName.str();
-        return a.address.GetAddressAndPortText().str() < b.address.GetAddressAndPortText().str();
-    });
+    SortHosts(hosts);
+}
+
+void RCNetworkStack::SetConnectionDefaults(const DBHostAddress& defaults)
+{
+    MutexLocker lock(m_mutex);
+    m_defaults = defaults;
+}
+
+DBHostAddress RCNetworkStack::GetConnectionDefaults() const
+{
+    MutexLocker lock(m_mutex);
+    return m_defaults;
 }
 
 DBHostAddress RCNetworkStack::ToHostAddress(const HostInfo& host) const
 {
-    DBHostAddress out = m_defaults;
+    DBHostAddress out = GetConnectionDefaults();
     out.host = host.address.GetHost();
     out.port = host.address.GetPort();
     out.acceptedFingerprint = host.acceptCertificate ? host.acceptedFingerprint : std::string();

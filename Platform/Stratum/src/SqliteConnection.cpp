@@ -62,6 +62,10 @@ SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : m_db(db), m_owned(
     // conflict's replace remove.
     sqlite3_preupdate_hook(m_db, &SqliteConnection::RowChanging, this);
     sqlite3_rollback_hook(m_db, &SqliteConnection::RolledBack, this);
+    // The engine's own queries alone may call back into it (no trigger or
+    // view of a file).
+    sqlite3_create_function(m_db, "tn_visible", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, &SqliteConnection::Visible,
+        nullptr, nullptr);
 }
 
 SqliteConnection::~SqliteConnection()
@@ -86,6 +90,16 @@ void SqliteConnection::RowChanging(void* self, sqlite3*, int op, const char* dat
     if (it == conn->m_tableEvents.end())
         it = conn->m_tableEvents.emplace(std::string(name), 0).first;
     it->second = ++conn->m_events;
+}
+
+void SqliteConnection::Visible(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    RecordCheck* check = static_cast<SqliteConnection*>(sqlite3_user_data(ctx))->m_recordCheck;
+    if (!check) {
+        sqlite3_result_error(ctx, "tn_visible: no record check", -1);
+        return;
+    }
+    sqlite3_result_int(ctx, check->Visible(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1])) ? 1 : 0);
 }
 
 void SqliteConnection::RolledBack(void* self)

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace Vireo::sql {
 
@@ -26,11 +27,13 @@ public:
     int64_t ChangeStamp() override;
     int64_t RowsStamp(std::string_view table) override;
     sqlite3* Sqlite() const override { return m_db; }
+    RecordCheck* SetRecordCheck(RecordCheck* check) override { return std::exchange(m_recordCheck, check); }
 
 private:
     static void RowChanging(void* self, sqlite3* db, int op, const char* database, const char* table,
         sqlite3_int64 oldRid, sqlite3_int64 newRid);
     static void RolledBack(void* self);
+    static void Visible(sqlite3_context* ctx, int argc, sqlite3_value** argv);
     void StartEpochOnRollback(std::string_view text);
 
     sqlite3* m_db;
@@ -43,6 +46,7 @@ private:
     int64_t m_dataVersion = -1;
     sqlite3_stmt* m_dataVersionStmt = nullptr;
     std::map<std::string, int64_t, std::less<>> m_tableEvents;
+    RecordCheck* m_recordCheck = nullptr;
 };
 
 }

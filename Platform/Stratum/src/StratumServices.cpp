@@ -113,16 +113,18 @@ void HBEngine::FinishTemporaryFile()
 void RCNetworkStack::Initialize(void*, bool) { gNetwork = true; }
 bool RCNetworkStack::IsInitialized() { return gNetwork; }
 
+std::filesystem::path GetUserConfigFolder()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config";
+    return std::filesystem::temp_directory_path();
+}
+
 unistring OpenSSL::GetDefaultPemDirectory(int32_t type, int32_t version)
 {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".config";
-    else
-        base = std::filesystem::temp_directory_path();
-    auto p = base / "TablinumNova" / (std::to_string(type) + "-" + std::to_string(version)) / "pem";
+    auto p = GetUserConfigFolder() / "TablinumNova" / (std::to_string(type) + "-" + std::to_string(version)) / "pem";
     return unistring::FromUTF8(p.string());
 }
 

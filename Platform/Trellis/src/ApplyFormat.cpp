@@ -180,6 +180,27 @@ unistring FormatWithICU(int64_t dayNumber, icu::DateFormat::EStyle icuStyle, con
     return FromICU(out);
 }
 
+// The digits of a negative number drawn in a negative style.
+unistring Negative(const unistring& digits, uint8_t negativeStyle)
+{
+    switch (negativeStyle) {
+    case kTrailingMinus: return digits + u"-";
+    case kParentheses: return unistring(u"(") + digits + u")";
+    case kAngleBrackets: return unistring(u"<") + digits + u">";
+    case kTrailingTriangle: return digits + u"▲";
+    case kLeadingTriangle: return unistring(u"▲") + digits;
+    default: return unistring(u"-") + digits;
+    }
+}
+
+// A number as entered keeps its digits; only its sign takes the style.
+unistring AsEntered(const unistring& text, uint8_t negativeStyle)
+{
+    if (text.size() < 2 || text[0] != u'-')
+        return text;
+    return Negative(text.substr(1), negativeStyle);
+}
+
 }
 
 bool UseJapaneseDate(const DBFileUser& file, const TDateStyle&)
@@ -198,7 +219,7 @@ unistring FormatNumber(double v, const TNumericStyle& style, const DBLocale& loc
         return u"?";
     const uint16_t type = style.FormatType();
     if (type == 0)
-        return DBData::Number(v).GetAsText(locale);
+        return AsEntered(DBData::Number(v).GetAsText(locale), style.negativeStyle);
     if (type == TNumericStyle::kBoolean)
         return v != 0 ? style.trueText : style.falseText;
     const bool system = style.flags & TNumericStyle::kUseSystemSettings;
@@ -227,11 +248,14 @@ unistring FormatNumber(double v, const TNumericStyle& style, const DBLocale& loc
     // A value that rounds to zero shows no sign.
     if (v >= 0 || IsZero(digits))
         return digits;
-    switch (style.negativeStyle) {
-    case TNumericStyle::kTrailingMinus: return digits + u"-";
-    case TNumericStyle::kParentheses: return unistring(u"(") + digits + u")";
-    default: return unistring(u"-") + digits;
-    }
+    return Negative(digits, style.negativeStyle);
+}
+
+unistring ApplyNumFormat(const DBLocale& locale, const DBData& value, const TNumericStyle& style)
+{
+    if (style.FormatType() != 0)
+        return FormatNumber(value.AsNumber(), style, locale);
+    return AsEntered(value.GetAsText(locale), style.negativeStyle);
 }
 
 unistring FormatDate(int64_t dayNumber, const TDateStyle& style, const DBLocale& locale)

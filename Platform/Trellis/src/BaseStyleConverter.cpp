@@ -24,6 +24,21 @@ const TNStyle::Value* BaseStyleConverter::Resolve(TNStyle::Property p) const
     return def.Get(TNStyle::kSelf, TNStyle::kNormal, p);
 }
 
+const TNStyle::Value* BaseStyleConverter::ResolveSide(TNStyle::Property side, TNStyle::Property all) const
+{
+    for (const TNStyle* s : { &m_style.local, m_theme.GetNamedStyle(m_style.styleName, m_kind), &m_theme.GetKindStyle(m_kind) }) {
+        if (!s)
+            continue;
+        if (const auto* v = Lookup(*s, side))
+            return v;
+        if (const auto* v = Lookup(*s, all))
+            return v;
+    }
+    if (const auto* v = Resolve(all))
+        return v;
+    return Resolve(side);
+}
+
 TNStyle::Color BaseStyleConverter::GetColor(TNStyle::Property p) const
 {
     const auto* v = Resolve(p);

@@ -1,4 +1,5 @@
 #include "Trellis/DataEntryModel.h"
+#include "Trellis/TabOrderMgr.h"
 
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
@@ -190,24 +191,18 @@ Error DataEntryModel::SelectPanel(LayoutObject::Key panel)
 
 std::vector<LayoutObject::Key> DataEntryModel::EntryOrder() const
 {
-    std::vector<const LayoutObject*> objs;
     const auto& layout = m_window.GetLayout();
     if (!layout)
         return {};
-    const auto& store = layout->GetObjectStore();
-    for (size_t i = 0; i < store.Count(); ++i) {
-        const LayoutObject& o = store.GetObjectAt(i);
-        if (o.GetKind() == LayoutObject::kField && TakesEntry(o, m_window.GetUserMode()))
-            objs.push_back(&o);
-    }
-    std::stable_sort(objs.begin(), objs.end(), [](const LayoutObject* a, const LayoutObject* b) {
-        if (a->GetBounds().top != b->GetBounds().top)
-            return a->GetBounds().top < b->GetBounds().top;
-        return a->GetBounds().left < b->GetBounds().left;
+    const int16_t mode = m_window.GetUserMode();
+    const auto stops = TabOrderMgr::EntryStops(layout->GetObjectStore(), [&](const LayoutObject& o) {
+        return o.GetKind() == LayoutObject::kField && TakesEntry(o, mode);
     });
+    // An object is entered where its first repetition in the order stands.
     std::vector<LayoutObject::Key> out;
-    for (auto* o : objs)
-        out.push_back(o->GetKey());
+    for (const TabOrderMgr::Stop& stop : stops)
+        if (std::find(out.begin(), out.end(), stop.key) == out.end())
+            out.push_back(stop.key);
     return out;
 }
 

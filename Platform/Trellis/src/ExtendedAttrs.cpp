@@ -1,5 +1,7 @@
 #include "Trellis/ExtendedAttrs.h"
 
+#include "Trellis/ApplyFormat.h"
+
 #include "SplitText.h"
 
 #include <charconv>
@@ -90,7 +92,8 @@ bool BaseExtendedAttrs::DecodeNumber(std::string_view text)
     const auto p = SplitText(text, ',');
     TNumericStyle n;
     if (p.size() != 10 || !Number(p[0], n.flags, 0, 0xFFFF) || !Number(p[1], n.charStyle, 0, 255)
-        || !Number(p[2], n.negativeStyle, 0, 2) || !Unescape(p[3], 6, n.currency) || !Char(p[4], n.thousandsSeparator)
+        || !Number(p[2], n.negativeStyle, 0, ApplyFormat::kLastNegativeStyle) || !Unescape(p[3], 6, n.currency)
+        || !Char(p[4], n.thousandsSeparator)
         || !Char(p[5], n.decimalPoint) || !Number(p[6], n.negativeColor, 0, 0xFFFFFFFFLL, 16)
         || !Number(p[7], n.decimalDigits, 0, TNumericStyle::kMaxDecimals) || !Unescape(p[8], 7, n.trueText)
         || !Unescape(p[9], 7, n.falseText))

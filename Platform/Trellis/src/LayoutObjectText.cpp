@@ -1,7 +1,9 @@
 #include "Trellis/LayoutObjectText.h"
 
 #include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/PanelLayoutObject.h"
+#include "Trellis/TNTextSymbolAlgorithm.h"
 #include "Trellis/TextLayoutObject.h"
 
 namespace Vireo {
@@ -21,6 +23,20 @@ uint32_t ITextFlags::Of(const LayoutObject& object)
         return text->GetTextFlags();
     const PanelLayoutObject* panel = AsTabPanel(object);
     return panel && !panel->GetLabelCalc().empty() ? kExpanded : 0;
+}
+
+bool IQuickFind::Concerns(const LayoutObject& object)
+{
+    if (object.GetKind() == LayoutObject::kField)
+        return true;
+    const auto* text = dynamic_cast<const TextLayoutObject*>(&object);
+    return text && TNTextSymbolAlgorithm::ContainsMergeFieldsOrSymbols(text->GetText());
+}
+
+bool IQuickFind::IsIncluded(const LayoutObject& object)
+{
+    const auto* field = dynamic_cast<const FieldLayoutObject*>(&object);
+    return Concerns(object) && !(field && (field->GetFieldFlags() & FieldLayoutObject::kNoQuickFind));
 }
 
 bool IExtendedData::GetText(const LayoutObject& object, unistring& text)

@@ -2,6 +2,8 @@
 
 namespace Vireo {
 
+const HBAbstractKey KStepList = HBAbstractKey::Byte(1);
+
 TNScriptStep* ScriptStepList::Get(int16_t index)
 {
     return index < 0 || index >= Count() ? nullptr : &m_steps[size_t(index)];

@@ -376,14 +376,17 @@ Error TNExportManager::WriteXML(DBRowSet& rows, const std::vector<unistring>& na
         return Error(kUnwritable);
     writer.reset();
     bytes.assign(reinterpret_cast<const char*>(xmlBufferContent(buf.get())), size_t(xmlBufferLength(buf.get())));
-    if (m_options.styleSheet.empty())
+    if (m_options.styleSheet.empty() && m_options.styleSheetText.empty())
         return {};
     return Transform(bytes);
 }
 
 Error TNExportManager::Transform(std::string& bytes)
 {
-    switch (TNApplyStyleSheet(m_options.styleSheet, bytes)) {
+    const TNStyleSheetResult done = m_options.styleSheetText.empty()
+        ? TNApplyStyleSheet(m_options.styleSheet, bytes)
+        : TNApplyStyleSheetText(m_options.styleSheetText, bytes);
+    switch (done) {
     case TNStyleSheetResult::kDone: return {};
     case TNStyleSheetResult::kBadInput: return Error(kUnwritable);
     case TNStyleSheetResult::kBadStyleSheet: break;

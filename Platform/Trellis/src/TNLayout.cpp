@@ -32,9 +32,26 @@ Error TNLayout::OnThemeChange(const std::string& name)
     m_themeName = name;
     m_themeStyles.Clear();
     m_localStyles.Clear();
+    m_themeMetadata = {};
     RebuildTheme();
     MarkAllStylesChanged();
     return {};
+}
+
+ThemeMetadata TNLayout::Metadata() const
+{
+    ThemeMetadata all = m_theme->GetMetadata();
+    for (const auto& [key, value] : m_themeMetadata.Values())
+        all.SetValue(key.first, key.second, value);
+    return all;
+}
+
+std::string TNLayout::GetMetadataValue(int category, const std::string& name) const
+{
+    const auto& own = m_themeMetadata.Values();
+    if (auto it = own.find({ category, name }); it != own.end())
+        return it->second;
+    return m_theme->GetMetadataValue(category, name);
 }
 
 void TNLayout::SetThemeStyles(ThemeDef styles)
@@ -171,7 +188,7 @@ bool TNLayout::SameAs(const TNLayout& o, uint32_t ignored) const
         && m_columns == o.m_columns && m_columnWidth == o.m_columnWidth && m_fixedMargins == o.m_fixedMargins
         && m_rowHeight == o.m_rowHeight && m_tableHeaderSize == o.m_tableHeaderSize && m_gridStyle == o.m_gridStyle && m_menuSetKey == o.m_menuSetKey
         && m_memberFlags == o.m_memberFlags && m_parts == o.m_parts
-        && m_themeName == o.m_themeName && m_localStyles == o.m_localStyles
+        && m_themeName == o.m_themeName && m_localStyles == o.m_localStyles && m_themeMetadata == o.m_themeMetadata
         && m_backgroundStyle == o.m_backgroundStyle && m_boxStyle == o.m_boxStyle && m_guides == o.m_guides && m_objects.SameAs(o.m_objects);
 }
 

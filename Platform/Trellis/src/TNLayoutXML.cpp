@@ -147,6 +147,24 @@ bool TakeInt(AttrMap& a, const char* name, long long lo, long long hi, long long
     return ok;
 }
 
+// Numbers apart by single spaces; at most one a possible repetition.
+bool ParseTabOrder(const std::string& s, IndexList& out)
+{
+    size_t pos = 0;
+    while (pos <= s.size() && out.size() < 32767) {
+        const size_t sp = s.find(' ', pos);
+        long long v;
+        if (!LayoutAttr::ToInt(std::string_view(s).substr(pos, sp == std::string::npos ? std::string::npos : sp - pos),
+                -32768, 32767, v))
+            return false;
+        out.push_back(int16_t(v));
+        if (sp == std::string::npos)
+            return true;
+        pos = sp + 1;
+    }
+    return false;
+}
+
 bool ParseBounds(const std::string& s, XRect& r)
 {
     long long v[4];
@@ -260,6 +278,13 @@ private:
             if (attrs.count("name"))
                 m_style->styleName = attrs["name"];
             ReadStyleType(attrs, *m_style);
+            return true;
+        }
+        if (name == "thememeta" && parent == "layout") {
+            long long category = 0;
+            if (!attrs.count("name") || !attrs.count("value") || !TakeInt(attrs, "category", -32768, 32767, category))
+                return m_st.Fail(TNLayoutXML::kErrBadContent, "bad theme metadata");
+            m_themeMetadata.SetValue(int(category), attrs["name"], attrs["value"]);
             return true;
         }
         if ((name == "namedstyle" || name == "deletedstyle") && parent == "layout")
@@ -404,6 +429,11 @@ private:
                 obj->SetTooltip(unistring::FromUTF8(v));
             } else if (n == "hide") {
                 obj->SetHideCondition(unistring::FromUTF8(v));
+            } else if (n == "tabOrder") {
+                IndexList list;
+                if (!ParseTabOrder(v, list))
+                    return m_st.Fail(TNLayoutXML::kErrBadContent, "bad tab order");
+                obj->SaveTabOrderList(list);
             } else if (n == "numFormat" || n == "dateFormat" || n == "timeFormat" || n == "conditions") {
                 BaseExtendedAttrs& x = obj->GetBaseExtendedAttrs();
                 const bool ok = n == "numFormat" ? x.DecodeNumber(v)
@@ -522,6 +552,7 @@ public:
     std::vector<std::pair<LayoutObject::Key, LayoutObject::Key>> m_pendingKeys;
     LayoutObject::Key m_nextKey = 1;
     ThemeDef m_localStyles;
+    ThemeMetadata m_themeMetadata;
 
 private:
     xmlTextReader* m_r;
@@ -585,6 +616,13 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
     WriteStyle(w.get(), "background", layout.GetBackgroundStyle());
     WriteStyle(w.get(), "box", layout.GetBoxStyle());
     WriteLocalStyles(w.get(), layout.GetLocalStyles());
+    for (const auto& [key, value] : layout.GetOwnMetadata().Values()) {
+        xmlTextWriterStartElement(w.get(), X("thememeta"));
+        Attr(w.get(), "category", I(key.first));
+        Attr(w.get(), "name", key.second);
+        Attr(w.get(), "value", value);
+        xmlTextWriterEndElement(w.get());
+    }
     WriteTriggers(w.get(), layout.GetScriptTriggers());
     const auto& parts = layout.GetPartList();
     for (size_t i = 0; i < parts.Count(); ++i) {
@@ -630,6 +668,14 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
             Attr(w.get(), "tooltip", o.GetTooltip().ToUTF8());
         if (!o.GetHideCondition().empty())
             Attr(w.get(), "hide", o.GetHideCondition().ToUTF8());
+        IndexList tabOrder;
+        o.LoadTabOrderList(tabOrder);
+        if (!tabOrder.empty()) {
+            std::string text;
+            for (int16_t n : tabOrder)
+                text += (text.empty() ? "" : " ") + I(n);
+            Attr(w.get(), "tabOrder", text);
+        }
         const BaseExtendedAttrs& x = o.GetBaseExtendedAttrs();
         for (const auto& [n, v] : { std::pair { "numFormat", x.EncodeNumber() }, std::pair { "dateFormat", x.EncodeDate() },
                  std::pair { "timeFormat", x.EncodeTime() }, std::pair { "conditions", x.EncodeConditions() } })
@@ -677,6 +723,7 @@ Error TNLayoutXML::Read(std::string_view xml, TNLayout& out, std::string* messag
         return fail(kErrBadContent, "object keys or containers do not match");
     st.layout.GetObjectStore().SetNextKey(reader.m_nextKey);
     st.layout.SetLocalStyles(std::move(reader.m_localStyles));
+    st.layout.SetMetadata(std::move(reader.m_themeMetadata));
     st.layout.GetObjectStore().ClearChangeFlags();
     out = std::move(st.layout);
     if (message)

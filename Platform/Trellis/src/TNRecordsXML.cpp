@@ -6,7 +6,13 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <memory>
+#include <string>
 
 namespace Vireo {
 
@@ -20,12 +26,10 @@ struct DocFreer {
 };
 using Doc = std::unique_ptr<xmlDoc, DocFreer>;
 
-}
+constexpr int kParse = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
-TNStyleSheetResult TNApplyStyleSheet(const std::filesystem::path& sheet, std::string& bytes)
+TNStyleSheetResult Apply(Doc sheetDoc, std::string& bytes)
 {
-    constexpr int kParse = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    Doc sheetDoc(xmlReadFile(sheet.c_str(), nullptr, kParse));
     if (!sheetDoc || sheetDoc->intSubset || sheetDoc->extSubset)
         return TNStyleSheetResult::kBadStyleSheet;
     for (const xmlNode* n = xmlDocGetRootElement(sheetDoc.get()); n; n = n ? n->next : nullptr) {
@@ -63,6 +67,87 @@ TNStyleSheetResult TNApplyStyleSheet(const std::filesystem::path& sheet, std::st
     bytes.assign(out ? reinterpret_cast<const char*>(out) : "", size_t(length));
     xmlFree(out);
     return TNStyleSheetResult::kDone;
+}
+
+struct CurlFreer {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+struct Download {
+    std::string* text;
+    size_t limit;
+    bool tooLarge = false;
+};
+
+size_t Receive(char* data, size_t size, size_t count, void* user)
+{
+    auto* d = static_cast<Download*>(user);
+    const size_t n = size * count;
+    if (d->text->size() + n > d->limit) {
+        d->tooLarge = true;
+        return 0;
+    }
+    d->text->append(data, n);
+    return n;
+}
+
+}
+
+TNStyleSheetResult TNApplyStyleSheet(const std::filesystem::path& sheet, std::string& bytes)
+{
+    return Apply(Doc(xmlReadFile(sheet.c_str(), nullptr, kParse)), bytes);
+}
+
+TNStyleSheetResult TNApplyStyleSheetText(const std::string& sheet, std::string& bytes)
+{
+    if (sheet.empty() || sheet.size() > size_t(INT_MAX))
+        return TNStyleSheetResult::kBadStyleSheet;
+    return Apply(Doc(xmlReadMemory(sheet.data(), int(sheet.size()), nullptr, nullptr, kParse)), bytes);
+}
+
+bool TNIsWebAddress(const std::string& location)
+{
+    const auto starts = [&](const char* scheme) {
+        const size_t n = std::char_traits<char>::length(scheme);
+        return location.size() > n
+            && std::equal(scheme, scheme + n, location.begin(),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    return starts("http://") || starts("https://");
+}
+
+TNFetchResult TNFetchStyleSheet(const std::string& url, std::string& text, const TNFetchLimits& limits)
+{
+    text.clear();
+    if (!TNIsWebAddress(url))
+        return TNFetchResult::kRefused;
+    std::unique_ptr<CURL, CurlFreer> curl(curl_easy_init());
+    if (!curl)
+        return TNFetchResult::kFailed;
+    CURL* c = curl.get();
+    Download download { &text, limits.maxBytes };
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    // Redirects too stay on the web; the server's certificate is checked.
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Receive);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &download);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, std::min(limits.seconds, 10L));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, limits.seconds);
+    const CURLcode done = curl_easy_perform(c);
+    if (done == CURLE_OK)
+        return TNFetchResult::kDone;
+    text.clear();
+    if (download.tooLarge || done == CURLE_FILESIZE_EXCEEDED)
+        return TNFetchResult::kTooLarge;
+    return done == CURLE_OPERATION_TIMEDOUT ? TNFetchResult::kTimedOut : TNFetchResult::kFailed;
 }
 
 }

@@ -494,20 +494,25 @@ bool LoadSolution(const HBFile& f, TNLayoutCatalog& layouts, TNScriptCatalog& sc
     return true;
 }
 
+Error SaveLayouts(HBFile& f, const TNLayoutCatalog& layouts)
+{
+    if (Error e = f.DeleteTree(KLayoutDefs))
+        return e;
+    for (uint32_t key : layouts.GetOrder().MemberKeys()) {
+        std::string xml = TNLayoutXML::Write(*layouts.GetLayout(key));
+        if (Error e = f.Put(ItemKey(KLayoutDefs, key), std::vector<uint8_t>(xml.begin(), xml.end())))
+            return e;
+    }
+    return f.Put(KLayoutDefs + KDescription, EncodeOrder(layouts.GetOrder(), layouts.GetNextKey()));
+}
+
 Error SaveSolution(DBFile& file, HBFile& f, const TNLayoutCatalog& layouts, const TNScriptCatalog& scripts,
     const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets)
 {
     if (Error e = file.BeginSavepoint(); e)
         return e;
     auto write = [&]() -> Error {
-        if (Error e = f.DeleteTree(KLayoutDefs))
-            return e;
-        for (uint32_t key : layouts.GetOrder().MemberKeys()) {
-            std::string xml = TNLayoutXML::Write(*layouts.GetLayout(key));
-            if (Error e = f.Put(ItemKey(KLayoutDefs, key), std::vector<uint8_t>(xml.begin(), xml.end())))
-                return e;
-        }
-        if (Error e = f.Put(KLayoutDefs + KDescription, EncodeOrder(layouts.GetOrder(), layouts.GetNextKey())))
+        if (Error e = SaveLayouts(f, layouts))
             return e;
         if (Error e = f.DeleteTree(KScriptDefs))
             return e;
@@ -572,6 +577,11 @@ Error TNSolutionStore::Save(DBFileUser& user, const TNLayoutCatalog& layouts, co
     return SaveSolution(user.GetFile(), user.GetHBFile(), layouts, scripts, menus, sets);
 }
 
+Error TNSolutionStore::SaveLayouts(HBFile& file, const TNLayoutCatalog& layouts)
+{
+    return Vireo::SaveLayouts(file, layouts);
+}
+
 Error TNSolutionStore::Repair(DBFile& file, size_t& mended)
 {
     mended = 0;
@@ -590,6 +600,11 @@ Error TNSolutionStore::Repair(DBFile& file, size_t& mended)
     if (!mended)
         return {};
     return SaveSolution(file, file.GetHBFile(), layouts, scripts, menus, sets);
+}
+
+Error TNSolutionStore::SaveScriptOrder(HBFile& file, const TNCatalogOrder& order, uint32_t nextKey)
+{
+    return file.Put(KScriptDefs + KDescription, EncodeOrder(order, nextKey));
 }
 
 Error TNSolutionStore::ChangeScriptSteps(HBFile& file, const std::function<bool(TNScriptStep&)>& change)

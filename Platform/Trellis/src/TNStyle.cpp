@@ -17,7 +17,7 @@ namespace {
 const char* const kComponentNames[] = { "self", "inner_border", "text", "icon", "contents", "scrollbar_track",
     "portal_row", "portal_row_alternate", "tab_panel", "scrollbar_top_button", "scrollbar_bottom_button",
     "scrollbar_thumb", "active_portal_row", "dot", "button_bar_dividers", "baseline", "repeat_border",
-    "tab", "tab_inner_border", "panel", "panel_inner_border" };
+    "tab", "tab_inner_border", "panel", "panel_inner_border", "dot_container" };
 const char* const kStateNames[] = { "normal", "hover", "pressed", "focus", "checked", "placeholder", "drop_target", "disabled" };
 const char* const kPropertyNames[] = { "background-color", "background-gradient", "color", "border-color",
     "border-width", "border-radius", "padding-top", "padding-left", "padding-bottom", "padding-right", "font-family",
@@ -28,7 +28,8 @@ const char* const kPropertyNames[] = { "background-color", "background-gradient"
     "icon-type", "texty-field", "border-left-style", "border-left-width", "border-left-color", "border-top-width",
     "border-right-width", "border-bottom-style", "border-bottom-width", "border-bottom-color", "border-top-left-radius",
     "border-top-right-radius", "border-bottom-right-radius", "border-bottom-left-radius", "tab-top-left-radius",
-    "tab-top-right-radius", "table-background-color", "tategaki", "borders-between-reps", "border-baseline-enabled" };
+    "tab-top-right-radius", "table-background-color", "tategaki", "borders-between-reps", "border-baseline-enabled",
+    "baseline-shift", "icon-padding", "margin-left", "margin-top" };
 const char* const kVerticalAlignNames[] = { "top", "middle", "bottom" };
 static_assert(std::size(kComponentNames) == TNStyle::kComponentCount);
 static_assert(std::size(kStateNames) == TNStyle::kStateCount);

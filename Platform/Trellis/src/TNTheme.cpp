@@ -44,8 +44,9 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kBorderRightColor, Rgb(192, 192, 192));
         s.Set(comp, S::kNormal, S::kFillEffect, std::string("0"));
         s.Set(comp, S::kNormal, S::kBoxShadow, std::string("none"));
-        s.Set(comp, S::kNormal, S::kMarginRight, Pt(0));
-        s.Set(comp, S::kNormal, S::kMarginBottom, Pt(0));
+        for (auto p : { S::kMarginLeft, S::kMarginTop, S::kMarginRight, S::kMarginBottom, S::kBaselineShift,
+                 S::kIconPadding })
+            s.Set(comp, S::kNormal, p, Pt(0));
         s.Set(comp, S::kNormal, S::kIconType, std::string("0"));
         s.Set(comp, S::kNormal, S::kTextyField, std::string("false"));
         s.Set(comp, S::kNormal, S::kBorderLeftStyle, std::string("2"));
@@ -213,12 +214,6 @@ const TNStyle* TNTheme::GetNamedStyle(const std::string& name, uint8_t type) con
     if (const TNStyle* style = m_styles.GetCustomStyle(name, type))
         return style;
     return name.empty() ? nullptr : GetNamedStyle(name);
-}
-
-std::string TNTheme::GetMetadataValue(int category, const std::string& name) const
-{
-    auto it = m_metadata.find({ category, name });
-    return it == m_metadata.end() ? std::string() : it->second;
 }
 
 RefCountedObjPtr<TNTheme> TNTheme::Classic()

@@ -1,7 +1,10 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSPresenter.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSScreen.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
@@ -13,6 +16,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -204,6 +209,82 @@ TEST(NSWindowTest, NothingMarkedDrawsNothingAndAMarkDrawsOnlyItsViews)
     EXPECT_EQ(right->draws, rightDraws + 1);
     window->setFrame(CGRectMake(0, 0, 120, 80));
     EXPECT_EQ(window->displayIfNeeded(), std::vector<CGRect> { CGRectMake(0, 0, 120, 80) });
+}
+
+// Notes the full-screen notifications and hooks it hears, each with the
+// state the window was in then.
+class FullScreenWindow : public NSWindow {
+public:
+    using NSWindow::NSWindow;
+    void windowWillExitFullScreen() override { note("willExit hook"); }
+    void windowDidExitFullScreen() override { note("didExit hook"); }
+    void note(const std::string& what) { heard.push_back(what + ((styleMask() & NSWindowStyleMaskFullScreen) ? " full" : "")); }
+    std::vector<std::string> heard;
+};
+
+// Takes every request to the desktop, as a presenter with a window manager does.
+class DesktopPresenter : public NSPresenter {
+public:
+    bool windowToggleFullScreen(NSWindow&, bool enter) override
+    {
+        asked.push_back(enter);
+        return true;
+    }
+    std::vector<bool> asked;
+};
+
+TEST(NSWindowTest, FullScreenCoversTheWindowsScreenAndLeavingGivesTheFrameBack)
+{
+    HeadlessApp app;
+    NSScreen::setScreens({ NSMake<NSScreen>(CGRectMake(0, 0, 1440, 900), CGRectMake(0, 0, 1440, 878), 1),
+        NSMake<NSScreen>(CGRectMake(1440, 0, 1280, 1024), CGRectMake(1440, 0, 1280, 1024), 2) });
+    const CGRect frame = CGRectMake(1500, 100, 400, 300);
+    auto window = NSMake<FullScreenWindow>(frame);
+    auto& center = NSNotificationCenter::defaultCenter();
+    std::vector<NSRef<NSObject>> tokens;
+    for (const NSNotificationName& name : { NSWindowWillEnterFullScreenNotification, NSWindowDidEnterFullScreenNotification,
+             NSWindowWillExitFullScreenNotification, NSWindowDidExitFullScreenNotification })
+        tokens.push_back(center.addObserverForName(name, window.get(),
+            [&, name](NSNotification&) { window->note(name.substr(8, name.size() - 8 - 12)); }));
+
+    window->toggleFullScreen();
+    EXPECT_TRUE(window->heard.empty()) << "a window without the primary full-screen behaviour stays as it is";
+    EXPECT_EQ(window->frame(), frame);
+
+    window->setCollectionBehavior(NSWindowCollectionBehaviorFullScreenPrimary);
+    window->toggleFullScreen();
+    EXPECT_EQ(window->heard, (std::vector<std::string> { "WillEnterFullScreen", "DidEnterFullScreen full" }));
+    EXPECT_EQ(window->frame(), CGRectMake(1440, 0, 1280, 1024)) << "the screen holding the window";
+    window->heard.clear();
+    window->setFullScreenState(true);
+    EXPECT_TRUE(window->heard.empty()) << "the same state again";
+
+    window->setCollectionBehavior(0);
+    window->toggleFullScreen();
+    EXPECT_EQ(window->heard, (std::vector<std::string> { "WillExitFullScreen full", "willExit hook full",
+        "DidExitFullScreen", "didExit hook" })) << "leaving needs no behaviour";
+    EXPECT_EQ(window->frame(), frame);
+
+    // With the desktop doing it, the state waits for its report, which
+    // leaves the frame to the desktop.
+    window->setCollectionBehavior(NSWindowCollectionBehaviorFullScreenPrimary);
+    auto presenter = std::make_unique<DesktopPresenter>();
+    DesktopPresenter* desktop = presenter.get();
+    NSPresenter::install(std::move(presenter));
+    window->heard.clear();
+    window->toggleFullScreen();
+    EXPECT_EQ(desktop->asked, std::vector<bool> { true });
+    EXPECT_TRUE(window->heard.empty());
+    window->setFullScreenState(true);
+    EXPECT_EQ(window->heard, (std::vector<std::string> { "WillEnterFullScreen", "DidEnterFullScreen full" }));
+    EXPECT_EQ(window->frame(), frame);
+    window->toggleFullScreen();
+    EXPECT_EQ(desktop->asked, (std::vector<bool> { true, false }));
+    EXPECT_NE(window->styleMask() & NSWindowStyleMaskFullScreen, 0u);
+    NSPresenter::install(nullptr);
+    for (auto& token : tokens)
+        center.removeObserver(token.get());
+    NSScreen::resetScreens();
 }
 
 }

@@ -4,6 +4,7 @@
 #include "AppKitGtk/GtkPresenter.h"
 #include "AppKitGtk/PresenterChoice.h"
 
+#include "AppKit/CGWindowCapture.h"
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
@@ -14,6 +15,7 @@
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
+#include "AppKit/NSScreen.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
@@ -269,6 +271,42 @@ TEST_F(PresenterTest, MovesResizesFocusAndCloseGoBackToTheWindows)
     gtk_window_close(gtkSecond);
     EXPECT_TRUE(runUntil([&] { return !second->isVisible(); }, 10));
     EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(gtkSecond)));
+}
+
+TEST_F(PresenterTest, FullScreenCoversTheScreenAndTheDesktopsStateEventSetsIt)
+{
+    const CGRect frame = CGRectMake(40, 500, 300, 200);
+    auto window = NSMake<NSWindow>(frame);
+    window->setCollectionBehavior(NSWindowCollectionBehaviorFullScreenPrimary);
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    auto* gtk = static_cast<GtkWidget*>(presenter()->gtkWindow(window->windowNumber()));
+    ASSERT_NE(gtk, nullptr);
+    auto fullScreen = [&] { return (window->styleMask() & NSWindowStyleMaskFullScreen) != 0; };
+
+    // No window manager runs on this server: the window takes its screen itself.
+    const CGRect screen = NSScreen::screens().front()->frame();
+    window->toggleFullScreen();
+    EXPECT_TRUE(fullScreen());
+    EXPECT_EQ(window->frame(), screen);
+    EXPECT_TRUE(runUntil([&] { return gtk_widget_get_allocated_width(gtk) == int(screen.size.width); }, 10))
+        << gtk_widget_get_allocated_width(gtk);
+    window->toggleFullScreen();
+    EXPECT_FALSE(fullScreen());
+    EXPECT_TRUE(runUntil([&] { return gtk_widget_get_allocated_width(gtk) == 300; }, 10));
+    EXPECT_EQ(window->frame(), frame);
+
+    // The desktop's word on the window's state is what the window goes by.
+    for (bool on : { true, false }) {
+        GdkEvent* event = gdk_event_new(GDK_WINDOW_STATE);
+        event->window_state.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(gtk)));
+        event->window_state.changed_mask = GDK_WINDOW_STATE_FULLSCREEN;
+        event->window_state.new_window_state = on ? GDK_WINDOW_STATE_FULLSCREEN : GdkWindowState(0);
+        gtk_widget_event(gtk, event);
+        gdk_event_free(event);
+        EXPECT_TRUE(runUntil([&] { return fullScreen() == on; }, 10)) << on;
+        EXPECT_EQ(window->frame(), frame) << "the desktop places the window";
+    }
 }
 
 TEST_F(PresenterTest, AModalSessionThatOnlyPollsStillShowsItsWindowAndTakesInput)
@@ -1147,4 +1185,51 @@ TEST_F(PresenterTest, TheInputMethodsCompositionReachesTheKeyViewAsItChanges)
     EXPECT_EQ(view->seen, expected);
 }
 
+}
+
+// Remembers the clicks it gets, at their place on the screen.
+class ClickCatcher : public NSWindow {
+public:
+    using NSWindow::NSWindow;
+    void sendEvent(NSEvent& event) override
+    {
+        if (event.type() == NSEventTypeLeftMouseDown)
+            clicks.push_back(convertBaseToScreen(event.locationInWindow()));
+    }
+    std::vector<CGPoint> clicks;
+};
+
+TEST_F(PresenterTest, TheScreensPixelsAreReadBackAndAClearWindowTakesClicksAnywhere)
+{
+    auto window = NSMake<NSWindow>(CGRectMake(300, 300, 200, 100));
+    window->setTitle("Screen pixels");
+    window->contentView()->addSubview(NSMake<ShadeView>(CGRectMake(0, 0, 200, 100)));
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    // The window's content as the X server shows it, wherever the window
+    // manager put it: its middle, found through the presented frame.
+    uint32_t middle = 0;
+    EXPECT_TRUE(runUntil([&] {
+        const CGRect f = window->frame();
+        CGContextRef shot = CGWindowListCreateImage(CGRectMake(f.origin.x + f.size.width / 2 - 2, f.origin.y + f.size.height / 2 - 2, 5, 5));
+        middle = shot ? shot->PixelAt(2, 2) & 0xFFFFFF : 0;
+        // Green 0.3 may round either way.
+        return middle == 0x004DFFu || middle == 0x004CFFu;
+    }, 10)) << std::hex << middle;
+
+    // A clear window over the screen is not shown: a click beside every
+    // window still reaches it.
+    auto catcher = NSMake<ClickCatcher>(CGRectMake(0, 0, 1280, 900));
+    catcher->setAlphaValue(0);
+    catcher->orderFront(nullptr);
+    presenter()->refresh();
+    EXPECT_EQ(presenter()->nativeWindowId(catcher->windowNumber()), 0u);
+    EXPECT_EQ(presenter()->catcherWindow(), catcher->windowNumber());
+    ASSERT_TRUE(xdotool({ "mousemove", "1200", "50", "click", "1" }));
+    EXPECT_TRUE(runUntil([&] { return !catcher->clicks.empty(); }, 10));
+    if (!catcher->clicks.empty())
+        EXPECT_NEAR(catcher->clicks[0].x, 1200, 1);
+    catcher->orderOut(nullptr);
+    presenter()->refresh();
+    EXPECT_EQ(presenter()->catcherWindow(), 0);
 }

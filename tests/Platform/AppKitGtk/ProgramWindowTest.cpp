@@ -1,6 +1,8 @@
 // The program itself on a private X server, with the presenter chosen by
 // the setting, started over a copy of its primary file.
+#include "OldLayoutFile.h"
 #include "ProgramLaunch.h"
+#include "ScreenshotRegion.h"
 #include "XServer.h"
 
 #include "TempDir.h"
@@ -53,22 +55,6 @@ double VariedShare(const std::string& png)
     }
     cairo_surface_destroy(shot);
     return width && height ? double(varied) / (double(width) * height) : 0;
-}
-
-// The pixels of a rectangle of the screenshot, empty when it cannot be read.
-std::string Region(const std::string& png, int x, int y, int width, int height)
-{
-    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
-    std::string pixels;
-    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && x + width <= cairo_image_surface_get_width(shot)
-        && y + height <= cairo_image_surface_get_height(shot)) {
-        const unsigned char* data = cairo_image_surface_get_data(shot);
-        int stride = cairo_image_surface_get_stride(shot);
-        for (int row = y; row < y + height; ++row)
-            pixels.append(reinterpret_cast<const char*>(data + size_t(row) * stride + size_t(x) * 4), size_t(width) * 4);
-    }
-    cairo_surface_destroy(shot);
-    return pixels;
 }
 
 // The first column from fromX on, along row y of a screenshot, whose pixel
@@ -376,6 +362,52 @@ protected:
             Sleep(0.1);
         }
         return 0;
+    }
+
+    // File > Open's chooser once it is drawn, 0 when none comes. The
+    // chooser is looked for anew at each try: the window found first may be
+    // gone by the time it is read.
+    unsigned long openChooser(unsigned long window, const std::string& shot)
+    {
+        if (!xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+o" }))
+            return 0;
+        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
+            unsigned long chooser = titled("Open");
+            if (chooser && shoot(chooser, shot) && VariedShare(shot) > kDrawnShare)
+                return chooser;
+            Sleep(0.2);
+        }
+        return 0;
+    }
+
+    // Types the path into the chooser's location field once that is drawn;
+    // the chooser is looked up again before each step for the same reason.
+    bool typePath(unsigned long chooser, const std::filesystem::path& path)
+    {
+        auto current = [&] {
+            const unsigned long now = titled("Open");
+            return now ? now : chooser;
+        };
+        std::string before = waitForRegion(current(), 0, 0, 400, 60, [](const std::string&) { return true; });
+        return xdotool({ "windowfocus", "--sync", std::to_string(current()), "key", "ctrl+l" })
+            && !waitForRegion(current(), 0, 0, 400, 60, [&](const std::string& now) { return now != before; }).empty()
+            && xdotool({ "key", "ctrl+a", "type", "--delay", "30", path.string() });
+    }
+
+    // Return until the answer shows: the chooser's completion may take the
+    // first one.
+    bool confirm(const std::function<bool()>& answered)
+    {
+        for (int tries = 0; tries < 5 && !m_child->poll(); ++tries) {
+            if (!xdotool({ "key", "Return" }))
+                return false;
+            for (int i = 0; i < 50 && !m_child->poll(); ++i) {
+                if (answered())
+                    return true;
+                Sleep(0.1);
+            }
+        }
+        return false;
     }
 
     // A click past the text of the field whose 20-point high row starts at
@@ -1143,58 +1175,18 @@ TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedInt
     unsigned long window = waitForWindow();
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileOpen.png")));
-    // The chooser, drawn; then its location field, drawn.
-    // The chooser is looked for anew at each try: the window found first
-    // may be gone by the time it is read.
-    auto openChooser = [&](const std::string& shot) -> unsigned long {
-        if (!xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+o" }))
-            return 0;
-        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
-            unsigned long chooser = titled("Open");
-            if (chooser && shoot(chooser, shot) && VariedShare(shot) > kDrawnShare)
-                return chooser;
-            Sleep(0.2);
-        }
-        return 0;
-    };
-    // The chooser is looked up again before each step for the same reason.
-    auto typePath = [&](unsigned long chooser, const std::filesystem::path& path) {
-        auto current = [&] {
-            const unsigned long now = titled("Open");
-            return now ? now : chooser;
-        };
-        std::string before = waitForRegion(current(), 0, 0, 400, 60, [](const std::string&) { return true; });
-        return xdotool({ "windowfocus", "--sync", std::to_string(current()), "key", "ctrl+l" })
-            && !waitForRegion(current(), 0, 0, 400, 60, [&](const std::string& now) { return now != before; }).empty()
-            && xdotool({ "key", "ctrl+a", "type", "--delay", "30", path.string() });
-    };
-    // Return until the answer shows: the chooser's completion may take the
-    // first one.
-    auto confirm = [&](const std::function<bool()>& answered) {
-        for (int tries = 0; tries < 5 && !m_child->poll(); ++tries) {
-            if (!xdotool({ "key", "Return" }))
-                return false;
-            for (int i = 0; i < 50 && !m_child->poll(); ++i) {
-                if (answered())
-                    return true;
-                Sleep(0.1);
-            }
-        }
-        return false;
-    };
-
-    unsigned long chooser = openChooser(Screenshot("FileOpenFirst.png"));
+    unsigned long chooser = openChooser(window, Screenshot("FileOpenFirst.png"));
     ASSERT_NE(chooser, 0ul) << "the first File > Open shows no chooser";
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(chooser), "key", "Escape" }));
 
-    chooser = openChooser(Screenshot("FileOpenSecond.png"));
+    chooser = openChooser(window, Screenshot("FileOpenSecond.png"));
     ASSERT_NE(chooser, 0ul) << "the second File > Open shows no chooser";
     ASSERT_TRUE(typePath(chooser, m_dir / "Copy.tnp12"));
     unsigned long copy = 0;
     ASSERT_TRUE(confirm([&] { return (copy = titled("Copy")) != 0; })) << "the copy does not open in a window of its own";
     EXPECT_TRUE(waitForContent(copy, Screenshot("FileOpenCopy.png")));
 
-    chooser = openChooser(Screenshot("FileOpenThird.png"));
+    chooser = openChooser(window, Screenshot("FileOpenThird.png"));
     ASSERT_NE(chooser, 0ul) << "the third File > Open shows no chooser";
     ASSERT_TRUE(typePath(chooser, m_dir / "notes.tnp12"));
     // The message about the file, and no window for it.
@@ -1211,6 +1203,69 @@ TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedInt
     m_child->terminate();
 }
 
+
+// An older file chosen in File > Open asks to be converted and for the
+// converted file's name; the converted file opens in a window of its own
+// with the converted layout and the records, and the older file keeps every
+// byte.
+TEST_F(ProgramWindowTest, AnOlderFileOpenedIsConvertedAndTheConvertedFileOpensInItsWindow)
+{
+    const auto old = m_dir / "People.tnp12", converted = m_dir / "People Converted.tnp12";
+    MakeOldFile(old, R"(<solution account="Admin" password="" autologin="yes">
+  <table name="People">
+    <field name="Name" type="text"/>
+    <field name="City" type="text"/>
+    <record><value field="Name">Anna</value><value field="City">Basel</value></record>
+    <record><value field="Name">Bruno</value><value field="City">Chur</value></record>
+    <record><value field="Name">Carla</value><value field="City">Davos</value></record>
+  </table>
+</solution>)",
+        1204, [](Vireo::DBFile& f) { return std::vector<OldLayout> { FormLayout(KeysOf(f)) }; });
+    ASSERT_FALSE(HasFatalFailure());
+    auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes(old);
+
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("ConversionPrimary.png")));
+    unsigned long chooser = openChooser(window, Screenshot("ConversionChooser.png"));
+    ASSERT_NE(chooser, 0ul) << "File > Open shows no chooser";
+    ASSERT_TRUE(typePath(chooser, old));
+    unsigned long question = 0;
+    ASSERT_TRUE(confirm([&] { return (question = titled("Conversion")) != 0; })) << "no conversion question";
+    ASSERT_TRUE(waitForContent(question, Screenshot("ConversionQuestion.png")));
+    // OK is the question's default button; the panel proposes the name.
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(question), "key", "Return" }));
+    unsigned long panel = waitForTitled("Name the Converted File");
+    ASSERT_NE(panel, 0ul) << "no panel for the converted file's name";
+    ASSERT_TRUE(waitForContent(panel, Screenshot("ConversionSavePanel.png")));
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(panel) }));
+    unsigned long opened = 0;
+    ASSERT_TRUE(confirm([&] { return (opened = titled("People Converted")) != 0; }))
+        << "the converted file opens in no window of its own";
+    const std::string shot = Screenshot("ConversionOpened.png");
+    ASSERT_TRUE(waitForContent(opened, shot));
+    // Inside its border, the Name field of the form's body shows the first
+    // record's value.
+    const int fieldTop = kMenuBarHeight + kTopArea + 50;
+    EXPECT_FALSE(waitForRegion(opened, 33, fieldTop + 3, 140, 14, [](const std::string& p) {
+        return LongestDarkRun(p, 140) > 0;
+    }).empty()) << "the converted layout's field is blank";
+
+    ASSERT_TRUE(std::filesystem::exists(converted));
+    std::string check, dump;
+    RunToEnd({ "sqlite3", converted.string(), "PRAGMA integrity_check" }, m_server.display(), &check);
+    EXPECT_EQ(check, "ok\n");
+    RunToEnd({ "sqlite3", converted.string(), ".dump" }, m_server.display(), &dump);
+    for (const char* value : { "Anna", "Bruno", "Carla", "Davos" })
+        EXPECT_NE(dump.find(value), std::string::npos) << value;
+    EXPECT_EQ(bytes(old), before);
+    m_child->terminate();
+}
 
 // File > Import Records through the desktop: the menu, the chooser with its
 // type choice, the first-row question, the mapping, the import options and the summary; the

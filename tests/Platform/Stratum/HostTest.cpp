@@ -388,6 +388,8 @@ TEST_F(HostTest, RecordLocksHoldAcrossClientsAndGoWithTheSession)
     DBLockError info;
     ASSERT_TRUE(DBLockError::Retrieve(e, info));
     EXPECT_EQ(info.GetConflictNameList(), std::vector<unistring> { u"Admin" });
+    EXPECT_EQ(info.table, p.GetTable()) << "the other client's lock names the table too";
+    EXPECT_EQ(info.file, u->GetFile().GetIdentity());
     EXPECT_EQ(u->GetGuests(), std::vector<unistring> { u"Admin" }) << "the other client's account, not this one's";
     EXPECT_EQ(p.SetField(1, field, 1, DBData::Text(u"x")).Code(), DBErr::kLocked);
     ASSERT_TRUE(second.Set(DBRowKey(2)));
@@ -1230,4 +1232,124 @@ TEST_F(HostTest, TheHostsCertificateIsVerified)
     accepted.acceptedFingerprint[0] = fingerprint[0] == '0' ? '1' : '0';
     EXPECT_EQ(t.OpenHostedFileUser(v, accepted, unistring::FromUTF8(name), kAdmin).Code(), DBErr::kCertificate)
         << "another certificate than the accepted one";
+}
+
+// A hosted file, an account, its password and a field whose names hold
+// both quote characters, and a record limit comparing with a text that
+// holds them: the file uploads and is listed under its name, the account
+// logs in, and it finds and reads just the records its limit lets through.
+TEST_F(HostTest, NamesAndTextsHoldingQuotesGoThroughTheHost)
+{
+    const char* solution = R"(<solution account="Admin" password="pw">
+  <table name="Visits"><field name="Owner" type="text"/><field name="Pet's &quot;name&quot;" type="text"/>
+    <record><value field="Owner">O'Neil "Jr"</value><value field="Pet's &quot;name&quot;">Rex's "bone"</value></record>
+    <record><value field="Owner">O'Neil</value><value field="Pet's &quot;name&quot;">Rex's</value></record>
+    <record><value field="Owner">O'Neil "Jr"</value><value field="Pet's &quot;name&quot;">Tom</value></record>
+  </table>
+  <privileges name="Desk" records="view"/>
+  <account name="o'neil &quot;jr&quot;" password="p'w&quot;" privileges="Desk" change-password="no"/>
+</solution>)";
+    DBSolutionBuilder b;
+    ASSERT_FALSE(b.BuildFromText(solution, dir / "Quotes.tnp12")) << b.GetMessage();
+    uint64_t visits = 0;
+    {
+        DBSession local;
+        DBFileUserPtr l;
+        ASSERT_FALSE(local.OpenFileUser(l, { dir / "Quotes.tnp12" }, nullptr, DBAuthenticationInfo(u"Admin", u"pw")));
+        DBSchema& schema = l->GetSchema();
+        visits = schema.GetAliasTable(schema.FindTableAlias(u"Visits"));
+        DBCatalog sets(l->GetFile(), DBCatalogKeys::kPrivileges);
+        DBPrivileges set(sets, sets.FindByName(u"Desk"));
+        ASSERT_FALSE(set.Open());
+        DBAccess limited;
+        limited.SetRowAccessLevel(DBAccess::kView, DBAccess::kLimited);
+        ASSERT_FALSE(set.SetCalculation(HBAbstractKey::Serial(visits), DBAccess::kView,
+            HBAbstractKey::Serial(schema.FindTableAlias(u"Visits")), u"Owner = \"O'Neil \\\"Jr\\\"\""));
+        ASSERT_FALSE(set.SetTableAccess(HBAbstractKey::Serial(visits), limited));
+        ASSERT_FALSE(set.Commit());
+    }
+    const std::string file = name + "'\"";
+    const DBAuthenticationInfo owner(u"Admin", u"pw"), quoted(u"o'neil \"jr\"", u"p'w\"");
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Quotes.tnp12", host->adminAddress, host->admin, file, owner));
+    ASSERT_FALSE(DBHostTransfer::SetLogin(host->adminAddress, host->admin, file, quoted));
+
+    DBSession s;
+    std::vector<unistring> files;
+    ASSERT_FALSE(s.GetRemoteFileList(host->address,
+        DBAuthenticationInfo(unistring::FromUTF8(file) + u"/" + quoted.GetAccountName(), quoted.GetPassword()), files));
+    EXPECT_EQ(files, std::vector<unistring> { unistring::FromUTF8(file) });
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(file), quoted));
+    DBTableProxy p(*u, u->GetSchema().FindTableAlias(u"Visits"));
+    const uint64_t pet = u->GetSchema().FindField(visits, u"Pet's \"name\"");
+    ASSERT_NE(pet, 0u);
+    const auto found = [&](const unistring& criterion) {
+        std::vector<unistring> out;
+        DBRequestCursor find;
+        find.AddRequest();
+        EXPECT_FALSE(find.SetCriterion(0, pet, 1, criterion));
+        DBRowSetPtr set;
+        if (DBRowSet::Find(p, find, set))
+            return out;
+        std::vector<uint64_t> rows;
+        EXPECT_FALSE(set->GetRows(0, set->GetRowCount(), rows));
+        for (uint64_t r : rows) {
+            DBData d;
+            EXPECT_FALSE(p.GetField(r, pet, 1, d));
+            out.push_back(d.GetText());
+        }
+        return out;
+    };
+    const struct {
+        const char16_t* criterion;
+        std::vector<unistring> names;
+    } cases[] = {
+        { u"Rex's", { u"Rex's \"bone\"" } },
+        { u"\"bone\"", { u"Rex's \"bone\"" } },
+        { u"*", { u"Rex's \"bone\"", u"Tom" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(found(c.criterion), c.names) << unistring(c.criterion).ToUTF8();
+}
+
+// The guest of a hosted file views its records and changes none of them,
+// as on a local file; a file whose guest is switched off lets no guest in.
+// (Off until the host has a login for the guest: it answers 212 now.)
+TEST_F(HostTest, DISABLED_TheGuestOfAHostedFileHasItsRights)
+{
+    {
+        DBSession local;
+        DBFileUserPtr l;
+        ASSERT_FALSE(local.OpenFileUser(l, { dir / "Clinic.tnp12" }, nullptr, kAdmin));
+        ASSERT_FALSE(DBUserAccountCatalog(l->GetFile()).SetActive(DBUserAccount::sGuestAccountName, true));
+        ASSERT_FALSE(local.CloseFileUser(l));
+    }
+    ASSERT_FALSE(DBHostTransfer::Upload(dir / "Clinic.tnp12", host->adminAddress, host->admin, name, kAdmin));
+    DBAuthenticationInfo guest;
+    guest.SetToPredefined(DBAuthenticationInfo::kGuest);
+    DBSession s;
+    DBFileUserPtr u;
+    const DBError opened = s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), guest);
+    ASSERT_FALSE(opened) << Describe(opened);
+    EXPECT_FALSE(u->HasGlobalAccess());
+    EXPECT_TRUE(u->HasAccess(DBAccess::kViewRecords));
+    EXPECT_FALSE(u->HasAccess(DBAccess::kEditRecords));
+    EXPECT_EQ(SortedNames(*u).size(), 3u);
+    DBTableProxy q(*u, u->GetSchema().FindTableAlias(u"Patients"));
+    const uint64_t field = u->GetSchema().FindField(q.GetTable(), u"Name");
+    DBRowKey rid;
+    EXPECT_EQ(q.SetField(1, field, 1, DBData::Text(u"x")).Code(), DBErr::kAccessDenied);
+    EXPECT_EQ(q.NewRecord(rid).Code(), DBErr::kAccessDenied);
+    EXPECT_EQ(q.DeleteRecord(1).Code(), DBErr::kAccessDenied);
+    ASSERT_FALSE(s.CloseFileUser(u));
+
+    // Switched off by the owner, the guest is refused.
+    DBSession a;
+    DBFileUserPtr o;
+    ASSERT_FALSE(a.OpenHostedFileUser(o, host->address, unistring::FromUTF8(name), kAdmin));
+    ASSERT_FALSE(DBUserAccountCatalog(o->GetFile()).SetActive(DBUserAccount::sGuestAccountName, false));
+    DBSession t;
+    DBFileUserPtr g;
+    EXPECT_TRUE(t.OpenHostedFileUser(g, host->address, unistring::FromUTF8(name), guest));
+    EXPECT_FALSE(g);
 }

@@ -10,12 +10,14 @@
 #include "Stratum/DBTransaction.h"
 #include "Stratum/DBValueList.h"
 
+#include <libpq-fe.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace Vireo;
@@ -718,6 +720,139 @@ TEST_P(RecordTest, NewRecordsJoinTheirSet)
     }
 }
 
+namespace {
+
+// The temporary tables of sorted sets on the hosted file's server.
+int64_t SortedTablesOnHost(const std::string& db)
+{
+    const TestHost* host = TestHost::Get();
+    const std::string port = std::to_string(host->adminAddress.port);
+    const char* keys[] = { "host", "port", "dbname", "user", nullptr };
+    const char* values[] = { host->adminAddress.host.c_str(), port.c_str(), db.c_str(), "postgres", nullptr };
+    PGconn* admin = PQconnectdbParams(keys, values, 0);
+    PGresult* r = PQexec(admin, "SELECT count(*) FROM pg_class WHERE relname LIKE 'tn\\_sorted%' AND relkind = 'r'");
+    const int64_t n = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(r, 0, 0)) : -1;
+    PQclear(r);
+    PQfinish(admin);
+    return n;
+}
+
+}
+
+// A sorted set too large for the host's shared row table reads as a small
+// one does: pages, deep positions, an omission, added records, a find
+// within it and a second sort follow the order worked out here; on a host
+// its rows go with it.
+TEST_P(RecordTest, LargeSortedSetsKeepTheirOrderThroughEveryChange)
+{
+    DBTableProxy p(*user, peopleTO);
+    ASSERT_FALSE(file().BeginSavepoint());
+    for (int64_t i = 0; i < DBRowSet::kOwnRowsFrom + 40; ++i) {
+        DBRowKey rid;
+        ASSERT_FALSE(p.NewRecord(rid));
+        ASSERT_FALSE(p.SetField(rid.Value(), age, 1, DBData::Number(double((i * 7919) % 1000))));
+    }
+    ASSERT_FALSE(file().EndSavepoint(true));
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    std::vector<uint64_t> rids;
+    ASSERT_FALSE(all->GetRows(0, all->GetRowCount(), rids));
+    std::map<uint64_t, double> ages;
+    for (uint64_t rid : rids) {
+        DBData d;
+        ASSERT_FALSE(p.GetField(rid, age, 1, d));
+        ages[rid] = d.GetNumber();
+    }
+    // By age, ties in record order.
+    const auto sorted = [&](bool down) {
+        std::vector<uint64_t> out = rids;
+        std::stable_sort(out.begin(), out.end(), [&](uint64_t a, uint64_t b) {
+            return down ? ages[a] > ages[b] : ages[a] < ages[b];
+        });
+        return out;
+    };
+    const auto tables = [&] { return GetParam() == Backend::kHosted ? SortedTablesOnHost(hostedName) : 1; };
+    const auto sortBy = [&](DBSortSpec::Order order) {
+        DBSortSpec spec;
+        spec.AddEntry({ age, order });
+        return all->Sort(spec);
+    };
+    ASSERT_FALSE(sortBy(DBSortSpec::kDescending));
+    std::vector<uint64_t> expected = sorted(true);
+    EXPECT_EQ(tables(), 1);
+    const auto agree = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(all->GetRowCount(), int64_t(expected.size()));
+        std::vector<uint64_t> read, page;
+        for (int64_t from = 0; !all->GetRows(from, 50, page) && !page.empty(); from += 50)
+            read.insert(read.end(), page.begin(), page.end());
+        EXPECT_EQ(read, expected);
+        for (size_t i : { size_t(0), size_t(1500), expected.size() - 1 })
+            EXPECT_EQ(all->IndexOf(expected[i]), int64_t(i));
+        std::vector<uint64_t> deep;
+        ASSERT_FALSE(all->GetRows(2000, 3, deep));
+        EXPECT_EQ(deep, std::vector<uint64_t>(expected.begin() + 2000, expected.begin() + 2003));
+        DBCursor c(all);
+        ASSERT_TRUE(c.SetRowOffset(1800));
+        EXPECT_EQ(c.GetRowID(), expected[1799]);
+    };
+    agree("the sort");
+
+    ASSERT_FALSE(all->Omit(expected[3]));
+    rids.erase(std::find(rids.begin(), rids.end(), expected[3]));
+    expected.erase(expected.begin() + 3);
+    agree("an omission");
+
+    DBRowKey made, madeHere;
+    ASSERT_FALSE(p.NewRecord(made));
+    ASSERT_FALSE(all->AddRecord(made.Value()));
+    ASSERT_FALSE(all->NewRecord(madeHere));
+    for (uint64_t rid : { made.Value(), madeHere.Value() }) {
+        ASSERT_FALSE(p.SetField(rid, age, 1, DBData::Number(500)));
+        ages[rid] = 500;
+        rids.push_back(rid);
+        expected.push_back(rid);
+    }
+    agree("two added records");
+
+    DBFindRequest old;
+    old.Add(age, u">990");
+    DBRowSetPtr within;
+    ASSERT_FALSE(DBRowSet::Refine(*all, DBRequestCursor({ old }), false, within));
+    std::vector<uint64_t> found, wanted;
+    ASSERT_FALSE(within->GetRows(0, within->GetRowCount(), found));
+    for (uint64_t rid : rids)
+        if (ages[rid] > 990)
+            wanted.push_back(rid);
+    EXPECT_EQ(found, wanted);
+
+    ASSERT_FALSE(sortBy(DBSortSpec::kAscending));
+    expected = sorted(false);
+    agree("a second sort");
+    EXPECT_EQ(tables(), 1);
+    all.reset();
+    if (GetParam() == Backend::kHosted) {
+        EXPECT_EQ(tables(), 0);
+    }
+}
+
+// A proxy that read the fields before another session added one gives the
+// new field too (on a host once its notice of the change came in).
+TEST_P(RecordTest, AFieldAnotherSessionAddsReachesAProxyThatReadTheFields)
+{
+    DBSession other;
+    DBFileUserPtr u2;
+    ASSERT_FALSE(Open(other, u2));
+    DBTableProxy p2(*u2, peopleTO);
+    ASSERT_EQ(p2.Fields().size(), 4u);
+    DBFieldDefinition text;
+    uint64_t nickname = 0;
+    ASSERT_FALSE(schema().CreateField(people, u"Nickname", text, nickname));
+    for (int i = 0; i < 250 && !p2.Fields().count(nickname); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(p2.Fields().count(nickname), 1u);
+}
+
 TEST_P(RecordTest, TwoSessionsConflictOnARecordLock)
 {
     DBSession other;
@@ -731,13 +866,22 @@ TEST_P(RecordTest, TwoSessionsConflictOnARecordLock)
     ASSERT_FALSE(c1.Open());
     ASSERT_FALSE(c1.SetField(city, 1, DBData::Text(u"Tromsø")));
 
-    DBError e = c2.Open();
-    EXPECT_EQ(e.Code(), DBErr::kLocked);
-    DBLockError info;
-    ASSERT_TRUE(DBLockError::Retrieve(e, info));
-    EXPECT_EQ(info.GetConflictNameList(), std::vector<unistring> { u"Admin" });
-    EXPECT_EQ(p2.DeleteRecord(c2.GetRowID()).Code(), DBErr::kLocked);
-    EXPECT_EQ(p2.SetField(c2.GetRowID(), city, 1, DBData::Text(u"x")).Code(), DBErr::kLocked);
+    // Each refusal names the holder, the record's table and its file.
+    const std::pair<const char*, std::function<DBError()>> refused[] = {
+        { "open", [&] { return c2.Open(); } },
+        { "delete", [&] { return p2.DeleteRecord(c2.GetRowID()); } },
+        { "set", [&] { return p2.SetField(c2.GetRowID(), city, 1, DBData::Text(u"x")); } },
+    };
+    for (const auto& [what, attempt] : refused) {
+        SCOPED_TRACE(what);
+        DBError e = attempt();
+        EXPECT_EQ(e.Code(), DBErr::kLocked);
+        DBLockError info;
+        ASSERT_TRUE(DBLockError::Retrieve(e, info));
+        EXPECT_EQ(info.GetConflictNameList(), std::vector<unistring> { u"Admin" });
+        EXPECT_EQ(info.table, p2.GetTable());
+        EXPECT_EQ(info.file, u2->GetFile().GetIdentity());
+    }
 
     ASSERT_FALSE(c1.Commit());
     ASSERT_FALSE(c2.Open());

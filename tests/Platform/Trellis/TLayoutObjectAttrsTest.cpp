@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -164,6 +166,95 @@ TEST(StyleObjectTypeTest, TypesLookUpAndMapToTheTypeTheyAreStyledAs)
         if (c.id <= 0xFF) {
             EXPECT_EQ(T::GetStylableType(uint8_t(c.id)), c.stylable) << c.id;
         }
+    }
+}
+
+std::vector<int32_t> Ids(const Vireo::TNStyle::SubObjectTypes::DisplayStrings& list)
+{
+    std::vector<int32_t> ids;
+    for (const auto& entry : list)
+        ids.push_back(entry.first);
+    return ids;
+}
+
+std::vector<std::string> Texts(const Vireo::TNStyle::SubObjectTypes::DisplayStrings& list)
+{
+    std::vector<std::string> texts;
+    for (const auto& entry : list)
+        texts.push_back(entry.second.ToUTF8());
+    return texts;
+}
+
+TEST(StyleObjectTypeTest, TypesAreShownByTheirNamesAndFieldControlStylesAsFields)
+{
+    using LO = Vireo::LayoutObject;
+    const struct {
+        uint8_t type;
+        const char* name;
+    } cases[] = { { LO::kField, "Field" }, { S::kFieldPopUpMenu, "Field" }, { LO::kSegmentedBar, "Button Bar" },
+        { S::kPart, "Part" }, { S::kShape, "Shape" }, { S::kUnknown, "" }, { 19, "" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(Vireo::TNStyle::ObjectType::GetDisplayName(c.type).ToUTF8(), c.name) << int(c.type);
+}
+
+// The ids are those the inspector's translation to components knows: 37 a
+// drop-down button, 36 and 41 icons, 39 dividers, 40 segments.
+TEST(StyleObjectTypeTest, EachTypeListsItselfFirstThenItsParts)
+{
+    using LO = Vireo::LayoutObject;
+    using Sub = Vireo::TNStyle::SubObjectTypes;
+    const struct {
+        uint8_t type;
+        bool classic;
+        std::vector<std::string> texts;
+        std::vector<int32_t> ids;
+        uint32_t firstStates;
+    } cases[] = {
+        { S::kFieldDropDownList, false, { "Field", "Drop-down Button" }, { 5, 37 }, 0x10F },
+        { S::kFieldDropDownList, true, { "Field" }, { 5 }, 0x10F },
+        { S::kFieldCheckboxSet, true, { "Field", "Check Box" }, { 3, 36 }, 0x41 },
+        { LO::kSegmentedBar, false, { "Button Bar", "Dividers", "Segment", "Segment Icon" }, { 38, 39, 40, 41 }, 0x1 },
+        { LO::kTabPanel, false, { "Tab Panel" }, { 15 }, 0xCE },
+        { LO::kSlideControl, false, { "Slide Control", "Navigation Dots", "Content" }, { 16, 20, 19 }, 0x1 },
+        { S::kUnknown, false, {}, {}, 0 },
+    };
+    for (const auto& c : cases) {
+        const Sub types(c.type);
+        const Sub::DisplayStrings list = types.GetSubObjectDisplayStrings(c.classic);
+        EXPECT_EQ(Ids(list), c.ids) << int(c.type);
+        EXPECT_EQ(Texts(list), c.texts) << int(c.type);
+        EXPECT_EQ(types.GetSubObjectStates(0), c.firstStates) << int(c.type);
+        EXPECT_EQ(types.GetSubObjectStates(types.GetCount()), 0u) << "past the list";
+    }
+}
+
+TEST(StyleObjectTypeTest, StatesListTheUsualLookFirstAndNameWhatATypeMeansByThem)
+{
+    using LO = Vireo::LayoutObject;
+    using Sub = Vireo::TNStyle::SubObjectTypes;
+    const struct {
+        uint32_t mask;
+        bool any1, any64;
+        uint8_t type;
+        std::vector<std::string> texts;
+        std::vector<int32_t> ids;
+    } cases[] = {
+        { Sub(S::kFieldEditBox).GetSubObjectStates(0), false, false, S::kFieldEditBox,
+            { "Normal", "Hover", "Pressed", "In Focus", "Placeholder" }, { 1, 2, 4, 8, 256 } },
+        { Sub(LO::kPortal).GetSubObjectStates(0), false, false, LO::kPortal,
+            { "Normal", "Row", "Alternate Row", "Active Row", "Hover", "Pressed" }, { 1, 16, 32, 64, 2, 4 } },
+        // A bar's segments: the inactive look is entry 1.
+        { Sub(LO::kSegmentedBar).GetSubObjectStates(2), false, false, LO::kSegmentedBar,
+            { "Active", "Normal", "Hover", "Pressed", "In Focus" }, { 64, 128, 2, 4, 8 } },
+        // A tab panel with a text object: only what some object has.
+        { 0xCE & 0x7, true, false, S::kUnknown, { "Normal", "Hover", "Pressed" }, { 1, 2, 4 } },
+        { 0x1, false, true, S::kUnknown, { "Normal", "Checked" }, { 1, 64 } },
+        { 0, false, false, S::kUnknown, {}, {} },
+    };
+    for (const auto& c : cases) {
+        const Sub::DisplayStrings list = Sub::GetSubObjectStatesDisplayStrings(c.mask, c.any1, c.any64, c.type);
+        EXPECT_EQ(Ids(list), c.ids) << c.mask;
+        EXPECT_EQ(Texts(list), c.texts) << c.mask;
     }
 }
 

@@ -8,17 +8,24 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNRecordsXML.h"
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNTranslationData.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <thread>
 
 using namespace Vireo;
 
@@ -330,6 +337,120 @@ TEST_F(ExportTest, StyleSheetsThatReachOutsideAreRefusedAndWriteNothing)
         EXPECT_FALSE(std::filesystem::exists(dir / "out.txt")) << s.name;
         EXPECT_FALSE(std::filesystem::exists(dir / "made.txt")) << s.name;
     }
+}
+
+// A web server on loopback answering each path with its canned reply; a
+// path it does not know gets no answer at all.
+class LoopbackWeb {
+public:
+    explicit LoopbackWeb(std::map<std::string, std::string> replies) : m_replies(std::move(replies))
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at {};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        if (m_fd < 0 || bind(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(m_fd, 8) != 0
+            || getsockname(m_fd, reinterpret_cast<sockaddr*>(&at), &length) != 0)
+            ADD_FAILURE() << "no socket on loopback";
+        m_port = ntohs(at.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~LoopbackWeb()
+    {
+        shutdown(m_fd, SHUT_RDWR);
+        close(m_fd);
+        m_thread.join();
+        for (int c : m_silent)
+            close(c);
+    }
+    std::string URL(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+    static std::string Reply(const std::string& status, const std::string& body, const std::string& headers = "")
+    {
+        return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + headers
+            + "Connection: close\r\n\r\n" + body;
+    }
+
+private:
+    void Serve()
+    {
+        for (int c; (c = accept(m_fd, nullptr, nullptr)) >= 0;) {
+            std::string request;
+            char buf[1024];
+            ssize_t n;
+            while (request.find("\r\n\r\n") == std::string::npos && (n = read(c, buf, sizeof buf)) > 0)
+                request.append(buf, size_t(n));
+            const size_t from = request.find(' ') + 1;
+            auto reply = m_replies.find(request.substr(from, request.find(' ', from) - from));
+            if (reply == m_replies.end()) {
+                m_silent.push_back(c);
+                continue;
+            }
+            for (size_t sent = 0; sent < reply->second.size();) {
+                n = send(c, reply->second.data() + sent, reply->second.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                sent += size_t(n);
+            }
+            close(c);
+        }
+    }
+
+    std::map<std::string, std::string> m_replies;
+    std::vector<int> m_silent;
+    int m_fd = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+// A style sheet named by a web address is fetched over http or https only,
+// redirects included, within its size limit and time-out; what is fetched
+// styles the export as xsltproc styles it with the same sheet.
+TEST_F(ExportTest, AStyleSheetFromTheWebIsFetchedWithinItsLimits)
+{
+    const std::string sheet = R"(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:r="urn:tablinum-nova:records">
+  <xsl:output method="text"/>
+  <xsl:template match="/r:records"><xsl:for-each select="r:record"><xsl:value-of select="r:value[1]"/>;</xsl:for-each></xsl:template>
+</xsl:stylesheet>
+)";
+    LoopbackWeb web({
+        { "/list.xsl", LoopbackWeb::Reply("200 OK", sheet) },
+        { "/moved.xsl", LoopbackWeb::Reply("302 Found", "", "Location: /list.xsl\r\n") },
+        { "/to-a-file.xsl", LoopbackWeb::Reply("302 Found", "", "Location: file:///etc/passwd\r\n") },
+        { "/large.xsl", LoopbackWeb::Reply("200 OK", std::string(2000, ' ')) },
+        { "/gone.xsl", LoopbackWeb::Reply("404 Not Found", "gone") },
+    });
+    const TNFetchLimits limits { 1000, 1 };
+    const struct {
+        std::string url;
+        TNFetchResult result;
+    } cases[] = {
+        { web.URL("/list.xsl"), TNFetchResult::kDone },
+        { web.URL("/moved.xsl"), TNFetchResult::kDone },
+        { "HTTP" + web.URL("/list.xsl").substr(4), TNFetchResult::kDone },
+        { web.URL("/to-a-file.xsl"), TNFetchResult::kFailed },
+        { web.URL("/large.xsl"), TNFetchResult::kTooLarge },
+        { web.URL("/gone.xsl"), TNFetchResult::kFailed },
+        { web.URL("/silent.xsl"), TNFetchResult::kTimedOut },
+        { "file://" + (dir / "in.csv").string(), TNFetchResult::kRefused },
+        { "ftp://127.0.0.1/list.xsl", TNFetchResult::kRefused },
+    };
+    for (const auto& c : cases) {
+        std::string text = "left over";
+        EXPECT_EQ(TNFetchStyleSheet(c.url, text, limits), c.result) << c.url;
+        EXPECT_EQ(text, c.result == TNFetchResult::kDone ? sheet : "") << c.url;
+    }
+
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "plain.xml", TNTranslationData::FTXML), Error());
+    std::ofstream(dir / "list.xsl") << sheet;
+    ASSERT_EQ(TNFetchStyleSheet(web.URL("/list.xsl"), manager.GetExportOptions().styleSheetText), TNFetchResult::kDone);
+    ASSERT_EQ(manager.PerformExport(*rows, dir / "styled.txt", TNTranslationData::FTXML), Error())
+        << manager.GetErrorDetail().ToUTF8();
+    EXPECT_EQ(Slurp(dir / "styled.txt"),
+        Run("xsltproc --nonet '" + (dir / "list.xsl").string() + "' '" + (dir / "plain.xml").string() + "'"));
+    EXPECT_EQ(Slurp(dir / "styled.txt"), "4;2;1;");
 }
 
 TEST_F(ExportTest, ADBaseTableReadsBackWithItsTypes)

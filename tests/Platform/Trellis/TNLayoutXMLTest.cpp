@@ -20,6 +20,26 @@ TEST(TNLayoutXML, WriteReadRoundTrip)
     EXPECT_EQ(back.GetObjectStore().GetNextKey(), l->GetObjectStore().GetNextKey());
 }
 
+// An object's tab order numbers, one a repetition, come back as they were
+// and tell layouts apart.
+TEST(TNLayoutXML, TabOrderNumbersRoundTrip)
+{
+    auto l = tn::test::MakeSampleLayout();
+    LayoutObject& first = const_cast<LayoutObject&>(l->GetObjectStore().GetObjectAt(0));
+    const IndexList numbers { 2, 0, -1 };
+    first.SaveTabOrderList(numbers);
+    const std::string xml = TNLayoutXML::Write(*l);
+    TNLayout back;
+    std::string msg;
+    ASSERT_FALSE(TNLayoutXML::Read(xml, back, &msg)) << msg;
+    IndexList read;
+    back.GetObjectStore().GetObjectAt(0).LoadTabOrderList(read);
+    EXPECT_EQ(read, numbers);
+    EXPECT_TRUE(back.SameAs(*l));
+    first.SaveTabOrderList({ 2, 0, 1 });
+    EXPECT_FALSE(back.SameAs(*l));
+}
+
 // A field's style type is kept; a type that is not a field's is dropped.
 TEST(TNLayoutXML, AFieldsStyleTypeRoundTrips)
 {
@@ -295,6 +315,9 @@ TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)
         { "trigger attribute unknown", "<layout><trigger event=\"1\" run=\"yes\"/></layout>", TNLayoutXML::kErrBadContent },
         { "trigger in a part", "<layout><part type=\"4\" height=\"1\"><trigger event=\"1\"/></part></layout>",
             TNLayoutXML::kErrBadContent },
+        { "tab order not a number", "<layout><object key=\"3\" kind=\"1\" tabOrder=\"1 x\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "tab order empty entry", "<layout><object key=\"3\" kind=\"1\" tabOrder=\"1  2\"/></layout>", TNLayoutXML::kErrBadContent },
+        { "tab order out of range", "<layout><object key=\"3\" kind=\"1\" tabOrder=\"40000\"/></layout>", TNLayoutXML::kErrBadContent },
     };
     for (const auto& c : cases) {
         TNLayout target(*l);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace Vireo;
 
 TEST(TNStyleColor, ParsesCssForms)
@@ -128,6 +131,42 @@ TEST(TNThemes, LookupOrderObjectThenNamedThenKindThenDefault)
     BaseStyleConverter normal(plain, theme, LayoutObject::kButton, TNStyle::kSelf, TNStyle::kNormal);
     EXPECT_NE(pressed.GetColor(TNStyle::kBackgroundColor), normal.GetColor(TNStyle::kBackgroundColor));
     EXPECT_EQ(normal.GetGradient(TNStyle::kBackgroundGradient).stops.size(), 2u);
+}
+
+// A side's own width against the width of every side: the nearer one
+// wins, the side's at the same level; the default's side values only
+// where nothing else sets either.
+TEST(TNThemes, ASideTakesItsOwnValueOrTheNearerValueOfEverySide)
+{
+    using S = TNStyle;
+    auto theme = MakeRefCounted<TNTheme>("test", false);
+    theme->SetKindStyle(0, TNTheme::Modern()->GetKindStyle(0));
+    auto width = [](float v) { return S::Value(S::Length { v }); };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<S::Property, float>> local, kind;
+        float left;
+    };
+    const Case cases[] = {
+        { "nothing set: the default's", {}, {}, 0 },
+        { "the kind's width of every side", {}, { { S::kBorderWidth, 2 } }, 2 },
+        { "the kind's own left", {}, { { S::kBorderWidth, 2 }, { S::kBorderLeftWidth, 5 } }, 5 },
+        { "an own width of every side over the kind's left", { { S::kBorderWidth, 1 } }, { { S::kBorderLeftWidth, 5 } }, 1 },
+        { "an own left over an own width of every side", { { S::kBorderWidth, 1 }, { S::kBorderLeftWidth, 3 } }, {}, 3 },
+    };
+    for (const Case& c : cases) {
+        S kind;
+        for (auto [p, v] : c.kind)
+            kind.Set(S::kSelf, S::kNormal, p, width(v));
+        theme->SetKindStyle(LayoutObject::kRectangle, kind);
+        ObjectStyle style;
+        for (auto [p, v] : c.local)
+            style.local.Set(S::kSelf, S::kNormal, p, width(v));
+        const S::Value* v = BaseStyleConverter(style, *theme, LayoutObject::kRectangle, S::kSelf, S::kHover)
+                                .ResolveSide(S::kBorderLeftWidth, S::kBorderWidth);
+        ASSERT_NE(v, nullptr) << c.name;
+        EXPECT_EQ(std::get<S::Length>(*v).value, c.left) << c.name;
+    }
 }
 
 TEST(StyleMetrics, OffsetsAreBorderPlusPaddingAndNoBorderWithoutColor)

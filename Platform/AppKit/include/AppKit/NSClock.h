@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <limits>
 #include <memory>
 
@@ -28,17 +29,18 @@ public:
     static void Install(std::shared_ptr<NSClock> clock);
 };
 
+// Any thread may read it while the main thread moves it on.
 class NSVirtualClock : public NSClock {
 public:
     explicit NSVirtualClock(double start = 0) : m_now(start) {}
-    double now() const override { return m_now; }
+    double now() const override { return m_now.load(std::memory_order_acquire); }
     void waitUntil(double time) override;
     void wake() override {}
     bool isVirtual() const override { return true; }
 
-    void advance(double seconds) { if (seconds > 0) m_now += seconds; }
-    void advanceTo(double time) { if (time > m_now) m_now = time; }
+    void advance(double seconds) { if (seconds > 0) m_now.fetch_add(seconds, std::memory_order_acq_rel); }
+    void advanceTo(double time);
 
 private:
-    double m_now;
+    std::atomic<double> m_now;
 };

@@ -5,6 +5,7 @@ class NSImage;
 #include "CoreGraphics/CGGeometry.h"
 
 #include <string>
+#include <vector>
 
 class CGContext;
 
@@ -15,12 +16,17 @@ void NSDrawText(CGContext& context, const std::string& text, CGRect rect, double
     double grey = 0);
 // The advance width and line height of a text as NSDrawText draws it.
 CGSize NSSizeOfText(const std::string& text, double size = 12);
+// The lines of a text in a width: its own line breaks, and the words that
+// fit on each line (a word wider than the width stands alone).
+std::vector<std::string> NSWrapText(const std::string& text, double width, double size = 12);
 // Text in a weight and slant of the one family: the table cells' fonts.
 void NSDrawStyledText(CGContext& context, const std::string& text, CGRect rect, double size, bool bold, bool italic,
     double grey = 0);
 // A bundle image drawn upright with its lower left corner at the point.
 void NSDrawImage(CGContext& context, const NSImage& image, CGPoint origin, double alpha = 1);
 void NSDrawBezel(CGContext& context, CGRect rect, double fill = 0.97, double edge = 0.45);
+// A secret in a field: the bezel and one bullet a character.
+void NSDrawConcealedText(CGContext& context, CGRect rect, size_t characters, bool enabled);
 
 class NSMenu;
 

@@ -16,6 +16,9 @@ class NSMenu;
 inline const NSNotificationName NSMenuDidAddItemNotification = "NSMenuDidAddItemNotification";
 inline const NSNotificationName NSMenuDidRemoveItemNotification = "NSMenuDidRemoveItemNotification";
 inline const NSNotificationName NSMenuDidChangeItemNotification = "NSMenuDidChangeItemNotification";
+// Posted with the item's menu as object and the item under "MenuItem"
+// before a chosen item's action is sent.
+inline const NSNotificationName NSMenuWillSendActionNotification = "NSMenuWillSendActionNotification";
 inline const std::string NSMenuItemIndexKey = "NSMenuItemIndex";
 
 // The faces of a styled item title.
@@ -139,6 +142,8 @@ public:
     void removeItem(NSMenuItem* item);
     // Sends the item's action to its target with the item as sender.
     void performActionForItemAtIndex(NSInteger index);
+    // Tells the observers that the item's action is about to be sent.
+    static void postWillSendAction(NSMenuItem& item);
     // Ends the tracking of the open menu: whoever shows it closes it
     // (cancelTracking), and asks whether it was told to (isTrackingCancelled).
     void cancelTracking() { m_trackingCancelled = true; }

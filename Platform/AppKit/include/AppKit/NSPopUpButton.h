@@ -16,6 +16,8 @@ public:
         bool separator = false;
         int indentation = 0;
         std::string keyEquivalent;
+        // Not offered in the menu; the button still shows it when selected.
+        bool hidden = false;
     };
 
     NSInteger numberOfItems() const { return NSInteger(m_items.size()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppKit/NSModalAnswers.h"
+#include "CoreGraphics/CGContext.h"
 #include "CoreGraphics/CGGeometry.h"
 
 #include <memory>
@@ -26,6 +27,10 @@ public:
     virtual void windowDidOrderFront(NSWindow&) {}
     virtual void windowDidOrderOut(NSWindow&) {}
     virtual void windowWillBeDestroyed(NSWindow&) {}
+    // The window asks to enter (or leave) full screen. True when the
+    // desktop does it and the presenter reports the new state to the
+    // window (setFullScreenState); false leaves it to the window.
+    virtual bool windowToggleFullScreen(NSWindow&, bool /*enter*/) { return false; }
     // The general pasteboard was written.
     virtual void pasteboardDidChange(NSPasteboard&) {}
     // The general pasteboard is about to be read: what another program
@@ -44,6 +49,9 @@ public:
     // leaves it to the scripted answers; otherwise the item chosen, null
     // when the menu was dismissed. Its action is the caller's to send.
     virtual std::optional<NSMenuItem*> popUpMenu(NSMenu&, NSView*, CGRect) { return std::nullopt; }
+    // The pixels the display shows in a rectangle of the screens (y up),
+    // one a point; null leaves it to the windows' own images.
+    virtual CGContextRef captureScreen(CGRect) { return nullptr; }
 
     // Null when none is installed.
     static NSPresenter* current();

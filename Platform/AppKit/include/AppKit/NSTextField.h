@@ -5,6 +5,7 @@
 #include "AppKit/NSFormatter.h"
 
 #include <string>
+#include <vector>
 
 class NSTextFieldDelegate;
 
@@ -29,6 +30,12 @@ public:
     bool isBezeled() const { return m_editable; }
     double fontSize() const { return m_fontSize; }
     void setFontSize(double size) { m_fontSize = size; }
+    // The lines the field draws: a label whose frame has room for two lines
+    // or more wraps a text too wide for one (and breaks at its line ends);
+    // anything else is one line.
+    std::vector<std::string> displayedLines() const;
+    // The width a line may take: the frame less its margins.
+    double textWidth() const;
 
     NSFormatter* formatter() const { return m_formatter.get(); }
     void setFormatter(NSRef<NSFormatter> formatter) { m_formatter = std::move(formatter); }

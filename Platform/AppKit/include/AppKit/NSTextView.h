@@ -1,12 +1,16 @@
 #pragma once
 
 #include "AppKit/NSFormatter.h"
+#include "AppKit/NSNotification.h"
 #include "AppKit/NSView.h"
 
 #include <string>
 #include <vector>
 
 class NSTextView;
+
+// Posted with a text object when its text changed.
+inline const NSNotificationName NSTextDidChangeNotification = "NSTextDidChangeNotification";
 
 class NSTextViewDelegate {
 public:

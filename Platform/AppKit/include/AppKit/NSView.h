@@ -110,6 +110,9 @@ public:
 
     // Draws the view's own content in its bounds; the context's origin is the
     // view's lower left corner.
+    // Told before the view (or an ancestor) enters or leaves a window.
+    virtual void viewWillMoveToWindow(NSWindow* window) { (void)window; }
+
     virtual void drawRect(CGContext& context, CGRect dirtyRect);
     // Draws this view and its subviews; views wholly outside the context's
     // clip are passed by.

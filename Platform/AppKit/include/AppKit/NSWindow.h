@@ -17,6 +17,9 @@ class NSView;
 // Window levels: the normal level is 0; lower levels stay behind it.
 inline constexpr NSInteger NSNormalWindowLevel = 0;
 inline constexpr NSUInteger NSWindowStyleMaskBorderless = 0;
+inline constexpr NSUInteger NSWindowStyleMaskFullScreen = 1u << 14;
+// The collection behaviour that lets a window take a screen of its own.
+inline constexpr NSUInteger NSWindowCollectionBehaviorFullScreenPrimary = 0x80;
 inline constexpr NSInteger NSStatusWindowLevel = 25;
 // Key 9 names the status-window level; every other key the normal one.
 inline NSInteger CGWindowLevelForKey(int key) { return key == 9 ? NSStatusWindowLevel : NSNormalWindowLevel; }
@@ -27,6 +30,11 @@ inline NSInteger CGShieldingWindowLevel() { return 2147483628; }
 // and after one has ended.
 extern const NSNotificationName NSWindowWillBeginSheetNotification;
 extern const NSNotificationName NSWindowDidEndSheetNotification;
+// Posted with the window as object around its entering and leaving full screen.
+extern const NSNotificationName NSWindowWillEnterFullScreenNotification;
+extern const NSNotificationName NSWindowDidEnterFullScreenNotification;
+extern const NSNotificationName NSWindowWillExitFullScreenNotification;
+extern const NSNotificationName NSWindowDidExitFullScreenNotification;
 
 // A window, headless: its frame is in screen coordinates, its content view
 // fills it, and display() renders the views into the window's own image.
@@ -108,6 +116,16 @@ public:
     // Full-screen and space behaviour bits (0x80 primary, 0x100 auxiliary, 0x2 move to active space).
     NSUInteger collectionBehavior() const { return m_collectionBehavior; }
     void setCollectionBehavior(NSUInteger behavior) { m_collectionBehavior = behavior; }
+    // Full screen, for a window whose collection behaviour is primary
+    // full screen (leaving is always possible). A presenter showing the
+    // window asks the desktop, which answers through setFullScreenState;
+    // otherwise the window covers its screen at once and gets its frame
+    // back when it leaves.
+    virtual void toggleFullScreen(NSObject* sender = nullptr);
+    // The window is in full screen now, or no longer: the style bit changes
+    // between the will and did notifications, with the frame when one is
+    // given. The same state again changes nothing.
+    void setFullScreenState(bool fullScreen, const CGRect* frame = nullptr);
     // Whether a display pass has something to draw. Set by a view marking
     // an area; set here, the whole window is drawn again.
     bool viewsNeedDisplay() const { return m_viewsNeedDisplay; }
@@ -155,6 +173,9 @@ public:
     // delegate hears of it by overriding these.
     virtual void windowWillMove() {}
     virtual void windowDidMove() {}
+    // Full screen is about to end, and ended; told after the notifications.
+    virtual void windowWillExitFullScreen() {}
+    virtual void windowDidExitFullScreen() {}
 
     // The cursors of the window's views; while disabled, the cursor stays
     // as it was set last. A reset sets them up again.
@@ -204,6 +225,8 @@ private:
     bool m_viewsNeedDisplay = false;
     bool m_displaysAll = false;
     NSUInteger m_collectionBehavior = 0;
+    // The frame full screen gives back, when the window itself took the screen.
+    CGRect m_frameBeforeFullScreen {};
     struct { double red, green, blue; } m_background { 0.93, 0.93, 0.93 };
     double m_backingScale = 1;
     // The scale the image was last drawn at in full.

@@ -40,12 +40,21 @@ public:
     void windowDidOrderFront(NSWindow& window) override;
     void windowDidOrderOut(NSWindow& window) override;
     void windowWillBeDestroyed(NSWindow& window) override;
+    // Asks the window manager, when it knows full screen; the window hears
+    // of the new state from the window's state event.
+    bool windowToggleFullScreen(NSWindow& window, bool enter) override;
     void pasteboardDidChange(NSPasteboard& pasteboard) override;
     void pasteboardWillBeRead(const NSPasteboard& pasteboard) override;
     std::optional<NSModalResponse> runPanel(NSSavePanel& panel) override;
     void panelCancel(NSSavePanel& panel) override;
     std::optional<NSModalResponse> runAlert(NSAlert& alert) override;
     std::optional<NSMenuItem*> popUpMenu(NSMenu& menu, NSView* view, CGRect rect) override;
+    // Reads the root window's pixels.
+    CGContextRef captureScreen(CGRect rect) override;
+    // A visible window of no opacity (a screen sampler's) is not shown: it
+    // takes the pointer's clicks and moves anywhere on the screen while it
+    // is up. 0 when there is none.
+    NSInteger catcherWindow() const { return m_catcher; }
 
     // Brings every GTK window up to date with its window now.
     void refresh();
@@ -99,6 +108,9 @@ private:
     // pass that handled it, not a frame later.
     double m_lastInput = -1;
     double m_flipBase = 900;
+    NSInteger m_catcher = 0;
+    void* m_grabSeat = nullptr;
+    void updateCatcher(NSWindow* catcher, void* grabWindow);
     std::FILE* m_keyLog = nullptr;
     std::vector<double> m_keysWaiting;
     // The file chooser that runs now, or null.

@@ -5,6 +5,7 @@
 #include "Plinth/unistring.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vireo {
@@ -76,7 +77,8 @@ private:
 
 // The lines of a reference text, split at carriage returns; empty lines are skipped.
 std::vector<UniversalPath> TextToUniversalPathList(const unistring& text);
-unistring UniversalPathListToUnistring(const std::vector<UniversalPath>& list);
+// The paths' user-entry texts, one a line (or between the given separators).
+unistring UniversalPathListToUnistring(const std::vector<UniversalPath>& list, std::u16string_view separator = u"\r");
 // Whether the prefix names the same kind as the given one (its relative or
 // platform form), compared without regard to case.
 bool IsPrefixOfKind(const unistring& prefix, const unistring& kind);

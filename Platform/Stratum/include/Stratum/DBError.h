@@ -5,6 +5,7 @@
 #include "Plinth/unistring.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Vireo {
@@ -65,6 +66,9 @@ struct DBLockError {
     std::vector<unistring> names; // users holding the lock
     bool flag = false;
     int32_t count = 0;
+    // The base table of the record held and its file (DBFile::GetIdentity).
+    uint64_t table = 0;
+    std::string file;
 
     static DBError Make(int16_t code, DBLockError info);
     static bool Retrieve(const Error& e, DBLockError& out);

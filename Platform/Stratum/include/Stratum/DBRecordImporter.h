@@ -27,12 +27,14 @@ public:
     DBRecordImporter& operator=(const DBRecordImporter&) = delete;
 
     // Errors: 106 no such occurrence, 102 a target that is not a stored
-    // field of its table, 200 no right to create records.
+    // field of its table, 200 no right to create records in its table.
     DBError Begin();
     // Whether new records get their auto-entered values (they do unless told).
     void SetAutoEnter(bool on) { m_autoEnter = on; }
     // A new record. Error 500 (a field error naming the field) for a value
-    // its field refuses.
+    // its field refuses; 200 for one the login's record limits would hide
+    // from it, or close to its edits when it edits records (nothing of it
+    // is stored).
     DBError Add(const std::vector<unistring>& values);
     // A new record from values as they are (containers too); a value of
     // another type than its field is read from its text.
@@ -55,6 +57,9 @@ private:
     static void Bind(sql::Stmt& st, int index, const Target& t, const DBData& v);
     DBError AddSlowly(const std::vector<unistring>& values);
     DBError Typed(const Target& t, const DBData& value, DBData& out) const;
+    // Runs the prepared insert with its values bound, and checks the new
+    // record against the login's limits.
+    DBError Insert();
 
     DBTableProxy m_proxy;
     std::vector<uint64_t> m_fields;
@@ -64,6 +69,10 @@ private:
     bool m_slow = false;
     bool m_active = false;
     bool m_autoEnter = true;
+    // The login's set limits the table's records by formula: each record
+    // stored is checked with its values (the selector it must meet).
+    bool m_checkLimits = false;
+    int32_t m_limitSelector = 0;
     std::unique_ptr<sql::Stmt> m_insert;
 };
 

@@ -23,8 +23,9 @@ using DBRowSetPtr = RefCountedObjPtr<DBRowSet>;
 // An ordered set of records of one occurrence: all records, a found set,
 // or the records related to one record. The record ids of a found or
 // sorted set are a run of rows of the connection's temporary table
-// tn_rows (positions are row ids from m_base), never all in memory; the set
-// of all records reads the table itself. A set of a hosted file also keeps
+// tn_rows (positions are row ids from m_base; a large sorted set of a
+// hosted file has a temporary table of its own), never all in memory; the
+// set of all records reads the table itself. A set of a hosted file also keeps
 // how it was made (finds, sorts, omitted and added records), so that it can
 // be found again when the host's session, and its tn_rows, is lost.
 class DBRowSet : public RefCountedObj {
@@ -52,6 +53,9 @@ public:
     // task's last step, whose report gives 100 percent.
     static DBError RelatedInSteps(DBTableProxy& from, uint64_t rid, uint64_t relationship, DBRowSetPtr& out);
     static constexpr int64_t kStepRows = 500;
+    // A hosted set of at least this many records is sorted into a table of
+    // its own.
+    static constexpr int64_t kOwnRowsFrom = 2048;
     ~DBRowSet() override;
 
     DBTableProxy& GetProxy() { return m_proxy; }
@@ -137,6 +141,17 @@ private:
     bool RefreshMarks() const;
 
     void FreeRows();
+    // A large sorted set of a hosted file keeps its rows in a temporary
+    // table of its own (rowid from 1, rid), filled by one parallel query;
+    // empty: its rows are in tn_rows. The table is written in row order,
+    // m_ownPageRows rows to a page, so a run of rows is looked for on its
+    // pages first (0: nowhere in particular).
+    std::string m_ownRows;
+    int64_t m_ownPageRows = 0;
+    std::string RowsName() const { return m_ownRows.empty() ? "tn_rows" : m_ownRows; }
+    DBError SortIntoOwnRows(const std::string& order, const std::vector<SqlParam>& params);
+    // Rows of the own table read from their pages; false when not all are there.
+    bool ReadOwnPages(int64_t from, int64_t count, std::vector<uint64_t>& out) const;
     struct DeferredSetup;
     std::shared_ptr<DeferredSetup> m_setup;
     DBTableProxy m_proxy;

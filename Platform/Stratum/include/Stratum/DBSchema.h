@@ -31,6 +31,20 @@ struct DBRelationship {
     bool deleteRelated = false;
 };
 
+// A change made through a schema since it was opened, as those that keep
+// layouts in step read it: a field made, deleted, renamed, given other
+// repetitions or another summary definition (the flags add up; the name is
+// the one before the first change), a table made, an occurrence renamed.
+struct DBSchemaChange {
+    enum Kind : uint8_t { kField = 0, kNewTable = 1, kAliasRenamed = 2 };
+    enum Flags : uint32_t { kCreated = 0x1, kDefinitionChanged = 0x40, kDeleted = 0x100, kRenamed = 0x200, kRepetitionsChanged = 0x1000 };
+    Kind kind = kField;
+    uint64_t table = 0; // the occurrence for kAliasRenamed
+    uint64_t field = 0;
+    uint32_t flags = 0;
+    unistring oldName;
+};
+
 // The structure of a file: base tables (each one SQLite table "r<key>"
 // with one column "f<key>" per stored field and repetition), table
 // occurrences over them, relationships between occurrences, value lists.
@@ -74,10 +88,18 @@ public:
     // field as it was); an empty text removes an auto-enter or validation.
     DBError SetCalculation(uint64_t table, uint64_t field, int16_t which, const unistring& text, uint64_t alias);
     uint64_t FindField(uint64_t table, const unistring& name) const;
+    // Renames a field or an occurrence; error 13 for a name in use.
+    DBError RenameField(uint64_t table, uint64_t field, const unistring& name);
+    DBError RenameTableAlias(uint64_t alias, const unistring& name);
+    // What changed in the file through any schema since this one was
+    // opened; emptied by Open, Commit and Abort.
+    std::vector<DBSchemaChange> GetDeferredChanges() const;
     std::vector<uint64_t> GetFields(uint64_t table) const;
 
     DBError CreateTableAlias(const unistring& name, uint64_t table, uint64_t& alias);
     uint64_t GetAliasTable(uint64_t alias) const;
+    // The table's occurrence made first; 0 when it has none.
+    uint64_t GetFirstTableAlias(uint64_t table) const;
     uint64_t FindTableAlias(const unistring& name) const;
 
     DBError CreateRelationship(const DBRelationship& rel, uint64_t& key);
@@ -106,6 +128,7 @@ public:
 
 private:
     DBError WithSavepoint(const std::function<DBError()>& fn);
+    void NoteChange(DBSchemaChange::Kind kind, uint64_t table, uint64_t field, uint32_t flags, const unistring& oldName);
     DBError UpdateIndex(uint64_t table, uint64_t field, const DBFieldDefinition& def);
     // Columns added, dropped or converted for a new type or repetitions.
     DBError ChangeStorage(uint64_t table, uint64_t field, const DBFieldDefinition& old, const DBFieldDefinition& def);

@@ -61,6 +61,10 @@ public:
     // kEdit or kDelete) on the table's records by a formula that the
     // record does not meet. On a host the server applies the limits.
     DBError CheckRecordLimit(uint64_t rid, int32_t selector) const;
+    // Whether the login's set limits viewing the table's records by a
+    // formula the engine applies (a local file): its queries of sets of
+    // records then keep out those the formula refuses.
+    bool LimitsViewing() const;
     DBError GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const;
     // The next value of a field's auto-enter serial number, and setting it.
     uint64_t GetNextSerial(uint64_t field) const;
@@ -99,6 +103,7 @@ public:
 private:
     DBError ReadIndexValues(uint64_t field, int16_t repetition, std::vector<DBData>& out) const;
     bool MayChangeRecords(uint32_t right, int32_t selector) const;
+    bool LimitsRecords(int32_t selector) const;
     bool MeetsRecordLimit(uint64_t rid, int32_t selector) const;
     DBError WriteField(uint64_t rid, uint64_t field, int16_t repetition, const DBData& value);
     // Stored calculations of the record, from its other fields.
@@ -118,6 +123,8 @@ private:
     // Shared by copies of the proxy (row sets keep one each).
     mutable std::shared_ptr<const std::map<uint64_t, DBFieldDefinition>> m_fields;
     mutable uint32_t m_fieldsModCount = 0;
+    // The connection's stamp the catalogue's count was read at.
+    mutable int64_t m_fieldsStamp = -1;
     // Fields the login may not read on a host, in order, for m_fields.
     mutable std::shared_ptr<const std::vector<uint64_t>> m_unreadable;
     mutable uint32_t m_unreadableModCount = 0;

@@ -125,5 +125,20 @@ extern const HBAbstractKey KNameList;
 extern const HBAbstractKey KClientUserDataRequests;
 // A file's spelling settings, under the status.
 extern const HBAbstractKey KSSpellOptions;
+// Keys of the older layout records that the conversion of older files
+// reads: a layout's object list, text attributes, conditional formats and
+// index lists, a catalogue member's name and flags, and the relationship
+// graph's object list.
+extern const HBAbstractKey KList;
+extern const HBAbstractKey KFormat;
+extern const HBAbstractKey KCFConditions;
+extern const HBAbstractKey KTabOrder;
+extern const HBAbstractKey KSortOrder;
+extern const HBAbstractKey KScriptTriggers;
+extern const HBAbstractKey KName;
+extern const HBAbstractKey KTableAliasCatalog;
+extern const HBAbstractKey KMemberFlags;
+extern const HBAbstractKey KPrivateMemberFlags;
+extern const HBAbstractKey KAuthFileCatalog;
 
 }

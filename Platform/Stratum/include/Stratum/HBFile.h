@@ -20,7 +20,9 @@ class Connection;
 // keys on) whose table "store" is the keyed storage, ordered bytewise by key.
 class HBFile {
 public:
-    enum Permission : int { kReadWrite = 1, kReadOnly = 4 };
+    // kConverting, with kReadWrite: an older format opens for its
+    // conversion (DBFile::Open refuses it otherwise).
+    enum Permission : int { kReadWrite = 1, kReadOnly = 4, kConverting = 8 };
     // The format this engine writes; files at or below kLastOldVersion need
     // conversion, files above kCurrentVersion are too new to open.
     static constexpr int16_t kCurrentVersion = 1208;

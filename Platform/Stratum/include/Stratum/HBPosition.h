@@ -25,6 +25,9 @@ public:
     DBError Get(const HBAbstractKey& key, std::vector<uint8_t>& value) const;
     DBError Put(const HBAbstractKey& key, const std::vector<uint8_t>& value);
     bool Exists(const HBAbstractKey& key = KNull) const;
+    // Makes the (empty) record at the anchor, so the anchor exists with
+    // nothing below it.
+    DBError PutAnchor() { return m_file->Put(m_anchor, {}); }
     // Deletes key and everything below it (the whole anchor for KNull).
     DBError Delete(const HBAbstractKey& key = KNull);
     // Keys below anchor + prefix in order, relative to the anchor.

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 
 namespace Vireo {
 
@@ -15,6 +16,9 @@ public:
     static void Initialize(void* orb, bool server);
     static bool IsInitialized();
 };
+
+// The user's folder of settings: $XDG_CONFIG_HOME, else ~/.config.
+std::filesystem::path GetUserConfigFolder();
 
 namespace OpenSSL {
 // The per-user folder for certificates of an application type and version:

@@ -15,6 +15,10 @@ public:
         : m_style(style), m_theme(theme), m_kind(kind), m_component(component), m_state(state) {}
 
     const TNStyle::Value* Resolve(TNStyle::Property p) const;
+    // A side's or corner's own value where the lookup meets it before the
+    // value for every side (all); the theme default's own side values
+    // count only when it does not set all.
+    const TNStyle::Value* ResolveSide(TNStyle::Property side, TNStyle::Property all) const;
     TNStyle::Color GetColor(TNStyle::Property p) const;
     TNStyle::Length GetLength(TNStyle::Property p) const;
     // The gradient of the background; empty stops when there is none.

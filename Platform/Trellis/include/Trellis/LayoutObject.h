@@ -18,6 +18,9 @@ namespace Vireo {
 
 class LayoutObjectStore;
 
+// Signed 16-bit numbers, one an entry (tab order numbers, one a repetition).
+using IndexList = std::vector<int16_t>;
+
 // An object placed on a layout. The kind says which subclass it is.
 class LayoutObject {
 public:
@@ -126,6 +129,14 @@ public:
 
     bool SameAs(const LayoutObject& o) const;
 
+    // The stored tab order: one number a repetition shown, positive for
+    // the place in the order, 0 for none; an empty list when never set.
+    void LoadTabOrderList(IndexList& out) const { out = m_tabOrder; }
+    void SaveTabOrderList(const IndexList& list) { m_tabOrder = list; }
+    // Fields, buttons, popover buttons, groups acting as buttons, panel
+    // controls and external objects; never a segment of a button bar.
+    bool CanBeInTabOrder() const;
+
     // Creates an empty object of a kind; null for an unknown kind.
     static std::unique_ptr<LayoutObject> Create(uint8_t kind);
 
@@ -134,7 +145,7 @@ protected:
     LayoutObject(const LayoutObject& o)
         : m_key(o.m_key), m_kind(o.m_kind), m_container(o.m_container), m_flags(o.m_flags), m_bounds(o.m_bounds),
           m_rotation(o.m_rotation), m_name(o.m_name), m_tooltip(o.m_tooltip), m_hideCondition(o.m_hideCondition),
-          m_triggers(o.m_triggers), m_style(o.m_style), m_attrs(o.m_attrs) {}
+          m_triggers(o.m_triggers), m_style(o.m_style), m_attrs(o.m_attrs), m_tabOrder(o.m_tabOrder) {}
 
 private:
     friend class LayoutObjectStore;
@@ -151,6 +162,7 @@ private:
     ScriptTriggerList m_triggers;
     ObjectStyle m_style;
     BaseExtendedAttrs m_attrs;
+    IndexList m_tabOrder;
 };
 
 // Text forms of attribute values shared by the kinds.

@@ -20,6 +20,14 @@ public:
     static uint32_t Of(const LayoutObject& object);
 };
 
+// Whether quick find searches an object: fields, and text objects holding
+// merge fields or symbols. A field may be left out; a text never is.
+class IQuickFind {
+public:
+    static bool Concerns(const LayoutObject& object);
+    static bool IsIncluded(const LayoutObject& object);
+};
+
 // The text an object stores: a text object's text, a button's label, a
 // panel's literal label. False for the kinds without one.
 class IExtendedData {

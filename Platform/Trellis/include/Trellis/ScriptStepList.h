@@ -2,12 +2,16 @@
 
 #include "Plinth/Error.h"
 #include "Plinth/RefCountedObj.h"
+#include "Stratum/HBAbstractKey.h"
 #include "Trellis/TNScript.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Vireo {
+
+// Below a script's record (or a copy of it): its steps as step XML.
+extern const HBAbstractKey KStepList;
 
 // The steps of a script as an editor changes them: indices are 16-bit, and
 // a list holds at most kMaxSteps steps.

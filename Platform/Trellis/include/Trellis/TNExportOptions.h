@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace Vireo {
@@ -40,8 +41,10 @@ struct TNExportOptions {
     unistring title;
     unistring subject;
     unistring author;
-    // Applied to an XML export (empty: none).
+    // Applied to an XML export: the style sheet's file, or its text when
+    // it was fetched (both empty: none).
     std::filesystem::path styleSheet;
+    std::string styleSheetText;
     // A workbook holds the set's records from firstRecord (counted from 0),
     // recordCount of them (-1: to the end).
     int64_t firstRecord = 0;

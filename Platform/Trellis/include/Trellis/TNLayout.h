@@ -11,6 +11,7 @@
 #include "Trellis/ObjectStyle.h"
 #include "Trellis/TNTheme.h"
 #include "Trellis/ThemeDef.h"
+#include "Trellis/ThemeMetadata.h"
 
 #include <cstdint>
 
@@ -156,6 +157,14 @@ public:
     // stored in the file's theme and the layout's own style changes.
     const TNTheme& GetTheme() const { return *m_theme; }
     const std::string& GetThemeName() const { return m_themeName; }
+    // The built-in themes are keyed by their names.
+    const std::string& GetThemeKey() const { return m_themeName; }
+    // The theme's metadata with the values this layout set over it (a copy).
+    ThemeMetadata Metadata() const;
+    void SetMetadata(ThemeMetadata metadata) { m_themeMetadata = std::move(metadata); }
+    // The values this layout set, stored with it.
+    const ThemeMetadata& GetOwnMetadata() const { return m_themeMetadata; }
+    std::string GetMetadataValue(int category, const std::string& name) const;
     bool IsClassicTheme() const { return m_theme->IsClassic(); }
     // Switches to a built-in theme by name; error 1 for an unknown one, and
     // the layout keeps its theme. Every object's style is marked changed.
@@ -225,6 +234,7 @@ private:
     std::string m_themeName;
     ThemeDef m_themeStyles;
     ThemeDef m_localStyles;
+    ThemeMetadata m_themeMetadata;
     ObjectStyle m_backgroundStyle;
     ObjectStyle m_boxStyle;
 };

@@ -15,5 +15,20 @@ inline constexpr const char* kTNRecordsNamespace = "urn:tablinum-nova:records";
 // entities, no imports) nor while it runs.
 enum class TNStyleSheetResult { kDone, kBadStyleSheet, kBadInput };
 TNStyleSheetResult TNApplyStyleSheet(const std::filesystem::path& sheet, std::string& bytes);
+// The same with the style sheet's own text.
+TNStyleSheetResult TNApplyStyleSheetText(const std::string& sheet, std::string& bytes);
+
+// An http or https address (any case).
+bool TNIsWebAddress(const std::string& location);
+
+// Fetches a style sheet from an http or https address, redirects
+// included; no other scheme is read. Nothing is kept past the size limit
+// or the time-out.
+struct TNFetchLimits {
+    size_t maxBytes = size_t(1) << 20;
+    long seconds = 30;
+};
+enum class TNFetchResult { kDone, kRefused, kTooLarge, kTimedOut, kFailed };
+TNFetchResult TNFetchStyleSheet(const std::string& url, std::string& text, const TNFetchLimits& limits = {});
 
 }

@@ -27,6 +27,10 @@ public:
     // Replaces what is stored, in one savepoint.
     static Error Save(DBFileUser& user, const TNLayoutCatalog& layouts, const TNScriptCatalog& scripts,
         const TNCustomMenuCatalog& menus, const TNCustomMenuSetCatalog& sets);
+    // Replaces every stored layout (whatever its form) by the catalogue's.
+    static Error SaveLayouts(HBFile& file, const TNLayoutCatalog& layouts);
+    // Writes the scripts' order beside the scripts stored under KItems.
+    static Error SaveScriptOrder(HBFile& file, const TNCatalogOrder& order, uint32_t nextKey);
     // After a recovery: leaves out the layouts and scripts that cannot be
     // read (the custom menus only as a whole), mends the orders to name
     // what is left and writes the result back; mended counts what was left

@@ -10,6 +10,9 @@
 
 namespace Vireo {
 
+class unistring;
+struct SubObjectTypes;
+
 // A set of style property values, addressed by component (the part of an
 // object the value applies to), state and property.
 class TNStyle {
@@ -22,7 +25,9 @@ public:
         // repetitions.
         kBaseline, kRepeatBorder,
         // A tab panel's tab, the box inside it, its body and the box inside that.
-        kTab, kTabInnerBorder, kPanel, kPanelInnerBorder, kComponentCount
+        kTab, kTabInnerBorder, kPanel, kPanelInnerBorder,
+        // The box a slide control's dots sit in.
+        kDotContainer, kComponentCount
     };
     enum State : uint8_t {
         kNormal = 0, kHover, kPressed, kFocus, kChecked, kPlaceholder, kDropTarget, kDisabled, kStateCount
@@ -59,7 +64,10 @@ public:
         // The colour a table view fills behind a patterned background;
         // "true" or "false" flags: vertical writing, borders drawn between
         // repetitions, the text baseline line drawn.
-        kTableBackgroundColor, kTategaki, kBordersBetweenReps, kBorderBaselineEnabled, kPropertyCount
+        kTableBackgroundColor, kTategaki, kBordersBetweenReps, kBorderBaselineEnabled,
+        // How far a field's text baseline line sits below the baseline; the
+        // gap between an icon and its label; the outer margins' other sides.
+        kBaselineShift, kIconPadding, kMarginLeft, kMarginTop, kPropertyCount
     };
     // Style types beyond the layout-object kinds, which are types of their
     // own: parts, the alternate rows of a body, the layout background, and
@@ -77,7 +85,12 @@ public:
         // body's alternate rows are styled as parts, a field's control
         // style types as fields.
         static uint8_t GetStylableType(uint8_t type);
+        // The name the type is shown by; a field's control-style types
+        // are fields. Empty for kUnknown.
+        static unistring GetDisplayName(uint8_t type);
     };
+    // The sub-objects each type offers to style (StyleObjectType.h).
+    using SubObjectTypes = Vireo::SubObjectTypes;
     static bool IsFieldType(uint8_t type) { return type >= kFieldEditBox && type <= kFieldRadioButtonSet; }
     static bool IsPartType(uint8_t type) { return type == kPart || type == kBodyPartAlt; }
     static bool IsShapeBased(uint8_t type) { return type == kShape || (type >= 4 && type <= 7); }

@@ -3,6 +3,7 @@
 #include "Plinth/RefCountedObj.h"
 #include "Trellis/TNStyle.h"
 #include "Trellis/ThemeDef.h"
+#include "Trellis/ThemeMetadata.h"
 
 #include <map>
 #include <string>
@@ -34,11 +35,12 @@ public:
     const ThemeDef& GetStyles() const { return m_styles; }
     void SetStyles(ThemeDef styles) { m_styles = std::move(styles); }
     // A named value of the theme's metadata in a category; empty when none.
-    std::string GetMetadataValue(int category, const std::string& name) const;
+    std::string GetMetadataValue(int category, const std::string& name) const { return m_metadata.GetValue(category, name); }
     void SetMetadataValue(int category, const std::string& name, std::string value)
     {
-        m_metadata[{ category, name }] = std::move(value);
+        m_metadata.SetValue(category, name, std::move(value));
     }
+    const ThemeMetadata& GetMetadata() const { return m_metadata; }
 
     static constexpr const char* kClassicName = "Classic";
     static constexpr const char* kModernName = "Enlightened";
@@ -53,7 +55,7 @@ private:
     std::map<uint8_t, TNStyle> m_kinds;
     std::map<std::string, TNStyle> m_named;
     ThemeDef m_styles;
-    std::map<std::pair<int, std::string>, std::string> m_metadata;
+    ThemeMetadata m_metadata;
 };
 
 }

@@ -51,6 +51,7 @@
 #include "docwindow/RULER.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LMU_ButtonActionCommand.h"
+#include "layoutmode/LAY_TabOrder.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -654,6 +655,10 @@ void DoLayout(TNDocWindow& window, unsigned int id)
         LAY_SetOptions(window);
         return;
     }
+    if (id == 51188) {
+        LAY_SetTabOrder(&window);
+        return;
+    }
     if (id == 51403) {
         LAY_ChangeTheme(window);
         return;
@@ -877,6 +882,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case 51162:
     case 51163:
     case 51164:
+    case 51188:
     case 51174:
     case 51175:
         DoLayout(*window, id);

@@ -4,6 +4,7 @@
 #include "app/CTNNovaApp.h"
 #include "app/TNAppSession.h"
 #include "browse/BRWS.h"
+#include "calc/LaunchCalcDialog.h"
 #include "importexport/IMPEXP.h"
 #include "scripting/OMApplication.h"
 #include "scripts/ScriptDialogs.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     IMPEXP_Install();
     CNetSelectDlog::Install();
     SCRIPTS_InstallDialogs();
+    CALC_InstallDialogBridge();
     SCRIPTS_InstallWindowHooks();
     PROGRAM_InstallViewHost();
     // Long engine tasks report to the client's handler; the interface work is this thread's.

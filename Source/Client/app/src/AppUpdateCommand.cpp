@@ -16,6 +16,7 @@
 #include "app/TNDefineCustomMenusDialog.h"
 #include "app/WindowMenu.h"
 #include "cocoa/CocoaResponderChain.h"
+#include "dialogs/DialogSubject.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/TNDocWindow.h"
@@ -82,12 +83,11 @@ const Range kTracedOnly[] = {
     { 50191, 50191 }, { 50195, 50195 }, { 50205, 50208 }, { 50221, 50221 },
     { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51161 }, { 51165, 51165 }, { 51167, 51168 },
-    { 51172, 51172 }, { 51188, 51188 }, { 51192, 51203 }, { 51209, 51210 },
+    { 51172, 51172 }, { 51192, 51203 }, { 51209, 51210 },
     { 51229, 51234 }, { 51251, 51251 },
     { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51345 }, { 51347, 51348 },
     { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51410, 51413 }, { 51416, 51417 }, { 51421, 51421 },
-    { 51430, 51437 }, { 51439, 51439 }, { 51441, 51441 }, { 53152, 54151 }, { 54284, 54284 }, { 57600, 57600 }, { 57649, 57649 }, { 57664, 57664 },
-    { 57670, 57670 },
+    { 51430, 51437 }, { 51439, 51439 }, { 51441, 51441 }, { 53152, 54151 }, { 54284, 54284 }, { 57600, 57600 }, { 57649, 57649 },
 };
 const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
     36, 52, 53, 54, 55, 56, 57, 58, 59 };
@@ -967,6 +967,13 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     if (id == 51162 || id == 51163 || id == 51164) {
         ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free()
             && WritableFile(target) && LayoutAccess(*target) == int(Vireo::TNLayout::kFullAccess));
+        return;
+    }
+    // Setting the tab order: the same, while no window is setting it already.
+    if (id == 51188) {
+        ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free()
+            && WritableFile(target) && LayoutAccess(*target) == int(Vireo::TNLayout::kFullAccess)
+            && !DialogSubject::IsInTabOrderSetup());
         return;
     }
     // Saving and reverting the layout: only edits in layout mode.

@@ -46,6 +46,8 @@ CAppPrefSheet::CAppPrefSheet(const Vireo::unistring& title, CAppPrefModel* model
         AddPage(&m_memory);
     if (pages & CAppPrefModel::kPagePlugIns)
         AddPage(&m_plugIns);
+    if (pages & CAppPrefModel::kPagePermitted)
+        AddPage(&m_permitted);
 }
 
 bool CAppPrefSheet::OnInitDialog()

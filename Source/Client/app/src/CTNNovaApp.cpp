@@ -1,4 +1,5 @@
 #include "app/CTNNovaApp.h"
+#include "app/TNHelp.h"
 #include "app/AppScriptSteps.h"
 #include "app/ClientUserDataDirector.h"
 
@@ -301,7 +302,7 @@ void CTNNovaApp::MoreInits()
 
 // OpenPrimaryFile and AskOpenOrCreateDatabase live in CTNNovaAppOpen.cpp.
 
-void CTNNovaApp::ShowHelpFor(const Vireo::unistring&) const { SHELL_Trace("ShowHelpFor"); }
+void CTNNovaApp::ShowHelpFor(const Vireo::unistring& helpContext) const { TNHelp::ShowHelpFor(helpContext); }
 
 unsigned long CTNNovaApp::IdleInterval()
 {

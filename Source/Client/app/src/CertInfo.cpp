@@ -2,12 +2,10 @@
 
 #include "app/TNAppSessionUI.h"
 #include "Stratum/DBError.h"
+#include "Stratum/DBPermittedListManager.h"
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
-#include <set>
-#include <utility>
 
 std::string CertInfo::sDefaultCertificateFingerprint;
 
@@ -20,13 +18,6 @@ std::string Normalized(const std::string& fingerprint)
         if (std::isxdigit(static_cast<unsigned char>(c)))
             out.push_back(char(std::tolower(static_cast<unsigned char>(c))));
     return out;
-}
-
-std::mutex gAcceptedLock;
-std::set<std::pair<std::u16string, std::string>>& Accepted()
-{
-    static std::set<std::pair<std::u16string, std::string>> accepted;
-    return accepted;
 }
 
 }
@@ -62,24 +53,18 @@ bool CertInfo::Verify()
             alwaysTrust))
         return false;
     if (alwaysTrust)
-        AlwaysTrust(m_host, m_fingerprint);
+        AlwaysTrust(m_host, m_fingerprint, reasons);
     return true;
 }
 
 bool CertInfo::IsAlwaysTrusted(const Vireo::unistring& host, const std::string& fingerprint)
 {
-    std::lock_guard lock(gAcceptedLock);
-    return Accepted().count({ host.str(), Normalized(fingerprint) }) != 0;
+    return Vireo::DBPermittedListManager::TheManager().IsPermitted(host.ToUTF8(), fingerprint);
 }
 
-void CertInfo::AlwaysTrust(const Vireo::unistring& host, const std::string& fingerprint)
+void CertInfo::AlwaysTrust(const Vireo::unistring& host, const std::string& fingerprint, const std::string& problem)
 {
-    std::lock_guard lock(gAcceptedLock);
-    Accepted().insert({ host.str(), Normalized(fingerprint) });
+    Vireo::DBPermittedListManager::TheManager().SetValue(host.ToUTF8(), fingerprint, problem);
 }
 
-void CertInfo::ForgetAcceptedCertificates()
-{
-    std::lock_guard lock(gAcceptedLock);
-    Accepted().clear();
-}
+void CertInfo::ForgetAcceptedCertificates() { Vireo::DBPermittedListManager::TheManager().Clear(); }

@@ -221,6 +221,9 @@ void UpdateWholeBar()
     for (int i = 0; i < bar->GetMenuCount(); ++i)
         if (CMacMenu* menu = bar->GetSubMenu(i); menu && !bar->FetchParentMenu(menu))
             menu->DoUpdateMenus(target);
+    // The help menu is held apart from the bar's menus.
+    if (CMacMenu* help = bar->GetHelpMenu())
+        help->DoUpdateMenus(target);
     DecrementRebuildingMenu();
 }
 

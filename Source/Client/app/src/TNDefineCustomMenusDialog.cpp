@@ -1,5 +1,7 @@
 #include "app/TNDefineCustomMenusDialog.h"
 
+#include "cocoa/GenericListMessageBox.h"
+
 #include "app/CustomMenuEditing.h"
 #include "app/EditMenuSetDialog.h"
 #include "app/Globals.h"
@@ -32,6 +34,7 @@ constexpr int kNameColumn = 2, kTitleColumnID = 5, kOptionsColumn = 1000;
 constexpr int kListDoubleClick = -3;
 constexpr int kPopupChanged = 1;
 constexpr short kAlertTemplate = 10000;
+constexpr uint32_t kCreatedMenusHelp = 8241;
 
 std::vector<long> SelectedRows(const CMacListCtrl* list)
 {
@@ -617,6 +620,12 @@ void TNDefineCustomMenusDialog::ShowMessageBoxList(int16_t stringIndex, const st
 {
     Vireo::unistring message = XGetResString(kStrings, stringIndex);
     Vireo::Unicode::ParamText(message, Vireo::unistring::FromUTF8(std::to_string(ids.size())), {}, {}, {});
+    if (ids.empty()) {
+        sAlert.ParamText(message, {}, {}, {});
+        sAlert.RequestAlert(kAlertTemplate, 1);
+        return;
+    }
+    std::vector<Vireo::unistring> lines;
     for (uint32_t id : ids) {
         const auto* defaults = Vireo::TNCustomMenu::GetCommandDefaults(id);
         if (!defaults)
@@ -625,10 +634,9 @@ void TNDefineCustomMenusDialog::ShowMessageBoxList(int16_t stringIndex, const st
         MENU::StripTabAmpersand(title, true, true);
         if (TNCustomMenusDirector::IsMenuLocked(id))
             title = Vireo::unistring(u"[") + title + Vireo::unistring(u"]");
-        message += Vireo::unistring(u"\n") + title;
+        lines.push_back(std::move(title));
     }
-    sAlert.ParamText(message, XGetResString(kStrings, kMessageTitle), {}, {});
-    sAlert.RequestAlert(kAlertTemplate, 1);
+    DisplayListOnlyDialog(XGetResString(kStrings, kMessageTitle), message, lines, kCreatedMenusHelp);
 }
 
 bool TNDefineCustomMenusDialog::ConfirmOK() { return true; }

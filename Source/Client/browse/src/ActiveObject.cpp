@@ -363,7 +363,7 @@ Vireo::Error ActiveObject::GrabWriteAccess(bool silent, bool triggers)
     if (!sLockDialog || Vireo::InteractiveErrorHandler::GetCurrent())
         return DSActiveObjectBase::GrabWriteAccess(silent, triggers);
     // A record another user holds asks the user, for this call.
-    LockConflictHandler handler(m_window.GetFileUser().GetAccountName());
+    LockConflictHandler handler(m_window.GetFileUser().GetSession(), m_window.GetFileUser().GetAccountName());
     Vireo::InteractiveErrorHandler::Installer installed(handler);
     return DSActiveObjectBase::GrabWriteAccess(silent, triggers);
 }

@@ -60,8 +60,10 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -184,6 +186,32 @@ bool ApplySelectionCharStyle(DSDocWindow& window, const Vireo::CharacterStyle& s
     if (!text)
         return false;
     text->SetStyleSelection(style, Vireo::Text::kMergeStyle, false);
+    return true;
+}
+
+// The runs are found first: restyling one may join it to the next.
+bool EditSelectionCharStyles(DSDocWindow& window, const std::function<void(Vireo::CharacterStyle&)>& edit)
+{
+    TNDocWindow* doc = DocWindowOf(window);
+    XInteractiveText* text = doc ? EditedText(*doc) : nullptr;
+    if (!text || text->IsMaskTextEnabled())
+        return false;
+    const uint32_t start = text->GetSelectionStart(), end = text->GetSelectionEnd();
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    for (uint32_t at = start; at < end;) {
+        const int64_t next = text->CharacterStyles().NextRunStart(at);
+        const uint32_t to = next < 0 || next > int64_t(end) ? end : uint32_t(next);
+        runs.emplace_back(at, to);
+        at = to;
+    }
+    if (runs.empty())
+        runs.emplace_back(start, start);
+    for (auto [from, to] : runs) {
+        Vireo::CharacterStyle style = from == to ? text->GetInsertionStyle(from) : text->GetStyle(from);
+        edit(style);
+        if (style.mask)
+            text->SetStyle(from, to - from, style, Vireo::Text::kMergeStyle);
+    }
     return true;
 }
 
@@ -360,7 +388,8 @@ void BRWS_Install(bool lockDialog)
     LAY_SetEmptyColumnAdder(&TABLE_AddEmptyColumn);
     RULER_SetTextHooks({ &RulerTextView, &ReadRulerParaStyle, &ApplyRulerParaStyle,
         [](TNDocWindow& window, int16_t tab) { FRMT_SetTabFormat(window, tab, WindowEditsText(window)); } });
-    SelectionPropMgr::SetTextHooks({ &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle });
+    SelectionPropMgr::SetTextHooks(
+        { &ReadSelectionStyles, &ApplySelectionCharStyle, &ApplySelectionParaStyle, &EditSelectionCharStyles });
     ActiveObject::SetLockDialogEnabled(lockDialog);
     BRWS_InstallSpelling();
     BRWS_InstallLayoutText();

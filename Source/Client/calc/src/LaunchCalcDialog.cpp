@@ -2,6 +2,8 @@
 
 #include "calc/CalcModel.h"
 #include "calc/CalcUI.h"
+#include "calc/SpecifyCalcModel.h"
+#include "cocoa/TNCalcDialogBridge.h"
 
 namespace {
 
@@ -27,4 +29,16 @@ bool LaunchCalcDialog(Vireo::unistring& formula, ICalculationModel& model)
         return false;
     formula = model.GetCalcFormula();
     return true;
+}
+
+void CALC_InstallDialogBridge()
+{
+    TNCalcDialogBridge::setRunner(
+        [](const std::string& text, Vireo::DBFileUser& fileUser, int resultType) -> std::optional<std::string> {
+            Vireo::unistring formula = Vireo::unistring::FromUTF8(text);
+            SpecifyCalcModel model(fileUser, formula, resultType, 0, nullptr, false);
+            if (!LaunchCalcDialog(formula, model))
+                return std::nullopt;
+            return formula.ToUTF8();
+        });
 }

@@ -1,5 +1,7 @@
 #include "cocoa/TNXWindow.h"
 
+#include "cocoa/TNXDeferredValidation.h"
+
 NS_DEFINE_CLASS_FACTORY(TNXWindow, NSWindow, nullptr)
 
 TNXDeferredValidationManager& TNXWindow::validationManager()
@@ -16,8 +18,16 @@ bool TNXWindow::makeFirstResponder(NSResponder* responder)
     NSRef<TNXDeferredValidationManager> manager(&validationManager());
     if (!manager->shouldWindowMakeFirstResponder(*this, responder))
         return false;
+    NSRef<NSResponder> previous(firstResponder() == this ? nullptr : firstResponder());
     bool made = NSWindow::makeFirstResponder(responder);
-    if (made)
-        manager->windowDidChangeFirstResponder(*this);
-    return made;
+    if (!made)
+        return false;
+    if (previous.get() != responder) {
+        if (auto* left = dynamic_cast<TNXDeferredValidation*>(previous.get()))
+            left->controlDidResignFirstResponder();
+        if (auto* came = dynamic_cast<TNXDeferredValidation*>(firstResponder()))
+            came->controlDidBecomeFirstResponder();
+    }
+    manager->windowDidChangeFirstResponder(*this);
+    return true;
 }

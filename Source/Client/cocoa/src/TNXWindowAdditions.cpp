@@ -11,7 +11,6 @@
 namespace {
 
 constexpr double kGap = 20;
-constexpr NSUInteger kFullScreenStyle = 1u << 14;
 
 // The width and area the two rectangles share (0 when apart).
 double SharedWidth(CGRect a, CGRect b) { return std::max(0.0, std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX())); }
@@ -39,7 +38,7 @@ bool isFullKeyboardAccessEnabled()
     return (NSUserDefaults::standardUserDefaults().integerForKey("AppleKeyboardUIMode") & 2) != 0;
 }
 
-bool isFullScreen(const NSWindow& window) { return (window.styleMask() & kFullScreenStyle) != 0; }
+bool isFullScreen(const NSWindow& window) { return (window.styleMask() & NSWindowStyleMaskFullScreen) != 0; }
 
 void positionFrameToRightOfScreenRect(NSWindow& window, CGRect rect)
 {

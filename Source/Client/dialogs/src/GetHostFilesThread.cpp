@@ -125,6 +125,7 @@ void GetHostFilesThread::ReapReleased()
     Released& released = ReleasedWorkers();
     Vireo::MutexLocker lock(released.mutex);
     for (auto it = released.workers.begin(); it != released.workers.end();) {
+        (*it)->DeclineRequests();
         if ((*it)->IsDone()) {
             (*it)->Wait();
             it = released.workers.erase(it);
@@ -132,6 +133,15 @@ void GetHostFilesThread::ReapReleased()
             ++it;
         }
     }
+}
+
+// A request is posted with its refusal already in place (answer 2, not
+// accepted): clearing pending refuses it without touching a field the
+// worker may be writing.
+void GetHostFilesThread::DeclineRequests()
+{
+    m_certificate.pending.store(false, std::memory_order_release);
+    m_login.pending.store(false, std::memory_order_release);
 }
 
 size_t GetHostFilesThread::ReleasedCount()

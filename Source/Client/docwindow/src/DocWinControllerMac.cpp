@@ -10,6 +10,7 @@
 #include "docwindow/TNDocWindowControllerCocoa.h"
 #include "docwindow/TNDocWindowTopLevelView.h"
 #include "app/Globals.h"
+#include "cocoa/TNXWindowAdditions.h"
 #include "docwindow/TNOuterStatusViewCocoa.h"
 #include "framework/ScreenConversions.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -141,6 +142,18 @@ float DocWinControllerMac::GetStatusToolbarHeight() const
 {
     TNDocWindowControllerCocoa* cocoa = GetCocoaController();
     return cocoa ? cocoa->statusToolbarHeight() : 0;
+}
+
+bool DocWinControllerMac::IsFullScreen() const
+{
+    NSWindow* w = GetNativeWindowPtr();
+    return w && isFullScreen(*w);
+}
+
+void DocWinControllerMac::ToggleFullScreen()
+{
+    if (NSWindow* w = GetNativeWindowPtr())
+        w->toggleFullScreen();
 }
 
 bool DocWinControllerMac::IsStatusAreaCustomizing() const

@@ -60,7 +60,7 @@ constexpr long kDialogCancel = 2, kSortDialogUnsort = 103;
 // Confirmations of the delete and revert commands, the text of the found set's.
 constexpr int16_t kConfirmDeleteRecord = 3304, kConfirmDeletePortalRow = 3305, kConfirmDeleteFoundSet = 4560,
                   kConfirmDiscardChanges = 3311;
-constexpr int16_t kDeleteFoundSetText = 596;
+constexpr int16_t kDeleteFoundSetText = 4596;
 
 // Raises the count of reasons to postpone display updates for a scope.
 class SuppressUpdates {

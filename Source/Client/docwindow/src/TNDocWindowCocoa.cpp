@@ -146,6 +146,25 @@ void TNDocWindowCocoa::windowDidMove()
         m_controller->windowDidMove();
 }
 
+void TNDocWindowCocoa::windowWillExitFullScreen()
+{
+    if (m_controller)
+        m_controller->windowWillExitFullScreen();
+}
+
+void TNDocWindowCocoa::windowDidExitFullScreen()
+{
+    if (m_controller)
+        m_controller->windowDidExitFullScreen();
+}
+
+void TNDocWindowCocoa::toggleFullScreen(NSObject* sender)
+{
+    TNDocWindow* doc = documentWindow();
+    if (doc && doc->IsValidActiveDocWindow())
+        NSWindow::toggleFullScreen(sender);
+}
+
 void TNDocWindowCocoa::miniaturize()
 {
     DocWinControllerMac* owner = m_controller ? m_controller->GetDocWinControllerMac() : nullptr;

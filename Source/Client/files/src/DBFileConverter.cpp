@@ -1,7 +1,17 @@
 #include "files/DBFileConverter.h"
 
+#include "files/DBLayoutRefactorConv.h"
+
 #include "Plinth/Task.h"
+#include "Stratum/DBAuthFileCatalog.h"
+#include "Stratum/DBCatalog.h"
+#include "Stratum/DBFile.h"
 #include "Stratum/DBFileCopy.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBPrivileges.h"
+#include "Stratum/DBResource.h"
+#include "Stratum/DBSession.h"
+#include "Stratum/HBPosition.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
 #include "Trellis/LayoutObject.h"
@@ -12,6 +22,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 
 #include <string>
 #include <system_error>
@@ -24,6 +35,14 @@ namespace {
 constexpr int16_t kLogList = 129;
 constexpr int16_t kLogFailed = 965, kLogVersion = 966, kLogStart = 970, kLogCancelled = 971, kLogDone = 972;
 constexpr int16_t kLogExtensions = 999, kLogScriptExtensions = 1001;
+constexpr int16_t kLogCopy = 996, kLogHeaders = 997, kLogAccounts = 998, kLogScriptFlags = 1004, kLogLayouts = 1003;
+constexpr int16_t kReauthenticateDescription = 129;
+// The first version whose headers need no update.
+constexpr int16_t kCurrentHeadersVersion = 1200;
+// The versions the privilege and layout steps reach.
+constexpr int16_t kScriptFlagsVersion = 1203, kPrivilegesVersion = 1204, kLayoutsVersion = 1205,
+                  kReauthenticateVersion = 1207;
+constexpr int16_t kMissingPrivilege = 10;
 // The version whose file paths lose the older extensions.
 constexpr int16_t kExtensionsVersion = 1206;
 // The first version whose layouts keep text alignment and vertical writing
@@ -124,6 +143,184 @@ bool ObjectFlagsToStyle(LayoutObject& object)
     return changed;
 }
 
+// Runs the edit in a savepoint of the file: what it changed stays only
+// when it succeeds.
+DBError InSavepoint(DBFile& file, const std::function<DBError()>& edit)
+{
+    if (DBError e = file.BeginSavepoint())
+        return e;
+    const DBError e = edit();
+    const DBError end = file.EndSavepoint(!e);
+    return e ? e : end;
+}
+
+// The older mobile and style-sheet privileges go; the built-in ones the
+// file lacks are made. Error 10 for a file without the mobile privilege.
+DBError ConvertV1203ToV1204(DBFile& file)
+{
+    DBPrivilegeExtensionsCatalog catalog(file);
+    const HBAbstractKey mobile = catalog.FindByName(u"tnmobile");
+    if (mobile == KUnknown)
+        return DBError(kMissingPrivilege);
+    return InSavepoint(file, [&]() -> DBError {
+        if (DBError e = catalog.DeleteMember(mobile))
+            return e;
+        if (const HBAbstractKey xslt = catalog.FindByName(u"tnxslt"); xslt != KUnknown)
+            if (DBError e = catalog.DeleteMember(xslt))
+                return e;
+        for (const char16_t* name : DBPrivilegeExtensions::kBuiltInExtensions) {
+            HBAbstractKey made;
+            if (catalog.FindByName(name) == KUnknown)
+                if (DBError e = catalog.CreateMember(name, made))
+                    return e;
+        }
+        return {};
+    });
+}
+
+// Every privilege set that the restore-login privilege does not list
+// must sign in again after the computer wakes; the restore-login
+// privilege goes.
+DBError ConvertV1206ToV1207(DBFile& file)
+{
+    DBPrivilegeExtensionsCatalog catalog(file);
+    const HBAbstractKey restore = catalog.FindByName(u"tnrestorelogin");
+    return InSavepoint(file, [&]() -> DBError {
+        std::unique_ptr<DBPrivilegeExtensions> reauthenticate;
+        DBCatalog sets(file, DBCatalogKeys::kPrivileges);
+        auto it = sets.MakeIterator(DBCatalog::kByCreation);
+        HBAbstractKey set;
+        while (it->Next(set)) {
+            if (restore != KUnknown && DBPrivilegeExtensions(catalog, restore).IsPrivilegeSetInList(set))
+                continue;
+            if (!reauthenticate)
+                if (DBError e = PrepareReauthenticateExtPrivilege(u"tnreauthenticate0", catalog, reauthenticate))
+                    return e;
+            if (DBError e = reauthenticate->AddPrivilegeSet(set))
+                return e;
+        }
+        if (reauthenticate)
+            if (DBError e = reauthenticate->Commit())
+                return e;
+        if (restore != KUnknown)
+            return catalog.DeleteMember(restore);
+        return {};
+    });
+}
+
+constexpr uint64_t kNotAMember = DBFileConverter::kNotAMember, kNotInMenu = DBFileConverter::kNotInMenu,
+                   kSeparator = DBFileConverter::kSeparatorEntry;
+
+std::vector<uint8_t> BigEndian64(uint64_t v)
+{
+    std::vector<uint8_t> out(8);
+    for (int i = 0; i < 8; ++i)
+        out[i] = uint8_t(v >> (56 - 8 * i));
+    return out;
+}
+
+uint64_t ReadBigEndian(const std::vector<uint8_t>& b)
+{
+    uint64_t v = 0;
+    for (uint8_t byte : b)
+        v = v << 8 | byte;
+    return v;
+}
+
+bool IsSeparatorName(const HBPosition& item)
+{
+    std::vector<uint8_t> name;
+    return !item.Get(KName, name) && name == std::vector<uint8_t> { '-' };
+}
+
+// The flags on the entry and, when it has one, on its index entry.
+DBError PutMemberFlags(HBPosition item, HBPosition index, uint64_t member, uint64_t privateFlags)
+{
+    const bool indexed = index.Exists();
+    for (HBPosition* at : { &item, &index }) {
+        if (at == &index && !indexed)
+            continue;
+        if (DBError e = at->Put(KMemberFlags, BigEndian64(member)))
+            return e;
+        if (DBError e = at->Put(KPrivateMemberFlags, BigEndian64(privateFlags)))
+            return e;
+    }
+    return {};
+}
+
+// The scripts of an older file, each a tree of its flags, name and record
+// (at KList), become records under their keys with the order beside them:
+// separators and members kept out of the menu as the program keeps them.
+DBError FixScriptCatalogCRC(HBFile& file)
+{
+    const HBPosition items(file, KScriptDefs + KItems);
+    TNCatalogOrder order;
+    uint32_t next = 1;
+    bool older = false;
+    for (const HBAbstractKey& key : items.Children()) {
+        const HBPosition item = items.Child(key);
+        std::vector<uint8_t> record;
+        if (!key.IsSerial())
+            continue;
+        const uint32_t serial = uint32_t(key.GetSerialKeyValue());
+        if (!item.Exists(KMemberFlags)) {
+            // A script already stored as a record keeps its place.
+            if (file.Exists(item.GetAnchor())) {
+                order.AppendMember(serial);
+                next = std::max(next, serial + 1);
+            }
+            continue;
+        }
+        older = true;
+        const uint64_t member = DBFileConverter::GetMemberFlags(item);
+        const bool hasRecord = !item.Get(KList, record);
+        if (DBError e = file.DeleteTree(item.GetAnchor()))
+            return e;
+        if (DBError e = file.DeleteTree(KScriptDefs + KIndex + KList + key))
+            return e;
+        if (member & kNotAMember)
+            continue;
+        if (member & kSeparator) {
+            order.AppendSeparator();
+            continue;
+        }
+        // A script without its record is left out.
+        if (!hasRecord)
+            continue;
+        if (DBError e = file.Put(item.GetAnchor(), record))
+            return e;
+        order.AppendMember(serial, member & kNotInMenu);
+        next = std::max(next, serial + 1);
+    }
+    if (!older)
+        return {};
+    return DBError(TNSolutionStore::SaveScriptOrder(file, order, next));
+}
+
+// The older layout definition: its flag word, then the record the later
+// versions keep without it.
+class OldLayoutDef {
+public:
+    static constexpr size_t kKeysSize = 6 + 8, kSize = 4 + kKeysSize + 4 + 2 + 8 + 8 + 6 + 4 + 4;
+    static constexpr size_t kThirdKey = 4 + kKeysSize + 4 + 2 + 8 + 8;
+
+    bool Read(const HBPosition& at, const HBAbstractKey& key)
+    {
+        if (at.Get(key, m_bytes) || m_bytes.size() < kSize)
+            return false;
+        m_bytes[kThirdKey + 1] = 1;
+        return true;
+    }
+    uint32_t GetFlags() const { return uint32_t(ReadBigEndian({ m_bytes.begin(), m_bytes.begin() + 4 })); }
+    DBError ReWrite(HBPosition at, const HBAbstractKey& key, bool full) const
+    {
+        return at.Put(key, { m_bytes.begin() + 4, m_bytes.begin() + (full ? kSize : 4 + kKeysSize) });
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+};
+
 unistring Name(const std::filesystem::path& p) { return unistring::FromUTF8(p.filename().string()); }
 
 DBError FileError(int16_t code, const std::filesystem::path& path, const unistring& text = {})
@@ -131,6 +328,80 @@ DBError FileError(int16_t code, const std::filesystem::path& path, const unistri
     return DBFileError::Make(code, DBFileError(code, unistring::FromUTF8(path.string()), text));
 }
 
+}
+
+DBError PrepareReauthenticateExtPrivilege(const unistring& name, DBPrivilegeExtensionsCatalog& catalog,
+    std::unique_ptr<DBPrivilegeExtensions>& member)
+{
+    const HBAbstractKey key = catalog.FindByName(name);
+    member = std::make_unique<DBPrivilegeExtensions>(catalog, key == KUnknown ? KUnknown : key);
+    if (key == KUnknown) {
+        if (DBError e = member->Create(name))
+            return e;
+    } else {
+        if (DBError e = member->Open())
+            return e;
+        DBCatalog sets(catalog.GetFile(), DBCatalogKeys::kPrivileges);
+        auto it = sets.MakeIterator(DBCatalog::kByCreation);
+        HBAbstractKey set;
+        while (it->Next(set))
+            if (member->IsPrivilegeSetInList(set))
+                if (DBError e = member->RemovePrivilegeSet(set))
+                    return e;
+    }
+    const std::string text = DBResource::GetResourceString(kLogList, kReauthenticateDescription).ToUTF8();
+    return member->SetData(KDescription, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+uint64_t DBFileConverter::GetMemberFlags(const HBPosition& entry)
+{
+    std::vector<uint8_t> flags;
+    return entry.Get(KMemberFlags, flags) ? 0 : ReadBigEndian(flags);
+}
+
+DBError DBFileConverter::FixupScriptFlags1203(HBFile& file)
+{
+    const HBPosition items(file, KScriptDefs + KItems), index(file, KScriptDefs + KIndex + KList);
+    for (const HBAbstractKey& key : items.Children()) {
+        const HBPosition item = items.Child(key);
+        std::vector<uint8_t> type;
+        if (item.Get(KType, type) || type.size() != 4)
+            continue;
+        const uint32_t t = uint32_t(ReadBigEndian(type));
+        const uint64_t member = (t & 7) | ((t >> 10) & 8) | (IsSeparatorName(item) ? kSeparator : 0);
+        if (DBError e = PutMemberFlags(item, index.Child(key), member, (t >> 14) & 1))
+            return e;
+        for (HBPosition at : { item, index.Child(key) })
+            if (DBError e = at.Delete(KType))
+                return e;
+    }
+    return {};
+}
+
+DBError DBFileConverter::FixupLayoutFlags1203(HBFile& file)
+{
+    constexpr uint32_t kFirst = 0x08000000, kSecond = 0x10000000;
+    const HBPosition items(file, KLayoutDefs + KItems), index(file, KLayoutDefs + KIndex + KList);
+    for (const HBAbstractKey& key : items.Children()) {
+        const HBPosition item = items.Child(key);
+        if (!item.Exists(KType))
+            continue;
+        OldLayoutDef def;
+        if (!def.Read(item, KType))
+            return DBError(-1);
+        if (DBError e = def.ReWrite(item, KType, true))
+            return e;
+        if (index.Exists(key))
+            if (DBError e = def.ReWrite(index.Child(key), KType, false))
+                return e;
+        const uint32_t f = def.GetFlags();
+        uint64_t member = (f & kFirst) ? ((f & kSecond) ? 5 : 1) : ((f & kSecond) ? 2 : 0);
+        member |= ((f >> 10) & 8) | (IsSeparatorName(item) ? kSeparator : 0);
+        const uint64_t privateFlags = uint64_t(int64_t(int32_t(f))) & ~uint64_t(0x1A002001);
+        if (DBError e = PutMemberFlags(item, index.Child(key), member, privateFlags))
+            return e;
+    }
+    return {};
 }
 
 DBFileConverter::DBFileConverter(std::filesystem::path source, std::filesystem::path dest, AppInterface* app)
@@ -183,6 +454,7 @@ DBError DBFileConverter::CanConvert()
 
 DBError DBFileConverter::CreateDestFile()
 {
+    Log(kLogCopy);
     std::error_code ec;
     if (std::filesystem::exists(m_dest, ec) || std::filesystem::equivalent(m_source, m_dest, ec))
         return FileError(807, m_dest);
@@ -191,20 +463,63 @@ DBError DBFileConverter::CreateDestFile()
     return {};
 }
 
-DBError DBFileConverter::RunSteps(HBFile& dest, Task& task)
+DBError DBFileConverter::RunStep(int16_t reaches, DBFileUser& user, HBFile& source)
 {
+    HBFile& dest = user.GetHBFile();
+    switch (reaches) {
+    case 11: {
+        // Files of this age had no id for other files to authorize.
+        Log(kLogAccounts);
+        DBAuthFileCatalog auth(dest);
+        DBAuthFileCatalog::UUID id {};
+        if (!auth.GetUUID(id))
+            return auth.Create();
+        return {};
+    }
+    case kScriptFlagsVersion: {
+        if (DBError e = FixupScriptFlags1203(dest))
+            return e;
+        Log(kLogScriptFlags);
+        if (DBError e = FixScriptCatalogCRC(dest))
+            return e;
+        return FixupLayoutFlags1203(dest);
+    }
+    case kPrivilegesVersion:
+        return ConvertV1203ToV1204(user.GetFile());
+    case kLayoutsVersion: {
+        Log(kLogLayouts);
+        if (!source.IsOpen())
+            if (DBError e = source.Open(HBFile::kReadOnly))
+                return e;
+        return DBLayoutRefactorConv(HBPosition(source), user, m_version, m_app ? &m_app->GetLogger() : nullptr,
+            m_app ? m_app->GetTaskHandler() : nullptr)
+            .Convert();
+    }
+    case kExtensionsVersion:
+        Log(kLogExtensions);
+        Log(kLogScriptExtensions);
+        return DBError(TNSolutionStore::ChangeScriptSteps(dest, FixupQP7Extensions));
+    case kReauthenticateVersion:
+        return ConvertV1206ToV1207(user.GetFile());
+    case kObjectStylesVersion:
+        // Files up to 1204 had their styles made from their older records.
+        if (m_version >= kObjectFlagsVersion)
+            return DBError(TNSolutionStore::ChangeLayoutObjects(dest, ObjectFlagsToStyle));
+        return {};
+    default:
+        return {};
+    }
+}
+
+DBError DBFileConverter::RunSteps(DBFileUser& user, Task& task)
+{
+    HBFile& dest = user.GetHBFile();
+    HBFile source(m_source);
     for (const Step& step : kSteps) {
         if (m_version > step.runsAtMost)
             continue;
-        if (step.reaches == kExtensionsVersion) {
-            Log(kLogExtensions);
-            Log(kLogScriptExtensions);
-            if (DBError e = DBError(TNSolutionStore::ChangeScriptSteps(dest, FixupQP7Extensions)))
-                return e;
-        }
-        if (step.reaches == kObjectStylesVersion && m_version >= kObjectFlagsVersion)
-            if (DBError e = DBError(TNSolutionStore::ChangeLayoutObjects(dest, ObjectFlagsToStyle)))
-                return e;
+        if (DBError e = RunStep(step.reaches, user, source))
+            return e;
         if (DBError e = dest.SetVersion(step.reaches))
             return e;
         const std::string_view description = kCurrentDescription;
@@ -237,13 +552,18 @@ DBError DBFileConverter::Convert()
         result = DBError(DBErr::kCancelled);
     } else if (!(result = CreateDestFile())) {
         created = true;
-        HBFile dest(m_dest);
-        result = dest.Open(HBFile::kReadWrite);
+        if (m_version < kCurrentHeadersVersion)
+            Log(kLogHeaders);
+        // The steps work as the engine itself, with every access.
+        RefCountedObjPtr<DBFile> file;
+        result = DBFile::Open(m_dest, HBFile::kReadWrite | HBFile::kConverting, file);
         if (!result && !task.Step(5))
             result = DBError(DBErr::kCancelled);
-        if (!result)
-            result = RunSteps(dest, task);
-        dest.Close();
+        if (!result) {
+            DBSession session;
+            DBFileUserPtr user(new DBFileUser(session, file.get(), &file->GetHBFile()));
+            result = RunSteps(*user, task);
+        }
     }
     if (!result) {
         Log(kLogDone);

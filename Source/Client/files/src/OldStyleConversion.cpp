@@ -397,4 +397,16 @@ void ConvertOldTLayoutObjectAttrs(uint8_t kind, const Nova11::TLayoutObjectAttrs
         SetTextBaselineFromOldLineStyle(out.GetObjectStyle().local, old.baseline, S::kBaseline, S::kNormal);
 }
 
+bool ConvertOldCFCondition(const Nova11::CFCondition& old, ConditionalFormat& out)
+{
+    constexpr uint16_t kSetsTextColor = 0x0002;
+    // A stored record keeps no condition text, and a format without one
+    // cannot be stored.
+    if (!(old.flags & kSetsTextColor) || old.texts[0].empty())
+        return false;
+    out.condition = unistring(old.texts[0]);
+    out.color = old.text.color;
+    return true;
+}
+
 }

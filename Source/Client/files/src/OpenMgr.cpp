@@ -128,6 +128,17 @@ bool OpenMgr::TextFileFilter(const std::filesystem::path& item)
     return !SameText(Vireo::unistring::FromUTF8(item.extension().string()), u".txt");
 }
 
+bool OpenMgr::XSLFileFilter(const std::filesystem::path& item)
+{
+    LSItemInfoRecord info;
+    if (item.empty() || LSCopyItemInfoForURL(item, kLSRequestTypeCreator | kLSRequestBasicFlagsOnly, info) != 0)
+        return true;
+    if (info.filetype == kTEXT)
+        return false;
+    const Vireo::unistring extension = Vireo::unistring::FromUTF8(item.extension().string());
+    return !SameText(extension, u".xsl") && !SameText(extension, u".xslt");
+}
+
 bool OpenMgr::AllFileFilter(const std::filesystem::path& item)
 {
     if (item.empty())

@@ -321,9 +321,11 @@ void XWndView::SetCtlFocus(int id)
 void XWndView::SetParamText(const Vireo::unistring& p0, const Vireo::unistring& p1, const Vireo::unistring& p2,
     const Vireo::unistring& p3)
 {
-    if (!m_rootView)
+    // A page substitutes in its OnInitDialog, before its controls are set up.
+    NSView* root = m_rootView ? m_rootView : m_page ? m_page->GetPaneView() : nullptr;
+    if (!root)
         return;
-    for (const NSRef<NSView>& control : CocoaControlCopyList(m_rootView)) {
+    for (const NSRef<NSView>& control : CocoaControlCopyList(root)) {
         Vireo::unistring text = CocoaControlCopyStringValue(control.get());
         if (Vireo::Unicode::ParamText(text, p0, p1, p2, p3))
             CocoaControlSetStringValue(control.get(), text);

@@ -1,5 +1,6 @@
 #include "layoutmode/CTablePropertiesDlog.h"
 
+#include "layoutmode/CConditionalFormattingDlog.h"
 #include "layoutmode/RulerUnits.h"
 
 #include "dialogs/CTNPopupCtl.h"
@@ -162,7 +163,7 @@ void CTablePropertiesDlog::OnChangeGridLineStyle()
 
 void CTablePropertiesDlog::OnSetGridLineColorWithColor(const float* rgba)
 {
-    m_gridColor = Style::Color { rgba[0], rgba[1], rgba[2], rgba[3], false };
+    m_gridColor = CConditionalFormattingDlog::ColorForColorStruct({ rgba[0], rgba[1], rgba[2], rgba[3] });
 }
 
 bool CTablePropertiesDlog::OnCmdMsg(unsigned int id, int code, void* extra, MAC_CMDHANDLERINFO* info)

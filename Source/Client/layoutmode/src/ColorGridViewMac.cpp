@@ -1,7 +1,14 @@
 #include "layoutmode/ColorGridViewMac.h"
 
+#include "layoutmode/ColorSwatchMac.h"
+#include "layoutmode/IColorThemePalette.h"
+
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "CoreGraphics/CGContext.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +44,7 @@ ColorGridViewMac::ColorGridViewMac(CGSize cellSize, NSInteger rows, NSInteger co
     , m_delegate(delegate)
 {
     addTrackingArea(NSTrackingMouseEnteredAndExited | NSTrackingMouseMoved);
+    registerForDraggedTypes({ NSColorPboardType });
 }
 
 CGSize ColorGridViewMac::sizeWithCellSize(CGSize cellSize, NSInteger rows, NSInteger columns)
@@ -117,7 +125,18 @@ void ColorGridViewMac::drawRect(CGContext& context, CGRect dirtyRect)
             const CGRect cell = rectForIndex(row * m_columns + column);
             if (!Intersects(cell, dirty))
                 continue;
-            const Vireo::TNStyle::Color color = colorForIndex(row * m_columns + column);
+            // While a column is dragged to another place the columns between
+            // close up and the place shows white.
+            NSInteger index = row * m_columns + column;
+            const NSInteger from = m_reorderSource, to = m_reorderDestination;
+            if (from != kNone && to != kNone) {
+                if (from <= column && column < to)
+                    ++index;
+                else if (to < column && column <= from)
+                    --index;
+            }
+            const Vireo::TNStyle::Color color = from != kNone && column == to ? Vireo::TNStyle::Color { 1, 1, 1, 1 }
+                                                                                : colorForIndex(index);
             if (!color.none && color.alpha == 1) {
                 context.SetRGBFillColor(color.red, color.green, color.blue, 1);
                 context.FillRect(unflipped(cell));
@@ -149,10 +168,12 @@ void ColorGridViewMac::drawRect(CGContext& context, CGRect dirtyRect)
         for (NSInteger i = 0; i <= m_columns; ++i)
             context.FillRect(unflipped(CGRectMake(kMargin + CGFloat(i) * w, kMargin + y, 1, 1)));
     }
-    if (m_highlighted != kNone)
+    if (!reordering() && m_highlighted != kNone)
         drawHighlightFrame(context, rectForIndex(m_highlighted));
-    if (m_marked != kNone)
+    if (!reordering() && m_marked != kNone)
         drawMarkTicks(context, rectForIndex(m_marked), colorForIndex(m_marked));
+    if (!reordering() && m_dropTarget != kNone)
+        drawHighlightFrame(context, CGRectMake(kMargin + CGFloat(m_dropTarget) * w, kMargin, w, CGFloat(m_rows) * h));
     // A grid that takes no clicks shows at half strength.
     if (!m_enabled) {
         context.SetRGBFillColor(1, 1, 1, 0.5);
@@ -236,7 +257,25 @@ void ColorGridViewMac::rightMouseUp(NSEvent& event)
         m_delegate->colorGridViewRightMouseClickedColorAtIndex(*this, index);
 }
 
-void ColorGridViewMac::mouseDragged(NSEvent& event) { highlightForEvent(event); }
+void ColorGridViewMac::mouseDragged(NSEvent& event)
+{
+    if (!m_delegate || !m_enabled || !m_delegate->canDragColorForColorGridView(*this)) {
+        highlightForEvent(event);
+        return;
+    }
+    const CGPoint p = localPoint(event);
+    const double dx = p.x - m_dragStartPoint.x, dy = p.y - m_dragStartPoint.y;
+    if (m_dragging || dx * dx + dy * dy <= 25)
+        return;
+    const NSInteger index = indexForPoint(m_dragStartPoint);
+    if (index == kNone)
+        return;
+    setHighlightedCellIndex(index);
+    if (m_delegate->canDragReorderForColorGridView(*this))
+        m_reorderSource = columnForIndex(index);
+    NSRef<ColorGridViewMac> keep(this);
+    m_delegate->beginDragSessionForColorGridViewAtIndexWithEvent(*this, index, event);
+}
 
 void ColorGridViewMac::rightMouseDragged(NSEvent& event) { highlightForEvent(event); }
 
@@ -245,3 +284,143 @@ void ColorGridViewMac::mouseMoved(NSEvent& event) { highlightForEvent(event); }
 void ColorGridViewMac::mouseEntered(NSEvent& event) { highlightForEvent(event); }
 
 void ColorGridViewMac::mouseExited(NSEvent&) { setHighlightedCellIndex(kNone); }
+
+void ColorGridViewMac::setReorderDestinationColumn(NSInteger column)
+{
+    if (column == m_reorderDestination)
+        return;
+    m_reorderDestination = column;
+    setNeedsDisplay(true);
+}
+
+void ColorGridViewMac::setDropTargetColumnIndex(NSInteger column)
+{
+    if (column < 0 || column >= m_columns)
+        column = kNone;
+    if (column == m_dropTarget)
+        return;
+    m_dropTarget = column;
+    setNeedsDisplay(true);
+}
+
+namespace {
+
+bool OffersColor(NSDraggingInfo& info)
+{
+    for (const std::string& type : info.draggingPasteboard().types())
+        if (type == NSColorPboardType)
+            return true;
+    return false;
+}
+
+// One swatch of a drag image at y (cairo's rows run down): the colour, or
+// the transparent swatch, framed in grey.
+void DrawDragSwatch(cairo_t* cr, double y, double w, double h, const Vireo::TNStyle::Color& c)
+{
+    if (!c.none && c.alpha == 1) {
+        cairo_set_source_rgb(cr, c.red, c.green, c.blue);
+        cairo_rectangle(cr, 0, y, w, h);
+        cairo_fill(cr);
+    } else {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, 0, y, w, h);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, 0, y + h);
+        cairo_line_to(cr, w, y);
+        cairo_stroke(cr);
+    }
+    cairo_set_source_rgb(cr, 0.52, 0.52, 0.52);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, y + 0.5, w - 1, h - 1);
+    cairo_stroke(cr);
+}
+
+NSRef<NSImage> DragImage(int w, int h, const std::vector<Vireo::TNStyle::Color>& colors)
+{
+    const int height = int(colors.size()) * (h - 1) + 1;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, height);
+    cairo_t* cr = cairo_create(surface);
+    for (size_t i = 0; i < colors.size(); ++i)
+        DrawDragSwatch(cr, double(i) * (h - 1), w, h, colors[i]);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return NSImage::imageWithSurface(surface);
+}
+
+}
+
+NSRef<NSImage> ColorGridViewMac::draggingImageForColor(const Vireo::TNStyle::Color& color) const
+{
+    const int w = 2 * int(0.7f * float(m_cellSize.width)), h = 2 * int(0.7f * float(m_cellSize.height));
+    return DragImage(w, h, { color });
+}
+
+NSRef<NSImage> ColorGridViewMac::draggingColumnImageForColor(const Vireo::TNStyle::Color& color) const
+{
+    const int w = 2 * int(0.7f * float(m_cellSize.width)), h = 2 * int(0.7f * float(m_cellSize.height));
+    return DragImage(w, h, { IColorThemePalette::Darken(color), color, IColorThemePalette::Lighten(color) });
+}
+
+void ColorGridViewMac::endDraggingSession()
+{
+    m_dragging = false;
+    m_reorderSource = kNone;
+    m_reorderDestination = kNone;
+    setNeedsDisplay(true);
+}
+
+NSDragOperation ColorGridViewMac::draggingEntered(NSDraggingInfo& info)
+{
+    const bool reorder = m_delegate && m_delegate->canDragReorderForColorGridView(*this);
+    if (m_dragging && !reorder)
+        return NSDragOperationNone;
+    if (!OffersColor(info) || !(info.draggingSourceOperationMask() & NSDragOperationGeneric) || !m_delegate
+        || !m_delegate->canReceiveColorDropForColorGridView(*this))
+        return NSDragOperationNone;
+    return draggingUpdated(info);
+}
+
+NSDragOperation ColorGridViewMac::draggingUpdated(NSDraggingInfo& info)
+{
+    const NSInteger column = columnIndexForPoint(convertPointFromView(info.draggingLocation(), nullptr));
+    if (!m_dragging) {
+        if (!m_delegate || !m_delegate->canReceiveColorDropForColorGridView(*this))
+            return NSDragOperationNone;
+        setDropTargetColumnIndex(column);
+        return NSDragOperationGeneric;
+    }
+    if (!m_delegate || !m_delegate->canDragReorderForColorGridView(*this) || column == kNone || column == m_reorderSource) {
+        setReorderDestinationColumn(kNone);
+        return NSDragOperationNone;
+    }
+    setReorderDestinationColumn(column);
+    return NSDragOperationGeneric;
+}
+
+void ColorGridViewMac::draggingExited(NSDraggingInfo*)
+{
+    setDropTargetColumnIndex(kNone);
+    setReorderDestinationColumn(kNone);
+}
+
+bool ColorGridViewMac::performDragOperation(NSDraggingInfo& info)
+{
+    NSRef<ColorGridViewMac> keep(this);
+    if (m_dragging) {
+        const NSInteger from = m_reorderSource, to = m_reorderDestination;
+        m_reorderSource = m_reorderDestination = kNone;
+        if (m_delegate && from != kNone && to != kNone && m_delegate->canDragReorderForColorGridView(*this))
+            m_delegate->colorGridViewReorderedColumnToColumn(*this, from, to);
+        setNeedsDisplay(true);
+    } else {
+        Vireo::TNStyle::Color color;
+        const NSInteger column = columnIndexForPoint(convertPointFromView(info.draggingLocation(), nullptr));
+        if (m_delegate && m_delegate->canReceiveColorDropForColorGridView(*this) && column != kNone
+            && ReadColorFromPasteboard(info.draggingPasteboard(), color))
+            m_delegate->colorGridViewReceivedColorDropForColumn(*this, color, column);
+    }
+    setDropTargetColumnIndex(kNone);
+    return true;
+}

@@ -115,15 +115,19 @@ bool LMU_ParagraphFormatCommand::ApplyToTextObject(LO& object, const P& style)
     Merge(own, style);
     text->SetParagraphStyle(own);
     bool changed = !(text->GetParagraphStyle() == before) || text->GetParagraphStyle().mask != before.mask;
-    if (style.mask & P::kMaskAlignment) {
-        const std::string name = AlignmentName(style.justification);
-        const S::Value* current = object.GetStyle().local.Get(S::kSelf, S::kNormal, S::kTextAlign);
-        if (!current || !std::holds_alternative<std::string>(*current) || std::get<std::string>(*current) != name) {
-            object.GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextAlign, name);
-            changed = true;
-        }
-    }
+    if (style.mask & P::kMaskAlignment)
+        changed = SetAlignment(object, S::kNormal, style.justification) || changed;
     return changed;
+}
+
+bool LMU_ParagraphFormatCommand::SetAlignment(LO& object, S::State state, P::Justification alignment)
+{
+    const std::string name = AlignmentName(alignment);
+    const S::Value* current = object.GetStyle().local.Get(S::kSelf, state, S::kTextAlign);
+    if (current && std::holds_alternative<std::string>(*current) && std::get<std::string>(*current) == name)
+        return false;
+    object.GetStyle().local.Set(S::kSelf, state, S::kTextAlign, name);
+    return true;
 }
 
 Vireo::Error LMU_ParagraphFormatCommand::ExecuteCommand()

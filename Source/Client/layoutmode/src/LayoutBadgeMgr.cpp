@@ -1,5 +1,7 @@
 #include "layoutmode/LayoutBadgeMgr.h"
 
+#include "layoutmode/ConditionalFormattingUtils.h"
+
 #include "DesignSurface/DSResources.h"
 #include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
@@ -10,11 +12,13 @@
 
 #include "Lattice/IImage.h"
 #include "Stratum/DBCatalog.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObject.h"
+#include "Trellis/LayoutObjectText.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/ScriptStep.h"
 #include "Trellis/ScriptTrigger.h"
@@ -230,13 +234,9 @@ int LayoutBadgeMgr::GetQuickFindBehavior() const
     const LO* object = GetObject();
     if (!object)
         return kQuickFindYellow;
-    const uint8_t kind = object->GetKind();
-    // Only fields and texts with merge fields take part in quick find.
-    if (kind != LO::kField && !(kind == LO::kText && IsFieldLike(*object)))
+    if (!Vireo::IQuickFind::IsIncluded(*object))
         return kQuickFindNone;
     const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(object);
-    if (field && (field->GetFieldFlags() & Vireo::FieldLayoutObject::kNoQuickFind))
-        return kQuickFindNone;
     const Vireo::TNLayout* layout = m_window ? m_window->GetLayout().get() : nullptr;
     if (layout && (layout->GetEffectiveLayoutFlags() & Vireo::TNLayout::kQuickFindDisabled))
         return kQuickFindGrey;
@@ -515,11 +515,15 @@ Vireo::unistring LayoutBadgeMgr::GetConditionalFormattingTooltip() const
         return {};
     unistring list;
     size_t number = 0;
-    for (const Vireo::ConditionalFormat& format : object->GetBaseExtendedAttrs().conditions) {
+    const std::vector<Vireo::CFCondition> rules = Vireo::GetCFConditions(object->GetBaseExtendedAttrs());
+    const Vireo::DBLocale locale = m_window ? m_window->GetFileUser().GetLocale() : Vireo::DBLocale {};
+    for (size_t i = 0; i < rules.size(); ++i) {
+        if (!(rules[i].flags & Vireo::CFCondition::kEnabled))
+            continue;
         Append(list, u"\n");
         Append(list, Number(++number));
         Append(list, u") ");
-        Append(list, format.condition);
+        Append(list, ConditionalFormattingUtils::GetItemText(locale, rules, i, ConditionalFormattingUtils::kConditionColumn));
     }
     unistring text = WithParam(kCFHeading, Number(number));
     Append(text, list);

@@ -13,9 +13,16 @@
 #include "layoutmode/PropTimeFormatter.h"
 
 #include "layoutmode/Prop.h"
+#include "layoutmode/SelectionPropMgr.h"
+#include "layoutmode/SelectionViewManager.h"
+#include "DesignSurface/FieldLayoutObjectBehavior.h"
 #include "DesignSurface/StyleConverter.h"
+#include "docwindow/TNDocWindow.h"
 
+#include "Stratum/DBField.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObject.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ObjectStyle.h"
 
 bool PropFormatter::CanApplyFormat(const Prop&, const Vireo::LayoutObject& object) const
@@ -39,6 +46,20 @@ bool PropFormatter::IsSegment(const Vireo::LayoutObject& object)
 {
     const Vireo::LayoutObject* bar = object.GetContainerObject();
     return bar && bar->GetKind() == Vireo::LayoutObject::kSegmentedBar;
+}
+
+bool PropFormatter::IsContainerField(const Vireo::LayoutObject& object, const TNDocWindow* window)
+{
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&object);
+    Vireo::DBFieldDefinition definition;
+    return field && window && FieldLayoutObjectBehavior::GetFieldDefinition(*window, *field, definition)
+        && definition.dataType == Vireo::DBDataType::kContainer;
+}
+
+Vireo::TNStyle::State PropFormatter::ShownState(const Vireo::LayoutObject& object, const TNDocWindow* window)
+{
+    const SelectionViewManager* manager = window ? window->GetSelectionViewManager() : nullptr;
+    return manager ? manager->GetState(&object) : Vireo::TNStyle::kNormal;
 }
 
 void PropFormatter::ResetData() const
@@ -167,4 +188,30 @@ bool PropFormatter::ExchangeFormats(Vireo::LayoutObject& object, const std::func
         return false;
     object.GetBaseExtendedAttrs() = record;
     return true;
+}
+
+void PropFormatter::ApplyUnselectedSegment(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow* window,
+    bool segmentIcon, bool& applied) const
+{
+    using LO = Vireo::LayoutObject;
+    constexpr int32_t kSegments = 40, kSegmentIcons = 41;
+    const Vireo::LayoutObjectStore* store = object.GetStore();
+    if (!window || !store || object.GetKind() != LO::kSegmentedBar)
+        return;
+    std::vector<LO*> segments;
+    bool anySelected = false;
+    for (LO::Key key : store->GetChildren(object.GetKey()))
+        if (LO* segment = store->GetObject(key)) {
+            segments.push_back(segment);
+            anySelected = anySelected || segment->HasFlag(LO::kSelected);
+        }
+    const SelectionPropMgr& manager = window->GetSelectionPropMgr();
+    const SelectionViewManager* view = window->GetSelectionViewManager();
+    const bool typeUnknown = view && view->GetLastSelectedObjectType() == Vireo::TNStyle::kUnknown;
+    if (!manager.IsSubObjectSelected(kSegments) && !(segmentIcon && manager.IsSubObjectSelected(kSegmentIcons))
+        && !(typeUnknown && anySelected))
+        return;
+    for (LO* segment : segments)
+        if (!segment->HasFlag(LO::kSelected) && ApplyFormat(prop, segment, window))
+            applied = true;
 }

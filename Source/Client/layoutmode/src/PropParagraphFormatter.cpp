@@ -3,13 +3,18 @@
 #include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/Prop.h"
 #include "layoutmode/PropGroup.h"
+#include "layoutmode/PropTextFormatter.h"
 #include "layoutmode/PropTypes.h"
 #include "layoutmode/RulerUnits.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
 
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TextLayoutObject.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -59,14 +64,38 @@ const PropParagraphFormatter& PropParagraphFormatter::GetFormatter()
 
 bool PropParagraphFormatter::CanApplyFormat(const Prop& prop, const Vireo::LayoutObject& object) const
 {
+    static constexpr PropBase::Key kSpacingAndIndents[] = { PropBase::kPgfLeadingSpace, PropBase::kPgfBeforeSpace,
+        PropBase::kPgfAfterSpace, PropBase::kPgfLeadingUnits, PropBase::kPgfLeadingUnitsString, PropBase::kPgfIndentFirst,
+        PropBase::kPgfIndentLeft, PropBase::kPgfIndentRight };
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&object);
+    if (field && field->GetDisplayType() == Vireo::FieldLayoutObject::kConcealed
+        && std::any_of(std::begin(kSpacingAndIndents), std::end(kSpacingAndIndents),
+            [&prop](PropBase::Key key) { return prop.GetName() == key; }))
+        return false;
     return PropFormatter::CanApplyFormat(prop, object);
 }
 
 bool PropParagraphFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow* window) const
 {
+    using LO = Vireo::LayoutObject;
+    bool segments = false;
+    ApplyUnselectedSegment(prop, object, window, false, segments);
     auto* text = dynamic_cast<Vireo::TextLayoutObject*>(&object);
-    if (!text)
-        return false;
+    if (!text) {
+        // The text of other objects keeps only its alignment, one for each state.
+        if (prop.GetName() != PropBase::kPgfAlignment || !PropTextFormatter::ShowsText(object))
+            return segments;
+        P change;
+        change.mask = 0;
+        if (!ApplyFormatImplOnParaStyle(prop, change, window, IsContainerField(object, window)))
+            return segments;
+        const bool panel = object.GetKind() == LO::kTabPanel;
+        if (panel)
+            mNeedsLayoutViewUpdate = true;
+        const Vireo::TNStyle::State state = panel ? Vireo::TNStyle::kNormal : ShownState(object, window);
+        LMU_ParagraphFormatCommand::SetAlignment(object, state, change.justification);
+        return true;
+    }
     P now;
     now.Merge(text->GetParagraphStyle());
     P change = now;
@@ -86,9 +115,13 @@ bool PropParagraphFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObje
     return LMU_ParagraphFormatCommand::ApplyToTextObject(object, change);
 }
 
-bool PropParagraphFormatter::ApplyFormatImplOnParaStyle(const Prop& prop, P& style, const TNDocWindow* window) const
+bool PropParagraphFormatter::ApplyFormatImplOnParaStyle(const Prop& prop, P& style, const TNDocWindow* window,
+    bool isContainerField) const
 {
     const std::string& name = prop.GetName();
+    if (isContainerField
+        && (name == PropBase::kPgfAlignment || name == PropBase::kPgfTabStops || name == PropBase::kPgfDirection))
+        return false;
     if (name == PropBase::kPgfAlignment) {
         const int32_t j = prop.GetValueInt();
         if (j < P::kLeft || j > P::kFull)
@@ -160,7 +193,7 @@ void PropParagraphFormatter::SetValidation(Prop& prop, const TNDocWindow& window
 {
     const int16_t units = window.GetRulerUnits();
     prop.SetMinValue(0);
-    prop.SetMaxValue(units == 0 ? 444 : units == 1 ? 1124 : 32000);
+    prop.SetMaxValue(units == 1 ? 1124 : units == 2 ? 32000 : 444);
     if (prop.GetName() != PropBase::kPgfIndentFirst)
         return;
     const Prop* left = GroupProp(&window, PropBase::kPgfIndentLeft);
@@ -174,5 +207,14 @@ void PropParagraphFormatter::SetValidation(Prop& prop, P::SpaceUnits units)
     case P::kCentimeters: prop.SetMaxValue(17.6); break;
     case P::kInches: prop.SetMaxValue(6.9); break;
     default: prop.SetMaxValue(500.0); break;
+    }
+}
+
+float PropParagraphFormatter::GetTabIncrement(int16_t rulerUnits)
+{
+    switch (rulerUnits) {
+    case 1: return 1.27f;
+    case 2: return 36.0f;
+    default: return 0.5f;
     }
 }

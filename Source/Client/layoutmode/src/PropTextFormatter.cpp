@@ -2,43 +2,56 @@
 
 #include "layoutmode/LAY.h"
 #include "layoutmode/Prop.h"
-#include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TextObjectUpdater.h"
+#include "layoutmode/TextStyleColor.h"
 
-#include "DesignSurface/FieldLayoutObjectBehavior.h"
 #include "docwindow/MinFieldSize.h"
 #include "docwindow/TNDocWindow.h"
-#include "Stratum/DBField.h"
 #include "Stratum/DBFontManager.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/StyleObjectType.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNTheme.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
-bool IsContainerField(const Vireo::LayoutObject& object, const TNDocWindow* window)
-{
-    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&object);
-    Vireo::DBFieldDefinition definition;
-    return field && window && FieldLayoutObjectBehavior::GetFieldDefinition(*window, *field, definition)
-        && definition.dataType == Vireo::DBDataType::kContainer;
-}
-
 using LO = Vireo::LayoutObject;
 using S = Vireo::TNStyle;
+using Face = Vireo::BaseCharacterStyle::Face;
+
+constexpr uint16_t kCaseFaces = Face::kUpperCase | Face::kLowerCase;
+constexpr uint16_t kScriptFaces = Face::kSuperscript | Face::kSubscript;
+
+constexpr std::pair<const char*, uint16_t> kFaceKeys[] = { { PropBase::kTextStyleBold, Face::kBold },
+    { PropBase::kTextStyleItalic, Face::kItalic }, { PropBase::kTextStyleUnderline, Face::kUnderline },
+    { PropBase::kTextStyleHighlight, Face::kHighlight }, { PropBase::kTextStyleWordUnderline, Face::kWordUnderline },
+    { PropBase::kTextStyleDoubleUnderline, Face::kDoubleUnderline }, { PropBase::kTextStyleCondensed, Face::kCondense },
+    { PropBase::kTextStyleExtended, Face::kExtend }, { PropBase::kTextStyleStrikethru, Face::kStrikethrough },
+    { PropBase::kTextStyleSmallCaps, Face::kSmallCaps }, { PropBase::kTextStyleUpperCase, Face::kUpperCase },
+    { PropBase::kTextStyleLowerCase, Face::kLowerCase }, { PropBase::kTextStyleTitleCase, kCaseFaces },
+    { PropBase::kTextStyleSuperscript, Face::kSuperscript }, { PropBase::kTextStyleSubscript, Face::kSubscript } };
+
+// The two case bits and the two script bits each make one choice.
+uint16_t FaceGroup(uint16_t bits)
+{
+    return (bits & kCaseFaces) ? kCaseFaces : (bits & kScriptFaces) ? kScriptFaces : bits;
+}
+
+// The weight the object shows its text in, its own or its theme's.
+bool IsBold(const Vireo::TNLayout& layout, const LO& object, S::State state)
+{
+    const auto weight = Vireo::StyleObjectType::GetEffective<std::string>(object.GetStyle(), layout.GetTheme(),
+        object.GetKind(), S::kSelf, state, S::kFontWeight);
+    return weight && *weight == "bold";
+}
 
 bool IsButton(const LO& object) { return object.GetKind() == LO::kButton || object.GetKind() == LO::kPopoverButton; }
-
-// The state the inspector shows the object in.
-S::State StateOf(const LO& object, const TNDocWindow* window)
-{
-    const SelectionViewManager* manager = window ? window->GetSelectionViewManager() : nullptr;
-    return manager ? manager->GetState(&object) : S::kNormal;
-}
 
 // The font (a number of the file's fonts) or the size of the object's text
 // in the state; a size of 0 leaves the state the size its style gives.
@@ -81,8 +94,7 @@ bool ApplyFontOrSize(const Prop& prop, LO& object, const TNDocWindow& window, S:
 {
     const auto& layout = window.GetLayout();
     const uint8_t kind = object.GetKind();
-    if (!layout
-        || (kind != LO::kField && kind != LO::kText && !IsButton(object) && kind != LO::kTabPanel && kind != LO::kPopover))
+    if (!layout || !PropTextFormatter::ShowsText(object))
         return false;
     // A panel without its tab control has no tab to show the font.
     if (kind == LO::kTabPanel && prop.GetName() == PropBase::kTextFont && !object.GetContainerObject())
@@ -121,45 +133,118 @@ const PropTextFormatter& PropTextFormatter::GetFormatter()
 
 bool PropTextFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow* window) const
 {
+    bool segments = false;
+    ApplyUnselectedSegment(prop, object, window, false, segments);
     // The first panel of a tab control formatted in a pass stands for them all.
     if (object.GetKind() == LO::kTabPanel)
         if (LO* control = object.GetContainerObject()) {
             if (mFormattedObjects.count(control))
-                return false;
+                return segments;
             mFormattedObjects.insert(control);
             if (const Vireo::LayoutObjectStore* store = control->GetStore())
                 for (LO::Key key : store->GetChildren(control->GetKey()))
                     mFormattedObjects.insert(store->GetObject(key));
         }
-    return ApplyFormatImplWithState(prop, object, window, StateOf(object, window));
+    return ApplyFormatImplWithState(prop, object, window, ShownState(object, window)) || segments;
 }
 
 bool PropTextFormatter::ApplyFormatImplWithState(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow* window,
     Vireo::TNStyle::State state) const
 {
-    if (prop.GetName() == PropBase::kTextColor) {
+    if (object.HasFlag(LO::kLocked))
+        return false;
+    const std::string& name = prop.GetName();
+    if (name == PropBase::kTextColor) {
         object.GetStyle().local.Set(S::kSelf, state, S::kTextColor, prop.GetValueColor());
         return true;
     }
-    if (prop.GetName() == PropBase::kTextFont || prop.GetName() == PropBase::kTextSize) {
+    if (name == PropBase::kTextFont || name == PropBase::kTextSize) {
         if (!window || !ApplyFontOrSize(prop, object, *window, state))
             return false;
         const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&object);
         // Check boxes and radio buttons are laid out anew at another size.
-        if (field && prop.GetName() == PropBase::kTextSize
+        if (field && name == PropBase::kTextSize
             && (field->GetDisplayType() == Vireo::FieldLayoutObject::kCheckBoxSet
                 || field->GetDisplayType() == Vireo::FieldLayoutObject::kRadioButtonSet))
             mNeedsLayoutViewUpdate = true;
         return true;
     }
-    if (prop.GetName() == PropBase::kTextVertAlign) {
+    if (name == PropBase::kTextVertAlign) {
         // A container places its picture by its graphic format instead.
         if (!HasVerticalText(object) || IsContainerField(object, window))
             return false;
         object.GetStyle().local.SetTextVerticalAlign(S::kSelf, state, int(prop.GetValueUInt()));
         return true;
     }
-    return false;
+    // Of the faces an object's style keeps the weight alone.
+    if ((name != PropBase::kTextStylePlain && name != PropBase::kTextStyleBold) || !ShowsText(object) || !window
+        || !window->GetLayout())
+        return false;
+    Vireo::BaseCharacterStyle text;
+    text.face = IsBold(*window->GetLayout(), object, state) ? uint16_t(Face::kBold) : 0;
+    const uint16_t before = text.face;
+    ApplyFormatImplOnCharStyle(prop, text);
+    if (text.face == before)
+        return true;
+    object.GetStyle().local.Set(S::kSelf, state, S::kFontWeight, std::string(text.face ? "bold" : "normal"));
+    window->GetLayout()->GetObjectStore().MarkChanged(object.GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
+    return true;
+}
+
+bool PropTextFormatter::ApplyFormatImplOnCharStyle(const Prop& prop, Vireo::BaseCharacterStyle& style) const
+{
+    using C = Vireo::BaseCharacterStyle;
+    const std::string& name = prop.GetName();
+    if (name == PropBase::kTextFont) {
+        style.font = uint16_t(prop.GetValueShort());
+        style.mask |= C::kMaskFont;
+    } else if (name == PropBase::kTextSize) {
+        const int16_t size = prop.GetValueShort();
+        if (size < 0)
+            return false;
+        if (size == 0) {
+            style.mask &= uint16_t(~C::kMaskSize);
+            return true;
+        }
+        style.size = float(size);
+        style.mask |= C::kMaskSize;
+    } else if (name == PropBase::kTextColor) {
+        style.color = TextColorOfStyle(prop.GetValueColor());
+        style.mask |= C::kMaskColor;
+    } else if (name == PropBase::kTextStylePlain) {
+        style.face = 0;
+        style.mask |= C::kMaskFace;
+    } else if (const uint16_t bits = FaceBitsOf(name)) {
+        style.face = WithFace(style.face, bits, prop.GetOldMixed() || !HasFace(style.face, bits));
+        style.mask |= C::kMaskFace;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::span<const std::pair<const char*, uint16_t>> PropTextFormatter::FaceKeys() { return kFaceKeys; }
+
+uint16_t PropTextFormatter::FaceBitsOf(std::string_view name)
+{
+    for (const auto& [key, bits] : kFaceKeys)
+        if (name == key)
+            return bits;
+    return 0;
+}
+
+bool PropTextFormatter::HasFace(uint16_t face, uint16_t bits) { return (face & FaceGroup(bits)) == bits; }
+
+uint16_t PropTextFormatter::WithFace(uint16_t face, uint16_t bits, bool on)
+{
+    face = uint16_t(face & ~FaceGroup(bits));
+    return on ? uint16_t(face | bits) : face;
+}
+
+bool PropTextFormatter::ShowsText(const Vireo::LayoutObject& object)
+{
+    const uint8_t kind = object.GetKind();
+    return kind == LO::kField || kind == LO::kText || IsButton(object) || kind == LO::kTabPanel || kind == LO::kPopover;
 }
 
 bool PropTextFormatter::HasVerticalText(const Vireo::LayoutObject& object)

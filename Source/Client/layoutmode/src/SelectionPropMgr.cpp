@@ -1,5 +1,6 @@
 #include "layoutmode/SelectionPropMgr.h"
 
+#include "layoutmode/LAY.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/LayoutCommands.h"
@@ -11,8 +12,10 @@
 #include "layoutmode/PropParagraphFormatter.h"
 #include "layoutmode/PropTextFormatter.h"
 #include "layoutmode/RulerUnits.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TextStyleColor.h"
 #include "app/TNCustomMenusDirector.h"
+#include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
@@ -38,6 +41,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 std::vector<std::string>* SelectionPropMgr::sLifeLog = nullptr;
 
@@ -45,32 +51,7 @@ namespace {
 
 SelectionPropMgr::TextHooks sTextHooks;
 
-using Face = Vireo::BaseCharacterStyle::Face;
 using LO = Vireo::LayoutObject;
-
-// The object's own value of a style property, else its theme's for its kind.
-const Vireo::TNStyle::Value* ShownStyleValue(const Vireo::TNLayout& layout, const LO& object, Vireo::TNStyle::Property p)
-{
-    using S = Vireo::TNStyle;
-    if (const S::Value* own = object.GetStyle().local.Get(S::kSelf, S::kNormal, p))
-        return own;
-    const Vireo::TNTheme& theme = layout.GetTheme();
-    if (const S::Value* kind = theme.GetKindStyle(object.GetKind()).Get(S::kSelf, S::kNormal, p))
-        return kind;
-    return theme.GetKindStyle(0).Get(S::kSelf, S::kNormal, p);
-}
-
-// The object's fill and line colours and line width, as it shows them.
-void AddLineAndFillProperties(PropGroup& props, const Vireo::TNLayout& layout, const LO& object)
-{
-    using S = Vireo::TNStyle;
-    for (auto [key, property] : { std::pair { PropBase::kFillColor, S::kBackgroundColor },
-             std::pair { PropBase::kLineColor, S::kBorderColor } })
-        if (const S::Value* value = ShownStyleValue(layout, object, property); value && std::holds_alternative<S::Color>(*value))
-            props.GetProp(key)->AddValueColor(std::get<S::Color>(*value));
-    if (const S::Value* width = ShownStyleValue(layout, object, S::kBorderWidth); width && std::holds_alternative<S::Length>(*width))
-        props.GetProp(PropBase::kLineThickness)->AddValueDouble(std::get<S::Length>(*width).value);
-}
 
 constexpr PropBase::Key kParagraphKeys[] = { PropBase::kPgfIndentFirst, PropBase::kPgfIndentLeft,
     PropBase::kPgfIndentRight, PropBase::kPgfLeadingSpace, PropBase::kPgfLeadingUnits, PropBase::kPgfBeforeSpace,
@@ -96,27 +77,6 @@ void AddParagraphProperties(PropGroup& props, const TNDocWindow& window, const V
     props.GetProp(PropBase::kPgfAfterSpace)->AddValueFloat(float(para.spaceAfter));
 }
 
-// A field's keyboard type, and the date format of a date field or of a
-// text showing merged values.
-void AddFieldAndDateProperties(PropGroup& props, const TNDocWindow& window, const LO& object)
-{
-    const Vireo::TDateStyle& date = object.GetBaseExtendedAttrs().date;
-    if (const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(&object)) {
-        LayoutObjectAnalyzer::SetKeyboardTypeProps(props, *field);
-        using A = Vireo::ActiveObjectBase;
-        Vireo::DBFieldDefinition def;
-        uint64_t occurrence = 0;
-        // A field of the layout's table, of its portal's or of a related one.
-        const bool found = A::ResolveField(window, *field, def) || A::ResolvePortalField(window, *field, occurrence, def)
-            || A::ResolveRelatedField(window, *field, occurrence, def);
-        if (found
-            && (def.dataType == Vireo::DBDataType::kDate || def.dataType == Vireo::DBDataType::kTimestamp))
-            LayoutObjectAnalyzer::SetDateProps(props, date, window);
-    } else if (object.GetKind() == LO::kText && (Vireo::ITextFlags::Of(object) & Vireo::ITextFlags::kExpanded)) {
-        LayoutObjectAnalyzer::SetDateProps(props, date, window);
-    }
-}
-
 // The limits of the paragraph properties once every object gave its values.
 void ValidateParagraphProperties(PropGroup& props, const TNDocWindow& window)
 {
@@ -128,18 +88,6 @@ void ValidateParagraphProperties(PropGroup& props, const TNDocWindow& window)
         PropParagraphFormatter::SetValidation(*props.GetProp(key), unit);
 }
 
-constexpr uint16_t kCaseFaces = Face::kUpperCase | Face::kLowerCase;
-constexpr uint16_t kScriptFaces = Face::kSuperscript | Face::kSubscript;
-
-constexpr std::pair<PropBase::Key, uint16_t> kFaceKeys[] = { { PropBase::kTextStyleBold, Face::kBold },
-    { PropBase::kTextStyleItalic, Face::kItalic }, { PropBase::kTextStyleUnderline, Face::kUnderline },
-    { PropBase::kTextStyleHighlight, Face::kHighlight }, { PropBase::kTextStyleWordUnderline, Face::kWordUnderline },
-    { PropBase::kTextStyleDoubleUnderline, Face::kDoubleUnderline }, { PropBase::kTextStyleCondensed, Face::kCondense },
-    { PropBase::kTextStyleExtended, Face::kExtend }, { PropBase::kTextStyleStrikethru, Face::kStrikethrough },
-    { PropBase::kTextStyleSmallCaps, Face::kSmallCaps }, { PropBase::kTextStyleUpperCase, Face::kUpperCase },
-    { PropBase::kTextStyleLowerCase, Face::kLowerCase }, { PropBase::kTextStyleTitleCase, kCaseFaces },
-    { PropBase::kTextStyleSuperscript, Face::kSuperscript }, { PropBase::kTextStyleSubscript, Face::kSubscript } };
-
 constexpr PropBase::Key kTextKeys[] = { PropBase::kTextFont, PropBase::kTextSize, PropBase::kTextColor,
     PropBase::kPgfAlignment, PropBase::kTextStyleBold, PropBase::kTextStyleItalic, PropBase::kTextStyleUnderline,
     PropBase::kTextStyleHighlight, PropBase::kTextStyleWordUnderline, PropBase::kTextStyleDoubleUnderline,
@@ -147,21 +95,6 @@ constexpr PropBase::Key kTextKeys[] = { PropBase::kTextFont, PropBase::kTextSize
     PropBase::kTextStyleSmallCaps, PropBase::kTextStyleUpperCase, PropBase::kTextStyleLowerCase,
     PropBase::kTextStyleTitleCase, PropBase::kTextStyleSuperscript, PropBase::kTextStyleSubscript,
     PropBase::kTextStylePlain };
-
-// Upper, lower and title case are one choice of the two case bits, and
-// superscript and subscript one of the two script bits.
-uint16_t FaceGroup(uint16_t bits)
-{
-    return (bits & kCaseFaces) ? kCaseFaces : (bits & kScriptFaces) ? kScriptFaces : bits;
-}
-
-bool HasFace(uint16_t face, uint16_t bits) { return (face & FaceGroup(bits)) == bits; }
-
-uint16_t WithFace(uint16_t face, uint16_t bits, bool on)
-{
-    face = uint16_t(face & ~FaceGroup(bits));
-    return on ? uint16_t(face | bits) : face;
-}
 
 constexpr PropBase::Key kPositionAndSize[] = { PropBase::kObjectPositionLeft, PropBase::kObjectPositionRight,
     PropBase::kObjectPositionTop, PropBase::kObjectPositionBottom, PropBase::kObjectSizeW, PropBase::kObjectSizeH,
@@ -202,22 +135,10 @@ std::map<uint8_t, Vireo::ThemeDef::StyleMap> NamedStylesByType(const Vireo::TNLa
 
 uint32_t NamedStyleCommand(uint32_t n) { return SelectionPropMgr::kNamedStyleCommandBase + std::min<uint32_t>(n, 0x7FFF); }
 
-// The heading the list shows over a type's styles: kinds 1 to 18 and the
-// four types of parts, alternate rows, the background and shapes.
-Vireo::unistring TypeDisplayName(uint8_t type)
-{
-    constexpr int16_t kFirstKindName = 3300, kFirstTypeName = 3320;
-    if (type >= 1 && type <= LO::kSegmentedBar)
-        return XGetResString(329, int16_t(kFirstKindName + type));
-    if (type >= T::kPart && type <= T::kShape)
-        return XGetResString(329, int16_t(kFirstTypeName + type - T::kPart));
-    return {};
-}
-
 CustomStylePropModel GroupEntry(uint8_t type)
 {
     CustomStylePropModel entry;
-    entry.displayName = TypeDisplayName(type);
+    entry.displayName = Vireo::TNStyle::ObjectType::GetDisplayName(type);
     entry.isGroup = true;
     entry.objectType = type;
     return entry;
@@ -263,8 +184,73 @@ bool AppendMarked(std::vector<CustomStylePropModel>& to, const std::vector<Custo
     return marked;
 }
 
+// Groups, tab controls and slide panels take no style of their own here:
+// their members, panels and control do.
+bool IsStyledApart(const LO& object)
+{
+    const uint8_t kind = object.GetKind();
+    return kind != LO::kGroup && kind != LO::kTabControl && kind != LO::kSlidePanel;
+}
+
+// The type an object's style is edited as; a segment's is its bar's.
+uint8_t StyleTypeOf(const LO& object)
+{
+    const LO* bar = PropFormatter::IsSegment(object) ? object.GetContainerObject() : nullptr;
+    const LO& styled = bar ? *bar : object;
+    const uint8_t own = styled.GetStyle().objectType;
+    return own != T::kUnknown ? own : styled.GetKind();
+}
+
+bool OverridesWithClassic(const Vireo::ObjectStyle& style)
+{
+    const T::Value* value = style.local.Get(T::kSelf, T::kNormal, T::kOverrideWithClassicTheme);
+    const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+    return text && *text == "true";
+}
+
+// The common type of the objects so far: the first object's, or kUnknown
+// once two are styled as different types.
+void AnalyzeSelectedType(std::optional<uint8_t>& type, uint8_t objectType)
+{
+    if (!type) {
+        type = objectType;
+        return;
+    }
+    const uint8_t stylable = T::ObjectType::GetStylableType(*type);
+    if (stylable != T::kUnknown && T::ObjectType::GetStylableType(objectType) != stylable)
+        type = T::kUnknown;
+}
+
 Vireo::HBAbstractKey MainKey() { return Vireo::KStatus + Vireo::KProfile; }
 Vireo::HBAbstractKey ExtendedKey() { return Vireo::KStatus + Vireo::KProfileExtended + Vireo::KOne; }
+
+// Gives the property to every selected object through its formatter in
+// one apply pass; false when none took it.
+bool FormatSelectedObjects(TNDocWindow& window, const Prop& prop)
+{
+    const PropFormatter* formatter = prop.GetFormatter();
+    const auto& layout = window.GetLayout();
+    if (!formatter || !layout)
+        return false;
+    PropFormatter::ResetAllFormatters();
+    Vireo::LayoutObjectStore& store = layout->GetObjectStore();
+    bool applied = false;
+    for (const LO* selected : store.GetAllObjects()) {
+        if (!selected->HasFlag(LO::kSelected))
+            continue;
+        applied = formatter->ApplyFormat(prop, store.GetObject(selected->GetKey()), &window) || applied;
+    }
+    return applied;
+}
+
+// The inspector's choices of sub-object and state steer what is edited;
+// they change no object and take no undo step.
+bool IsSelectionChoice(const Prop& prop)
+{
+    const std::string& name = prop.GetName();
+    return name == PropBase::kObjectStateType || name == PropBase::kObjectState || name == PropBase::kObjectSubComponent
+        || name == PropBase::kObjectSubTypeSelectedIndex;
+}
 
 // An edit of one property given to every selected object, undone as one step.
 class ApplyPropertyCommand : public LMU_Command {
@@ -278,21 +264,9 @@ protected:
     Vireo::Error ExecuteCommand() override
     {
         TNDocWindow& window = GetWindow();
-        const PropFormatter* formatter = m_prop.GetFormatter();
-        const auto& layout = window.GetLayout();
-        if (!formatter || !layout)
+        if (!FormatSelectedObjects(window, m_prop))
             return Vireo::Error(1);
-        PropFormatter::ResetAllFormatters();
-        Vireo::LayoutObjectStore& store = layout->GetObjectStore();
-        bool applied = false;
-        for (const LO* selected : store.GetAllObjects()) {
-            if (!selected->HasFlag(LO::kSelected))
-                continue;
-            applied = formatter->ApplyFormat(m_prop, store.GetObject(selected->GetKey()), &window) || applied;
-        }
-        if (!applied)
-            return Vireo::Error(1);
-        formatter->ClearNeedsLayoutViewUpdate();
+        m_prop.GetFormatter()->ClearNeedsLayoutViewUpdate();
         window.MarkLayoutViewForRebuild();
         return {};
     }
@@ -406,10 +380,26 @@ void SelectionPropMgr::ReadTextProperties()
     }
     for (PropBase::Key key : kParagraphKeys)
         m_props.GetProp(key)->FinalizeAfterUpdate();
+    // A switch shows mixed only where its own face differs between the
+    // runs, so that it can still be turned off where another face differs.
     const bool faceMixed = !(style.mask & Mask::kMaskFace);
-    for (auto [key, bit] : kFaceKeys)
-        pass(key, faceMixed, [&, bit = bit](Prop& p) { p.AddValueBool(HasFace(style.face, bit)); });
-    pass(PropBase::kTextStylePlain, faceMixed, [&](Prop& p) { p.AddValueBool(style.face == 0); });
+    std::vector<uint16_t> faces { style.face };
+    const bool byRun = editing && faceMixed && sTextHooks.editCharStyles
+        && sTextHooks.editCharStyles(m_window, [&faces](Vireo::CharacterStyle& run) {
+               faces.push_back(run.face);
+               run.mask = 0;
+           });
+    const auto differs = [&](auto shows) {
+        if (!byRun)
+            return faceMixed;
+        return std::any_of(faces.begin(), faces.end(), [&](uint16_t f) { return shows(f) != shows(faces.front()); });
+    };
+    for (auto [key, bit] : PropTextFormatter::FaceKeys()) {
+        const auto shows = [bit = bit](uint16_t face) { return PropTextFormatter::HasFace(face, bit); };
+        pass(key, differs(shows), [&](Prop& p) { p.AddValueBool(shows(faces.front())); });
+    }
+    const auto plain = [](uint16_t face) { return face == 0; };
+    pass(PropBase::kTextStylePlain, differs(plain), [&](Prop& p) { p.AddValueBool(plain(faces.front())); });
     Prop& command = *m_props.GetProp(PropBase::kTextMenuCommand);
     command.PrepareForUpdate();
     command.AddValueBool(IsTextStyleCommandEnabled(m_window));
@@ -449,10 +439,13 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
         return;
     Vireo::NotificationSubject::ProcessDelayedNotifications();
     const AnalysisType type = m_analysisType == kAnalysisPositionAndSize ? kAnalysisPositionAndSize : kAnalysisAll;
+    // The pass resets the choice it keeps.
+    const int32_t chosenSubObject = GetSubComponentSelectedIndex();
     PrepareForUpdate(type);
     m_topLevelCount = m_segmentCount = m_buttonBarCount = 0;
+    m_objectImages.clear();
+    std::vector<const LO*> selected;
     if (const auto& layout = m_window.GetLayout()) {
-        std::vector<const LO*> selected;
         for (const LO* object : layout->GetObjectStore().GetAllObjects())
             if (object->HasFlag(LO::kSelected))
                 selected.push_back(object);
@@ -469,8 +462,6 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
             if (object->GetKind() == LO::kSegmentedBar)
                 ++m_buttonBarCount;
             if (type == kAnalysisAll) {
-                AddLineAndFillProperties(m_props, *layout, *object);
-                AddFieldAndDateProperties(m_props, m_window, *object);
                 if (Vireo::ParagraphStyle para; LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, para))
                     AddParagraphProperties(m_props, m_window, para, true);
                 if (PropTextFormatter::HasVerticalText(*object)) {
@@ -481,6 +472,38 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
         }
     }
     if (type == kAnalysisAll) {
+        ExamineDataFormats(selected);
+        const std::set<LO::Key> previous = m_analysedKeys;
+        std::set<LO::Key> seen = previous;
+        m_analysedKeys.clear();
+        for (const LO* object : selected)
+            if (IsStyledApart(*object)) {
+                seen.insert(object->GetKey());
+                if (object->GetKey() != first)
+                    m_analysedKeys.insert(object->GetKey());
+            }
+        AnalyzeSubObjectsAndStates(selected, previous, seen, chosenSubObject);
+        // Styles are read for the component and state just chosen.
+        AddStyleProperties(selected);
+        // The objects that lose or gain the inspector's state redraw.
+        if (NovaLayoutObjectRenderProxyManager* proxies = m_window.GetLayoutObjectRenderProxyManager())
+            for (LO::Key key : seen)
+                proxies->NotifyChangeInLayoutObjectState(key);
+    } else {
+        m_props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->AddValueInt(chosenSubObject);
+    }
+    if (type == kAnalysisAll) {
+        const auto& layout = m_window.GetLayout();
+        if (layout && layout->GetObjectStore().GetSelectedCount() == 0 && m_window.GetSelectedPartIndex() < 0)
+            AddDefaultProperties();
+        // One repetition leaves nothing to choose.
+        if (m_props.GetProp(PropBase::kFieldRepetitionsMax)->GetValueShort() < 2)
+            for (PropBase::Key key : { PropBase::kFieldRepetitionsFrom, PropBase::kFieldRepetitionsTo,
+                     PropBase::kFieldRepsAreVertical })
+                m_props.GetProp(key)->SetApplicable(false);
+        LayoutObjectAnalyzer::SetFormatEnabledProps(m_window);
+        if (Prop& dates = *m_props.GetProp(PropBase::kDateFormatTypeStrings); dates.GetValueUnistringKeyVector().empty())
+            dates.AddValueUnistringKeyVector(LayoutObjectAnalyzer::GetDateFormatTypeStrings(m_window, true));
         ValidateParagraphProperties(m_props, m_window);
         m_props.GetProp(PropBase::kTextMenuCommand)->AddValueBool(IsTextStyleCommandEnabled(m_window));
         m_styleFacts = LayoutCommands::GetSelectionStyleFacts(m_window);
@@ -490,9 +513,111 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
             BuildAllCustomStylesList(m_styleFacts.type, current, index);
         else
             BuildSelectedCustomStylesList(m_styleFacts.type, current, index);
+        // A layout the account may not change offers nothing to set.
+        const Vireo::TNFileUser& file = m_window.GetFileUser();
+        if (layout
+            && (layout->GetLayoutAccess() != Vireo::TNLayout::kFullAccess || file.IsReadOnly()
+                || !file.HasAccess(Vireo::DBAccess::kEditLayouts)))
+            m_props.ForEach([](const std::string&, PropBase& prop) { prop.SetApplicable(false); });
     }
     m_analysisType = kAnalysisNone;
     FinalizeAfterUpdate(type);
+}
+
+void SelectionPropMgr::AddStyleProperties(const std::vector<const LO*>& selected)
+{
+    const auto& layout = m_window.GetLayout();
+    if (!layout || !m_window.GetSelectionViewManager())
+        return;
+    using S = Vireo::TNStyle;
+    for (const LO* object : selected)
+        if (IsStyledApart(*object)) {
+            const Vireo::XRect& b = object->GetBounds();
+            LayoutObjectAnalyzer::SetStyleProps(m_window, m_props, object, object->GetStyle(), object->GetKind(),
+                { double(b.left), double(b.top), double(b.Width()), double(b.Height()) });
+        }
+    if (!selected.empty())
+        return;
+    const Vireo::LayoutPartList& parts = layout->GetPartList();
+    const int16_t index = m_window.GetSelectedPartIndex();
+    if (index >= 0 && size_t(index) < parts.Count()) {
+        const Vireo::LayoutPart& part = parts.GetPart(size_t(index));
+        // A body's alternate-row state shows its alternate-row style.
+        constexpr int32_t kAlternateRowState = 0x20;
+        const bool alternate = part.GetType() == Vireo::LayoutPart::kBody && IsStateSelected(kAlternateRowState);
+        LayoutObjectAnalyzer::SetStyleProps(m_window, m_props, nullptr,
+            alternate ? part.GetAlternateStyle() : part.GetStyle(), alternate ? S::kBodyPartAlt : S::kPart,
+            { 0, double(part.GetTop()), double(layout->GetLayoutWidth()), double(part.GetHeight()) });
+        for (PropBase::Key key : { PropBase::kPenWidth, PropBase::kTextBaselineColor, PropBase::kTextBaselineThickness,
+                 PropBase::kTextBaselineStyle })
+            m_props.GetProp(key)->SetApplicable(false);
+    } else if (index < 0 && !IsEditingText()) {
+        LayoutObjectAnalyzer::SetGraphicFillProps(m_props, layout->GetBackgroundStyle(), S::kLayoutBackground, S::kSelf,
+            S::kNormal, { 0, 0, double(layout->GetLayoutWidth()), double(layout->GetLayoutHeight()) }, m_window, nullptr);
+        m_props.GetProp(PropBase::kGraphicFillType)->SetApplicable(true);
+        m_props.GetProp(PropBase::kObjectStyleCopied)->AddValueBool(LayoutCommands::HasCopiedStyle());
+    }
+}
+
+void SelectionPropMgr::ExamineDataFormats(const std::vector<const LO*>& selected)
+{
+    using A = Vireo::ActiveObjectBase;
+    using D = Vireo::DBDataType;
+    // A picture placed on the layout fills its bounds.
+    constexpr uint16_t kPlacedPictureFormat = Vireo::FieldLayoutObject::kPictureScaleToFit;
+    m_selectedTypeMask = m_fieldDataTypeMask = m_textFlagsUnion = 0;
+    for (const LO* object : selected) {
+        const uint8_t kind = object->GetKind();
+        m_selectedTypeMask |= 1u << kind;
+        const Vireo::BaseExtendedAttrs& formats = object->GetBaseExtendedAttrs();
+        bool numbers = false, dates = false, times = false, timeField = false, concealed = false;
+        if (const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(object)) {
+            LayoutObjectAnalyzer::SetFieldProps(m_props, *field, m_window, false);
+            Vireo::DBFieldDefinition def;
+            uint64_t occurrence = 0;
+            // A field of the layout's table, of its portal's or of a related one.
+            const bool found = A::ResolveField(m_window, *field, def)
+                || A::ResolvePortalField(m_window, *field, occurrence, def)
+                || A::ResolveRelatedField(m_window, *field, occurrence, def);
+            const D type = found ? def.dataType : D::kText;
+            if (found)
+                m_fieldDataTypeMask |= 1u << uint32_t(type);
+            numbers = type == D::kNumber || type == D::kTime || type == D::kTimestamp;
+            concealed = field->GetDisplayType() == Vireo::FieldLayoutObject::kConcealed;
+            dates = type == D::kDate || type == D::kTimestamp;
+            times = timeField = type == D::kTime || type == D::kTimestamp;
+            if (type == D::kContainer)
+                LayoutObjectAnalyzer::SetGraphicFormatProps(m_props, *field, field->GetPictureFormat());
+        } else if (kind == LO::kText || kind == LO::kButton) {
+            // A text showing merged values shows them in every format.
+            const uint32_t flags = Vireo::ITextFlags::Of(*object);
+            m_textFlagsUnion |= flags;
+            numbers = dates = times = flags & Vireo::ITextFlags::kExpanded;
+        } else if (kind == LO::kGraphic) {
+            LayoutObjectAnalyzer::SetGraphicFormatProps(m_props, *object, kPlacedPictureFormat);
+        }
+        if (numbers)
+            LayoutObjectAnalyzer::SetNumProps(m_props, formats.number, timeField, m_window, concealed);
+        if (dates)
+            LayoutObjectAnalyzer::SetDateProps(m_props, formats.date, m_window);
+        if (times)
+            LayoutObjectAnalyzer::SetTimeProps(m_props, formats.time);
+        if (kind == LO::kField || kind == LO::kText)
+            LayoutObjectAnalyzer::SetQuickFindProps(m_props, *object);
+    }
+}
+
+void SelectionPropMgr::AddDefaultProperties()
+{
+    LayoutObjectAnalyzer::SetGraphicFormatProps(m_props, m_attrs.GetFieldObject(), m_attrs.GetPictFormat());
+    LayoutObjectAnalyzer::SetNumProps(m_props, m_attrs.GetExtendedAttrs().number, false, m_window, false);
+    LayoutObjectAnalyzer::SetDateProps(m_props, m_attrs.GetExtendedAttrs().date, m_window);
+    LayoutObjectAnalyzer::SetTimeProps(m_props, m_attrs.GetExtendedAttrs().time);
+    LayoutObjectAnalyzer::SetFieldProps(m_props, m_attrs.GetFieldObject(), m_window, true);
+    // Every new object is found by quick find; it is not a default to set.
+    Prop& quickFind = *m_props.GetProp(PropBase::kFieldQuickFind);
+    quickFind.AddValueBool(true);
+    quickFind.SetApplicable(false);
 }
 
 void SelectionPropMgr::AddObjectPositionAndSizeProperties(const Vireo::CoordRect& rect, bool partlyApplicable)
@@ -594,6 +719,137 @@ bool IsKeyAt(const PropGroup& props, const char* list, const char* index, int32_
     return at >= 0 && size_t(at) < entries.size() && entries[size_t(at)].first == key;
 }
 
+}
+
+bool SelectionPropMgr::IsDeltaLayoutObjectsAllSegments(const std::set<LO::Key>& before, const std::set<LO::Key>& after) const
+{
+    const auto& layout = m_window.GetLayout();
+    if (!layout)
+        return false;
+    bool any = false;
+    for (LO::Key key : after) {
+        if (before.count(key))
+            continue;
+        const LO* object = layout->GetObjectStore().GetObject(key);
+        if (!object || !PropFormatter::IsSegment(*object))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+void SelectionPropMgr::AnalyzeSubObjectsAndStates(const std::vector<const LO*>& selected, const std::set<LO::Key>& previous,
+    const std::set<LO::Key>& seen, int32_t chosenSubObject)
+{
+    using Sub = Vireo::TNStyle::SubObjectTypes;
+    constexpr uint32_t kNormalBit = Sub::kNormalBit, kCheckedBit = Sub::kCheckedBit;
+    SelectionViewManager* view = m_window.GetSelectionViewManager();
+    const auto& layout = m_window.GetLayout();
+    std::optional<uint8_t> type;
+    int32_t exactType = -1;
+    std::optional<uint32_t> stateMask;
+    bool anyState1 = false, anyState64 = false, classic = false;
+    for (const LO* object : selected) {
+        const uint8_t kind = object->GetKind();
+        if (kind == LO::kGroup)
+            continue;
+        const uint8_t objectType = StyleTypeOf(*object);
+        const uint32_t states = Sub(objectType).GetSubObjectStates(0);
+        anyState1 = anyState1 || (states & kNormalBit);
+        anyState64 = anyState64 || (states & kCheckedBit);
+        classic = classic || OverridesWithClassic(object->GetStyle());
+        // A popover among other objects and slide panels do not narrow the states.
+        if (kind != LO::kSlidePanel && !(kind == LO::kPopover && selected.size() > 1))
+            stateMask = stateMask.value_or(~0u) & states;
+        if (kind == LO::kTabControl || kind == LO::kSlidePanel)
+            continue;
+        exactType = exactType == -1 ? objectType : exactType == objectType ? exactType : 0;
+        AnalyzeSelectedType(type, objectType);
+    }
+    uint8_t typeId = type.value_or(T::kUnknown);
+    const bool partSelected = m_window.GetSelectedPartIndex() != -1;
+    if (selected.empty()) {
+        anyState1 = anyState64 = false;
+        typeId = partSelected ? T::kPart : T::kLayoutBackground;
+        if (layout && !partSelected)
+            classic = OverridesWithClassic(layout->GetBackgroundStyle());
+        if (view && !partSelected)
+            view->SetObjectState(-1);
+        stateMask = Sub(typeId).GetSubObjectStates(0);
+    }
+    classic = classic || (layout && layout->IsClassicTheme());
+
+    Sub::DisplayStrings subTypes;
+    if (exactType == 0) {
+        subTypes = { { -1, XGetResString(329, 277) } };
+        m_subComponentIndex = 0;
+    } else {
+        const Sub types(typeId);
+        subTypes = types.GetSubObjectDisplayStrings(classic);
+        int32_t index = 0;
+        if (view && !m_analysedKeys.empty() && typeId == view->GetLastSelectedObjectType()) {
+            index = chosenSubObject;
+            // One single object replaced by another starts afresh.
+            if (previous.size() == 1 && m_analysedKeys.size() == 1 && previous != m_analysedKeys)
+                index = 0;
+            if (typeId == LO::kSegmentedBar) {
+                // Segments added to a bar's selection choose the segments.
+                constexpr int32_t kSegments = 2;
+                if (index == 0 && IsDeltaLayoutObjectsAllSegments(previous, seen))
+                    index = kSegments;
+                if (index == kSegments && previous != m_analysedKeys && m_analysedKeys.size() == 1
+                    && !previous.count(*m_analysedKeys.begin()))
+                    index = 0;
+            }
+        }
+        // A choice outside the list (under the classic look it is shorter) is the object itself.
+        if (index < 0 || size_t(index) >= subTypes.size())
+            index = 0;
+        m_subComponentIndex = index;
+        stateMask = types.GetSubObjectStates(size_t(index));
+        // The chosen sub-object's own states, which other objects do not widen.
+        anyState1 = anyState64 = false;
+    }
+
+    const int32_t defaultStateIndex = typeId == LO::kSegmentedBar && m_subComponentIndex > 1 ? 1 : 0;
+    int32_t stateIndex = defaultStateIndex;
+    const Sub::DisplayStrings states = Sub::GetSubObjectStatesDisplayStrings(stateMask.value_or(0), anyState1, anyState64, typeId);
+    T::Component component = T::kSelf;
+    T::State state = T::kNormal;
+    if (!subTypes.empty() && !states.empty()) {
+        const bool replaced = previous != m_analysedKeys && m_analysedKeys.size() == 1 && !previous.count(*m_analysedKeys.begin());
+        const bool reset = m_analysedKeys.empty() || exactType == -1 || replaced;
+        if (reset)
+            m_subComponentIndex = 0;
+        if (reset || m_subComponentChanged) {
+            stateIndex = partSelected ? 0 : defaultStateIndex;
+            if (size_t(stateIndex) >= states.size())
+                stateIndex = 0;
+            if (view)
+                view->SetObjectState(states[size_t(stateIndex)].first);
+        } else if (view) {
+            const auto same = std::find_if(states.begin(), states.end(),
+                [&](const auto& entry) { return entry.first == view->GetObjectState(); });
+            if (same != states.end())
+                stateIndex = int32_t(same - states.begin());
+            else if (size_t(stateIndex) >= states.size())
+                stateIndex = 0;
+        }
+        PropFormatter::TranslateComponentAndState(subTypes[size_t(m_subComponentIndex)].first,
+            states[size_t(stateIndex)].first, component, state);
+    }
+    m_subComponentChanged = false;
+    if (view) {
+        view->SetLastSelectedObjectType(typeId);
+        view->SetComponent(component);
+        view->SetState(state);
+    }
+    m_props.GetProp(PropBase::kObjectSubTypeStrings)->AddValueUnistringKeyVector(subTypes);
+    m_props.GetProp(PropBase::kStateStrings)->AddValueUnistringKeyVector(states);
+    m_props.GetProp(PropBase::kObjectSubComponent)->AddValueComponent(component);
+    m_props.GetProp(PropBase::kObjectState)->AddValueState(state);
+    m_props.GetProp(PropBase::kObjectStateType)->AddValueInt(stateIndex);
+    m_props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->AddValueInt(m_subComponentIndex);
 }
 
 bool SelectionPropMgr::IsSubObjectSelected(int32_t subObjectType) const
@@ -801,6 +1057,9 @@ bool SelectionPropMgr::SaveDefaultSelectionAttrs(const TSelectionAttrs* attrs, u
             return false;
         }
         m_attrs.CopyKind(given, kind);
+        // The edit being applied reaches the stored defaults too.
+        if (const PropFormatter* formatter = m_applyingProp ? m_applyingProp->GetFormatter() : nullptr)
+            formatter->ApplyFormat(*m_applyingProp, m_attrs, &m_window);
     }
     const bool written = SaveDefaultSelectionAttrs();
     m_window.MarkFormattingUpdate();
@@ -836,15 +1095,87 @@ void SelectionPropMgr::Apply(Prop& prop)
 {
     if (ApplyTextProperty(prop))
         return;
-    if (m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+    if (m_window.GetUserMode() != Vireo::DataEntryView::kLayoutMode || ApplyToDefaults(prop))
+        return;
+    if (!ApplyViewProperty(prop)) {
         ApplyToSelectedObjects(prop);
+        return;
+    }
+    PropertiesMayHaveChanged(false);
+    AnalyzeSelectedObjects(LO::kNoObjectKey, true);
+}
+
+bool SelectionPropMgr::ApplyViewProperty(Prop& prop)
+{
+    SelectionViewManager* view = m_window.GetSelectionViewManager();
+    if (!view || !IsSelectionChoice(prop))
+        return false;
+    const std::string& name = prop.GetName();
+    if (name == PropBase::kObjectState) {
+        view->SetState(prop.GetValueState());
+        return true;
+    }
+    if (name == PropBase::kObjectSubComponent) {
+        view->SetComponent(prop.GetValueComponent());
+        return true;
+    }
+    const Prop& locked = *m_props.GetProp(PropBase::kLockedInLayout);
+    if (locked.GetValueBool() || locked.GetMixed())
+        return false;
+    const int32_t index = prop.GetValueInt();
+    if (name == PropBase::kObjectStateType) {
+        SetStateSelectedIndex(index);
+        const auto& states = m_props.GetProp(PropBase::kStateStrings)->GetValueUnistringKeyVector();
+        if (index >= 0 && size_t(index) < states.size())
+            view->SetObjectState(states[size_t(index)].first);
+    } else {
+        SetSubComponentSelectedIndex(index);
+        SetStateSelectedIndex(0);
+        m_subComponentChanged = true;
+    }
+    // The objects' formatter still takes the choice.
+    return false;
+}
+
+bool SelectionPropMgr::ApplyToDefaults(Prop& prop)
+{
+    const auto& layout = m_window.GetLayout();
+    if (!layout || layout->GetObjectStore().GetSelectedCount() > 0 || m_window.GetSelectedPartIndex() >= 0
+        || !prop.GetFormatter())
+        return false;
+    // The background's fill is the layout's own, not a default.
+    static constexpr PropBase::Key kFills[] = { PropBase::kGraphicFillType, PropBase::kGraphicFillGradient,
+        PropBase::kGraphicFillGradientAngle, PropBase::kGraphicFillGradientIsLinear,
+        PropBase::kGraphicFillBackgroundImage };
+    const std::string& name = prop.GetName();
+    if (std::any_of(std::begin(kFills), std::end(kFills), [&name](PropBase::Key k) { return name == k; }))
+        return false;
+    static constexpr std::pair<std::string_view, uint8_t> kKinds[] = { { "Num", 22 }, { "Date", 23 }, { "Time", 24 },
+        { "Graphic", 29 }, { "Field", 5 } };
+    const auto* kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+        [&name](const auto& entry) { return name.starts_with(entry.first); });
+    if (kind == std::end(kKinds))
+        return false;
+    PropFormatter::ResetAllFormatters();
+    m_applyingProp = &prop;
+    LAY_Apply(m_window, kind->second, true, nullptr, true);
+    m_applyingProp = nullptr;
+    PropertiesMayHaveChanged(false);
+    AnalyzeSelectedObjects(LO::kNoObjectKey, true);
+    return true;
 }
 
 bool SelectionPropMgr::ApplyToSelectedObjects(Prop& prop)
 {
-    if (!prop.GetFormatter() || m_window.OpenLayout(true))
+    if (!prop.GetFormatter())
         return false;
-    const bool applied = !m_window.GetCommandManager().DoCommand(std::make_unique<ApplyPropertyCommand>(m_window, prop));
+    bool applied = false;
+    if (IsSelectionChoice(prop))
+        applied = FormatSelectedObjects(m_window, prop);
+    else if (!m_window.OpenLayout(true))
+        applied = !m_window.GetCommandManager().DoCommand(std::make_unique<ApplyPropertyCommand>(m_window, prop));
+    else
+        return false;
     PropertiesMayHaveChanged(false);
     AnalyzeSelectedObjects(LO::kNoObjectKey, true);
     return applied;
@@ -899,48 +1230,28 @@ bool SelectionPropMgr::ApplyTextProperty(Prop& prop)
     if (!IsEditingText(current, currentPara) || !sTextHooks.applyCharStyle || !sTextHooks.applyParaStyle)
         return false;
     const std::string& name = prop.GetName();
-    if (paragraph) {
+    if (paragraph || name == PropBase::kPgfAlignment) {
         Vireo::ParagraphStyle para = m_paraStyle;
         if (PropParagraphFormatter::GetFormatter().ApplyFormatImplOnParaStyle(prop, para, &m_window))
             sTextHooks.applyParaStyle(m_window, para);
         ReadTextProperties();
         return true;
     }
-    using Mask = Vireo::BaseCharacterStyle::Mask;
-    Vireo::CharacterStyle style = m_textStyle;
-    if (name == PropBase::kPgfAlignment) {
-        const int32_t j = prop.GetValueInt();
-        if (j >= Vireo::ParagraphStyle::kLeft && j <= Vireo::ParagraphStyle::kFull) {
-            Vireo::ParagraphStyle para = m_paraStyle;
-            para.justification = Vireo::ParagraphStyle::Justification(j);
-            sTextHooks.applyParaStyle(m_window, para);
-        }
+    const PropTextFormatter& formatter = PropTextFormatter::GetFormatter();
+    if (PropTextFormatter::FaceBitsOf(name) || name == PropBase::kTextStylePlain) {
+        // Each run of the selection keeps its other faces.
+        if (sTextHooks.editCharStyles)
+            sTextHooks.editCharStyles(m_window, [&](Vireo::CharacterStyle& run) {
+                run.mask = 0;
+                formatter.ApplyFormatImplOnCharStyle(prop, run);
+            });
         ReadTextProperties();
         return true;
     }
-    if (name == PropBase::kTextFont) {
-        style.font = uint16_t(prop.GetValueShort());
-        style.mask = Mask::kMaskFont;
-    } else if (name == PropBase::kTextSize) {
-        if (prop.GetValueShort() < 1) {
-            ReadTextProperties();
-            return true;
-        }
-        style.size = float(prop.GetValueShort());
-        style.mask = Mask::kMaskSize;
-    } else if (name == PropBase::kTextColor) {
-        style.color = TextColorOfStyle(prop.GetValueColor());
-        style.mask = Mask::kMaskColor;
-    } else if (name == PropBase::kTextStylePlain) {
-        style.face = 0;
-        style.mask = Mask::kMaskFace;
-    } else {
-        const auto* face = std::find_if(std::begin(kFaceKeys), std::end(kFaceKeys),
-            [&name](const auto& entry) { return name == entry.first; });
-        style.face = WithFace(style.face, face->second, prop.GetValueBool());
-        style.mask = Mask::kMaskFace;
-    }
-    sTextHooks.applyCharStyle(m_window, style);
+    Vireo::CharacterStyle style = m_textStyle;
+    style.mask = 0;
+    if (formatter.ApplyFormatImplOnCharStyle(prop, style) && style.mask)
+        sTextHooks.applyCharStyle(m_window, style);
     ReadTextProperties();
     return true;
 }

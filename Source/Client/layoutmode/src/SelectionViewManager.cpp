@@ -16,6 +16,7 @@
 #include "docwindow/ExplicitLayoutWidthView.h"
 #include "layoutmode/DynamicGuideLayer.h"
 #include "layoutmode/StaticGuideLayer.h"
+#include "layoutmode/LAY_TabOrder.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/LayoutSelection.h"
@@ -249,6 +250,7 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     m_selectionLayer->RemoveFromParent();
     lv.AddChild(m_selectionLayer.get());
     m_selectionLayer->SetFrame(bounds);
+    LAY_ReinstallTabOrderLayer(m_window, lv);
     m_visibleAreaFlags = 0;
 }
 

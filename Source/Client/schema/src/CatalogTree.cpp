@@ -6,6 +6,7 @@
 #include "Trellis/TNCatalogOrder.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,6 +70,59 @@ void CatalogTree::RebuildTree()
         m_nodes.push_back(std::move(node));
     }
     SetSelectedKeys(std::vector<uint32_t>(m_selection));
+}
+
+std::pair<size_t, size_t> CatalogTree::EntryRange(size_t row) const
+{
+    const Node* node = GetNode(row);
+    if (!node)
+        return { 0, 0 };
+    const std::vector<Vireo::TNCatalogOrder::Entry>& entries = GetOrder()->Entries();
+    if (node->type != kFolder)
+        return { node->entry, node->entry + 1 };
+    int depth = 0;
+    for (size_t i = node->entry; i < entries.size(); ++i) {
+        if (entries[i].kind == Vireo::TNCatalogOrder::kFolder)
+            ++depth;
+        else if (entries[i].kind == Vireo::TNCatalogOrder::kEndFolder && --depth == 0)
+            return { node->entry, i + 1 };
+    }
+    return { node->entry, entries.size() };
+}
+
+std::vector<size_t> CatalogTree::Outermost(const std::vector<size_t>& rows) const
+{
+    std::vector<size_t> sorted(rows);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<size_t> kept;
+    for (size_t row : sorted) {
+        const Node* node = GetNode(row);
+        if (!node)
+            continue;
+        const bool inside = std::any_of(node->parents.begin(), node->parents.end(),
+            [&sorted](size_t parent) { return std::binary_search(sorted.begin(), sorted.end(), parent); });
+        if (!inside)
+            kept.push_back(row);
+    }
+    return kept;
+}
+
+size_t CatalogTree::InsertionEntry(int row) const
+{
+    const Vireo::TNCatalogOrder* order = GetOrder();
+    const Node* node = row >= 0 ? GetNode(size_t(row)) : nullptr;
+    if (!order || !node)
+        return order ? order->Count() : 0;
+    return node->type == kFolder ? node->entry + 1 : EntryRange(size_t(row)).second;
+}
+
+int CatalogTree::RowOfEntry(size_t entry) const
+{
+    for (size_t row = 0; row < GetNodes().size(); ++row)
+        if (GetNodes()[row].entry == entry)
+            return int(row);
+    return -1;
 }
 
 int CatalogTree::GetRow(uint32_t key) const

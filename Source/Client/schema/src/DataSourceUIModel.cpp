@@ -3,6 +3,7 @@
 #include "Plinth/ParamText.h"
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBFileReference.h"
 #include "Stratum/DBResource.h"
 
 namespace {
@@ -26,6 +27,8 @@ void DataSourceUIModel::RebuildMenu()
     while (it.Next(key)) {
         Item item;
         catalog->GetMemberName(key, item.text);
+        item.enabled
+            = !m_disableForeign || Vireo::DBFileReference::GetKindOf(*catalog, key) != Vireo::DBFileReference::kOdbc;
         m_items.push_back(std::move(item));
     }
 }

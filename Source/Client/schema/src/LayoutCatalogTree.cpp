@@ -71,50 +71,6 @@ TNDocWindow* LayoutCatalogTree::FindWindowShowing(Vireo::TNFileUser& file, uint3
     return layoutModeOnly ? nullptr : found;
 }
 
-std::pair<size_t, size_t> LayoutCatalogTree::EntryRange(size_t row) const
-{
-    const Node* node = GetNode(row);
-    if (!node)
-        return { 0, 0 };
-    const std::vector<Entry>& entries = GetOrder()->Entries();
-    if (node->type != kFolder)
-        return { node->entry, node->entry + 1 };
-    int depth = 0;
-    for (size_t i = node->entry; i < entries.size(); ++i) {
-        if (entries[i].kind == TNCatalogOrder::kFolder)
-            ++depth;
-        else if (entries[i].kind == TNCatalogOrder::kEndFolder && --depth == 0)
-            return { node->entry, i + 1 };
-    }
-    return { node->entry, entries.size() };
-}
-
-std::vector<size_t> LayoutCatalogTree::Outermost(const std::vector<size_t>& rows) const
-{
-    std::vector<size_t> sorted(rows);
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    std::vector<size_t> kept;
-    for (size_t row : sorted) {
-        const Node* node = GetNode(row);
-        if (!node)
-            continue;
-        const bool inside = std::any_of(node->parents.begin(), node->parents.end(),
-            [&sorted](size_t parent) { return std::binary_search(sorted.begin(), sorted.end(), parent); });
-        if (!inside)
-            kept.push_back(row);
-    }
-    return kept;
-}
-
-int LayoutCatalogTree::RowOfEntry(size_t entry) const
-{
-    for (size_t row = 0; row < GetNodes().size(); ++row)
-        if (GetNodes()[row].entry == entry)
-            return int(row);
-    return -1;
-}
-
 std::vector<size_t> LayoutCatalogTree::RowsOfBlock(size_t at, const std::vector<size_t>& starts) const
 {
     std::vector<size_t> rows;
@@ -167,13 +123,7 @@ int LayoutCatalogTree::CreateNode(int row, const Vireo::unistring& name, bool is
 int LayoutCatalogTree::NewItemShift(int row) const
 {
     const TNCatalogOrder* order = GetOrder();
-    if (!order)
-        return 0;
-    const Node* node = row >= 0 ? GetNode(size_t(row)) : nullptr;
-    if (!node)
-        return 0;
-    const size_t at = node->type == kFolder ? node->entry + 1 : EntryRange(size_t(row)).second;
-    return int(at) - int(order->Count());
+    return order ? int(InsertionEntry(row)) - int(order->Count()) : 0;
 }
 
 std::vector<size_t> LayoutCatalogTree::MoveNodes(const std::vector<size_t>& rows, int target, bool into,

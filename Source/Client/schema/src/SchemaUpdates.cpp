@@ -1,30 +1,48 @@
 #include "schema/SchemaUpdates.h"
 
+#include "schema/RemoteContainerChangeList.h"
 #include "schema/TNDefineFieldsPage.h"
 
 #include "app/TNAppFileUser.h"
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/LMU_Command.h"
+#include "layoutmode/LayoutCatalogUpdater.h"
 
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBSchemaCatalog.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNLayout.h"
+
+#include <functional>
 
 namespace {
 
 constexpr int16_t kNoSchema = -1, kCancelled = 1, kWarning = 8200;
 
+// Commits every window's records before what is not yet open is opened.
+Vireo::Error CommitRecordsThenOpen(bool exists, bool open, Vireo::TNFileUser& user, const std::function<Vireo::Error()>& opener)
+{
+    if (!exists)
+        return Vireo::Error(kNoSchema);
+    if (open)
+        return {};
+    if (Vireo::Error e = user.CommitAllWindows())
+        return e;
+    return opener();
+}
+
 }
 
 Vireo::Error CommitRecordsAndOpenSchema(Vireo::DBSchema* schema, Vireo::TNFileUser& user)
 {
-    if (!schema)
-        return Vireo::Error(kNoSchema);
-    if (schema->IsOpen())
-        return {};
-    if (Vireo::Error e = user.CommitAllWindows())
-        return e;
-    return schema->Open();
+    return CommitRecordsThenOpen(schema, schema && schema->IsOpen(), user, [&] { return Vireo::Error(schema->Open()); });
+}
+
+Vireo::Error CommitRecordsAndOpenSchema(Vireo::DBSchemaCatalog* catalog, Vireo::TNFileUser& user)
+{
+    return CommitRecordsThenOpen(catalog, catalog && catalog->IsOpenForSchemaEditing(), user,
+        [&] { return Vireo::Error(catalog->OpenForSchemaEditing(false)); });
 }
 
 void GetDataTypeFromIndex(FIELDTYPEINDEX index, Vireo::DBField::FieldType& kind, Vireo::DBDataType& type)
@@ -53,7 +71,7 @@ Vireo::Error ChangeFieldName(Vireo::DBSchema& schema, Vireo::TNFileUser& user, c
     Vireo::DBField field(user, table, Vireo::HBAbstractKey::Serial(spec.field));
     TNError error(field.Open(false));
     if (!error)
-        error = schema.GetFieldCatalog(table).SetMemberName(field.GetKey(), name);
+        error = schema.RenameField(table, field.GetKey().GetSerialKeyValue(), name);
     if (!error)
         error = field.Validate();
     TNError::HandleFieldDefinitionError(error, name, {}, true);
@@ -64,17 +82,24 @@ Vireo::Error ChangeFieldName(Vireo::DBSchema& schema, Vireo::TNFileUser& user, c
     return error;
 }
 
-namespace {
-
-// Commits the schema and brings the file's windows up to date.
-void UpdateLayout(TNDocWindow& window, Vireo::DBSchema& schema)
+void UpdateLayout(TNDocWindow& window, Vireo::DBSchema& schema, RemoteContainerChangeList& changes)
 {
-    if (schema.Commit())
+    // The updater reads the pending change: it is made before the commit.
+    LayoutCatalogUpdater updater(schema, window.GetFileUser(), true);
+    const Vireo::Error committed = schema.Commit();
+    std::vector<Vireo::DBFieldSpec> moved;
+    changes.GetPrunedList(moved);
+    if (!moved.empty())
+        DisplayDataTransferUIIfNeeded(window.GetFileUser());
+    if (committed)
         return;
+    const bool snapshot = !LMU_Command::SnapShotCommand(window, Vireo::kUndoText, Vireo::kSnapshotPlain, true, true);
+    bool changed = false;
+    updater.Process(&window, &changed);
+    if (snapshot && !changed)
+        window.GetCommandManager().DeleteLastCommand(true, true);
     if (auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser()))
         file->LayoutViewNeedsUpdatesInAllWindows();
-}
-
 }
 
 bool ModifyFieldType(TNDocWindow& window, const Vireo::DBFieldSpec& spec, const FIELDTYPEINDEX* index)
@@ -97,7 +122,9 @@ bool ModifyFieldType(TNDocWindow& window, const Vireo::DBFieldSpec& spec, const 
             return false;
     }
     Vireo::DBSchema schema(user.GetFile());
-    TNError error(CommitRecordsAndOpenSchema(&schema, user));
+    Vireo::DBSchemaCatalog catalog(schema, table);
+    RemoteContainerChangeList changes(user, &schema);
+    TNError error(CommitRecordsAndOpenSchema(&catalog, user));
     Vireo::DBField field(user, table, key);
     if (!error)
         error = field.Open(false);
@@ -108,14 +135,14 @@ bool ModifyFieldType(TNDocWindow& window, const Vireo::DBFieldSpec& spec, const 
         }
         bool accepted = true;
         if (!index) {
-            accepted = TNDefineFieldsPage::DoFieldOptions(field, &user, kind, nullptr);
+            accepted = TNDefineFieldsPage::DoFieldOptions(field, &user, kind, &changes);
         } else {
             const auto& layout = window.GetLayout();
             const uint64_t alias = layout ? user.GetSchema().FindTableAlias(layout->GetTableAliasKey()) : spec.alias;
             if (Vireo::DBTableProxy(user, alias ? alias : spec.alias).GetRowCount() != 0)
                 accepted = !TNDefineFieldsPage::ValidateTypeChange(field, false);
             if (accepted && (kind == Vireo::DBFieldDefinition::kCalculation || kind == Vireo::DBFieldDefinition::kSummary))
-                accepted = TNDefineFieldsPage::DoFieldOptions(field, &user, kind, nullptr);
+                accepted = TNDefineFieldsPage::DoFieldOptions(field, &user, kind, &changes);
         }
         if (accepted) {
             error = field.Commit(false);
@@ -127,7 +154,7 @@ bool ModifyFieldType(TNDocWindow& window, const Vireo::DBFieldSpec& spec, const 
     if (error)
         schema.Abort();
     else
-        UpdateLayout(window, schema);
+        UpdateLayout(window, schema, changes);
     TNError::HandleError(error);
     return !error;
 }

@@ -28,6 +28,9 @@ void TNCatalogTreeController::windowDidLoad()
     if (NSTableView* outline = outlineView()) {
         if (outline->tableColumns().empty())
             outline->addTableColumn(NSMake<NSTableColumn>(nameColumnIDString()));
+        // A lone column of names takes the list's width.
+        if (outline->tableColumns().size() == 1)
+            outline->sizeLastColumnToFit();
         outline->setAllowsMultipleSelection(false);
         outline->setDataSource(this);
         outline->setDelegate(this);

@@ -56,7 +56,7 @@ bool CTNSendMail::AcceptCertificate(const Vireo::Error& error, const Vireo::unis
     const bool accepted = runtime ? runtime->RetrySendingMail(error, host, alwaysTrust)
                                   : TNError::ShowCertificateAlert(error, host, info.certificate, alwaysTrust) == 1;
     if (accepted && alwaysTrust)
-        CertInfo::AlwaysTrust(host, fingerprint);
+        CertInfo::AlwaysTrust(host, fingerprint, info.text.ToUTF8());
     return accepted;
 }
 

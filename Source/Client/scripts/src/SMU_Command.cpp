@@ -17,8 +17,6 @@
 
 namespace {
 
-// Below a snapshot's anchor: the script's steps as step XML.
-const Vireo::HBAbstractKey kStepList = Vireo::HBAbstractKey::Byte(1);
 constexpr int16_t kDamaged = 805;
 
 NativeScript& ScriptOf(const ScriptView& view)
@@ -28,13 +26,15 @@ NativeScript& ScriptOf(const ScriptView& view)
 
 }
 
+const Vireo::HBAbstractKey SMU_Command::KScriptUndo = Vireo::HBAbstractKey::Byte(63);
+
 SMU_Command::SMU_Command(ScriptView& view, Vireo::UndoOperations op, const StepSelection& selection,
     Vireo::SnapshotOption option, bool marksDirty)
     : m_view(view), m_editedScript(ScriptOf(view).GetFile().GetScriptCatalog().GetScript(ScriptOf(view).GetKey())),
       m_scriptKey(ScriptOf(view).GetKey()),
       m_storage(ScriptOf(view).GetFile().GetHBFile()), m_selectionBefore(selection), m_selectionAfter(selection),
       m_createdMillis(uint32_t(Vireo::MicroTick::CurrentMicroSec() / 1000)),
-      m_managerNumber(view.GetCommandManager().GetManagerNumber()), m_operation(op), m_option(option),
+      m_managerNumber(view.GetCommandManager().GetManagerNumber()), m_operation(op), m_snapshotKind(option),
       m_wasDirty(m_editedScript && m_editedScript->IsModified()), m_marksDirty(marksDirty)
 {
 }
@@ -55,7 +55,7 @@ bool SMU_Command::ScriptIsOpen() const
 
 Vireo::HBAbstractKey SMU_Command::GetStorageKey(uint32_t id) const
 {
-    Vireo::HBAbstractKey key = Vireo::HBAbstractKey::Byte(kScriptUndo);
+    Vireo::HBAbstractKey key = KScriptUndo;
     key.Append(Vireo::HBAbstractKey::UInt32(m_managerNumber));
     key.Append(Vireo::HBSerialKey<7>(m_scriptKey));
     key.Append(Vireo::HBAbstractKey::UInt32(id));
@@ -79,10 +79,13 @@ Vireo::Error SMU_Command::SaveSnapShot(uint32_t id)
     m_snapshotID = id;
     Vireo::HBPosition anchor(m_storage, GetStorageKey(id));
     anchor.Delete();
+    (void)anchor.PutAnchor();
     if (!m_editedScript)
         return {};
+    // Steps keep their settings in themselves, so the step list is all
+    // there is to save of the script.
     const std::string xml = Vireo::XMLScriptStep::GenerateScriptSteps(m_editedScript->GetStepList()->Steps());
-    (void)anchor.Put(kStepList, std::vector<uint8_t>(xml.begin(), xml.end()));
+    (void)anchor.Put(Vireo::KStepList, std::vector<uint8_t>(xml.begin(), xml.end()));
     return {};
 }
 
@@ -102,19 +105,19 @@ Vireo::Error SMU_Command::RestoreSnapShot(uint32_t id)
         result = m_editedScript->Open(
             m_editedScript->GetScriptAccess() != 1 && ScriptOf(m_view).GetFile().HasGlobalAccess(), false);
     if (!result) {
-        Vireo::HBPosition anchor(m_storage, GetStorageKey(id));
+        const Vireo::HBPosition anchor(m_storage, GetStorageKey(id));
         std::vector<uint8_t> bytes;
-        if (!anchor.Get(kStepList, bytes)) {
-            std::vector<Vireo::TNScriptStep> steps;
-            const std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            if (Vireo::XMLIScriptStep::Import(xml, steps)) {
-                result = Vireo::Error(kDamaged);
-                TNError::HandleError(result);
-            } else {
-                m_editedScript->GetStepList()->SetSteps(std::move(steps));
-                ScriptOf(m_view).ReloadStepList();
-                ScriptOf(m_view).ForceRebuild();
-            }
+        std::vector<Vireo::TNScriptStep> steps;
+        // An anchor without a step list is a script of no steps.
+        const bool damaged = anchor.Exists() && !anchor.Get(Vireo::KStepList, bytes)
+            && Vireo::XMLIScriptStep::Import(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), steps);
+        if (damaged) {
+            result = Vireo::Error(kDamaged);
+            TNError::HandleError(result);
+        } else if (anchor.Exists()) {
+            m_editedScript->GetStepList()->SetSteps(std::move(steps));
+            ScriptOf(m_view).ReloadStepList();
+            ScriptOf(m_view).ForceRebuild();
         }
     }
     PopCursor();

@@ -35,7 +35,15 @@ ScriptPickerExtendedModel::~ScriptPickerExtendedModel() = default;
 
 void ScriptPickerExtendedModel::NewTree()
 {
-    ManageFoldersModel::NewTree(std::make_unique<ScriptCatalogTree>(GetScriptCatalog()));
+    if (m_dataSources.IsCurrentFileSelected())
+        ManageFoldersModel::NewTree(std::make_unique<ScriptCatalogTree>(GetFile()));
+    else
+        ManageFoldersModel::NewTree(std::make_unique<ScriptCatalogTree>(GetScriptCatalog()));
+}
+
+bool ScriptPickerExtendedModel::IsFolder(size_t row) const
+{
+    return GetScriptCatalog() && ScriptPickerModel::IsFolder(row);
 }
 
 const Vireo::TNScriptCatalog* ScriptPickerExtendedModel::GetScriptCatalog() const

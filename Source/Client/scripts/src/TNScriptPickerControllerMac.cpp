@@ -1,17 +1,35 @@
 #include "scripts/TNScriptPickerControllerMac.h"
 
+#include "cocoa/TNXKeyEquivalentButton.h"
+#include "dialogs/TNError.h"
+#include "framework/XResString.h"
+#include "schema/ScriptCatalogTree.h"
 #include "scripts/ScriptPickerModel.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 
+#include <algorithm>
+
 namespace {
+
+constexpr int16_t kStrings = 329, kNewScriptName = 327, kNewToolTip = 1945, kDeleteToolTip = 1953;
+// The New menu's items, by kind.
+constexpr int16_t kNewMenuTitles[] = { 1946, 1947 };
 
 void AddPickerActions(NSClass& cls)
 {
-    cls.addMethod<TNScriptPickerControllerMac>("onDoubleClick:", &TNScriptPickerControllerMac::onDoubleClick);
-    cls.addMethod<TNScriptPickerControllerMac>("chooseScript:", &TNScriptPickerControllerMac::chooseScript);
+    using C = TNScriptPickerControllerMac;
+    cls.addMethod<C>("onDoubleClick:", &C::onDoubleClick);
+    cls.addMethod<C>("chooseScript:", &C::chooseScript);
+    cls.addMethod<C>("onNewButton:", &C::onNewButton);
+    cls.addMethod<C>("onNewMenu:", &C::onNewMenu);
+    cls.addMethod<C>("onEditButton:", &C::onEditButton);
+    cls.addMethod<C>("onDeleteButton:", &C::onDeleteButton);
 }
 
 }
@@ -28,9 +46,42 @@ void TNScriptPickerControllerMac::setModel(void* model)
     setCatalogTree(m_model ? m_model->GetTree() : nullptr);
 }
 
+NSControl* TNScriptPickerControllerMac::control(NSInteger tag) const
+{
+    auto* self = const_cast<TNScriptPickerControllerMac*>(this);
+    NSView* content = self->isWindowLoaded() ? self->window()->contentView() : nullptr;
+    return content ? NSDynamicCast<NSControl>(content->viewWithTag(tag)) : nullptr;
+}
+
+std::string TNScriptPickerControllerMac::NewBtnToolTip() const { return XGetResString(kStrings, kNewToolTip).ToUTF8(); }
+
+std::string TNScriptPickerControllerMac::DeleteBtnToolTip() const
+{
+    return XGetResString(kStrings, kDeleteToolTip).ToUTF8();
+}
+
 void TNScriptPickerControllerMac::windowDidLoad()
 {
     setButtonAction(1, "chooseScript:");
+    for (auto [tag, action] : { std::pair { kNewTag, "onNewButton:" }, { kNewMenuTag, "onNewMenu:" },
+             { kEditTag, "onEditButton:" }, { kDeleteTag, "onDeleteButton:" } })
+        if (NSControl* c = control(tag)) {
+            c->setTarget(this);
+            c->setAction(action);
+        }
+    if (NSControl* button = control(kNewTag))
+        button->setToolTip(NewBtnToolTip());
+    if (auto* menu = NSDynamicCast<NSPopUpButton>(control(kNewMenuTag))) {
+        menu->removeAllItems();
+        for (int16_t title : kNewMenuTitles)
+            menu->addItemWithTitle(XGetResString(kStrings, title).ToUTF8());
+        menu->setToolTip(NewBtnToolTip());
+    }
+    if (auto* remove = NSDynamicCast<TNXKeyEquivalentButton>(control(kDeleteTag))) {
+        remove->setKeyEquivalents({ U'\uF739', U'\uF728', char32_t(127) });
+        remove->setIgnoreKeyModifiers(true);
+        remove->setToolTip(DeleteBtnToolTip());
+    }
     if (NSTableView* outline = outlineView()) {
         outline->setTarget(this);
         outline->setDoubleAction("onDoubleClick:");
@@ -63,7 +114,19 @@ bool TNScriptPickerControllerMac::scriptOrFolderIsSelected() const
     return node && node->type != CatalogTree::kSeparator;
 }
 
-void TNScriptPickerControllerMac::onDoubleClick(NSObject* sender) { chooseScript(sender); }
+bool TNScriptPickerControllerMac::doubleClickEdits() const
+{
+    const NSEvent* event = NSApp ? NSApp->currentEvent() : nullptr;
+    return event && (event->modifierFlags() & NSEventModifierFlagOption);
+}
+
+void TNScriptPickerControllerMac::onDoubleClick(NSObject* sender)
+{
+    if (doubleClickEdits())
+        onEditButton(sender);
+    else
+        chooseScript(sender);
+}
 
 void TNScriptPickerControllerMac::chooseScript(NSObject*)
 {
@@ -84,4 +147,111 @@ void TNScriptPickerControllerMac::outlineViewSelectionDidChange()
     updateDefaultButton();
 }
 
-void TNScriptPickerControllerMac::updateDefaultButton() { setOKIsDefault(scriptIsSelected()); }
+void TNScriptPickerControllerMac::updateDefaultButton()
+{
+    setOKIsDefault(scriptIsSelected());
+    const bool manage = m_model && m_model->GetEditableTree();
+    if (NSControl* c = control(kNewTag))
+        c->setEnabled(manage);
+    if (NSControl* c = control(kNewMenuTag))
+        c->setEnabled(manage);
+    // Scripts open in the script workspace, which this build lacks: Edit
+    // renames folders only.
+    if (NSControl* c = control(kEditTag))
+        c->setEnabled(manage && m_currentRow >= 0 && m_model->IsFolder(size_t(m_currentRow)));
+    if (NSControl* c = control(kDeleteTag))
+        c->setEnabled(manage && isItemSelected());
+}
+
+void TNScriptPickerControllerMac::selectRow(int row)
+{
+    CatalogTree* tree = catalogTree();
+    if (!tree || !tree->GetNode(size_t(row)))
+        row = -1;
+    if (tree)
+        tree->SetSelectedRows(row >= 0 ? std::vector<size_t> { size_t(row) } : std::vector<size_t> {});
+    refreshUI();
+    if (NSTableView* outline = outlineView()) {
+        outline->selectRowIndexes(row >= 0 ? NSIndexSet { row } : NSIndexSet {}, false);
+        if (row >= 0)
+            outline->scrollRowToVisible(row);
+    }
+    m_currentRow = row;
+    updateDefaultButton();
+}
+
+void TNScriptPickerControllerMac::newItem(int kind)
+{
+    ScriptCatalogTree* tree = m_model ? m_model->GetEditableTree() : nullptr;
+    if (!tree)
+        return;
+    Vireo::Error error;
+    const uint32_t key = tree->CreateScript(m_currentRow, XGetResString(kStrings, kNewScriptName), error);
+    if (!key) {
+        TNError::HandleError(TNError(error));
+        selectRow(m_currentRow);
+        return;
+    }
+    selectRow(tree->GetRow(key));
+    if (kind == kNewDefaultScript && !m_model->CreateDefaultScriptSteps(key))
+        return;
+    editScriptAsNew(key, true);
+}
+
+void TNScriptPickerControllerMac::editScriptAsNew(uint32_t key, bool asNew)
+{
+    setSelectedKeys({ key });
+    refreshUI();
+    (void)m_model->EditScript(key, asNew);
+    rebuildDataSourceMenu();
+}
+
+void TNScriptPickerControllerMac::onNewButton(NSObject*)
+{
+    newItem(kNewScript);
+    rebuildDataSourceMenu();
+}
+
+void TNScriptPickerControllerMac::onNewMenu(NSObject* sender)
+{
+    auto* menu = NSDynamicCast<NSPopUpButton>(sender);
+    if (!menu)
+        return;
+    newItem(int(menu->indexOfSelectedItem()) + 1);
+    rebuildDataSourceMenu();
+}
+
+void TNScriptPickerControllerMac::onEditButton(NSObject*)
+{
+    if (!m_model || m_currentRow < 0 || !m_model->GetEditableTree())
+        return;
+    const CatalogTree::Node* node = catalogTree()->GetNode(size_t(m_currentRow));
+    if (!node || node->type != CatalogTree::kFolder)
+        return;
+    const int row = m_currentRow;
+    (void)m_model->EditGroup(size_t(row));
+    selectRow(row);
+}
+
+void TNScriptPickerControllerMac::onDeleteButton(NSObject*)
+{
+    ScriptCatalogTree* tree = m_model ? m_model->GetEditableTree() : nullptr;
+    if (!tree || !isItemSelected())
+        return;
+    const int row = m_currentRow;
+    // A script this account may not change stays, and so does the rest.
+    const CatalogTree::Node& node = *tree->GetNode(size_t(row));
+    if (node.type == CatalogTree::kItem)
+        if (Vireo::Error e = m_model->CanDeleteMember(node.key)) {
+            TNError::HandleError(TNError(e));
+            return;
+        }
+    Vireo::Error error;
+    if (tree->RemoveNodes({ size_t(row) }, error)) {
+        const int count = int(tree->GetNodes().size());
+        selectRow(count ? std::min(row, count - 1) : -1);
+    } else {
+        selectRow(row);
+    }
+    TNError::HandleError(TNError(error));
+}

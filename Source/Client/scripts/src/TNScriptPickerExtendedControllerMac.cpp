@@ -29,6 +29,7 @@ NSPopUpButton* TNScriptPickerExtendedControllerMac::dataSourcePopup() const
     return w ? NSDynamicCast<NSPopUpButton>(w->contentView()->viewWithTag(kDataSourceTag)) : nullptr;
 }
 
+// Hook: the validating calculation field takes the place of this plain one.
 NSTextField* TNScriptPickerExtendedControllerMac::calcTextField() const
 {
     NSWindow* w = isWindowLoaded() ? const_cast<TNScriptPickerExtendedControllerMac*>(this)->window() : nullptr;
@@ -66,6 +67,22 @@ void TNScriptPickerExtendedControllerMac::windowDidLoad()
     }
     setButtonAction(kEditButtonTag, "onCalcEditButton:");
     TNScriptPickerControllerMac::windowDidLoad();
+    for (NSInteger tag : { kNewTag, kNewMenuTag, kEditTag, kDeleteTag })
+        if (NSControl* c = control(tag))
+            c->setHidden(hideManageScriptButtons());
+}
+
+bool TNScriptPickerExtendedControllerMac::doubleClickEdits() const
+{
+    return !hideManageScriptButtons() && isCurrentFileSelected() && TNScriptPickerControllerMac::doubleClickEdits();
+}
+
+void TNScriptPickerExtendedControllerMac::rebuildDataSourceMenu()
+{
+    if (!m_extendedModel)
+        return;
+    m_extendedModel->GetDataSources().RebuildMenu();
+    setupDataSourcePopupMenuItems();
 }
 
 void TNScriptPickerExtendedControllerMac::disconnectFromModel()

@@ -10,6 +10,7 @@
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "DesignSurface/PageFormat.h"
+#include "Stratum/DBFile.h"
 #include "text/XInteractiveText.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNScriptCatalog.h"
@@ -116,6 +117,31 @@ TEST(AppScriptStepsTest, MenuSetAndToolbarStepsChangeTheScriptsWindow)
         }
         EXPECT_EQ(RunSteps(window, { Named(29, "", 7) }).Code(), 3);
         EXPECT_FALSE(RunSteps(window, { Vireo::TNScriptStep(162) })) << "a server's step does nothing here";
+    });
+}
+
+// In kiosk mode a script may hide its window but not minimise it.
+TEST(AppScriptStepsTest, KioskModeRefusesMinimisingTheScriptsWindowOnly)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(window.GetFileUser().GetFile().SetKioskOption(true));
+        auto* app = static_cast<CTNNovaApp*>(gCMacApp);
+        app->ToKioskMode();
+        ASSERT_TRUE(app->IsKioskModeEnabled());
+        const auto adjust = [&](uint16_t option) {
+            return RunSteps(window, { Named(ScriptRuntime::kAdjustWindowStep, "", option) }).Code();
+        };
+        EXPECT_EQ(adjust(3), 3);
+        EXPECT_FALSE(window.HasStateFlag(Vireo::TNWindowModel::kStateMinimized));
+        EXPECT_TRUE(window.IsVisible());
+        EXPECT_EQ(adjust(5), 0);
+        EXPECT_FALSE(window.IsVisible());
+        EXPECT_EQ(adjust(4), 0);
+        EXPECT_TRUE(window.IsVisible());
+        app->ToNonKioskMode();
+        EXPECT_EQ(adjust(3), 0) << "out of kiosk mode it minimises";
+        EXPECT_TRUE(window.HasStateFlag(Vireo::TNWindowModel::kStateMinimized));
+        ASSERT_FALSE(window.GetFileUser().GetFile().SetKioskOption(false));
     });
 }
 

@@ -40,7 +40,8 @@ const Case kCases[] = {
     { 49153, State::Normal, false, true, nullptr, true },
     { 49153, State::Modal, false, false, nullptr },
     { 49312, State::Normal, false, false, nullptr },  // no address for the help page
-    { 57664, State::Normal, false, false, nullptr },  // the about box is not built
+    { 57664, State::Normal, false, true, nullptr, true },  // the about box is closed
+    { 57664, State::Modal, false, false, nullptr },
     { 57601, State::Normal, false, true, nullptr },  // the open panel is cancelled
     { 57601, State::Modal, false, false, nullptr },
     { 49223, State::Normal, false, true, nullptr, true },  // the damaged-file panel is cancelled

@@ -26,10 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,8 +41,6 @@
 #include <regex>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -80,22 +76,7 @@ bool Accepts(int port)
     return ok;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& log)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
+using tn::test::SpawnLogged;
 
 const char* const kSchema = R"(
 attributetype ( 1.3.6.1.3.1.7021.1 NAME 'serviceBindingInformation'
@@ -125,7 +106,7 @@ const std::filesystem::path& ServerCertificate()
     static TempDir dir;
     static const std::filesystem::path cert = [] {
         const std::filesystem::path crt = dir / "server.crt", key = dir / "server.key";
-        const pid_t made = Spawn({ "/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+        const pid_t made = SpawnLogged({ "/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
                                      "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
                                      key.string(), "-out", crt.string() },
             dir / "openssl.log");
@@ -168,14 +149,14 @@ public:
             << HostEntry("nameless", "", "10.0.0.9:5003") << HostEntry("branch", "Branch Office", "branch.example:6000")
             << HostEntry("other", "Other Product", "10.0.0.8:5003", "something-else")
             << HostEntry("broken", "Broken", "not a host!");
-        const pid_t add = Spawn({ kSlapadd, "-f", (m_dir / "slapd.conf").string(), "-l", (m_dir / "hosts.ldif").string() },
+        const pid_t add = SpawnLogged({ kSlapadd, "-f", (m_dir / "slapd.conf").string(), "-l", (m_dir / "hosts.ldif").string() },
             m_dir / "slapd.log");
         int status = 0;
         if (add < 0 || waitpid(add, &status, 0) != add || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             return;
         m_port = FreePort();
         m_tlsPort = FreePort();
-        m_pid = Spawn({ kSlapd, "-d", "0", "-f", (m_dir / "slapd.conf").string(), "-h",
+        m_pid = SpawnLogged({ kSlapd, "-d", "0", "-f", (m_dir / "slapd.conf").string(), "-h",
                           "ldap://127.0.0.1:" + std::to_string(m_port) + "/ ldaps://127.0.0.1:" + std::to_string(m_tlsPort)
                               + "/" },
             m_dir / "slapd.log");

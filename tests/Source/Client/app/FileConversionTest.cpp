@@ -5,6 +5,7 @@
 #include "app/CTNNovaApp.h"
 #include "app/TNFileConverter.h"
 #include "dialogs/CConversionDlog.h"
+#include "dialogs/TNTaskHandler.h"
 #include "framework/CocoaBridge.h"
 #include "text/SpellManager.h"
 
@@ -12,6 +13,7 @@
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSession.h"
 #include "Stratum/HBFile.h"
@@ -49,6 +51,12 @@ void MakeFile(const std::filesystem::path& path, int16_t version, int16_t option
     SpellManager spelling;
     spelling.Options() = options;
     ASSERT_TRUE(spelling.Write(u->GetHBFile()));
+    // Files up to 1203 always held the mobile privilege.
+    if (version <= 1203) {
+        Vireo::DBPrivilegeExtensionsCatalog extensions(u->GetFile());
+        Vireo::HBAbstractKey made;
+        ASSERT_FALSE(extensions.CreateMember(u"tnmobile", made));
+    }
     ASSERT_FALSE(u->GetHBFile().SetVersion(version));
     ASSERT_FALSE(s.CloseFileUser(u));
 }
@@ -168,4 +176,49 @@ TEST(FileConversionTest, OpeningAnOlderFileAsksConvertsAndOpensTheNewFile)
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
     EXPECT_EQ(Bytes(old), before);
+}
+
+// A conversion the user cancels (the cancel key) answers 817; one onto the
+// old file or onto a file already there is refused with 807 on the old
+// file. Neither changes a byte of the files that were there.
+TEST(FileConversionTest, ACancelledOrRefusedConversionLeavesTheFilesAsTheyWere)
+{
+    HeadlessApp headless;
+    TempDir dir;
+    const auto old = dir / "Old.tnp12";
+    MakeFile(old, 1200, 7);
+    const auto taken = dir / "Taken.tnp12";
+    std::ofstream(taken) << "taken";
+    const std::string oldBytes = Bytes(old), takenBytes = Bytes(taken);
+    const struct {
+        const char* name;
+        std::filesystem::path dest;
+        bool cancel;
+        int16_t code;
+    } cases[] = {
+        { "cancelled", dir / "Fresh.tnp12", true, Vireo::DBErr::kAlreadyExists },
+        { "onto the old file", old, false, 807 },
+        { "onto the old file by another name", dir / "." / "Old.tnp12", false, 807 },
+        { "onto a file already there", taken, false, 807 },
+    };
+    TNTaskHandler& tasks = TNTaskHandler::GetDefaultHandler();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::path dest = c.dest;
+        tasks.SetPollAlways(c.cancel);
+        if (c.cancel)
+            headless.keyDown("\x1b", 53);
+        const Vireo::DBError error = CTNNovaApp::AttemptFileConversion(old, dest, false);
+        tasks.SetPollAlways(false);
+        EXPECT_EQ(error.Code(), c.code);
+        if (c.code == 807) {
+            Vireo::DBFileError nested;
+            ASSERT_TRUE(Vireo::DBFileError::Retrieve(error, nested));
+            EXPECT_EQ(nested.path.ToUTF8(), old.string());
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(dest)) << "no half-converted file";
+        }
+        EXPECT_EQ(Bytes(old), oldBytes);
+        EXPECT_EQ(Bytes(taken), takenBytes);
+    }
 }

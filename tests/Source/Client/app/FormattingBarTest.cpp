@@ -599,7 +599,10 @@ TEST(FormattingBarTest, TheParagraphCommandsFormatTheSelectedTextObjects)
             }
             EXPECT_EQ(Update(c.id).radio, 1);
         }
-        EXPECT_TRUE(store.GetObject(kLastName)->GetStyle() == field) << "a field is no text object";
+        // A field takes the alignment into its own style, and nothing else.
+        Vireo::ObjectStyle aligned = field;
+        aligned.local.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kTextAlign, std::string("center"));
+        EXPECT_TRUE(store.GetObject(kLastName)->GetStyle() == aligned);
         window.GetCommandManager().Undo();
         EXPECT_EQ(para(kLabels[1]).lineSpacing, 2.0) << "undo";
         EXPECT_EQ(Update(49220).radio, 1);

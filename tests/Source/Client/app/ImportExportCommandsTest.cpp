@@ -10,6 +10,8 @@
 #include "framework/CMacListCtrl.h"
 #include "framework/CocoaBridge.h"
 #include "importexport/CExportMapDialog.h"
+#include "importexport/CXMLExportDefinition.h"
+#include "dialogs/CTNAlert.h"
 #include "dialogs/TNTaskHandler.h"
 #include "dialogs/ProgressModel.h"
 #include "dialogs/ProgressUI.h"
@@ -33,6 +35,7 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSSavePanel.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
@@ -695,6 +698,179 @@ TEST(ImportExportCommandsTest, ExportTypesFollowTheExtension)
 
 // File > Export Records: the type pop-up gives the name its extension, the
 // field order dialog sends every field, the found set goes out.
+// The export panel's answer: the XML type, then the file.
+NSModalAnswer ExportAsXML(std::filesystem::path file)
+{
+    return { NSModalResponseOK, 0, [file](NSWindow* w) {
+                auto* panel = NSDynamicCast<NSSavePanel>(w);
+                auto* popup = NSDynamicCast<NSPopUpButton>(panel->accessoryView()->subviews().at(0).get());
+                for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+                    if (popup->itemAtIndex(i)->title == "XML")
+                        popup->selectItemAtIndex(i);
+                popup->performClick(popup);
+                panel->setURL(file);
+            } };
+}
+
+constexpr const char* kListSheet = R"(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:r="urn:tablinum-nova:records">
+  <xsl:output method="text"/>
+  <xsl:template match="/r:records">
+    <xsl:value-of select="@table"/><xsl:for-each select="r:record">;<xsl:value-of select="r:value[1]"/></xsl:for-each>
+  </xsl:template>
+</xsl:stylesheet>
+)";
+
+// File > Export Records as XML asks for the grammar and the style sheet
+// after the file. The sheet starts off with the location remembered;
+// turning radio 103 on opens a panel that offers text and files named as
+// style sheets (in any case), nothing else; the chosen sheet styles the export as xsltproc styles the plain
+// export with the same sheet. The next export opens on what was chosen, and
+// a location styles it too.
+TEST(ImportExportCommandsTest, AnXMLExportAsksForItsGrammarAndStyleSheet)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        using X = CXMLExportExecution;
+        ASSERT_FALSE(window.GotoLayout(3));
+        tn::test::TempDir out;
+        std::ofstream(out / "list.xsl") << kListSheet;
+        std::ofstream(out / "SHEET.XSL") << std::string("\x89PNG\0\0", 6);
+        std::ofstream(out / "picture.png") << std::string("\x89PNG\0\0", 6);
+        auto button = [](NSWindow& w, int id) { return NSDynamicCast<NSButton>(tn::test::DialogControl(w, id)); };
+        auto field = [](NSWindow& w, int id) { return NSDynamicCast<NSTextField>(tn::test::DialogControl(w, id)); };
+
+        std::vector<std::string> grammars;
+        bool startedOff = false, remembered = false;
+        headless.answerModal(ExportAsXML(out / "plain.xml"));
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(*w, X::kFormat));
+                                  for (NSInteger i = 0; popup && i < popup->numberOfItems(); ++i)
+                                      grammars.push_back(popup->itemAtIndex(i)->title);
+                                  startedOff = button(*w, X::kUseXSL)->state() == 0
+                                      && !button(*w, X::kFromFile)->isEnabled() && !field(*w, X::kLocation)->isEnabled();
+                                  remembered = button(*w, X::kFromLocation)->state() != 0;
+                                  EXPECT_EQ(tn::test::DialogControl(*w, X::kFromCalc), nullptr) << "no calculation here";
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        headless.answerModal(MoveAllAndExport());
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(grammars, std::vector<std::string> { "Records with field names and types" });
+        EXPECT_TRUE(startedOff);
+        EXPECT_TRUE(remembered);
+        const std::string schema = (tn::test::ResourceDir() / "xml" / "records.rng").string();
+        EXPECT_EQ(tn::test::CommandOutput("xmllint --noout --relaxng '" + schema + "' '" + (out / "plain.xml").string()
+                      + "' 2>&1 && echo valid"),
+            (out / "plain.xml").string() + " validates\nvalid\n");
+        const std::string expected = tn::test::CommandOutput(
+            "xsltproc --nonet '" + (out / "list.xsl").string() + "' '" + (out / "plain.xml").string() + "'");
+        ASSERT_EQ(expected.substr(0, 13), "Appointments;");
+
+        bool focused = false, offersSheets = false, offersOther = true;
+        std::string shown;
+        headless.answerModal(ExportAsXML(out / "styled.txt"));
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  CocoaPerformClick(button(*w, X::kUseXSL));
+                                  focused = button(*w, X::kFromLocation)->state() != 0 && field(*w, X::kLocation)->isEnabled()
+                                      && w->firstResponder() == field(*w, X::kLocation);
+                                  CocoaPerformClick(button(*w, X::kFromFile));
+                                  shown = field(*w, X::kFileName)->stringValue();
+                                  EXPECT_FALSE(field(*w, X::kLocation)->isEnabled());
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSOpenPanel>(w);
+                                  ASSERT_NE(panel, nullptr);
+                                  offersSheets = panel->offersItem(out / "list.xsl") && panel->offersItem(out / "SHEET.XSL");
+                                  offersOther = panel->offersItem(out / "picture.png");
+                                  panel->setURL(out / "list.xsl");
+                              } });
+        headless.answerModal(Press(1));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_TRUE(focused) << "turning the style sheet on puts the focus into the location";
+        EXPECT_TRUE(offersSheets);
+        EXPECT_FALSE(offersOther) << "a file neither text nor named as a style sheet";
+        EXPECT_EQ(shown, "\"" + (out / "list.xsl").string() + "\"");
+        EXPECT_EQ(tn::test::CommandOutput("cat '" + (out / "styled.txt").string() + "'"), expected);
+
+        bool reopened = false;
+        headless.answerModal(ExportAsXML(out / "located.txt"));
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  reopened = button(*w, X::kUseXSL)->state() != 0 && button(*w, X::kFromFile)->state() != 0
+                                      && field(*w, X::kFileName)->stringValue() == shown;
+                                  CocoaPerformClick(button(*w, X::kFromLocation));
+                                  field(*w, X::kLocation)->setStringValue("file:" + (out / "list.xsl").string());
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+        headless.answerModal(Press(1));
+        EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_TRUE(reopened);
+        EXPECT_EQ(tn::test::CommandOutput("cat '" + (out / "located.txt").string() + "'"), expected);
+    });
+}
+
+// Cancel in the XML options, or a style sheet that cannot be had or used,
+// writes nothing; the sheet's failure is the XML alert naming it.
+TEST(ImportExportCommandsTest, AnXMLExportWithoutAUsableStyleSheetWritesNothing)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        using X = CXMLExportExecution;
+        ASSERT_FALSE(window.GotoLayout(3));
+        tn::test::TempDir out;
+        std::ofstream(out / "secret.txt") << "secret";
+        std::ofstream(out / "reads.xsl") << R"X(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">)X"
+                                            R"X(<xsl:template match="/"><xsl:value-of select="document('secret.txt')"/>)X"
+                                            R"X(</xsl:template></xsl:stylesheet>)X";
+        std::ofstream(out / "broken.xsl") << "<xsl:stylesheet";
+        const struct {
+            const char* name;
+            std::string location; // empty: Cancel
+        } cases[] = {
+            { "cancelled", "" },
+            { "not a style sheet", (out / "broken.xsl").string() },
+            { "reads a file", (out / "reads.xsl").string() },
+            { "missing", (out / "missing.xsl").string() },
+            { "another scheme", "ftp://127.0.0.1/list.xsl" },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            sAlert.ClearLastRequest();
+            headless.answerModal(ExportAsXML(out / "out.txt"));
+            headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                      if (c.location.empty()) {
+                                          CocoaPerformClick(tn::test::DialogControl(*w, 2));
+                                          return;
+                                      }
+                                      // The sheet stays on from the case before.
+                                      auto* use = NSDynamicCast<NSButton>(tn::test::DialogControl(*w, X::kUseXSL));
+                                      if (use->state() == 0)
+                                          CocoaPerformClick(use);
+                                      NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, X::kLocation))
+                                          ->setStringValue(c.location);
+                                      CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                                  } });
+            if (!c.location.empty()) {
+                headless.answerModal(MoveAllAndExport());
+                headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
+            }
+            EXPECT_TRUE(AppExecuteCommand(&window, 50167, false, true));
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "no field order after Cancel; the alert after a bad sheet";
+            EXPECT_FALSE(std::filesystem::exists(out / "out.txt"))
+                << tn::test::CommandOutput("cat '" + (out / "out.txt").string() + "'");
+            std::filesystem::remove(out / "out.txt");
+            const auto& alert = sAlert.GetLastRequest();
+            if (c.location.empty()) {
+                EXPECT_FALSE(alert);
+            } else {
+                ASSERT_TRUE(alert);
+                EXPECT_EQ(alert->params[0].ToUTF8(), "The XML data cannot be read (" + c.location + ").");
+            }
+        }
+    });
+}
+
 TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {

@@ -20,6 +20,8 @@
 #include "files/OpenMgr.h"
 
 #include "AppKit/CFPreferences.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSKeyboardState.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
@@ -97,6 +99,25 @@ Dialog& DialogOfType(NSWindow* w)
 }
 
 CNetSelectDlog& DialogOf(NSWindow* w) { return DialogOfType<CNetSelectDlog>(w); }
+
+// The preferences file the program keeps under home.
+std::filesystem::path PrefsFile(const tn::test::TempDir& home)
+{
+    return home / (std::filesystem::read_symlink("/proc/self/exe").filename().string() + ".prefs");
+}
+
+std::string Bytes(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A host as the favourites show it: name, address, and how its files come.
+std::string HostRowText(const Vireo::HostInfo& h)
+{
+    return h.hostName.ToUTF8() + " " + h.address.GetAddressAndPortText().ToUTF8() + " "
+        + (h.listFromHost ? "listed" : "named:" + h.fileNames.ToUTF8());
+}
 
 void SelectRow(CNetSelectDlog& dialog, int list, int row)
 {
@@ -282,6 +303,9 @@ protected:
         std::ofstream(m_announce / "clinic") << m_host->address.host << ":" << m_host->address.port << "\nClinic\n";
         std::ofstream(m_announce / "junk") << "not a host!\nJunk\n";
         setenv("TN_HOST_ANNOUNCE_DIR", m_announce.path().c_str(), 1);
+        // No DNS-SD daemon: the announcement files list the hosts.
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + (m_announce / "no-bus").string()).c_str(), 1);
+        Vireo::RCNetworkStack::Instance().StopBrowsing();
         Vireo::RCNetworkStack::Instance().SetConnectionDefaults(m_host->address);
         FavoriteHostsSingleton::ResetForTesting();
         ManageFavoritesSingleton::ResetForTesting();
@@ -289,6 +313,7 @@ protected:
     void TearDown() override
     {
         unsetenv("TN_HOST_ANNOUNCE_DIR");
+        unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
         Vireo::RCNetworkStack::Instance().SetConnectionDefaults({});
     }
     void InShell(const std::function<void()>& body) { InOpenRemoteShell(m_home, body); }
@@ -501,6 +526,43 @@ TEST_F(OpenRemoteTest, ThreeHostsListAtOnceAndClosingLeavesTheWaitingWorkerToEnd
     EXPECT_EQ(GetHostFilesThread::ReleasedCount(), 0u) << "freed once it ended";
 }
 
+// Selecting the host again with Option held replaces its worker by one
+// that asks for a login. The replaced worker, left waiting on its own
+// login, is turned down unseen and freed by the timer while the dialog
+// stays up.
+TEST_F(OpenRemoteTest, AReplacedWorkersQuestionIsTurnedDownAndTheTimerFreesIt)
+{
+    std::vector<std::string> hints, rows;
+    size_t keptAfterReplacing = 0, workers = 0;
+    bool freedWhileUp = false;
+    InShell([&] {
+        NSModalAnswers::push(Answer([&](NSWindow* w) {
+            CNetSelectDlog& dialog = DialogOf(w);
+            SelectRow(dialog, CNetSelectDlog::kHostList, 0);
+            NSKeyboardState::noteEvent(
+                *NSEvent::keyEvent(NSEventTypeFlagsChanged, {}, NSEventModifierFlagOption, 0, 0, "", "", false, 58));
+            SelectRow(dialog, CNetSelectDlog::kHostList, 0);
+            NSKeyboardState::reset();
+            keptAfterReplacing = GetHostFilesThread::ReleasedCount();
+            workers = dialog.GetWorkerCount();
+            freedWhileUp = TickUntil(dialog, [&] {
+                return !dialog.GetFileRows().empty() && GetHostFilesThread::ReleasedCount() == 0;
+            });
+            for (const unistring& row : dialog.GetFileRows())
+                rows.push_back(row.ToUTF8());
+            Click(w, 2);
+        }));
+        NSModalAnswers::push(LogIn(m_name + "/Admin", "secret", &hints));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 50410, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+    EXPECT_EQ(keptAfterReplacing, 1u) << "the replaced worker was still waiting";
+    EXPECT_EQ(workers, 1u);
+    EXPECT_TRUE(freedWhileUp) << "the replaced worker ended and was freed with the dialog up";
+    EXPECT_EQ(hints, std::vector<std::string> { "first" }) << "only the new worker's login was shown";
+    EXPECT_EQ(rows, std::vector<std::string> { m_name });
+}
+
 // A certificate the user chose to always trust is not asked about again on
 // that host; once the host shows another certificate, it is.
 TEST_F(OpenRemoteTest, AChangedPinnedCertificateIsAskedAboutAgain)
@@ -696,12 +758,53 @@ TEST_F(OpenRemoteTest, KeychainLoginsAndFavouritesLastIntoTheNextSession)
     std::vector<std::string> hosts;
     InShell([&] {
         for (const FavoriteHost& h : FavoriteHostsSingleton::Instance().GetHosts())
-            hosts.push_back(h.hostName.ToUTF8() + " " + h.address.GetAddressAndPortText().ToUTF8() + " "
-                + (h.listFromHost ? "listed" : "named:" + h.fileNames.ToUTF8()));
+            hosts.push_back(HostRowText(h));
     });
     EXPECT_EQ(hosts, (std::vector<std::string> { "Example db.example:6000 named:One\rTwo",
                          "Second db2.example:6001 named:A\rB" }));
     Vireo::PasswordKeychain::SetBackend(nullptr);
+    // The login went to the keychain, never to the preferences.
+    const std::string prefs = Bytes(PrefsFile(m_home));
+    EXPECT_NE(prefs.find("db2.example:6001"), std::string::npos) << "the favourites are in this file";
+    EXPECT_EQ(prefs.find("secret"), std::string::npos) << prefs;
+}
+
+// Favourites in a preferences file kept from an earlier run: the dialog
+// opens on them and shows the hosts in their order (a malformed address
+// leaves its host without one); the favourite files end at the first
+// empty value and pass over one that is no well-formed path.
+TEST(OpenRemoteFavouritesTest, KeptFavouritesAreReadFromThePreferencesFile)
+{
+    tn::test::TempDir home;
+    std::filesystem::copy_file(TN_APP_FIXTURES_DIR "/favourites.prefs", PrefsFile(home));
+    FavoriteHostsSingleton::ResetForTesting();
+    ManageFavoritesSingleton::ResetForTesting();
+    std::vector<std::string> hosts, files, named;
+    size_t workers = 1;
+    InOpenRemoteShell(home, [&] {
+        for (const FavoriteItem& f : ManageFavoritesSingleton::Instance().GetFavorites())
+            files.push_back(f.GetPath().GetUserEntryText().ToUTF8());
+        NSModalAnswers::push(Answer([&](NSWindow* w) {
+            CNetSelectDlog& dialog = DialogOf(w);
+            for (const Vireo::HostInfo& h : dialog.GetHosts())
+                hosts.push_back(HostRowText(h));
+            SelectRow(dialog, CNetSelectDlog::kHostList, 0);
+            for (const unistring& row : dialog.GetFileRows())
+                named.push_back(row.ToUTF8());
+            workers = dialog.GetWorkerCount();
+            Click(w, 2);
+        }));
+        AppExecuteCommand(nullptr, 50410, false, true);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+    EXPECT_EQ(hosts, (std::vector<std::string> { "Example db.example:6000 named:One\rTwo", "Broken  named:",
+                         "Listed 10.0.0.7:5433 listed" }));
+    EXPECT_EQ(named, (std::vector<std::string> { "One", "Two" }));
+    EXPECT_EQ(workers, 0u) << "a fixed list asks no host";
+    EXPECT_EQ(files, (std::vector<std::string> { "tnnet:/db.example:6000/Praxis",
+                         "tnnet:/10.0.0.7:5433/$$db.example:6000/Clinic" }));
+    FavoriteHostsSingleton::ResetForTesting();
+    ManageFavoritesSingleton::ResetForTesting();
 }
 
 // A batch opens a hosted file on its standby server when the host does not

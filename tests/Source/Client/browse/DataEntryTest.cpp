@@ -18,6 +18,7 @@
 #include "Stratum/DBTableProxy.h"
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
+#include "DialogControls.h"
 #include "HeadlessApp.h"
 #include "PrimaryFileCopy.h"
 #include "TempDir.h"
@@ -735,7 +736,7 @@ protected:
     Session m_other;
     Vireo::DBFileUserPtr m_otherFile;
     Vireo::TNWindowModel* m_otherWindow = nullptr;
-    LockConflictHandler m_handler { u"Admin" };
+    LockConflictHandler m_handler { m_session, u"Admin" };
 };
 
 NSModalAnswer Click(NSInteger tag, double after = 0)
@@ -790,7 +791,7 @@ void SendMessageAt(tn::test::HeadlessApp& app, double when, std::string text)
 
 TEST_F(LockTest, MessagesToTheHoldersNameTheLoggedInAccount)
 {
-    LockConflictHandler handler(m_fu->GetAccountName());
+    LockConflictHandler handler(m_session, m_fu->GetAccountName());
     Vireo::InteractiveErrorHandler::Installer installed(handler);
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
     m_app.answerModal(Click(102, 1));
@@ -801,6 +802,36 @@ TEST_F(LockTest, MessagesToTheHoldersNameTheLoggedInAccount)
     EXPECT_EQ(handler.GetLastMessage().ToUTF8(), "Please save the record");
     EXPECT_GE(m_app.now(), 30.0) << "sending a message does not end the count-down";
     EXPECT_EQ(ActiveText(), "Beckerx");
+}
+
+TEST_F(LockTest, TheLockDialogNamesTheRecordsTableInFull)
+{
+    Vireo::DBSession stranger; // with no user of the file
+    struct Case {
+        Vireo::DBSession& session;
+        std::string table;
+    };
+    const Case cases[] = { { m_session, "Patients" }, { stranger, "unnamed" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        LockConflictHandler handler(c.session, u"Admin");
+        Vireo::InteractiveErrorHandler::Installer installed(handler);
+        ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+        std::string message;
+        ::testing::AssertionResult fits = ::testing::AssertionFailure() << "no dialog";
+        NSModalAnswer answer = Click(2);
+        answer.action = [&, cancel = answer.action](NSWindow* w) {
+            message = w ? NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, 100))->stringValue() : "";
+            if (w)
+                fits = tn::test::LabelFitsFrame(*w, 100);
+            cancel(w);
+        };
+        m_app.answerModal(answer);
+        Type("x");
+        EXPECT_EQ(handler.GetShownCount(), 1);
+        EXPECT_NE(message.find("\"" + c.table + "\""), std::string::npos) << message;
+        EXPECT_TRUE(fits);
+    }
 }
 
 TEST_F(LockTest, CancelKeepsTheFieldUnchanged)

@@ -1,3 +1,4 @@
+#include "DialogControls.h"
 #include "HeadlessApp.h"
 #include "TempDir.h"
 #include "app/Globals.h"
@@ -88,6 +89,24 @@ TEST(CertificateAlert, TheUsersChoiceAndTheTrustBox)
         EXPECT_TRUE(suppressedWhileUp);
         EXPECT_FALSE(gSuppressDialogUpdateForModalDialogOnMac);
         EXPECT_NE(message.find("files.example.org"), std::string::npos) << message;
+    }
+}
+
+TEST(CertificateAlert, ItsTextsShowWholeInTheirFrames)
+{
+    tn::test::HeadlessApp app;
+    for (const char16_t* host : { u"files.example.org", u"records-07.north-clinic.practice-group.example.org" }) {
+        int looked = 0;
+        app.answerModal(Clicks({ 2 }, [&](NSWindow* w) {
+            ASSERT_NE(w, nullptr);
+            // The host's line, and both explanations (one shows, by edition).
+            for (NSInteger tag : { 100, 201, 202 })
+                EXPECT_TRUE(tn::test::LabelFitsFrame(*w, tag)) << tag;
+            ++looked;
+        }));
+        bool trust = false;
+        TNError::ShowCertificateAlert(CertificateError(), unistring(host), kCertificate, trust);
+        EXPECT_EQ(looked, 1);
     }
 }
 

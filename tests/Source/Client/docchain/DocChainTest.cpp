@@ -849,6 +849,30 @@ TEST_F(DocChainTest, AfterFullScreenATallWindowKeepsItsTopAndFitsTheScreen)
     NSScreen::resetScreens();
 }
 
+TEST_F(DocChainTest, EscapeInBrowseModeLeavesFullScreenBeforeItMovesToTheToolbar)
+{
+    NSScreen::setScreens({ NSMake<NSScreen>(CGRect { { 0, 0 }, { 1440, 900 } }, CGRect { { 0, 0 }, { 1440, 878 } }, 1) });
+    m_session.ProcessFunctions();
+    ASSERT_FALSE(m_w->SetUserMode(DEV::kBrowseMode));
+    const CGRect frame = Native().frame();
+    Controller().ToggleFullScreen();
+    ASSERT_TRUE(Controller().IsFullScreen());
+    EXPECT_EQ(Native().frame(), (CGRect { { 0, 0 }, { 1440, 900 } }));
+
+    Press(kEscape);
+    EXPECT_FALSE(Controller().IsFullScreen());
+    EXPECT_EQ(Native().frame(), frame);
+    EXPECT_FALSE(Cocoa().isExitingFullScreen());
+    EXPECT_FALSE(Cocoa().hasConstrainedFrameAfterFullscreenExit()) << "the window heard that full screen ended";
+    TNXManagedFocusTextField* field = Cocoa().browseToolbar()->navigationField();
+    EXPECT_NE(Native().firstResponder(), field);
+
+    Press(kEscape);
+    EXPECT_FALSE(Controller().IsFullScreen()) << "a second Escape does not go back";
+    EXPECT_EQ(Native().firstResponder(), field) << "it moves to the toolbar's record number";
+    NSScreen::resetScreens();
+}
+
 TEST_F(DocChainTest, FullScreenComesOnceTheSessionRunsItsQueuedFunctions)
 {
     EXPECT_EQ(Native().collectionBehavior(), 0x102u) << "auxiliary until then";

@@ -1,6 +1,7 @@
 #include "files/DBFileConverter.h"
 
 #include "Plinth/Task.h"
+#include "Stratum/DBAuthFileCatalog.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSession.h"
 #include "Stratum/HBAbstractKey.h"
@@ -11,6 +12,7 @@
 #include "Trellis/TNSolutionStore.h"
 #include "Trellis/TextLayoutObject.h"
 
+#include "OldLayoutFile.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,8 @@ void MakeFileOfVersion(const std::filesystem::path& path, int16_t version)
     DBSession s;
     DBFileUserPtr u;
     ASSERT_FALSE(s.CreateFileUser(u, path, DBAuthenticationInfo(u"Admin", u"pw")));
+    if (version <= 1203)
+        tn::test::AddOlderPrivileges(u->GetFile());
     ASSERT_FALSE(u->GetHBFile().SetVersion(version));
     ASSERT_FALSE(s.CloseFileUser(u));
 }
@@ -111,6 +115,51 @@ TEST(FileConverter, ConverterRunsTheVersionStepsAndLeavesTheSourceAlone)
         ASSERT_FALSE(converted.Get(KStatus + KDescription, description));
         EXPECT_EQ(std::string(description.begin(), description.end()), "15.0");
     }
+}
+
+// Files older than 11 gain the id other files authorize them by, unless
+// they hold one; later files are left as they are.
+TEST(FileConverter, OldestFilesGainTheirAuthorizationId)
+{
+    tn::test::TempDir dir;
+    const DBAuthFileCatalog::UUID kept { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 };
+    const struct {
+        int16_t version;
+        std::vector<uint8_t> stored; // empty: none
+        enum { kKept, kNew, kNone } expect;
+    } cases[] = {
+        { 7, {}, cases[0].kNew },
+        { 7, std::vector<uint8_t>(16, 0), cases[0].kNew },
+        { 10, { kept.begin(), kept.end() }, cases[0].kKept },
+        { 11, {}, cases[0].kNone },
+    };
+    std::vector<DBAuthFileCatalog::UUID> made;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(i);
+        const auto source = dir / ("a" + std::to_string(i) + ".tnp12"), dest = dir / ("a" + std::to_string(i) + " new.tnp12");
+        MakeFileOfVersion(source, c.version);
+        if (!c.stored.empty()) {
+            HBFile f(source);
+            ASSERT_FALSE(f.Open(HBFile::kReadWrite));
+            ASSERT_FALSE(f.Put(KAuthFileCatalog + KIndex, c.stored));
+        }
+        ASSERT_FALSE(DBFileConverter(source, dest).Convert());
+        HBFile converted(dest);
+        ASSERT_FALSE(converted.Open(HBFile::kReadOnly));
+        DBAuthFileCatalog::UUID id {};
+        const bool has = DBAuthFileCatalog(converted).GetUUID(id);
+        EXPECT_EQ(has, c.expect != c.kNone);
+        if (c.expect == c.kKept) {
+            EXPECT_EQ(id, kept);
+        }
+        if (c.expect == c.kNew) {
+            EXPECT_EQ(id[6] >> 4, 4);
+            made.push_back(id);
+        }
+    }
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_NE(made[0], made[1]) << "each file its own id";
 }
 
 // The copy takes what the write-ahead journal of a file still open holds;
@@ -209,6 +258,7 @@ TEST(FileConverter, ScriptPathsTakeTheCurrentExtensions)
                 TNScriptStep(132).SetTextData(TNScriptStep::kPathList, u"file:Own.qp7") };
             ASSERT_FALSE(scripts.AddScript(script));
             ASSERT_FALSE(TNSolutionStore::Save(*u, layouts, scripts, {}, {}));
+            tn::test::AddOlderPrivileges(u->GetFile());
             ASSERT_FALSE(s.CloseFileUser(u));
         }
         ASSERT_EQ(StepPaths(source), (std::vector<std::string> { older, "file:Own.qp7" }));

@@ -30,71 +30,17 @@ using tn::test::Record;
 using Vireo::LayoutObject;
 using Vireo::V11LayoutState;
 
-// A line pattern, width and grey, then a fill pattern, effect and colour.
-Record& Draw(Record& r, uint8_t linePattern, int8_t width, uint8_t grey, uint8_t fillPattern, int8_t effect,
-    uint8_t red = 40, uint8_t green = 50, uint8_t blue = 60)
-{
-    return r.U8(linePattern).U8(uint8_t(width)).U8(grey).U8(grey).U8(grey).U8(0).U8(fillPattern).U8(uint8_t(effect))
-        .U8(red).U8(green).U8(blue).U8(0);
-}
-
-Record Text(float l, float t, float r, float b, uint8_t key, uint16_t textFlags = 0)
-{
-    Record rec = Record::Head(R::kText, 0, l, t, r, b, key);
-    rec.U16(textFlags);
-    return Draw(rec, 1, 0, 0, 1, 0);
-}
-
-Record Field(float l, float t, float r, float b, uint8_t key)
-{
-    Record rec = Record::Head(R::kField, 0, l, t, r, b, key);
-    return rec.Bytes(14, 0).U16(3).U16(0x0022).U8(130).U8(2).Bytes(6, 0);
-}
-
-Record Shape(uint8_t type, float l, float t, float r, float b, uint8_t key, int8_t width, uint16_t rotation = 0)
-{
-    Record rec = Record::Head(type, 0, l, t, r, b, key, 0, rotation);
-    return Draw(rec, 2, width, 0, 2, 0);
-}
-
-Record GroupStart(uint8_t key = 0) { return Record::Head(R::kGroupStart, 0, 0, 0, 0, 0, key).U16(0); }
-
-Record GroupEnd(float l, float t, float r, float b, uint8_t key)
-{
-    return Record::Head(R::kGroupEnd, 0, l, t, r, b, key).Bytes(14, 0).U16(0).U16(0).U32(0).Bytes(6, 0).U16(0);
-}
-
-Record Tab(float l, float t, float r, float b, uint8_t key, uint16_t frontPanel, int16_t shape = 0)
-{
-    Record rec = Record::Head(R::kTabControl, 20, l, t, r, b, key);
-    rec.U16(1).U16(uint16_t(shape)).U16(0);
-    return Draw(rec, 2, 3, 0x80, 2, 0).U16(frontPanel);
-}
-
-Record Panel(float l, float t, float r, float b, uint8_t key)
-{
-    Record rec = Record::Head(R::kTabPanel, 20, l, t, r, b, key);
-    rec.U16(0).U16(0).U16(0).U16(0);
-    return Draw(rec, 1, 0, 0, 2, 0, 200, 200, 200);
-}
-
-Record Portal(float l, float t, float r, float b, uint8_t key, int8_t lineWidth)
-{
-    Record rec = Record::Head(R::kPortal, 0, l, t, r, b, key);
-    rec.Bytes(6, 0).U16(0).U16(4).U16(1).U8(1).U8(0).U32(0);
-    return Draw(rec, 2, lineWidth, 0, 2, 0);
-}
-
-Record Closing(uint8_t type) { return Record::Head(type, 0, 0, 0, 0, 0, 0); }
-
-Record List(const std::vector<Record>& records)
-{
-    Record all;
-    all.U16(uint16_t(records.size()));
-    for (const Record& r : records)
-        all.Append(r);
-    return all;
-}
+using tn::test::Closing;
+using tn::test::Draw;
+using tn::test::Field;
+using tn::test::GroupEnd;
+using tn::test::GroupStart;
+using tn::test::List;
+using tn::test::Panel;
+using tn::test::Portal;
+using tn::test::Shape;
+using tn::test::Tab;
+using tn::test::Text;
 
 struct Converted {
     tn::test::TempDir dir;

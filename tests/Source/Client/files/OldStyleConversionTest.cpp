@@ -391,3 +391,32 @@ TEST(OldStyleConversion, TextAttributesCarryStylesFormatsAndAFieldsBaseline)
 }
 
 }
+
+// An older conditional format keeps its condition and text colour, when
+// it sets one; what fills or has no condition text has no place.
+TEST(OldStyleConversion, ConditionalFormatsKeepTheirConditionAndTextColour)
+{
+    const struct {
+        uint16_t flags;
+        const char16_t* condition;
+        bool kept;
+    } cases[] = {
+        { 0x0006, u"Self > 10", true },
+        { 0x0002, u"Self = \"\"", true },
+        { 0x0004, u"Self > 10", false },
+        { 0x0002, u"", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Nova11::CFCondition old;
+        old.flags = c.flags;
+        old.text.color = 0xC01020FF;
+        old.texts[0] = c.condition;
+        Vireo::ConditionalFormat converted;
+        ASSERT_EQ(Vireo::ConvertOldCFCondition(old, converted), c.kept);
+        if (!c.kept)
+            continue;
+        EXPECT_EQ(converted.condition, Vireo::unistring(c.condition));
+        EXPECT_EQ(converted.color, 0xC01020FFu);
+    }
+}

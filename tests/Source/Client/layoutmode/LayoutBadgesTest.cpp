@@ -270,7 +270,10 @@ TEST_F(LayoutBadgesTest, TooltipsListWhatTheBadgesStandFor)
     const std::string cf = Mgr(*ViewOf(kLastName)).GetConditionalFormattingTooltip().ToUTF8();
     EXPECT_EQ(cf.substr(0, cf.find('\n')), Vireo::DBResource::SetParamText(Vireo::DBResource::GetResourceString(129, 1405),
                                                 u"3", 0).ToUTF8());
-    EXPECT_NE(cf.find("\n1) Self > 1\n2) Self < 0\n3) IsEmpty ( Self )"), std::string::npos) << cf;
+    const std::string formula = Vireo::DBResource::GetResourceString(129, 864).ToUTF8() + " ";
+    EXPECT_NE(cf.find("\n1) " + formula + "Self > 1\n2) " + formula + "Self < 0\n3) " + formula + "IsEmpty ( Self )"),
+        std::string::npos)
+        << cf;
 
     // Layout triggers are listed in their fixed order, not as they were added.
     Vireo::TNLayout& layout = *m_w->GetLayout();

@@ -95,11 +95,13 @@ TEST_F(LayoutStoredStateTest, TheDoNotAskAgainBoxReachesThePreferenceFileOnlyWit
     const std::string awk = "awk -F '\\t' '$1 == \"Preferences:AppGenOptions\" && $2 == \"i\" { print int($3 / 8192) % 2 }' "
         + Quoted(file) + " 2>/dev/null";
     const uint16_t saved = gGenPrefs.options;
+    // Tests run before this one in the same program may have written the file.
+    const std::string before = Output(awk);
     const struct {
         NSModalResponse answer;
-        const char* bit;
+        std::string bit;
     } cases[] = {
-        { NSAlertSecondButtonReturn, "" },  // Cancel: nothing written
+        { NSAlertSecondButtonReturn, before },  // Cancel: nothing written
         { NSAlertThirdButtonReturn, "1" },  // discard
     };
     for (const auto& c : cases) {

@@ -263,8 +263,9 @@ TEST_F(ObjectFitTest, TheInspectorsSizeReachesButtonsTabPanelsAndPopoversInTheSt
     EXPECT_GE(grown.bottom - grown.top, LineOf(24));
     EXPECT_GT(grown.right - grown.left, 60);
 
+    // The inspector's state choice (its state bits) is what the selection shows.
     SelectionViewManager& selection = *m_w->GetSelectionViewManager();
-    selection.SetState(S::kHover);
+    selection.SetObjectState(2);
     Select({ roomy, tight });
     size.SetValueShort(30);
     for (LO::Key key : { roomy, tight }) {
@@ -273,7 +274,7 @@ TEST_F(ObjectFitTest, TheInspectorsSizeReachesButtonsTabPanelsAndPopoversInTheSt
     }
     EXPECT_EQ(Object(tight).GetBounds(), grown) << "the normal state's text decides the size";
 
-    selection.SetState(S::kChecked);
+    selection.SetObjectState(64);
     Select({ panels[1] });
     size.SetValueShort(18);
     EXPECT_EQ(sizeIn(panels[1], S::kChecked), 18);

@@ -3,6 +3,7 @@
 // positions and sizes show in ruler units, an edit reaches every selected
 // object as one undo step, and the defaults for new objects are stored.
 #include "BrowseWindowFixture.h"
+#include "LayoutModeFixture.h"
 
 #include "app/MenuState.h"
 #include "browse/ActiveObject.h"
@@ -14,9 +15,12 @@
 #include "text/XInteractiveText.h"
 #include "layoutmode/DocWindowPropMgr.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/LayoutObjectAnalyzer.h"
 #include "layoutmode/PropDateFormatter.h"
 #include "layoutmode/PropFieldFormatter.h"
+#include "layoutmode/PropObjectFormatter.h"
+#include "layoutmode/PropTextFormatter.h"
 #include "layoutmode/PropGroupProxy.h"
 #include "layoutmode/PropNumberFormatter.h"
 #include "layoutmode/PropTypes.h"
@@ -35,13 +39,16 @@
 #include "Stratum/DBAuthenticationInfo.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
+#include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/DBValueListCatalog.h"
 #include "Stratum/HBFile.h"
 #include "Stratum/HBPosition.h"
 #include "Stratum/SwapIStream.h"
 #include "Stratum/SwapOStream.h"
 #include "Trellis/ActiveObjectBase.h"
+#include "Trellis/ApplyFormat.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutObjectText.h"
@@ -792,6 +799,39 @@ TEST_F(RepetitionsTest, RepetitionsStayWithinTheFieldsOwn)
     EXPECT_EQ(field.GetRepetitionCount(), -2) << "horizontal";
 }
 
+// The repetitions shown read back from the field; one repetition leaves
+// nothing to choose.
+TEST_F(RepetitionsTest, AFieldsRepetitionsShowAsFirstLastAndDirection)
+{
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(Object(kLastName));
+    const struct {
+        const char16_t* name;
+        int16_t first, count, from, to, max;
+        bool vertical, choosable;
+    } cases[] = {
+        { u"Patients::Visits", 3, -4, 3, 6, 10, false, true },
+        { u"Patients::Visits", 1, 10, 1, 10, 10, true, true },
+        { u"Patients::LastName", 1, 1, 1, 1, 1, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.count);
+        field.SetFieldName(c.name);
+        field.SetFirstRepetition(c.first);
+        field.SetRepetitionCount(c.count);
+        Select({ kLastName });
+        EXPECT_EQ(Proxy(PropBase::kFieldRepetitionsMax).GetValueShort(), c.max);
+        for (PropBase::Key key : { PropBase::kFieldRepetitionsFrom, PropBase::kFieldRepetitionsTo,
+                 PropBase::kFieldRepsAreVertical })
+            EXPECT_EQ(Proxy(key).GetApplicable(), c.choosable) << key;
+        if (!c.choosable)
+            continue;
+        EXPECT_EQ(Proxy(PropBase::kFieldRepetitionsFrom).GetValueShort(), c.from);
+        EXPECT_EQ(Proxy(PropBase::kFieldRepetitionsTo).GetValueShort(), c.to);
+        EXPECT_EQ(Proxy(PropBase::kFieldRepsAreVertical).GetValueBool(), c.vertical);
+        EXPECT_EQ(Proxy(PropBase::kFieldRepetitionsTo).GetMaxValue(), c.max);
+    }
+}
+
 class StoredDefaultsTest : public tn::test::DocWindowTest {
 protected:
     static std::string ReadAll(const std::filesystem::path& path)
@@ -818,6 +858,48 @@ TEST_F(StoredDefaultsTest, AReadOnlyOpeningLeavesADamagedEntryAsItIs)
     ASSERT_TRUE(m_session.CloseWindow(*w, true));
     m_session.CloseFileUser(m_file);
     EXPECT_EQ(ReadAll(path), before);
+}
+
+// Opened for writing, a damaged entry is replaced only by an account that
+// may change layouts; for one that may not, the file stays as it was.
+TEST_F(StoredDefaultsTest, AWritableOpeningWithoutLayoutAccessLeavesADamagedEntryAsItIs)
+{
+    Vireo::HBAbstractKey clerks;
+    ASSERT_FALSE(Vireo::DBPrivileges::Create(m_fu->GetFile(), u"Clerks",
+        Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords, clerks));
+    ASSERT_FALSE(Vireo::DBUserAccountCatalog(m_fu->GetFile()).CreateAccount(u"clerk", u"pw", clerks));
+    const std::filesystem::path path = m_dir / "Praxis.tnp12";
+    const std::vector<uint8_t> damaged { 0x00, 0x01, 0x02 };
+    const struct {
+        const char16_t* account;
+        const char16_t* password;
+        bool kept;
+    } cases[] = { { u"clerk", u"pw", true }, { u"Admin", u"", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Vireo::unistring(c.account).ToUTF8());
+        ASSERT_FALSE(Vireo::HBPosition(m_fu->GetHBFile()).Put(Vireo::KStatus + Vireo::KProfile, damaged));
+        m_session.CloseFileUser(m_file);
+        const std::string before = ReadAll(path);
+        ASSERT_FALSE(m_session.OpenFileUser(m_file, { path }, nullptr, Vireo::DBAuthenticationInfo(c.account, c.password)));
+        m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+        ASSERT_NE(m_fu, nullptr);
+        ASSERT_FALSE(m_fu->IsReadOnly());
+        EXPECT_EQ(m_fu->HasAccess(Vireo::DBAccess::kEditLayouts), !c.kept);
+        TNDocWindow* w = Open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->GetSelectionPropMgr().GetSelectionAttrs().GetTextStyle().size, 12) << "the defaults in memory";
+        ASSERT_TRUE(m_session.CloseWindow(*w, true));
+        std::vector<uint8_t> stored;
+        EXPECT_FALSE(Vireo::HBPosition(m_fu->GetHBFile()).Get(Vireo::KStatus + Vireo::KProfile, stored));
+        EXPECT_EQ(stored == damaged, c.kept);
+        if (c.kept) {
+            m_session.CloseFileUser(m_file);
+            EXPECT_EQ(ReadAll(path), before);
+            ASSERT_FALSE(m_session.OpenFileUser(m_file, { path }));
+            m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+            ASSERT_NE(m_fu, nullptr);
+        }
+    }
 }
 
 }
@@ -953,6 +1035,83 @@ TEST_F(SelectionPropMgrTest, TheDefaultNumberFormatFollowsTheLocalesCurrency)
         EXPECT_EQ(format.GetValueUShort(), c.shown) << c.type << " " << c.symbol;
     }
     EXPECT_EQ(PropNumberFormatter::WindowLocale(*m_w).CurrencySymbol().ToUTF8(), euro);
+}
+
+// The negative-number menu shows the sample in each style; the currency
+// menu puts the symbol before, inside and after the sample's signs, and
+// as entered begins with "None".
+TEST_F(SelectionPropMgrTest, TheNumberMenusShowTheSampleInEachNegativeStyleAndEachCurrencyPlace)
+{
+    const UnistringVectorValue negatives = LayoutObjectAnalyzer::GetNumNegativeStrings(*m_w);
+    EXPECT_TRUE(negatives == (UnistringVectorValue { u"-123", u"123-", u"(123)", u"<123>", u"123▲", u"▲123" }));
+    const Vireo::unistring none = XGetResString(329, 396);
+    ASSERT_FALSE(none.empty());
+    const struct {
+        uint8_t style;
+        const char16_t* sample;
+        bool asEntered;
+        UnistringVectorValue expected;
+    } cases[] = {
+        { 0, u"-123", false, { u"-123", u"€-123", u"-€123", u"-123€" } },
+        { 5, u"▲123", true, { none, u"€▲123", u"▲€123", u"▲123€" } },
+        { 1, u"123-", false, { u"123-", u"€123-", u"123€-", u"123-€" } },
+        { 4, u"123▲", false, { u"123▲", u"€123▲", u"123€▲", u"123▲€" } },
+        { 2, u"(123)", false, { u"(123)", u"€(123)", u"(€123)", u"(123€)", u"(123)€" } },
+        { 3, u"<123>", true, { none, u"€<123>", u"<€123>", u"<123€>", u"<123>€" } },
+        { 6, u"-123", false, { u"-123" } },
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(LayoutObjectAnalyzer::GetNumNotationStrings(u"€", c.sample, c.style, c.asEntered) == c.expected)
+            << int(c.style);
+    }
+}
+
+// A selected number field shows its number format, with its negative
+// styles and currency places; an edit reaches it through the number
+// formatter and shows the value in the new style.
+TEST_F(SelectionPropMgrTest, ASelectedNumberFieldShowsItsNumberFormatAndTakesAnEdit)
+{
+    using N = Vireo::TNumericStyle;
+    constexpr LO::Key kQuantity = 18, kAmount = 25;
+    N& amount = Object(kAmount).GetBaseExtendedAttrs().number;
+    amount.flags = N::kCurrency | N::kFixedDecimals | N::kSymbolLeading | N::kUseNegativeColor;
+    amount.currency = u"€";
+    amount.negativeStyle = Vireo::ApplyFormat::kAngleBrackets;
+    amount.negativeColor = 0x336699FF;
+    Select({ kAmount });
+    EXPECT_EQ(Proxy(PropBase::kNumFormatTypeCombined).GetValueUShort(), N::kCurrency);
+    EXPECT_EQ(Proxy(PropBase::kNumSymbolPosition).GetValueUShort(), N::kSymbolLeading);
+    EXPECT_EQ(Proxy(PropBase::kNumNegativeStyle).GetValueUChar(), Vireo::ApplyFormat::kAngleBrackets);
+    EXPECT_TRUE(Proxy(PropBase::kNumFixedDecimalPt).GetValueBool());
+    EXPECT_TRUE(Proxy(PropBase::kNumDecimalPtChar).GetApplicable());
+    const Vireo::TNStyle::Color color = Proxy(PropBase::kNumNegativeColor).GetValueColor();
+    EXPECT_FLOAT_EQ(color.red, 0x33 / 255.0f);
+    EXPECT_FLOAT_EQ(color.blue, 0x99 / 255.0f);
+    EXPECT_FLOAT_EQ(color.alpha, 1);
+    const UnistringVectorValue negatives = LayoutObjectAnalyzer::GetNumNegativeStrings(*m_w);
+    EXPECT_TRUE(Proxy(PropBase::kNumNegativeStrings).GetValueUnistringVector() == negatives);
+    // The bracketed style shows the places of the parenthesised sample.
+    EXPECT_TRUE(Proxy(PropBase::kNumSymbolPositionStrings).GetValueUnistringVector()
+        == LayoutObjectAnalyzer::GetNumNotationStrings(u"€", negatives[2], Vireo::ApplyFormat::kAngleBrackets, false));
+
+    const size_t steps = m_w->GetCommandManager().UndoCount();
+    Proxy(PropBase::kNumNegativeStyle).SetValueUChar(Vireo::ApplyFormat::kTrailingTriangle);
+    EXPECT_EQ(amount.negativeStyle, Vireo::ApplyFormat::kTrailingTriangle);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+    EXPECT_EQ(Vireo::ApplyFormat::FormatNumber(-7, amount, {}), Vireo::unistring(u"€7.00▲"));
+    Select({ kAmount });
+    EXPECT_EQ(Proxy(PropBase::kNumNegativeStyle).GetValueUChar(), Vireo::ApplyFormat::kTrailingTriangle) << "read back";
+    Proxy(PropBase::kNumUseSysSettings).SetValueBool(true);
+    EXPECT_FALSE(Proxy(PropBase::kNumDecimalPtChar).GetApplicable()) << "the locale gives the separators";
+    EXPECT_FALSE(Proxy(PropBase::kNumThousandsSep).GetApplicable());
+
+    // Two number fields in different styles; a text field shows no number format.
+    Select({ kQuantity, kAmount });
+    EXPECT_TRUE(Proxy(PropBase::kNumNegativeStyle).GetMixed());
+    EXPECT_FALSE(Proxy(PropBase::kNumNegativeStrings).GetMixed()) << "the same texts for every field";
+    Select({ kLastName });
+    for (PropBase::Key key : { PropBase::kNumFormatTypeCombined, PropBase::kNumNegativeStyle, PropBase::kNumNegativeStrings })
+        EXPECT_FALSE(Proxy(key).GetApplicable()) << key;
 }
 
 // Choosing a custom date where the file and the window are Japanese gives
@@ -1155,6 +1314,279 @@ TEST_F(SelectionPropMgrTest, TheDateMenusFillWhereTheSelectionShowsDatesAndTheir
     EXPECT_EQ(Proxy(PropBase::kDateElementStrings).GetValueUnistringKeyVector().size(),
         LayoutObjectAnalyzer::GetDateElementStrings(*m_w).size()) << "built once, not mixed";
     EXPECT_FALSE(Proxy(PropBase::kDateElementStrings).GetMixed());
+}
+
+// The date format type menu: as entered, each other type as it shows the
+// sample date in the separator the inspector holds (types that show alike
+// once), then custom and the two system dates. A pass without a date
+// still gives it its first entry.
+TEST_F(SelectionPropMgrTest, TheDateFormatTypeMenuShowsEachTypeOnceAsItShowsTheSampleDate)
+{
+    using D = Vireo::TDateStyle;
+    constexpr LO::Key kBirthDate = 8;
+    const UnistringKeyVectorValue first = LayoutObjectAnalyzer::GetDateFormatTypeStrings(*m_w, true);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].first, 0);
+    EXPECT_TRUE(first[0].second == XGetResString(329, 169));
+
+    for (char16_t separator : { u'/', u'-', u'.' }) {
+        SCOPED_TRACE(int(separator));
+        D& date = Object(kBirthDate).GetBaseExtendedAttrs().date;
+        date.formatType = D::kNumeric;
+        date.separator = separator;
+        Select({ kBirthDate });
+        const UnistringKeyVectorValue types = Proxy(PropBase::kDateFormatTypeStrings).GetValueUnistringKeyVector();
+        ASSERT_GE(types.size(), 6u);
+        EXPECT_TRUE(types.front() == first.front());
+        const std::vector<int32_t> tail { types[types.size() - 3].first, types[types.size() - 2].first, types.back().first };
+        EXPECT_EQ(tail, (std::vector<int32_t> { 1, 8, 9 }));
+        std::vector<int32_t> sampled;
+        for (size_t i = 1; i + 3 < types.size(); ++i)
+            sampled.push_back(types[i].first);
+        const std::vector<int32_t> order { 2, 7, 3, 4, 5, 6 };
+        EXPECT_TRUE(std::includes(order.begin(), order.end(), sampled.begin(), sampled.end(),
+            [&order](int32_t a, int32_t b) { return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b); }))
+            << "the sampled types keep their order";
+        std::set<Vireo::unistring> texts;
+        for (const auto& entry : types)
+            texts.insert(entry.second);
+        EXPECT_EQ(texts.size(), types.size()) << "no two entries show alike";
+        const auto numeric = std::find_if(types.begin(), types.end(), [](const auto& e) { return e.first == D::kNumeric; });
+        ASSERT_NE(numeric, types.end());
+        EXPECT_NE(numeric->second.find(separator), Vireo::unistring::npos) << numeric->second.ToUTF8();
+        // Types 5 and 6 show the sample as type 7 does here.
+        EXPECT_LE(std::count_if(types.begin(), types.end(), [](const auto& e) { return e.first >= 5 && e.first <= 7; }), 1);
+    }
+
+    Select({ kLabels[0] });
+    EXPECT_TRUE(Proxy(PropBase::kDateFormatTypeStrings).GetValueUnistringKeyVector() == first);
+}
+
+// A selected field's behaviour, read from its flags, display type and
+// definition; what does not apply to it is not applicable.
+TEST_F(SelectionPropMgrTest, ASelectedFieldsSettingsShowWithWhatAppliesToItsKindAndDisplay)
+{
+    using F = Vireo::FieldLayoutObject;
+    auto& field = dynamic_cast<F&>(Object(kLastName));
+    struct Expect {
+        PropBase::Key key;
+        bool applicable, value;
+    };
+    const uint32_t many = F::kNoEntryInBrowse | F::kSelectAllOnEntry | F::kTabToNext | F::kNoVisualSpellCheck
+        | F::kAutoComplete | F::kVerticalScrollBar | F::kShowHideArrow | F::kNoValueListFormatting;
+    const struct {
+        const char16_t* name;
+        uint8_t display;
+        uint32_t flags;
+        const char16_t* valueList;
+        std::vector<Expect> expect;
+    } cases[] = {
+        { u"Patients::LastName", F::kEditBox, 0, u"",
+            { { PropBase::kFieldBrowseModeEntry, true, true }, { PropBase::kFieldSelectAllOnEntry, true, false },
+                { PropBase::kFieldExitOnTab, true, false }, { PropBase::kFieldVisualSpellCheck, true, true },
+                { PropBase::kFieldAutoComplete, true, false }, { PropBase::kFieldIncludeEditItem, false, false },
+                { PropBase::kFieldVScrollBar, true, false }, { PropBase::kFieldIncludeShowHide, true, false },
+                { PropBase::kFieldOverrideFormattingWithValueList, true, true },
+                { PropBase::kFieldVisualSpellCheckEnable, true, true }, { PropBase::kFieldControlStyle, true, false } } },
+        { u"Patients::LastName", F::kEditBox, many, u"",
+            { { PropBase::kFieldBrowseModeEntry, true, false }, { PropBase::kFieldSelectAllOnEntry, true, true },
+                { PropBase::kFieldExitOnTab, true, true }, { PropBase::kFieldVisualSpellCheck, true, false },
+                { PropBase::kFieldAutoComplete, true, true }, { PropBase::kFieldVScrollBar, true, true },
+                { PropBase::kFieldIncludeShowHide, true, true },
+                { PropBase::kFieldOverrideFormattingWithValueList, true, false } } },
+        // Concealed: no typing aids.
+        { u"Patients::LastName", F::kConcealed, many, u"",
+            { { PropBase::kFieldAutoComplete, false, false }, { PropBase::kFieldInputMethodMode, false, false },
+                { PropBase::kFieldSelectAllOnEntry, false, false }, { PropBase::kFieldVScrollBar, false, false },
+                { PropBase::kFieldVisualSpellCheckEnable, true, false } } },
+        // A list of custom values can be edited from its drop-down.
+        { u"Patients::InsuranceCarrier", F::kDropDownList, F::kEditItem, u"Carriers",
+            { { PropBase::kFieldIncludeEditItem, true, true }, { PropBase::kFieldAutoComplete, true, false } } },
+        // A date shows its values in a list only for auto-completion.
+        { u"Patients::BirthDate", F::kEditBox, F::kAutoComplete, u"",
+            { { PropBase::kFieldAutoComplete, false, false } } },
+        { u"Patients::BirthDate", F::kDropDownList, F::kAutoComplete, u"",
+            { { PropBase::kFieldAutoComplete, true, true }, { PropBase::kFieldIncludeEditItem, true, false } } },
+        // A container takes no scroll bar, list options or control style.
+        { u"Patients::Photo", F::kEditBox, many, u"",
+            { { PropBase::kFieldVScrollBar, false, false }, { PropBase::kFieldIncludeShowHide, false, false },
+                { PropBase::kFieldIncludeOtherItem, false, false }, { PropBase::kFieldAutoComplete, false, false },
+                { PropBase::kFieldControlStyle, false, false }, { PropBase::kFieldBrowseModeEntry, true, false } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << Vireo::unistring(c.name).ToUTF8() << " display " << int(c.display) << " flags "
+                                        << c.flags);
+        field.SetFieldName(c.name);
+        field.SetDisplayType(c.display);
+        field.SetFieldFlags(c.flags);
+        field.SetValueList(c.valueList);
+        Select({ kLastName });
+        for (const Expect& e : c.expect) {
+            EXPECT_EQ(Proxy(e.key).GetApplicable(), e.applicable) << e.key;
+            if (e.applicable && Proxy(e.key).GetType() == 1)
+                EXPECT_EQ(Proxy(e.key).GetValueBool(), e.value) << e.key;
+        }
+        EXPECT_EQ(Proxy(PropBase::kFieldName).GetValueUnistring(), c.name);
+        EXPECT_EQ(Proxy(PropBase::kFieldValueListKey).GetValueListKey() == Vireo::KUnknown, *c.valueList == 0);
+    }
+    // The data source names the field in its occurrence.
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    field.SetFieldName(u"Patients::LastName");
+    Select({ kLastName });
+    const PropFieldSpecValue source = Proxy(PropBase::kFieldDataSource).GetValueFieldSpec();
+    EXPECT_EQ(source.table, Vireo::HBAbstractKey::Serial(alias));
+    EXPECT_EQ(source.field, Vireo::HBAbstractKey::Serial(schema.FindField(schema.GetAliasTable(alias), u"LastName")));
+
+    // A check-box set shows whether its checked box draws a check mark.
+    using S = Vireo::TNStyle;
+    field.SetDisplayType(F::kCheckBoxSet);
+    for (auto [icon, shown] : { std::pair { "4", 1 }, { "6", 1 }, { "5", 0 }, { "7", 0 } }) {
+        field.GetStyle().local.Set(S::kIcon, S::kChecked, S::kIconType, std::string(icon));
+        Select({ kLastName });
+        EXPECT_EQ(Proxy(PropBase::kFieldCheckboxIconStyle).GetValueInt(), shown) << icon;
+    }
+    field.GetStyle().local.Clear(S::kIcon, S::kChecked, S::kIconType);
+
+    // Spelling is offered once any field takes typed text, in either order.
+    auto& other = dynamic_cast<F&>(Object(kFirstName));
+    for (auto [lastDisplay, firstDisplay] : { std::pair { F::kConcealed, F::kEditBox }, { F::kEditBox, F::kConcealed } }) {
+        field.SetDisplayType(lastDisplay);
+        other.SetDisplayType(firstDisplay);
+        Select({ kLastName, kFirstName });
+        EXPECT_TRUE(Proxy(PropBase::kFieldVisualSpellCheckEnable).GetValueBool());
+        EXPECT_FALSE(Proxy(PropBase::kFieldVisualSpellCheckEnable).GetMixed());
+    }
+}
+
+// A picture-format word read into the graphic properties: the web viewer
+// and playback belong to a field of one repetition, the three switches
+// to fields only.
+TEST_F(SelectionPropMgrTest, APictureFormatShowsWhatTheObjectCanUseOfIt)
+{
+    PropGroup& group = m_w->GetSelectionPropMgr().GetPropGroup();
+    Vireo::FieldLayoutObject single, repeated;
+    repeated.SetRepetitionCount(-3);
+    Vireo::TextLayoutObject text;
+    struct Expect {
+        PropBase::Key key;
+        bool applicable;
+        int value;
+    };
+    const struct {
+        const LO* object;
+        uint16_t word;
+        std::vector<Expect> expect;
+    } cases[] = {
+        { &single, 0x0104,
+            { { PropBase::kGraphicSizing, true, 0 }, { PropBase::kGraphicProportional, false, 1 },
+                { PropBase::kGraphicUseWebViewer, true, 1 }, { PropBase::kGraphicAutoPlayVideoAudio, true, 0 },
+                { PropBase::kGraphicPreservePDFTransparency, true, 0 } } },
+        { &single, 0x06BE,
+            { { PropBase::kGraphicSizing, true, 2 }, { PropBase::kGraphicProportional, true, 1 },
+                { PropBase::kGraphicHorizAlignment, true, 0x28 }, { PropBase::kGraphicVertAlignment, true, 0x90 },
+                { PropBase::kGraphicUseWebViewer, true, 0 }, { PropBase::kGraphicAutoPlayVideoAudio, false, 1 },
+                { PropBase::kGraphicPreservePDFTransparency, true, 1 } } },
+        { &repeated, 0x0301,
+            { { PropBase::kGraphicUseWebViewer, false, 0 }, { PropBase::kGraphicAutoPlayVideoAudio, false, 0 },
+                { PropBase::kGraphicPreservePDFTransparency, true, 0 } } },
+        { &text, 0x0701,
+            { { PropBase::kGraphicSizing, true, 1 }, { PropBase::kGraphicUseWebViewer, false, 0 },
+                { PropBase::kGraphicAutoPlayVideoAudio, false, 0 }, { PropBase::kGraphicPreservePDFTransparency, false, 0 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.word << " kind " << int(c.object->GetKind()));
+        group.PrepareForUpdate(nullptr);
+        LayoutObjectAnalyzer::SetGraphicFormatProps(group, *c.object, c.word);
+        for (const Expect& e : c.expect) {
+            const Prop& prop = *group.GetProp(e.key);
+            EXPECT_EQ(prop.GetApplicable(), e.applicable) << e.key;
+            EXPECT_EQ(prop.GetType() == 1 ? int(prop.GetValueBool()) : int(prop.GetValueUShort()), e.value) << e.key;
+        }
+        group.FinalizeAfterUpdate(nullptr);
+    }
+}
+
+// With nothing selected the inspector shows the attributes new objects
+// take; a date or field setting made there goes to them and to the file,
+// leaves the layout's objects alone, and a new field takes it.
+TEST_F(SelectionPropMgrTest, WithNothingSelectedTheInspectorSetsWhatNewObjectsTakeAndTheFileKeepsIt)
+{
+    using D = Vireo::TDateStyle;
+    using F = Vireo::FieldLayoutObject;
+    constexpr LO::Key kBirthDate = 8;
+    SelectionPropMgr& props = m_w->GetSelectionPropMgr();
+    const D birthDate = Object(kBirthDate).GetBaseExtendedAttrs().date;
+    Select({});
+    const D& defaults = props.GetSelectionAttrs().GetExtendedAttrs().date;
+    for (PropBase::Key key : { PropBase::kDateFormatType, PropBase::kDateElement0, PropBase::kFieldBrowseModeEntry,
+             PropBase::kFieldSelectAllOnEntry, PropBase::kFieldVScrollBar, PropBase::kFieldKeyboardType })
+        EXPECT_TRUE(Proxy(key).GetApplicable()) << key;
+    EXPECT_EQ(Proxy(PropBase::kDateFormatType).GetValueUShort(), defaults.formatType);
+    EXPECT_GT(Proxy(PropBase::kDateFormatTypeStrings).GetValueUnistringKeyVector().size(), 1u);
+    EXPECT_TRUE(Proxy(PropBase::kFieldQuickFind).GetValueBool());
+    EXPECT_FALSE(Proxy(PropBase::kFieldQuickFind).GetApplicable());
+    EXPECT_EQ(Proxy(PropBase::kFieldName).GetValueUnistring(), u"");
+    // The default field has no field, data type or repetitions of its own.
+    for (PropBase::Key key : { PropBase::kFieldControlStyle, PropBase::kFieldRepetitionsFrom, PropBase::kFieldAutoComplete,
+             PropBase::kPlaceholderCalc })
+        EXPECT_FALSE(Proxy(key).GetApplicable()) << key;
+
+    for (PropBase::Key key : { PropBase::kTimeFormatType, PropBase::kTime24HrNotation, PropBase::kGraphicSizing,
+             PropBase::kGraphicPreservePDFTransparency, PropBase::kNumFormatTypeCombined, PropBase::kNumNegativeStyle,
+             PropBase::kNumNegativeStrings })
+        EXPECT_TRUE(Proxy(key).GetApplicable()) << key;
+
+    const size_t steps = m_w->GetCommandManager().UndoCount();
+    Proxy(PropBase::kDateFormatType).SetValueUShort(D::kAbbreviated);
+    Proxy(PropBase::kFieldSelectAllOnEntry).SetValueBool(true);
+    Proxy(PropBase::kTime24HrNotation).SetValueBool(true);
+    Proxy(PropBase::kGraphicSizing).SetValueUShort(2);
+    Proxy(PropBase::kNumNegativeStyle).SetValueUChar(Vireo::ApplyFormat::kLeadingTriangle);
+    Proxy(PropBase::kFillColor).SetValueColor({ 1, 0, 0, 1 });
+    const TSelectionAttrs& set = props.GetSelectionAttrs();
+    EXPECT_EQ(set.GetExtendedAttrs().date.formatType, D::kAbbreviated);
+    EXPECT_TRUE(set.GetFieldObject().GetFieldFlags() & F::kSelectAllOnEntry);
+    EXPECT_TRUE(set.GetExtendedAttrs().time.flags & Vireo::TTimeStyle::k24Hour);
+    EXPECT_EQ(set.GetPictFormat() & 0x0003, 2);
+    EXPECT_EQ(set.GetExtendedAttrs().number.negativeStyle, Vireo::ApplyFormat::kLeadingTriangle);
+    EXPECT_EQ(Proxy(PropBase::kNumNegativeStyle).GetValueUChar(), Vireo::ApplyFormat::kLeadingTriangle) << "read back";
+    EXPECT_EQ(Proxy(PropBase::kDateFormatType).GetValueUShort(), D::kAbbreviated) << "read back";
+    EXPECT_TRUE(Proxy(PropBase::kFieldSelectAllOnEntry).GetValueBool()) << "read back";
+    EXPECT_TRUE(Proxy(PropBase::kTime24HrNotation).GetValueBool()) << "read back";
+    EXPECT_EQ(Proxy(PropBase::kGraphicSizing).GetValueUShort(), 2) << "read back";
+    EXPECT_TRUE(Proxy(PropBase::kGraphicProportional).GetApplicable()) << "sized pictures keep or lose proportions";
+    EXPECT_TRUE(Object(kBirthDate).GetBaseExtendedAttrs().date == birthDate) << "no object changes";
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+
+    // Both entries of the file hold them: another window reads them.
+    TNDocWindow* other = Open();
+    ASSERT_NE(other, nullptr);
+    const TSelectionAttrs& read = other->GetSelectionPropMgr().GetSelectionAttrs();
+    EXPECT_TRUE(read.GetExtendedAttrs() == set.GetExtendedAttrs());
+    EXPECT_EQ(read.GetFieldObject().GetFieldFlags(), set.GetFieldObject().GetFieldFlags());
+    EXPECT_EQ(read.GetPictFormat(), set.GetPictFormat());
+    ASSERT_TRUE(m_session.CloseWindow(*other, true));
+
+    // A field drawn now takes them, and the saved layout keeps them.
+    const LO::Key drawn = LAY_AddDrawnObject(*m_w, LO::kField, { 500, 400, 120, 20 }, false);
+    ASSERT_NE(drawn, LO::kNoObjectKey);
+    // The drawing tool's command marks the layout changed.
+    m_w->SetStateFlag(Vireo::TNWindowModel::kStateLayoutChanged, true);
+    ASSERT_FALSE(LAY_Commit(*m_w, false, true));
+    auto stored = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey());
+    const auto* field = dynamic_cast<const F*>(stored->GetObjectStore().GetObject(drawn));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetBaseExtendedAttrs().date.formatType, D::kAbbreviated);
+    EXPECT_TRUE(field->GetBaseExtendedAttrs().time.flags & Vireo::TTimeStyle::k24Hour);
+    EXPECT_EQ(field->GetBaseExtendedAttrs().number.negativeStyle, Vireo::ApplyFormat::kLeadingTriangle);
+    EXPECT_TRUE(field->GetFieldFlags() & F::kSelectAllOnEntry);
+
+    // A layout the account may only view offers nothing to set.
+    m_w->GetLayout()->SetLayoutAccess(Vireo::TNLayout::kViewOnly);
+    Select({});
+    for (PropBase::Key key : { PropBase::kDateFormatType, PropBase::kFieldSelectAllOnEntry, PropBase::kTime24HrNotation })
+        EXPECT_FALSE(Proxy(key).GetApplicable()) << key;
 }
 
 TEST_F(SelectionPropMgrTest, PositionsCountFromThePapersEdgeWhenTheWindowShowsItsMargins)
@@ -1446,6 +1878,240 @@ TEST_F(SelectionPropMgrTest, TheInspectorsSubObjectAndStateChoicesAnswerTheQueri
     EXPECT_EQ(manager.GetSubComponentIndex(), 0);
     EXPECT_EQ(props.GetValueInt(PropBase::kObjectSubTypeSelectedIndex), 0);
     EXPECT_TRUE(manager.IsSubObjectSelected(3));
+}
+
+
+// The inspector's sub-objects and states of a window over the primary
+// file's layout with a button bar of two segments added.
+class SubObjectTest : public tn::test::LayoutModeTest {
+protected:
+    using S = Vireo::TNStyle;
+    void SetUp() override
+    {
+        tn::test::LayoutModeTest::SetUp();
+        ASSERT_FALSE(m_w->OpenLayout(true));
+        ASSERT_FALSE(m_w->GetLayout()->OnThemeChange(Vireo::TNTheme::kModernName));
+        AddButtonBar(m_bar, m_segments);
+        m_w->MarkLayoutViewForRebuild();
+        m_w->UpdateWindow();
+        ASSERT_NE(m_w->GetSelectionViewManager(), nullptr);
+    }
+    SelectionViewManager& View() { return *m_w->GetSelectionViewManager(); }
+    PropGroup& Props() { return m_w->GetSelectionPropMgr().GetPropGroup(); }
+    Prop& Get(PropBase::Key key) { return *Props().GetProp(key); }
+    std::vector<int32_t> Ids(PropBase::Key list)
+    {
+        std::vector<int32_t> ids;
+        for (const auto& entry : Get(list).GetValueUnistringKeyVector())
+            ids.push_back(entry.first);
+        return ids;
+    }
+    // A choice in the inspector, as the user makes it.
+    void Choose(PropBase::Key key, int32_t index) { Get(key).SetValueInt(index); }
+
+    LO::Key m_bar = LO::kNoObjectKey;
+    LO::Key m_segments[2] = {};
+};
+
+TEST_F(SubObjectTest, TheListsFollowTheTypeOfTheSelection)
+{
+    const struct {
+        const char* what;
+        std::vector<LO::Key> selected;
+        uint8_t fieldType;
+        bool classicOverride;
+        std::vector<int32_t> subObjects, states;
+        int32_t lastType;
+    } cases[] = {
+        { "an edit box", { kLastName }, S::kUnknown, false, { 5 }, { 1, 2, 4, 8, 256 }, LO::kField },
+        { "a pop-up menu", { kLastName }, S::kFieldPopUpMenu, false, { 5, 37 }, { 1, 2, 4, 8, 256 }, S::kFieldPopUpMenu },
+        { "a pop-up menu in the classic look", { kLastName }, S::kFieldPopUpMenu, true, { 5 }, { 1, 2, 4, 8, 256 },
+            S::kFieldPopUpMenu },
+        { "a button bar", { 0 }, S::kUnknown, false, { 38, 39, 40, 41 }, { 1 }, LO::kSegmentedBar },
+        // Normal is all a field and a bar share.
+        { "a field and a bar", { kLastName, 0 }, S::kUnknown, false, { -1 }, { 1 }, S::kUnknown },
+        // Both are styled as fields: the type is one of theirs.
+        { "a check box set and a field", { kLastName, kFirstName }, S::kFieldCheckboxSet, false, { -1 }, { 1, 64 }, -1 },
+        { "nothing", {}, S::kUnknown, false, { 25 }, { 1 }, S::kLayoutBackground },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::ObjectStyle& style = Object(kLastName).GetStyle();
+        style.objectType = c.fieldType;
+        if (c.classicOverride)
+            style.local.Set(S::kSelf, S::kNormal, S::kOverrideWithClassicTheme, std::string("true"));
+        else
+            style.local.Clear(S::kSelf, S::kNormal, S::kOverrideWithClassicTheme);
+        std::vector<LO::Key> keys = c.selected;
+        std::replace(keys.begin(), keys.end(), LO::Key(0), m_bar);
+        Select(keys);
+        EXPECT_EQ(Ids(PropBase::kObjectSubTypeStrings), c.subObjects);
+        EXPECT_EQ(Ids(PropBase::kStateStrings), c.states);
+        EXPECT_EQ(Get(PropBase::kObjectSubTypeSelectedIndex).GetValueInt(), 0);
+        EXPECT_EQ(Get(PropBase::kObjectStateType).GetValueInt(), 0);
+        if (c.lastType != -1)
+            EXPECT_EQ(View().GetLastSelectedObjectType(), c.lastType);
+        EXPECT_EQ(View().GetObjectState(), 1) << "the first state is chosen";
+    }
+    Select({ kLastName, m_bar });
+    EXPECT_EQ(Get(PropBase::kObjectSubTypeStrings).GetValueUnistringKeyVector()[0].second, XGetResString(329, 277));
+}
+
+TEST_F(SubObjectTest, ChoicesSteerTheSelectionWithoutAnUndoStepAndStayWhileTheSelectionGrows)
+{
+    Vireo::CommandManagerBase& undo = m_w->GetCommandManager();
+    const size_t steps = undo.UndoCount();
+    SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
+
+    Select({ m_bar });
+    Choose(PropBase::kObjectSubTypeSelectedIndex, 1);
+    EXPECT_TRUE(manager.IsSubObjectSelected(39));
+    EXPECT_EQ(View().GetComponent(), S::kButtonBarDividers);
+    EXPECT_EQ(Get(PropBase::kObjectSubComponent).GetValueComponent(), S::kButtonBarDividers);
+    // Moving the bar re-reads only its place.
+    manager.PropertiesMayHaveChanged(true);
+    manager.AnalyzeSelection(false);
+    EXPECT_TRUE(manager.IsSubObjectSelected(39)) << "a position pass keeps the choice";
+
+    Select({ kLastName });
+    EXPECT_EQ(Get(PropBase::kObjectSubTypeSelectedIndex).GetValueInt(), 0) << "another type starts afresh";
+    Choose(PropBase::kObjectStateType, 4);
+    EXPECT_TRUE(manager.IsStateSelected(256));
+    EXPECT_EQ(View().GetObjectState(), 256);
+    EXPECT_EQ(View().GetState(nullptr), S::kPlaceholder);
+    EXPECT_EQ(Get(PropBase::kObjectState).GetValueState(), S::kPlaceholder);
+    Select({ kLastName, kFirstName });
+    EXPECT_TRUE(manager.IsStateSelected(256)) << "a second field keeps the state";
+    Select({ kFirstName });
+    Select({ kLastName });
+    EXPECT_TRUE(manager.IsStateSelected(1)) << "one field in place of another starts at the first state";
+    EXPECT_EQ(View().GetState(nullptr), S::kNormal);
+    EXPECT_EQ(undo.UndoCount(), steps);
+}
+
+TEST_F(SubObjectTest, SegmentsAddedToABarsSelectionChooseTheSegmentsInTheirInactiveLook)
+{
+    SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
+    Select({ m_bar });
+    Select({ m_bar, m_segments[1] });
+    EXPECT_TRUE(manager.IsSubObjectSelected(40));
+    EXPECT_EQ(Ids(PropBase::kStateStrings), (std::vector<int32_t> { 64, 128, 2, 4, 8 }));
+    EXPECT_TRUE(manager.IsStateSelected(128));
+    EXPECT_EQ(View().GetState(nullptr), S::kNormal);
+    // Choosing another sub-object starts at its default state.
+    Choose(PropBase::kObjectStateType, 0);
+    EXPECT_EQ(View().GetState(nullptr), S::kChecked);
+    Choose(PropBase::kObjectSubTypeSelectedIndex, 3);
+    EXPECT_TRUE(manager.IsSubObjectSelected(41));
+    EXPECT_TRUE(manager.IsStateSelected(128));
+    EXPECT_EQ(View().GetComponent(), S::kIcon);
+}
+
+// The object formatter turns a choice into the component and state the
+// selection proxy shows; the lists stand as given.
+TEST_F(SubObjectTest, TheObjectFormatterTranslatesAChoiceForTheProxy)
+{
+    SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
+    Select({ kLastName });
+    Props().StopObservingAllChanges(&manager);
+    const PropFormatter& formatter = PropObjectFormatter::GetFormatter();
+    PropProxy& state = *PropGroupProxy::GetSelectionPropsProxy().GetProxy(PropBase::kObjectState);
+    PropProxy& component = *PropGroupProxy::GetSelectionPropsProxy().GetProxy(PropBase::kObjectSubComponent);
+    const struct {
+        const char* key;
+        int32_t index;
+        int32_t chosenSubObject;
+        uint8_t styleType;
+        S::Component component;
+        S::State state;
+    } cases[] = {
+        // Sub-objects 14, 20, 36 (of a check box set and of an edit box),
+        // 35 (keeps the component), 40, 39.
+        { PropBase::kObjectSubTypeSelectedIndex, 0, 0, S::kUnknown, S::kPortalRow, S::kNormal },
+        { PropBase::kObjectSubTypeSelectedIndex, 1, 0, S::kUnknown, S::kDot, S::kChecked },
+        { PropBase::kObjectSubTypeSelectedIndex, 2, 0, S::kFieldCheckboxSet, S::kIcon, S::kChecked },
+        { PropBase::kObjectSubTypeSelectedIndex, 2, 0, S::kFieldEditBox, S::kIcon, S::kNormal },
+        { PropBase::kObjectSubTypeSelectedIndex, 4, 0, S::kUnknown, S::kIcon, S::kNormal },
+        { PropBase::kObjectSubTypeSelectedIndex, 3, 0, S::kUnknown, S::kSelf, S::kChecked },
+        { PropBase::kObjectSubTypeSelectedIndex, 5, 0, S::kUnknown, S::kButtonBarDividers, S::kNormal },
+        // The state of the chosen sub-object: a portal's alternate rows.
+        { PropBase::kObjectStateType, 1, 5, S::kUnknown, S::kButtonBarDividers, S::kNormal },
+        { PropBase::kObjectStateType, 1, 0, S::kUnknown, S::kPortalRowAlternate, S::kNormal },
+    };
+    Get(PropBase::kObjectSubTypeStrings).SetValueUnistringKeyVector(
+        { { 14, u"Rows" }, { 20, u"Dots" }, { 36, u"Icon" }, { 40, u"Segment" }, { 35, u"Other" }, { 39, u"Dividers" } }, true);
+    Get(PropBase::kStateStrings).SetValueUnistringKeyVector({ { 1, u"Normal" }, { 32, u"Alternate" } }, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.index));
+        Object(kLastName).GetStyle().objectType = c.styleType;
+        Get(PropBase::kObjectSubTypeSelectedIndex).SetValueInt(c.chosenSubObject, true);
+        PropInt choice(c.key, &formatter);
+        choice.SetValueInt(c.index, true);
+        EXPECT_TRUE(formatter.ApplyFormat(choice, &Object(kLastName), m_w));
+        EXPECT_EQ(component.GetValueComponent(), c.component);
+        EXPECT_EQ(state.GetValueState(), c.state);
+    }
+    PropInt outside(PropBase::kObjectSubTypeSelectedIndex, &formatter);
+    outside.SetValueInt(6, true);
+    EXPECT_FALSE(formatter.ApplyFormat(outside, &Object(kLastName), m_w)) << "past the list";
+    Props().ObserveAllChanges(&manager);
+}
+
+// A bar whose segments are chosen passes text and object style edits on
+// to the segments that are not selected themselves.
+TEST_F(SubObjectTest, ABarPassesEditsToItsUnselectedSegmentsWhenItsSegmentsAreChosen)
+{
+    SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
+    Select({ m_bar });
+    Props().StopObservingAllChanges(&manager);
+    Get(PropBase::kObjectSubTypeStrings).SetValueUnistringKeyVector(
+        { { 38, u"Bar" }, { 39, u"Dividers" }, { 40, u"Segment" }, { 41, u"Icon" } }, true);
+    const S::Color red { 1, 0, 0, 1, false };
+    const struct {
+        const char* what;
+        const PropFormatter& formatter;
+        const char* key;
+        int32_t chosen;
+        int32_t lastType;
+        bool firstSelected;
+        bool first, second;
+    } cases[] = {
+        { "text, segments", PropTextFormatter::GetFormatter(), PropBase::kTextColor, 2, LO::kSegmentedBar, false, true, true },
+        { "text, the bar", PropTextFormatter::GetFormatter(), PropBase::kTextColor, 0, LO::kSegmentedBar, false, false, false },
+        { "text, icons", PropTextFormatter::GetFormatter(), PropBase::kTextColor, 3, LO::kSegmentedBar, false, false, false },
+        { "fill, icons", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 3, LO::kSegmentedBar, false, true, true },
+        { "fill, a selected segment", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 2, LO::kSegmentedBar, true,
+            false, true },
+        { "fill, type not yet known", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 0, S::kUnknown, true,
+            false, true },
+        { "fill, the bar", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 0, LO::kSegmentedBar, true, false,
+            false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (LO::Key segment : m_segments) {
+            Object(segment).GetStyle().local = S();
+            Store().SetFlags(segment, Object(segment).GetFlags() & ~uint32_t(LO::kSelected));
+        }
+        if (c.firstSelected)
+            Store().SetFlags(m_segments[0], Object(m_segments[0]).GetFlags() | LO::kSelected);
+        Get(PropBase::kObjectSubTypeSelectedIndex).SetValueInt(c.chosen, true);
+        View().SetLastSelectedObjectType(c.lastType);
+        PropColor prop(c.key, &c.formatter);
+        prop.SetValueColor(red, true);
+        PropFormatter::ResetAllFormatters();
+        EXPECT_TRUE(c.formatter.ApplyFormat(prop, &Object(m_bar), m_w));
+        const S::Property property = c.key == PropBase::kTextColor ? S::kTextColor : S::kBackgroundColor;
+        EXPECT_EQ(Object(m_segments[0]).GetStyle().local.Has(S::kSelf, S::kNormal, property), c.first);
+        EXPECT_EQ(Object(m_segments[1]).GetStyle().local.Has(S::kSelf, S::kNormal, property), c.second);
+    }
+    // The bar's name, tooltip and hide condition are its own.
+    Get(PropBase::kObjectSubTypeSelectedIndex).SetValueInt(2, true);
+    PropUnistring name(PropBase::kObjectName, &PropObjectFormatter::GetFormatter());
+    name.SetValueUnistring(u"Choices", true);
+    EXPECT_TRUE(PropObjectFormatter::GetFormatter().ApplyFormat(name, &Object(m_bar), m_w));
+    EXPECT_TRUE(Object(m_segments[1]).GetName().empty());
+    Props().ObserveAllChanges(&manager);
 }
 
 }

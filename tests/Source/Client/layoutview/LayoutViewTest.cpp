@@ -42,6 +42,8 @@
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XGraphicsTextStyle.h"
 #include "PrimaryFileCopy.h"
+#include "OldLayoutFile.h"
+#include "files/DBFileConverter.h"
 
 #include <cairo.h>
 #include <functional>
@@ -951,6 +953,49 @@ INSTANTIATE_TEST_SUITE_P(FormListAndTable, LayoutGoldenTest,
         GoldenCase { "patient-list", u"Patient List", DEV::kListView, 720, 160, { 0, 32, 720, 20 } },
         GoldenCase { "appointments-table", u"Appointments", DEV::kTableView, 900, 160, { 0, 32, 900, 20 } }),
     [](const auto& info) { const std::string g = info.param.golden; return g.substr(g.rfind('-') + 1); });
+
+// Layouts of an older file, converted, draw as the file's own layouts do:
+// a form of fields, a group and a line; a tab control beside a rounded
+// rectangle.
+TEST_F(LayoutViewTest, ConvertedOlderLayoutsMatchTheirGoldens)
+{
+    ASSERT_TRUE(kFontsPinned);
+    using R = Nova11::LayoutObject;
+    const auto older = m_dir / "Older.tnp12", converted = m_dir / "Older converted.tnp12";
+    tn::test::MakeOldFile(older, tn::test::PeopleSolution(""), 1204, [](Vireo::DBFile& f) {
+        const tn::test::PeopleKeys k = tn::test::KeysOf(f);
+        tn::test::OldLayout tabs;
+        tabs.key = 2;
+        tabs.name = "Tabs";
+        tabs.occurrence = k.occurrence;
+        tabs.objects = { tn::test::Tab(20, 10, 220, 150, 1, 1), tn::test::Panel(22, 30, 218, 148, 2),
+            tn::test::Closing(R::kTabPanelEnd), tn::test::Panel(22, 30, 218, 148, 3),
+            tn::test::Field(40, 60, 200, 80, 4, k.occurrence, k.name, 1, 0), tn::test::Closing(R::kTabPanelEnd),
+            tn::test::Closing(R::kTabControlEnd), tn::test::Shape(R::kRoundRect, 240, 20, 340, 90, 5, 2) };
+        tabs.parts = { { .kind = 4, .second = 170, .fill = { 2, 0, 250, 250, 240, 0 }, .objects = {} } };
+        return std::vector<tn::test::OldLayout> { tn::test::FormLayout(k), tabs };
+    });
+    Vireo::DBFileConverter::AppInterface app(m_dir / "conversion.log", true);
+    ASSERT_FALSE(Vireo::DBFileConverter(older, converted, &app).Convert());
+    ASSERT_FALSE(m_session.CloseFileUser(m_file));
+    ASSERT_FALSE(m_session.OpenFileUser(m_file, { converted }));
+    m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+    ASSERT_NE(m_fu, nullptr);
+    const struct {
+        const char16_t* layout;
+        const char* golden;
+        int width, height;
+    } cases[] = { { u"Form", "converted-form", 360, 160 }, { u"Tabs", "converted-tabs", 360, 180 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        CloseLayoutView();
+        m_manager.reset();
+        Open(c.layout);
+        Build(c.height);
+        auto surface = Render(*m_layoutView, c.width, c.height, m_root.get());
+        EXPECT_TRUE(MatchesGolden(surface->s, c.golden, 8));
+    }
+}
 
 TEST_F(LayoutViewTest, ScrollingRecyclesRowViewsAndChangesReachOnlyTheirRecord)
 {

@@ -11,7 +11,9 @@
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTabView.h"
+#include "AppKit/NSTableView.h"
 #include "AppKit/NSWindow.h"
+#include "Stratum/DBPermittedListManager.h"
 #include "Stratum/DBPlugIn.h"
 
 #include "HeadlessApp.h"
@@ -125,6 +127,7 @@ TEST_F(AppPrefsTest, AnUntouchedOkReadsTheShownPagesAndWritesTheGeneralPreferenc
 {
     bool memoryTabShown = true;
     bool layoutTabShown = true;
+    std::string systemTitle;
     app.at(0.5, [&] {
         ASSERT_NE(Tabs(), nullptr);
         EXPECT_EQ(Tabs()->selectedTabViewItem()->identifier(), "1701");
@@ -134,12 +137,18 @@ TEST_F(AppPrefsTest, AnUntouchedOkReadsTheShownPagesAndWritesTheGeneralPreferenc
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->stringValue(), "Ann");
         EXPECT_TRUE(name->isEnabled());
+        // The system-name choice shows the account's name in place of its placeholder.
+        auto* system = NSDynamicCast<NSControl>(Control("1701", 100));
+        ASSERT_NE(system, nullptr);
+        systemTitle = system->stringValue();
     });
     ClickLater(1.0, 1);
     EXPECT_EQ(EditPreferences(0, nullptr), 1);
     EXPECT_FALSE(app.horizonReached());
     EXPECT_TRUE(memoryTabShown);
     EXPECT_FALSE(layoutTabShown) << "the layout page is not part of the dialog";
+    EXPECT_EQ(systemTitle.find('\x7f'), std::string::npos) << systemTitle;
+    EXPECT_EQ(systemTitle.rfind("Use the system name (", 0), 0u) << systemTitle;
     // Reading the general page clears bits 4 and 11 of the options.
     EXPECT_EQ(gGenPrefs.options, 0x0008);
     EXPECT_EQ(Stored().options, 0x0008);
@@ -292,6 +301,68 @@ TEST_F(PlugInPrefsTest, OkStoresTheSwitchedOffPlugIns)
     EXPECT_EQ(StoredDisabled(), (std::vector<QuadChar> { QuadChar(uint32_t(plugIns[0]->GetID())) }));
     EXPECT_EQ(plugIns[0]->GetStatus(), Vireo::DBPlugIn::kOff) << "switched off at once";
     EXPECT_EQ(plugIns[1]->GetStatus(), Vireo::DBPlugIn::kOn);
+}
+
+// The permitted connections page lists the user's permitted hosts; what
+// it removes (Delete on selected rows, or Clear) goes only on OK.
+TEST_F(AppPrefsTest, PermittedHostsRemovedOnThePageGoOnlyOnOK)
+{
+    const std::string print(64, 'a');
+    auto& manager = Vireo::DBPermittedListManager::TheManager();
+    enum Action { kNothing, kDeleteFirst, kClear };
+    const struct {
+        Action action;
+        NSInteger button;
+        std::vector<std::string> left;
+    } cases[] = {
+        { kClear, 1, {} },
+        { kClear, 2, { "db.example:5432", "files.example:5433" } },
+        { kDeleteFirst, 1, { "files.example:5433" } },
+        { kDeleteFirst, 2, { "db.example:5432", "files.example:5433" } },
+        { kNothing, 1, { "db.example:5432", "files.example:5433" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.action) + "/" + std::to_string(c.button));
+        ASSERT_TRUE(manager.SetValue("files.example:5433", print, "expired"));
+        ASSERT_TRUE(manager.SetValue("db.example:5432", print, "self-signed certificate"));
+        CAppPrefModel model(gGenPrefs, gGenPrefs2, CAppPrefSheet::kEditMask, nullptr);
+        CAppPrefSheet sheet(u"Preferences", &model, CAppPrefSheet::kEditMask, 0);
+        app.at(0.5, [&] {
+            Tabs()->selectTabViewItemWithIdentifier("1708");
+            XListData* rows = sheet.m_permitted.GetListData();
+            ASSERT_NE(rows, nullptr);
+            ASSERT_EQ(rows->GetItemCount(), 2);
+            EXPECT_EQ(rows->GetItemText(0, 0), u"db.example:5432");
+            EXPECT_EQ(rows->GetItemText(0, 1), u"self-signed certificate");
+            EXPECT_EQ(rows->GetItemText(1, 0), u"files.example:5433");
+            EXPECT_EQ(rows->GetItemText(1, 1), u"expired");
+            auto* clear = NSDynamicCast<NSControl>(Control("1708", 102));
+            ASSERT_NE(clear, nullptr);
+            EXPECT_TRUE(clear->isEnabled());
+            if (c.action == kClear) {
+                sheet.m_permitted.ClickButton(102);
+                EXPECT_EQ(rows->GetItemCount(), 0);
+                EXPECT_FALSE(clear->isEnabled()) << "nothing left to clear";
+            } else if (c.action == kDeleteFirst) {
+                auto* table = NSDynamicCast<NSTableView>(Control("1708", 101));
+                ASSERT_NE(table, nullptr);
+                table->selectRowIndexes({ 0 }, false);
+                auto del = NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, 0, 0, "\x7f", "\x7f", false, 51);
+                table->keyDown(*del);
+                ASSERT_EQ(rows->GetItemCount(), 1);
+                EXPECT_EQ(rows->GetItemText(0, 0), u"files.example:5433");
+                EXPECT_TRUE(clear->isEnabled());
+            }
+            EXPECT_EQ(manager.GetDecryptedMap().size(), 2u) << "nothing goes before the sheet ends";
+        });
+        ClickLater(1.0, c.button);
+        ASSERT_EQ(sheet.DoModal(), c.button);
+        std::vector<std::string> left;
+        for (const auto& [address, host] : manager.GetDecryptedMap())
+            left.push_back(address);
+        EXPECT_EQ(left, c.left);
+        ASSERT_TRUE(manager.Clear());
+    }
 }
 
 TEST_F(PlugInPrefsTest, CancelKeepsTheStoredList)

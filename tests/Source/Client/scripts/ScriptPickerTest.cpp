@@ -16,10 +16,19 @@
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
 #include "scripts/NativeScriptStepParameter.h"
+#include "cocoa/ModalDialogUIWrapperMac.h"
+#include "dialogs/CTNAlert.h"
+#include "scripts/CEditGroupDlog.h"
 #include "scripts/ScriptPickerManager.h"
+#include "scripts/ScriptPickerModel.h"
+#include "scripts/ScriptPickerMultipleModel.h"
+#include "scripts/TNScriptPickerMultipleControllerMac.h"
 #include "scripts/ScriptView.h"
 #include "scripts/TNScriptPickerExtendedControllerMac.h"
+#include "Stratum/DBRequestCursor.h"
 #include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNEngineRowSet.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNScriptCatalog.h"
@@ -27,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -431,6 +441,365 @@ TEST_F(ScriptPickerTest, AButtonPerformsThePickedScript)
             EXPECT_EQ(shown(), c.after);
         }
     }
+}
+
+}
+
+namespace {
+
+using SimplePicker = TNScriptPickerControllerMac;
+
+class ScriptPickerManageTest : public ScriptPickerTest {
+protected:
+    // Runs the picker of PickScript (which manages scripts) on no script;
+    // the action works the window and ends with Cancel.
+    void Manage(std::function<void(NSWindow&, SimplePicker&)> action)
+    {
+        NSModalAnswers::push({ 2, 0, [action](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  action(*w, *NSDynamicCast<SimplePicker>(w->windowController()));
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 2));
+                              } });
+        Vireo::TNScript::Key key = 0;
+        EXPECT_FALSE(ScriptPickerManager::PickScript(File(), key));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    }
+    static NSControl& Button(NSWindow& w, NSInteger tag)
+    {
+        return *NSDynamicCast<NSControl>(tn::test::DialogControl(w, tag));
+    }
+    static void AnswerName(const std::string& name)
+    {
+        NSModalAnswers::push({ NSModalResponseStop, 0, [name](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, CEditGroupDlog::kNameEdit))
+                                      ->setStringValue(name);
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              } });
+    }
+    // The stored order of the file's scripts, folders in brackets.
+    std::vector<std::string> Stored()
+    {
+        std::vector<std::string> rows;
+        ScriptCatalogTree tree(&m_fu->GetScriptCatalog());
+        tree.RebuildTree();
+        for (const CatalogTree::Node& node : tree.GetNodes())
+            rows.push_back(node.type == CatalogTree::kSeparator ? "-" : Row(node));
+        return rows;
+    }
+    static std::string Selected(NSWindow& w, const SimplePicker& picker)
+    {
+        const NSInteger row = picker.currentRow();
+        if (row < 0)
+            return "(none)";
+        const std::string shown = tn::test::DialogListRows(w, kList)[size_t(row)];
+        return shown == CatalogTree::SeparatorText().ToUTF8() ? "-" : shown;
+    }
+};
+
+// New makes a script after the selected one (first in a selected folder)
+// and selects it; Edit renames folders only; the manage buttons carry their
+// tool tips and are enabled by the selection.
+TEST_F(ScriptPickerManageTest, NewMakesAScriptWhereTheSelectionIs)
+{
+    Manage([&](NSWindow& w, SimplePicker& picker) {
+        EXPECT_EQ(Button(w, SimplePicker::kNewTag).toolTip(), "Create a new script");
+        EXPECT_EQ(Button(w, SimplePicker::kDeleteTag).toolTip(), "Delete the selected scripts and folders");
+        EXPECT_TRUE(Button(w, SimplePicker::kNewTag).isEnabled());
+        EXPECT_FALSE(Button(w, SimplePicker::kEditTag).isEnabled());
+        EXPECT_FALSE(Button(w, SimplePicker::kDeleteTag).isEnabled());
+
+        tn::test::DialogPickRow(w, kList, "Alpha");
+        EXPECT_FALSE(Button(w, SimplePicker::kEditTag).isEnabled()) << "scripts are edited in the workspace";
+        EXPECT_TRUE(Button(w, SimplePicker::kDeleteTag).isEnabled());
+        CocoaPerformClick(&Button(w, SimplePicker::kNewTag));
+        EXPECT_EQ(Selected(w, picker), "New Script");
+        tn::test::DialogPickRow(w, kList, "Inner");
+        EXPECT_TRUE(Button(w, SimplePicker::kEditTag).isEnabled());
+        CocoaPerformClick(&Button(w, SimplePicker::kNewTag));
+        EXPECT_EQ(Selected(w, picker), "New Script 2");
+        // The menu's second item makes a script with the default window's steps.
+        tn::test::DialogChoose(w, SimplePicker::kNewMenuTag, 1);
+        EXPECT_EQ(Selected(w, picker), "New Script 3");
+    });
+    EXPECT_EQ(Stored(), (std::vector<std::string> { "[Reports]", "  Alpha", "  New Script", "  [Inner]", "    New Script 2",
+                            "    New Script 3", "    Beta", "-", "Gamma" }));
+    std::vector<std::vector<int16_t>> steps;
+    for (const char16_t* name : { u"New Script", u"New Script 3" }) {
+        auto made = m_fu->GetScriptCatalog().FindScriptByName(name);
+        ASSERT_TRUE(made);
+        EXPECT_FALSE(made->IsOpen());
+        steps.emplace_back();
+        for (const TNScriptStep& step : made->GetSteps())
+            steps.back().push_back(step.id);
+    }
+    EXPECT_EQ(steps, (std::vector<std::vector<int16_t>> { {}, { 55, 6, 23 } }));
+}
+
+// A folder named as a separator ("-") keeps its name; other names are
+// taken, and the folder stays selected.
+TEST_F(ScriptPickerManageTest, EditRenamesAFolder)
+{
+    const std::vector<TNCatalogOrder::Entry> original = m_fu->GetScriptCatalog().GetOrder().Entries();
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = { { "Archive", "Archive" }, { "-", "Inner" }, { "--", "--" }, { " -", " -" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_fu->GetScriptCatalog().GetOrder().SetEntries(original);
+        std::string selected;
+        Manage([&](NSWindow& w, SimplePicker& picker) {
+            tn::test::DialogPickRow(w, kList, "Inner");
+            AnswerName(c.typed);
+            CocoaPerformClick(&Button(w, SimplePicker::kEditTag));
+            selected = Selected(w, picker);
+        });
+        EXPECT_EQ(Stored()[2], "  [" + std::string(c.stored) + "]");
+        EXPECT_EQ(selected, c.stored);
+    }
+}
+
+// Delete asks with the count of what goes (a folder with what it holds)
+// and deletes only on the go-ahead; the row at the deleted one's place is
+// selected, the last row when the last one went. A script this account may
+// not change is refused.
+TEST_F(ScriptPickerManageTest, DeleteAsksAndDeletesWhatFoldersHold)
+{
+    m_fu->GetScriptCatalog().GetScript(m_keys[2])->SetScriptAccess(1);
+    struct Step {
+        const char* pick;
+        NSModalResponse answer; // the go-ahead is the second button
+        const char* asked;      // null: no confirmation
+        const char* selectedAfter;
+    };
+    const Step steps[] = {
+        { "Inner", NSAlertFirstButtonReturn, "Permanently delete 2 items, with the scripts in the folders? This cannot be undone.",
+            "Inner" },
+        { "Inner", NSAlertSecondButtonReturn, "Permanently delete 2 items, with the scripts in the folders? This cannot be undone.",
+            "-" },
+        { "Gamma", NSAlertFirstButtonReturn, nullptr, "Gamma" },
+        { "Alpha", NSAlertSecondButtonReturn, "Permanently delete 1 scripts? This cannot be undone.", "-" },
+    };
+    std::vector<std::vector<std::string>> stored;
+    Manage([&](NSWindow& w, SimplePicker& picker) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.pick);
+            tn::test::DialogPickRow(w, kList, step.pick);
+            sAlert.ClearLastRequest();
+            NSModalAnswers::push({ step.answer, 0, {} });
+            CocoaPerformClick(&Button(w, SimplePicker::kDeleteTag));
+            ASSERT_TRUE(sAlert.GetLastRequest());
+            if (step.asked)
+                EXPECT_EQ(sAlert.GetLastRequest()->params[0].ToUTF8(), step.asked);
+            else
+                EXPECT_EQ(sAlert.GetLastRequest()->params[0].ToUTF8().find("Permanently"), std::string::npos);
+            EXPECT_EQ(Selected(w, picker), step.selectedAfter);
+            stored.push_back(Stored());
+        }
+    });
+    const std::vector<std::string> all { "[Reports]", "  Alpha", "  [Inner]", "    Beta", "-", "Gamma" };
+    const std::vector<std::string> noInner { "[Reports]", "  Alpha", "-", "Gamma" };
+    EXPECT_EQ(stored, (std::vector<std::vector<std::string>> { all, noInner, noInner, { "[Reports]", "-", "Gamma" } }));
+    EXPECT_FALSE(m_fu->GetScriptCatalog().GetScript(m_keys[1])) << "Beta went with its folder";
+    EXPECT_TRUE(m_fu->GetScriptCatalog().GetScript(m_keys[2]));
+}
+
+// The delete texts and counts of the model: a folder counts with what it
+// holds, and is what switches the text.
+TEST_F(ScriptPickerTest, DeletingCountsWhatGoesAndNamesFolders)
+{
+    Vireo::TNScript::Key key = 0;
+    ScriptPickerModel model(File(), key, true);
+    const struct {
+        std::vector<size_t> rows;
+        size_t count;
+        int text;
+    } cases[] = { { {}, 0, 596 }, { { 5 }, 1, 596 }, { { 4 }, 1, 596 }, { { 2 }, 2, 597 }, { { 0, 3 }, 4, 597 },
+        { { 1, 5 }, 2, 596 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        size_t count = 99;
+        const bool folder = model.DoPrepareDelete(c.rows, count);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(model.GetDeleteErrorString(folder), c.text);
+    }
+    EXPECT_TRUE(model.IsFolder(0));
+    EXPECT_FALSE(model.IsFolder(1));
+    EXPECT_FALSE(model.IsFolder(4)) << "a separator";
+    EXPECT_FALSE(model.CanDeleteMember(m_keys[0]));
+    m_fu->GetScriptCatalog().GetScript(m_keys[0])->SetScriptAccess(1);
+    EXPECT_EQ(model.CanDeleteMember(m_keys[0]).Code(), 9);
+    EXPECT_FALSE(m_fu->GetScriptCatalog().GetScript(m_keys[0])->IsOpen());
+}
+
+// A new default script brings the window back as it is: browse mode, its
+// layout, its find (or all records) and its sort.
+TEST_F(ScriptPickerTest, ADefaultScriptHoldsTheWindowsLayoutFindAndSort)
+{
+    const auto describe = [](const TNScriptStep& s) {
+        std::string text = std::to_string(s.id);
+        for (uint16_t setting : { TNScriptStep::kTarget, TNScriptStep::kRequests, TNScriptStep::kSortOrder })
+            if (!s.GetTextData(setting).empty())
+                text += " " + s.GetTextData(setting).ToUTF8();
+        if (s.optionBits)
+            text += " bits " + std::to_string(s.optionBits);
+        return text;
+    };
+    Vireo::DBTableProxy& proxy = Proxy();
+    const uint64_t lastName = m_fu->GetSchema().FindField(proxy.GetTable(), u"LastName");
+    const uint64_t firstName = m_fu->GetSchema().FindField(proxy.GetTable(), u"FirstName");
+    ASSERT_TRUE(lastName && firstName);
+    const std::string layout = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey())->GetName().ToUTF8();
+    const struct {
+        const char* what;
+        std::vector<Vireo::DBFindRequest> requests;
+        bool sorted;
+        std::vector<std::string> steps;
+    } cases[] = {
+        { "all records", {}, false, { "55", "6 " + layout, "23" } },
+        { "an empty request finds nothing to keep", { {} }, false, { "55", "6 " + layout, "23" } },
+        { "a find, sorted",
+            { Vireo::DBFindRequest().Add(lastName, u"Sm").Add(firstName, u"A"), Vireo::DBFindRequest { true, {} }.Add(lastName, u"X") },
+            true,
+            { "55", "6 " + layout, "28 LastName=Sm;FirstName=A\n!LastName=X bits 33554432",
+                "39 LastName descending;FirstName bits 33554560" } },
+    };
+    Vireo::TNScript::Key unused = 0;
+    ScriptPickerModel model(File(), unused, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_w->GetDataEntryModel().GetFindRequests() = Vireo::DBRequestCursor(c.requests);
+        if (c.sorted) {
+            Vireo::DBSortSpec order;
+            order.AddEntry({ lastName, Vireo::DBSortSpec::kDescending });
+            order.AddEntry({ firstName, Vireo::DBSortSpec::kAscending });
+            ASSERT_FALSE(m_w->GetDataEntryModel().SortRecords(order));
+        }
+        auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+        script->SetName(Vireo::unistring::FromUTF8(c.what));
+        ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(script));
+        ASSERT_TRUE(model.CreateDefaultScriptSteps(script->GetKey()));
+        EXPECT_FALSE(script->IsOpen());
+        std::vector<std::string> steps;
+        for (const TNScriptStep& s : script->GetSteps())
+            steps.push_back(describe(s));
+        EXPECT_EQ(steps, c.steps);
+    }
+    EXPECT_FALSE(model.CreateDefaultScriptSteps(9999));
+}
+
+// The multiple picker's ticks: unticking forgets, the list comes out in
+// the tree's order with only scripts the tree holds.
+TEST_F(ScriptPickerTest, TheMultiplePickerListsTheTickedScriptsInTreeOrder)
+{
+    // Gamma first, then Beta in a folder, then Alpha.
+    m_fu->GetScriptCatalog().GetOrder().SetEntries({ E(TNCatalogOrder::kMember, m_keys[2]),
+        E(TNCatalogOrder::kFolder, 0, u"F"), E(TNCatalogOrder::kMember, m_keys[1]), E(TNCatalogOrder::kEndFolder),
+        E(TNCatalogOrder::kMember, m_keys[0]) });
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, bool>> ticks; // index into m_keys (3: a key the file lacks), ticked
+        size_t count;
+        std::vector<int> result;
+    } cases[] = {
+        { "none", {}, 0, {} },
+        { "in tree order", { { 0, true }, { 1, true }, { 2, true } }, 3, { 2, 1, 0 } },
+        { "unticked", { { 0, true }, { 2, true }, { 0, false } }, 1, { 2 } },
+        { "unticking what was never ticked", { { 1, false } }, 0, {} },
+        { "a key the tree lacks", { { 3, true }, { 1, true } }, 2, { 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto keyOf = [this](int i) { return i < 3 ? m_keys[size_t(i)] : Vireo::TNScript::Key(9999); };
+        std::vector<Vireo::TNScript::Key> list { 77 };
+        ScriptPickerMultipleModel model(m_fu->GetScriptCatalog(), u"Praxis", list);
+        model.NewTree();
+        for (const auto& [index, ticked] : c.ticks)
+            model.SetImportValue(keyOf(index), ticked);
+        EXPECT_EQ(model.ImportCount(), c.count);
+        std::map<int, bool> last;
+        for (const auto& [index, ticked] : c.ticks)
+            last[index] = ticked;
+        for (const auto& [index, ticked] : last)
+            EXPECT_EQ(model.GetImportValue(keyOf(index)), ticked) << index;
+        EXPECT_EQ(list, (std::vector<Vireo::TNScript::Key> { 77 })) << "written only when finalised";
+        model.FinalizeImportList();
+        std::vector<Vireo::TNScript::Key> expected;
+        for (int i : c.result)
+            expected.push_back(keyOf(i));
+        EXPECT_EQ(list, expected);
+    }
+}
+
+// The multiple picker's window: a tick a script the account may change,
+// the file's name shown, OK the default only while something is ticked and
+// without effect before.
+TEST_F(ScriptPickerTest, TheMultiplePickerWindowWritesTheTickedScriptsOnOK)
+{
+    m_fu->GetScriptCatalog().GetScript(m_keys[0])->SetScriptAccess(1);
+    std::vector<Vireo::TNScript::Key> list;
+    ModalDialogUIWrapperMac ui(TNScriptPickerMultipleControllerMac::Class().name().c_str(), "ScriptPickerMultiple", true);
+    auto* controller = NSDynamicCast<TNScriptPickerMultipleControllerMac>(ui.GetController());
+    ASSERT_NE(controller, nullptr);
+    controller->setModel(new ScriptPickerMultipleModel(m_fu->GetScriptCatalog(), u"Praxis", list));
+    std::string name, shownName, atStart, afterTicks, afterUntick;
+    std::vector<std::string> paths;
+    bool stayedOpen = false;
+    NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+                              ASSERT_NE(w, nullptr);
+                              auto& outline = *NSDynamicCast<NSTableView>(tn::test::DialogControl(*w, kList));
+                              const std::vector<std::string> rows = tn::test::DialogListRows(*w, kList);
+                              const auto rowOf = [&rows](const char* n) {
+                                  return NSInteger(std::find(rows.begin(), rows.end(), n) - rows.begin());
+                              };
+                              shownName = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w,
+                                  TNScriptPickerMultipleControllerMac::kFileNameTag))->stringValue();
+                              name = controller->fileName();
+                              for (NSInteger row = 0; row < outline.numberOfRows(); ++row) {
+                                  auto value = outline.dataSource()->tableViewObjectValueForTableColumnRow(
+                                      outline, outline.tableColumns()[2].get(), row);
+                                  paths.push_back(NSDynamicCast<NSString>(value.get())->UTF8String());
+                              }
+                              atStart = DefaultButton(*w);
+                              CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                              stayedOpen = w->isVisible();
+                              for (const char* n : { "Gamma", "Beta", "Inner", "Alpha" })
+                                  outline.clickRowColumn(rowOf(n), 1);
+                              afterTicks = DefaultButton(*w);
+                              for (const char* n : { "Gamma", "Beta" })
+                                  outline.clickRowColumn(rowOf(n), 1);
+                              afterUntick = DefaultButton(*w);
+                              for (const char* n : { "Beta", "Gamma" })
+                                  outline.clickRowColumn(rowOf(n), 1);
+                              CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                          } });
+    EXPECT_EQ(ui.DoModal(), 1);
+    controller->disconnectFromModel();
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(name, "Praxis");
+    EXPECT_EQ(shownName, "Praxis");
+    EXPECT_EQ(paths, (std::vector<std::string> { "", "Reports", "Reports", "Reports/Inner", "", "" }));
+    EXPECT_EQ(atStart, "Cancel");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(afterTicks, "OK");
+    EXPECT_EQ(afterUntick, "Cancel");
+    EXPECT_EQ(list, (std::vector<Vireo::TNScript::Key> { m_keys[1], m_keys[2] }));
+}
+
+// Without manage rights the extended picker hides New, Edit and Delete.
+TEST_F(ScriptPickerTest, TheExtendedPickerHidesTheManageButtonsWhenAsked)
+{
+    Vireo::TNScript::Key key = m_keys[0];
+    Vireo::unistring parameter;
+    std::vector<bool> hidden;
+    Pick(key, parameter, 2, [&](NSWindow& w) {
+        for (NSInteger tag : { Picker::kNewTag, Picker::kNewMenuTag, Picker::kEditTag, Picker::kDeleteTag })
+            hidden.push_back(tn::test::DialogControl(w, tag)->isHidden());
+        EXPECT_TRUE(Controller(w).hideManageScriptButtons());
+        CocoaPerformClick(tn::test::DialogControl(w, 2));
+    });
+    EXPECT_EQ(hidden, (std::vector<bool> { true, true, true, true }));
 }
 
 }

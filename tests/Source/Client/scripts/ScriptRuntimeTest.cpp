@@ -2,6 +2,7 @@
 #include "HeadlessApp.h"
 #include "ScriptRuntimeFixture.h"
 #include "SessionTestUI.h"
+#include "SqliteCli.h"
 #include "TempDir.h"
 
 #include "app/CTNNovaApp.h"
@@ -18,6 +19,7 @@
 #include "app/TNAppSession.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/CMacKeyDownEvent.h"
+#include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/TNDocWindow.h"
@@ -35,6 +37,7 @@
 #include "scripts/COpenURLDlog.h"
 #include "scripts/SCRIPTS.h"
 #include "importexport/CExcelOptionsVovozeVidid.h"
+#include "importexport/CXMLExportDefinition.h"
 #include "importexport/IMPEXP.h"
 #include "Trellis/TNExportManager.h"
 #include "CommandOutput.h"
@@ -72,17 +75,19 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/StratumServices.h"
 #include "Stratum/DBTableProxy.h"
-#include "Stratum/DBLocalFile.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -1014,6 +1019,16 @@ TEST_F(ScriptRuntimeTest, TheRuntimeTellsItsViewsWhatChanged)
     m_rt->GetChangeSubject().UnRegister(&changes);
 }
 
+// Takes the window into full screen or out of it, as the user would.
+void SetFullScreen(TNDocWindow& window, bool on)
+{
+    DocWinControllerMac* controller = window.GetWindowController();
+    controller->GetNativeWindowPtr()->setCollectionBehavior(NSWindowCollectionBehaviorFullScreenPrimary);
+    if (controller->IsFullScreen() != on)
+        controller->ToggleFullScreen();
+    ASSERT_EQ(controller->IsFullScreen(), on);
+}
+
 TEST_F(ScriptRuntimeTest, AScriptsWindowRectangleIsKeptBetweenTheSmallestSizeAndTheScreen)
 {
     const Vireo::XRect screen = GetMainDeviceRect();
@@ -1050,16 +1065,37 @@ TEST_F(ScriptRuntimeTest, AdjustWindowChangesTheScriptsWindowUnlessItMustStayInS
     EXPECT_FALSE(m_w->IsVisible());
     ASSERT_EQ(adjust(1), 0);
     EXPECT_TRUE(m_w->IsVisible()) << "fitting shows it again";
-    // A window that may not go out of sight, and a card window.
-    m_w->SetFlag(Vireo::TNWindowModel::kFlagModal, true);
-    EXPECT_EQ(adjust(3), 3);
-    EXPECT_EQ(adjust(5), 3);
-    EXPECT_TRUE(m_w->IsVisible());
-    m_w->SetFlag(Vireo::TNWindowModel::kFlagModal, false);
+    // Windows that must stay as they are refuse these options with 3 and
+    // keep their place, size and visibility.
+    const struct {
+        const char* what;
+        std::function<void(bool)> set;
+        std::vector<uint16_t> refused, allowed;
+    } states[] = {
+        { "a window that may not go out of sight", [&](bool on) { m_w->SetFlag(Vireo::TNWindowModel::kFlagModal, on); },
+            { 3, 5 }, {} },
+        { "a card window", [&](bool on) { m_w->SetFlag(Vireo::TNWindowModel::kFlagCard, on); }, { 2, 3, 5 }, { 4 } },
+        { "a full-screen window", [&](bool on) { SetFullScreen(*m_w, on); },
+            { 1, 2, 3, 4, 5 }, {} },
+    };
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.what);
+        s.set(true);
+        Vireo::XRect before, after, content;
+        m_w->GetWindowRects(before, content, true, false);
+        const bool minimized = m_w->HasStateFlag(Vireo::TNWindowModel::kStateMinimized);
+        for (uint16_t option : s.refused)
+            EXPECT_EQ(adjust(option), 3) << option;
+        m_w->GetWindowRects(after, content, true, false);
+        EXPECT_TRUE(m_w->IsVisible());
+        EXPECT_EQ(m_w->HasStateFlag(Vireo::TNWindowModel::kStateMinimized), minimized);
+        EXPECT_TRUE(before.top == after.top && before.left == after.left && before.bottom == after.bottom
+            && before.right == after.right);
+        for (uint16_t option : s.allowed)
+            EXPECT_EQ(adjust(option), 0) << option;
+        s.set(false);
+    }
     m_w->SetFlag(Vireo::TNWindowModel::kFlagCard, true);
-    for (uint16_t option : { 2, 3, 5 })
-        EXPECT_EQ(adjust(option), 3) << option;
-    EXPECT_EQ(adjust(4), 0);
     Vireo::TNScriptStep bar = Step(ScriptRuntime::kAllowToolbarsStep);
     bar.optionBits = ScriptRuntime::kAllowBarBit;
     EXPECT_EQ(Run({ bar }).Code(), 3);
@@ -1187,6 +1223,15 @@ TEST_F(ScriptRuntimeTest, MoveResizeGivesTheNamedWindowTheStepsPlaceAndSize)
     ASSERT_EQ(move({ { S::kWindowName, ("\"" + name.ToUTF8() + "\"").c_str() }, { S::kWindowLeft, "70" } }), 0);
     m_w->GetWindowRects(now, content, true, false);
     EXPECT_EQ(now.left, 70);
+
+    // The script's window in full screen stays where it is.
+    SetFullScreen(*m_w, true);
+    EXPECT_EQ(move({ { S::kWindowTop, "90" }, { S::kWindowLeft, "80" }, { S::kWindowWidth, "400" } }), 3);
+    SetFullScreen(*m_w, false);
+    m_w->GetWindowRects(now, content, true, false);
+    EXPECT_EQ(now.top, 60);
+    EXPECT_EQ(now.left, 70);
+    EXPECT_EQ(now.Width(), 500);
 }
 
 TEST_F(ScriptRuntimeTest, TheStatusAreasButtonsEndAPauseOfTheirOwnFilesScript)
@@ -2257,7 +2302,8 @@ int RunProgram(std::vector<std::string> args, int* stdinWrite = nullptr, pid_t* 
     posix_spawn_file_actions_init(&actions);
     int fds[2] = { -1, -1 };
     if (stdinWrite) {
-        if (pipe(fds) != 0)
+        // Close-on-exec, so that no later child holds this pipe open.
+        if (pipe2(fds, O_CLOEXEC) != 0)
             return -1;
         posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
         posix_spawn_file_actions_addclose(&actions, fds[1]);
@@ -2282,6 +2328,21 @@ int RunProgram(std::vector<std::string> args, int* stdinWrite = nullptr, pid_t* 
 }
 
 using Mail = Vireo::TNMailOptions;
+
+// A loopback port nothing listens on.
+std::string ClosedLoopbackPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+    if (fd >= 0)
+        close(fd);
+    return bound ? std::to_string(ntohs(address.sin_port)) : "1";
+}
 
 // A Send Mail step with its texts by slot.
 Vireo::TNScriptStep MailStep(uint16_t route, const std::map<Vireo::Mail::MailCalculations, std::string>& texts)
@@ -2363,6 +2424,110 @@ TEST_F(ScriptMailClientTest, TheMailApplicationGetsTheMessageAsOneAddress)
     EXPECT_EQ(Run({ MailStep(Mail::kViaClient, { { kTo, "\"a@x.org\"" } }) }).Code(), 3);
 }
 
+// The desktop's own route: a handler of web and mail addresses and of text
+// files, registered with xdg-mime in the test's data and configuration
+// folders, that xdg-open and xdg-email start; it notes each argument it
+// gets on a line of its own.
+class XdgHandlerTest : public ScriptRuntimeTest {
+protected:
+    void SetUp() override
+    {
+        ScriptRuntimeTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* name : kEnvironment)
+            if (const char* value = std::getenv(name))
+                m_saved[name] = value;
+        m_opener = XURLGetOpener();
+        m_changed = true;
+        for (const char* program : { "xdg-mime", "xdg-open", "xdg-email" })
+            if (tn::test::CommandOutput(std::string("command -v ") + program).empty())
+                GTEST_SKIP() << program << " is missing: xdg-utils is not installed";
+        for (const char* name : kEnvironment)
+            unsetenv(name);
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+        // xdg-open asks the desktop's handlers only with a display named.
+        setenv("DISPLAY", m_saved.count("DISPLAY") ? m_saved["DISPLAY"].c_str() : ":99", 1);
+        const auto handler = m_dir / "handler.sh";
+        std::ofstream(handler) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> '"
+                               << (m_dir / "handled").string() << "'\n";
+        std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(m_dir / "data" / "applications");
+        std::ofstream(m_dir / "data" / "applications" / "tn-test-handler.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Test handler\nExec=" << handler.string()
+            << " %u\nMimeType=x-scheme-handler/https;x-scheme-handler/mailto;text/plain;\nNoDisplay=true\n";
+        ASSERT_EQ(RunProgram({ "xdg-mime", "default", "tn-test-handler.desktop", "x-scheme-handler/https",
+                      "x-scheme-handler/mailto", "text/plain" }),
+            0);
+        XURLSetOpener("xdg-open");
+    }
+    void TearDown() override
+    {
+        if (m_changed) {
+            XURLSetOpener(m_opener);
+            for (const char* name : kEnvironment)
+                if (m_saved.count(name))
+                    setenv(name, m_saved[name].c_str(), 1);
+                else
+                    unsetenv(name);
+        }
+        NSModalAnswers::clear();
+        ScriptRuntimeTest::TearDown();
+    }
+    // The arguments the handler got since the last call.
+    std::string Handled()
+    {
+        std::string text = ReadAll(m_dir / "handled");
+        std::filesystem::remove(m_dir / "handled");
+        return text;
+    }
+
+    // What chooses the desktop and its handlers.
+    static constexpr const char* kEnvironment[] = { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CURRENT_DESKTOP", "DISPLAY",
+        "BROWSER", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "DESKTOP_SESSION" };
+    std::map<std::string, std::string> m_saved;
+    std::string m_opener;
+    bool m_changed = false;
+};
+
+TEST_F(XdgHandlerTest, OpenURLAndSendMailReachTheDesktopsHandlerAsOneArgument)
+{
+    using namespace Vireo::Mail;
+    const auto open = [&](const std::string& formula) {
+        Vireo::TNScriptStep step = Calc(ScriptRuntime::kOpenURLStep, formula.c_str());
+        step.optionBits |= Vireo::TNScriptStep::kWithoutDialog;
+        return Run({ step }).Code();
+    };
+    ASSERT_EQ(open("\"https://example.org/a b;c?q=1&r=$(id)`x`\""), 0);
+    EXPECT_EQ(Handled(), "[https://example.org/a%20b;c?q=1&r=$(id)%60x%60]\n");
+
+    // A file address asks first: refused, nothing opens; confirmed, the
+    // text file's handler gets the file.
+    const auto note = m_dir / "note.txt";
+    std::ofstream(note) << "Termin am Montag\n";
+    NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+    EXPECT_EQ(open("\"file://" + note.string() + "\""), 1);
+    EXPECT_EQ(Handled(), "");
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+    EXPECT_EQ(open("\"file://" + note.string() + "\""), 0);
+    EXPECT_EQ(Handled(), "[" + note.string() + "]\n");
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+    // The mail application gets one address: the recipients split and
+    // trimmed, the subject on one line, the attachment named in it.
+    Vireo::TNScriptStep mail = MailStep(Mail::kViaClient,
+        { { kTo, "\" a@x.org ; b@y.org;\"" }, { kCC, "\"¶c@z.org\"" }, { kSubject, "\"Hi¶there\"" },
+            { kMessage, "\"Line 1¶Line 2\"" } });
+    mail.SetTextData(Mail::kAttachmentSetting, Vireo::unistring::FromUTF8("file:" + note.string()));
+    ASSERT_FALSE(Run({ mail }));
+    const std::string handled = Handled();
+    const std::string address = "[mailto:a%40x.org,b%40y.org?cc=c%40z.org&subject=Hi%20there&body=Line%201%0DLine%202&attach=";
+    EXPECT_EQ(handled.substr(0, address.size()), address) << handled;
+    EXPECT_EQ(handled.find('\n'), handled.size() - 1) << "one argument";
+    EXPECT_EQ(handled.substr(handled.size() - 10), "note.txt]\n");
+}
+
 // A mail server on loopback that takes mail only over TLS and after a login.
 class ScriptSMTPTest : public ScriptRuntimeTest {
 protected:
@@ -2372,33 +2537,44 @@ protected:
         if (HasFatalFailure())
             return;
         m_out = m_dir / "mail";
-        std::filesystem::create_directories(m_out);
         const std::string cert = (m_dir / "cert.pem").string(), key = (m_dir / "key.pem").string();
         ASSERT_EQ(RunProgram({ "openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
                       "-days", "2", "-subj", "/CN=localhost", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost" }),
             0);
         m_cert = cert;
-        ASSERT_EQ(RunProgram({ "/usr/bin/python3", TN_SMTP_SERVER, cert, key, "clinic", "s3cret!", m_out.string() }, &m_stdin,
-                      &m_server),
-            0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!std::filesystem::exists(m_out / "port") && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(std::filesystem::exists(m_out / "port")) << "the mail server did not start";
-        m_port = ReadAll(m_out / "port");
+        m_key = key;
+        m_port = StartServer(m_out, false);
+        ASSERT_FALSE(m_port.empty()) << "the mail server did not start";
         Vireo::CSendMailBase::SetTrustedCertificates(m_cert);
     }
     void TearDown() override
     {
         Vireo::CSendMailBase::SetTrustedCertificates({});
-        if (m_stdin >= 0)
-            close(m_stdin);
-        if (m_server > 0) {
+        for (const auto& [input, pid] : m_servers) {
+            close(input);
             int status = 0;
-            while (waitpid(m_server, &status, 0) < 0 && errno == EINTR) {
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
         }
         ScriptRuntimeTest::TearDown();
+    }
+    // Starts a server writing into the folder, over TLS or (plain) without
+    // any; its port, empty when it did not start.
+    std::string StartServer(const std::filesystem::path& out, bool plain)
+    {
+        std::filesystem::create_directories(out);
+        std::vector<std::string> args = { "/usr/bin/python3", TN_SMTP_SERVER, m_cert, m_key, "clinic", "s3cret!", out.string() };
+        if (plain)
+            args.push_back("plain");
+        int input = -1;
+        pid_t pid = 0;
+        if (RunProgram(args, &input, &pid) != 0)
+            return {};
+        m_servers.emplace_back(input, pid);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!std::filesystem::exists(out / "port") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return std::filesystem::exists(out / "port") ? ReadAll(out / "port") : std::string();
     }
     Vireo::TNScriptStep Send(std::map<Vireo::Mail::MailCalculations, std::string> texts, uint8_t encryption = Mail::kStartTLS)
     {
@@ -2417,17 +2593,23 @@ protected:
     std::string Logins() { return ReadAll(m_out / "logins"); }
 
     std::filesystem::path m_out;
-    std::string m_cert, m_port;
-    int m_stdin = -1;
-    pid_t m_server = 0;
+    std::string m_cert, m_key, m_port;
+    // Each server's standard input and process.
+    std::vector<std::pair<int, pid_t>> m_servers;
 };
 
 TEST_F(ScriptSMTPTest, AMessageGoesOutOverAVerifiedEncryptedConnection)
 {
     using namespace Vireo::Mail;
-    ASSERT_FALSE(Run({ Send({ { kTo, "\"ann@x.test; bob@y.test\"" }, { kBCC, "\"eve@z.test\"" },
-        { kSubject, "\"Termin am Montag\"" }, { kMessage, "\"Bis bald¶Ihre Praxis\"" } }) }));
+    std::ofstream(m_dir / "Befund.txt") << "Blutbild ohne Befund";
+    Vireo::TNScriptStep step = Send({ { kTo, "\"ann@x.test; bob@y.test\"" }, { kBCC, "\"eve@z.test\"" },
+        { kSubject, "\"Termin am Montag\"" }, { kMessage, "\"Bis bald¶Ihre Praxis\"" } });
+    step.SetTextData(Mail::kAttachmentSetting, u"file:Befund.txt");
+    ASSERT_FALSE(Run({ step }));
     const std::string message = ReadAll(m_out / "message-1.eml");
+    // The attachment, from the database file's folder, in base64.
+    EXPECT_NE(message.find("Content-Disposition: attachment; filename=\"Befund.txt\"\r\n\r\nQmx1dGJpbGQgb2huZSBCZWZ1bmQ=\r\n"),
+        std::string::npos);
     EXPECT_NE(message.find("Subject: Termin am Montag\r\n"), std::string::npos) << message;
     EXPECT_NE(message.find("To: ann@x.test, bob@y.test\r\n"), std::string::npos);
     EXPECT_NE(message.find("From: \"Praxis Desk\" <desk@praxis.test>\r\n"), std::string::npos);
@@ -2455,6 +2637,8 @@ TEST_F(ScriptSMTPTest, WhatTheServerOrTheDataRefusesSendsNothing)
         { "a password without encryption", { { kTo, "\"ann@x.test\"" } }, Mail::kNoEncryption, 1504, "" },
         { "no recipient", { { kTo, "\"\"" } }, Mail::kStartTLS, 1506, "" },
         { "an address with a line break", { { kTo, "\"ann@x.test¶Bcc: eve@z.test\"" } }, Mail::kStartTLS, 1506, "" },
+        { "a server nobody answers", { { kTo, "\"ann@x.test\"" }, { kPort, "\"" + ClosedLoopbackPort() + "\"" } },
+            Mail::kStartTLS, Vireo::CSendMailBase::kErrConnectionRefused, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2468,6 +2652,75 @@ TEST_F(ScriptSMTPTest, WhatTheServerOrTheDataRefusesSendsNothing)
     const std::string message = ReadAll(m_out / "message-1.eml");
     EXPECT_NE(message.find("Subject: Hi Bcc: eve@z.test\r\n"), std::string::npos) << message;
     EXPECT_EQ(ReadAll(m_out / "message-1.rcpt"), "ann@x.test");
+}
+
+// A server that offers no TLS never gets the password: whichever
+// encryption the options ask for, the send ends before any login. Without
+// an account the same server takes the mail.
+TEST_F(ScriptSMTPTest, AServerWithoutTLSNeverGetsThePassword)
+{
+    using namespace Vireo::Mail;
+    const auto plain = m_dir / "plain";
+    const std::string port = StartServer(plain, true);
+    ASSERT_FALSE(port.empty()) << "the mail server did not start";
+    for (uint8_t encryption : { Mail::kStartTLS, Mail::kSSL }) {
+        SCOPED_TRACE(int(encryption));
+        EXPECT_EQ(Run({ Send({ { kTo, "\"ann@x.test\"" }, { kPort, "\"" + port + "\"" } }, encryption) }).Code(),
+            Vireo::CSendMailBase::kErrNoSecureConnection);
+    }
+    EXPECT_EQ(ReadAll(plain / "logins"), "") << "no login reached the server";
+    EXPECT_FALSE(std::filesystem::exists(plain / "message-1.eml"));
+
+    Vireo::TNScriptStep anonymous = Send({ { kTo, "\"ann@x.test\"" }, { kPort, "\"" + port + "\"" } }, Mail::kNoEncryption);
+    anonymous.SetNumericData(Mail::kAuthenticationSetting, Mail::kNoAuthentication);
+    ASSERT_FALSE(Run({ anonymous }));
+    EXPECT_EQ(ReadAll(plain / "message-1.rcpt"), "ann@x.test");
+    EXPECT_EQ(ReadAll(plain / "logins"), "");
+}
+
+// With the send mode every record of the found set gets a message of its
+// own, its texts evaluated on that record and addressed to it alone.
+TEST_F(ScriptSMTPTest, TheSendModeSendsOneMessageForEachRecordOfTheFoundSet)
+{
+    using namespace Vireo::Mail;
+    ASSERT_FALSE(m_w->GotoRecord(1));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_FALSE(m_w->GetDataEntryModel().OmitRecord());
+    ASSERT_FALSE(m_w->GetDataEntryModel().FindOmittedRecords());
+    ASSERT_EQ(m_w->GetRowSet()->GetRowCount(), 3);
+    ASSERT_GT(Proxy().GetRowCount(), 3);
+
+    Vireo::TNMailOptions options;
+    options.sendViaSMTP = options.sendMode = true;
+    options.authentication = Mail::kPlainAuthentication;
+    options.encryption = Mail::kStartTLS;
+    const std::pair<MailCalculations, std::string> texts[] = { { kTo, "\"p\" & Id & \"@praxis.test\"" },
+        { kSubject, "\"Ihr Termin, \" & FirstName" }, { kSenderAddress, "\"desk@praxis.test\"" },
+        { kServer, "\"127.0.0.1\"" }, { kPort, "\"" + m_port + "\"" }, { kAccount, "\"clinic\"" },
+        { kPassword, "\"s3cret!\"" } };
+    const uint64_t table = Proxy().GetAlias();
+    for (const auto& [slot, formula] : texts) {
+        options.SetText(slot, Vireo::unistring::FromUTF8(formula));
+        options.SetContextKey(slot, Vireo::HBSerialKey<5>(table));
+    }
+    CTNSendMail sender(nullptr);
+    ASSERT_FALSE(sender.SendFromOptions(options, *m_w));
+
+    const auto field = [&](uint64_t rid, const char16_t* name) {
+        Vireo::DBData value;
+        EXPECT_FALSE(Proxy().GetField(rid, m_fu->GetSchema().FindField(Proxy().GetTable(), name), 1, value));
+        return value.GetAsText().ToUTF8();
+    };
+    for (int64_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const uint64_t rid = m_w->GetRowSet()->GetRowAt(i);
+        const std::string n = std::to_string(i + 1);
+        EXPECT_EQ(ReadAll(m_out / ("message-" + n + ".rcpt")), "p" + field(rid, u"Id") + "@praxis.test");
+        EXPECT_NE(ReadAll(m_out / ("message-" + n + ".eml")).find("Subject: Ihr Termin, " + field(rid, u"FirstName") + "\r\n"),
+            std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_out / "message-4.eml"));
+    EXPECT_EQ(Logins(), "clinic tls ok\nclinic tls ok\nclinic tls ok\n");
 }
 
 // A certificate nobody vouches for is put to the user with the server's
@@ -2620,10 +2873,6 @@ TEST_F(ScriptSMTPTest, TheSendMailCommandSendsWhatItsDialogsSet)
     Vireo::PasswordKeychain::SetBackend(nullptr);
 }
 
-// Save a Copy writes the window's file to the first usable path the step
-// names, in the step's kind; the copy opens with every patient and passes
-// the integrity check. The file itself, only missing folders and no file
-// named at all are refused, and nothing is written.
 // The export step writes a workbook with the sheet and properties its
 // options calculate, without the names row when they say so.
 TEST_F(ScriptRuntimeTest, TheExportStepWritesAWorkbookAsItsOptionsSay)
@@ -2656,22 +2905,35 @@ TEST_F(ScriptRuntimeTest, TheExportStepWritesAWorkbookAsItsOptionsSay)
         DSScriptRuntimeBase::SetStepHandler(id, nullptr);
 }
 
-// An XML export step goes through the style sheet its options name: the
-// first existing file of its list, a location or a calculation's result,
-// from the database file's folder. A sheet on the network or missing
-// refuses the export and writes nothing.
-TEST_F(ScriptRuntimeTest, TheExportStepAppliesTheStyleSheetItsXMLOptionsName)
+namespace {
+
+// count.xsl in the folder: the number of records an XML export holds, as text.
+void WriteCountSheet(const std::filesystem::path& folder)
 {
-    using Profile = Vireo::TNXMLExportProfile;
-    IMPEXP_Install();
-    ASSERT_FALSE(m_w->GotoLayout(3));
-    std::filesystem::create_directories(m_dir / "sheets");
-    std::ofstream(m_dir / "sheets" / "count.xsl") << R"X(<?xml version="1.0"?>
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "count.xsl") << R"X(<?xml version="1.0"?>
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:r="urn:tablinum-nova:records">
   <xsl:output method="text"/>
   <xsl:template match="/r:records"><xsl:value-of select="count(r:record)"/></xsl:template>
 </xsl:stylesheet>
 )X";
+}
+
+}
+
+// An XML export step goes through the style sheet its options name: the
+// first existing file of its list, a location or a calculation's result,
+// from the database file's folder. A sheet that cannot be had (missing, of
+// another scheme than file, http or https, a web address nothing answers,
+// or a file that is no style sheet) refuses the export and writes nothing.
+TEST_F(ScriptRuntimeTest, TheExportStepAppliesTheStyleSheetItsXMLOptionsName)
+{
+    using Profile = Vireo::TNXMLExportProfile;
+    IMPEXP_Install();
+    ASSERT_FALSE(m_w->GotoLayout(3));
+    WriteCountSheet(m_dir / "sheets");
+    std::ofstream(m_dir / "sheets" / "broken.xsl") << "<xsl:stylesheet version=\"1.0\"";
+    std::ofstream(m_dir / "sheets" / "note.xml") << "<?xml version=\"1.0\"?><note>count</note>";
     const std::string count = std::to_string(m_w->GetRowSet()->GetRowCount());
     const struct {
         const char* name;
@@ -2684,8 +2946,13 @@ TEST_F(ScriptRuntimeTest, TheExportStepAppliesTheStyleSheetItsXMLOptionsName)
         { "an absolute location", Profile::kLocation, u"", 0 },
         { "a calculation", Profile::kCalculation, u"\"sheets/\" & \"count.xsl\"", 0 },
         { "no file exists", Profile::kFile, u"missing.xsl", Vireo::TNExportManager::kBadStyleSheet },
-        { "on the network", Profile::kLocation, u"https://example.com/count.xsl", Vireo::TNExportManager::kBadStyleSheet },
-        { "a calculation naming the network", Profile::kCalculation, u"\"http://example.com/count.xsl\"",
+        { "a web address nothing answers", Profile::kLocation, u"http://127.0.0.1:1/count.xsl",
+            Vireo::TNExportManager::kBadStyleSheet },
+        { "another scheme", Profile::kLocation, u"ftp://127.0.0.1/count.xsl", Vireo::TNExportManager::kBadStyleSheet },
+        { "a calculation naming another scheme", Profile::kCalculation, u"\"smb://127.0.0.1/count.xsl\"",
+            Vireo::TNExportManager::kBadStyleSheet },
+        { "a file that is no XML", Profile::kFile, u"file:sheets/broken.xsl", Vireo::TNExportManager::kBadStyleSheet },
+        { "an XML file that is no style sheet", Profile::kLocation, u"file:sheets/note.xml",
             Vireo::TNExportManager::kBadStyleSheet },
     };
     for (const auto& c : cases) {
@@ -2716,6 +2983,57 @@ TEST_F(ScriptRuntimeTest, TheExportStepAppliesTheStyleSheetItsXMLOptionsName)
         DSScriptRuntimeBase::SetStepHandler(id, nullptr);
 }
 
+// With its dialog an XML export step asks for its options as the menu's
+// export does: the stored calculation is solved and shown as the location
+// it gives, and OK exports through it; Cancel writes nothing. The step
+// keeps its own options either way.
+TEST_F(ScriptRuntimeTest, AnXMLExportStepWithItsDialogShowsItsCalculationAsALocation)
+{
+    using Profile = Vireo::TNXMLExportProfile;
+    using X = CXMLExportExecution;
+    IMPEXP_Install();
+    ASSERT_FALSE(m_w->GotoLayout(3));
+    WriteCountSheet(m_dir / "sheets");
+    Profile profile;
+    profile.styleSheetSource = Profile::kCalculation;
+    profile.calculation = u"\"sheets/\" & \"count.xsl\"";
+    Vireo::TNScriptStep step(36);
+    step.SetTextData(Vireo::TNScriptStep::kPathList, u"file:out.xml");
+    IMPEXP_SetStepXMLExportProfile(step, profile);
+    for (NSInteger button : { 2, 1 }) {
+        SCOPED_TRACE(button);
+        NSModalAnswers::push({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  NSDynamicCast<NSSavePanel>(w)->setURL(m_dir / "out.xml");
+                              } });
+        std::string location;
+        bool asLocation = false;
+        NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  location = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, X::kLocation))->stringValue();
+                                  asLocation = NSDynamicCast<NSButton>(tn::test::DialogControl(*w, X::kUseXSL))->state() != 0
+                                      && NSDynamicCast<NSButton>(tn::test::DialogControl(*w, X::kFromLocation))->state() != 0;
+                                  CocoaPerformClick(tn::test::DialogControl(*w, button));
+                              } });
+        EXPECT_EQ(Run({ step }).Code(), button == 1 ? 0 : 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(location, "sheets/count.xsl");
+        EXPECT_TRUE(asLocation);
+        if (button == 1) {
+            EXPECT_EQ(tn::test::CommandOutput("cat '" + (m_dir / "out.xml").string() + "'"),
+                std::to_string(m_w->GetRowSet()->GetRowCount()));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(m_dir / "out.xml"));
+        }
+        EXPECT_EQ(IMPEXP_GetStepXMLExportProfile(step).styleSheetSource, Profile::kCalculation);
+    }
+    for (int16_t id : { 35, 36, 143 })
+        DSScriptRuntimeBase::SetStepHandler(id, nullptr);
+}
+
+// Save a Copy writes the window's file to the first usable path the step
+// names, in the step's kind; the copy passes the sqlite3 tool's integrity
+// check and opens with every patient. The file itself, only missing
+// folders and no file named at all are refused, and nothing is written.
 TEST_F(ScriptRuntimeTest, SaveACopyWritesTheFileToThePathTheStepNames)
 {
     auto saveCopy = [](uint16_t option, const char16_t* paths) {
@@ -2736,18 +3054,11 @@ TEST_F(ScriptRuntimeTest, SaveACopyWritesTheFileToThePathTheStepNames)
              Copy { 4, u"missing/a.tnp12\r\nSelf.tnp12", "Self.tnp12" } }) {
         SCOPED_TRACE(c.written);
         ASSERT_FALSE(Run({ saveCopy(c.option, c.paths) }));
+        EXPECT_EQ(tn::test::Cli(m_dir / c.written, "PRAGMA integrity_check", true), "ok");
         Vireo::DBSession other;
         Vireo::DBFileUserPtr copy;
         ASSERT_FALSE(other.OpenFileUser(copy, { m_dir / c.written }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")));
         EXPECT_EQ(Vireo::DBTableProxy(*copy, patients).GetRowCount(), count);
-        std::string check;
-        sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(Vireo::DBLocalFileHandle(copy->GetFile()), "PRAGMA integrity_check", -1, &st, nullptr),
-            SQLITE_OK);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            check = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        EXPECT_EQ(check, "ok");
         other.CloseFileUser(copy);
     }
     struct Refused {

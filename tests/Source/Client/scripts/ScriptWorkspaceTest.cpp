@@ -349,10 +349,10 @@ TEST_F(ScriptWorkspaceTest, ADamagedSnapshotIsReportedAndChangesNothing)
     ASSERT_TRUE(script.Move({ 0 }, 3));
     SMU_Command& command = TopCommand(view);
     Vireo::HBPosition anchor(File().GetHBFile(), command.GetStorageKey(command.GetStorageID()));
-    const std::vector<Vireo::HBAbstractKey> keys = anchor.Keys();
-    ASSERT_EQ(keys.size(), 1u);
+    // The anchor's own record and the step list below it.
+    ASSERT_EQ(anchor.Keys(), (std::vector<Vireo::HBAbstractKey> { Vireo::KNull, Vireo::KStepList }));
     const std::string damaged = "<steps><step id=\"93\">";
-    ASSERT_FALSE(anchor.Put(keys.front(), std::vector<uint8_t>(damaged.begin(), damaged.end())));
+    ASSERT_FALSE(anchor.Put(Vireo::KStepList, std::vector<uint8_t>(damaged.begin(), damaged.end())));
     sAlert.ClearLastRequest();
     EXPECT_EQ(command.RestoreSnapShot(command.GetStorageID()).Code(), 805);
     EXPECT_TRUE(sAlert.GetLastRequest());
@@ -364,6 +364,12 @@ TEST_F(ScriptWorkspaceTest, ADamagedSnapshotIsReportedAndChangesNothing)
     EXPECT_FALSE(command.RestoreSnapShot(command.GetStorageID()));
     EXPECT_FALSE(sAlert.GetLastRequest());
     EXPECT_EQ(Order(script), "1 2 0");
+
+    // An anchor with no step list below it holds a script of no steps.
+    ASSERT_FALSE(anchor.PutAnchor());
+    EXPECT_FALSE(command.RestoreSnapShot(command.GetStorageID()));
+    EXPECT_FALSE(sAlert.GetLastRequest());
+    EXPECT_EQ(Order(script), "");
     script.Abort();
 }
 

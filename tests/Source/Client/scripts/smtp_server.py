@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """A mail server on loopback for the Send Mail tests.
 
-Usage: smtp_server.py CERT KEY ACCOUNT PASSWORD OUTDIR
-Takes mail only after STARTTLS and a login as ACCOUNT; each message lands in
+Usage: smtp_server.py CERT KEY ACCOUNT PASSWORD OUTDIR [plain]
+Takes mail only after STARTTLS and a login as ACCOUNT; with "plain" it
+offers no TLS at all, takes a login over the bare connection and mail
+without one (so a client that sent its password in clear would show in
+the logins). Each message lands in
 OUTDIR as message-N.eml beside message-N.rcpt (the envelope's recipients).
 Every login attempt is noted in OUTDIR/logins (account, TLS or not, whether
 it was accepted; never the password). Writes its port to OUTDIR/port once it
@@ -16,6 +19,7 @@ from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
 
 cert, key, account, password, outdir = sys.argv[1:6]
+plain = sys.argv[6:7] == ["plain"]
 # The server's own complaints (a client that refused its certificate) go to its log.
 sys.stderr = open(os.path.join(outdir, "server.log"), "w")
 
@@ -48,11 +52,15 @@ probe.bind(("127.0.0.1", 0))
 port = probe.getsockname()[1]
 probe.close()
 
-context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
-context.load_cert_chain(cert, key)
-controller = Controller(Handler(), hostname="127.0.0.1", port=port, tls_context=context,
-                        require_starttls=True, authenticator=authenticate, auth_required=True,
-                        auth_require_tls=True)
+if plain:
+    controller = Controller(Handler(), hostname="127.0.0.1", port=port, authenticator=authenticate,
+                            auth_required=False, auth_require_tls=False)
+else:
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(cert, key)
+    controller = Controller(Handler(), hostname="127.0.0.1", port=port, tls_context=context,
+                            require_starttls=True, authenticator=authenticate, auth_required=True,
+                            auth_require_tls=True)
 controller.start()
 with open(os.path.join(outdir, "port.tmp"), "w") as f:
     f.write(str(port))

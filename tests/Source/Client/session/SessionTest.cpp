@@ -3,6 +3,7 @@
 #include "app/TNAppFileUser.h"
 #include "app/CertInfo.h"
 #include "app/TNAppSession.h"
+#include "Stratum/DBPermittedListManager.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
@@ -317,6 +318,43 @@ TEST(CertInfoTest, ErrorsAreAskedAboutTrustedCertificatesAreRememberedByHostAndT
     EXPECT_FALSE(verify(u"db.example", "ccdd", true));
     EXPECT_EQ(ui.asked, 5);
     CertInfo::sDefaultCertificateFingerprint.clear();
+    CertInfo::ForgetAcceptedCertificates();
+}
+
+// "Always trust" pins the certificate to the host and port, on disk: only
+// the same host, port and certificate pass without a question.
+TEST(CertInfoTest, APinnedCertificatePassesOnlyOnItsHostAndPort)
+{
+    CertInfo::ForgetAcceptedCertificates();
+    AnsweringUI ui;
+    auto verify = [&](const char16_t* host, const std::string& print) {
+        CertInfo info(ui);
+        info.SetPeerCert(host, Vireo::Certificate({ 0x30 }, u"CN=db.example", print));
+        info.SetCertVerifyError(18, "self-signed certificate");
+        return info.Verify();
+    };
+    ui.accept = ui.trust = true;
+    ASSERT_TRUE(verify(u"db.example:5432", "AA:BB"));
+    ui.accept = ui.trust = false;
+    const struct {
+        const char16_t* host;
+        const char* print;
+        bool passes;
+    } cases[] = {
+        { u"db.example:5432", "aa:bb", true },
+        { u"db.example:5433", "AA:BB", false },
+        { u"db.example:5432", "AA:BC", false },
+        { u"other.example:5432", "AA:BB", false },
+    };
+    for (const auto& c : cases) {
+        const int before = ui.asked;
+        EXPECT_EQ(verify(c.host, c.print), c.passes) << Vireo::unistring(c.host).ToUTF8() << " " << c.print;
+        EXPECT_EQ(ui.asked - before, c.passes ? 0 : 1) << Vireo::unistring(c.host).ToUTF8() << " " << c.print;
+    }
+    const auto& manager = Vireo::DBPermittedListManager::TheManager();
+    const auto stored = Vireo::DBPermittedListManager(manager.GetPath()).GetDecryptedMap();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.begin()->second, (Vireo::DBPermittedHost { "db.example", 5432, "aabb", "self-signed certificate" }));
     CertInfo::ForgetAcceptedCertificates();
 }
 

@@ -1,6 +1,7 @@
 #include "HeadlessApp.h"
 #include "SessionTestUI.h"
 #include "TempDir.h"
+#include "app/AboutBox.h"
 #include "app/AppCommand.h"
 #include "app/ActiveSort.h"
 #include "app/AppServicesMenu.h"
@@ -9,6 +10,7 @@
 #include "app/Globals.h"
 #include "app/TNAppSession.h"
 #include "app/TNHelpFiles.h"
+#include "app/TNHelp.h"
 #include "app/TNHelpMac.h"
 #include "app/TNNetSharing.h"
 #include "cocoa/TNXNumberWithUnitsFormatter.h"
@@ -19,9 +21,14 @@
 #include "framework/CMacMenuBar.h"
 #include "framework/CocoaAssists.h"
 #include "framework/XMenu.h"
+#include "framework/XRegistry.h"
+#include "framework/XURL.h"
 
 #include "AppKit/NSLocale.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
+#include "cocoa/TNAboutController.h"
 #include "AppKit/SystemUIMode.h"
 #include "Stratum/DBFile.h"
 #include "Trellis/ActiveObjectBase.h"
@@ -32,6 +39,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -493,6 +503,87 @@ TEST(HelpAccess, TheHelpHostIsReachableOnlyWhenItsNameResolvesToARoute)
     for (const char* bad : { "", "two words", "a/b", "host;rm" })
         EXPECT_FALSE(TNHelpMac::IsReachable(bad)) << bad;
     EXPECT_FALSE(TNHelpMac::HelpHost().empty());
+}
+
+TEST(HelpAccess, AContextIsPercentEncodedAfterTheBaseAddress)
+{
+    const Vireo::unistring base = TNHelp::HelpAddressFor({});
+    EXPECT_EQ(base.ToUTF8().rfind("https://", 0), 0u) << base.ToUTF8();
+    const struct {
+        const char16_t* context;
+        const char* tail;
+    } cases[] = {
+        { u"find_records", "find_records" },
+        { u"find records", "find%20records" },
+        { u"a/b?c&d", "a%2Fb%3Fc%26d" },
+        { u"\u00fcber", "%C3%BCber" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TNHelp::HelpAddressFor(Vireo::unistring(c.context)).ToUTF8(), base.ToUTF8() + c.tail);
+}
+
+// Help opens its page through the URL opener only when the help host can
+// be reached; otherwise the user is told and nothing opens.
+TEST(HelpAccess, HelpOpensItsPageOnlyWhenTheHostIsReachable)
+{
+    HeadlessApp headless(60);
+    TempDir home;
+    setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    CTNNovaApp app;
+    gCMacApp = &app; // its destructor lets go
+    XRegistry* registry = XGetAppRegistry();
+    ASSERT_NE(registry, nullptr);
+    TempDir dir;
+    const std::filesystem::path script = dir / "opener.sh", log = dir / "opened.txt";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log.string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const std::string savedOpener = XURLGetOpener();
+    XURLSetOpener(script.string());
+    auto opened = [&] {
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+
+    registry->Write(Vireo::unistring(u"Help"), Vireo::unistring(u"Host"), Vireo::unistring(u"no host"));
+    NSModalAnswers::clear();
+    headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
+    TNHelp::ShowHelpFor(Vireo::unistring(u"sorting"));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the internet-required alert was not shown";
+    EXPECT_EQ(opened(), "");
+
+    registry->Write(Vireo::unistring(u"Help"), Vireo::unistring(u"Host"), Vireo::unistring(u"127.0.0.1"));
+    NSModalAnswers::clear();
+    TNHelp::ShowHelpFor(Vireo::unistring(u"sorting"));
+    EXPECT_EQ(opened(), TNHelp::HelpAddressFor(Vireo::unistring(u"sorting")).ToUTF8() + "\n");
+
+    XURLSetOpener(savedOpener);
+}
+
+TEST(AboutBox, ShowsTheProductItsVersionAndTheSystemItRunsOn)
+{
+    HeadlessApp headless(60);
+    const AboutTexts texts = GetAboutTexts();
+    for (const std::string* text : { &texts.about, &texts.credits, &texts.info }) {
+        EXPECT_FALSE(text->empty());
+        EXPECT_EQ(text->find('\x7f'), std::string::npos) << *text << ": a placeholder was left";
+    }
+    EXPECT_EQ(texts.about.rfind(GetProductName() + "\nVersion ", 0), 0u) << texts.about;
+    EXPECT_NE(texts.info.find("Linux"), std::string::npos) << texts.info;
+
+    std::string shown;
+    NSModalAnswer answer;
+    answer.response = NSModalResponseCancel;
+    answer.action = [&](NSWindow* window) {
+        auto* about = window ? dynamic_cast<TNAboutController*>(window->windowController()) : nullptr;
+        if (about && about->textField())
+            shown = about->textField()->stringValue();
+    };
+    headless.answerModal(answer);
+    ShowAboutBox();
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "the about box was not shown";
+    EXPECT_EQ(shown, texts.about);
 }
 
 } // namespace

@@ -8,5 +8,8 @@ class DesignSegmentLayoutObjectBehavior : public DesignButtonLayoutObjectBehavio
 public:
     using DesignButtonLayoutObjectBehavior::DesignButtonLayoutObjectBehavior;
 
+    // A selected segment shows checked while the inspector edits the
+    // checked state.
+    State GetState() const override;
     void ResignActive(const IEvent* event) override;
 };

@@ -22,6 +22,9 @@ public:
     virtual void SelectionDirty() {}
     virtual Vireo::TNStyle::Component GetComponentOfSelection() const { return Vireo::TNStyle::kSelf; }
     virtual Vireo::TNStyle::State GetStateOfSelection(uint32_t /*objectKey*/) const { return Vireo::TNStyle::kNormal; }
+    // The state bits of the state the inspector shows the selection in;
+    // -1 for none.
+    virtual int32_t GetObjectState() const { return -1; }
     virtual bool IsSubObjectSelected(int32_t /*subObject*/) const { return false; }
 
     // Layout-mode mouse handling. False from WillModifyLayout refuses any change.

@@ -2,6 +2,7 @@
 
 #include "app/CAppGeneralPrefPage.h"
 #include "app/CMemoryPrefPage.h"
+#include "app/CPermittedListPage.h"
 #include "app/CPlugInPrefPage.h"
 
 #include "framework/CMacPropertySheet.h"
@@ -26,6 +27,7 @@ public:
     CAppGeneralPrefPage m_general;
     CMemoryPrefPage m_memory;
     CPlugInPrefPage m_plugIns;
+    CPermittedListPage m_permitted;
 };
 
 // What the dialog's end does: on OK (1) the dirty values are written and

@@ -11,8 +11,8 @@ class TNAppSessionUI;
 // What a file open learns of the host's certificate, and the decision
 // whether to go on. Verification errors are kept; a certificate with
 // errors goes on only when the user accepts it through the certificate
-// alert (or chose to always trust it before for the same host); the
-// product's shared default certificate never does.
+// alert (or chose to always trust it before for the same host and port);
+// the product's shared default certificate never does.
 class CertInfo {
 public:
     // The error code of a certificate that did not verify.
@@ -34,9 +34,10 @@ public:
     // Forgets the certificates the user chose to always trust.
     static void ForgetAcceptedCertificates();
     // Whether the user chose to always trust the certificate of that
-    // fingerprint for the host, and keeping that choice.
+    // fingerprint for the host (address and port), and keeping that choice
+    // with what was wrong with the certificate, in the permitted list.
     static bool IsAlwaysTrusted(const Vireo::unistring& host, const std::string& fingerprint);
-    static void AlwaysTrust(const Vireo::unistring& host, const std::string& fingerprint);
+    static void AlwaysTrust(const Vireo::unistring& host, const std::string& fingerprint, const std::string& problem);
 
 private:
     struct VerifyError {

@@ -10,4 +10,7 @@ public:
     // message otherwise).
     virtual bool performValidation() = 0;
     virtual bool shouldValidateChangingFirstResponderTo(NSResponder* current, NSResponder* proposed) = 0;
+    // The window's focus came to the control, or left it.
+    virtual void controlDidBecomeFirstResponder() {}
+    virtual void controlDidResignFirstResponder() {}
 };

@@ -51,13 +51,16 @@ public:
     SrvSSLVerifyRequest& GetCertificateRequest() { return m_certificate; }
 
     // A worker no one waits for: freed now when done, else kept until a
-    // later ReapReleased finds it done.
+    // later ReapReleased finds it done. ReapReleased turns down the kept
+    // workers' questions (no one shows them), so they end also while the
+    // dialog stays up.
     static void Release(std::unique_ptr<GetHostFilesThread> worker);
     static void ReapReleased();
     static size_t ReleasedCount();
 
 private:
     void Main();
+    void DeclineRequests();
 
     Vireo::HostInfo m_host;
     std::vector<Vireo::unistring> m_paths;

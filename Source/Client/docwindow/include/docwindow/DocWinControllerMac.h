@@ -33,6 +33,9 @@ public:
     float GetStatusViewHeight() const override;
     float GetFormattingBarHeight() const override;
     float GetStatusToolbarHeight() const override;
+    // While the native window has the full-screen style.
+    bool IsFullScreen() const override;
+    void ToggleFullScreen() override;
     bool IsStatusAreaCustomizing() const;
     void DismissAttachedSheet() override;
     void DoQuickFindKeyboardActivate();

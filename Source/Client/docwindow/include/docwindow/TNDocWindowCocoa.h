@@ -41,6 +41,10 @@ public:
     CGRect willPositionSheetUsingRect(NSWindow* sheet, CGRect rect) override;
     void windowWillMove() override;
     void windowDidMove() override;
+    void windowWillExitFullScreen() override;
+    void windowDidExitFullScreen() override;
+    // Only the active document window goes into or out of full screen.
+    void toggleFullScreen(NSObject* sender = nullptr) override;
     // Minimising takes any attached sheet down first.
     void miniaturize();
 

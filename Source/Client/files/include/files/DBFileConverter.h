@@ -5,12 +5,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 namespace Vireo {
 
+class DBFileUser;
+class DBPrivilegeExtensions;
+class DBPrivilegeExtensionsCatalog;
+class HBAbstractKey;
 class HBFile;
+class HBPosition;
 class Task;
 class TaskHandler;
+
+// The re-authentication privilege of that name, made or emptied of its
+// privilege sets, open for the sets to add.
+DBError PrepareReauthenticateExtPrivilege(const unistring& name, DBPrivilegeExtensionsCatalog& catalog,
+    std::unique_ptr<DBPrivilegeExtensions>& member);
 
 // Brings a file of an older format (versions 7 to 1207) to the current one,
 // written as a new file; the source is never changed. The copy takes every
@@ -50,6 +61,17 @@ public:
     DBError CanConvert();
     DBError Convert();
 
+    // The flag words of the scripts' and layouts' entries before 1203 as
+    // member flags (KMemberFlags, KPrivateMemberFlags), on each entry and
+    // its index entry; layout definitions lose their leading word.
+    static DBError FixupScriptFlags1203(HBFile& dest);
+    static DBError FixupLayoutFlags1203(HBFile& dest);
+    // The member flags of a catalogue entry in the keyed tree (0 for none):
+    // entries that are no member, members kept out of their menu, and
+    // separators.
+    static uint64_t GetMemberFlags(const HBPosition& entry);
+    static constexpr uint64_t kNotAMember = 0x1 | 0x2, kNotInMenu = 0x8, kSeparatorEntry = 0x10;
+
     int16_t GetStoredVersion() const { return m_version; }
     const unistring& GetVersionDescription() const { return m_description; }
 
@@ -65,7 +87,10 @@ protected:
 private:
     DBError Examine();
     DBError CreateDestFile();
-    DBError RunSteps(HBFile& dest, Task& task);
+    DBError RunSteps(DBFileUser& dest, Task& task);
+    // The work of the step that reaches the version; source is the old
+    // file, opened when a step reads it.
+    DBError RunStep(int16_t reaches, DBFileUser& dest, HBFile& source);
     void Log(int16_t index, int32_t code = 0, std::initializer_list<unistring> params = {});
 
     std::filesystem::path m_source;

@@ -12,6 +12,7 @@ class DBFileUser;
 class ImageMemoryManager;
 class LayoutObject;
 class TLayoutObjectAttrs;
+struct ConditionalFormat;
 
 // Style values of objects converted from older layout records, whose look
 // was given by pen and fill values. Lengths are points; colours come from
@@ -52,6 +53,11 @@ void SetFieldBordersFromOld(TNStyle& style, uint8_t displayType, uint8_t borderF
 // height; a field's picture format and, where it draws text baselines,
 // their line.
 void ConvertOldTLayoutObjectAttrs(uint8_t kind, const Nova11::TLayoutObjectAttrs& old, TLayoutObjectAttrs& out);
+// An older conditional format as the condition and text colour a
+// conditional format holds now; its fill, borders and other text values
+// have no place and go. False for one that sets no text colour or has
+// no condition text (as every stored one: its texts live in memory only).
+bool ConvertOldCFCondition(const Nova11::CFCondition& old, ConditionalFormat& out);
 // Vertical alignment (flags 0x1000000, 0x2000000) and vertical writing
 // (0x8) from an old object flag word; written only where they differ.
 void SetTextFlagsFromOldObjectFlags(TNStyle& style, uint32_t objectFlags);

@@ -63,6 +63,8 @@ public:
     static bool AllFileFilter(const std::filesystem::path& item);
     static bool TNFileFilter(Vireo::QuadChar type, const Vireo::unistring& extension, bool currentOnly);
     static bool TextFileFilter(const std::filesystem::path& item);
+    // Offers text files and files named .xsl or .xslt (any case).
+    static bool XSLFileFilter(const std::filesystem::path& item);
 
     // The type pop-up's menu for the options, made current.
     static NSMenu* SelectAppropriateTypeMenu(uint16_t options);

@@ -6,11 +6,15 @@
 #include "dialogs/CTNPopupCtl.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/XMenu.h"
+#include "files/OpenMgr.h"
+#include "importexport/IMPEXP.h"
 #include "scripts/CSpecifyFileDlog.h"
 #include "scripts/SCRIPTS.h"
 
 #include "Stratum/DBFile.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBFileUser.h"
+#include "Trellis/ScriptRuntimeBase.h"
 
 namespace {
 
@@ -191,4 +195,44 @@ void CXMLExportDefinition::AbleItems()
     SetCtlEnable(kLocation, radio == kFromLocation);
     for (int id : { kSpecifyCalc, kCalcText })
         SetCtlEnable(id, radio == kFromCalc);
+}
+
+CXMLExportExecution::CXMLExportExecution(Vireo::TNXMLExportProfile& profile, Vireo::DBFileUser& file,
+    Vireo::ScriptRuntimeBase* runtime)
+    : CXMLExportBase(kTemplate, profile, file), m_runtime(runtime)
+{
+}
+
+void CXMLExportExecution::SetCalculation()
+{
+    // Without a running step there is nothing to solve: the location stays empty.
+    if (m_runtime && !m_runtime->SolveCalculation(IMPEXP_kXMLCalculationSetting))
+        SetCtlText(kLocation, m_runtime->GetScratchData().GetAsText());
+    m_currentRadio = kFromLocation;
+}
+
+void CXMLExportExecution::OnSpecifyFileClicked()
+{
+    std::filesystem::path chosen = m_file.GetFile().GetPath().parent_path();
+    if (!OpenMgr::GetFileDialog(&OpenMgr::XSLFileFilter, 0, chosen))
+        return;
+    m_files = { Vireo::UniversalPath(Vireo::UniversalPath::kType_File, chosen.string()) };
+    SCRIPTS_SetQuotedText(this, Vireo::unistring::FromUTF8(chosen.string()), kFileName);
+    ShowCtl(kFileName, true, false);
+    m_currentRadio = kFromFile;
+    SetCtlRadioGroup(kFromFile, 0);
+    AbleItems();
+}
+
+void CXMLExportExecution::AbleItems()
+{
+    const bool sheet = GetCtlCheck(kUseXSL) != 0;
+    for (int id = kFromFile; id <= kLocation; ++id)
+        SetCtlEnable(id, sheet);
+    if (!sheet)
+        return;
+    const bool file = GetCtlRadioGroup(kFromFile) == 0;
+    for (int id : { kSpecifyFile, kFileName })
+        SetCtlEnable(id, file);
+    SetCtlEnable(kLocation, !file);
 }

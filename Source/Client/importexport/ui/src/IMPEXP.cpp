@@ -7,6 +7,8 @@
 #include "files/CSaveExcelAccViewModel.h"
 #include "files/OpenMgr.h"
 #include "importexport/CExcelOptionsRuntime.h"
+#include "importexport/CXMLExportDefinition.h"
+#include "importexport/TNExportXMLUI.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
 #include "docwindow/TNDocWindow.h"
@@ -25,6 +27,7 @@
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNRecordsXML.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNTranslationData.h"
 
@@ -45,6 +48,8 @@ constexpr int16_t kSaveAsExcelStep = 143;
 constexpr int16_t kExportPanel = 24000, kExcelPanel = 1;
 constexpr int16_t kNoDataAccess = 3;
 constexpr int16_t kCancelled = 1;
+// The XML data cannot be read.
+constexpr int16_t kBadXML = 721;
 constexpr uint16_t kFileSetting = 1;
 constexpr uint16_t kTypeSetting = 7;
 constexpr uint16_t kFieldsSetting = 8;
@@ -164,16 +169,18 @@ std::filesystem::path StepPath(TNDocWindow& window, const Vireo::TNScriptStep& s
     return path;
 }
 
-// The style sheet a location text names: a path, plain or "file:", from
-// the database file's folder. Nothing is read from the network: another
-// scheme names none, and the export is refused.
-bool LocalStyleSheet(const Vireo::unistring& text, const std::filesystem::path& base, std::filesystem::path& sheet)
+// The style sheet a location text names: an http or https address, fetched
+// with a size limit and a time-out, or a path, plain or "file:", from the
+// database file's folder. No other scheme is read.
+bool LocationStyleSheet(const Vireo::unistring& text, const std::filesystem::path& base, Vireo::TNExportOptions& options)
 {
     std::string location = text.ToUTF8();
     location.erase(0, location.find_first_not_of(" \t\r\n"));
     location.erase(location.find_last_not_of(" \t\r\n") + 1);
     if (location.empty())
         return false;
+    if (Vireo::TNIsWebAddress(location))
+        return Vireo::TNFetchStyleSheet(location, options.styleSheetText) == Vireo::TNFetchResult::kDone;
     if (Lower(location.substr(0, 7)) == "file://")
         location.erase(0, 7);
     else if (Lower(location.substr(0, 5)) == "file:")
@@ -181,29 +188,41 @@ bool LocalStyleSheet(const Vireo::unistring& text, const std::filesystem::path& 
     else if (const size_t colon = location.find(':'); colon != std::string::npos && colon > 1
              && location.find('/') > colon)
         return false;
-    sheet = location;
+    std::filesystem::path sheet = location;
     if (sheet.is_relative())
         sheet = base.parent_path() / sheet;
+    options.styleSheet = sheet;
     return true;
 }
 
-// The style sheet of an XML export step; false when it names one that
-// cannot be read.
-bool StepStyleSheet(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step, const std::filesystem::path& base,
-    std::filesystem::path& sheet)
+// The style sheet an XML export's profile names, into the options; false
+// when it names one that cannot be had. A calculation needs the running
+// step.
+bool ProfileStyleSheet(const Vireo::TNXMLExportProfile& profile, const std::filesystem::path& base,
+    DSScriptRuntimeBase* runtime, Vireo::TNExportOptions& options)
 {
     using Profile = Vireo::TNXMLExportProfile;
-    const Profile profile = IMPEXP_GetStepXMLExportProfile(step);
     switch (profile.styleSheetSource) {
     case Profile::kFile:
-        sheet = FirstFile(profile.styleSheetFiles, base);
-        return !sheet.empty();
-    case Profile::kLocation: return LocalStyleSheet(profile.locationText, base, sheet);
+        options.styleSheet = FirstFile(profile.styleSheetFiles, base);
+        return !options.styleSheet.empty();
+    case Profile::kLocation: return LocationStyleSheet(profile.locationText, base, options);
     case Profile::kCalculation:
-        return !runtime.SolveCalculation(IMPEXP_kXMLCalculationSetting)
-            && LocalStyleSheet(runtime.GetScratchData().GetAsText(), base, sheet);
+        return runtime && !runtime->SolveCalculation(IMPEXP_kXMLCalculationSetting)
+            && LocationStyleSheet(runtime->GetScratchData().GetAsText(), base, options);
     default: return true;
     }
+}
+
+// A style sheet that cannot be had or used: the XML alert, naming it.
+void ReportBadStyleSheet(const Vireo::TNXMLExportProfile& profile)
+{
+    using Profile = Vireo::TNXMLExportProfile;
+    Vireo::unistring name = profile.locationText;
+    if (profile.styleSheetSource == Profile::kFile)
+        name = Vireo::UniversalPathListToUnistring(profile.styleSheetFiles);
+    TNError::ErrorParamText(name);
+    TNError::HandleError(TNError(kBadXML));
 }
 
 bool StepFile(TNDocWindow& window, const Vireo::TNScriptStep& step, std::filesystem::path& path)
@@ -367,13 +386,36 @@ void IMPEXP_ExportRecords(TNDocWindow& window)
     if (!ChooseExportFile(path, type))
         return;
     lastType = type;
-    // The order chosen last in this file is offered again.
+    const std::filesystem::path file = window.GetFileUser().GetFile().GetPath();
+    // The XML options and the order chosen last in this file are offered again.
+    static std::map<std::filesystem::path, Vireo::TNXMLExportProfile> lastProfiles;
+    TNExportXMLUI xml;
+    const bool isXML = type == TNTranslationData::FTXML;
+    Vireo::TNXMLExportProfile& profile = lastProfiles[file];
+    if (isXML && !xml.SpecifyXMLOptions(profile, window.GetFileUser()))
+        return;
     static std::map<std::filesystem::path, Vireo::TNExportOptions> lastOptions;
-    Vireo::TNExportOptions& options = lastOptions[window.GetFileUser().GetFile().GetPath()];
+    Vireo::TNExportOptions& options = lastOptions[file];
     CExportMapDialog fields(window, options, type, false, window.GetLayout().get(), false);
     if (fields.DoModal() != 1)
         return;
-    if (Vireo::Error e = IMPEXP_ExportFoundSet(window, path, type, options)) {
+    Vireo::TNExportOptions chosen = options;
+    chosen.styleSheet.clear();
+    chosen.styleSheetText.clear();
+    if (isXML && !ProfileStyleSheet(profile, file, nullptr, chosen)) {
+        ReportBadStyleSheet(profile);
+        return;
+    }
+    if (isXML)
+        xml.PushWait();
+    Vireo::Error e = IMPEXP_ExportFoundSet(window, path, type, chosen);
+    if (isXML)
+        xml.PopWait();
+    if (e == Vireo::TNExportManager::kBadStyleSheet) {
+        ReportBadStyleSheet(profile);
+        return;
+    }
+    if (e) {
         TNError::HandleError(TNError(e));
         return;
     }
@@ -463,9 +505,15 @@ Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo:
         options.subject = excel.subject;
         options.author = excel.author;
     }
-    if (type == TNTranslationData::FTXML
-        && !StepStyleSheet(runtime, step, window->GetFileUser().GetFile().GetPath(), options.styleSheet))
-        return Vireo::Error(Vireo::TNExportManager::kBadStyleSheet);
+    if (type == TNTranslationData::FTXML) {
+        // With a dialog the options are asked for as an export from the menu does.
+        Vireo::TNXMLExportProfile profile = IMPEXP_GetStepXMLExportProfile(step);
+        if (!(step.optionBits & Vireo::TNScriptStep::kWithoutDialog)
+            && CXMLExportExecution(profile, window->GetFileUser(), &runtime).DoModal() != 1)
+            return Vireo::Error(kCancelled);
+        if (!ProfileStyleSheet(profile, window->GetFileUser().GetFile().GetPath(), &runtime, options))
+            return Vireo::Error(Vireo::TNExportManager::kBadStyleSheet);
+    }
     return IMPEXP_ExportFoundSet(*window, path, type, options);
 }
 

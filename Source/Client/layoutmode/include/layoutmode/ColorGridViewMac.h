@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppKit/NSImage.h"
 #include "AppKit/NSView.h"
 #include "Trellis/TNStyle.h"
 
@@ -7,14 +8,29 @@
 
 class ColorGridViewMac;
 
-// The source of a grid's colours and the receiver of its clicks. Colours
-// are not dragged out of or dropped on a grid here.
+// The source of a grid's colours and the receiver of its clicks and of
+// the colours dragged out of it or dropped on it. By default nothing is
+// dragged or dropped.
 class ColorGridViewMacDelegate {
 public:
     virtual ~ColorGridViewMacDelegate() = default;
     virtual void colorGridViewLeftMouseClickedColorAtIndex(ColorGridViewMac& grid, NSInteger index) = 0;
     virtual void colorGridViewRightMouseClickedColorAtIndex(ColorGridViewMac& grid, NSInteger index) = 0;
     virtual Vireo::TNStyle::Color colorGridViewColorForIndex(ColorGridViewMac& grid, NSInteger index) = 0;
+
+    virtual bool canDragColorForColorGridView(ColorGridViewMac&) { return false; }
+    virtual bool canDragReorderForColorGridView(ColorGridViewMac&) { return false; }
+    virtual bool canReceiveColorDropForColorGridView(ColorGridViewMac&) { return false; }
+    // Starts the drag session of the cell's colour; marks the grid dragging.
+    virtual void beginDragSessionForColorGridViewAtIndexWithEvent(ColorGridViewMac&, NSInteger index, NSEvent& event)
+    {
+        (void)index, (void)event;
+    }
+    virtual void colorGridViewReceivedColorDropForColumn(ColorGridViewMac&, const Vireo::TNStyle::Color& color, NSInteger column)
+    {
+        (void)color, (void)column;
+    }
+    virtual void colorGridViewReorderedColumnToColumn(ColorGridViewMac&, NSInteger from, NSInteger to) { (void)from, (void)to; }
 };
 
 // A grid of colour swatches: the cell under the pointer is framed, the
@@ -47,6 +63,24 @@ public:
     void setMarkedCellIndex(NSInteger index);
 
     Vireo::TNStyle::Color colorForIndex(NSInteger index) const;
+    NSInteger columnForIndex(NSInteger index) const { return index == kNone ? kNone : index % m_columns; }
+
+    // Dragging: set by the delegate while a drag from this grid runs.
+    bool dragging() const { return m_dragging; }
+    void setDragging(bool dragging) { m_dragging = dragging; }
+    bool reordering() const { return m_reorderSource != kNone; }
+    NSInteger reorderSourceColumn() const { return m_reorderSource; }
+    NSInteger reorderDestinationColumn() const { return m_reorderDestination; }
+    void setReorderDestinationColumn(NSInteger column);
+    // The column a dragged colour would land on, framed; kNone for none.
+    NSInteger dropTargetColumnIndex() const { return m_dropTarget; }
+    void setDropTargetColumnIndex(NSInteger column);
+    // The images a drag of the colour shows: one cell, or a theme column
+    // (darker, as it is, lighter).
+    NSRef<NSImage> draggingImageForColor(const Vireo::TNStyle::Color& color) const;
+    NSRef<NSImage> draggingColumnImageForColor(const Vireo::TNStyle::Color& color) const;
+    // The delegate's drag session ended.
+    void endDraggingSession();
     // The cell under a point of the view (flipped), or kNone. A point in
     // the margin inside the bounds takes the nearest edge cell.
     NSInteger indexForPoint(CGPoint point) const;
@@ -64,6 +98,11 @@ public:
     void mouseEntered(NSEvent& event) override;
     void mouseExited(NSEvent& event) override;
 
+    NSDragOperation draggingEntered(NSDraggingInfo& info) override;
+    NSDragOperation draggingUpdated(NSDraggingInfo& info) override;
+    void draggingExited(NSDraggingInfo* info) override;
+    bool performDragOperation(NSDraggingInfo& info) override;
+
 private:
     // Stores the index (kNone when out of range) and redraws both cells.
     void setCellIndex(NSInteger& cell, NSInteger index);
@@ -80,6 +119,10 @@ private:
     NSInteger m_highlighted = kNone;
     NSInteger m_marked = kNone;
     CGPoint m_dragStartPoint {};
+    NSInteger m_dropTarget = kNone;
+    NSInteger m_reorderSource = kNone;
+    NSInteger m_reorderDestination = kNone;
+    bool m_dragging = false;
     bool m_enabled = true;
     bool m_disableFirstColor = false;
     ColorGridViewMacDelegate* m_delegate = nullptr;

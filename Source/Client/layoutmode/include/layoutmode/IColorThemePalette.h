@@ -13,7 +13,10 @@ class IColorThemePalette {
 public:
     static constexpr int kCount = 36;
 
-    // No colour when the theme has no colour for the swatch; the themes
-    // of this system carry none.
+    // The base colours are the theme metadata's "swatch1" to "swatch12"
+    // (category 3); no colour when one is unset or not a colour.
     static Vireo::TNStyle::Color ColorForIndex(int index, const Vireo::TNLayout& layout);
+    // The shades of a dragged theme column; opaque.
+    static Vireo::TNStyle::Color Darken(const Vireo::TNStyle::Color& color);
+    static Vireo::TNStyle::Color Lighten(const Vireo::TNStyle::Color& color);
 };

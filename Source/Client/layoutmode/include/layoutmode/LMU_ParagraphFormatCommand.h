@@ -3,6 +3,7 @@
 #include "layoutmode/LMU_Command.h"
 
 #include "Plinth/ParagraphStyle.h"
+#include "Trellis/TNStyle.h"
 
 namespace Vireo {
 class LayoutObject;
@@ -27,6 +28,9 @@ public:
     // Merges the members the mask carries into a text object; true when
     // anything changed.
     static bool ApplyToTextObject(Vireo::LayoutObject& object, const Vireo::ParagraphStyle& style);
+    // The object's own alignment of its text in the state; true when it changed.
+    static bool SetAlignment(Vireo::LayoutObject& object, Vireo::TNStyle::State state,
+        Vireo::ParagraphStyle::Justification alignment);
 
 protected:
     Vireo::Error ExecuteCommand() override;

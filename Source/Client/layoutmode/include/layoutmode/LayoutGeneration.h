@@ -13,16 +13,17 @@ class DBFile;
 class TNFileUser;
 }
 
-// Fills the layout with the fields of its table after the given one (0:
-// every field), in creation order, as a standard form: a label and the
-// field on each line of the body (kind 0), or as columns: each field in one
-// row of the body with its label in the header (kind 4). A layout without
-// a table-header size takes its new objects' text size + 5; table view's
-// empty column is added when fields were placed or the window is not in
-// layout mode. With commit the file's layouts are saved. True when fields
-// were placed and the save, when asked for, worked.
+class CNewLayoutModel;
+
+// Builds the layout as the kind (LayoutBuilder) with the fields of its
+// table after the given one (0: every field) in creation order, or with
+// the fields the model lists. A layout without a table-header size takes
+// its new objects' text size + 5; table view's empty column is added when
+// fields were placed or the window is not in layout mode. With commit the
+// file's layouts are saved. True when fields were to be placed (or a
+// model was given) and the save, when asked for, worked.
 bool LAY_GenerateLayout(TNDocWindow& window, Vireo::TNLayout& layout, uint8_t kind, bool commit, bool fileFieldOrder,
-    bool adjustWidth, uint64_t afterField);
+    bool adjustWidth, uint64_t afterField, const CNewLayoutModel* model = nullptr);
 bool LAY_GenerateLayout(Vireo::TNFileUser& file, Vireo::TNLayout& layout, uint8_t kind, bool commit,
     bool fileFieldOrder, bool adjustWidth, uint64_t afterField);
 

@@ -64,6 +64,11 @@ public:
     static bool ApplyFlagKey(const Prop& prop, std::span<const FlagKey> keys, uint32_t& flags);
     // A segment of a button bar, which takes no anchors or sliding of its own.
     static bool IsSegment(const Vireo::LayoutObject& object);
+    // A field showing a container field of the window's file.
+    static bool IsContainerField(const Vireo::LayoutObject& object, const TNDocWindow* window);
+    // The state the window's selection view shows the object in; normal
+    // without a window.
+    static Vireo::TNStyle::State ShownState(const Vireo::LayoutObject& object, const TNDocWindow* window);
 
     static void ResetAllFormatters();
     // The style component and state that the inspector's sub-object and
@@ -82,6 +87,13 @@ protected:
     // Runs apply on a copy of the data formats of an object that shows data
     // (a field or a text object) and gives the copy back when apply wrote.
     static bool ExchangeFormats(Vireo::LayoutObject& object, const std::function<bool(Vireo::BaseExtendedAttrs&)>& apply);
+    // A button bar whose segments the inspector edits (sub-object 40, with
+    // segmentIcon also 41, or segments selected before the selection's
+    // type is known) passes the property on to each of its segments that
+    // is not selected itself; applied becomes true when one took it and is
+    // never cleared.
+    void ApplyUnselectedSegment(const Prop& prop, Vireo::LayoutObject& object, const TNDocWindow* window,
+        bool segmentIcon, bool& applied) const;
 
     mutable bool mFirstInPass = true;
     mutable std::set<Vireo::LayoutObject*> mFormattedObjects;

@@ -178,7 +178,7 @@ class PropCalcValidatorModel : public Prop {
 public:
     PropCalcValidatorModel(Key key, const PropFormatter* formatter);
     int32_t GetType() const override { return 26; }
-    const CalcValidatorModel& GetValueCalcValidatorModel() const override { return mModel; }
+    const CalcValidatorSettings& GetValueCalcValidatorModel() const override { return mModel; }
     const void* ValueOf(PropValueKind kind) const override
     {
         return kind == PropValueKind::kCalcValidatorModel ? &mModel : nullptr;
@@ -186,5 +186,5 @@ public:
     void SetFileUser(const Vireo::TNFileUser* fileUser);
 
 private:
-    CalcValidatorModel mModel;
+    CalcValidatorSettings mModel;
 };

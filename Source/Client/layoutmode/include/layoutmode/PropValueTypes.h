@@ -59,7 +59,7 @@ struct CustomStylePropModel {
 };
 
 // What a calculation entered in the inspector is checked against.
-struct CalcValidatorModel {
+struct CalcValidatorSettings {
     const Vireo::TNFileUser* fileUser = nullptr;
     Vireo::HBAbstractKey tableKey = Vireo::KNull;
     int32_t resultType = 8;
@@ -101,7 +101,7 @@ using CustomStyleVectorValue = std::vector<CustomStylePropModel>;
     X(UnistringKeyVector, UnistringKeyVectorValue) \
     X(CatalogMemberVector, CatalogMemberVectorValue) \
     X(CustomStyleVector, CustomStyleVectorValue) \
-    X(CalcValidatorModel, CalcValidatorModel)
+    X(CalcValidatorModel, CalcValidatorSettings)
 
 enum class PropValueKind : int32_t {
 #define TN_PROP_KIND(Name, Type) k##Name,

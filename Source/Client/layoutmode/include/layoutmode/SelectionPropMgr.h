@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -51,6 +52,9 @@ public:
         // Gives the members the style's mask carries to the selection.
         bool (*applyCharStyle)(DSDocWindow&, const Vireo::CharacterStyle&) = nullptr;
         bool (*applyParaStyle)(DSDocWindow&, const Vireo::ParagraphStyle&) = nullptr;
+        // Lets the function change each character style run of the
+        // selection; a run takes the members the mask leaves carrying.
+        bool (*editCharStyles)(DSDocWindow&, const std::function<void(Vireo::CharacterStyle&)>&) = nullptr;
     };
     static void SetTextHooks(const TextHooks& hooks);
 
@@ -107,6 +111,10 @@ public:
     // A field specified anew or of another type starts at its first sub-component.
     void ResetSubcomponentsAndObjectStates();
     int32_t GetSubComponentIndex() const { return m_subComponentIndex; }
+    // Whether the keys in after that are not in before are all segments of
+    // button bars; false when there are none or one names no object.
+    bool IsDeltaLayoutObjectsAllSegments(const std::set<Vireo::LayoutObject::Key>& before,
+        const std::set<Vireo::LayoutObject::Key>& after) const;
     // The chosen places in the inspector's sub-object and state lists;
     // setting one tells the property's observers.
     int32_t GetSubComponentSelectedIndex() const;
@@ -116,6 +124,12 @@ public:
     int32_t GetTopLevelCount() const { return m_topLevelCount; }
     int32_t GetSegmentCount() const { return m_segmentCount; }
     int32_t GetButtonBarCount() const { return m_buttonBarCount; }
+    // What the last full analysis found of the selected objects: bit
+    // 1 << kind of each, bit 1 << data type of each field, and the text
+    // flags of the text objects and buttons joined.
+    uint32_t GetSelectedTypeMask() const { return m_selectedTypeMask; }
+    uint32_t GetFieldDataTypeMask() const { return m_fieldDataTypeMask; }
+    uint32_t GetTextFlagsUnion() const { return m_textFlagsUnion; }
     // 0xFFFFFFFF past the end of the named-style list.
     uint32_t GetStyleCommandForIndex(uint32_t index) const;
     Vireo::unistring GetStyleNameForCommand(uint32_t command) const;
@@ -129,6 +143,10 @@ public:
     const std::map<uint32_t, Vireo::unistring>& GetStyleCommandNames() const { return m_styleCommandNames; }
     const SelectionStyleFacts& GetStyleFacts() const { return m_styleFacts; }
     bool GetShowAllStyles() const { return m_showAllStyles; }
+    // The image each object of the last analysis fills with, which fill
+    // edits give back to it in place of the one image shown.
+    std::map<Vireo::LayoutObject::Key, Vireo::TNStyle::Image>& GetObjectImages() { return m_objectImages; }
+    const std::map<Vireo::LayoutObject::Key, Vireo::TNStyle::Image>& GetObjectImages() const { return m_objectImages; }
     void SetShowAllStyles(bool all) { m_showAllStyles = all; }
 
     // The attributes new objects take, stored with the file; false when the
@@ -155,6 +173,25 @@ private:
     class CatalogListener;
 
     void Apply(Prop& prop);
+    // The choices that steer the selection view rather than the layout;
+    // true when nothing more is to be done.
+    bool ApplyViewProperty(Prop& prop);
+    // The sub-object and state lists of the selection's style type and the
+    // entries chosen in them, which the selection view manager follows.
+    void AnalyzeSubObjectsAndStates(const std::vector<const Vireo::LayoutObject*>& selected,
+        const std::set<Vireo::LayoutObject::Key>& previous, const std::set<Vireo::LayoutObject::Key>& seen,
+        int32_t chosenSubObject);
+    // The styles of the selected objects, else of the selected part, else
+    // the layout background's fill.
+    void AddStyleProperties(const std::vector<const Vireo::LayoutObject*>& selected);
+    // The data formats, field settings, picture format and quick find of
+    // each selected object, in order, and the masks of what they are.
+    void ExamineDataFormats(const std::vector<const Vireo::LayoutObject*>& selected);
+    // With nothing selected a data-format or field property goes to the
+    // attributes new objects take; false for any other property.
+    bool ApplyToDefaults(Prop& prop);
+    // The attributes new objects take, shown while nothing is selected.
+    void AddDefaultProperties();
     bool ApplyTextProperty(Prop& prop);
     bool ApplyToSelectedObjects(Prop& prop);
     bool IsEditingText(Vireo::CharacterStyle& style, Vireo::ParagraphStyle& para) const;
@@ -163,12 +200,24 @@ private:
 
     TNDocWindow& m_window;
     PropGroup m_props;
+    // The property whose edit the stored defaults take; null otherwise.
+    const Prop* m_applyingProp = nullptr;
     TSelectionAttrs m_attrs;
     AnalysisType m_analysisType = kAnalysisAll;
     int32_t m_topLevelCount = 0;
     int32_t m_segmentCount = 0;
     int32_t m_buttonBarCount = 0;
     int32_t m_subComponentIndex = -1;
+    uint32_t m_selectedTypeMask = 0;
+    uint32_t m_fieldDataTypeMask = 0;
+    uint32_t m_textFlagsUnion = 0;
+    // The sub-object choice changed: the next analysis starts at the
+    // default state.
+    bool m_subComponentChanged = false;
+    // The selected objects of the last full analysis, without groups, tab
+    // controls and slide panels, nor the one asked for first.
+    std::set<Vireo::LayoutObject::Key> m_analysedKeys;
+    std::map<Vireo::LayoutObject::Key, Vireo::TNStyle::Image> m_objectImages;
     int32_t m_applyDepth = 0;
     int32_t m_numberFormatGuard = 0;
     std::deque<Prop*> m_pendingProps;

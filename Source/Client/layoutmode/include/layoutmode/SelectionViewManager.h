@@ -80,7 +80,7 @@ public:
     std::vector<IView::ViewID> GetSelectedViewIDs() const override;
     // The state bits of the inspector's chosen state (-1 for the layout
     // background) and the style type of the selection last analysed.
-    int32_t GetObjectState() const { return m_objectState; }
+    int32_t GetObjectState() const override { return m_objectState; }
     void SetObjectState(int32_t state) { m_objectState = state; }
     int32_t GetLastSelectedObjectType() const { return m_lastSelectedObjectType; }
     void SetLastSelectedObjectType(int32_t type) { m_lastSelectedObjectType = type; }

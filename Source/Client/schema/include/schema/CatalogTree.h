@@ -4,7 +4,9 @@
 
 #include "Plinth/unistring.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Vireo {
@@ -67,6 +69,15 @@ public:
     };
 
 protected:
+    // The order's entries of the node: a folder up to its end.
+    std::pair<size_t, size_t> EntryRange(size_t row) const;
+    // The nodes without those inside another of them, by row.
+    std::vector<size_t> Outermost(const std::vector<size_t>& rows) const;
+    int RowOfEntry(size_t entry) const;
+    // Where a new entry goes for the node of the row: first in a folder,
+    // after anything else, at the end without a node.
+    size_t InsertionEntry(int row) const;
+
     // Null when the catalogue is gone.
     virtual const Vireo::TNCatalogOrder* GetOrder() const = 0;
     // Empty for a member the catalogue does not hold (it is left out).

@@ -22,8 +22,7 @@ public:
     const std::vector<Item>& GetItems() const { return m_items; }
 
     void SetHasCurrentFile(bool on);
-    // References to other kinds of source are not database files; this
-    // engine keeps none, so nothing is disabled.
+    // References to other kinds of source (ODBC) are listed but disabled.
     void DisableForeignItems(bool on);
     void SelectCurrentFile() { m_selected = m_hasCurrentFile ? 0 : -1; }
     bool IsCurrentFileSelected() const { return m_hasCurrentFile && m_selected == 0; }

@@ -66,13 +66,8 @@ protected:
     bool IsOwnCatalog(const Vireo::HBAbstractKey& catalog) const override;
 
 private:
-    // The order's entries of the node: a folder up to its end.
-    std::pair<size_t, size_t> EntryRange(size_t row) const;
-    // The nodes without those inside another of them, by row.
-    std::vector<size_t> Outermost(const std::vector<size_t>& rows) const;
     // Stores the catalogue; on an error puts the kept one back.
     Vireo::Error Store(const Vireo::TNLayoutCatalog& kept);
-    int RowOfEntry(size_t entry) const;
     // The rows of the nodes of a block placed at an entry, by their starts in it.
     std::vector<size_t> RowsOfBlock(size_t at, const std::vector<size_t>& starts) const;
 

@@ -23,7 +23,8 @@ public:
     const std::vector<Recipient>& GetRecipients() const { return m_recipients; }
 
     // The arguments after the program's name. Every text travels inside the
-    // address, percent-encoded, so none can be read as an option.
+    // address, percent-encoded, so none can be read as an option; addresses
+    // are trimmed of blanks and empty ones left out, the subject is one line.
     std::vector<std::string> CommandLine() const;
     // Everything but the unreserved characters of a URL, as %XX of UTF-8.
     static std::string PercentEncode(const Vireo::unistring& text);

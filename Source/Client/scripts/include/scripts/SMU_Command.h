@@ -20,8 +20,8 @@ class HBFile;
 // change. It keeps the steps selected before and after the change.
 class SMU_Command : public Vireo::IUndoCommand {
 public:
-    // The first part of a snapshot's key (the layout editor's undo uses 62).
-    static constexpr uint8_t kScriptUndo = 63;
+    // What a snapshot's storage key starts with: 63 (the layout editor's undo uses 62).
+    static const Vireo::HBAbstractKey KScriptUndo;
 
     SMU_Command(ScriptView& view, Vireo::UndoOperations op, const StepSelection& selection,
         Vireo::SnapshotOption option, bool marksDirty);
@@ -41,7 +41,7 @@ public:
     Vireo::UndoOperations GetOperation() const override { return m_operation; }
     void SetOperation(Vireo::UndoOperations op) override { m_operation = op; }
     uint32_t GetStorageID() const override { return m_snapshotID; }
-    Vireo::SnapshotOption GetSnapshotOption() const override { return m_option; }
+    Vireo::SnapshotOption GetSnapshotOption() const override { return m_snapshotKind; }
     void RestoreDirtyFlag() override { SetDirtyFlag(m_wasDirty); }
     void SetDirtyFlag(bool dirty) override;
     uint32_t GetTimeStamp() const override { return m_createdMillis; }
@@ -50,7 +50,8 @@ public:
     // 63, the history's number, the script's key and the snapshot id.
     Vireo::HBAbstractKey GetStorageKey(uint32_t id) const;
     // Puts the steps stored under the id in place; a missing record leaves
-    // the script as it is, a damaged one too (error 805, shown).
+    // the script as it is, a damaged one too (error 805, shown). A record
+    // without steps leaves none.
     Vireo::Error RestoreSnapShot(uint32_t id);
 
     const StepSelection& GetSelectionBefore() const { return m_selectionBefore; }
@@ -82,7 +83,7 @@ private:
     uint32_t m_snapshotID = 0;
     uint32_t m_managerNumber;
     Vireo::UndoOperations m_operation;
-    Vireo::SnapshotOption m_option;
+    Vireo::SnapshotOption m_snapshotKind;
     bool m_wasDirty = false;
     bool m_wasModified = false;
     bool m_marksDirty;

@@ -26,6 +26,7 @@ public:
 
     // A tree over the scripts of the data source now chosen.
     void NewTree();
+    bool IsFolder(size_t row) const override;
     // Null when the chosen data source is not an open file.
     const Vireo::TNScriptCatalog* GetScriptCatalog() const;
     DataSourceUIModel& GetDataSources() { return m_dataSources; }

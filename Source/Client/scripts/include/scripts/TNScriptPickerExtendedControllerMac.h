@@ -37,6 +37,10 @@ public:
     bool controlTextShouldEndEditing(NSTextField&) override;
     bool selectionShouldChangeInTableView(NSTableView&) override;
 
+protected:
+    bool doubleClickEdits() const override;
+    void rebuildDataSourceMenu() override;
+
 private:
     NSPopUpButton* dataSourcePopup() const;
     NSTextField* calcTextField() const;

@@ -10,6 +10,7 @@
 
 namespace Vireo {
 class DBFileUser;
+class ScriptRuntimeBase;
 }
 class XMenu;
 
@@ -66,4 +67,22 @@ protected:
     void OnSpecifyFileClicked() override;
     void SetCalculation() override;
     void AbleItems() override;
+};
+
+// Shown when an export runs: the style sheet is a file or a location; a
+// step's calculation is solved by the running script and shown as the
+// location it gives.
+class CXMLExportExecution : public CXMLExportBase {
+public:
+    static constexpr unsigned kTemplate = 5046;
+    CXMLExportExecution(Vireo::TNXMLExportProfile& profile, Vireo::DBFileUser& file,
+        Vireo::ScriptRuntimeBase* runtime = nullptr);
+
+protected:
+    void OnSpecifyFileClicked() override;
+    void SetCalculation() override;
+    void AbleItems() override;
+
+private:
+    Vireo::ScriptRuntimeBase* m_runtime;
 };

@@ -34,7 +34,8 @@ Vireo::QuadChar IMPEXP_ExportTypeOf(const std::filesystem::path& path);
 // Asks for the export file and its type (the type pop-up starts on the
 // given one); false when cancelled.
 bool ChooseExportFile(std::filesystem::path& path, Vireo::QuadChar& type);
-// File > Export Records: the file and its type, the fields, the export.
+// File > Export Records: the file and its type, an XML export's format and
+// style sheet, the fields, the export.
 void IMPEXP_ExportRecords(TNDocWindow& window);
 
 // The fields of the layout's own table that its field objects show, in
@@ -47,9 +48,11 @@ void IMPEXP_SaveAsExcel(TNDocWindow& window);
 // Export Records: the step's file (its folder the database file's when
 // relative), its type (setting 7, else the file's extension) and fields
 // (setting 8, names separated by commas; the exportable fields of the
-// layout's table when none); with a dialog the save panel asks for the file first.
+// layout's table when none); with a dialog the save panel asks for the file first,
+// and an XML export's options are asked for as the menu's export asks.
 // An XML export goes through the style sheet its options name (refused
-// when the files, location or calculation name none that can be read).
+// when the files, location or calculation name none that can be had; a
+// location may be an http or https address).
 Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptStep& step);
 // Where an export step keeps its XML options: the format, the style
 // sheet's source, its files (a path list), location text and calculation.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "AppKit/NSColorWell.h"
+#include "AppKit/NSPopover.h"
+#include "Trellis/TNStyle.h"
+
+#include <functional>
+
+class SwatchPaletteView;
+
+// The Inspector's colour well: a click opens the swatch palette in a
+// popover under it; the colour chosen there becomes the well's value.
+class TNXIViewColorWell : public NSColorWell {
+    NS_DECLARE_CLASS(TNXIViewColorWell)
+public:
+    using ColorChanged = std::function<void(const Vireo::TNStyle::Color&)>;
+    using NegativeColorChanged = std::function<void(bool)>;
+
+    TNXIViewColorWell() = default;
+    explicit TNXIViewColorWell(CGRect frame) { setFrame(frame); }
+    ~TNXIViewColorWell() override;
+
+    // The palette's hex row and theme grid: -1 never, 1 always, 0 by rule.
+    int overrideHex() const { return m_overrideHex; }
+    void setOverrideHex(int value) { m_overrideHex = value; }
+    int overrideThemeColors() const { return m_overrideThemeColors; }
+    void setOverrideThemeColors(int value) { m_overrideThemeColors = value; }
+    // The palette offers a no-colour box.
+    bool useNegativeColor() const { return m_useNegativeColor; }
+    void setUseNegativeColor(bool value) { m_useNegativeColor = value; }
+    bool noTransparency() const { return m_noTransparency; }
+    void setNoTransparency(bool value) { m_noTransparency = value; }
+
+    const Vireo::TNStyle::Color& colorValue() const { return m_value; }
+    // Shows the colour; none leaves the well as it is.
+    void setColorValue(const Vireo::TNStyle::Color& color);
+    // Where the well stores its choices: the bound colour, and the inverse
+    // of the no-colour box.
+    void setColorChanged(ColorChanged handler) { m_colorChanged = std::move(handler); }
+    void setNegativeColorChanged(NegativeColorChanged handler) { m_negativeColorChanged = std::move(handler); }
+
+    NSPopover* popover() const { return m_popover.get(); }
+    SwatchPaletteView* palette() const;
+    void showPalette();
+    void closePalette();
+
+    void mouseDown(NSEvent& event) override;
+    // Opens the shared colour panel in place of the palette.
+    void performClick(NSObject* sender) override;
+    void colorSelected(NSObject* sender);
+
+private:
+    int m_overrideHex = 0;
+    int m_overrideThemeColors = 0;
+    bool m_useNegativeColor = false;
+    bool m_noTransparency = false;
+    Vireo::TNStyle::Color m_value = Vireo::TNStyle::kNoColor;
+    ColorChanged m_colorChanged;
+    NegativeColorChanged m_negativeColorChanged;
+    NSRef<NSPopover> m_popover;
+};
