@@ -1,6 +1,7 @@
 #include "Stratum/DBTableProxy.h"
 
 #include "DBStoredRun.h"
+#include "HostedFile.h"
 #include "Sql.h"
 #include "VisibleRows.h"
 #include "Stratum/DBCalcFormula.h"
@@ -164,7 +165,7 @@ bool DBTableProxy::MayChangeRecords(uint32_t right, int32_t selector) const
 
 bool DBTableProxy::LimitsRecords(int32_t selector) const
 {
-    if (tEngineFormulaDepth || m_user->HasGlobalAccess() || m_user->GetFile().IsHosted() || selector < 0 || selector > 3)
+    if (tEngineFormulaDepth || m_user->HasGlobalAccess() || selector < 0 || selector > 3)
         return false;
     LimitAnswers& answers = *m_limits;
     const int64_t stamp = sql::ChangeStamp(m_user->GetFile().Handle());
@@ -177,10 +178,43 @@ bool DBTableProxy::LimitsRecords(int32_t selector) const
     int8_t& limited = answers.limited[size_t(selector)];
     if (limited < 0) {
         DBAccess access;
-        limited = DBPrivileges::GetOwnTableAccess(m_user->GetFile(), answers.set, m_table, access)
-            && access.GetRowAccessLevel(selector) == DBAccess::kLimited;
+        // A host applies the limits its conditions can say.
+        DBFile& file = m_user->GetFile();
+        limited = DBPrivileges::GetOwnTableAccess(file, answers.set, m_table, access)
+            && access.GetRowAccessLevel(selector) == DBAccess::kLimited
+            && !(file.IsHosted() && hosted::ServerAppliesRecordLimit(file, answers.set, m_table, selector));
     }
     return limited;
+}
+
+std::string DBTableProxy::HostedViewCondition(const std::string& rid) const
+{
+    // The server cannot call the engine back for each row: the records the
+    // login may view are kept in a temporary table of the connection, filled
+    // again once the file changed.
+    sql::Connection* db = m_user->GetFile().Handle();
+    LimitAnswers& answers = *m_limits;
+    const std::string table = std::to_string(m_table);
+    if (answers.seenStamp != sql::ChangeStamp(db) || answers.seenSet != m_user->GetPrivilegesKey()) {
+        std::string seen;
+        {
+            sql::Stmt all(db, "SELECT rid FROM " + sql::Ident(DBSchema::TableName(m_table)) + " ORDER BY rid");
+            while (all.step() == SQLITE_ROW)
+                if (const uint64_t r = uint64_t(all.i64(0)); MeetsRecordLimit(r, DBAccess::kView))
+                    seen += (seen.empty() ? "" : ",") + std::to_string(r);
+        }
+        db->Exec("CREATE TEMP TABLE IF NOT EXISTS tn_seen(tbl bigint, rid bigint, PRIMARY KEY (tbl, rid))");
+        sql::Stmt clear(db, "DELETE FROM pg_temp.tn_seen WHERE tbl = ?1");
+        clear.bind(1, int64_t(m_table));
+        clear.exec();
+        sql::Stmt add(db, "INSERT INTO pg_temp.tn_seen SELECT ?1, unnest(CAST(?2 AS bigint[]))");
+        add.bind(1, int64_t(m_table));
+        add.bind(2, "{" + seen + "}");
+        add.exec();
+        answers.seenStamp = sql::ChangeStamp(db);
+        answers.seenSet = m_user->GetPrivilegesKey();
+    }
+    return sql::Cat(rid, " IN (SELECT s.rid FROM pg_temp.tn_seen s WHERE s.tbl = ", table, ")");
 }
 
 bool DBTableProxy::LimitsViewing() const { return LimitsRecords(DBAccess::kView); }

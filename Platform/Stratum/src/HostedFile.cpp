@@ -584,25 +584,33 @@ private:
     uint64_t m_context;
 };
 
-// The set's limits of viewing, editing and deleting records by formula
-// that translate into conditions of the server.
+// The set's limit of viewing, editing or deleting the table's records as a
+// condition of the server, when its formula translates into one.
+bool TranslateRecordLimit(const DBPrivileges& privileges, const DBSchema& schema, uint64_t table, int32_t selector,
+    RecordLimit& limit)
+{
+    if (selector != DBAccess::kView && selector != DBAccess::kEdit && selector != DBAccess::kDelete)
+        return false;
+    HBAbstractKey context;
+    unistring text;
+    DBCalcFormula formula;
+    limit = { table, selector, {} };
+    return !privileges.GetCalculationText(HBAbstractKey::Serial(table), selector, context, text)
+        && schema.GetAliasTable(context.GetSerialKeyValue()) == table
+        && !formula.Parse(text, context.GetSerialKeyValue(), schema) && formula.GetRoot()
+        && LimitTranslator(schema, context.GetSerialKeyValue()).Condition(*formula.GetRoot(), limit.condition);
+}
+
 std::vector<RecordLimit> RecordLimits(const DBPrivileges& privileges, const DBSchema& schema,
     const std::vector<std::pair<uint64_t, DBAccess>>& tables)
 {
     std::vector<RecordLimit> out;
     for (const auto& [table, access] : tables)
         for (int32_t selector : { DBAccess::kView, DBAccess::kEdit, DBAccess::kDelete }) {
-            HBAbstractKey context;
-            unistring text;
-            DBCalcFormula formula;
-            RecordLimit limit { table, selector, {} };
-            if (access.GetRowAccessLevel(selector) != DBAccess::kLimited
-                || privileges.GetCalculationText(HBAbstractKey::Serial(table), selector, context, text)
-                || schema.GetAliasTable(context.GetSerialKeyValue()) != table
-                || formula.Parse(text, context.GetSerialKeyValue(), schema) || !formula.GetRoot()
-                || !LimitTranslator(schema, context.GetSerialKeyValue()).Condition(*formula.GetRoot(), limit.condition))
-                continue;
-            out.push_back(std::move(limit));
+            RecordLimit limit;
+            if (access.GetRowAccessLevel(selector) == DBAccess::kLimited
+                && TranslateRecordLimit(privileges, schema, table, selector, limit))
+                out.push_back(std::move(limit));
         }
     return out;
 }
@@ -620,6 +628,15 @@ PrivilegeSet ReadPrivilegeSet(DBFile& file, const HBAbstractKey& set, uint32_t a
     out.fields = FieldGrants(privileges, schema);
     out.limits = RecordLimits(privileges, schema, out.tables);
     return out;
+}
+
+bool ServerAppliesRecordLimit(DBFile& file, const HBAbstractKey& set, uint64_t table, int32_t selector)
+{
+    DBCatalog sets(file, DBCatalogKeys::kPrivileges);
+    DBPrivileges privileges(sets, set);
+    DBSchema schema(file);
+    RecordLimit limit;
+    return TranslateRecordLimit(privileges, schema, table, selector, limit);
 }
 
 DBError RegrantPrivilegeSets(DBFile& file)

@@ -127,6 +127,9 @@ std::vector<PrivilegeSet> PrivilegeSets(DBFile& file);
 // with constants and with the account's name, joined by and, or and not.
 // The others stay the engine's.
 PrivilegeSet ReadPrivilegeSet(DBFile& file, const HBAbstractKey& set, uint32_t access);
+// Whether the set's limit of the operation (DBAccess::Selector) on the
+// table's records is one of those conditions; the engine applies the rest.
+bool ServerAppliesRecordLimit(DBFile& file, const HBAbstractKey& set, uint64_t table, int32_t selector);
 DBError GrantPrivilegeSets(sql::PgConnection& conn, const std::string& file, const std::vector<PrivilegeSet>& sets);
 // Grants the set's role again what the set now allows, making the role
 // when the set has none yet, on a connection acting as the file's owner

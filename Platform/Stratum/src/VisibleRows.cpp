@@ -41,6 +41,8 @@ std::string VisibleRows::Condition(const DBTableProxy& proxy, std::string_view r
     if (!proxy.LimitsViewing())
         return {};
     const std::string rid = row.empty() ? std::string("rid") : std::string(row) + ".rid";
+    if (proxy.GetFileUser().GetFile().IsHosted())
+        return proxy.HostedViewCondition(rid);
     return sql::Cat("tn_visible(", std::to_string(proxy.GetTable()), ", ", rid, ")");
 }
 

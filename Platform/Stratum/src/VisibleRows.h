@@ -1,8 +1,8 @@
 #pragma once
 
 // Keeps the records a login's view limit hides out of the engine's queries
-// of sets of records on a local file (finds, sorts, counts, summaries,
-// index values), as a host's row policies keep them out of its answers.
+// of sets of records (finds, sorts, counts, summaries, index values), as a
+// host's row policies keep out those of the limits they can say.
 
 #include "Connection.h"
 #include "Stratum/DBTableProxy.h"

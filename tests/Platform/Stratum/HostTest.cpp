@@ -748,9 +748,12 @@ TEST_F(HostTest, RecordLimitsByFormulaAreConditionsOfTheServer)
         }
         ASSERT_FALSE(set.SetTableAccess(HBAbstractKey::Serial(visits), limited));
         DBAccess byLength;
-        byLength.SetRowAccessLevel(DBAccess::kView, DBAccess::kLimited);
-        ASSERT_FALSE(set.SetCalculation(HBAbstractKey::Serial(notes), DBAccess::kView,
-            HBAbstractKey::Serial(schema.FindTableAlias(u"Notes")), u"Length ( Text ) > 3"));
+        for (auto [selector, formula] : { std::pair { DBAccess::kView, u"Length ( Text ) > 3" },
+                 { DBAccess::kEdit, u"Left ( Text ; 1 ) = \"b\"" } }) {
+            byLength.SetRowAccessLevel(selector, DBAccess::kLimited);
+            ASSERT_FALSE(set.SetCalculation(HBAbstractKey::Serial(notes), selector,
+                HBAbstractKey::Serial(schema.FindTableAlias(u"Notes")), formula));
+        }
         ASSERT_FALSE(set.SetTableAccess(HBAbstractKey::Serial(notes), byLength));
         ASSERT_FALSE(set.Commit());
     }
@@ -774,6 +777,7 @@ TEST_F(HostTest, RecordLimitsByFormulaAreConditionsOfTheServer)
              { "desk", counted("DELETE FROM " + v), "1" },
              { "desk", "SELECT count(*) FROM " + v, "1" },
              { "desk", "SELECT count(*) FROM " + n, "2" },
+             { "desk", counted("UPDATE " + n + " SET modcount = modcount"), "2" },
              { "nurse", "SELECT count(*) FROM " + v, "2" },
              { "nurse", counted("UPDATE " + v + " SET " + fee + " = 0"), "2" },
          })
@@ -792,6 +796,23 @@ TEST_F(HostTest, RecordLimitsByFormulaAreConditionsOfTheServer)
     ASSERT_FALSE(DBRowSet::All(p, all));
     EXPECT_EQ(all->GetRowCount(), 2);
     EXPECT_EQ(RawAnswer(*host, name, name + "/nurse", "pw", "SELECT count(*) FROM " + v), "3");
+
+    // Limits the server cannot apply are the engine's: the account's sets,
+    // counts and reads leave out the short note, and the long one it sees
+    // stays closed to its edits.
+    DBTableProxy np(*u, u->GetSchema().FindTableAlias(u"Notes"));
+    const uint64_t text = u->GetSchema().FindField(notes, u"Text");
+    DBRowSetPtr seen;
+    ASSERT_FALSE(DBRowSet::All(np, seen));
+    ASSERT_EQ(seen->GetRowCount(), 1);
+    DBRowKey only;
+    ASSERT_TRUE(seen->GetRowAt(0, only));
+    EXPECT_EQ(only.Value(), 2u);
+    EXPECT_EQ(np.GetRowCount(), 1);
+    EXPECT_EQ(np.GetField(1, text, 1, d).Code(), DBErr::kAccessDenied);
+    ASSERT_FALSE(np.GetField(2, text, 1, d));
+    EXPECT_EQ(d.GetText(), u"abcde");
+    EXPECT_EQ(np.SetField(2, text, 1, DBData::Text(u"bcdef")).Code(), DBErr::kAccessDenied);
 
     // A field a limit rests on can still be deleted on the host; the limits
     // are made again from what is left.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,12 +60,16 @@ public:
     DBError SetFields(uint64_t rid, const RecordValues& values);
     // 200 when the login's set limits the operation (DBAccess::kView,
     // kEdit or kDelete) on the table's records by a formula that the
-    // record does not meet. On a host the server applies the limits.
+    // record does not meet. On a host the server applies the limits it can
+    // (hosted::ServerAppliesRecordLimit), the engine the others.
     DBError CheckRecordLimit(uint64_t rid, int32_t selector) const;
     // Whether the login's set limits viewing the table's records by a
-    // formula the engine applies (a local file): its queries of sets of
-    // records then keep out those the formula refuses.
+    // formula the engine applies: its queries of sets of records then keep
+    // out those the formula refuses.
     bool LimitsViewing() const;
+    // On a host, that condition on the record id column of a query: the
+    // records are worked out by the engine whenever the file changed.
+    std::string HostedViewCondition(const std::string& rid) const;
     DBError GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const;
     // The next value of a field's auto-enter serial number, and setting it.
     uint64_t GetNextSerial(uint64_t field) const;
@@ -143,6 +148,9 @@ private:
         HBAbstractKey set;
         std::array<int8_t, 4> limited { -1, -1, -1, -1 };
         std::map<std::pair<uint64_t, int32_t>, bool> met;
+        // When the host's table of the records viewed was filled.
+        int64_t seenStamp = -1;
+        HBAbstractKey seenSet;
     };
     mutable std::shared_ptr<LimitAnswers> m_limits = std::make_shared<LimitAnswers>();
 };
