@@ -26,6 +26,7 @@
 
 namespace Vireo {
 
+class TNODBCConnProfile;
 class TNSession;
 class TNWindowModel;
 
@@ -173,15 +174,26 @@ public:
     virtual Error DoAskOpenFile() { return Error(kErrStepUnavailable); }
     virtual Error DoGoToPortalRow() { return Error(kErrStepUnavailable); }
     virtual Error DoChangePassword() { return Error(kErrStepUnavailable); }
-    virtual Error DoChangePasswordUI() { return Error(kErrStepUnavailable); }
+    // The engine's hooks for its steps' dialogs: the two passwords of a
+    // change of the account's password, an address to insert from, an SQL
+    // statement (of the profile while the step runs); 1 when cancelled.
+    virtual Error DoChangePasswordUI(unistring& oldPassword, unistring& newPassword)
+    {
+        (void)oldPassword, (void)newPassword;
+        return Error(kErrStepUnavailable);
+    }
     virtual Error DoQuickFind() { return Error(kErrStepUnavailable); }
     virtual Error DoClosePopover(TNWindowModel& window) { (void)window; return Error(kErrStepUnavailable); }
     virtual Error DoZoomLevel() { return Error(kErrStepUnavailable); }
     virtual Error DoInstallFile() { return Error(kErrStepUnavailable); }
     virtual Error DoInsertFromDevice() { return Error(kErrStepUnavailable); }
     virtual Error DoAVPlayerOperation() { return Error(kErrStepUnavailable); }
-    virtual Error DoInsertFromURLUI() { return Error(kErrStepUnavailable); }
-    virtual Error DoExecuteSQLUI() { return Error(kErrStepUnavailable); }
+    virtual Error DoInsertFromURLUI(unistring& url) { (void)url; return Error(kErrStepUnavailable); }
+    virtual Error DoExecuteSQLUI(unistring& query, TNODBCConnProfile* profile)
+    {
+        (void)query, (void)profile;
+        return Error(kErrStepUnavailable);
+    }
     virtual Error DoToggleTouchKeyboard() { return Error(kErrStepUnavailable); }
     virtual Error DoToggleMenubar() { return Error(kErrStepUnavailable); }
     // After the engine's table, so views below the application can ask:

@@ -57,11 +57,12 @@ Vireo::Error EditWorkspaceModel::SaveAll(bool closing, IScriptView* except)
             ++dirty;
     if (dirty == 0)
         return {};
+    TNError::ErrorParamText(Vireo::unistring::FromUTF8(std::to_string(dirty)), m_file.GetName());
     if (!CanWrite()) {
+        TNError::DisplayAlert(TNError(kChangesCannotBeSaved));
         RevertAllScripts(nullptr);
         return {};
     }
-    TNError::ErrorParamText(Vireo::unistring::FromUTF8(std::to_string(dirty)), m_file.GetName());
     switch (TNError::ConfirmAlert(TNError(closing ? kConfirmSaveAllBeforeClose : kConfirmSaveAll))) {
     case kSave:
         if (std::unique_ptr<IError> failed = SaveAllScripts(except))

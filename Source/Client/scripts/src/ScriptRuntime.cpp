@@ -33,6 +33,8 @@
 #include "Plinth/UniversalPath.h"
 #include "scripts/CDataViewerSheet.h"
 #include "scripts/COpenURLDlog.h"
+#include "schema/CChangePasswordDlog.h"
+#include "importexport/SpecifySQLUI.h"
 #include "scripts/DataViewerAuthentication.h"
 #include "scripts/CShowCustomDialogRuntimeThree.h"
 #include "app/TNURL.h"
@@ -551,6 +553,33 @@ bool ScriptRuntime::SpecifyRecordNumber(int64_t& number)
         return false;
     number = chosen;
     return true;
+}
+
+Vireo::Error ScriptRuntime::DoChangePasswordUI(Vireo::unistring& oldPassword, Vireo::unistring& newPassword)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true));
+    if (!window)
+        return Vireo::Error(kErrStepUnavailable);
+    CChangePasswordDlog dialog(window->GetFileUser().GetAccountName(), oldPassword, newPassword, false);
+    return dialog.DoModal() == 1 ? Vireo::Error() : Vireo::Error(1);
+}
+
+Vireo::Error ScriptRuntime::DoInsertFromURLUI(Vireo::unistring& url)
+{
+    COpenURLDlog dialog(url, false);
+    TNError cancelled;
+    dialog.CallDoModal(cancelled);
+    return cancelled ? Vireo::Error(1) : Vireo::Error();
+}
+
+Vireo::Error ScriptRuntime::DoExecuteSQLUI(Vireo::unistring& query, Vireo::TNODBCConnProfile* profile)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(GetWindow(true));
+    const Vireo::TNScriptStep* current = GetCurrentStep();
+    if (!window || !current)
+        return Vireo::Error(kErrStepUnavailable);
+    Vireo::TNScriptStep step = *current;
+    return SpecifySQLUI::OpenSpecifySQLDialog(*window, step, profile, &query) ? Vireo::Error() : Vireo::Error(1);
 }
 
 Vireo::Error ScriptRuntime::DoRefreshWindow(Vireo::TNWindowModel& window)

@@ -35,6 +35,7 @@
 #include "dialogs/TNSortFieldListData.h"
 #include "docwindow/DocWindowDialogs.h"
 #include "scripts/COpenURLDlog.h"
+#include "schema/CChangePasswordDlog.h"
 #include "scripts/SCRIPTS.h"
 #include "importexport/CExcelOptionsVovozeVidid.h"
 #include "importexport/CXMLExportDefinition.h"
@@ -2287,6 +2288,41 @@ TEST_F(OpenURLStepTest, WebAddressesOpenAsOneArgumentOthersOnlyWhenConfirmed)
         EXPECT_EQ(title, "Insert Content of URL");
         EXPECT_EQ(okEnabled, *given != 0);
     }
+}
+
+// The engine's dialog hooks give back what the user confirmed, and 1 for
+// Cancel.
+TEST_F(OpenURLStepTest, TheEnginesDialogHooksAnswerWhatTheUserConfirmed)
+{
+    Vireo::unistring url = u"https://example.org/";
+    Answer([](NSWindow& w) {
+        Type(w, COpenURLDlog::kURLEdit, "https://example.org/report.pdf");
+        Click(w, 1);
+    });
+    EXPECT_FALSE(m_rt->DoInsertFromURLUI(url));
+    EXPECT_EQ(url, u"https://example.org/report.pdf");
+    Answer([](NSWindow& w) { Click(w, 2); });
+    EXPECT_EQ(m_rt->DoInsertFromURLUI(url).Code(), 1);
+
+    Vireo::unistring old, fresh;
+    std::string shownOld = "(not asked)";
+    Answer([&](NSWindow& w) {
+        shownOld = Text(w, CChangePasswordDlog::kOldEdit);
+        Type(w, CChangePasswordDlog::kOldEdit, "old one");
+        Type(w, CChangePasswordDlog::kNewEdit, "Tq7#vLm2pZ!x");
+        Type(w, CChangePasswordDlog::kConfirmEdit, "Tq7#vLm2pZ!x");
+        Click(w, 1);
+    });
+    EXPECT_FALSE(m_rt->DoChangePasswordUI(old, fresh));
+    EXPECT_EQ(shownOld, "") << "no password is filled in";
+    EXPECT_EQ(old, u"old one");
+    EXPECT_EQ(fresh, u"Tq7#vLm2pZ!x");
+    Answer([](NSWindow& w) { Click(w, 2); });
+    EXPECT_EQ(m_rt->DoChangePasswordUI(old, fresh).Code(), 1);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+    Vireo::unistring query;
+    EXPECT_EQ(m_rt->DoExecuteSQLUI(query, nullptr).Code(), 3) << "no step is running";
 }
 
 namespace {

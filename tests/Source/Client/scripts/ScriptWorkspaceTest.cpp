@@ -633,13 +633,18 @@ TEST_F(ScriptWorkspaceTest, SaveRevertAndSaveAllAskAsTheyShould)
     EXPECT_EQ(model.ScriptsToSave(), 0u);
     EXPECT_FALSE(File().EditingScripts());
 
-    // A file whose connection is lost has the changes discarded unasked.
+    // A file whose connection is lost has the changes discarded, after an
+    // alert that says they cannot be saved.
     ASSERT_TRUE(first.Disable({ 1 }));
     File().SetStateFlags(Vireo::TNFileUser::kStateDisconnected);
     sAlert.ClearLastRequest();
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
     EXPECT_FALSE(model.SaveAll(false, nullptr));
     File().ClearStateFlags(Vireo::TNFileUser::kStateDisconnected);
-    EXPECT_FALSE(sAlert.GetLastRequest());
+    ASSERT_TRUE(sAlert.GetLastRequest());
+    EXPECT_EQ(sAlert.GetLastRequest()->templateID, 10000);
+    EXPECT_NE(sAlert.GetLastRequest()->params[0].ToUTF8().find("changes to 1 scripts"), std::string::npos)
+        << sAlert.GetLastRequest()->params[0].ToUTF8();
     EXPECT_EQ(Order(first), "0- 1");
     EXPECT_EQ(NSModalAnswers::count(), 0u);
 }

@@ -17,7 +17,7 @@ class TNAppFileUser;
 // them, and saving or reverting them together.
 class EditWorkspaceModel {
 public:
-    static constexpr int16_t kConfirmSaveAll = 3298, kConfirmSaveAllBeforeClose = 3360;
+    static constexpr int16_t kConfirmSaveAll = 3298, kConfirmSaveAllBeforeClose = 3360, kChangesCannotBeSaved = 3299;
 
     explicit EditWorkspaceModel(TNAppFileUser& file) : m_file(file) {}
 
@@ -34,7 +34,7 @@ public:
     bool HasAccess(Vireo::TNScript::Key key, bool forButton) const;
     // Asks to save or discard the changed scripts of the views but except
     // (3360 before closing, else 3298); 1 when the user cancels. A file that
-    // can no longer be written has its changes discarded unasked.
+    // can no longer be written has its changes discarded after 3299 says so.
     Vireo::Error SaveAll(bool closing, IScriptView* except);
     // The error of the first save that failed, or null.
     std::unique_ptr<IError> SaveAllScripts(IScriptView* except);

@@ -133,6 +133,13 @@ public:
     // Go to Record with dialog: the record-number dialog over the script's
     // window, up to its record (request, page) count.
     bool SpecifyRecordNumber(int64_t& number) override;
+    // The change-password dialog for the account of the script's window's
+    // file, the insert-from-URL form of the open-URL dialog and the Specify
+    // SQL dialog on the current step; 1 for Cancel, 3 without a window
+    // where one is needed.
+    Vireo::Error DoChangePasswordUI(Vireo::unistring& oldPassword, Vireo::unistring& newPassword) override;
+    Vireo::Error DoInsertFromURLUI(Vireo::unistring& url) override;
+    Vireo::Error DoExecuteSQLUI(Vireo::unistring& query, Vireo::TNODBCConnProfile* profile) override;
     // The engine's mapping, then the client's message codes for the
     // listed engine codes.
     Vireo::Error MapError(const Vireo::Error& error) const override;
