@@ -3,6 +3,8 @@
 #include "layoutmode/Prop.h"
 #include "layoutmode/TSelectionAttrs.h"
 
+#include "Trellis/FieldLayoutObject.h"
+
 const PropGraphicFormatter& PropGraphicFormatter::GetFormatter()
 {
     static const PropGraphicFormatter* formatter = new PropGraphicFormatter;
@@ -32,9 +34,19 @@ bool PropGraphicFormatter::ApplyPictFormat(const Prop& prop, uint16_t& word) con
     return false;
 }
 
-// Layout objects here hold no picture-format word; only the attributes of
-// new objects do.
-bool PropGraphicFormatter::ApplyFormatImpl(const Prop&, Vireo::LayoutObject&) const { return false; }
+// A field on a layout keeps only the sizing of its pictures (crop, reduce,
+// scale to fit); the rest of the word lives in the attributes of new objects.
+bool PropGraphicFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object) const
+{
+    auto* field = dynamic_cast<Vireo::FieldLayoutObject*>(&object);
+    if (!field || prop.GetName() != PropBase::kGraphicSizing)
+        return false;
+    uint16_t word = field->GetPictureFormat();
+    if (!ApplyPictFormat(prop, word) || (word & 0x0003) > Vireo::FieldLayoutObject::kPictureScaleToFit)
+        return false;
+    field->SetPictureFormat(uint8_t(word & 0x0003));
+    return true;
+}
 
 bool PropGraphicFormatter::ApplyFormatImpl(const Prop& prop, TSelectionAttrs& attrs) const
 {

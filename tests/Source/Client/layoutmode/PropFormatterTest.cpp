@@ -165,6 +165,18 @@ TEST_F(PropFormatterTest, PictureFormatWordsTakeTheirBitsAndBooleansClearThem)
     TSelectionAttrs attrs;
     EXPECT_TRUE(graphic.ApplyFormat(*Switch(PropBase::kGraphicAutoPlayVideoAudio, true), attrs, nullptr));
     EXPECT_EQ(attrs.GetPictFormat(), 0x0200);
+
+    // A field on the layout takes the sizing, the one part of the word it keeps.
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(Object(Add(LO::kField)));
+    PropUShort scale(PropBase::kGraphicSizing, nullptr);
+    scale.SetValueUShort(Vireo::FieldLayoutObject::kPictureScaleToFit);
+    EXPECT_TRUE(graphic.ApplyFormat(scale, &field, nullptr));
+    EXPECT_EQ(field.GetPictureFormat(), Vireo::FieldLayoutObject::kPictureScaleToFit);
+    scale.SetValueUShort(3);
+    EXPECT_FALSE(graphic.ApplyFormat(scale, &field, nullptr)) << "no such sizing";
+    EXPECT_FALSE(graphic.ApplyFormat(*Switch(PropBase::kGraphicProportional, true), &field, nullptr));
+    EXPECT_EQ(field.GetPictureFormat(), Vireo::FieldLayoutObject::kPictureScaleToFit);
+    EXPECT_FALSE(graphic.ApplyFormat(scale, &Object(Add(LO::kText)), nullptr)) << "not a field";
 }
 
 TEST_F(PropFormatterTest, FieldSwitchesReachTheFieldsFlags)
