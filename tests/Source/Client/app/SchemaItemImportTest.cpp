@@ -11,9 +11,12 @@
 #include "importexport/DBThemeExList.h"
 #include "importexport/ItemExList.h"
 #include "importexport/ItemExchange.h"
+#include "layoutmode/ThemePicker.h"
+#include "layoutmode/ThemePickerViewControllerMac.h"
 #include "schema/DefineThemeDlog.h"
 #include "text/XScrap.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSControl.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSSavePanel.h"
@@ -292,6 +295,57 @@ TEST(SchemaItemImportTest, TheChooserNeedsATickedTableAndTheSummaryTellsTheCount
         const std::string log = LogText(other->GetFileUser());
         EXPECT_NE(log.find("Item import or paste finished.\n"), std::string::npos) << log;
         EXPECT_NE(log.find("The log of this operation ends here."), std::string::npos) << log;
+    });
+}
+
+// The theme picker keeps the checked themes in the order they were checked,
+// once each; OK waits for one and does nothing without.
+TEST(SchemaItemImportTest, TheThemePickerKeepsTheCheckedThemesInTheOrderChecked)
+{
+    WithBrowseWindow(0.4, [](tn::test::HeadlessApp& headless, TNDocWindow& window) {
+        Vireo::TNThemeCatalog& themes = window.GetFileUser().GetThemeCatalog();
+        ASSERT_FALSE(themes.AddBuiltInThemes());
+        ItemKeyList chosen;
+        ThemePickerModel model(chosen, themes, window.GetFileUser());
+        ASSERT_GE(model.GetThemes().size(), 2u);
+        const ThemePickerModel::Key first = model.GetThemes()[0].key, second = model.GetThemes()[1].key;
+        model.SelectThemeForImport(1, true);
+        model.SelectThemeForImport(0, true);
+        model.SelectThemeForImport(0, true);
+        EXPECT_EQ(chosen, (ItemKeyList { second, first }));
+        model.SelectThemeForImport(1, false);
+        model.SelectThemeForImport(1, false);
+        EXPECT_EQ(chosen, (ItemKeyList { first }));
+        EXPECT_TRUE(ThemePickerModel(chosen, themes, window.GetFileUser()).GetThemes()[0].import)
+            << "a row starts as the selection has it";
+        EXPECT_EQ(model.GetFileTitle(), u"Praxis");
+        chosen.clear();
+
+        bool okAtFirst = true, okChecked = false, okUnchecked = true, stillUp = false;
+        std::string label;
+        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  auto* ok = NSDynamicCast<NSControl>(w->contentView()->viewWithTag(1));
+                                  auto* list = NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(105));
+                                  label = NSDynamicCast<NSControl>(w->contentView()->viewWithTag(101))->stringValue();
+                                  okAtFirst = ok->isEnabled();
+                                  list->clickRowColumn(0, 0);
+                                  okChecked = ok->isEnabled();
+                                  list->clickRowColumn(0, 0);
+                                  okUnchecked = ok->isEnabled();
+                                  auto* controller = NSDynamicCast<ThemePickerViewControllerMac>(w->windowController());
+                                  controller->OnOKPressed(nullptr);
+                                  stillUp = NSApp->modalWindow() == w;
+                                  list->clickRowColumn(1, 0);
+                                  CocoaPerformClick(ok);
+                              } });
+        EXPECT_EQ(ChooseThemesToImport(window.GetFileUser(), chosen), 1);
+        EXPECT_FALSE(okAtFirst);
+        EXPECT_TRUE(okChecked);
+        EXPECT_FALSE(okUnchecked) << "nothing checked again";
+        EXPECT_TRUE(stillUp) << "OK without a theme";
+        EXPECT_EQ(label, "Choose the themes to import from “Praxis”:");
+        EXPECT_EQ(chosen, (ItemKeyList { second }));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
 }
 

@@ -4,7 +4,7 @@
 
 #include "importexport/CImportItemSummaryDlog.h"
 #include "importexport/CSpecifyTablesDialog.h"
-#include "importexport/CSpecifyThemesDialog.h"
+#include "layoutmode/ThemePicker.h"
 #include "importexport/DBTableExList.h"
 #include "importexport/DBThemeExList.h"
 #include "importexport/TNCheckableCatalogListData.h"
@@ -111,7 +111,6 @@ long ChooseTablesToImport(Vireo::DBFileUser& file, ItemKeyList& keysOut)
 
 long ChooseThemesToImport(Vireo::TNFileUser& file, ItemKeyList& keysOut)
 {
-    TNCheckableCatalogListData themes(&file.GetThemeCatalog(), nullptr, Vireo::DBCatalog::kByName);
-    CSpecifyThemesDialog dialog(CSpecifyThemesDialog::kTemplate, themes, keysOut);
-    return dialog.DoModal();
+    ThemePickerModel model(keysOut, file.GetThemeCatalog(), file);
+    return ThemePickerUI::Create(model)->DoModal();
 }
