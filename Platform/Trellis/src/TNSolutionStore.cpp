@@ -57,7 +57,8 @@ bool ReadOrder(solution::Reader& r, TNCatalogOrder& order)
 // Scripts are stored with this mark before their name; the earlier
 // records began with the name's length, which is never this large.
 constexpr uint32_t kScriptMark = 0xFFFFFFFF;
-constexpr uint8_t kScriptVersion = 2;
+// Version 3 adds the compatibility and the folder state.
+constexpr uint8_t kScriptVersion = 3, kScriptVersionWithoutState = 2;
 // Where a script of the earlier records keeps the option words this
 // format has no setting for.
 constexpr uint16_t kEarlierOptions = 99;
@@ -89,6 +90,8 @@ std::vector<uint8_t> EncodeScript(const TNScript& s)
     w.U8(kScriptVersion);
     w.Text(s.GetName());
     w.U8(s.RunsWithFullAccess());
+    w.U32(uint32_t(s.GetCompatibility()));
+    w.U32(s.GetFolderState());
     w.U32(uint32_t(s.GetSteps().size()));
     for (const auto& st : s.GetSteps()) {
         w.U16(uint16_t(st.id));
@@ -196,15 +199,21 @@ bool DecodeScript(const std::vector<uint8_t>& b, TNScript& s)
     uint32_t mark = 0;
     const bool earlier = !probe.U32(mark) || mark != kScriptMark;
     uint8_t version = 0;
-    if (!earlier && (!r.U32(mark) || !r.U8(version) || version != kScriptVersion))
+    if (!earlier && (!r.U32(mark) || !r.U8(version) || (version != kScriptVersion && version != kScriptVersionWithoutState)))
         return false;
     unistring name;
     uint8_t full;
-    uint32_t n;
-    if (!r.Text(name) || !r.U8(full) || !r.Count(n, 7))
+    uint32_t compatibility = 0, folderState = 0, n;
+    if (!r.Text(name) || !r.U8(full))
+        return false;
+    if (version == kScriptVersion && (!r.U32(compatibility) || !r.U32(folderState)))
+        return false;
+    if (!r.Count(n, 7))
         return false;
     s.SetName(name);
     s.SetRunsWithFullAccess(full);
+    s.SetCompatibility(int32_t(compatibility));
+    s.SetFolderState(folderState);
     for (uint32_t i = 0; i < n; ++i) {
         TNScriptStep st;
         uint16_t id;

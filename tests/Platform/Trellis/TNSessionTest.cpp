@@ -102,6 +102,8 @@ void FillSolution(TNFileUser& fu)
     auto s2 = MakeRefCounted<TNScript>();
     s2->SetName(u"Export Appointments");
     s2->SetRunsWithFullAccess(true);
+    s2->SetCompatibility(4);
+    s2->SetFolderState(TNScript::kNotInMenu);
     ASSERT_FALSE(fu.GetScriptCatalog().AddScript(s2, true));
 
     uint32_t menu = 0;
@@ -194,6 +196,9 @@ TEST_F(TrellisFile, SolutionIsStoredAndReadBackIdentically)
     EXPECT_TRUE(fu.GetLayoutCatalog().FindLayoutByName(u"Patient List")->IsClassicTheme());
     EXPECT_TRUE(fu.GetScriptCatalog().IsScriptHidden(fu.GetScriptCatalog().FindScriptByName(u"Export Appointments")->GetKey()));
     EXPECT_EQ(fu.GetScriptCatalog().GetScriptKey(2, true), 0u) << "the hidden script is not counted";
+    const auto exported = fu.GetScriptCatalog().FindScriptByName(u"Export Appointments");
+    EXPECT_EQ(exported->GetCompatibility(), 4);
+    EXPECT_EQ(exported->GetFolderState(), TNScript::kNotInMenu);
 
     // Compare with a file user filled the same way.
     TestSession other;
@@ -332,12 +337,25 @@ TEST_F(TrellisFile, ScriptsOfTheEarlierRecordsAreReadAsSettings)
         ASSERT_FALSE(session.OpenFileUser(again, { path }));
         EXPECT_TRUE(AsTN(again).GetScriptCatalog().GetScript(key)->SameAs(converted));
 
-        // A record of a later format refuses the open rather than losing
-        // what it holds.
+        // A record of the format before the compatibility and folder state
+        // reads with neither.
         std::vector<uint8_t> stored;
         ASSERT_FALSE(again->GetHBFile().Get(KScriptDefs + KItems + HBAbstractKey::Serial(key), stored));
-        ASSERT_GT(stored.size(), 4u);
-        stored[4] = 3;
+        const size_t state = 5 + 4 + converted.GetName().ToUTF8().size() + 1;
+        ASSERT_GT(stored.size(), state + 8);
+        std::vector<uint8_t> before = stored;
+        before[4] = 2;
+        before.erase(before.begin() + std::ptrdiff_t(state), before.begin() + std::ptrdiff_t(state + 8));
+        ASSERT_FALSE(again->GetHBFile().Put(KScriptDefs + KItems + HBAbstractKey::Serial(key), before));
+        session.CloseFileUser(again);
+        session.answers = { admin };
+        ASSERT_FALSE(session.OpenFileUser(again, { path }));
+        EXPECT_TRUE(AsTN(again).GetScriptCatalog().GetScript(key)->SameAs(converted));
+        EXPECT_EQ(AsTN(again).GetScriptCatalog().GetScript(key)->GetCompatibility(), 0);
+
+        // A record of a later format refuses the open rather than losing
+        // what it holds.
+        stored[4] = 4;
         ASSERT_FALSE(again->GetHBFile().Put(KScriptDefs + KItems + HBAbstractKey::Serial(key), stored));
         session.CloseFileUser(again);
         session.answers = { admin };
