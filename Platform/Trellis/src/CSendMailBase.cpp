@@ -70,18 +70,6 @@ std::string HeaderText(const unistring& text)
     return ascii ? s : "=?UTF-8?B?" + Base64(s) + "?=";
 }
 
-// An address as a header or envelope takes it: no blanks, controls, angle
-// brackets or separators, one "@" with text on both sides.
-bool IsPlainAddress(const std::string& a)
-{
-    const size_t at = a.find('@');
-    if (at == std::string::npos || at == 0 || at + 1 == a.size() || a.find('@', at + 1) != std::string::npos)
-        return false;
-    return std::none_of(a.begin(), a.end(), [](char c) {
-        return uint8_t(c) <= 0x20 || c == 0x7F || c == '<' || c == '>' || c == ',' || c == '"' || c == '(' || c == ')';
-    });
-}
-
 // Line ends as the wire wants them, and a leading dot doubled is left to
 // the transfer (libcurl does it).
 std::string CRLF(const std::string& text)
@@ -333,6 +321,16 @@ Error CSendMailBase::SendMailViaEmailClient(const unistring&, const unistring&, 
     const unistring&, const UniversalPath&, bool)
 {
     return Error(3);
+}
+
+bool CSendMailBase::IsPlainAddress(const std::string& a)
+{
+    const size_t at = a.find('@');
+    if (at == std::string::npos || at == 0 || at + 1 == a.size() || a.find('@', at + 1) != std::string::npos)
+        return false;
+    return std::none_of(a.begin(), a.end(), [](char c) {
+        return uint8_t(c) <= 0x20 || c == 0x7F || c == '<' || c == '>' || c == ',' || c == '"' || c == '(' || c == ')';
+    });
 }
 
 std::vector<std::string> CSendMailBase::SplitAddresses(const unistring& list)

@@ -62,6 +62,9 @@ public:
     // The addresses of a recipient list: pieces between ";", line feeds and
     // carriage returns, trimmed, empty ones left out.
     static std::vector<std::string> SplitAddresses(const unistring& list);
+    // An address as a header or envelope takes it: no blanks, controls,
+    // angle brackets or separators, one "@" with text on both sides.
+    static bool IsPlainAddress(const std::string& address);
     // The message as sent: its header lines (texts kept to one line, words
     // outside ASCII encoded) and its body, with the attachments.
     static Error ComposeMessage(const TNMailOptions& options, std::string& out);

@@ -10,6 +10,7 @@
 
 #include "Stratum/DBError.h"
 
+#include "Trellis/CSendMailBase.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNMailOptions.h"
 #include "Trellis/TNRowSet.h"
@@ -118,6 +119,11 @@ bool AE_ExceptAppsFilter(const std::filesystem::path& item)
 Vireo::Error DoCreateEmail(const Vireo::unistring& to, const Vireo::unistring& cc, const Vireo::unistring& bcc,
     const Vireo::unistring& subject, const Vireo::unistring& body, const Vireo::UniversalPath& attachment, bool)
 {
+    // What the server route would refuse is not handed on either.
+    for (const Vireo::unistring* list : { &to, &cc, &bcc })
+        for (const std::string& address : Vireo::CSendMailBase::SplitAddresses(*list))
+            if (!Vireo::CSendMailBase::IsPlainAddress(address))
+                return Vireo::Error(Vireo::CSendMailBase::kErrNotSent);
     ExternalEmailMessage message;
     message.SetSubject(subject);
     message.SetContent(body);

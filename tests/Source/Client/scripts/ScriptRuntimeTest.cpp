@@ -36,6 +36,7 @@
 #include "docwindow/DocWindowDialogs.h"
 #include "scripts/COpenURLDlog.h"
 #include "schema/CChangePasswordDlog.h"
+#include "Trellis/CSendMailBase.h"
 #include "scripts/SCRIPTS.h"
 #include "importexport/CExcelOptionsVovozeVidid.h"
 #include "importexport/CXMLExportDefinition.h"
@@ -2446,14 +2447,22 @@ TEST_F(ScriptMailClientTest, TheMailApplicationGetsTheMessageAsOneAddress)
     const std::filesystem::path attachment = m_dir / "notes.txt";
     std::ofstream(attachment) << "x";
     Vireo::TNScriptStep step = MailStep(Mail::kViaClient,
-        { { kTo, "\"a@x.org;--attach\"" }, { kCC, "\"c@z.org\"" }, { kSubject, "\"Hi & bye?\"" },
+        { { kTo, "\"a@x.org; ;b&c@y.org\"" }, { kCC, "\"c@z.org\"" }, { kSubject, "\"Hi & bye?\"" },
             { kMessage, "\"Dear \" & Upper ( \"sir\" )" } });
     step.SetTextData(Mail::kAttachmentSetting, Vireo::unistring::FromUTF8("file:" + attachment.string()));
     ASSERT_FALSE(Run({ step }));
     EXPECT_EQ(ReadAll(m_dir / "argv"),
         "--attach\n" + attachment.string()
-            + "\nmailto:a%40x.org,--attach?cc=c%40z.org&subject=Hi%20%26%20bye%3F&body=Dear%20SIR\n")
+            + "\nmailto:a%40x.org,b%26c%40y.org?cc=c%40z.org&subject=Hi%20%26%20bye%3F&body=Dear%20SIR\n")
         << "a recipient stays inside the address";
+
+    // What is no address is refused, as the server route refuses it.
+    std::filesystem::remove(m_dir / "argv");
+    for (const char* to : { "\"a@x.org;--attach\"", "\"a@x.org, b@y.org\"", "\"Ida <ida@x.org>\"" }) {
+        SCOPED_TRACE(to);
+        EXPECT_EQ(Run({ MailStep(Mail::kViaClient, { { kTo, to } }) }).Code(), Vireo::CSendMailBase::kErrNotSent);
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "argv"));
+    }
 
     // Without a mail application.
     setenv("PATH", (m_dir / "nothing").string().c_str(), 1);
