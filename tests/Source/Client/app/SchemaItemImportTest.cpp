@@ -321,9 +321,9 @@ TEST(SchemaItemImportTest, TheThemePickerKeepsTheCheckedThemesInTheOrderChecked)
         EXPECT_EQ(model.GetFileTitle(), u"Praxis");
         chosen.clear();
 
-        bool okAtFirst = true, okChecked = false, okUnchecked = true, stillUp = false;
+        bool okAtFirst = true, okChecked = false, okUnchecked = true, stillUp = false, closed = false;
         std::string label;
-        headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
+        headless.answerModal({ NSModalResponse(1), 0, [&](NSWindow* w) {
                                   auto* ok = NSDynamicCast<NSControl>(w->contentView()->viewWithTag(1));
                                   auto* list = NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(105));
                                   label = NSDynamicCast<NSControl>(w->contentView()->viewWithTag(101))->stringValue();
@@ -337,12 +337,14 @@ TEST(SchemaItemImportTest, TheThemePickerKeepsTheCheckedThemesInTheOrderChecked)
                                   stillUp = NSApp->modalWindow() == w;
                                   list->clickRowColumn(1, 0);
                                   CocoaPerformClick(ok);
+                                  closed = !w->isVisible();
                               } });
         EXPECT_EQ(ChooseThemesToImport(window.GetFileUser(), chosen), 1);
         EXPECT_FALSE(okAtFirst);
         EXPECT_TRUE(okChecked);
         EXPECT_FALSE(okUnchecked) << "nothing checked again";
         EXPECT_TRUE(stillUp) << "OK without a theme";
+        EXPECT_TRUE(closed) << "OK with one";
         EXPECT_EQ(label, "Choose the themes to import from “Praxis”:");
         EXPECT_EQ(chosen, (ItemKeyList { second }));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
@@ -362,8 +364,10 @@ TEST(SchemaItemImportTest, ASourceChosenByTheUserIsOpenedForTheImportOnly)
         const auto pick = [&headless](const std::filesystem::path& path) {
             headless.answerModal({ NSModalResponseOK, 0, [path](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(path); } });
         };
+        // The answer's code is the button's: a run that an answer ends gives
+        // the answer's code, whatever the button did.
         const auto tick = [&headless](int row, int button) {
-            headless.answerModal({ NSModalResponseStop, 0, [row, button](NSWindow* w) {
+            headless.answerModal({ NSModalResponse(button), 0, [row, button](NSWindow* w) {
                                       if (row >= 0)
                                           NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(105))->clickRowColumn(row, 0);
                                       CocoaPerformClick(w->contentView()->viewWithTag(button));
@@ -433,7 +437,7 @@ TEST(SchemaItemImportTest, ManageThemesSelectsTheThemesItImports)
         headless.answerModal({ NSModalResponseStop, 0, [&](NSWindow* w) {
                                   NSModalAnswers::push({ NSModalResponseOK, 0,
                                       [path](NSWindow* panel) { NSDynamicCast<NSSavePanel>(panel)->setURL(path); } });
-                                  NSModalAnswers::push({ NSModalResponseStop, 0, [](NSWindow* chooser) {
+                                  NSModalAnswers::push({ NSModalResponse(1), 0, [](NSWindow* chooser) {
                                                             NSDynamicCast<NSTableView>(chooser->contentView()->viewWithTag(105))
                                                                 ->clickRowColumn(1, 0);
                                                             CocoaPerformClick(chooser->contentView()->viewWithTag(1));
