@@ -96,8 +96,18 @@ Error TNImportDBaseTranslator::ReadHeader()
         return Fail(kBadSource, m_path, 0, "the dBASE table has no fields");
     if (offset != m_recordLength)
         return Fail(kBadSource, m_path, 0, "the dBASE header's record length does not match its fields");
-    if (m_count > (b.size() - m_headerLength) / m_recordLength)
+    // The records run to the end marker or the end of the file, whatever
+    // count the header gives: some writers leave it short.
+    const std::string_view records = b.substr(m_headerLength);
+    size_t held = 0;
+    while ((held + 1) * m_recordLength <= records.size() && records[held * m_recordLength] != '\x1A')
+        ++held;
+    const std::string_view tail = records.substr(held * m_recordLength);
+    if (m_count > held)
         return Fail(kBadSource, m_path, 0, "the dBASE table is shorter than its header says");
+    if (!tail.empty() && (tail[0] == ' ' || tail[0] == '*'))
+        return Fail(kBadSource, m_path, 0, "the dBASE table ends inside a record");
+    m_count = held;
     m_columnCount = m_columns.size();
     if (m_characterSet < 0)
         m_characterSet = m_headerSet >= 0 ? m_headerSet : int16_t(TNTextCharset::kDOS);

@@ -36,11 +36,12 @@ Error TNImportTextTranslator::OpenBytes(std::string bytes, const std::filesystem
 
 Error TNImportTextTranslator::Decode()
 {
-    // A mark in the file fixes its set; otherwise the chosen one wins.
-    int header = TNTextCharset::CheckForUnicodeHeader(m_bytes);
-    int16_t code = header ? TNTextCharset::Detect(m_bytes, TNTextCharset::kWindows)
-        : m_characterSet >= 0 ? m_characterSet
-                              : TNTextCharset::Detect(m_bytes, TNTextCharset::kWindows);
+    // A mark, or NUL bytes, fix the set; otherwise the chosen one wins.
+    const bool fixed = TNTextCharset::IsFixedByBytes(m_bytes);
+    const int16_t code = !fixed && m_characterSet >= 0 ? m_characterSet
+                                                       : TNTextCharset::Detect(m_bytes, TNTextCharset::kWindows);
+    if (code == TNTextCharset::kUndecided)
+        return Fail(kBadSource, m_path, 0, "the text holds NUL bytes but is no UTF-16 whose byte order shows");
     unistring text;
     size_t bad = 0;
     if (!TNTextCharset::Decode(m_bytes, code, text, bad)) {
@@ -54,9 +55,9 @@ Error TNImportTextTranslator::Decode()
     return {};
 }
 
-bool TNImportTextTranslator::HasByteOrderMark() const
+bool TNImportTextTranslator::IsCharacterSetFixed() const
 {
-    return TNTextCharset::CheckForUnicodeHeader(m_bytes) != 0;
+    return TNTextCharset::IsFixedByBytes(m_bytes);
 }
 
 Error TNImportTextTranslator::Reread()

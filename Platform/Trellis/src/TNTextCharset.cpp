@@ -14,6 +14,8 @@ struct ConverterCloser {
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
+constexpr bool kLittle = std::endian::native == std::endian::little;
+
 Converter OpenConverter(int16_t code)
 {
     const char* name = TNTextCharset::ConverterName(code);
@@ -32,13 +34,15 @@ const std::vector<TNTextCharset::Entry>& TNTextCharset::Table()
         { kMacRoman, "macintosh" },
         { kDOS, "ibm-437" },
         { kWindows, "windows-1252" },
-        { kUTF16BE, "UTF-16BE" },
-        { kUTF16LE, "UTF-16LE" },
+        { kUTF16, kLittle ? "UTF-16LE" : "UTF-16BE" },
+        { kUTF16Swapped, kLittle ? "UTF-16BE" : "UTF-16LE" },
         { kUTF8, "UTF-8" },
         { kShiftJIS, "Shift_JIS" },
         { kChineseSimplified, "GB18030" },
         { kChineseTraditional, "Big5" },
         { kKorean, "EUC-KR" },
+        { kUTF32, kLittle ? "UTF-32LE" : "UTF-32BE" },
+        { kUTF32Swapped, kLittle ? "UTF-32BE" : "UTF-32LE" },
     };
     return table;
 }
@@ -63,18 +67,122 @@ std::string TNTextCharset::IanaName(int16_t code)
 
 int TNTextCharset::CheckForUnicodeHeader(std::string_view b)
 {
-    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF")
-        return 1;
-    if (b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF")
-        return 2;
-    if (b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE")
-        return 3;
-    return 0;
+    // The UTF-32 marks first: the little-endian one starts as UTF-16's does.
+    if (b.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4))
+        return kLittle ? kMarkUTF32 : kMarkUTF32Swapped;
+    if (b.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4))
+        return kLittle ? kMarkUTF32Swapped : kMarkUTF32;
+    if (b.substr(0, 3) == "\xEF\xBB\xBF")
+        return kMarkUTF8;
+    if (b.substr(0, 2) == "\xFF\xFE")
+        return kLittle ? kMarkUTF16 : kMarkUTF16Swapped;
+    if (b.substr(0, 2) == "\xFE\xFF")
+        return kLittle ? kMarkUTF16Swapped : kMarkUTF16;
+    return kNoMark;
 }
 
 size_t TNTextCharset::HeaderLength(int header)
 {
-    return header == 1 ? 3 : header == 0 ? 0 : 2;
+    switch (header) {
+    case kMarkUTF8:
+        return 3;
+    case kMarkUTF16:
+    case kMarkUTF16Swapped:
+        return 2;
+    case kMarkUTF32:
+    case kMarkUTF32Swapped:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int16_t TNTextCharset::CodeOfMark(int header)
+{
+    switch (header) {
+    case kMarkUTF8:
+        return kUTF8;
+    case kMarkUTF16:
+        return kUTF16;
+    case kMarkUTF16Swapped:
+        return kUTF16Swapped;
+    case kMarkUTF32:
+        return kUTF32;
+    case kMarkUTF32Swapped:
+        return kUTF32Swapped;
+    default:
+        return -1;
+    }
+}
+
+namespace {
+
+uint16_t Unit(std::string_view b, size_t i, bool little)
+{
+    const auto lo = uint8_t(b[2 * i + (little ? 0 : 1)]), hi = uint8_t(b[2 * i + (little ? 1 : 0)]);
+    return uint16_t(hi << 8 | lo);
+}
+
+// Whether the text read as UTF-16 in that order has a record or value
+// separator: every text source with more than one value has one.
+bool HasSeparators(std::string_view b, bool little)
+{
+    for (size_t i = 0; i < b.size() / 2; ++i) {
+        const uint16_t u = Unit(b, i, little);
+        if (u == u'\n' || u == u'\r' || u == u'\t' || u == u',')
+            return true;
+    }
+    return false;
+}
+
+bool HasPairedSurrogates(std::string_view b, bool little)
+{
+    const size_t n = b.size() / 2;
+    for (size_t i = 0; i < n; ++i) {
+        const uint16_t u = Unit(b, i, little);
+        if (u >= 0xDC00 && u <= 0xDFFF)
+            return false;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 >= n)
+                return false;
+            const uint16_t next = Unit(b, ++i, little);
+            if (next < 0xDC00 || next > 0xDFFF)
+                return false;
+        }
+    }
+    return true;
+}
+
+}
+
+int16_t TNTextCharset::DetectUTF16(std::string_view b)
+{
+    if (b.find('\0') == std::string_view::npos)
+        return -1;
+    if (b.size() % 2 != 0)
+        return kUndecided;
+    // Units with a zero first byte and units with a zero second byte: text
+    // of Latin letters in little-endian order has only the second kind.
+    size_t zeroFirst = 0, zeroSecond = 0;
+    const size_t units = b.size() / 2;
+    for (size_t i = 0; i < units; ++i) {
+        const bool first = b[2 * i] == '\0', second = b[2 * i + 1] == '\0';
+        if (first && second)
+            return kUndecided; // U+0000 in either order
+        zeroFirst += first;
+        zeroSecond += second;
+    }
+    const bool sepLittle = HasSeparators(b, true), sepBig = HasSeparators(b, false);
+    const bool little = (zeroFirst == 0 && zeroSecond * 2 >= units) || (sepLittle && !sepBig);
+    const bool big = (zeroSecond == 0 && zeroFirst * 2 >= units) || (sepBig && !sepLittle);
+    if (little == big || !HasPairedSurrogates(b, little))
+        return kUndecided;
+    return little ? int16_t(kUTF16LE) : int16_t(kUTF16BE);
+}
+
+bool TNTextCharset::IsFixedByBytes(std::string_view bytes)
+{
+    return CheckForUnicodeHeader(bytes) != kNoMark || DetectUTF16(bytes) != -1;
 }
 
 bool TNTextCharset::IsValidUTF8(std::string_view b)
@@ -118,16 +226,10 @@ bool TNTextCharset::IsValidUTF8(std::string_view b)
 
 int16_t TNTextCharset::Detect(std::string_view bytes, int16_t fallback)
 {
-    switch (CheckForUnicodeHeader(bytes)) {
-    case 1:
-        return kUTF8;
-    case 2:
-        return kUTF16BE;
-    case 3:
-        return kUTF16LE;
-    default:
-        break;
-    }
+    if (int16_t marked = CodeOfMark(CheckForUnicodeHeader(bytes)); marked >= 0)
+        return marked;
+    if (int16_t wide = DetectUTF16(bytes); wide != -1)
+        return wide;
     bool high = false;
     for (char c : bytes)
         high = high || uint8_t(c) > 127;
@@ -137,10 +239,8 @@ int16_t TNTextCharset::Detect(std::string_view bytes, int16_t fallback)
 bool TNTextCharset::Decode(std::string_view bytes, int16_t code, unistring& out, size_t& badOffset)
 {
     badOffset = 0;
-    int header = CheckForUnicodeHeader(bytes);
-    size_t skipped = 0;
-    if ((header == 1 && code == kUTF8) || (header == 2 && code == kUTF16BE) || (header == 3 && code == kUTF16LE))
-        skipped = HeaderLength(header);
+    const int header = CheckForUnicodeHeader(bytes);
+    const size_t skipped = CodeOfMark(header) == code ? HeaderLength(header) : 0;
     bytes.remove_prefix(skipped);
     Converter c = OpenConverter(code);
     if (!c)
@@ -200,10 +300,16 @@ size_t WholeUTF8Length(std::string_view bytes)
 
 bool TNTextCharset::DecodeFileText(std::string& bytes, int16_t code, bool cut, unistring& out)
 {
-    if (CheckForUnicodeHeader(bytes) || code < 0)
-        code = Detect(cut ? std::string_view(bytes).substr(0, WholeUTF8Length(bytes)) : std::string_view(bytes), kWindows);
-    if (cut && (code == kUTF16BE || code == kUTF16LE))
+    const std::string_view view = bytes;
+    const std::string_view whole = cut ? view.substr(0, view.size() & ~size_t(1)) : view;
+    if (IsFixedByBytes(whole) || code < 0) {
+        const int16_t wide = CheckForUnicodeHeader(whole) == kNoMark ? DetectUTF16(whole) : int16_t(-1);
+        code = wide != -1 ? wide : Detect(cut ? view.substr(0, WholeUTF8Length(bytes)) : view, kWindows);
+    }
+    if (cut && (code == kUTF16 || code == kUTF16Swapped))
         bytes.resize(bytes.size() & ~size_t(1));
+    else if (cut && (code == kUTF32 || code == kUTF32Swapped))
+        bytes.resize(bytes.size() & ~size_t(3));
     else if (cut && code == kUTF8)
         bytes.resize(WholeUTF8Length(bytes));
     size_t bad = 0;

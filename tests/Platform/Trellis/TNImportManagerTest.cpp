@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -31,6 +33,16 @@ struct CharsetCase {
     int16_t detected;
 };
 
+// Text in UTF-16 or UTF-32 of either byte order, without a mark.
+std::string Wide(std::u16string_view text, size_t width, bool little)
+{
+    std::string out;
+    for (char16_t c : text)
+        for (size_t i = 0; i < width; ++i)
+            out += char(little ? (i < 2 ? c >> (8 * i) : 0) : (width - 1 - i < 2 ? c >> (8 * (width - 1 - i)) : 0));
+    return out;
+}
+
 TEST(TNTextCharset, DetectsTheSetOfAText)
 {
     const CharsetCase cases[] = {
@@ -43,9 +55,53 @@ TEST(TNTextCharset, DetectsTheSetOfAText)
         { "overlong UTF-8", "\xC0\xAF", TNTextCharset::kWindows },
         { "UTF-8 cut in a letter", "ab\xC3", TNTextCharset::kWindows },
         { "encoded surrogate", "\xED\xA0\x80", TNTextCharset::kWindows },
+        { "UTF-32 little-endian mark", std::string("\xFF\xFE\0\0", 4) + Wide(u"a", 4, true), TNTextCharset::kUTF32 },
+        { "UTF-32 big-endian mark", std::string("\0\0\xFE\xFF", 4) + Wide(u"a", 4, false),
+            TNTextCharset::kUTF32Swapped },
+        { "unmarked UTF-16 little-endian", Wide(u"Id,Name\nM\u00FCller", 2, true), TNTextCharset::kUTF16LE },
+        { "unmarked UTF-16 big-endian", Wide(u"Id,Name\nM\u00FCller", 2, false), TNTextCharset::kUTF16BE },
+        { "unmarked UTF-16 of one value", Wide(u"M\u00FCller", 2, false), TNTextCharset::kUTF16BE },
+        // U+4E00 has a zero byte where Latin letters have none; the line
+        // breaks still tell the order.
+        { "unmarked UTF-16 with zeros on both sides", Wide(u"\u4E00\u4E8C,\u4E09\r\n", 2, true),
+            TNTextCharset::kUTF16LE },
+        { "8-bit text with a NUL byte", std::string("ab\0d\r\n", 6), TNTextCharset::kUndecided },
+        { "an odd number of bytes with a NUL", std::string("a\0b", 3), TNTextCharset::kUndecided },
+        { "a U+0000 unit", std::string("a\0\0\0", 4), TNTextCharset::kUndecided },
+        { "an unpaired surrogate", Wide(u"a,b", 2, true) + std::string("\x00\xD8", 2), TNTextCharset::kUndecided },
     };
     for (const auto& c : cases)
         EXPECT_EQ(TNTextCharset::Detect(c.bytes, TNTextCharset::kWindows), c.detected) << c.name;
+}
+
+// The stored codes: 3 is UTF-16 in this machine's order and 4 in the other,
+// as the marks the recommended set comes from say.
+TEST(TNTextCharset, MarksGiveTheirStoredCodes)
+{
+    const bool little = std::endian::native == std::endian::little;
+    const struct {
+        std::string mark;
+        int header;
+        int16_t code;
+        const char* converter;
+    } cases[] = {
+        { "\xEF\xBB\xBF", 1, 5, "UTF-8" },
+        { "\xFF\xFE", little ? 2 : 3, little ? 3 : 4, "UTF-16LE" },
+        { "\xFE\xFF", little ? 3 : 2, little ? 4 : 3, "UTF-16BE" },
+        { std::string("\xFF\xFE\0\0", 4), little ? 4 : 5, little ? 11 : 12, "UTF-32LE" },
+        { std::string("\0\0\xFE\xFF", 4), little ? 5 : 4, little ? 12 : 11, "UTF-32BE" },
+        { "abc", 0, -1, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const int header = TNTextCharset::CheckForUnicodeHeader(c.mark + "x");
+        EXPECT_EQ(header, c.header);
+        EXPECT_EQ(TNTextCharset::HeaderLength(header), c.header ? c.mark.size() : 0u);
+        EXPECT_EQ(TNTextCharset::CodeOfMark(header), c.code);
+        if (c.converter) {
+            EXPECT_STREQ(TNTextCharset::ConverterName(c.code), c.converter);
+        }
+    }
 }
 
 TEST(TNTextCharset, EveryCodeHasAConverterAndRoundTrips)
@@ -163,6 +219,16 @@ TEST_F(ImportTest, TextSourcesAddTheirRecords)
             { { "9.0", "NULL", "R9" } } },
         { "UTF-16 little-endian with a mark", "h.csv", std::string("\xFF\xFEI\0d\0\n\0" "1\0" "0\0", 12),
             TNTranslationData::FTCommaSep, { { "10.0", "NULL", "NULL" } } },
+        { "UTF-16 little-endian without a mark", "i.csv", Wide(u"Id,Patient\r\n11,M\u00FCller\r\n", 2, true),
+            TNTranslationData::FTCommaSep, { { "11.0", "M\xC3\xBCller", "NULL" } } },
+        { "UTF-16 big-endian without a mark", "j.tab", Wide(u"Id\tPatient\n12\tM\u00FCller\n", 2, false),
+            TNTranslationData::FTTabSep, { { "12.0", "M\xC3\xBCller", "NULL" } } },
+        { "UTF-32 little-endian with a mark", "k.csv",
+            std::string("\xFF\xFE\0\0", 4) + Wide(u"Id,Patient\n13,M\u00FCller\n", 4, true),
+            TNTranslationData::FTCommaSep, { { "13.0", "M\xC3\xBCller", "NULL" } } },
+        { "UTF-32 big-endian with a mark", "l.csv",
+            std::string("\0\0\xFE\xFF", 4) + Wide(u"Id,Patient\n14,M\u00FCller\n", 4, false),
+            TNTranslationData::FTCommaSep, { { "14.0", "M\xC3\xBCller", "NULL" } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +249,35 @@ TEST_F(ImportTest, TheUsersCharacterSetWinsOverDetection)
     auto* text = dynamic_cast<TNImportTextTranslator*>(manager->GetTranslator());
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetCharacterSetTaken(), TNTextCharset::kWindows);
+    EXPECT_FALSE(text->IsCharacterSetFixed());
+}
+
+// Wide text is read in its own set whatever set is chosen, and no stored
+// value holds a NUL.
+TEST_F(ImportTest, WideTextIsReadInItsOwnSetWhateverIsChosen)
+{
+    const std::string sources[] = {
+        Wide(u"Id,Patient\n2,Anna\n", 2, true),
+        Wide(u"Id,Patient\n2,Anna\n", 2, false),
+        std::string("\xFF\xFE\0\0", 4) + Wide(u"Id,Patient\n2,Anna\n", 4, true),
+    };
+    for (int16_t set : { int16_t(-1), int16_t(TNTextCharset::kWindows), int16_t(TNTextCharset::kUTF8) }) {
+        for (const std::string& bytes : sources) {
+            SCOPED_TRACE(::testing::Message() << "set " << set << ", " << bytes.size() << " bytes");
+            configure = [set](TNImportOptions& o) { o.characterSet = set; };
+            Rows before = Appointments();
+            ASSERT_EQ(Import("w.csv", bytes, TNTranslationData::FTCommaSep), Error()) << manager->GetErrorDetail().ToUTF8();
+            EXPECT_EQ(manager->GetAddedCount(), 1);
+            before.push_back({ "2.0", "Anna", "NULL" });
+            EXPECT_EQ(Appointments(), before);
+            auto* text = dynamic_cast<TNImportTextTranslator*>(manager->GetTranslator());
+            ASSERT_TRUE(text);
+            EXPECT_TRUE(text->IsCharacterSetFixed());
+        }
+    }
+    EXPECT_EQ(Read("SELECT count(*) FROM " + DBSchema::TableName(table) + " WHERE instr(" + DBSchema::ColumnName(patient)
+                  + ", char(0)) > 0 OR instr(" + DBSchema::ColumnName(room) + ", char(0)) > 0"),
+        (Rows { { "0" } }));
 }
 
 struct BadCase {
@@ -201,6 +296,9 @@ TEST_F(ImportTest, BadInputStopsNamingFileAndLineAndAddsNothing)
         { "a date that is no date", "Id,Day\n2,1/2/2024\n3,13/45/2024\n", "bad.csv, line 3:" },
         { "bytes invalid in the chosen set", "Id,Patient\n2,a\n3,\xFF\n", "bad.csv, line 3: the text holds bytes",
             TNTextCharset::kUTF8 },
+        { "NUL bytes of no certain UTF-16", std::string("Id,Patient\n2,a\0b\n", 16), "bad.csv: the text holds NUL bytes" },
+        { "NUL bytes in a chosen 8-bit set", std::string("Id,Patient\n2,a\0b\n", 16), "bad.csv: the text holds NUL bytes",
+            TNTextCharset::kWindows },
     };
     Rows before = Appointments();
     for (const auto& c : cases) {
@@ -375,6 +473,53 @@ TEST_F(ForeignImportTest, DBaseRecordsAreAddedWithoutTheDeletedOne)
     ASSERT_EQ(Import("d.csv", "Id,Day\n99,3/1/2024\n"), Error());
     EXPECT_EQ(Day("2"), Day("99"));
     EXPECT_EQ(Day("4"), "NULL");
+}
+
+// A header that counts fewer records than the file holds: every record is
+// read, as dbfread reads them.
+TEST_F(ForeignImportTest, DBaseRecordsPastTheHeadersCountAreAdded)
+{
+    const std::string good = Slurp("visits.dbf");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        { "count 1 of 3", good.substr(0, 4) + std::string("\x01\0\0\0", 4) + good.substr(8) },
+        { "count 0 of 3", good.substr(0, 4) + std::string(4, '\0') + good.substr(8) },
+        { "count 1 of 3 and no end marker", good.substr(0, 4) + std::string("\x01\0\0\0", 4)
+                + good.substr(8, good.find_last_not_of('\x1A') + 1 - 8) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = Write("short.dbf", c.bytes);
+        std::string count;
+        {
+            const std::string cmd = "/usr/bin/python3 -c 'import dbfread, sys; print(len(list(dbfread.DBF(sys.argv[1]))))' '"
+                + file.string() + "'";
+            FILE* p = popen(cmd.c_str(), "r");
+            ASSERT_TRUE(p);
+            char line[32] = {};
+            if (fgets(line, sizeof line, p))
+                count = line;
+            pclose(p);
+        }
+        EXPECT_EQ(count, "2\n") << "dbfread's count";
+        Rows before = Appointments();
+        ASSERT_EQ(Import("short.dbf", c.bytes, TNTranslationData::FTDBase), Error()) << manager->GetErrorDetail().ToUTF8();
+        EXPECT_EQ(manager->GetAddedCount(), 2);
+        before.push_back({ "2.0", "Zo\xC3\xA9", "NULL" });
+        before.push_back({ "4.0", "Lind", "NULL" });
+        EXPECT_EQ(Appointments(), before);
+    }
+    // A record the end cuts short is refused, not dropped.
+    const size_t recordLength = uint8_t(good[10]) | uint8_t(good[11]) << 8;
+    std::string cut = good.substr(0, good.find_last_not_of('\x1A') + 1);
+    cut += cut.substr(cut.size() - recordLength, recordLength - 1);
+    Rows before = Appointments();
+    EXPECT_TRUE(Import("cut.dbf", cut, TNTranslationData::FTDBase));
+    EXPECT_NE(manager->GetErrorDetail().ToUTF8().find("cut.dbf: the dBASE table ends inside a record"), std::string::npos)
+        << manager->GetErrorDetail().ToUTF8();
+    EXPECT_EQ(Appointments(), before);
 }
 
 TEST_F(ForeignImportTest, ALyingDBaseHeaderIsRefused)

@@ -26,8 +26,9 @@ public:
     int64_t GetProgressEnd() const override { return int64_t(m_text.size()); }
     // The set the text was read in.
     int16_t GetCharacterSetTaken() const { return m_taken; }
-    // A byte-order mark fixes the set whatever is chosen.
-    bool HasByteOrderMark() const;
+    // A byte-order mark, or UTF-16 shown by its NUL bytes, fixes the set
+    // whatever is chosen; other text with NUL bytes is refused.
+    bool IsCharacterSetFixed() const;
 
 private:
     Error Decode();

@@ -2,6 +2,7 @@
 
 #include "Plinth/unistring.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,13 +18,28 @@ public:
         kMacRoman = 0,
         kDOS = 1,
         kWindows = 2,
-        kUTF16BE = 3,
-        kUTF16LE = 4,
+        // UTF-16 in this machine's byte order and in the other one.
+        kUTF16 = 3,
+        kUTF16Swapped = 4,
         kUTF8 = 5,
         kShiftJIS = 6,
         kChineseSimplified = 8,
         kChineseTraditional = 9,
         kKorean = 10,
+        // UTF-32 in either order: only ever taken from a file's mark.
+        kUTF32 = 11,
+        kUTF32Swapped = 12,
+        kUTF16LE = std::endian::native == std::endian::little ? kUTF16 : kUTF16Swapped,
+        kUTF16BE = std::endian::native == std::endian::little ? kUTF16Swapped : kUTF16,
+    };
+    // What a file's byte-order mark says.
+    enum Mark : int {
+        kNoMark = 0,
+        kMarkUTF8 = 1,
+        kMarkUTF16 = 2, // this machine's order
+        kMarkUTF16Swapped = 3,
+        kMarkUTF32 = 4,
+        kMarkUTF32Swapped = 5,
     };
     struct Entry {
         int16_t code;
@@ -34,15 +50,22 @@ public:
     // The name a document declares its encoding with; empty for no set.
     static std::string IanaName(int16_t code);
 
-    // What a file's byte-order mark says: 1 UTF-8, 2 UTF-16 big-endian,
-    // 3 UTF-16 little-endian, 0 no mark.
+    // The mark a text starts with (a Mark).
     static int CheckForUnicodeHeader(std::string_view bytes);
     static size_t HeaderLength(int header);
-    // The set a text source is read in: the one its mark names; UTF-8 when
-    // it has no mark but is valid UTF-8 with a byte above 127 (the 8-bit
-    // default would make two wrong letters of each such letter); otherwise
-    // the fallback.
+    // The set a mark names; -1 for none.
+    static int16_t CodeOfMark(int header);
+    // The set of unmarked text that holds NUL bytes: UTF-16 in the order
+    // its NULs show with certainty, else kUndecided. -1 without NUL bytes.
+    static constexpr int16_t kUndecided = -2;
+    static int16_t DetectUTF16(std::string_view bytes);
+    // The set a text source is read in: the one its mark names; UTF-16 that
+    // DetectUTF16 finds (kUndecided for other text with NUL bytes); UTF-8
+    // when it is valid UTF-8 with a byte above 127 (the 8-bit default would
+    // make two wrong letters of each such letter); otherwise the fallback.
     static int16_t Detect(std::string_view bytes, int16_t fallback);
+    // Whether the bytes alone fix their set (a mark, or UTF-16 by its NULs).
+    static bool IsFixedByBytes(std::string_view bytes);
     static bool IsValidUTF8(std::string_view bytes);
 
     // Decodes bytes (a mark of the set is dropped). False at the first

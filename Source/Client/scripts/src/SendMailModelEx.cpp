@@ -131,8 +131,8 @@ bool SendMailModelEx::ProcessTextFile(const std::filesystem::path& path, Vireo::
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    char head[3] = {};
-    in.read(head, 3);
+    char head[4] = {};
+    in.read(head, 4);
     const int kind = Vireo::TNTextCharset::CheckForUnicodeHeader(std::string_view(head, size_t(in.gcount())));
     const size_t signature = Vireo::TNTextCharset::HeaderLength(kind);
     in.clear();
@@ -140,7 +140,10 @@ bool SendMailModelEx::ProcessTextFile(const std::filesystem::path& path, Vireo::
     const std::streamoff end = in.tellg();
     if (end < 0 || size_t(end) < signature)
         return false;
-    const bool wide = kind == 2 || kind == 3;
+    // Other Unicode forms are not read.
+    if (kind == Vireo::TNTextCharset::kMarkUTF32 || kind == Vireo::TNTextCharset::kMarkUTF32Swapped)
+        return false;
+    const bool wide = kind == Vireo::TNTextCharset::kMarkUTF16 || kind == Vireo::TNTextCharset::kMarkUTF16Swapped;
     const size_t count = std::min(size_t(end) - signature, wide ? 2 * kTextFileLimit : kTextFileLimit);
     std::string bytes(count, '\0');
     in.seekg(std::streamoff(signature));
@@ -152,10 +155,9 @@ bool SendMailModelEx::ProcessTextFile(const std::filesystem::path& path, Vireo::
         // A unit the cut splits is left out.
         bytes.resize(bytes.size() & ~size_t(1));
         size_t bad = 0;
-        const int16_t code = kind == 2 ? Vireo::TNTextCharset::kUTF16BE : Vireo::TNTextCharset::kUTF16LE;
-        if (!Vireo::TNTextCharset::Decode(bytes, code, text, bad))
+        if (!Vireo::TNTextCharset::Decode(bytes, Vireo::TNTextCharset::CodeOfMark(kind), text, bad))
             return false;
-    } else if (!Vireo::TNTextCharset::DecodeFileText(bytes, kind == 1 ? int16_t(Vireo::TNTextCharset::kUTF8) : int16_t(-1),
+    } else if (!Vireo::TNTextCharset::DecodeFileText(bytes, kind == Vireo::TNTextCharset::kMarkUTF8 ? int16_t(Vireo::TNTextCharset::kUTF8) : int16_t(-1),
                    cut, text)) {
         return false;
     }

@@ -24,6 +24,7 @@
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNTranslationData.h"
 
+#include <bit>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -237,8 +238,13 @@ TEST(RecurringImportTest, TheSourcesUnicodeMarkChoosesTheCharacterSet)
             int16_t expected;
         } cases[] = {
             { "\xEF\xBB\xBF" "a,b\n", Vireo::TNTranslationData::FTCommaSep, Vireo::TNTextCharset::kUTF8 },
-            { "\xFE\xFF\0a", Vireo::TNTranslationData::FTCommaSep, Vireo::TNTextCharset::kUTF16BE },
-            { "\xFF\xFE" "a\0", Vireo::TNTranslationData::FTTabSep, Vireo::TNTextCharset::kUTF16LE },
+            // The stored codes: 3 for this machine's byte order, 4 for the other.
+            { std::string("\xFE\xFF\0a", 4), Vireo::TNTranslationData::FTCommaSep,
+                int16_t(std::endian::native == std::endian::little ? 4 : 3) },
+            { "\xFF\xFE" "a\0", Vireo::TNTranslationData::FTTabSep,
+                int16_t(std::endian::native == std::endian::little ? 3 : 4) },
+            { std::string("\xFF\xFE\0\0" "a\0\0\0", 8), Vireo::TNTranslationData::FTCommaSep,
+                Vireo::TNTextCharset::kWindows },
             { "a,b\n", Vireo::TNTranslationData::FTCommaSep, Vireo::TNTextCharset::kWindows },
             { "\xEF\xBB\xBF" "a", Vireo::TNTranslationData::FTDBase, Vireo::TNTextCharset::kWindows },
         };

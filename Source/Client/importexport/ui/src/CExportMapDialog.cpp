@@ -130,7 +130,7 @@ std::vector<int> CExportMapDialog::EntriesOf(Vireo::QuadChar type)
 }
 
 // The entries' sets in the engine's codes: entry 4 is UTF-8 and entry 5
-// UTF-16 little-endian (the engine numbers them the other way round).
+// UTF-16 in the other byte order (the engine numbers them the other way round).
 int16_t CExportMapDialog::CodeOfEntry(int entry)
 {
     static constexpr int16_t kCodes[] = { 0, 1, 2, 3, 5, 4, 6, 8, 9, 10 };

@@ -509,16 +509,11 @@ int16_t TNImportManagerUI::GetRecommendedCharacterSet(Vireo::QuadChar fileType)
     std::ifstream in(m_link.source, std::ios::binary);
     char head[4] = {};
     in.read(head, sizeof head);
-    switch (Vireo::TNTextCharset::CheckForUnicodeHeader(std::string_view(head, size_t(in.gcount())))) {
-    case 1:
-        return Vireo::TNTextCharset::kUTF8;
-    case 2:
-        return Vireo::TNTextCharset::kUTF16BE;
-    case 3:
-        return Vireo::TNTextCharset::kUTF16LE;
-    default:
-        return current;
-    }
+    const int mark = Vireo::TNTextCharset::CheckForUnicodeHeader(std::string_view(head, size_t(in.gcount())));
+    if (mark == Vireo::TNTextCharset::kMarkUTF8 || mark == Vireo::TNTextCharset::kMarkUTF16
+        || mark == Vireo::TNTextCharset::kMarkUTF16Swapped)
+        return Vireo::TNTextCharset::CodeOfMark(mark);
+    return current;
 }
 
 Vireo::Error TNImportManagerUI::DoLinkToImport(Vireo::QuadChar fileType)

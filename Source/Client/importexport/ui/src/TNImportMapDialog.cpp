@@ -313,19 +313,20 @@ void TNImportMapDialog::SetupCharacterSet()
     m_options.characterSet = shown;
     if (!popup)
         return;
-    popup->SetMenuSelection(short(shown + 1));
+    if (shown < popup->GetCount())
+        popup->SetMenuSelection(short(shown + 1));
     if (type == TD::FTDBase) {
         for (int i = 0; i < popup->GetCount(); ++i)
             popup->EnableItemByPosition(i, i == Vireo::TNTextCharset::kDOS || i == Vireo::TNTextCharset::kShiftJIS);
         return;
     }
-    // A byte-order mark fixes the set; without one the UTF-16 sets cannot be right.
-    if (text && text->HasByteOrderMark()) {
+    // The bytes may fix the set; otherwise the UTF-16 sets cannot be right.
+    if (text && text->IsCharacterSetFixed()) {
         SetCtlEnable(kCharacterSet, false);
         return;
     }
-    popup->EnableItemByPosition(Vireo::TNTextCharset::kUTF16BE, false);
-    popup->EnableItemByPosition(Vireo::TNTextCharset::kUTF16LE, false);
+    popup->EnableItemByPosition(Vireo::TNTextCharset::kUTF16, false);
+    popup->EnableItemByPosition(Vireo::TNTextCharset::kUTF16Swapped, false);
 }
 
 Vireo::Error TNImportMapDialog::SetCharacterSet(int16_t code)
