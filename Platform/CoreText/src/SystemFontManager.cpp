@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <map>
 #include <strings.h>
 #include <vector>
 
@@ -75,7 +76,55 @@ std::string SystemFontManager::GetFamily(SystemFontID id)
     return id < f.size() ? f[id] : f[0];
 }
 
-int32_t SystemFontManager::GetCodeSet(SystemFontID) { return 0; }
+namespace {
+
+std::map<SystemFontID, int32_t>& CodeSets()
+{
+    static std::map<SystemFontID, int32_t> c;
+    return c;
+}
+
+std::map<SystemFontID, std::string>& DrawingFamilies()
+{
+    static std::map<SystemFontID, std::string> d;
+    return d;
+}
+
+bool IsEastAsian(int32_t codeSet) { return codeSet == 4 || codeSet == 5 || codeSet == 6 || codeSet == 11; }
+
+}
+
+int32_t SystemFontManager::GetCodeSet(SystemFontID id)
+{
+    const auto it = CodeSets().find(id);
+    return it == CodeSets().end() ? 0 : it->second;
+}
+
+void SystemFontManager::SetCodeSet(SystemFontID id, int32_t codeSet)
+{
+    if (GetCodeSet(id) == codeSet)
+        return;
+    CodeSets()[id] = codeSet;
+    DrawingFamilies().erase(id);
+}
+
+std::string SystemFontManager::GetDrawingFamily(SystemFontID id)
+{
+    const std::string family = GetFamily(id);
+    const int32_t codeSet = GetCodeSet(id);
+    if (!IsEastAsian(codeSet))
+        return family;
+    if (const auto it = DrawingFamilies().find(id); it != DrawingFamilies().end())
+        return it->second;
+    std::string drawn = family;
+    if (GetFontByName(family, codeSet) == kNoFont) {
+        const SystemFontID shown = GetInputMethodFont(codeSet, false);
+        if (shown != kNoFont && GetFontByName(GetFamily(shown), codeSet) != kNoFont)
+            drawn = GetFamily(shown);
+    }
+    DrawingFamilies()[id] = drawn;
+    return drawn;
+}
 
 void SystemFontManager::MapToBestSystem(SystemFontID id, uint16_t face, SystemFontID& outId, uint16_t& outFace)
 {

@@ -29,18 +29,11 @@ int32_t DBFontMapper::SearchForBestMatch(const unistring& name, int32_t codeSet)
 {
     if (name.empty())
         return -1;
-    DBCatalog fonts(*m_file, DBCatalogKeys::kFonts);
-    unistring use = name;
+    // The name stays; drawing finds a font of the script when it is not installed.
     const bool eastAsian = codeSet == 4 || codeSet == 5 || codeSet == 6 || codeSet == 11;
-    if (eastAsian && fonts.FindByName(name) == KUnknown
-        && SystemFontManager::GetFontByName(name.ToUTF8(), codeSet) == SystemFontManager::kNoFont) {
-        // Only a font that has the script's glyphs is worth the name.
-        const SystemFontID shown = SystemFontManager::GetInputMethodFont(codeSet, false);
-        const std::string family = shown != SystemFontManager::kNoFont ? SystemFontManager::GetFamily(shown) : "";
-        if (!family.empty() && SystemFontManager::GetFontByName(family, codeSet) != SystemFontManager::kNoFont)
-            use = unistring::FromUTF8(family);
-    }
-    const int32_t id = GetFontID(use);
+    if (eastAsian)
+        SystemFontManager::SetCodeSet(SystemFontManager::RegisterFamily(name.ToUTF8()), codeSet);
+    const int32_t id = GetFontID(name);
     return id >= 1 ? id : -1;
 }
 

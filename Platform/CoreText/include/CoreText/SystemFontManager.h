@@ -15,8 +15,14 @@ public:
     static SystemFontID RegisterFamily(const std::string& family);
     // The family of an id; the default family for an unknown one.
     static std::string GetFamily(SystemFontID id);
-    // Non-zero for fonts of a non-Roman script.
+    // Non-zero for fonts of a non-Roman script: the code set a document
+    // gave the family (SetCodeSet), else 0.
     static int32_t GetCodeSet(SystemFontID id);
+    static void SetCodeSet(SystemFontID id, int32_t codeSet);
+    // The family text of the id is drawn in: its own when installed; for a
+    // family of an East Asian code set that is not, the one the system shows
+    // that script in, so the text stays readable.
+    static std::string GetDrawingFamily(SystemFontID id);
     // Chooses the installed font for id and face: the face left to synthesise
     // is what the font does not have; Core Text decides that per trait, so
     // the face is passed through.

@@ -24,10 +24,10 @@ public:
     // The number of a font name, added to the catalogue when new.
     int32_t GetFontID(const unistring& name);
     // The number for a font name of a script (code set: 4 Japanese, 5 and 6
-    // traditional and simplified Chinese, 11 Korean, ...). A name the
-    // catalogue knows keeps its number; a new name that is no installed font
-    // of an East Asian script gives way to the font the system shows that
-    // script in, so the text stays readable. -1 when nothing matches.
+    // traditional and simplified Chinese, 11 Korean, ...), added to the
+    // catalogue under that name when new. An East Asian name that is no
+    // installed font is drawn in a font of its script (SystemFontManager::
+    // GetDrawingFamily). -1 when nothing matches.
     int32_t SearchForBestMatch(const unistring& name, int32_t codeSet);
     // The code set of an RTF charset or code page.
     static int32_t CodeSetOfCharset(int32_t charset);

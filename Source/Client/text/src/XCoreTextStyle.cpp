@@ -27,7 +27,7 @@ bool XCoreTextStyle::AddTraitsToFont(uint32_t traits)
 void XCoreTextStyle::CreateFontAndAttributes(const XGraphicsTextStyle& style)
 {
     double size = style.GetPointSize();
-    std::string family = Vireo::SystemFontManager::GetFamily(style.GetFontID());
+    std::string family = Vireo::SystemFontManager::GetDrawingFamily(style.GetFontID());
     m_font = CTFont::Create(family, size);
     uint16_t face = style.GetFace();
     uint32_t asked = 0;

@@ -330,7 +330,10 @@ int32_t XRTFParse::ParseKeyword()
         return kErrEndOfInput;
 
     bool negative = false, hasParam = false;
-    if (m_input[m_pos] == '-' && m_pos + 1 < m_input.size() && IsDigit(m_input[m_pos + 1])) {
+    // A minus sign at the end may still start the parameter.
+    if (m_input[m_pos] == '-' && m_pos + 1 >= m_input.size())
+        return kErrEndOfInput;
+    if (m_input[m_pos] == '-' && IsDigit(m_input[m_pos + 1])) {
         negative = true;
         ++m_pos;
     }

@@ -6,6 +6,7 @@
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "CoreText/SystemFontManager.h"
+#include "Plinth/EightBitText.h"
 #include "Plinth/Text.h"
 #include "Stratum/DBFontManager.h"
 
@@ -302,8 +303,8 @@ bool XScrap::GetText(Vireo::unistring& text)
         text = Vireo::unistring(reinterpret_cast<const char16_t*>(utxt.data()), utxt.size() / sizeof(char16_t));
         return true;
     }
-    if (const std::string* utf8 = Board().dataForType(CreateUTIFromFlavorOSType(kType_TEXT))) {
-        text = Vireo::unistring::FromUTF8(*utf8);
+    if (const std::string* bytes = Board().dataForType(CreateUTIFromFlavorOSType(kType_TEXT))) {
+        text = Vireo::EightBitText::Decode(*bytes);
         return true;
     }
     text.clear();

@@ -3,7 +3,10 @@
 #include "Plinth/Text.h"
 #include "TempDir.h"
 #include "TextTestSupport.h"
+#include "text/XCoreTextStyle.h"
+#include "text/XGraphicsTextStyle.h"
 #include "text/XRTFParse.h"
+#include "text/XScrap.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -107,6 +110,9 @@ TEST(XRTFParse, RefusesBadInputWithItsError)
         { "{\\rtf1 \\'e", XRTFParse::kErrGroupsOpen },
         { "{\\rtf1 a\\bin99999999999999999999 tail}", XRTFParse::kErrGroupsOpen },
         { "{\\rtf1 a\\", XRTFParse::kErrEndOfInput },
+        { "{\\rtf1 a\\u83", XRTFParse::kErrEndOfInput },
+        { "{\\rtf1 a\\u-", XRTFParse::kErrEndOfInput },
+        { "{\\rtf1 a\\u-x}", XRTFParse::kNoError },
         { "{\\rtf1 " + std::string(XRTFParse::kMaxDepth, '{') + "x" + std::string(XRTFParse::kMaxDepth + 1, '}'),
             XRTFParse::kErrTooDeep },
         { "{\\rtf1 " + std::string(XRTFParse::kMaxDepth - 1, '{') + "x" + std::string(XRTFParse::kMaxDepth, '}'),
@@ -230,9 +236,10 @@ private:
     bool m_set = false;
 };
 
-// An East Asian font the machine lacks gives way to one of its script that
-// it has; known and installed names, and other scripts, keep their names.
-TEST(XRTFParse, FontsOfAScriptTheMachineLacksFallBackToOneItHas)
+// Every font keeps its RTF name in the file's catalogue and in what is
+// copied out again; an East Asian one the machine lacks is drawn in one of
+// its script that it has.
+TEST(XRTFParse, FontsKeepTheirNamesAndAreDrawnInOneTheMachineHas)
 {
     if (!std::filesystem::exists(JapaneseFontConfig::kDir))
         GTEST_SKIP() << "no Japanese font installed (fonts-ipafont-gothic)";
@@ -244,19 +251,27 @@ TEST(XRTFParse, FontsOfAScriptTheMachineLacksFallBackToOneItHas)
     struct Case {
         const char* rtf;
         const char16_t* font;
+        const char* drawn;
     } cases[] = {
-        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset128 Absent Mincho;}}\f0 x})", u"IPAGothic" },
-        { R"({\rtf1{\fonttbl{\f0\fnil\cpg932 Absent Gothic;}}\f0 x})", u"IPAGothic" },
-        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset128 IPAPGothic;}}\f0 x})", u"IPAPGothic" },
-        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset128 Known Mincho;}}\f0 x})", u"Known Mincho" },
-        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset204 Absent Cyrillic;}}\f0 x})", u"Absent Cyrillic" },
-        { R"({\rtf1{\fonttbl{\f0\fnil Absent Latin;}}\f0 x})", u"Absent Latin" },
+        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset128 Absent Mincho;}}\f0 x})", u"Absent Mincho", "IPAGothic" },
+        { R"({\rtf1{\fonttbl{\f0\fnil\cpg932 Absent Gothic;}}\f0 x})", u"Absent Gothic", "IPAGothic" },
+        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset128 IPAPGothic;}}\f0 x})", u"IPAPGothic", "IPAPGothic" },
+        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset128 Known Mincho;}}\f0 x})", u"Known Mincho", "IPAGothic" },
+        { R"({\rtf1{\fonttbl{\f0\fnil\fcharset204 Absent Cyrillic;}}\f0 x})", u"Absent Cyrillic", "Absent Cyrillic" },
+        { R"({\rtf1{\fonttbl{\f0\fnil Absent Latin;}}\f0 x})", u"Absent Latin", "Absent Latin" },
     };
+    tn::test::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtf);
         Vireo::Text out;
         ASSERT_EQ(Parse(c.rtf, fonts.mapper.get(), out).err, XRTFParse::kNoError);
-        EXPECT_EQ(fonts.mapper->GetFontName(out.GetStyle(0).font), Vireo::unistring(c.font));
+        const Vireo::CharacterStyle& style = out.GetStyle(0);
+        EXPECT_EQ(fonts.mapper->GetFontName(style.font), Vireo::unistring(c.font));
+        EXPECT_EQ(XGraphicsTextStyle(style, *fonts.mapper, false).GetPlatformTextStyle().GetFont().Family(), c.drawn);
+        const std::filesystem::path rtf = dir / "copied.rtf";
+        std::ofstream(rtf, std::ios::binary) << XScrap::ConvertToRTFText(out, fonts.mapper.get());
+        const std::string html = tn::test::CommandOutput("unrtf --html '" + rtf.string() + "' 2>/dev/null");
+        EXPECT_NE(html.find("face=\"" + Vireo::unistring(c.font).ToUTF8() + "\""), std::string::npos) << html;
     }
     EXPECT_EQ(fonts.mapper->GetFontID(u"Known Mincho"), known);
 }

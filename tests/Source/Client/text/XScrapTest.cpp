@@ -1,4 +1,5 @@
 // Styled text on the general clipboard and the RTF it carries.
+#include "Plinth/EightBitText.h"
 #include "Plinth/Text.h"
 #include "TempDir.h"
 #include "TextTestSupport.h"
@@ -157,6 +158,28 @@ TEST_F(XScrapClipboard, StyledCopyPutsPlainTextAndRTF)
     EXPECT_EQ(Vireo::unistring(pasted.GetString()).ToUTF8(), "plain bold");
     EXPECT_EQ(pasted.GetStyle(7).face, S::kBold | S::kItalic);
     EXPECT_EQ(pasted.GetStyle(0).face, 0);
+}
+
+// 8-bit text is UTF-8 when it is valid UTF-8, else Mac Roman, as drops read it.
+TEST_F(XScrapClipboard, EightBitTextIsUTF8OrElseThePlatformsSet)
+{
+    const struct {
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        { "M\xC3\xBCller", u"M\u00FCller" },
+        { "M\x9Fller", u"M\u00FCller" },
+        { "\xC3", u"\u221A" },
+        { "plain", u"plain" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(Vireo::EightBitText::Decode(c.bytes).str(), c.text);
+        ASSERT_TRUE(XScrap::PutScrap(XScrap::kType_TEXT, c.bytes.data(), int64_t(c.bytes.size())));
+        Vireo::unistring text;
+        ASSERT_TRUE(XScrap::GetText(text));
+        EXPECT_EQ(text.str(), c.text);
+    }
 }
 
 TEST_F(XScrapClipboard, TextWithoutRunsOrMapperStillCarriesItsCharacters)
