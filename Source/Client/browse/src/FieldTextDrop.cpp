@@ -23,6 +23,7 @@
 #include "AppKit/NSPasteboard.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
+#include "Plinth/EightBitText.h"
 #include "Stratum/DBField.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -81,7 +82,7 @@ std::optional<Vireo::unistring> DraggedText(NSDraggingInfo& info)
             continue;
         bytes.resize(size_t(length));
         if (type == kText)
-            return Vireo::unistring::FromUTF8(bytes);
+            return Vireo::EightBitText::Decode(bytes);
         std::u16string chars(bytes.size() / 2, u'\0');
         std::memcpy(chars.data(), bytes.data(), chars.size() * 2);
         return Vireo::unistring(std::move(chars));

@@ -9,11 +9,11 @@
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/EightBitText.h"
 #include "Plinth/unistring.h"
 
 #include <algorithm>
 #include <cstring>
-#include <unicode/ucnv.h>
 
 namespace {
 
@@ -28,22 +28,11 @@ XCocoaDragLoop& DragLoop()
     return loop;
 }
 
-std::string MacRomanToUTF8(const void* data, long size)
+std::string EightBitToUTF8(const void* data, long size)
 {
     if (!data || size <= 0)
         return {};
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* conv = ucnv_open("macintosh", &status);
-    if (U_FAILURE(status))
-        return {};
-    std::u16string out(size_t(size) * 2 + 1, u'\0');
-    int32_t n = ucnv_toUChars(conv, out.data(), int32_t(out.size()), static_cast<const char*>(data), int32_t(size),
-        &status);
-    ucnv_close(conv);
-    if (U_FAILURE(status))
-        return {};
-    out.resize(size_t(n));
-    return Vireo::unistring(std::move(out)).ToUTF8();
+    return Vireo::EightBitText::Decode(std::string_view(static_cast<const char*>(data), size_t(size))).ToUTF8();
 }
 
 const char* PromiseExtension(Vireo::QuadChar type)
@@ -224,7 +213,7 @@ int16_t XCocoaDragReference::AddDragItemFlavor(unsigned long, Vireo::QuadChar ty
         if (mapped != m_data->typeMap.end() && mapped->second == kUnicodeText)
             return Result(kXDragNoErr);
         if (data)
-            text = MacRomanToUTF8(data, size);
+            text = EightBitToUTF8(data, size);
     }
 
     NSPasteboard& pb = *m_data->pasteboard;

@@ -10,6 +10,7 @@
 #include "layoutmode/TextObjectUpdater.h"
 #include "text/XScrap.h"
 
+#include "Plinth/EightBitText.h"
 #include "Stratum/DBBinaryData.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -101,10 +102,7 @@ bool DraggedText(XInternalDragReference& drag, unsigned long item, Vireo::unistr
     const std::string bytes = ReadData(&drag, item, XScrap::kType_TEXT);
     if (bytes.empty())
         return false;
-    std::u16string units;
-    for (unsigned char c : bytes)
-        units.push_back(char16_t(c));
-    text = Vireo::unistring(std::move(units));
+    text = Vireo::EightBitText::Decode(bytes);
     return true;
 }
 

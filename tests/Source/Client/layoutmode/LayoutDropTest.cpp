@@ -3,6 +3,7 @@
 // dragged onto its layout is copied there; each drop is one undo step.
 #include "LayoutModeFixture.h"
 
+#include "cocoa/MacDD.h"
 #include "cocoa/XCocoaDragReference.h"
 #include "cocoa/XDrag.h"
 #include "docwindow/DocViewController.h"
@@ -93,6 +94,37 @@ TEST_F(LayoutDropTest, DroppedTextAndObjectsLandWithTheirTopLeftWhereTheyAreDrop
     EXPECT_FALSE(DropAt(500, 130));
     EXPECT_EQ(Store().Count(), objects);
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+}
+
+// Dropped 8-bit text reads as the clipboard reads it: UTF-8 when it is
+// valid UTF-8, else Mac Roman; alone or beside the string it gave.
+TEST_F(LayoutDropTest, DroppedEightBitTextReadsAsTheClipboardReadsIt)
+{
+    const std::string raw = MacDD_GetRawPasteboardType(Vireo::QuadChar('T', 'E', 'X', 'T'));
+    for (const std::string& bytes : { std::string("M\xC3\xBCller"), std::string("M\x9Fller") }) {
+        for (const bool throughDrag : { false, true }) {
+            SCOPED_TRACE(bytes + (throughDrag ? " through a drag" : " alone"));
+            std::shared_ptr<XInternalDragReference> drag;
+            if (throughDrag) {
+                drag = XDrag::NewDragForNSView(&TopLevel());
+                ASSERT_NE(drag, nullptr);
+                ASSERT_EQ(XDrag::AddDragItemFlavor(drag.get(), 1, Vireo::QuadChar('T', 'E', 'X', 'T'), bytes.data(),
+                              long(bytes.size()), 0),
+                    0);
+            } else {
+                Pasteboard().declareTypes({ raw });
+                Pasteboard().setDataForType(bytes, raw);
+            }
+            std::set<LO::Key> before = Keys();
+            ASSERT_TRUE(DropAt(500, 130));
+            const std::vector<LO*> added = Added(before);
+            ASSERT_EQ(added.size(), 1u);
+            ASSERT_EQ(added.front()->GetKind(), LO::kText);
+            EXPECT_EQ(static_cast<const Vireo::TextLayoutObject&>(*added.front()).GetText().ToUTF8(), "M\xC3\xBCller");
+            if (drag)
+                XDrag::DisposeDrag(drag.get());
+        }
+    }
 }
 
 TEST_F(LayoutDropTest, TheSelectionDraggedOntoItsOwnLayoutIsCopiedWhereItIsDropped)
