@@ -97,13 +97,13 @@ TEST_F(LayoutDropTest, DroppedTextAndObjectsLandWithTheirTopLeftWhereTheyAreDrop
 }
 
 // Dropped 8-bit text reads as the clipboard reads it: UTF-8 when it is
-// valid UTF-8, else Mac Roman; alone or beside the string it gave.
+// valid UTF-8, else Mac Roman; raw, or through the string a drag gives it.
 TEST_F(LayoutDropTest, DroppedEightBitTextReadsAsTheClipboardReadsIt)
 {
     const std::string raw = MacDD_GetRawPasteboardType(Vireo::QuadChar('T', 'E', 'X', 'T'));
     for (const std::string& bytes : { std::string("M\xC3\xBCller"), std::string("M\x9Fller") }) {
         for (const bool throughDrag : { false, true }) {
-            SCOPED_TRACE(bytes + (throughDrag ? " through a drag" : " alone"));
+            SCOPED_TRACE(bytes + (throughDrag ? " through a drag" : " as raw 8-bit text"));
             std::shared_ptr<XInternalDragReference> drag;
             if (throughDrag) {
                 drag = XDrag::NewDragForNSView(&TopLevel());
@@ -112,7 +112,9 @@ TEST_F(LayoutDropTest, DroppedEightBitTextReadsAsTheClipboardReadsIt)
                               long(bytes.size()), 0),
                     0);
             } else {
-                Pasteboard().declareTypes({ raw });
+                // Beside a type every root hears and the layout does not take.
+                Pasteboard().declareTypes({ NSVCardPboardType, raw });
+                Pasteboard().setDataForType(std::string("BEGIN:VCARD"), NSVCardPboardType);
                 Pasteboard().setDataForType(bytes, raw);
             }
             std::set<LO::Key> before = Keys();
