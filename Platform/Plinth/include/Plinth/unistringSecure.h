@@ -34,6 +34,20 @@ private:
     std::u16string m_s;
 };
 
+// A secret lent as plain text to a call that takes it so: the copy is
+// wiped when the loan ends.
+class SecretLoan {
+public:
+    explicit SecretLoan(const unistringSecure& secret) : m_text(secret.str()) {}
+    SecretLoan(const SecretLoan&) = delete;
+    SecretLoan& operator=(const SecretLoan&) = delete;
+    ~SecretLoan() { m_text.SecureClear(); }
+    const unistring& Text() const { return m_text; }
+
+private:
+    unistring m_text;
+};
+
 // Overwrites a byte buffer so that the compiler cannot drop the writes.
 void SecureWipe(std::string& bytes);
 

@@ -159,14 +159,15 @@ const CTNNovaApp::BatchOpenData* CTNNovaApp::BatchOpenGetData(const std::filesys
 }
 
 bool CTNNovaApp::BatchOpenNextFile(const std::filesystem::path& path, uint32_t& type, size_t remaining,
-    const Vireo::unistring& account, const Vireo::unistring& password)
+    const Vireo::unistring& account, const Vireo::unistringSecure& password)
 {
     if (Levels().empty())
         return false;
+    const auto secret = std::make_shared<const Vireo::unistringSecure>(std::u16string_view(password.str()));
     // A hosted file ("tnnet:/host/file") opens as it is.
     if (Vireo::UniversalPath::FromText(Vireo::unistring::FromUTF8(path.string()))
             .IsOfKind(Vireo::UniversalPath::kType_TNNet)) {
-        Levels().back().openList.push_back({ path, account, password, kFileTypeDatabase });
+        Levels().back().openList.push_back({ path, account, secret, kFileTypeDatabase });
         return true;
     }
     std::error_code ec;
@@ -176,7 +177,7 @@ bool CTNNovaApp::BatchOpenNextFile(const std::filesystem::path& path, uint32_t& 
         type = GuessFileType(path);
     Vireo::DBError error;
     if (type == kFileTypeDatabase) {
-        BatchOpenEntry entry { path, account, password, type };
+        BatchOpenEntry entry { path, account, secret, type };
         int16_t version = 0;
         error = Vireo::HBFile::ReadVersion(path, version);
         if (error) {
@@ -286,7 +287,6 @@ void CTNNovaApp::BatchOpenEnd(bool* anyOpened)
             ParamText(PathText(entry.path));
             stopped = !BatchOpenHandleError(error, count, entry.path);
         }
-        entry.password.SecureClear();
         if (stopped)
             break;
     }
@@ -296,12 +296,16 @@ void CTNNovaApp::BatchOpenEnd(bool* anyOpened)
             Vireo::DBError error;
             bool opened = false;
             for (const std::filesystem::path& path : StandbyTries(entry.path)) {
-                opened = OpenDatabaseWindow(path, error, entry.account, entry.password, false, false);
+                static const Vireo::unistringSecure kNone {};
+                const Vireo::SecretLoan password(entry.password ? *entry.password : kNone);
+                opened = OpenDatabaseWindow(path, error, entry.account, password.Text(), false, false);
                 // A refused certificate or login is not asked again of the standby.
                 if (opened || error.Code() == Vireo::DBErr::kCancelled || error.Code() == Vireo::DBErr::kLoginInvalid)
                     break;
             }
-            entry.password.SecureClear();
+            // Used: the secret goes with its last holder.
+            entry.password.reset();
+            level().openList[i].password.reset();
             if (opened) {
                 if (anyOpened)
                     *anyOpened = true;
@@ -311,9 +315,5 @@ void CTNNovaApp::BatchOpenEnd(bool* anyOpened)
                 break;
         }
     }
-    for (BatchOpenEntry& entry : level().openList)
-        entry.password.SecureClear();
-    for (BatchOpenEntry& entry : level().convertList)
-        entry.password.SecureClear();
     Levels().erase(Levels().begin() + std::ptrdiff_t(mine), Levels().end());
 }

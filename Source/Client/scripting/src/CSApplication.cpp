@@ -1,5 +1,6 @@
 #include "scripting/CSApplication.h"
 
+#include "Plinth/unistringSecure.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNImportManager.h"
@@ -133,11 +134,12 @@ std::filesystem::path PathOfFileURL(const AEDesc& item)
     return std::filesystem::path(path);
 }
 
-// Overwrites a password held for a login.
-void Wipe(Vireo::unistring& secret)
+// A password of the event's list, held as a secret.
+void SecretItem(const AEDescList& list, long index, Vireo::unistringSecure& out)
 {
-    std::fill(secret.str().begin(), secret.str().end(), u'\0');
-    secret = Vireo::unistring();
+    Vireo::unistring text = TextItem(list, index);
+    out.Assign(text.str());
+    text.SecureClear();
 }
 
 void ThrowUnlessSuccess(const Vireo::Error& e, std::initializer_list<int> success)
@@ -233,12 +235,15 @@ void CSApplication::openOrPrintDocumentsAccountsPasswordsForEvent(const AEDescLi
     if (a != p || a > n || p > n)
         ThrowOSErr(errAEBadListItem);
     const bool print = AEEventKeyOf(event) == kPrintDocuments;
-    Vireo::unistring sharedAccount, sharedPassword;
+    Vireo::unistring sharedAccount;
+    Vireo::unistringSecure sharedPassword;
     if (a == 1) {
         sharedAccount = TextItem(accounts, 1);
-        sharedPassword = TextItem(passwords, 1);
-        if (sharedAccount.empty() && sharedPassword.empty())
-            sharedAccount = sharedPassword = Vireo::DBUserAccount::sGuestAccountName;
+        SecretItem(passwords, 1, sharedPassword);
+        if (sharedAccount.empty() && sharedPassword.empty()) {
+            sharedAccount = Vireo::DBUserAccount::sGuestAccountName;
+            sharedPassword.Assign(Vireo::DBUserAccount::sGuestAccountName.str());
+        }
     }
     OSErr failure = noErr;
     for (long j = 1; j <= n && !failure; ++j) {
@@ -250,12 +255,17 @@ void CSApplication::openOrPrintDocumentsAccountsPasswordsForEvent(const AEDescLi
             break;
         }
         const bool ownLogin = a > 1 && j <= a;
-        Vireo::unistring account = ownLogin ? TextItem(accounts, j) : sharedAccount;
-        Vireo::unistring password = ownLogin ? TextItem(passwords, j) : sharedPassword;
+        const Vireo::unistring account = ownLogin ? TextItem(accounts, j) : sharedAccount;
+        Vireo::unistringSecure secret;
+        if (ownLogin)
+            SecretItem(passwords, j, secret);
+        else
+            secret.Assign(sharedPassword.str());
+        const Vireo::SecretLoan password(secret);
         if (print) {
             // Opened for the print and closed again.
             Vireo::DBError opened;
-            Vireo::TNWindowModel* window = CTNNovaApp::OpenDatabaseWindow(path, opened, account, password, true, true);
+            Vireo::TNWindowModel* window = CTNNovaApp::OpenDatabaseWindow(path, opened, account, password.Text(), true, true);
             if (!window) {
                 failure = errAEEventFailed;
             } else {
@@ -275,7 +285,7 @@ void CSApplication::openOrPrintDocumentsAccountsPasswordsForEvent(const AEDescLi
             } else {
                 Vireo::DBError opened;
                 const bool convert = !gCMacApp || !static_cast<CTNNovaApp*>(gCMacApp)->GetNoNewDatabases();
-                if (!CTNNovaApp::OpenDatabaseWindow(path, opened, account, password, false, convert)) {
+                if (!CTNNovaApp::OpenDatabaseWindow(path, opened, account, password.Text(), false, convert)) {
                     TNError::HandleError(TNError(opened));
                     failure = errAEEventFailed;
                 }
@@ -284,16 +294,12 @@ void CSApplication::openOrPrintDocumentsAccountsPasswordsForEvent(const AEDescLi
             if (!CTNNovaApp::BatchOpenStarted())
                 CTNNovaApp::BatchOpenBegin();
             uint32_t type = CTNNovaApp::kFileTypeNone;
-            if (!CTNNovaApp::BatchOpenNextFile(path, type, size_t(n - j), account, password)) {
+            if (!CTNNovaApp::BatchOpenNextFile(path, type, size_t(n - j), account, secret)) {
                 CTNNovaApp::BatchOpenEnd(nullptr);
                 failure = errAEEventFailed;
             }
         }
-        Wipe(password);
-        if (ownLogin)
-            Wipe(account);
     }
-    Wipe(sharedPassword);
     if (CTNNovaApp::BatchOpenStarted())
         CTNNovaApp::BatchOpenEnd(nullptr);
     if (failure)

@@ -4,6 +4,7 @@
 
 #include "Plinth/Mutex.h"
 #include "Plinth/unistring.h"
+#include "Plinth/unistringSecure.h"
 
 #include <ctime>
 #include <filesystem>
@@ -141,7 +142,8 @@ public:
     struct BatchOpenEntry {
         std::filesystem::path path;
         Vireo::unistring account;
-        Vireo::unistring password;
+        // Shared by the entry's copies, wiped when the last of them goes.
+        std::shared_ptr<const Vireo::unistringSecure> password;
         uint32_t type = kFileTypeDatabase;
     };
     struct BatchOpenData {
@@ -157,7 +159,7 @@ public:
     static void BatchOpenBegin();
     // False when the batch stops.
     static bool BatchOpenNextFile(const std::filesystem::path& path, uint32_t& type, size_t remaining,
-        const Vireo::unistring& account, const Vireo::unistring& password);
+        const Vireo::unistring& account, const Vireo::unistringSecure& password);
     static void BatchOpenEnd(bool* anyOpened);
     // The user's answer for the batch's older files, asked once per level;
     // null when there is no batch or the user cancelled.
