@@ -327,6 +327,31 @@ TEST(FolderImportTest, FilesAreAcceptedByKindAndTextsAreCutAtWholeCharacters)
         EXPECT_TRUE(text.WasTruncated());
         EXPECT_EQ(text.GetSkippedCount(), 1);
 
+        // Unmarked UTF-16 reads by its NUL bytes in either order, whichever
+        // set is chosen (3 and 4 are the two UTF-16 orders).
+        for (const int16_t set : { -1, 2, 3, 4 }) {
+            for (const bool little : { true, false }) {
+                SCOPED_TRACE(::testing::Message() << "set " << set << (little ? ", little-endian" : ", big-endian"));
+                tn::test::TempDir wideDir;
+                std::string bytes;
+                for (char16_t c : std::u16string_view(u"Frau M\u00FCller"))
+                    bytes += little ? std::string { char(c & 0xFF), char(c >> 8) } : std::string { char(c >> 8), char(c & 0xFF) };
+                std::ofstream(wideDir / "wide.txt", std::ios::binary) << bytes;
+                Vireo::TNBatchFileProfile wideProfile;
+                wideProfile.folder = wideDir.path();
+                wideProfile.picturesAndMovies = false;
+                TNImportBatch batch(wideProfile);
+                batch.SetExecutionMode(true);
+                batch.SetCharacterSet(set);
+                ASSERT_FALSE(batch.Open({}));
+                std::vector<Vireo::DBData> read;
+                bool done = false;
+                ASSERT_FALSE(batch.NextRecordData(read, done));
+                ASSERT_FALSE(read.empty());
+                EXPECT_EQ(read[0].GetAsText().ToUTF8(), "Frau M\xC3\xBCller");
+            }
+        }
+
         profile.picturesAndMovies = true;
         TNImportBatch pictures(profile);
         pictures.SetExecutionMode(true);

@@ -59,6 +59,7 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -1835,19 +1836,26 @@ TEST(ImportExportCommandsTest, TheExportRecordsStepWritesTheCharacterSetOfItsSto
         Vireo::TNScriptStep step(36);
         step.optionBits = Vireo::TNScriptStep::kWithoutDialog;
         step.SetTextData(8, u"ServiceCode");
-        step.SetNumericData(9, 4); // UTF-16, little-endian
+        step.SetNumericData(9, 4);
         step.SetTextData(1, u"plain.tab");
-        ASSERT_FALSE(IMPEXP_ExportRecordsStep(*runtime, step));
-        step.optionBits |= 0x8000;
-        step.SetTextData(1, u"wide.tab");
         ASSERT_FALSE(IMPEXP_ExportRecordsStep(*runtime, step));
         const std::string plain = bytes("plain.tab");
         ASSERT_FALSE(plain.empty());
         EXPECT_EQ(plain.find('\0'), std::string::npos);
-        std::string wide = "\xFF\xFE";
-        for (char c : plain)
-            wide += std::string { c, '\0' };
-        EXPECT_EQ(bytes("wide.tab"), wide);
+        // Stored code 3 is UTF-16 in this machine's byte order, 4 in the other.
+        const bool little = std::endian::native == std::endian::little;
+        for (const int16_t code : { 3, 4 }) {
+            SCOPED_TRACE(code);
+            const bool writtenLittle = (code == 3) == little;
+            std::string wide = writtenLittle ? "\xFF\xFE" : "\xFE\xFF";
+            for (char c : plain)
+                wide += writtenLittle ? std::string { c, '\0' } : std::string { '\0', c };
+            step.optionBits |= 0x8000;
+            step.SetNumericData(9, code);
+            step.SetTextData(1, u"wide.tab");
+            ASSERT_FALSE(IMPEXP_ExportRecordsStep(*runtime, step));
+            EXPECT_EQ(bytes("wide.tab"), wide);
+        }
     });
 }
 

@@ -329,6 +329,12 @@ TEST_F(MailOptionsTest, ATextFileLoadsIntoTheMessage)
     unistring kept = u"kept";
     EXPECT_FALSE(SendMailModelEx::ProcessTextFile(m_dir / "missing.txt", kept));
     EXPECT_EQ(kept.ToUTF8(), "kept");
+    // UTF-32 is another Unicode form: refused, not read as UTF-16.
+    for (const std::string& bytes : { std::string("\xFF\xFE\0\0H\0\0\0", 8), std::string("\0\0\xFE\xFFH\0\0\0", 8) }) {
+        WriteFile(m_dir / "wide.txt", bytes);
+        EXPECT_FALSE(SendMailModelEx::ProcessTextFile(m_dir / "wide.txt", kept));
+        EXPECT_EQ(kept.ToUTF8(), "kept");
+    }
 
     // Chosen from the To pull-down, the text still goes into the message.
     WriteFile(m_dir / "Brief.txt", "Liebe Frau M.\r\n");
