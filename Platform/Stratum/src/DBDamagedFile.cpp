@@ -1,6 +1,7 @@
 #include "Stratum/DBDamagedFile.h"
 
 #include "Collation.h"
+#include "Stratum/DBData.h"
 #include "Stratum/DBLogger.h"
 #include "Stratum/HRecoverStats.h"
 #include "Stratum/RecoverInfo.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,47 @@ struct Statement {
     bool ok = false;
 };
 
+// Whether the bytes are text as the program writes it: UTF-8 without
+// overlong forms, surrogates or NUL.
+bool IsText(const unsigned char* t, int n)
+{
+    for (int i = 0; i < n;) {
+        const unsigned char c = t[i];
+        int more = 0;
+        uint32_t cp = 0;
+        if (c == 0)
+            return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= n || (t[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = cp << 6 | (t[i + k] & 0x3F);
+        }
+        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// What a column may hold, from its declared type.
+enum class Holds { kAny, kText, kInteger, kNumber, kDay };
+
 struct SchemaEntry {
     std::string type, name, table, sql;
 };
@@ -78,8 +121,22 @@ public:
         if (!info.ok)
             return false;
         std::vector<std::pair<int, std::string>> keys;
+        // Record tables hold their dates as day numbers in INTEGER columns.
+        const bool records = m_table.name.size() > 1 && m_table.name[0] == 'r'
+            && std::all_of(m_table.name.begin() + 1, m_table.name.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (m_rowid)
+            m_holds.push_back(Holds::kInteger);
         while (sqlite3_step(info.st) == SQLITE_ROW) {
             const std::string column = reinterpret_cast<const char*>(sqlite3_column_text(info.st, 1));
+            const unsigned char* declared = sqlite3_column_text(info.st, 2);
+            std::string type = declared ? reinterpret_cast<const char*>(declared) : "";
+            std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+            const bool day = records && type == "INTEGER" && column != "rid" && column != "modcount";
+            m_holds.push_back(type == "TEXT" ? Holds::kText
+                    : day                    ? Holds::kDay
+                    : type == "INTEGER"      ? Holds::kInteger
+                    : type == "REAL"         ? Holds::kNumber
+                                             : Holds::kAny);
             m_columns.push_back(Quoted(column));
             if (const int pk = sqlite3_column_int(info.st, 5))
                 keys.emplace_back(pk, Quoted(column));
@@ -153,8 +210,60 @@ private:
         return rc == SQLITE_DONE;
     }
 
+    // Whether each value is of a kind its column can hold from the program;
+    // random bytes read as a record are not.
+    bool Plausible(sqlite3_stmt* row) const
+    {
+        static const int64_t lastDay = DBData::DayNumber(4000, 12, 31);
+        const int n = sqlite3_column_count(row);
+        for (int i = 0; i < n && size_t(i) < m_holds.size(); ++i) {
+            const int type = sqlite3_column_type(row, i);
+            if (type == SQLITE_NULL)
+                continue;
+            switch (m_holds[size_t(i)]) {
+            case Holds::kAny:
+                break;
+            case Holds::kText:
+                if (type != SQLITE_TEXT || !IsText(sqlite3_column_text(row, i), sqlite3_column_bytes(row, i)))
+                    return false;
+                break;
+            case Holds::kInteger:
+                if (type != SQLITE_INTEGER)
+                    return false;
+                break;
+            case Holds::kDay: {
+                if (type != SQLITE_INTEGER)
+                    return false;
+                const int64_t day = sqlite3_column_int64(row, i);
+                if (day < 1 || day > lastDay)
+                    return false;
+                break;
+            }
+            case Holds::kNumber:
+                if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+                    return false;
+                break;
+            }
+        }
+        return true;
+    }
+
     void Copy(sqlite3_stmt* row)
     {
+        if (!Plausible(row)) {
+            // Counted once, however often the scans meet it.
+            std::string values;
+            for (int i = 0; i < sqlite3_column_count(row); ++i) {
+                const char* bytes = static_cast<const char*>(sqlite3_column_blob(row, i));
+                values += char('0' + sqlite3_column_type(row, i));
+                values += std::string(bytes ? bytes : "", size_t(sqlite3_column_bytes(row, i))) + '\0';
+            }
+            if (!m_dropped.insert(values).second)
+                return;
+            ++m_stats.s[5];
+            ++m_stats.s[7];
+            return;
+        }
         sqlite3_reset(m_insert->st);
         const int n = sqlite3_column_count(row);
         for (int i = 0; i < n; ++i)
@@ -177,6 +286,8 @@ private:
     HRecoverStats& m_stats;
     bool m_rowid = true;
     std::vector<std::string> m_columns, m_keys;
+    std::vector<Holds> m_holds;
+    std::set<std::string> m_dropped;
     std::string m_select;
     std::unique_ptr<Statement> m_insert;
     int64_t m_firstStop = 0;
@@ -252,10 +363,18 @@ private:
         if (pageSize < 512)
             return;
         std::error_code ec;
-        const uint64_t pages = std::filesystem::file_size(m_file, ec) / pageSize;
+        const uint64_t size = std::filesystem::file_size(m_file, ec);
+        if (ec)
+            return;
+        // A last page cut short keeps what it has: the rest reads as zeros.
+        const uint64_t pages = (size + pageSize - 1) / pageSize;
+        f.close();
+        if (pages * pageSize != size)
+            std::filesystem::resize_file(m_file, pages * pageSize, ec);
         const uint32_t stated = uint32_t(header[28]) << 24 | uint32_t(header[29]) << 16 | uint32_t(header[30]) << 8 | header[31];
         if (ec || stated <= pages)
             return;
+        f.open(m_file, std::ios::in | std::ios::out | std::ios::binary);
         const unsigned char count[4] = { uint8_t(pages >> 24), uint8_t(pages >> 16), uint8_t(pages >> 8), uint8_t(pages) };
         f.seekp(28);
         f.write(reinterpret_cast<const char*>(count), 4);
