@@ -2,6 +2,8 @@
 
 #include "Collation.h"
 #include "Stratum/DBData.h"
+#include "Stratum/HBAbstractKey.h"
+#include "Stratum/HBFile.h"
 #include "Stratum/DBLogger.h"
 #include "Stratum/HRecoverStats.h"
 #include "Stratum/RecoverInfo.h"
@@ -12,6 +14,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -97,10 +100,19 @@ bool IsText(const unsigned char* t, int n)
 }
 
 // What a column may hold, from its declared type.
-enum class Holds { kAny, kText, kInteger, kNumber, kDay };
+enum class Holds { kAny, kBlob, kText, kInteger, kNumber, kDay };
+
+struct Value {
+    int type = SQLITE_NULL;
+    int64_t i = 0;
+    double d = 0;
+    std::string bytes;
+};
+using Row = std::vector<Value>;
 
 struct SchemaEntry {
     std::string type, name, table, sql;
+    uint32_t root = 0;
 };
 
 // Copies one table's records, read in key order from the front, from the
@@ -136,10 +148,20 @@ public:
                     : day                    ? Holds::kDay
                     : type == "INTEGER"      ? Holds::kInteger
                     : type == "REAL"         ? Holds::kNumber
+                    : type == "BLOB"         ? Holds::kBlob
                                              : Holds::kAny);
             m_columns.push_back(Quoted(column));
             if (const int pk = sqlite3_column_int(info.st, 5))
                 keys.emplace_back(pk, Quoted(column));
+            if (sqlite3_column_int(info.st, 5) == 1 && type == "INTEGER")
+                m_alias = int(m_columns.size()) - 1;
+        }
+        if (keys.size() != 1)
+            m_alias = -1;
+        if (!m_rowid) {
+            Statement order(m_from, "PRAGMA index_xinfo(" + Quoted(m_table.name) + ")");
+            while (order.ok && sqlite3_step(order.st) == SQLITE_ROW)
+                m_order.push_back(sqlite3_column_int(order.st, 1));
         }
         std::sort(keys.begin(), keys.end());
         for (const auto& k : keys)
@@ -164,8 +186,10 @@ public:
         std::string order;
         for (const std::string& k : m_keys)
             order += (order.empty() ? "" : ", ") + k;
-        if (Scan("SELECT " + m_select + " FROM " + Quoted(m_table.name) + " ORDER BY " + order, m_firstStop))
+        if (Scan("SELECT " + m_select + " FROM " + Quoted(m_table.name) + " ORDER BY " + order, m_firstStop)) {
+            m_complete = true;
             return;
+        }
         ++m_stats.s[0];
         std::string down;
         for (const std::string& k : m_keys)
@@ -211,36 +235,36 @@ private:
     }
 
     // Whether each value is of a kind its column can hold from the program;
-    // random bytes read as a record are not.
-    bool Plausible(sqlite3_stmt* row) const
+    // random bytes read as a record are not. Strict: BLOB columns hold
+    // blobs, as the program writes them.
+    bool Plausible(const Row& row, bool strict) const
     {
         static const int64_t lastDay = DBData::DayNumber(4000, 12, 31);
-        const int n = sqlite3_column_count(row);
-        for (int i = 0; i < n && size_t(i) < m_holds.size(); ++i) {
-            const int type = sqlite3_column_type(row, i);
-            if (type == SQLITE_NULL)
+        for (size_t i = 0; i < row.size() && i < m_holds.size(); ++i) {
+            const Value& v = row[i];
+            if (v.type == SQLITE_NULL)
                 continue;
-            switch (m_holds[size_t(i)]) {
+            switch (m_holds[i]) {
             case Holds::kAny:
                 break;
+            case Holds::kBlob:
+                if (strict && v.type != SQLITE_BLOB)
+                    return false;
+                break;
             case Holds::kText:
-                if (type != SQLITE_TEXT || !IsText(sqlite3_column_text(row, i), sqlite3_column_bytes(row, i)))
+                if (v.type != SQLITE_TEXT || !IsText(reinterpret_cast<const unsigned char*>(v.bytes.data()), int(v.bytes.size())))
                     return false;
                 break;
             case Holds::kInteger:
-                if (type != SQLITE_INTEGER)
+                if (v.type != SQLITE_INTEGER)
                     return false;
                 break;
-            case Holds::kDay: {
-                if (type != SQLITE_INTEGER)
-                    return false;
-                const int64_t day = sqlite3_column_int64(row, i);
-                if (day < 1 || day > lastDay)
+            case Holds::kDay:
+                if (v.type != SQLITE_INTEGER || v.i < 1 || v.i > lastDay)
                     return false;
                 break;
-            }
             case Holds::kNumber:
-                if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+                if (v.type != SQLITE_INTEGER && v.type != SQLITE_FLOAT)
                     return false;
                 break;
             }
@@ -248,16 +272,35 @@ private:
         return true;
     }
 
-    void Copy(sqlite3_stmt* row)
+    void Copy(sqlite3_stmt* st)
     {
-        if (!Plausible(row)) {
+        Row row(size_t(sqlite3_column_count(st)));
+        for (size_t i = 0; i < row.size(); ++i) {
+            Value& v = row[i];
+            v.type = sqlite3_column_type(st, int(i));
+            if (v.type == SQLITE_INTEGER)
+                v.i = sqlite3_column_int64(st, int(i));
+            else if (v.type == SQLITE_FLOAT)
+                v.d = sqlite3_column_double(st, int(i));
+            else if (v.type != SQLITE_NULL) {
+                const char* bytes = static_cast<const char*>(v.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, int(i)))
+                                                                                 : sqlite3_column_blob(st, int(i)));
+                v.bytes.assign(bytes ? bytes : "", size_t(sqlite3_column_bytes(st, int(i))));
+            }
+        }
+        CopyRow(row);
+    }
+
+public:
+    // The row in the order of the select: the row id first for tables with
+    // row ids, then the columns.
+    void CopyRow(const Row& row)
+    {
+        if (!Plausible(row, false)) {
             // Counted once, however often the scans meet it.
             std::string values;
-            for (int i = 0; i < sqlite3_column_count(row); ++i) {
-                const char* bytes = static_cast<const char*>(sqlite3_column_blob(row, i));
-                values += char('0' + sqlite3_column_type(row, i));
-                values += std::string(bytes ? bytes : "", size_t(sqlite3_column_bytes(row, i))) + '\0';
-            }
+            for (const Value& v : row)
+                values += char('0' + v.type) + std::to_string(v.i) + "/" + std::to_string(v.d) + "/" + v.bytes + '\0';
             if (!m_dropped.insert(values).second)
                 return;
             ++m_stats.s[5];
@@ -265,9 +308,17 @@ private:
             return;
         }
         sqlite3_reset(m_insert->st);
-        const int n = sqlite3_column_count(row);
-        for (int i = 0; i < n; ++i)
-            sqlite3_bind_value(m_insert->st, i + 1, sqlite3_column_value(row, i));
+        for (size_t i = 0; i < row.size(); ++i) {
+            const Value& v = row[i];
+            const int at = int(i) + 1;
+            switch (v.type) {
+            case SQLITE_INTEGER: sqlite3_bind_int64(m_insert->st, at, v.i); break;
+            case SQLITE_FLOAT: sqlite3_bind_double(m_insert->st, at, v.d); break;
+            case SQLITE_TEXT: sqlite3_bind_text(m_insert->st, at, v.bytes.data(), int(v.bytes.size()), SQLITE_TRANSIENT); break;
+            case SQLITE_BLOB: sqlite3_bind_blob(m_insert->st, at, v.bytes.data(), int(v.bytes.size()), SQLITE_TRANSIENT); break;
+            default: sqlite3_bind_null(m_insert->st, at); break;
+            }
+        }
         if (sqlite3_step(m_insert->st) != SQLITE_DONE) {
             ++m_stats.s[5];
             ++m_stats.s[2];
@@ -280,6 +331,36 @@ private:
         }
     }
 
+    // Makes a record read from a page, its values in the order they are
+    // stored, into a row of the select; false when it cannot be one of
+    // this table's.
+    bool FromPage(int64_t rowid, const Row& stored, Row& row) const
+    {
+        if (stored.size() != m_columns.size())
+            return false;
+        row.clear();
+        if (m_rowid) {
+            Value id;
+            id.type = SQLITE_INTEGER;
+            id.i = rowid;
+            row.push_back(id);
+            for (size_t i = 0; i < stored.size(); ++i)
+                row.push_back(int(i) == m_alias && stored[i].type == SQLITE_NULL ? id : stored[i]);
+        } else {
+            row.resize(stored.size());
+            for (size_t i = 0; i < stored.size(); ++i) {
+                if (m_order[i] < 0 || size_t(m_order[i]) >= row.size())
+                    return false;
+                row[size_t(m_order[i])] = stored[i];
+            }
+        }
+        return Plausible(row, true);
+    }
+
+    bool HasRowid() const { return m_rowid; }
+    bool Complete() const { return m_complete; }
+
+private:
     sqlite3* m_from;
     sqlite3* m_to;
     const SchemaEntry& m_table;
@@ -288,9 +369,274 @@ private:
     std::vector<std::string> m_columns, m_keys;
     std::vector<Holds> m_holds;
     std::set<std::string> m_dropped;
+    // The column the row id stands for; the stored order of a table
+    // without row ids (its key first).
+    int m_alias = -1;
+    std::vector<int> m_order;
+    bool m_complete = false;
     std::string m_select;
     std::unique_ptr<Statement> m_insert;
     int64_t m_firstStop = 0;
+};
+
+uint32_t Be32(const unsigned char* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+uint32_t Be16(const unsigned char* p)
+{
+    return uint32_t(p[0]) << 8 | p[1];
+}
+
+// A varint of SQLite's file format; false past end.
+bool Varint(const unsigned char*& p, const unsigned char* end, uint64_t& v)
+{
+    v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (p >= end)
+            return false;
+        const unsigned char c = *p++;
+        if (i == 8) {
+            v = v << 8 | c;
+            return true;
+        }
+        v = v << 7 | (c & 0x7F);
+        if (!(c & 0x80))
+            return true;
+    }
+    return true;
+}
+
+// The pages of a file read as SQLite lays them out, to find the leaves of
+// trees whose upper pages are damaged: pages of a leaf's kind that no
+// sound tree and no free list holds.
+class PageReader {
+public:
+    static constexpr unsigned char kTableLeaf = 13, kIndexLeaf = 10;
+
+    explicit PageReader(const std::filesystem::path& file)
+    {
+        std::error_code ec;
+        const uint64_t size = std::filesystem::file_size(file, ec);
+        // Held whole in memory: larger files are left to the scans by key.
+        if (ec || size < 512 || size > (uint64_t(1) << 31))
+            return;
+        std::ifstream in(file, std::ios::binary);
+        m_data.resize(size);
+        if (!in.read(m_data.data(), std::streamsize(size)))
+            return;
+        const auto* h = reinterpret_cast<const unsigned char*>(m_data.data());
+        m_pageSize = Be16(h + 16) == 1 ? 65536 : Be16(h + 16);
+        if (m_pageSize < 512 || (m_pageSize & (m_pageSize - 1)) || h[20] >= m_pageSize - 480)
+            return;
+        m_usable = m_pageSize - h[20];
+        m_pages = uint32_t(size / m_pageSize);
+        m_used.assign(m_pages + 1, false);
+    }
+
+    bool Ok() const { return m_pages > 0; }
+
+    // Marks the pages of the tree from root, as far as they are pages of one.
+    void MarkTree(uint32_t root)
+    {
+        std::vector<uint32_t> todo { root };
+        while (!todo.empty()) {
+            const uint32_t n = todo.back();
+            todo.pop_back();
+            if (n < 1 || n > m_pages || m_used[n])
+                continue;
+            const unsigned char* p = Page(n);
+            const unsigned char* h = p + (n == 1 ? 100 : 0);
+            const unsigned char type = h[0];
+            if (type != 2 && type != 5 && type != kIndexLeaf && type != kTableLeaf)
+                continue;
+            m_used[n] = true;
+            const bool interior = type == 2 || type == 5;
+            for (uint32_t offset : CellOffsets(n)) {
+                const unsigned char* cell = p + offset;
+                const unsigned char* end = p + m_usable;
+                if (interior) {
+                    if (cell + 4 > end)
+                        continue;
+                    todo.push_back(Be32(cell));
+                    cell += 4;
+                }
+                if (type == 5)
+                    continue;
+                std::string payload;
+                ReadPayload(cell, end, type == kTableLeaf, payload, true);
+            }
+            if (interior)
+                todo.push_back(Be32(h + 8));
+        }
+    }
+
+    // Marks the free pages; false when the list does not hold as many as
+    // the header says (its pages would pass for lost ones).
+    bool MarkFreeList()
+    {
+        const auto* h = reinterpret_cast<const unsigned char*>(m_data.data());
+        const uint32_t stated = Be32(h + 36);
+        uint32_t marked = 0;
+        for (uint32_t trunk = Be32(h + 32); trunk; ) {
+            if (trunk > m_pages || m_used[trunk])
+                return false;
+            m_used[trunk] = true;
+            ++marked;
+            const unsigned char* p = Page(trunk);
+            const uint32_t leaves = Be32(p + 4);
+            if (leaves > (m_usable - 8) / 4)
+                return false;
+            for (uint32_t i = 0; i < leaves; ++i) {
+                const uint32_t leaf = Be32(p + 8 + 4 * i);
+                if (leaf < 1 || leaf > m_pages || m_used[leaf])
+                    return false;
+                m_used[leaf] = true;
+                ++marked;
+            }
+            trunk = Be32(p);
+        }
+        return marked == stated;
+    }
+
+    // The pages of the kind no tree or list holds.
+    std::vector<uint32_t> Lost(unsigned char type) const
+    {
+        std::vector<uint32_t> lost;
+        for (uint32_t n = 2; n <= m_pages; ++n)
+            if (!m_used[n] && Page(n)[0] == type && !CellOffsets(n).empty())
+                lost.push_back(n);
+        return lost;
+    }
+
+    // The records of a leaf: their row ids (for a table's leaf) and values.
+    std::vector<std::pair<int64_t, Row>> Records(uint32_t n)
+    {
+        std::vector<std::pair<int64_t, Row>> records;
+        const unsigned char* p = Page(n);
+        const bool table = p[0] == kTableLeaf;
+        for (uint32_t offset : CellOffsets(n)) {
+            const unsigned char* cell = p + offset;
+            const unsigned char* end = p + m_usable;
+            uint64_t size = 0, rowid = 0;
+            const unsigned char* at = cell;
+            if (table && (!Varint(at, end, size) || !Varint(at, end, rowid)))
+                continue;
+            std::string payload;
+            Row row;
+            if (ReadPayload(cell, end, table, payload, false) && Decode(payload, row))
+                records.emplace_back(int64_t(rowid), std::move(row));
+        }
+        return records;
+    }
+
+private:
+    const unsigned char* Page(uint32_t n) const
+    {
+        return reinterpret_cast<const unsigned char*>(m_data.data()) + size_t(n - 1) * m_pageSize;
+    }
+
+    std::vector<uint32_t> CellOffsets(uint32_t n) const
+    {
+        std::vector<uint32_t> offsets;
+        const unsigned char* p = Page(n);
+        const uint32_t at = n == 1 ? 100 : 0;
+        const unsigned char type = p[at];
+        const uint32_t header = at + (type == 2 || type == 5 ? 12 : 8);
+        const uint32_t count = Be16(p + at + 3);
+        if (header + 2 * count > m_usable)
+            return offsets;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t offset = Be16(p + header + 2 * i);
+            if (offset >= header + 2 * count && offset < m_usable)
+                offsets.push_back(offset);
+        }
+        return offsets;
+    }
+
+    // A cell's payload with its overflow pages (marked when asked).
+    bool ReadPayload(const unsigned char* cell, const unsigned char* end, bool tableLeaf, std::string& out, bool mark)
+    {
+        uint64_t size = 0, rowid = 0;
+        if (!Varint(cell, end, size) || (tableLeaf && !Varint(cell, end, rowid)))
+            return false;
+        const uint64_t u = m_usable;
+        const uint64_t x = tableLeaf ? u - 35 : (u - 12) * 64 / 255 - 23;
+        const uint64_t m = (u - 12) * 32 / 255 - 23;
+        uint64_t local = size;
+        if (size > x) {
+            const uint64_t k = m + (size - m) % (u - 4);
+            local = k <= x ? k : m;
+        }
+        if (size > (uint64_t(1) << 30) || cell + local + (local < size ? 4 : 0) > end)
+            return false;
+        out.assign(reinterpret_cast<const char*>(cell), size_t(local));
+        uint32_t next = local < size ? Be32(cell + local) : 0;
+        for (uint32_t hops = 0; out.size() < size; ++hops) {
+            if (next < 2 || next > m_pages || hops > m_pages)
+                return false;
+            if (mark)
+                m_used[next] = true;
+            const unsigned char* p = Page(next);
+            const size_t take = size_t(std::min<uint64_t>(u - 4, size - out.size()));
+            out.append(reinterpret_cast<const char*>(p + 4), take);
+            next = Be32(p);
+        }
+        return true;
+    }
+
+    // A record's values by its header of serial types.
+    static bool Decode(const std::string& payload, Row& row)
+    {
+        const auto* begin = reinterpret_cast<const unsigned char*>(payload.data());
+        const unsigned char* end = begin + payload.size();
+        const unsigned char* at = begin;
+        uint64_t headerSize = 0;
+        if (!Varint(at, end, headerSize) || headerSize > payload.size() || begin + headerSize < at)
+            return false;
+        const unsigned char* headerEnd = begin + headerSize;
+        const unsigned char* body = headerEnd;
+        while (at < headerEnd) {
+            uint64_t t = 0;
+            if (!Varint(at, headerEnd, t) || t == 10 || t == 11)
+                return false;
+            static const int sizes[] = { 0, 1, 2, 3, 4, 6, 8, 8, 0, 0 };
+            const uint64_t bytes = t >= 12 ? (t - 12) / 2 : uint64_t(sizes[t]);
+            if (uint64_t(end - body) < bytes)
+                return false;
+            Value v;
+            if (t == 0) {
+                v.type = SQLITE_NULL;
+            } else if (t <= 6 || t == 8 || t == 9) {
+                v.type = SQLITE_INTEGER;
+                if (t == 8 || t == 9) {
+                    v.i = int64_t(t - 8);
+                } else {
+                    int64_t n = int8_t(body[0]);
+                    for (uint64_t i = 1; i < bytes; ++i)
+                        n = n * 256 + body[i];
+                    v.i = n;
+                }
+            } else if (t == 7) {
+                uint64_t bits = 0;
+                for (int i = 0; i < 8; ++i)
+                    bits = bits << 8 | body[i];
+                std::memcpy(&v.d, &bits, sizeof v.d);
+                v.type = SQLITE_FLOAT;
+            } else {
+                v.type = t & 1 ? SQLITE_TEXT : SQLITE_BLOB;
+                v.bytes.assign(reinterpret_cast<const char*>(body), size_t(bytes));
+            }
+            body += bytes;
+            row.push_back(std::move(v));
+        }
+        return body == end;
+    }
+
+    std::string m_data;
+    uint32_t m_pageSize = 0, m_usable = 0, m_pages = 0;
+    std::vector<bool> m_used;
 };
 
 // Sorts the consistency check's findings into pages, records and indexes.
@@ -316,6 +662,52 @@ void CountProblems(sqlite3* db, RecoverInfo& info)
     }
 }
 
+// Records of tables not read to their end, from the leaves no sound tree
+// holds (their tree's upper pages are damaged): each leaf goes to the one
+// table all its records fit.
+void SalvageLostPages(const std::filesystem::path& file, const std::vector<SchemaEntry>& schema,
+    const std::vector<std::unique_ptr<TableSalvage>>& tables, DBLogger& log)
+{
+    PageReader pages(file);
+    if (!pages.Ok())
+        return;
+    pages.MarkTree(1);
+    for (const SchemaEntry& e : schema)
+        if (e.root)
+            pages.MarkTree(e.root);
+    if (!pages.MarkFreeList()) {
+        // Free pages would pass for lost ones and bring back deleted records.
+        log.Log("The list of free pages is damaged: lost pages are not searched");
+        return;
+    }
+    for (const unsigned char type : { PageReader::kTableLeaf, PageReader::kIndexLeaf }) {
+        for (const uint32_t n : pages.Lost(type)) {
+            const auto records = pages.Records(n);
+            TableSalvage* owner = nullptr;
+            int owners = 0;
+            for (const auto& table : tables) {
+                if (table->HasRowid() != (type == PageReader::kTableLeaf))
+                    continue;
+                Row row;
+                const bool fits = !records.empty() && std::all_of(records.begin(), records.end(),
+                    [&](const auto& r) { return table->FromPage(r.first, r.second, row); });
+                if (fits) {
+                    owner = table.get();
+                    ++owners;
+                }
+            }
+            if (owners != 1)
+                continue;
+            log.Log("Records read from lost page " + std::to_string(n));
+            for (const auto& r : records) {
+                Row row;
+                owner->FromPage(r.first, r.second, row);
+                owner->CopyRow(row);
+            }
+        }
+    }
+}
+
 // A private copy of the damaged file (with its write-ahead journal, which
 // may hold committed records) to read from, its header's page count no
 // larger than the pages there are: SQLite refuses a file shorter than its
@@ -336,8 +728,13 @@ public:
         }
         std::filesystem::path wal = file;
         wal += "-wal";
-        if (std::filesystem::is_regular_file(wal, ec))
-            std::filesystem::copy_file(wal, m_folder / "damaged.db-wal", ec);
+        if (std::filesystem::is_regular_file(wal, ec) && std::filesystem::copy_file(wal, m_folder / "damaged.db-wal", ec)) {
+            // Its committed pages into the copy, which is then read page by page too.
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(m_file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+                sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
         FixPageCount();
     }
     ~PrivateCopy()
@@ -400,11 +797,14 @@ DBError DBDamagedFile::Recover(const std::filesystem::path& target, HRecoverStat
     if (rc != SQLITE_OK)
         return DBError(DBErr::kDamaged);
     RegisterCollations(from.get());
+    // A damaged entry of the schema (a root page past the end) must not
+    // keep the other tables from being read.
+    sqlite3_exec(from.get(), "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
     if (info.options & (RecoverInfo::kCheckPages | RecoverInfo::kCheckIndexes))
         CountProblems(from.get(), info);
     std::vector<SchemaEntry> schema;
     {
-        Statement list(from.get(), "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid");
+        Statement list(from.get(), "SELECT type, name, tbl_name, sql, rootpage FROM sqlite_master ORDER BY rowid");
         if (!list.ok)
             return DBError(DBErr::kDamaged);
         while ((rc = sqlite3_step(list.st)) == SQLITE_ROW) {
@@ -413,6 +813,7 @@ DBError DBDamagedFile::Recover(const std::filesystem::path& target, HRecoverStat
                 const unsigned char* text = sqlite3_column_text(list.st, i);
                 (i == 0 ? e.type : i == 1 ? e.name : i == 2 ? e.table : e.sql) = text ? reinterpret_cast<const char*>(text) : "";
             }
+            e.root = uint32_t(std::max<int64_t>(0, sqlite3_column_int64(list.st, 4)));
             schema.push_back(std::move(e));
         }
         if (schema.empty())
@@ -438,6 +839,7 @@ DBError DBDamagedFile::Recover(const std::filesystem::path& target, HRecoverStat
         setup += "PRAGMA user_version = " + std::to_string(std::stoll(version.front())) + ";";
     if (sqlite3_exec(to.get(), (setup + "BEGIN").c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         return cannotWrite();
+    std::vector<std::unique_ptr<TableSalvage>> incomplete;
     for (const SchemaEntry& e : schema) {
         if (e.type != "table" || e.name.rfind("sqlite_", 0) == 0)
             continue;
@@ -445,13 +847,18 @@ DBError DBDamagedFile::Recover(const std::filesystem::path& target, HRecoverStat
             ++statistics.s[3];
             continue;
         }
-        TableSalvage salvage(from.get(), to.get(), e, statistics);
-        if (!salvage.Prepare()) {
+        auto salvage = std::make_unique<TableSalvage>(from.get(), to.get(), e, statistics);
+        if (!salvage->Prepare()) {
             ++statistics.s[0];
             continue;
         }
-        salvage.Run();
+        salvage->Run();
+        if (!salvage->Complete())
+            incomplete.push_back(std::move(salvage));
     }
+    if (!incomplete.empty())
+        SalvageLostPages(copy.GetPath(), schema, incomplete, info.GetLogger());
+    incomplete.clear();
     for (const SchemaEntry& e : schema) {
         if (e.type == "table" || e.sql.empty())
             continue;
@@ -459,6 +866,21 @@ DBError DBDamagedFile::Recover(const std::filesystem::path& target, HRecoverStat
             ++statistics.s[3];
         else if (e.type == "index")
             ++statistics.s[4];
+    }
+    {
+        // A store that lost the file's version (its pages are gone) takes
+        // this engine's: its records are in this engine's form.
+        const std::vector<uint8_t> key = (KStatus + KVersion).Bytes();
+        const uint8_t version[2] = { uint8_t(uint16_t(HBFile::kCurrentVersion) >> 8), uint8_t(HBFile::kCurrentVersion & 0xFF) };
+        Statement put(to.get(), "INSERT OR IGNORE INTO store(k, v) VALUES(?, ?)");
+        if (put.ok) {
+            sqlite3_bind_blob(put.st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(put.st, 2, version, 2, SQLITE_TRANSIENT);
+            if (sqlite3_step(put.st) == SQLITE_DONE && sqlite3_changes(to.get()) > 0) {
+                ++statistics.s[3];
+                info.GetLogger().Log("The file's version was lost; the recovered file has this program's");
+            }
+        }
     }
     if (sqlite3_exec(to.get(), "COMMIT; PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr) != SQLITE_OK)
         return cannotWrite();

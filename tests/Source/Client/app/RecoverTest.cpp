@@ -225,6 +225,14 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
         { "a layout record damaged",
             [this] { RandomBytes(Page("SELECT pageno FROM dbstat WHERE name = 'store' AND pagetype = 'overflow' LIMIT 1"), 100, 600, 29); },
             "r1", true, true, "Layouts, scripts, their orders or custom menus left out or mended:", "store" },
+        // Half the pages gone, the store's leaves with them.
+        { "the file cut to half its pages",
+            [this] { std::filesystem::resize_file(m_file, std::filesystem::file_size(m_file) / 4096 / 2 * 4096); },
+            "r1", true, true, "Problems were found", nullptr },
+        // The root of the store's tree zeroed: its leaves are still there.
+        { "the store's root page zeroed",
+            [this] { ZeroPage(Page("SELECT rootpage FROM sqlite_master WHERE name = 'store'")); },
+            "r3", true, true, "Problems were found", nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,11 +243,14 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
         const Rows salvaged = SalvagedBySqlite(m_file);
         NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
         const TNError e = Recover(false);
-        EXPECT_FALSE(e) << e.Code();
-        if (e)
-            continue;
-        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the summary was shown";
+        const size_t answers = NSModalAnswers::count();
         NSModalAnswers::clear();
+        if (e) {
+            std::ifstream log(m_dir / "Recovery.log");
+            ADD_FAILURE() << "error " << e.Code() << "\n" << std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+            continue;
+        }
+        EXPECT_EQ(answers, 0u) << "the summary was shown";
         if (c.opens)
             ExpectOpens();
         else
@@ -284,8 +295,9 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
             }
         }
         EXPECT_GT(compared, 0u) << "sqlite3 salvaged records to compare";
-        if (c.whole)
+        if (c.whole) {
             EXPECT_EQ(after.count(c.whole) ? after.at(c.whole) : std::set<std::string> {}, m_before.at(c.whole));
+        }
     }
 }
 
