@@ -639,6 +639,26 @@ private:
     std::vector<bool> m_used;
 };
 
+// Runs the statement of a damaged file's schema entry as SQLite reads it
+// there: its first statement, a CREATE, and nothing after it, whatever its
+// bytes became (no attached files, no pragmas).
+bool CreateFromSchema(sqlite3* db, const std::string& sql)
+{
+    std::string head = sql.substr(0, 7);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (head != "CREATE ")
+        return false;
+    sqlite3_set_authorizer(db, [](void*, int action, const char*, const char*, const char*, const char*) {
+        return action == SQLITE_ATTACH || action == SQLITE_DETACH || action == SQLITE_PRAGMA ? SQLITE_DENY : SQLITE_OK;
+    }, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const bool ok = sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &st, nullptr) == SQLITE_OK && st
+        && sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    return ok;
+}
+
 // Sorts the consistency check's findings into pages, records and indexes.
 void CountProblems(sqlite3* db, RecoverInfo& info)
 {
@@ -843,7 +863,7 @@ DBError DBDamagedFile::Recover(const std::filesystem::path& target, HRecoverStat
     for (const SchemaEntry& e : schema) {
         if (e.type != "table" || e.name.rfind("sqlite_", 0) == 0)
             continue;
-        if (sqlite3_exec(to.get(), e.sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!CreateFromSchema(to.get(), e.sql)) {
             ++statistics.s[3];
             continue;
         }
@@ -862,7 +882,7 @@ DBError DBDamagedFile::Recover(const std::filesystem::path& target, HRecoverStat
     for (const SchemaEntry& e : schema) {
         if (e.type == "table" || e.sql.empty())
             continue;
-        if (sqlite3_exec(to.get(), e.sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (!CreateFromSchema(to.get(), e.sql))
             ++statistics.s[3];
         else if (e.type == "index")
             ++statistics.s[4];

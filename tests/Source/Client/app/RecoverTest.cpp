@@ -93,6 +93,38 @@ Rows SalvagedBySqlite(const std::filesystem::path& file)
     return ReadRows(salvage);
 }
 
+// Commits the statements into the file's log and dies before the log is
+// written back into the file.
+void KilledAfterCommits(const std::filesystem::path& file, const std::string& sql)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, ("PRAGMA wal_autocheckpoint = 0;" + sql).c_str(), nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+void Execute(const std::filesystem::path& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::filesystem::path Wal(const std::filesystem::path& file)
+{
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    return wal;
+}
+
 class RecoverTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -156,10 +188,17 @@ protected:
             session.CloseFileUser(user);
     }
 
+    // Rows that were in the file or in a copy whose log it was given.
+    void AddGenuine(const Rows& rows)
+    {
+        for (const auto& [table, values] : rows)
+            m_genuine[table].insert(values.begin(), values.end());
+    }
+
     tn::test::HeadlessApp m_app;
     tn::test::TempDir m_dir;
     std::filesystem::path m_file;
-    Rows m_before;
+    Rows m_before, m_genuine;
 };
 
 TEST_F(RecoverTest, ASoundFileIsCopiedWholeAndTakesTheOldName)
@@ -195,6 +234,9 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
         const char* named;
         // A table whose rows recovery mends in place of copying them.
         const char* mended;
+        // Whether what the summary says is checked: a log beside the file
+        // may agree with it page by page however it came there.
+        bool summaryKnown = true;
     };
     const Case cases[] = {
         // A leaf of the appointments' tree that is neither its first nor its last.
@@ -233,12 +275,39 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
         { "the store's root page zeroed",
             [this] { ZeroPage(Page("SELECT rootpage FROM sqlite_master WHERE name = 'store'")); },
             "r3", true, true, "Problems were found", nullptr },
+        // The log of another copy, changed in other ways since it was made.
+        { "a foreign log",
+            [this] {
+                const std::filesystem::path other = m_dir / "other.db";
+                std::filesystem::copy_file(TN_PRIMARY_FILE, other);
+                Execute(other, "DELETE FROM r3 WHERE rid % 3 = 0; DELETE FROM r4 WHERE rid % 2 = 0;");
+                KilledAfterCommits(other, "UPDATE r3 SET modcount = modcount + 1; DELETE FROM r2 WHERE rid > 2;");
+                AddGenuine(ReadRows(other));
+                std::filesystem::copy_file(Wal(other), Wal(m_file));
+                for (const char* suffix : { "", "-wal", "-shm" })
+                    std::filesystem::remove(other.string() + suffix);
+            },
+            nullptr, true, true, nullptr, nullptr, false },
+        // The file's own log from before later changes were written into it.
+        { "a stale log",
+            [this] {
+                KilledAfterCommits(m_file, "UPDATE r3 SET modcount = modcount + 1 WHERE rid % 2 = 0;");
+                AddGenuine(ReadRows(m_file));
+                const std::filesystem::path stale = m_dir / "stale-wal";
+                std::filesystem::copy_file(Wal(m_file), stale);
+                Execute(m_file, "PRAGMA wal_checkpoint(TRUNCATE); DELETE FROM r3 WHERE rid % 5 = 0; DELETE FROM r2 WHERE rid % 2 = 0;");
+                AddGenuine(ReadRows(m_file));
+                std::filesystem::remove(m_file.string() + "-shm");
+                std::filesystem::rename(stale, Wal(m_file));
+            },
+            nullptr, true, false, nullptr, nullptr, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& old : std::filesystem::directory_iterator(m_dir.path()))
             std::filesystem::remove(old.path());
         std::filesystem::copy_file(TN_PRIMARY_FILE, m_file);
+        m_genuine = m_before;
         c.damage();
         const Rows salvaged = SalvagedBySqlite(m_file);
         NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
@@ -267,24 +336,27 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
                 continue;
             }
             for (const std::string& row : after.at(table))
-                EXPECT_TRUE(rows.count(row)) << "no record is made up: " << table << " " << row;
+                EXPECT_TRUE(m_genuine[table].count(row)) << "no record is made up: " << table << " " << row;
             lost += rows.size() - std::min(rows.size(), after.at(table).size());
         }
         const std::string summary = CFileRecover::sLastSummary.text.ToUTF8();
         if (c.loses) {
             EXPECT_GT(lost, 0u) << "something was lost";
-            EXPECT_EQ(CFileRecover::sLastSummary.kind, 2) << summary;
-        } else {
+            if (c.summaryKnown) {
+                EXPECT_EQ(CFileRecover::sLastSummary.kind, 2) << summary;
+            }
+        } else if (c.summaryKnown) {
             EXPECT_EQ(lost, 0u) << "nothing was lost";
             EXPECT_EQ(ReadRows(m_file), m_before);
         }
-        if (c.named)
+        if (c.named) {
             EXPECT_NE(summary.find(c.named), std::string::npos) << "the summary names what was left out: " << summary;
-        else
+        } else if (c.summaryKnown) {
             EXPECT_EQ(summary.rfind("Recovery finished. No problems were found.", 0), 0u) << summary;
+        }
         // Every record the outside tool salvages is kept.
         size_t compared = 0;
-        for (const auto& [table, rows] : m_before) {
+        for (const auto& [table, rows] : m_genuine) {
             if (!salvaged.count(table) || (c.mended && table == c.mended))
                 continue;
             for (const std::string& row : salvaged.at(table)) {
@@ -329,22 +401,9 @@ TEST_F(RecoverTest, AWriterKilledInsideATransactionLeavesNothingOfIt)
 // them too, opens without the old log.
 TEST_F(RecoverTest, AWriterKilledAfterCommitsLeavesItsLogWithTheDamagedFile)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(m_file.c_str(), &db);
-        sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; UPDATE r1 SET modcount = modcount + 1 WHERE rid = (SELECT min(rid) FROM r1);"
-                         "DELETE FROM r3 WHERE rid = (SELECT max(rid) FROM r3);",
-            nullptr, nullptr, nullptr);
-        raise(SIGKILL);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    std::filesystem::path wal = m_file;
-    wal += "-wal";
-    ASSERT_GT(std::filesystem::file_size(wal), 0u) << "the commits are in the log";
+    ASSERT_NO_FATAL_FAILURE(KilledAfterCommits(m_file, "UPDATE r1 SET modcount = modcount + 1 WHERE rid = (SELECT min(rid) FROM r1);"
+                                                      "DELETE FROM r3 WHERE rid = (SELECT max(rid) FROM r3);"));
+    ASSERT_GT(std::filesystem::file_size(Wal(m_file)), 0u) << "the commits are in the log";
     const Rows committed = ReadRows(m_file);
     ASSERT_NE(committed, m_before);
     const std::filesystem::path aside = m_dir / "Praxis Damaged.tnp12";
@@ -366,6 +425,20 @@ TEST_F(RecoverTest, AWriterKilledAfterCommitsLeavesItsLogWithTheDamagedFile)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()), "an old log")
         << "the old log is left alone";
     EXPECT_FALSE(std::filesystem::exists(aside));
+}
+
+// SQLite reads only the first statement of a schema entry; recovery runs
+// no more of it, whatever the damage made of the rest.
+TEST_F(RecoverTest, ASchemaEntryRunsNothingButItsCreate)
+{
+    const std::filesystem::path attached = m_dir / "attached.db";
+    Execute(m_file, "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = sql || '; ATTACH ''" + attached.string()
+            + "'' AS other; CREATE TABLE other.t(a)' WHERE name = 'counter';");
+    ASSERT_NE(Quick(m_file.string(), "SELECT sql FROM sqlite_master WHERE name = 'counter'").find("ATTACH"), std::string::npos);
+    ASSERT_FALSE(Recover());
+    EXPECT_FALSE(std::filesystem::exists(attached)) << "no file was attached";
+    EXPECT_EQ(ReadRows(m_file), m_before) << "the table is made by its CREATE";
+    ExpectOpens();
 }
 
 TEST_F(RecoverTest, FailuresLeaveTheFilesAsTheyWere)
