@@ -119,8 +119,8 @@ struct SchemaEntry {
 // back and, for tables with row ids, by seeking past damaged stretches.
 class TableSalvage {
 public:
-    TableSalvage(sqlite3* from, sqlite3* to, const SchemaEntry& table, HRecoverStats& stats)
-        : m_from(from), m_to(to), m_table(table), m_stats(stats)
+    TableSalvage(sqlite3* from, sqlite3* to, const SchemaEntry& table, HRecoverStats& stats, DBLogger& log)
+        : m_from(from), m_to(to), m_table(table), m_stats(stats), m_log(log)
     {
     }
 
@@ -236,8 +236,9 @@ private:
 
     // Whether each value is of a kind its column can hold from the program;
     // random bytes read as a record are not. Strict: BLOB columns hold
-    // blobs, as the program writes them.
-    bool Plausible(const Row& row, bool strict) const
+    // blobs, as the program writes them, and dates are days it can show;
+    // else such a date (a number can be made one) only sets oddDate.
+    bool Plausible(const Row& row, bool strict, bool* oddDate = nullptr) const
     {
         static const int64_t lastDay = DBData::DayNumber(4000, 12, 31);
         for (size_t i = 0; i < row.size() && i < m_holds.size(); ++i) {
@@ -260,8 +261,13 @@ private:
                     return false;
                 break;
             case Holds::kDay:
-                if (v.type != SQLITE_INTEGER || v.i < 1 || v.i > lastDay)
+                if (v.type != SQLITE_INTEGER)
                     return false;
+                if (v.i < 1 || v.i > lastDay) {
+                    if (strict || !oddDate)
+                        return false;
+                    *oddDate = true;
+                }
                 break;
             case Holds::kNumber:
                 if (v.type != SQLITE_INTEGER && v.type != SQLITE_FLOAT)
@@ -296,7 +302,8 @@ public:
     // row ids, then the columns.
     void CopyRow(const Row& row)
     {
-        if (!Plausible(row, false)) {
+        bool oddDate = false;
+        if (!Plausible(row, false, &oddDate)) {
             // Counted once, however often the scans meet it.
             std::string values;
             for (const Value& v : row)
@@ -328,6 +335,11 @@ public:
         if (sqlite3_changes(m_to) > 0) {
             ++m_stats.s[5];
             ++m_stats.s[6];
+            if (oddDate) {
+                ++m_stats.s[8];
+                m_log.Log("Record " + std::to_string(m_rowid && !row.empty() ? row[0].i : 0) + " of " + m_table.name
+                    + " kept with a date that cannot be right");
+            }
         }
     }
 
@@ -365,6 +377,7 @@ private:
     sqlite3* m_to;
     const SchemaEntry& m_table;
     HRecoverStats& m_stats;
+    DBLogger& m_log;
     bool m_rowid = true;
     std::vector<std::string> m_columns, m_keys;
     std::vector<Holds> m_holds;
@@ -867,7 +880,7 @@ DBError DBDamagedFile::Recover(const std::filesystem::path& target, HRecoverStat
             ++statistics.s[3];
             continue;
         }
-        auto salvage = std::make_unique<TableSalvage>(from.get(), to.get(), e, statistics);
+        auto salvage = std::make_unique<TableSalvage>(from.get(), to.get(), e, statistics, info.GetLogger());
         if (!salvage->Prepare()) {
             ++statistics.s[0];
             continue;

@@ -101,10 +101,12 @@ void ShowSummary(const Vireo::HRecoverStats& s, const Vireo::RecoverInfo& info, 
         return t;
     };
     const uint64_t problems = Problems(s);
-    const bool found = problems || mended || info.c1 || info.c2 || info.c3 || info.c4;
+    const bool found = problems || mended || s.s[8] || info.c1 || info.c2 || info.c3 || info.c4;
     Vireo::unistring body = text(863, { Number(s.s[5]), Number(problems) });
     if (s.s[7])
         body += text(865, { Number(s.s[7]) });
+    if (s.s[8])
+        body += text(867, { Number(s.s[8]) });
     if (mended)
         body += text(864, { Number(mended) });
     body += text(866, { Number(info.c1 + info.c2 + info.c3) });
@@ -184,7 +186,7 @@ void CFileRecover::ReportRecoveryStats(const Vireo::HRecoverStats& s, Vireo::Rec
     const bool copyMode = info.options & Vireo::RecoverInfo::kCopyModes;
     const uint64_t total = copyMode ? 0 : Problems(s);
     const bool checkFound = checks && (info.c1 || info.c2 || info.c3 || info.c4);
-    if (total || checkFound || mended) {
+    if (total || checkFound || mended || s.s[8]) {
         log.Log(kLogList, 129, 8495);
         if (copyMode || !checks || !indexChecks)
             log.Log(kLogList, 130);
@@ -205,6 +207,8 @@ void CFileRecover::ReportRecoveryStats(const Vireo::HRecoverStats& s, Vireo::Rec
                 log.Log(kLogList, int16_t(136 + i), 0, { Number(s.s[i]) });
             log.Log(kLogList, 149, 0, { Number(s.s[7]) });
         }
+        if (s.s[8])
+            log.Log(kLogList, 150, 0, { Number(s.s[8]) });
         if (s.s[4])
             log.Log(kLogList, 140, 0, { Number(s.s[4]) });
     }

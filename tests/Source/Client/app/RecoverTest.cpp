@@ -267,6 +267,13 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
         { "a layout record damaged",
             [this] { RandomBytes(Page("SELECT pageno FROM dbstat WHERE name = 'store' AND pagetype = 'overflow' LIMIT 1"), 100, 600, 29); },
             "r1", true, true, "Layouts, scripts, their orders or custom menus left out or mended:", "store" },
+        // A date a number made, which no calendar has: the record is kept and named.
+        { "a date no calendar day has",
+            [this] {
+                Execute(m_file, "UPDATE r1 SET f4 = -5 WHERE rid = (SELECT min(rid) FROM r1)");
+                AddGenuine(ReadRows(m_file));
+            },
+            "r3", true, false, "Records kept with a date that cannot be right (the log names them): 1.", nullptr },
         // Half the pages gone, the store's leaves with them.
         { "the file cut to half its pages",
             [this] { std::filesystem::resize_file(m_file, std::filesystem::file_size(m_file) / 4096 / 2 * 4096); },
@@ -309,6 +316,7 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
         std::filesystem::copy_file(TN_PRIMARY_FILE, m_file);
         m_genuine = m_before;
         c.damage();
+        const Rows damaged = ReadRows(m_file);
         const Rows salvaged = SalvagedBySqlite(m_file);
         NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
         const TNError e = Recover(false);
@@ -347,7 +355,7 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
             }
         } else if (c.summaryKnown) {
             EXPECT_EQ(lost, 0u) << "nothing was lost";
-            EXPECT_EQ(ReadRows(m_file), m_before);
+            EXPECT_EQ(ReadRows(m_file), damaged);
         }
         if (c.named) {
             EXPECT_NE(summary.find(c.named), std::string::npos) << "the summary names what was left out: " << summary;
