@@ -346,10 +346,13 @@ public:
     // Makes a record read from a page, its values in the order they are
     // stored, into a row of the select; false when it cannot be one of
     // this table's.
-    bool FromPage(int64_t rowid, const Row& stored, Row& row) const
+    bool FromPage(int64_t rowid, const Row& given, Row& row) const
     {
-        if (stored.size() != m_columns.size())
+        // Records written before a column was added lack it.
+        if (given.empty() || given.size() > m_columns.size())
             return false;
+        Row stored = given;
+        stored.resize(m_columns.size());
         row.clear();
         if (m_rowid) {
             Value id;
@@ -359,6 +362,8 @@ public:
             for (size_t i = 0; i < stored.size(); ++i)
                 row.push_back(int(i) == m_alias && stored[i].type == SQLITE_NULL ? id : stored[i]);
         } else {
+            if (m_order.size() != stored.size())
+                return false;
             row.resize(stored.size());
             for (size_t i = 0; i < stored.size(); ++i) {
                 if (m_order[i] < 0 || size_t(m_order[i]) >= row.size())

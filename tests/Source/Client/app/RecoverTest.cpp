@@ -237,6 +237,8 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
         // Whether what the summary says is checked: a log beside the file
         // may agree with it page by page however it came there.
         bool summaryKnown = true;
+        // A table the damage reaches of which most rows must come back.
+        const char* mostly = nullptr;
     };
     const Case cases[] = {
         // A leaf of the appointments' tree that is neither its first nor its last.
@@ -281,7 +283,7 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
         // The root of the store's tree zeroed: its leaves are still there.
         { "the store's root page zeroed",
             [this] { ZeroPage(Page("SELECT rootpage FROM sqlite_master WHERE name = 'store'")); },
-            "r3", true, true, "Problems were found", nullptr },
+            "r3", true, true, "Problems were found", nullptr, true, "store" },
         // The log of another copy, changed in other ways since it was made.
         { "a foreign log",
             [this] {
@@ -375,6 +377,10 @@ TEST_F(RecoverTest, DamagedPagesLoseOnlyTheirRecords)
             }
         }
         EXPECT_GT(compared, 0u) << "sqlite3 salvaged records to compare";
+        if (c.mostly) {
+            const size_t kept = after.count(c.mostly) ? after.at(c.mostly).size() : 0;
+            EXPECT_GE(kept * 10, m_before.at(c.mostly).size() * 9) << "the leaves' rows are read: " << kept;
+        }
         if (c.whole) {
             EXPECT_EQ(after.count(c.whole) ? after.at(c.whole) : std::set<std::string> {}, m_before.at(c.whole));
         }
