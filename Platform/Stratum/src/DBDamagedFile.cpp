@@ -905,9 +905,9 @@ DBError DBDamagedFile::Recover(const std::filesystem::path& target, HRecoverStat
         else if (e.type == "index")
             ++statistics.s[4];
     }
-    {
-        // A store that lost the file's version (its pages are gone) takes
-        // this engine's: its records are in this engine's form.
+    if (!id.empty() && std::stoll(id.front()) == 0x544E5031) {
+        // A store of this program's file that lost the file's version (its
+        // pages are gone) takes this engine's: its records are in its form.
         const std::vector<uint8_t> key = (KStatus + KVersion).Bytes();
         const uint8_t version[2] = { uint8_t(uint16_t(HBFile::kCurrentVersion) >> 8), uint8_t(HBFile::kCurrentVersion & 0xFF) };
         Statement put(to.get(), "INSERT OR IGNORE INTO store(k, v) VALUES(?, ?)");
