@@ -1,6 +1,7 @@
 #include "Stratum/DBDamagedFile.h"
 
 #include "Collation.h"
+#include "PageReader.h"
 #include "Stratum/DBData.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
@@ -102,13 +103,6 @@ bool IsText(const unsigned char* t, int n)
 // What a column may hold, from its declared type.
 enum class Holds { kAny, kBlob, kText, kInteger, kNumber, kDay };
 
-struct Value {
-    int type = SQLITE_NULL;
-    int64_t i = 0;
-    double d = 0;
-    std::string bytes;
-};
-using Row = std::vector<Value>;
 
 struct SchemaEntry {
     std::string type, name, table, sql;
@@ -238,11 +232,11 @@ private:
     // random bytes read as a record are not. Strict: BLOB columns hold
     // blobs, as the program writes them, and dates are days it can show;
     // else such a date (a number can be made one) only sets oddDate.
-    bool Plausible(const Row& row, bool strict, bool* oddDate = nullptr) const
+    bool Plausible(const PageRow& row, bool strict, bool* oddDate = nullptr) const
     {
         static const int64_t lastDay = DBData::DayNumber(4000, 12, 31);
         for (size_t i = 0; i < row.size() && i < m_holds.size(); ++i) {
-            const Value& v = row[i];
+            const PageValue& v = row[i];
             if (v.type == SQLITE_NULL)
                 continue;
             switch (m_holds[i]) {
@@ -280,9 +274,9 @@ private:
 
     void Copy(sqlite3_stmt* st)
     {
-        Row row(size_t(sqlite3_column_count(st)));
+        PageRow row(size_t(sqlite3_column_count(st)));
         for (size_t i = 0; i < row.size(); ++i) {
-            Value& v = row[i];
+            PageValue& v = row[i];
             v.type = sqlite3_column_type(st, int(i));
             if (v.type == SQLITE_INTEGER)
                 v.i = sqlite3_column_int64(st, int(i));
@@ -300,13 +294,13 @@ private:
 public:
     // The row in the order of the select: the row id first for tables with
     // row ids, then the columns.
-    void CopyRow(const Row& row)
+    void CopyRow(const PageRow& row)
     {
         bool oddDate = false;
         if (!Plausible(row, false, &oddDate)) {
             // Counted once, however often the scans meet it.
             std::string values;
-            for (const Value& v : row)
+            for (const PageValue& v : row)
                 values += char('0' + v.type) + std::to_string(v.i) + "/" + std::to_string(v.d) + "/" + v.bytes + '\0';
             if (!m_dropped.insert(values).second)
                 return;
@@ -316,7 +310,7 @@ public:
         }
         sqlite3_reset(m_insert->st);
         for (size_t i = 0; i < row.size(); ++i) {
-            const Value& v = row[i];
+            const PageValue& v = row[i];
             const int at = int(i) + 1;
             switch (v.type) {
             case SQLITE_INTEGER: sqlite3_bind_int64(m_insert->st, at, v.i); break;
@@ -346,16 +340,16 @@ public:
     // Makes a record read from a page, its values in the order they are
     // stored, into a row of the select; false when it cannot be one of
     // this table's.
-    bool FromPage(int64_t rowid, const Row& given, Row& row) const
+    bool FromPage(int64_t rowid, const PageRow& given, PageRow& row) const
     {
         // Records written before a column was added lack it.
         if (given.empty() || given.size() > m_columns.size())
             return false;
-        Row stored = given;
+        PageRow stored = given;
         stored.resize(m_columns.size());
         row.clear();
         if (m_rowid) {
-            Value id;
+            PageValue id;
             id.type = SQLITE_INTEGER;
             id.i = rowid;
             row.push_back(id);
@@ -395,266 +389,6 @@ private:
     std::string m_select;
     std::unique_ptr<Statement> m_insert;
     int64_t m_firstStop = 0;
-};
-
-uint32_t Be32(const unsigned char* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-uint32_t Be16(const unsigned char* p)
-{
-    return uint32_t(p[0]) << 8 | p[1];
-}
-
-// A varint of SQLite's file format; false past end.
-bool Varint(const unsigned char*& p, const unsigned char* end, uint64_t& v)
-{
-    v = 0;
-    for (int i = 0; i < 9; ++i) {
-        if (p >= end)
-            return false;
-        const unsigned char c = *p++;
-        if (i == 8) {
-            v = v << 8 | c;
-            return true;
-        }
-        v = v << 7 | (c & 0x7F);
-        if (!(c & 0x80))
-            return true;
-    }
-    return true;
-}
-
-// The pages of a file read as SQLite lays them out, to find the leaves of
-// trees whose upper pages are damaged: pages of a leaf's kind that no
-// sound tree and no free list holds.
-class PageReader {
-public:
-    static constexpr unsigned char kTableLeaf = 13, kIndexLeaf = 10;
-
-    explicit PageReader(const std::filesystem::path& file)
-    {
-        std::error_code ec;
-        const uint64_t size = std::filesystem::file_size(file, ec);
-        // Held whole in memory: larger files are left to the scans by key.
-        if (ec || size < 512 || size > (uint64_t(1) << 31))
-            return;
-        std::ifstream in(file, std::ios::binary);
-        m_data.resize(size);
-        if (!in.read(m_data.data(), std::streamsize(size)))
-            return;
-        const auto* h = reinterpret_cast<const unsigned char*>(m_data.data());
-        m_pageSize = Be16(h + 16) == 1 ? 65536 : Be16(h + 16);
-        if (m_pageSize < 512 || (m_pageSize & (m_pageSize - 1)) || h[20] >= m_pageSize - 480)
-            return;
-        m_usable = m_pageSize - h[20];
-        m_pages = uint32_t(size / m_pageSize);
-        m_used.assign(m_pages + 1, false);
-    }
-
-    bool Ok() const { return m_pages > 0; }
-
-    // Marks the pages of the tree from root, as far as they are pages of one.
-    void MarkTree(uint32_t root)
-    {
-        std::vector<uint32_t> todo { root };
-        while (!todo.empty()) {
-            const uint32_t n = todo.back();
-            todo.pop_back();
-            if (n < 1 || n > m_pages || m_used[n])
-                continue;
-            const unsigned char* p = Page(n);
-            const unsigned char* h = p + (n == 1 ? 100 : 0);
-            const unsigned char type = h[0];
-            if (type != 2 && type != 5 && type != kIndexLeaf && type != kTableLeaf)
-                continue;
-            m_used[n] = true;
-            const bool interior = type == 2 || type == 5;
-            for (uint32_t offset : CellOffsets(n)) {
-                const unsigned char* cell = p + offset;
-                const unsigned char* end = p + m_usable;
-                if (interior) {
-                    if (cell + 4 > end)
-                        continue;
-                    todo.push_back(Be32(cell));
-                    cell += 4;
-                }
-                if (type == 5)
-                    continue;
-                std::string payload;
-                ReadPayload(cell, end, type == kTableLeaf, payload, true);
-            }
-            if (interior)
-                todo.push_back(Be32(h + 8));
-        }
-    }
-
-    // Marks the free pages; false when the list does not hold as many as
-    // the header says (its pages would pass for lost ones).
-    bool MarkFreeList()
-    {
-        const auto* h = reinterpret_cast<const unsigned char*>(m_data.data());
-        const uint32_t stated = Be32(h + 36);
-        uint32_t marked = 0;
-        for (uint32_t trunk = Be32(h + 32); trunk; ) {
-            if (trunk > m_pages || m_used[trunk])
-                return false;
-            m_used[trunk] = true;
-            ++marked;
-            const unsigned char* p = Page(trunk);
-            const uint32_t leaves = Be32(p + 4);
-            if (leaves > (m_usable - 8) / 4)
-                return false;
-            for (uint32_t i = 0; i < leaves; ++i) {
-                const uint32_t leaf = Be32(p + 8 + 4 * i);
-                if (leaf < 1 || leaf > m_pages || m_used[leaf])
-                    return false;
-                m_used[leaf] = true;
-                ++marked;
-            }
-            trunk = Be32(p);
-        }
-        return marked == stated;
-    }
-
-    // The pages of the kind no tree or list holds.
-    std::vector<uint32_t> Lost(unsigned char type) const
-    {
-        std::vector<uint32_t> lost;
-        for (uint32_t n = 2; n <= m_pages; ++n)
-            if (!m_used[n] && Page(n)[0] == type && !CellOffsets(n).empty())
-                lost.push_back(n);
-        return lost;
-    }
-
-    // The records of a leaf: their row ids (for a table's leaf) and values.
-    std::vector<std::pair<int64_t, Row>> Records(uint32_t n)
-    {
-        std::vector<std::pair<int64_t, Row>> records;
-        const unsigned char* p = Page(n);
-        const bool table = p[0] == kTableLeaf;
-        for (uint32_t offset : CellOffsets(n)) {
-            const unsigned char* cell = p + offset;
-            const unsigned char* end = p + m_usable;
-            uint64_t size = 0, rowid = 0;
-            const unsigned char* at = cell;
-            if (table && (!Varint(at, end, size) || !Varint(at, end, rowid)))
-                continue;
-            std::string payload;
-            Row row;
-            if (ReadPayload(cell, end, table, payload, false) && Decode(payload, row))
-                records.emplace_back(int64_t(rowid), std::move(row));
-        }
-        return records;
-    }
-
-private:
-    const unsigned char* Page(uint32_t n) const
-    {
-        return reinterpret_cast<const unsigned char*>(m_data.data()) + size_t(n - 1) * m_pageSize;
-    }
-
-    std::vector<uint32_t> CellOffsets(uint32_t n) const
-    {
-        std::vector<uint32_t> offsets;
-        const unsigned char* p = Page(n);
-        const uint32_t at = n == 1 ? 100 : 0;
-        const unsigned char type = p[at];
-        const uint32_t header = at + (type == 2 || type == 5 ? 12 : 8);
-        const uint32_t count = Be16(p + at + 3);
-        if (header + 2 * count > m_usable)
-            return offsets;
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t offset = Be16(p + header + 2 * i);
-            if (offset >= header + 2 * count && offset < m_usable)
-                offsets.push_back(offset);
-        }
-        return offsets;
-    }
-
-    // A cell's payload with its overflow pages (marked when asked).
-    bool ReadPayload(const unsigned char* cell, const unsigned char* end, bool tableLeaf, std::string& out, bool mark)
-    {
-        uint64_t size = 0, rowid = 0;
-        if (!Varint(cell, end, size) || (tableLeaf && !Varint(cell, end, rowid)))
-            return false;
-        const uint64_t u = m_usable;
-        const uint64_t x = tableLeaf ? u - 35 : (u - 12) * 64 / 255 - 23;
-        const uint64_t m = (u - 12) * 32 / 255 - 23;
-        uint64_t local = size;
-        if (size > x) {
-            const uint64_t k = m + (size - m) % (u - 4);
-            local = k <= x ? k : m;
-        }
-        if (size > (uint64_t(1) << 30) || cell + local + (local < size ? 4 : 0) > end)
-            return false;
-        out.assign(reinterpret_cast<const char*>(cell), size_t(local));
-        uint32_t next = local < size ? Be32(cell + local) : 0;
-        for (uint32_t hops = 0; out.size() < size; ++hops) {
-            if (next < 2 || next > m_pages || hops > m_pages)
-                return false;
-            if (mark)
-                m_used[next] = true;
-            const unsigned char* p = Page(next);
-            const size_t take = size_t(std::min<uint64_t>(u - 4, size - out.size()));
-            out.append(reinterpret_cast<const char*>(p + 4), take);
-            next = Be32(p);
-        }
-        return true;
-    }
-
-    // A record's values by its header of serial types.
-    static bool Decode(const std::string& payload, Row& row)
-    {
-        const auto* begin = reinterpret_cast<const unsigned char*>(payload.data());
-        const unsigned char* end = begin + payload.size();
-        const unsigned char* at = begin;
-        uint64_t headerSize = 0;
-        if (!Varint(at, end, headerSize) || headerSize > payload.size() || begin + headerSize < at)
-            return false;
-        const unsigned char* headerEnd = begin + headerSize;
-        const unsigned char* body = headerEnd;
-        while (at < headerEnd) {
-            uint64_t t = 0;
-            if (!Varint(at, headerEnd, t) || t == 10 || t == 11)
-                return false;
-            static const int sizes[] = { 0, 1, 2, 3, 4, 6, 8, 8, 0, 0 };
-            const uint64_t bytes = t >= 12 ? (t - 12) / 2 : uint64_t(sizes[t]);
-            if (uint64_t(end - body) < bytes)
-                return false;
-            Value v;
-            if (t == 0) {
-                v.type = SQLITE_NULL;
-            } else if (t <= 6 || t == 8 || t == 9) {
-                v.type = SQLITE_INTEGER;
-                if (t == 8 || t == 9) {
-                    v.i = int64_t(t - 8);
-                } else {
-                    int64_t n = int8_t(body[0]);
-                    for (uint64_t i = 1; i < bytes; ++i)
-                        n = n * 256 + body[i];
-                    v.i = n;
-                }
-            } else if (t == 7) {
-                uint64_t bits = 0;
-                for (int i = 0; i < 8; ++i)
-                    bits = bits << 8 | body[i];
-                std::memcpy(&v.d, &bits, sizeof v.d);
-                v.type = SQLITE_FLOAT;
-            } else {
-                v.type = t & 1 ? SQLITE_TEXT : SQLITE_BLOB;
-                v.bytes.assign(reinterpret_cast<const char*>(body), size_t(bytes));
-            }
-            body += bytes;
-            row.push_back(std::move(v));
-        }
-        return body == end;
-    }
-
-    std::string m_data;
-    uint32_t m_pageSize = 0, m_usable = 0, m_pages = 0;
-    std::vector<bool> m_used;
 };
 
 // Runs the statement of a damaged file's schema entry as SQLite reads it
@@ -726,7 +460,7 @@ void SalvageLostPages(const std::filesystem::path& file, const std::vector<Schem
             for (const auto& table : tables) {
                 if (table->HasRowid() != (type == PageReader::kTableLeaf))
                     continue;
-                Row row;
+                PageRow row;
                 const bool fits = !records.empty() && std::all_of(records.begin(), records.end(),
                     [&](const auto& r) { return table->FromPage(r.first, r.second, row); });
                 if (fits) {
@@ -738,7 +472,7 @@ void SalvageLostPages(const std::filesystem::path& file, const std::vector<Schem
                 continue;
             log.Log("Records read from lost page " + std::to_string(n));
             for (const auto& r : records) {
-                Row row;
+                PageRow row;
                 owner->FromPage(r.first, r.second, row);
                 owner->CopyRow(row);
             }
