@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tn::test {
@@ -40,36 +43,67 @@ inline void ApplySoakChange(std::map<uint64_t, int64_t>& records, const SoakChan
 
 using SoakLineReader = std::function<bool(const std::string& tag, std::istream& rest, const std::optional<SoakChange>& open)>;
 
-inline SoakLog ReadSoakLog(const std::filesystem::path& path, const SoakLineReader& other = {})
-{
-    SoakLog log;
-    std::ifstream in(path);
-    std::string line;
-    std::optional<SoakChange> open;
-    while (std::getline(in, line)) {
-        if (in.eof())
-            break;
+// Reads a log as it grows: each Read takes only the lines written since the
+// one before (a line not yet ended waits for its end), so a long soak does
+// not read its whole log again each time.
+class SoakLogReader {
+public:
+    explicit SoakLogReader(std::filesystem::path path, SoakLineReader other = {})
+        : m_path(std::move(path)), m_other(std::move(other))
+    {
+    }
+
+    const SoakLog& Read()
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        in.seekg(m_offset);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = 0;
+        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            Line(text.substr(at, end - at));
+        m_offset += std::streamoff(at);
+        m_log.pending = m_open;
+        return m_log;
+    }
+
+    // The records the changes committed since the last call touched.
+    std::set<uint64_t> TakeTouched() { return std::exchange(m_touched, {}); }
+
+private:
+    void Line(const std::string& line)
+    {
         std::istringstream s(line);
         std::string tag;
         s >> tag;
         if (tag == "A") {
-            open.reset();
+            m_open.reset();
         } else if (tag == "B") {
             SoakChange c;
             s >> c.op >> c.rid >> c.version;
-            open = c;
-        } else if (tag == "C" && open) {
-            if (other)
-                other(tag, s, open);
-            ApplySoakChange(log.records, *open);
-            open.reset();
-            ++log.commits;
-        } else if (other && other(tag, s, open)) {
-            open.reset();
+            m_open = c;
+        } else if (tag == "C" && m_open) {
+            if (m_other)
+                m_other(tag, s, m_open);
+            ApplySoakChange(m_log.records, *m_open);
+            m_touched.insert(m_open->rid);
+            m_open.reset();
+            ++m_log.commits;
+        } else if (m_other && m_other(tag, s, m_open)) {
+            m_open.reset();
         }
     }
-    log.pending = open;
-    return log;
+
+    std::filesystem::path m_path;
+    SoakLineReader m_other;
+    std::streamoff m_offset = 0;
+    SoakLog m_log;
+    std::optional<SoakChange> m_open;
+    std::set<uint64_t> m_touched;
+};
+
+inline SoakLog ReadSoakLog(const std::filesystem::path& path, const SoakLineReader& other = {})
+{
+    return SoakLogReader(path, other).Read();
 }
 
 inline size_t FileSizeOrZero(const std::filesystem::path& p)

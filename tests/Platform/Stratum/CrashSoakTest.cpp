@@ -18,6 +18,7 @@
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <set>
 #include <thread>
 
 using namespace Vireo;
@@ -28,9 +29,9 @@ using tn::test::ApplySoakChange;
 using tn::test::SoakLog;
 
 // A worker's restart ("R") drops the change it had announced.
-SoakLog ReadLog(const std::filesystem::path& log)
+bool Restart(const std::string& tag, std::istream&, const std::optional<tn::test::SoakChange>&)
 {
-    return tn::test::ReadSoakLog(log, [](const std::string& tag, std::istream&, const auto&) { return tag == "R"; });
+    return tag == "R";
 }
 
 std::string IntegrityCheck(sqlite3* db)
@@ -65,41 +66,74 @@ protected:
             std::to_string(alias), std::to_string(nameField), std::to_string(versionField) });
     }
 
-    // Opens the file as a user would and compares it with the log.
-    void Verify(int round)
+    // Opens the file as a user would and compares it with the log: which
+    // records there are, and the contents of those changed since the last
+    // check, some others at random, or all.
+    void Verify(int round, std::mt19937_64& rng, bool all)
     {
         SCOPED_TRACE("after kill " + std::to_string(round));
-        SoakLog e = ReadLog(log);
+        const SoakLog& e = reader.Read();
+        std::set<uint64_t> check = reader.TakeTouched();
+        if (e.pending)
+            check.insert(e.pending->rid);
         // First as an outside tool finds the file the kill left.
         EXPECT_EQ(tn::test::Cli(path, "PRAGMA integrity_check", true), "ok");
         ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
         EXPECT_EQ(IntegrityCheck(DBLocalFileHandle(file())), "ok");
         DBTableProxy proxy(*user, alias);
-        DBRowSetPtr all;
-        ASSERT_FALSE(DBRowSet::All(proxy, all));
-        std::map<uint64_t, int64_t> found;
-        for (int64_t i = 0; i < all->GetRowCount(); ++i) {
+        DBRowSetPtr rows;
+        ASSERT_FALSE(DBRowSet::All(proxy, rows));
+        std::set<uint64_t> ids;
+        for (int64_t i = 0; i < rows->GetRowCount(); ++i) {
             DBRowKey rid;
-            ASSERT_TRUE(all->GetRowAt(i, rid));
-            DBData name, version;
-            ASSERT_FALSE(proxy.GetField(rid.Value(), nameField, 1, name));
-            ASSERT_FALSE(proxy.GetField(rid.Value(), versionField, 1, version));
-            int64_t v = int64_t(version.AsNumber());
-            EXPECT_EQ(name.GetAsText().ToUTF8(), "rec-" + std::to_string(rid.Value()) + "-v" + std::to_string(v))
-                << "a half-committed change";
-            found[rid.Value()] = v;
+            ASSERT_TRUE(rows->GetRowAt(i, rid));
+            ids.insert(rid.Value());
+            if (all)
+                check.insert(rid.Value());
         }
-        std::map<uint64_t, int64_t> after = e.records;
-        if (e.pending)
+        for (int i = 0; i < 8 && rows->GetRowCount() > 0; ++i) {
+            DBRowKey rid;
+            ASSERT_TRUE(rows->GetRowAt(int64_t(rng() % uint64_t(rows->GetRowCount())), rid));
+            check.insert(rid.Value());
+        }
+        std::map<uint64_t, int64_t> found;
+        for (uint64_t id : check) {
+            if (!ids.count(id))
+                continue;
+            DBData name, version;
+            ASSERT_FALSE(proxy.GetField(id, nameField, 1, name));
+            ASSERT_FALSE(proxy.GetField(id, versionField, 1, version));
+            int64_t v = int64_t(version.AsNumber());
+            EXPECT_EQ(name.GetAsText().ToUTF8(), "rec-" + std::to_string(id) + "-v" + std::to_string(v))
+                << "a half-committed change";
+            found[id] = v;
+        }
+        auto holds = [&](const std::map<uint64_t, int64_t>& want) {
+            if (ids.size() != want.size())
+                return false;
+            for (const auto& w : want)
+                if (!ids.count(w.first))
+                    return false;
+            for (const auto& [id, v] : found)
+                if (auto it = want.find(id); it == want.end() || it->second != v)
+                    return false;
+            return true;
+        };
+        bool asAfter = false;
+        if (e.pending) {
+            std::map<uint64_t, int64_t> after = e.records;
             ApplySoakChange(after, *e.pending);
-        EXPECT_TRUE(found == e.records || found == after) << "committed changes lost or changed";
+            asAfter = holds(after);
+        }
+        EXPECT_TRUE(asAfter || holds(e.records)) << "committed changes lost or changed";
         ASSERT_FALSE(session.CloseFileUser(user));
         // The change the kill cut short is settled by what the file holds.
         if (e.pending)
-            std::ofstream(log, std::ios::app) << (found == after ? "C\n" : "A\n");
+            std::ofstream(log, std::ios::app) << (asAfter ? "C\n" : "A\n");
     }
 
     std::filesystem::path log = dir / "soak.log";
+    tn::test::SoakLogReader reader { log, Restart };
     uint64_t table = 0, alias = 0, nameField = 0, versionField = 0;
 };
 
@@ -119,7 +153,7 @@ TEST_P(CrashSoakTest, KilledEngineNeverLosesOrHalfWritesACommittedRecord)
         // at least once more (however loaded the machine), after a random
         // part of a few milliseconds.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (ReadLog(log).commits <= before && std::chrono::steady_clock::now() < deadline) {
+        while (reader.Read().commits <= before && std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the worker ended by itself, status " << status;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -129,10 +163,10 @@ TEST_P(CrashSoakTest, KilledEngineNeverLosesOrHalfWritesACommittedRecord)
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the worker ended by itself, status " << WEXITSTATUS(status);
-        Verify(round);
+        Verify(round, rng, round == kills);
         if (HasFatalFailure() || HasFailure())
             return;
-        commits = ReadLog(log).commits;
+        commits = reader.Read().commits;
     }
     EXPECT_GE(commits, size_t(kills)) << "each kill should land after a commit of its own";
 }

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 CFileRecover::Summary CFileRecover::sLastSummary;
 
@@ -37,6 +38,32 @@ constexpr int16_t kDamagedPattern = 471;
 constexpr uint16_t kChooseDamaged = OpenMgr::kDamagedFile | OpenMgr::kOnlyOwnFiles | OpenMgr::kHideOtherFiles;
 constexpr uint32_t kRecoverDialogDelay = 0;
 constexpr uint32_t kNormalDialogDelay = 2;
+
+// The files SQLite keeps beside a database: they belong to its name.
+constexpr const char* kSideFiles[] = { "-wal", "-shm", "-journal" };
+
+std::filesystem::path Side(const std::filesystem::path& path, const char* suffix)
+{
+    std::filesystem::path side = path;
+    side += suffix;
+    return side;
+}
+
+bool Taken(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        return true;
+    for (const char* suffix : kSideFiles)
+        if (std::filesystem::exists(Side(path, suffix), ec))
+            return true;
+    return false;
+}
+
+bool MoveOne(const std::filesystem::path& path, const std::filesystem::path& name)
+{
+    return renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0;
+}
 
 Vireo::unistring Name(const std::filesystem::path& path)
 {
@@ -61,10 +88,10 @@ bool IsFileError(const Vireo::Error& e)
 
 uint64_t Problems(const Vireo::HRecoverStats& s)
 {
-    return uint64_t(s.s[0]) + s.s[1] + s.s[2] + s.s[3];
+    return uint64_t(s.s[0]) + s.s[1] + s.s[2] + s.s[3] + s.s[7];
 }
 
-void ShowSummary(const Vireo::HRecoverStats& s, const Vireo::RecoverInfo& info, const std::filesystem::path& logPath)
+void ShowSummary(const Vireo::HRecoverStats& s, const Vireo::RecoverInfo& info, uint64_t mended, const std::filesystem::path& logPath)
 {
     auto text = [](int16_t index, std::initializer_list<Vireo::unistring> params) {
         Vireo::unistring t = XGetResString(kTextList, index);
@@ -74,8 +101,14 @@ void ShowSummary(const Vireo::HRecoverStats& s, const Vireo::RecoverInfo& info, 
         return t;
     };
     const uint64_t problems = Problems(s);
-    const bool found = problems || info.c1 || info.c2 || info.c3 || info.c4;
+    const bool found = problems || mended || s.s[8] || info.c1 || info.c2 || info.c3 || info.c4;
     Vireo::unistring body = text(863, { Number(s.s[5]), Number(problems) });
+    if (s.s[7])
+        body += text(865, { Number(s.s[7]) });
+    if (s.s[8])
+        body += text(867, { Number(s.s[8]) });
+    if (mended)
+        body += text(864, { Number(mended) });
     body += text(866, { Number(info.c1 + info.c2 + info.c3) });
     body += text(868, { Number(info.c4) });
     body += text(870, {});
@@ -97,7 +130,7 @@ std::filesystem::path CFileRecover::UniqueName(const std::filesystem::path& path
     const std::string extension = path.extension().string();
     std::filesystem::path candidate = path.parent_path() / (base.ToUTF8() + extension);
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(candidate, ec) && n < 10000; ++n)
+    for (int n = 2; Taken(candidate) && n < 10000; ++n)
         candidate = path.parent_path() / (base.ToUTF8() + " " + std::to_string(n) + extension);
     return candidate;
 }
@@ -126,18 +159,34 @@ TNError CFileRecover::MapError(const Vireo::Error& error, const std::filesystem:
 
 bool CFileRecover::RenameFile(const std::filesystem::path& path, const std::filesystem::path& name)
 {
-    // Never over a file that is there.
-    return renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0;
+    // Never over a file that is there, nor beside a log SQLite would take
+    // for the moved file's; the file's own log moves with it.
+    if (Taken(name) || !MoveOne(path, name))
+        return false;
+    std::vector<const char*> moved;
+    std::error_code ec;
+    for (const char* suffix : kSideFiles) {
+        if (!std::filesystem::exists(Side(path, suffix), ec))
+            continue;
+        if (!MoveOne(Side(path, suffix), Side(name, suffix))) {
+            for (const char* back : moved)
+                MoveOne(Side(name, back), Side(path, back));
+            MoveOne(name, path);
+            return false;
+        }
+        moved.push_back(suffix);
+    }
+    return true;
 }
 
-void CFileRecover::ReportRecoveryStats(const Vireo::HRecoverStats& s, Vireo::RecoverInfo& info)
+void CFileRecover::ReportRecoveryStats(const Vireo::HRecoverStats& s, Vireo::RecoverInfo& info, uint64_t mended)
 {
     Vireo::DBLogger& log = info.GetLogger();
     const uint32_t checks = info.options & 0x3, indexChecks = info.options & 0xFE8;
     const bool copyMode = info.options & Vireo::RecoverInfo::kCopyModes;
     const uint64_t total = copyMode ? 0 : Problems(s);
     const bool checkFound = checks && (info.c1 || info.c2 || info.c3 || info.c4);
-    if (total || checkFound) {
+    if (total || checkFound || mended || s.s[8]) {
         log.Log(kLogList, 129, 8495);
         if (copyMode || !checks || !indexChecks)
             log.Log(kLogList, 130);
@@ -153,9 +202,13 @@ void CFileRecover::ReportRecoveryStats(const Vireo::HRecoverStats& s, Vireo::Rec
             log.Log(kLogList, 134, 0, { Number(s.s[5]), Number(total) });
         else
             log.Log(kLogList, 135, 0, { Number(s.s[5]), Number(s.s[6]), Number(total) });
-        if (total)
+        if (total) {
             for (int i = 0; i < 4; ++i)
                 log.Log(kLogList, int16_t(136 + i), 0, { Number(s.s[i]) });
+            log.Log(kLogList, 149, 0, { Number(s.s[7]) });
+        }
+        if (s.s[8])
+            log.Log(kLogList, 150, 0, { Number(s.s[8]) });
         if (s.s[4])
             log.Log(kLogList, 140, 0, { Number(s.s[4]) });
     }
@@ -235,6 +288,7 @@ TNError CFileRecover::Recover(const std::optional<ScriptRequest>& script)
         log.Flush();
         log.Log(kLogList, 10);
         Vireo::HRecoverStats stats;
+        size_t mended = 0;
         const Vireo::DBError engine = Vireo::DBDamagedFile(damaged).Recover(recovered, stats, info);
         switch (engine.Code()) {
         case 0:
@@ -259,7 +313,6 @@ TNError CFileRecover::Recover(const std::optional<ScriptRequest>& script)
             Vireo::RefCountedObjPtr<Vireo::DBFile> file;
             Vireo::DBError open = Vireo::DBFile::Open(recovered, Vireo::HBFile::kReadWrite, file);
             if (!open) {
-                size_t mended = 0;
                 log.Log(kLogList, 20);
                 open = Vireo::TNSolutionStore::Repair(*file, mended);
                 if (mended)
@@ -274,7 +327,7 @@ TNError CFileRecover::Recover(const std::optional<ScriptRequest>& script)
                 result = MapError(open, recovered);
             } else {
                 info.recoveredSize = std::filesystem::file_size(recovered, ec);
-                ReportRecoveryStats(stats, info);
+                ReportRecoveryStats(stats, info, mended);
                 log.Log(kLogList, 4, 0, { Name(recovered) });
             }
         }
@@ -303,7 +356,7 @@ TNError CFileRecover::Recover(const std::optional<ScriptRequest>& script)
         handler.SetDialogDelay(kNormalDialogDelay);
         if (!result && !(script && script->withoutDialog)) {
             log.Flush();
-            ShowSummary(stats, info, logPath);
+            ShowSummary(stats, info, mended, logPath);
         }
         TNTaskHandler::ClearLogFilePath();
     }

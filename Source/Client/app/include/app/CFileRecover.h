@@ -2,6 +2,7 @@
 
 #include "dialogs/TNError.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -27,7 +28,9 @@ public:
     // 0, 1 when the user cancelled, else a file error on the damaged file.
     TNError Recover(const std::optional<ScriptRequest>& script = std::nullopt);
     static TNError MapError(const Vireo::Error& error, const std::filesystem::path& path);
-    static void ReportRecoveryStats(const Vireo::HRecoverStats& statistics, Vireo::RecoverInfo& info);
+    // The log's account of a recovery; mended counts the layouts, scripts,
+    // orders and menus left out or mended.
+    static void ReportRecoveryStats(const Vireo::HRecoverStats& statistics, Vireo::RecoverInfo& info, uint64_t mended = 0);
     static bool RenameFile(const std::filesystem::path& path, const std::filesystem::path& name);
     // The path with the name made by the pattern (list 329) from its base
     // name, made unique in its folder.
