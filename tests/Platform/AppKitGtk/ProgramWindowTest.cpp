@@ -290,6 +290,19 @@ protected:
         return {};
     }
 
+    // The window's region once two screenshots in a row show it alike: what
+    // the program draws in steps has come to rest. Empty when it never does
+    // while the program runs (a hang guard only).
+    std::string waitForSettledRegion(unsigned long window, int x, int y, int width, int height)
+    {
+        std::string last;
+        return waitForRegion(window, x, y, width, height, [&](const std::string& now) {
+            const bool same = now == last;
+            last = now;
+            return same;
+        });
+    }
+
     std::string clipboard()
     {
         std::string out;
@@ -1372,20 +1385,22 @@ TEST_F(ProgramWindowTest, TheListsHeaderStaysWhileItsRowsScrollAndTheBottomBarZo
     const int headerTop = kMenuBarHeight + kTopArea;
     const int rowsTop = headerTop + 30;
     auto header = [&](const std::string& shot) { return Region(shot, 10, headerTop, 380, 30); };
-    auto rows = [&](const std::string& shot) { return Region(shot, 10, rowsTop, 380, 48); };
     // The list is there once its rows show text.
     ASSERT_FALSE(waitForRegion(window, 10, rowsTop, 380, 48, [](const std::string& p) { return LongestDarkRun(p, 380) > 0; })
                      .empty());
-    const std::string before = Screenshot("ChromeListBefore.png");
-    ASSERT_TRUE(shoot(window, before));
+    const std::string headerBefore = waitForSettledRegion(window, 10, headerTop, 380, 30);
+    ASSERT_FALSE(headerBefore.empty()) << "the header does not come to rest";
+    const std::string rowsBefore = waitForSettledRegion(window, 10, rowsTop, 380, 48);
+    ASSERT_FALSE(rowsBefore.empty()) << "the rows do not come to rest";
 
     // The wheel over the rows scrolls them up; the header stays as it was.
     ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "200", std::to_string(rowsTop + 30), "click", "--repeat", "3", "4" }));
-    const std::string moved = waitForRegion(window, 10, rowsTop, 380, 48, [&](const std::string& now) { return now != rows(before); });
+    const std::string moved = waitForRegion(window, 10, rowsTop, 380, 48, [&](const std::string& now) { return now != rowsBefore; });
     ASSERT_FALSE(moved.empty()) << "the wheel does not scroll the rows";
+    ASSERT_FALSE(waitForSettledRegion(window, 10, rowsTop, 380, 48).empty()) << "the rows do not come to rest";
     const std::string after = Screenshot("ChromeListScrolled.png");
     ASSERT_TRUE(shoot(window, after));
-    EXPECT_EQ(header(after), header(before)) << "the header moved with the rows";
+    EXPECT_EQ(header(after), headerBefore) << "the header moved with the rows";
     EXPECT_GT(LongestDarkRun(Region(after, 0, height - 15, 30, 15), 30), 0) << "no zoom level in the bottom bar";
 
     // Zoom in changes the level shown.
