@@ -1423,8 +1423,9 @@ TEST_F(SelectionPropMgrTest, ASelectedFieldsSettingsShowWithWhatAppliesToItsKind
         Select({ kLastName });
         for (const Expect& e : c.expect) {
             EXPECT_EQ(Proxy(e.key).GetApplicable(), e.applicable) << e.key;
-            if (e.applicable && Proxy(e.key).GetType() == 1)
+            if (e.applicable && Proxy(e.key).GetType() == 1) {
                 EXPECT_EQ(Proxy(e.key).GetValueBool(), e.value) << e.key;
+            }
         }
         EXPECT_EQ(Proxy(PropBase::kFieldName).GetValueUnistring(), c.name);
         EXPECT_EQ(Proxy(PropBase::kFieldValueListKey).GetValueListKey() == Vireo::KUnknown, *c.valueList == 0);
@@ -1949,8 +1950,9 @@ TEST_F(SubObjectTest, TheListsFollowTheTypeOfTheSelection)
         EXPECT_EQ(Ids(PropBase::kStateStrings), c.states);
         EXPECT_EQ(Get(PropBase::kObjectSubTypeSelectedIndex).GetValueInt(), 0);
         EXPECT_EQ(Get(PropBase::kObjectStateType).GetValueInt(), 0);
-        if (c.lastType != -1)
+        if (c.lastType != -1) {
             EXPECT_EQ(View().GetLastSelectedObjectType(), c.lastType);
+        }
         EXPECT_EQ(View().GetObjectState(), 1) << "the first state is chosen";
     }
     Select({ kLastName, m_bar });
