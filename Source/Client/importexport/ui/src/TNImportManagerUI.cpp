@@ -203,6 +203,16 @@ bool IsNameChar(char16_t c)
     return c == u'_' || (c < 0x80 ? std::isalnum(int(c)) != 0 : c != 0x00A0 && c != 0x2028 && c != 0x2029);
 }
 
+// A formula reads a function's name as a call only before "(": alone it
+// names the field.
+bool IsFunctionName(const std::u16string& name)
+{
+    for (const Vireo::unistring& function : Vireo::DBCalcScan::GetBuiltInFunctionNames())
+        if (Vireo::StringCaseCompare(function.str(), name) == 0)
+            return true;
+    return false;
+}
+
 }
 
 void TNImportManagerUI::ConvertToValidAndCalcFriendlyName(Vireo::unistring& name, unsigned attempt)
@@ -211,10 +221,15 @@ void TNImportManagerUI::ConvertToValidAndCalcFriendlyName(Vireo::unistring& name
         name = Vireo::unistring(u"_");
         return;
     }
-    std::u16string text = name.str();
-    for (char16_t& c : text)
-        if (c == u'\r' || c == u'\n')
-            c = u' ';
+    // Each line break is one space, CR LF as well.
+    std::u16string text;
+    const std::u16string& given = name.str();
+    for (size_t i = 0; i < given.size(); ++i) {
+        const char16_t c = given[i];
+        if (c == u'\r' && i + 1 < given.size() && given[i + 1] == u'\n')
+            continue;
+        text.push_back(c == u'\r' || c == u'\n' ? u' ' : c);
+    }
     // Leading and trailing spaces go before the rest become "_".
     const size_t first = text.find_first_not_of(u' ');
     text = first == std::u16string::npos ? std::u16string() : text.substr(first, text.find_last_not_of(u' ') - first + 1);
@@ -224,7 +239,7 @@ void TNImportManagerUI::ConvertToValidAndCalcFriendlyName(Vireo::unistring& name
     if (text.size() > kMaxNameLength)
         text.resize(kMaxNameLength);
     Vireo::DBCalcScan scan;
-    if (attempt == 0 && scan.ValidFieldName(Vireo::unistring(text)))
+    if (attempt == 0 && (scan.ValidFieldName(Vireo::unistring(text)) || IsFunctionName(text)))
         return void(name = Vireo::unistring(text));
     text.insert(text.begin(), u'_');
     if (text.size() > kMaxNameLength)
