@@ -45,6 +45,7 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNImportNativeTranslator.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNTranslationData.h"
 
 #include <algorithm>
@@ -201,6 +202,20 @@ constexpr unsigned kMaxAttempts = 999, kMaxPrefixes = 99;
 bool IsNameChar(char16_t c)
 {
     return c == u'_' || (c < 0x80 ? std::isalnum(int(c)) != 0 : c != 0x00A0 && c != 0x2028 && c != 0x2029);
+}
+
+// The first layout that shows the occurrence's table, 0 when none does.
+Vireo::TNLayout::Key LayoutOfTable(Vireo::TNFileUser& file, uint64_t alias)
+{
+    Vireo::DBSchema& schema = file.GetSchema();
+    const uint64_t table = schema.GetAliasTable(alias);
+    Vireo::TNLayoutCatalog& layouts = file.GetLayoutCatalog();
+    for (int i = 1; table && i <= int(layouts.Count()); ++i) {
+        auto layout = layouts.GetLayout(layouts.GetLayoutKey(i));
+        if (layout && schema.GetAliasTable(schema.FindTableAlias(layout->GetTableAliasKey())) == table)
+            return layout->GetKey();
+    }
+    return 0;
 }
 
 // A formula reads a function's name as a call only before "(": alone it
@@ -568,11 +583,21 @@ Vireo::Error TNImportManagerUI::DoLinkToImport(Vireo::QuadChar fileType)
         translator->CloseTranslator();
     m_link.occurrence = options.table;
     LinkToModifyTable();
-    if (Vireo::TNLayout::Key layout = LAY_CreateTableLayout(*m_window, options.table))
-        m_window->GotoLayout(layout);
+    // The script and its button go on a layout of the new table: the one
+    // made for it, one it has already, or (its name taken) a list of it.
+    Vireo::TNLayout::Key layout = LAY_CreateTableLayout(*m_window, options.table);
+    if (!layout)
+        layout = LayoutOfTable(m_window->GetFileUser(), options.table);
+    if (!layout)
+        layout = LAY_CreateListLayout(m_window->GetFileUser(), options.table);
+    Vireo::Error e = layout ? m_window->GotoLayout(layout) : Vireo::Error(Vireo::DBErr::kDiskIO);
     m_window->UpdateWindow(true, false);
+    if (e) {
+        ActivateTopDocumentWindow();
+        return e;
+    }
     uint32_t script = 0;
-    Vireo::Error e = CreateLinkToScript(startingLayout, script);
+    e = CreateLinkToScript(startingLayout, script);
     if (!e)
         e = LinkToModifyLayout(script, startingLayout);
     ActivateTopDocumentWindow();
@@ -638,8 +663,8 @@ Vireo::Error TNImportManagerUI::CreateLinkToScript(uint32_t startingLayout, uint
         Vireo::HBAbstractKey::Serial(file.GetSchema().FindTableAlias(m_window->GetLayout()->GetTableAliasKey())), context);
     auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
     script->SetName(m_link.scriptName);
+    // It runs with the rights of whoever enters the layout.
     script->SetFolderState(script->GetFolderState() | Vireo::TNScript::kNotInMenu);
-    script->SetRunsWithFullAccess(true);
     Vireo::TNScriptCatalog& scripts = file.GetScriptCatalog();
     if (Vireo::Error e = scripts.AddScript(script))
         return e;
@@ -717,8 +742,11 @@ Vireo::Error TNImportManagerUI::LinkToModifyLayout(uint32_t script, uint32_t sta
 {
     if (!m_window || m_window->GetLayoutKey() == startingLayout)
         return Vireo::Error(kStartingLayoutShown);
-    if (!m_window->GetLayout() || m_window->OpenTableLayout())
-        return {};
+    if (!m_window->GetLayout())
+        return Vireo::Error(Vireo::DBErr::kTableMissing);
+    // A layout that cannot be opened gets no button: the user is told why.
+    if (Vireo::Error e = m_window->OpenTableLayout())
+        return e;
     Vireo::TNLayout& layout = *m_window->GetLayout();
     layout.SetName(m_link.displayName);
     Vireo::ScriptTrigger trigger(Vireo::ScriptTrigger::kOnLayoutEnter);
