@@ -481,15 +481,20 @@ TEST(RecentFindsTest, ARecentFindIsOfferedOnlyToAccountsThatMayReadItsFields)
             const char16_t* account;
             const char16_t* password;
             std::vector<std::string> offered;
+            bool readsAmounts;
         } cases[] = {
-            { u"Front Desk", u"reception", { "Becker" } },
-            { u"Clinician", u"therapist", { billed, "Becker" } },
+            { u"Front Desk", u"reception", { "Becker" }, false },
+            { u"Clinician", u"therapist", { billed, "Becker" }, true },
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(unistring(c.account).ToUTF8());
             TNDocWindow* again = Reopen(path, c.account, c.password);
             ASSERT_NE(again, nullptr);
             EXPECT_EQ(Offered(*again), c.offered);
+            // The names the managing dialog lists show no value the account may not read.
+            const std::vector<std::string> names = Names(*again);
+            EXPECT_EQ(std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.find("84.6") != std::string::npos; }),
+                c.readsAmounts);
             Close(*again);
         }
     });
