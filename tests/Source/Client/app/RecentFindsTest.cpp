@@ -9,7 +9,9 @@
 #include "app/ClientUserDataDirectorCallback.h"
 #include "app/TNAppFileUser.h"
 #include "browse/CEditFindRequestsDlog.h"
+#include "browse/CEditFindRequestsListData.h"
 #include "browse/CFindRequestsDlog.h"
+#include "browse/CFindRequestsListData.h"
 #include "browse/RecentFindsManager.h"
 #include "browse/SavedFindsDialogExpert.h"
 #include "browse/SavedFindsManager.h"
@@ -491,9 +493,16 @@ TEST(RecentFindsTest, ARecentFindIsOfferedOnlyToAccountsThatMayReadItsFields)
             TNDocWindow* again = Reopen(path, c.account, c.password);
             ASSERT_NE(again, nullptr);
             EXPECT_EQ(Offered(*again), c.offered);
-            // The names the managing dialog lists show no value the account may not read.
+            // The names the managing dialog lists, and the lists of the
+            // requests, show no value the account may not read.
+            const auto shows = [](const std::string& text) { return text.find("84.6") != std::string::npos; };
             const std::vector<std::string> names = Names(*again);
-            EXPECT_EQ(std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.find("84.6") != std::string::npos; }),
+            EXPECT_EQ(std::any_of(names.begin(), names.end(), shows), c.readsAmounts);
+            Vireo::DBRequestCursor stored;
+            uint64_t alias = 0;
+            ASSERT_TRUE(RecentFindsManager::RetrieveRecent(*Recents(*again).GetObjectList().back(), File(*again), stored, alias));
+            EXPECT_EQ(shows(CFindRequestsListData(again->GetFileUser(), stored, alias).GetItemText(0, 1).ToUTF8()), c.readsAmounts);
+            EXPECT_EQ(shows(CEditFindRequestsListData(again->GetFileUser(), stored, 0, alias).GetItemText(1, 2).ToUTF8()),
                 c.readsAmounts);
             Close(*again);
         }
