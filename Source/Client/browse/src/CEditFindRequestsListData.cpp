@@ -48,7 +48,8 @@ Vireo::unistring CEditFindRequestsListData::GetItemText(int row, int column) con
     case 1:
         return SavedFindsManager::GetCriterionFieldName(m_user, m_alias, criterion);
     case 2:
-        if (SavedFindsManager::AccessError(m_user))
+        if (SavedFindsManager::AccessError(m_user,
+                { criterion.occurrence ? criterion.occurrence : m_alias, criterion.field, criterion.repetition }))
             return {};
         return CFindRequestsListData::CriterionLine(criterion.text);
     default:

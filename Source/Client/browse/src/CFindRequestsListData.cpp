@@ -41,7 +41,9 @@ Vireo::unistring CFindRequestsListData::GetItemText(int row, int column) const
     for (const Vireo::DBFindRequest::Criterion& criterion : request->criteria) {
         if (!text.empty())
             text += Vireo::unistring(u" ") + XGetResString(SavedFindsManager::kStrings, kConnective) + u" ";
-        if (Vireo::DBError denied = SavedFindsManager::AccessError(m_user)) {
+        const uint64_t occurrence = criterion.occurrence ? criterion.occurrence : m_alias;
+        if (Vireo::DBError denied
+            = SavedFindsManager::AccessError(m_user, { occurrence, criterion.field, criterion.repetition })) {
             text += Vireo::DBError::GetErrorString(denied);
             continue;
         }

@@ -321,7 +321,7 @@ bool RecentFindsManager::RetrieveRecentFromID(int64_t id, TNAppFileUser& file, V
 }
 
 bool RecentFindsManager::RetrieveRecent(const RecentFindObject& find, TNAppFileUser& file,
-    Vireo::DBRequestCursor& requests, uint64_t& alias) const
+    Vireo::DBRequestCursor& requests, uint64_t& alias)
 {
     Vireo::HBFile* status = file.GetStatusStore();
     ClientUserDataObject::FindKey key;
@@ -388,7 +388,15 @@ void RecentFindsManager::ReplaceObjectList(const List& list)
 
 bool RecentFindsManager::RecentIsRelevant(Vireo::TNWindowModel& window, const RecentFindObject& find)
 {
-    return SavedFindsManager::RequestIsRelevant(window, find.GetDisplayFilterPtr());
+    if (!SavedFindsManager::RequestIsRelevant(window, find.GetDisplayFilterPtr()))
+        return false;
+    // The file's recents are every account's: each is offered only what
+    // it may read, the values its requests name included.
+    TNAppFileUser* file = AppFile(window);
+    Vireo::DBRequestCursor requests;
+    uint64_t alias = 0;
+    return file && RetrieveRecent(find, *file, requests, alias)
+        && SavedFindsManager::MayReadEveryField(*file, alias, requests);
 }
 
 bool RecentFindsManager::InterestedInThisCommand(uint32_t id) const

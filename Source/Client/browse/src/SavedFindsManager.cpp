@@ -87,7 +87,7 @@ void SavedFindsManager::GenerateTextFromRequestSet(Vireo::DBFileUser& user, uint
             const Vireo::DBFieldSpec spec { occurrence, criterion.field, criterion.repetition };
             const bool withTable = occurrence != previousTable;
             previousTable = occurrence;
-            if (Vireo::DBError denied = AccessError(user)) {
+            if (Vireo::DBError denied = AccessError(user, spec)) {
                 text += Vireo::DBError::GetErrorString(denied);
                 continue;
             }
@@ -117,9 +117,30 @@ Vireo::DBError SavedFindsManager::AccessError(Vireo::DBFileUser& user)
     return user.HasAccess(Vireo::DBAccess::kViewRecords) ? Vireo::DBError() : Vireo::DBError(Vireo::DBErr::kAccessDenied);
 }
 
+Vireo::DBError SavedFindsManager::AccessError(Vireo::DBFileUser& user, const Vireo::DBFieldSpec& spec)
+{
+    constexpr int32_t kNoFieldAccess = 1;
+    if (Vireo::DBError denied = AccessError(user))
+        return denied;
+    const uint64_t table = user.GetSchema().GetAliasTable(spec.alias);
+    const Vireo::DBField field(user, table, Vireo::HBAbstractKey::Serial(spec.field));
+    return field.GetAccessLevel() == kNoFieldAccess ? Vireo::DBError(Vireo::DBErr::kAccessDenied) : Vireo::DBError();
+}
+
+bool SavedFindsManager::MayReadEveryField(Vireo::DBFileUser& user, uint64_t alias, const Vireo::DBRequestCursor& set)
+{
+    for (const Vireo::DBFindRequest& request : set.GetRequests())
+        for (const Vireo::DBFindRequest::Criterion& criterion : request.criteria) {
+            const uint64_t occurrence = criterion.occurrence ? criterion.occurrence : alias;
+            if (AccessError(user, { occurrence, criterion.field, criterion.repetition }))
+                return false;
+        }
+    return true;
+}
+
 unistring SavedFindsManager::GetFieldName(Vireo::DBFileUser& user, const Vireo::DBFieldSpec& spec, bool withTable)
 {
-    if (Vireo::DBError denied = AccessError(user))
+    if (Vireo::DBError denied = AccessError(user, spec))
         return Vireo::DBError::GetErrorString(denied);
     Vireo::DBSchema& schema = user.GetSchema();
     const uint64_t table = schema.GetAliasTable(spec.alias);

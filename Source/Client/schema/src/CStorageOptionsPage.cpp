@@ -53,8 +53,8 @@ bool CStorageOptionsPage::OnInitDialog()
     const uint32_t options = m_field.GetOptions();
     SetCtlCheck(kAutoIndex, !(options & Field::kOptNoAutoIndex));
     SetCtlCheck(kGlobal, (options & Field::kOptGlobal) != 0);
-    SetCtlCheck(kExternal, 0);
-    SetCtlRadioGroup(kSecureStorage, 0);
+    SetCtlCheck(kExternal, (options & Field::kOptExternalStorage) != 0);
+    SetCtlRadioGroup(kSecureStorage, (options & Field::kOptOpenStorage) ? 1 : 0);
     AbleItems_Storage();
     if (repetitions != 1) {
         DLOG_AbleEdit(kRepetitions, 1);
@@ -146,7 +146,7 @@ bool CStorageOptionsPage::ReadItems_Storage()
     } else {
         options &= ~uint32_t(Field::kOptGlobal);
     }
-    options &= ~uint32_t(Field::kOptExternalStorage | Field::kOptOpenStorage);
+    // The external-storage settings are shown but not edited here: they stay.
     m_field.SetOptions(options);
     if (auto* edit = MAC_DYNAMIC_DOWNCAST(CTNWholeEditCtl, GetDlgItem(kRepetitions)))
         m_field.SetMaxRepetitions(int16_t(edit->GetValue()));

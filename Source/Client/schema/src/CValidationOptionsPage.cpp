@@ -36,15 +36,6 @@ constexpr uint32_t kRules[] = { Field::kValidNumber, Field::kValidDate, Field::k
 bool IsChecked(const XWndView& view, short id) { return view.GetCtlCheck(id) != 0; }
 
 // The number the digits of the text make, as far as 32 bits hold it.
-uint32_t DigitsOf(const Vireo::unistring& text)
-{
-    uint64_t n = 0;
-    for (char16_t c : text.str())
-        if (c >= u'0' && c <= u'9')
-            n = std::min<uint64_t>(n * 10 + uint64_t(c - u'0'), 0xFFFFFFFFu);
-    return uint32_t(n);
-}
-
 Vireo::HBAbstractKey ValueListKey(uint64_t key) { return key ? Vireo::HBAbstractKey::Serial(key) : Vireo::KUnknown; }
 
 }
@@ -242,9 +233,9 @@ void CValidationOptionsPage::ValidationSave()
         rules &= ~uint32_t(Field::kValidMessage);
     }
     if (IsChecked(*this, kMaxSize)) {
-        Vireo::unistring text;
-        GetCtlText(kMaxSizeValue, text);
-        m_field.SetValidMaxDataLength(DigitsOf(text));
+        // The whole number the edit holds, within its range.
+        if (auto* edit = MAC_DYNAMIC_DOWNCAST(CTNWholeEditCtl, GetDlgItem(kMaxSizeValue)))
+            m_field.SetValidMaxDataLength(uint32_t(std::max(edit->GetValue(), 1)));
         rules |= Field::kValidMaxSize;
     } else {
         rules &= ~uint32_t(Field::kValidMaxSize);

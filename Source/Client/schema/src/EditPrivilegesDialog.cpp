@@ -485,7 +485,9 @@ void EditPrivilegesDialog::OnOK()
         return;
     }
     const Vireo::DBError e = m_set.Commit(false, nullptr);
-    m_opened = false;
+    // A commit the engine refused leaves the set open there: OK stores it
+    // again, Cancel drops it.
+    m_opened = e && m_set.IsOpen();
     if (e) {
         TNError::HandleError(TNError(e));
         SetCtlFocus(kName);

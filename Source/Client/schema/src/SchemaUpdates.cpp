@@ -82,7 +82,7 @@ Vireo::Error ChangeFieldName(Vireo::DBSchema& schema, Vireo::TNFileUser& user, c
     return error;
 }
 
-void UpdateLayout(TNDocWindow& window, Vireo::DBSchema& schema, RemoteContainerChangeList& changes)
+Vireo::Error UpdateLayout(TNDocWindow& window, Vireo::DBSchema& schema, RemoteContainerChangeList& changes)
 {
     // The updater reads the pending change: it is made before the commit.
     LayoutCatalogUpdater updater(schema, window.GetFileUser(), true);
@@ -92,7 +92,7 @@ void UpdateLayout(TNDocWindow& window, Vireo::DBSchema& schema, RemoteContainerC
     if (!moved.empty())
         DisplayDataTransferUIIfNeeded(window.GetFileUser());
     if (committed)
-        return;
+        return committed;
     const bool snapshot = !LMU_Command::SnapShotCommand(window, Vireo::kUndoText, Vireo::kSnapshotPlain, true, true);
     bool changed = false;
     updater.Process(&window, &changed);
@@ -100,6 +100,7 @@ void UpdateLayout(TNDocWindow& window, Vireo::DBSchema& schema, RemoteContainerC
         window.GetCommandManager().DeleteLastCommand(true, true);
     if (auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser()))
         file->LayoutViewNeedsUpdatesInAllWindows();
+    return {};
 }
 
 bool ModifyFieldType(TNDocWindow& window, const Vireo::DBFieldSpec& spec, const FIELDTYPEINDEX* index)
@@ -137,9 +138,8 @@ bool ModifyFieldType(TNDocWindow& window, const Vireo::DBFieldSpec& spec, const 
         if (!index) {
             accepted = TNDefineFieldsPage::DoFieldOptions(field, &user, kind, &changes);
         } else {
-            const auto& layout = window.GetLayout();
-            const uint64_t alias = layout ? user.GetSchema().FindTableAlias(layout->GetTableAliasKey()) : spec.alias;
-            if (Vireo::DBTableProxy(user, alias ? alias : spec.alias).GetRowCount() != 0)
+            // The values that may change are those of the field's own table.
+            if (Vireo::DBTableProxy(user, spec.alias).GetRowCount() != 0)
                 accepted = !TNDefineFieldsPage::ValidateTypeChange(field, false);
             if (accepted && (kind == Vireo::DBFieldDefinition::kCalculation || kind == Vireo::DBFieldDefinition::kSummary))
                 accepted = TNDefineFieldsPage::DoFieldOptions(field, &user, kind, &changes);
@@ -154,7 +154,7 @@ bool ModifyFieldType(TNDocWindow& window, const Vireo::DBFieldSpec& spec, const 
     if (error)
         schema.Abort();
     else
-        UpdateLayout(window, schema, changes);
+        error = TNError(UpdateLayout(window, schema, changes));
     TNError::HandleError(error);
     return !error;
 }

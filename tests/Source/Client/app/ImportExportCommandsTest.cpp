@@ -463,7 +463,10 @@ TEST(ImportRecordsTest, ColumnNamesBecomeNamesFormulasCanWrite)
     } cases[] = {
         { u"Patient Id", 0, u"Patient_Id" },
         { u"  Name  ", 0, u"Name" },
-        { u"a\r\nb", 0, u"a__b" },
+        { u"Zip\r\ncode", 0, u"Zip_code" },
+        { u"a\rb", 0, u"a_b" },
+        { u"a\n\nb", 0, u"a__b" },
+        { u"Date", 0, u"Date" },
         { u"Zoë's", 0, u"Zoë_s" },
         { u"2027 visits", 0, u"_2027_visits" },
         { u"and", 0, u"_and" },

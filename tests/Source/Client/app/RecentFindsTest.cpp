@@ -9,7 +9,9 @@
 #include "app/ClientUserDataDirectorCallback.h"
 #include "app/TNAppFileUser.h"
 #include "browse/CEditFindRequestsDlog.h"
+#include "browse/CEditFindRequestsListData.h"
 #include "browse/CFindRequestsDlog.h"
+#include "browse/CFindRequestsListData.h"
 #include "browse/RecentFindsManager.h"
 #include "browse/SavedFindsDialogExpert.h"
 #include "browse/SavedFindsManager.h"
@@ -435,6 +437,75 @@ TEST(RecentFindsTest, DamagedStoredRecentsAreSkippedAndKeptAndReadOnlyFilesKeepT
         EXPECT_EQ(Names(*readOnly).size(), 3u) << "remembered while open";
         Close(*readOnly);
         EXPECT_EQ(StoredIndex(path), index);
+    });
+}
+
+// The recent finds a window's menu offers, by name.
+std::vector<std::string> Offered(TNDocWindow& w)
+{
+    XMenu* menu = XMenu::Create(1052, unistring(u"x"));
+    Recents(w).AddItemsToUIList(&w, menu);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < Recents(w).GetMenuIDs().size(); ++i) {
+        unistring text;
+        menu->GetItemString(short(i + 1), text);
+        out.push_back(text.ToUTF8().substr(unistring(5, u'\u00A0').ToUTF8().size()));
+    }
+    menu->Destroy();
+    return out;
+}
+
+// Recent finds belong to the file, but an account is offered only those
+// whose every field it may read: the front desk does not see invoices, so
+// a find that names an invoice's amount, and the amount with it, is not
+// offered to it.
+TEST(RecentFindsTest, ARecentFindIsOfferedOnlyToAccountsThatMayReadItsFields)
+{
+    WithPraxis([](const std::filesystem::path& path, TNDocWindow& w) {
+        Vireo::DBSchema& schema = w.GetFileUser().GetSchema();
+        const uint64_t invoices = schema.FindTableAlias(u"Invoices");
+        const uint64_t amount = schema.FindField(schema.GetAliasTable(invoices), u"Amount");
+        ASSERT_NE(amount, 0u);
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kFindMode));
+        Vireo::DBRequestCursor requests;
+        auto& request = requests.AddRequest();
+        request.Add(Field(w, u"LastName"), u"Hoffmann");
+        request.Add(amount, u"84.6", 1, invoices);
+        w.GetDataEntryModel().GetFindRequests() = requests;
+        w.GetControlMgr().ContinueButton(false, false, false);
+        ASSERT_EQ(Names(w).size(), 2u) << "both finds were performed";
+        const std::string billed = Names(w).back();
+        EXPECT_EQ(Offered(w), (std::vector<std::string> { billed, "Becker" }));
+        Close(w);
+
+        const struct {
+            const char16_t* account;
+            const char16_t* password;
+            std::vector<std::string> offered;
+            bool readsAmounts;
+        } cases[] = {
+            { u"Front Desk", u"reception", { "Becker" }, false },
+            { u"Clinician", u"therapist", { billed, "Becker" }, true },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(unistring(c.account).ToUTF8());
+            TNDocWindow* again = Reopen(path, c.account, c.password);
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(Offered(*again), c.offered);
+            // The names the managing dialog lists, and the lists of the
+            // requests, show no value the account may not read.
+            const auto shows = [](const std::string& text) { return text.find("84.6") != std::string::npos; };
+            const std::vector<std::string> names = Names(*again);
+            EXPECT_EQ(std::any_of(names.begin(), names.end(), shows), c.readsAmounts);
+            Vireo::DBRequestCursor stored;
+            uint64_t alias = 0;
+            ASSERT_TRUE(RecentFindsManager::RetrieveRecent(*Recents(*again).GetObjectList().back(), File(*again), stored, alias));
+            EXPECT_EQ(shows(CFindRequestsListData(again->GetFileUser(), stored, alias).GetItemText(0, 1).ToUTF8()), c.readsAmounts);
+            EXPECT_EQ(shows(CEditFindRequestsListData(again->GetFileUser(), stored, 0, alias).GetItemText(1, 2).ToUTF8()),
+                c.readsAmounts);
+            Close(*again);
+        }
     });
 }
 

@@ -1,8 +1,10 @@
 #include "ProgramShellFixture.h"
 
 #include "ImportAnswers.h"
+#include "SqliteCli.h"
 
 #include "app/AppCommand.h"
+#include "dialogs/CTNAlert.h"
 #include "framework/CocoaBridge.h"
 #include "importexport/AutoImportModel.h"
 #include "importexport/TNImportManagerUI.h"
@@ -12,6 +14,7 @@
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBData.h"
+#include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/LayoutPart.h"
@@ -21,6 +24,7 @@
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNScriptCatalog.h"
+#include "Trellis/TNSession.h"
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNTranslationData.h"
 
@@ -113,7 +117,7 @@ TEST(RecurringImportTest, TheNewTablesLayoutImportsItsFileAgain)
 
         auto script = file.GetScriptCatalog().FindScriptByName(u"Refresh intake");
         ASSERT_NE(script, nullptr);
-        EXPECT_TRUE(script->RunsWithFullAccess());
+        EXPECT_FALSE(script->RunsWithFullAccess()) << "it has the rights of whoever runs it";
         std::vector<int16_t> ids;
         for (const Vireo::TNScriptStep& step : script->GetSteps())
             ids.push_back(step.id);
@@ -176,6 +180,81 @@ TEST(RecurringImportTest, TheNewTablesLayoutImportsItsFileAgain)
         EXPECT_FALSE(runtime.CallScript(&window, performed->GetKey(), buttonParameter, 0, false, nullptr, nullptr, false));
         runtime.OnIdle();
         EXPECT_EQ(Column(window, u"intake", u"Doctor"), (std::vector<std::string> { "Dr. Dorn" }));
+    });
+}
+
+// The front desk's set deletes no record: entering the layout of a
+// recurring import as the front desk is refused with the access message,
+// and the file keeps its records.
+TEST(RecurringImportTest, AnAccountThatDeletesNothingEntersTheLayoutAndTheRecordsStay)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        tn::test::TempDir sources;
+        const fs::path csv = sources / "intake.csv";
+        WriteSource(csv, "Dr. Roth,Back pain\nDr. Lenz,Knee\n");
+        headless.answerModal(PickRecurring(csv));
+        headless.answerModal(AutoImport(nullptr, u"Refresh intake", true, 1));
+        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, false, true));
+        ASSERT_EQ(NSModalAnswers::count(), 0u);
+        Vireo::TNSession& session = window.GetSession();
+        const fs::path path = window.GetFileUser().GetFile().GetPath();
+        const uint32_t imported = window.GetLayoutKey();
+        const std::string rows = "SELECT count(*) FROM r" + std::to_string(window.GetFileUser().GetSchema().FindTable(u"intake"));
+        ASSERT_EQ(tn::test::Cli(path, rows, true), "2");
+        std::vector<Vireo::DBFileUserPtr> files;
+        session.GetFileUserListCopy(files);
+        for (Vireo::DBFileUserPtr& file : files)
+            ASSERT_FALSE(session.CloseFileUser(file));
+
+        Vireo::DBError error;
+        auto* desk = dynamic_cast<TNDocWindow*>(
+            CTNNovaApp::OpenDatabaseWindow(path, error, u"Front Desk", u"reception", false, false));
+        ASSERT_FALSE(error) << error.Code();
+        ASSERT_NE(desk, nullptr);
+        ASSERT_NE(desk->GetLayoutKey(), imported);
+        WriteSource(csv, "Dr. Abel,Flu\n");
+        sAlert.ClearLastRequest();
+        desk->GotoLayout(imported);
+        desk->GetFileUser().GetScriptRuntime()->OnIdle();
+        ASSERT_TRUE(sAlert.GetLastRequest().has_value()) << "the refusal is shown";
+        EXPECT_EQ(sAlert.GetLastRequest()->params[0], Vireo::DBResource::GetResourceString(129, 1196));
+        EXPECT_EQ(tn::test::Cli(path, rows, true), "2") << "no record deleted, none added";
+    });
+}
+
+// When another layout has the name the new table's layout would take, the
+// import does not end in silence on the starting layout: the script and
+// its button go on a list of the new table.
+TEST(RecurringImportTest, ALayoutNameTakenStillGivesTheNewTableItsScriptAndButton)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const uint32_t starting = window.GetLayoutKey();
+        Vireo::TNFileUser& file = window.GetFileUser();
+        auto taken = Vireo::MakeRefCounted<Vireo::TNLayout>();
+        taken->SetName(u"intake");
+        taken->SetTableAlias(u"Patients");
+        ASSERT_FALSE(file.GetLayoutCatalog().AddLayout(taken));
+        tn::test::TempDir sources;
+        const fs::path csv = sources / "intake.csv";
+        WriteSource(csv, "Dr. Roth,Back pain\n");
+        headless.answerModal(PickRecurring(csv));
+        headless.answerModal(AutoImport(nullptr, u"Refresh intake", true, 1));
+        sAlert.ClearLastRequest();
+        EXPECT_TRUE(AppExecuteCommand(&window, kImportFromFile, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_FALSE(sAlert.GetLastRequest().has_value()) << "nothing to report";
+
+        auto script = file.GetScriptCatalog().FindScriptByName(u"Refresh intake");
+        ASSERT_NE(script, nullptr);
+        ASSERT_NE(window.GetLayoutKey(), starting);
+        const Vireo::TNLayout& layout = *window.GetLayout();
+        EXPECT_EQ(layout.GetTableAliasKey().ToUTF8(), "intake");
+        const Vireo::ScriptTrigger* trigger = layout.GetScriptTrigger(Vireo::ScriptTrigger::kOnLayoutEnter, false);
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->GetScriptNumber(), script->GetKey());
+        ASSERT_NE(FindButton(layout), nullptr);
+        EXPECT_EQ(FindButton(layout)->GetScriptName().ToUTF8(), "Refresh intake");
+        EXPECT_EQ(file.GetLayoutCatalog().FindLayoutByName(u"intake")->GetKey(), taken->GetKey()) << "the other keeps its name";
     });
 }
 

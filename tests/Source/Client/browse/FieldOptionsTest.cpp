@@ -13,6 +13,7 @@
 #include "framework/CocoaBridge.h"
 #include "schema/CDefFieldsOptionsSheet.h"
 #include "schema/CSummaryDlog.h"
+#include "schema/SchemaUpdates.h"
 #include "schema/TNDefineFieldsPage.h"
 
 #include "AppKit/NSApplication.h"
@@ -30,10 +31,14 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBSummaryDef.h"
 #include "Stratum/DBTableProxy.h"
+#include "Trellis/DataEntryModel.h"
 #include "Trellis/TNFileUser.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,17 +76,23 @@ protected:
         NSModalAnswers::clear();
         tn::test::DocWindowTest::TearDown();
     }
-    uint64_t Table() { return m_fu->GetSchema().GetAliasTable(m_fu->GetSchema().FindTableAlias(u"Appointments")); }
-    uint64_t FieldKey(const char16_t* name) { return m_fu->GetSchema().FindField(Table(), name); }
+    uint64_t Table(const char16_t* occurrence = u"Appointments")
+    {
+        return m_fu->GetSchema().GetAliasTable(m_fu->GetSchema().FindTableAlias(occurrence));
+    }
+    uint64_t FieldKey(const char16_t* name, const char16_t* occurrence = u"Appointments")
+    {
+        return m_fu->GetSchema().FindField(Table(occurrence), name);
+    }
     // The definition as a second session reads it from the file.
-    Vireo::DBFieldDefinition Stored(const char16_t* name)
+    Vireo::DBFieldDefinition Stored(const char16_t* name, const char16_t* occurrence = u"Appointments")
     {
         tn::test::DocSession other;
         Vireo::DBFileUserPtr file;
         EXPECT_FALSE(other.OpenFileUser(file, { m_fu->GetFile().GetPath() }));
         Vireo::DBFieldDefinition def;
         if (file) {
-            EXPECT_FALSE(file->GetSchema().GetFieldDefinition(Table(), FieldKey(name), def));
+            EXPECT_FALSE(file->GetSchema().GetFieldDefinition(Table(occurrence), FieldKey(name, occurrence), def));
         }
         other.CloseFileUser(file);
         return def;
@@ -319,6 +330,129 @@ TEST_F(FieldOptionsTest, ATypeChangeThatMayChangeStoredValuesAsksFirst)
     TABLE_HandleCommand(*m_w, kFieldType + 7);
     EXPECT_EQ(Stored(u"Date").kind, Vireo::DBFieldDefinition::kNormal);
     EXPECT_EQ(Stored(u"Date").dataType, Vireo::DBDataType::kTimestamp);
+}
+
+// The question before a type change counts the records of the field's own
+// table, whichever table the window shows.
+TEST_F(FieldOptionsTest, TheQuestionBeforeATypeChangeCountsTheFieldsOwnTable)
+{
+    TNDocWindow* therapists = Open(u"Therapists");
+    ASSERT_NE(therapists, nullptr);
+    ASSERT_FALSE(therapists->GetDataEntryModel().DeleteFoundSet());
+    ASSERT_EQ(Vireo::DBTableProxy(*m_fu, m_fu->GetSchema().FindTableAlias(u"Therapists")).GetRowCount(), 0);
+    struct Case {
+        const char* what;
+        TNDocWindow* window;
+        const char16_t* occurrence;
+        const char16_t* field;
+        bool asks;
+    } cases[] = {
+        { "records of its own, the window's table empty", therapists, u"Patients", u"Phone", true },
+        { "no records of its own, the window's table full", m_w, u"Therapists", u"Qualification", false },
+    };
+    const FIELDTYPEINDEX toTimestamp = kToTimestamp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asks)
+            Alert(kCancel);
+        sAlert.ClearLastRequest();
+        const Vireo::DBFieldSpec spec { m_fu->GetSchema().FindTableAlias(c.occurrence), FieldKey(c.field, c.occurrence), 1 };
+        EXPECT_EQ(ModifyFieldType(*c.window, spec, &toTimestamp), !c.asks);
+        EXPECT_EQ(sAlert.GetLastRequest().has_value(), c.asks);
+        EXPECT_EQ(Stored(c.field, c.occurrence).dataType, c.asks ? Vireo::DBDataType::kText : Vireo::DBDataType::kTimestamp);
+    }
+}
+
+// While it lasts, every write past a file's first byte fails as on a full disk.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit full = m_saved;
+        full.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_saved {};
+    void (*m_signal)(int) = nullptr;
+};
+
+// A type change the file cannot store is shown, reported as failed, and
+// changes nothing.
+TEST_F(FieldOptionsTest, ATypeChangeTheFileCannotStoreIsShownAndChangesNothing)
+{
+    const Vireo::DBFieldSpec spec { m_fu->GetSchema().FindTableAlias(u"Appointments"), FieldKey(u"Quantity"), 1 };
+    const FIELDTYPEINDEX toText = kToText;
+    const size_t commands = m_w->GetCommandManager().UndoCount();
+    sAlert.ClearLastRequest();
+    bool changed = true;
+    {
+        FullDisk full;
+        changed = ModifyFieldType(*m_w, spec, &toText);
+    }
+    EXPECT_FALSE(changed);
+    EXPECT_TRUE(sAlert.GetLastRequest().has_value()) << "the failure is shown";
+    EXPECT_EQ(Stored(u"Quantity").dataType, Vireo::DBDataType::kNumber);
+    Vireo::DBFieldDefinition seen;
+    ASSERT_FALSE(m_fu->GetSchema().GetFieldDefinition(Table(), FieldKey(u"Quantity"), seen));
+    EXPECT_EQ(seen.dataType, Vireo::DBDataType::kNumber) << "as the program sees it";
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), commands) << "no layout step for a change not made";
+}
+
+// The maximum size stored is the whole number its edit holds, not the
+// digits of its text.
+TEST_F(FieldOptionsTest, TheMaximumSizeIsTheWholeNumberItsEditHolds)
+{
+    const struct {
+        const char* typed;
+        uint32_t stored;
+    } cases[] = { { "8", 8 }, { "12.5", 12 }, { "3.99", 3 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Options(kDiagnosis, [&](NSWindow& w) {
+            Page(w, "5002");
+            if (!Checked(w, 116))
+                Click(w, 116);
+            SetText(w, 117, c.typed);
+            Page(w, "8422");
+            OK(w);
+        });
+        const Vireo::DBFieldDefinition diagnosis = Stored(u"Diagnosis");
+        EXPECT_TRUE(diagnosis.validationOptions & Field::kValidMaxSize);
+        EXPECT_EQ(diagnosis.maxDataLength, c.stored);
+    }
+}
+
+// The storage page keeps the external-storage settings it does not show.
+TEST_F(FieldOptionsTest, TheStoragePageKeepsWhatItDoesNotShow)
+{
+    constexpr uint32_t kExternal = Field::kOptExternalStorage | Field::kOptOpenStorage;
+    {
+        Field photo(*m_fu, Table(u"Patients"), Vireo::HBAbstractKey::Serial(FieldKey(u"Photo", u"Patients")));
+        ASSERT_FALSE(photo.Open());
+        photo.SetOptions(photo.GetOptions() | kExternal);
+        ASSERT_FALSE(photo.Commit());
+    }
+    m_w = Open(u"Patient Form");
+    ASSERT_NE(m_w, nullptr);
+    ASSERT_FALSE(m_w->SetViewStyle(DEV::kTableView));
+    m_w->UpdateWindow();
+    constexpr Key kPhoto = 35;
+    Options(kPhoto, [](NSWindow& w) {
+        Page(w, "8422");
+        OK(w);
+    });
+    EXPECT_EQ(Stored(u"Photo", u"Patients").editorOptions & kExternal, kExternal);
 }
 
 TEST_F(FieldOptionsTest, TheFieldCommandsNeedOneOwnColumn)

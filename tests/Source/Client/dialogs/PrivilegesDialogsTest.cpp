@@ -442,6 +442,36 @@ TEST_F(PrivilegesDialogsTest, ExtendedPrivilegesAreWrittenOnlyWhenChanged)
     EXPECT_TRUE(network.AnyPrivilegeSetInList());
 }
 
+// A commit the engine refuses leaves the set open there, and the dialog
+// holds it as the engine does: OK tries to store it again, and Cancel drops
+// the edit.
+TEST_F(PrivilegesDialogsTest, ARefusedCommitKeepsTheSetOpenForOKAndCancel)
+{
+    {
+        Vireo::DBPrivileges made(*sets, Vireo::KUnknown, file.get());
+        ASSERT_FALSE(made.Create(u"Temporary"));
+        ASSERT_FALSE(made.Commit(false, nullptr));
+    }
+    auto set = Set(u"Temporary");
+    ASSERT_TRUE(set->Exists());
+    E dialog(*set, *extensions);
+    std::vector<bool> held;
+    Answer([&](NSWindow& w) {
+        Type(w, E::kName, "Billing");
+        // Removed meanwhile, as another window may: the rename cannot be stored.
+        ASSERT_FALSE(sets->DeleteMember(set->GetKey()));
+        for (int i = 0; i < 2; ++i) {
+            Click(w, 1);
+            held.push_back(set->IsOpen() && dialog.IsOpened());
+        }
+        Click(w, 2);
+    });
+    EXPECT_EQ(dialog.DoModal(), E::kCancel);
+    EXPECT_EQ(held, (std::vector<bool> { true, true })) << "no OK closes as if stored";
+    EXPECT_FALSE(set->IsOpen()) << "Cancel dropped the edit";
+    EXPECT_EQ(sets->FindByName(u"Billing"), Vireo::KUnknown);
+}
+
 // A pop-up lists the sets from its first item, again after a change.
 TEST_F(PrivilegesDialogsTest, ThePrivilegeSetsPopupListsTheCurrentSets)
 {

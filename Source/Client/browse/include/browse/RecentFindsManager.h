@@ -56,8 +56,8 @@ public:
     bool RetrieveRecentFromID(int64_t id, TNAppFileUser& file, Vireo::DBRequestCursor& requests, uint64_t& alias,
         Vireo::unistring& name) const;
     // The find's stored requests, on their table occurrence.
-    bool RetrieveRecent(const RecentFindObject& find, TNAppFileUser& file, Vireo::DBRequestCursor& requests,
-        uint64_t& alias) const;
+    static bool RetrieveRecent(const RecentFindObject& find, TNAppFileUser& file, Vireo::DBRequestCursor& requests,
+        uint64_t& alias);
     // Remembers the window's find, then shows the list's first find in the
     // add dialog; nothing of the dialog is kept.
     void DoAddDialog(Vireo::TNWindowModel& window);

@@ -138,6 +138,11 @@ public:
         const std::set<Vireo::HBSerialKey<5>>& findSet);
     // Why the user may not read the fields (none when they may).
     static Vireo::DBError AccessError(Vireo::DBFileUser& user);
+    // Why the user may not read this field: the file's records or the
+    // field itself (none when they may).
+    static Vireo::DBError AccessError(Vireo::DBFileUser& user, const Vireo::DBFieldSpec& spec);
+    // Whether the user may read every field the requests on alias name.
+    static bool MayReadEveryField(Vireo::DBFileUser& user, uint64_t alias, const Vireo::DBRequestCursor& set);
 
 private:
     // With custom, the order read becomes the sorter's custom order;

@@ -45,6 +45,7 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNImportNativeTranslator.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNTranslationData.h"
 
 #include <algorithm>
@@ -203,6 +204,30 @@ bool IsNameChar(char16_t c)
     return c == u'_' || (c < 0x80 ? std::isalnum(int(c)) != 0 : c != 0x00A0 && c != 0x2028 && c != 0x2029);
 }
 
+// The first layout that shows the occurrence's table, 0 when none does.
+Vireo::TNLayout::Key LayoutOfTable(Vireo::TNFileUser& file, uint64_t alias)
+{
+    Vireo::DBSchema& schema = file.GetSchema();
+    const uint64_t table = schema.GetAliasTable(alias);
+    Vireo::TNLayoutCatalog& layouts = file.GetLayoutCatalog();
+    for (int i = 1; table && i <= int(layouts.Count()); ++i) {
+        auto layout = layouts.GetLayout(layouts.GetLayoutKey(i));
+        if (layout && schema.GetAliasTable(schema.FindTableAlias(layout->GetTableAliasKey())) == table)
+            return layout->GetKey();
+    }
+    return 0;
+}
+
+// A formula reads a function's name as a call only before "(": alone it
+// names the field.
+bool IsFunctionName(const std::u16string& name)
+{
+    for (const Vireo::unistring& function : Vireo::DBCalcScan::GetBuiltInFunctionNames())
+        if (Vireo::StringCaseCompare(function.str(), name) == 0)
+            return true;
+    return false;
+}
+
 }
 
 void TNImportManagerUI::ConvertToValidAndCalcFriendlyName(Vireo::unistring& name, unsigned attempt)
@@ -211,10 +236,15 @@ void TNImportManagerUI::ConvertToValidAndCalcFriendlyName(Vireo::unistring& name
         name = Vireo::unistring(u"_");
         return;
     }
-    std::u16string text = name.str();
-    for (char16_t& c : text)
-        if (c == u'\r' || c == u'\n')
-            c = u' ';
+    // Each line break is one space, CR LF as well.
+    std::u16string text;
+    const std::u16string& given = name.str();
+    for (size_t i = 0; i < given.size(); ++i) {
+        const char16_t c = given[i];
+        if (c == u'\r' && i + 1 < given.size() && given[i + 1] == u'\n')
+            continue;
+        text.push_back(c == u'\r' || c == u'\n' ? u' ' : c);
+    }
     // Leading and trailing spaces go before the rest become "_".
     const size_t first = text.find_first_not_of(u' ');
     text = first == std::u16string::npos ? std::u16string() : text.substr(first, text.find_last_not_of(u' ') - first + 1);
@@ -224,7 +254,7 @@ void TNImportManagerUI::ConvertToValidAndCalcFriendlyName(Vireo::unistring& name
     if (text.size() > kMaxNameLength)
         text.resize(kMaxNameLength);
     Vireo::DBCalcScan scan;
-    if (attempt == 0 && scan.ValidFieldName(Vireo::unistring(text)))
+    if (attempt == 0 && (scan.ValidFieldName(Vireo::unistring(text)) || IsFunctionName(text)))
         return void(name = Vireo::unistring(text));
     text.insert(text.begin(), u'_');
     if (text.size() > kMaxNameLength)
@@ -548,11 +578,21 @@ Vireo::Error TNImportManagerUI::DoLinkToImport(Vireo::QuadChar fileType)
         translator->CloseTranslator();
     m_link.occurrence = options.table;
     LinkToModifyTable();
-    if (Vireo::TNLayout::Key layout = LAY_CreateTableLayout(*m_window, options.table))
-        m_window->GotoLayout(layout);
+    // The script and its button go on a layout of the new table: the one
+    // made for it, one it has already, or (its name taken) a list of it.
+    Vireo::TNLayout::Key layout = LAY_CreateTableLayout(*m_window, options.table);
+    if (!layout)
+        layout = LayoutOfTable(m_window->GetFileUser(), options.table);
+    if (!layout)
+        layout = LAY_CreateListLayout(m_window->GetFileUser(), options.table);
+    Vireo::Error e = layout ? m_window->GotoLayout(layout) : Vireo::Error(Vireo::DBErr::kDiskIO);
     m_window->UpdateWindow(true, false);
+    if (e) {
+        ActivateTopDocumentWindow();
+        return e;
+    }
     uint32_t script = 0;
-    Vireo::Error e = CreateLinkToScript(startingLayout, script);
+    e = CreateLinkToScript(startingLayout, script);
     if (!e)
         e = LinkToModifyLayout(script, startingLayout);
     ActivateTopDocumentWindow();
@@ -618,8 +658,8 @@ Vireo::Error TNImportManagerUI::CreateLinkToScript(uint32_t startingLayout, uint
         Vireo::HBAbstractKey::Serial(file.GetSchema().FindTableAlias(m_window->GetLayout()->GetTableAliasKey())), context);
     auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
     script->SetName(m_link.scriptName);
+    // It runs with the rights of whoever enters the layout.
     script->SetFolderState(script->GetFolderState() | Vireo::TNScript::kNotInMenu);
-    script->SetRunsWithFullAccess(true);
     Vireo::TNScriptCatalog& scripts = file.GetScriptCatalog();
     if (Vireo::Error e = scripts.AddScript(script))
         return e;
@@ -697,8 +737,11 @@ Vireo::Error TNImportManagerUI::LinkToModifyLayout(uint32_t script, uint32_t sta
 {
     if (!m_window || m_window->GetLayoutKey() == startingLayout)
         return Vireo::Error(kStartingLayoutShown);
-    if (!m_window->GetLayout() || m_window->OpenTableLayout())
-        return {};
+    if (!m_window->GetLayout())
+        return Vireo::Error(Vireo::DBErr::kTableMissing);
+    // A layout that cannot be opened gets no button: the user is told why.
+    if (Vireo::Error e = m_window->OpenTableLayout())
+        return e;
     Vireo::TNLayout& layout = *m_window->GetLayout();
     layout.SetName(m_link.displayName);
     Vireo::ScriptTrigger trigger(Vireo::ScriptTrigger::kOnLayoutEnter);

@@ -35,5 +35,6 @@ Vireo::Error ChangeFieldName(Vireo::DBSchema& schema, Vireo::TNFileUser& user, c
 bool ModifyFieldType(TNDocWindow& window, const Vireo::DBFieldSpec& spec, const FIELDTYPEINDEX* index);
 // Commits the schema and brings the file's layouts up to date in one
 // undo step of the window (none when no layout changed); container fields
-// whose storage changed are handed to the data transfer.
-void UpdateLayout(TNDocWindow& window, Vireo::DBSchema& schema, RemoteContainerChangeList& changes);
+// whose storage changed are handed to the data transfer. The commit's
+// error; the layouts stay as they were when it failed.
+Vireo::Error UpdateLayout(TNDocWindow& window, Vireo::DBSchema& schema, RemoteContainerChangeList& changes);
