@@ -258,34 +258,48 @@ TEST_F(HostedRightsTest, NoSetTurnsASerialCounterBack)
 }
 
 // An account without a password cannot be given a login: the upload and the
-// administrator's login say so, and nothing is left on the server.
+// administrator's login say so, and nothing is left on the server. The
+// administrator's tool gives the account a password first, as the README
+// hosts the primary file.
 TEST_F(HostedRightsTest, AnAccountWithoutAPasswordIsNotHosted)
 {
     DBSolutionBuilder b;
-    ASSERT_FALSE(b.BuildFromText(R"(<solution account="Admin" password="">
+    ASSERT_FALSE(b.BuildFromText(R"(<solution account="Admin" password="" autologin="yes">
   <table name="Notes"><field name="Text" type="text"/></table>
 </solution>)",
         dir / "Open.tnp12"))
         << b.GetMessage();
     const DBAuthenticationInfo empty(u"Admin", u"");
     EXPECT_EQ(DBHostTransfer::Upload(dir / "Open.tnp12", host->adminAddress, host->admin, name, empty).Code(), 208);
-    std::string cmd = std::string(STRATUM_HOST_EXE) + " --host " + host->adminAddress.host + " --port "
-        + std::to_string(host->address.port) + " upload " + (dir / "Open.tnp12").string() + " " + name + " < "
-        + (dir / "in.txt").string() + " 2>&1";
-    std::ofstream(dir / "in.txt") << "\n\n";
+    const auto tool = [&](const std::string& args, const std::string& input, std::string& out) {
+        std::string cmd = std::string(STRATUM_HOST_EXE) + " --host " + host->adminAddress.host + " --port "
+            + std::to_string(host->address.port) + " " + args + " < " + (dir / "in.txt").string() + " 2>&1";
+        std::ofstream(dir / "in.txt") << input;
+        out.clear();
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[256];
+        while (p && std::fgets(buf, sizeof buf, p))
+            out += buf;
+        return p ? pclose(p) : -1;
+    };
+    const std::string upload = "upload " + (dir / "Open.tnp12").string() + " " + name;
     std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[256];
-    while (p && std::fgets(buf, sizeof buf, p))
-        out += buf;
-    EXPECT_NE(p ? pclose(p) : 0, 0) << out;
+    EXPECT_NE(tool(upload, "\n\n", out), 0) << out;
     EXPECT_NE(out.find("error 208: "), std::string::npos) << out;
     EXPECT_NE(out.find("no password"), std::string::npos) << out;
     RawSession server(*host);
     ASSERT_TRUE(server.Ok()) << server.Error();
     const std::string left = "SELECT (SELECT count(*) FROM pg_database WHERE datname = '" + name
-        + "') + (SELECT count(*) FROM pg_roles WHERE rolname LIKE '" + name + "%')";
+        + "') + (SELECT count(*) FROM pg_roles WHERE starts_with(rolname, '" + name + "'))";
     EXPECT_EQ(server.Run(left), "0");
+
+    const std::string password = "password " + (dir / "Open.tnp12").string();
+    EXPECT_NE(tool(password, "wrong\nn3w\n", out), 0) << out;
+    EXPECT_NE(tool(password, "\n\n", out), 0) << "no empty new password: " << out;
+    ASSERT_EQ(tool(password, "\nn3w\n", out), 0) << out;
+    ASSERT_EQ(tool(upload, "\nn3w\n", out), 0) << out;
+    RawSession owner(*host, name, Role("Admin"), "n3w");
+    EXPECT_TRUE(owner.Ok()) << owner.Error();
 
     // A hosted file's account whose password is empty gets no login either.
     name = TestHost::UniqueName();
