@@ -277,12 +277,28 @@ int16_t StartScript(const Vireo::unistring* fileName, const Vireo::unistring* sc
     return runtime->CallScript(window, script->GetKey(), param, mode, queue, nullptr, nullptr, false).Code();
 }
 
+namespace {
+
+// What the installer makes is writable by the user alone, as the loader
+// wants it whatever the umask.
+void OnlyTheUserWrites(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    if (std::filesystem::is_symlink(p, ec))
+        return;
+    std::filesystem::permissions(p, std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+        std::filesystem::perm_options::remove, ec);
+}
+
+}
+
 Vireo::DBError TNPlugInGetInstallationFolder(std::filesystem::path& folder)
 {
     if (gTNPlugInFolders.user.empty())
         return Vireo::DBError(kErrMissing);
     std::error_code ec;
-    std::filesystem::create_directories(gTNPlugInFolders.user, ec);
+    if (std::filesystem::create_directories(gTNPlugInFolders.user, ec))
+        OnlyTheUserWrites(gTNPlugInFolders.user);
     if (ec)
         return Vireo::DBError(kErrNoFile);
     folder = gTNPlugInFolders.user;
@@ -306,7 +322,12 @@ Vireo::DBError TNPlugInInstall(const std::filesystem::path& source)
     std::error_code ec;
     std::filesystem::copy(source, folder / source.filename(),
         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
-    return ec ? Vireo::DBError(kErrNoFile) : Vireo::DBError();
+    if (ec)
+        return Vireo::DBError(kErrNoFile);
+    OnlyTheUserWrites(folder / source.filename());
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder / source.filename(), ec))
+        OnlyTheUserWrites(e.path());
+    return {};
 }
 
 namespace {
@@ -336,7 +357,8 @@ Vireo::DBError TNPlugInInstallLibrary(TNAppSessionUI& ui, const std::string& fil
     std::error_code ec;
     if (std::filesystem::is_symlink(bundle, ec))
         return Vireo::DBError(kErrNoFile);
-    std::filesystem::create_directory(bundle, ec);
+    if (std::filesystem::create_directory(bundle, ec))
+        OnlyTheUserWrites(bundle);
     if (ec || !std::filesystem::is_directory(bundle, ec))
         return Vireo::DBError(kErrNoFile);
     const std::filesystem::path target = bundle / name;

@@ -220,6 +220,15 @@ TEST_F(PlugInLoadTest, InstallingAPlugInNeedsTheUsersConfirmation)
     EXPECT_FALSE(std::filesystem::exists(gTNPlugInFolders.user / "Delta.tnplugin"));
     // Something that is no plug-in bundle is refused before asking.
     EXPECT_EQ(TNPlugInInstall(source.path()).Code(), 100);
+    // The folder it installs into is one the loader trusts, whatever the umask.
+    const mode_t saved = ::umask(002);
+    std::filesystem::path folder;
+    const Vireo::DBError made = TNPlugInGetInstallationFolder(folder);
+    ::umask(saved);
+    ASSERT_FALSE(made.IsError());
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), 0u);
 }
 
 }
