@@ -39,6 +39,14 @@ const char* kEngineObjects =
     " ELSE PERFORM pg_notify('tn_changes', TG_TABLE_NAME || ' ' || NEW.rid); END IF; RETURN NULL; END $$;"
     "CREATE FUNCTION tn_notify_catalog() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
     " PERFORM pg_notify('tn_changes', 'catalog 0'); RETURN NULL; END $$;"
+    // Record locks are taken through the file: only on a table the login's
+    // role may change, make or delete records in (the server's own lock
+    // functions of that key are the owner's alone).
+    "CREATE FUNCTION tn_try_lock(t integer, r integer) RETURNS boolean LANGUAGE plpgsql STRICT SECURITY DEFINER"
+    " SET search_path = pg_catalog, pg_temp AS $$ DECLARE tbl text := format('public.%I', 'r' || t); BEGIN"
+    " IF to_regclass(tbl) IS NULL OR NOT (has_any_column_privilege(session_user, tbl, 'UPDATE')"
+    " OR has_table_privilege(session_user, tbl, 'INSERT') OR has_table_privilege(session_user, tbl, 'DELETE'))"
+    " THEN RETURN false; END IF; RETURN pg_try_advisory_lock(t, r); END $$;"
     "CREATE AGGREGATE total(double precision) (sfunc = float8pl, stype = double precision, initcond = '0');"
     "CREATE TABLE store(k bytea PRIMARY KEY, v bytea NOT NULL);"
     "CREATE TABLE counter(name text PRIMARY KEY, next bigint NOT NULL);"
@@ -89,7 +97,12 @@ const char* kRoleFunctions =
     " SET search_path = pg_catalog, pg_temp AS $$ DECLARE r text := current_database() || '/' || account; BEGIN"
     " IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r AND NOT (rolsuper OR rolcreaterole OR rolcreatedb"
     " OR rolreplication OR rolbypassrls)) THEN EXECUTE format('DROP ROLE %I', r); END IF; END $$;"
-    "REVOKE ALL ON FUNCTION tn_set_role(bigint), tn_set_login(text, text, text), tn_drop_login(text) FROM PUBLIC";
+    "REVOKE ALL ON FUNCTION tn_set_role(bigint), tn_set_login(text, text, text), tn_drop_login(text) FROM PUBLIC;"
+    "REVOKE EXECUTE ON FUNCTION pg_catalog.pg_advisory_lock(integer, integer),"
+    " pg_catalog.pg_advisory_lock_shared(integer, integer), pg_catalog.pg_try_advisory_lock(integer, integer),"
+    " pg_catalog.pg_try_advisory_lock_shared(integer, integer), pg_catalog.pg_advisory_xact_lock(integer, integer),"
+    " pg_catalog.pg_advisory_xact_lock_shared(integer, integer), pg_catalog.pg_try_advisory_xact_lock(integer, integer),"
+    " pg_catalog.pg_try_advisory_xact_lock_shared(integer, integer) FROM PUBLIC";
 
 }
 
@@ -260,7 +273,12 @@ int64_t LockKey(uint64_t v) { return int64_t(v & 0x7FFFFFFF); }
 
 bool TryLock(sql::Connection* conn, uint64_t table, uint64_t record)
 {
-    sql::Stmt st(conn, "SELECT pg_try_advisory_lock(CAST(?1 AS integer), CAST(?2 AS integer))");
+    // A file hosted before the file's lock function took the server's.
+    sql::Stmt checked(conn, "SELECT to_regprocedure('public.tn_try_lock(integer,integer)') IS NOT NULL");
+    const bool own = checked.step() == SQLITE_ROW && checked.i64(0);
+    checked = sql::Stmt();
+    sql::Stmt st(conn, own ? "SELECT public.tn_try_lock(CAST(?1 AS integer), CAST(?2 AS integer))"
+                           : "SELECT pg_try_advisory_lock(CAST(?1 AS integer), CAST(?2 AS integer))");
     st.bind(1, LockKey(table)).bind(2, LockKey(record));
     return st.step() == SQLITE_ROW && st.i64(0) != 0;
 }
@@ -992,7 +1010,7 @@ DBError Begin(const DBHostAddress& host, const DBAuthenticationInfo& administrat
     if (conn->Exec("BEGIN") != SQLITE_OK || conn->Exec("GRANT ALL ON SCHEMA public TO " + owner) != SQLITE_OK
         || conn->Exec(kRoleFunctions) != SQLITE_OK
         || conn->Exec("GRANT EXECUTE ON FUNCTION tn_set_role(bigint), tn_set_login(text, text, text),"
-                      " tn_drop_login(text) TO " + owner) != SQLITE_OK
+                      " tn_drop_login(text), pg_catalog.pg_try_advisory_lock(integer, integer) TO " + owner) != SQLITE_OK
         || conn->Exec("SET ROLE " + owner) != SQLITE_OK)
         return Failed(*conn, file);
     if (DBError e = CreateEngineObjects(*conn, file))

@@ -5,6 +5,8 @@
 #include "StratumFixture.h"
 
 #include "Stratum/DBCatalog.h"
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBRowSet.h"
 #include "Stratum/DBHostTransfer.h"
 #include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSolutionBuilder.h"
@@ -395,4 +397,49 @@ TEST_F(HostedRightsTest, RecordNumbersAreDrawnOnlyByNewRecords)
         ASSERT_TRUE(raw.Ok()) << raw.Error();
         EXPECT_EQ(raw.Run(c.sql), c.answer) << c.account << ": " << c.sql;
     }
+}
+
+// A record lock is taken only where the login's set may change records: a
+// login that skips the engine cannot hold those of tables it may only
+// read or not see, so nobody gets 8003 for them.
+TEST_F(HostedRightsTest, RecordLocksOnlyWhereTheSetMayChangeRecords)
+{
+    ASSERT_NO_FATAL_FAILURE(Host());
+    const std::string p = std::to_string(patients), i = std::to_string(invoices);
+    struct Case {
+        const char* account;
+        std::string sql;
+        const char* answer;
+    };
+    for (const Case& c : std::vector<Case> {
+             { "reader", "SELECT pg_try_advisory_lock(" + p + ", 1)", "refused" },
+             { "reader", "SELECT pg_advisory_lock(" + p + ", 1)", "refused" },
+             { "reader", "SELECT pg_advisory_lock_shared(" + p + ", 1)", "refused" },
+             { "reader", "SELECT pg_try_advisory_xact_lock(" + p + ", 1)", "refused" },
+             { "reader", "SELECT tn_try_lock(" + p + ", 1)", "f" },
+             { "desk", "SELECT tn_try_lock(" + i + ", 1)", "f" },
+             { "desk", "SELECT tn_try_lock(99, 1)", "f" },
+             { "desk", "SELECT pg_try_advisory_lock(" + i + ", 1)", "refused" },
+             { "desk", "SELECT tn_try_lock(" + p + ", 1)", "t" },
+         }) {
+        RawSession raw(*host, name, Role(c.account), "pw");
+        ASSERT_TRUE(raw.Ok()) << raw.Error();
+        EXPECT_EQ(raw.Run(c.sql), c.answer) << c.account << ": " << c.sql;
+    }
+
+    // The engine's own lock of the desk's record reaches the server.
+    DBSession s;
+    DBFileUserPtr u;
+    ASSERT_FALSE(s.OpenHostedFileUser(u, host->address, unistring::FromUTF8(name), DBAuthenticationInfo(u"desk", u"pw")));
+    DBTableProxy mine(*u, u->GetSchema().FindTableAlias(u"Patients"));
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(mine, all));
+    DBRecordCursor cursor(all);
+    ASSERT_TRUE(cursor.Set(DBRowKey(3)));
+    ASSERT_FALSE(cursor.Open());
+    RawSession full(*host, name, Role("Admin"), "pw");
+    EXPECT_EQ(full.Run("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted AND classid = " + p
+                  + " AND objid = 3 AND objsubid = 2"),
+        "1");
+    cursor.Abort();
 }
