@@ -174,6 +174,18 @@ DBError CopyFile(sql::Connection* from, sql::Connection* to)
 
 }
 
+namespace {
+
+// A login from an empty password is one nobody can use: libpq sends none.
+DBError NoPassword(const std::string& name)
+{
+    return DBFileError::Make(208,
+        DBFileError(208, unistring::FromUTF8(name),
+            u"the account has no password; a hosted file opens only with an account that has a password"));
+}
+
+}
+
 DBError DBHostTransfer::Upload(const std::filesystem::path& local, const DBHostAddress& host,
     const DBAuthenticationInfo& administrator, const std::string& name, const DBAuthenticationInfo& account)
 {
@@ -186,6 +198,8 @@ DBError DBHostTransfer::Upload(const std::filesystem::path& local, const DBHostA
         return e;
     if (privileges != KIndex)
         return DBError(DBErr::kAccessDenied);
+    if (account.GetPassword().empty())
+        return NoPassword(name);
     std::unique_ptr<sql::PgConnection> conn;
     if (DBError e = hosted::Begin(host, administrator, name, accountName, account.GetPassword(), conn))
         return e;
@@ -199,16 +213,28 @@ DBError DBHostTransfer::Upload(const std::filesystem::path& local, const DBHostA
 DBError DBHostTransfer::SetLogin(const DBHostAddress& host, const DBAuthenticationInfo& administrator,
     const std::string& name, const DBAuthenticationInfo& account)
 {
-    RefCountedObjPtr<DBFile> file;
-    if (DBError e = DBFile::OpenHostedAs(host, name, administrator, file))
+    if (account.GetPassword().empty())
+        return NoPassword(name);
+    // The administrator's connection reads the file's account table and
+    // nothing else of the file's: a full-access account may have put
+    // anything in its database, and nothing of it may run here.
+    std::unique_ptr<sql::PgConnection> conn;
+    if (DBError e = hosted::Connect(host, name, administrator.GetAccountName().ToUTF8(), administrator.GetPassword(), conn))
         return e;
-    HBAbstractKey privileges;
-    unistring accountName;
-    if (DBError e = DBUserAccountCatalog(*file).LoginValid(account, privileges, &accountName, true))
+    bool found = false;
+    hosted::AccountRow row;
+    if (DBError e = hosted::ReadAccount(*conn, name, account.GetAccountName(), found, row))
         return e;
-    auto* conn = static_cast<sql::PgConnection*>(file->Handle());
-    conn->Exec("RESET ROLE");
-    return hosted::SetRole(*conn, name, accountName, account.GetPassword(), privileges.GetSerialKeyValue());
+    // The same work for an unknown account as for a known one.
+    if (!found)
+        row = { {}, std::vector<uint8_t>(16, 0x5A), std::vector<uint8_t>(32, 0), DBUserAccountCatalog::kRounds, 0, false,
+            false };
+    const bool match = DBUserAccountCatalog::PasswordMatches(account.GetPassword(), row.salt, row.hash, row.rounds);
+    if (!found || !row.active || !match || account.GetAccountName() == DBUserAccount::sGuestAccountName)
+        return DBError(DBErr::kLoginInvalid);
+    if (row.mustChange)
+        return DBError(DBErr::kPasswordMustChange);
+    return hosted::SetRole(*conn, name, row.name, account.GetPassword(), uint64_t(row.privset));
 }
 
 DBError DBHostTransfer::Download(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& account,

@@ -245,12 +245,8 @@ DBError DBUserAccountCatalog::LoginValid(const DBAuthenticationInfo& info, HBAbs
     // The same work for an unknown account as for a known one.
     std::vector<uint8_t> salt = found ? st.blob(0) : std::vector<uint8_t>(16, 0x5A);
     std::vector<uint8_t> stored = found ? st.blob(1) : std::vector<uint8_t>(32, 0);
-    int rounds = found ? int(st.i64(2)) : kRounds;
-    if (rounds < 1 || rounds > 10000000)
-        rounds = kRounds;
     bool isGuest = name == DBUserAccount::sGuestAccountName;
-    std::vector<uint8_t> computed = Hash(isGuest ? unistring() : info.GetPassword(), salt, rounds);
-    bool match = stored.size() == computed.size() && CRYPTO_memcmp(stored.data(), computed.data(), computed.size()) == 0;
+    bool match = PasswordMatches(isGuest ? unistring() : info.GetPassword(), salt, stored, found ? st.i64(2) : kRounds);
     if (!found || !st.i64(4) || (!match && !isGuest))
         return DBError(DBErr::kLoginInvalid);
     if (st.i64(5))
@@ -259,6 +255,15 @@ DBError DBUserAccountCatalog::LoginValid(const DBAuthenticationInfo& info, HBAbs
     if (accountName)
         *accountName = unistring::FromUTF8(st.text(6));
     return {};
+}
+
+bool DBUserAccountCatalog::PasswordMatches(const unistring& password, const std::vector<uint8_t>& salt,
+    const std::vector<uint8_t>& hash, int64_t rounds)
+{
+    if (rounds < 1 || rounds > 10000000)
+        rounds = kRounds;
+    std::vector<uint8_t> computed = Hash(password, salt, int(rounds));
+    return hash.size() == computed.size() && CRYPTO_memcmp(hash.data(), computed.data(), computed.size()) == 0;
 }
 
 DBError DBUserAccountCatalog::CreateStandardSets(DBFile& file)

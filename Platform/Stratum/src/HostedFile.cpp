@@ -39,6 +39,14 @@ const char* kEngineObjects =
     " ELSE PERFORM pg_notify('tn_changes', TG_TABLE_NAME || ' ' || NEW.rid); END IF; RETURN NULL; END $$;"
     "CREATE FUNCTION tn_notify_catalog() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
     " PERFORM pg_notify('tn_changes', 'catalog 0'); RETURN NULL; END $$;"
+    // Record locks are taken through the file: only on a table the login's
+    // role may change, make or delete records in (the server's own lock
+    // functions of that key are the owner's alone).
+    "CREATE FUNCTION tn_try_lock(t integer, r integer) RETURNS boolean LANGUAGE plpgsql STRICT SECURITY DEFINER"
+    " SET search_path = pg_catalog, pg_temp AS $$ DECLARE tbl text := format('public.%I', 'r' || t); BEGIN"
+    " IF to_regclass(tbl) IS NULL OR NOT (has_any_column_privilege(session_user, tbl, 'UPDATE')"
+    " OR has_table_privilege(session_user, tbl, 'INSERT') OR has_table_privilege(session_user, tbl, 'DELETE'))"
+    " THEN RETURN false; END IF; RETURN pg_try_advisory_lock(t, r); END $$;"
     "CREATE AGGREGATE total(double precision) (sfunc = float8pl, stype = double precision, initcond = '0');"
     "CREATE TABLE store(k bytea PRIMARY KEY, v bytea NOT NULL);"
     "CREATE TABLE counter(name text PRIMARY KEY, next bigint NOT NULL);"
@@ -89,7 +97,12 @@ const char* kRoleFunctions =
     " SET search_path = pg_catalog, pg_temp AS $$ DECLARE r text := current_database() || '/' || account; BEGIN"
     " IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r AND NOT (rolsuper OR rolcreaterole OR rolcreatedb"
     " OR rolreplication OR rolbypassrls)) THEN EXECUTE format('DROP ROLE %I', r); END IF; END $$;"
-    "REVOKE ALL ON FUNCTION tn_set_role(bigint), tn_set_login(text, text, text), tn_drop_login(text) FROM PUBLIC";
+    "REVOKE ALL ON FUNCTION tn_set_role(bigint), tn_set_login(text, text, text), tn_drop_login(text) FROM PUBLIC;"
+    "REVOKE EXECUTE ON FUNCTION pg_catalog.pg_advisory_lock(integer, integer),"
+    " pg_catalog.pg_advisory_lock_shared(integer, integer), pg_catalog.pg_try_advisory_lock(integer, integer),"
+    " pg_catalog.pg_try_advisory_lock_shared(integer, integer), pg_catalog.pg_advisory_xact_lock(integer, integer),"
+    " pg_catalog.pg_advisory_xact_lock_shared(integer, integer), pg_catalog.pg_try_advisory_xact_lock(integer, integer),"
+    " pg_catalog.pg_try_advisory_xact_lock_shared(integer, integer) FROM PUBLIC";
 
 }
 
@@ -260,7 +273,12 @@ int64_t LockKey(uint64_t v) { return int64_t(v & 0x7FFFFFFF); }
 
 bool TryLock(sql::Connection* conn, uint64_t table, uint64_t record)
 {
-    sql::Stmt st(conn, "SELECT pg_try_advisory_lock(CAST(?1 AS integer), CAST(?2 AS integer))");
+    // A file hosted before the file's lock function took the server's.
+    sql::Stmt checked(conn, "SELECT to_regprocedure('public.tn_try_lock(integer,integer)') IS NOT NULL");
+    const bool own = checked.step() == SQLITE_ROW && checked.i64(0);
+    checked = sql::Stmt();
+    sql::Stmt st(conn, own ? "SELECT public.tn_try_lock(CAST(?1 AS integer), CAST(?2 AS integer))"
+                           : "SELECT pg_try_advisory_lock(CAST(?1 AS integer), CAST(?2 AS integer))");
     st.bind(1, LockKey(table)).bind(2, LockKey(record));
     return st.step() == SQLITE_ROW && st.i64(0) != 0;
 }
@@ -374,6 +392,37 @@ DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistrin
     if (conn.Exec("GRANT " + Quoted(c, SetRoleName(file, privilegeSet)) + " TO " + q) != SQLITE_OK)
         return Failed(conn, file);
     return {};
+}
+
+DBError ReadAccount(sql::PgConnection& admin, const std::string& file, const unistring& account, bool& found,
+    AccountRow& out)
+{
+    found = false;
+    if (admin.Exec("SET search_path = pg_catalog; SET row_security = off") != SQLITE_OK)
+        return Failed(admin, file);
+    sql::Stmt check(&admin,
+        "SELECT c.relkind = 'r' AND c.relowner = (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = ?1)"
+        " AND (SELECT count(*) FROM pg_catalog.pg_attribute a WHERE a.attrelid = c.oid AND a.attnum > 0"
+        " AND NOT a.attisdropped AND (a.attname::text, a.atttypid::regtype::text) IN (('name', 'text'),"
+        " ('salt', 'bytea'), ('hash', 'bytea'), ('rounds', 'bigint'), ('privset', 'bigint'), ('active', 'bigint'),"
+        " ('must_change', 'bigint'))) = 7"
+        " FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+        " WHERE n.nspname = 'public' AND c.relname = 'account'");
+    check.bind(1, std::string_view(file));
+    if (check.step() != SQLITE_ROW || !check.i64(0))
+        return DBFileError::Make(DBErr::kDamaged, DBFileError(DBErr::kDamaged, unistring::FromUTF8(file)));
+    check = sql::Stmt();
+    sql::Stmt st(&admin, "SELECT name, salt, hash, rounds, privset, active, must_change FROM ONLY public.account"
+                         " WHERE name OPERATOR(pg_catalog.=) ?1");
+    st.bind(1, account.ToUTF8());
+    const int rc = st.step();
+    if (rc == SQLITE_ROW) {
+        found = true;
+        out = { unistring::FromUTF8(st.text(0)), st.blob(1), st.blob(2), st.i64(3), st.i64(4), st.i64(5) != 0,
+            st.i64(6) != 0 };
+        return {};
+    }
+    return rc == SQLITE_DONE ? DBError() : Failed(admin, file);
 }
 
 namespace {
@@ -664,6 +713,19 @@ DBError RegrantPrivilegeSet(DBFile& file, const HBAbstractKey& set)
 
 namespace {
 
+// Serial-number counters go only forward, and only for a role that may make
+// records in the counter's table; the file's owner sets them as it likes.
+const char* const kCounterCheck =
+    "CREATE OR REPLACE FUNCTION tn_counter_check() RETURNS trigger LANGUAGE plpgsql"
+    " SET search_path = pg_catalog, pg_temp AS $$ DECLARE t text; BEGIN"
+    " IF pg_has_role(current_user, (SELECT relowner FROM pg_class WHERE oid = TG_RELID), 'USAGE') THEN RETURN NEW; END IF;"
+    " IF TG_OP = 'UPDATE' AND (NEW.name IS DISTINCT FROM OLD.name OR NEW.next < OLD.next) THEN"
+    " RAISE EXCEPTION 'a serial number counter goes only forward'; END IF;"
+    " t := substring(NEW.name from '^serial ([0-9]{1,19}) [0-9]{1,19}$');"
+    " IF t IS NULL OR NEW.next < 1 OR to_regclass(format('public.%I', 'r' || t)) IS NULL"
+    " OR NOT has_table_privilege(current_user, format('public.%I', 'r' || t), 'INSERT') THEN"
+    " RAISE EXCEPTION 'no new records in the counter''s table'; END IF; RETURN NEW; END $$";
+
 std::string RecordGrants(bool view, bool edit, bool create, bool remove)
 {
     std::string grants;
@@ -696,8 +758,13 @@ void RecordPolicies(PGconn* c, const std::string& file, const PrivilegeSet& set,
     const std::string table = Quoted(c, "r" + std::to_string(t));
     const std::string id = std::to_string(set.id);
     static const char* const kNames[] = { "tn_create#", "tn_view#", "tn_edit#", "tn_delete#" };
+    // The view limit also holds for the rows a change touches and makes,
+    // whether or not the statement reads them.
+    static const char* const kViewNames[] = { "tn_view_add#", "tn_view_edit#", "tn_view_drop#" };
     for (int32_t selector : { DBAccess::kView, DBAccess::kEdit, DBAccess::kDelete })
         statements.push_back("DROP POLICY IF EXISTS " + Quoted(c, kNames[selector] + id) + " ON " + table);
+    for (const char* kind : kViewNames)
+        statements.push_back("DROP POLICY IF EXISTS " + Quoted(c, kind + id) + " ON " + table);
     bool first = true;
     for (const RecordLimit& limit : set.limits) {
         if (limit.table != t)
@@ -719,6 +786,15 @@ void RecordPolicies(PGconn* c, const std::string& file, const PrivilegeSet& set,
         statements.push_back("CREATE POLICY " + Quoted(c, kNames[limit.selector] + id) + " ON " + table
             + " AS RESTRICTIVE FOR " + command + " TO " + Quoted(c, SetRoleName(file, set.id)) + " USING (" + condition
             + ")" + (limit.selector == DBAccess::kEdit ? " WITH CHECK (true)" : ""));
+        if (limit.selector != DBAccess::kView)
+            continue;
+        const std::string to = " TO " + Quoted(c, SetRoleName(file, set.id));
+        statements.push_back("CREATE POLICY " + Quoted(c, kViewNames[0] + id) + " ON " + table
+            + " AS RESTRICTIVE FOR INSERT" + to + " WITH CHECK (" + condition + ")");
+        statements.push_back("CREATE POLICY " + Quoted(c, kViewNames[1] + id) + " ON " + table
+            + " AS RESTRICTIVE FOR UPDATE" + to + " USING (" + condition + ") WITH CHECK (" + condition + ")");
+        statements.push_back("CREATE POLICY " + Quoted(c, kViewNames[2] + id) + " ON " + table
+            + " AS RESTRICTIVE FOR DELETE" + to + " USING (" + condition + ")");
     }
 }
 
@@ -738,7 +814,12 @@ std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const Pri
     std::vector<std::string> statements {
         "GRANT USAGE ON SCHEMA public TO " + r,
         "GRANT SELECT ON store, catalog, member TO " + r,
+        kCounterCheck,
+        "CREATE OR REPLACE TRIGGER tn_counter_check BEFORE INSERT OR UPDATE ON counter"
+        " FOR EACH ROW EXECUTE FUNCTION tn_counter_check()",
         "GRANT SELECT, INSERT, UPDATE ON counter TO " + r,
+        "REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM " + r,
+        "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public REVOKE ALL ON SEQUENCES FROM " + r,
         "GRANT SELECT (id, name, rounds, privset, active, must_change) ON account TO " + r,
         "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public REVOKE ALL ON TABLES FROM " + r,
         "REVOKE ALL ON container FROM " + r,
@@ -793,6 +874,12 @@ std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const Pri
             statements.push_back("GRANT SELECT (rid, modcount" + readable + ") ON " + table + " TO " + r);
         if (te && someFixed)
             statements.push_back("GRANT UPDATE (modcount" + writable + ") ON " + table + " TO " + r);
+        // New records draw their ids without a grant of the sequence; the
+        // engine reads the id it drew (lastval), which reading allows.
+        if (tc)
+            statements.push_back("DO $$ DECLARE s text := pg_get_serial_sequence(" + Literal(c, "public.r" + std::to_string(t))
+                + ", 'rid'); BEGIN IF s IS NOT NULL THEN EXECUTE 'GRANT SELECT ON SEQUENCE ' || s || ' TO '"
+                  " || quote_ident(current_database() || '#' || " + std::to_string(set.id) + "); END IF; END $$");
     }
     std::string containers = view || hiddenCount < tables.size() ? "SELECT" : "";
     if (edit || create || remove)
@@ -816,9 +903,11 @@ std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const Pri
     // Looks the record up as the caller, whose policies apply; it names the
     // table only when run, so dropping a table leaves the policies be.
     if (limitedView)
+        // The caller's temporary tables are found only after everything
+        // else, and the record table is named with its schema.
         statements.push_back("CREATE OR REPLACE FUNCTION tn_visible(t bigint, r bigint) RETURNS boolean"
-                             " LANGUAGE plpgsql STABLE AS $$ DECLARE v boolean; BEGIN"
-                             " EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE rid = $1)', 'r' || t) INTO v USING r;"
+                             " LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$ DECLARE v boolean; BEGIN"
+                             " EXECUTE format('SELECT EXISTS (SELECT 1 FROM public.%I WHERE rid = $1)', 'r' || t) INTO v USING r;"
                              " RETURN v; END $$");
     const std::string writableValues
         = fixedValues.empty() ? readableValues : readableValues + " AND (tbl, field) NOT IN (" + fixedValues + ")";
@@ -835,11 +924,9 @@ std::vector<std::string> SetGrants(PGconn* c, const std::string& file, const Pri
     if (!records.empty())
         statements.push_back("ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT " + records
             + " ON TABLES TO " + r);
-    if (create) {
-        statements.push_back("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO " + r);
+    if (create)
         statements.push_back(
-            "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT USAGE ON SEQUENCES TO " + r);
-    }
+            "ALTER DEFAULT PRIVILEGES FOR ROLE " + owner + " IN SCHEMA public GRANT SELECT ON SEQUENCES TO " + r);
     return statements;
 }
 
@@ -923,7 +1010,7 @@ DBError Begin(const DBHostAddress& host, const DBAuthenticationInfo& administrat
     if (conn->Exec("BEGIN") != SQLITE_OK || conn->Exec("GRANT ALL ON SCHEMA public TO " + owner) != SQLITE_OK
         || conn->Exec(kRoleFunctions) != SQLITE_OK
         || conn->Exec("GRANT EXECUTE ON FUNCTION tn_set_role(bigint), tn_set_login(text, text, text),"
-                      " tn_drop_login(text) TO " + owner) != SQLITE_OK
+                      " tn_drop_login(text), pg_catalog.pg_try_advisory_lock(integer, integer) TO " + owner) != SQLITE_OK
         || conn->Exec("SET ROLE " + owner) != SQLITE_OK)
         return Failed(*conn, file);
     if (DBError e = CreateEngineObjects(*conn, file))

@@ -73,6 +73,21 @@ std::vector<unistring> Guests(sql::Connection* conn, const std::string& file);
 DBError SetRole(sql::PgConnection& conn, const std::string& file, const unistring& account, const unistring& password,
     uint64_t privilegeSet);
 
+// An account of a hosted file as the administrator reads it: only from the
+// file's own table (a table of the owner, not a view, with the engine's
+// column types), with nothing of the file's making in the search path and
+// row policies refused rather than run, so that nothing a role of the file
+// made runs with the administrator's rights. found is false when no
+// account has the name; 805 when the table is not the engine's.
+struct AccountRow {
+    unistring name;
+    std::vector<uint8_t> salt, hash;
+    int64_t rounds = 0, privset = 0;
+    bool active = false, mustChange = false;
+};
+DBError ReadAccount(sql::PgConnection& admin, const std::string& file, const unistring& account, bool& found,
+    AccountRow& out);
+
 // The same for an account made or given a password in the client, through
 // the file's role functions, on a connection acting as the file's owner
 // (200 on another; nothing for a file hosted without them). DropLogin takes

@@ -3,13 +3,19 @@
 //   stratum-host [options] login NAME
 //   stratum-host [options] download NAME LOCAL.tnp12
 //   stratum-host [options] list
+//   stratum-host [--account NAME] password LOCAL.tnp12
 // Options: --host H, --port P, --sslmode M, --root-cert FILE, --admin ROLE
 // (upload, login), --account NAME. Passwords are read without echo from
 // the terminal, or one a line from standard input: the administrator's
-// first (upload and login), then the account's.
+// first (upload and login), then the account's; for password, the
+// account's password and then its new one. A hosted file opens only with
+// an account that has a password: password gives one to an account of a
+// local file before its upload.
 
+#include "Stratum/DBFile.h"
 #include "Stratum/DBHostTransfer.h"
 #include "Stratum/DBSession.h"
+#include "Stratum/DBUserAccountCatalog.h"
 
 #include <termios.h>
 #include <unistd.h>
@@ -55,7 +61,7 @@ int Usage(const char* self)
 {
     std::fprintf(stderr,
         "usage: %s [--host H] [--port P] [--sslmode M] [--root-cert FILE] [--admin ROLE] [--account NAME]\n"
-        "       upload LOCAL.tnp12 NAME | login NAME | download NAME LOCAL.tnp12 | list\n",
+        "       upload LOCAL.tnp12 NAME | login NAME | download NAME LOCAL.tnp12 | list | password LOCAL.tnp12\n",
         self);
     return 2;
 }
@@ -127,6 +133,24 @@ int main(int argc, char** argv)
             return Fail(e);
         for (const auto& f : files)
             std::printf("%s\n", f.ToUTF8().c_str());
+        return 0;
+    }
+    if (command == "password" && args.size() == 2) {
+        DBAuthenticationInfo login(unistring::FromUTF8(account), Secret("Account password: "));
+        unistring fresh = Secret("New password: ");
+        RefCountedObjPtr<DBFile> file;
+        if (DBError e = DBFile::Open(args[1], HBFile::kReadWrite, file))
+            return Fail(e);
+        DBUserAccountCatalog accounts(*file);
+        HBAbstractKey set;
+        unistring name = login.GetAccountName();
+        // A password that must be changed is changed here.
+        if (DBError e = accounts.LoginValid(login, set, &name); e && e.Code() != DBErr::kPasswordMustChange)
+            return Fail(e);
+        if (fresh.empty() || name == DBUserAccount::sGuestAccountName)
+            return Fail(DBFileError::Make(208, DBFileError(208, unistring::FromUTF8(args[1]), u"no new password given")));
+        if (DBError e = accounts.SetPassword(name, fresh))
+            return Fail(e);
         return 0;
     }
     return Usage(argv[0]);

@@ -3,6 +3,11 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBResource.h"
+#include "Stratum/StratumServices.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
@@ -42,15 +47,17 @@ ItemImportEventLogger::ItemImportEventLogger(const DBFileUser& file)
 {
 }
 
-ItemImportEventLogger::~ItemImportEventLogger() { Flush(); }
+ItemImportEventLogger::~ItemImportEventLogger()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 std::filesystem::path ItemImportEventLogger::LogPathFor(const DBFileUser& file)
 {
-    std::error_code ec;
-    std::filesystem::path folder = file.IsRemote() || file.GetFile().GetPath().empty()
-        ? std::filesystem::temp_directory_path(ec)
-        : file.GetFile().GetPath().parent_path();
-    return folder / "Import.log";
+    if (!file.IsRemote() && !file.GetFile().GetPath().empty())
+        return file.GetFile().GetPath().parent_path() / "Import.log";
+    return GetUserConfigFolder() / "TablinumNova" / "Import.log";
 }
 
 void ItemImportEventLogger::SetItemName(const unistring& name) { m_names.assign(1, name); }
@@ -88,19 +95,38 @@ void ItemImportEventLogger::LogItemImportedAs(const unistring& name, const unist
 
 void ItemImportEventLogger::WriteLine(const unistring& text)
 {
-    if (!m_out.is_open()) {
-        m_out.open(m_path, std::ios::app);
-        if (!m_out)
-            return;
+    if (!m_opened) {
+        m_opened = true;
+        std::error_code ec;
+        const std::filesystem::path folder = m_path.parent_path();
+        if (!std::filesystem::exists(folder, ec)) {
+            std::filesystem::create_directories(folder.parent_path(), ec);
+            ::mkdir(folder.c_str(), 0700);
+        }
+        const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            m_fd = fd;
+        else if (fd >= 0)
+            ::close(fd);
     }
-    m_out << Now() << '\t' << OneLine(m_names.front()) << '\t' << (m_names.size() > 1 ? OneLine(m_names.back()) : "")
-          << '\t' << OneLine(text) << '\n';
+    if (m_fd < 0)
+        return;
+    const std::string line = Now() + '\t' + OneLine(m_names.front()) + '\t'
+        + (m_names.size() > 1 ? OneLine(m_names.back()) : "") + '\t' + OneLine(text) + '\n';
+    size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t n = ::write(m_fd, line.data() + written, line.size() - written);
+        if (n <= 0)
+            break;
+        written += size_t(n);
+    }
 }
 
 void ItemImportEventLogger::Flush()
 {
-    if (m_out.is_open())
-        m_out.flush();
+    if (m_fd >= 0)
+        ::fdatasync(m_fd);
 }
 
 }

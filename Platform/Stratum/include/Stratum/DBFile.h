@@ -39,7 +39,8 @@ public:
     // names (errors: 212 refused, 802 no such file or host, 804 newer).
     static DBError OpenHosted(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& info,
         RefCountedObjPtr<DBFile>& out);
-    // The same, logged in as a server login (the host's administrator).
+    // The same, logged in as the server login named as it is. Not for the
+    // host's administrator: the file's own objects run in the session.
     static DBError OpenHostedAs(const DBHostAddress& host, const std::string& name, const DBAuthenticationInfo& login,
         RefCountedObjPtr<DBFile>& out);
     // Hosts a new file with one account of full access; the administrator

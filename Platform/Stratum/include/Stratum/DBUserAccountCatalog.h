@@ -82,6 +82,10 @@ public:
     DBError LoginValid(const DBAuthenticationInfo& info, HBAbstractKey& privileges, unistring* accountName = nullptr,
         bool checkPassword = false) const;
     bool GuestEnabled() const;
+    // Whether the password is the one whose hash an account row holds (a
+    // count of rounds out of range is taken as the standard one).
+    static bool PasswordMatches(const unistring& password, const std::vector<uint8_t>& salt,
+        const std::vector<uint8_t>& hash, int64_t rounds);
     // The key of the named account, KNull when there is none.
     HBAbstractKey GetAccountKey(const unistring& name) const;
 

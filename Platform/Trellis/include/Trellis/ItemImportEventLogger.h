@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace Vireo {
@@ -14,8 +13,10 @@ class DBFileUser;
 
 // The item log of one destination file: one line an event, with the time,
 // the file's name, the innermost item name and the text. The log is the
-// file "Import.log" beside a local file (a hosted file's goes to the
-// temporary folder); lines are appended.
+// file "Import.log" beside a local file; a hosted file's is in the user's
+// settings folder (TablinumNova/Import.log). Lines are appended to a file of
+// the user's own, made 0600; a link or another user's file there is left
+// alone and nothing is logged.
 class ItemImportEventLogger {
 public:
     explicit ItemImportEventLogger(const DBFileUser& file);
@@ -52,7 +53,8 @@ private:
     void WriteLine(const unistring& text);
 
     std::filesystem::path m_path;
-    std::ofstream m_out;
+    int m_fd = -1;
+    bool m_opened = false;
     std::vector<unistring> m_names;
     bool m_cancelled = false;
     int64_t m_imported = 0, m_errors = 0, m_renamed = 0;

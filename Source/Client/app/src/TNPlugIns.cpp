@@ -9,6 +9,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +44,68 @@ std::filesystem::path BundleLibrary(const std::filesystem::path& entry)
         return {};
     auto lib = entry / (entry.stem().string() + ".so");
     return std::filesystem::is_regular_file(lib, ec) ? lib : std::filesystem::path();
+}
+
+constexpr const char* kIdentifierFile = "identifier";
+
+// A folder or file only the user (or root) may change: owned by one of
+// them and writable by neither group nor others. Links are not followed.
+bool Trusted(const std::filesystem::path& p, bool folder)
+{
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)))
+        return false;
+    return (st.st_uid == ::geteuid() || st.st_uid == 0) && !(st.st_mode & (S_IWGRP | S_IWOTH));
+}
+
+// The plug-in folder itself may be reached through a link (a system
+// folder, say); what it names must be the user's or root's.
+bool TrustedFolder(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    const auto real = std::filesystem::canonical(folder, ec);
+    return !ec && Trusted(real, true);
+}
+
+// The identifier a bundle keeps beside its library ("identifier": four
+// characters), read without opening the library.
+bool KeptIdentifier(const std::filesystem::path& bundle, Vireo::QuadChar& out)
+{
+    const auto file = bundle / kIdentifierFile;
+    if (!Trusted(file, false))
+        return false;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char id[8] {};
+    const ssize_t n = ::read(fd, id, sizeof id);
+    ::close(fd);
+    size_t len = n > 0 ? size_t(n) : 0;
+    while (len > 0 && (id[len - 1] == '\n' || id[len - 1] == '\r'))
+        --len;
+    if (len != 4)
+        return false;
+    out = Vireo::QuadChar(id[0], id[1], id[2], id[3]);
+    return true;
+}
+
+// Keeps an identifier learnt from the library beside it, in a bundle of
+// the user's own, so that a later start need not open it to know it.
+void KeepIdentifier(const std::filesystem::path& bundle, Vireo::QuadChar id)
+{
+    struct stat st {};
+    if (::lstat(bundle.c_str(), &st) != 0 || st.st_uid != ::geteuid())
+        return;
+    const auto file = bundle / kIdentifierFile;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const uint32_t v = id.Value();
+    const char text[5] = { char(v >> 24), char(v >> 16), char(v >> 8), char(v), '\n' };
+    const bool ok = ::write(fd, text, sizeof text) == ssize_t(sizeof text);
+    ::close(fd);
+    if (!ok)
+        ::unlink(file.c_str());
 }
 
 bool ReadIdentifier(void* handle, Vireo::QuadChar& out)
@@ -98,33 +161,53 @@ TNPlugInFolders TNPlugInDefaultFolders()
 void LoadTNPlugIns(const std::filesystem::path& folder, const std::vector<Vireo::QuadChar>& switchedOffIds)
 {
     std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec) || !TrustedFolder(folder))
         return;
     std::vector<std::filesystem::path> entries;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
         entries.push_back(e.path());
     std::sort(entries.begin(), entries.end());
+    const auto isOff = [&](Vireo::QuadChar id) {
+        return std::find(switchedOffIds.begin(), switchedOffIds.end(), id) != switchedOffIds.end();
+    };
     for (const auto& entry : entries) {
         auto lib = BundleLibrary(entry);
-        if (lib.empty())
+        // Code another user could have changed is not run.
+        if (lib.empty() || !Trusted(entry, true) || !Trusted(lib, false))
             continue;
+        // A refused or switched-off plug-in whose identifier is kept
+        // beside it is not opened at all.
+        Vireo::QuadChar kept;
+        const bool known = KeptIdentifier(entry, kept);
+        if (known && kept == kRefusedPlugInID)
+            continue;
+        if (known && isOff(kept)) {
+            if (auto record = Vireo::DBPlugIn::AddPlugIn(lib, false, int32_t(kept.Value()))) {
+                record->SetStatus(Vireo::DBPlugIn::kOff);
+                sLoaded.push_back({ lib, nullptr, kept, Vireo::DBPlugIn::kOff });
+            }
+            continue;
+        }
         void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle)
             continue;
         Vireo::QuadChar id;
         Vireo::RefCountedObjPtr<Vireo::DBPlugIn> record;
-        if (ReadIdentifier(handle, id))
+        // The library must be the plug-in its bundle says it is.
+        if (ReadIdentifier(handle, id) && (!known || id == kept))
             record = Vireo::DBPlugIn::AddPlugIn(lib, false, int32_t(id.Value()));
         if (!record) {
             dlclose(handle);
             continue;
         }
+        if (!known)
+            KeepIdentifier(entry, id);
         if (id == kRefusedPlugInID) {
             Vireo::DBPlugIn::RemovePlugIn(lib);
             dlclose(handle);
             continue;
         }
-        bool off = std::find(switchedOffIds.begin(), switchedOffIds.end(), id) != switchedOffIds.end();
+        bool off = isOff(id);
         int16_t status = off ? Vireo::DBPlugIn::kOff : Vireo::DBPlugIn::kOn;
         record->SetStatus(status);
         sLoaded.push_back({ lib, handle, id, status });
@@ -148,7 +231,8 @@ void TNPlugInsShutdownAll()
 {
     Vireo::DBPlugIn::ShutdownAll();
     for (auto& p : sLoaded)
-        dlclose(p.handle);
+        if (p.handle)
+            dlclose(p.handle);
     sLoaded.clear();
 }
 
@@ -193,12 +277,28 @@ int16_t StartScript(const Vireo::unistring* fileName, const Vireo::unistring* sc
     return runtime->CallScript(window, script->GetKey(), param, mode, queue, nullptr, nullptr, false).Code();
 }
 
+namespace {
+
+// What the installer makes is writable by the user alone, as the loader
+// wants it whatever the umask.
+void OnlyTheUserWrites(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    if (std::filesystem::is_symlink(p, ec))
+        return;
+    std::filesystem::permissions(p, std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+        std::filesystem::perm_options::remove, ec);
+}
+
+}
+
 Vireo::DBError TNPlugInGetInstallationFolder(std::filesystem::path& folder)
 {
     if (gTNPlugInFolders.user.empty())
         return Vireo::DBError(kErrMissing);
     std::error_code ec;
-    std::filesystem::create_directories(gTNPlugInFolders.user, ec);
+    if (std::filesystem::create_directories(gTNPlugInFolders.user, ec))
+        OnlyTheUserWrites(gTNPlugInFolders.user);
     if (ec)
         return Vireo::DBError(kErrNoFile);
     folder = gTNPlugInFolders.user;
@@ -222,7 +322,12 @@ Vireo::DBError TNPlugInInstall(const std::filesystem::path& source)
     std::error_code ec;
     std::filesystem::copy(source, folder / source.filename(),
         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
-    return ec ? Vireo::DBError(kErrNoFile) : Vireo::DBError();
+    if (ec)
+        return Vireo::DBError(kErrNoFile);
+    OnlyTheUserWrites(folder / source.filename());
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder / source.filename(), ec))
+        OnlyTheUserWrites(e.path());
+    return {};
 }
 
 namespace {
@@ -252,7 +357,8 @@ Vireo::DBError TNPlugInInstallLibrary(TNAppSessionUI& ui, const std::string& fil
     std::error_code ec;
     if (std::filesystem::is_symlink(bundle, ec))
         return Vireo::DBError(kErrNoFile);
-    std::filesystem::create_directory(bundle, ec);
+    if (std::filesystem::create_directory(bundle, ec))
+        OnlyTheUserWrites(bundle);
     if (ec || !std::filesystem::is_directory(bundle, ec))
         return Vireo::DBError(kErrNoFile);
     const std::filesystem::path target = bundle / name;

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -116,6 +119,78 @@ TEST_F(PlugInLoadTest, TheRefusedIdentifierAndEntriesThatAreNoPlugInsAreNotKept)
     EXPECT_EQ(Vireo::DBPlugIn::sPlugIns[0]->GetPath().parent_path().filename(), "Good.tnplugin");
 }
 
+// Code that another user could have put or changed is never run, and a
+// plug-in switched off or refused by the identifier its bundle keeps is not
+// opened: no constructor of theirs runs.
+TEST_F(PlugInLoadTest, OnlyTheUsersOwnPlugInsThatAreOnRun)
+{
+    TempDir marks;
+    const auto marker = marks / "opened.txt";
+    setenv("TN_PLUGIN_MARKER", marker.c_str(), 1);
+    const auto opened = [&]() {
+        std::ifstream in(marker);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    struct Case {
+        const char* what;
+        const char* library;
+        std::function<void(const std::filesystem::path& folder, const std::filesystem::path& bundle)> arrange;
+        std::vector<QuadChar> off;
+        const char* marks;
+        size_t loaded;
+    };
+    const auto mode = [](const std::filesystem::path& p, mode_t m) { ASSERT_EQ(::chmod(p.c_str(), m), 0) << p; };
+    const auto keep = [](const std::filesystem::path& bundle, const char* id) { std::ofstream(bundle / "identifier") << id; };
+    for (const Case& c : std::vector<Case> {
+             { "a plug-in of the user's own", TN_PLUGIN_A, [](auto&, auto&) {}, {}, "TNPA\n", 1 },
+             { "a bundle others may write in", TN_PLUGIN_A, [&](auto&, auto& b) { mode(b, 0777); }, {}, "", 0 },
+             { "a library others may write", TN_PLUGIN_A, [&](auto&, auto& b) { mode(b / "P.so", 0666); }, {}, "", 0 },
+             { "a library the group may write", TN_PLUGIN_A, [&](auto&, auto& b) { mode(b / "P.so", 0664); }, {}, "", 0 },
+             { "a plug-in folder others may write in", TN_PLUGIN_A, [&](auto& f, auto&) { mode(f, 0777); }, {}, "", 0 },
+             { "a library that is a link", TN_PLUGIN_A,
+                 [&](auto&, auto& b) {
+                     std::filesystem::remove(b / "P.so");
+                     std::filesystem::create_symlink(TN_PLUGIN_A, b / "P.so");
+                 },
+                 {}, "", 0 },
+             { "switched off, its identifier kept", TN_PLUGIN_B, [&](auto&, auto& b) { keep(b, "TNPB\n"); },
+                 { QuadChar('T', 'N', 'P', 'B') }, "", 1 },
+             { "refused, its identifier kept", TN_PLUGIN_REFUSED, [&](auto&, auto& b) { keep(b, "TNAU"); }, {}, "", 0 },
+             { "a library that is not the plug-in kept", TN_PLUGIN_B, [&](auto&, auto& b) { keep(b, "TNPA"); },
+                 { QuadChar('T', 'N', 'P', 'B') }, "TNPB\n", 0 },
+         }) {
+        TempDir base;
+        const auto folder = base / "Extensions";
+        InstallBundle(folder, "P", c.library);
+        c.arrange(folder, folder / "P.tnplugin");
+        std::filesystem::remove(marker);
+        LoadTNPlugIns(folder, c.off);
+        EXPECT_EQ(opened(), c.marks) << c.what;
+        EXPECT_EQ(TNPlugInsLoaded().size(), c.loaded) << c.what;
+        if (c.loaded && !c.off.empty()) {
+            EXPECT_EQ(TNPlugInsLoaded()[0].status, Vireo::DBPlugIn::kOff) << c.what;
+            EXPECT_EQ(TNPlugInsLoaded()[0].identifier, c.off[0]) << c.what;
+        }
+        TNPlugInsShutdownAll();
+    }
+
+    // A plug-in opened once to learn its identifier keeps it: switched off
+    // later, it is not opened again.
+    TempDir base;
+    const auto folder = base / "Extensions";
+    InstallBundle(folder, "P", TN_PLUGIN_B);
+    std::filesystem::remove(marker);
+    LoadTNPlugIns(folder, {});
+    TNPlugInsShutdownAll();
+    LoadTNPlugIns(folder, { QuadChar('T', 'N', 'P', 'B') });
+    EXPECT_EQ(opened(), "TNPB\n");
+    ASSERT_EQ(TNPlugInsLoaded().size(), 1u);
+    EXPECT_EQ(TNPlugInsLoaded()[0].status, Vireo::DBPlugIn::kOff);
+    unsetenv("TN_PLUGIN_MARKER");
+}
+
 TEST_F(PlugInLoadTest, MissingFoldersLoadNothing)
 {
     LoadTNPlugIns(m_app / "nowhere", {});
@@ -145,6 +220,15 @@ TEST_F(PlugInLoadTest, InstallingAPlugInNeedsTheUsersConfirmation)
     EXPECT_FALSE(std::filesystem::exists(gTNPlugInFolders.user / "Delta.tnplugin"));
     // Something that is no plug-in bundle is refused before asking.
     EXPECT_EQ(TNPlugInInstall(source.path()).Code(), 100);
+    // The folder it installs into is one the loader trusts, whatever the umask.
+    const mode_t saved = ::umask(002);
+    std::filesystem::path folder;
+    const Vireo::DBError made = TNPlugInGetInstallationFolder(folder);
+    ::umask(saved);
+    ASSERT_FALSE(made.IsError());
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), 0u);
 }
 
 }

@@ -17,7 +17,15 @@ class TNAppSessionUI;
 //   const char* TNPlugInIdentifier(void);           four characters
 //   void TNPlugInInit(const TNPlugInCallbacks*);    optional
 // Plug-ins are looked for in the child "Extensions" of three folders: the
-// program's folder, the user's data folder and the system folder.
+// program's folder, the user's data folder and the system folder. A
+// plug-in folder, bundle or library that is not the user's or root's, or
+// that group or others may write, is not loaded (links to a bundle or a
+// library neither). The bundle may keep the identifier beside the library
+// in the file "identifier" (its four characters); a plug-in whose kept
+// identifier is switched off or refused is not opened at all, and the
+// loader keeps the identifier of a library it had to open in a bundle of
+// the user's own. A library whose own identifier differs from the kept one
+// is not loaded.
 
 extern "C" {
 // What the application hands to a plug-in. Texts are UTF-8.
@@ -26,7 +34,8 @@ struct TNPlugInCallbacks {
 };
 }
 
-// One plug-in library the application has loaded.
+// One plug-in library the application has loaded (handle null for one
+// switched off without being opened).
 struct TNLoadedPlugIn {
     std::filesystem::path path;
     void* handle = nullptr;
