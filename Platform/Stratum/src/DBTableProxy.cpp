@@ -320,7 +320,8 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
     const bool edits = MayChangeRecords(DBAccess::kEditRecords, DBAccess::kEdit);
     if (!e)
         e = CheckRecordLimit(id, edits ? DBAccess::kEdit : DBAccess::kView);
-    file.EndSavepoint(!e);
+    if (DBError end = file.EndSavepoint(!e); !e)
+        e = end;
     if (e)
         return e;
     rid = DBRowKey(id);
@@ -428,7 +429,8 @@ DBError DBTableProxy::DeleteRecord(uint64_t rid)
         rc = c.exec();
     }
     DBError e = rc != SQLITE_DONE ? sql::Fail(rc) : gone ? DBError() : DBError(DBErr::kRecordMissing);
-    file.EndSavepoint(!e);
+    if (DBError end = file.EndSavepoint(!e); !e)
+        e = end;
     return e;
 }
 
@@ -770,7 +772,8 @@ DBError DBTableProxy::WriteField(uint64_t rid, uint64_t field, int16_t rep, cons
     }
     if (!e)
         e = UpdateCalculations(rid);
-    file.EndSavepoint(!e);
+    if (DBError end = file.EndSavepoint(!e); !e)
+        e = end;
     return e;
 }
 

@@ -41,6 +41,8 @@ int16_t SqliteToError(int rc)
         return DBErr::kInUse;
     case SQLITE_READONLY:
         return DBErr::kAccessDenied;
+    case SQLITE_FULL:
+        return DBErr::kDiskFull;
     default:
         return DBErr::kDiskIO;
     }
