@@ -3,11 +3,14 @@
 #include "Sql.h"
 #include "SqliteConnection.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Vireo {
@@ -46,6 +49,29 @@ int16_t SqliteToError(int rc)
     default:
         return DBErr::kDiskIO;
     }
+}
+
+bool OnReadOnlyMedia(const std::filesystem::path& path)
+{
+    struct statvfs info = {};
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    return ::statvfs(folder.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY);
+}
+
+// A file: URI of the path with a query; characters URIs reserve are escaped.
+std::string FileUri(const std::filesystem::path& path, const char* query)
+{
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += char(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?" + query;
 }
 
 }
@@ -163,10 +189,23 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     if (rc == SQLITE_OK && stale)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     DBError e = rc == SQLITE_OK ? CheckContent(m_db, version, stale) : FileError(SqliteToError(rc), m_path);
+    // On read-only media a file in write-ahead mode cannot get the shared
+    // memory file its readers need. With no log beside it the file is all
+    // there is and cannot change, so it is read as immutable.
+    if (e && !stale && OnReadOnlyMedia(m_path)) {
+        Close();
+        rc = sqlite3_open_v2(FileUri(m_path, "immutable=1").c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+            nullptr);
+        e = rc == SQLITE_OK ? CheckContent(m_db, version, false) : FileError(SqliteToError(rc), m_path);
+    }
     if (e) {
         Close();
         return e;
     }
+    // SQLite opens a write-protected file read-only without a word when
+    // asked for read-write.
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        m_readOnly = true;
     if (stale)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(m_db, 5000);

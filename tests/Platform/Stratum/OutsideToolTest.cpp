@@ -14,6 +14,16 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Vireo;
 
@@ -140,6 +150,123 @@ TEST_P(OutsideToolTest, AReadOnlyFileWithStaleIndexesFindsAndSortsWithoutThem)
     EXPECT_EQ(staleSorted, sorted);
     EXPECT_EQ(staleFound, found) << "a find through the misordered index misses the record";
     ASSERT_FALSE(session.CloseFileUser(user));
+}
+
+namespace {
+
+constexpr int kCannotArrange = 77;
+
+// Runs body in a child process once arrange (also in the child) succeeded:
+// a file protected from this user, or on read-only media, needs another
+// user or mount namespace than the test's. Gives the problems the body
+// found, or nothing when the child could not be arranged.
+std::optional<std::string> InChild(const std::function<bool()>& arrange, const std::function<std::string()>& body)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return "pipe failed";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        if (!arrange())
+            _exit(kCannotArrange);
+        const std::string problems = body();
+        if (!problems.empty() && write(out[1], problems.data(), problems.size()) < 0)
+            _exit(2);
+        _exit(problems.empty() ? 0 : 1);
+    }
+    close(out[1]);
+    std::string problems;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        problems.append(buf, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotArrange)
+        return std::nullopt;
+    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && problems.empty()))
+        return "the child ended with status " + std::to_string(status) + " " + problems;
+    return problems;
+}
+
+std::string Contents(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Another user than the file's owner, who may not write it.
+bool BecomeAnotherUser()
+{
+    const passwd* nobody = getpwnam("nobody");
+    return nobody && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
+}
+
+// The folder as on read-only media, in a mount namespace of the child's own.
+bool MountReadOnly(const std::filesystem::path& folder)
+{
+    const char* f = folder.c_str();
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && mount(f, f, nullptr, MS_BIND, nullptr) == 0
+        && mount(nullptr, f, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+}
+
+// Asked for read-write, a file the user may not write (or on read-only
+// media) opens read-only: its text indexes of another collator are left
+// as they are and not used, and edits are refused as on a read-only file.
+TEST_P(OutsideToolTest, AFileThatCannotBeWrittenOpensReadOnlyWhenAskedForReadWrite)
+{
+    BuildIndexesUnderAnotherCollator();
+    struct Case {
+        const char* name;
+        std::function<bool()> arrange;
+    };
+    const Case cases[] = {
+        { "write-protected", [] { return BecomeAnotherUser(); } },
+        { "read-only media", [this] { return MountReadOnly(dir.path()); } },
+    };
+    const std::string before = Contents(path);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+            | std::filesystem::perms::others_read);
+    for (const Case& c : cases) {
+        auto problems = InChild(c.arrange, [this] {
+            std::string problems;
+            DBSession s;
+            DBFileUserPtr u;
+            DBError e = s.OpenFileUser(u, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret"));
+            if (e)
+                return "open: " + Describe(e);
+            if (!u->GetHBFile().IsReadOnly())
+                problems += "not read-only; ";
+            if (!u->GetHBFile().TextIndexesStale())
+                problems += "text indexes not marked stale; ";
+            DBTableProxy proxy(*u, alias);
+            DBRowSetPtr hits;
+            DBFindRequest request;
+            request.Add(nameField, u"==h\u00e91");
+            if (DBRowSet::Find(proxy, DBRequestCursor({ request }), hits) || Names(proxy, *hits) != std::vector<std::string> { "h\xC3\xA9" "1" })
+                problems += "the find through the stale index went wrong; ";
+            DBRowKey rid;
+            if (DBError n = proxy.NewRecord(rid); n.Code() != DBErr::kAccessDenied)
+                problems += "new record: " + Describe(n) + "; ";
+            if (DBError f = proxy.SetField(1, nameField, 1, DBData::Text(u"x")); f.Code() != DBErr::kAccessDenied)
+                problems += "edit: " + Describe(f) + "; ";
+            if (DBError closed = s.CloseFileUser(u))
+                problems += "close: " + Describe(closed);
+            return problems;
+        });
+        if (!problems) {
+            std::printf("%s: not arranged here, left out\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(*problems, "") << c.name;
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Contents(path), before) << "the protected file was changed";
 }
 
 // Outside tools read local files only.
