@@ -25,6 +25,14 @@ namespace Vireo {
 
 namespace {
 
+// A file whose pages failed the check at open names its damage (and so
+// recovery) to an edit, not only that it is read-only.
+DBError RefuseChangesOfDamagedFile(DBFileUser& user)
+{
+    const HBFile& file = user.GetHBFile();
+    return file.IsDamaged() ? file.ReadOnlyError() : DBError();
+}
+
 // The stream of a container value that refers to a file: no stream of
 // content has a control character in its type.
 constexpr const char* kReferenceStream = "\x01REF";
@@ -263,6 +271,8 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid) { return NewRecord(rid, true); }
 
 DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
 {
+    if (DBError e = RefuseChangesOfDamagedFile(*m_user))
+        return e;
     if (!IsValid())
         return DBError(DBErr::kTableMissing);
     if (!MayChangeRecords(DBAccess::kCreateRecords, DBAccess::kCreate))
@@ -410,6 +420,8 @@ DBError DBTableProxy::UpdateCalculations(uint64_t rid)
 
 DBError DBTableProxy::DeleteRecord(uint64_t rid)
 {
+    if (DBError e = RefuseChangesOfDamagedFile(*m_user))
+        return e;
     if (!MayChangeRecords(DBAccess::kDeleteRecords, DBAccess::kDelete))
         return DBError(DBErr::kAccessDenied);
     if (DBError e = CheckRecordLimit(rid, DBAccess::kDelete))
@@ -716,6 +728,8 @@ bool DBTableProxy::CheckValue(uint64_t rid, uint64_t field, int16_t rep, const D
 
 DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const DBData& value)
 {
+    if (DBError e = RefuseChangesOfDamagedFile(*m_user))
+        return e;
     if (!MayChangeRecords(DBAccess::kEditRecords, DBAccess::kEdit))
         return DBError(DBErr::kAccessDenied);
     if (DBError e = CheckRecordLimit(rid, DBAccess::kEdit))
@@ -725,6 +739,8 @@ DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const 
 
 DBError DBTableProxy::SetFields(uint64_t rid, const RecordValues& values)
 {
+    if (DBError e = RefuseChangesOfDamagedFile(*m_user))
+        return e;
     if (!MayChangeRecords(DBAccess::kEditRecords, DBAccess::kEdit))
         return DBError(DBErr::kAccessDenied);
     if (DBError e = CheckRecordLimit(rid, DBAccess::kEdit))

@@ -269,5 +269,101 @@ TEST_P(OutsideToolTest, AFileThatCannotBeWrittenOpensReadOnlyWhenAskedForReadWri
     EXPECT_EQ(Contents(path), before) << "the protected file was changed";
 }
 
+// A file whose pages fail SQLite's check opens read-only before anything is
+// read from it: edits name the damage (error 805 on its path, which points
+// to recovery), and nothing is written into it, nor a log beside it that
+// belongs to another copy checkpointed into it.
+TEST_P(OutsideToolTest, ADamagedFileOpensReadOnlyAndNamesItsDamageToEdits)
+{
+    ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+    EXPECT_FALSE(user->GetHBFile().IsDamaged());
+    EXPECT_FALSE(user->GetHBFile().IsReadOnly());
+    ASSERT_FALSE(session.CloseFileUser(user));
+    const long page = std::stol(tn::test::Cli(path, "SELECT rootpage FROM sqlite_master WHERE name = '"
+            + DBSchema::TableName(table) + "'", true));
+    auto overwrite = [page](const std::filesystem::path& file, long offset, const std::string& bytes) {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((page - 1) * 4096 + offset);
+        f.write(bytes.data(), std::streamsize(bytes.size()));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+        bool mayFailTheOpen = false;
+    };
+    const Case cases[] = {
+        { "a zeroed page", [&](const std::filesystem::path& f) { overwrite(f, 0, std::string(4096, '\0')); } },
+        { "random bytes in a page's cells",
+            [&](const std::filesystem::path& f) {
+                std::string noise(256, '\0');
+                uint32_t x = 2463534242u;
+                for (char& c : noise) {
+                    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+                    c = char(x);
+                }
+                // 30 % of the way into the cell content area.
+                std::ifstream in(f, std::ios::binary);
+                unsigned char start[2] = {};
+                in.seekg((page - 1) * 4096 + 5);
+                in.read(reinterpret_cast<char*>(start), 2);
+                const long cells = start[0] << 8 | start[1];
+                overwrite(f, cells + (4096 - cells) * 3 / 10, noise);
+            } },
+        { "the log of another copy beside it",
+            [&](const std::filesystem::path& f) {
+                // The copy beside which the log lies has other pages.
+                const std::string t = DBSchema::TableName(table), c = DBSchema::ColumnName(nameField);
+                ASSERT_EQ(tn::test::Cli(f,
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO " + t
+                                  + "(modcount, " + c + ") SELECT 0, printf('%.200c%d', 'n', i) FROM n",
+                              true),
+                    "");
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+                EXPECT_EQ(sqlite3_exec(db, ("PRAGMA wal_autocheckpoint = 0; UPDATE " + DBSchema::TableName(table)
+                                               + " SET modcount = modcount + 1")
+                                               .c_str(),
+                              nullptr, nullptr, nullptr),
+                    SQLITE_OK);
+                std::filesystem::path wal = path, foreign = f;
+                wal += "-wal";
+                foreign += "-wal";
+                std::filesystem::copy_file(wal, foreign);
+                sqlite3_close(db);
+            },
+            true },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path damaged = dir / ("Damaged" + std::to_string(++n) + ".tnp12");
+        std::filesystem::copy_file(path, damaged);
+        c.damage(damaged);
+        if (HasFatalFailure())
+            return;
+        const std::string before = Contents(damaged);
+        DBFileUserPtr u;
+        DBError e = session.OpenFileUser(u, { damaged }, nullptr, DBAuthenticationInfo(u"Admin", u"secret"));
+        // A log that leaves even the accounts unreadable fails the open.
+        if (e.Code() == DBErr::kDamaged && c.mayFailTheOpen) {
+            EXPECT_EQ(Contents(damaged), before) << "the damaged file was written";
+            continue;
+        }
+        ASSERT_FALSE(e) << Describe(e);
+        EXPECT_TRUE(u->GetHBFile().IsDamaged());
+        EXPECT_TRUE(u->GetHBFile().IsReadOnly());
+        DBTableProxy proxy(*u, alias);
+        DBRowKey rid;
+        for (DBError refused : { proxy.NewRecord(rid), proxy.SetField(1, nameField, 1, DBData::Text(u"x")),
+                 proxy.DeleteRecord(1) }) {
+            EXPECT_EQ(refused.Code(), DBErr::kDamaged) << Describe(refused);
+            DBFileError fe;
+            EXPECT_TRUE(DBFileError::Retrieve(refused, fe) && fe.path == unistring::FromUTF8(damaged.string()));
+        }
+        ASSERT_FALSE(session.CloseFileUser(u));
+        EXPECT_EQ(Contents(damaged), before) << "the damaged file was written";
+    }
+}
+
 // Outside tools read local files only.
 INSTANTIATE_TEST_SUITE_P(Local, OutsideToolTest, ::testing::Values(Backend::kLocal), BackendName);
