@@ -33,6 +33,17 @@ DBError RefuseChangesOfDamagedFile(DBFileUser& user)
     return file.IsDamaged() ? file.ReadOnlyError() : DBError();
 }
 
+// Damage met by a change (an index out of order passes the check at open)
+// names the file, whose alert points to recovery.
+DBError NamingTheFile(DBFileUser& user, DBError e)
+{
+    DBFileError known;
+    if (e.Code() != DBErr::kDamaged || DBFileError::Retrieve(e, known))
+        return e;
+    return DBFileError::Make(DBErr::kDamaged,
+        DBFileError(DBErr::kDamaged, unistring::FromUTF8(user.GetHBFile().GetPath().string())));
+}
+
 // The stream of a container value that refers to a file: no stream of
 // content has a control character in its type.
 constexpr const char* kReferenceStream = "\x01REF";
@@ -333,7 +344,7 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
     if (DBError end = file.EndSavepoint(!e); !e)
         e = end;
     if (e)
-        return e;
+        return NamingTheFile(*m_user, e);
     rid = DBRowKey(id);
     return {};
 }
@@ -443,7 +454,7 @@ DBError DBTableProxy::DeleteRecord(uint64_t rid)
     DBError e = rc != SQLITE_DONE ? sql::Fail(rc) : gone ? DBError() : DBError(DBErr::kRecordMissing);
     if (DBError end = file.EndSavepoint(!e); !e)
         e = end;
-    return e;
+    return NamingTheFile(*m_user, e);
 }
 
 DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData& out) const
@@ -734,7 +745,7 @@ DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const 
         return DBError(DBErr::kAccessDenied);
     if (DBError e = CheckRecordLimit(rid, DBAccess::kEdit))
         return e;
-    return WriteField(rid, field, rep, value);
+    return NamingTheFile(*m_user, WriteField(rid, field, rep, value));
 }
 
 DBError DBTableProxy::SetFields(uint64_t rid, const RecordValues& values)
@@ -751,7 +762,7 @@ DBError DBTableProxy::SetFields(uint64_t rid, const RecordValues& values)
         e = WriteField(rid, it->first.first, it->first.second, it->second);
     if (DBError end = file.EndSavepoint(!e); !e)
         e = end;
-    return e;
+    return NamingTheFile(*m_user, e);
 }
 
 DBError DBTableProxy::WriteField(uint64_t rid, uint64_t field, int16_t rep, const DBData& value)

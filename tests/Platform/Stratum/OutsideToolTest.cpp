@@ -365,5 +365,43 @@ TEST_P(OutsideToolTest, ADamagedFileOpensReadOnlyAndNamesItsDamageToEdits)
     }
 }
 
+// An index whose order no longer matches its collation passes the check at
+// open (it looks at pages, not at what they hold); an edit that meets it
+// names the damage of the file, not an unknown error.
+TEST_P(OutsideToolTest, AnEditThatMeetsADamagedIndexNamesTheDamage)
+{
+    auto versionOf = [this](const char* sql, std::vector<uint8_t>* value) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK);
+        const std::vector<uint8_t> key = CollatorVersionKey();
+        sqlite3_bind_blob(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        if (!value->empty())
+            sqlite3_bind_blob(st, 2, value->data(), int(value->size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW && value->empty()) {
+            const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(st, 0));
+            value->assign(p, p + sqlite3_column_bytes(st, 0));
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    };
+    std::vector<uint8_t> version;
+    versionOf("SELECT v FROM store WHERE k = ?1", &version);
+    ASSERT_FALSE(version.empty());
+    BuildIndexesUnderAnotherCollator();
+    // The file names this collator again, so the index is not rebuilt.
+    versionOf("UPDATE store SET v = ?2 WHERE k = ?1", &version);
+
+    ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, DBAuthenticationInfo(u"Admin", u"secret")));
+    EXPECT_FALSE(user->GetHBFile().IsDamaged());
+    DBTableProxy proxy(*user, alias);
+    DBError e = proxy.SetField(2, nameField, 1, DBData::Text(u"zz"));
+    EXPECT_EQ(e.Code(), DBErr::kDamaged) << Describe(e);
+    DBFileError fe;
+    EXPECT_TRUE(DBFileError::Retrieve(e, fe) && fe.path == unistring::FromUTF8(path.string())) << Describe(e);
+    ASSERT_FALSE(session.CloseFileUser(user));
+}
+
 // Outside tools read local files only.
 INSTANTIATE_TEST_SUITE_P(Local, OutsideToolTest, ::testing::Values(Backend::kLocal), BackendName);
