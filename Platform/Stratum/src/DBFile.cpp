@@ -164,6 +164,7 @@ DBError DBFile::Reconnect(const DBAuthenticationInfo* account)
     if (DBError e = hosted::Reconnect(*conn, m_hostedName, account))
         return e;
     m_depth = 0;
+    m_lost = {};
     // The rows of the found sets went with the old session's tables.
     for (DBRowSet* set : m_rowSets)
         set->ForgetRows();

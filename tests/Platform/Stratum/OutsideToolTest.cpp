@@ -248,7 +248,8 @@ TEST_P(OutsideToolTest, AFileThatCannotBeWrittenOpensReadOnlyWhenAskedForReadWri
             DBRowSetPtr hits;
             DBFindRequest request;
             request.Add(nameField, u"==h\u00e91");
-            if (DBRowSet::Find(proxy, DBRequestCursor({ request }), hits) || Names(proxy, *hits) != std::vector<std::string> { "h\xC3\xA9" "1" })
+            if (DBRowSet::Find(proxy, DBRequestCursor({ request }), hits)
+                || Names(proxy, *hits) != std::vector<std::string> { "h\xC3\xA9" "1" })
                 problems += "the find through the stale index went wrong; ";
             DBRowKey rid;
             if (DBError n = proxy.NewRecord(rid); n.Code() != DBErr::kAccessDenied)
@@ -313,11 +314,9 @@ TEST_P(OutsideToolTest, ADamagedFileOpensReadOnlyAndNamesItsDamageToEdits)
             [&](const std::filesystem::path& f) {
                 // The copy beside which the log lies has other pages.
                 const std::string t = DBSchema::TableName(table), c = DBSchema::ColumnName(nameField);
-                ASSERT_EQ(tn::test::Cli(f,
-                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO " + t
-                                  + "(modcount, " + c + ") SELECT 0, printf('%.200c%d', 'n', i) FROM n",
-                              true),
-                    "");
+                const std::string insert = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                                           " INSERT INTO " + t + "(modcount, " + c + ") SELECT 0, printf('%.200c%d', 'n', i) FROM n";
+                ASSERT_EQ(tn::test::Cli(f, insert, true), "");
                 sqlite3* db = nullptr;
                 ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
                 EXPECT_EQ(sqlite3_exec(db, ("PRAGMA wal_autocheckpoint = 0; UPDATE " + DBSchema::TableName(table)

@@ -53,8 +53,9 @@ protected:
     std::set<std::string> NamesOnDisk() const
     {
         const std::string column = DBSchema::ColumnName(nameField);
-        const std::string out = tn::test::Cli(path,
-            "SELECT substr(" + column + ", 1, instr(" + column + ", 'x') - 1) FROM " + DBSchema::TableName(table), true);
+        const std::string query
+            = "SELECT substr(" + column + ", 1, instr(" + column + ", 'x') - 1) FROM " + DBSchema::TableName(table);
+        const std::string out = tn::test::Cli(path, query, true);
         std::set<std::string> names;
         size_t at = 0;
         while (at < out.size()) {
