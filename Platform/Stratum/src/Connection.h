@@ -92,6 +92,9 @@ public:
     // one before. Without a check the function fails its statement. A host
     // has a tn_visible of its own, which applies the role's policies.
     virtual RecordCheck* SetRecordCheck(RecordCheck*) { return nullptr; }
+    // True while a transaction is open (SQLite may end one by itself when
+    // a statement fails for a full disk or an I/O error).
+    virtual bool InTransaction() const = 0;
     // The SQLite handle of a local file; null for other back ends.
     virtual sqlite3* Sqlite() const { return nullptr; }
 };

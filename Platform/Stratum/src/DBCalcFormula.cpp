@@ -974,7 +974,14 @@ DBError DBCalcFormula::IsValid(unistring& text, uint64_t contextAlias, const DBS
     DBCalcFormula f;
     if (DBError e = f.Parse(text, contextAlias, catalog, locale))
         return e;
-    text = f.GetNormalizedText();
+    unistring normal = f.GetNormalizedText();
+    // The normal form may nest deeper than the text (parentheses of its
+    // own); it is what is stored, so it must parse too. Its range would
+    // name the normal form, so the whole text is named.
+    DBCalcFormula back;
+    if (DBError e = back.Parse(normal, contextAlias, catalog, locale))
+        return RangeError(e.Code(), 0, int32_t(text.size()));
+    text = std::move(normal);
     return {};
 }
 

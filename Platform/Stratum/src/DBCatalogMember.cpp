@@ -70,7 +70,8 @@ DBError DBCatalogMember::Duplicate(HBAbstractKey& newKey)
     if (!e)
         e = m_catalog->SetMemberFlags(newKey, m_catalog->GetMemberFlags(m_key));
     m_catalog->SetDirectMode(direct);
-    file.EndSavepoint(!e);
+    if (DBError end = file.EndSavepoint(!e); !e)
+        e = end;
     if (!e)
         ReportChange(newKey);
     return e;

@@ -164,6 +164,7 @@ DBError DBFile::Reconnect(const DBAuthenticationInfo* account)
     if (DBError e = hosted::Reconnect(*conn, m_hostedName, account))
         return e;
     m_depth = 0;
+    m_lost = {};
     // The rows of the found sets went with the old session's tables.
     for (DBRowSet* set : m_rowSets)
         set->ForgetRows();
@@ -239,9 +240,14 @@ DBError DBFile::Create(const std::filesystem::path& path, const unistring& accou
 
 DBError DBFile::BeginSavepoint()
 {
+    if (m_lost)
+        return m_lost;
     std::string name = "sp" + std::to_string(m_depth + 1);
-    if (sql::Exec(Handle(), "SAVEPOINT " + name) != SQLITE_OK)
-        return DBError(DBErr::kTransaction);
+    const bool outermost = m_depth == 0 && !Handle()->InTransaction();
+    if (int rc = sql::Exec(Handle(), "SAVEPOINT " + name); rc != SQLITE_OK)
+        return sql::Fail(rc, DBErr::kTransaction);
+    if (m_depth == 0)
+        m_ownsTransaction = outermost;
     ++m_depth;
     return {};
 }
@@ -250,12 +256,33 @@ DBError DBFile::EndSavepoint(bool commit)
 {
     if (m_depth == 0)
         return DBError(DBErr::kTransaction);
+    if (m_lost) {
+        DBError lost = m_lost;
+        if (--m_depth == 0)
+            m_lost = {};
+        return commit ? lost : DBError();
+    }
     std::string name = "sp" + std::to_string(m_depth);
+    int rc = commit ? SQLITE_OK : sql::Exec(Handle(), "ROLLBACK TO " + name);
+    if (rc == SQLITE_OK)
+        rc = sql::Exec(Handle(), "RELEASE " + name);
     --m_depth;
-    if (!commit)
-        sql::Exec(Handle(), "ROLLBACK TO " + name);
-    int rc = sql::Exec(Handle(), "RELEASE " + name);
-    return rc == SQLITE_OK ? DBError() : DBError(DBErr::kTransaction);
+    if (rc == SQLITE_OK)
+        return {};
+    // A commit that failed (a full disk) leaves SQLite's transaction open:
+    // what this level did is undone, and a failed commit of the whole
+    // transaction leaves the connection as before it began.
+    DBError e = sql::Fail(rc, DBErr::kTransaction);
+    if (Handle()->InTransaction()) {
+        if (m_depth == 0 && m_ownsTransaction) {
+            sql::Exec(Handle(), "ROLLBACK");
+        } else if (sql::Exec(Handle(), "ROLLBACK TO " + name) == SQLITE_OK) {
+            sql::Exec(Handle(), "RELEASE " + name);
+        }
+    }
+    if (m_depth > 0 && !Handle()->InTransaction())
+        m_lost = e;
+    return e;
 }
 
 std::string DBFile::SerialCounter(uint64_t table, uint64_t field)

@@ -30,7 +30,8 @@ DBError DBFunction::Create(DBFile& file, const unistring& name, const std::vecto
     f.str(formula);
     if (!e)
         e = cat.SetMemberData(out, kFormula, f.out());
-    file.EndSavepoint(!e);
+    if (DBError end = file.EndSavepoint(!e); !e)
+        e = end;
     return e;
 }
 

@@ -622,7 +622,8 @@ DBError DBPrivilegeExtensions::Commit()
             e = SetPrivilegeSetInList(set, on);
     if (!e)
         e = DBCatalogMember::Commit();
-    m_file->EndSavepoint(!e);
+    if (DBError end = m_file->EndSavepoint(!e); !e)
+        e = end;
     if (!e)
         m_changes.clear();
     return e;

@@ -144,7 +144,8 @@ DBError DBRecordImporter::Insert()
     DBError e = rc == SQLITE_DONE ? DBError() : sql::Fail(rc);
     if (!e)
         e = m_proxy.CheckRecordLimit(uint64_t(file.Handle()->LastInsertId()), m_limitSelector);
-    file.EndSavepoint(!e);
+    if (DBError end = file.EndSavepoint(!e); !e)
+        e = end;
     return e;
 }
 

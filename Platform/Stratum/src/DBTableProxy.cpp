@@ -25,6 +25,25 @@ namespace Vireo {
 
 namespace {
 
+// A file whose pages failed the check at open names its damage (and so
+// recovery) to an edit, not only that it is read-only.
+DBError RefuseChangesOfDamagedFile(DBFileUser& user)
+{
+    const HBFile& file = user.GetHBFile();
+    return file.IsDamaged() ? file.ReadOnlyError() : DBError();
+}
+
+// Damage met by a change (an index out of order passes the check at open)
+// names the file, whose alert points to recovery.
+DBError NamingTheFile(DBFileUser& user, DBError e)
+{
+    DBFileError known;
+    if (e.Code() != DBErr::kDamaged || DBFileError::Retrieve(e, known))
+        return e;
+    return DBFileError::Make(DBErr::kDamaged,
+        DBFileError(DBErr::kDamaged, unistring::FromUTF8(user.GetHBFile().GetPath().string())));
+}
+
 // The stream of a container value that refers to a file: no stream of
 // content has a control character in its type.
 constexpr const char* kReferenceStream = "\x01REF";
@@ -263,6 +282,8 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid) { return NewRecord(rid, true); }
 
 DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
 {
+    if (DBError e = RefuseChangesOfDamagedFile(*m_user))
+        return e;
     if (!IsValid())
         return DBError(DBErr::kTableMissing);
     if (!MayChangeRecords(DBAccess::kCreateRecords, DBAccess::kCreate))
@@ -320,9 +341,10 @@ DBError DBTableProxy::NewRecord(DBRowKey& rid, bool autoEnter)
     const bool edits = MayChangeRecords(DBAccess::kEditRecords, DBAccess::kEdit);
     if (!e)
         e = CheckRecordLimit(id, edits ? DBAccess::kEdit : DBAccess::kView);
-    file.EndSavepoint(!e);
+    if (DBError end = file.EndSavepoint(!e); !e)
+        e = end;
     if (e)
-        return e;
+        return NamingTheFile(*m_user, e);
     rid = DBRowKey(id);
     return {};
 }
@@ -409,6 +431,8 @@ DBError DBTableProxy::UpdateCalculations(uint64_t rid)
 
 DBError DBTableProxy::DeleteRecord(uint64_t rid)
 {
+    if (DBError e = RefuseChangesOfDamagedFile(*m_user))
+        return e;
     if (!MayChangeRecords(DBAccess::kDeleteRecords, DBAccess::kDelete))
         return DBError(DBErr::kAccessDenied);
     if (DBError e = CheckRecordLimit(rid, DBAccess::kDelete))
@@ -428,8 +452,9 @@ DBError DBTableProxy::DeleteRecord(uint64_t rid)
         rc = c.exec();
     }
     DBError e = rc != SQLITE_DONE ? sql::Fail(rc) : gone ? DBError() : DBError(DBErr::kRecordMissing);
-    file.EndSavepoint(!e);
-    return e;
+    if (DBError end = file.EndSavepoint(!e); !e)
+        e = end;
+    return NamingTheFile(*m_user, e);
 }
 
 DBError DBTableProxy::GetField(uint64_t rid, uint64_t field, int16_t rep, DBData& out) const
@@ -714,15 +739,19 @@ bool DBTableProxy::CheckValue(uint64_t rid, uint64_t field, int16_t rep, const D
 
 DBError DBTableProxy::SetField(uint64_t rid, uint64_t field, int16_t rep, const DBData& value)
 {
+    if (DBError e = RefuseChangesOfDamagedFile(*m_user))
+        return e;
     if (!MayChangeRecords(DBAccess::kEditRecords, DBAccess::kEdit))
         return DBError(DBErr::kAccessDenied);
     if (DBError e = CheckRecordLimit(rid, DBAccess::kEdit))
         return e;
-    return WriteField(rid, field, rep, value);
+    return NamingTheFile(*m_user, WriteField(rid, field, rep, value));
 }
 
 DBError DBTableProxy::SetFields(uint64_t rid, const RecordValues& values)
 {
+    if (DBError e = RefuseChangesOfDamagedFile(*m_user))
+        return e;
     if (!MayChangeRecords(DBAccess::kEditRecords, DBAccess::kEdit))
         return DBError(DBErr::kAccessDenied);
     if (DBError e = CheckRecordLimit(rid, DBAccess::kEdit))
@@ -733,7 +762,7 @@ DBError DBTableProxy::SetFields(uint64_t rid, const RecordValues& values)
         e = WriteField(rid, it->first.first, it->first.second, it->second);
     if (DBError end = file.EndSavepoint(!e); !e)
         e = end;
-    return e;
+    return NamingTheFile(*m_user, e);
 }
 
 DBError DBTableProxy::WriteField(uint64_t rid, uint64_t field, int16_t rep, const DBData& value)
@@ -770,7 +799,8 @@ DBError DBTableProxy::WriteField(uint64_t rid, uint64_t field, int16_t rep, cons
     }
     if (!e)
         e = UpdateCalculations(rid);
-    file.EndSavepoint(!e);
+    if (DBError end = file.EndSavepoint(!e); !e)
+        e = end;
     return e;
 }
 

@@ -1,13 +1,17 @@
 #include "Stratum/HBFile.h"
 
+#include "Collation.h"
 #include "Sql.h"
 #include "SqliteConnection.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Vireo {
@@ -41,9 +45,46 @@ int16_t SqliteToError(int rc)
         return DBErr::kInUse;
     case SQLITE_READONLY:
         return DBErr::kAccessDenied;
+    case SQLITE_FULL:
+        return DBErr::kDiskFull;
     default:
         return DBErr::kDiskIO;
     }
+}
+
+// SQLite's check of every page's structure (not of index contents): about
+// 0.3 s for a file of a million records.
+bool PagesAreWhole(sqlite3* db)
+{
+    sql::SqliteConnection conn(db, false);
+    sql::Stmt st(&conn, "PRAGMA quick_check(1)");
+    const int rc = st.step();
+    if (rc == SQLITE_ROW)
+        return st.text(0) == "ok";
+    return (rc & 0xFF) != SQLITE_CORRUPT && (rc & 0xFF) != SQLITE_NOTADB;
+}
+
+bool OnReadOnlyMedia(const std::filesystem::path& path)
+{
+    struct statvfs info = {};
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    return ::statvfs(folder.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY);
+}
+
+// A file: URI of the path with a query; characters URIs reserve are escaped.
+std::string FileUri(const std::filesystem::path& path, const char* query)
+{
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += char(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?" + query;
 }
 
 }
@@ -161,15 +202,36 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     if (rc == SQLITE_OK && stale)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     DBError e = rc == SQLITE_OK ? CheckContent(m_db, version, stale) : FileError(SqliteToError(rc), m_path);
+    // On read-only media a file in write-ahead mode cannot get the shared
+    // memory file its readers need. With no log beside it the file is all
+    // there is and cannot change, so it is read as immutable.
+    if (e && !stale && OnReadOnlyMedia(m_path)) {
+        Close();
+        rc = sqlite3_open_v2(FileUri(m_path, "immutable=1").c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+            nullptr);
+        e = rc == SQLITE_OK ? CheckContent(m_db, version, false) : FileError(SqliteToError(rc), m_path);
+    }
     if (e) {
         Close();
         return e;
     }
-    if (stale)
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // SQLite opens a write-protected file read-only without a word when
+    // asked for read-write.
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        m_readOnly = true;
+    // Damaged pages are found before anything is shown: such a file is only
+    // read, and nothing of it (nor of a log beside it that may belong to
+    // another copy) is written back.
+    RegisterCollations(m_db);
     sqlite3_busy_timeout(m_db, 5000);
+    m_damaged = !PagesAreWhole(m_db);
+    if (m_damaged)
+        m_readOnly = true;
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, m_damaged ? 1 : 0, nullptr);
     m_conn = std::make_unique<sql::SqliteConnection>(m_db);
     sql::Exec(m_conn.get(), "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL");
+    if (m_damaged)
+        sql::Exec(m_conn.get(), "PRAGMA query_only = 1");
     if (versionOut)
         *versionOut = version;
     return {};
@@ -259,11 +321,16 @@ DBError HBFile::Put(const HBAbstractKey& key, const std::vector<uint8_t>& value)
     if (!m_conn)
         return DBError(DBErr::kFileMissing);
     if (m_readOnly)
-        return DBError(DBErr::kAccessDenied);
+        return ReadOnlyError();
     sql::Stmt st(m_conn.get(), "INSERT INTO store(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v");
     st.bindBlob(1, key.Bytes()).bindBlob(2, value);
     int rc = st.exec();
     return rc == SQLITE_DONE ? DBError() : DBError(SqliteToError(rc));
+}
+
+DBError HBFile::ReadOnlyError() const
+{
+    return m_damaged ? FileError(DBErr::kDamaged, m_path) : DBError(DBErr::kAccessDenied);
 }
 
 bool HBFile::Exists(const HBAbstractKey& key) const
@@ -277,7 +344,7 @@ DBError HBFile::DeleteTree(const HBAbstractKey& key)
     if (!m_conn)
         return DBError(DBErr::kFileMissing);
     if (m_readOnly)
-        return DBError(DBErr::kAccessDenied);
+        return ReadOnlyError();
     std::vector<uint8_t> end = key.PrefixEnd();
     sql::Stmt st(m_conn.get(), end.empty() ? "DELETE FROM store WHERE k >= ?1" : "DELETE FROM store WHERE k >= ?1 AND k < ?2");
     st.bindBlob(1, key.Bytes());

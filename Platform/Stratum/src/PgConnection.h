@@ -61,7 +61,7 @@ public:
     bool Reopen(const Options& login, std::string& message);
 
     PGconn* Raw() const { return m_conn; }
-    bool InTransaction() const { return m_depth > 0 || m_explicit; }
+    bool InTransaction() const override { return m_depth > 0 || m_explicit; }
     // Runs one statement; records its changes. The result is kept by the caller.
     PGresult* Run(const std::string& text, int n, const Oid* types, const char* const* values, const int* lengths,
         const int* formats);

@@ -118,15 +118,24 @@ std::string Ident(std::string_view name)
     return out;
 }
 
-DBError Fail(int rc)
+DBError Fail(int rc, int16_t fallback)
 {
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         return DBError(DBErr::kInUse);
     case SQLITE_PERM:
+    case SQLITE_READONLY:
         return DBError(DBErr::kAccessDenied);
-    default:
+    case SQLITE_FULL:
+        return DBError(DBErr::kDiskFull);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return DBError(DBErr::kDamaged);
+    case SQLITE_IOERR:
         return DBError(DBErr::kDiskIO);
+    default:
+        return DBError(fallback);
     }
 }
 

@@ -99,6 +99,8 @@ std::string Ident(std::string_view name);
 
 // The engine's error for a failed statement: in use when busy, access
 // denied when the host refused it, else a disk error.
-DBError Fail(int rc);
+// The engine error of a failed statement: a full disk, a read-only or a
+// damaged file are named; others give fallback.
+DBError Fail(int rc, int16_t fallback = DBErr::kDiskIO);
 
 }

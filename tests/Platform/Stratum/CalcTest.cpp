@@ -282,6 +282,48 @@ TEST_P(CalcTest, UnstoredCalculationsAndCustomFunctions)
     EXPECT_TRUE(f.Parse(deep, invoicesTO, schema()));
 }
 
+// A formula is accepted only in a normal form that parses back: one stored
+// in a form the parser refuses would stop every change of its table.
+TEST_P(CalcTest, AnAcceptedFormulaIsStoredInAFormThatParsesBack)
+{
+    DBFieldDefinition calc;
+    calc.kind = DBFieldDefinition::kCalculation;
+    calc.dataType = DBDataType::kNumber;
+    uint64_t field = 0;
+    ASSERT_FALSE(schema().CreateField(invoices, u"Nested", calc, field));
+    for (int parts : { 10, 66, 67, 99, 150 }) {
+        unistring text;
+        for (int i = 0; i < parts; ++i)
+            text += u"not 1 = ";
+        text += u"1";
+        unistring normal = text;
+        DBError valid = DBCalcFormula::IsValid(normal, invoicesTO, schema());
+        DBError set = schema().SetCalculation(invoices, field, 0, text, invoicesTO);
+        EXPECT_EQ(set.Code(), valid.Code()) << parts;
+        if (valid) {
+            EXPECT_EQ(valid.Code(), DBErr::kCalcTooDeep) << parts;
+            continue;
+        }
+        DBCalcFormula back;
+        EXPECT_FALSE(back.Parse(normal, invoicesTO, schema())) << parts;
+        DBFieldDefinition def;
+        ASSERT_FALSE(schema().GetFieldDefinition(invoices, field, def));
+        EXPECT_EQ(def.calculations[0], normal) << parts;
+        DBTableProxy p(*user, invoicesTO);
+        p.Invalidate();
+        EXPECT_FALSE(p.SetField(rid.Value(), customer, 1, DBData::Text(u"Parts")));
+        DBData d;
+        ASSERT_FALSE(p.GetField(rid.Value(), field, 1, d));
+        EXPECT_EQ(d.GetNumber(), parts % 2 == 0 ? 1 : 0) << parts;
+    }
+    // Short forms stay accepted.
+    unistring text;
+    for (int i = 0; i < 10; ++i)
+        text += u"not 1 = ";
+    text += u"1";
+    EXPECT_FALSE(DBCalcFormula::IsValid(text, invoicesTO, schema()));
+}
+
 TEST_P(CalcTest, ScriptVariablesAreReadThroughTheLookup)
 {
     const DBCalcFormula::VariableLookup vars = [](const unistring& name, DBData& out) {

@@ -32,6 +32,7 @@ constexpr int16_t kValidation = 500;
 constexpr int16_t kNotEngineFile = 802;
 constexpr int16_t kNewerVersion = 804;
 constexpr int16_t kDamaged = 805;
+constexpr int16_t kDiskFull = 809;
 constexpr int16_t kNeedsConversion = 816;
 constexpr int16_t kAlreadyExists = 817;
 constexpr int16_t kDiskIO = 819;

@@ -117,6 +117,10 @@ private:
     std::string m_identity;
     std::string m_hostedName; // the database on the host
     int m_depth = 0;
+    // Set when the transaction ended under open savepoints (SQLite rolls
+    // back by itself after some failures): each level still open fails.
+    DBError m_lost;
+    bool m_ownsTransaction = false;
     std::vector<DBFileUser*> m_users;
     std::vector<DBRowSet*> m_rowSets;
 };

@@ -49,6 +49,11 @@ public:
     void Close();
     bool IsOpen() const { return m_conn != nullptr; }
     bool IsReadOnly() const { return m_readOnly; }
+    // Pages failed SQLite's check at open: the file is read-only, and
+    // changes are refused as error 805 on its path (it wants recovery).
+    bool IsDamaged() const { return m_damaged; }
+    // The refusal of a change of a read-only file: 805 when it is damaged.
+    DBError ReadOnlyError() const;
     // A read-only file whose text indexes were built by another collator:
     // finds and sorts on text fields must not use them.
     bool TextIndexesStale() const { return m_staleTextIndexes; }
@@ -85,6 +90,7 @@ private:
     sqlite3* m_db = nullptr;
     std::unique_ptr<sql::Connection> m_conn;
     bool m_readOnly = false;
+    bool m_damaged = false;
     bool m_staleTextIndexes = false;
     bool m_hosted = false;
 };

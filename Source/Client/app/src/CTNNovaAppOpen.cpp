@@ -5,6 +5,7 @@
 #include "app/ScriptState.h"
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
+#include "Stratum/HBFile.h"
 #include "app/TNAppSession.h"
 #include "app/TNFileConverter.h"
 #include "dialogs/TNTaskHandler.h"
@@ -219,6 +220,11 @@ Vireo::TNWindowModel* CTNNovaApp::OpenDatabaseWindow(const std::filesystem::path
         if (error.Code() == Vireo::DBErr::kNeedsConversion && !allowConversion && (!app || app->GetNoNewDatabases()))
             error = Vireo::DBError(2022);
     } else if (auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(user.get())) {
+        // A file whose pages failed the engine's check is open read-only:
+        // the user hears of the damage, and of Recover, before seeing it.
+        if (fileUser->GetHBFile().IsDamaged())
+            session->HandleError(Vireo::DBFileError::Make(Vireo::DBErr::kDamaged,
+                Vireo::DBFileError(Vireo::DBErr::kDamaged, PathText(path))));
         window = session->OpenWindow(*fileUser, hidden, true);
         if (!window)
             error = Vireo::DBError(1);

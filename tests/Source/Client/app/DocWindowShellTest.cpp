@@ -1,5 +1,7 @@
 #include "ProgramShellFixture.h"
 
+#include "AppKit/NSAlert.h"
+
 #include "app/CDocPrefModel.h"
 #include "app/Globals.h"
 #include "app/SystemFormats.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using tn::test::HeadlessApp;
 
@@ -121,6 +124,37 @@ TEST(DocWindowShellTest, ASecondaryFileFindsItsPrimaryFileOnceTheScriptsMenuFoll
         StoreSolution(*secondary, u"", false);
         BringForward(*secondary);
         EXPECT_EQ(gLastCachedPrimaryFile, nullptr);
+    });
+}
+
+TEST(DocWindowShellTest, ADamagedFileOpensReadOnlyAfterTheDamagedFileAlert)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow&) {
+        tn::test::TempDir other;
+        struct Case {
+            const char* name;
+            bool damaged;
+        };
+        for (const Case c : { Case { "Whole.tnp12", false }, Case { "Zeroed.tnp12", true } }) {
+            SCOPED_TRACE(c.name);
+            const auto path = other / c.name;
+            std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+            if (c.damaged) {
+                // The page of the patients' records.
+                std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+                f.seekp(9 * 4096);
+                const std::string zeros(4096, '\0');
+                f.write(zeros.data(), std::streamsize(zeros.size()));
+            }
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+            Vireo::DBError error;
+            Vireo::TNWindowModel* window = CTNNovaApp::OpenDatabaseWindow(path, error, u"Admin", u"", false, false);
+            ASSERT_NE(window, nullptr) << error.Code();
+            EXPECT_EQ(NSModalAnswers::count(), c.damaged ? 0u : 1u) << "the alert is shown for the damaged file alone";
+            NSModalAnswers::clear();
+            EXPECT_EQ(window->GetFileUser().GetHBFile().IsReadOnly(), c.damaged);
+            CTNNovaApp::CloseWindow(*window);
+        }
     });
 }
 
