@@ -327,6 +327,7 @@ const ConfirmRow kConfirmAlertRows[] = {
     { 1111, 10003, 2, 329, 1111, ConfirmRow::kPlain, false, 0 },
     { 825, 10005, 2, 329, 37, ConfirmRow::kFileAndFileText, false, 0 },
     { 851, 10005, 2, 329, 33, ConfirmRow::kPlain, false, 0 },
+    { 1127, 10003, 2, 329, 1127, ConfirmRow::kPlain, false, 0 },
     { 3201, 24115, 2, 329, 72, ConfirmRow::kPlain, false, 0 },
     { 3202, 10007, 2, 329, 611, ConfirmRow::kPlain, false, 0 },
     { 3213, 10007, 2, 329, 613, ConfirmRow::kPlain, false, 0 },
