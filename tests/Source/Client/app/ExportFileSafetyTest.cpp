@@ -225,7 +225,8 @@ TEST(ExportFileSafetyTest, AHostedFilesStepsReachOutsideTheUsersFoldersOnlyWhenA
         fs::create_directory(folder / "Letters");
         std::error_code ec;
         char pattern[] = "hosted-out-XXXXXX";
-        const fs::path outside = fs::current_path() / mkdtemp(pattern);
+        const fs::path around = fs::current_path() / mkdtemp(pattern), outside = around / "out";
+        fs::create_directory(outside);
         const fs::path temp = fs::weakly_canonical(fs::temp_directory_path(ec));
         ASSERT_NE(fs::weakly_canonical(outside).string().rfind(temp.string(), 0), 0u) << "not below " << temp;
         std::system(("convert -size 4x4 xc:red '" + (outside / "red.png").string() + "'").c_str());
@@ -236,11 +237,13 @@ TEST(ExportFileSafetyTest, AHostedFilesStepsReachOutsideTheUsersFoldersOnlyWhenA
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
         EXPECT_FALSE(RunStep(window, 132, kNamesFile, "inside.png")) << "beside the file, below the temporary folder";
         EXPECT_TRUE(fs::exists(folder / "inside.png"));
-        for (const std::string& path : { std::string("../climbed.png"), std::string("Letters/../../climbed.png") }) {
+        const std::string climbed = folder.filename().string() + "-climbed.png";
+        for (const std::string& path : { "../" + climbed, "Letters/../../" + climbed }) {
             ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
             EXPECT_EQ(RunStep(window, 132, kNamesFile, path).Code(), 800) << path;
         }
-        EXPECT_FALSE(fs::exists(folder.parent_path() / "climbed.png"));
+        EXPECT_FALSE(fs::exists(folder.parent_path() / climbed));
+        fs::remove(folder.parent_path() / climbed, ec);
 
         // Declined: neither written nor read.
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
@@ -264,14 +267,14 @@ TEST(ExportFileSafetyTest, AHostedFilesStepsReachOutsideTheUsersFoldersOnlyWhenA
         EXPECT_TRUE(fs::exists(outside / "again.png"));
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
         EXPECT_EQ(RunStep(window, 132, kNamesFile, (outside / ".." / "climbed.png").string()).Code(), 800);
-        EXPECT_FALSE(fs::exists(outside.parent_path() / "climbed.png"));
+        EXPECT_FALSE(fs::exists(around / "climbed.png"));
 
         // A file of this machine's own is not asked about.
         window.GetFileUser().SetHostConnection(nullptr);
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
         EXPECT_FALSE(RunStep(window, 132, kNamesFile, "Letters/../local.png"));
         EXPECT_TRUE(fs::exists(folder / "local.png"));
-        fs::remove_all(outside, ec);
+        fs::remove_all(around, ec);
     });
 }
 
