@@ -47,6 +47,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int16_t kInUse = 20407;
 constexpr int16_t kCancelled = 1, kNotAvailable = 3, kNoField = 102, kNotText = 413, kCannotWrite = 800,
                   kFileMissing = 100, kNotAsChosenKind = 734, kShownNotAsChosenKind = 735;
 constexpr int kInsertUndoOperation = 22;
@@ -164,6 +165,11 @@ ActiveObject* ActiveContainer(TNDocWindow& window)
     return active;
 }
 
+Vireo::Error FileError(int16_t code, const fs::path& path)
+{
+    return Vireo::DBFileError::Make(code, Vireo::DBFileError(code, unistring::FromUTF8(path.string())));
+}
+
 // Loads the file into the active container inside one modification; a
 // file that is not the kind asked for says so and goes in as a file.
 Vireo::Error InsertIntoActiveField(TNDocWindow& window, const fs::path& file, bool storeReference,
@@ -172,6 +178,9 @@ Vireo::Error InsertIntoActiveField(TNDocWindow& window, const fs::path& file, bo
     ActiveObject* active = ActiveContainer(window);
     if (!active || active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify))
         return Vireo::Error(kNotAvailable);
+    // The program's own open file is not read behind the engine's back.
+    if (!storeReference && Vireo::HeldFile::IsOpenHere(file))
+        return FileError(kInUse, file);
     if (!storeReference)
         if (Vireo::Error e = active->ValidateContainerFile(file.string(), nullptr))
             return e;
@@ -200,15 +209,12 @@ Vireo::Error InsertIntoActiveField(TNDocWindow& window, const fs::path& file, bo
     return {};
 }
 
-Vireo::Error FileError(int16_t code, const fs::path& path)
-{
-    return Vireo::DBFileError::Make(code, Vireo::DBFileError(code, unistring::FromUTF8(path.string())));
-}
-
 // The bytes go to a fresh file beside the destination, which replaces it
 // only once all of them are written and synced.
 Vireo::Error WriteFile(const fs::path& path, const void* bytes, size_t length)
 {
+    if (Vireo::HeldFile::IsOpenHere(path))
+        return FileError(kInUse, path);
     Vireo::ReplacingFile out(path);
     if (!out.Open() || !out.Write(bytes, length) || !out.Commit())
         return FileError(kCannotWrite, path);
@@ -539,7 +545,7 @@ Vireo::Error ContainerData::Export(TNDocWindow& window, const fs::path& destinat
         // A file this program holds open (its own database) is not opened
         // again: closing that copy would drop the program's locks on it.
         if (Vireo::HeldFile::IsOpenHere(source.GetPath()))
-            return FileError(kCannotWrite, destination);
+            return FileError(kInUse, source.GetPath());
         std::ifstream in(source.GetPath(), std::ios::binary);
         std::string bytes;
         char chunk[1 << 16];

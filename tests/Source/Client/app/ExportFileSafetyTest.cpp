@@ -329,8 +329,9 @@ NSModalAnswer ListAndCancel(fs::path folder, size_t* listed)
 
 // The panels that show the open file's folder (Import Records, Export
 // Records, Insert File) look at what is there without opening the database
-// file or its log: the program keeps its lock, and another user of the file
-// then cannot check the log away from under it.
+// file or its log, and no export or insert opens them either: the program
+// keeps its lock, and another user of the file then cannot check the log
+// away from under it.
 TEST(ExportFileSafetyTest, ThePanelsKeepTheProgramsLockOnTheOpenFile)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
@@ -357,6 +358,28 @@ TEST(ExportFileSafetyTest, ThePanelsKeepTheProgramsLockOnTheOpenFile)
             EXPECT_TRUE(HoldsLock(shm)) << "after the panel of " << p.command;
         }
         EXPECT_GT(listed, 0u);
+
+        // Nor is the open file written over, read into a field, or copied
+        // from a reference: it is in use.
+        ASSERT_FALSE(window.GotoLayout(1));
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        const Vireo::DBData photo = window.GetDataEntryModel().GetActiveObject()->GetData();
+        const uintmax_t size = fs::file_size(file);
+        for (const char* name : { "Praxis.tnp12", "Praxis.tnp12-wal", "Praxis.tnp12-shm" }) {
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName, 1));
+            EXPECT_EQ(RunStep(window, 132, kNamesFile, name).Code(), 20407) << name;
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            EXPECT_EQ(RunStep(window, 131, kNamesFile, name).Code(), 20407) << name;
+            EXPECT_EQ(window.GetDataEntryModel().GetActiveObject()->GetData(), photo) << name;
+        }
+        EXPECT_EQ(fs::file_size(file), size);
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        EXPECT_FALSE(RunStep(window, 131, kNamesFile | 0x800, "Praxis.tnp12")) << "a reference reads nothing";
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        EXPECT_EQ(RunStep(window, 132, kNamesFile, "copy.tnp12").Code(), 20407);
+        EXPECT_FALSE(fs::exists(folder / "copy.tnp12"));
+        EXPECT_TRUE(HoldsLock(file));
+        EXPECT_TRUE(HoldsLock(shm));
         EXPECT_EQ(tn::test::Cli(file, "SELECT count(*) > 0 FROM sqlite_master;", false), "1");
         EXPECT_TRUE(fs::exists(wal)) << "the other user could not take the file to itself";
         EXPECT_TRUE(fs::exists(shm));
