@@ -1,5 +1,6 @@
 #include "ProgramShellFixture.h"
 
+#include "FileSizeLimit.h"
 #include "SqliteCli.h"
 
 #include "app/AppCommand.h"
@@ -15,8 +16,6 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNScript.h"
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,28 +76,6 @@ fs::path WithPhoto(TNDocWindow& window)
     EXPECT_FALSE(RunStep(window, 56, kNamesFile, "image:green.png"));
     return folder;
 }
-
-// Writing past this size fails for a while, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved {};
-    sighandler_t m_handler = nullptr;
-};
 
 }
 
@@ -164,7 +141,7 @@ TEST(ExportFileSafetyTest, AnExportThatCannotBeWrittenWholeSaysSoAndKeepsTheOldF
             Vireo::Error e;
             {
                 // The mark of the text fits, its first letter no more.
-                FileSizeLimit limit(3);
+                tn::test::FileSizeLimit limit(3);
                 e = RunStep(window, 132, kNamesFile, "kept.bin");
             }
             EXPECT_EQ(e.Code(), 800) << "field " << field;
