@@ -5,10 +5,10 @@
 #include "ScreenshotRegion.h"
 #include "XServer.h"
 
+#include "FileLocks.h"
 #include "TempDir.h"
 
 #include <cairo.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1205,30 +1205,6 @@ TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedInt
 }
 
 
-namespace {
-
-// Whether the process holds a record lock on the file, as the kernel lists them.
-bool HoldsLock(pid_t pid, const std::filesystem::path& file)
-{
-    struct stat st {};
-    if (stat(file.c_str(), &st) != 0)
-        return false;
-    std::ifstream in("/proc/locks");
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::string id, kind, advisory, mode, owner, where;
-        fields >> id >> kind >> advisory >> mode;
-        if (mode == "->")
-            continue;
-        fields >> owner >> where;
-        const size_t colon = where.rfind(':');
-        if (owner == std::to_string(pid) && colon != std::string::npos && where.substr(colon + 1) == std::to_string(st.st_ino))
-            return true;
-    }
-    return false;
-}
-
-}
 
 // The desktop's chooser lists the open file's folder without opening the
 // file, its log or its shared memory to guess their types: the program keeps

@@ -1,5 +1,6 @@
 #include "ProgramShellFixture.h"
 
+#include "FileLocks.h"
 #include "FileSizeLimit.h"
 #include "SqliteCli.h"
 
@@ -257,28 +258,7 @@ TEST(ExportFileSafetyTest, AHostedFilesStepsReachOutsideTheUsersFoldersOnlyWhenA
 
 namespace {
 
-// Whether this process holds a record lock on the file, as the kernel lists them.
-bool HoldsLock(const fs::path& file)
-{
-    struct stat st {};
-    if (stat(file.c_str(), &st) != 0)
-        return false;
-    std::ifstream in("/proc/locks");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string id, kind, advisory, mode, pid, where;
-        fields >> id >> kind >> advisory >> mode;
-        if (mode == "->")
-            continue;
-        fields >> pid >> where;
-        const size_t colon = where.rfind(':');
-        if (pid == std::to_string(getpid()) && colon != std::string::npos
-            && where.substr(colon + 1) == std::to_string(st.st_ino))
-            return true;
-    }
-    return false;
-}
+bool HoldsLock(const fs::path& file) { return tn::test::HoldsLock(getpid(), file); }
 
 // Lists the folder through the panel, as a panel that shows it does, and cancels.
 NSModalAnswer ListAndCancel(fs::path folder, size_t* listed)
