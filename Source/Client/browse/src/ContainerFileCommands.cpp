@@ -546,14 +546,19 @@ Vireo::Error ContainerData::Export(TNDocWindow& window, const fs::path& destinat
         // again: closing that copy would drop the program's locks on it.
         if (Vireo::HeldFile::IsOpenHere(source.GetPath()))
             return FileError(kInUse, source.GetPath());
+        if (Vireo::HeldFile::IsOpenHere(destination))
+            return FileError(kInUse, destination);
         std::ifstream in(source.GetPath(), std::ios::binary);
-        std::string bytes;
-        char chunk[1 << 16];
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-            bytes.append(chunk, size_t(in.gcount()));
-        if (in.bad() || !in.eof())
+        Vireo::ReplacingFile out(destination);
+        if (!in || !out.Open())
             return FileError(kCannotWrite, destination);
-        return WriteFile(destination, bytes.data(), bytes.size());
+        std::vector<char> chunk(size_t(1) << 16);
+        while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0)
+            if (!out.Write(chunk.data(), size_t(in.gcount())))
+                return FileError(kCannotWrite, destination);
+        if (in.bad() || !in.eof() || !out.Commit())
+            return FileError(kCannotWrite, destination);
+        return {};
     }
     case kKind_Text:
         return WriteText(destination, m_data.GetAsText());
@@ -599,8 +604,10 @@ Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* ste
         e = FLTR_AskExportFile(path, &openAutomatically, &createEmail, false, kExportPrompt);
         // A folder chosen in the panel is where the file goes: its name is asked again there.
         std::error_code ec;
-        while (!e && fs::is_directory(path, ec))
-            e = FLTR_AskExportFile(path = path / proposed, &openAutomatically, &createEmail, false, kExportPrompt);
+        while (!e && fs::is_directory(path, ec)) {
+            path /= proposed;
+            e = FLTR_AskExportFile(path, &openAutomatically, &createEmail, false, kExportPrompt);
+        }
     }
     if (!e) {
         if (container)

@@ -128,8 +128,9 @@ TEST(ExportFileSafetyTest, AFolderNamedForAnExportIsRefusedAndNothingIsDeleted)
 }
 
 // A write that fails part way (the file may grow no further) answers the
-// can't-write error, for a picture and for text, and the file it would
-// have replaced keeps its contents; no part-written file is left behind.
+// can't-write error, for a picture, text and a referenced file's copy, and
+// the file it would have replaced keeps its contents; no part-written file
+// is left behind.
 TEST(ExportFileSafetyTest, AnExportThatCannotBeWrittenWholeSaysSoAndKeepsTheOldFile)
 {
     WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
@@ -137,7 +138,7 @@ TEST(ExportFileSafetyTest, AnExportThatCannotBeWrittenWholeSaysSoAndKeepsTheOldF
         const fs::path kept = folder / "kept.bin";
         std::ofstream(kept) << "old contents";
         const std::set<std::string> before = Listing(folder);
-        for (Vireo::LayoutObject::Key field : { kPhoto, kLastName }) {
+        auto failsAndKeeps = [&](Vireo::LayoutObject::Key field, const char* what) {
             ASSERT_FALSE(window.GetDataEntryModel().GotoObject(field, 1));
             Vireo::Error e;
             {
@@ -145,10 +146,16 @@ TEST(ExportFileSafetyTest, AnExportThatCannotBeWrittenWholeSaysSoAndKeepsTheOldF
                 tn::test::FileSizeLimit limit(3);
                 e = RunStep(window, 132, kNamesFile, "kept.bin");
             }
-            EXPECT_EQ(e.Code(), 800) << "field " << field;
-            EXPECT_EQ(Bytes(kept), "old contents") << "field " << field;
-            EXPECT_EQ(Listing(folder), before) << "field " << field;
-        }
+            EXPECT_EQ(e.Code(), 800) << what;
+            EXPECT_EQ(Bytes(kept), "old contents") << what;
+            EXPECT_EQ(Listing(folder), before) << what;
+        };
+        failsAndKeeps(kPhoto, "an embedded picture");
+        failsAndKeeps(kLastName, "text");
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        ASSERT_FALSE(RunStep(window, 131, kNamesFile | 0x800, "green.png"));
+        ASSERT_EQ(window.GetDataEntryModel().GetActiveObject()->GetData().GetBinary().GetStreamCount(), 0u);
+        failsAndKeeps(kPhoto, "a copy of a referenced file");
         // Without the limit the same export replaces the file.
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
         EXPECT_FALSE(RunStep(window, 132, kNamesFile, "kept.bin"));
