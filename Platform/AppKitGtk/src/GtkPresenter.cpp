@@ -48,6 +48,19 @@ void ScreensChanged()
         });
 }
 
+// The program's own file types go first among the desktop's, so that the
+// file choosers know the database files by name and never open one to
+// guess its type (a close of any descriptor drops the process's locks).
+void AddOwnFileTypes()
+{
+    const char* share = std::getenv("TN_SHARE_DIR");
+    const std::string own = share && *share ? share : TN_SHARE_DIR;
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    const std::string rest = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+    if (rest.rfind(own + ":", 0) != 0)
+        setenv("XDG_DATA_DIRS", (own + ":" + rest).c_str(), 1);
+}
+
 void OnMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer) { ScreensChanged(); }
 void OnScreenChanged(GdkScreen*, gpointer) { ScreensChanged(); }
 
@@ -57,6 +70,7 @@ GtkPresenter* GtkPresenter::start(std::string* error)
 {
     if (GtkPresenter* running = current())
         return running;
+    AddOwnFileTypes();
     if (!gtk_init_check(nullptr, nullptr)) {
         if (error)
             *error = "GTK cannot open the display";

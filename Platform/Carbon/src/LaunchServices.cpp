@@ -1,5 +1,7 @@
 #include "Carbon/LaunchServices.h"
 
+#include "Plinth/HeldFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
@@ -28,6 +30,9 @@ std::string LowerExtension(const std::filesystem::path& item)
 
 Vireo::QuadChar TypeOfContent(const std::filesystem::path& item)
 {
+    // A file the process holds open (a database, its log) is not read.
+    if (Vireo::HeldFile::IsOpenHere(item))
+        return {};
     std::ifstream in(item, std::ios::binary);
     std::array<char, kSniffBytes> bytes {};
     in.read(bytes.data(), std::streamsize(bytes.size()));

@@ -1,5 +1,7 @@
 #include "Plinth/DataTypeDetector.h"
 
+#include "Plinth/HeldFile.h"
+
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -14,6 +16,9 @@ constexpr char kDatabaseHeader[] = "SQLite format 3";
 
 DataTypeDetector::Kind DataTypeDetector::GuessDataType(const std::filesystem::path& file)
 {
+    // A file the process holds open is not opened again to be looked at.
+    if (HeldFile::IsOpenHere(file))
+        return kUnknown;
     std::ifstream in(file, std::ios::binary);
     std::array<char, sizeof kDatabaseHeader> header {};
     if (!in.read(header.data(), std::streamsize(header.size())))

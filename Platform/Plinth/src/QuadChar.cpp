@@ -1,5 +1,7 @@
 #include "Plinth/QuadChar.h"
 
+#include "Plinth/HeldFile.h"
+
 #include <magic.h>
 
 #include <algorithm>
@@ -101,7 +103,13 @@ private:
 
 }
 
-QuadChar QuadChar::GetTypeFromFileContent(const std::string& path) { return Magic::Classify(&path, nullptr, 0); }
+QuadChar QuadChar::GetTypeFromFileContent(const std::string& path)
+{
+    // A file the process holds open is not opened again to be looked at.
+    if (HeldFile::IsOpenHere(path))
+        return kType_FILE;
+    return Magic::Classify(&path, nullptr, 0);
+}
 
 QuadChar QuadChar::GetTypeFromContent(const uint8_t* bytes, size_t length)
 {

@@ -5,6 +5,7 @@
 #include "ScreenshotRegion.h"
 #include "XServer.h"
 
+#include "FileLocks.h"
 #include "TempDir.h"
 
 #include <cairo.h>
@@ -1216,6 +1217,44 @@ TEST_F(ProgramWindowTest, FileOpenShowsTheChooserEachTimeAndOpensTheFileTypedInt
     m_child->terminate();
 }
 
+
+
+// The desktop's chooser lists the open file's folder without opening the
+// file, its log or its shared memory to guess their types: the program keeps
+// its locks, and another user of the file cannot take the log away after it.
+TEST_F(ProgramWindowTest, TheChooserOverTheOpenFilesFolderLeavesTheProgramItsLocks)
+{
+    const std::filesystem::path wal = m_file.string() + "-wal", shm = m_file.string() + "-shm";
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("LocksOpen.png")));
+    ASSERT_TRUE(HoldsLock(m_child->pid(), m_file));
+    ASSERT_TRUE(HoldsLock(m_child->pid(), shm));
+    unsigned long chooser = openChooser(window, Screenshot("LocksChooser.png"));
+    ASSERT_NE(chooser, 0ul) << "File > Open shows no chooser";
+    // The folder typed in: the chooser completes the path from the files it
+    // reads there, the open file among them.
+    const std::string empty = waitForRegion(chooser, 170, 30, 700, 120, [](const std::string&) { return true; });
+    ASSERT_TRUE(typePath(chooser, m_dir.path().string() + "/"));
+    EXPECT_FALSE(waitForRegion(chooser, 170, 30, 700, 120, [&](const std::string& now) { return now != empty; }).empty());
+    RunToEnd({ "import", "-window", "root", Screenshot("LocksFolder.png") }, m_server.display());
+    EXPECT_TRUE(HoldsLock(m_child->pid(), m_file)) << "while the chooser shows the folder";
+    EXPECT_TRUE(HoldsLock(m_child->pid(), shm));
+    // Escape closes the completion first, then the chooser.
+    for (int i = 0; i < 100 && titled("Open") && !m_child->poll(); ++i) {
+        if (i % 10 == 0)
+            xdotool({ "windowfocus", "--sync", std::to_string(titled("Open")), "key", "Escape" });
+        Sleep(0.1);
+    }
+    EXPECT_EQ(titled("Open"), 0ul);
+    EXPECT_TRUE(HoldsLock(m_child->pid(), m_file)) << "after the chooser";
+    std::string out;
+    EXPECT_EQ(RunToEnd({ "sqlite3", m_file.string(), "SELECT count(*) > 0 FROM sqlite_master;" }, m_server.display(), &out), 0);
+    EXPECT_TRUE(std::filesystem::exists(wal)) << "the other user could not take the file to itself";
+    EXPECT_TRUE(std::filesystem::exists(shm));
+    m_child->terminate();
+}
 
 // An older file chosen in File > Open asks to be converted and for the
 // converted file's name; the converted file opens in a window of its own

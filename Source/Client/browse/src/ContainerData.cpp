@@ -6,6 +6,7 @@
 #include "framework/XRunProgram.h"
 #include "framework/XURL.h"
 
+#include "Plinth/HeldFile.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBError.h"
@@ -51,6 +52,9 @@ bool RunsWhenOpened(const std::string& path)
     struct stat st {};
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
         return true;
+    // A file this program holds open is a database, and is not opened again.
+    if (Vireo::HeldFile::IsOpenHere(path))
+        return false;
     std::ifstream in(path, std::ios::binary);
     char head[2] = {};
     return in.read(head, 2) && head[0] == '#' && head[1] == '!';
@@ -190,12 +194,8 @@ void ContainerData::Launch(TNDocWindow& window) const
         e = Vireo::Error(kFileMissing);
     if (!e) {
         const Vireo::unistring shown = Vireo::unistring::FromUTF8(out.GetPath());
-        if (RunsWhenOpened(out.GetPath())) {
-            // Something that runs opens only when the user says so.
-            TNError::ErrorParamText(shown);
-            if (TNError::ConfirmAlert(TNError(kConfirmOpenOutside)) != 1)
-                return;
-        }
+        if (!ConfirmOpen(out.GetPath()))
+            return;
         if (int16_t code = OpenWithApplication(out.GetPath()))
             TNError::HandleError(TNError(Vireo::DBFileError::Make(code, Vireo::DBFileError(0, shown))));
         return;
@@ -204,6 +204,15 @@ void ContainerData::Launch(TNDocWindow& window) const
     GetAbsolutePath(base, shown, kDontTestIfFileExists);
     TNError::HandleError(TNError(Vireo::DBFileError::Make(e.Code(),
         Vireo::DBFileError(0, Vireo::unistring::FromUTF8(shown.GetPath())))));
+}
+
+bool ContainerData::ConfirmOpen(const std::string& path)
+{
+    if (!RunsWhenOpened(path))
+        return true;
+    // Something that runs opens only when the user says so.
+    TNError::ErrorParamText(Vireo::unistring::FromUTF8(path));
+    return TNError::ConfirmAlert(TNError(kConfirmOpenOutside)) == 1;
 }
 
 Vireo::Error ContainerData::GetImageBoundsFromBinaryData(const Vireo::DBBinaryData& binary, Vireo::CoordRect& rect)
@@ -224,7 +233,7 @@ Vireo::Error ContainerData::GetImageBounds(const std::string& base, Vireo::Coord
     if (m_kind != kKind_Reference)
         return {};
     UniversalPath path;
-    if (!GetAbsolutePath(base, path, kTestIfFileExists)) {
+    if (!GetAbsolutePath(base, path, kTestIfFileExists) && !Vireo::HeldFile::IsOpenHere(path.GetPath())) {
         std::ifstream in(path.GetPath(), std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         Vireo::DBBinaryData picture;

@@ -5,6 +5,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "dialogs/TNError.h"
+#include "Plinth/HeldFile.h"
 #include "Plinth/Task.h"
 #include "docwindow/TNDocWindow.h"
 
@@ -30,6 +31,7 @@ constexpr int16_t kNotAsChosenKind = 734;
 constexpr int16_t kShownNotAsChosenKind = 735;
 constexpr int16_t kFolderNotAllowed = 732;
 constexpr int16_t kNoPlatformForm = 802;
+constexpr int16_t kInUse = 20407;
 
 std::string ExtensionOf(const std::string& path)
 {
@@ -74,6 +76,10 @@ Vireo::Error ContainerData::LoadFile(TNDocWindow&, const std::string& path, Inse
 Vireo::Error ContainerData::LoadFileIntoBinaryData(DBBinaryData& out, const std::string& given, InsertAsType insertAs,
     bool compress, bool useFileType, Vireo::Task* task)
 {
+    // A file this program holds open (its database, the log) is in use:
+    // reading it here and closing it would drop the engine's locks on it.
+    if (Vireo::HeldFile::IsOpenHere(given))
+        return Vireo::DBFileError::Make(kInUse, Vireo::DBFileError(kInUse, Vireo::unistring::FromUTF8(given)));
     std::string path = given;
     bool makePreview = insertAs != kInsertAsPictureNoPreview;
     const InsertAsType k = insertAs == kInsertAsPictureNoPreview ? kInsertAsPicture : insertAs;

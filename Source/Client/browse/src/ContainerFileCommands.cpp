@@ -20,7 +20,9 @@
 
 #include "AppKit/NSButton.h"
 #include "AppKit/NSMenu.h"
+#include "Plinth/HeldFile.h"
 #include "Plinth/QuadChar.h"
+#include "Plinth/ReplacingFile.h"
 #include "Plinth/UniversalPath.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
@@ -33,7 +35,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +47,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int16_t kInUse = 20407;
 constexpr int16_t kCancelled = 1, kNotAvailable = 3, kNoField = 102, kNotText = 413, kCannotWrite = 800,
                   kFileMissing = 100, kNotAsChosenKind = 734, kShownNotAsChosenKind = 735;
 constexpr int kInsertUndoOperation = 22;
@@ -160,6 +165,11 @@ ActiveObject* ActiveContainer(TNDocWindow& window)
     return active;
 }
 
+Vireo::Error FileError(int16_t code, const fs::path& path)
+{
+    return Vireo::DBFileError::Make(code, Vireo::DBFileError(code, unistring::FromUTF8(path.string())));
+}
+
 // Loads the file into the active container inside one modification; a
 // file that is not the kind asked for says so and goes in as a file.
 Vireo::Error InsertIntoActiveField(TNDocWindow& window, const fs::path& file, bool storeReference,
@@ -168,6 +178,9 @@ Vireo::Error InsertIntoActiveField(TNDocWindow& window, const fs::path& file, bo
     ActiveObject* active = ActiveContainer(window);
     if (!active || active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify))
         return Vireo::Error(kNotAvailable);
+    // The program's own open file is not read behind the engine's back.
+    if (!storeReference && Vireo::HeldFile::IsOpenHere(file))
+        return FileError(kInUse, file);
     if (!storeReference)
         if (Vireo::Error e = active->ValidateContainerFile(file.string(), nullptr))
             return e;
@@ -196,23 +209,28 @@ Vireo::Error InsertIntoActiveField(TNDocWindow& window, const fs::path& file, bo
     return {};
 }
 
-Vireo::Error FileError(int16_t code, const fs::path& path)
+// The bytes go to a fresh file beside the destination, which replaces it
+// only once all of them are written and synced.
+Vireo::Error WriteFile(const fs::path& path, const void* bytes, size_t length)
 {
-    return Vireo::DBFileError::Make(code, Vireo::DBFileError(code, unistring::FromUTF8(path.string())));
+    if (Vireo::HeldFile::IsOpenHere(path))
+        return FileError(kInUse, path);
+    Vireo::ReplacingFile out(path);
+    if (!out.Open() || !out.Write(bytes, length) || !out.Commit())
+        return FileError(kCannotWrite, path);
+    return {};
 }
 
 // Text goes out as UTF-16 little-endian after its byte-order mark.
 Vireo::Error WriteText(const fs::path& path, const unistring& text)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return FileError(kCannotWrite, path);
-    out.write("\xFF\xFE", 2);
+    std::string bytes("\xFF\xFE", 2);
+    bytes.reserve(2 + 2 * text.size());
     for (char16_t c : text.str()) {
-        const char bytes[2] = { char(c & 0xFF), char(c >> 8) };
-        out.write(bytes, 2);
+        bytes += char(c & 0xFF);
+        bytes += char(c >> 8);
     }
-    return {};
+    return WriteFile(path, bytes.data(), bytes.size());
 }
 
 // Options of the container steps.
@@ -228,6 +246,72 @@ constexpr int16_t kScriptExportPrompt = 473;
 
 bool Has(const Vireo::TNScriptStep* step, uint32_t bit) { return step && (step->optionBits & bit); }
 
+constexpr int16_t kConfirmHostedPath = 1127;
+
+bool IsHosted(TNDocWindow& window)
+{
+    return window.GetFileUser().IsRemote() || window.GetFileUser().GetFile().IsHosted();
+}
+
+bool IsBelow(const fs::path& path, const fs::path& folder)
+{
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(folder, ec);
+    if (ec || root.empty() || folder.empty())
+        return false;
+    const fs::path real = fs::weakly_canonical(path, ec);
+    if (ec)
+        return false;
+    auto r = root.begin(), p = real.begin();
+    for (; r != root.end() && !r->empty(); ++r, ++p)
+        if (p == real.end() || *p != *r)
+            return false;
+    return true;
+}
+
+fs::path DocumentsFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home && *home ? fs::path(home) / "Documents" : fs::path();
+}
+
+// The files on a host whose scripts the user allowed to reach further.
+std::set<std::string>& AllowedHostedFiles()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+}
+
+// A file on a host is someone else's code: a path on this machine its steps
+// name is used only below the user's documents or the temporary folder, or
+// once the user agrees for that file; a path that climbs with ".." never.
+Vireo::Error FLTR_CheckStepPath(TNDocWindow& window, const fs::path& path)
+{
+    if (!IsHosted(window))
+        return {};
+    for (const fs::path& part : path)
+        if (part == "..")
+            return FileError(kCannotWrite, path);
+    std::error_code ec;
+    if (IsBelow(path, DocumentsFolder()) || IsBelow(path, fs::temp_directory_path(ec)))
+        return {};
+    Vireo::TNFileUser& user = window.GetFileUser();
+    const unistring host = user.GetHostConnection() ? user.GetHostConnection()->hostName : unistring();
+    const std::string key = host.ToUTF8() + '\n' + user.GetFile().GetPath().string();
+    if (AllowedHostedFiles().count(key))
+        return {};
+    TNError::ErrorParamText(unistring::FromUTF8(user.GetFile().GetPath().filename().string()),
+        unistring::FromUTF8(path.string()));
+    if (TNError::ConfirmAlert(TNError(kConfirmHostedPath)) != 1)
+        return Vireo::Error(kCancelled);
+    AllowedHostedFiles().insert(key);
+    return {};
+}
+
+namespace {
+
 // The file a step names: the first of its paths that exists, relative to
 // the window's file; error 100 naming the first path when none does.
 Vireo::Error StepFile(TNDocWindow& window, const Vireo::TNScriptStep& step, const unistring& kind, fs::path& path)
@@ -237,7 +321,9 @@ Vireo::Error StepFile(TNDocWindow& window, const Vireo::TNScriptStep& step, cons
     Vireo::UniversalPath found;
     if (Vireo::FindFile(list, base, found, false, kind)) {
         path = found.GetPath();
-        return {};
+        if (path.is_relative())
+            path = window.GetFileUser().GetFile().GetPath().parent_path() / path;
+        return FLTR_CheckStepPath(window, path);
     }
     Vireo::FindFile(list, base, found, true, kind);
     path = found.GetPath();
@@ -445,15 +531,7 @@ Vireo::Error ContainerData::Export(TNDocWindow& window, const fs::path& destinat
         std::vector<uint8_t> content;
         if (Vireo::Error e = Vireo::ReadStreamContent(binary, Vireo::DBBinaryData::Type(master), content))
             return e;
-        const std::vector<uint8_t>* stream = &content;
-        // A folder of that name gives way to the file.
-        if (fs::is_directory(destination, ec))
-            fs::remove_all(destination, ec);
-        std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return FileError(kCannotWrite, destination);
-        out.write(reinterpret_cast<const char*>(stream->data()), std::streamsize(stream->size()));
-        return out ? Vireo::Error() : FileError(kCannotWrite, destination);
+        return WriteFile(destination, content.data(), content.size());
     }
     case kKind_Reference: {
         const std::string base = window.GetFileUser().GetFile().GetPath().string();
@@ -464,8 +542,23 @@ Vireo::Error ContainerData::Export(TNDocWindow& window, const fs::path& destinat
         }
         if (!fs::exists(source.GetPath(), ec))
             return FileError(kFileMissing, source.GetPath());
-        fs::copy_file(source.GetPath(), destination, fs::copy_options::overwrite_existing, ec);
-        return ec ? FileError(kCannotWrite, destination) : Vireo::Error();
+        // A file this program holds open (its own database) is not opened
+        // again: closing that copy would drop the program's locks on it.
+        if (Vireo::HeldFile::IsOpenHere(source.GetPath()))
+            return FileError(kInUse, source.GetPath());
+        if (Vireo::HeldFile::IsOpenHere(destination))
+            return FileError(kInUse, destination);
+        std::ifstream in(source.GetPath(), std::ios::binary);
+        Vireo::ReplacingFile out(destination);
+        if (!in || !out.Open())
+            return FileError(kCannotWrite, destination);
+        std::vector<char> chunk(size_t(1) << 16);
+        while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0)
+            if (!out.Write(chunk.data(), size_t(in.gcount())))
+                return FileError(kCannotWrite, destination);
+        if (in.bad() || !in.eof() || !out.Commit())
+            return FileError(kCannotWrite, destination);
+        return {};
     }
     case kKind_Text:
         return WriteText(destination, m_data.GetAsText());
@@ -505,17 +598,25 @@ Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* ste
         path = fs::path(step->GetTextData(kStepFileSetting).ToUTF8());
         if (path.is_relative())
             path = window.GetFileUser().GetFile().GetPath().parent_path() / path;
+        e = FLTR_CheckStepPath(window, path);
     } else {
+        const fs::path proposed = path.filename();
         e = FLTR_AskExportFile(path, &openAutomatically, &createEmail, false, kExportPrompt);
+        // A folder chosen in the panel is where the file goes: its name is asked again there.
+        std::error_code ec;
+        while (!e && fs::is_directory(path, ec)) {
+            path /= proposed;
+            e = FLTR_AskExportFile(path, &openAutomatically, &createEmail, false, kExportPrompt);
+        }
     }
-    if (!e && !path.filename().empty()) {
+    if (!e) {
         if (container)
             e = data.Export(window, path);
         else if (int16_t(active->GetFieldDefinition().dataType) > int16_t(Vireo::DBDataType::kTimestamp))
             e = Vireo::Error(kNotText);
         else
             e = WriteText(path, value.GetAsText());
-        if (!e && openAutomatically)
+        if (!e && openAutomatically && ContainerData::ConfirmOpen(path.string()))
             XURLRunOpener(path.string());
         if (!e && createEmail)
             XURLRunMailer(path.string());

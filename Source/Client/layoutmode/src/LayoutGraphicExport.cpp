@@ -7,6 +7,7 @@
 #include "framework/XResString.h"
 #include "layoutmode/SelectionViewManager.h"
 
+#include "Plinth/ReplacingFile.h"
 #include "Plinth/unistring.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBError.h"
@@ -46,13 +47,14 @@ Vireo::Error FileError(int16_t code, const Vireo::unistring& name)
     return Vireo::DBFileError::Make(code, Vireo::DBFileError(code, name));
 }
 
-// Only the file the user chose is written, replaced when it exists.
+// Only the file the user chose is written, replaced when it exists and
+// only once the new one is complete.
 Vireo::Error WriteChosenFile(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return out ? Vireo::Error() : FileError(kCannotWrite, Vireo::unistring::FromUTF8(path.string()));
+    Vireo::ReplacingFile out(path);
+    if (!out.Open() || !out.Write(bytes.data(), bytes.size()) || !out.Commit())
+        return FileError(kCannotWrite, Vireo::unistring::FromUTF8(path.string()));
+    return {};
 }
 
 }

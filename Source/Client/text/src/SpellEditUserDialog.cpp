@@ -11,6 +11,7 @@
 #include "framework/CMacMessageMap.h"
 #include "framework/XListDataSpec.h"
 #include "framework/XResString.h"
+#include "Plinth/ReplacingFile.h"
 #include "Plinth/Task.h"
 
 #include <unicode/uchar.h>
@@ -261,15 +262,12 @@ Vireo::Error SpellEditUserDialog::ImportFrom(const std::filesystem::path& path)
 
 Vireo::Error SpellEditUserDialog::ExportTo(const std::filesystem::path& path)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return Vireo::Error(kErrExportNotWritable);
+    std::string text;
     for (const SpellEditUserWord& w : m_words)
         if (!w.removed)
-            out << SpellChecker::ToMacRoman(w.word) << "\r\n";
-    out.flush();
-    out.close();
-    if (!out)
+            text += SpellChecker::ToMacRoman(w.word) + "\r\n";
+    Vireo::ReplacingFile out(path);
+    if (!out.Open() || !out.Write(text.data(), text.size()) || !out.Commit())
         return Vireo::Error(kErrExportNotWritable);
     SPELL_ShowError(Vireo::Error(kExportDone), true);
     return {};

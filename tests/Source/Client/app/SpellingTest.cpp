@@ -1,5 +1,7 @@
 #include "ProgramShellFixture.h"
 
+#include "FileSizeLimit.h"
+
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "app/TNAppFileUser.h"
@@ -553,6 +555,7 @@ TEST(SpellingTest, WordListsImportAndExportAsMacRomanLines)
             out << "dictionary=en_US\n";
         }
         std::vector<std::string> alerts, rows;
+        Vireo::Error failed;
         EditUserDictionary(headless, window, [&](NSWindow* w, SpellEditUserDialog& dialog) {
             struct Bad {
                 const char* name;
@@ -571,8 +574,14 @@ TEST(SpellingTest, WordListsImportAndExportAsMacRomanLines)
             AnswerAlerts(1);
             CocoaPerformClick(w->contentView()->viewWithTag(SpellEditUserDialog::kExport));
             alerts.push_back(LastAlert());
+            // An export that cannot be written whole leaves the earlier one as it was.
+            {
+                tn::test::FileSizeLimit limit(4);
+                failed = dialog.ExportTo(dir / "exported.txt");
+            }
             CocoaPerformClick(w->contentView()->viewWithTag(1));
         });
+        EXPECT_EQ(failed.Code(), SpellEditUserDialog::kErrExportNotWritable);
         EXPECT_EQ(rows, (std::vector<std::string> { "Knorp-fip", "qu\u00c4qzx", "zorbl", std::string(63, 'z') }))
             << "a known word and #x are left out; a long word keeps 63 characters";
         EXPECT_EQ(alerts, (std::vector<std::string> { "The words have been imported.", "The words have been exported." }));

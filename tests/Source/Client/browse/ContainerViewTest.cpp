@@ -4,6 +4,7 @@
 #include "BrowseWindowFixture.h"
 #include "app/SoundPlayback.h"
 #include "CommandOutput.h"
+#include "FileLocks.h"
 
 #include "browse/ActiveObject.h"
 #include "browse/ContainerData.h"
@@ -348,6 +349,30 @@ TEST_F(ContainerViewTest, AFileDraggedOverTheWindowIsTakenByTheContainerUnderThe
     EXPECT_EQ(refused.moveTo(inPhoto), NSDragOperationNone);
     EXPECT_FALSE(refused.perform());
     EXPECT_EQ(StoredPhoto(), stored);
+}
+
+// The program's own open file, or its log, dropped onto a container is in
+// use: it is not read (closing it would drop the engine's locks on it), and
+// the field keeps what it had.
+TEST_F(ContainerViewTest, TheOpenDatabaseFileDroppedOntoAContainerIsNotRead)
+{
+    const std::filesystem::path file = m_w->GetFileUser().GetFile().GetPath();
+    ASSERT_TRUE(tn::test::HoldsLock(getpid(), file));
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSDragPboard);
+    const auto frame = ViewOf(kPhoto)->GetFrame();
+    const CGPoint inPhoto = PointAt(kPhoto, { frame.width / 2, frame.height / 2 });
+    const DBData before = StoredPhoto();
+    for (const std::string& dropped : { file.string(), file.string() + "-shm" }) {
+        FileDrag(dropped);
+        NSDraggingSession session(Native(), board);
+        session.moveTo(inPhoto);
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        session.perform();
+        NSModalAnswers::clear();
+        EXPECT_EQ(StoredPhoto(), before) << dropped;
+        EXPECT_TRUE(tn::test::HoldsLock(getpid(), file)) << dropped;
+        EXPECT_TRUE(tn::test::HoldsLock(getpid(), file.string() + "-shm")) << dropped;
+    }
 }
 
 }

@@ -162,6 +162,7 @@ TEST_F(TNErrorTest, Confirmations)
     const Case cases[] = {
         { 307, 1011, 2, false }, { 3354, 10003, 1, false }, { 4551, 10005, 0, false },
         { 809, 6002, 2, true }, { 3460, 6002, 2, true }, { 3426, 2516, 2, false }, { 4805, 10009, 2, false },
+        { 825, 10005, 2, false }, { 851, 10005, 2, false }, { 1111, 10003, 2, false }, { 1127, 10003, 2, false },
     };
     for (const Case& c : cases) {
         sAlert.ClearLastRequest();
@@ -332,6 +333,21 @@ TEST_F(TNErrorTest, AnEditPastATextLimitShowsTheLimit)
     ASSERT_NE(Last(), nullptr);
     EXPECT_EQ(Last()->templateID, 10000);
     EXPECT_EQ(Last()->params[0].ToUTF8(), "Text in this field is limited to 3 characters.");
+}
+
+// The tables are searched by halves: a row out of code order may never be
+// found, and a confirmation not found goes ahead unasked.
+TEST(TNErrorTables, EveryRowIsFoundByItsCode)
+{
+    for (size_t i = 0; i < kConfirmAlertRowCount; ++i) {
+        const ConfirmRow& r = kConfirmAlertRows[i];
+        if (i > 0)
+            EXPECT_LT(kConfirmAlertRows[i - 1].code, r.code) << "confirmation " << r.code;
+    }
+    for (size_t i = 1; i < kDisplayAlertRowCount; ++i)
+        EXPECT_LT(kDisplayAlertRows[i - 1].code, kDisplayAlertRows[i].code) << "error " << kDisplayAlertRows[i].code;
+    for (size_t i = 1; i < kSilentCodeCount; ++i)
+        EXPECT_LT(kSilentCodes[i - 1], kSilentCodes[i]) << "silent code " << kSilentCodes[i];
 }
 
 TEST(TNErrorTables, EveryAlertRowHasAMessage)

@@ -3,6 +3,8 @@
 // picture, which its view shows and the saved layout keeps.
 #include "LayoutModeFixture.h"
 
+#include "FileSizeLimit.h"
+
 #include "DesignSurface/GraphicLayoutObjectView.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_Paste.h"
@@ -17,6 +19,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +211,48 @@ TEST_F(PastePictureTest, AnExportedGraphicGoesToTheChosenFileUnderTheNameOfItsPi
     NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
     LAY_HandleCommand(*m_w, kExportGraphic);
     EXPECT_EQ(NSModalAnswers::count(), 0u) << "the error was shown";
+}
+
+// The chosen file is replaced only by a complete one: a write that fails
+// part way shows the can't-write error and keeps the old file, and a folder
+// chosen is refused, with nothing in it deleted.
+TEST_F(PastePictureTest, AGraphicExportThatCannotBeWrittenKeepsWhatWasThere)
+{
+    constexpr uint32_t kExportGraphic = 51426;
+    const std::vector<uint8_t> png = Png(20, 10, 0);
+    ASSERT_TRUE(XScrap::Clear());
+    ASSERT_TRUE(XScrap::PutScrap(kScrapTypePNG, png.data(), int64_t(png.size())));
+    LayoutCommands::Handle(*m_w, kPaste);
+    ASSERT_TRUE(Enabled(kExportGraphic));
+    const std::filesystem::path old = m_dir.path() / "old.png", folder = m_dir.path() / "Pictures";
+    std::ofstream(old) << "old picture";
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder / "kept.png") << "kept";
+    auto contents = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.path()))
+            out.push_back(entry.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> before = names();
+    for (const std::filesystem::path& chosen : { old, folder }) {
+        std::string offered;
+        AnswerSavePanel(chosen, offered);
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        {
+            tn::test::FileSizeLimit limit(8);
+            LAY_HandleCommand(*m_w, kExportGraphic);
+        }
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << chosen << ": the error was shown";
+        EXPECT_EQ(contents(old), "old picture") << chosen;
+        EXPECT_EQ(contents(folder / "kept.png"), "kept") << chosen;
+        EXPECT_EQ(names(), before) << chosen;
+    }
 }
 
 TEST_F(PastePictureTest, AnExportOffersTheStoredBaseNameOrUntitledWithTheTypesExtension)

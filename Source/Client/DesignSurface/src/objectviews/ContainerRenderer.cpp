@@ -5,6 +5,7 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
 #include "Lattice/NativeImage.h"
+#include "Plinth/HeldFile.h"
 #include "Plinth/UniversalPath.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBFileUser.h"
@@ -98,6 +99,11 @@ bool ResolveFileReference(const Vireo::unistring& reference, const Vireo::unistr
         return false;
     }
     path.SetAbsoluteFrom(base);
+    // A file the program holds open (its database) is not opened to be looked at.
+    if (Vireo::HeldFile::IsOpenHere(path.GetPath())) {
+        type = QuadChar::kType_FILE;
+        return true;
+    }
     std::vector<uint8_t> head(16);
     std::ifstream in(path.GetPath(), std::ios::binary);
     in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));

@@ -55,6 +55,9 @@ public:
     bool IsLaunchable() const { return m_type == kContent_File && m_kind == kKind_Reference; }
     // Opens the referenced file with its application; reports its own errors.
     void Launch(TNDocWindow& window) const;
+    // Asks before a file that runs rather than opens (a program, a script,
+    // a launcher) is handed to the opener; true when it may be.
+    static bool ConfirmOpen(const std::string& path);
 
     // The picture's size in width and height of rect (left and top untouched).
     Vireo::Error GetImageBounds(const std::string& base, Vireo::CoordRect& rect) const;

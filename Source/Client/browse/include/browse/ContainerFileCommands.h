@@ -41,6 +41,10 @@ Vireo::Error FLTR_ImportPDFIntoContainer(TNDocWindow& window, const Vireo::TNScr
 Vireo::Error FLTR_ImportAudioVideo(TNDocWindow& window, const Vireo::TNScriptStep* step = nullptr);
 Vireo::Error FLTR_ImportFile(TNDocWindow& window, const Vireo::TNScriptStep* step = nullptr);
 Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* step = nullptr);
+// Whether a step of the window's file may use a path on this machine: a
+// file on a host may reach beyond the user's documents and the temporary
+// folder only once the user agrees, and never by "..".
+Vireo::Error FLTR_CheckStepPath(TNDocWindow& window, const std::filesystem::path& path);
 
 // The script steps Insert Picture (56), Insert File (131), Export Field
 // Contents (132), Insert PDF (158) and Insert Audio/Video (159).

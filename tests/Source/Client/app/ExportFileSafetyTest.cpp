@@ -1,0 +1,351 @@
+#include "ProgramShellFixture.h"
+
+#include "FileLocks.h"
+#include "FileSizeLimit.h"
+#include "SqliteCli.h"
+
+#include "app/AppCommand.h"
+#include "docwindow/DSScriptRuntimeBase.h"
+#include "framework/XURL.h"
+
+#include "AppKit/NSAlert.h"
+#include "AppKit/NSSavePanel.h"
+#include "AppKit/NSPopUpButton.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBFileUser.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNFileUser.h"
+#include "Trellis/TNScript.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using tn::test::HeadlessApp;
+namespace fs = std::filesystem;
+
+constexpr Vireo::LayoutObject::Key kPhoto = 35, kLastName = 4;
+constexpr uint32_t kNamesFile = 0x20, kOpenFile = 0x20000000;
+
+std::string Bytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every name below the folder, with the size of each file but the open
+// database's own (which the engine changes as it likes).
+std::set<std::string> Listing(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+        std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_regular_file() && name.find("Praxis.tnp12") != 0)
+            name += " " + std::to_string(entry.file_size());
+        names.insert(name);
+    }
+    return names;
+}
+
+Vireo::Error RunStep(TNDocWindow& window, int16_t id, uint32_t bits, const std::string& file)
+{
+    auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime());
+    EXPECT_NE(runtime, nullptr);
+    Vireo::TNScriptStep step(id);
+    step.optionBits = bits;
+    step.SetTextData(1, Vireo::unistring::FromUTF8(file));
+    Vireo::ScriptStackElement frame;
+    return runtime ? runtime->DispatchStep(frame, step) : Vireo::Error(3);
+}
+
+// The patient form with a picture in the photo field, from the file's folder.
+fs::path WithPhoto(TNDocWindow& window)
+{
+    EXPECT_FALSE(window.GotoLayout(1));
+    const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+    std::system(("convert -size 12x8 xc:green '" + (folder / "green.png").string() + "'").c_str());
+    EXPECT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+    EXPECT_FALSE(RunStep(window, 56, kNamesFile, "image:green.png"));
+    return folder;
+}
+
+}
+
+// An Export Field Contents step naming a folder, the file's own folder or a
+// path with ".." that comes back to one is refused with the can't-write
+// error, and nothing in the folder changes; from the panel, a folder chosen
+// is where the name is asked again.
+TEST(ExportFileSafetyTest, AFolderNamedForAnExportIsRefusedAndNothingIsDeleted)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path folder = WithPhoto(window);
+        fs::create_directory(folder / "Letters");
+        std::ofstream(folder / "Letters" / "referral.txt") << "Please see the patient.";
+        const std::set<std::string> before = Listing(folder);
+        ASSERT_TRUE(before.count("Letters/referral.txt 23"));
+        const std::string up = "../" + folder.filename().string();
+        for (Vireo::LayoutObject::Key field : { kPhoto, kLastName })
+            for (const std::string& path : { std::string("."), std::string("Letters"), std::string("Letters/"),
+                     std::string("Letters/.."), up, folder.string(), std::string("Letters/../Letters") }) {
+                ASSERT_FALSE(window.GetDataEntryModel().GotoObject(field, 1));
+                EXPECT_EQ(RunStep(window, 132, kNamesFile, path).Code(), 800) << path << " from field " << field;
+                EXPECT_EQ(Listing(folder), before) << path << " from field " << field;
+            }
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        // The panel's folder: the name is asked again inside it.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        std::string proposed, again;
+        fs::path secondFolder;
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  proposed = panel->nameFieldStringValue();
+                                  panel->setURL(folder / "Letters");
+                              } });
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  again = panel->nameFieldStringValue();
+                                  secondFolder = panel->directoryURL();
+                                  panel->setURL(folder / "Letters" / again);
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50217, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the panel was shown twice";
+        EXPECT_EQ(proposed, "green.png");
+        EXPECT_EQ(again, proposed);
+        EXPECT_EQ(secondFolder, folder / "Letters");
+        EXPECT_EQ(Bytes(folder / "Letters" / "green.png"), Bytes(folder / "green.png"));
+        EXPECT_EQ(Bytes(folder / "Letters" / "referral.txt"), "Please see the patient.");
+    });
+}
+
+// A write that fails part way (the file may grow no further) answers the
+// can't-write error, for a picture, text and a referenced file's copy, and
+// the file it would have replaced keeps its contents; no part-written file
+// is left behind.
+TEST(ExportFileSafetyTest, AnExportThatCannotBeWrittenWholeSaysSoAndKeepsTheOldFile)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
+        const fs::path folder = WithPhoto(window);
+        const fs::path kept = folder / "kept.bin";
+        std::ofstream(kept) << "old contents";
+        const std::set<std::string> before = Listing(folder);
+        auto failsAndKeeps = [&](Vireo::LayoutObject::Key field, const char* what) {
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(field, 1));
+            Vireo::Error e;
+            {
+                // The mark of the text fits, its first letter no more.
+                tn::test::FileSizeLimit limit(3);
+                e = RunStep(window, 132, kNamesFile, "kept.bin");
+            }
+            EXPECT_EQ(e.Code(), 800) << what;
+            EXPECT_EQ(Bytes(kept), "old contents") << what;
+            EXPECT_EQ(Listing(folder), before) << what;
+        };
+        failsAndKeeps(kPhoto, "an embedded picture");
+        failsAndKeeps(kLastName, "text");
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        ASSERT_FALSE(RunStep(window, 131, kNamesFile | 0x800, "green.png"));
+        ASSERT_EQ(window.GetDataEntryModel().GetActiveObject()->GetData().GetBinary().GetStreamCount(), 0u);
+        failsAndKeeps(kPhoto, "a copy of a referenced file");
+        // Without the limit the same export replaces the file.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        EXPECT_FALSE(RunStep(window, 132, kNamesFile, "kept.bin"));
+        EXPECT_EQ(Bytes(kept), Bytes(folder / "green.png"));
+    });
+}
+
+// "Open automatically" hands a file that runs (here a desktop launcher) to
+// the opener only after the question that opening a container asks; a
+// plain file opens without it.
+TEST(ExportFileSafetyTest, OpeningAnExportedFileThatRunsAsksFirst)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path folder = WithPhoto(window);
+        const fs::path log = folder / "opened.txt", opener = folder / "opener.sh";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log.string() << "'\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        const std::string saved = XURLGetOpener();
+        XURLSetOpener(opener.string());
+
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        headless.answerModal({ NSAlertSecondButtonReturn, 0, nullptr });
+        EXPECT_FALSE(RunStep(window, 132, kNamesFile | kOpenFile, "card.desktop"));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the question was asked";
+        EXPECT_TRUE(fs::exists(folder / "card.desktop")) << "the export itself is done";
+
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        EXPECT_FALSE(RunStep(window, 132, kNamesFile | kOpenFile, "photo.png"));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        for (int i = 0; i < 250 && !fs::exists(log); ++i)
+            headless.runFor(0.02);
+        EXPECT_EQ(Bytes(log), (folder / "photo.png").string() + "\n") << "only the plain file was opened";
+
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_FALSE(RunStep(window, 132, kNamesFile | kOpenFile, "card.desktop"));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        for (int i = 0; i < 250 && Bytes(log).find("card") == std::string::npos; ++i)
+            headless.runFor(0.02);
+        EXPECT_EQ(Bytes(log), (folder / "photo.png").string() + "\n" + (folder / "card.desktop").string() + "\n");
+        XURLSetOpener(saved);
+    });
+}
+
+// The steps of a file on a host use a path on this machine below the
+// temporary folder (where the file is here) freely; anywhere else only once
+// the user agrees, asked once for the file; a path with ".." never.
+TEST(ExportFileSafetyTest, AHostedFilesStepsReachOutsideTheUsersFoldersOnlyWhenAllowed)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path folder = WithPhoto(window);
+        fs::create_directory(folder / "Letters");
+        std::error_code ec;
+        char pattern[] = "hosted-out-XXXXXX";
+        const fs::path around = fs::current_path() / mkdtemp(pattern), outside = around / "out";
+        fs::create_directory(outside);
+        const fs::path temp = fs::weakly_canonical(fs::temp_directory_path(ec));
+        ASSERT_NE(fs::weakly_canonical(outside).string().rfind(temp.string(), 0), 0u) << "not below " << temp;
+        std::system(("convert -size 4x4 xc:red '" + (outside / "red.png").string() + "'").c_str());
+        auto host = Vireo::MakeRefCounted<Vireo::DBHostConnection>();
+        host->hostName = u"db.example.org";
+        window.GetFileUser().SetHostConnection(host);
+
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        EXPECT_FALSE(RunStep(window, 132, kNamesFile, "inside.png")) << "beside the file, below the temporary folder";
+        EXPECT_TRUE(fs::exists(folder / "inside.png"));
+        const std::string climbed = folder.filename().string() + "-climbed.png";
+        for (const std::string& path : { "../" + climbed, "Letters/../../" + climbed }) {
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            EXPECT_EQ(RunStep(window, 132, kNamesFile, path).Code(), 800) << path;
+        }
+        EXPECT_FALSE(fs::exists(folder.parent_path() / climbed));
+        fs::remove(folder.parent_path() / climbed, ec);
+
+        // Declined: neither written nor read.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        headless.answerModal({ NSAlertSecondButtonReturn, 0, nullptr });
+        EXPECT_EQ(RunStep(window, 132, kNamesFile, (outside / "out.png").string()).Code(), 1);
+        EXPECT_FALSE(fs::exists(outside / "out.png"));
+        const Vireo::DBData photo = window.GetDataEntryModel().GetActiveObject()->GetData();
+        headless.answerModal({ NSAlertSecondButtonReturn, 0, nullptr });
+        EXPECT_EQ(RunStep(window, 56, kNamesFile, "image:" + (outside / "red.png").string()).Code(), 1);
+        EXPECT_EQ(window.GetDataEntryModel().GetActiveObject()->GetData(), photo);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        // Allowed once, for the file's later steps too; ".." stays refused.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_FALSE(RunStep(window, 132, kNamesFile, (outside / "out.png").string()));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(Bytes(outside / "out.png"), Bytes(folder / "green.png"));
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        EXPECT_FALSE(RunStep(window, 132, kNamesFile, (outside / "again.png").string())) << "not asked again";
+        EXPECT_TRUE(fs::exists(outside / "again.png"));
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        EXPECT_EQ(RunStep(window, 132, kNamesFile, (outside / ".." / "climbed.png").string()).Code(), 800);
+        EXPECT_FALSE(fs::exists(around / "climbed.png"));
+
+        // A file of this machine's own is not asked about.
+        window.GetFileUser().SetHostConnection(nullptr);
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        EXPECT_FALSE(RunStep(window, 132, kNamesFile, "Letters/../local.png"));
+        EXPECT_TRUE(fs::exists(folder / "local.png"));
+        fs::remove_all(around, ec);
+    });
+}
+
+namespace {
+
+bool HoldsLock(const fs::path& file) { return tn::test::HoldsLock(getpid(), file); }
+
+// Lists the folder through the panel, as a panel that shows it does, and cancels.
+NSModalAnswer ListAndCancel(fs::path folder, size_t* listed)
+{
+    return { NSModalResponseCancel, 0, [folder, listed](NSWindow* w) {
+                auto* panel = NSDynamicCast<NSSavePanel>(w);
+                std::vector<fs::path> items = panel->offeredItems(folder);
+                // Every type the pop-up offers, where it has one.
+                NSPopUpButton* popup = panel->accessoryView() && !panel->accessoryView()->subviews().empty()
+                    ? NSDynamicCast<NSPopUpButton>(panel->accessoryView()->subviews().front().get())
+                    : nullptr;
+                for (NSInteger i = 0; popup && i < popup->numberOfItems(); ++i) {
+                    popup->selectItemAtIndex(i);
+                    popup->performClick(popup);
+                    for (const fs::path& item : panel->offeredItems(folder))
+                        items.push_back(item);
+                }
+                for (const auto& entry : fs::directory_iterator(folder))
+                    panel->offersItem(entry.path());
+                *listed += items.size();
+            } };
+}
+
+}
+
+// The panels that show the open file's folder (Import Records, Export
+// Records, Insert File) look at what is there without opening the database
+// file or its log, and no export or insert opens them either: the program
+// keeps its lock, and another user of the file then cannot check the log
+// away from under it.
+TEST(ExportFileSafetyTest, ThePanelsKeepTheProgramsLockOnTheOpenFile)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path file = window.GetFileUser().GetFile().GetPath();
+        const fs::path folder = file.parent_path();
+        const fs::path wal = file.string() + "-wal", shm = file.string() + "-shm";
+        ASSERT_TRUE(fs::exists(wal));
+        ASSERT_TRUE(HoldsLock(file)) << "the engine's shared lock";
+        ASSERT_TRUE(HoldsLock(shm));
+        size_t listed = 0;
+        struct Panel {
+            unsigned command;
+            int layout;
+        };
+        for (const Panel& p : { Panel { 50170, 3 }, Panel { 50167, 3 }, Panel { 50216, 1 }, Panel { 50257, 1 } }) {
+            ASSERT_FALSE(window.GotoLayout(p.layout));
+            if (p.layout == 1) {
+                ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            }
+            headless.answerModal(ListAndCancel(folder, &listed));
+            AppExecuteCommand(&window, p.command, false, true);
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << p.command;
+            EXPECT_TRUE(HoldsLock(file)) << "after the panel of " << p.command;
+            EXPECT_TRUE(HoldsLock(shm)) << "after the panel of " << p.command;
+        }
+        EXPECT_GT(listed, 0u);
+
+        // Nor is the open file written over, read into a field, or copied
+        // from a reference: it is in use.
+        ASSERT_FALSE(window.GotoLayout(1));
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        const Vireo::DBData photo = window.GetDataEntryModel().GetActiveObject()->GetData();
+        const uintmax_t size = fs::file_size(file);
+        for (const char* name : { "Praxis.tnp12", "Praxis.tnp12-wal", "Praxis.tnp12-shm" }) {
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName, 1));
+            EXPECT_EQ(RunStep(window, 132, kNamesFile, name).Code(), 20407) << name;
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            EXPECT_EQ(RunStep(window, 131, kNamesFile, name).Code(), 20407) << name;
+            EXPECT_EQ(window.GetDataEntryModel().GetActiveObject()->GetData(), photo) << name;
+        }
+        EXPECT_EQ(fs::file_size(file), size);
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        EXPECT_FALSE(RunStep(window, 131, kNamesFile | 0x800, "Praxis.tnp12")) << "a reference reads nothing";
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        EXPECT_EQ(RunStep(window, 132, kNamesFile, "copy.tnp12").Code(), 20407);
+        EXPECT_FALSE(fs::exists(folder / "copy.tnp12"));
+        EXPECT_TRUE(HoldsLock(file));
+        EXPECT_TRUE(HoldsLock(shm));
+        EXPECT_EQ(tn::test::Cli(file, "SELECT count(*) > 0 FROM sqlite_master;", false), "1");
+        EXPECT_TRUE(fs::exists(wal)) << "the other user could not take the file to itself";
+        EXPECT_TRUE(fs::exists(shm));
+    });
+}
