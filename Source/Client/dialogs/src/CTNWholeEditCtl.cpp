@@ -3,6 +3,7 @@
 #include "dialogs/TNError.h"
 #include "framework/XWndView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -57,6 +58,38 @@ int32_t CTNWholeEditCtl::GetValue() const
     if (v >= m_max)
         v = m_max;
     return v;
+}
+
+long long CTNWholeEditCtl::WholeOf(const Vireo::unistring& text, long long minimum, long long maximum)
+{
+    const char16_t separator = Vireo::DBLocale {}.DecimalSeparator();
+    // Past this many the digits can only say "more than any bound".
+    constexpr long long kMost = std::numeric_limits<long long>::max() / 10 - 9;
+    bool negative = false, digit = false;
+    long long magnitude = 0;
+    for (char16_t raw : text.str()) {
+        const char16_t c = DialogNumberText::FoldToASCII(raw);
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+            magnitude = magnitude > kMost ? std::numeric_limits<long long>::max() : magnitude * 10 + (c - u'0');
+        } else if (c == separator) {
+            break;
+        } else if (c == u'-' && !digit) {
+            negative = true;
+        }
+    }
+    return std::clamp(negative ? -magnitude : magnitude, minimum, std::max(minimum, maximum));
+}
+
+long long CTNWholeEditCtl::GetWholeValue(long long minimum, long long maximum) const
+{
+    return WholeOf(TextOf(*this), minimum, maximum);
+}
+
+void CTNWholeEditCtl::SetWholeValue(long long value)
+{
+    if (XWndView* view = GetView())
+        view->SetCtlText(int(GetDlgCtrlID()), Decimal(value));
 }
 
 bool CTNWholeEditCtl::FilterChar(char16_t c)

@@ -22,6 +22,12 @@ public:
     int32_t GetEnteredValue() const;
     // The number typed, clamped to the range.
     int32_t GetValue() const;
+    // For ranges past 32 bits: the number typed, of any number of digits,
+    // held to [minimum, maximum] without overflow (digits after the decimal
+    // separator are dropped; no digit reads as 0); and its text.
+    long long GetWholeValue(long long minimum, long long maximum) const;
+    void SetWholeValue(long long value);
+    static long long WholeOf(const Vireo::unistring& text, long long minimum, long long maximum);
 
     bool FilterChar(char16_t c) override;
     bool Validate() override;
