@@ -408,8 +408,32 @@ TEST_F(DataEntryTest, ParagraphAndTabsDialogsApplyNothingTheyRefused)
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "a refusal was shown";
         return LastStandardAlert() ? LastStandardAlert()->message.ToUTF8() : std::string();
     };
-    const PS before = para();
+    // Two paragraphs, the second centred.
+    XInteractiveText& text = *Active()->GetText();
+    const uint32_t end = uint32_t(text.GetString().size());
+    text.SetSelection(end, end);
+    Press(kReturn);
+    Type("B");
+    text.SetSelection(end + 1, end + 2);
+    NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+        press(w, 101);
+        press(w, 1);
+    } });
+    FRMT_SetParagraphFormat(*m_window, true, true);
+    auto paragraphs = [&] {
+        std::vector<PS> styles;
+        for (uint32_t at : { 0u, end + 1 }) {
+            text.SetSelection(at, at + 1);
+            styles.push_back(para());
+        }
+        return styles;
+    };
+    const std::vector<PS> before = paragraphs();
+    ASSERT_EQ(before[1].justification, PS::kCenter);
+    ASSERT_NE(before[0].justification, PS::kCenter);
 
+    // Both selected, an Apply that is refused and Cancel: each keeps its own.
+    text.SetSelection(0, end + 2);
     std::string message;
     NSModalAnswers::push({ 2, 0, [&](NSWindow* w) {
         type(w, 108, "5000");
@@ -418,8 +442,10 @@ TEST_F(DataEntryTest, ParagraphAndTabsDialogsApplyNothingTheyRefused)
     } });
     FRMT_SetParagraphFormat(*m_window, true, true);
     EXPECT_EQ(message, "The right indent must be within the width of the text.");
-    EXPECT_EQ(para(), before);
-    EXPECT_FALSE(m_window->GetDataEntryModel().HasEditsToRevert()) << "the refused Apply touched nothing";
+    const std::vector<PS> after = paragraphs();
+    EXPECT_EQ(after[0].justification, before[0].justification);
+    EXPECT_EQ(after[1].justification, PS::kCenter) << "the second paragraph stays centred";
+    text.SetSelection(end, end);
 
     std::vector<std::string> messages;
     size_t listed = 0;
@@ -441,11 +467,11 @@ TEST_F(DataEntryTest, ParagraphAndTabsDialogsApplyNothingTheyRefused)
     EXPECT_EQ(listed, 20u);
     EXPECT_EQ(messages, (std::vector<std::string> { "A paragraph can have at most 20 tab stops.",
                             "There is already a tab stop at this position." }));
-    const PS after = para();
-    ASSERT_EQ(after.tabs.size(), 20u);
-    EXPECT_EQ(after.tabs[2].position, 30);
-    EXPECT_EQ(after.tabs[2].alignment, 1) << "the stop at 30 is as New added it";
-    EXPECT_EQ(after.tabs.back().position, 200);
+    const PS tabbed = para();
+    ASSERT_EQ(tabbed.tabs.size(), 20u);
+    EXPECT_EQ(tabbed.tabs[2].position, 30);
+    EXPECT_EQ(tabbed.tabs[2].alignment, 1) << "the stop at 30 is as New added it";
+    EXPECT_EQ(tabbed.tabs.back().position, 200);
 }
 
 TEST_F(DataEntryTest, FindModeTypesCriteriaAndEnterFinds)

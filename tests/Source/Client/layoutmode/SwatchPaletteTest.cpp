@@ -358,8 +358,9 @@ TEST_F(ThemeColoursTest, MovingAColumnShiftsTheColumnsBetweenAsOneUndoStep)
     }
 }
 
-// A layout that cannot be opened for editing keeps its theme colours: a
-// drop and a column move are refused, with no undo step.
+// A layout that cannot be opened for editing (here: outside layout mode,
+// which the program refuses silently) keeps its theme colours: a drop and a
+// column move change nothing and leave no undo step.
 TEST_F(ThemeColoursTest, NothingChangesWhenTheLayoutCannotBeOpened)
 {
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
@@ -373,10 +374,7 @@ TEST_F(ThemeColoursTest, NothingChangesWhenTheLayoutCannotBeOpened)
         [&] { m_palette->colorGridViewReorderedColumnToColumn(m_palette->themeColorsGrid(), 0, 3); },
     };
     for (const auto& edit : edits) {
-        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
         edit();
-        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the refusal is shown";
-        NSModalAnswers::clear();
         for (NSInteger j = 0; j < 12; ++j)
             EXPECT_EQ(Stored(j), before[size_t(j)]) << "column " << j;
         EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
