@@ -52,12 +52,12 @@ int32_t CTNWholeEditCtl::GetEnteredValue() const
 
 int32_t CTNWholeEditCtl::GetValue() const
 {
-    int32_t v = GetEnteredValue();
+    long long v = GetEnteredValue();
     if (v < m_min)
         v = m_min;
     if (v >= m_max)
         v = m_max;
-    return v;
+    return int32_t(std::clamp<long long>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 long long CTNWholeEditCtl::WholeOf(const Vireo::unistring& text, long long minimum, long long maximum)
@@ -103,7 +103,7 @@ bool CTNWholeEditCtl::Validate()
     const bool isNumber = DialogNumberText::Parse(TextOf(*this), Vireo::DBLocale {}, number);
     const bool acceptable = isNumber || m_min <= 0;
     const double value = std::trunc(number);
-    if (acceptable && value >= m_min && value <= m_max)
+    if (acceptable && value >= double(m_min) && value <= double(m_max))
         return true;
     SetSel(0, -1);
     TNError::ErrorParamText(Decimal(m_min), Decimal(m_max));

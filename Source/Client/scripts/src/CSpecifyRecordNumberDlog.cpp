@@ -76,9 +76,9 @@ bool CSpecifyRecordNumberDlog::OnInitDialog()
             && !(preview && preview->HasPreviewFlags(IDocPreviewController::kAllPagesArranged)))
             range.clear();
         SetCtlParamText(kRangeText, {}, {}, range);
-        // The edit's own range is 32-bit; the number is read whole at OK.
+        // Record numbers may pass 32 bits: the number is set and read whole.
         const long long maximum = std::max(m_maximum, 1LL);
-        if (CTNWholeEditCtl* edit = DLOG_InstallWholeEdit(kNumberEdit, 1, 1, long(std::min(maximum, kLargestWhole)), kTextLimit))
+        if (CTNWholeEditCtl* edit = DLOG_InstallWholeEdit(kNumberEdit, 1, 1, long(maximum), kTextLimit))
             edit->SetWholeValue(std::clamp(m_number, 1LL, maximum));
     }
     SetCtlFocus(kNumberEdit);

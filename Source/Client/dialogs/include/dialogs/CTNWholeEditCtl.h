@@ -10,13 +10,14 @@ class CTNWholeEditCtl : public CTNEditCtl {
 public:
     CTNWholeEditCtl() = default;
 
-    void SetMinMax(int32_t minimum, int32_t maximum)
+    // The range may pass 32 bits (record numbers); GetValue stays 32-bit.
+    void SetMinMax(long long minimum, long long maximum)
     {
         m_min = minimum;
         m_max = maximum;
     }
-    int32_t GetMin() const { return m_min; }
-    int32_t GetMax() const { return m_max; }
+    long long GetMin() const { return m_min; }
+    long long GetMax() const { return m_max; }
     void SetValue(int32_t value);
     // The number typed, not clamped.
     int32_t GetEnteredValue() const;
@@ -33,6 +34,6 @@ public:
     bool Validate() override;
 
 private:
-    int32_t m_min = 0;
-    int32_t m_max = 0;
+    long long m_min = 0;
+    long long m_max = 0;
 };
