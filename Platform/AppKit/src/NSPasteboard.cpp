@@ -34,6 +34,7 @@ void NSPasteboard::declareTypes(std::vector<std::string> types)
 {
     m_types = std::move(types);
     m_data.clear();
+    ++m_changeCount;
     noteChange();
 }
 
@@ -50,6 +51,7 @@ bool NSPasteboard::setDataForType(std::string data, const std::string& type)
     if (std::find(m_types.begin(), m_types.end(), type) == m_types.end())
         return false;
     m_data[type] = std::move(data);
+    ++m_changeCount;
     noteChange();
     return true;
 }

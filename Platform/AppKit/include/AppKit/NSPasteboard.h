@@ -22,6 +22,9 @@ public:
     bool setDataForType(std::string data, const std::string& type);
     // Null when the pasteboard holds no data of the type.
     const std::string* dataForType(const std::string& type) const;
+    // Counts every clearing and every data written, so a writer can tell
+    // whether anything reached the pasteboard since it last looked.
+    NSInteger changeCount() const { return m_changeCount; }
 
 private:
     void noteChange();
@@ -29,4 +32,5 @@ private:
 
     std::vector<std::string> m_types;
     std::map<std::string, std::string> m_data;
+    NSInteger m_changeCount = 0;
 };

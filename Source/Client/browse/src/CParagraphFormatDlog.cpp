@@ -267,7 +267,9 @@ void CParagraphFormatDlog::OnApply()
 {
     if (!WindowEditsText(m_window))
         return;
-    ReadItems();
+    // A refused value keeps the dialog open with nothing applied.
+    if (!ReadItems())
+        return;
     m_applied = true;
     if (!ApplyToEditedText(m_window, m_style))
         EndDialog(2);

@@ -24,6 +24,7 @@ using PS = Vireo::ParagraphStyle;
 constexpr double kLeastPosition = 0.01;
 constexpr short kDigits = 3;
 constexpr int16_t kDuplicatePosition = 3603;
+constexpr int16_t kTooManyTabStops = 3604;
 
 }
 
@@ -87,7 +88,8 @@ void CTabFormatDlog::DoDataExchange(CMacDataExchange* exchange)
     if (!exchange)
         return;
     if (exchange->m_bSaveAndValidate) {
-        SaveItems();
+        if (!SaveItems())
+            exchange->Fail();
         return;
     }
     SetItems();
@@ -295,12 +297,24 @@ void CTabFormatDlog::OnApplyClicked()
         EndDialog(2);
 }
 
-void CTabFormatDlog::SaveItems()
+bool CTabFormatDlog::SaveItems()
 {
     bool typed = false;
-    if (PositionValue(typed) > 0 && typed) {
-        PS::TabInfo tab;
-        ReadItems(tab);
-        m_style.InsertTab(tab);
+    if (PositionValue(typed) <= 0 || !typed)
+        return true;
+    PS::TabInfo tab;
+    ReadItems(tab);
+    // The stop shown as it is listed adds nothing; another at its position,
+    // or one past the limit, is refused and the dialog stays.
+    const int same = GetTabPos(tab.position);
+    if (same != -1 && m_style.tabs[size_t(same)] == tab)
+        return true;
+    if (same != -1 || int(m_style.tabs.size()) >= kMaximumTabStops) {
+        TNError::HandleError(TNError(Vireo::Error(same != -1 ? kDuplicatePosition : kTooManyTabStops)));
+        SelectDialogItemText(kPosition, 0, -1);
+        SetCtlFocus(kPosition);
+        return false;
     }
+    m_style.InsertTab(tab);
+    return true;
 }

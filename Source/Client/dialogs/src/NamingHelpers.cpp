@@ -24,20 +24,43 @@ Vireo::unistring MakeDupName(const Vireo::unistring& name, int16_t maxLength, co
     const Vireo::HBAbstractKey& key)
 {
     const size_t limit = size_t(std::max<int16_t>(maxLength, 0));
-    const auto fitted = [&](const std::string& suffix) {
-        const std::u16string tail(suffix.begin(), suffix.end());
-        return Vireo::unistring(name.str().substr(0, limit - std::min(limit, tail.size())) + tail);
+    std::u16string base = name.str();
+    while (!base.empty() && IsSpace(base.front()))
+        base.erase(base.begin());
+    // The name cut to leave room for the tail, without the spaces the cut
+    // leaves at its end.
+    const auto head = [&](size_t room) {
+        std::u16string h = base.substr(0, room);
+        while (!h.empty() && IsSpace(h.back()))
+            h.pop_back();
+        return h;
     };
-    const auto taken = [&](const Vireo::unistring& candidate) {
+    // " Copy", " Copy 2" ... behind the name; where that leaves no room for
+    // the name, the name cut with the number alone behind it.
+    const auto candidate = [&](int n) {
+        const std::string number = n > 1 ? std::to_string(n) : std::string();
+        const std::string copy = number.empty() ? " Copy" : " Copy " + number;
+        const std::u16string tail(copy.begin(), copy.end());
+        if (tail.size() < limit) {
+            if (std::u16string h = head(limit - tail.size()); !h.empty())
+                return Vireo::unistring(h + tail);
+        }
+        if (base.empty() && tail.size() - 1 <= limit)
+            return Vireo::unistring(tail.substr(1));
+        const std::u16string digits(number.begin(), number.end());
+        return Vireo::unistring(head(limit - std::min(limit, digits.size())) + digits);
+    };
+    const auto taken = [&](const Vireo::unistring& candidateName) {
         if (!names)
             return false;
-        const Vireo::HBAbstractKey other = names->FindByName(candidate);
+        const Vireo::HBAbstractKey other = names->FindByName(candidateName);
         return other != Vireo::KUnknown && other != key;
     };
-    Vireo::unistring candidate = fitted(" Copy");
-    for (int n = 2; taken(candidate); ++n)
-        candidate = fitted(" Copy " + std::to_string(n));
-    return candidate;
+    Vireo::unistring result = candidate(1);
+    // Numbers that no longer fit end the search.
+    for (int n = 2; taken(result) && std::to_string(n).size() <= limit; ++n)
+        result = candidate(n);
+    return result;
 }
 
 bool CleanName(Vireo::unistring& name)

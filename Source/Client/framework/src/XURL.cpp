@@ -4,6 +4,7 @@
 #include "framework/XResString.h"
 #include "framework/XRunProgram.h"
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -216,7 +217,11 @@ int16_t XURLRunOpener(const std::string& url)
 
 int16_t XURLRunMailer(const std::string& attachment)
 {
-    return RunWaiting("xdg-email", { "--attach", attachment });
+    std::error_code error;
+    if (attachment.empty() || !std::filesystem::is_regular_file(attachment, error))
+        return -1;
+    // The mail program stays open while the user writes: it is not waited for.
+    return XStartProgram("xdg-email", { "--attach", attachment }) ? 0 : kXURLOpenerFailed;
 }
 
 void XURLSetOpener(std::string program)

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -246,10 +247,16 @@ bool PART_ValidDelete(TNDocWindow& window, int16_t index, bool)
     if (a > rest && all > presentB) {
         if (TNError::ConfirmAlert(TNError(kObjectsBelowLayoutAlert)) != 1)
             return false;
-        const int n = int(parts.Count());
-        const int grown = index == n - 2 ? n - 3 : n - 2;
-        if (grown >= 0) {
-            Set_PartResize(*layout, int16_t(grown), a - rest, false);
+        // The part above the last that stays grows: parts already marked
+        // for removal do not count.
+        std::vector<int> shown;
+        for (size_t i = 0; i < parts.Count(); ++i)
+            if (!parts.GetPart(i).IsRemoved())
+                shown.push_back(int(i));
+        const int n = int(shown.size());
+        const int at = n >= 2 && index == shown[size_t(n - 2)] ? n - 3 : n - 2;
+        if (at >= 0) {
+            Set_PartResize(*layout, int16_t(shown[size_t(at)]), a - rest, false);
             LayoutViewNeedsUpdate(window, false);
         }
     }
@@ -323,10 +330,9 @@ bool PART_ValidReorder(TNDocWindow& window, int16_t index, int16_t& distance)
         growth = part.GetHeight();
     }
     const int low = LowestBottomIn(*layout, from, till);
-    if (low != 0 && growth + low > ShownHeight(parts)) {
-        TNError::ConfirmAlert(TNError(kObjectsBelowLayoutAlert));
+    // Asked whether objects may end up below the layout: only OK moves.
+    if (low != 0 && growth + low > ShownHeight(parts) && TNError::ConfirmAlert(TNError(kObjectsBelowLayoutAlert)) != 1)
         return false;
-    }
     distance = int16_t(-distance);
     return true;
 }

@@ -37,12 +37,6 @@ const Prop* GroupProp(const TNDocWindow* window, const char* key)
     return window ? window->GetSelectionPropMgr().GetPropGroup().GetProp(key) : nullptr;
 }
 
-double GroupValue(const TNDocWindow* window, const char* key)
-{
-    const Prop* prop = GroupProp(window, key);
-    return prop ? double(prop->GetValueFloat()) : 0;
-}
-
 P::SpaceUnits SpaceUnits(int32_t value)
 {
     return value >= P::kLines && value <= P::kInches ? P::SpaceUnits(value) : P::kPoints;
@@ -143,14 +137,15 @@ bool PropParagraphFormatter::ApplyFormatImplOnParaStyle(const Prop& prop, P& sty
             style.lineSpacingUnits = SpaceUnits(units->GetValueInt());
         style.mask |= P::kMaskLineSpacing;
     } else if (name == PropBase::kPgfLeadingUnits) {
-        // One unit governs all three spacings.
-        const P::SpaceUnits from = SpaceUnits(prop.GetOldValueInt()), to = SpaceUnits(prop.GetValueInt());
-        const auto convert = [&](const char* key, double otherwise) {
-            return window ? ConvertValue(*window, GroupValue(window, key), from, to) : otherwise;
+        // One unit governs all three spacings; each paragraph keeps its own
+        // spacings, converted from the units they were in.
+        const P::SpaceUnits to = SpaceUnits(prop.GetValueInt());
+        const auto convert = [&](double value, P::SpaceUnits from) {
+            return window ? ConvertValue(*window, value, from, to) : value;
         };
-        style.lineSpacing = convert(PropBase::kPgfLeadingSpace, style.lineSpacing);
-        style.spaceBefore = convert(PropBase::kPgfBeforeSpace, style.spaceBefore);
-        style.spaceAfter = convert(PropBase::kPgfAfterSpace, style.spaceAfter);
+        style.lineSpacing = convert(style.lineSpacing, style.lineSpacingUnits);
+        style.spaceBefore = convert(style.spaceBefore, style.spaceBeforeUnits);
+        style.spaceAfter = convert(style.spaceAfter, style.spaceAfterUnits);
         style.lineSpacingUnits = style.spaceBeforeUnits = style.spaceAfterUnits = to;
         style.mask |= P::kMaskLineSpacing | P::kMaskSpaceBefore | P::kMaskSpaceAfter;
     } else if (name == PropBase::kPgfBeforeSpace) {

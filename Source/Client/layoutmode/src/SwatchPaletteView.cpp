@@ -7,6 +7,7 @@
 
 #include "app/CTNNovaApp.h"
 #include "cocoa/ColorSamplerWindow.h"
+#include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
@@ -41,6 +42,19 @@
 #include <cstdio>
 
 namespace {
+
+// The layout open for editing and the theme's undo snapshot taken: only
+// then may its colours change. A failure is shown.
+bool OpenedForTheme(TNDocWindow& window, const std::string& themeKey)
+{
+    Vireo::Error error = window.IsLayoutOpen() ? Vireo::Error() : window.OpenLayout(true);
+    if (!error)
+        error = LMU_ChangeThemeSnapShot::ChangeThemeSnapShot(window, themeKey);
+    if (!error)
+        return true;
+    TNError::HandleError(TNError(error));
+    return false;
+}
 
 constexpr int16_t kStrings = 329;
 constexpr int16_t kOtherColourTitle = 294, kNoColourTitle = 295, kSamplerTip = 296, kHexSwatchTip = 298,
@@ -825,9 +839,8 @@ void SwatchPaletteView::colorGridViewReceivedColorDropForColumn(ColorGridViewMac
 {
     TNDocWindow* window = TopWindow();
     const auto& layout = window ? window->GetLayout() : nullptr;
-    if (!layout)
+    if (!layout || !OpenedForTheme(*window, layout->GetThemeKey()))
         return;
-    LMU_ChangeThemeSnapShot::ChangeThemeSnapShot(*window, layout->GetThemeKey());
     Vireo::ThemeMetadata metadata = layout->Metadata();
     Vireo::TNStyle::Color opaque = color;
     opaque.alpha = 1;
@@ -841,9 +854,9 @@ void SwatchPaletteView::colorGridViewReorderedColumnToColumn(ColorGridViewMac& g
 {
     TNDocWindow* window = TopWindow();
     const auto& layout = window ? window->GetLayout() : nullptr;
-    if (!layout || from < 0 || to < 0 || from >= kColumns || to >= kColumns)
+    if (!layout || from < 0 || to < 0 || from >= kColumns || to >= kColumns
+        || !OpenedForTheme(*window, layout->GetThemeKey()))
         return;
-    LMU_ChangeThemeSnapShot::ChangeThemeSnapShot(*window, layout->GetThemeKey());
     Vireo::TNStyle::Color stored[kColumns];
     for (NSInteger j = 0; j < kColumns; ++j)
         stored[j] = IColorThemePalette::ColorForIndex(int(kColumns + j), *layout);

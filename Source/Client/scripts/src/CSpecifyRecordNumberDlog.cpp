@@ -76,8 +76,10 @@ bool CSpecifyRecordNumberDlog::OnInitDialog()
             && !(preview && preview->HasPreviewFlags(IDocPreviewController::kAllPagesArranged)))
             range.clear();
         SetCtlParamText(kRangeText, {}, {}, range);
-        const long long maximum = std::clamp(m_maximum, 1LL, kLargestWhole);
-        DLOG_InstallWholeEdit(kNumberEdit, long(std::clamp(m_number, 1LL, maximum)), 1, long(maximum), kTextLimit);
+        // Record numbers may pass 32 bits: the number is set and read whole.
+        const long long maximum = std::max(m_maximum, 1LL);
+        if (CTNWholeEditCtl* edit = DLOG_InstallWholeEdit(kNumberEdit, 1, 1, long(maximum), kTextLimit))
+            edit->SetWholeValue(std::clamp(m_number, 1LL, maximum));
     }
     SetCtlFocus(kNumberEdit);
     SelectDialogItemText(kNumberEdit, 0, kSelectAllEnd);
@@ -89,9 +91,10 @@ void CSpecifyRecordNumberDlog::OnOK()
     auto* edit = MAC_DYNAMIC_DOWNCAST(CTNWholeEditCtl, GetDlgItem(kNumberEdit));
     if (!edit)
         return;
-    m_number = edit->GetValue();
+    // Any number of digits; past the range the nearest end.
+    m_number = m_omit ? edit->GetWholeValue(0, kLargestWhole) : edit->GetWholeValue(1, std::max(m_maximum, 1LL));
     // The value kept within the range is the one the dialog closes with.
-    edit->SetValue(int32_t(m_number));
+    edit->SetWholeValue(m_number);
     if (!m_omit || m_number < 1) {
         CTNDialog::OnOK();
         return;

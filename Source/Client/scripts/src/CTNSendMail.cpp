@@ -16,11 +16,13 @@
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr int16_t kErrNoMailApplication = 3;
+constexpr int16_t kErrFileMissing = 100;
 constexpr const char* kMailOpener = "xdg-email";
 
 }
@@ -130,9 +132,17 @@ Vireo::Error DoCreateEmail(const Vireo::unistring& to, const Vireo::unistring& c
     IncorporateRecipientsListIntoMessage(message, ExternalEmailMessage::kTo, to);
     IncorporateRecipientsListIntoMessage(message, ExternalEmailMessage::kCC, cc);
     IncorporateRecipientsListIntoMessage(message, ExternalEmailMessage::kBCC, bcc);
-    if (!attachment.GetPath().empty())
+    if (!attachment.GetPath().empty()) {
+        // Said before anything starts: the mail program would only open
+        // without it, or not at all.
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(attachment.GetPath(), error))
+            return Vireo::DBFileError::Make(kErrFileMissing,
+                Vireo::DBFileError(0, Vireo::unistring::FromUTF8(attachment.GetPath())));
         message.AddAttachment(attachment.GetPath());
-    return XRunProgram(kMailOpener, message.CommandLine()) ? Vireo::Error() : Vireo::Error(kErrNoMailApplication);
+    }
+    // The mail program stays open as long as the user writes: it is not waited for.
+    return XStartProgram(kMailOpener, message.CommandLine()) ? Vireo::Error() : Vireo::Error(kErrNoMailApplication);
 }
 
 void IncorporateRecipientsListIntoMessage(ExternalEmailMessage& message, ExternalEmailMessage::ERecipient kind,

@@ -60,11 +60,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -913,8 +915,10 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
         // Opened and mailed once written: each program gets the path as one argument.
         tn::test::TempDir programs;
         for (const char* name : { "xdg-open", "xdg-email" }) {
+            // The arguments appear whole: the mail program is not waited for.
             std::ofstream(programs / name) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
-                                           << (programs / name).string() << ".args\"\n";
+                                           << (programs / name).string() << ".tmp\"\nmv \"" << (programs / name).string()
+                                           << ".tmp\" \"" << (programs / name).string() << ".args\"\n";
             std::filesystem::permissions(programs / name, std::filesystem::perms::owner_all);
         }
         const std::string path = std::getenv("PATH");
@@ -937,6 +941,9 @@ TEST(ImportExportCommandsTest, ExportRecordsWritesTheFoundSetInThePanelsType)
             return lines;
         };
         EXPECT_TRUE(std::filesystem::exists(named));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!std::filesystem::exists((programs / "xdg-email").string() + ".args") && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(args("xdg-open"), std::vector<std::string> { named.string() });
         EXPECT_EQ(args("xdg-email"), (std::vector<std::string> { "--attach", named.string() }));
         CExportAccViewModel::s_openAutomaticallyValue = CExportAccViewModel::s_createEmailValue = false;

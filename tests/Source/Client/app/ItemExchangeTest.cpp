@@ -1,5 +1,6 @@
 // The clipboard's kinds, the Cut, Copy and Paste commands, and script steps
 // copied and pasted as XML between scripts of copies of the primary file.
+#include "AdminSession.h"
 #include "ProgramShellFixture.h"
 
 #include "app/AppCommand.h"
@@ -22,6 +23,9 @@
 #include "AppKit/NSPasteboardTypes.h"
 #include "Plinth/QuadChar.h"
 #include "Plinth/Task.h"
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTransaction.h"
 #include "Trellis/ItemImportEventLogger.h"
 #include "Trellis/ScriptStepList.h"
 #include "Trellis/TNScriptCatalog.h"
@@ -172,6 +176,51 @@ TEST(ItemExchangeTest, CutCopyAndPasteActOnTheWindowByMode)
         EXPECT_NE(pasteInto(View::kBrowseMode), 0) << "styles kept";
         window.GetDataEntryModel().ExitObject(false);
         EXPECT_EQ(pasteInto(View::kFindMode), 0) << "a find request takes plain text";
+    });
+}
+
+// The clipboard changes only once the new contents are complete: a cut
+// refused by another session's hold on the record keeps what was there,
+// and so does a copy whose text the active object never gave.
+TEST(ItemExchangeTest, ARefusedCutKeepsWhatTheClipboardHeld)
+{
+    WithBrowseWindow(0.4, [](tn::test::HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        tn::test::AdminSession other;
+        Vireo::DBFileUserPtr second;
+        ASSERT_FALSE(other.OpenFileUser(second, { window.GetFileUser().GetFile().GetPath() }));
+        Vireo::DBTableProxy patients(*second, second->GetSchema().FindTableAlias(u"Patients"));
+        Vireo::DBRowSetPtr all;
+        ASSERT_FALSE(Vireo::DBRowSet::All(patients, all));
+        Vireo::DBRecordCursor theirs(all);
+        ASSERT_TRUE(theirs.Set(Vireo::DBRowKey(window.GetCurrentRecordID())));
+        ASSERT_FALSE(theirs.Open());
+
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        ActiveObject* active = BRWS_GetActive(window);
+        ASSERT_NE(active, nullptr);
+        const std::string shown = active->GetText()->GetString().ToUTF8();
+        active->DoSelectAll();
+        XScrap::PutText(Vireo::unistring(u"old"));
+        for (int i = 0; i < 3; ++i)
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+        SCRAP::DoCut(window);
+        NSModalAnswers::clear();
+        Vireo::unistring held;
+        EXPECT_TRUE(XScrap::GetText(held));
+        EXPECT_EQ(held.ToUTF8(), "old") << "the refused cut";
+        EXPECT_EQ(active->GetText()->GetString().ToUTF8(), shown);
+
+        theirs.Abort();
+        SCRAP::DoCut(window);
+        EXPECT_TRUE(XScrap::GetText(held));
+        EXPECT_EQ(held.ToUTF8(), shown) << "once the record is free";
+        EXPECT_EQ(active->GetText()->GetString().ToUTF8(), "");
+
+        // Nothing selected to copy: the clipboard is left empty.
+        SCRAP::DoCopy(window, false);
+        EXPECT_TRUE(Board().types().empty());
+        window.GetDataEntryModel().ExitObject(false);
     });
 }
 

@@ -26,6 +26,7 @@
 
 #include "app/Globals.h"
 #include "dialogs/CTNAlert.h"
+#include "dialogs/StandardAlert.h"
 #include "DesignSurface/LayoutView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/InputMethodMode.h"
@@ -374,6 +375,103 @@ TEST_F(DataEntryTest, ParagraphAndTabsDialogsFormatTheEditedParagraph)
     EXPECT_EQ(after.tabs[0].alignment, 3) << "right";
     EXPECT_EQ(after.tabs[1].position, 72);
     EXPECT_EQ(after.leftMargin, 12) << "the indents stay";
+}
+
+// What the dialogs refuse is not applied: Apply with an indent past the
+// text changes nothing, and the Tabs dialog's OK neither adds a second stop
+// at a position nor a 21st.
+TEST_F(DataEntryTest, ParagraphAndTabsDialogsApplyNothingTheyRefused)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    m_window->SetRulerUnits(2); // points
+    using PS = Vireo::ParagraphStyle;
+    auto para = [&] {
+        PS style;
+        Active()->GetText()->GetStyleSelection(style);
+        return style;
+    };
+    auto type = [](NSWindow* w, NSInteger tag, const std::string& text) {
+        auto* field = NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(tag));
+        ASSERT_NE(field, nullptr) << tag;
+        field->selectText();
+        field->insertText(unistring::FromUTF8(text).str());
+    };
+    auto press = [](NSWindow* w, NSInteger tag) {
+        NSView* view = w->contentView()->viewWithTag(tag);
+        ASSERT_NE(view, nullptr) << tag;
+        CocoaPerformClick(view);
+    };
+    auto refused = [&](NSWindow* w, NSInteger button) {
+        ClearLastStandardAlert();
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+        press(w, button);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "a refusal was shown";
+        return LastStandardAlert() ? LastStandardAlert()->message.ToUTF8() : std::string();
+    };
+    // Two paragraphs, the second centred.
+    XInteractiveText& text = *Active()->GetText();
+    const uint32_t end = uint32_t(text.GetString().size());
+    text.SetSelection(end, end);
+    Press(kReturn);
+    Type("B");
+    text.SetSelection(end + 1, end + 2);
+    NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+        press(w, 101);
+        press(w, 1);
+    } });
+    FRMT_SetParagraphFormat(*m_window, true, true);
+    auto paragraphs = [&] {
+        std::vector<PS> styles;
+        for (uint32_t at : { 0u, end + 1 }) {
+            text.SetSelection(at, at + 1);
+            styles.push_back(para());
+        }
+        return styles;
+    };
+    const std::vector<PS> before = paragraphs();
+    ASSERT_EQ(before[1].justification, PS::kCenter);
+    ASSERT_NE(before[0].justification, PS::kCenter);
+
+    // Both selected, an Apply that is refused and Cancel: each keeps its own.
+    text.SetSelection(0, end + 2);
+    std::string message;
+    NSModalAnswers::push({ 2, 0, [&](NSWindow* w) {
+        type(w, 108, "5000");
+        message = refused(w, 12321);
+        press(w, 2);
+    } });
+    FRMT_SetParagraphFormat(*m_window, true, true);
+    EXPECT_EQ(message, "The right indent must be within the width of the text.");
+    const std::vector<PS> after = paragraphs();
+    EXPECT_EQ(after[0].justification, before[0].justification);
+    EXPECT_EQ(after[1].justification, PS::kCenter) << "the second paragraph stays centred";
+    text.SetSelection(end, end);
+
+    std::vector<std::string> messages;
+    size_t listed = 0;
+    NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+        for (int i = 1; i <= 20; ++i) {
+            type(w, 106, std::to_string(10 * i));
+            press(w, 109);
+        }
+        listed = size_t(NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(100))->numberOfRows());
+        type(w, 106, "250");
+        messages.push_back(refused(w, 1));
+        type(w, 106, "30");
+        press(w, 103);
+        messages.push_back(refused(w, 1));
+        type(w, 106, "");
+        press(w, 1);
+    } });
+    FRMT_SetTabFormat(*m_window, -1, true);
+    EXPECT_EQ(listed, 20u);
+    EXPECT_EQ(messages, (std::vector<std::string> { "A paragraph can have at most 20 tab stops.",
+                            "There is already a tab stop at this position." }));
+    const PS tabbed = para();
+    ASSERT_EQ(tabbed.tabs.size(), 20u);
+    EXPECT_EQ(tabbed.tabs[2].position, 30);
+    EXPECT_EQ(tabbed.tabs[2].alignment, 1) << "the stop at 30 is as New added it";
+    EXPECT_EQ(tabbed.tabs.back().position, 200);
 }
 
 TEST_F(DataEntryTest, FindModeTypesCriteriaAndEnterFinds)

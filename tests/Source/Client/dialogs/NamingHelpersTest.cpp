@@ -31,6 +31,28 @@ TEST(NamingHelpers, SetParamTextReplacesTheFirstPlaceholder)
     }
 }
 
+// A copy's name never passes the length limit and never starts with a
+// space, however short the limit.
+TEST(NamingHelpers, ACopyNameFitsItsLimit)
+{
+    struct Case { const char16_t* name; int16_t limit; const char* result; };
+    const Case cases[] = {
+        { u"Invoices", 100, "Invoices Copy" },
+        { u"Invoices", 10, "Invoi Copy" },
+        { u"Ab cd", 8, "Ab Copy" },
+        { u"Invoices", 6, "I Copy" },
+        { u"Invoices", 5, "Invoi" },
+        { u"Invoices", 3, "Inv" },
+        { u"Invoices", 0, "" },
+        { u"", 20, "Copy" },
+    };
+    for (const Case& c : cases) {
+        const std::string made = MakeDupName(unistring(c.name), c.limit, nullptr, Vireo::KUnknown).ToUTF8();
+        EXPECT_EQ(made, c.result) << c.limit;
+        EXPECT_LE(made.size(), size_t(c.limit));
+    }
+}
+
 TEST(NamingHelpers, KeysCountOnFromTheLast)
 {
     uint64_t a = KeyGeneratorSingleton::Instance().GetNextKey();

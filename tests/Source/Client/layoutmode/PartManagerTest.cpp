@@ -426,6 +426,52 @@ TEST_F(PartManagerTest, ReorderKeepsSubSummariesOnTheirSideOfTheBody)
     EXPECT_TRUE(Parts() == before);
 }
 
+// A move that would leave the moved part's objects below the layout asks
+// first: OK moves, Cancel keeps the parts as they are.
+TEST_F(PartManagerTest, ReorderPastTheLayoutsEndMovesOnlyWhenAccepted)
+{
+    const struct {
+        const char* what;
+        NSModalResponse answer;
+        bool moves;
+    } cases[] = {
+        { "OK", NSAlertFirstButtonReturn, true },
+        { "Cancel", NSAlertSecondButtonReturn, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseSubSummaries("Patients::Id", "Patients::City");
+        auto object = std::make_unique<Vireo::ShapeLayoutObject>(LO::kRectangle);
+        object->SetBounds({ 40, 10, 60, 50 });
+        ASSERT_FALSE(Store().AddObject(std::move(object), LO::kNoObjectKey, nullptr));
+        const Vireo::LayoutPartList before = Parts();
+        NSModalAnswers::push({ c.answer, 0, {} });
+        int16_t distance = 2;
+        EXPECT_EQ(PART_ValidReorder(*m_w, 1, distance), c.moves);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the question was asked";
+        EXPECT_EQ(distance, c.moves ? -2 : 2);
+        EXPECT_TRUE(Parts() == before) << "checking changes nothing";
+    }
+}
+
+// A delete that would leave an object below the layout grows the part
+// above the last one shown; a part already marked for removal is not
+// counted, so the growth is not lost with it.
+TEST_F(PartManagerTest, ADeleteGrowsAShownPartNotAMarkedOne)
+{
+    UseSubSummaries("Patients::Id", "Patients::City");
+    Part& body = Parts().GetPart(2);
+    body.SetFlags(body.GetFlags() | Part::kRemoved);
+    auto object = std::make_unique<Vireo::ShapeLayoutObject>(LO::kRectangle);
+    object->SetBounds({ 10, 10, 60, 50 });
+    ASSERT_FALSE(Store().AddObject(std::move(object), LO::kNoObjectKey, nullptr));
+    AnswerAlert();
+    ASSERT_TRUE(PART_ValidDelete(*m_w, 1, false));
+    EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked about the object below the end";
+    EXPECT_EQ(Parts().GetPart(0).GetHeight(), 40) << "the header, above the deleted part, took the 10 points";
+    EXPECT_EQ(Parts().GetPart(2).GetHeight(), 40) << "the marked body";
+}
+
 TEST_F(PartManagerTest, ReorderMovesThePartsObjectsWithIt)
 {
     UseSubSummaries("Patients::Id", "Patients::City");

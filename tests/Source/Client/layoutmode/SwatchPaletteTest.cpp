@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -354,6 +355,30 @@ TEST_F(ThemeColoursTest, MovingAColumnShiftsTheColumnsBetweenAsOneUndoStep)
                 for (NSInteger j = 0; j < 12; ++j)
                     EXPECT_EQ(Stored(j), before[size_t(c.source[size_t(j)])]) << "column " << j;
             });
+    }
+}
+
+// A layout that cannot be opened for editing (here: outside layout mode,
+// which the program refuses silently) keeps its theme colours: a drop and a
+// column move change nothing and leave no undo step.
+TEST_F(ThemeColoursTest, NothingChangesWhenTheLayoutCannotBeOpened)
+{
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    ASSERT_FALSE(m_w->IsLayoutOpen());
+    std::array<std::string, 12> before;
+    for (NSInteger j = 0; j < 12; ++j)
+        before[size_t(j)] = Stored(j);
+    const size_t steps = m_w->GetCommandManager().UndoCount();
+    const std::function<void()> edits[] = {
+        [&] { m_palette->colorGridViewReceivedColorDropForColumn(m_palette->themeColorsGrid(), { 1, 0, 0, 1 }, 2); },
+        [&] { m_palette->colorGridViewReorderedColumnToColumn(m_palette->themeColorsGrid(), 0, 3); },
+    };
+    for (const auto& edit : edits) {
+        edit();
+        for (NSInteger j = 0; j < 12; ++j)
+            EXPECT_EQ(Stored(j), before[size_t(j)]) << "column " << j;
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+        EXPECT_FALSE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
     }
 }
 

@@ -179,6 +179,29 @@ TEST_F(TextFormattersTest, SpacingConvertsBetweenLinesPointsCentimetresAndInches
     const P& back = dynamic_cast<const Vireo::TextLayoutObject&>(*stored).GetParagraphStyle();
     EXPECT_NEAR(back.lineSpacing, 2, 1e-4);
     EXPECT_EQ(back.spaceAfterUnits, P::kLines);
+
+    // Two texts with spacings of their own, one in other units: each keeps
+    // its own, converted.
+    P other;
+    other.lineSpacing = 36;
+    other.lineSpacingUnits = other.spaceBeforeUnits = other.spaceAfterUnits = P::kPoints;
+    other.spaceBefore = 4;
+    other.spaceAfter = 72;
+    SetParagraph(kLabels[1], other);
+    Select({ kLabels[0], kLabels[1] });
+    Proxy(PropBase::kPgfLeadingUnits).SetValueInt(P::kInches);
+    const struct {
+        LO::Key key;
+        double line, before, after;
+    } converted[] = { { kLabels[0], 32.0 / 72, 8.0 / 72, 16.0 / 72 }, { kLabels[1], 0.5, 4.0 / 72, 1 } };
+    for (const auto& c : converted) {
+        SCOPED_TRACE(c.key);
+        const P& para = Text(c.key).GetParagraphStyle();
+        EXPECT_NEAR(para.lineSpacing, c.line, 1e-4);
+        EXPECT_NEAR(para.spaceBefore, c.before, 1e-4);
+        EXPECT_NEAR(para.spaceAfter, c.after, 1e-4);
+        EXPECT_EQ(para.spaceBeforeUnits, P::kInches);
+    }
 }
 
 TEST_F(TextFormattersTest, LimitsFollowTheUnitsAndTheLeftIndent)

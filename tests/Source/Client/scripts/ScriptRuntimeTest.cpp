@@ -1810,10 +1810,15 @@ TEST_F(ShowCustomDialogTest, ARecordNumberStaysInItsRange)
         std::string typed;
         long long chosen;
         bool corrected;
+        long long maximum = 0; // 0: the found set's count
     } cases[] = {
         { "go to a record", false, "3", 3, false },
         { "past the last goes to the last", false, "99999", count, false },
         { "below the first goes to the first", false, "0", 1, false },
+        { "any number of digits goes to the last", false, std::string(40, '9'), count, false },
+        { "a number past 32 bits within a larger range", false, "4294967297", 4294967297LL, false, 5000000000LL },
+        { "many digits in a larger range: its last", false, "123456789012345678901234567890", 5000000000LL, false,
+            5000000000LL },
         { "omitting none asks nothing more", true, "0", 0, false },
         { "omit some", true, "2", 2, false },
         { "omit more than there are: corrected to the most", true, std::to_string(count + 5), count, true },
@@ -1833,14 +1838,14 @@ TEST_F(ShowCustomDialogTest, ARecordNumberStaysInItsRange)
             shownAfterRefusal = Text(w, CSpecifyRecordNumberDlog::kNumberEdit);
             Click(w, 1);
         });
-        const long long maximum = count;
+        const long long maximum = c.maximum ? c.maximum : count;
         auto dialog = c.omit ? std::make_unique<CSpecifyRecordNumberDlog>(*m_w, number)
                              : std::make_unique<CSpecifyRecordNumberDlog>(*m_w, number, maximum);
         EXPECT_EQ(dialog->DoModal(), 1);
         EXPECT_EQ(number, c.chosen);
         if (!c.omit) {
             EXPECT_EQ(what, "Go to record number:");
-            EXPECT_EQ(range, "(1 to " + std::to_string(count) + ")");
+            EXPECT_EQ(range, "(1 to " + std::to_string(maximum) + ")");
         }
         EXPECT_EQ(shownAfterRefusal, c.corrected ? std::to_string(count) : "");
     }
@@ -2425,8 +2430,13 @@ protected:
         ScriptRuntimeTest::SetUp();
         m_bin = m_dir / "bin";
         std::filesystem::create_directories(m_bin);
-        std::ofstream(m_bin / "xdg-email") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << (m_dir / "argv").string()
-                                           << "\"\n";
+        // It notes its arguments, then stays open until the test lets it go
+        // (or half a minute has passed), as a mail program the user writes in.
+        const std::string argv = (m_dir / "argv").string();
+        std::ofstream(m_bin / "xdg-email") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << argv << ".tmp'\nmv '" << argv
+                                           << ".tmp' '" << argv << "'\nn=0\nwhile [ ! -e '" << (m_dir / "release").string()
+                                           << "' ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done\ntouch '"
+                                           << (m_dir / "ended").string() << "'\n";
         std::filesystem::permissions(m_bin / "xdg-email", std::filesystem::perms::owner_all);
         const char* path = std::getenv("PATH");
         m_path = path ? path : "";
@@ -2434,8 +2444,21 @@ protected:
     }
     void TearDown() override
     {
+        std::ofstream(m_dir / "release") << "";
         setenv("PATH", m_path.c_str(), 1);
         ScriptRuntimeTest::TearDown();
+    }
+    // Waits (for real, the mail program runs on its own) until the file
+    // exists; false after a generous limit.
+    static bool Appears(const std::filesystem::path& path)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!std::filesystem::exists(path)) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
     }
     std::filesystem::path m_bin;
     std::string m_path;
@@ -2451,10 +2474,21 @@ TEST_F(ScriptMailClientTest, TheMailApplicationGetsTheMessageAsOneAddress)
             { kMessage, "\"Dear \" & Upper ( \"sir\" )" } });
     step.SetTextData(Mail::kAttachmentSetting, Vireo::unistring::FromUTF8("file:" + attachment.string()));
     ASSERT_FALSE(Run({ step }));
+    ASSERT_TRUE(Appears(m_dir / "argv"));
     EXPECT_EQ(ReadAll(m_dir / "argv"),
         "--attach\n" + attachment.string()
             + "\nmailto:a%40x.org,b%26c%40y.org?cc=c%40z.org&subject=Hi%20%26%20bye%3F&body=Dear%20SIR\n")
         << "a recipient stays inside the address";
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "ended")) << "the step did not wait for the mail program";
+    std::ofstream(m_dir / "release") << "";
+    EXPECT_TRUE(Appears(m_dir / "ended"));
+
+    // An attachment that does not exist is said before anything starts.
+    std::filesystem::remove(m_dir / "argv");
+    Vireo::TNScriptStep missing = MailStep(Mail::kViaClient, { { kTo, "\"a@x.org\"" } });
+    missing.SetTextData(Mail::kAttachmentSetting, Vireo::unistring::FromUTF8("file:" + (m_dir / "gone.txt").string()));
+    EXPECT_EQ(Run({ missing }).Code(), 100);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "argv"));
 
     // What is no address is refused, as the server route refuses it.
     std::filesystem::remove(m_dir / "argv");
@@ -2566,6 +2600,10 @@ TEST_F(XdgHandlerTest, OpenURLAndSendMailReachTheDesktopsHandlerAsOneArgument)
             { kMessage, "\"Line 1¶Line 2\"" } });
     mail.SetTextData(Mail::kAttachmentSetting, Vireo::unistring::FromUTF8("file:" + note.string()));
     ASSERT_FALSE(Run({ mail }));
+    // The mail program runs on its own: its handler's one line is waited for.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadAll(m_dir / "handled").find('\n') == std::string::npos && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::string handled = Handled();
     const std::string address = "[mailto:a%40x.org,b%40y.org?cc=c%40z.org&subject=Hi%20there&body=Line%201%0DLine%202&attach=";
     EXPECT_EQ(handled.substr(0, address.size()), address) << handled;

@@ -56,7 +56,7 @@ private:
     bool ReadItems(Vireo::ParagraphStyle::TabInfo& tab);
     void SetItems();
     void AbleItems();
-    void SaveItems();
+    bool SaveItems();
     void RefreshList();
     int SelectedRow() const;
     double PositionValue(bool& typed) const;

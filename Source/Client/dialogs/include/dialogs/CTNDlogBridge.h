@@ -55,7 +55,7 @@ public:
         auto* edit = FindOrCreate<CTNWholeEditCtl>(item, MAC_RUNTIME_CLASS(CTNWholeEditCtl));
         if (!edit)
             return nullptr;
-        edit->SetMinMax(int32_t(minimum), int32_t(maximum));
+        edit->SetMinMax(minimum, maximum);
         edit->SetValue(int32_t(value));
         edit->SetLimitText(textLimit);
         return edit;

@@ -55,6 +55,7 @@ void XURLSetOpener(std::string program);
 int16_t XURLRunOpener(const std::string& address);
 const std::string& XURLGetOpener();
 // A new message of the desktop's mail program with the file attached
-// (xdg-email, the path one argument): 0 when it started, kXURLOpenerFailed
-// otherwise.
+// (xdg-email, the path one argument), started without waiting for it: 0
+// when it started, -1 (nothing started) when the file does not exist,
+// kXURLOpenerFailed when it could not start.
 int16_t XURLRunMailer(const std::string& attachment);

@@ -8,6 +8,8 @@
 #include "docwindow/TNDocWindow.h"
 #include "text/XScrap.h"
 
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "Trellis/DataEntryModel.h"
 
 namespace SCRAP {
@@ -27,6 +29,23 @@ bool Takes(const ActiveObject* active)
         || kind == Vireo::ActiveObjectBase::kActiveExternal || kind == Vireo::ActiveObjectBase::kActiveWebContainer;
 }
 
+NSInteger ClipboardChanges()
+{
+    return NSPasteboard::pasteboardWithName(NSGeneralPboard).changeCount();
+}
+
+// The active object's cut or copy. It writes the clipboard only once its
+// data are complete; when it had nothing to give and refused nothing, the
+// clipboard is left empty.
+Vireo::Error CutOrCopy(ActiveObject& active, bool cut)
+{
+    const NSInteger before = ClipboardChanges();
+    Vireo::Error error = cut ? active.DoCut() : active.DoCopy();
+    if (!error && ClipboardChanges() == before)
+        XScrap::Clear();
+    return error;
+}
+
 struct BusyCursor {
     BusyCursor() { PushCursor(kBusyCursor); }
     ~BusyCursor() { PopCursor(); }
@@ -39,9 +58,10 @@ void DoCut(TNDocWindow& window)
     Vireo::Error error;
     {
         BusyCursor busy;
-        XScrap::Clear();
         if (ActiveObject* active = BRWS_GetActive(window); Takes(active))
-            error = active->DoCut();
+            error = CutOrCopy(*active, true);
+        else
+            XScrap::Clear();
     }
     TNError::HandleError(TNError(error));
 }
@@ -49,15 +69,17 @@ void DoCut(TNDocWindow& window)
 void DoCopy(TNDocWindow& window, bool copyAll)
 {
     BusyCursor busy;
-    XScrap::Clear();
     if (ActiveObject* active = BRWS_GetActive(window); Takes(active)) {
-        TNError::HandleError(TNError(active->DoCopy()));
+        TNError::HandleError(TNError(CutOrCopy(*active, false)));
         return;
     }
+    // What was on the clipboard stays until the new contents are ready.
     switch (window.GetUserMode()) {
     case Vireo::DataEntryView::kPreviewMode: {
         NovaDocPreviewControllerBase* preview = window.GetPreviewController();
-        if (preview && preview->EnsureCachedPicture() && !preview->PutCachedPictureOnScrap())
+        if (!preview)
+            XScrap::Clear();
+        else if (!preview->EnsureCachedPicture() || !preview->PutCachedPictureOnScrap())
             TNError::HandleError(TNError(Vireo::Error(2)));
         break;
     }
@@ -65,12 +87,13 @@ void DoCopy(TNDocWindow& window, bool copyAll)
     case Vireo::DataEntryView::kFindMode: {
         Vireo::unistring text;
         Vireo::Error error = window.GetDataEntryModel().CopyRecord(text, copyAll);
-        if (!error)
+        if (!error && XScrap::Clear())
             XScrap::PutText(text);
         TNError::HandleError(TNError(error));
         break;
     }
     default:
+        XScrap::Clear();
         break;
     }
 }
