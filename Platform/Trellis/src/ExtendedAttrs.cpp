@@ -139,7 +139,7 @@ bool BaseExtendedAttrs::DecodeDate(std::string_view text)
         return false;
     for (size_t i = 0; i < 4; ++i) {
         uint32_t& e = d.elements[i];
-        if (!Number(p[5 + i], e, 0, first ? std::size(kFirstNumbering) - 1 : TDateStyle::kLastElement))
+        if (!Number(p[5 + i], e, 0, first ? uint32_t(std::size(kFirstNumbering) - 1) : uint32_t(TDateStyle::kLastElement)))
             return false;
         if (first)
             e = kFirstNumbering[e];

@@ -152,8 +152,9 @@ TEST(LayoutObjectStore, PurgeDeletedRemovesTheMarkedObjects)
             left.push_back(o->GetKey());
         EXPECT_EQ(left, expected) << c.what;
         EXPECT_EQ(removed, 6 - c.left.size()) << c.what;
-        if (const auto* field = static_cast<FieldLayoutObject*>(store.GetObject(keys[kField])))
+        if (const auto* field = static_cast<FieldLayoutObject*>(store.GetObject(keys[kField]))) {
             EXPECT_EQ(field->GetLabelKey(), store.GetObject(keys[kText]) ? keys[kText] : 0u) << c.what;
+        }
     }
 }
 

@@ -199,7 +199,7 @@ void ShowError(const Vireo::Error& error)
     if (!error)
         return;
     if (TNAppSession* session = Session())
-        session->HandleError(Vireo::DBError(error.Code()));
+        session->HandleError(Vireo::DBError(error));
 }
 
 }

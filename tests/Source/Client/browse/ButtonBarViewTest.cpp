@@ -317,7 +317,7 @@ TEST_F(ButtonBarLayoutModeTest, LeavingASegmentOfTheSelectedBarTellsTheBarItsMod
     for (bool selected : { false, true }) {
         SCOPED_TRACE(selected ? "selected bar" : "bar not selected");
         const uint32_t flags = store.GetObject(kBar)->GetFlags() & ~uint32_t(Vireo::LayoutObject::kSelected);
-        store.SetFlags(kBar, flags | (selected ? Vireo::LayoutObject::kSelected : 0));
+        store.SetFlags(kBar, flags | (selected ? uint32_t(Vireo::LayoutObject::kSelected) : 0u));
         list.GetBehavior()->SetState(Vireo::TNStyle::kFocus, true);
         proxies->ClearCalls();
         list.ResignActive(nullptr);

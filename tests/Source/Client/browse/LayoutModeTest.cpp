@@ -905,8 +905,9 @@ TEST_F(SnappingTest, EqualSpacingBesideNeighboursFollowsTheirNearestGaps)
                 Vireo::CoordPoint result = proposed;
                 const bool found = Snapping().SnapInterObjectSide(x ? 0x07 : 0x78, rect, false, proposed, result);
                 ASSERT_EQ(found, expected.has_value()) << layout << " " << move << " " << x;
-                if (found)
+                if (found) {
                     ASSERT_EQ(x ? result.x : result.y, *expected) << layout << " " << move << " " << x;
+                }
             }
         }
     }

@@ -235,8 +235,9 @@ TEST(OldStyleConversion, DrawStylesGiveBordersEffectsAndShadowsByObject)
         Vireo::SetFromDrawStyle(style, c.ds, S::kSelf, S::kNormal, c.object);
         EXPECT_EQ(Sides(style, S::kSelf), c.self) << c.what;
         EXPECT_EQ(std::string(c.inner) == "-" ? "-" : Sides(style, S::kInnerBorder), c.inner) << c.what;
-        if (std::string(c.inner) == "-")
+        if (std::string(c.inner) == "-") {
             EXPECT_FALSE(style.Has(S::kInnerBorder, S::kNormal, S::kBorderTopStyle)) << c.what;
+        }
         EXPECT_EQ(TextAt(style, S::kSelf, S::kFillEffect), c.effect) << c.what;
     }
 
@@ -385,8 +386,9 @@ TEST(OldStyleConversion, TextAttributesCarryStylesFormatsAndAFieldsBaseline)
         EXPECT_EQ(attrs.GetPictFormat(), field ? 0x0004 : 0);
         const S& style = attrs.GetObjectStyle().local;
         EXPECT_EQ(TextAt(style, S::kBaseline, S::kBorderBottomStyle), field ? "5" : "-");
-        if (field)
+        if (field) {
             EXPECT_EQ(ColorAt(style, S::kBaseline, S::kBorderBottomColor), Rgb(0, 0, 1));
+        }
     }
 }
 

@@ -139,8 +139,7 @@ TEST_F(StyleReadersTest, TheStateChosenInTheInspectorIsTheOneRead)
     Select({ kFirstName });
     EXPECT_EQ(Get(P::kFillColor).GetValueColor(), Rgb(1, 0, 0));
     const auto& states = Get(P::kStateStrings).GetValueUnistringKeyVector();
-    constexpr int32_t kHoverBits = 2;
-    const auto hover = std::find_if(states.begin(), states.end(), [](const auto& e) { return e.first == kHoverBits; });
+    const auto hover = std::find_if(states.begin(), states.end(), [](const auto& e) { return e.first == 2; }); // hover
     ASSERT_NE(hover, states.end()) << states.size();
     Get(P::kObjectStateType).SetValueInt(int32_t(hover - states.begin()));
     ASSERT_EQ(m_w->GetSelectionViewManager()->GetState(nullptr), S::kHover);
