@@ -1,6 +1,6 @@
 // A committed edit reaches every view showing a value made of the record:
-// the list's summaries (grand summary, footer), its running totals in the
-// rows after it, and a second window's portal of the record. What the
+// the lists' summaries (grand summary, footer), their running totals in
+// the rows after it, and another window's portal of the record. What the
 // views show is read against what sqlite3 computes from the file.
 #include "BrowseWindowFixture.h"
 #include "CommandOutput.h"
@@ -147,8 +147,9 @@ protected:
     {
         m_app.runFor(0.05);
         m_session.OnIdle(false);
-        m_list->UpdateWindow();
-        m_w->UpdateWindow();
+        for (TNDocWindow* w : { m_list, m_other, m_w })
+            if (w)
+                w->UpdateWindow();
         m_app.runFor(0.05);
     }
 
@@ -170,25 +171,29 @@ protected:
         m_w->UpdateWindow();
         (void)tn::test::HeadlessApp::partialRepaintDifference(Native());
         m_app.runFor(0.05);
-        m_list = Open(u"Invoice List");
-        ASSERT_NE(m_list, nullptr);
-        ASSERT_FALSE(m_list->SetViewStyle(Vireo::DataEntryView::kListView));
-        // Few enough invoices for the grand summary to be in sight below them.
-        Vireo::DBRequestCursor find;
-        find.AddRequest().Add(InvoiceField(u"Id"), Vireo::unistring::FromUTF8("<=" + std::to_string(kShownInvoices)));
-        ASSERT_FALSE(m_list->GetDataEntryModel().FindRecords(find));
-        ASSERT_EQ(m_list->GetRowSet()->GetRowCount(), kShownInvoices);
-        m_list->GetWindowController()->GetNativeWindowPtr()->makeKeyAndOrderFront(nullptr);
-        Settle();
-        (void)tn::test::HeadlessApp::partialRepaintDifference(*m_list->GetWindowController()->GetNativeWindowPtr());
+        // The first list is edited; the second shows the same invoices.
+        for (TNDocWindow** list : { &m_other, &m_list }) {
+            *list = Open(u"Invoice List");
+            ASSERT_NE(*list, nullptr);
+            ASSERT_FALSE((*list)->SetViewStyle(Vireo::DataEntryView::kListView));
+            // Few enough invoices for the grand summary to be in sight below them.
+            Vireo::DBRequestCursor find;
+            find.AddRequest().Add(InvoiceField(u"Id"), Vireo::unistring::FromUTF8("<=" + std::to_string(kShownInvoices)));
+            ASSERT_FALSE((*list)->GetDataEntryModel().FindRecords(find));
+            ASSERT_EQ((*list)->GetRowSet()->GetRowCount(), kShownInvoices);
+            (*list)->GetWindowController()->GetNativeWindowPtr()->makeKeyAndOrderFront(nullptr);
+            Settle();
+            (void)tn::test::HeadlessApp::partialRepaintDifference(*(*list)->GetWindowController()->GetNativeWindowPtr());
+        }
     }
 
     TNDocWindow* m_list = nullptr;
+    TNDocWindow* m_other = nullptr;
 };
 
 }
 
-TEST_F(DependentViewsTest, ACommittedAmountReachesTheSummariesRunningTotalsAndTheOtherWindowsPortal)
+TEST_F(DependentViewsTest, ACommittedAmountReachesEveryListsSummariesAndRunningTotalsAndTheFormsPortal)
 {
     const std::string sum = "select sum(" + AmountColumn() + ") from " + InvoicesTableName() + " where rid<="
         + std::to_string(kShownInvoices);
@@ -209,10 +214,11 @@ TEST_F(DependentViewsTest, ACommittedAmountReachesTheSummariesRunningTotalsAndTh
         return -1.0;
     };
     ASSERT_DOUBLE_EQ(portalAmount(), 84.6);
-    for (Vireo::LayoutObject::Key total : { kGrandTotal, kFooterTotal }) {
-        ASSERT_FALSE(ViewsOf(*m_list, total).empty()) << total;
-        ASSERT_NEAR(Number(ViewsOf(*m_list, total).front()), Sqlite(sum), 1e-9) << total;
-    }
+    for (TNDocWindow* list : { m_list, m_other })
+        for (Vireo::LayoutObject::Key total : { kGrandTotal, kFooterTotal }) {
+            ASSERT_FALSE(ViewsOf(*list, total).empty()) << total;
+            ASSERT_NEAR(Number(ViewsOf(*list, total).front()), Sqlite(sum), 1e-9) << total;
+        }
 
     // The first invoice's amount is typed over in the list and committed.
     std::vector<Shown> amounts = ViewsOf(*m_list, kListAmount);
@@ -222,17 +228,20 @@ TEST_F(DependentViewsTest, ACommittedAmountReachesTheSummariesRunningTotalsAndTh
     ASSERT_DOUBLE_EQ(Sqlite("select " + AmountColumn() + " from " + InvoicesTableName() + " where rid=1"), 199.5);
     // Whatever changed was marked for drawing: drawing only the marked views
     // gives the picture of drawing everything.
-    EXPECT_EQ(tn::test::HeadlessApp::partialRepaintDifference(*m_list->GetWindowController()->GetNativeWindowPtr()), "");
-    EXPECT_EQ(tn::test::HeadlessApp::partialRepaintDifference(Native()), "");
+    for (TNDocWindow* w : { m_list, m_other, m_w })
+        EXPECT_EQ(tn::test::HeadlessApp::partialRepaintDifference(*w->GetWindowController()->GetNativeWindowPtr()), "");
 
-    for (Vireo::LayoutObject::Key total : { kGrandTotal, kFooterTotal })
-        for (const Shown& s : ViewsOf(*m_list, total))
-            EXPECT_NEAR(Number(s), Sqlite(sum), 1e-9) << "summary object " << total;
-    const std::vector<Shown> running = ViewsOf(*m_list, kListRunning);
-    ASSERT_GE(running.size(), 3u);
-    for (const Shown& s : running)
-        EXPECT_NEAR(Number(s), Sqlite(sum + " and rid<=" + std::to_string(s.row)), 1e-9)
-            << "running total of invoice " << s.row;
+    for (TNDocWindow* list : { m_list, m_other }) {
+        const char* which = list == m_list ? "the edited list" : "the other list";
+        for (Vireo::LayoutObject::Key total : { kGrandTotal, kFooterTotal })
+            for (const Shown& s : ViewsOf(*list, total))
+                EXPECT_NEAR(Number(s), Sqlite(sum), 1e-9) << which << ", summary object " << total;
+        const std::vector<Shown> running = ViewsOf(*list, kListRunning);
+        ASSERT_EQ(running.size(), size_t(kShownInvoices)) << which;
+        for (const Shown& s : running)
+            EXPECT_NEAR(Number(s), Sqlite(sum + " and rid<=" + std::to_string(s.row)), 1e-9)
+                << which << ", running total of invoice " << s.row;
+    }
     EXPECT_DOUBLE_EQ(portalAmount(), 199.5) << "the patient form's portal";
 }
 
