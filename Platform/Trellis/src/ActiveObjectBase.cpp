@@ -335,9 +335,11 @@ Error ActiveObjectBase::SaveField()
         m_creatingRelated = false;
     }
     if (m_portalRecord) {
-        if (Error e = Error(DBTableProxy(m_owner.GetFileUser(), m_portalAlias).SetField(m_portalRecord, m_field, m_repetition, m_data)))
+        DBTableProxy related(m_owner.GetFileUser(), m_portalAlias);
+        if (Error e = Error(related.SetField(m_portalRecord, m_field, m_repetition, m_data)))
             return e;
         ClearStateFlags(kModified);
+        m_owner.GetFileUser().NotifyRecordChange(related.GetTable(), m_portalRecord);
         return {};
     }
     TNEngineRowSet* rows = EngineRows(m_owner);

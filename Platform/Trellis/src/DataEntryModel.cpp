@@ -337,7 +337,11 @@ Error DataEntryModel::CommitRecord()
         return e;
     m_openRid = 0;
     m_window.OnRowStateChange();
-    m_window.NotifyDataChange(rid);
+    // Every window showing the record, or a value made of it, hears of it.
+    if (const uint64_t table = m_window.GetLayoutTable())
+        m_window.GetFileUser().NotifyRecordChange(table, rid);
+    else
+        m_window.NotifyDataChange(rid);
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordCommit);
     return {};
 }
@@ -584,6 +588,7 @@ Error DataEntryModel::DeletePortalRow()
     if (DBError e = records.DeleteRecord(related))
         return Error(e.Code());
     m_window.NotifyDataChange(rid);
+    m_window.GetFileUser().NotifyRecordChange(records.GetTable(), related);
     return {};
 }
 
@@ -998,8 +1003,8 @@ Error DataEntryModel::ReplaceFieldContents(const ReplaceProgress& progress)
     }
     if (Error e = transaction.Commit())
         return e;
-    for (int64_t i = 0; i < total; ++i)
-        m_window.NotifyDataChange(rows->GetRowAt(i));
+    // Many records are one report without a record.
+    m_window.GetFileUser().NotifyRecordChange(proxy.GetTable(), total == 1 ? rows->GetRowAt(0) : 0);
     if (skipped.first || skipped.second)
         return ErrorCount::Make(kSkippedRecords, skipped);
     return {};

@@ -488,7 +488,7 @@ Error ScriptRuntimeBase::SetField(TNWindowModel& window, const TNScriptStep& ste
         return e;
     if (DBError e = proxy.SetField(rid, field, spec.repetition, m_scratch))
         return Error(e.Code());
-    window.NotifyDataChange(rid);
+    window.GetFileUser().NotifyRecordChange(proxy.GetTable(), rid);
     return {};
 }
 

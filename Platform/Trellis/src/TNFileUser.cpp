@@ -70,6 +70,11 @@ void TNFileUser::ForEachWindowDo(const std::function<void(TNWindowModel&)>& fn) 
         fn(*w);
 }
 
+void TNFileUser::NotifyRecordChange(uint64_t table, uint64_t rid) const
+{
+    ForEachWindowDo([&](TNWindowModel& w) { w.NotifyRecordChange(table, rid); });
+}
+
 TNWindowModel* TNFileUser::GetDefaultWindow() const
 {
     for (auto* w : m_windows)

@@ -5,6 +5,7 @@
 
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
+#include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <algorithm>
@@ -468,6 +469,31 @@ void TNWindowModel::NotifyDataChange(uint64_t rid)
         OnDataChange(rid);
     else
         OnDataChange();
+}
+
+uint64_t TNWindowModel::GetLayoutTable() const
+{
+    if (!m_layout || m_layout->GetTableAliasKey().empty())
+        return 0;
+    DBSchema& schema = m_fileUser->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(m_layout->GetTableAliasKey());
+    return alias ? schema.GetAliasTable(alias) : 0;
+}
+
+void TNWindowModel::NotifyRecordChange(uint64_t table, uint64_t rid)
+{
+    if (!table || m_mode == kFindMode)
+        return;
+    if (table != GetLayoutTable()) {
+        if (m_dataNesting > 0)
+            m_pendingDataChange = true;
+        else
+            OnRelatedDataChange(table, rid);
+        return;
+    }
+    if (m_rows && (!rid || m_rows->IndexOf(rid) >= 0))
+        m_rows->SetSummariesChanged(true);
+    NotifyDataChange(rid);
 }
 
 void TNWindowModel::NotifyLayoutListChange()

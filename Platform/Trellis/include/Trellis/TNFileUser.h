@@ -66,6 +66,9 @@ public:
     // Windows of this file, front to back as the session orders them.
     void ForEachWindowDo(const std::function<void(TNWindowModel&)>& fn) const;
     const std::vector<TNWindowModel*>& GetWindows() const { return m_windows; }
+    // Tells every window of the file that a record of the table (base
+    // table id; rid 0 for several) was written.
+    void NotifyRecordChange(uint64_t table, uint64_t rid) const;
     // Keeps the records being edited in every window of the file (before a
     // schema change); the first error, after trying every window.
     Error CommitAllWindows();

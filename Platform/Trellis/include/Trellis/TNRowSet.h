@@ -25,6 +25,13 @@ public:
     virtual Error BeginEdit(uint64_t) { return {}; }
     virtual Error CommitEdit(uint64_t) { return {}; }
     virtual void AbortEdit(uint64_t) {}
+
+    // A record of the set changed since its summaries were last shown.
+    bool SummariesChanged() const { return m_summariesChanged; }
+    void SetSummariesChanged(bool changed) { m_summariesChanged = changed; }
+
+private:
+    bool m_summariesChanged = false;
 };
 
 }

@@ -222,6 +222,13 @@ public:
 
     // Notices from the file and session.
     void NotifyDataChange(uint64_t rid);
+    // A record of a table (base table id; rid 0 for several) was written:
+    // a record of the window's own table is a data change of its row and
+    // leaves the found set's summaries stale; another table's goes to
+    // OnRelatedDataChange. Find mode shows no records and hears neither.
+    void NotifyRecordChange(uint64_t table, uint64_t rid);
+    // The base table of the layout's occurrence; 0 without one.
+    uint64_t GetLayoutTable() const;
     // Reloads a layout changed elsewhere, then tells the window.
     void NotifyLayoutListChange();
     void NotifyThemeChange();
@@ -237,6 +244,7 @@ public:
     virtual void OnPreferencesChange() {}
     virtual void OnDataChange(uint64_t rid) { (void)rid; }
     virtual void OnDataChange() {}
+    virtual void OnRelatedDataChange(uint64_t table, uint64_t rid) { (void)table, (void)rid; }
     virtual void OnRowSetChange() {}
     virtual void OnRowCountChange() {}
     virtual void OnRowStateChange() {}

@@ -10,6 +10,7 @@
 #include "DesignSurface/RenderStyleManager.h"
 #include "DesignSurface/TextDataFetchRequest.h"
 #include "DesignSurface/WebContainerContents.h"
+#include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBRowSet.h"
@@ -211,12 +212,21 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
         return FetchFindCriterion(alias == own ? 0 : alias, fieldID, repetition, out);
     }
     Vireo::DBCursor* cursor = GetMainCursor();
+    // A part outside the rows of a list (a grand summary) has no record of
+    // its own: its summaries are the found set's, read at the current record.
+    const bool outsideRows = !cursor && GetView() && GetView()->GetMainRow() == 0;
+    if (outsideRows)
+        cursor = m_manager.GetMainRecordCursor(m_window.GetCurrentRecordID());
     if (!cursor)
         return Vireo::DBError(101);
     if (alias == cursor->GetProxy().GetAlias()) {
         Vireo::DBFieldDefinition def;
         if (!cursor->GetProxy().GetFieldDefinition(fieldID, def) && def.kind == Vireo::DBFieldDefinition::kSummary)
             return FetchSummaryValue(*cursor, fieldID, def, out);
+        if (outsideRows)
+            return Vireo::DBError(101);
+        if (!def.IsStored())
+            return FetchRecordValue(alias, cursor->GetRowID(), fieldID, repetition, out);
         // The record being edited shows the values entered but not yet committed.
         const auto* rows = dynamic_cast<const Vireo::TNEngineRowSet*>(m_window.GetRowSet().get());
         if (const Vireo::DBRecordCursor* edit = rows ? rows->GetEditCursor() : nullptr;
@@ -228,7 +238,29 @@ Vireo::DBError LayoutObjectRenderProxy::FetchFieldValue(Vireo::DBData& out)
     out = Vireo::DBData();
     if (!rid)
         return {}; // no related record: the field is empty
-    return Vireo::DBTableProxy(m_window.GetFileUser(), alias).GetField(rid, fieldID, repetition, out);
+    return FetchRecordValue(alias, rid, fieldID, repetition, out);
+}
+
+Vireo::DBError LayoutObjectRenderProxy::FetchRecordValue(uint64_t alias, uint64_t rid, uint64_t field,
+    int16_t repetition, Vireo::DBData& out) const
+{
+    Vireo::TNFileUser& user = m_window.GetFileUser();
+    Vireo::DBTableProxy proxy(user, alias);
+    Vireo::DBFieldDefinition def;
+    if (Vireo::DBError e = proxy.GetFieldDefinition(field, def))
+        return e;
+    if (def.kind != Vireo::DBFieldDefinition::kCalculation || def.IsStored())
+        return proxy.GetField(rid, field, repetition, out);
+    out = Vireo::DBData();
+    // The engine keeps no value of it: its formula gives it, once.
+    if (repetition != 1)
+        return {};
+    const uint64_t context = def.contexts[Vireo::DBFieldDefinition::kFormula];
+    Vireo::DBCalcFormula formula;
+    if (Vireo::DBError e = formula.Parse(def.calculations[Vireo::DBFieldDefinition::kFormula], context ? context : alias,
+            user.GetSchema()))
+        return e;
+    return formula.Evaluate(user, rid, out);
 }
 
 Vireo::DBError LayoutObjectRenderProxy::FetchSummaryValue(Vireo::DBCursor& cursor, uint64_t field,

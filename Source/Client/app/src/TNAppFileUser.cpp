@@ -484,8 +484,13 @@ void TNAppFileUser::OnRecordsChanged(uint64_t table, const std::vector<uint64_t>
             continue;
         const uint64_t alias = schema.FindTableAlias(layout->GetTableAliasKey());
         if (alias && schema.GetAliasTable(alias) == table) {
-            for (const uint64_t rid : records)
+            const auto& rows = model->GetRowSet();
+            for (const uint64_t rid : records) {
                 window->RowDataChange(rid);
+                // The found set's summaries are shown anew at the window's idle pass.
+                if (rows && rows->IndexOf(rid) >= 0)
+                    rows->SetSummariesChanged(true);
+            }
         } else if (PortalShowsTable(*layout, *model, table)) {
             window->GetConsolidator().OnAllChange();
         }

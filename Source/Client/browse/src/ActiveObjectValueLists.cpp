@@ -14,6 +14,7 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/FieldLayoutObject.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -129,20 +130,23 @@ void ActiveObject::DoCtrlSelection(int item, bool& changed, bool extend)
         return;
     const Vireo::unistring& value = iter->GetItem(size_t(item));
     // A check-box set toggles its values; Shift adds to a radio-button set.
-    const bool exclusive = f->GetDisplayType() != Vireo::FieldLayoutObject::kCheckBoxSet && !extend;
+    // A field of another type than text holds one value: its check box
+    // puts its value in place of the one held, or takes it out.
+    const bool single = GetFieldDefinition().dataType != Vireo::DBDataType::kText
+        && m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode;
+    const bool exclusive = (f->GetDisplayType() != Vireo::FieldLayoutObject::kCheckBoxSet && !extend) || single;
     if (Vireo::Error e = GrabWriteAccess(false, true)) {
         ShowError(e);
         return;
     }
-    std::vector<Vireo::unistring> values = exclusive ? std::vector<Vireo::unistring>() : Values(text->GetString());
-    bool present = false;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (*it == value) {
-            values.erase(it);
-            present = true;
-            break;
-        }
-    if (!present)
+    std::vector<Vireo::unistring> values = Values(text->GetString());
+    const bool present = std::find(values.begin(), values.end(), value) != values.end();
+    const bool toggles = f->GetDisplayType() == Vireo::FieldLayoutObject::kCheckBoxSet || extend;
+    if (exclusive)
+        values = present && toggles ? std::vector<Vireo::unistring>() : std::vector<Vireo::unistring> { value };
+    else if (present)
+        values.erase(std::find(values.begin(), values.end(), value));
+    else
         values.push_back(value);
     ResetUndo(kUndoReplace);
     MakeUndoDirty(true);

@@ -4,13 +4,43 @@
 #include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/DSDocWindow.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/PortalLayoutObject.h"
+#include "Trellis/TNFileUser.h"
 
 namespace {
 
 // A scroll-window command that later scroll requests keep.
 constexpr int kKeptScrollCommand = 5;
+
+// The base table and definition of the field an object shows ("occurrence::field").
+bool ShownField(const Vireo::TNWindowModel& window, const Vireo::LayoutObject& object, uint64_t& table,
+    Vireo::DBFieldDefinition& def)
+{
+    if (object.GetKind() != Vireo::LayoutObject::kField)
+        return false;
+    const Vireo::unistring& name = static_cast<const Vireo::FieldLayoutObject&>(object).GetFieldName();
+    const size_t sep = name.find(u"::");
+    if (sep == Vireo::unistring::npos)
+        return false;
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t alias = schema.FindTableAlias(name.substr(0, sep));
+    table = alias ? schema.GetAliasTable(alias) : 0;
+    const uint64_t field = table ? schema.FindField(table, name.substr(sep + 2)) : 0;
+    return field && !schema.GetFieldDefinition(table, field, def);
+}
+
+// A calculation that is evaluated when shown, or reads other occurrences,
+// may follow any record it reaches.
+bool MayReadOtherRecords(const Vireo::DBFieldDefinition& def)
+{
+    return def.kind == Vireo::DBFieldDefinition::kCalculation
+        && ((def.options & Vireo::DBFieldDefinition::kUnstored)
+            || def.calculations[Vireo::DBFieldDefinition::kFormula].find(u"::") != Vireo::unistring::npos);
+}
 
 }
 
@@ -174,21 +204,67 @@ void NotificationConsolidator::SetMarkRow(uint64_t row)
 
 void NotificationConsolidator::MarkFieldObjects(const Vireo::unistring& field, uint32_t flags)
 {
+    MarkObjectsWhere([&](const Vireo::LayoutObject& o) {
+        return o.GetKind() == Vireo::LayoutObject::kField
+            && static_cast<const Vireo::FieldLayoutObject&>(o).GetFieldName() == field;
+    }, flags);
+}
+
+bool NotificationConsolidator::MarkObjectsWhere(const std::function<bool(const Vireo::LayoutObject&)>& test,
+    uint32_t flags)
+{
     if (!m_window.GetLayout())
-        return;
+        return false;
     auto& store = m_window.GetLayout()->GetObjectStore();
     bool marked = false;
     for (size_t i = 0; i < store.Count(); ++i) {
         const auto& o = store.GetObjectAt(i);
-        if (o.GetKind() != Vireo::LayoutObject::kField)
-            continue;
-        if (static_cast<const Vireo::FieldLayoutObject&>(o).GetFieldName() != field)
+        if (!test(o))
             continue;
         store.MarkChanged(o.GetKey(), flags);
         marked = true;
     }
     if (marked)
         m_hasPending = true;
+    return marked;
+}
+
+void NotificationConsolidator::OnRelatedRowDataChange(uint64_t table, uint64_t row)
+{
+    (void)row;
+    if (IsFullUpdatePending() || !m_window.IsContentVisible()) {
+        m_refreshRelated = true;
+        return;
+    }
+    // The record may show in any row (each through its own relationship):
+    // its table's fields and portals, and calculations reaching it, are
+    // refreshed in all of them.
+    MarkObjectsWhere([&](const Vireo::LayoutObject& o) {
+        if (o.GetKind() == Vireo::LayoutObject::kPortal) {
+            const uint64_t alias = static_cast<const Vireo::PortalLayoutObject&>(o).GetRelatedAlias(m_window);
+            return alias && m_window.GetFileUser().GetSchema().GetAliasTable(alias) == table;
+        }
+        uint64_t shown = 0;
+        Vireo::DBFieldDefinition def;
+        return ShownField(m_window, o, shown, def) && (shown == table || MayReadOtherRecords(def));
+    }, kDataChanged | kAllRows);
+}
+
+void NotificationConsolidator::OnSummaryDataChange()
+{
+    if (Vireo::TNRowSet* rows = m_window.GetRowSet().get())
+        rows->SetSummariesChanged(false);
+    if (m_window.GetUserMode() != Vireo::DataEntryView::kBrowseMode || IsFullUpdatePending()
+        || !m_window.IsContentVisible())
+        return;
+    const uint64_t own = m_window.GetLayoutTable();
+    MarkObjectsWhere([&](const Vireo::LayoutObject& o) {
+        uint64_t shown = 0;
+        Vireo::DBFieldDefinition def;
+        if (!ShownField(m_window, o, shown, def) || shown != own)
+            return false;
+        return def.kind == Vireo::DBFieldDefinition::kSummary || MayReadOtherRecords(def);
+    }, kDataChanged | kAllRows);
 }
 
 void NotificationConsolidator::OnFieldDataChange(const Vireo::unistring& field, int16_t repetition, uint64_t row)

@@ -583,6 +583,28 @@ void TNDocWindow::OnDataChange()
     GetConsolidator().OnAllChange();
 }
 
+void TNDocWindow::OnRelatedDataChange(uint64_t table, uint64_t rid)
+{
+    GetConsolidator().OnRelatedRowDataChange(table, rid);
+}
+
+void TNDocWindow::OnSummaryValuesChange()
+{
+    if (!UserHasActiveRow(*this) && GetRowSet())
+        GetConsolidator().OnSummaryDataChange();
+}
+
+namespace {
+
+// A full redraw shows fresh summaries.
+void SummariesShown(TNDocWindow& window)
+{
+    if (window.GetUpdateNesting() == 0 && !TNDocWindow::UserHasActiveRow(window) && window.GetRowSet())
+        window.GetRowSet()->SetSummariesChanged(false);
+}
+
+}
+
 namespace {
 
 bool BrowseOrFind(int16_t mode)
@@ -1102,15 +1124,17 @@ void TNDocWindow::InvalWindow()
         top->NeedsDisplay();
     MarkStatusArea();
     GetConsolidator().OnAllChange();
+    SummariesShown(*this);
 }
 
 void TNDocWindow::InvalContentArea()
 {
-    if (GetConsolidator().IsFullUpdatePending())
-        return;
-    GetConsolidator().OnAllChange();
-    if (ScrollerViewController* scroller = GetScrollerViewController())
-        scroller->GetScrollView()->NeedsDisplay();
+    if (!GetConsolidator().IsFullUpdatePending()) {
+        GetConsolidator().OnAllChange();
+        if (ScrollerViewController* scroller = GetScrollerViewController())
+            scroller->GetScrollView()->NeedsDisplay();
+    }
+    SummariesShown(*this);
 }
 
 void TNDocWindow::FlushPendingDisplay(bool immediately)
@@ -1171,6 +1195,8 @@ void TNDocWindow::OnIdle(bool lightPass)
     GetConsolidator().SendPendingNotifications(true);
     if (sDataEntryHooks.idle)
         sDataEntryHooks.idle(*this);
+    if (GetRowSet() && GetRowSet()->SummariesChanged() && !UserHasActiveRow(*this))
+        OnSummaryValuesChange();
     if (m_statusFlags & kErrorPending) {
         m_statusFlags &= ~kErrorPending;
         Vireo::Error e = m_pendingError;

@@ -1264,8 +1264,10 @@ TEST(DocWindowCommandTest, RecordsAnotherClientChangedShowAnewInTheWindowsOfThei
         EXPECT_FALSE(window->GetConsolidator().IsFullUpdatePending()) << "another table";
         file.OnRecordsChanged(table, { shown + 100000 });
         EXPECT_FALSE(window->GetConsolidator().IsFullUpdatePending()) << "a record the window does not show";
+        EXPECT_FALSE(window->GetRowSet()->SummariesChanged()) << "nor one its summaries count";
         file.OnRecordsChanged(table, { shown });
         EXPECT_TRUE(window->GetConsolidator().IsFullUpdatePending()) << "the record on show";
+        EXPECT_TRUE(window->GetRowSet()->SummariesChanged()) << "its summaries are shown anew";
         window->GetConsolidator().SendPendingNotifications(true);
         ASSERT_FALSE(window->GetConsolidator().IsFullUpdatePending());
         // The form's portal shows appointments.

@@ -19,6 +19,7 @@
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
 #include "DialogControls.h"
+#include "CommandOutput.h"
 #include "HeadlessApp.h"
 #include "PrimaryFileCopy.h"
 #include "TempDir.h"
@@ -211,6 +212,7 @@ TEST_F(DataEntryTest, TypedValueIsStoredInTheFileOnEnter)
 
 TEST_F(DataEntryTest, TabReturnAndEnterFollowTheEntryOptions)
 {
+    Field(kLastName).SetFieldFlags(0);
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
     // Without options, Tab and Return are typed into the field.
     Press(kTab);
@@ -244,6 +246,24 @@ TEST_F(DataEntryTest, TabReturnAndEnterFollowTheEntryOptions)
     EXPECT_EQ(Active()->GetData(), before) << "typing changes no container";
     EXPECT_TRUE(Press(kTab));
     EXPECT_NE(Active()->GetObjectKey(), kPhoto);
+}
+
+// The primary file's fields go on with Tab: the key leaves nothing in the
+// value, and the next field takes the typing.
+TEST_F(DataEntryTest, TabInAFieldOfThePrimaryFileGoesToTheNextFieldAndStoresNoTab)
+{
+    ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kLastName));
+    Type("-Mueller");
+    EXPECT_TRUE(Press(kTab));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetObjectKey(), kFirstName);
+    EXPECT_TRUE(Press(kEnter));
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t patients = schema.FindTable(u"Patients");
+    std::string stored = tn::test::CommandOutput("sqlite3 '" + m_path.string() + "' \"select f"
+        + std::to_string(schema.FindField(patients, u"LastName")) + " from r" + std::to_string(patients) + " where rid="
+        + std::to_string(m_window->GetCurrentRecordID()) + "\"");
+    EXPECT_EQ(stored, "Becker-Mueller\n");
 }
 
 TEST_F(DataEntryTest, EnteringAFieldSelectsTheInputSourceOfItsInputMode)

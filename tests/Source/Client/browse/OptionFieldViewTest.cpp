@@ -1,10 +1,14 @@
 // Check-box and radio-button sets in the document window: the items of the
 // value list, clicks that check and uncheck them, the value in the file.
 #include "BrowseWindowFixture.h"
+#include "CommandOutput.h"
 
 #include "framework/XKeyState.h"
 
 #include "DesignSurface/OptionFieldLayoutObjectView.h"
+#include "DesignSurface/OptionItemController.h"
+#include "DesignSurface/TabLayoutObjectView.h"
+#include "DesignSurface/TabPanelLayoutObjectView.h"
 #include "text/XInteractiveText.h"
 
 #include "AppKit/NSEvent.h"
@@ -288,4 +292,77 @@ TEST_F(MissingListTest, AMessageItemThatCannotBeChecked)
     EXPECT_EQ(Stored(u"InsuranceCarrier"), "AOK");
 }
 
+}
+
+// The patient form's invoices portal shows Paid, a number field, as a
+// check box of the value "1": ticking and committing stores the number,
+// unticking and committing empties the field.
+class NumberCheckBoxTest : public tn::test::BrowseWindowTest {
+protected:
+    static constexpr Vireo::LayoutObject::Key kTabControl = 13, kInvoicesPanel = 22, kPaid = 26;
+
+    void SetUp() override
+    {
+        tn::test::BrowseWindowTest::SetUp();
+        // Jonas Hoffmann, whose invoice is the first.
+        ASSERT_FALSE(m_w->GetDataEntryModel().SelectRow(1));
+        m_w->UpdateWindow();
+        m_app.runFor(0.05);
+        auto* tabs = dynamic_cast<TabLayoutObjectView*>(ViewOf(kTabControl));
+        ASSERT_NE(tabs, nullptr);
+        const Vireo::CoordRect tab = tabs->GetPanel(kInvoicesPanel)->GetTabRect();
+        ClickAt(PointAt(kInvoicesPanel, { tab.left + tab.width / 2, tab.top + tab.height / 2 }));
+        m_w->UpdateWindow();
+        // The portal of the panel shown lays out its rows when drawn.
+        (void)tn::test::HeadlessApp::partialRepaintDifference(Native());
+        m_app.runFor(0.05);
+    }
+    // The check box of the first invoice's row.
+    OptionFieldLayoutObjectView* Box()
+    {
+        OptionFieldLayoutObjectView* found = nullptr;
+        IView::TraverseViewAndDescendants(TopLevel().backEnd(), [&](IView* v) {
+            auto* o = dynamic_cast<OptionFieldLayoutObjectView*>(v);
+            if (!found && o && o->IsVisibleInHierarchy() && o->GetLayoutObject()
+                && o->GetLayoutObject()->GetKey() == kPaid && o->GetPortalRow() == 1)
+                found = o;
+        });
+        return found;
+    }
+    std::string StoredPaid()
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t invoices = schema.FindTable(u"Invoices");
+        std::string value = tn::test::CommandOutput("sqlite3 '" + (m_dir / "Praxis.tnp12").string() + "' \"select quote(f"
+            + std::to_string(schema.FindField(invoices, u"Paid")) + ") from r" + std::to_string(invoices) + " where rid=1\"");
+        while (!value.empty() && value.back() == '\n')
+            value.pop_back();
+        return value;
+    }
+};
+
+TEST_F(NumberCheckBoxTest, TickingStoresTheListsValueAsANumberAndUntickingEmptiesTheField)
+{
+    ASSERT_EQ(StoredPaid(), "0.0");
+    struct Step {
+        const char* stored;
+        bool checked;
+    };
+    for (const Step& step : { Step { "1.0", true }, Step { "NULL", false } }) {
+        OptionFieldLayoutObjectView* box = Box();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->GetItems().size(), 1u);
+        const Vireo::CoordRect frame = box->GetItems().begin()->second->GetFrame();
+        ClickAt(PointIn(*box, { frame.left + 6, frame.top + frame.height / 2 }));
+        ASSERT_NE(Active(), nullptr) << step.stored;
+        m_app.keyDown("\x03", 76);
+        m_app.runFor(0.05);
+        EXPECT_EQ(Active(), nullptr) << "the value is taken: " << step.stored;
+        EXPECT_EQ(StoredPaid(), step.stored);
+        m_w->UpdateWindow();
+        (void)tn::test::HeadlessApp::partialRepaintDifference(Native());
+        m_app.runFor(0.05);
+        ASSERT_NE(Box(), nullptr);
+        EXPECT_EQ(Box()->GetItems().begin()->second->IsChecked(), step.checked) << step.stored;
+    }
 }

@@ -2,7 +2,11 @@
 
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/NotificationConsolidator.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNFileUser.h"
+
+#include <algorithm>
 
 using namespace tn::test;
 using Vireo::DataEntryView;
@@ -164,4 +168,31 @@ TEST_F(ConsolidatorTest, RepetitionSpecificMarks)
     c().SendPendingNotifications(true);
     EXPECT_EQ(c().GetPendingRepetition(), 0);
     EXPECT_EQ(w->GetLayout()->GetObjectStore().GetChangeFlags(key), 0u);
+}
+
+// A record of another table refreshes, in every row, only the objects that
+// show it: the portal of its table and the portal's fields. A table the
+// layout does not show sends nothing.
+TEST_F(ConsolidatorTest, ARelatedRecordRefreshesOnlyTheObjectsShowingItsTable)
+{
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    auto tableOf = [&](const char16_t* occurrence) { return schema.GetAliasTable(schema.FindTableAlias(occurrence)); };
+    constexpr uint32_t kInvoicesPortal = 23;
+    const std::vector<uint32_t> invoiceFields { 24, 25, 26 };
+
+    c().OnRelatedRowDataChange(tableOf(u"Therapists"), 1);
+    EXPECT_FALSE(c().HasPendingNotifications());
+    EXPECT_FALSE(c().SendPendingNotifications(true));
+    EXPECT_TRUE(rp->Calls().empty()) << "no object shows therapists";
+
+    c().OnRelatedRowDataChange(tableOf(u"Invoices"), 1);
+    EXPECT_FALSE(c().IsFullUpdatePending());
+    EXPECT_FALSE(c().SendPendingNotifications(true));
+    Calls expected;
+    for (uint32_t key : { kInvoicesPortal, invoiceFields[0], invoiceFields[1], invoiceFields[2] })
+        expected.insert(expected.end(), { "refresh " + std::to_string(key) + " 0", "field data " + std::to_string(key) });
+    Calls got = rp->Calls();
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
 }

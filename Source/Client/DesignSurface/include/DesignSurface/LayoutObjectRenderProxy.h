@@ -126,6 +126,10 @@ private:
     // The record of another occurrence the view's row shows: its portal row,
     // else the first related record; 0 for none.
     uint64_t RelatedRow(Vireo::DBCursor& cursor, uint64_t alias) const;
+    // A field of the record of the occurrence: an unstored calculation is
+    // evaluated there, in its own formula's context.
+    Vireo::DBError FetchRecordValue(uint64_t alias, uint64_t rid, uint64_t field, int16_t repetition,
+        Vireo::DBData& out) const;
     // A summary field over the found set, or in a sub-summary part over the
     // records of the row's group.
     Vireo::DBError FetchSummaryValue(Vireo::DBCursor& cursor, uint64_t field, const Vireo::DBFieldDefinition& def,

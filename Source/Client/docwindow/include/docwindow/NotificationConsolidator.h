@@ -3,9 +3,13 @@
 #include "Plinth/unistring.h"
 
 #include <cstdint>
+#include <functional>
 
 class DSDocWindow;
 class MultiRowViewBuilder;
+namespace Vireo {
+class LayoutObject;
+}
 
 // Collects what the library's change reports mean for a window's display
 // and sends it in one ordered pass. Rows are record ids; 0 is no row.
@@ -46,6 +50,12 @@ public:
     void OnDataChange(uint64_t row);
     void OnFieldDataChange(const Vireo::unistring& field, int16_t repetition, uint64_t row);
     void OnRowDataChange(uint64_t row, bool a, bool b);
+    // A record of another table than the layout's (base table id; row 0
+    // for several) changed: what shows its fields or values made of them.
+    void OnRelatedRowDataChange(uint64_t table, uint64_t row);
+    // The found set's summaries changed: the objects showing them, in
+    // every row and part.
+    void OnSummaryDataChange();
     void OnRowSelectionStateChange(uint64_t row, bool immediate);
     void InvalRow(uint64_t row);
 
@@ -70,6 +80,8 @@ private:
     void NotifyMarkedObjects();
     void ClearObjectChangeFlags();
     void MarkFieldObjects(const Vireo::unistring& field, uint32_t flags);
+    // Marks the objects the test picks; answers whether it marked any.
+    bool MarkObjectsWhere(const std::function<bool(const Vireo::LayoutObject&)>& test, uint32_t flags);
     void SetMarkRow(uint64_t row);
     bool StillPending() const;
 

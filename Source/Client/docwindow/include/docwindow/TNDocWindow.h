@@ -247,6 +247,10 @@ public:
     void InitDefaultFieldSpec(Vireo::DBFieldSpec& spec) const;
     void OnDataChange(uint64_t rid) override;
     void OnDataChange() override;
+    void OnRelatedDataChange(uint64_t table, uint64_t rid) override;
+    // The found set's summaries are shown again (not while the record in
+    // an active object is typed into).
+    void OnSummaryValuesChange();
     // Only in browse and find mode does a new found set or count redraw
     // the content.
     void OnRowSetChange() override;
