@@ -691,10 +691,15 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
             ShowError(error);
         return;
     }
-    // The record (browse, preview) or request number; layouts are not gone to by number here.
-    if (handler == "GotoSpecify" && (id == 49296 || id == 50227)) {
+    // The record (browse, preview), request or layout number.
+    if (handler == "GotoSpecify") {
         if (TNDocWindow* doc = DocWindowOf(target))
             doc->DoGotoSpecifyRecord();
+        return;
+    }
+    if (handler == "ForgetPart") {
+        if (TNDocWindow* doc = DocWindowOf(target))
+            doc->SetSelectedPartIndex(-1);
         return;
     }
     if (handler == "SortByField") {
@@ -763,12 +768,13 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     // and status area, which live above the shell.
     bool inserts = handler == "PasteInsert" && id >= 49242 && id <= 49248;
     bool formats = handler == "TextStyle" || handler == "Paragraph" || handler == "TextSize"
+        || handler == "DefaultTextColor" || handler == "TextColorDialog"
         || (handler == "DoBrowseFormat" && id == 50200);
     bool imports = handler == "DoImportExport" && (id == 50170 || id == 50218 || id == 50219 || id == 50220 || id == 50167 || id == 50281);
     bool spells = handler == "DoSpell" && ((id >= 49162 && id <= 49167) || (id >= 49303 && id <= 49305));
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
             || spells || formats || imports || handler == "Guides" || handler == "DeviceGuides" || handler == "DoFieldImportExport"
-            || handler == "Arrange" || handler == "LAY_HandleCommand" || handler == "LayoutTool" || handler == "PartDialog")
+            || handler == "Arrange" || handler == "ActiveObject" || handler == "LAY_HandleCommand" || handler == "LayoutTool" || handler == "PartDialog")
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))

@@ -4,6 +4,7 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/StandardAlert.h"
 #include "app/AppUpdateCommand.h"
+#include "app/SoundPlayback.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/CNotifyCloseDlog.h"
@@ -51,6 +52,7 @@
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocWindowDialogs.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/MFAppDelegate.h"
@@ -66,6 +68,8 @@
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSPageLayout.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSColorWell.h"
+#include "AppKit/NSColor.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSTextField.h"
@@ -83,6 +87,7 @@
 #include "Trellis/TNScriptCatalog.h"
 #include "Trellis/TNSolutionStore.h"
 
+#include "framework/XDoColorDialog.h"
 #include "framework/XURL.h"
 
 #include "framework/XMenu.h"
@@ -765,6 +770,120 @@ TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
     });
 }
 
+// Open URL, Play Sound and Redraw reach the field or container being
+// edited from the menu; an address of another scheme than http, https and
+// mailto opens only once the user agrees.
+TEST(DocWindowCommandTest, OpenURLAndPlaySoundActOnTheActiveFieldFromTheMenu)
+{
+    tn::test::TempDir scratch;
+    const auto log = scratch / "opened";
+    const auto opener = scratch / "opener";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string previous = XURLGetOpener();
+    XURLSetOpener(opener.string());
+    const auto wave = scratch / "played.wav";
+    SndSetPlaybackSink(SndFileSink(wave.string()));
+    auto opened = [&] {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    WithBrowseWindow(0.3, [&](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kFirstName = 6, kBirthDate = 8, kPhoto = 35;
+        auto command = [](unsigned int id) { return AppExecuteCommand(nullptr, id, false, true); };
+        auto edit = [&](const char16_t* text, uint32_t caret) {
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kFirstName));
+            const Vireo::unistring t(text);
+            ASSERT_FALSE(BRWS_GetActive(window)->DoSelectAll());
+            ASSERT_FALSE(BRWS_GetActive(window)->DoPaste(true, &t));
+            BRWS_GetActive(window)->GetText()->SetSelection(caret, caret);
+        };
+
+        edit(u"Anna without address", 3);
+        EXPECT_FALSE(Enabled(49170)) << "no address at the caret";
+        EXPECT_FALSE(command(49170));
+        edit(u"Anna <https://example.com/x> ", 9);
+        EXPECT_TRUE(Enabled(49170));
+        EXPECT_FALSE(Enabled(49251)) << "a text field plays nothing";
+        EXPECT_TRUE(command(49170));
+        EXPECT_EQ(opened(), "https://example.com/x\n");
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        edit(u"Anna file:///etc/passwd", 10);
+        NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+        EXPECT_TRUE(command(49170));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the user was asked";
+        EXPECT_EQ(opened(), "https://example.com/x\n") << "and declined: nothing opened";
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kBirthDate));
+        EXPECT_FALSE(Enabled(49170)) << "a date field";
+
+        // An embedded sound in machine order: one buffer of 8 frames at 22050 Hz.
+        std::vector<uint8_t> snd;
+        auto u16 = [&snd](uint16_t v) { snd.push_back(uint8_t(v)); snd.push_back(uint8_t(v >> 8)); };
+        auto u32 = [&u16](uint32_t v) { u16(uint16_t(v)); u16(uint16_t(v >> 16)); };
+        u16(1), u16(0), u16(1), u16(0x8000 | 81), u16(0), u32(14);
+        u32(0), u32(8), u32(22050u << 16), u32(0), u32(0), snd.push_back(0), snd.push_back(60);
+        for (int i = 0; i < 8; ++i)
+            snd.push_back(uint8_t(128 + i));
+        Vireo::DBData sound;
+        sound.GetBinaryData().SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar::kType_snd), snd);
+        ASSERT_FALSE(window.GetDataEntryModel().ExitObject(false));
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const auto alias = schema.FindTableAlias(u"Patients");
+        Vireo::DBTableProxy proxy(window.GetFileUser(), alias);
+        ASSERT_FALSE(proxy.SetField(window.GetCurrentRecordID(),
+            schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1, sound));
+        window.NotifyDataChange(window.GetCurrentRecordID());
+        EXPECT_FALSE(Enabled(49251)) << "nothing is edited";
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto));
+        ASSERT_NE(BRWS_GetActive(window), nullptr);
+        EXPECT_TRUE(Enabled(49251));
+        EXPECT_TRUE(Enabled(49253));
+        EXPECT_FALSE(Enabled(49170));
+        EXPECT_TRUE(command(49251));
+        ASSERT_TRUE(std::filesystem::exists(wave)) << "the sound played";
+        EXPECT_EQ(tn::test::CommandOutput("soxi -t '" + wave.string() + "'"), "wav\n");
+        EXPECT_EQ(tn::test::CommandOutput("soxi -s '" + wave.string() + "'"), "8\n");
+        EXPECT_TRUE(command(49253));
+    });
+    SndSetPlaybackSink(nullptr);
+    XURLSetOpener(previous);
+}
+
+// Other Colour gives the edited selection the colour the dialog answers
+// (Cancel keeps it); Default Text Colour gives it black again.
+TEST(DocWindowCommandTest, OtherColourAndDefaultTextColourColourTheEditedSelection)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        auto colour = [&] { return BRWS_GetActive(window)->GetText()->GetStyle(1).color; };
+        auto answer = [](NSModalResponse response, double red) {
+            NSModalAnswers::push({ response, 0, [red](NSWindow* w) {
+                NSDynamicCast<NSColorWell>(w->contentView()->viewWithTag(kColorWellTag))
+                    ->setColor(NSColor::colorWithDeviceRed(red, 0x34 / 255.0, 0x56 / 255.0, 1));
+            } });
+        };
+        EXPECT_FALSE(Enabled(54284)) << "no text is edited";
+        EXPECT_FALSE(Enabled(50264));
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        ASSERT_FALSE(BRWS_GetActive(window)->DoSelectAll());
+        EXPECT_TRUE(Enabled(54284));
+        EXPECT_TRUE(Enabled(50264));
+        const auto black = colour();
+
+        answer(NSModalResponseCancel, 1);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 54284, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog ran";
+        EXPECT_EQ(colour(), black) << "cancelled";
+        answer(NSModalResponseOK, 0x12 / 255.0);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 54284, false, true));
+        EXPECT_EQ(colour() >> 8, 0x123456u);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50264, false, true));
+        EXPECT_EQ(colour(), black);
+        EXPECT_EQ(black >> 8, 0u);
+    });
+}
+
 // The file's options word: bits 0-1 the line breaking (1 keeps option 1,
 // 0 gives 3), 0x08 smart quotes, 0x400 the system's formats.
 TEST(DocWindowCommandTest, TheFilesTextOptionsReachTheFieldBeingEditedAndFollowAChange)
@@ -1022,6 +1141,52 @@ NSModalAnswer AnswerPassword(const char* name, const char* password, bool guest,
         CocoaPerformClick(content->viewWithTag(button));
     };
     return answer;
+}
+
+// Layout mode's go-to takes the position in the file's layouts from the
+// number dialog; Cancel stays. Forgetting the part clears its selection.
+TEST(DocWindowCommandTest, LayoutModeGoesToALayoutByNumberAndForgetsTheSelectedPart)
+{
+    const DocWindowDialogs saved = DOCWINDOW_GetDialogs();
+    WithBrowseWindow(0.3, [&](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNLayoutCatalog& catalog = window.GetFileUser().GetLayoutCatalog();
+        ASSERT_GE(catalog.Count(), 3u);
+        long long asked = 0, maximum = 0, answer = 3;
+        bool confirm = true;
+        DocWindowDialogs dialogs = saved;
+        dialogs.recordNumber = [&](TNDocWindow&, long long& number, long long most) {
+            asked = number;
+            maximum = most;
+            number = answer;
+            return confirm;
+        };
+        DOCWINDOW_SetDialogs(dialogs);
+        EXPECT_FALSE(Enabled(51285)) << "browse mode goes to records";
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        EXPECT_TRUE(Enabled(51285));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, false, true));
+        EXPECT_EQ(asked, 1) << "the dialog starts at the current layout";
+        EXPECT_EQ(maximum, (long long)catalog.Count());
+        EXPECT_EQ(window.GetLayoutKey(), catalog.GetLayoutKey(3));
+        confirm = false;
+        answer = 1;
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, false, true));
+        EXPECT_EQ(asked, 3);
+        EXPECT_EQ(window.GetLayoutKey(), catalog.GetLayoutKey(3)) << "cancelled";
+        confirm = true;
+        answer = 1000;
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, false, true));
+        EXPECT_EQ(window.GetLayoutKey(), catalog.GetLayoutKey(int(catalog.Count()))) << "past the end: the last";
+
+        EXPECT_FALSE(Enabled(50308)) << "no part selected";
+        window.SetSelectedPartIndex(0);
+        EXPECT_TRUE(Enabled(50308));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50308, false, true));
+        EXPECT_EQ(window.GetSelectedPartIndex(), -1);
+        EXPECT_FALSE(Enabled(50308));
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+    });
+    DOCWINDOW_SetDialogs(saved);
 }
 
 TEST(DocWindowCommandTest, ThePasswordDialogHandsBackAnAccountOrTheGuest)
