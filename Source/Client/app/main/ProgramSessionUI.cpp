@@ -34,6 +34,8 @@
 #include "files/OpenMgr.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/XDoColorDialog.h"
+#include "framework/XFontMenu.h"
+#include "framework/XIndexedCmd.h"
 #include "framework/XMenu.h"
 #include "framework/XSound.h"
 #include "framework/XKeyState.h"
@@ -66,6 +68,7 @@
 #include "schema/CUserNamePasswordDlog.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
+#include "Stratum/DBFontManager.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNEngineRowSet.h"
 
@@ -540,8 +543,39 @@ void DoTextColorRef(TNDocWindow& window, uint32_t colorRef)
 
 // The style toggles, plain text and the paragraph alignments, given to the
 // selection of the text being edited through the window's properties.
+// The font menu's font as the file's font number, for the edited text or
+// in layout mode for the selected objects.
+void AppChangeFont(TNDocWindow& window, Vireo::FontMenuFontID font)
+{
+    const Vireo::unistring name = XFontMenu::FontName(font);
+    if (name.empty())
+        return;
+    SelectionPropMgr& props = window.GetSelectionPropMgr();
+    if (BRWS_GetActive(window)) {
+        props.ReadTextProperties();
+    } else {
+        if (window.GetUserMode() != Vireo::DataEntryView::kLayoutMode || window.OpenLayout(true))
+            return;
+        props.AnalyzeSelectedObjects(Vireo::LayoutObject::kNoObjectKey, false);
+    }
+    const int32_t number = Vireo::DBFontMapper(window.GetFileUser().GetFile()).GetFontID(name);
+    if (number < 0 || number > INT16_MAX)
+        return;
+    props.GetPropGroup().GetProp(PropBase::kTextFont)->SetValueShort(int16_t(number));
+}
+
+constexpr uint32_t kFirstFontGroup = 52, kLastFontGroup = 59;
+
 bool DoTextFormat(TNDocWindow& window, unsigned int id)
 {
+    if (XIndexedCmd_IsIndexed(id)) {
+        const uint32_t group = XIndexedCmd_Group(id);
+        if (group < kFirstFontGroup || group > kLastFontGroup)
+            return false;
+        if (id != XFontMenu::kFontCmdBase)
+            AppChangeFont(window, id - XFontMenu::kFontCmdBase);
+        return true;
+    }
     if (DoTextSize(window, id))
         return true;
     if (id == kDefaultTextColorCommand) {

@@ -496,6 +496,18 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
     case 13:
         ClientUserDataDirector::Get().HandleThisCommand(window, id);
         return;
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 58:
+    case 59:
+        // The font menu's fonts.
+        if (TNAppSession* session = Session(); session && window)
+            session->GetUI().DoDocWindowCommand(*window, id);
+        return;
     case kLineWidthGroup:
     case kFillColorGroup:
     case kLineColorGroup:

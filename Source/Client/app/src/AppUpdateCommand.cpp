@@ -44,6 +44,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -91,7 +92,7 @@ const Range kTracedOnly[] = {
     { 51430, 51437 }, { 51439, 51439 }, { 51441, 51441 }, { 53152, 54151 }, { 57600, 57600 }, { 57649, 57649 },
 };
 const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-    36, 52, 53, 54, 55, 56, 57, 58, 59 };
+    36 };
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
 
@@ -503,6 +504,21 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     }
     XIndexedCmdUI groupUI(ui);
     int kind = MENU::gCurMenuKind;
+    // The fonts: for the edited text, or in layout mode the selected objects.
+    if (group >= 52 && group <= 59) {
+        TNAppSession* session = Session();
+        TNDocWindow* doc = kind == 3 && window && Free() && session ? session->GetUI().DocWindowOf(window) : nullptr;
+        const Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
+        bool allowed = false;
+        if (active)
+            allowed = active->HasActiveText() && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText
+                && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify) && !SCRIPT_IsPaused();
+        else if (doc && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+            allowed = LayoutAccess(*doc) == int(Vireo::TNLayout::kFullAccess) && WritableFile(doc)
+                && doc->GetLayout() && doc->GetLayout()->GetObjectStore().GetSelectedCount() > 0;
+        groupUI.Enable(allowed && doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextFont)->GetApplicable());
+        return;
+    }
     switch (group) {
     case 0:
     case 7:

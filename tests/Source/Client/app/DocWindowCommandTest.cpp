@@ -76,6 +76,7 @@
 #include "AppKit/NSWindow.h"
 #include "CommandOutput.h"
 #include "HeadlessApp.h"
+#include "Stratum/DBFontManager.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBCatalog.h"
@@ -90,6 +91,7 @@
 #include "framework/XDoColorDialog.h"
 #include "framework/XURL.h"
 
+#include "framework/XFontMenu.h"
 #include "framework/XMenu.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LAY.h"
@@ -2677,6 +2679,54 @@ TEST(DocWindowCommandTest, LayoutSetupRunsFromTheMenuInLayoutMode)
         ASSERT_FALSE(LAY_Commit(window, false, false));
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
         EXPECT_FALSE(Enabled(kLayoutSetup)) << "a layout-mode command";
+    });
+}
+
+// A font of the Font menu goes to the edited text as the file's font
+// number, and in layout mode to the selected field, which the saved layout
+// keeps; the group's own id does nothing.
+TEST(DocWindowCommandTest, TheFontMenuSetsTheEditedTextsAndTheSelectedFieldsFont)
+{
+    WithPraxisWindow([](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        const Vireo::FontMenuFontID serif = XFontMenu::FamilyID(u"DejaVu Serif");
+        ASSERT_NE(serif, 0u) << "fonts-dejavu-core lists the family";
+        const unsigned int command = XFontMenu::kFontCmdBase + serif;
+        const int32_t number = Vireo::DBFontMapper(window.GetFileUser().GetFile()).GetFontID(u"DejaVu Serif");
+        auto enabled = [&](unsigned int id) { return AppCommandEnabled(&window, id, false); };
+
+        EXPECT_FALSE(enabled(command)) << "nothing is edited";
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        ASSERT_FALSE(BRWS_GetActive(window)->DoSelectAll());
+        const uint16_t before = BRWS_GetActive(window)->GetText()->GetStyle(1).font;
+        ASSERT_NE(before, uint16_t(number));
+        EXPECT_TRUE(enabled(command));
+        EXPECT_TRUE(AppExecuteCommand(&window, XFontMenu::kFontCmdBase, false, true));
+        EXPECT_EQ(BRWS_GetActive(window)->GetText()->GetStyle(1).font, before) << "the group's id";
+        EXPECT_TRUE(AppExecuteCommand(&window, command, false, true));
+        EXPECT_EQ(BRWS_GetActive(window)->GetText()->GetStyle(1).font, uint16_t(number));
+        ASSERT_FALSE(window.GetDataEntryModel().ExitObject(false));
+
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        ASSERT_EQ(window.GetUserMode(), View::kLayoutMode);
+        EXPECT_FALSE(enabled(command)) << "nothing selected";
+        window.GetSelectionViewManager()->SetSelection({ kLastName });
+        window.GetSelectionPropMgr().AnalyzeSelectedObjects(Vireo::LayoutObject::kNoObjectKey, false);
+        EXPECT_TRUE(enabled(command));
+        EXPECT_TRUE(AppExecuteCommand(&window, command, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&window, 51174, false, true)) << "save the layout";
+
+        Vireo::TNLayoutCatalog stored;
+        Vireo::TNScriptCatalog scripts;
+        Vireo::TNCustomMenuCatalog menus;
+        Vireo::TNCustomMenuSetCatalog sets;
+        ASSERT_FALSE(Vireo::TNSolutionStore::Load(window.GetFileUser(), stored, scripts, menus, sets));
+        const auto layout = stored.GetLayout(window.GetLayoutKey());
+        ASSERT_TRUE(layout);
+        const Vireo::TNStyle::Value* family = layout->GetObjectStore().GetObject(kLastName)->GetStyle().local.Get(
+            Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kFontFamily);
+        ASSERT_NE(family, nullptr);
+        EXPECT_EQ(std::get<std::string>(*family), "DejaVu Serif");
     });
 }
 
