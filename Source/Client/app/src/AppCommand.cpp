@@ -11,6 +11,7 @@
 #include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/PageFormatDialog.h"
+#include "app/RecordRelookup.h"
 #include "app/TNDocPrintDialog.h"
 #include "files/SaveACopy.h"
 #include "app/ScriptMenuCommand.h"
@@ -365,6 +366,11 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     }
     case 50213:
         error = entry.UnsortRecords();
+        break;
+    case 50195:
+        // A cancelled question has nothing to report.
+        if (error = RelookupRecords(window); error.Code() == 1)
+            error = {};
         break;
     case 50162:
         error = entry.OmitRecord();

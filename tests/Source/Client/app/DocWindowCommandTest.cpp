@@ -76,6 +76,7 @@
 #include "AppKit/NSWindow.h"
 #include "CommandOutput.h"
 #include "HeadlessApp.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBFontManager.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -1189,6 +1190,73 @@ TEST(DocWindowCommandTest, LayoutModeGoesToALayoutByNumberAndForgetsTheSelectedP
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
     });
     DOCWINDOW_SetDialogs(saved);
+}
+
+// Look Up Again on the match field of a looked-up field asks first; on
+// OK every record of the found set takes the related value again, as the
+// stored file holds it; Cancel changes nothing.
+TEST(DocWindowCommandTest, LookUpAgainCopiesTheRelatedValuesIntoTheFoundSetOnlyWhenConfirmed)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_TRUE(AppExecuteCommand(nullptr, XIndexedCmd_Make(XIndexedCmd_GroupOf(6), 2), true, true));
+        ASSERT_EQ(window.GetLayout()->GetName(), Vireo::unistring(u"Appointments"));
+        constexpr Vireo::LayoutObject::Key kPatientId = 3, kMethod = 7;
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t appointments = schema.FindTableAlias(u"Appointments"), patients = schema.FindTableAlias(u"Patients");
+        const uint64_t table = schema.GetAliasTable(appointments);
+        const uint64_t method = schema.FindField(table, u"Method");
+        Vireo::DBField field(window.GetFileUser().GetFile(), table, Vireo::HBAbstractKey::Serial(method));
+        Vireo::DBField::LookupDef lookup;
+        lookup.sourceAlias = patients;
+        lookup.sourceField = schema.FindField(schema.GetAliasTable(patients), u"LastName");
+        lookup.contextAlias = appointments;
+        ASSERT_FALSE(field.Open(false));
+        ASSERT_FALSE(field.SetLookupDef(lookup));
+        ASSERT_FALSE(field.SetOptions(field.GetOptions() | Vireo::DBField::kOptLookup));
+        ASSERT_FALSE(field.Commit(false));
+
+        // The methods and last names as the file holds them, by appointment.
+        const std::string path = window.GetFileUser().GetFile().GetPath().string();
+        auto query = [&](const std::string& sql) {
+            return tn::test::CommandOutput("sqlite3 -cmd '.load " TN_SQLITE_EXTENSION "' '" + path + "' \"" + sql + "\"");
+        };
+        Vireo::DBTableProxy proxy(window.GetFileUser(), appointments);
+        auto methods = [&] {
+            std::vector<std::string> out;
+            for (int64_t i = 0; i < window.GetRowCount(); ++i) {
+                Vireo::DBData value;
+                EXPECT_FALSE(proxy.GetField(window.GetRowSet()->GetRowAt(i), method, 1, value));
+                out.push_back(value.GetAsText().ToUTF8());
+            }
+            return out;
+        };
+        const std::vector<std::string> before = methods();
+        ASSERT_GT(before.size(), 1u);
+        ASSERT_NE(before.front(), "Becker");
+
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kMethod));
+        EXPECT_TRUE(AppCommandEnabled(&window, 50195, false));
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 1u) << "no lookup matches on the looked-up field itself: nothing asked";
+        NSModalAnswers::clear();
+
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPatientId));
+        NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked";
+        EXPECT_EQ(methods(), before) << "cancelled";
+
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked";
+        const std::vector<std::string> after = methods();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after.front(), "Becker") << "the first appointment's patient";
+        EXPECT_EQ(query("SELECT " + Vireo::DBSchema::ColumnName(method, 1) + " FROM r" + std::to_string(table)
+                      + " ORDER BY rid LIMIT 1"),
+            "Becker\n") << "as the file holds it";
+    });
 }
 
 TEST(DocWindowCommandTest, ThePasswordDialogHandsBackAnAccountOrTheGuest)
