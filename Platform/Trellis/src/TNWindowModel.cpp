@@ -368,7 +368,8 @@ bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
     case 50222: // sort by the active field
     case 50223:
         return browse && field && count > 0;
-    case 50190: // replace field contents
+    case 50190: // replace field contents, look up again
+    case 50195:
         return browse && field && count > 0 && writable && m_fileUser->HasAccess(DBAccess::kEditRecords);
     case 50228: // find matching records
     case 50229:

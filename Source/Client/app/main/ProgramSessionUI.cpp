@@ -33,6 +33,9 @@
 #include "dialogs/TNError.h"
 #include "files/OpenMgr.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/XDoColorDialog.h"
+#include "framework/XFontMenu.h"
+#include "framework/XIndexedCmd.h"
 #include "framework/XMenu.h"
 #include "framework/XSound.h"
 #include "framework/XKeyState.h"
@@ -65,6 +68,7 @@
 #include "schema/CUserNamePasswordDlog.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
+#include "Stratum/DBFontManager.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNEngineRowSet.h"
 
@@ -527,12 +531,66 @@ void ToggleTextRuler(TNDocWindow& window)
         scroller->ReinstallRulersIfNeeded();
 }
 
+constexpr unsigned int kDefaultTextColorCommand = 50264, kOtherTextColorCommand = 54284;
+
+// The edited text's selection takes the colour.
+void DoTextColorRef(TNDocWindow& window, uint32_t colorRef)
+{
+    SelectionPropMgr& props = window.GetSelectionPropMgr();
+    props.ReadTextProperties();
+    props.GetPropGroup().GetProp(PropBase::kTextColor)->SetValueColor(ColorRefToStyleColor(colorRef));
+}
+
 // The style toggles, plain text and the paragraph alignments, given to the
 // selection of the text being edited through the window's properties.
+// The font menu's font as the file's font number, for the edited text or
+// in layout mode for the selected objects.
+void AppChangeFont(TNDocWindow& window, Vireo::FontMenuFontID font)
+{
+    const Vireo::unistring name = XFontMenu::FontName(font);
+    if (name.empty())
+        return;
+    SelectionPropMgr& props = window.GetSelectionPropMgr();
+    if (BRWS_GetActive(window)) {
+        props.ReadTextProperties();
+    } else {
+        if (window.GetUserMode() != Vireo::DataEntryView::kLayoutMode || window.OpenLayout(true))
+            return;
+        props.AnalyzeSelectedObjects(Vireo::LayoutObject::kNoObjectKey, false);
+    }
+    const int32_t number = Vireo::DBFontMapper(window.GetFileUser().GetFile()).GetFontID(name);
+    if (number < 0 || number > INT16_MAX)
+        return;
+    props.GetPropGroup().GetProp(PropBase::kTextFont)->SetValueShort(int16_t(number));
+}
+
+constexpr uint32_t kFirstFontGroup = 52, kLastFontGroup = 59;
+
 bool DoTextFormat(TNDocWindow& window, unsigned int id)
 {
+    if (XIndexedCmd_IsIndexed(id)) {
+        const uint32_t group = XIndexedCmd_Group(id);
+        if (group < kFirstFontGroup || group > kLastFontGroup)
+            return false;
+        if (id != XFontMenu::kFontCmdBase)
+            AppChangeFont(window, id - XFontMenu::kFontCmdBase);
+        return true;
+    }
     if (DoTextSize(window, id))
         return true;
+    if (id == kDefaultTextColorCommand) {
+        DoTextColorRef(window, MENU::gDefaultTextColorRef);
+        return true;
+    }
+    if (id == kOtherTextColorCommand) {
+        SelectionPropMgr& props = window.GetSelectionPropMgr();
+        props.ReadTextProperties();
+        uint32_t chosen = 0;
+        if (XDoColorDialog(StyleColorToColorRef(props.GetPropGroup().GetProp(PropBase::kTextColor)->GetValueColor()), chosen))
+            DoTextColorRef(window, chosen);
+        window.InvalStatusArea();
+        return true;
+    }
     static constexpr std::pair<unsigned int, PropBase::Key> kStyles[] = { { 49197, PropBase::kTextStylePlain },
         { 49198, PropBase::kTextStyleBold }, { 49199, PropBase::kTextStyleItalic },
         { 49200, PropBase::kTextStyleUnderline }, { 49201, PropBase::kTextStyleWordUnderline },
@@ -790,6 +848,12 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     }
     switch (id) {
+    case ActiveObject::kCmdOpenURL:
+    case ActiveObject::kCmdPlay:
+    case ActiveObject::kCmdRedraw:
+        if (ActiveObject* active = BRWS_GetActive(*window))
+            active->HandleCommand(int(id));
+        return true;
     case 50200:
         ToggleTextRuler(*window);
         return true;
@@ -914,6 +978,13 @@ bool ProgramSessionUI::IsLayoutEditCommandEnabled(Vireo::TNWindowModel& model, u
         return false;
     return LayoutCommands::IsArrangeCommand(id) ? LayoutCommands::IsArrangeEnabled(*window, id)
                                                 : LayoutCommands::IsEditCommandEnabled(*window, id);
+}
+
+bool ProgramSessionUI::IsActiveObjectCommandEnabled(Vireo::TNWindowModel& model, unsigned int id)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    ActiveObject* active = window ? BRWS_GetActive(*window) : nullptr;
+    return active && active->UpdateCommand(int(id));
 }
 
 bool ProgramSessionUI::UpdateLayoutSelectionCommand(Vireo::TNWindowModel& model, CMacCmdUI& ui)

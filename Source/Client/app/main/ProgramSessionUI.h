@@ -50,6 +50,7 @@ public:
     TNDocWindow* DocWindowOf(Vireo::TNWindowModel* model) override;
     bool DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned int id) override;
     bool IsLayoutEditCommandEnabled(Vireo::TNWindowModel& model, unsigned int id) override;
+    bool IsActiveObjectCommandEnabled(Vireo::TNWindowModel& model, unsigned int id) override;
     bool UpdateLayoutSelectionCommand(Vireo::TNWindowModel& model, CMacCmdUI& ui) override;
     Vireo::Error PrintToPDFFile(Vireo::TNWindowModel& model, const std::filesystem::path& path) override;
     Vireo::Error PrintToPrinter(Vireo::TNWindowModel& model, const std::string& queue) override;

@@ -11,6 +11,7 @@
 #include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/PageFormatDialog.h"
+#include "app/RecordRelookup.h"
 #include "app/TNDocPrintDialog.h"
 #include "files/SaveACopy.h"
 #include "app/ScriptMenuCommand.h"
@@ -366,6 +367,11 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     case 50213:
         error = entry.UnsortRecords();
         break;
+    case 50195:
+        // A cancelled question has nothing to report.
+        if (error = RelookupRecords(window); error.Code() == 1)
+            error = {};
+        break;
     case 50162:
         error = entry.OmitRecord();
         break;
@@ -495,6 +501,18 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
     case 12:
     case 13:
         ClientUserDataDirector::Get().HandleThisCommand(window, id);
+        return;
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 58:
+    case 59:
+        // The font menu's fonts.
+        if (TNAppSession* session = Session(); session && window)
+            session->GetUI().DoDocWindowCommand(*window, id);
         return;
     case kLineWidthGroup:
     case kFillColorGroup:
@@ -691,10 +709,15 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
             ShowError(error);
         return;
     }
-    // The record (browse, preview) or request number; layouts are not gone to by number here.
-    if (handler == "GotoSpecify" && (id == 49296 || id == 50227)) {
+    // The record (browse, preview), request or layout number.
+    if (handler == "GotoSpecify") {
         if (TNDocWindow* doc = DocWindowOf(target))
             doc->DoGotoSpecifyRecord();
+        return;
+    }
+    if (handler == "ForgetPart") {
+        if (TNDocWindow* doc = DocWindowOf(target))
+            doc->SetSelectedPartIndex(-1);
         return;
     }
     if (handler == "SortByField") {
@@ -763,12 +786,13 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     // and status area, which live above the shell.
     bool inserts = handler == "PasteInsert" && id >= 49242 && id <= 49248;
     bool formats = handler == "TextStyle" || handler == "Paragraph" || handler == "TextSize"
+        || handler == "DefaultTextColor" || handler == "TextColorDialog"
         || (handler == "DoBrowseFormat" && id == 50200);
     bool imports = handler == "DoImportExport" && (id == 50170 || id == 50218 || id == 50219 || id == 50220 || id == 50167 || id == 50281);
     bool spells = handler == "DoSpell" && ((id >= 49162 && id <= 49167) || (id >= 49303 && id <= 49305));
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
             || spells || formats || imports || handler == "Guides" || handler == "DeviceGuides" || handler == "DoFieldImportExport"
-            || handler == "Arrange" || handler == "LAY_HandleCommand" || handler == "LayoutTool" || handler == "PartDialog")
+            || handler == "Arrange" || handler == "ActiveObject" || handler == "LAY_HandleCommand" || handler == "LayoutTool" || handler == "PartDialog")
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))

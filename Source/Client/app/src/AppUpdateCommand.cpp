@@ -30,6 +30,7 @@
 #include "framework/XMLWindow.h"
 #include "framework/XResString.h"
 #include "importexport/SCRAP.h"
+#include "layoutmode/IColorPalette.h"
 #include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "scripts/ScriptRuntime.h"
@@ -43,6 +44,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 
@@ -74,23 +76,23 @@ constexpr unsigned int kSaveCurrentFind = 51323;
 constexpr unsigned int kEditSavedFinds = 51322;
 
 const Range kTracedOnly[] = {
-    { 49170, 49170 }, { 49183, 49183 },
+    { 49183, 49183 },
     { 49222, 49222 },
-    { 49251, 49251 }, { 49253, 49253 }, { 49256, 49256 }, { 49271, 49272 },
+    { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 },
     { 49311, 49311 }, { 49322, 49322 }, { 49332, 49364 },
     { 49369, 49369 }, { 49408, 49408 }, { 49410, 49415 }, { 49440, 49440 },
-    { 50191, 50191 }, { 50195, 50195 }, { 50205, 50208 }, { 50221, 50221 },
-    { 50236, 50256 }, { 50264, 50264 }, { 50282, 50283 }, { 50285, 50285 },
-    { 50290, 50294 }, { 50308, 50308 }, { 50408, 50408 }, { 51161, 51161 }, { 51165, 51165 }, { 51167, 51168 },
+    { 50191, 50191 }, { 50205, 50208 }, { 50221, 50221 },
+    { 50236, 50256 }, { 50282, 50283 }, { 50285, 50285 },
+    { 50290, 50294 }, { 50408, 50408 }, { 51161, 51161 }, { 51165, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51192, 51203 }, { 51209, 51210 },
     { 51229, 51234 }, { 51251, 51251 },
-    { 51282, 51282 }, { 51285, 51285 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51345 }, { 51347, 51348 },
+    { 51282, 51282 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51345 }, { 51347, 51348 },
     { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51410, 51413 }, { 51416, 51417 }, { 51421, 51421 },
-    { 51430, 51437 }, { 51439, 51439 }, { 51441, 51441 }, { 53152, 54151 }, { 54284, 54284 }, { 57600, 57600 }, { 57649, 57649 },
+    { 51430, 51437 }, { 51439, 51439 }, { 51441, 51441 }, { 53152, 54151 }, { 57600, 57600 }, { 57649, 57649 },
 };
 const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-    36, 52, 53, 54, 55, 56, 57, 58, 59 };
+    36 };
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
 
@@ -502,6 +504,21 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     }
     XIndexedCmdUI groupUI(ui);
     int kind = MENU::gCurMenuKind;
+    // The fonts: for the edited text, or in layout mode the selected objects.
+    if (group >= 52 && group <= 59) {
+        TNAppSession* session = Session();
+        TNDocWindow* doc = kind == 3 && window && Free() && session ? session->GetUI().DocWindowOf(window) : nullptr;
+        const Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
+        bool allowed = false;
+        if (active)
+            allowed = active->HasActiveText() && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText
+                && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify) && !SCRIPT_IsPaused();
+        else if (doc && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+            allowed = LayoutAccess(*doc) == int(Vireo::TNLayout::kFullAccess) && WritableFile(doc)
+                && doc->GetLayout() && doc->GetLayout()->GetObjectStore().GetSelectedCount() > 0;
+        groupUI.Enable(allowed && doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextFont)->GetApplicable());
+        return;
+    }
     switch (group) {
     case 0:
     case 7:
@@ -653,7 +670,7 @@ bool IsTextSizeCommand(unsigned int id) { return In(id, 49175, 49178) || In(id, 
 
 bool IsTextFormatCommand(unsigned int id)
 {
-    return IsTextSizeCommand(id) || In(id, 49197, 49221) || id == 49327;
+    return IsTextSizeCommand(id) || In(id, 49197, 49221) || id == 49327 || id == 50264 || id == 54284;
 }
 
 // The radio mark of a standard size, and the custom item's title and mark
@@ -730,6 +747,16 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         return;
     if (IsTextSizeCommand(id)) {
         UpdateTextSize(*doc, ui);
+        return;
+    }
+    // Other Colour is checked for a colour the colour menu does not show.
+    if (id == 50264)
+        return;
+    if (id == 54284) {
+        const Prop* color = doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextColor);
+        ui->Enable(color->GetApplicable());
+        ui->SetCheck(color->GetApplicable() && !color->GetMixed()
+            && !ColorHandledByMacMenu(color->GetValueColor(), doc->GetLayout().get()));
         return;
     }
     if (In(id, 49219, 49221)) {
@@ -984,6 +1011,20 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     if (id == 49159) {
         ui->Enable(document && Free());
+        return;
+    }
+    // Forgetting the selected part: while one is selected in layout mode.
+    if (id == 50308) {
+        TNAppSession* session = Session();
+        TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
+        ui->Enable(doc && Free() && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode
+            && doc->GetSelectedPartIndex() >= 0);
+        return;
+    }
+    // Open the URL, play and redraw: the active object's own commands.
+    if (OneOf(id, { 49170, 49251, 49253 })) {
+        TNAppSession* session = Session();
+        ui->Enable(document && Free() && session && session->GetUI().IsActiveObjectCommandEnabled(*target, id));
         return;
     }
     // The focus moves to the record field of a shown toolbar; layout mode and

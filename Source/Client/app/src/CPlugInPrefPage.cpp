@@ -1,13 +1,30 @@
 #include "app/CPlugInPrefPage.h"
 
 #include "app/CAppPrefModel.h"
+#include "app/TNPlugIns.h"
+
+#include "framework/CocoaAssists.h"
+#include "framework/XKeyState.h"
 
 #include "framework/CMacListCtrl.h"
 #include "framework/XListDataSpec.h"
 
 #include "Stratum/DBPlugIn.h"
 
+#include <filesystem>
+
+namespace {
+
+constexpr int kRevealFolder = 105;
+constexpr unsigned short kShiftKey = 56;
+
+}
+
 MAC_IMPLEMENT_DYNAMIC(CPlugInPrefPage, CAppPrefPage)
+
+MAC_BEGIN_MESSAGE_MAP(CPlugInPrefPage, CAppPrefPage)
+    MAC_ON_COMMAND(kRevealFolder, OnRevealFolder)
+MAC_END_MESSAGE_MAP()
 
 CPlugInPrefPage::CPlugInPrefPage()
     : CAppPrefPage(1707)
@@ -70,4 +87,21 @@ void CPlugInPrefPage::DoDataExchange(CMacDataExchange* exchange)
             model->m_disabledPlugIns.emplace_back(static_cast<uint32_t>(plugIns[i]->GetID()));
     }
     model->m_dirty |= CAppPrefModel::kDirtyPlugIns;
+}
+
+void CPlugInPrefPage::OnRevealFolder()
+{
+    const bool shift = XKeyState(kShiftKey);
+    // The user's folder is made when missing, for the user alone, so there
+    // is a place to put plug-ins into.
+    std::error_code ec;
+    const std::filesystem::path& user = gTNPlugInFolders.user;
+    if (!user.empty() && !std::filesystem::exists(user, ec)
+        && std::filesystem::create_directories(user, ec))
+        std::filesystem::permissions(user, std::filesystem::perms::owner_all, ec);
+    OpenFolderInFinder(user.string());
+    if (!shift)
+        return;
+    for (const std::filesystem::path& folder : { gTNPlugInFolders.application, gTNPlugInFolders.system })
+        OpenFolderInFinder(folder.string());
 }

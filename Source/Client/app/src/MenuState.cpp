@@ -383,6 +383,7 @@ namespace MENU {
 
 int gCurMenuKind = 1;
 bool gUserMenuUpdate = false;
+uint32_t gDefaultTextColorRef = 0;
 
 NSWindow* SetupMenuUpdate(TNDocWindow* window, bool user)
 {

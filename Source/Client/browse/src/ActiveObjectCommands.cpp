@@ -260,8 +260,20 @@ Vireo::Error ActiveObject::PasteAtSelection(Vireo::unistring pasted, int16_t ope
     return {};
 }
 
+// The active container holds a sound or a movie that plays.
+bool ActiveObject::HoldsPlayableMedia() const
+{
+    if (!IsContainerActive() || GetData().IsEmpty())
+        return false;
+    Vireo::DBData value = GetData();
+    const int32_t type = ContainerData(value, nullptr).GetType();
+    return type == ContainerData::kContent_Sound || type == ContainerData::kContent_Movie;
+}
+
 bool ActiveObject::UpdateCommand(int command) const
 {
+    if (command == kCmdPlay || command == kCmdRedraw)
+        return HoldsPlayableMedia();
     XInteractiveText* text = GetText();
     if (command != kCmdOpenURL || !text || GetFieldDefinition().dataType != Vireo::DBDataType::kText || text->GetLength() == 0)
         return false;
@@ -273,6 +285,15 @@ void ActiveObject::HandleCommand(int command)
 {
     if (!UpdateCommand(command))
         return;
+    if (command == kCmdPlay) {
+        DoPlayAction(false, true);
+        return;
+    }
+    if (command == kCmdRedraw) {
+        if (GetActiveKind() == kActiveContainer)
+            m_window.UpdateWindow(false, false);
+        return;
+    }
     XInteractiveText* text = GetText();
     Vireo::unistring url;
     XFindURL(url, text->GetBuffer(), text->GetSelectionStart(), text->GetSelectionEnd());

@@ -42,6 +42,7 @@
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNSession.h"
 #include "AppKit/NSApplication.h"
@@ -562,6 +563,19 @@ void TNDocWindow::DoGotoSpecifyRecord()
         return;
     long long current = 0;
     long long count = 0;
+    // Layout mode's book goes through the layouts of the file.
+    if (GetUserMode() == kLayoutMode) {
+        Vireo::TNLayoutCatalog& layouts = GetFileUser().GetLayoutCatalog();
+        count = static_cast<long long>(layouts.Count());
+        current = layouts.GetLayoutIndex(GetLayoutKey());
+        if (count < 1 || !dialogs.recordNumber(*this, current, count))
+            return;
+        current = std::max(1LL, std::min(current, count));
+        if (Vireo::TNLayout::Key key = layouts.GetLayoutKey(int(current)); key && key != GetLayoutKey())
+            if (Vireo::Error e = GotoLayout(key))
+                TNError::HandleError(e);
+        return;
+    }
     m_controlMgr.GetBookValues(current, count);
     // A preview that has not laid out every page does not know its count.
     const bool preview = GetUserMode() == kPreviewMode;

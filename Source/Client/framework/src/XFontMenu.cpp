@@ -91,6 +91,48 @@ void XFontMenu::SetFamilySource(std::shared_ptr<XFontFamilySource> source)
     Source() = std::move(source);
 }
 
+namespace {
+
+XFontMenu* ApplicationFontMenu()
+{
+    auto& map = XGetUserModuleState().menuMap;
+    auto it = map.find(kFontMenuID);
+    return it == map.end() ? nullptr : MAC_DYNAMIC_DOWNCAST(XFontMenu, it->second);
+}
+
+}
+
+Vireo::FontMenuFontID XFontMenu::FamilyID(const Vireo::unistring& family)
+{
+    XFontMenu* menu = ApplicationFontMenu();
+    if (!menu)
+        return 0;
+    menu->WaitUntilMenuListIsBuilt();
+    for (const Vireo::BaseFontMenuEntry& entry : menu->m_entries)
+        if (entry.kind == Vireo::BaseFontMenuEntry::kFamily && entry.familyName.str() == family.str())
+            return entry.fontID;
+    return 0;
+}
+
+Vireo::unistring XFontMenu::FontName(Vireo::FontMenuFontID id)
+{
+    XFontMenu* menu = ApplicationFontMenu();
+    if (!menu || id == 0)
+        return {};
+    menu->WaitUntilMenuListIsBuilt();
+    for (const Vireo::BaseFontMenuEntry& entry : menu->m_entries) {
+        if (entry.kind != Vireo::BaseFontMenuEntry::kFamily)
+            continue;
+        if (entry.fontID == id)
+            return entry.familyName;
+        for (const Vireo::BaseFontMenuEntry::Face& face : entry.faces)
+            if (face.fontID == id)
+                return face.name.str() == u"Regular" ? entry.familyName
+                                                     : Vireo::unistring(entry.familyName.str() + u" " + face.name.str());
+    }
+    return {};
+}
+
 std::vector<Vireo::unistring> XFontMenu::FamilyNames()
 {
     auto& map = XGetUserModuleState().menuMap;

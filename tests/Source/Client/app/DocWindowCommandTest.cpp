@@ -4,6 +4,7 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/StandardAlert.h"
 #include "app/AppUpdateCommand.h"
+#include "app/SoundPlayback.h"
 #include "app/Globals.h"
 #include "app/MenuState.h"
 #include "app/CNotifyCloseDlog.h"
@@ -51,6 +52,7 @@
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DocWindowDialogs.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/MFAppDelegate.h"
@@ -66,12 +68,16 @@
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSPageLayout.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSColorWell.h"
+#include "AppKit/NSColor.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
 #include "CommandOutput.h"
 #include "HeadlessApp.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBFontManager.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBCatalog.h"
@@ -83,8 +89,10 @@
 #include "Trellis/TNScriptCatalog.h"
 #include "Trellis/TNSolutionStore.h"
 
+#include "framework/XDoColorDialog.h"
 #include "framework/XURL.h"
 
+#include "framework/XFontMenu.h"
 #include "framework/XMenu.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LAY.h"
@@ -765,6 +773,120 @@ TEST(DocWindowCommandTest, EditMenuCommandsActOnTheFieldBeingEdited)
     });
 }
 
+// Open URL, Play Sound and Redraw reach the field or container being
+// edited from the menu; an address of another scheme than http, https and
+// mailto opens only once the user agrees.
+TEST(DocWindowCommandTest, OpenURLAndPlaySoundActOnTheActiveFieldFromTheMenu)
+{
+    tn::test::TempDir scratch;
+    const auto log = scratch / "opened";
+    const auto opener = scratch / "opener";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string previous = XURLGetOpener();
+    XURLSetOpener(opener.string());
+    const auto wave = scratch / "played.wav";
+    SndSetPlaybackSink(SndFileSink(wave.string()));
+    auto opened = [&] {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    WithBrowseWindow(0.3, [&](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kFirstName = 6, kBirthDate = 8, kPhoto = 35;
+        auto command = [](unsigned int id) { return AppExecuteCommand(nullptr, id, false, true); };
+        auto edit = [&](const char16_t* text, uint32_t caret) {
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kFirstName));
+            const Vireo::unistring t(text);
+            ASSERT_FALSE(BRWS_GetActive(window)->DoSelectAll());
+            ASSERT_FALSE(BRWS_GetActive(window)->DoPaste(true, &t));
+            BRWS_GetActive(window)->GetText()->SetSelection(caret, caret);
+        };
+
+        edit(u"Anna without address", 3);
+        EXPECT_FALSE(Enabled(49170)) << "no address at the caret";
+        EXPECT_FALSE(command(49170));
+        edit(u"Anna <https://example.com/x> ", 9);
+        EXPECT_TRUE(Enabled(49170));
+        EXPECT_FALSE(Enabled(49251)) << "a text field plays nothing";
+        EXPECT_TRUE(command(49170));
+        EXPECT_EQ(opened(), "https://example.com/x\n");
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+
+        edit(u"Anna file:///etc/passwd", 10);
+        NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+        EXPECT_TRUE(command(49170));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the user was asked";
+        EXPECT_EQ(opened(), "https://example.com/x\n") << "and declined: nothing opened";
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kBirthDate));
+        EXPECT_FALSE(Enabled(49170)) << "a date field";
+
+        // An embedded sound in machine order: one buffer of 8 frames at 22050 Hz.
+        std::vector<uint8_t> snd;
+        auto u16 = [&snd](uint16_t v) { snd.push_back(uint8_t(v)); snd.push_back(uint8_t(v >> 8)); };
+        auto u32 = [&u16](uint32_t v) { u16(uint16_t(v)); u16(uint16_t(v >> 16)); };
+        u16(1), u16(0), u16(1), u16(0x8000 | 81), u16(0), u32(14);
+        u32(0), u32(8), u32(22050u << 16), u32(0), u32(0), snd.push_back(0), snd.push_back(60);
+        for (int i = 0; i < 8; ++i)
+            snd.push_back(uint8_t(128 + i));
+        Vireo::DBData sound;
+        sound.GetBinaryData().SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar::kType_snd), snd);
+        ASSERT_FALSE(window.GetDataEntryModel().ExitObject(false));
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const auto alias = schema.FindTableAlias(u"Patients");
+        Vireo::DBTableProxy proxy(window.GetFileUser(), alias);
+        ASSERT_FALSE(proxy.SetField(window.GetCurrentRecordID(),
+            schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1, sound));
+        window.NotifyDataChange(window.GetCurrentRecordID());
+        EXPECT_FALSE(Enabled(49251)) << "nothing is edited";
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto));
+        ASSERT_NE(BRWS_GetActive(window), nullptr);
+        EXPECT_TRUE(Enabled(49251));
+        EXPECT_TRUE(Enabled(49253));
+        EXPECT_FALSE(Enabled(49170));
+        EXPECT_TRUE(command(49251));
+        ASSERT_TRUE(std::filesystem::exists(wave)) << "the sound played";
+        EXPECT_EQ(tn::test::CommandOutput("soxi -t '" + wave.string() + "'"), "wav\n");
+        EXPECT_EQ(tn::test::CommandOutput("soxi -s '" + wave.string() + "'"), "8\n");
+        EXPECT_TRUE(command(49253));
+    });
+    SndSetPlaybackSink(nullptr);
+    XURLSetOpener(previous);
+}
+
+// Other Colour gives the edited selection the colour the dialog answers
+// (Cancel keeps it); Default Text Colour gives it black again.
+TEST(DocWindowCommandTest, OtherColourAndDefaultTextColourColourTheEditedSelection)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        auto colour = [&] { return BRWS_GetActive(window)->GetText()->GetStyle(1).color; };
+        auto answer = [](NSModalResponse response, double red) {
+            NSModalAnswers::push({ response, 0, [red](NSWindow* w) {
+                NSDynamicCast<NSColorWell>(w->contentView()->viewWithTag(kColorWellTag))
+                    ->setColor(NSColor::colorWithDeviceRed(red, 0x34 / 255.0, 0x56 / 255.0, 1));
+            } });
+        };
+        EXPECT_FALSE(Enabled(54284)) << "no text is edited";
+        EXPECT_FALSE(Enabled(50264));
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        ASSERT_FALSE(BRWS_GetActive(window)->DoSelectAll());
+        EXPECT_TRUE(Enabled(54284));
+        EXPECT_TRUE(Enabled(50264));
+        const auto black = colour();
+
+        answer(NSModalResponseCancel, 1);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 54284, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog ran";
+        EXPECT_EQ(colour(), black) << "cancelled";
+        answer(NSModalResponseOK, 0x12 / 255.0);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 54284, false, true));
+        EXPECT_EQ(colour() >> 8, 0x123456u);
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50264, false, true));
+        EXPECT_EQ(colour(), black);
+        EXPECT_EQ(black >> 8, 0u);
+    });
+}
+
 // The file's options word: bits 0-1 the line breaking (1 keeps option 1,
 // 0 gives 3), 0x08 smart quotes, 0x400 the system's formats.
 TEST(DocWindowCommandTest, TheFilesTextOptionsReachTheFieldBeingEditedAndFollowAChange)
@@ -1022,6 +1144,119 @@ NSModalAnswer AnswerPassword(const char* name, const char* password, bool guest,
         CocoaPerformClick(content->viewWithTag(button));
     };
     return answer;
+}
+
+// Layout mode's go-to takes the position in the file's layouts from the
+// number dialog; Cancel stays. Forgetting the part clears its selection.
+TEST(DocWindowCommandTest, LayoutModeGoesToALayoutByNumberAndForgetsTheSelectedPart)
+{
+    const DocWindowDialogs saved = DOCWINDOW_GetDialogs();
+    WithBrowseWindow(0.3, [&](HeadlessApp&, TNDocWindow& window) {
+        Vireo::TNLayoutCatalog& catalog = window.GetFileUser().GetLayoutCatalog();
+        ASSERT_GE(catalog.Count(), 3u);
+        long long asked = 0, maximum = 0, answer = 3;
+        bool confirm = true;
+        DocWindowDialogs dialogs = saved;
+        dialogs.recordNumber = [&](TNDocWindow&, long long& number, long long most) {
+            asked = number;
+            maximum = most;
+            number = answer;
+            return confirm;
+        };
+        DOCWINDOW_SetDialogs(dialogs);
+        EXPECT_FALSE(Enabled(51285)) << "browse mode goes to records";
+        ASSERT_FALSE(window.SetUserMode(View::kLayoutMode));
+        EXPECT_TRUE(Enabled(51285));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, false, true));
+        EXPECT_EQ(asked, 1) << "the dialog starts at the current layout";
+        EXPECT_EQ(maximum, (long long)catalog.Count());
+        EXPECT_EQ(window.GetLayoutKey(), catalog.GetLayoutKey(3));
+        confirm = false;
+        answer = 1;
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, false, true));
+        EXPECT_EQ(asked, 3);
+        EXPECT_EQ(window.GetLayoutKey(), catalog.GetLayoutKey(3)) << "cancelled";
+        confirm = true;
+        answer = 1000;
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 51285, false, true));
+        EXPECT_EQ(window.GetLayoutKey(), catalog.GetLayoutKey(int(catalog.Count()))) << "past the end: the last";
+
+        EXPECT_FALSE(Enabled(50308)) << "no part selected";
+        window.SetSelectedPartIndex(0);
+        EXPECT_TRUE(Enabled(50308));
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50308, false, true));
+        EXPECT_EQ(window.GetSelectedPartIndex(), -1);
+        EXPECT_FALSE(Enabled(50308));
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+    });
+    DOCWINDOW_SetDialogs(saved);
+}
+
+// Look Up Again on the match field of a looked-up field asks first; on
+// OK every record of the found set takes the related value again, as the
+// stored file holds it; Cancel changes nothing.
+TEST(DocWindowCommandTest, LookUpAgainCopiesTheRelatedValuesIntoTheFoundSetOnlyWhenConfirmed)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_TRUE(AppExecuteCommand(nullptr, XIndexedCmd_Make(XIndexedCmd_GroupOf(6), 2), true, true));
+        ASSERT_EQ(window.GetLayout()->GetName(), Vireo::unistring(u"Appointments"));
+        constexpr Vireo::LayoutObject::Key kPatientId = 3, kMethod = 7;
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t appointments = schema.FindTableAlias(u"Appointments"), patients = schema.FindTableAlias(u"Patients");
+        const uint64_t table = schema.GetAliasTable(appointments);
+        const uint64_t method = schema.FindField(table, u"Method");
+        Vireo::DBField field(window.GetFileUser().GetFile(), table, Vireo::HBAbstractKey::Serial(method));
+        Vireo::DBField::LookupDef lookup;
+        lookup.sourceAlias = patients;
+        lookup.sourceField = schema.FindField(schema.GetAliasTable(patients), u"LastName");
+        lookup.contextAlias = appointments;
+        ASSERT_FALSE(field.Open(false));
+        ASSERT_FALSE(field.SetLookupDef(lookup));
+        ASSERT_FALSE(field.SetOptions(field.GetOptions() | Vireo::DBField::kOptLookup));
+        ASSERT_FALSE(field.Commit(false));
+
+        // The methods and last names as the file holds them, by appointment.
+        const std::string path = window.GetFileUser().GetFile().GetPath().string();
+        auto query = [&](const std::string& sql) {
+            return tn::test::CommandOutput("sqlite3 -cmd '.load " TN_SQLITE_EXTENSION "' '" + path + "' \"" + sql + "\"");
+        };
+        Vireo::DBTableProxy proxy(window.GetFileUser(), appointments);
+        auto methods = [&] {
+            std::vector<std::string> out;
+            for (int64_t i = 0; i < window.GetRowCount(); ++i) {
+                Vireo::DBData value;
+                EXPECT_FALSE(proxy.GetField(window.GetRowSet()->GetRowAt(i), method, 1, value));
+                out.push_back(value.GetAsText().ToUTF8());
+            }
+            return out;
+        };
+        const std::vector<std::string> before = methods();
+        ASSERT_GT(before.size(), 1u);
+        ASSERT_NE(before.front(), "Becker");
+
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kMethod));
+        EXPECT_TRUE(AppCommandEnabled(&window, 50195, false));
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 1u) << "no lookup matches on the looked-up field itself: nothing asked";
+        NSModalAnswers::clear();
+
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPatientId));
+        NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked";
+        EXPECT_EQ(methods(), before) << "cancelled";
+
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_TRUE(AppExecuteCommand(nullptr, 50195, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked";
+        const std::vector<std::string> after = methods();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after.front(), "Becker") << "the first appointment's patient";
+        EXPECT_EQ(query("SELECT " + Vireo::DBSchema::ColumnName(method, 1) + " FROM r" + std::to_string(table)
+                      + " ORDER BY rid LIMIT 1"),
+            "Becker\n") << "as the file holds it";
+    });
 }
 
 TEST(DocWindowCommandTest, ThePasswordDialogHandsBackAnAccountOrTheGuest)
@@ -2514,6 +2749,54 @@ TEST(DocWindowCommandTest, LayoutSetupRunsFromTheMenuInLayoutMode)
         ASSERT_FALSE(LAY_Commit(window, false, false));
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
         EXPECT_FALSE(Enabled(kLayoutSetup)) << "a layout-mode command";
+    });
+}
+
+// A font of the Font menu goes to the edited text as the file's font
+// number, and in layout mode to the selected field, which the saved layout
+// keeps; the group's own id does nothing.
+TEST(DocWindowCommandTest, TheFontMenuSetsTheEditedTextsAndTheSelectedFieldsFont)
+{
+    WithPraxisWindow([](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        const Vireo::FontMenuFontID serif = XFontMenu::FamilyID(u"DejaVu Serif");
+        ASSERT_NE(serif, 0u) << "fonts-dejavu-core lists the family";
+        const unsigned int command = XFontMenu::kFontCmdBase + serif;
+        const int32_t number = Vireo::DBFontMapper(window.GetFileUser().GetFile()).GetFontID(u"DejaVu Serif");
+        auto enabled = [&](unsigned int id) { return AppCommandEnabled(&window, id, false); };
+
+        EXPECT_FALSE(enabled(command)) << "nothing is edited";
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        ASSERT_FALSE(BRWS_GetActive(window)->DoSelectAll());
+        const uint16_t before = BRWS_GetActive(window)->GetText()->GetStyle(1).font;
+        ASSERT_NE(before, uint16_t(number));
+        EXPECT_TRUE(enabled(command));
+        EXPECT_TRUE(AppExecuteCommand(&window, XFontMenu::kFontCmdBase, false, true));
+        EXPECT_EQ(BRWS_GetActive(window)->GetText()->GetStyle(1).font, before) << "the group's id";
+        EXPECT_TRUE(AppExecuteCommand(&window, command, false, true));
+        EXPECT_EQ(BRWS_GetActive(window)->GetText()->GetStyle(1).font, uint16_t(number));
+        ASSERT_FALSE(window.GetDataEntryModel().ExitObject(false));
+
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
+        ASSERT_EQ(window.GetUserMode(), View::kLayoutMode);
+        EXPECT_FALSE(enabled(command)) << "nothing selected";
+        window.GetSelectionViewManager()->SetSelection({ kLastName });
+        window.GetSelectionPropMgr().AnalyzeSelectedObjects(Vireo::LayoutObject::kNoObjectKey, false);
+        EXPECT_TRUE(enabled(command));
+        EXPECT_TRUE(AppExecuteCommand(&window, command, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&window, 51174, false, true)) << "save the layout";
+
+        Vireo::TNLayoutCatalog stored;
+        Vireo::TNScriptCatalog scripts;
+        Vireo::TNCustomMenuCatalog menus;
+        Vireo::TNCustomMenuSetCatalog sets;
+        ASSERT_FALSE(Vireo::TNSolutionStore::Load(window.GetFileUser(), stored, scripts, menus, sets));
+        const auto layout = stored.GetLayout(window.GetLayoutKey());
+        ASSERT_TRUE(layout);
+        const Vireo::TNStyle::Value* family = layout->GetObjectStore().GetObject(kLastName)->GetStyle().local.Get(
+            Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kFontFamily);
+        ASSERT_NE(family, nullptr);
+        EXPECT_EQ(std::get<std::string>(*family), "DejaVu Serif");
     });
 }
 

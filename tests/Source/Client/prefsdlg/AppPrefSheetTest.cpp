@@ -18,6 +18,8 @@
 
 #include "HeadlessApp.h"
 #include "TempDir.h"
+#include "app/TNPlugIns.h"
+#include "framework/XURL.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +303,35 @@ TEST_F(PlugInPrefsTest, OkStoresTheSwitchedOffPlugIns)
     EXPECT_EQ(StoredDisabled(), (std::vector<QuadChar> { QuadChar(uint32_t(plugIns[0]->GetID())) }));
     EXPECT_EQ(plugIns[0]->GetStatus(), Vireo::DBPlugIn::kOff) << "switched off at once";
     EXPECT_EQ(plugIns[1]->GetStatus(), Vireo::DBPlugIn::kOn);
+}
+
+// Show Folder hands the user's plug-in folder to the desktop's opener,
+// made for the user alone when it is missing.
+TEST_F(PlugInPrefsTest, ShowFolderHandsTheUsersPlugInFolderToTheOpener)
+{
+    const auto log = home.path() / "opened";
+    const auto opener = home.path() / "opener";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << log.string() << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string previousOpener = XURLGetOpener();
+    XURLSetOpener(opener.string());
+    const TNPlugInFolders previous = gTNPlugInFolders;
+    gTNPlugInFolders.user = home.path() / "data" / "Extensions";
+    CAppPrefModel model(gGenPrefs, gGenPrefs2, CAppPrefSheet::kEditMask, nullptr);
+    CAppPrefSheet sheet(u"Preferences", &model, CAppPrefSheet::kEditMask, 0);
+    app.at(0.5, [&] {
+        Tabs()->selectTabViewItemWithIdentifier("1707");
+        Click(Control("1707", 105));
+    });
+    ClickLater(1.0, 2);
+    sheet.DoModal();
+    gTNPlugInFolders = previous;
+    XURLSetOpener(previousOpener);
+    std::ifstream in(log);
+    const std::string opened((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(opened, "file://" + (home.path() / "data" / "Extensions").string() + "\n");
+    EXPECT_EQ(std::filesystem::status(home.path() / "data" / "Extensions").permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_all);
 }
 
 // The permitted connections page lists the user's permitted hosts; what

@@ -20,6 +20,8 @@ namespace MENU {
 // window.
 extern int gCurMenuKind;
 extern bool gUserMenuUpdate;
+// The colour Default Text Colour gives, red + green * 256 + blue * 65536.
+extern uint32_t gDefaultTextColorRef;
 
 // Chooses the menu kind for the window (null: the one in front) and stores
 // it with the user flag; returns the Cocoa window whose menus are shown.

@@ -136,6 +136,9 @@ public:
     // Whether a layout-mode edit command (duplicate, clear, select all) can
     // act on the window's layout now.
     virtual bool IsLayoutEditCommandEnabled(Vireo::TNWindowModel&, unsigned int) { return false; }
+    // Whether the window's active object offers one of its own commands
+    // (open the URL, play, redraw) now.
+    virtual bool IsActiveObjectCommandEnabled(Vireo::TNWindowModel&, unsigned int) { return false; }
     // Enables and marks the element of a layout-mode command of the
     // selection (the colours, line widths and chosen field); false
     // when the window has none, and the element is disabled.

@@ -200,6 +200,7 @@ public:
     // Puts the value at the selection as one undoable step of the operation.
     Vireo::Error InsertData(int16_t operation, const Vireo::DBData& value, bool scripted);
     bool UpdateCommand(int command) const;
+    bool HoldsPlayableMedia() const;
     void HandleCommand(int command);
     bool MouseClickInActiveText(bool flag) override;
     // The active field's context menu: built (the caller destroys it), and

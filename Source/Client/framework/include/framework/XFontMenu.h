@@ -48,6 +48,11 @@ public:
     static void SetFamilySource(std::shared_ptr<XFontFamilySource> source);
     // The families of the application's font menu; none before it exists.
     static std::vector<Vireo::unistring> FamilyNames();
+    // The id of a family of the application's font menu; 0 when it has none.
+    static Vireo::FontMenuFontID FamilyID(const Vireo::unistring& family);
+    // The full name of a family's or face's id, the face after its family
+    // unless it is the regular one; empty when the menu does not list it.
+    static Vireo::unistring FontName(Vireo::FontMenuFontID id);
     // Where the recent fonts are kept; the application's preferences unless set.
     static void SetRecentFontStore(Vireo::IRegistry* store);
 
