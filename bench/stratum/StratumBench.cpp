@@ -539,23 +539,25 @@ int main(int argc, char** argv)
             std::printf("  %-14s %6.2f   %6.2f\n", pair, h / q, l > 0 ? h / l : 0.0);
     }
     if (tn::bench::Quick()) {
-        int failures = 0;
+        int failures = 0, compared = 0;
         for (const char* pair : { "FindIndexed", "FindUnindexed", "SortTwoLevels" })
             for (const char* side : { "_Direct", "_Hosted", "_Psql" }) {
                 auto name = [](const char* p, const char* s) { return std::string("BM_") + p + s + "/iterations:1/repeats:1"; };
                 auto e = g_found.find(name(pair, "_Engine")), o = g_found.find(name(pair, side));
                 if (e == g_found.end() || o == g_found.end())
                     continue;
+                ++compared;
                 if (e->second.empty() || e->second != o->second) {
                     std::fprintf(stderr, "bench: %s: the engine found %zu records, %s %zu, or others\n", pair,
                         e->second.size(), side + 1, o->second.size());
                     ++failures;
                 }
             }
-        if (g_found.empty()) {
-            std::fprintf(stderr, "bench: no case kept what it found\n");
+        if (compared == 0) {
+            std::fprintf(stderr, "bench: no two sides were compared\n");
             ++failures;
         }
+        std::printf("%d pairs of sides compared\n", compared);
         return failures || reporter.failed ? 1 : 0;
     }
     auto big = reporter.times.find("BM_Open50_Engine/repeats:5_median");
