@@ -191,7 +191,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     PatientsFile(kSmall);
-    PatientsFile(kBig);
+    if (!tn::bench::Quick())
+        PatientsFile(kBig);
     tn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto time = [&](const std::string& name) { return reporter.Time(name); };

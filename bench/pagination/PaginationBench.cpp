@@ -90,7 +90,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     tn::bench::PatientsFile(kSmall);
-    tn::bench::PatientsFile(kBig);
+    if (!tn::bench::Quick())
+        tn::bench::PatientsFile(kBig);
     tn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto time = [&](const std::string& name) { return reporter.Time(name); };

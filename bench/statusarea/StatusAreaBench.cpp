@@ -112,7 +112,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     PatientsFile(kSmall);
-    PatientsFile(kBig);
+    if (!tn::bench::Quick())
+        PatientsFile(kBig);
     tn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* name : { "BM_FullStatusUpdate", "BM_RecordStep" }) {
