@@ -53,7 +53,10 @@ endfunction()
 # tn_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program.
 function(tn_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  # Sanitised (quick mode), the same leak suppressions as the tests.
+  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench/support)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench/bin)
+  set_property(GLOBAL APPEND PROPERTY TN_BENCH_PROGRAMS ${name})
 endfunction()

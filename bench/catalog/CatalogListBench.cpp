@@ -2,6 +2,7 @@
 // the custom order, and two members moved after a third, beside the same
 // ordered read straight from SQLite. Prints each ratio to the read.
 
+#include "Quick.h"
 #include "RatioReporter.h"
 
 #include "dialogs/TNCatalogListData.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kMembers = 10'000;
+const int kMembers = int(tn::bench::Size(10'000, 500));
 
 struct Opened {
     Vireo::TNSession session;
@@ -106,9 +107,9 @@ void BM_SqliteOrderedRead(benchmark::State& state)
     sqlite3_close(db);
 }
 
-BENCHMARK(BM_ListCatalog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReorderCatalog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SqliteOrderedRead)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ListCatalog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_ReorderCatalog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_SqliteOrderedRead)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 
 }
 
@@ -126,5 +127,5 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     File().session.CloseFileUser(File().file);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

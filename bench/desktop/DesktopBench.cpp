@@ -4,6 +4,7 @@
 // the median and the 95th percentile (goal: 95th percentile at most 16 ms,
 // one frame).
 
+#include "Quick.h"
 #include "XServer.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,7 @@ using tn::test::ChildProcess;
 using tn::test::RunToEnd;
 using tn::test::XServer;
 
-constexpr int kKeys = 200;
+const int kKeys = int(tn::bench::Size(200, 10));
 // The field's place in the window: under the menu bar and the top area.
 constexpr int kFieldX = 390, kFieldY = 25 + 78 + 90;
 
@@ -131,7 +132,7 @@ void BM_KeyToRepaint(benchmark::State& state)
     state.counters["keys"] = double(Last().count);
 }
 
-BENCHMARK(BM_KeyToRepaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyToRepaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
 
 }
 

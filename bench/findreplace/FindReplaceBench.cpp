@@ -4,6 +4,7 @@
 // and the cost per record, and cost(100k) / cost(1k) (goal: at most 1.2).
 
 #include "PatientsFile.h"
+#include "Quick.h"
 #include "RatioReporter.h"
 
 #include "AppKit/NSApplication.h"
@@ -76,6 +77,15 @@ Opened& Open(int64_t records)
     return *slot;
 }
 
+// A walk takes long when sanitised: quick mode takes 100 records.
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    if (tn::bench::Quick())
+        b->Arg(100);
+    else
+        b->Arg(kSmall)->Arg(kBig);
+}
+
 void BM_FindNothing(benchmark::State& state)
 {
     Opened& opened = Open(state.range(0));
@@ -117,10 +127,10 @@ void BM_SqliteInstr(benchmark::State& state)
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_FindNothing)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SqliteInstr)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindNothing)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_SqliteInstr)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 
 }
 
@@ -147,5 +157,5 @@ int main(int argc, char** argv)
         opened->session.CloseFileUser(opened->file);
     AllOpened().clear();
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

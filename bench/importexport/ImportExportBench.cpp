@@ -1,6 +1,7 @@
 // Importing 1,000,000 comma-separated rows of 10 fields (5 numbers, 5
 // texts, two of them indexed) through the import manager, beside the
-// sqlite3 tool's .import into the same columns and indexes; exporting them
+// sqlite3 tool's .import into the same columns and indexes (the text one
+// with the engine's collation), and both without indexes; exporting them
 // again beside sqlite3 -csv. Prints both ratios (engine / sqlite3) and the
 // peak memory of the program.
 
@@ -12,6 +13,7 @@
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNTranslationData.h"
 
+#include "Quick.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -27,12 +29,12 @@ using namespace Vireo;
 
 namespace {
 
-constexpr int64_t kRows = 1'000'000;
+const int64_t kRows = tn::bench::Size(1'000'000, 1'000);
 const std::filesystem::path kDir = std::filesystem::path(IMPORTEXPORT_BENCH_DIR) / "importexport";
 
 std::filesystem::path Source()
 {
-    std::filesystem::path p = kDir / "rows.csv";
+    std::filesystem::path p = kDir / ("rows-" + std::to_string(kRows) + ".csv");
     if (std::filesystem::exists(p))
         return p;
     std::filesystem::create_directories(kDir);
@@ -56,7 +58,7 @@ struct EngineFile {
     uint64_t table = 0, alias = 0;
     std::vector<uint64_t> fields;
 
-    explicit EngineFile(const std::filesystem::path& path)
+    explicit EngineFile(const std::filesystem::path& path, bool indexed = true)
     {
         std::filesystem::remove(path);
         if (session.CreateFileUser(user, path, DBAuthenticationInfo(u"Admin", u"secret")))
@@ -66,7 +68,7 @@ struct EngineFile {
         for (int i = 0; i < 10; ++i) {
             DBFieldDefinition def;
             def.dataType = i < 5 ? DBDataType::kNumber : DBDataType::kText;
-            if (i == 1 || i == 5)
+            if (indexed && (i == 1 || i == 5))
                 def.options = DBFieldDefinition::kIndexed;
             uint64_t f = 0;
             schema.CreateField(table, unistring::FromUTF8("c" + std::to_string(i + 1)), def, f);
@@ -76,12 +78,13 @@ struct EngineFile {
     ~EngineFile() { session.CloseFileUser(user); }
 };
 
+// Argument 1: with the two indexes; 0: without.
 void BM_EngineImport(benchmark::State& state)
 {
     auto source = Source();
     for (auto _ : state) {
         state.PauseTiming();
-        EngineFile file(kDir / "engine.tnp12");
+        EngineFile file(kDir / "engine.tnp12", state.range(0) != 0);
         TNImportManager manager(*file.user);
         manager.GetImportOptions().table = file.alias;
         manager.SetFirstRowIsNames(false);
@@ -91,20 +94,29 @@ void BM_EngineImport(benchmark::State& state)
     }
 }
 
+// The same columns, and the same indexes with the engine's collation for
+// text from the project's extension (loaded on both runs of the tool).
 void BM_SqliteImport(benchmark::State& state)
 {
     auto source = Source();
     auto db = kDir / "plain.sqlite";
+    const std::string load = "sqlite3 -cmd '.load " TN_SQLITE_EXTENSION "' '" + db.string() + "' ";
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(db);
         std::string schema = "CREATE TABLE t(c1 REAL, c2 REAL, c3 REAL, c4 REAL, c5 REAL, c6 TEXT, c7 TEXT, c8 TEXT, "
-                             "c9 TEXT, c10 TEXT); CREATE INDEX i2 ON t(c2); CREATE INDEX i6 ON t(c6);";
-        Run("sqlite3 '" + db.string() + "' '" + schema + "'");
+                             "c9 TEXT, c10 TEXT);";
+        if (state.range(0))
+            schema += " CREATE INDEX i2 ON t(c2); CREATE INDEX i6 ON t(c6 COLLATE tn_icu);";
+        if (Run(load + "'" + schema + "'"))
+            state.SkipWithError("sqlite3 cannot make the table");
         state.ResumeTiming();
-        if (Run("sqlite3 '" + db.string() + "' '.import --csv " + source.string() + " t'"))
+        if (Run(load + "'.import --csv " + source.string() + " t'"))
             state.SkipWithError("sqlite3 .import failed");
     }
+    if (tn::bench::Quick()
+        && Run("test \"$(sqlite3 '" + db.string() + "' 'SELECT count(*) FROM t')\" = " + std::to_string(kRows)))
+        state.SkipWithError("sqlite3 .import did not add every row");
 }
 
 void BM_EngineExport(benchmark::State& state)
@@ -140,10 +152,10 @@ void BM_SqliteExport(benchmark::State& state)
             state.SkipWithError("sqlite3 -csv failed");
 }
 
-BENCHMARK(BM_EngineImport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SqliteImport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_EngineExport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SqliteExport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_EngineImport)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->Apply(tn::bench::Once);
+BENCHMARK(BM_SqliteImport)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->Apply(tn::bench::Once);
+BENCHMARK(BM_EngineExport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->Apply(tn::bench::Once);
+BENCHMARK(BM_SqliteExport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->Apply(tn::bench::Once);
 
 }
 
@@ -156,12 +168,14 @@ int main(int argc, char** argv)
         double tb = reporter.Time(b);
         return tb > 0 ? reporter.Time(a) / tb : 0.0;
     };
-    std::printf("import engine / sqlite3 .import: %.2f (goal <= 1.5)\n",
-        ratio("BM_EngineImport/iterations:1/real_time", "BM_SqliteImport/iterations:1/real_time"));
+    std::printf("import engine / sqlite3 .import, indexed: %.2f (goal <= 1.5)\n",
+        ratio("BM_EngineImport/1/iterations:1/real_time", "BM_SqliteImport/1/iterations:1/real_time"));
+    std::printf("import engine / sqlite3 .import, no indexes: %.2f (goal <= 1.5)\n",
+        ratio("BM_EngineImport/0/iterations:1/real_time", "BM_SqliteImport/0/iterations:1/real_time"));
     std::printf("export engine / sqlite3 -csv: %.2f\n",
         ratio("BM_EngineExport/iterations:1/real_time", "BM_SqliteExport/iterations:1/real_time"));
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory: %ld MiB\n", usage.ru_maxrss / 1024);
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 // an idle frame of the window drawn unchanged. Both run at every menu
 // update and idle pass. Prints each ratio (goal: at most 0.1).
 
+#include "Quick.h"
 #include "DocumentSession.h"
 #include "PatientsFile.h"
 #include "RatioReporter.h"
@@ -110,9 +111,9 @@ void BM_UnchangedAnalysisPass(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RebindProxies)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_UnchangedAnalysisPass)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_RebindProxies)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_UnchangedAnalysisPass)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 
 }
 
@@ -130,5 +131,5 @@ int main(int argc, char** argv)
         std::printf("unchanged pass / idle frame (goal: at most 0.1): %.3f\n", pass / frame);
     }
     gWindows.reset();
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 // - the undo snapshot of the layout against writing the same objects as rows
 //   straight into SQLite in one transaction (goal: at most 1.5).
 
+#include "Quick.h"
 #include "DocumentSession.h"
 #include "PatientsFile.h"
 #include "RatioReporter.h"
@@ -42,7 +43,10 @@
 namespace {
 
 constexpr double kWidth = 720, kHeight = 600;
-constexpr int kObjects = 10000, kSelected = 1000, kGuides = 2000, kFewObjects = 10, kFewGuides = 10;
+// Quick mode: a tenth of the objects, selection and guides.
+const int kObjects = int(tn::bench::Size(10000, 1000)), kSelected = int(tn::bench::Size(1000, 100)),
+          kGuides = int(tn::bench::Size(2000, 200));
+constexpr int kFewObjects = 10, kFewGuides = 10;
 constexpr int kColumns = 100;
 
 using LO = Vireo::LayoutObject;
@@ -234,7 +238,7 @@ void BM_SQLiteRows(benchmark::State& state)
         gWindow->WriteRows();
 }
 
-#define TN_REPEATED(b) BENCHMARK(b)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)
+#define TN_REPEATED(b) BENCHMARK(b)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once)
 TN_REPEATED(BM_IdleFrame);
 TN_REPEATED(BM_DragStep);
 TN_REPEATED(BM_SnapAll);
@@ -263,5 +267,5 @@ int main(int argc, char** argv)
     PrintRatio("snapshot / rows into SQLite", 1.5, reporter.Time("BM_Snapshot"), reporter.Time("BM_SQLiteRows"));
     std::fflush(stdout);
     gWindow.reset();
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

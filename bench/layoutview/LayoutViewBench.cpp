@@ -3,6 +3,7 @@
 // Prints frame(1M) / frame(1k) (goal: at most 1.2) and checks that only
 // the viewport's rows exist as views.
 
+#include "Quick.h"
 #include "PatientsFile.h"
 #include "RatioReporter.h"
 
@@ -180,9 +181,9 @@ void BM_FrameAfterScroll(benchmark::State& state)
     cairo_surface_destroy(surface);
 }
 
-BENCHMARK(BM_BuildList)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameAfterScroll)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMicrosecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildList)->Apply(tn::bench::Sizes<kSmall, kBig>)->Unit(benchmark::kMicrosecond)->Apply(tn::bench::Once);
+BENCHMARK(BM_FrameAfterScroll)->Apply(tn::bench::Sizes<kSmall, kBig>)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 
 }
 
@@ -190,7 +191,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     PatientsFile(kSmall);
-    PatientsFile(kBig);
+    if (!tn::bench::Quick())
+        PatientsFile(kBig);
     tn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto time = [&](const std::string& name) { return reporter.Time(name); };
@@ -200,5 +202,5 @@ int main(int argc, char** argv)
     const double buildBig = time("BM_BuildList/1000000"), buildSmall = time("BM_BuildList/1000");
     if (buildBig > 0 && buildSmall > 0)
         std::printf("build(1M) / build(1k): %.2f\n", buildBig / buildSmall);
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

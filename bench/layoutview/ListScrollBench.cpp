@@ -4,6 +4,7 @@
 // of 1,000 and 1,000,000 patients. Prints scroll(1M) / scroll(1k) for the
 // list and the table (goal: at most 1.2).
 
+#include "Quick.h"
 #include "DocumentSession.h"
 #include "PatientsFile.h"
 #include "RatioReporter.h"
@@ -104,10 +105,10 @@ void Scroll(benchmark::State& state, int16_t style)
 void BM_ScrollListWithHeaderAndGutter(benchmark::State& state) { Scroll(state, Vireo::DataEntryView::kListView); }
 void BM_ScrollTableWithColumnHeadersAndGutter(benchmark::State& state) { Scroll(state, Vireo::DataEntryView::kTableView); }
 
-BENCHMARK(BM_ScrollListWithHeaderAndGutter)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMicrosecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ScrollTableWithColumnHeadersAndGutter)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScrollListWithHeaderAndGutter)->Apply(tn::bench::Sizes<kSmall, kBig>)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_ScrollTableWithColumnHeadersAndGutter)->Apply(tn::bench::Sizes<kSmall, kBig>)->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 
 }
 
@@ -115,7 +116,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     PatientsFile(kSmall);
-    PatientsFile(kBig);
+    if (!tn::bench::Quick())
+        PatientsFile(kBig);
     tn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* name : { "BM_ScrollListWithHeaderAndGutter", "BM_ScrollTableWithColumnHeadersAndGutter" }) {
@@ -124,5 +126,5 @@ int main(int argc, char** argv)
         if (big > 0 && small > 0)
             std::printf("\n%s: scroll(1M) / scroll(1k) (goal: at most 1.2): %.2f\n", name, big / small);
     }
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 // of 1,000 and 100,000 patients. Prints page1(100k) / page1(1k) (goal: at
 // most 1.2): arranging stops at the page asked for, whatever follows.
 
+#include "Quick.h"
 #include "PatientsFile.h"
 #include "RatioReporter.h"
 
@@ -80,8 +81,8 @@ void BM_PreviewFirstPage(benchmark::State& state)
         w.PreviewFirstPage(state);
 }
 
-BENCHMARK(BM_PreviewFirstPage)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PreviewFirstPage)->Apply(tn::bench::Sizes<kSmall, kBig>)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 
 }
 
@@ -89,12 +90,13 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     tn::bench::PatientsFile(kSmall);
-    tn::bench::PatientsFile(kBig);
+    if (!tn::bench::Quick())
+        tn::bench::PatientsFile(kBig);
     tn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto time = [&](const std::string& name) { return reporter.Time(name); };
     const double big = time("BM_PreviewFirstPage/100000"), small = time("BM_PreviewFirstPage/1000");
     if (big > 0 && small > 0)
         std::printf("\npage1(100k) / page1(1k) (goal: at most 1.2): %.2f\n", big / small);
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

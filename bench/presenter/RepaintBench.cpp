@@ -3,6 +3,7 @@
 // refresh), drawing only a caret's marked area, and a pass with nothing
 // marked. Prints full / caret, how many caret frames one full frame costs.
 
+#include "Quick.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"

@@ -2,6 +2,7 @@
 // converted as the checker converts it, then one buffer call a word) and
 // word by word through Hunspell's own interface; prints the ratio.
 
+#include "Quick.h"
 #include "Spelling/ProofReader.h"
 #include "text/SpellChecker.h"
 
@@ -98,14 +99,14 @@ void BM_BlockProtocol(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(BlockProtocol(Shared()));
 }
-BENCHMARK(BM_BlockProtocol)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockProtocol)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
 
 void BM_HunspellDirect(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(HunspellDirect(Shared()));
 }
-BENCHMARK(BM_HunspellDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HunspellDirect)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
 
 double Seconds(int (*run)(Fixture&))
 {
@@ -121,8 +122,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     const double block = Seconds(&BlockProtocol), direct = Seconds(&HunspellDirect);
-    std::printf("block protocol / Hunspell per word: %.2f (%d and %d questionable)\n", block / direct,
-        BlockProtocol(Shared()), HunspellDirect(Shared()));
+    const int blockWords = BlockProtocol(Shared()), directWords = HunspellDirect(Shared());
+    std::printf("block protocol / Hunspell per word: %.2f (%d and %d questionable)\n", block / direct, blockWords,
+        directWords);
     benchmark::Shutdown();
+    // Both sides check the same words with the same dictionary.
+    if (tn::bench::Quick() && blockWords != directWords) {
+        std::fprintf(stderr, "bench: the block protocol and Hunspell disagree\n");
+        return 1;
+    }
     return 0;
 }

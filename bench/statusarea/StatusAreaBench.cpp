@@ -4,6 +4,7 @@
 // 1,000 and 1,000,000 patients. Prints update(1M) / update(1k) and
 // step(1M) / step(1k) (goal: at most 1.2 each; no count scans the table).
 
+#include "Quick.h"
 #include "DocumentSession.h"
 #include "PatientsFile.h"
 #include "RatioReporter.h"
@@ -100,10 +101,10 @@ void BM_RecordStep(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_FullStatusUpdate)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMicrosecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RecordStep)->Arg(kSmall)->Arg(kBig)->Unit(benchmark::kMicrosecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullStatusUpdate)->Apply(tn::bench::Sizes<kSmall, kBig>)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_RecordStep)->Apply(tn::bench::Sizes<kSmall, kBig>)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
 
 }
 
@@ -111,7 +112,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     PatientsFile(kSmall);
-    PatientsFile(kBig);
+    if (!tn::bench::Quick())
+        PatientsFile(kBig);
     tn::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* name : { "BM_FullStatusUpdate", "BM_RecordStep" }) {
@@ -120,5 +122,5 @@ int main(int argc, char** argv)
         if (big > 0 && small > 0)
             std::printf("%s(1M) / %s(1k) (goal: at most 1.2): %.2f\n", name, name, big / small);
     }
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

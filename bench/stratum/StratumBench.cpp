@@ -13,6 +13,7 @@
 #include "Stratum/DBSession.h"
 #include "Stratum/DBTransaction.h"
 
+#include "Quick.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +22,7 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,7 +34,30 @@ using namespace Vireo;
 
 namespace {
 
-constexpr int64_t kRecords = 1'000'000;
+const int64_t kRecords = tn::bench::Size(1'000'000, 1'000);
+
+// Quick mode keeps the record ids each case found, by case name, to compare
+// the engine with the direct side: the case leaves them in g_last, the
+// reporter files them under the case's name.
+std::vector<int64_t> g_last;
+std::map<std::string, std::vector<int64_t>> g_found;
+
+void Keep(benchmark::State&, std::vector<int64_t> rids)
+{
+    if (tn::bench::Quick())
+        g_last = std::move(rids);
+}
+
+class FoundReporter : public tn::bench::RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& r : runs)
+            g_found[r.benchmark_name()] = g_last;
+        g_last.clear();
+        RatioReporter::ReportRuns(runs);
+    }
+};
 
 struct Layout {
     uint64_t table = 0, alias = 0;
@@ -173,7 +198,7 @@ Engine& TheEngine()
 }
 
 // Steps a prepared query to the end, keeping the record ids.
-size_t Collect(sqlite3_stmt* st, const std::string& text)
+std::vector<int64_t> Collect(sqlite3_stmt* st, const std::string& text)
 {
     if (!text.empty())
         sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
@@ -181,7 +206,7 @@ size_t Collect(sqlite3_stmt* st, const std::string& text)
     while (sqlite3_step(st) == SQLITE_ROW)
         rids.push_back(sqlite3_column_int64(st, 0));
     sqlite3_reset(st);
-    return rids.size();
+    return rids;
 }
 
 sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql)
@@ -192,18 +217,28 @@ sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql)
 }
 
 // A find through the engine, on the local file or the hosted copy.
-void FindIn(benchmark::State& state, DBFileUser& user, uint64_t field, const char16_t* criterion)
+void FindIn(benchmark::State& state, DBFileUser& user, uint64_t field, const unistring& criterion)
 {
     DBTableProxy p(user, Big().alias);
+    std::vector<int64_t> found;
     for (auto _ : state) {
         DBRequestCursor r;
         r.AddRequest().Add(field, criterion);
         DBRowSetPtr set;
-        DBRowSet::Find(p, r, set);
+        if (DBRowSet::Find(p, r, set) || !set) {
+            state.SkipWithError("the find failed");
+            return;
+        }
         std::vector<uint64_t> first;
         set->GetRows(0, 50, first);
         benchmark::DoNotOptimize(set->GetRowCount());
+        if (tn::bench::Quick()) {
+            std::vector<uint64_t> all;
+            set->GetRows(0, set->GetRowCount(), all);
+            found.assign(all.begin(), all.end());
+        }
     }
+    Keep(state, std::move(found));
 }
 
 void DirectFind(benchmark::State& state, uint64_t field, const std::string& value)
@@ -212,37 +247,68 @@ void DirectFind(benchmark::State& state, uint64_t field, const std::string& valu
     std::string sql = "SELECT rid FROM " + DBSchema::TableName(Big().table) + " WHERE " + DBSchema::ColumnName(field)
         + " = ?1 COLLATE tn_icu ORDER BY rid";
     sqlite3_stmt* st = Prepare(db, sql);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Collect(st, value));
+    std::vector<int64_t> found;
+    for (auto _ : state) {
+        found = Collect(st, value);
+        benchmark::DoNotOptimize(found.data());
+    }
+    Keep(state, std::move(found));
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
 
-void EngineFind(benchmark::State& state, uint64_t field, const char16_t* criterion)
+void EngineFind(benchmark::State& state, uint64_t field, const unistring& criterion)
 {
     FindIn(state, *TheEngine().user, field, criterion);
 }
 
-void BM_FindIndexed_Engine(benchmark::State& s) { EngineFind(s, Big().name, u"==Name4242"); }
-void BM_FindIndexed_Direct(benchmark::State& s) { DirectFind(s, Big().name, "Name4242"); }
-void BM_FindUnindexed_Engine(benchmark::State& s) { EngineFind(s, Big().city, u"==City42"); }
-void BM_FindUnindexed_Direct(benchmark::State& s) { DirectFind(s, Big().city, "City42"); }
+// The values found: in the small file of quick mode, the first record's
+// name and city (the generator's first two draws), so that a find finds.
+struct Wanted {
+    std::string name = "Name4242", city = "City42";
+    unistring Criterion(const std::string& v) const { return unistring::FromUTF8("==" + v); }
+};
 
-// A sort of every record through the engine, on either file.
+const Wanted& Want()
+{
+    static const Wanted w = [] {
+        Wanted w;
+        if (tn::bench::Quick()) {
+            uint64_t seed = 42;
+            auto rnd = [&] {
+                seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+                return seed >> 33;
+            };
+            w.name = "Name" + std::to_string(rnd() % 100000);
+            w.city = "City" + std::to_string(rnd() % 1000);
+        }
+        return w;
+    }();
+    return w;
+}
+
+void BM_FindIndexed_Engine(benchmark::State& s) { EngineFind(s, Big().name, Want().Criterion(Want().name)); }
+void BM_FindIndexed_Direct(benchmark::State& s) { DirectFind(s, Big().name, Want().name); }
+void BM_FindUnindexed_Engine(benchmark::State& s) { EngineFind(s, Big().city, Want().Criterion(Want().city)); }
+void BM_FindUnindexed_Direct(benchmark::State& s) { DirectFind(s, Big().city, Want().city); }
+
+// A sort of every record through the engine, on either file, reading the
+// first 50.
 void SortIn(benchmark::State& state, DBFileUser& user)
 {
     DBTableProxy p(user, Big().alias);
     DBSortSpec spec;
     spec.AddEntry({ Big().name, DBSortSpec::kAscending });
     spec.AddEntry({ Big().amount, DBSortSpec::kDescending });
+    std::vector<uint64_t> first;
     for (auto _ : state) {
         DBRowSetPtr all;
         DBRowSet::All(p, all);
         all->Sort(spec);
-        std::vector<uint64_t> first;
         all->GetRows(0, 50, first);
         benchmark::DoNotOptimize(first.data());
     }
+    Keep(state, { first.begin(), first.end() });
 }
 
 void BM_SortTwoLevels_Engine(benchmark::State& state) { SortIn(state, *TheEngine().user); }
@@ -253,8 +319,13 @@ void BM_SortTwoLevels_Direct(benchmark::State& state)
     std::string sql = "SELECT rid FROM " + DBSchema::TableName(Big().table) + " t ORDER BY t."
         + DBSchema::ColumnName(Big().name) + " COLLATE tn_icu ASC, t." + DBSchema::ColumnName(Big().amount) + " DESC, t.rid";
     sqlite3_stmt* st = Prepare(db, sql);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Collect(st, {}));
+    std::vector<int64_t> found;
+    for (auto _ : state) {
+        found = Collect(st, {});
+        benchmark::DoNotOptimize(found.data());
+    }
+    found.resize(std::min<size_t>(found.size(), 50));
+    Keep(state, std::move(found));
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
@@ -306,13 +377,13 @@ Hosted& TheHost()
     return h;
 }
 
-void HostedFind(benchmark::State& state, uint64_t field, const char16_t* criterion)
+void HostedFind(benchmark::State& state, uint64_t field, const unistring& criterion)
 {
     FindIn(state, *TheHost().user, field, criterion);
 }
 
 // Runs a query through libpq, keeping the record ids.
-size_t PsqlCollect(PGconn* conn, const std::string& sql, const std::string& value)
+std::vector<int64_t> PsqlCollect(PGconn* conn, const std::string& sql, const std::string& value)
 {
     const char* params[] = { value.c_str() };
     PGresult* r = PQexecParams(conn, sql.c_str(), value.empty() ? 0 : 1, nullptr, params, nullptr, nullptr, 0);
@@ -320,7 +391,7 @@ size_t PsqlCollect(PGconn* conn, const std::string& sql, const std::string& valu
     for (int i = 0; i < PQntuples(r); ++i)
         rids.push_back(std::strtoll(PQgetvalue(r, i, 0), nullptr, 10));
     PQclear(r);
-    return rids.size();
+    return rids;
 }
 
 void PsqlFind(benchmark::State& state, uint64_t field, const std::string& value)
@@ -328,25 +399,34 @@ void PsqlFind(benchmark::State& state, uint64_t field, const std::string& value)
     Hosted& h = TheHost();
     std::string sql = "SELECT rid FROM " + DBSchema::TableName(Big().table) + " WHERE " + DBSchema::ColumnName(field)
         + " = $1 COLLATE tn_icu ORDER BY rid";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PsqlCollect(h.direct, sql, value));
+    std::vector<int64_t> found;
+    for (auto _ : state) {
+        found = PsqlCollect(h.direct, sql, value);
+        benchmark::DoNotOptimize(found.data());
+    }
+    Keep(state, std::move(found));
 }
 
-void BM_FindIndexed_Hosted(benchmark::State& s) { HostedFind(s, Big().name, u"==Name4242"); }
-void BM_FindIndexed_Psql(benchmark::State& s) { PsqlFind(s, Big().name, "Name4242"); }
-void BM_FindUnindexed_Hosted(benchmark::State& s) { HostedFind(s, Big().city, u"==City42"); }
-void BM_FindUnindexed_Psql(benchmark::State& s) { PsqlFind(s, Big().city, "City42"); }
+void BM_FindIndexed_Hosted(benchmark::State& s) { HostedFind(s, Big().name, Want().Criterion(Want().name)); }
+void BM_FindIndexed_Psql(benchmark::State& s) { PsqlFind(s, Big().name, Want().name); }
+void BM_FindUnindexed_Hosted(benchmark::State& s) { HostedFind(s, Big().city, Want().Criterion(Want().city)); }
+void BM_FindUnindexed_Psql(benchmark::State& s) { PsqlFind(s, Big().city, Want().city); }
 
 void BM_SortTwoLevels_Hosted(benchmark::State& state) { SortIn(state, *TheHost().user); }
 
+// The same 50 first rows the engine reads.
 void BM_SortTwoLevels_Psql(benchmark::State& state)
 {
     Hosted& h = TheHost();
     std::string sql = "SELECT rid FROM " + DBSchema::TableName(Big().table) + " t ORDER BY t."
         + DBSchema::ColumnName(Big().name) + " COLLATE tn_icu ASC NULLS FIRST, t." + DBSchema::ColumnName(Big().amount)
-        + " DESC NULLS LAST, t.rid";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PsqlCollect(h.direct, sql, {}));
+        + " DESC NULLS LAST, t.rid LIMIT 50";
+    std::vector<int64_t> found;
+    for (auto _ : state) {
+        found = PsqlCollect(h.direct, sql, {});
+        benchmark::DoNotOptimize(found.data());
+    }
+    Keep(state, std::move(found));
 }
 
 // Opening the file and reading every field of the first 50 records. The
@@ -411,30 +491,30 @@ void BM_Login(benchmark::State& state)
 }
 
 // The machine's load varies: fast cases are repeated and their medians compared.
-BENCHMARK(BM_FindIndexed_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindIndexed_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindUnindexed_Engine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindUnindexed_Direct)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortTwoLevels_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SortTwoLevels_Direct)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Open50_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Open50_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Open50Small_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Open50Small_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindIndexed_Hosted)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindIndexed_Psql)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindUnindexed_Hosted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindUnindexed_Psql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortTwoLevels_Hosted)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SortTwoLevels_Psql)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindIndexed_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_FindIndexed_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_FindUnindexed_Engine)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
+BENCHMARK(BM_FindUnindexed_Direct)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
+BENCHMARK(BM_SortTwoLevels_Engine)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(tn::bench::Once);
+BENCHMARK(BM_SortTwoLevels_Direct)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(tn::bench::Once);
+BENCHMARK(BM_Open50_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_Open50_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_Open50Small_Engine)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_Open50Small_Direct)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
+BENCHMARK(BM_FindIndexed_Hosted)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_FindIndexed_Psql)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->Apply(tn::bench::Once);
+BENCHMARK(BM_FindUnindexed_Hosted)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
+BENCHMARK(BM_FindUnindexed_Psql)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
+BENCHMARK(BM_SortTwoLevels_Hosted)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(tn::bench::Once);
+BENCHMARK(BM_SortTwoLevels_Psql)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(tn::bench::Once);
 
 }
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    tn::bench::RatioReporter reporter;
+    FoundReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The median of repeated cases, else the single run.
     auto find = [&](const char* pair, const std::string& suffix) {
@@ -458,9 +538,31 @@ int main(int argc, char** argv)
         if (h > 0 && q > 0)
             std::printf("  %-14s %6.2f   %6.2f\n", pair, h / q, l > 0 ? h / l : 0.0);
     }
+    if (tn::bench::Quick()) {
+        int failures = 0, compared = 0;
+        for (const char* pair : { "FindIndexed", "FindUnindexed", "SortTwoLevels" })
+            for (const char* side : { "_Direct", "_Hosted", "_Psql" }) {
+                auto name = [](const char* p, const char* s) { return std::string("BM_") + p + s + "/iterations:1/repeats:1"; };
+                auto e = g_found.find(name(pair, "_Engine")), o = g_found.find(name(pair, side));
+                if (e == g_found.end() || o == g_found.end())
+                    continue;
+                ++compared;
+                if (e->second.empty() || e->second != o->second) {
+                    std::fprintf(stderr, "bench: %s: the engine found %zu records, %s %zu, or others\n", pair,
+                        e->second.size(), side + 1, o->second.size());
+                    ++failures;
+                }
+            }
+        if (compared == 0) {
+            std::fprintf(stderr, "bench: no two sides were compared\n");
+            ++failures;
+        }
+        std::printf("%d pairs of sides compared\n", compared);
+        return failures || reporter.failed ? 1 : 0;
+    }
     auto big = reporter.times.find("BM_Open50_Engine/repeats:5_median");
     auto small = reporter.times.find("BM_Open50Small_Engine/repeats:5_median");
     if (big != reporter.times.end() && small != reporter.times.end())
         std::printf("  open 1M / open 1k records: %.2f\n", big->second / small->second);
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

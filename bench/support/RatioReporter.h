@@ -13,8 +13,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const auto& r : runs)
+        for (const auto& r : runs) {
             times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.error_occurred)
+                failed = true;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     // The median of a repeated case, else its single run; 0 when it did not run.
@@ -28,6 +31,9 @@ public:
         return 0.0;
     }
     std::map<std::string, double> times;
+    // Whether a case ended with an error (SkipWithError): the program then
+    // exits non-zero.
+    bool failed = false;
 };
 
 }

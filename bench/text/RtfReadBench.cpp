@@ -2,6 +2,7 @@
 // bold and italic runs, \u and \' escapes, a table) into styled text, and
 // the same file through unrtf --text; prints the ratio.
 
+#include "Quick.h"
 #include "Plinth/Text.h"
 #include "text/XRTFParse.h"
 
@@ -32,7 +33,7 @@ struct Fixture {
                "Helvetica;}{\\f2\\fmodern Courier;}}{\\colortbl;\\red0\\green0\\blue0;\\red200\\green30\\blue30;}"
                "{\\info{\\title Notes}}\\pard\\plain\\f0\\fs24 ";
         size_t paragraph = 0;
-        while (out.tellp() < 5 * 1024 * 1024) {
+        while (out.tellp() < tn::bench::Size(5 * 1024 * 1024, 256 * 1024)) {
             if (++paragraph % 50 == 0)
                 out << "\\trowd\\cellx2000\\cellx4000\\intbl Date\\cell Units\\cell\\row\\pard ";
             for (int w = 0; w < 40; ++w) {
@@ -89,14 +90,14 @@ void BM_ReadOurs(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadOurs(Shared()));
 }
-BENCHMARK(BM_ReadOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOurs)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
 
 void BM_ReadUnrtf(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadUnrtf(Shared()));
 }
-BENCHMARK(BM_ReadUnrtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadUnrtf)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
 
 template <typename Run>
 double Seconds(Run run)

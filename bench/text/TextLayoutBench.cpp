@@ -2,6 +2,7 @@
 // random: an edit relays out only the paragraphs it touched, a full
 // relayout lays out everything.
 
+#include "Quick.h"
 #include "Lattice/IGraphics.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFontManager.h"
@@ -125,9 +126,9 @@ void BM_RandomEdit(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_FullRelayout)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawVisibleLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RandomEdit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRelayout)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
+BENCHMARK(BM_DrawVisibleLines)->Unit(benchmark::kMillisecond)->Apply(tn::bench::Once);
+BENCHMARK(BM_RandomEdit)->Unit(benchmark::kMicrosecond)->Apply(tn::bench::Once);
 int main(int argc, char** argv)
 {
     setenv("FONTCONFIG_FILE", TN_TEXT_FONTS_CONF, 0);
