@@ -5,6 +5,8 @@ namespace Vireo {
 void ButtonLayoutObject::GetKindAttributes(Attributes& a) const
 {
     a.emplace_back("label", LayoutAttr::FromText(m_label));
+    if (!m_labelCalc.empty())
+        a.emplace_back("labelCalc", LayoutAttr::FromText(m_labelCalc));
     a.emplace_back("script", LayoutAttr::FromText(m_script));
     a.emplace_back("parameter", LayoutAttr::FromText(m_parameter));
     a.emplace_back("segment", LayoutAttr::FromInt(m_segment));
@@ -16,6 +18,7 @@ void ButtonLayoutObject::GetKindAttributes(Attributes& a) const
 bool ButtonLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
 {
     if (name == "label") { m_label = LayoutAttr::ToText(value); return true; }
+    if (name == "labelCalc") { m_labelCalc = LayoutAttr::ToText(value); return true; }
     if (name == "script") { m_script = LayoutAttr::ToText(value); return true; }
     if (name == "parameter") { m_parameter = LayoutAttr::ToText(value); return true; }
     if (name == "segment") return LayoutAttr::ToIntOf(value, m_segment, 0, 1);

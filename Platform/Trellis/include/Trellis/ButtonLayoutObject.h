@@ -11,6 +11,10 @@ public:
     explicit ButtonLayoutObject(Kind kind = kButton) : LayoutObject(kind) {}
     const unistring& GetLabel() const { return m_label; }
     void SetLabel(unistring l) { m_label = std::move(l); }
+    // A calculated label: the formula whose result the button shows; empty
+    // for the fixed label.
+    const unistring& GetLabelCalc() const { return m_labelCalc; }
+    void SetLabelCalc(unistring c) { m_labelCalc = std::move(c); }
     // Name of the script the button performs; empty for none.
     const unistring& GetScriptName() const { return m_script; }
     void SetScriptName(unistring s) { m_script = std::move(s); }
@@ -36,6 +40,7 @@ public:
 
 private:
     unistring m_label;
+    unistring m_labelCalc;
     unistring m_script;
     unistring m_parameter;
     bool m_segment = false;

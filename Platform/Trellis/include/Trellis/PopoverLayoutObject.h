@@ -10,6 +10,10 @@ public:
     PopoverLayoutObject() : LayoutObject(kPopover) {}
     const unistring& GetTitle() const { return m_title; }
     void SetTitle(unistring t) { m_title = std::move(t); }
+    // A calculated title: the formula whose result the title bar shows;
+    // empty for the fixed title.
+    const unistring& GetTitleCalc() const { return m_titleCalc; }
+    void SetTitleCalc(unistring c) { m_titleCalc = std::move(c); }
     bool ShowsTitleBar() const { return m_titleBar; }
     void SetShowsTitleBar(bool b) { m_titleBar = b; }
     // The side of its button the popover opens on.
@@ -23,6 +27,7 @@ public:
 
 private:
     unistring m_title;
+    unistring m_titleCalc;
     bool m_titleBar = true;
     int32_t m_edge = kEdgeBelow;
 };

@@ -106,6 +106,14 @@ void LayoutObjectRenderProxy::SetRenderDirty()
     m_manager.GetRenderStyleManager().ObjectStyleDirtyFor(m_objectKey);
 }
 
+Vireo::BaseCharacterStyle LayoutObjectRenderProxy::GetTextDefaultStyle() const
+{
+    Vireo::BaseCharacterStyle style = m_textOwnStyle;
+    style.Merge(m_textStyle);
+    style.mask = uint16_t(m_textOwnStyle.mask | m_textStyle.mask);
+    return style;
+}
+
 const Vireo::unistring& LayoutObjectRenderProxy::GetText(bool force, bool* placeholder, bool* fetchError)
 {
     if (IsTextDirty() && force)

@@ -6,6 +6,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
+#include "DesignSurface/ObjectTextStyle.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBSchema.h"
@@ -13,6 +14,7 @@
 #include "Trellis/ApplyFormat.h"
 #include "Trellis/BaseStyleConverter.h"
 #include "Trellis/ButtonLayoutObject.h"
+#include "Trellis/DBValueListIter.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/PlaceholderText.h"
 #include "Trellis/PanelLayoutObject.h"
@@ -53,6 +55,16 @@ const Vireo::unistring* LabelOf(const Vireo::LayoutObject& object)
     default:
         return nullptr;
     }
+}
+
+// A formula as layout mode shows it: without its quotation marks.
+Vireo::unistring WithoutQuotes(const Vireo::unistring& formula)
+{
+    Vireo::unistring shown;
+    for (char16_t c : formula)
+        if (c != u'"')
+            shown.push_back(c);
+    return shown;
 }
 
 // Print flags of a layout view that a fetch reads.
@@ -237,6 +249,28 @@ bool TextDataFetchRequest::ShowPlaceholder(const Vireo::FieldLayoutObject& field
     return true;
 }
 
+void TextDataFetchRequest::SetOwnStyle(const Vireo::LayoutObject& object, Vireo::TNStyle::State state)
+{
+    if (const auto& layout = m_proxy.GetWindow().GetLayout())
+        m_proxy.SetTextOwnStyle(ObjectTextStyle::CharacterStyleOf(object, layout->GetTheme(), state),
+            ObjectTextStyle::AlignmentOf(object, layout->GetTheme(), state));
+}
+
+Vireo::unistring TextDataFetchRequest::PopupMenuText(const Vireo::unistring& value) const
+{
+    bool exists = false;
+    const std::unique_ptr<Vireo::DBValueListIter> list = m_proxy.GetValueList(exists);
+    // A value the list does not hold shows as it is stored.
+    const int at = exists && list ? list->GetPosition(value) : -1;
+    if (at < 0)
+        return value;
+    // A list of two fields labels its items with both values; the menu
+    // shows the second field's.
+    const Vireo::unistring& label = list->GetLabel(size_t(at));
+    const Vireo::unistring both = value + u" ";
+    return label.size() > both.size() && label.starts_with(both) ? label.substr(both.size()) : label;
+}
+
 bool TextDataFetchRequest::AppliesDataFormats(const Vireo::FieldLayoutObject& field) const
 {
     using F = Vireo::FieldLayoutObject;
@@ -257,6 +291,9 @@ void TextDataFetchRequest::ProcessImmediately()
     style = Vireo::BaseCharacterStyle {};
     style.mask = 0;
     const Vireo::LayoutObject* object = m_proxy.GetLayoutObject();
+    Vireo::BaseCharacterStyle none;
+    none.mask = 0;
+    m_proxy.SetTextOwnStyle(none, 0);
     if (!object || object->GetKey() != m_objectKey || !IView::Exists(m_viewID)) {
         m_proxy.SetFetchResult(false, object == nullptr);
         if (object)
@@ -264,11 +301,34 @@ void TextDataFetchRequest::ProcessImmediately()
         return;
     }
     const bool layoutMode = m_proxy.GetWindow().GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+    // The view's state outside layout mode is never the placeholder's
+    // until the fetch shows one.
+    const LayoutObjectBehavior* behavior = GetObjectView() ? GetObjectView()->GetBehavior() : nullptr;
+    Vireo::TNStyle::State state = behavior ? behavior->GetState() : Vireo::TNStyle::kNormal;
+    if (state == Vireo::TNStyle::kPlaceholder && !layoutMode)
+        state = Vireo::TNStyle::kNormal;
+    SetOwnStyle(*object, state);
     if (object->GetKind() != Vireo::LayoutObject::kField) {
+        const auto* button = dynamic_cast<const Vireo::ButtonLayoutObject*>(object);
+        const auto* popover = dynamic_cast<const Vireo::PopoverLayoutObject*>(object);
         if (const auto* panel = dynamic_cast<const Vireo::PanelLayoutObject*>(object);
             panel && !panel->GetLabelCalc().empty()) {
             // Layout mode shows the label's formula; the other modes its result.
             text = layoutMode ? panel->GetLabelCalc() : EvaluateLabel(panel->GetLabelCalc());
+            data = Vireo::DBData::Text(text);
+        } else if (button && !button->GetLabelCalc().empty()) {
+            text = layoutMode ? WithoutQuotes(button->GetLabelCalc()) : EvaluateLabel(button->GetLabelCalc());
+            data = Vireo::DBData::Text(text);
+            ApplyConditionalFormatting(*object, style);
+        } else if (popover && !popover->GetTitleCalc().empty()) {
+            text = layoutMode ? WithoutQuotes(popover->GetTitleCalc()) : EvaluateLabel(popover->GetTitleCalc());
+            // A title is one line.
+            if (!layoutMode) {
+                Vireo::unistring line;
+                for (char16_t c : text)
+                    line.push_back(c == u'\r' || c == u'\n' ? u' ' : c);
+                text = line;
+            }
             data = Vireo::DBData::Text(text);
         } else if (const Vireo::unistring* label = LabelOf(*object)) {
             text = *label;
@@ -295,6 +355,8 @@ void TextDataFetchRequest::ProcessImmediately()
     const LayoutView* lv = view ? view->GetLayoutView() : nullptr;
     if (lv && (lv->GetPrintFlags() & kBlankRecord)) {
         const bool placeholder = (lv->GetPrintFlags() & kPlaceholdersOnBlankRecord) && ShowPlaceholder(field, style);
+        if (placeholder)
+            SetOwnStyle(field, Vireo::TNStyle::kPlaceholder);
         m_proxy.SetFetchResult(placeholder, false);
         m_proxy.SetTextDirty(false);
         return;
@@ -312,6 +374,7 @@ void TextDataFetchRequest::ProcessImmediately()
     bool placeholder = false;
     if (value.IsEmpty() && Vireo::AllowPlaceholderText(m_proxy.GetWindow(), field) && ShowPlaceholder(field, style)) {
         placeholder = true;
+        SetOwnStyle(field, Vireo::TNStyle::kPlaceholder);
     } else {
         const Vireo::DBLocale& locale = m_proxy.GetManager().GetLocale();
         const Vireo::BaseExtendedAttrs& attrs = field.GetBaseExtendedAttrs();
@@ -320,6 +383,9 @@ void TextDataFetchRequest::ProcessImmediately()
             Vireo::ApplyFormat::ApplyNegativeColor(value, attrs, style);
         } else {
             text = value.GetAsText(locale);
+            if (field.GetDisplayType() == Vireo::FieldLayoutObject::kPopupMenu
+                && !(field.GetFieldFlags() & Vireo::FieldLayoutObject::kNoValueListFormatting))
+                text = PopupMenuText(text);
         }
         data = value;
     }

@@ -50,6 +50,7 @@
 #include "DesignSurface/ILayoutObjectBadgeView.h"
 #include "DesignSurface/ShapeLayoutObjectView.h"
 #include "DesignSurface/TextLayoutObjectView.h"
+#include "Stratum/DBCursor.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBSchema.h"
@@ -83,6 +84,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <cstdlib>
 #include <filesystem>
@@ -402,6 +404,43 @@ TEST_F(ObjectViewTest, ATabsFormulaLabelShowsItsResultOutsideLayoutMode)
         panel->SetPanelCalcText(c.formula);
         Build();
         LayoutObjectView* view = View(kInvoicesPanel);
+        ASSERT_NE(view, nullptr);
+        view->GetProxy()->SetTextDirty(true);
+        EXPECT_EQ(view->GetProxy()->GetText(true), c.shown);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ObjectViewTest, AButtonsLabelAndAPopoversTitleFromAFormulaShowItsResultOutsideLayoutMode)
+{
+    constexpr Vireo::LayoutObject::Key kButton = 30, kPopover = 32;
+    const struct {
+        Vireo::LayoutObject::Key key;
+        int16_t mode;
+        const char16_t* formula;
+        const char16_t* shown;
+    } cases[] = {
+        { kButton, DEV::kBrowseMode, u"\"Call \" & Patients::LastName", u"Call Becker" },
+        { kButton, DEV::kLayoutMode, u"\"Call \" & Patients::LastName", u"Call  & Patients::LastName" },
+        { kButton, DEV::kBrowseMode, u"Nowhere::X & ", u"" },
+        { kPopover, DEV::kBrowseMode, u"\"Reach \" & Patients::LastName", u"Reach Becker" },
+        { kPopover, DEV::kLayoutMode, u"\"Reach \" & Patients::LastName", u"Reach  & Patients::LastName" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " in mode " << c.mode);
+        Open(u"Patient Form", DEV::kFormView, c.mode);
+        if (auto* button = dynamic_cast<Vireo::ButtonLayoutObject*>(Store().GetObject(c.key)))
+            button->SetLabelCalc(c.formula);
+        else if (auto* popover = dynamic_cast<Vireo::PopoverLayoutObject*>(Store().GetObject(c.key)))
+            popover->SetTitleCalc(c.formula);
+        else
+            FAIL() << "no button or popover";
+        Build();
+        LayoutObjectView* view = View(c.key);
+        // A popover's view is made when its button opens it.
+        if (auto* button = dynamic_cast<ButtonLayoutObjectView*>(View(31)); !view && button)
+            view = button->GetPopoverView(true);
         ASSERT_NE(view, nullptr);
         view->GetProxy()->SetTextDirty(true);
         EXPECT_EQ(view->GetProxy()->GetText(true), c.shown);
@@ -1077,10 +1116,16 @@ public:
     {
         drawn[std::u16string(chars + start, count)] = p;
         fonts[std::u16string(chars + start, count)] = { style.GetFontID(), style.GetPointSize() };
+        faces[std::u16string(chars + start, count)] = style.GetSelectedFace();
+        colors[std::u16string(chars + start, count)] = style.GetColor();
+        widths[std::u16string(chars + start, count)] = GraphemeWidth_ig(style, chars, start, count);
         XGraphicsTextEmulation::RenderText_ig(style, p, chars, start, count);
     }
     std::map<std::u16string, Vireo::CoordPoint> drawn;
     std::map<std::u16string, std::pair<uint32_t, float>> fonts;
+    std::map<std::u16string, uint16_t> faces;
+    std::map<std::u16string, igColor> colors;
+    std::map<std::u16string, double> widths;
 };
 
 // In browse and in layout mode.
@@ -1291,6 +1336,7 @@ TEST_F(ObjectViewTest, ButtonLabelsTakeTheFontAndSizeOfTheirStyle)
         S::State state;
         Vireo::SystemFontID font;
         float size;
+        uint16_t face = 0;
     } cases[] = {
         { "the layout's text style", [](S&) {}, S::kNormal, 0, 12 },
         { "its own font and size",
@@ -1308,6 +1354,16 @@ TEST_F(ObjectViewTest, ButtonLabelsTakeTheFontAndSizeOfTheirStyle)
                 s.Set(S::kSelf, S::kPressed, S::kFontSize, pt(9));
             },
             S::kPressed, serif, 9 },
+        { "a bold weight draws bold", [&](S& s) { s.Set(S::kSelf, S::kNormal, S::kFontWeight, std::string("bold")); },
+            S::kNormal, 0, 12, Vireo::BaseCharacterStyle::kBold },
+        { "a family the font configuration does not know keeps the layout's",
+            [&](S& s) { s.Set(S::kSelf, S::kNormal, S::kFontFamily, std::string("No Such Family 7f3a")); }, S::kNormal,
+            0, 12 },
+        { "a size that is not finite keeps the layout's",
+            [&](S& s) { s.Set(S::kSelf, S::kNormal, S::kFontSize, pt(std::numeric_limits<float>::quiet_NaN())); },
+            S::kNormal, 0, 12 },
+        { "a size past the custom size range is limited to it",
+            [&](S& s) { s.Set(S::kSelf, S::kNormal, S::kFontSize, pt(1e9f)); }, S::kNormal, 0, 1638 },
     };
     // The patient list button and the contact popover's button.
     for (const auto& [key, label] : { std::pair { 30u, u"Patient List" }, { 31u, u"Contact" } }) {
@@ -1326,12 +1382,196 @@ TEST_F(ObjectViewTest, ButtonLabelsTakeTheFontAndSizeOfTheirStyle)
             ASSERT_NE(style, nullptr);
             EXPECT_EQ(style->GetFontID(), c.font);
             EXPECT_EQ(style->GetPointSize(), c.size);
+            EXPECT_EQ(style->GetSelectedFace(), c.face);
             // What is drawn is the normal state's.
             ASSERT_EQ(recorder.fonts.count(label), 1u);
             const auto normal = ObjectLabelView::LabelStyle(*view, S::kNormal);
             EXPECT_EQ(recorder.fonts[label], std::pair(normal->GetFontID(), normal->GetPointSize()));
         }
     }
+}
+
+namespace {
+
+// An opaque pixel as 0xAARRGGBB.
+uint32_t OpaquePixel(cairo_surface_t* s, int x, int y)
+{
+    cairo_surface_flush(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+// The rows of the box that hold ink darker than mid grey, top to bottom.
+int InkHeight(cairo_surface_t* s, int left, int top, int right, int bottom)
+{
+    int first = -1, last = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t p = OpaquePixel(s, x, y);
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Whether some pixel of the box is clearly red.
+bool HasRed(cairo_surface_t* s, int left, int top, int right, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t p = OpaquePixel(s, x, y);
+            if (((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80)
+                return true;
+        }
+    return false;
+}
+
+}
+
+TEST_F(ObjectViewTest, ATitleDrawsInItsNamedStyleAndATextObjectInItsOwnColour)
+{
+    using S = Vireo::TNStyle;
+    for (const int16_t mode : { DEV::kBrowseMode, DEV::kLayoutMode }) {
+        SCOPED_TRACE(mode);
+        Open(u"Patient Form", DEV::kFormView, mode);
+        Build();
+        RecordingText recorder;
+        auto s = Render(720, 300, &recorder);
+        // The named style Title: 20 points, bold.
+        ASSERT_EQ(recorder.fonts.count(u"Patient"), 1u);
+        EXPECT_EQ(recorder.fonts[u"Patient"].second, 20.f);
+        EXPECT_EQ(recorder.faces[u"Patient"] & Vireo::BaseCharacterStyle::kBold, Vireo::BaseCharacterStyle::kBold);
+        // Its capitals stand about 15 pixels tall, where 12 points give 9.
+        EXPECT_GE(InkHeight(s->s, 20, 15, 200, 45), 13);
+        // A label without a style of its own stays in the layout's.
+        EXPECT_EQ(recorder.fonts[u"Last name"].second, 12.f);
+        EXPECT_EQ(recorder.faces[u"Last name"], 0);
+        // The text colour the Format menu gives the object's whole text.
+        Store().GetObject(3)->GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextColor, S::Color { 1, 0, 0, 1 });
+        m_manager->InvalidateImagesFor(3);
+        Build();
+        RecordingText red;
+        s = Render(720, 300, &red);
+        EXPECT_EQ(red.colors[u"Last name"], (igColor { 1, 0, 0, 1 }));
+        EXPECT_TRUE(HasRed(s->s, 20, 80, 150, 100));
+        EXPECT_FALSE(HasRed(s->s, 20, 110, 150, 130));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ObjectViewTest, AFieldPlacesItsValueByItsAlignmentAndWrapsInATallBox)
+{
+    using S = Vireo::TNStyle;
+    Open(u"Patient Form");
+    // First name (Anna) aligned in its text box.
+    for (const char* align : { "left", "center", "right" }) {
+        SCOPED_TRACE(align);
+        Store().GetObject(6)->GetStyle().local.Set(S::kText, S::kNormal, S::kTextAlign, std::string(align));
+        m_manager->InvalidateImagesFor(6);
+        Build();
+        RecordingText recorder;
+        Render(720, 300, &recorder);
+        auto* view = dynamic_cast<FieldTextView*>(View(6));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(recorder.drawn.count(u"Anna"), 1u);
+        const double left = recorder.drawn[u"Anna"].x, right = left + recorder.widths[u"Anna"];
+        const double box = view->GetTextBox().width;
+        if (std::string(align) == "left")
+            EXPECT_NEAR(left, 0, 1);
+        else if (std::string(align) == "center")
+            EXPECT_NEAR((left + right) / 2, box / 2, 1);
+        else
+            EXPECT_NEAR(right, box, 1);
+    }
+    // The Invoices portal's Amount is right-aligned: every row's value ends
+    // at its box's right edge (the second patient has an invoice).
+    {
+        ASSERT_FALSE(m_window->GotoRecord(1));
+        Build();
+        auto* tab = dynamic_cast<TabLayoutObjectView*>(View(13));
+        ASSERT_TRUE(tab && tab->GetPanel(22));
+        tab->GetPanel(22)->MakePanelActive(false);
+        Build();
+        RecordingText recorder;
+        Render(720, 500, &recorder);
+        size_t rows = 0;
+        ASSERT_FALSE(ViewsOf(25).empty());
+        for (LayoutObjectView* v : ViewsOf(25)) {
+            auto* amount = dynamic_cast<FieldTextView*>(v);
+            ASSERT_NE(amount, nullptr);
+            const Vireo::unistring shown = amount->GetTextData(true);
+            const std::u16string value(shown.begin(), shown.end());
+            if (value.empty())
+                continue;
+            EXPECT_EQ(recorder.drawn.count(value), 1u) << shown.ToUTF8();
+            ++rows;
+            EXPECT_NEAR(recorder.drawn[value].x + recorder.widths[value], amount->GetTextBox().width, 1)
+                << shown.ToUTF8();
+        }
+        EXPECT_GE(rows, 1u);
+        ASSERT_FALSE(m_window->GotoRecord(0));
+    }
+    // A value wider than a box of several lines wraps within its width.
+    auto& tall = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(10));
+    tall.SetBounds(Vireo::XRect { 170, 160, 230, 400 });
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t field = schema.FindField(schema.FindTable(u"Patients"), u"SocialInsuranceNumber");
+    ASSERT_NE(field, 0u);
+    Vireo::unistring value;
+    while (value.size() < 300)
+        value += u"Knee pain after stairs, review in two weeks. ";
+    Build();
+    auto* view = dynamic_cast<FieldTextView*>(View(10));
+    ASSERT_NE(view, nullptr);
+    Vireo::DBCursor* cursor = view->GetProxy()->GetMainCursor();
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_FALSE(cursor->GetProxy().SetField(cursor->GetRowID(), field, 1, Vireo::DBData::Text(value)));
+    view->GetProxy()->SetTextDirty(true);
+    RecordingText recorder;
+    Render(720, 300, &recorder);
+    const double box = view->GetTextBox().width;
+    size_t lines = 0;
+    double lastY = -1;
+    for (const auto& [text, at] : recorder.drawn) {
+        if (text.find(u"stairs") == std::u16string::npos && text.find(u"review") == std::u16string::npos)
+            continue;
+        ++lines;
+        EXPECT_GE(at.x, 0);
+        EXPECT_LE(at.x + recorder.widths[text], box + 0.5) << std::string(text.begin(), text.end());
+        EXPECT_NE(at.y, lastY);
+        lastY = at.y;
+    }
+    EXPECT_GE(lines, 2u);
+    EXPECT_GT(view->GetTextOverflow(), 0);
+}
+
+TEST_F(ObjectViewTest, APopupMenuShowsTheTextItsValueListGivesTheStoredValue)
+{
+    Open(u"Patient Form");
+    // The appointments' quantity shown as the therapist, a pop-up menu over
+    // a list of the therapists' ids labelled by their names.
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(18));
+    field.SetFieldName(u"Appointments::TherapistId");
+    field.SetDisplayType(Vireo::FieldLayoutObject::kPopupMenu);
+    field.SetValueList(u"Therapists");
+    Build();
+    auto* view = dynamic_cast<FieldTextView*>(View(18));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetTextData(true).ToUTF8(), "Petra Lange");
+    // Without value list formatting the stored id shows.
+    field.SetFieldFlags(field.GetFieldFlags() | Vireo::FieldLayoutObject::kNoValueListFormatting);
+    view->GetProxy()->SetTextDirty(true);
+    EXPECT_EQ(view->GetTextData(true), u"1");
+    // A value the list does not hold shows as it is stored.
+    field.SetFieldFlags(field.GetFieldFlags() & ~uint32_t(Vireo::FieldLayoutObject::kNoValueListFormatting));
+    field.SetValueList(u"Methods");
+    view->GetProxy()->SetTextDirty(true);
+    EXPECT_EQ(view->GetTextData(true), u"1");
 }
 
 TEST_F(ObjectViewTest, HiddenViewQueuesMessagesOnceAndHandlesThemWhenShown)

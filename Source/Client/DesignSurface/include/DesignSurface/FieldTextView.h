@@ -7,7 +7,10 @@
 #include "Plinth/unistring.h"
 #include "Trellis/FieldLayoutObject.h"
 
+#include <memory>
+
 class CSSBlockView;
+class IGraphicsTextStyle;
 class IconBlockView;
 class IScrollWheelEvent;
 class SearchGlassView;
@@ -80,6 +83,9 @@ public:
     // The height of the text less the height shown; 0 when it all shows.
     Vireo::Coord GetTextOverflow() const;
     Vireo::Coord GetTextLineHeight() const;
+    // The layout view's text style in the type of the fetched text's
+    // default style; null without a layout view.
+    std::unique_ptr<IGraphicsTextStyle> GetDrawnTextStyle() const;
     // One line of the layout view's text, in whole units; 0 without a view.
     static Vireo::Coord TextLineHeight(const LayoutView* lv);
 

@@ -72,6 +72,17 @@ public:
     // What the fetch's formats change of the text's style (its mask says which members).
     const Vireo::BaseCharacterStyle& GetTextCFStyle() const { return m_textStyle; }
     Vireo::BaseCharacterStyle& GetTextCFStyleFromTextProxy() { return m_textStyle; }
+    // The text's default style: the object's own type under what the
+    // formats changed; its mask says which members it sets.
+    Vireo::BaseCharacterStyle GetTextDefaultStyle() const;
+    // The paragraph alignment of the object's style: 0 none, 1 left,
+    // 2 centre, 3 right, 4 justified.
+    int32_t GetTextAlignment() const { return m_textAlignment; }
+    void SetTextOwnStyle(const Vireo::BaseCharacterStyle& style, int32_t alignment)
+    {
+        m_textOwnStyle = style;
+        m_textAlignment = alignment;
+    }
     bool IsTextDirty() const { return !(m_cacheBits & kTextValid); }
     void SetTextDirty(bool dirty);
     void ClearTextCache() { m_cacheBits &= uint8_t(~(kTextValid | kCanUseDirtyText)); }
@@ -147,6 +158,8 @@ private:
     Vireo::unistring m_text;
     Vireo::DBData m_textData;
     Vireo::BaseCharacterStyle m_textStyle { .mask = 0 };
+    Vireo::BaseCharacterStyle m_textOwnStyle { .mask = 0 };
+    int32_t m_textAlignment = 0;
     Vireo::DBData m_containerData;
 
     friend class TextDataFetchRequest;

@@ -3,6 +3,7 @@
 #include "Lattice/IView.h"
 
 #include "Plinth/unistring.h"
+#include "Trellis/TNStyle.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,6 +52,10 @@ private:
     bool ApplyConditionalFormatting(const Vireo::LayoutObject& object, Vireo::BaseCharacterStyle& style) const;
     // Puts the field's placeholder in the proxy's text; false when it has none.
     bool ShowPlaceholder(const Vireo::FieldLayoutObject& field, Vireo::BaseCharacterStyle& style);
+    // The type of the object's own style in a state becomes the text's default.
+    void SetOwnStyle(const Vireo::LayoutObject& object, Vireo::TNStyle::State state);
+    // What a pop-up menu shows for the value: its value list's text for it.
+    Vireo::unistring PopupMenuText(const Vireo::unistring& value) const;
     bool AppliesDataFormats(const Vireo::FieldLayoutObject& field) const;
 
     LayoutObjectRenderProxy& m_proxy;

@@ -10,6 +10,7 @@
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
+#include "DesignSurface/ObjectTextStyle.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/SearchGlassView.h"
 #include "DesignSurface/TNControlViewFactory.h"
@@ -70,23 +71,17 @@ public:
     void DrawView(IGraphics& g, const Vireo::CoordRect&) override
     {
         const LayoutView* lv = m_owner.GetLayoutView();
-        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
         IGraphicsTextImplementation* text = g.GetTextImplementation();
-        if (!style || !text || !m_owner.CanAcquireTextObject())
+        if (!lv || !text || !m_owner.CanAcquireTextObject())
             return;
         const Vireo::unistring value = m_owner.GetTextData(true);
         if (value.empty())
             return;
-        // Negative numbers and conditional formats colour the text.
-        std::unique_ptr<IGraphicsTextStyle> coloured;
-        if (const LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
-            proxy && (proxy->GetTextCFStyle().mask & Vireo::BaseCharacterStyle::kMaskColor)) {
-            const uint32_t c = proxy->GetTextCFStyle().color;
-            coloured = style->Clone();
-            coloured->SetColor({ float(c >> 24) / 255.f, float((c >> 16) & 0xFF) / 255.f, float((c >> 8) & 0xFF) / 255.f,
-                float(c & 0xFF) / 255.f });
-            style = coloured.get();
-        }
+        // The object's own type, coloured by negative numbers and conditional formats.
+        const std::unique_ptr<IGraphicsTextStyle> drawn = m_owner.GetDrawnTextStyle();
+        if (!drawn)
+            return;
+        const IGraphicsTextStyle* style = drawn.get();
         const Vireo::CoordRect content = GetTextRect();
         const std::vector<Line> lines = LayOut(*text, *style, value);
         g.SaveState();
@@ -101,7 +96,7 @@ public:
             // A line the page cuts waits for the next page; one printed there already is left out.
             if (pageBreak && pageBreak->IsPrinting() && !CheckLine(*pageBreak, *lv, line, content))
                 continue;
-            text->RenderText_ig(*style, { content.left, line.baseline }, line.text.c_str(), 0, uint32_t(line.text.size()));
+            text->RenderText_ig(*style, { line.x, line.baseline }, line.text.c_str(), 0, uint32_t(line.text.size()));
         }
         g.RestoreState();
     }
@@ -110,11 +105,11 @@ public:
     void CheckLines(const IPageBreakFunctor& functor, IGraphicsTextImplementation& text) const
     {
         const LayoutView* lv = m_owner.GetLayoutView();
-        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
-        if (!style || !m_owner.CanAcquireTextObject())
+        if (!lv || !m_owner.CanAcquireTextObject())
             return;
         const Vireo::unistring value = m_owner.GetTextData(true);
-        if (value.empty())
+        const std::unique_ptr<IGraphicsTextStyle> style = m_owner.GetDrawnTextStyle();
+        if (value.empty() || !style)
             return;
         const Vireo::CoordRect content = GetTextRect();
         const std::vector<Line> lines = LayOut(text, *style, value);
@@ -126,15 +121,22 @@ public:
     // The first line's baseline, where drawing puts it.
     bool FirstBaseline(IGraphicsTextImplementation& text, double& y) const
     {
-        const LayoutView* lv = m_owner.GetLayoutView();
-        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
-        if (!style || !m_owner.CanAcquireTextObject())
+        if (!m_owner.CanAcquireTextObject())
             return false;
         const Vireo::unistring value = m_owner.GetTextData(true);
-        if (value.empty())
+        const std::unique_ptr<IGraphicsTextStyle> style = m_owner.GetDrawnTextStyle();
+        if (value.empty() || !style)
             return false;
         y = LayOut(text, *style, value).front().baseline;
         return true;
+    }
+
+    // How many lines the value takes as drawn.
+    size_t LineCount(IGraphicsTextImplementation& text) const
+    {
+        const Vireo::unistring value = m_owner.GetTextData(true);
+        const std::unique_ptr<IGraphicsTextStyle> style = m_owner.GetDrawnTextStyle();
+        return value.empty() || !style ? 0 : LayOut(text, *style, value).size();
     }
 
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
@@ -151,7 +153,48 @@ private:
         double baseline, top, bottom;
         // Where its descenders end.
         double ink;
+        // Its left edge, placed by the paragraph's alignment.
+        double x = 0;
     };
+
+    // The paragraph split where its lines may break so that each fits the
+    // width; a word wider than that is cut between characters.
+    static std::vector<Vireo::unistring> Wrap(IGraphicsTextImplementation& text, const IGraphicsTextStyle& style,
+        const Vireo::unistring& paragraph, double width)
+    {
+        std::vector<Vireo::unistring> lines;
+        const auto measure = [&](size_t from, size_t count) {
+            return count ? double(text.GraphemeWidth_ig(style, paragraph.c_str(), uint32_t(from), uint32_t(count))) : 0.0;
+        };
+        size_t from = 0;
+        while (from < paragraph.size()) {
+            size_t end = from, lastBreak = 0;
+            while (end < paragraph.size()) {
+                size_t shown = end + 1;
+                while (shown > from && paragraph[shown - 1] == u' ')
+                    --shown;
+                if (measure(from, shown - from) > width + 0.01)
+                    break;
+                ++end;
+                if (paragraph[end - 1] == u' ' || paragraph[end - 1] == u'-')
+                    lastBreak = end;
+            }
+            if (end >= paragraph.size())
+                end = paragraph.size();
+            else if (lastBreak > from)
+                end = lastBreak;
+            else if (end == from)
+                end = from + 1;
+            size_t shown = end;
+            while (shown > from && paragraph[shown - 1] == u' ')
+                --shown;
+            lines.push_back(paragraph.substr(from, shown - from));
+            from = end;
+        }
+        if (lines.empty())
+            lines.emplace_back();
+        return lines;
+    }
 
     // The lines with their baselines and boxes, in the view's coordinates.
     std::vector<Line> LayOut(IGraphicsTextImplementation& text, const IGraphicsTextStyle& style,
@@ -165,6 +208,35 @@ private:
         const Vireo::FieldLayoutObject* field = m_owner.GetFieldLayoutObject();
         const int align = field ? field->GetStyle().local.GetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal) : -1;
         const double lineHeight = std::ceil(ascent + descent + leading);
+        // A box of more than one line wraps its paragraphs at its width.
+        if (lineHeight > 0 && content.height >= 2 * lineHeight && content.width > 0) {
+            std::vector<Vireo::unistring> wrapped;
+            for (const Vireo::unistring& paragraph : split)
+                for (Vireo::unistring& line : Wrap(text, style, paragraph, content.width))
+                    wrapped.push_back(std::move(line));
+            split = std::move(wrapped);
+        }
+        std::vector<Line> lines = Stack(text, style, std::move(split), content, align, ascent, descent, lineHeight);
+        const LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
+        const int32_t horizontal = proxy ? proxy->GetTextAlignment() : 0;
+        for (Line& line : lines) {
+            line.x = content.left;
+            if (horizontal != 2 && horizontal != 3)
+                continue;
+            const double width = line.text.empty()
+                ? 0.0
+                : double(text.GraphemeWidth_ig(style, line.text.c_str(), 0, uint32_t(line.text.size())));
+            // Text wider than the box starts at its left edge.
+            const double spare = std::max(0.0, content.width - width);
+            line.x += horizontal == 2 ? std::floor(spare / 2) : spare;
+        }
+        return lines;
+    }
+
+    // The lines one under another at the vertical alignment.
+    std::vector<Line> Stack(IGraphicsTextImplementation&, const IGraphicsTextStyle&, std::vector<Vireo::unistring> split,
+        const Vireo::CoordRect& content, int align, float ascent, float descent, double lineHeight) const
+    {
         std::vector<Line> lines;
         if (split.size() == 1) {
             double baseline = content.top + (content.height + ascent - descent) / 2;
@@ -372,7 +444,22 @@ TNScrollBar* FieldTextView::GetScrollBar() const
 
 Vireo::Coord FieldTextView::GetTextLineHeight() const
 {
-    return TextLineHeight(GetLayoutView());
+    const std::unique_ptr<IGraphicsTextStyle> style = GetDrawnTextStyle();
+    if (!style)
+        return 0;
+    float ascent = 0, descent = 0, leading = 0;
+    Measure().GetFontMetrics_ig(*style, ascent, descent, leading);
+    return std::ceil(ascent + descent + leading);
+}
+
+std::unique_ptr<IGraphicsTextStyle> FieldTextView::GetDrawnTextStyle() const
+{
+    const LayoutView* lv = GetLayoutView();
+    const IGraphicsTextStyle* plain = lv ? lv->GetPlainTextStyle() : nullptr;
+    if (!plain)
+        return nullptr;
+    const LayoutObjectRenderProxy* proxy = GetProxy();
+    return proxy ? ObjectTextStyle::Apply(*plain, proxy->GetTextDefaultStyle()) : plain->Clone();
 }
 
 Vireo::Coord FieldTextView::TextLineHeight(const LayoutView* lv)
@@ -395,7 +482,9 @@ Vireo::Coord FieldTextView::GetTextOverflow() const
 {
     if (!m_textView)
         return 0;
-    const size_t lines = SplitLines(const_cast<FieldTextView*>(this)->GetTextData(true)).size();
+    const auto* own = dynamic_cast<const FieldTextContentView*>(m_textView.get());
+    const size_t lines = own ? own->LineCount(Measure())
+                             : SplitLines(const_cast<FieldTextView*>(this)->GetTextData(true)).size();
     const Vireo::Coord content = lines > 1 ? double(lines) * GetTextLineHeight() : 0;
     return std::max(0.0, content - GetTextBox().height);
 }
@@ -811,8 +900,7 @@ void FieldTextView::InformSlideMgrOfShrinkability(DSDocSlideMgr& manager)
     }
     IGraphics* graphics = manager.GetGraphics();
     IGraphicsTextImplementation* text = graphics ? graphics->GetTextImplementation() : nullptr;
-    const LayoutView* lv = GetLayoutView();
-    const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+    const std::unique_ptr<IGraphicsTextStyle> style = GetDrawnTextStyle();
     if (!text || !style) {
         // Text that cannot be measured keeps its room.
         RememberFieldShrinkage(manager, repetition, 0, 0, false);

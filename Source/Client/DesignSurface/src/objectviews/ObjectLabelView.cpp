@@ -4,6 +4,7 @@
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/ObjectTextStyle.h"
 #include "DesignSurface/ReferenceGraphics.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
@@ -31,33 +32,6 @@ std::u16string OneLine(const LayoutObjectView& owner)
     return line;
 }
 
-// The font and size the object's style, or its named style, gives the
-// state (else the normal state); the theme's defaults leave the label in
-// the layout's text style.
-std::unique_ptr<IGraphicsTextStyle> WithOwnFontAndSize(std::unique_ptr<IGraphicsTextStyle> style,
-    const Vireo::LayoutObject& object, const Vireo::TNTheme& theme, Vireo::TNStyle::State state)
-{
-    using S = Vireo::TNStyle;
-    const S* named = theme.GetNamedStyle(object.GetStyle().styleName, object.GetKind());
-    auto own = [&](S::Property p) -> const S::Value* {
-        for (const S* s : { &object.GetStyle().local, named })
-            for (S::State st : { state, S::kNormal })
-                if (const S::Value* v = s ? s->Get(S::kSelf, st, p) : nullptr)
-                    return v;
-        return nullptr;
-    };
-    const S::Value* familyValue = own(S::kFontFamily);
-    const S::Value* sizeValue = own(S::kFontSize);
-    const auto* family = familyValue ? std::get_if<std::string>(familyValue) : nullptr;
-    const auto* size = sizeValue ? std::get_if<S::Length>(sizeValue) : nullptr;
-    const bool sized = size && size->unit == S::Length::kPoints && size->value > 0;
-    if ((!family || family->empty()) && !sized)
-        return style;
-    return std::make_unique<XGraphicsTextStyle>(
-        family && !family->empty() ? Vireo::SystemFontManager::RegisterFamily(*family) : style->GetFontID(),
-        sized ? float(size->value) : style->GetPointSize(), style->GetSelectedFace(), style->GetColor(), style->IsVertical());
-}
-
 }
 
 std::unique_ptr<IGraphicsTextStyle> ObjectLabelView::LabelStyle(const LayoutObjectView& owner,
@@ -79,7 +53,11 @@ std::unique_ptr<IGraphicsTextStyle> ObjectLabelView::LabelStyle(const LayoutObje
         const Vireo::TNStyle::Color color = c.GetColor(Vireo::TNStyle::kTextColor);
         if (!color.none)
             style->SetColor({ color.red, color.green, color.blue, color.alpha });
-        style = WithOwnFontAndSize(std::move(style), *object, layout->GetTheme(), state);
+        // The font, size and weight the object's style, or its named style,
+        // gives the state (else the normal state).
+        Vireo::BaseCharacterStyle own = ObjectTextStyle::CharacterStyleOf(*object, layout->GetTheme(), state);
+        own.mask &= uint16_t(~Vireo::BaseCharacterStyle::kMaskColor);
+        style = ObjectTextStyle::Apply(*style, own);
     }
     return style;
 }

@@ -5,6 +5,7 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/ObjectTextStyle.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "Lattice/IGraphics.h"
@@ -163,7 +164,7 @@ public:
     void DrawView(IGraphics& g, const Vireo::CoordRect&) override
     {
         const LayoutView* lv = m_owner.GetLayoutView();
-        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        const std::unique_ptr<IGraphicsTextStyle> style = Drawn();
         IGraphicsTextImplementation* text = g.GetTextImplementation();
         if (!style || !text)
             return;
@@ -183,7 +184,7 @@ public:
     void CheckLines(const IPageBreakFunctor& functor, IGraphicsTextImplementation& text) const
     {
         const LayoutView* lv = m_owner.GetLayoutView();
-        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        const std::unique_ptr<IGraphicsTextStyle> style = Drawn();
         if (!style)
             return;
         for (const Line& line : LayOut(text, *style))
@@ -193,8 +194,7 @@ public:
     // The first line's baseline, where drawing puts it.
     bool FirstBaseline(IGraphicsTextImplementation& text, double& y) const
     {
-        const LayoutView* lv = m_owner.GetLayoutView();
-        const IGraphicsTextStyle* style = lv ? lv->GetPlainTextStyle() : nullptr;
+        const std::unique_ptr<IGraphicsTextStyle> style = Drawn();
         if (!style)
             return false;
         const std::vector<Line> lines = LayOut(text, *style, true);
@@ -206,6 +206,19 @@ public:
 
     bool HitTest(const Vireo::CoordPoint&) const override { return false; }
     std::string DebugStr() const override { return "TextObjectContentView"; }
+
+    // The layout view's text style in the object's own type and the colour
+    // its formats gave the fetched text; null without a layout view.
+    std::unique_ptr<IGraphicsTextStyle> Drawn() const
+    {
+        const LayoutView* lv = m_owner.GetLayoutView();
+        const IGraphicsTextStyle* plain = lv ? lv->GetPlainTextStyle() : nullptr;
+        if (!plain)
+            return nullptr;
+        m_owner.GetTextData(true);
+        const LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
+        return proxy ? ObjectTextStyle::Apply(*plain, proxy->GetTextDefaultStyle()) : plain->Clone();
+    }
 
     // The lines that start inside the block, in the view's coordinates;
     // empty ones only when asked.

@@ -1,0 +1,104 @@
+#include "DesignSurface/ObjectTextStyle.h"
+
+#include "CoreText/SystemFontManager.h"
+#include "Lattice/IGraphicsTextStyle.h"
+#include "Trellis/LayoutObject.h"
+#include "Trellis/TNTheme.h"
+#include "text/XGraphicsTextStyle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+using S = Vireo::TNStyle;
+
+const S::Value* Own(const Vireo::LayoutObject& object, const Vireo::TNTheme& theme, S::State state, S::Property p)
+{
+    const S* named = theme.GetNamedStyle(object.GetStyle().styleName, object.GetKind());
+    for (const S* s : { &object.GetStyle().local, named })
+        for (S::State st : { state, S::kNormal })
+            for (S::Component c : { S::kText, S::kSelf })
+                if (const S::Value* v = s ? s->Get(c, st, p) : nullptr)
+                    return v;
+    return nullptr;
+}
+
+// Asked of the font configuration once per family name.
+Vireo::SystemFontID KnownFamily(const std::string& family)
+{
+    static std::map<std::string, Vireo::SystemFontID> known;
+    const auto it = known.find(family);
+    if (it != known.end())
+        return it->second;
+    return known[family] = Vireo::SystemFontManager::GetFontByName(family, 0);
+}
+
+uint32_t Byte(float f) { return uint32_t(std::clamp(std::isfinite(f) ? f : 0.f, 0.f, 1.f) * 255.f + 0.5f); }
+
+}
+
+float ObjectTextStyle::UsableSize(double size)
+{
+    if (!std::isfinite(size) || size <= 0)
+        return 0;
+    return float(std::clamp(size, double(kMinimumSize), double(kMaximumSize)));
+}
+
+Vireo::BaseCharacterStyle ObjectTextStyle::CharacterStyleOf(const Vireo::LayoutObject& object,
+    const Vireo::TNTheme& theme, S::State state)
+{
+    Vireo::BaseCharacterStyle style;
+    style.mask = 0;
+    if (const S::Value* v = Own(object, theme, state, S::kFontFamily))
+        if (const auto* family = std::get_if<std::string>(v); family && !family->empty())
+            if (const Vireo::SystemFontID id = KnownFamily(*family);
+                id != Vireo::SystemFontManager::kNoFont && id <= 0xFFFF) {
+                style.font = uint16_t(id);
+                style.mask |= Vireo::BaseCharacterStyle::kMaskFont;
+            }
+    if (const S::Value* v = Own(object, theme, state, S::kFontSize))
+        if (const auto* size = std::get_if<S::Length>(v); size && size->unit == S::Length::kPoints)
+            if (const float usable = UsableSize(size->value); usable > 0) {
+                style.size = usable;
+                style.mask |= Vireo::BaseCharacterStyle::kMaskSize;
+            }
+    if (const S::Value* v = Own(object, theme, state, S::kFontWeight))
+        if (const auto* weight = std::get_if<std::string>(v)) {
+            style.face = *weight == "bold" ? Vireo::BaseCharacterStyle::kBold : 0;
+            style.mask |= Vireo::BaseCharacterStyle::kMaskFace;
+        }
+    if (const S::Value* v = Own(object, theme, state, S::kTextColor))
+        if (const auto* c = std::get_if<S::Color>(v); c && !c->none) {
+            style.color = Byte(c->red) << 24 | Byte(c->green) << 16 | Byte(c->blue) << 8 | Byte(c->alpha);
+            style.mask |= Vireo::BaseCharacterStyle::kMaskColor;
+        }
+    return style;
+}
+
+int32_t ObjectTextStyle::AlignmentOf(const Vireo::LayoutObject& object, const Vireo::TNTheme& theme, S::State state)
+{
+    const S::Value* v = Own(object, theme, state, S::kTextAlign);
+    const auto* align = v ? std::get_if<std::string>(v) : nullptr;
+    if (!align)
+        return 0;
+    return *align == "left" ? 1 : *align == "center" ? 2 : *align == "right" ? 3 : *align == "justify" ? 4 : 0;
+}
+
+std::unique_ptr<IGraphicsTextStyle> ObjectTextStyle::Apply(const IGraphicsTextStyle& plain,
+    const Vireo::BaseCharacterStyle& style)
+{
+    using B = Vireo::BaseCharacterStyle;
+    igColor color = plain.GetColor();
+    if (style.mask & B::kMaskColor) {
+        const uint32_t c = style.color;
+        color = { float(c >> 24) / 255.f, float((c >> 16) & 0xFF) / 255.f, float((c >> 8) & 0xFF) / 255.f,
+            float(c & 0xFF) / 255.f };
+    }
+    uint16_t face = plain.GetSelectedFace();
+    if (style.mask & B::kMaskFace)
+        face = uint16_t((face & ~B::kBold) | (style.face & B::kBold));
+    return std::make_unique<XGraphicsTextStyle>(style.mask & B::kMaskFont ? Vireo::SystemFontID(style.font) : plain.GetFontID(),
+        style.mask & B::kMaskSize ? style.size : plain.GetPointSize(), face, color, plain.IsVertical());
+}
