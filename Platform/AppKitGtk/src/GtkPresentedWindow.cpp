@@ -1,5 +1,6 @@
 #include "GtkPresentedWindow.h"
 
+#include "GtkDropTarget.h"
 #include "GtkMenus.h"
 
 #include "AppKitGtk/GtkKeys.h"
@@ -75,6 +76,8 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
     gtk_widget_set_has_tooltip(m_area, TRUE);
     gtk_box_pack_start(GTK_BOX(box), m_area, TRUE, TRUE, 0);
 
+    m_drop = std::make_unique<GtkDropTarget>(presenter, m_area, m_number);
+
     m_im = gtk_im_multicontext_new();
     g_signal_connect(m_im, "commit", G_CALLBACK(&onCommit), this);
     g_signal_connect(m_im, "preedit-changed", G_CALLBACK(&onPreeditChanged), this);
@@ -115,6 +118,7 @@ GtkPresentedWindow::~GtkPresentedWindow()
     gtk_im_context_set_client_window(m_im, nullptr);
     g_object_unref(m_im);
     g_signal_handlers_disconnect_by_data(m_area, this);
+    m_drop.reset();
     g_signal_handlers_disconnect_by_data(m_menuBar, this);
     g_signal_handlers_disconnect_by_data(m_window, this);
     gtk_widget_destroy(m_window);

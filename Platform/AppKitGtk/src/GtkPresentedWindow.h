@@ -8,8 +8,10 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
 
+class GtkDropTarget;
 class GtkPresenter;
 class NSMenu;
 class NSWindow;
@@ -96,6 +98,7 @@ private:
     GtkWidget* m_menuHolder = nullptr;
     GtkWidget* m_area = nullptr;
     GtkIMContext* m_im = nullptr;
+    std::unique_ptr<GtkDropTarget> m_drop;
     cairo_surface_t* m_pixels = nullptr;
     bool m_shown = false;
     std::string m_title;

@@ -1,19 +1,34 @@
 // The desktop's side of pointing: the pointer's shapes, tooltips and
 // touchpad gestures, as the X server and GTK show them.
 #include "PresenterFixture.h"
+#include "ProgramLaunch.h"
+#include "ScreenshotRegion.h"
 
+#include "TempDir.h"
+
+#include "AppKitGtk/GtkDropData.h"
 #include "AppKitGtk/GtkPresenter.h"
 
 #include "AppKit/NSCursor.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSImage.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +70,78 @@ ShownCursor CursorShown(const std::string& display)
     else
         std::sscanf(out.c_str(), "%d %d", &shown.width, &shown.height);
     return shown;
+}
+
+TEST(GtkDropDataTest, OnlyFileUrisOfThisMachineNamingARegularFileAreTaken)
+{
+    TempDir dir;
+    const std::filesystem::path folder = std::filesystem::canonical(dir.path());
+    std::ofstream(folder / "photo.png") << "png";
+    std::ofstream(folder / "a b.png") << "png";
+    std::filesystem::create_symlink(folder / "photo.png", folder / "link.png");
+    std::filesystem::create_directory(folder / "sub");
+    const std::string f = folder.string();
+    const std::string photo = (folder / "photo.png").string();
+    const struct {
+        std::string uri;
+        std::optional<std::string> file;
+    } cases[] = {
+        { "file://" + photo, photo },
+        { "file://localhost" + photo, photo },
+        { "FILE://LocalHost" + photo, photo },
+        { "file:" + photo, photo },
+        { "file://" + f + "/a%20b.png", f + "/a b.png" },
+        { "file://" + f + "/link.png", photo },
+        { "file://" + f + "/sub/../photo.png", photo },
+        { "file://otherhost/etc/passwd", std::nullopt },
+        { "file://localhost.example" + photo, std::nullopt },
+        { "file://" + photo + "%00.txt", std::nullopt },
+        { "file://" + f + "/photo.png%00", std::nullopt },
+        { "file://" + f + "/sub", std::nullopt },
+        { "file://" + f + "/sub/", std::nullopt },
+        { "file://" + f + "/missing.png", std::nullopt },
+        { "file://" + f + "/%zz", std::nullopt },
+        { "file://" + f + "/%4", std::nullopt },
+        { "file://" + photo + "?x=1", std::nullopt },
+        { "file://" + photo + "#top", std::nullopt },
+        { "file:photo.png", std::nullopt },
+        { "file://", std::nullopt },
+        { "http://localhost" + photo, std::nullopt },
+        { photo, std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GTKDROP_FileFromUri(c.uri), c.file) << c.uri;
+
+    // A list keeps its files in order, past comments, line ends of either
+    // kind and entries that are refused.
+    const std::string list = "# dragged\r\nfile://" + photo + "\r\nfile://otherhost/etc/passwd\nfile://" + f
+        + "/a%20b.png\n\nfile://" + f + "/sub\n";
+    EXPECT_EQ(GTKDROP_FilesFromUriList(list), (std::vector<std::string> { photo, f + "/a b.png" }));
+}
+
+TEST(GtkDropDataTest, DroppedTextIsValidUtf8WithoutNulCutAtACharacter)
+{
+    const struct {
+        std::string data;
+        size_t limit;
+        std::optional<std::string> text;
+    } cases[] = {
+        { "Brandt", 100, "Brandt" },
+        { "", 100, "" },
+        { "M\xC3\xBCller", 100, "M\xC3\xBCller" },
+        { "M\xC3\xBCller", 2, "M" },
+        { "M\xC3\xBCller", 3, "M\xC3\xBC" },
+        { "\xF0\x9F\x99\x82!", 3, "" },
+        { "abc", 0, "" },
+        { "bad \xFF byte", 100, std::nullopt },
+        { "cut \xC3", 100, std::nullopt },
+        { "over\xC0\xAFlong", 100, std::nullopt },
+        { std::string("nul\0inside", 10), 100, std::nullopt },
+        { "\xED\xA0\x80 surrogate", 100, std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GTKDROP_Text(c.data, c.limit), c.text) << c.data << " / " << c.limit;
 }
 
 // A view that keeps the gesture and scroll events it hears.
@@ -361,6 +448,224 @@ TEST_F(PresenterDesktopTest, TouchpadPinchesSwipesAndScrollsArriveAsGestureEvent
     ASSERT_TRUE(feed({ ScrollEvent(area, 0, 1, false, false) }, 1));
     ASSERT_EQ(recorder->heard.size(), 1u);
     EXPECT_EQ(recorder->heard[0].phase, NSEventPhaseNone);
+}
+
+
+// A view taking drops of text and files, keeping what it was given.
+class DropRecorder : public NSView {
+public:
+    using NSView::NSView;
+    int entered = 0, performed = 0;
+    std::string fileUrl, text;
+
+    NSDragOperation draggingEntered(NSDraggingInfo&) override
+    {
+        ++entered;
+        return NSDragOperationCopy;
+    }
+    bool performDragOperation(NSDraggingInfo& info) override
+    {
+        ++performed;
+        if (const std::string* url = info.draggingPasteboard().dataForType("public.file-url"))
+            fileUrl = *url;
+        if (const std::string* t = info.draggingPasteboard().dataForType("public.utf8-plain-text"))
+            text = *t;
+        return true;
+    }
+};
+
+TEST_F(PresenterDesktopTest, DropsFromAnotherProgramReachTheViewsOnlyAsSafeFilesAndText)
+{
+    TempDir dir;
+    const std::filesystem::path folder = std::filesystem::canonical(dir.path());
+    std::ofstream(folder / "photo.png") << "\x89PNG";
+    std::ofstream(folder / "bad.txt") << "bad \xFF byte";
+    std::filesystem::create_directory(folder / "sub");
+    const std::string photo = (folder / "photo.png").string();
+    auto recorder = NSMake<DropRecorder>();
+    recorder->registerForDraggedTypes({ NSStringPboardType, NSFilenamesPboardType });
+    auto window = showWindow(recorder);
+    const std::string id = std::to_string(xid(*window));
+
+    const struct {
+        const char* target;
+        std::string data;
+        std::string fileUrl, text;
+    } cases[] = {
+        { "text/uri-list", "file://" + photo + "\r\n", "file://" + photo, "" },
+        { "text/uri-list", "file://localhost" + folder.string() + "/sub/../photo.png\r\n", "file://" + photo, "" },
+        { "text/uri-list", "file://otherhost/etc/passwd\r\n", "", "" },
+        { "text/uri-list", "file://" + photo + "%00.txt\r\n", "", "" },
+        { "text/uri-list", "file://" + folder.string() + "\r\n", "", "" },
+        { "UTF8_STRING", "Brandt", "", "Brandt" },
+        { "text/plain;charset=utf-8", "@" + (folder / "bad.txt").string(), "", "" },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        recorder->entered = recorder->performed = 0;
+        recorder->fileUrl.clear();
+        recorder->text.clear();
+        const std::string output = (dir / ("peer" + std::to_string(n++) + ".txt")).string();
+        auto said = [&](const std::string& word) {
+            std::ifstream in(output);
+            std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            return all.find(word) != std::string::npos;
+        };
+        ChildProcess peer({ TN_DRAG_PEER, "800", "60", c.target, c.data }, display(), {}, output);
+        ASSERT_TRUE(peer.started());
+        ASSERT_TRUE(runUntil([&] { return said("ready"); }, 30)) << "the peer does not show";
+        // The button goes down on the peer and the pointer carries the drag
+        // over the view; it drops once the view has heard the drag come.
+        ASSERT_TRUE(xdotool({ "mousemove", "850", "90", "mousedown", "1", "mousemove", "860", "100", "mousemove", "700", "300",
+            "mousemove", "--window", id, "150", "100" }));
+        const bool entered = runUntil([&] {
+            if (!recorder->entered)
+                xdotool({ "mousemove", "--window", id, "151", "101", "mousemove", "--window", id, "150", "100" });
+            return recorder->entered > 0;
+        }, 20);
+        ASSERT_TRUE(xdotool({ "mouseup", "1" }));
+        ASSERT_TRUE(runUntil([&] { return said("end"); }, 30)) << "the drag does not end";
+        // What the drop runs has run once a later action has.
+        bool passed = false;
+        presenter()->defer([&] { passed = true; });
+        ASSERT_TRUE(runUntil([&] { return passed; }, 10));
+        EXPECT_TRUE(entered) << "the view never heard the drag";
+        EXPECT_EQ(recorder->fileUrl, c.fileUrl);
+        EXPECT_EQ(recorder->text, c.text);
+        EXPECT_EQ(recorder->performed, c.fileUrl.empty() && c.text.empty() ? 0 : 1);
+        peer.terminate();
+    }
+}
+
+// Whether a region (as Region() returns it) holds a dark pixel: text.
+bool HasInk(const std::string& pixels)
+{
+    for (size_t i = 0; i + 4 <= pixels.size(); i += 4) {
+        const auto* p = reinterpret_cast<const unsigned char*>(pixels.data() + i);
+        if (std::max({ p[0], p[1], p[2] }) < 100)
+            return true;
+    }
+    return false;
+}
+
+// The program on a private X server over a copy of its primary file.
+class ProgramPointerTest : public testing::Test {
+protected:
+    // GTK's menu bar and the document window's toolbar and status area
+    // above the layout.
+    static constexpr int kLayoutTop = 25 + 78;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.running()) << m_server.error();
+        const std::filesystem::path program = LinkProgram(m_dir.path());
+        std::filesystem::copy_file(TN_PRIMARY_FILE, m_dir / std::filesystem::path(TN_PRIMARY_FILE).filename().string());
+        m_child = std::make_unique<ChildProcess>(std::vector<std::string> { program.string() }, m_server.display(),
+            ProgramEnvironment(m_dir.path()));
+        ASSERT_TRUE(m_child->started());
+    }
+
+    // Polls until the condition holds; false once the hang guard passes or
+    // the program ends.
+    bool waitFor(const std::function<bool()>& condition, double seconds = 60)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && !m_child->poll()) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    std::vector<std::pair<unsigned long, long>> visibleWindows()
+    {
+        std::string out;
+        RunToEnd({ "xdotool", "search", "--onlyvisible", "--pid", std::to_string(m_child->pid()) }, m_server.display(), &out);
+        std::istringstream in(out);
+        std::vector<std::pair<unsigned long, long>> windows;
+        for (unsigned long id = 0; in >> id;) {
+            std::string geometry;
+            RunToEnd({ "xdotool", "getwindowgeometry", "--shell", std::to_string(id) }, m_server.display(), &geometry);
+            const size_t w = geometry.find("WIDTH="), h = geometry.find("HEIGHT=");
+            if (w != std::string::npos && h != std::string::npos)
+                windows.push_back({ id, std::atol(geometry.c_str() + w + 6) * std::atol(geometry.c_str() + h + 7) });
+        }
+        return windows;
+    }
+
+    // The document window once its layout is drawn, 0 when it never is.
+    unsigned long waitForDocument()
+    {
+        unsigned long window = 0;
+        const std::string shot = (m_dir / "document.png").string();
+        waitFor([&] {
+            for (const auto& [id, area] : visibleWindows()) {
+                if (area > 400 * 300)
+                    window = id;
+            }
+            return window && RunToEnd({ "import", "-window", std::to_string(window), shot }, m_server.display()) == 0
+                && HasInk(tn::test::Region(shot, 160, kLayoutTop + 80, 240, 20));
+        }, 120);
+        return window;
+    }
+
+    bool pointAt(unsigned long window, int x, int y)
+    {
+        return RunToEnd({ "xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y) },
+                   m_server.display())
+            == 0;
+    }
+
+    XServer m_server;
+    TempDir m_dir;
+    std::unique_ptr<ChildProcess> m_child;
+};
+
+TEST_F(ProgramPointerTest, TheZoomInButtonsTooltipShowsAtThePointerAndGoesOnceItLeaves)
+{
+    const unsigned long window = waitForDocument();
+    ASSERT_NE(window, 0ul) << "no document window";
+    std::string geometry;
+    RunToEnd({ "xdotool", "getwindowgeometry", "--shell", std::to_string(window) }, m_server.display(), &geometry);
+    const size_t h = geometry.find("HEIGHT=");
+    ASSERT_NE(h, std::string::npos);
+    const int height = std::atoi(geometry.c_str() + h + 7);
+    // The bottom bar's zoom in button lies at 46..62 of its 15 points.
+    ASSERT_TRUE(pointAt(window, 53, height - 8));
+    ASSERT_TRUE(pointAt(window, 54, height - 7));
+    unsigned long tip = 0;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& [id, area] : visibleWindows()) {
+            if (id != window && area > 0 && area < 300 * 60)
+                tip = id;
+        }
+        return tip != 0;
+    }, 30)) << "no tooltip window";
+    std::string tree;
+    RunToEnd({ "xwininfo", "-root", "-tree" }, m_server.display(), &tree);
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx", tip);
+    EXPECT_NE(tree.find(hex), std::string::npos);
+    // Its text, read off its pixels.
+    const std::string shot = (m_dir / "tip.png").string(), large = (m_dir / "tip-large.png").string();
+    ASSERT_EQ(RunToEnd({ "import", "-window", std::to_string(tip), shot }, m_server.display()), 0);
+    ASSERT_EQ(RunToEnd({ "convert", shot, "-resize", "400%", large }, m_server.display()), 0);
+    std::string text;
+    RunToEnd({ "tesseract", large, "-", "--psm", "7" }, m_server.display(), &text);
+    EXPECT_NE(text.find("Zoom in"), std::string::npos) << text;
+
+    // The pointer leaves the button: the tooltip goes.
+    ASSERT_TRUE(pointAt(window, 600, kLayoutTop + 300));
+    EXPECT_TRUE(waitFor([&] {
+        for (const auto& [id, area] : visibleWindows()) {
+            if (id == tip)
+                return false;
+        }
+        return true;
+    }, 30)) << "the tooltip stays";
+    m_child->terminate();
 }
 
 }
