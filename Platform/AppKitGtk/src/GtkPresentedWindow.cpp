@@ -1,5 +1,6 @@
 #include "GtkPresentedWindow.h"
 
+#include "GtkDropTarget.h"
 #include "GtkMenus.h"
 
 #include "AppKitGtk/GtkKeys.h"
@@ -9,6 +10,7 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSTextInputClient.h"
+#include "AppKit/NSToolbarView.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -68,8 +70,13 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
     m_area = gtk_drawing_area_new();
     gtk_widget_set_can_focus(m_area, TRUE);
     gtk_widget_add_events(m_area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK
-            | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+            | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_TOUCHPAD_GESTURE_MASK | GDK_ENTER_NOTIFY_MASK
+            | GDK_LEAVE_NOTIFY_MASK);
+    // Tooltips are GTK's own, at the pointer after the desktop's delay.
+    gtk_widget_set_has_tooltip(m_area, TRUE);
     gtk_box_pack_start(GTK_BOX(box), m_area, TRUE, TRUE, 0);
+
+    m_drop = std::make_unique<GtkDropTarget>(presenter, m_area, m_number);
 
     m_im = gtk_im_multicontext_new();
     g_signal_connect(m_im, "commit", G_CALLBACK(&onCommit), this);
@@ -80,6 +87,10 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
     g_signal_connect(m_area, "button-release-event", G_CALLBACK(&onButton), this);
     g_signal_connect(m_area, "motion-notify-event", G_CALLBACK(&onMotion), this);
     g_signal_connect(m_area, "scroll-event", G_CALLBACK(&onScroll), this);
+    g_signal_connect(m_area, "event", G_CALLBACK(&onTouchpad), this);
+    g_signal_connect(m_area, "query-tooltip", G_CALLBACK(&onQueryTooltip), this);
+    g_signal_connect(m_area, "enter-notify-event", G_CALLBACK(&onCrossing), this);
+    g_signal_connect(m_area, "leave-notify-event", G_CALLBACK(&onCrossing), this);
     g_signal_connect(m_area, "size-allocate", G_CALLBACK(&onSizeAllocate), this);
     // On a screen of another scale the window is drawn again at that scale.
     g_signal_connect_swapped(m_area, "notify::scale-factor", G_CALLBACK(+[](gpointer self) {
@@ -107,11 +118,27 @@ GtkPresentedWindow::~GtkPresentedWindow()
     gtk_im_context_set_client_window(m_im, nullptr);
     g_object_unref(m_im);
     g_signal_handlers_disconnect_by_data(m_area, this);
+    m_drop.reset();
     g_signal_handlers_disconnect_by_data(m_menuBar, this);
     g_signal_handlers_disconnect_by_data(m_window, this);
     gtk_widget_destroy(m_window);
     if (m_pixels)
         cairo_surface_destroy(m_pixels);
+    if (m_cursor)
+        g_object_unref(m_cursor);
+}
+
+void GtkPresentedWindow::showCursor(GdkCursor* cursor)
+{
+    GdkWindow* area = gtk_widget_get_window(m_area);
+    if (cursor == m_cursor || !area)
+        return;
+    if (cursor)
+        g_object_ref(cursor);
+    if (m_cursor)
+        g_object_unref(m_cursor);
+    m_cursor = cursor;
+    gdk_window_set_cursor(area, cursor);
 }
 
 int GtkPresentedWindow::menuBarHeight() const
@@ -172,6 +199,58 @@ void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
     }
     paint(window);
     syncInputCursor(window);
+    // A tooltip that changed (or emptied) under a pointer at rest is asked
+    // for again.
+    if (m_pointerInside && toolTipAt(m_pointerX, m_pointerY) != m_toolTip)
+        gtk_widget_trigger_tooltip_query(m_area);
+}
+
+std::string GtkPresentedWindow::toolTipAt(double x, double y) const
+{
+    NSWindow* window = NSWindow::windowWithNumber(m_number);
+    NSView* content = window ? window->contentView() : nullptr;
+    if (!content)
+        return {};
+    const CGPoint base = location(x, y);
+    NSView* hit = content->hitTest(base);
+    for (NSView* view = hit; view; view = view->superview()) {
+        if (auto* toolbar = dynamic_cast<NSToolbarView*>(view)) {
+            if (NSToolbarItem* item = toolbar->itemAtPoint(toolbar->convertPointFromView(base, nullptr)))
+                return item->toolTip();
+        }
+        if (!view->toolTip().empty())
+            return view->toolTip();
+    }
+    return {};
+}
+
+gboolean GtkPresentedWindow::onQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip,
+    gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    if (keyboard) {
+        self->m_toolTip.clear();
+        return FALSE;
+    }
+    self->m_pointerX = x;
+    self->m_pointerY = y;
+    self->m_toolTip = self->toolTipAt(x, y);
+    if (self->m_toolTip.empty())
+        return FALSE;
+    // Texts come from files: plain text, never markup.
+    gtk_tooltip_set_text(tooltip, self->m_toolTip.c_str());
+    return TRUE;
+}
+
+gboolean GtkPresentedWindow::onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data)
+{
+    auto* self = static_cast<GtkPresentedWindow*>(data);
+    self->m_pointerInside = event->type == GDK_ENTER_NOTIFY;
+    self->m_pointerX = event->x;
+    self->m_pointerY = event->y;
+    if (!self->m_pointerInside)
+        self->m_toolTip.clear();
+    return FALSE;
 }
 
 void GtkPresentedWindow::syncInputCursor(NSWindow& window)
@@ -387,6 +466,9 @@ gboolean GtkPresentedWindow::onButton(GtkWidget*, GdkEventButton* event, gpointe
 gboolean GtkPresentedWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
 {
     auto* self = static_cast<GtkPresentedWindow*>(data);
+    self->m_pointerInside = true;
+    self->m_pointerX = event->x;
+    self->m_pointerY = event->y;
     NSEventType type = NSEventTypeMouseMoved;
     if (event->state & GDK_BUTTON1_MASK)
         type = NSEventTypeLeftMouseDragged;
@@ -579,4 +661,121 @@ gboolean GtkPresentedWindow::onDelete(GtkWidget*, GdkEvent*, gpointer data)
             w->close();
     });
     return TRUE;
+}
+
+namespace {
+
+bool FromTouchpad(const GdkEvent* event)
+{
+    GdkDevice* device = gdk_event_get_source_device(event);
+    return device && gdk_device_get_source(device) == GDK_SOURCE_TOUCHPAD;
+}
+
+}
+
+bool GtkPresentedWindow::takeScroll(const GdkEventScroll& event)
+{
+    const bool stop = gdk_event_is_scroll_stop_event(reinterpret_cast<const GdkEvent*>(&event));
+    if (event.direction != GDK_SCROLL_SMOOTH || !FromTouchpad(reinterpret_cast<const GdkEvent*>(&event)))
+        return false;
+    // A touchpad's scroll is a gesture: it begins, changes and ends with the
+    // event GTK marks as its stop.
+    NSEvent::GestureValues values;
+    values.deltaX = values.scrollingDeltaX = -event.delta_x;
+    values.deltaY = values.scrollingDeltaY = -event.delta_y;
+    if (stop) {
+        if (!m_touchScrolling)
+            return true;
+        values.phase = NSEventPhaseEnded;
+        m_touchScrolling = false;
+    } else {
+        values.phase = m_touchScrolling ? NSEventPhaseChanged : NSEventPhaseBegan;
+        m_touchScrolling = true;
+    }
+    // The swipe it may be tracked as goes the way of its last moves.
+    if (values.phase == NSEventPhaseEnded) {
+        values.deltaX = values.scrollingDeltaX = m_swipeX;
+        values.deltaY = values.scrollingDeltaY = m_swipeY;
+        m_swipeX = m_swipeY = 0;
+    } else if (values.scrollingDeltaX != 0 || values.scrollingDeltaY != 0) {
+        m_swipeX = values.scrollingDeltaX;
+        m_swipeY = values.scrollingDeltaY;
+    }
+    Inject(NSEvent::gestureEvent(NSEventTypeScrollWheel, location(event.x, event.y), GTKKEY_ModifierFlags(event.state),
+        0, m_number, std::move(values)));
+    return true;
+}
+
+void GtkPresentedWindow::injectGesture(NSEventType type, double x, double y, unsigned state, double magnification,
+    double dx, double dy)
+{
+    NSEvent::GestureValues values;
+    values.magnification = magnification;
+    values.deltaX = dx;
+    values.deltaY = dy;
+    Inject(NSEvent::gestureEvent(type, location(x, y), GTKKEY_ModifierFlags(state), 0, m_number, std::move(values)));
+}
+
+gboolean GtkPresentedWindow::onTouchpad(GtkWidget*, GdkEvent* event, gpointer data)
+{
+    return static_cast<GtkPresentedWindow*>(data)->takeEvent(event);
+}
+
+bool GtkPresentedWindow::takeEvent(GdkEvent* event)
+{
+    switch (event->type) {
+    case GDK_SCROLL:
+        return takeScroll(event->scroll);
+    case GDK_TOUCHPAD_PINCH: {
+        const GdkEventTouchpadPinch& pinch = event->touchpad_pinch;
+        switch (pinch.phase) {
+        case GDK_TOUCHPAD_GESTURE_PHASE_BEGIN:
+            m_pinchScale = 1;
+            injectGesture(NSEventTypeBeginGesture, pinch.x, pinch.y, pinch.state, 0, 0, 0);
+            break;
+        case GDK_TOUCHPAD_GESTURE_PHASE_UPDATE:
+            // GTK's scale is the whole pinch's; a magnify event is its step.
+            if (std::isfinite(pinch.scale) && pinch.scale > 0) {
+                injectGesture(NSEventTypeMagnify, pinch.x, pinch.y, pinch.state, pinch.scale - m_pinchScale, 0, 0);
+                m_pinchScale = pinch.scale;
+            }
+            break;
+        case GDK_TOUCHPAD_GESTURE_PHASE_END:
+        case GDK_TOUCHPAD_GESTURE_PHASE_CANCEL:
+            injectGesture(NSEventTypeEndGesture, pinch.x, pinch.y, pinch.state, 0, 0, 0);
+            break;
+        }
+        return true;
+    }
+    case GDK_TOUCHPAD_SWIPE: {
+        const GdkEventTouchpadSwipe& swipe = event->touchpad_swipe;
+        switch (swipe.phase) {
+        case GDK_TOUCHPAD_GESTURE_PHASE_BEGIN:
+            m_swipeX = m_swipeY = 0;
+            injectGesture(NSEventTypeBeginGesture, swipe.x, swipe.y, swipe.state, 0, 0, 0);
+            break;
+        case GDK_TOUCHPAD_GESTURE_PHASE_UPDATE:
+            m_swipeX += swipe.dx;
+            m_swipeY += swipe.dy;
+            break;
+        case GDK_TOUCHPAD_GESTURE_PHASE_END:
+            // One swipe event in the fingers' direction, as a scroll would
+            // move the content: to the left is +1.
+            if (m_swipeX != 0 || m_swipeY != 0) {
+                const bool across = std::fabs(m_swipeX) > std::fabs(m_swipeY);
+                const double dx = across ? (m_swipeX < 0 ? 1 : -1) : 0;
+                const double dy = across ? 0 : (m_swipeY < 0 ? 1 : -1);
+                injectGesture(NSEventTypeSwipe, swipe.x, swipe.y, swipe.state, 0, dx, dy);
+            }
+            [[fallthrough]];
+        case GDK_TOUCHPAD_GESTURE_PHASE_CANCEL:
+            m_swipeX = m_swipeY = 0;
+            injectGesture(NSEventTypeEndGesture, swipe.x, swipe.y, swipe.state, 0, 0, 0);
+            break;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
 }

@@ -2,13 +2,16 @@
 
 #include "AppKitGtk/GtkKeys.h"
 
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSObject.h"
 #include "CoreGraphics/CGGeometry.h"
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
 
+class GtkDropTarget;
 class GtkPresenter;
 class NSMenu;
 class NSWindow;
@@ -48,12 +51,22 @@ public:
     GdkWindow* areaWindow() const { return gtk_widget_get_window(m_area); }
     unsigned long nativeId() const;
     int menuBarHeight() const;
+    // The pointer's shape over the window (not owned; null for the default).
+    void showCursor(GdkCursor* cursor);
+    // GTK's touchpad and scroll events as the stand-in's: pinches and swipes
+    // become begin-gesture, magnify or swipe, and end-gesture events, and a
+    // touchpad's smooth scroll carries its phase. Tests call it with events
+    // of their own; true when the event was taken.
+    bool takeEvent(GdkEvent* event);
 
 private:
     static gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer self);
     static gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
     static gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer self);
+    static gboolean onTouchpad(GtkWidget*, GdkEvent* event, gpointer self);
+    static gboolean onQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer self);
+    static gboolean onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer self);
     static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer self);
     static void onCommit(GtkIMContext*, const char* text, gpointer self);
     static void onPreeditChanged(GtkIMContext*, gpointer self);
@@ -72,6 +85,11 @@ private:
     void reportFrame();
     void syncMenuBar(NSMenu* menu);
     void paint(NSWindow& window);
+    void injectGesture(NSEventType type, double x, double y, unsigned state, double magnification, double dx,
+        double dy);
+    bool takeScroll(const GdkEventScroll& event);
+    // The tooltip of what lies under the point of the drawing area.
+    std::string toolTipAt(double x, double y) const;
 
     GtkPresenter& m_presenter;
     NSInteger m_number;
@@ -80,6 +98,7 @@ private:
     GtkWidget* m_menuHolder = nullptr;
     GtkWidget* m_area = nullptr;
     GtkIMContext* m_im = nullptr;
+    std::unique_ptr<GtkDropTarget> m_drop;
     cairo_surface_t* m_pixels = nullptr;
     bool m_shown = false;
     std::string m_title;
@@ -102,4 +121,14 @@ private:
     double m_lastPressX = 0, m_lastPressY = 0;
     guint m_lastPressButton = 0;
     NSInteger m_clickCount = 0;
+    GdkCursor* m_cursor = nullptr;
+    // The pinch's scale so far, and the swipe's travel.
+    double m_pinchScale = 1;
+    double m_swipeX = 0, m_swipeY = 0;
+    // A touchpad scroll that began and has not stopped.
+    bool m_touchScrolling = false;
+    // The tooltip GTK shows now, and where the pointer is in the area.
+    std::string m_toolTip;
+    bool m_pointerInside = false;
+    double m_pointerX = 0, m_pointerY = 0;
 };

@@ -1,6 +1,7 @@
 #include "AppKitGtk/GtkPresenter.h"
 
 #include "GtkClipboardBridge.h"
+#include "GtkCursors.h"
 #include "GtkMenus.h"
 #include "GtkPanelAccessory.h"
 #include "GtkPresentedWindow.h"
@@ -8,6 +9,7 @@
 
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSCursor.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSSavePanel.h"
@@ -127,6 +129,8 @@ GtkPresenter::~GtkPresenter()
     if (m_trigger)
         gdk_event_free(static_cast<GdkEvent*>(m_trigger));
     m_windows.clear();
+    if (m_cursor)
+        g_object_unref(static_cast<GdkCursor*>(m_cursor));
     if (m_keyLog)
         std::fclose(m_keyLog);
 }
@@ -351,7 +355,26 @@ void GtkPresenter::refresh()
     if (GtkPresentedWindow* shownModal = modal ? presentedWindow(modal->windowNumber()) : nullptr)
         gtk_window_set_transient_for(shownModal->gtkWindow(), parentForModal ? parentForModal->gtkWindow() : nullptr);
     updateCatcher(catcher, parentForModal ? parentForModal->inputArea() : nullptr);
+    updateCursor();
     m_clipboard->flush();
+}
+
+void GtkPresenter::updateCursor()
+{
+    NSCursor* cursor = NSCursor::currentCursor();
+    const bool hidden = NSCursor::isHidden();
+    if (cursor != m_cursorShown || hidden != m_cursorHidden || !m_cursor) {
+        if (m_cursor)
+            g_object_unref(static_cast<GdkCursor*>(m_cursor));
+        m_cursor = GTKCURSOR_Make(gdk_display_get_default(), *cursor, hidden);
+        m_cursorShown = cursor;
+        m_cursorHidden = hidden;
+    }
+    // Every window shows it: the pointer is over the one whose views set it.
+    for (auto& [number, shown] : m_windows) {
+        if (shown->isShown())
+            shown->showCursor(static_cast<GdkCursor*>(m_cursor));
+    }
 }
 
 void GtkPresenter::updateCatcher(NSWindow* catcher, void* grabWindow)

@@ -13,6 +13,7 @@
 typedef struct _GtkWindow GtkWindow;
 typedef struct _GtkWidget GtkWidget;
 class GtkClipboardBridge;
+class NSCursor;
 class GtkPresentedWindow;
 class GtkRunLoopClock;
 
@@ -111,6 +112,11 @@ private:
     NSInteger m_catcher = 0;
     void* m_grabSeat = nullptr;
     void updateCatcher(NSWindow* catcher, void* grabWindow);
+    // The pointer's shape over the windows follows NSCursor's current one.
+    void updateCursor();
+    void* m_cursor = nullptr;
+    const NSCursor* m_cursorShown = nullptr;
+    bool m_cursorHidden = false;
     std::FILE* m_keyLog = nullptr;
     std::vector<double> m_keysWaiting;
     // The file chooser that runs now, or null.

@@ -35,9 +35,11 @@ public:
     using ViewID = uint64_t;
     static constexpr ViewID kNullViewID = 0;
 
-    // 17 to 20 are the resize cursors of edges and corners.
-    enum CursorType : int32_t { kCursorDefault = 0, kCursorArrow = 1, kCursorIBeam = 2, kCursorCrosshair = 3,
-        kCursorHand = 4, kCursorHorizontalRuler = 8, kCursorVerticalRuler = 9, kCursorResizeLeftRight = 17,
+    // The top level shows types 1 to 9 as the program's cursor of that
+    // number and 10 to 25 as the one after; 0 is the arrow. 17 to 20 are the
+    // resize cursors of edges and corners.
+    enum CursorType : int32_t { kCursorDefault = 0, kCursorArrow = 0, kCursorIBeam = 1, kCursorCrosshair = 2,
+        kCursorHand = 14, kCursorHorizontalRuler = 8, kCursorVerticalRuler = 9, kCursorResizeLeftRight = 17,
         kCursorResizeUpDown = 18, kCursorResizeTopLeftBottomRight = 19, kCursorResizeTopRightBottomLeft = 20,
         kCursorNoChange = 26 };
 

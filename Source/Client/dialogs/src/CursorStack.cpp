@@ -1,6 +1,7 @@
 #include "dialogs/CursorStack.h"
 
 #include "app/Globals.h"
+#include "framework/CocoaAssists.h"
 #include "Trellis/ScriptRuntimeBase.h"
 
 #include <cstdlib>
@@ -50,6 +51,7 @@ void ForceChangeCursor(unsigned char kind, int)
     sStack[sSp - 1] = kind;
     sShown = kind;
     ++sShowCount;
+    AssistsSetCocoaCursor(kind);
 }
 
 void ForcePushCursor(unsigned char kind, int)

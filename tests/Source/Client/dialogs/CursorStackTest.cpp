@@ -1,5 +1,7 @@
 #include "dialogs/CursorStack.h"
 
+#include "AppKit/NSCursor.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +37,27 @@ TEST_F(CursorStackTest, StartsWithTheArrowAndNeverEmpties)
     EXPECT_EQ(CursorShownKind(), kCursorBusy);
     PopCursor();
     EXPECT_EQ(CursorShownKind(), kCursorArrow);
+}
+
+TEST_F(CursorStackTest, TheKindShownIsTheCursorSetOnTheDesktop)
+{
+    const struct {
+        unsigned char kind;
+        NSCursor* cursor;
+    } cases[] = {
+        { 1, NSCursor::IBeamCursor() },
+        { 13, NSCursor::resizeLeftRightCursor() },
+        { 15, NSCursor::pointingHandCursor() },
+        { kCursorArrow, NSCursor::arrowCursor() },
+    };
+    for (const auto& c : cases) {
+        ForceChangeCursor(c.kind);
+        EXPECT_EQ(NSCursor::currentCursor(), c.cursor) << int(c.kind);
+    }
+    PushCursor(2);
+    EXPECT_EQ(NSCursor::currentCursor(), NSCursor::crosshairCursor());
+    PopCursor();
+    EXPECT_EQ(NSCursor::currentCursor(), NSCursor::arrowCursor()) << "the pop shows the cursor below";
 }
 
 TEST_F(CursorStackTest, BusyInsideCancellableWorkKeepsCommandPeriod)

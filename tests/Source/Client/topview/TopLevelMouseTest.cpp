@@ -266,8 +266,9 @@ TEST(TopLevelCursor, ViewSystemCursorTypesMapToProgramCursors)
 
 TEST_F(TopViewTest, TheCursorOfTheViewUnderTheMouseIsShownThroughTheHost)
 {
+    // A view of no cursor of its own shows the arrow, not the I-beam.
     Send(5, At(20, 20));
-    EXPECT_EQ(host.cursors, (std::vector<int32_t> { 1 }));
+    EXPECT_EQ(host.cursors, (std::vector<int32_t> { 0 }));
 }
 
 TEST_F(TopViewTest, TooltipShowsOnceAndAnEmptyTextRemovesIt)

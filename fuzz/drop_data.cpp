@@ -1,0 +1,17 @@
+// What another program drops: a text/uri-list and plain text.
+#include "FuzzSupport.h"
+#include "AppKitGtk/GtkDropData.h"
+
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 8192)
+        return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    GTKDROP_FilesFromUriList(bytes);
+    GTKDROP_FileFromUri(bytes);
+    if (std::optional<std::string> text = GTKDROP_Text(bytes, size / 2))
+        (void)text->size();
+    return 0;
+}
