@@ -35,20 +35,12 @@ namespace {
 
 using Vireo::DBAuthenticationInfo;
 
-void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
 // Hang guards only: a loaded machine starts and answers slowly.
 constexpr double kWait = 180;
 
 bool WaitFor(const std::function<bool()>& condition, double seconds = kWait)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        Sleep(0.2);
-    }
-    return true;
+    return WaitUntil(condition, seconds, 0.2);
 }
 
 std::string Shot(const std::string& name) { return std::string(TN_SCREENSHOT_DIR) + "/" + name; }
@@ -187,10 +179,17 @@ public:
     std::string waitForField(unsigned long window, const std::function<bool(const std::string&)>& condition,
         double seconds = kWait)
     {
-        const std::string png = Shot(m_name + "Field.png");
+        return waitForPixels(window, kFieldX, kFieldY, kFieldWidth, kFieldHeight, "Field.png", condition, seconds);
+    }
+
+    // The same for a rectangle of any of its windows.
+    std::string waitForPixels(unsigned long window, int x, int y, int width, int height, const std::string& shotName,
+        const std::function<bool(const std::string&)>& condition, double seconds = kWait)
+    {
+        const std::string png = Shot(m_name + shotName);
         std::string now;
         const bool held = WaitFor([&] {
-            now = shoot(window, png) ? Region(png, kFieldX, kFieldY, kFieldWidth, kFieldHeight) : std::string();
+            now = shoot(window, png) ? Region(png, x, y, width, height) : std::string();
             return (!now.empty() && condition(now)) || !running();
         }, seconds);
         return held && !now.empty() && condition(now) ? now : std::string();
@@ -225,27 +224,42 @@ public:
             return 0;
         m_step = "the Open Remote dialog";
         const unsigned long dialog = waitForWindow("Open Remote File");
-        // The Network File Path field, under the dialog's menu bar; Return opens.
-        if (!dialog
-            || !xdotool({ "mousemove", "--window", std::to_string(dialog), "300", "370", "click", "1", "sleep", "0.3",
-                "type", "--delay", "30", path })
+        // The Network File Path field's row, under the dialog's menu bar;
+        // Return opens. The other program's window may have come over the
+        // dialog: it is raised, and the field shows it has the keys, then
+        // the typed path, before the next step.
+        const auto pathRow = [&](const std::function<bool(const std::string&)>& condition) {
+            return waitForPixels(dialog, 10, 361, 520, 18, "PathField.png", condition);
+        };
+        std::string row;
+        std::string last;
+        if (!dialog || !xdotool({ "windowraise", std::to_string(dialog) })
+            || (row = pathRow([](const std::string&) { return true; })).empty()
+            || !xdotool({ "mousemove", "--window", std::to_string(dialog), "300", "370", "click", "1" })
+            || (row = pathRow([&](const std::string& now) { return now != row; })).empty()
+            || !xdotool({ "type", "--delay", "30", path })
+            || pathRow([&](const std::string& now) {
+                   const bool settled = now != row && now == last;
+                   last = now;
+                   return settled;
+               }).empty()
             || !xdotool({ "key", "Return" }))
             return 0;
         // The certificate alert: always trust it for this host, and connect.
         m_step = "the certificate alert";
         const unsigned long alert = waitForAlert("could not be verified", { primary, dialog }, "Certificate.png");
         if (!alert
-            || !xdotool({ "mousemove", "--window", std::to_string(alert), "30", "147", "click", "1", "sleep", "0.3",
-                "mousemove", "--window", std::to_string(alert), "395", "188", "click", "1" }))
+            || !xdotool({ "windowraise", std::to_string(alert), "mousemove", "--window", std::to_string(alert), "30",
+                "147", "click", "1", "mousemove", "--window", std::to_string(alert), "395", "188", "click", "1" }))
             return 0;
         const std::string stem = path.substr(path.rfind('/') + 1);
         m_step = "the login";
         const unsigned long login = waitForWindow("Open " + stem);
         if (!login
-            || !xdotool({ "windowfocus", "--sync", std::to_string(login), "mousemove", "--window", std::to_string(login),
-                "275", "137", "click", "1", "sleep", "0.3", "key", "--repeat", "20", "--delay", "20", "BackSpace", "type", "--delay", "30",
-                account })
-            || !xdotool({ "mousemove", "--window", std::to_string(login), "275", "168", "click", "1", "sleep", "0.3",
+            || !xdotool({ "windowraise", std::to_string(login), "windowfocus", "--sync", std::to_string(login),
+                "mousemove", "--window", std::to_string(login), "275", "137", "click", "1", "key", "--repeat", "20",
+                "--delay", "20", "BackSpace", "type", "--delay", "30", account })
+            || !xdotool({ "mousemove", "--window", std::to_string(login), "275", "168", "click", "1",
                 "key", "--repeat", "20", "--delay", "20", "BackSpace", "type", "--delay", "30", password })
             || !shoot(login, Shot(m_name + "Login.png")) || !xdotool({ "key", "Return" }))
             return 0;

@@ -89,6 +89,20 @@ protected:
         return id;
     }
 
+    // Whether the dialog shows its page-number field (pixels of more than
+    // one colour there).
+    bool drawn(unsigned long dialog)
+    {
+        const std::string shot = (m_dir / "dialog.png").string();
+        if (RunToEnd({ "import", "-window", std::to_string(dialog), shot }, m_server.display()) != 0)
+            return false;
+        const std::string field = Region(shot, kNumberFieldX - 60, kNumberFieldY - 12, 120, 24);
+        for (size_t i = 4; i + 4 <= field.size(); i += 4)
+            if (field.compare(i, 4, field, 0, 4) != 0)
+                return true;
+        return false;
+    }
+
     // The page-number field's pixels in the dialog once the condition
     // holds, empty when it never does while the program runs.
     std::string waitForNumberField(unsigned long dialog, const std::function<bool(const std::string&)>& condition)
@@ -144,7 +158,12 @@ TEST_F(ProgramPrintTest, NumberPagesFromNumbersTheFirstPrintedPage)
                     RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()),
                                  "--name", "^Print$" },
                         m_server.display(), &out);
-                    return (dialog = std::strtoul(out.c_str(), nullptr, 10)) || m_child->poll();
+                    dialog = std::strtoul(out.c_str(), nullptr, 10);
+                    // The window first found may be one the toolkit replaces
+                    // before it draws: only one showing its field counts.
+                    if (dialog && !drawn(dialog))
+                        dialog = 0;
+                    return dialog || m_child->poll();
                 },
                 10, 0.2);
             return dialog || m_child->poll();
