@@ -18,13 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 using namespace tn::test;
 
@@ -226,17 +224,19 @@ public:
         const unsigned long dialog = waitForWindow("Open Remote File");
         // The Network File Path field's row, under the dialog's menu bar;
         // Return opens. The other program's window may have come over the
-        // dialog: it is raised, and the field shows it has the keys, then
-        // the typed path, before the next step.
+        // dialog: it is raised, and the field is drawn before the click
+        // and shows the typed path before Return. (The field may have the
+        // keys already, so the click need not show.)
         const auto pathRow = [&](const std::function<bool(const std::string&)>& condition) {
             return waitForPixels(dialog, 10, 361, 520, 18, "PathField.png", condition);
         };
+        const auto drawn = [](const std::string& pixels) {
+            return pixels.find_first_not_of(pixels.substr(0, 4)) != std::string::npos;
+        };
         std::string row;
         std::string last;
-        if (!dialog || !xdotool({ "windowraise", std::to_string(dialog) })
-            || (row = pathRow([](const std::string&) { return true; })).empty()
+        if (!dialog || !xdotool({ "windowraise", std::to_string(dialog) }) || (row = pathRow(drawn)).empty()
             || !xdotool({ "mousemove", "--window", std::to_string(dialog), "300", "370", "click", "1" })
-            || (row = pathRow([&](const std::string& now) { return now != row; })).empty()
             || !xdotool({ "type", "--delay", "30", path })
             || pathRow([&](const std::string& now) {
                    const bool settled = now != row && now == last;

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -171,18 +170,16 @@ TEST_F(ProgramPrintTest, NumberPagesFromNumbersTheFirstPrintedPage)
         180);
     ASSERT_NE(dialog, 0ul) << "File > Print shows no dialog";
     RunToEnd({ "import", "-window", std::to_string(dialog), ScreenshotPath("PrintDialog.png") }, m_server.display());
-    // The click leaves the caret after the field's own number; the field
-    // shows it has the keys before they come, and the typed number before
-    // Print is clicked.
+    // The click leaves the caret after the field's own number (the field
+    // may have the keys already, so the click need not show); the typed
+    // number shows before Print is clicked.
     const std::string before = waitForNumberField(dialog, [](const std::string&) { return true; });
     ASSERT_FALSE(before.empty());
     ASSERT_TRUE(click(dialog, kNumberFieldX, kNumberFieldY));
-    const std::string entered = waitForNumberField(dialog, [&](const std::string& now) { return now != before; });
-    ASSERT_FALSE(entered.empty()) << "the click does not enter the page-number field";
     ASSERT_TRUE(xdotool({ "key", "BackSpace", "BackSpace", "BackSpace", "type", "--delay", "30", "5" }));
     std::string last;
     ASSERT_FALSE(waitForNumberField(dialog, [&](const std::string& now) {
-        const bool settled = now != entered && now != before && now == last;
+        const bool settled = now != before && now == last;
         last = now;
         return settled;
     }).empty()) << "the typed number does not show";

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +19,6 @@
 #include <map>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 using namespace tn::test;
 
@@ -1624,9 +1622,15 @@ TEST_F(ProgramWindowTest, AFieldDraggedInLayoutModeIsSavedAndShownThereInBrowseM
     const unsigned long menu = openMenu(window, 217);
     ASSERT_NE(menu, 0ul) << "the View menu does not open";
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "80", std::to_string(2 * 25 + 12), "click", "1" }));
-    ASSERT_FALSE(waitForRegion(window, 0, kMenuBarHeight, 760, 36, [&](const std::string& now) { return now != browseBar; })
-                     .empty())
-        << "Layout Mode does not show the layout tools";
+    // The menu lying over the bar changes it too: the bar counts once the
+    // menu has gone and it has come to rest.
+    ASSERT_TRUE(WaitUntil([&] { return otherWindows(window).empty() || m_child->poll(); }, 60)) << "the menu stays";
+    std::string lastBar;
+    ASSERT_FALSE(waitForRegion(window, 0, kMenuBarHeight, 760, 36, [&](const std::string& now) {
+        const bool settled = now != browseBar && now == lastBar;
+        lastBar = now;
+        return settled;
+    }).empty()) << "Layout Mode does not show the layout tools";
     const int x = kPartLabels + kFieldLeft + 120, y = kFieldTop + kFieldHeight / 2;
     // Where the field's frame (or its knobs) begins, right of its label.
     const int labelEnd = kPartLabels + kFieldLeft - 5;
