@@ -248,9 +248,33 @@ public:
         // The certificate alert: always trust it for this host, and connect.
         m_step = "the certificate alert";
         const unsigned long alert = waitForAlert("could not be verified", { primary, dialog }, "Certificate.png");
-        if (!alert
-            || !xdotool({ "windowraise", std::to_string(alert), "mousemove", "--window", std::to_string(alert), "30",
-                "147", "click", "1", "mousemove", "--window", std::to_string(alert), "395", "188", "click", "1" }))
+        // The box shows it is ticked before Connect is clicked; a click whose
+        // tool failed is given again, one that came is never doubled (it
+        // would take the tick off).
+        const auto box = [&](const std::function<bool(const std::string&)>& condition, double seconds = kWait) {
+            return waitForPixels(alert, 15, 132, 30, 36, "CertificateBox.png", condition, seconds);
+        };
+        const std::string unticked = alert ? box([](const std::string&) { return true; }) : std::string();
+        if (unticked.empty()
+            || !WaitFor([&] {
+                   return xdotool({ "windowraise", std::to_string(alert), "mousemove", "--window",
+                              std::to_string(alert), "30", "147", "click", "1" })
+                       || !running();
+               })
+            || box([&](const std::string& now) { return now != unticked; }).empty())
+            return 0;
+        const auto alertShown = [&] {
+            for (const auto& [id, title] : windows())
+                if (id == alert)
+                    return true;
+            return false;
+        };
+        if (!WaitFor([&] {
+                if (!alertShown() || !running())
+                    return true;
+                xdotool({ "mousemove", "--window", std::to_string(alert), "395", "188", "click", "1" });
+                return WaitFor([&] { return !alertShown(); }, 30);
+            }))
             return 0;
         const std::string stem = path.substr(path.rfind('/') + 1);
         m_step = "the login";
