@@ -119,11 +119,15 @@ public:
             : std::atol(geometry.c_str() + w + 6) * std::atol(geometry.c_str() + h + 7);
     }
 
+    // The window's pixels as the screen shows them: it is raised first, as
+    // the other program's windows (raised when they are shown again) may
+    // lie over it, and there is no window manager to keep them apart.
     bool shoot(unsigned long window, const std::string& png) const
     {
         for (const auto& [id, title] : windows())
             if (id == window)
-                return RunToEnd({ "import", "-window", std::to_string(window), png }, m_display) == 0;
+                return xdotool({ "windowraise", std::to_string(window) })
+                    && RunToEnd({ "import", "-window", std::to_string(window), png }, m_display) == 0;
         return false;
     }
 
@@ -236,7 +240,8 @@ public:
         std::string row;
         std::string last;
         if (!dialog || !xdotool({ "windowraise", std::to_string(dialog) }) || (row = pathRow(drawn)).empty()
-            || !xdotool({ "mousemove", "--window", std::to_string(dialog), "300", "370", "click", "1" })
+            || !xdotool({ "windowraise", std::to_string(dialog), "mousemove", "--window", std::to_string(dialog), "300",
+                "370", "click", "1" })
             || !xdotool({ "type", "--delay", "30", path })
             || pathRow([&](const std::string& now) {
                    const bool settled = now != row && now == last;
@@ -272,7 +277,8 @@ public:
         if (!WaitFor([&] {
                 if (!alertShown() || !running())
                     return true;
-                xdotool({ "mousemove", "--window", std::to_string(alert), "395", "188", "click", "1" });
+                xdotool({ "windowraise", std::to_string(alert), "mousemove", "--window", std::to_string(alert), "395",
+                    "188", "click", "1" });
                 return WaitFor([&] { return !alertShown(); }, 30);
             }))
             return 0;
@@ -283,7 +289,8 @@ public:
             || !xdotool({ "windowraise", std::to_string(login), "windowfocus", "--sync", std::to_string(login),
                 "mousemove", "--window", std::to_string(login), "275", "137", "click", "1", "key", "--repeat", "20",
                 "--delay", "20", "BackSpace", "type", "--delay", "30", account })
-            || !xdotool({ "mousemove", "--window", std::to_string(login), "275", "168", "click", "1",
+            || !xdotool({ "windowraise", std::to_string(login), "mousemove", "--window", std::to_string(login), "275",
+                "168", "click", "1",
                 "key", "--repeat", "20", "--delay", "20", "BackSpace", "type", "--delay", "30", password })
             || !shoot(login, Shot(m_name + "Login.png")) || !xdotool({ "key", "Return" }))
             return 0;
@@ -376,6 +383,10 @@ TEST(HostedProgramTest, TwoProgramsShareTheHostedPrimaryFileAndComeBackAfterTheH
     const unsigned long primaryA = a.waitForWindow("Praxis"), primaryB = b.waitForWindow("Praxis");
     ASSERT_NE(primaryA, 0ul) << "the first program shows no window";
     ASSERT_NE(primaryB, 0ul) << "the second program shows no window";
+    // The two programs' windows apart in the screen's lower half; their
+    // dialogs open above them.
+    ASSERT_TRUE(a.xdotool({ "windowmove", "--sync", std::to_string(primaryA), "0", "660" }));
+    ASSERT_TRUE(b.xdotool({ "windowmove", "--sync", std::to_string(primaryB), "820", "660" }));
     const unsigned long windowA = a.openRemote(primaryA, path, "Admin", "pr4xis");
     ASSERT_NE(windowA, 0ul) << "the first program does not open the hosted file: " << a.step();
     const unsigned long windowB = b.openRemote(primaryB, path, "Frontdesk", "d3sk");
