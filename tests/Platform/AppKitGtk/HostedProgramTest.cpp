@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -228,26 +229,42 @@ public:
         const unsigned long dialog = waitForWindow("Open Remote File");
         // The Network File Path field's row, under the dialog's menu bar;
         // Return opens. The other program's window may have come over the
-        // dialog: it is raised, and the field is drawn before the click
-        // and shows the typed path before Return. (The field may have the
-        // keys already, so the click need not show.)
-        const auto pathRow = [&](const std::function<bool(const std::string&)>& condition) {
-            return waitForPixels(dialog, 10, 361, 520, 18, "PathField.png", condition);
+        // dialog: it is raised, and the field is drawn before the click and
+        // shows the path before Return. The path is pasted, not typed: on a
+        // loaded server some of a long run of typed keys went astray. A
+        // paste that does not show is made again (over the same text).
+        const auto pathRow = [&](const std::function<bool(const std::string&)>& condition, double seconds = kWait) {
+            return waitForPixels(dialog, 10, 361, 520, 18, "PathField.png", condition, seconds);
         };
         const auto drawn = [](const std::string& pixels) {
             return pixels.find_first_not_of(pixels.substr(0, 4)) != std::string::npos;
         };
+        const std::filesystem::path pathFile = m_dir / "path.txt";
+        std::ofstream(pathFile) << path;
+        const auto onClipboard = [&] {
+            std::string out;
+            RunToEnd({ "xclip", "-selection", "clipboard", "-o" }, m_display, &out);
+            return out == path;
+        };
         std::string row;
-        std::string last;
         if (!dialog || !xdotool({ "windowraise", std::to_string(dialog) }) || (row = pathRow(drawn)).empty()
-            || !xdotool({ "windowraise", std::to_string(dialog), "mousemove", "--window", std::to_string(dialog), "300",
-                "370", "click", "1" })
-            || !xdotool({ "type", "--delay", "30", path })
-            || pathRow([&](const std::string& now) {
-                   const bool settled = now != row && now == last;
-                   last = now;
-                   return settled;
-               }).empty()
+            || RunToEnd({ "xclip", "-selection", "clipboard", "-i", pathFile.string() }, m_display) != 0
+            || !WaitFor(onClipboard)
+            || !WaitFor([&] {
+                   if (!running())
+                       return true;
+                   xdotool({ "windowraise", std::to_string(dialog), "mousemove", "--window", std::to_string(dialog),
+                       "300", "370", "click", "1", "key", "ctrl+a", "ctrl+v" });
+                   std::string last;
+                   return !pathRow(
+                       [&](const std::string& now) {
+                           const bool settled = now != row && now == last;
+                           last = now;
+                           return settled;
+                       },
+                       30)
+                               .empty();
+               })
             || !xdotool({ "key", "Return" }))
             return 0;
         // The certificate alert: always trust it for this host, and connect.
