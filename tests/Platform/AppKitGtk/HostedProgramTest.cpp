@@ -229,8 +229,8 @@ public:
         const unsigned long dialog = waitForWindow("Open Remote File");
         // The Network File Path field's row, under the dialog's menu bar;
         // Return opens. The other program's window may have come over the
-        // dialog: it is raised, and the field is drawn before the click and
-        // shows the path before Return. The path is pasted, not typed: on a
+        // dialog and taken the keys: it is raised and focused, and the field
+        // is drawn before the click and shows the path before Return. The path is pasted, not typed: on a
         // loaded server some of a long run of typed keys went astray. A
         // paste that does not show is made again (over the same text).
         const auto pathRow = [&](const std::function<bool(const std::string&)>& condition, double seconds = kWait) {
@@ -253,8 +253,11 @@ public:
             || !WaitFor([&] {
                    if (!running())
                        return true;
-                   xdotool({ "windowraise", std::to_string(dialog), "mousemove", "--window", std::to_string(dialog),
-                       "300", "370", "click", "1", "key", "ctrl+a", "ctrl+v" });
+                   // The keys go to the window with the server's focus, which
+                   // the other program takes when it shows a window.
+                   xdotool({ "windowraise", std::to_string(dialog), "windowfocus", "--sync", std::to_string(dialog),
+                       "mousemove", "--window", std::to_string(dialog), "300", "370", "click", "1", "key", "ctrl+a",
+                       "ctrl+v" });
                    std::string last;
                    return !pathRow(
                        [&](const std::string& now) {
@@ -265,7 +268,7 @@ public:
                        30)
                                .empty();
                })
-            || !xdotool({ "key", "Return" }))
+            || !xdotool({ "windowfocus", "--sync", std::to_string(dialog), "key", "Return" }))
             return 0;
         // The certificate alert: always trust it for this host, and connect.
         m_step = "the certificate alert";
