@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -230,26 +229,16 @@ public:
         // The Network File Path field's row, under the dialog's menu bar;
         // Return opens. The other program's window may have come over the
         // dialog and taken the keys: it is raised and focused, and the field
-        // is drawn before the click and shows the path before Return. The path is pasted, not typed: on a
-        // loaded server some of a long run of typed keys went astray. A
-        // paste that does not show is made again (over the same text).
+        // is drawn before the click and shows the path before Return. Keys
+        // that do not show are typed again over what they left.
         const auto pathRow = [&](const std::function<bool(const std::string&)>& condition, double seconds = kWait) {
             return waitForPixels(dialog, 10, 361, 520, 18, "PathField.png", condition, seconds);
         };
         const auto drawn = [](const std::string& pixels) {
             return pixels.find_first_not_of(pixels.substr(0, 4)) != std::string::npos;
         };
-        const std::filesystem::path pathFile = m_dir / "path.txt";
-        std::ofstream(pathFile) << path;
-        const auto onClipboard = [&] {
-            std::string out;
-            RunToEnd({ "xclip", "-selection", "clipboard", "-o" }, m_display, &out);
-            return out == path;
-        };
         std::string row;
         if (!dialog || !xdotool({ "windowraise", std::to_string(dialog) }) || (row = pathRow(drawn)).empty()
-            || RunToEnd({ "xclip", "-selection", "clipboard", "-i", pathFile.string() }, m_display) != 0
-            || !WaitFor(onClipboard)
             || !WaitFor([&] {
                    if (!running())
                        return true;
@@ -257,7 +246,7 @@ public:
                    // the other program takes when it shows a window.
                    xdotool({ "windowraise", std::to_string(dialog), "windowfocus", "--sync", std::to_string(dialog),
                        "mousemove", "--window", std::to_string(dialog), "300", "370", "click", "1", "key", "ctrl+a",
-                       "ctrl+v" });
+                       "type", "--delay", "30", path });
                    std::string last;
                    return !pathRow(
                        [&](const std::string& now) {
