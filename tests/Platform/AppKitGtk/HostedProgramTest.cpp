@@ -272,7 +272,7 @@ public:
         if (unticked.empty()
             || !WaitFor([&] {
                    return xdotool({ "windowraise", std::to_string(alert), "mousemove", "--window",
-                              std::to_string(alert), "30", "147", "click", "1" })
+                              std::to_string(alert), "28", "160", "click", "1" })
                        || !running();
                })
             || box([&](const std::string& now) { return now != unticked; }).empty())
