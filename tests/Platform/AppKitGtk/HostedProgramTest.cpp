@@ -18,13 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 using namespace tn::test;
 
@@ -35,20 +33,12 @@ namespace {
 
 using Vireo::DBAuthenticationInfo;
 
-void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
 // Hang guards only: a loaded machine starts and answers slowly.
 constexpr double kWait = 180;
 
 bool WaitFor(const std::function<bool()>& condition, double seconds = kWait)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        Sleep(0.2);
-    }
-    return true;
+    return WaitUntil(condition, seconds, 0.2);
 }
 
 std::string Shot(const std::string& name) { return std::string(TN_SCREENSHOT_DIR) + "/" + name; }
@@ -129,11 +119,15 @@ public:
             : std::atol(geometry.c_str() + w + 6) * std::atol(geometry.c_str() + h + 7);
     }
 
+    // The window's pixels as the screen shows them: it is raised first, as
+    // the other program's windows (raised when they are shown again) may
+    // lie over it, and there is no window manager to keep them apart.
     bool shoot(unsigned long window, const std::string& png) const
     {
         for (const auto& [id, title] : windows())
             if (id == window)
-                return RunToEnd({ "import", "-window", std::to_string(window), png }, m_display) == 0;
+                return xdotool({ "windowraise", std::to_string(window) })
+                    && RunToEnd({ "import", "-window", std::to_string(window), png }, m_display) == 0;
         return false;
     }
 
@@ -187,10 +181,17 @@ public:
     std::string waitForField(unsigned long window, const std::function<bool(const std::string&)>& condition,
         double seconds = kWait)
     {
-        const std::string png = Shot(m_name + "Field.png");
+        return waitForPixels(window, kFieldX, kFieldY, kFieldWidth, kFieldHeight, "Field.png", condition, seconds);
+    }
+
+    // The same for a rectangle of any of its windows.
+    std::string waitForPixels(unsigned long window, int x, int y, int width, int height, const std::string& shotName,
+        const std::function<bool(const std::string&)>& condition, double seconds = kWait)
+    {
+        const std::string png = Shot(m_name + shotName);
         std::string now;
         const bool held = WaitFor([&] {
-            now = shoot(window, png) ? Region(png, kFieldX, kFieldY, kFieldWidth, kFieldHeight) : std::string();
+            now = shoot(window, png) ? Region(png, x, y, width, height) : std::string();
             return (!now.empty() && condition(now)) || !running();
         }, seconds);
         return held && !now.empty() && condition(now) ? now : std::string();
@@ -225,27 +226,80 @@ public:
             return 0;
         m_step = "the Open Remote dialog";
         const unsigned long dialog = waitForWindow("Open Remote File");
-        // The Network File Path field, under the dialog's menu bar; Return opens.
-        if (!dialog
-            || !xdotool({ "mousemove", "--window", std::to_string(dialog), "300", "370", "click", "1", "sleep", "0.3",
-                "type", "--delay", "30", path })
-            || !xdotool({ "key", "Return" }))
+        // The Network File Path field's row, under the dialog's menu bar;
+        // Return opens. The other program's window may have come over the
+        // dialog and taken the keys: it is raised and focused, and the field
+        // is drawn before the click and shows the path before Return. Keys
+        // that do not show are typed again over what they left.
+        const auto pathRow = [&](const std::function<bool(const std::string&)>& condition, double seconds = kWait) {
+            return waitForPixels(dialog, 10, 361, 520, 18, "PathField.png", condition, seconds);
+        };
+        const auto drawn = [](const std::string& pixels) {
+            return pixels.find_first_not_of(pixels.substr(0, 4)) != std::string::npos;
+        };
+        std::string row;
+        if (!dialog || !xdotool({ "windowraise", std::to_string(dialog) }) || (row = pathRow(drawn)).empty()
+            || !WaitFor([&] {
+                   if (!running())
+                       return true;
+                   // The keys go to the window with the server's focus, which
+                   // the other program takes when it shows a window.
+                   xdotool({ "windowraise", std::to_string(dialog), "windowfocus", "--sync", std::to_string(dialog),
+                       "mousemove", "--window", std::to_string(dialog), "300", "370", "click", "1", "key", "ctrl+a",
+                       "type", "--delay", "30", path });
+                   std::string last;
+                   return !pathRow(
+                       [&](const std::string& now) {
+                           const bool settled = now != row && now == last;
+                           last = now;
+                           return settled;
+                       },
+                       30)
+                               .empty();
+               })
+            || !xdotool({ "windowfocus", "--sync", std::to_string(dialog), "key", "Return" }))
             return 0;
         // The certificate alert: always trust it for this host, and connect.
         m_step = "the certificate alert";
         const unsigned long alert = waitForAlert("could not be verified", { primary, dialog }, "Certificate.png");
-        if (!alert
-            || !xdotool({ "mousemove", "--window", std::to_string(alert), "30", "147", "click", "1", "sleep", "0.3",
-                "mousemove", "--window", std::to_string(alert), "395", "188", "click", "1" }))
+        // The box shows it is ticked before Connect is clicked; a click whose
+        // tool failed is given again, one that came is never doubled (it
+        // would take the tick off).
+        const auto box = [&](const std::function<bool(const std::string&)>& condition, double seconds = kWait) {
+            return waitForPixels(alert, 15, 132, 30, 36, "CertificateBox.png", condition, seconds);
+        };
+        const std::string unticked = alert ? box([](const std::string&) { return true; }) : std::string();
+        if (unticked.empty()
+            || !WaitFor([&] {
+                   return xdotool({ "windowraise", std::to_string(alert), "mousemove", "--window",
+                              std::to_string(alert), "28", "160", "click", "1" })
+                       || !running();
+               })
+            || box([&](const std::string& now) { return now != unticked; }).empty())
+            return 0;
+        const auto alertShown = [&] {
+            for (const auto& [id, title] : windows())
+                if (id == alert)
+                    return true;
+            return false;
+        };
+        if (!WaitFor([&] {
+                if (!alertShown() || !running())
+                    return true;
+                xdotool({ "windowraise", std::to_string(alert), "mousemove", "--window", std::to_string(alert), "395",
+                    "188", "click", "1" });
+                return WaitFor([&] { return !alertShown(); }, 30);
+            }))
             return 0;
         const std::string stem = path.substr(path.rfind('/') + 1);
         m_step = "the login";
         const unsigned long login = waitForWindow("Open " + stem);
         if (!login
-            || !xdotool({ "windowfocus", "--sync", std::to_string(login), "mousemove", "--window", std::to_string(login),
-                "275", "137", "click", "1", "sleep", "0.3", "key", "--repeat", "20", "--delay", "20", "BackSpace", "type", "--delay", "30",
-                account })
-            || !xdotool({ "mousemove", "--window", std::to_string(login), "275", "168", "click", "1", "sleep", "0.3",
+            || !xdotool({ "windowraise", std::to_string(login), "windowfocus", "--sync", std::to_string(login),
+                "mousemove", "--window", std::to_string(login), "275", "137", "click", "1", "key", "--repeat", "20",
+                "--delay", "20", "BackSpace", "type", "--delay", "30", account })
+            || !xdotool({ "windowraise", std::to_string(login), "mousemove", "--window", std::to_string(login), "275",
+                "168", "click", "1",
                 "key", "--repeat", "20", "--delay", "20", "BackSpace", "type", "--delay", "30", password })
             || !shoot(login, Shot(m_name + "Login.png")) || !xdotool({ "key", "Return" }))
             return 0;
@@ -338,6 +392,10 @@ TEST(HostedProgramTest, TwoProgramsShareTheHostedPrimaryFileAndComeBackAfterTheH
     const unsigned long primaryA = a.waitForWindow("Praxis"), primaryB = b.waitForWindow("Praxis");
     ASSERT_NE(primaryA, 0ul) << "the first program shows no window";
     ASSERT_NE(primaryB, 0ul) << "the second program shows no window";
+    // The two programs' windows apart in the screen's lower half; their
+    // dialogs open above them.
+    ASSERT_TRUE(a.xdotool({ "windowmove", "--sync", std::to_string(primaryA), "0", "660" }));
+    ASSERT_TRUE(b.xdotool({ "windowmove", "--sync", std::to_string(primaryB), "820", "660" }));
     const unsigned long windowA = a.openRemote(primaryA, path, "Admin", "pr4xis");
     ASSERT_NE(windowA, 0ul) << "the first program does not open the hosted file: " << a.step();
     const unsigned long windowB = b.openRemote(primaryB, path, "Frontdesk", "d3sk");

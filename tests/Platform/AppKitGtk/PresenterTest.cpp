@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -318,8 +319,11 @@ TEST_F(PresenterTest, AModalSessionThatOnlyPollsStillShowsItsWindowAndTakesInput
     auto field = NSMake<NSTextField>(CGRectMake(20, 40, 200, 24));
     window->contentView()->addSubview(field);
     NSModalSession session = NSApp->beginModalSessionForWindow(window.get());
+    // A deadline, not a count of looks: each look is quick, the server
+    // on a loaded machine is not.
     auto poll = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 200000 && !done(); ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
             NSApp->runModalSession(session);
         return done();
     };

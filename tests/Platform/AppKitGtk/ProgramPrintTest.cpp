@@ -2,25 +2,23 @@
 // page-number field and the PDF file chosen in the save chooser.
 #include "PresenterFixture.h"
 #include "ProgramLaunch.h"
+#include "ScreenshotRegion.h"
 #include "XServer.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 using namespace tn::test;
 
 namespace {
-
-void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 // GTK's menu bar above every framed window's content.
 constexpr int kMenuBarHeight = 25;
@@ -54,8 +52,7 @@ protected:
         ChildProcess builder({ TN_SOLUTION_TOOL, description.string(), m_file.string() }, m_server.display(),
             { "TN_RESOURCE_DIR=" TN_RESOURCE_DIR });
         ASSERT_TRUE(builder.started());
-        for (int i = 0; i < 600 && !builder.poll(); ++i)
-            Sleep(0.1);
+        WaitUntil([&] { return builder.poll(); }, 120);
         ASSERT_EQ(builder.exitStatus(), 0);
         ASSERT_TRUE(std::filesystem::exists(m_file));
     }
@@ -78,16 +75,52 @@ protected:
     // 0 when none comes while the program runs (a hang guard only).
     unsigned long waitForTitled(const std::string& pattern)
     {
-        for (int i = 0; i < 1200 && !m_child->poll(); ++i) {
-            std::string out;
-            RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()),
-                         "--name", pattern },
-                m_server.display(), &out);
-            if (unsigned long id = std::strtoul(out.c_str(), nullptr, 10))
-                return id;
-            Sleep(0.1);
-        }
-        return 0;
+        unsigned long id = 0;
+        WaitUntil(
+            [&] {
+                std::string out;
+                RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()),
+                             "--name", pattern },
+                    m_server.display(), &out);
+                return (id = std::strtoul(out.c_str(), nullptr, 10)) || m_child->poll();
+            },
+            240);
+        return id;
+    }
+
+    // Whether the dialog shows its page-number field (pixels of more than
+    // one colour there).
+    bool drawn(unsigned long dialog)
+    {
+        const std::string shot = (m_dir / "dialog.png").string();
+        if (RunToEnd({ "import", "-window", std::to_string(dialog), shot }, m_server.display()) != 0)
+            return false;
+        const std::string field = Region(shot, kNumberFieldX - 60, kNumberFieldY - 12, 120, 24);
+        for (size_t i = 4; i + 4 <= field.size(); i += 4)
+            if (field.compare(i, 4, field, 0, 4) != 0)
+                return true;
+        return false;
+    }
+
+    // The page-number field's pixels in the dialog once the condition
+    // holds, empty when it never does while the program runs.
+    std::string waitForNumberField(unsigned long dialog, const std::function<bool(const std::string&)>& condition)
+    {
+        const std::string shot = (m_dir / "dialog.png").string();
+        std::string found;
+        WaitUntil(
+            [&] {
+                if (m_child->poll())
+                    return true;
+                if (RunToEnd({ "import", "-window", std::to_string(dialog), shot }, m_server.display()) == 0) {
+                    std::string now = Region(shot, kNumberFieldX - 60, kNumberFieldY - 12, 120, 24);
+                    if (!now.empty() && condition(now))
+                        found = std::move(now);
+                }
+                return !found.empty();
+            },
+            120);
+        return found;
     }
 
     bool click(unsigned long window, int x, int y)
@@ -112,26 +145,44 @@ TEST_F(ProgramPrintTest, NumberPagesFromNumbersTheFirstPrintedPage)
     const unsigned long window = waitForTitled("^" + m_file.stem().string() + "$");
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     // The print dialog, after the window has taken the keyboard.
+    // A key that came before the window took them is given again.
     unsigned long dialog = 0;
-    for (int tries = 0; tries < 10 && !dialog && !m_child->poll(); ++tries) {
-        ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+p" }));
-        for (int i = 0; i < 30 && !dialog; ++i) {
-            std::string out;
-            RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()),
-                         "--name", "^Print$" },
-                m_server.display(), &out);
-            dialog = std::strtoul(out.c_str(), nullptr, 10);
-            if (!dialog)
-                Sleep(0.2);
-        }
-    }
+    WaitUntil(
+        [&] {
+            if (!xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+p" }))
+                return true;
+            WaitUntil(
+                [&] {
+                    std::string out;
+                    RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()),
+                                 "--name", "^Print$" },
+                        m_server.display(), &out);
+                    dialog = std::strtoul(out.c_str(), nullptr, 10);
+                    // The window first found may be one the toolkit replaces
+                    // before it draws: only one showing its field counts.
+                    if (dialog && !drawn(dialog))
+                        dialog = 0;
+                    return dialog || m_child->poll();
+                },
+                10, 0.2);
+            return dialog || m_child->poll();
+        },
+        180);
     ASSERT_NE(dialog, 0ul) << "File > Print shows no dialog";
     RunToEnd({ "import", "-window", std::to_string(dialog), ScreenshotPath("PrintDialog.png") }, m_server.display());
+    // The click leaves the caret after the field's own number (the field
+    // may have the keys already, so the click need not show); the typed
+    // number shows before Print is clicked.
+    const std::string before = waitForNumberField(dialog, [](const std::string&) { return true; });
+    ASSERT_FALSE(before.empty());
     ASSERT_TRUE(click(dialog, kNumberFieldX, kNumberFieldY));
-    // The click leaves the caret after the field's own number.
-    Sleep(0.3);
     ASSERT_TRUE(xdotool({ "key", "BackSpace", "BackSpace", "BackSpace", "type", "--delay", "30", "5" }));
-    Sleep(0.5);
+    std::string last;
+    ASSERT_FALSE(waitForNumberField(dialog, [&](const std::string& now) {
+        const bool settled = now != before && now == last;
+        last = now;
+        return settled;
+    }).empty()) << "the typed number does not show";
     RunToEnd({ "import", "-window", std::to_string(dialog), ScreenshotPath("PrintDialogNumbered.png") },
         m_server.display());
     ASSERT_TRUE(click(dialog, kPrintButtonX, kPrintButtonY));
@@ -145,12 +196,14 @@ TEST_F(ProgramPrintTest, NumberPagesFromNumbersTheFirstPrintedPage)
 
     // The file is written whole or not at all.
     std::string first;
-    for (int i = 0; i < 1200 && first.find("Page") == std::string::npos && !m_child->poll(); ++i) {
-        if (std::filesystem::exists(pdf))
-            RunToEnd({ "pdftotext", "-layout", "-f", "1", "-l", "1", pdf.string(), "-" }, m_server.display(), &first);
-        if (first.find("Page") == std::string::npos)
-            Sleep(0.2);
-    }
+    WaitUntil(
+        [&] {
+            first.clear();
+            if (std::filesystem::exists(pdf))
+                RunToEnd({ "pdftotext", "-layout", "-f", "1", "-l", "1", pdf.string(), "-" }, m_server.display(), &first);
+            return first.find("Page") != std::string::npos || m_child->poll();
+        },
+        240, 0.2);
     std::smatch number;
     ASSERT_TRUE(std::regex_search(first, number, std::regex("Page (\\d+)"))) << first;
     EXPECT_EQ(number[1], "5") << first;

@@ -10,17 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <thread>
 
 using namespace tn::test;
 
 namespace {
-
-void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 // Window coordinates: GTK's menu bar (25), then the toolbar (38) and the
 // status area (40) above the layout.
@@ -31,7 +27,7 @@ constexpr int kToolbarMiddle = kToolbarTop + 19;
 constexpr int kNextRecordX = 247, kQuickFindX = 660;
 constexpr struct {
     int x, y, width, height;
-} kRecordField { 8, kToolbarTop + 8, 76, 22 };
+} kRecordField { 8, kToolbarTop + 8, 76, 22 }, kQuickFindField { 575, kToolbarTop + 6, 178, 26 };
 // A spot of the patient form beside its fields.
 constexpr int kBlankX = 520, kBlankY = kLayoutTop + 90;
 // The Preview button at the status area's right.
@@ -116,18 +112,23 @@ protected:
     unsigned long waitForDocumentWindow(const std::string& shot)
     {
         const std::string title = "^" + std::filesystem::path(TN_PRIMARY_FILE).stem().string() + "$";
-        for (int i = 0; i < 1200 && !m_child->poll(); ++i) {
-            std::string out;
-            RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()), "--name",
-                         title },
-                m_server.display(), &out);
-            if (unsigned long id = std::strtoul(out.c_str(), nullptr, 10))
-                if (RunToEnd({ "import", "-window", std::to_string(id), shot }, m_server.display()) == 0
+        unsigned long window = 0;
+        WaitUntil(
+            [&] {
+                if (m_child->poll())
+                    return true;
+                std::string out;
+                RunToEnd({ "xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_child->pid()),
+                             "--name", title },
+                    m_server.display(), &out);
+                const unsigned long id = std::strtoul(out.c_str(), nullptr, 10);
+                if (id && RunToEnd({ "import", "-window", std::to_string(id), shot }, m_server.display()) == 0
                     && InkShare(shot, kLayoutTop, kLayoutTop + 100) > 0.005)
-                    return id;
-            Sleep(0.2);
-        }
-        return 0;
+                    window = id;
+                return window != 0;
+            },
+            240, 0.2);
+        return window;
     }
 
     bool click(int x, int y)
@@ -144,17 +145,23 @@ protected:
     }
 
     // The current record as the window copies it (its fields' text, tab
-    // separated), from a click on the layout beside its fields; the
-    // clipboard is emptied first, so an old copy never counts.
+    // separated), from a click on the layout beside its fields. A marker is
+    // put on the clipboard first and seen there (xclip takes the selection
+    // after it returns, so an unseen one could take it back from the
+    // window's copy), so neither an old copy nor the marker counts.
     std::string copiedRecord()
     {
-        RunToEnd({ "xclip", "-selection", "clipboard", "-i", "/dev/null" }, m_server.display());
+        const std::string marker = "(no copy yet)";
+        const std::filesystem::path markerFile = m_dir / "marker.txt";
+        std::ofstream(markerFile) << marker;
+        if (RunToEnd({ "xclip", "-selection", "clipboard", "-i", markerFile.string() }, m_server.display()) != 0
+            || !WaitUntil([&] { return clipboard() == marker; }, 60))
+            return {};
         std::string text;
         if (!click(kBlankX, kBlankY) || !xdotool({ "key", "ctrl+c" }))
             return text;
-        for (int i = 0; i < 50 && (text = clipboard()).empty() && !m_child->poll(); ++i)
-            Sleep(0.1);
-        return text;
+        WaitUntil([&] { return m_child->poll() || ((text = clipboard()) != marker && !text.empty()); }, 120);
+        return text == marker ? std::string() : text;
     }
 
     // The rectangle of the window once it differs from what it showed
@@ -162,17 +169,21 @@ protected:
     // empty when it never changes while the program runs.
     std::string waitForChange(const std::string& before, const std::string& shot, int x, int y, int width, int height)
     {
-        std::string last;
-        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
-            if (RunToEnd({ "import", "-window", std::to_string(m_window), shot }, m_server.display()) == 0) {
-                const std::string now = Pixels(shot, x, y, width, height);
-                if (!now.empty() && now != before && now == last)
-                    return now;
-                last = now;
-            }
-            Sleep(0.1);
-        }
-        return {};
+        std::string last, changed;
+        WaitUntil(
+            [&] {
+                if (m_child->poll())
+                    return true;
+                if (RunToEnd({ "import", "-window", std::to_string(m_window), shot }, m_server.display()) == 0) {
+                    const std::string now = Pixels(shot, x, y, width, height);
+                    if (!now.empty() && now != before && now == last)
+                        changed = now;
+                    last = now;
+                }
+                return !changed.empty();
+            },
+            120);
+        return changed;
     }
 
     XServer m_server;
@@ -204,8 +215,15 @@ TEST_F(ProgramToolbarTest, TheToolbarNavigatesAndItsQuickFindNarrowsTheFoundSet)
     EXPECT_EQ(copiedRecord().rfind("Hoffmann\t", 0), 0u) << "next record: the second";
 
     // The name is in one record only.
+    // The field shows it has the keys (its caret and ring) before they come.
+    const std::string quickFind
+        = Pixels(shot, kQuickFindField.x, kQuickFindField.y, kQuickFindField.width, kQuickFindField.height);
+    ASSERT_FALSE(quickFind.empty());
     ASSERT_TRUE(click(kQuickFindX, kToolbarMiddle));
-    Sleep(0.3);
+    ASSERT_FALSE(waitForChange(quickFind, Screenshot("ToolbarQuickFindEntered.png"), kQuickFindField.x,
+        kQuickFindField.y, kQuickFindField.width, kQuickFindField.height)
+            .empty())
+        << "the click does not enter the quick find field";
     ASSERT_TRUE(xdotool({ "type", "--delay", "30", "Becker" }));
     ASSERT_TRUE(xdotool({ "key", "Return" }));
     EXPECT_FALSE(waitForChange(second, Screenshot("ToolbarQuickFind.png"), kRecordField.x, kRecordField.y,
@@ -213,8 +231,9 @@ TEST_F(ProgramToolbarTest, TheToolbarNavigatesAndItsQuickFindNarrowsTheFoundSet)
             .empty())
         << "the record field does not change";
     EXPECT_EQ(copiedRecord().rfind("Becker\t", 0), 0u) << "the found record";
+    // Nothing shows the arrow was taken; the window handles the click
+    // before the copy's click and key, which come after it.
     ASSERT_TRUE(click(kNextRecordX, kToolbarMiddle));
-    Sleep(0.5);
     EXPECT_EQ(copiedRecord().rfind("Becker\t", 0), 0u) << "one record found: there is no next one";
     RunToEnd({ "import", "-window", std::to_string(m_window), Screenshot("ToolbarFoundSet.png") }, m_server.display());
 }
@@ -258,16 +277,23 @@ TEST_F(ProgramToolbarTest, ACopyInPreviewModeOffersThePageAsPdf)
 
     const std::filesystem::path pdf = m_dir / "copied.pdf";
     std::string info;
-    for (int tries = 0; tries < 20 && info.find("Pages:") == std::string::npos && !m_child->poll(); ++tries) {
-        ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(m_window), "key", "ctrl+c" }));
-        Sleep(0.3);
-        std::string bytes;
-        RunToEnd({ "xclip", "-selection", "clipboard", "-t", "application/pdf", "-o" }, m_server.display(), &bytes);
-        if (bytes.rfind("%PDF-", 0) != 0)
-            continue;
-        std::ofstream(pdf, std::ios::binary) << bytes;
-        RunToEnd({ "pdfinfo", pdf.string() }, m_server.display(), &info);
-    }
+    // The copy is asked for again at each look: one that comes as the page
+    // is still laid out offers no PDF.
+    WaitUntil(
+        [&] {
+            if (m_child->poll()
+                || !xdotool({ "windowfocus", "--sync", std::to_string(m_window), "key", "ctrl+c" }))
+                return true;
+            std::string bytes;
+            RunToEnd({ "xclip", "-selection", "clipboard", "-t", "application/pdf", "-o" }, m_server.display(), &bytes);
+            if (bytes.rfind("%PDF-", 0) != 0)
+                return false;
+            std::ofstream(pdf, std::ios::binary) << bytes;
+            info.clear();
+            RunToEnd({ "pdfinfo", pdf.string() }, m_server.display(), &info);
+            return info.find("Pages:") != std::string::npos;
+        },
+        120, 0.3);
     std::smatch pages;
     ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages:\\s+(\\d+)"))) << "no PDF on the clipboard: " << info;
     EXPECT_EQ(pages[1], "1") << "the page shown";

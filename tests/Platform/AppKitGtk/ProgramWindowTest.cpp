@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,7 +20,6 @@
 #include <map>
 #include <regex>
 #include <sstream>
-#include <thread>
 
 using namespace tn::test;
 
@@ -34,8 +32,6 @@ constexpr int kMenuBarHeight = 25;
 // The document window's area above its layout: the toolbar (38) and the
 // status area (40).
 constexpr int kTopArea = 78;
-
-void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 // The share of pixels unlike the first one: a blank window has none.
 double VariedShare(const std::string& png)
@@ -212,8 +208,10 @@ protected:
     unsigned long waitForWindow()
     {
         const std::string pid = std::to_string(m_child->pid());
+        unsigned long window = 0;
         // A hang guard only: a busy machine starts the program slowly.
-        for (int i = 0; i < 1200; ++i) {
+        WaitUntil(
+            [&] {
             std::string out;
             RunToEnd({ "xdotool", "search", "--onlyvisible", "--pid", pid }, m_server.display(), &out);
             std::istringstream in(out);
@@ -237,12 +235,11 @@ protected:
             }
             // A window that is more than a placeholder.
             if (largestArea > 100 * 100)
-                return largest;
-            if (m_child->poll())
-                return 0;
-            Sleep(0.2);
-        }
-        return 0;
+                window = largest;
+            return window || m_child->poll();
+            },
+            240, 0.2);
+        return window;
     }
 
     // A screenshot of the window while it is shown. The tool waits for ever
@@ -264,14 +261,10 @@ protected:
     // layout is drawn); false when it never does while the program runs.
     bool waitForContent(unsigned long window, const std::string& shot)
     {
-        for (int i = 0; i < 600; ++i) {
-            if (shoot(window, shot) && VariedShare(shot) > kDrawnShare)
-                return true;
-            if (m_child->poll())
-                return false;
-            Sleep(0.2);
-        }
-        return false;
+        bool drawn = false;
+        WaitUntil([&] { return (drawn = shoot(window, shot) && VariedShare(shot) > kDrawnShare) || m_child->poll(); },
+            120, 0.2);
+        return drawn;
     }
 
     // The window's screenshot region after the condition on it holds, or
@@ -279,16 +272,22 @@ protected:
     std::string waitForRegion(unsigned long window, int x, int y, int width, int height,
         const std::function<bool(const std::string&)>& condition)
     {
-        std::string shot = Screenshot("PrimaryFileTyping.png");
-        for (int i = 0; i < 600 && !m_child->poll(); ++i) {
-            if (shoot(window, shot)) {
-                std::string now = Region(shot, x, y, width, height);
-                if (!now.empty() && condition(now))
-                    return now;
-            }
-            Sleep(0.05);
-        }
-        return {};
+        // A file of the case's own: cases run side by side.
+        const std::string shot = (m_dir / "region.png").string();
+        std::string found;
+        WaitUntil(
+            [&] {
+                if (m_child->poll())
+                    return true;
+                if (shoot(window, shot)) {
+                    std::string now = Region(shot, x, y, width, height);
+                    if (!now.empty() && condition(now))
+                        found = std::move(now);
+                }
+                return !found.empty();
+            },
+            120, 0.05);
+        return found;
     }
 
     // The window's region once two screenshots in a row show it alike: what
@@ -313,12 +312,9 @@ protected:
 
     bool waitForClipboard(const std::string& expected)
     {
-        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
-            if (clipboard() == expected)
-                return true;
-            Sleep(0.1);
-        }
-        return false;
+        bool held = false;
+        WaitUntil([&] { return (held = clipboard() == expected) || m_child->poll(); }, 60);
+        return held;
     }
 
     bool xdotool(const std::vector<std::string>& commands)
@@ -348,13 +344,16 @@ protected:
     {
         if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), "12", "click", "1" }))
             return 0;
-        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
-            const std::vector<unsigned long> others = otherWindows(window);
-            if (!others.empty())
-                return others.front();
-            Sleep(0.1);
-        }
-        return 0;
+        unsigned long menu = 0;
+        WaitUntil(
+            [&] {
+                const std::vector<unsigned long> others = otherWindows(window);
+                if (!others.empty())
+                    menu = others.front();
+                return menu || m_child->poll();
+            },
+            60);
+        return menu;
     }
 
     // The program's visible window of that title, 0 when there is none.
@@ -370,12 +369,9 @@ protected:
     // The same once there is one, 0 when none comes while the program runs.
     unsigned long waitForTitled(const std::string& title)
     {
-        for (int i = 0; i < 600 && !m_child->poll(); ++i) {
-            if (unsigned long id = titled(title))
-                return id;
-            Sleep(0.1);
-        }
-        return 0;
+        unsigned long id = 0;
+        WaitUntil([&] { return (id = titled(title)) || m_child->poll(); }, 120);
+        return id;
     }
 
     // File > Open's chooser once it is drawn, 0 when none comes. The
@@ -385,13 +381,16 @@ protected:
     {
         if (!xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+o" }))
             return 0;
-        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
-            unsigned long chooser = titled("Open");
-            if (chooser && shoot(chooser, shot) && VariedShare(shot) > kDrawnShare)
-                return chooser;
-            Sleep(0.2);
-        }
-        return 0;
+        unsigned long chooser = 0;
+        WaitUntil(
+            [&] {
+                const unsigned long shown = titled("Open");
+                if (shown && shoot(shown, shot) && VariedShare(shot) > kDrawnShare)
+                    chooser = shown;
+                return chooser || m_child->poll();
+            },
+            120, 0.2);
+        return chooser;
     }
 
     // Types the path into the chooser's location field once that is drawn;
@@ -415,11 +414,8 @@ protected:
         for (int tries = 0; tries < 5 && !m_child->poll(); ++tries) {
             if (!xdotool({ "key", "Return" }))
                 return false;
-            for (int i = 0; i < 50 && !m_child->poll(); ++i) {
-                if (answered())
-                    return true;
-                Sleep(0.1);
-            }
+            if (WaitUntil([&] { return answered() || m_child->poll(); }, 20) && !m_child->poll())
+                return true;
         }
         return false;
     }
@@ -439,12 +435,13 @@ protected:
     std::string waitForStored(const std::string& text)
     {
         std::string dump;
-        for (int i = 0; i < 600 && dump.find(text) == std::string::npos && !m_child->poll(); ++i) {
-            dump.clear();
-            RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
-            if (dump.find(text) == std::string::npos)
-                Sleep(0.2);
-        }
+        WaitUntil(
+            [&] {
+                dump.clear();
+                RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
+                return dump.find(text) != std::string::npos || m_child->poll();
+            },
+            120, 0.2);
         return dump;
     }
 
@@ -474,15 +471,22 @@ protected:
     // the record after a click beside the row's cells; empty when none comes.
     std::string lastNameInTableRow(unsigned long window, int row)
     {
-        RunToEnd({ "xclip", "-selection", "clipboard", "-i", "/dev/null" }, m_server.display());
+        // A marker seen on the clipboard first: xclip takes the selection
+        // after it returns, so an unseen one could take it back from the
+        // window's copy.
+        const std::string marker = "(no copy yet)";
+        const std::filesystem::path markerFile = m_dir / "marker.txt";
+        std::ofstream(markerFile) << marker;
+        if (RunToEnd({ "xclip", "-selection", "clipboard", "-i", markerFile.string() }, m_server.display()) != 0
+            || !waitForClipboard(marker))
+            return {};
         const int y = kTableHeaderTop + kTableHeaderHeight + row * kTableRowHeight + kTableRowHeight / 2;
         std::string text;
         if (!xdotool({ "mousemove", "--window", std::to_string(window), "600", std::to_string(y), "click", "1" })
             || !xdotool({ "key", "ctrl+c" }))
             return text;
-        for (int i = 0; i < 50 && (text = clipboard()).empty() && !m_child->poll(); ++i)
-            Sleep(0.1);
-        return text.substr(0, text.find('\t'));
+        WaitUntil([&] { return ((text = clipboard()) != marker && !text.empty()) || m_child->poll(); }, 120);
+        return text == marker ? std::string() : text.substr(0, text.find('\t'));
     }
 
     // The last names of the table's first rows.
@@ -534,15 +538,8 @@ TEST_F(ProgramWindowTest, AValueTypedIntoAFieldThroughTheDesktopIsStoredInTheFil
     ASSERT_FALSE(before.empty());
     ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "390", std::to_string(top + 10), "click", "1" }));
     // The field shows that it is entered before the keys come.
-    bool entered = false;
-    for (int i = 0; i < 300 && !entered && !m_child->poll(); ++i) {
-        if (RunToEnd({ "import", "-window", id, shot }, m_server.display()) == 0) {
-            std::string now = Region(shot, 160, top, 240, 20);
-            entered = !now.empty() && now != before;
-        }
-        if (!entered)
-            Sleep(0.1);
-    }
+    const bool entered
+        = !waitForRegion(window, 160, top, 240, 20, [&](const std::string& now) { return now != before; }).empty();
     ASSERT_TRUE(entered) << "the click does not enter the field";
     ASSERT_TRUE(xdotool({ "key", "--delay", "30", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
         "BackSpace" }));
@@ -550,12 +547,7 @@ TEST_F(ProgramWindowTest, AValueTypedIntoAFieldThroughTheDesktopIsStoredInTheFil
     ASSERT_TRUE(xdotool({ "key", "KP_Enter" }));
     // The record's new value reaches the file (its text, wherever the engine
     // keeps it) while the program runs, and the old one is gone.
-    std::string dump;
-    for (int i = 0; i < 600 && dump.find("Brandt") == std::string::npos && !m_child->poll(); ++i) {
-        Sleep(0.2);
-        dump.clear();
-        ASSERT_EQ(RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump), 0);
-    }
+    const std::string dump = waitForStored("Brandt");
     RunToEnd({ "import", "-window", id, Screenshot("PrimaryFileEntry.png") }, m_server.display());
     m_child->terminate();
     EXPECT_NE(dump.find("Brandt"), std::string::npos);
@@ -652,12 +644,7 @@ TEST_F(ProgramWindowTest, EditingShowsAsItHappensAndTheClipboardKeysWork)
     EXPECT_FALSE(field([&](const std::string& now) { return now == afterPaste; }).empty()) << "redo does not show";
 
     ASSERT_TRUE(xdotool({ "key", "KP_Enter" }));
-    std::string dump;
-    for (int i = 0; i < 600 && dump.find("Brandt") == std::string::npos && !m_child->poll(); ++i) {
-        Sleep(0.2);
-        dump.clear();
-        ASSERT_EQ(RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump), 0);
-    }
+    const std::string dump = waitForStored("Brandt");
     m_child->terminate();
     EXPECT_NE(dump.find("Brandt"), std::string::npos);
 }
@@ -685,8 +672,7 @@ TEST_F(ProgramWindowTest, StyledTextTravelsThroughTheClipboardAsRtf)
     std::ofstream(in, std::ios::binary) << rtf;
     ASSERT_EQ(RunToEnd({ "xclip", "-selection", "clipboard", "-t", "text/rtf", "-i", in.string() }, m_server.display()),
         0);
-    for (int i = 0; i < 100 && rtfOnClipboard() != rtf; ++i)
-        Sleep(0.1);
+    WaitUntil([&] { return rtfOnClipboard() == rtf; }, 60);
     ASSERT_EQ(rtfOnClipboard(), rtf);
 
     ASSERT_TRUE(enterField(window, 390, top)) << "the click does not enter the field";
@@ -695,12 +681,12 @@ TEST_F(ProgramWindowTest, StyledTextTravelsThroughTheClipboardAsRtf)
     ASSERT_FALSE(field([&](const std::string& now) { return now != shown; }).empty()) << "the paste does not show";
     ASSERT_TRUE(xdotool({ "key", "ctrl+a", "ctrl+c" }));
     std::string copied;
-    for (int i = 0; i < 100 && !m_child->poll(); ++i) {
-        copied = rtfOnClipboard();
-        if (copied != rtf && copied.rfind("{\\rtf", 0) == 0)
-            break;
-        Sleep(0.1);
-    }
+    WaitUntil(
+        [&] {
+            copied = rtfOnClipboard();
+            return (copied != rtf && copied.rfind("{\\rtf", 0) == 0) || m_child->poll();
+        },
+        60);
     ASSERT_EQ(copied.rfind("{\\rtf", 0), 0u) << "no RTF of the program's on the clipboard: " << copied;
     EXPECT_NE(copied, rtf) << "the clipboard still holds the other program's bytes";
     EXPECT_TRUE(std::regex_search(copied, std::regex(R"(\\b(\\[a-z]+-?[0-9]*)*\s?and)"))) << "the bold run was lost: " << copied;
@@ -784,17 +770,28 @@ TEST_F(ProgramWindowTest, TheEditMenuOffersUndoCutCopyAndPasteOnceTextIsTypedAnd
         return lines.size() >= 6 && lines[0] < kEnabledInk && lines[1] >= kEnabledInk && lines[3] < kEnabledInk
             && lines[4] < kEnabledInk && lines[5] < kEnabledInk;
     };
-    for (int i = 0; i < 300 && !offered() && !m_child->poll(); ++i) {
-        std::vector<unsigned long> menus = otherWindows(window);
-        // A click while the bar is being rebuilt opens nothing: click again.
-        if (menus.empty() && i % 30 == 29) {
-            ASSERT_TRUE(openEdit());
-        }
-        if (menus.size() == 1 && RunToEnd({ "import", "-window", std::to_string(menus[0]), menuShot }, m_server.display()) == 0)
-            lines = TextLines(menuShot, 20, 140);
-        if (!offered())
-            Sleep(0.1);
-    }
+    // A click while the bar is being rebuilt opens nothing: click again
+    // when no menu has come for a while.
+    bool clicked = true;
+    WaitUntil(
+        [&] {
+            WaitUntil(
+                [&] {
+                    std::vector<unsigned long> menus = otherWindows(window);
+                    if (menus.size() == 1
+                        && RunToEnd({ "import", "-window", std::to_string(menus[0]), menuShot }, m_server.display()) == 0)
+                        lines = TextLines(menuShot, 20, 140);
+                    return offered() || !menus.empty() || m_child->poll();
+                },
+                5);
+            if (offered() || m_child->poll())
+                return true;
+            if (otherWindows(window).empty())
+                clicked = openEdit();
+            return !clicked;
+        },
+        120);
+    ASSERT_TRUE(clicked);
     EXPECT_TRUE(offered()) << "Undo, Cut, Copy and Paste are not all enabled (and Redo off): " << testing::PrintToString(lines);
     ASSERT_TRUE(xdotool({ "key", "Escape" }));
     m_child->terminate();
@@ -841,12 +838,9 @@ TEST_F(ProgramWindowTest, TheCalendarOfADateFieldLeavesTheKeysWithTheFieldAndEsc
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     ASSERT_TRUE(waitForContent(window, Screenshot("PrimaryFileCalendar.png")));
     auto waitForOthers = [&](size_t count) {
-        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
-            if (otherWindows(window).size() == count)
-                return true;
-            Sleep(0.1);
-        }
-        return false;
+        bool shown = false;
+        WaitUntil([&] { return (shown = otherWindows(window).size() == count) || m_child->poll(); }, 60);
+        return shown;
     };
     // The date of birth, two rows under the last name: a click opens its
     // calendar.
@@ -971,13 +965,14 @@ TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChooses
     ASSERT_FALSE(rows.empty()) << "the new row is not in sight";
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), "340", std::to_string(rowTop + 6), "click", "1" }));
     unsigned long list = 0;
-    for (int i = 0; i < 300 && !list && !m_child->poll(); ++i) {
-        std::vector<unsigned long> others = otherWindows(window);
-        if (others.size() == 1)
-            list = others[0];
-        else
-            Sleep(0.1);
-    }
+    WaitUntil(
+        [&] {
+            std::vector<unsigned long> others = otherWindows(window);
+            if (others.size() == 1)
+                list = others[0];
+            return list || m_child->poll();
+        },
+        60);
     ASSERT_NE(list, 0ul) << "the click does not open the list";
     const Placement field = PlacementOf(window, m_server);
     const Placement shown = PlacementOf(list, m_server);
@@ -989,26 +984,22 @@ TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChooses
     const std::string shot = Screenshot("PrimaryFileDropDown.png");
     double share = 0;
     int lightness = 0;
-    for (int i = 0; i < 100 && !(share > 0.7 && lightness > 200) && !m_child->poll(); ++i) {
-        if (RunToEnd({ "import", "-window", "root", shot }, m_server.display()) == 0)
-            share = CommonestShare(shot, shown, &lightness);
-        if (!(share > 0.7 && lightness > 200))
-            Sleep(0.1);
-    }
+    WaitUntil(
+        [&] {
+            if (RunToEnd({ "import", "-window", "root", shot }, m_server.display()) == 0)
+                share = CommonestShare(shot, shown, &lightness);
+            return (share > 0.7 && lightness > 200) || m_child->poll();
+        },
+        60);
     EXPECT_GT(share, 0.7) << "the list's background is not one colour";
     EXPECT_GT(lightness, 200) << "the list's background is not light";
     // Items are 17 points high: X0106, X0301, X0501, X1201, X1501.
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(list), "40", std::to_string(4 * 17 + 8), "click", "1" }));
-    for (int i = 0; i < 300 && !otherWindows(window).empty() && !m_child->poll(); ++i)
-        Sleep(0.1);
+    WaitUntil([&] { return otherWindows(window).empty() || m_child->poll(); }, 60);
     EXPECT_TRUE(otherWindows(window).empty()) << "the click on the item does not close the list";
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "KP_Enter" }));
     size_t after = before;
-    for (int i = 0; i < 300 && after == before && !m_child->poll(); ++i) {
-        after = stored("'X1501'");
-        if (after == before)
-            Sleep(0.2);
-    }
+    WaitUntil([&] { return (after = stored("'X1501'")) != before || m_child->poll(); }, 60, 0.2);
     m_child->terminate();
     EXPECT_EQ(after, before + 1) << "the chosen code is not stored";
 }
@@ -1033,14 +1024,19 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
     // shots alike): a shot taken while it redraws is never seen again.
     auto waitForSettledStatus = [&](const std::function<bool(const std::string&)>& condition) {
         std::string now = waitForStatus(condition);
-        for (int i = 0; i < 100 && !now.empty(); ++i) {
-            Sleep(0.1);
-            const std::string next = waitForStatus([](const std::string&) { return true; });
-            if (next == now)
-                return now;
-            now = next;
-        }
-        return std::string();
+        std::string settled;
+        WaitUntil(
+            [&] {
+                if (now.empty())
+                    return true;
+                const std::string next = waitForStatus([](const std::string&) { return true; });
+                if (next == now)
+                    settled = next;
+                now = next;
+                return !settled.empty();
+            },
+            60);
+        return settled;
     };
     const std::string all = waitForSettledStatus([](const std::string&) { return true; });
     ASSERT_FALSE(all.empty());
@@ -1066,14 +1062,20 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
     const std::vector<int> titles = WordMiddles(shot, 2, kMenuBarHeight - 2, 8);
     ASSERT_GE(titles.size(), 7u);
     // The menu opened last, once it is drawn.
-    auto waitForMenu = [&](size_t open, const std::string& menuShot, int tries = 300) -> unsigned long {
-        for (int i = 0; i < tries && !m_child->poll(); ++i) {
-            std::vector<unsigned long> menus = otherWindows(window);
-            if (menus.size() == open + 1 && shoot(menus.back(), menuShot) && VariedShare(menuShot) > kDrawnShare)
-                return menus.back();
-            Sleep(0.1);
-        }
-        return 0;
+    auto waitForMenu = [&](size_t open, const std::string& menuShot, double seconds = 60) -> unsigned long {
+        unsigned long menu = 0;
+        WaitUntil(
+            [&] {
+                std::vector<unsigned long> menus = otherWindows(window);
+                if (menus.size() == open + 1 && shoot(menus.back(), menuShot) && VariedShare(menuShot) > kDrawnShare)
+                    menu = menus.back();
+                return menu || m_child->poll();
+            },
+            seconds);
+        return menu;
+    };
+    auto waitForMenusClosed = [&] {
+        return WaitUntil([&] { return otherWindows(window).empty() || m_child->poll(); }, 60);
     };
     auto place = [&](unsigned long menu, int& x, int& y, int& width) {
         std::string out;
@@ -1110,55 +1112,72 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
         unsigned long submenu = 0;
         int subX = 0, subY = 0, subWidth = 0, savedFinds = 0;
         std::vector<std::pair<int, int>> items;
-        for (int attempt = 0; attempt < 4 && items.size() != step.items && !m_child->poll(); ++attempt) {
-            if (attempt) {
-                ASSERT_TRUE(xdotool({ "key", "Escape", "key", "Escape" }));
-                for (int i = 0; i < 100 && !otherWindows(window).empty() && !m_child->poll(); ++i)
-                    Sleep(0.1);
-                Sleep(1);
-            }
+        std::string failed;
+        // Records, then its Saved Finds submenu, opened once; false with
+        // what went wrong when they do not show the step's items.
+        auto openSavedFinds = [&] {
+            failed.clear();
+            items.clear();
             // The bar shows a changed menu at its next refresh: a click that
             // comes as it is rebuilt opens nothing and is given again.
             const std::string recordsShot = Screenshot("RecentFindRecordsMenu.png");
             unsigned long records = 0;
             int x = 0, y = 0, width = 0;
-            // Saved Finds is the one item with a submenu's arrow at its right. A
-            // menu shot while the bar rebuilds it may show more: it is closed
-            // and opened again.
-            std::vector<std::pair<int, int>> arrows;
-            for (int tries = 0; tries < 5 && arrows.size() != 1 && !m_child->poll(); ++tries) {
-                if (records) {
-                    ASSERT_TRUE(xdotool({ "key", "Escape" }));
-                    for (int i = 0; i < 100 && !otherWindows(window).empty() && !m_child->poll(); ++i)
-                        Sleep(0.1);
-                    records = 0;
-                }
-                for (int click = 0; click < 5 && !records; ++click) {
-                    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(titles[6]),
-                        std::to_string(kMenuBarHeight / 2), "click", "1" }));
-                    records = waitForMenu(0, recordsShot, 30);
-                }
-                ASSERT_NE(records, 0ul) << "Records does not open";
-                place(records, x, y, width);
-                arrows = InkRows(recordsShot, width - 20, width);
-            }
-            ASSERT_EQ(arrows.size(), 1u) << "Records shows not one submenu";
+            WaitUntil(
+                [&] {
+                    if (!xdotool({ "mousemove", "--window", id, std::to_string(titles[6]),
+                            std::to_string(kMenuBarHeight / 2), "click", "1" }))
+                        return true;
+                    records = waitForMenu(0, recordsShot, 5);
+                    return records || m_child->poll();
+                },
+                60);
+            if (!records)
+                return (failed = "Records does not open"), false;
+            place(records, x, y, width);
+            // Saved Finds is the one item with a submenu's arrow at its right.
+            // A menu shot while the bar rebuilds it may show more.
+            const std::vector<std::pair<int, int>> arrows = InkRows(recordsShot, width - 20, width);
+            if (arrows.size() != 1)
+                return (failed = "Records shows not one submenu"), false;
             savedFinds = y + (arrows[0].first + arrows[0].second) / 2;
-            ASSERT_TRUE(xdotool({ "mousemove", std::to_string(x + width / 2), std::to_string(savedFinds) }));
-            ASSERT_TRUE(xdotool({ "mousemove", std::to_string(x + width - 10), std::to_string(savedFinds) }));
+            if (!xdotool({ "mousemove", std::to_string(x + width / 2), std::to_string(savedFinds) })
+                || !xdotool({ "mousemove", std::to_string(x + width - 10), std::to_string(savedFinds) }))
+                return (failed = "the pointer does not move"), false;
             const std::string submenuShot = Screenshot("RecentFindSavedFindsMenu.png");
             submenu = waitForMenu(1, submenuShot);
-            ASSERT_NE(submenu, 0ul) << "Saved Finds does not open";
+            if (!submenu)
+                return (failed = "Saved Finds does not open"), false;
             place(submenu, subX, subY, subWidth);
-            items = InkRows(submenuShot, 10, subWidth - 10);
-            // A submenu shot while it is still drawn shows fewer rows: shot again.
-            for (int tries = 0; tries < 10 && items.size() != step.items && !m_child->poll(); ++tries) {
-                Sleep(0.2);
-                if (RunToEnd({ "import", "-window", std::to_string(submenu), submenuShot }, m_server.display()) == 0)
+            // A submenu shot while it is still drawn shows fewer rows: shot
+            // again until it has settled (two shots alike).
+            std::vector<std::pair<int, int>> last { { -1, -1 } };
+            WaitUntil(
+                [&] {
+                    if (m_child->poll())
+                        return true;
+                    if (RunToEnd({ "import", "-window", std::to_string(submenu), submenuShot }, m_server.display()) != 0)
+                        return false;
                     items = InkRows(submenuShot, 10, subWidth - 10);
-            }
-        }
-        ASSERT_EQ(items.size(), step.items) << "Saved Finds offers other items";
+                    const bool settled = items == last;
+                    last = items;
+                    return settled;
+                },
+                30, 0.2);
+            if (items.size() != step.items)
+                return (failed = "Saved Finds offers " + std::to_string(items.size()) + " items"), false;
+            return true;
+        };
+        // A menu opened while the bar still holds its former items shows
+        // those: it is closed and the bar opened again.
+        WaitUntil(
+            [&] {
+                if (openSavedFinds() || m_child->poll())
+                    return true;
+                return !xdotool({ "key", "Escape", "key", "Escape" }) || !waitForMenusClosed();
+            },
+            180);
+        ASSERT_EQ(items.size(), step.items) << failed;
         const int chosen = subY + (items[step.chosen].first + items[step.chosen].second) / 2;
         ASSERT_TRUE(xdotool({ "mousemove", std::to_string(subX + 20), std::to_string(savedFinds) }));
         ASSERT_TRUE(xdotool({ "mousemove", std::to_string(subX + 20), std::to_string(chosen), "click", "1" }));
@@ -1172,8 +1191,7 @@ TEST_F(ProgramWindowTest, RecentAndSavedFindsChosenFromTheSavedFindsMenuPerformT
             EXPECT_TRUE(waitForContent(dialog, Screenshot("SaveFindDialog.png")));
             ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(dialog), "key", "Return" }));
         }
-        for (int i = 0; i < 300 && !otherWindows(window).empty() && !m_child->poll(); ++i)
-            Sleep(0.1);
+        waitForMenusClosed();
     }
     RunToEnd({ "import", "-window", id, Screenshot("RecentFindPerformed.png") }, m_server.display());
     m_child->terminate();
@@ -1339,14 +1357,17 @@ TEST_F(ProgramWindowTest, ImportRecordsFromTheFileMenuStoresTheChosenFilesRecord
     ASSERT_FALSE(count.empty());
     // A visible window of the program that was not there before.
     auto newWindow = [&](const std::vector<unsigned long>& known) -> unsigned long {
-        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
-            for (unsigned long id : otherWindows(window)) {
-                if (std::find(known.begin(), known.end(), id) == known.end())
-                    return id;
-            }
-            Sleep(0.1);
-        }
-        return 0;
+        unsigned long found = 0;
+        WaitUntil(
+            [&] {
+                for (unsigned long id : otherWindows(window)) {
+                    if (std::find(known.begin(), known.end(), id) == known.end())
+                        found = id;
+                }
+                return found || m_child->poll();
+            },
+            60);
+        return found;
     };
     // File is the second title of the menu bar; Import Records the
     // twenty-second row of its menu (rows are 25 points high, separators 1).
@@ -1370,8 +1391,7 @@ TEST_F(ProgramWindowTest, ImportRecordsFromTheFileMenuStoresTheChosenFilesRecord
             xdotool({ "key", "ctrl+a", "type", "--delay", "30", csv.string() });
         }
         ASSERT_TRUE(xdotool({ "key", "Return" }));
-        for (int i = 0; i < 50 && !(question = titled("Import Records")) && !m_child->poll(); ++i)
-            Sleep(0.1);
+        WaitUntil([&] { return (question = titled("Import Records")) || m_child->poll(); }, 20);
     }
     ASSERT_NE(question, 0ul) << "no question about the first record";
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(question), "key", "Return" }));
@@ -1480,30 +1500,29 @@ TEST_F(ProgramWindowTest, SortAscendingFromAColumnHeadersMenuSortsTheTable)
         std::to_string(kHeaderTop + kHeaderHeight / 2), "click", "3" }));
     const std::string menuShot = Screenshot("TableColumnMenu.png");
     unsigned long menu = 0;
-    for (int i = 0; i < 300 && !menu && !m_child->poll(); ++i) {
-        for (unsigned long other : otherWindows(window)) {
-            if (shoot(other, menuShot) && VariedShare(menuShot) > kDrawnShare
-                && InkRows(menuShot, 10, 200).size() >= 2)
-                menu = other;
-        }
-        if (!menu)
-            Sleep(0.1);
-    }
+    WaitUntil(
+        [&] {
+            for (unsigned long other : otherWindows(window)) {
+                if (!menu && shoot(other, menuShot) && VariedShare(menuShot) > kDrawnShare
+                    && InkRows(menuShot, 10, 200).size() >= 2)
+                    menu = other;
+            }
+            return menu || m_child->poll();
+        },
+        60);
     ASSERT_NE(menu, 0ul) << "the column header's menu does not open";
     RunToEnd({ "import", "-window", "root", Screenshot("TableColumnMenuOpen.png") }, m_server.display());
     const std::vector<std::pair<int, int>> items = InkRows(menuShot, 10, 200);
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "60",
         std::to_string((items[0].first + items[0].second) / 2), "click", "1" }));
-    for (int i = 0; i < 300 && shoot(menu, menuShot) && !m_child->poll(); ++i)
-        Sleep(0.1);
+    // A separate file: the menu's shot above is read for its items.
+    const std::string closingShot = (m_dir / "closing.png").string();
+    WaitUntil([&] { return !shoot(menu, closingShot) || m_child->poll(); }, 60);
 
     // The rows in the order of the last names.
     const std::vector<std::string> sorted { "Becker", "Berger", "Braun", "Fischer", "Frank" };
-    std::vector<std::string> shown = firstRows(5);
-    for (int tries = 0; tries < 20 && shown != sorted && !m_child->poll(); ++tries) {
-        Sleep(0.2);
-        shown = firstRows(5);
-    }
+    std::vector<std::string> shown;
+    WaitUntil([&] { return (shown = firstRows(5)) == sorted || m_child->poll(); }, 60, 0.2);
     RunToEnd({ "import", "-window", id, Screenshot("TableSortedAscending.png") }, m_server.display());
     EXPECT_EQ(shown, sorted) << "Sort Ascending does not sort the rows by the column";
     m_child->terminate();
@@ -1562,8 +1581,7 @@ TEST_F(ProgramWindowTest, SortRecordsFromTheRecordsMenuSortsByTheTwoFieldsMovedO
         lines += top >= kFieldRowsTop && bottom < kFieldRowsTop + 3 * kFieldRow;
     EXPECT_EQ(lines, 2u) << "the sort order does not show the two fields: " << orderShot;
     ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, std::to_string(kSortX), std::to_string(kSortY), "click", "1" }));
-    for (int i = 0; i < 300 && titled("Sort Records") && !m_child->poll(); ++i)
-        Sleep(0.1);
+    WaitUntil([&] { return !titled("Sort Records") || m_child->poll(); }, 60);
     EXPECT_EQ(titled("Sort Records"), 0ul) << "Sort does not close the dialog";
     // The status area says the found set is sorted now.
     EXPECT_FALSE(waitForRegion(window, 0, 70, 260, 24, [&](const std::string& now) { return now != status; }).empty());
@@ -1574,11 +1592,8 @@ TEST_F(ProgramWindowTest, SortRecordsFromTheRecordsMenuSortsByTheTwoFieldsMovedO
     // AOK's patients first, by last name (by last name alone Berger would
     // be second, by carrier alone Fischer).
     const std::vector<std::string> sorted { "Becker", "Braun", "Fischer", "Huber", "Keller" };
-    std::vector<std::string> shown = firstTableRows(window, 5);
-    for (int tries = 0; tries < 20 && shown != sorted && !m_child->poll(); ++tries) {
-        Sleep(0.2);
-        shown = firstTableRows(window, 5);
-    }
+    std::vector<std::string> shown;
+    WaitUntil([&] { return (shown = firstTableRows(window, 5)) == sorted || m_child->poll(); }, 60, 0.2);
     RunToEnd({ "import", "-window", id, Screenshot("SortRecordsTable.png") }, m_server.display());
     EXPECT_EQ(shown, sorted) << "the records are not sorted by carrier, then last name";
     m_child->terminate();
@@ -1619,7 +1634,7 @@ TEST_F(ProgramWindowTest, TheInvoicesTabAndTheContactPopoverOpenOnAClick)
     EXPECT_FALSE(waitForRegion(window, 330, kLayoutTop + 50, 280, 80, [&](const std::string& now) {
         return now != closed;
     }).empty()) << "the Contact button does not open its popover";
-    RunToEnd({ "import", "-window", id, Screenshot("PopoverContact.png") }, m_server.display());
+    RunToEnd({ "import", "-window", id, Screenshot("PopoverContactWindow.png") }, m_server.display());
     m_child->terminate();
 }
 
@@ -1646,20 +1661,28 @@ TEST_F(ProgramWindowTest, AFieldDraggedInLayoutModeIsSavedAndShownThereInBrowseM
     const unsigned long menu = openMenu(window, 217);
     ASSERT_NE(menu, 0ul) << "the View menu does not open";
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "80", std::to_string(2 * 25 + 12), "click", "1" }));
-    ASSERT_FALSE(waitForRegion(window, 0, kMenuBarHeight, 760, 36, [&](const std::string& now) { return now != browseBar; })
-                     .empty())
-        << "Layout Mode does not show the layout tools";
+    // The menu lying over the bar changes it too: the bar counts once the
+    // menu has gone and it has come to rest.
+    ASSERT_TRUE(WaitUntil([&] { return otherWindows(window).empty() || m_child->poll(); }, 60)) << "the menu stays";
+    std::string lastBar;
+    ASSERT_FALSE(waitForRegion(window, 0, kMenuBarHeight, 760, 36, [&](const std::string& now) {
+        const bool settled = now != browseBar && now == lastBar;
+        lastBar = now;
+        return settled;
+    }).empty()) << "Layout Mode does not show the layout tools";
     const int x = kPartLabels + kFieldLeft + 120, y = kFieldTop + kFieldHeight / 2;
     // Where the field's frame (or its knobs) begins, right of its label.
     const int labelEnd = kPartLabels + kFieldLeft - 5;
     const auto fieldLeftBecomes = [&](const std::function<bool(int)>& wanted, const std::string& name) {
         const std::string shot = Screenshot(name);
-        for (int i = 0; i < 300 && !m_child->poll(); ++i) {
-            if (shoot(window, shot) && wanted(FirstChangeAlongRow(shot, labelEnd, labelEnd + 200, y)))
-                return true;
-            Sleep(0.05);
-        }
-        return false;
+        bool became = false;
+        WaitUntil(
+            [&] {
+                became = shoot(window, shot) && wanted(FirstChangeAlongRow(shot, labelEnd, labelEnd + 200, y));
+                return became || m_child->poll();
+            },
+            60, 0.05);
+        return became;
     };
     const auto atStart = [&](int left) { return left > labelEnd && left < kPartLabels + kFieldLeft + 5; };
     const auto moved = [&](int left) { return left > kPartLabels + kFieldLeft + kDrag - 5 && left < kPartLabels + kFieldLeft + kDrag + 5; };

@@ -70,11 +70,8 @@ void Stop(pid_t pid)
     if (pid <= 0)
         return;
     kill(pid, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (WaitUntil([pid] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 5, 0.02))
+        return;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
@@ -157,6 +154,18 @@ void ChildProcess::terminate()
     m_pid = -1;
 }
 
+bool WaitUntil(const std::function<bool()>& condition, double seconds, double interval)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::duration<double>(interval));
+    }
+}
+
 int RunToEnd(const std::vector<std::string>& argv, const std::string& display, std::string* output)
 {
     // A tool that hangs on a window (import may wait on a grab for ever)
@@ -193,12 +202,8 @@ int RunToEnd(const std::vector<std::string>& argv, const std::string& display, s
     if (pid <= 0)
         return -1;
     int status = 0;
-    while (!overdue && waitpid(pid, &status, WNOHANG) == 0) {
-        if (msLeft() == 0)
-            overdue = true;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    if (!overdue)
+        overdue = !WaitUntil([&] { return waitpid(pid, &status, WNOHANG) != 0; }, msLeft() / 1000.0, 0.005);
     if (overdue) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);

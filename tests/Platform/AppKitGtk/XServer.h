@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -53,5 +54,10 @@ private:
 // could not start or was killed after 20 seconds); standard output goes to
 // output when given.
 int RunToEnd(const std::vector<std::string>& argv, const std::string& display, std::string* output = nullptr);
+
+// Asks the condition again every interval until it holds or the seconds
+// have passed (a hang guard sized for a loaded machine, never a timing);
+// whether it held. The one place the tests wait.
+bool WaitUntil(const std::function<bool()>& condition, double seconds, double interval = 0.1);
 
 }

@@ -475,7 +475,8 @@ TEST_P(LimitedSetTest, CountsFollowAnEditThatTakesARecordOutOfView)
     const auto shows = [&](const Rids& rows) {
         // Another connection's commit reaches a host's client as the
         // server's notice.
-        for (int i = 0; hosted && i < 100 && all->GetRowCount() != int64_t(rows.size()); ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (hosted && all->GetRowCount() != int64_t(rows.size()) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(all->GetRowCount(), int64_t(rows.size()));
         EXPECT_EQ(p.GetRowCount(), int64_t(rows.size()));

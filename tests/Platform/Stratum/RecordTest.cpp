@@ -848,7 +848,8 @@ TEST_P(RecordTest, AFieldAnotherSessionAddsReachesAProxyThatReadTheFields)
     DBFieldDefinition text;
     uint64_t nickname = 0;
     ASSERT_FALSE(schema().CreateField(people, u"Nickname", text, nickname));
-    for (int i = 0; i < 250 && !p2.Fields().count(nickname); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!p2.Fields().count(nickname) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(p2.Fields().count(nickname), 1u);
 }

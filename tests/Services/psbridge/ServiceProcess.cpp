@@ -1,5 +1,6 @@
 #include "ServiceProcess.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -54,7 +55,8 @@ ServiceProcess::ServiceProcess(std::filesystem::path socket, std::vector<std::st
         return;
     }
     // Readiness, not timing: the program is up once its socket answers.
-    for (int i = 0; i < 3000 && !CanConnect(m_socket); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!CanConnect(m_socket) && std::chrono::steady_clock::now() < deadline) {
         if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
             ADD_FAILURE() << "PsBridge ended at start";
             m_pid = -1;

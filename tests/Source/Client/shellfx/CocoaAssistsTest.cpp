@@ -128,7 +128,8 @@ TEST(Launching, StartsTheProgramWithItsArgumentsAsTheyStand)
     tn::test::TempDir dir;
     std::filesystem::path made = dir / "made by a; started program";
     ASSERT_TRUE(LanchAppWithArgs("/usr/bin/touch", { made.string() }));
-    for (int i = 0; i < 500 && !std::filesystem::exists(made); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(made) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(std::filesystem::exists(made));
     EXPECT_FALSE(LanchAppWithArgs((dir / "no-such-program").string(), {}));
