@@ -1231,8 +1231,9 @@ TEST_F(PresenterTest, TheScreensPixelsAreReadBackAndAClearWindowTakesClicksAnywh
     EXPECT_EQ(presenter()->catcherWindow(), catcher->windowNumber());
     ASSERT_TRUE(xdotool({ "mousemove", "1200", "50", "click", "1" }));
     EXPECT_TRUE(runUntil([&] { return !catcher->clicks.empty(); }, 10));
-    if (!catcher->clicks.empty())
+    if (!catcher->clicks.empty()) {
         EXPECT_NEAR(catcher->clicks[0].x, 1200, 1);
+    }
     catcher->orderOut(nullptr);
     presenter()->refresh();
     EXPECT_EQ(presenter()->catcherWindow(), 0);

@@ -797,15 +797,15 @@ TEST_F(ProgramWindowTest, TheEditMenuOffersUndoCutCopyAndPasteOnceTextIsTypedAnd
     m_child->terminate();
 }
 
-// Keys in the last-name field, which has none of the options that make Tab
-// or Return move on, and what the file holds after Enter.
+// Keys in the last-name field, whose Tab moves on to the next field (the
+// primary file's fields have that option), and what the file holds after Enter.
 TEST_F(ProgramWindowTest, KeysInAFieldActAsTheKeyTablesSay)
 {
     struct Case {
         std::vector<std::string> keys;
         const char* stored;
     } cases[] = {
-        { { "Tab" }, "'Becker\t'" },
+        { { "End", "X" }, "'BeckerX'" },
         { { "Home", "X" }, "'XBecker'" },
         { { "shift+Home", "Y" }, "'Y'" },
         { { "Left", "Left", "shift+Right", "Z" }, "'BeckZr'" },

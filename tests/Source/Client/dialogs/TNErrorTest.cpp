@@ -341,8 +341,9 @@ TEST(TNErrorTables, EveryRowIsFoundByItsCode)
 {
     for (size_t i = 0; i < kConfirmAlertRowCount; ++i) {
         const ConfirmRow& r = kConfirmAlertRows[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(kConfirmAlertRows[i - 1].code, r.code) << "confirmation " << r.code;
+        }
     }
     for (size_t i = 1; i < kDisplayAlertRowCount; ++i)
         EXPECT_LT(kDisplayAlertRows[i - 1].code, kDisplayAlertRows[i].code) << "error " << kDisplayAlertRows[i].code;
