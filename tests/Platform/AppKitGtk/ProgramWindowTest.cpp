@@ -1260,11 +1260,11 @@ TEST_F(ProgramWindowTest, TheChooserOverTheOpenFilesFolderLeavesTheProgramItsLoc
     EXPECT_TRUE(HoldsLock(m_child->pid(), m_file)) << "while the chooser shows the folder";
     EXPECT_TRUE(HoldsLock(m_child->pid(), shm));
     // Escape closes the completion first, then the chooser.
-    for (int i = 0; i < 100 && titled("Open") && !m_child->poll(); ++i) {
-        if (i % 10 == 0)
-            xdotool({ "windowfocus", "--sync", std::to_string(titled("Open")), "key", "Escape" });
-        Sleep(0.1);
-    }
+    WaitUntil([&] {
+        if (const unsigned long open = titled("Open"))
+            xdotool({ "windowfocus", "--sync", std::to_string(open), "key", "Escape" });
+        return !titled("Open") || m_child->poll();
+    }, 60, 1);
     EXPECT_EQ(titled("Open"), 0ul);
     EXPECT_TRUE(HoldsLock(m_child->pid(), m_file)) << "after the chooser";
     std::string out;
