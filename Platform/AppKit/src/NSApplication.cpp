@@ -508,6 +508,19 @@ void NSApplication::abortModal()
     NSClock::Current().wake();
 }
 
+void NSApplication::modalWindowDidClose(NSWindow* window)
+{
+    bool ended = false;
+    for (const auto& session : m_modalSessions) {
+        if (window && session->window == window && !session->stopRequested && !session->aborted) {
+            session->aborted = true;
+            ended = true;
+        }
+    }
+    if (ended)
+        NSClock::Current().wake();
+}
+
 NSWindow* NSApplication::modalWindow() const { return m_modalSessions.empty() ? nullptr : m_modalSessions.back()->window; }
 
 namespace {

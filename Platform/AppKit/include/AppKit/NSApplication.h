@@ -87,6 +87,9 @@ public:
     void stopModalWithCode(NSModalResponse code);
     // Takes effect at once, also from a timer.
     void abortModal();
+    // A modal window closed (by its frame, say) before its session was
+    // stopped: that session ends with NSModalResponseAbort.
+    void modalWindowDidClose(NSWindow* window);
     NSWindow* modalWindow() const;
 
     NSWindow* keyWindow() const { return m_keyWindow; }
