@@ -11,6 +11,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,23 @@ double VariedShare(const std::string& png)
     }
     cairo_surface_destroy(shot);
     return share;
+}
+
+// Whether a pixel of row y within the last columns of the screenshot
+// differs from the row's last pixel: something is drawn there.
+bool DrawnNearRightEdge(const std::string& png, int y, int columns)
+{
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    bool drawn = false;
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && y < cairo_image_surface_get_height(shot)) {
+        const int width = cairo_image_surface_get_width(shot);
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            cairo_image_surface_get_data(shot) + size_t(y) * cairo_image_surface_get_stride(shot));
+        for (int x = std::max(0, width - columns); x < width - 1 && !drawn; ++x)
+            drawn = row[x] != row[width - 1];
+    }
+    cairo_surface_destroy(shot);
+    return drawn;
 }
 
 struct Geometry {
@@ -315,6 +333,37 @@ TEST_F(ProgramDesktopTest, QuittingSavesAndExitsWithStatusZero)
         RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
         EXPECT_NE(dump.find(way.value), std::string::npos) << "the edit is not in the file after quitting";
     }
+}
+
+// The window's content follows its size: the toolbar stays at the top and
+// spans the width, the layout stays under it where it was, and a click
+// lands in the field drawn there.
+TEST_F(ProgramDesktopTest, AResizedWindowKeepsItsToolbarAtTheTopAcrossItsWidthAndItsLayoutBelow)
+{
+    const unsigned long window = startAndWait("DesktopResize.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string shot = Screenshot("DesktopResize.png");
+    const int fieldTop = kMenuBarHeight + kTopArea + 80, toolbarMiddle = kMenuBarHeight + 19;
+    ASSERT_TRUE(shoot(window, shot));
+    const std::string field = Region(shot, 160, fieldTop, 100, 20);
+    ASSERT_FALSE(field.empty());
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : { Size { 300, 250 }, Size { 1200, 800 } }) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        ASSERT_TRUE(xdotool({ "windowsize", std::to_string(window), std::to_string(size.width), std::to_string(size.height) }));
+        EXPECT_TRUE(WaitFor([&] {
+            const Geometry g = geometry(window);
+            return (g.width == size.width && g.height == size.height && shoot(window, shot)
+                       && DrawnNearRightEdge(shot, toolbarMiddle, 40)
+                       && Region(shot, 160, fieldTop, 100, 20) == field)
+                || m_child->poll();
+        })) << "the toolbar does not reach the right edge, or the layout moved";
+    }
+    ASSERT_TRUE(typeLastName(window, "Resized"));
+    EXPECT_NE(waitForStored("'Resized'").find("'Resized'"), std::string::npos) << "the click missed the field";
+    m_child->terminate();
 }
 
 }
