@@ -366,4 +366,31 @@ TEST_F(ProgramDesktopTest, AResizedWindowKeepsItsToolbarAtTheTopAcrossItsWidthAn
     m_child->terminate();
 }
 
+// A program dialog has no menu bar of its own (its top is not the document
+// window's menu bar), and Select All in its input selects the text there,
+// so what is typed next replaces it.
+TEST_F(ProgramDesktopTest, ACustomDialogHasNoMenuBarAndSelectAllInItsInputSelectsItsText)
+{
+    const unsigned long window = startAndWait("DesktopDialog.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string shot = Screenshot("DesktopDialog.png");
+    ASSERT_TRUE(shoot(window, shot));
+    const std::string menuBar = Region(shot, 0, 0, 200, kMenuBarHeight);
+    ASSERT_FALSE(menuBar.empty());
+    // The file's fourth script: a dialog with one input for the phone number.
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+4" }));
+    const unsigned long dialog = waitForTitled("Phone Number");
+    ASSERT_NE(dialog, 0ul) << "no custom dialog";
+    const std::string dialogShot = Screenshot("DesktopDialogInput.png");
+    ASSERT_TRUE(WaitFor([&] { return shoot(dialog, dialogShot) && VariedShare(dialogShot) > 0.02; }));
+    EXPECT_NE(Region(dialogShot, 0, 0, 200, kMenuBarHeight), menuBar) << "the dialog carries the menu bar";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(dialog), "type", "--delay", "30", "0221 3456" }));
+    ASSERT_TRUE(xdotool({ "key", "ctrl+a", "type", "--delay", "30", "0221 99999" }));
+    ASSERT_TRUE(xdotool({ "key", "Return" }));
+    const std::string dump = waitForStored("0221 99999'");
+    EXPECT_NE(dump.find("'0221 99999'"), std::string::npos) << "Select All left text before the typed number";
+    EXPECT_EQ(dump.find("0221 34560221"), std::string::npos);
+    m_child->terminate();
+}
+
 }

@@ -91,6 +91,8 @@ public:
     // stopped: that session ends with NSModalResponseAbort.
     void modalWindowDidClose(NSWindow* window);
     NSWindow* modalWindow() const;
+    // Whether a modal session, the innermost or one below it, runs for the window.
+    bool runsModalSessionFor(const NSWindow* window) const;
 
     NSWindow* keyWindow() const { return m_keyWindow; }
     NSWindow* mainWindow() const { return m_mainWindow; }
