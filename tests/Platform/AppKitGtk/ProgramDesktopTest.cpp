@@ -393,4 +393,41 @@ TEST_F(ProgramDesktopTest, ACustomDialogHasNoMenuBarAndSelectAllInItsInputSelect
     m_child->terminate();
 }
 
+// Ctrl+Down and Ctrl+Up go to the next and the previous record, from the
+// layout and from inside a field alike; what is typed then goes into the
+// record gone to.
+TEST_F(ProgramDesktopTest, CtrlDownAndCtrlUpGoToTheNextAndThePreviousRecord)
+{
+    const unsigned long window = startAndWait("DesktopRecordKeys.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string shot = Screenshot("DesktopRecordKeys.png");
+    const int fieldTop = kMenuBarHeight + kTopArea + 80;
+    auto lastName = [&] { return shoot(window, shot) ? Region(shot, 160, fieldTop, 240, 20) : std::string(); };
+    std::string first;
+    ASSERT_TRUE(WaitFor([&] { return !(first = lastName()).empty(); }));
+    const std::string id = std::to_string(window);
+
+    std::string second;
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+Down" }));
+    EXPECT_TRUE(WaitFor([&] {
+        second = lastName();
+        return (!second.empty() && second != first) || m_child->poll();
+    })) << "Ctrl+Down does not go to the next record";
+    ASSERT_TRUE(xdotool({ "key", "ctrl+Up" }));
+    EXPECT_TRUE(WaitFor([&] { return lastName() == first || m_child->poll(); }))
+        << "Ctrl+Up does not go back to the first record";
+
+    // From inside the field: the record changes and the field is left.
+    ASSERT_TRUE(enterLastName(window));
+    ASSERT_TRUE(xdotool({ "key", "ctrl+Down" }));
+    EXPECT_TRUE(WaitFor([&] { return lastName() == second || m_child->poll(); }))
+        << "Ctrl+Down in a field does not go to the next record";
+
+    ASSERT_TRUE(typeLastName(window, "Zweiter"));
+    const std::string dump = waitForStored("'Zweiter'");
+    EXPECT_NE(dump.find("'Zweiter'"), std::string::npos);
+    EXPECT_NE(dump.find("'Becker'"), std::string::npos) << "the typing went into the first record";
+    m_child->terminate();
+}
+
 }
