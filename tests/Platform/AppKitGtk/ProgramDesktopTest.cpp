@@ -402,26 +402,45 @@ TEST_F(ProgramDesktopTest, CtrlDownAndCtrlUpGoToTheNextAndThePreviousRecord)
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     const std::string shot = Screenshot("DesktopRecordKeys.png");
     const int fieldTop = kMenuBarHeight + kTopArea + 80;
-    auto lastName = [&] { return shoot(window, shot) ? Region(shot, 160, fieldTop, 240, 20) : std::string(); };
-    std::string first;
-    ASSERT_TRUE(WaitFor([&] { return !(first = lastName()).empty(); }));
+    // What is seen of a record: the status area's record number, the layout's
+    // header (which a scrolled view moves) and the last name.
+    struct Seen {
+        std::string number, header, lastName;
+    };
+    auto look = [&] {
+        Seen seen;
+        if (shoot(window, shot)) {
+            seen.number = Region(shot, 0, kMenuBarHeight + 38, 50, 40);
+            seen.header = Region(shot, 0, kMenuBarHeight + kTopArea, 200, 40);
+            seen.lastName = Region(shot, 160, fieldTop, 240, 20);
+        }
+        return seen;
+    };
+    Seen first;
+    ASSERT_TRUE(WaitFor([&] { return !(first = look()).lastName.empty(); }));
     const std::string id = std::to_string(window);
 
-    std::string second;
+    Seen second;
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+Down" }));
     EXPECT_TRUE(WaitFor([&] {
-        second = lastName();
-        return (!second.empty() && second != first) || m_child->poll();
+        second = look();
+        return (!second.number.empty() && second.number != first.number && second.header == first.header
+                   && second.lastName != first.lastName)
+            || m_child->poll();
     })) << "Ctrl+Down does not go to the next record";
     ASSERT_TRUE(xdotool({ "key", "ctrl+Up" }));
-    EXPECT_TRUE(WaitFor([&] { return lastName() == first || m_child->poll(); }))
-        << "Ctrl+Up does not go back to the first record";
+    EXPECT_TRUE(WaitFor([&] {
+        const Seen now = look();
+        return (now.number == first.number && now.lastName == first.lastName) || m_child->poll();
+    })) << "Ctrl+Up does not go back to the first record";
 
     // From inside the field: the record changes and the field is left.
     ASSERT_TRUE(enterLastName(window));
     ASSERT_TRUE(xdotool({ "key", "ctrl+Down" }));
-    EXPECT_TRUE(WaitFor([&] { return lastName() == second || m_child->poll(); }))
-        << "Ctrl+Down in a field does not go to the next record";
+    EXPECT_TRUE(WaitFor([&] {
+        const Seen now = look();
+        return (now.number == second.number && now.lastName == second.lastName) || m_child->poll();
+    })) << "Ctrl+Down in a field does not go to the next record";
 
     ASSERT_TRUE(typeLastName(window, "Zweiter"));
     const std::string dump = waitForStored("'Zweiter'");
