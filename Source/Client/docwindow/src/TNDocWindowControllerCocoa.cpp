@@ -227,7 +227,12 @@ void TNDocWindowControllerCocoa::windowDidLoad()
     // A resized window lays its toolbar, status area and layout out again.
     content->setPostsFrameChangedNotifications(true);
     m_contentFrameToken = NSNotificationCenter::defaultCenter().addObserverForName(NSViewFrameDidChangeNotification,
-        content, [this](NSNotification&) { contentViewFrameDidChange(); });
+        content, [this](NSNotification&) {
+            // The views are laid out again; the layout's objects stay as they
+            // are (an open calendar or list stays open).
+            if (m_owner)
+                m_owner->WindowViewChangeNotification(false);
+        });
     if (m_kiosk)
         return;
     const CGRect barFrame { { 0, bounds.size.height - kFormattingBarHeight }, { bounds.size.width, kFormattingBarHeight } };
