@@ -371,11 +371,44 @@ NSObject* NSApplication::targetForAction(SEL action) const
     return nullptr;
 }
 
+namespace {
+
+// The editing keys that work in every window, the modal ones too: what the
+// standard Edit menu sends to the key window's text.
+SEL EditingAction(const NSEvent& event)
+{
+    constexpr NSUInteger kOthers = NSEventModifierFlagShift | NSEventModifierFlagOption | NSEventModifierFlagControl;
+    if (!(event.modifierFlags() & NSEventModifierFlagCommand) || (event.modifierFlags() & kOthers))
+        return SEL();
+    const std::string key = event.charactersIgnoringModifiers();
+    if (key == "a" || key == "A")
+        return SEL("selectAll:");
+    if (key == "c" || key == "C")
+        return SEL("copy:");
+    if (key == "x" || key == "X")
+        return SEL("cut:");
+    if (key == "v" || key == "V")
+        return SEL("paste:");
+    return SEL();
+}
+
+}
+
 bool NSApplication::performKeyEquivalent(NSEvent& event)
 {
-    // Modal windows and sheets keep their keys to themselves.
-    if (!(event.modifierFlags() & NSEventModifierFlagCommand) || !m_mainMenu || modalWindow()
-        || (m_keyWindow && m_keyWindow->attachedSheet()))
+    // Modal windows and sheets keep their keys to themselves, but for the
+    // editing keys, which go to their text.
+    const bool sheetAbove = m_keyWindow && m_keyWindow->attachedSheet();
+    if (modalWindow() || sheetAbove) {
+        const SEL action = EditingAction(event);
+        if (action == SEL() || !m_keyWindow || sheetAbove)
+            return false;
+        for (NSResponder* r = m_keyWindow->firstResponder(); r; r = r->nextResponder())
+            if (r->respondsToSelector(action))
+                return r->performSelector(action, this);
+        return false;
+    }
+    if (!(event.modifierFlags() & NSEventModifierFlagCommand) || !m_mainMenu)
         return false;
     NSMenuItem* item = m_mainMenu->itemWithKeyEquivalent(event.charactersIgnoringModifiers(), event.modifierFlags());
     if (!item || !item->action())
@@ -506,6 +539,25 @@ void NSApplication::abortModal()
         return;
     m_modalSessions.back()->aborted = true;
     NSClock::Current().wake();
+}
+
+void NSApplication::modalWindowDidClose(NSWindow* window)
+{
+    bool ended = false;
+    for (const auto& session : m_modalSessions) {
+        if (window && session->window == window && !session->stopRequested && !session->aborted) {
+            session->aborted = true;
+            ended = true;
+        }
+    }
+    if (ended)
+        NSClock::Current().wake();
+}
+
+bool NSApplication::runsModalSessionFor(const NSWindow* window) const
+{
+    return window && std::any_of(m_modalSessions.begin(), m_modalSessions.end(),
+        [window](const auto& session) { return session->window == window; });
 }
 
 NSWindow* NSApplication::modalWindow() const { return m_modalSessions.empty() ? nullptr : m_modalSessions.back()->window; }

@@ -209,6 +209,8 @@ void NSWindow::close()
         m_sheetParent->endSheet(this, NSModalResponseAbort);
     }
     orderOut(nullptr);
+    if (NSApp)
+        NSApp->modalWindowDidClose(this);
 }
 
 void NSWindow::toggleFullScreen(NSObject*)

@@ -89,6 +89,17 @@ std::string UTF8(char32_t c)
 
 }
 
+unsigned GTKKEY_KeyvalOfCharacter(char32_t character)
+{
+    for (const SpecialKey& key : kSpecialKeys)
+        if (key.character == character)
+            return key.keyval;
+    if (character >= 0xF700 && character <= 0xF8FF)
+        return 0;
+    const guint keyval = gdk_unicode_to_keyval(character);
+    return keyval ? gdk_keyval_to_lower(keyval) : 0;
+}
+
 NSUInteger GTKKEY_ModifierFlags(unsigned state)
 {
     NSUInteger flags = 0;

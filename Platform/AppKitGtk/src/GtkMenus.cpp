@@ -1,5 +1,6 @@
 #include "GtkMenus.h"
 
+#include "AppKitGtk/GtkKeys.h"
 #include "AppKitGtk/GtkPresenter.h"
 
 #include "AppKit/NSApplication.h"
@@ -265,7 +266,7 @@ void GTKMENU_Build(GtkWidget* shell, const NSMenu& menu, NSMenuItem** choice)
             gunichar c = g_utf8_get_char_validated(key.c_str(), gssize(key.size()));
             // The label only shows the keys: the program answers them itself,
             // through its own enabling.
-            guint keyval = c != gunichar(-1) && c != gunichar(-2) ? gdk_keyval_to_lower(gdk_unicode_to_keyval(c)) : 0;
+            guint keyval = c != gunichar(-1) && c != gunichar(-2) ? GTKKEY_KeyvalOfCharacter(c) : 0;
             if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(entry)); keyval && GTK_IS_ACCEL_LABEL(label))
                 gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyval, AccelModifiers(item->effectiveKeyEquivalentModifiers()));
         }

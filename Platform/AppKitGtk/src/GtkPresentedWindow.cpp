@@ -166,9 +166,11 @@ bool GtkPresentedWindow::isActive() const { return m_shown && gtk_window_is_acti
 void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
 {
     // A borderless window (a drop-down list, a calendar) is a bare pop-up:
-    // no frame and no menu bar.
+    // no frame and no menu bar. A dialog (a modal window, a sheet) has no
+    // menu bar either: the application's menus are the document window's.
     const bool borderless = window.styleMask() == NSWindowStyleMaskBorderless;
-    syncMenuBar(NSApp && !borderless ? NSApp->mainMenu() : nullptr);
+    const bool dialog = window.isSheet() || (NSApp && NSApp->runsModalSessionFor(&window));
+    syncMenuBar(NSApp && !borderless && !dialog ? NSApp->mainMenu() : nullptr);
     if (window.title() != m_title || !m_shown) {
         m_title = window.title();
         gtk_window_set_title(GTK_WINDOW(m_window), m_title.empty() ? " " : m_title.c_str());
@@ -188,7 +190,7 @@ void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
         gtk_window_set_accept_focus(GTK_WINDOW(m_window), takesKeys);
         gtk_window_set_focus_on_map(GTK_WINDOW(m_window), takesKeys);
         gtk_widget_show_all(m_window);
-        if (borderless || !NSApp || !NSApp->mainMenu() || NSApp->mainMenu()->numberOfItems() == 0)
+        if (borderless || dialog || !NSApp || !NSApp->mainMenu() || NSApp->mainMenu()->numberOfItems() == 0)
             gtk_widget_hide(m_menuHolder);
         gtk_widget_realize(m_area);
         gtk_im_context_set_client_window(m_im, gtk_widget_get_window(m_area));

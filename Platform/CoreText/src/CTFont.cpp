@@ -24,9 +24,10 @@ Cache& TheCache()
     static Cache* cache = [] {
         auto* c = new Cache;
         FT_Init_FreeType(&c->ft);
+        // Fontconfig's configuration stays for the life of the process: the
+        // desktop toolkit shares it, and letting it go at exit while the
+        // toolkit's font map still holds caches aborts in fontconfig.
         FcInit();
-        // Fontconfig keeps its configuration until told to let it go.
-        std::atexit([] { FcFini(); });
         return c;
     }();
     return *cache;

@@ -31,12 +31,9 @@ const char* LanguageOfCodeSet(int32_t codeSet)
 // The best installed font for the pattern, which this takes over.
 FcPattern* Match(FcPattern* pattern, const char* language)
 {
-    // Fontconfig keeps its configuration until told to let it go.
-    static const bool initialised = [] {
-        FcInit();
-        std::atexit([] { FcFini(); });
-        return true;
-    }();
+    // Kept for the life of the process, as CTFont keeps it: the desktop
+    // toolkit shares fontconfig and may hold its caches past exit.
+    static const bool initialised = FcInit();
     (void)initialised;
     if (language)
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language));

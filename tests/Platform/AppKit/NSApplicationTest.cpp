@@ -151,6 +151,32 @@ TEST(NSApplicationTest, ModalSessionDropsInputForOtherWindows)
     EXPECT_EQ(nsapp.keyWindow(), main.get());
 }
 
+// A modal window's text takes the editing keys (the main menu does not
+// run while it is up): Command-A selects all of it, so typing replaces it,
+// and Command-C copies the selection.
+TEST(NSApplicationTest, EditingKeysReachTheTextOfAModalWindow)
+{
+    HeadlessApp app;
+    NSApplication& nsapp = NSApplication::sharedApplication();
+    auto panel = NSMake<NSWindow>(CGRectMake(0, 0, 200, 100));
+    auto field = NSMake<NSTextField>();
+    field->setFrame(CGRectMake(10, 10, 150, 22));
+    field->setStringValue("0221 3456");
+    panel->contentView()->addSubview(field);
+    panel->makeFirstResponder(field.get());
+    NSPasteboard::pasteboardWithName(NSGeneralPboard).declareTypes({});
+    app.at(0.1, [&] {
+        app.keyDown("a", 0, NSEventModifierFlagCommand);
+        app.keyDown("c", 8, NSEventModifierFlagCommand);
+        app.keyDown("7");
+    });
+    app.answerModal({ NSModalResponseOK, 0.5, nullptr });
+    EXPECT_EQ(nsapp.runModalForWindow(panel.get()), NSModalResponseOK);
+    EXPECT_EQ(field->stringValue(), "7");
+    const std::string* copied = NSPasteboard::pasteboardWithName(NSGeneralPboard).dataForType(NSStringPboardType);
+    EXPECT_EQ(copied ? *copied : std::string(), "0221 3456");
+}
+
 TEST(NSApplicationTest, ScriptedAnswerRunsItsActionWithTheModalWindow)
 {
     HeadlessApp app;

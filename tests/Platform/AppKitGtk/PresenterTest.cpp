@@ -1108,7 +1108,8 @@ TEST_F(PresenterTest, TheProgramsMenuBarsShowAndAnswerTheKeysOfTheirMenuResource
         const char* key;
         const char* pressed;
         guint keyval;
-    } keys[] = { { ",", "ctrl+comma", GDK_KEY_comma } };
+    } keys[] = { { ",", "ctrl+comma", GDK_KEY_comma }, { "\uF701", "ctrl+Down", GDK_KEY_Down },
+        { "\uF700", "ctrl+Up", GDK_KEY_Up } };
     for (const char* name : { "MainMenu", "BrowseMenuBar", "FindMenuBar", "LayoutMenuBar" }) {
         NSMenu* bar = nib.menuNamed(name);
         ASSERT_NE(bar, nullptr) << name;
@@ -1129,8 +1130,9 @@ TEST_F(PresenterTest, TheProgramsMenuBarsShowAndAnswerTheKeysOfTheirMenuResource
         for (NSMenuItem* item : items) {
             const std::string& key = item->keyEquivalent();
             const std::string what = std::string(name) + " " + item->title() + " " + key;
+            const bool shifted = key.size() == 1 && std::isupper(static_cast<unsigned char>(key[0]));
             guint keyval = gdk_keyval_to_lower(gdk_unicode_to_keyval(gunichar(key[0])));
-            std::string pressed = std::string("ctrl+") + (std::isupper(key[0]) ? "shift+" : "") + char(std::tolower(key[0]));
+            std::string pressed = std::string("ctrl+") + (shifted ? "shift+" : "") + char(std::tolower(key[0]));
             for (const auto& k : keys) {
                 if (key == k.key) {
                     keyval = k.keyval;
@@ -1145,7 +1147,7 @@ TEST_F(PresenterTest, TheProgramsMenuBarsShowAndAnswerTheKeysOfTheirMenuResource
             GdkModifierType mods {};
             gtk_accel_label_get_accel(GTK_ACCEL_LABEL(label), &shownKey, &mods);
             EXPECT_EQ(shownKey, keyval) << what;
-            EXPECT_EQ(mods, GdkModifierType(GDK_CONTROL_MASK | (std::isupper(key[0]) ? GDK_SHIFT_MASK : 0))) << what;
+            EXPECT_EQ(mods, GdkModifierType(GDK_CONTROL_MASK | (shifted ? GDK_SHIFT_MASK : 0))) << what;
 
             recorder->tags.clear();
             ASSERT_TRUE(xdotool({ "key", pressed }));

@@ -20,13 +20,12 @@ using namespace tn::test;
 
 namespace {
 
-// GTK's menu bar above every framed window's content.
-constexpr int kMenuBarHeight = 25;
 // The print dialog's page-number field and its Print button, in the
-// dialog's window: its content, 260 high, counts up from the bottom.
+// dialog's window (a dialog has no menu bar): its content, 260 high,
+// counts up from the bottom.
 constexpr int kDialogHeight = 260;
-constexpr int kNumberFieldX = 200, kNumberFieldY = kMenuBarHeight + kDialogHeight - 67;
-constexpr int kPrintButtonX = 365, kPrintButtonY = kMenuBarHeight + kDialogHeight - 236;
+constexpr int kNumberFieldX = 200, kNumberFieldY = kDialogHeight - 67;
+constexpr int kPrintButtonX = 365, kPrintButtonY = kDialogHeight - 236;
 
 class ProgramPrintTest : public testing::Test {
 protected:

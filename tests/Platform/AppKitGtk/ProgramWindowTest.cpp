@@ -1534,11 +1534,11 @@ TEST_F(ProgramWindowTest, SortAscendingFromAColumnHeadersMenuSortsTheTable)
 // records by carrier and, within a carrier, by last name.
 TEST_F(ProgramWindowTest, SortRecordsFromTheRecordsMenuSortsByTheTwoFieldsMovedOver)
 {
-    // Dialog coordinates (below the window's own 25-point menu bar): the
-    // field list's rows 18 points high from 92, the Move button at 275..365
-    // by 157..184, the sort order's rows from 92 at 380..620, Sort at 575 by 556.
-    constexpr int kFieldRowsTop = 92, kFieldRow = 18, kCarrierRow = 2, kLastNameRow = 3;
-    constexpr int kMoveX = 320, kMoveY = 170, kSortX = 575, kSortY = 556;
+    // Dialog coordinates (a dialog has no menu bar): the field list's rows
+    // 18 points high from 67, the Move button at 275..365 by 132..159, the
+    // sort order's rows from 67 at 380..620, Sort at 575 by 531.
+    constexpr int kFieldRowsTop = 67, kFieldRow = 18, kCarrierRow = 2, kLastNameRow = 3;
+    constexpr int kMoveX = 320, kMoveY = 145, kSortX = 575, kSortY = 531;
     start();
     unsigned long window = waitForWindow();
     ASSERT_NE(window, 0ul) << "no window of the primary file";

@@ -87,7 +87,12 @@ public:
     void stopModalWithCode(NSModalResponse code);
     // Takes effect at once, also from a timer.
     void abortModal();
+    // A modal window closed (by its frame, say) before its session was
+    // stopped: that session ends with NSModalResponseAbort.
+    void modalWindowDidClose(NSWindow* window);
     NSWindow* modalWindow() const;
+    // Whether a modal session, the innermost or one below it, runs for the window.
+    bool runsModalSessionFor(const NSWindow* window) const;
 
     NSWindow* keyWindow() const { return m_keyWindow; }
     NSWindow* mainWindow() const { return m_mainWindow; }

@@ -17,6 +17,9 @@ struct GtkKeyTranslation {
 // keyval is a GDK key value, state a GdkModifierType.
 GtkKeyTranslation GTKKEY_Translate(unsigned keyval, unsigned state);
 NSUInteger GTKKEY_ModifierFlags(unsigned state);
+// The GDK key value (lower case) of a key equivalent's character, the
+// function keys' private-use characters included; 0 when there is none.
+unsigned GTKKEY_KeyvalOfCharacter(char32_t character);
 
 // Where an input method's candidates go: the caret's screen rectangle
 // (origin at the main screen's bottom left) in the drawing area of a

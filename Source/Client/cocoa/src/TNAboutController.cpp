@@ -16,6 +16,7 @@ void AboutActions(NSClass& cls)
     cls.addMethod<TNAboutController>("setAboutButton:", &TNAboutController::setAboutButton);
     cls.addMethod<TNAboutController>("setCreditsButton:", &TNAboutController::setCreditsButton);
     cls.addMethod<TNAboutController>("setInfoButton:", &TNAboutController::setInfoButton);
+    cls.addMethod<TNAboutController>("setCloseButton:", &TNAboutController::setCloseButton);
     cls.addMethod<TNAboutController>("setTextField:", &TNAboutController::setTextField);
     cls.addMethod<TNAboutController>("setImageField:", &TNAboutController::setImageField);
 }
@@ -44,6 +45,7 @@ TNAboutController::TNAboutController(std::string about, std::string credits, std
 void TNAboutController::setAboutButton(NSObject* o) { m_aboutButton = NSDynamicCast<NSButton>(o); }
 void TNAboutController::setCreditsButton(NSObject* o) { m_creditsButton = NSDynamicCast<NSButton>(o); }
 void TNAboutController::setInfoButton(NSObject* o) { m_infoButton = NSDynamicCast<NSButton>(o); }
+void TNAboutController::setCloseButton(NSObject* o) { m_closeButton = NSDynamicCast<NSButton>(o); }
 void TNAboutController::setTextField(NSObject* o) { m_textField = NSDynamicCast<NSTextField>(o); }
 
 void TNAboutController::windowDidLoad()
@@ -51,6 +53,9 @@ void TNAboutController::windowDidLoad()
     Connect(m_aboutButton, this, "displayAbout:");
     Connect(m_creditsButton, this, "displayCredits:");
     Connect(m_infoButton, this, "displayInfo:");
+    Connect(m_closeButton, this, "closeAbout:");
+    if (m_closeButton)
+        m_closeButton->setKeyEquivalent("\x1b");
     if (m_textField)
         m_textField->setStringValue(mAbout);
     if (m_aboutButton)

@@ -27,6 +27,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSUserDefaults.h"
 #include "AppKit/NSToolbar.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSView.h"
 
 #include <limits>
@@ -95,6 +96,8 @@ TNDocWindowControllerCocoa::~TNDocWindowControllerCocoa()
 {
     if (auto* w = dynamic_cast<TNDocWindowCocoa*>(isWindowLoaded() ? window() : nullptr))
         w->stopObservingSheets();
+    if (m_contentFrameToken)
+        NSNotificationCenter::defaultCenter().removeObserver(m_contentFrameToken.get());
     releaseToolbars();
     stopListeningToModel();
     if (m_formattingController)
@@ -221,6 +224,15 @@ void TNDocWindowControllerCocoa::windowDidLoad()
     m_topLevelView = TNDocWindowTopLevelView::create({ { 0, 0 }, { bounds.size.width, bounds.size.height - statusHeight } });
     content->addSubview(m_topLevelView);
     w->makeFirstResponder(m_topLevelView.get());
+    // A resized window lays its toolbar, status area and layout out again.
+    content->setPostsFrameChangedNotifications(true);
+    m_contentFrameToken = NSNotificationCenter::defaultCenter().addObserverForName(NSViewFrameDidChangeNotification,
+        content, [this](NSNotification&) {
+            // The views are laid out again; the layout's objects stay as they
+            // are (an open calendar or list stays open).
+            if (m_owner)
+                m_owner->WindowViewChangeNotification(false);
+        });
     if (m_kiosk)
         return;
     const CGRect barFrame { { 0, bounds.size.height - kFormattingBarHeight }, { bounds.size.width, kFormattingBarHeight } };

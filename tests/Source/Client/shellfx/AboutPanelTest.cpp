@@ -1,5 +1,6 @@
 #include "cocoa/TNAboutController.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSControlClasses.h"
 #include "AppKit/NSTextField.h"
@@ -7,6 +8,9 @@
 #include "HeadlessApp.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -39,6 +43,51 @@ TEST(AboutPanel, ThePageShownHasTheDisabledButtonAndClosingEndsTheRun)
     about->doModal();
     EXPECT_TRUE(checked);
     EXPECT_FALSE(about->window()->isVisible());
+}
+
+// Each way a person closes the panel ends its modal run, and the next
+// panel opens and runs again (a run left going over a closed window takes
+// every later event).
+TEST(AboutPanel, ClosingByTheFrameEscapeOrTheCloseButtonEndsTheRunAndTheNextOneOpens)
+{
+    tn::test::HeadlessApp app(600);
+    NSRegisterControlClasses();
+    struct Way {
+        std::string name;
+        std::function<void(TNAboutController&)> close;
+    };
+    const Way ways[] = {
+        // What the desktop's close box does: the window is closed, nothing is asked.
+        { "frame", [](TNAboutController& about) { about.window()->close(); } },
+        { "escape", [&](TNAboutController&) { app.keyDown("\x1b", 53); } },
+        { "close button", [&](TNAboutController& about) {
+             if (NSButton* button = about.closeButton()) {
+                 const CGRect f = button->frame();
+                 const CGPoint middle = CGPointMake(f.origin.x + f.size.width / 2, f.origin.y + f.size.height / 2);
+                 app.mouseDown(*about.window(), middle);
+                 app.mouseUp(*about.window(), middle);
+             }
+         } },
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto about = NSMake<TNAboutController>("About text", "Credits text", "Info text", "IDB_ABOUT");
+        ASSERT_NE(about->window(), nullptr) << about->loadError();
+        app.at(0.5, [&] { way.close(*about); });
+        about->doModal();
+        ASSERT_FALSE(app.horizonReached()) << "the run went on after the panel closed";
+        EXPECT_FALSE(about->window()->isVisible());
+        EXPECT_EQ(NSApplication::sharedApplication().modalWindow(), nullptr);
+
+        auto again = NSMake<TNAboutController>("About text", "Credits text", "Info text", "IDB_ABOUT");
+        bool shown = false;
+        NSModalAnswer answer;
+        answer.response = NSModalResponseCancel;
+        answer.action = [&](NSWindow* w) { shown = w == again->window() && w->isVisible(); };
+        app.answerModal(answer);
+        again->doModal();
+        EXPECT_TRUE(shown) << "the next panel does not open";
+    }
 }
 
 } // namespace

@@ -21,7 +21,8 @@ public:
     void displayCredits(NSObject* sender);
     void displayInfo(NSObject* sender);
     void closeAbout(NSObject* sender);
-    // The close box: closes through closeAbout and answers false.
+    // The close box: closes through closeAbout and answers false. Closing
+    // the window any other way ends the run as well.
     bool windowShouldClose(NSObject* sender);
 
     const std::string& imageName() const { return mImage; }
@@ -29,11 +30,14 @@ public:
     NSButton* aboutButton() const { return m_aboutButton; }
     NSButton* creditsButton() const { return m_creditsButton; }
     NSButton* infoButton() const { return m_infoButton; }
+    // Closes the panel, also on Escape.
+    NSButton* closeButton() const { return m_closeButton; }
 
     // Outlets, connected by the nib.
     void setAboutButton(NSObject* o);
     void setCreditsButton(NSObject* o);
     void setInfoButton(NSObject* o);
+    void setCloseButton(NSObject* o);
     void setTextField(NSObject* o);
     void setImageField(NSObject* o) { m_imageField = NSDynamicCast<NSView>(o); }
 
@@ -45,6 +49,7 @@ private:
     NSButton* m_aboutButton = nullptr;
     NSButton* m_creditsButton = nullptr;
     NSButton* m_infoButton = nullptr;
+    NSButton* m_closeButton = nullptr;
     NSTextField* m_textField = nullptr;
     NSView* m_imageField = nullptr;
 };

@@ -144,6 +144,8 @@ private:
     NSRef<TNPropertyModelMac> m_propertyModel;
     NSRef<TNFormattingViewControllerCocoa> m_formattingController;
     NSRef<NSToolbarView> m_toolbarView;
+    // Hears the content view's frame change (the window resized).
+    NSRef<NSObject> m_contentFrameToken;
     NSRef<TNDocWindowTopLevelView> m_topLevelView;
     std::unique_ptr<TNBrowseToolbar> m_browse;
     std::unique_ptr<TNFindToolbar> m_find;
