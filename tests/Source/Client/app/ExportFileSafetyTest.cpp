@@ -26,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -209,10 +210,19 @@ TEST(ExportFileSafetyTest, AHostedFilesStepsReachOutsideTheUsersFoldersOnlyWhenA
         const fs::path folder = WithPhoto(window);
         fs::create_directory(folder / "Letters");
         std::error_code ec;
-        char pattern[] = "hosted-out-XXXXXX";
-        const fs::path around = fs::current_path() / mkdtemp(pattern), outside = around / "out";
-        fs::create_directory(outside);
         const fs::path temp = fs::weakly_canonical(fs::temp_directory_path(ec));
+        // A folder outside the temporary one: the build folder, unless it
+        // lies below it (a clone in /tmp), else /var/tmp.
+        auto below = [](const fs::path& p, const fs::path& base) {
+            return fs::weakly_canonical(p).string().rfind(base.string(), 0) == 0;
+        };
+        const fs::path base = below(fs::current_path(), temp) ? fs::path("/var/tmp") : fs::current_path();
+        const std::string pattern = (base / "hosted-out-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        ASSERT_NE(mkdtemp(name.data()), nullptr) << pattern;
+        const fs::path around = name.data(), outside = around / "out";
+        fs::create_directory(outside);
         ASSERT_NE(fs::weakly_canonical(outside).string().rfind(temp.string(), 0), 0u) << "not below " << temp;
         std::system(("convert -size 4x4 xc:red '" + (outside / "red.png").string() + "'").c_str());
         auto host = Vireo::MakeRefCounted<Vireo::DBHostConnection>();
