@@ -1,5 +1,7 @@
 #include "AppKitGtk/GtkDropData.h"
 
+#include "Plinth/PercentText.h"
+
 #include <glib.h>
 
 #include <cstdlib>
@@ -12,36 +14,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && g_ascii_strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Percent-decoded; nullopt for a bad escape or a NUL, raw or escaped.
 std::optional<std::string> Decoded(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '%') {
-            const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-            const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            c = char(high * 16 + low);
-            i += 2;
-        }
-        if (c == '\0')
-            return std::nullopt;
-        out.push_back(c);
-    }
+    std::optional<std::string> out = Vireo::PercentText::Decode(text);
+    if (out && out->find('\0') != std::string::npos)
+        return std::nullopt;
     return out;
 }
 

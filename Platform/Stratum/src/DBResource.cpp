@@ -1,6 +1,7 @@
 #include "Stratum/DBResource.h"
 
 #include "Stratum/DBBinaryData.h"
+#include "Plinth/PercentText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,17 +27,6 @@ struct DBResourceCacher::Data {
 
 namespace {
 
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 // Undoes the file's escapes; a malformed escape is kept as written.
 unistring Unescape(const unistring& in)
 {
@@ -58,7 +48,7 @@ unistring Unescape(const unistring& in)
                 int v = 0;
                 bool ok = true;
                 for (size_t k = 2; k < 6; ++k) {
-                    int h = HexValue(in[i + k]);
+                    int h = Vireo::PercentText::HexDigit(in[i + k]);
                     if (h < 0) { ok = false; break; }
                     v = v * 16 + h;
                 }
@@ -77,7 +67,6 @@ unistring Unescape(const unistring& in)
     }
     return out;
 }
-
 
 }
 

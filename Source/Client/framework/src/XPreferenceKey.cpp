@@ -2,6 +2,7 @@
 
 #include "AppKit/CFPreferences.h"
 #include "Plinth/AESCipher.h"
+#include "Plinth/PercentText.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,17 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kHexLength = XPreferenceKey::kLength * 2;
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 void SetError(std::string* error, std::string text)
 {
@@ -58,8 +48,8 @@ bool ReadKeyFile(const std::string& path, uint8_t (&key)[XPreferenceKey::kLength
     ::close(fd);
     bool ok = n == static_cast<ssize_t>(kHexLength) || (n == static_cast<ssize_t>(kHexLength + 1) && text[kHexLength] == '\n');
     for (size_t i = 0; ok && i < XPreferenceKey::kLength; ++i) {
-        int hi = HexValue(text[2 * i]);
-        int lo = HexValue(text[2 * i + 1]);
+        int hi = Vireo::PercentText::HexDigit(static_cast<unsigned char>(text[2 * i]));
+        int lo = Vireo::PercentText::HexDigit(static_cast<unsigned char>(text[2 * i + 1]));
         ok = hi >= 0 && lo >= 0;
         if (ok)
             key[i] = static_cast<uint8_t>(hi * 16 + lo);

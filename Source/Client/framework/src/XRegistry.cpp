@@ -3,6 +3,7 @@
 #include "framework/XPreferenceKey.h"
 
 #include "Plinth/AESCipher.h"
+#include "Plinth/PercentText.h"
 
 using Vireo::unistring;
 
@@ -69,17 +70,6 @@ unistring ColonsForBackslashes(unistring text)
             text[i] = u':';
     }
     return text;
-}
-
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 // Wipes a secret held in a container when it goes.
@@ -257,8 +247,8 @@ bool XRegistry::ReadEncrypted(const unistring& section, const unistring& key, un
     std::vector<uint8_t> sealed;
     sealed.reserve(digits / 2);
     for (size_t i = 0; i < digits; i += 2) {
-        int hi = HexValue(stored[i]);
-        int lo = HexValue(stored[i + 1]);
+        int hi = Vireo::PercentText::HexDigit(stored[i]);
+        int lo = Vireo::PercentText::HexDigit(stored[i + 1]);
         if (hi < 0 || lo < 0)
             return fail();
         sealed.push_back(static_cast<uint8_t>(hi * 16 + lo));

@@ -7,6 +7,7 @@
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
+#include "Plinth/PercentText.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBData.h"
@@ -23,33 +24,6 @@
 namespace {
 
 constexpr size_t kMaxShown = 64 * 1024;
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = char(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-std::optional<std::string> PercentDecoded(std::string_view s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%') {
-            out += s[i];
-            continue;
-        }
-        if (i + 2 >= s.size())
-            return std::nullopt;
-        const int hi = HexValue(s[i + 1]), lo = HexValue(s[i + 2]);
-        if (hi < 0 || lo < 0)
-            return std::nullopt;
-        out += char(hi * 16 + lo);
-        i += 2;
-    }
-    return out;
-}
 
 std::optional<std::string> Base64Decoded(std::string_view s)
 {
@@ -109,7 +83,7 @@ std::optional<std::string> NovaWebViewerView::PlainTextOfDataURL(const std::stri
     // Only plain text is shown; any other type (HTML, scripts, images) is not rendered.
     if (!type.empty() && type != "text/plain")
         return std::nullopt;
-    std::optional<std::string> text = PercentDecoded(std::string_view(url).substr(comma + 1));
+    std::optional<std::string> text = Vireo::PercentText::Decode(std::string_view(url).substr(comma + 1));
     if (text && base64)
         text = Base64Decoded(*text);
     return text;
