@@ -37,8 +37,12 @@ std::string Res(int16_t index) { return XGetResString(329, index).ToUTF8(); }
 
 std::optional<double> NumberOf(const NSRef<NSObject>& value)
 {
+    // A mixed or missing value (NaN) and one past any size or width shown
+    // are no number.
     auto* number = NSDynamicCast<NSNumber>(value.get());
-    return number ? std::optional<double>(number->doubleValue()) : std::nullopt;
+    if (!number || !(std::fabs(number->doubleValue()) < 32768.0))
+        return std::nullopt;
+    return number->doubleValue();
 }
 
 void AddActions(NSClass& cls)

@@ -2133,7 +2133,9 @@ TEST(DocWindowCommandTest, LayoutModesArrangeCommandsAreEnabledByTheSelectionAnd
 {
     WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
         using Key = Vireo::LayoutObject::Key;
-        auto& [selection, store, undo] = parts;
+        [[maybe_unused]] SelectionViewManager& selection = parts.selection;
+        [[maybe_unused]] Vireo::LayoutObjectStore& store = parts.store;
+        [[maybe_unused]] Vireo::CommandManagerBase& undo = parts.undo;
         constexpr Key kLastName = 4, kLastNameLabel = 3, kFirstNameLabel = 5;
         constexpr unsigned int kLock = 51178, kUnlock = 51179, kSendBackward = 51182, kBringForward = 51183,
                                kSendToBack = 51184, kBringToFront = 51185, kAlignRight = 51288;
@@ -2229,7 +2231,9 @@ TEST(DocWindowCommandTest, LayoutModesAlignAndDistributeCommandsLineTheSelection
 {
     WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
         using Key = Vireo::LayoutObject::Key;
-        auto& [selection, store, undo] = parts;
+        [[maybe_unused]] SelectionViewManager& selection = parts.selection;
+        [[maybe_unused]] Vireo::LayoutObjectStore& store = parts.store;
+        [[maybe_unused]] Vireo::CommandManagerBase& undo = parts.undo;
         struct Place {
             Key key;
             int16_t left, top;
@@ -2288,7 +2292,9 @@ TEST(DocWindowCommandTest, LayoutModesGroupWrapsTheSelectionOfOneContainerAndUng
     WithLayoutMode([](HeadlessApp& headless, TNDocWindow& window, LayoutModeParts& parts) {
         using Key = Vireo::LayoutObject::Key;
         using Keys = std::set<Key>;
-        auto& [selection, store, undo] = parts;
+        [[maybe_unused]] SelectionViewManager& selection = parts.selection;
+        [[maybe_unused]] Vireo::LayoutObjectStore& store = parts.store;
+        [[maybe_unused]] Vireo::CommandManagerBase& undo = parts.undo;
         constexpr unsigned int kGroup = 51176, kUngroup = 51177;
         const Vireo::TNLayout before = *window.GetLayout();
 
@@ -2354,7 +2360,9 @@ TEST(DocWindowCommandTest, LayoutModesResizeCommandsGiveTheSelectionACommonSize)
 {
     WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
         using Key = Vireo::LayoutObject::Key;
-        auto& [selection, store, undo] = parts;
+        [[maybe_unused]] SelectionViewManager& selection = parts.selection;
+        [[maybe_unused]] Vireo::LayoutObjectStore& store = parts.store;
+        [[maybe_unused]] Vireo::CommandManagerBase& undo = parts.undo;
         struct Size {
             Key key;
             int width, height;
@@ -2405,7 +2413,9 @@ TEST(DocWindowCommandTest, LayoutModesResizeCommandsGiveTheSelectionACommonSize)
 TEST(DocWindowCommandTest, LayoutModesSelectionCommandsAreRoutedAndEnabledByTheSelection)
 {
     WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
-        auto& [selection, store, undo] = parts;
+        [[maybe_unused]] SelectionViewManager& selection = parts.selection;
+        [[maybe_unused]] Vireo::LayoutObjectStore& store = parts.store;
+        [[maybe_unused]] Vireo::CommandManagerBase& undo = parts.undo;
         constexpr Vireo::LayoutObject::Key kLastNameLabel = 3, kLastName = 4;
         constexpr unsigned int kSpecifyField = 51221, kFillColorDialog = 54283;
         const unsigned int orangeFill = XIndexedCmd_Make(XIndexedCmd_GroupOf(0x21), 67);
@@ -2433,7 +2443,9 @@ TEST(DocWindowCommandTest, LayoutModesSelectionCommandsAreRoutedAndEnabledByTheS
 TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndoStepEach)
 {
     WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
-        auto& [selection, store, undo] = parts;
+        [[maybe_unused]] SelectionViewManager& selection = parts.selection;
+        [[maybe_unused]] Vireo::LayoutObjectStore& store = parts.store;
+        [[maybe_unused]] Vireo::CommandManagerBase& undo = parts.undo;
         constexpr Vireo::LayoutObject::Key kLastName = 4, kFirstName = 6;
         constexpr unsigned int kRectangle = 51265, kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637;
         const size_t objects = store.Count();
@@ -2629,7 +2641,9 @@ TEST(DocWindowCommandTest, LayoutModesRotateTurnsTheSelectionByAQuarterAsOneUndo
     WithLayoutMode([](HeadlessApp& headless, TNDocWindow& window, LayoutModeParts& parts) {
         using Key = Vireo::LayoutObject::Key;
         using Keys = std::set<Key>;
-        auto& [selection, store, undo] = parts;
+        [[maybe_unused]] SelectionViewManager& selection = parts.selection;
+        [[maybe_unused]] Vireo::LayoutObjectStore& store = parts.store;
+        [[maybe_unused]] Vireo::CommandManagerBase& undo = parts.undo;
         constexpr unsigned int kRotate = 51181;
         constexpr Key kLine = 2, kLabel = 3, kLastName = 4, kFirstName = 6, kPanel = 14, kSegment = 28;
         EXPECT_FALSE(Enabled(kRotate)) << "nothing selected";

@@ -162,8 +162,9 @@ TEST(MenuBarTest, OtherWindowKindsTakeTheirOwnKindAndBar)
 
 TEST(MenuBarTest, AnUpdateAskedForDuringAnUpdateRunsAtTheNextIdlePass)
 {
-    WithBrowseWindow(0.6, [](HeadlessApp& headless, TNDocWindow&) {
-        int runs = 0;
+    // The sink outlives the body: the idle passes run after it returns.
+    int runs = 0;
+    WithBrowseWindow(0.6, [&runs](HeadlessApp& headless, TNDocWindow&) {
         SHELL_SetTraceSink([&](std::string_view step) {
             if (step != "MENU::Update")
                 return;
@@ -180,6 +181,7 @@ TEST(MenuBarTest, AnUpdateAskedForDuringAnUpdateRunsAtTheNextIdlePass)
             SHELL_SetTraceSink(nullptr);
         });
     });
+    SHELL_SetTraceSink(nullptr);
 }
 
 TEST(MenuBarTest, ThePointSizesAreReadFromTheSizeMenu)

@@ -920,7 +920,7 @@ TEST_F(ScriptRuntimeTest, SetVariableTakesLocalAndGlobalNamesOnly)
     for (const auto& [name, code] : cases) {
         SCOPED_TRACE(name);
         Vireo::Error error;
-        m_rt->onStep = [&] {
+        m_rt->onStep = [&, name = name] {
             error = m_rt->DoSetVariable(Vireo::unistring::FromUTF8(name), Vireo::DBData::Text(u"v"));
             return Vireo::Error();
         };
