@@ -510,10 +510,13 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         TNDocWindow* doc = kind == 3 && window && Free() && session ? session->GetUI().DocWindowOf(window) : nullptr;
         const Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
         bool allowed = false;
-        if (active)
+        if (active) {
             allowed = active->HasActiveText() && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText
                 && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify) && !SCRIPT_IsPaused();
-        else if (doc && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+            // As for Other Colour: the selection may be newer than the last idle pass.
+            if (allowed)
+                doc->GetSelectionPropMgr().ReadTextProperties();
+        } else if (doc && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode)
             allowed = LayoutAccess(*doc) == int(Vireo::TNLayout::kFullAccess) && WritableFile(doc)
                 && doc->GetLayout() && doc->GetLayout()->GetObjectStore().GetSelectedCount() > 0;
         groupUI.Enable(allowed && doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextFont)->GetApplicable());
@@ -753,6 +756,8 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     if (id == 50264)
         return;
     if (id == 54284) {
+        // A script or a key can act on a selection made since the last idle pass.
+        doc->GetSelectionPropMgr().ReadTextProperties();
         const Prop* color = doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextColor);
         ui->Enable(color->GetApplicable());
         ui->SetCheck(color->GetApplicable() && !color->GetMixed()
