@@ -21,6 +21,8 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace Vireo {
 
@@ -50,6 +52,48 @@ bool TakesEntry(const LayoutObject& o, int16_t mode)
         return KindFor(o) != 0;
     auto& f = static_cast<const FieldLayoutObject&>(o);
     return !(f.GetFieldFlags() & (mode == DataEntryView::kFindMode ? FieldLayoutObject::kNoEntryInFind : FieldLayoutObject::kNoEntryInBrowse));
+}
+
+// Records of `table` were made (deleted false) or deleted in `from`. Every
+// window on the table counts them again: a deleted record leaves its found
+// set, and its current record stays current where it is still there; a
+// new record joins only a set of all records, which reads the table (a
+// found set is what its find gave). The summaries over the set are stale.
+// Windows on other tables refresh what they show of the records through
+// relationships: portals, related fields and calculations. `cursor`
+// reaches a window's current index.
+void NotifyRecordsMadeOrDeleted(TNWindowModel& from, uint64_t table, const std::vector<uint64_t>& rids, bool deleted,
+    const std::function<int64_t&(TNWindowModel&)>& cursor)
+{
+    if (!table || rids.empty())
+        return;
+    from.GetFileUser().ForEachWindowDo([&](TNWindowModel& w) {
+        if (w.GetUserMode() == DataEntryView::kFindMode)
+            return;
+        if (w.GetLayoutTable() != table) {
+            w.NotifyRecordChange(table, rids.size() == 1 ? rids.front() : 0);
+            return;
+        }
+        TNRowSet* rows = w.GetRowSet().get();
+        if (!rows)
+            return;
+        if (&w != &from) {
+            const uint64_t current = w.GetCurrentRecordID();
+            if (auto* found = dynamic_cast<TNEngineRowSet*>(rows); found && deleted)
+                for (uint64_t rid : rids)
+                    if (found->IndexOf(rid) >= 0)
+                        (void)found->Omit(rid);
+            int64_t& at = cursor(w);
+            const int64_t count = rows->GetRowCount();
+            const int64_t kept = current ? rows->IndexOf(current) : -1;
+            at = kept >= 0 ? kept : count == 0 ? -1 : std::clamp<int64_t>(at, 0, count - 1);
+            w.OnRowCountChange();
+            if (kept < 0)
+                w.OnRowSelectionChange();
+        }
+        rows->SetSummariesChanged(true);
+        w.NotifyDataChange(0);
+    });
 }
 
 }
@@ -488,6 +532,7 @@ Error DataEntryModel::CreateRow()
     m_window.m_cursor = m_window.GetRowSet()->IndexOf(rid);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    NotifyRecordsMadeOrDeleted(m_window, m_window.GetLayoutTable(), { rid }, false, [](TNWindowModel& w) -> int64_t& { return w.m_cursor; });
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordCreate);
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     // The new record stays; a set answer stands for its trigger's script to run first.
@@ -530,6 +575,7 @@ Error DataEntryModel::DuplicateRow()
     m_window.m_cursor = rows->IndexOf(rid);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    NotifyRecordsMadeOrDeleted(m_window, proxy.GetTable(), { rid }, false, [](TNWindowModel& w) -> int64_t& { return w.m_cursor; });
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordCreate);
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
@@ -549,6 +595,7 @@ Error DataEntryModel::DeleteRow()
     m_window.m_cursor = count == 0 ? -1 : std::min(m_window.m_cursor, count - 1);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    NotifyRecordsMadeOrDeleted(m_window, m_window.GetLayoutTable(), { rid }, true, [](TNWindowModel& w) -> int64_t& { return w.m_cursor; });
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordDelete);
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
@@ -561,12 +608,18 @@ Error DataEntryModel::DeleteFoundSet()
     AbortRecord();
     TNRowSet& rows = *m_window.GetRowSet();
     Error e;
-    while (!e && rows.GetRowCount() > 0)
-        e = rows.DeleteRow(rows.GetRowAt(rows.GetRowCount() - 1));
+    std::vector<uint64_t> deleted;
+    while (!e && rows.GetRowCount() > 0) {
+        const uint64_t rid = rows.GetRowAt(rows.GetRowCount() - 1);
+        e = rows.DeleteRow(rid);
+        if (!e)
+            deleted.push_back(rid);
+    }
     const int64_t count = rows.GetRowCount();
     m_window.m_cursor = count == 0 ? -1 : std::min(m_window.m_cursor, count - 1);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    NotifyRecordsMadeOrDeleted(m_window, m_window.GetLayoutTable(), deleted, true, [](TNWindowModel& w) -> int64_t& { return w.m_cursor; });
     return e;
 }
 
@@ -588,7 +641,7 @@ Error DataEntryModel::DeletePortalRow()
     if (DBError e = records.DeleteRecord(related))
         return Error(e.Code());
     m_window.NotifyDataChange(rid);
-    m_window.GetFileUser().NotifyRecordChange(records.GetTable(), related);
+    NotifyRecordsMadeOrDeleted(m_window, records.GetTable(), { related }, true, [](TNWindowModel& w) -> int64_t& { return w.m_cursor; });
     return {};
 }
 
