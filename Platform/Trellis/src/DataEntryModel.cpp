@@ -15,14 +15,13 @@
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
+#include "Trellis/RecordNotices.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
-#include <functional>
-#include <vector>
 
 namespace Vireo {
 
@@ -52,48 +51,6 @@ bool TakesEntry(const LayoutObject& o, int16_t mode)
         return KindFor(o) != 0;
     auto& f = static_cast<const FieldLayoutObject&>(o);
     return !(f.GetFieldFlags() & (mode == DataEntryView::kFindMode ? FieldLayoutObject::kNoEntryInFind : FieldLayoutObject::kNoEntryInBrowse));
-}
-
-// Records of `table` were made (deleted false) or deleted in `from`. Every
-// window on the table counts them again: a deleted record leaves its found
-// set, and its current record stays current where it is still there; a
-// new record joins only a set of all records, which reads the table (a
-// found set is what its find gave). The summaries over the set are stale.
-// Windows on other tables refresh what they show of the records through
-// relationships: portals, related fields and calculations. `cursor`
-// reaches a window's current index.
-void NotifyRecordsMadeOrDeleted(TNWindowModel& from, uint64_t table, const std::vector<uint64_t>& rids, bool deleted,
-    const std::function<int64_t&(TNWindowModel&)>& cursor)
-{
-    if (!table || rids.empty())
-        return;
-    from.GetFileUser().ForEachWindowDo([&](TNWindowModel& w) {
-        if (w.GetUserMode() == DataEntryView::kFindMode)
-            return;
-        if (w.GetLayoutTable() != table) {
-            w.NotifyRecordChange(table, rids.size() == 1 ? rids.front() : 0);
-            return;
-        }
-        TNRowSet* rows = w.GetRowSet().get();
-        if (!rows)
-            return;
-        if (&w != &from) {
-            const uint64_t current = w.GetCurrentRecordID();
-            if (auto* found = dynamic_cast<TNEngineRowSet*>(rows); found && deleted)
-                for (uint64_t rid : rids)
-                    if (found->IndexOf(rid) >= 0)
-                        (void)found->Omit(rid);
-            int64_t& at = cursor(w);
-            const int64_t count = rows->GetRowCount();
-            const int64_t kept = current ? rows->IndexOf(current) : -1;
-            at = kept >= 0 ? kept : count == 0 ? -1 : std::clamp<int64_t>(at, 0, count - 1);
-            w.OnRowCountChange();
-            if (kept < 0)
-                w.OnRowSelectionChange();
-        }
-        rows->SetSummariesChanged(true);
-        w.NotifyDataChange(0);
-    });
 }
 
 }

@@ -10,6 +10,8 @@
 #include "DesignSurface/PortalRowView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
+#include "Lattice/ScrollView.h"
+#include "docwindow/ScrollerViewController.h"
 
 #include "Stratum/DBField.h"
 #include "Stratum/DBSummaryDef.h"
@@ -358,10 +360,13 @@ TEST_F(DependentViewsTest, DeletedNewAndDuplicatedInvoicesReachTheOtherListAndTh
     ASSERT_FALSE(m_other->GetDataEntryModel().ShowAllRecords());
     Settle();
     const int64_t all = m_other->GetRowSet()->GetRowCount();
+    const auto extent = [&] { return m_other->GetScrollerViewController()->GetScrollView()->GetMaxScrollPosition().y; };
+    const double before = extent();
     ASSERT_FALSE(m_list->GetDataEntryModel().CreateRow());
     const uint64_t made = m_list->GetCurrentRecordID();
     ASSERT_FALSE(m_list->GetDataEntryModel().CommitRecord());
     expectShown("new");
+    EXPECT_GT(extent(), before) << "the other list reaches a row further";
     EXPECT_EQ(m_other->GetRowSet()->GetRowCount(), all + 1);
     EXPECT_GE(m_other->GetRowSet()->IndexOf(made), 0);
     EXPECT_EQ(std::to_string(m_other->GetRowSet()->GetRowCount()), SqliteText("select count(*) from " + table));
