@@ -356,6 +356,17 @@ TEST_F(DependentViewsTest, DeletedNewAndDuplicatedInvoicesReachTheOtherListAndTh
     std::erase(without, 1u);
     EXPECT_EQ(PortalRecords(), without);
 
+    // The copy is deleted from the form's portal: it leaves the list that held it.
+    ASSERT_GE(m_list->GetRowSet()->IndexOf(copy), 0);
+    const int64_t held = m_list->GetRowSet()->GetRowCount();
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPortalAmount, 1, 1));
+    ASSERT_FALSE(m_w->GetDataEntryModel().DeletePortalRow());
+    ASSERT_EQ(SqliteText("select count(*) from " + table + " where rid=" + std::to_string(copy)), "0");
+    expectShown("deleted in the portal");
+    EXPECT_EQ(m_list->GetRowSet()->IndexOf(copy), -1);
+    EXPECT_EQ(m_list->GetRowSet()->GetRowCount(), held - 1);
+    EXPECT_TRUE(PortalRecords().empty());
+
     // Showing all records, the other list takes a new record made in the list.
     ASSERT_FALSE(m_other->GetDataEntryModel().ShowAllRecords());
     Settle();
