@@ -7,6 +7,7 @@
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/PortalLayoutObject.h"
+#include "Trellis/RecordNotices.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
@@ -321,6 +322,7 @@ Error ActiveObjectBase::SaveField()
             return e;
         m_data = value;
     }
+    bool made = false;
     if (m_creatingRelated) {
         // An empty value makes no record.
         if (m_data.IsEmpty()) {
@@ -333,13 +335,17 @@ Error ActiveObjectBase::SaveField()
             return e;
         m_portalRecord = created;
         m_creatingRelated = false;
+        made = true;
     }
     if (m_portalRecord) {
         DBTableProxy related(m_owner.GetFileUser(), m_portalAlias);
         if (Error e = Error(related.SetField(m_portalRecord, m_field, m_repetition, m_data)))
             return e;
         ClearStateFlags(kModified);
-        m_owner.GetFileUser().NotifyRecordChange(related.GetTable(), m_portalRecord);
+        if (made)
+            NotifyRecordsMadeOrDeleted(m_owner, related.GetTable(), { m_portalRecord }, false);
+        else
+            m_owner.GetFileUser().NotifyRecordChange(related.GetTable(), m_portalRecord);
         return {};
     }
     TNEngineRowSet* rows = EngineRows(m_owner);

@@ -15,6 +15,7 @@
 #include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/PortalLayoutObject.h"
+#include "Trellis/RecordNotices.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
@@ -488,6 +489,7 @@ Error DataEntryModel::CreateRow()
     m_window.m_cursor = m_window.GetRowSet()->IndexOf(rid);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    NotifyRecordsMadeOrDeleted(m_window, m_window.GetLayoutTable(), { rid }, false, [](TNWindowModel& w) -> int64_t& { return w.m_cursor; });
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordCreate);
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     // The new record stays; a set answer stands for its trigger's script to run first.
@@ -530,6 +532,7 @@ Error DataEntryModel::DuplicateRow()
     m_window.m_cursor = rows->IndexOf(rid);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    NotifyRecordsMadeOrDeleted(m_window, proxy.GetTable(), { rid }, false, [](TNWindowModel& w) -> int64_t& { return w.m_cursor; });
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordCreate);
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
@@ -549,6 +552,7 @@ Error DataEntryModel::DeleteRow()
     m_window.m_cursor = count == 0 ? -1 : std::min(m_window.m_cursor, count - 1);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    NotifyRecordsMadeOrDeleted(m_window, m_window.GetLayoutTable(), { rid }, true, [](TNWindowModel& w) -> int64_t& { return w.m_cursor; });
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordDelete);
     m_window.FireLayoutTrigger(ScriptTrigger::kOnRecordLoad);
     return {};
@@ -561,12 +565,18 @@ Error DataEntryModel::DeleteFoundSet()
     AbortRecord();
     TNRowSet& rows = *m_window.GetRowSet();
     Error e;
-    while (!e && rows.GetRowCount() > 0)
-        e = rows.DeleteRow(rows.GetRowAt(rows.GetRowCount() - 1));
+    std::vector<uint64_t> deleted;
+    while (!e && rows.GetRowCount() > 0) {
+        const uint64_t rid = rows.GetRowAt(rows.GetRowCount() - 1);
+        e = rows.DeleteRow(rid);
+        if (!e)
+            deleted.push_back(rid);
+    }
     const int64_t count = rows.GetRowCount();
     m_window.m_cursor = count == 0 ? -1 : std::min(m_window.m_cursor, count - 1);
     m_window.NotifyRowCountChange();
     m_window.OnRowSelectionChange();
+    NotifyRecordsMadeOrDeleted(m_window, m_window.GetLayoutTable(), deleted, true, [](TNWindowModel& w) -> int64_t& { return w.m_cursor; });
     return e;
 }
 
@@ -588,7 +598,7 @@ Error DataEntryModel::DeletePortalRow()
     if (DBError e = records.DeleteRecord(related))
         return Error(e.Code());
     m_window.NotifyDataChange(rid);
-    m_window.GetFileUser().NotifyRecordChange(records.GetTable(), related);
+    NotifyRecordsMadeOrDeleted(m_window, records.GetTable(), { related }, true, [](TNWindowModel& w) -> int64_t& { return w.m_cursor; });
     return {};
 }
 

@@ -13,6 +13,7 @@
 #include "app/PageFormatDialog.h"
 #include "app/RecordRelookup.h"
 #include "app/TNDocPrintDialog.h"
+#include "files/OpenMgr.h"
 #include "files/SaveACopy.h"
 #include "app/ScriptMenuCommand.h"
 #include "app/ScriptState.h"
@@ -723,6 +724,12 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     if (handler == "SortByField") {
         if (target)
             ACTIVE_HandleSortCommand(*target, id);
+        return;
+    }
+    if (handler == "QuickStart") {
+        // The copies are new files: the check shows 2022 where none may be made.
+        if (OpenMgr::MayMakeNewDatabases())
+            OpenQuickStartDatabase(true);
         return;
     }
     if (handler == "HelpPage") {

@@ -80,7 +80,7 @@ const Range kTracedOnly[] = {
     { 49222, 49222 },
     { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 },
-    { 49311, 49311 }, { 49322, 49322 }, { 49332, 49364 },
+    { 49322, 49322 }, { 49332, 49364 },
     { 49369, 49369 }, { 49408, 49408 }, { 49410, 49415 }, { 49440, 49440 },
     { 50191, 50191 }, { 50205, 50208 }, { 50221, 50221 },
     { 50236, 50256 }, { 50282, 50283 }, { 50285, 50285 },
@@ -510,10 +510,13 @@ void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         TNDocWindow* doc = kind == 3 && window && Free() && session ? session->GetUI().DocWindowOf(window) : nullptr;
         const Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
         bool allowed = false;
-        if (active)
+        if (active) {
             allowed = active->HasActiveText() && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText
                 && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify) && !SCRIPT_IsPaused();
-        else if (doc && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+            // As for Other Colour: the selection may be newer than the last idle pass.
+            if (allowed)
+                doc->GetSelectionPropMgr().ReadTextProperties();
+        } else if (doc && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode)
             allowed = LayoutAccess(*doc) == int(Vireo::TNLayout::kFullAccess) && WritableFile(doc)
                 && doc->GetLayout() && doc->GetLayout()->GetObjectStore().GetSelectedCount() > 0;
         groupUI.Enable(allowed && doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextFont)->GetApplicable());
@@ -753,6 +756,8 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     if (id == 50264)
         return;
     if (id == 54284) {
+        // A script or a key can act on a selection made since the last idle pass.
+        doc->GetSelectionPropMgr().ReadTextProperties();
         const Prop* color = doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextColor);
         ui->Enable(color->GetApplicable());
         ui->SetCheck(color->GetApplicable() && !color->GetMixed()

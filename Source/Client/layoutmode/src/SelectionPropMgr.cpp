@@ -22,6 +22,7 @@
 #include "schema/CatalogChangeBroadcaster.h"
 #include "schema/ICatalogChangeListener.h"
 
+#include "Stratum/DBCatalog.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBUserAccountCatalog.h"
@@ -110,6 +111,24 @@ bool IsTextStyleCommandEnabled(const TNDocWindow& window)
 }
 
 using T = Vireo::TNStyle;
+
+// The file's number of the family the object shows its text in, its own
+// or its theme's; a family the file has no number for yet reads as mixed,
+// as the analysis adds nothing to the file.
+void AddTextFontProperty(Prop& prop, const TNDocWindow& window, const Vireo::TNLayout& layout, const LO& object)
+{
+    if (!PropTextFormatter::ShowsText(object) || (object.GetKind() == LO::kTabPanel && !object.GetContainerObject()))
+        return;
+    const auto family = Vireo::StyleObjectType::GetEffective<std::string>(object.GetStyle(), layout.GetTheme(),
+        object.GetKind(), T::kSelf, PropFormatter::ShownState(object, &window), T::kFontFamily);
+    Vireo::DBCatalog fonts(window.GetFileUser().GetFile(), Vireo::DBCatalogKeys::kFonts);
+    const Vireo::HBAbstractKey key
+        = family && !family->empty() ? fonts.FindByName(Vireo::unistring::FromUTF8(*family)) : Vireo::KUnknown;
+    const int64_t number = key == Vireo::KUnknown ? -1 : int64_t(key.GetSerialKeyValue());
+    prop.AddValueShort(number >= 0 && number <= INT16_MAX ? int16_t(number) : 0);
+    if (number < 0 || number > INT16_MAX)
+        prop.SetMixed(true);
+}
 
 // The layout's own definitions first, then its theme's, less the names the
 // layout deleted.
@@ -462,6 +481,7 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
             if (object->GetKind() == LO::kSegmentedBar)
                 ++m_buttonBarCount;
             if (type == kAnalysisAll) {
+                AddTextFontProperty(*m_props.GetProp(PropBase::kTextFont), m_window, *layout, *object);
                 if (Vireo::ParagraphStyle para; LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, para))
                     AddParagraphProperties(m_props, m_window, para, true);
                 if (PropTextFormatter::HasVerticalText(*object)) {

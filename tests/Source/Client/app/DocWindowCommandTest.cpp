@@ -855,9 +855,7 @@ TEST(DocWindowCommandTest, OpenURLAndPlaySoundActOnTheActiveFieldFromTheMenu)
 
 // Other Colour gives the edited selection the colour the dialog answers
 // (Cancel keeps it); Default Text Colour gives it black again.
-// Disabled: with the text drawn in its own style the text colour property
-// of the edited text is not applicable, so the command stays disabled.
-TEST(DocWindowCommandTest, DISABLED_OtherColourAndDefaultTextColourColourTheEditedSelection)
+TEST(DocWindowCommandTest, OtherColourAndDefaultTextColourColourTheEditedSelection)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
         constexpr Vireo::LayoutObject::Key kLastName = 4;
@@ -2771,10 +2769,9 @@ TEST(DocWindowCommandTest, LayoutSetupRunsFromTheMenuInLayoutMode)
 // A font of the Font menu goes to the edited text as the file's font
 // number, and in layout mode to the selected field, which the saved layout
 // keeps; the group's own id does nothing.
-// Disabled: the field is no longer active after the font group's own id.
-TEST(DocWindowCommandTest, DISABLED_TheFontMenuSetsTheEditedTextsAndTheSelectedFieldsFont)
+TEST(DocWindowCommandTest, TheFontMenuSetsTheEditedTextsAndTheSelectedFieldsFont)
 {
-    WithPraxisWindow([](HeadlessApp&, TNDocWindow& window) {
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
         constexpr Vireo::LayoutObject::Key kLastName = 4;
         const Vireo::FontMenuFontID serif = XFontMenu::FamilyID(u"DejaVu Serif");
         ASSERT_NE(serif, 0u) << "fonts-dejavu-core lists the family";

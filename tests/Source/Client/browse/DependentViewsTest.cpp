@@ -10,6 +10,8 @@
 #include "DesignSurface/PortalRowView.h"
 #include "DesignSurface/TabLayoutObjectView.h"
 #include "DesignSurface/TabPanelLayoutObjectView.h"
+#include "Lattice/ScrollView.h"
+#include "docwindow/ScrollerViewController.h"
 
 #include "Stratum/DBField.h"
 #include "Stratum/DBSummaryDef.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -187,6 +190,22 @@ protected:
         }
     }
 
+    // The invoices the patient form's portal shows, by record.
+    std::vector<uint64_t> PortalRecords()
+    {
+        std::vector<uint64_t> records;
+        auto* portal = dynamic_cast<PortalLayoutObjectView*>(ViewOf(kInvoicesPortal));
+        for (PortalRowView* row : portal ? portal->GetRowViewsInViewport() : std::vector<PortalRowView*> {})
+            IView::TraverseViewAndDescendants(row, [&](IView* v) {
+                auto* o = dynamic_cast<LayoutObjectView*>(v);
+                if (o && o->GetLayoutObject() && o->GetLayoutObject()->GetKey() == kPortalAmount && o->GetProxy()
+                    && o->GetPortalRow())
+                    records.push_back(o->GetPortalRow());
+            });
+        std::sort(records.begin(), records.end());
+        return records;
+    }
+
     TNDocWindow* m_list = nullptr;
     TNDocWindow* m_other = nullptr;
 };
@@ -269,4 +288,97 @@ TEST_F(DependentViewsTest, ACommittedPatientReachesTheListsRelatedFieldAndCalcul
 
     EXPECT_EQ(shownFor(kListPatient), stored) << "the related field";
     EXPECT_EQ(shownFor(kListLabel), stored + " #1") << "the unstored calculation";
+}
+
+// Records made and deleted in one list reach the other windows at once: the
+// other list's rows, summaries and running totals (a found set keeps its
+// records, a set of all records takes the new one) and the patient form's
+// portal; every changed view is marked for drawing.
+TEST_F(DependentViewsTest, DeletedNewAndDuplicatedInvoicesReachTheOtherListAndTheFormsPortal)
+{
+    const std::string table = InvoicesTableName(), amount = AmountColumn();
+    auto expectShown = [&](const char* step) {
+        SCOPED_TRACE(step);
+        Settle();
+        for (TNDocWindow* w : { m_list, m_other, m_w })
+            EXPECT_EQ(tn::test::HeadlessApp::partialRepaintDifference(*w->GetWindowController()->GetNativeWindowPtr()), "");
+        // The other list's rows are the file's records of its set, and
+        // its totals are sqlite3's over them.
+        std::vector<std::string> rids;
+        for (int64_t i = 0; i < m_other->GetRowSet()->GetRowCount(); ++i)
+            rids.push_back(std::to_string(m_other->GetRowSet()->GetRowAt(i)));
+        std::string in;
+        for (const std::string& r : rids)
+            in += (in.empty() ? "" : ",") + r;
+        EXPECT_EQ(SqliteText("select count(*) from " + table + " where rid in (" + in + ")"), std::to_string(rids.size()))
+            << "every row of the other list is a record of the file";
+        const std::string sum = "select coalesce(sum(" + amount + "),0) from " + table + " where rid in (" + in + ")";
+        const std::vector<Shown> footer = ViewsOf(*m_other, kFooterTotal);
+        ASSERT_FALSE(footer.empty());
+        EXPECT_NEAR(Number(footer.front()), Sqlite(sum), 1e-9) << "the other list's footer";
+        for (const Shown& s : ViewsOf(*m_other, kListRunning))
+            EXPECT_NEAR(Number(s), Sqlite(sum + " and rid<=" + std::to_string(s.row)), 1e-9)
+                << "running total of invoice " << s.row;
+    };
+    auto patientOf = [&](uint64_t rid) {
+        const uint64_t patient = InvoiceField(u"PatientId");
+        return SqliteText("select f" + std::to_string(patient) + " from " + table + " where rid=" + std::to_string(rid));
+    };
+    const std::vector<uint64_t> portal = PortalRecords();
+    ASSERT_NE(std::find(portal.begin(), portal.end(), 1u), portal.end()) << "the form shows the first invoice";
+
+    // A duplicate of the first invoice is the patient's too: the portal
+    // shows it; the other list's found set stays as found.
+    ASSERT_FALSE(m_list->GetDataEntryModel().SelectRow(0));
+    ASSERT_EQ(m_list->GetCurrentRecordID(), 1u);
+    ASSERT_FALSE(m_list->GetDataEntryModel().DuplicateRow());
+    const uint64_t copy = m_list->GetCurrentRecordID();
+    ASSERT_NE(copy, 1u);
+    ASSERT_EQ(patientOf(copy), patientOf(1));
+    expectShown("duplicated");
+    std::vector<uint64_t> withCopy = portal;
+    withCopy.push_back(copy);
+    std::sort(withCopy.begin(), withCopy.end());
+    EXPECT_EQ(PortalRecords(), withCopy);
+    EXPECT_EQ(m_other->GetRowSet()->GetRowCount(), kShownInvoices);
+
+    // The first invoice is deleted in the list: it leaves the other list,
+    // whose current record it was, and the portal.
+    ASSERT_FALSE(m_other->GetDataEntryModel().SelectRow(0));
+    ASSERT_FALSE(m_list->GetDataEntryModel().SelectRow(0));
+    ASSERT_FALSE(m_list->GetDataEntryModel().DeleteRow());
+    ASSERT_EQ(SqliteText("select count(*) from " + table + " where rid=1"), "0");
+    expectShown("deleted");
+    EXPECT_EQ(m_other->GetRowSet()->GetRowCount(), kShownInvoices - 1);
+    EXPECT_EQ(m_other->GetRowSet()->IndexOf(1), -1);
+    EXPECT_EQ(m_other->GetCurrentRecordID(), m_other->GetRowSet()->GetRowAt(0)) << "the next record is current";
+    std::vector<uint64_t> without = withCopy;
+    std::erase(without, 1u);
+    EXPECT_EQ(PortalRecords(), without);
+
+    // The copy is deleted from the form's portal: it leaves the list that held it.
+    ASSERT_GE(m_list->GetRowSet()->IndexOf(copy), 0);
+    const int64_t held = m_list->GetRowSet()->GetRowCount();
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPortalAmount, 1, 1));
+    ASSERT_FALSE(m_w->GetDataEntryModel().DeletePortalRow());
+    ASSERT_EQ(SqliteText("select count(*) from " + table + " where rid=" + std::to_string(copy)), "0");
+    expectShown("deleted in the portal");
+    EXPECT_EQ(m_list->GetRowSet()->IndexOf(copy), -1);
+    EXPECT_EQ(m_list->GetRowSet()->GetRowCount(), held - 1);
+    EXPECT_TRUE(PortalRecords().empty());
+
+    // Showing all records, the other list takes a new record made in the list.
+    ASSERT_FALSE(m_other->GetDataEntryModel().ShowAllRecords());
+    Settle();
+    const int64_t all = m_other->GetRowSet()->GetRowCount();
+    const auto extent = [&] { return m_other->GetScrollerViewController()->GetScrollView()->GetMaxScrollPosition().y; };
+    const double before = extent();
+    ASSERT_FALSE(m_list->GetDataEntryModel().CreateRow());
+    const uint64_t made = m_list->GetCurrentRecordID();
+    ASSERT_FALSE(m_list->GetDataEntryModel().CommitRecord());
+    expectShown("new");
+    EXPECT_GT(extent(), before) << "the other list reaches a row further";
+    EXPECT_EQ(m_other->GetRowSet()->GetRowCount(), all + 1);
+    EXPECT_GE(m_other->GetRowSet()->IndexOf(made), 0);
+    EXPECT_EQ(std::to_string(m_other->GetRowSet()->GetRowCount()), SqliteText("select count(*) from " + table));
 }

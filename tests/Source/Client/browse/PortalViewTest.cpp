@@ -14,6 +14,8 @@
 #include "DesignSurface/PortalRowView.h"
 #include "DesignSurface/TNScrollBar.h"
 #include "Lattice/CVScrollBar.h"
+#include "Lattice/ScrollView.h"
+#include "docwindow/ScrollerViewController.h"
 #include "text/TextView.h"
 #include "text/XInteractiveText.h"
 
@@ -624,6 +626,34 @@ TEST_F(CreatingPortalTest, TypingIntoTheRowAfterTheLastMakesARelatedRecord)
     m_app.keyDown("\x03", 76);
     m_app.runFor(0.05);
     EXPECT_EQ(StoredVisitsOfPatient(1).size(), after.size());
+}
+
+// A record made in the portal joins a window showing every appointment,
+// whose list grows by it at once.
+TEST_F(CreatingPortalTest, ARecordMadeInThePortalJoinsAWindowOfAllAppointments)
+{
+    TNDocWindow* list = Open(u"Appointments");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->IsMultiRowView());
+    list->UpdateWindow();
+    const int64_t all = list->GetRowSet()->GetRowCount();
+    const auto extent = [&] { return list->GetScrollerViewController()->GetScrollView()->GetMaxScrollPosition().y; };
+    const double before = extent();
+    Native().makeKeyAndOrderFront(nullptr);
+    ClickAt(PointInRow(*Portal().GetRowViewsInViewport()[2]));
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_TRUE(Active()->IsCreatingRelatedRecord());
+    Type("N1");
+    m_app.keyDown("\x03", 76);
+    m_app.runFor(0.05);
+    const uint64_t made = StoredVisitsOfPatient(1).back();
+    EXPECT_EQ(list->GetRowSet()->GetRowCount(), all + 1);
+    EXPECT_GE(list->GetRowSet()->IndexOf(made), 0);
+    list->UpdateWindow();
+    m_app.runFor(0.05);
+    EXPECT_GT(extent(), before) << "the list reaches a row further";
+    EXPECT_EQ(tn::test::HeadlessApp::partialRepaintDifference(*list->GetWindowController()->GetNativeWindowPtr()), "")
+        << "the list redraws what changed";
 }
 
 // Rows alternate from the portal's first shown row.
