@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -295,6 +296,10 @@ TEST(ExportFileSafetyTest, EveryStepOfAHostedFileThatNamesAPathOutsideAsksFirst)
         IMPEXP_Install();
         const fs::path around = OutsideFolder();
         ASSERT_FALSE(around.empty());
+        const std::unique_ptr<const fs::path, void (*)(const fs::path*)> removed(&around, [](const fs::path* p) {
+            std::error_code ec;
+            fs::remove_all(*p, ec);
+        });
         fs::copy_file(TN_PRIMARY_FILE, around / "Other.tnp12");
         std::ofstream(around / "in.tab") << "Zander\tMia\n";
         std::ofstream(around / "note.txt") << "Please call back.";
@@ -346,8 +351,6 @@ TEST(ExportFileSafetyTest, EveryStepOfAHostedFileThatNamesAPathOutsideAsksFirst)
         EXPECT_FALSE(fs::exists(around / "out.xlsx"));
         EXPECT_EQ(window.GetRowSet()->GetRowCount(), records) << "nothing imported";
         EXPECT_EQ(window.GetSession().GetWindowCount(), windows) << "nothing opened";
-        std::error_code ec;
-        fs::remove_all(around, ec);
     });
 }
 
