@@ -6,6 +6,7 @@
 #include "Stratum/HBAbstractKey.h"
 
 #include "Lattice/IImage.h"
+#include "Plinth/HeldFile.h"
 
 #include <zlib.h>
 
@@ -366,9 +367,13 @@ Error DBBinaryData::Load(const DBFileUser& user, const HBAbstractKey& key)
 
 Error DBBinaryData::AddStreamFromFile(QuadChar type, const std::string& path, const Progress& progress)
 {
+    constexpr int16_t kOpenHere = 20407;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return Error(DBErr::kFileMissing);
+    // Closing any descriptor of such a file drops the process's locks on it.
+    if (HeldFile::IsOpenHere(path))
+        return Error(kOpenHere);
     const auto total = int64_t(std::filesystem::file_size(path, ec));
     std::ifstream in(path, std::ios::binary);
     if (ec || !in)

@@ -907,7 +907,9 @@ void ScriptRuntimeBase::StartQueuedScripts()
     while (!m_queue.empty() && !IsScript()) {
         Queued q = std::move(m_queue.front());
         m_queue.pop_front();
-        CallScript(q.window, q.script, q.parameter, 0, false, q.hasState ? &q.state : nullptr, nullptr, false);
+        // No caller waits for a queued script: its failure is told here.
+        if (Error e = CallScript(q.window, q.script, q.parameter, 0, false, q.hasState ? &q.state : nullptr, nullptr, false))
+            OnFinalScriptResult(e);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "StratumFixture.h"
 
+#include "FileLocks.h"
+
 #include "Stratum/DBDamagedFile.h"
 #include "Stratum/DBFileCopy.h"
 #include "Stratum/DBLogger.h"
@@ -12,6 +14,7 @@
 #include "Stratum/HBPosition.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -568,6 +571,27 @@ TEST_P(LocalFileTest, ContainerStreamsKeepTheirOrderAlsoInFilesWrittenBefore)
     EXPECT_EQ(StreamOrder(read), "ZLIB|JPEG|FNAM|");
 }
 
+}
+
+// The open file and its log are never read into a container: reading one
+// would close a descriptor of it and so drop the engine's lock. Any other
+// file reads as before.
+TEST_P(LocalFileTest, TheOpenFileIsNotReadIntoAContainer)
+{
+    ASSERT_TRUE(tn::test::HoldsLock(getpid(), path)) << "the engine's lock";
+    const std::filesystem::path log = path.string() + "-wal";
+    ASSERT_TRUE(std::filesystem::exists(log));
+    for (const std::filesystem::path& held : { path, log }) {
+        DBBinaryData data;
+        EXPECT_EQ(data.AddStreamFromFile(QuadChar::kType_FILE, held.string()).Code(), 20407) << held;
+        EXPECT_EQ(data.GetStreamCount(), 0u) << held;
+    }
+    EXPECT_TRUE(tn::test::HoldsLock(getpid(), path)) << "the lock is kept";
+    const std::filesystem::path note = dir / "note.txt";
+    std::ofstream(note) << "abc";
+    DBBinaryData data;
+    ASSERT_FALSE(data.AddStreamFromFile(QuadChar::kType_FILE, note.string()));
+    EXPECT_EQ(*data.GetStream(DBBinaryData::Type("FILE")), (std::vector<uint8_t> { 'a', 'b', 'c' }));
 }
 
 // A copy of the open file (a hosted one is downloaded) opens with every

@@ -91,8 +91,9 @@ public:
     std::vector<uint8_t> EncodeStored() const;
     static bool DecodeStored(const uint8_t* bytes, size_t size, DBBinaryData& out);
     // Adds the file's bytes as a stream of the type, deflated for kType_ZLIB;
-    // 100 when the file cannot be read, 1 when the progress answers stop
-    // (nothing is added then).
+    // 100 when the file cannot be read, 1 when the progress answers stop,
+    // 20407 for a file this process holds open (a database file or its log,
+    // whose locks a read would drop); nothing is added then.
     Error AddStreamFromFile(QuadChar type, const std::string& path, const Progress& progress = {});
     // The stream types in stored order.
     const std::vector<StreamType>& GetStreamOrder() const { return m_order; }

@@ -155,6 +155,8 @@ public:
     virtual void OnDebugCleanup() {}
     virtual bool OnStepCheck() { return false; }
     virtual void OnSetLastError(const Error& error) { (void)error; }
+    // A script started from the queue (a trigger's, or one asked for while
+    // another ran) ended with the error: no caller is left to show it.
     virtual void OnFinalScriptResult(const Error& error) { (void)error; }
     virtual void CheckError(Error& error) { (void)error; }
     virtual bool SpecifyRecordNumber(int64_t& number) { (void)number; return true; }

@@ -6,6 +6,7 @@
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
 #include "app/TNCustomMenusDirector.h"
+#include "browse/ContainerFileCommands.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacApp.h"
@@ -101,6 +102,9 @@ Vireo::Error OpenFile(DSScriptRuntimeBase& runtime, const Step& step)
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec))
             continue;
+        if (window)
+            if (Vireo::Error e = FLTR_CheckStepPath(*window, path))
+                return e;
         Vireo::DBError error;
         if (CTNNovaApp::OpenDatabaseWindow(path, error, {}, {}, false, false))
             return {};

@@ -1,9 +1,13 @@
 #include "browse/CUDRecentFindsListData.h"
 
+#include "app/TNAppFileUser.h"
+
 #include "browse/RecentFindsDialogExpert.h"
 #include "browse/RecentFindsManager.h"
 #include "browse/SavedFindsManager.h"
 #include "framework/XResString.h"
+
+#include "Trellis/TNWindowModel.h"
 
 #include <string>
 
@@ -16,12 +20,18 @@ constexpr int16_t kCustomNameMark = 2714;
 
 CUDRecentFindsListData::CUDRecentFindsListData(RecentFindsDialogExpert& expert) : m_expert(expert) {}
 
+size_t CUDRecentFindsListData::PositionOfRow(int row) const
+{
+    return row >= 0 && size_t(row) < m_positions.size() ? m_positions[size_t(row)] : size_t(-1);
+}
+
 Vireo::unistring CUDRecentFindsListData::GetItemText(int row, int column) const
 {
     const RecentFindsManager::List& list = m_expert.GetManager().GetObjectList();
-    if (row < 0 || size_t(row) >= list.size() || !list[size_t(row)])
+    const size_t at = PositionOfRow(row);
+    if (at >= list.size() || !list[at])
         return {};
-    const RecentFindObject& find = *list[size_t(row)];
+    const RecentFindObject& find = *list[at];
     switch (column) {
     case 0: {
         ClientUserDataObject::FindKey key;
@@ -44,7 +54,15 @@ Vireo::unistring CUDRecentFindsListData::GetItemText(int row, int column) const
 void CUDRecentFindsListData::RebuildList()
 {
     DeleteAllItems();
-    SetItemCount(int(m_expert.GetManager().GetObjectList().size()));
+    // The file's recents are every account's: the list shows only those
+    // whose values the account may read, as the finds menu offers them.
+    m_positions.clear();
+    const RecentFindsManager::List& list = m_expert.GetManager().GetObjectList();
+    auto* file = dynamic_cast<TNAppFileUser*>(&m_expert.GetWindow().GetFileUser());
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] && file && RecentFindsManager::MayReadRecent(*file, *list[i]))
+            m_positions.push_back(i);
+    SetItemCount(GetRowCount());
     Sort(100 + int(GetSortOrder()), 1, 0);
     NotifyDependents(kListRowsRebuilt);
     RedrawAllItems();

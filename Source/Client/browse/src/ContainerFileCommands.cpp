@@ -310,6 +310,14 @@ Vireo::Error FLTR_CheckStepPath(TNDocWindow& window, const fs::path& path)
     return {};
 }
 
+Vireo::Error FLTR_CheckStepFile(TNDocWindow& window, const std::vector<fs::path>& candidates)
+{
+    std::error_code ec;
+    const auto found = std::find_if(candidates.begin(), candidates.end(),
+        [&](const fs::path& p) { return fs::is_regular_file(p, ec); });
+    return found == candidates.end() ? Vireo::Error() : FLTR_CheckStepPath(window, *found);
+}
+
 namespace {
 
 // The file a step names: the first of its paths that exists, relative to

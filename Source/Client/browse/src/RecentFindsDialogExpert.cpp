@@ -69,12 +69,13 @@ bool RecentFindsDialogExpert::DoModifyAdvancedOptionsDialog(Vireo::TNWindowModel
 bool RecentFindsDialogExpert::ManageButtonAction(Vireo::TNWindowModel&, int button, CMacListCtrl& list)
 {
     if (button == kButtonA) {
-        std::vector<size_t> rows;
+        std::vector<size_t> positions;
         for (long row = list.GetNextSelection(-1); row >= 0; row = list.GetNextSelection(row))
-            rows.push_back(size_t(row));
-        if (rows.empty())
+            if (const size_t at = m_list.PositionOfRow(int(row)); at != size_t(-1))
+                positions.push_back(at);
+        if (positions.empty())
             return false;
-        m_manager.RemoveObjects(std::move(rows));
+        m_manager.RemoveObjects(std::move(positions));
         m_list.RebuildList();
         return true;
     }
@@ -90,6 +91,6 @@ bool RecentFindsDialogExpert::EnableManageButton(int button, const CMacListCtrl&
     if (button == kButtonA)
         return list.GetSelectedCount() > 0;
     if (button == kButtonB)
-        return !m_manager.GetObjectList().empty();
+        return m_list.GetRowCount() > 0;
     return false;
 }

@@ -390,13 +390,18 @@ bool RecentFindsManager::RecentIsRelevant(Vireo::TNWindowModel& window, const Re
 {
     if (!SavedFindsManager::RequestIsRelevant(window, find.GetDisplayFilterPtr()))
         return false;
-    // The file's recents are every account's: each is offered only what
-    // it may read, the values its requests name included.
     TNAppFileUser* file = AppFile(window);
+    return file && MayReadRecent(*file, find);
+}
+
+// The file's recents are every account's: each is offered only what it may
+// read, the values its requests name included.
+bool RecentFindsManager::MayReadRecent(TNAppFileUser& file, const RecentFindObject& find)
+{
     Vireo::DBRequestCursor requests;
     uint64_t alias = 0;
-    return file && RetrieveRecent(find, *file, requests, alias)
-        && SavedFindsManager::MayReadEveryField(*file, alias, requests);
+    return !SavedFindsManager::AccessError(file) && RetrieveRecent(find, file, requests, alias)
+        && SavedFindsManager::MayReadEveryField(file, alias, requests);
 }
 
 bool RecentFindsManager::InterestedInThisCommand(uint32_t id) const

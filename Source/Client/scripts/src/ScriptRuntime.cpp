@@ -181,6 +181,13 @@ void ScriptRuntime::OnSetLastError(const Vireo::Error&)
     m_stepCheckPause = false;
 }
 
+// A refused step of a trigger's script shows its message as a step of a
+// script run from a menu does.
+void ScriptRuntime::OnFinalScriptResult(const Vireo::Error& error)
+{
+    TNError::HandleError(TNError(MapError(error)));
+}
+
 void ScriptRuntime::NotifyDialogModeDocWindowChanged()
 {
     m_changeSubject.Notify();

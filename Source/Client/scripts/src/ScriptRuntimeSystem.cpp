@@ -7,6 +7,7 @@
 #include "app/ClientUserDataDirector.h"
 #include "app/Globals.h"
 #include "app/TNFileConverter.h"
+#include "browse/ContainerFileCommands.h"
 #include "dialogs/TNError.h"
 #include "dialogs/UserCancel.h"
 #include "docwindow/TNDocWindow.h"
@@ -163,7 +164,10 @@ Vireo::Error ScriptRuntime::DoSendAEvent()
     } else {
         exec.text = step->GetTextData(kEventText);
     }
-    return AESendExternal(window, exec, GetPathList(*step, window->GetFileUser().GetFile().GetPath()));
+    const std::vector<std::filesystem::path> paths = GetPathList(*step, window->GetFileUser().GetFile().GetPath());
+    if (Vireo::Error e = FLTR_CheckStepFile(*window, paths))
+        return e;
+    return AESendExternal(window, exec, paths);
 }
 
 Vireo::Error ScriptRuntime::GetDirectory()

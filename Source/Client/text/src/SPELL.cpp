@@ -10,6 +10,7 @@
 #include "framework/XResString.h"
 #include "framework/XSound.h"
 
+#include "Plinth/ReplacingFile.h"
 #include "Plinth/UnicodeCategory.h"
 
 #include <unicode/uloc.h>
@@ -329,10 +330,8 @@ bool SPELL_IsFileInPath(SpellManager::DictPath& path, DictType type)
 
 bool SPELL_WriteUserDictionaryHeader(const std::string& path)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(kSpellUserDictionaryHeader, sizeof kSpellUserDictionaryHeader);
-    out.flush();
-    return bool(out);
+    Vireo::ReplacingFile out(path);
+    return out.Open() && out.Write(kSpellUserDictionaryHeader, sizeof kSpellUserDictionaryHeader) && out.Commit();
 }
 
 void SPELL_Init()

@@ -5,8 +5,10 @@
 #include "SqliteCli.h"
 
 #include "app/AppCommand.h"
+#include "dialogs/CTNAlert.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "framework/XURL.h"
+#include "importexport/IMPEXP.h"
 
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSSavePanel.h"
@@ -16,6 +18,7 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNScript.h"
+#include "Trellis/TNScriptCatalog.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -77,6 +81,27 @@ fs::path WithPhoto(TNDocWindow& window)
     EXPECT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
     EXPECT_FALSE(RunStep(window, 56, kNamesFile, "image:green.png"));
     return folder;
+}
+
+// A fresh folder outside the temporary one and the user's documents: below
+// the build folder, unless that lies below the temporary one (a clone in
+// /tmp), else below /var/tmp. Empty when none could be made.
+fs::path OutsideFolder()
+{
+    std::error_code ec;
+    const fs::path temp = fs::weakly_canonical(fs::temp_directory_path(ec));
+    auto below = [](const fs::path& p, const fs::path& base) {
+        return fs::weakly_canonical(p).string().rfind(base.string(), 0) == 0;
+    };
+    const fs::path base = below(fs::current_path(), temp) ? fs::path("/var/tmp") : fs::current_path();
+    const std::string pattern = (base / "hosted-out-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data()))
+        return {};
+    const fs::path made = name.data();
+    EXPECT_FALSE(below(made, temp)) << made << " is below " << temp;
+    return made;
 }
 
 }
@@ -210,20 +235,9 @@ TEST(ExportFileSafetyTest, AHostedFilesStepsReachOutsideTheUsersFoldersOnlyWhenA
         const fs::path folder = WithPhoto(window);
         fs::create_directory(folder / "Letters");
         std::error_code ec;
-        const fs::path temp = fs::weakly_canonical(fs::temp_directory_path(ec));
-        // A folder outside the temporary one: the build folder, unless it
-        // lies below it (a clone in /tmp), else /var/tmp.
-        auto below = [](const fs::path& p, const fs::path& base) {
-            return fs::weakly_canonical(p).string().rfind(base.string(), 0) == 0;
-        };
-        const fs::path base = below(fs::current_path(), temp) ? fs::path("/var/tmp") : fs::current_path();
-        const std::string pattern = (base / "hosted-out-XXXXXX").string();
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        ASSERT_NE(mkdtemp(name.data()), nullptr) << pattern;
-        const fs::path around = name.data(), outside = around / "out";
+        const fs::path around = OutsideFolder(), outside = around / "out";
+        ASSERT_FALSE(around.empty());
         fs::create_directory(outside);
-        ASSERT_NE(fs::weakly_canonical(outside).string().rfind(temp.string(), 0), 0u) << "not below " << temp;
         std::system(("convert -size 4x4 xc:red '" + (outside / "red.png").string() + "'").c_str());
         auto host = Vireo::MakeRefCounted<Vireo::DBHostConnection>();
         host->hostName = u"db.example.org";
@@ -270,6 +284,73 @@ TEST(ExportFileSafetyTest, AHostedFilesStepsReachOutsideTheUsersFoldersOnlyWhenA
         EXPECT_FALSE(RunStep(window, 132, kNamesFile, "Letters/../local.png"));
         EXPECT_TRUE(fs::exists(folder / "local.png"));
         fs::remove_all(around, ec);
+    });
+}
+
+// Every step of a hosted file that names a file on this machine outside
+// the user's folders asks before it writes, reads, opens or hands it on;
+// declined, the step ends cancelled and nothing is done.
+TEST(ExportFileSafetyTest, EveryStepOfAHostedFileThatNamesAPathOutsideAsksFirst)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        IMPEXP_Install();
+        const fs::path around = OutsideFolder();
+        ASSERT_FALSE(around.empty());
+        const std::unique_ptr<const fs::path, void (*)(const fs::path*)> removed(&around, [](const fs::path* p) {
+            std::error_code ec;
+            fs::remove_all(*p, ec);
+        });
+        fs::copy_file(TN_PRIMARY_FILE, around / "Other.tnp12");
+        std::ofstream(around / "in.tab") << "Zander\tMia\n";
+        std::ofstream(around / "note.txt") << "Please call back.";
+        auto host = Vireo::MakeRefCounted<Vireo::DBHostConnection>();
+        host->hostName = u"db.example.org";
+        window.GetFileUser().SetHostConnection(host);
+        ASSERT_FALSE(window.GotoLayout(1));
+        const int64_t records = window.GetRowSet()->GetRowCount();
+        const size_t windows = window.GetSession().GetWindowCount();
+        Vireo::ScriptRuntimeBase* runtime = window.GetScriptRuntime();
+        ASSERT_NE(runtime, nullptr);
+
+        constexpr uint16_t kFileSetting = 1, kPathList = Vireo::TNScriptStep::kPathList;
+        const struct {
+            const char* step;
+            int16_t id;
+            uint16_t setting;
+            fs::path file;
+        } cases[] = {
+            { "Export Records", 36, kFileSetting, around / "out.tab" },
+            { "Save Records as Excel", 143, kFileSetting, around / "out.xlsx" },
+            { "Import Records", 35, kPathList, around / "in.tab" },
+            { "Import Records, its file named the older way", 35, kFileSetting, around / "in.tab" },
+            { "Open File", 33, kPathList, around / "Other.tnp12" },
+            { "Send Event", 57, kPathList, around / "note.txt" },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.step);
+            auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+            script->SetName(Vireo::unistring::FromUTF8(c.step));
+            Vireo::TNScriptStep& step = script->GetSteps().emplace_back(c.id);
+            step.optionBits = Vireo::TNScriptStep::kWithoutDialog;
+            step.SetTextData(c.setting, Vireo::unistring::FromUTF8(c.file.string()));
+            ASSERT_FALSE(window.GetFileUser().GetScriptCatalog().AddScript(script));
+            sAlert.ClearLastRequest();
+            headless.answerModal({ NSAlertSecondButtonReturn, 0, nullptr });
+            EXPECT_EQ(runtime->CallScript(&window, script->GetKey(), {}, 0, false, nullptr, nullptr, false).Code(), 1)
+                << "declined";
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "asked";
+            NSModalAnswers::clear();
+            if (!sAlert.GetLastRequest().has_value()) {
+                ADD_FAILURE() << "no question";
+                continue;
+            }
+            EXPECT_NE(sAlert.GetLastRequest()->params[0].ToUTF8().find(c.file.string()), std::string::npos)
+                << "the question names the path: " << sAlert.GetLastRequest()->params[0].ToUTF8();
+        }
+        EXPECT_FALSE(fs::exists(around / "out.tab"));
+        EXPECT_FALSE(fs::exists(around / "out.xlsx"));
+        EXPECT_EQ(window.GetRowSet()->GetRowCount(), records) << "nothing imported";
+        EXPECT_EQ(window.GetSession().GetWindowCount(), windows) << "nothing opened";
     });
 }
 

@@ -1498,6 +1498,73 @@ TEST(RecentFindsTest, TheRecentFindsDialogsShowTheRecentsAndEmptyTheListOnlyOnOK
     });
 }
 
+// The managing dialog lists the recents the finds menu would offer by
+// their fields: the front desk sees neither the invoice find nor its row,
+// and deleting the rows it sees leaves the find it cannot see in the file.
+TEST(RecentFindsTest, ManageListsOnlyTheRecentsTheAccountMayRead)
+{
+    WithPraxis([](const std::filesystem::path& path, TNDocWindow& w) {
+        Vireo::DBSchema& schema = w.GetFileUser().GetSchema();
+        const uint64_t invoices = schema.FindTableAlias(u"Invoices");
+        const uint64_t amount = schema.FindField(schema.GetAliasTable(invoices), u"Amount");
+        ASSERT_NE(amount, 0u);
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kFindMode));
+        Vireo::DBRequestCursor requests;
+        auto& request = requests.AddRequest();
+        request.Add(Field(w, u"LastName"), u"Hoffmann");
+        request.Add(amount, u"84.6", 1, invoices);
+        w.GetDataEntryModel().GetFindRequests() = requests;
+        w.GetControlMgr().ContinueButton(false, false, false);
+        ASSERT_EQ(Names(w).size(), 2u);
+        const std::string billed = Names(w).back();
+        ASSERT_GT(Perform(w, { { u"LastName", "Hoffmann" } }), 0);
+        ASSERT_EQ(Names(w), (std::vector<std::string> { "Becker", billed, "Hoffmann" }));
+        Close(w);
+
+        std::vector<std::string> listed;
+        const auto listThenCancel = Answer([&](NSWindow* window) {
+            listed = Cells(window, 130, 2);
+            Click(window, 2);
+        });
+        const struct {
+            const char16_t* account;
+            const char16_t* password;
+            std::vector<std::string> listed;
+        } cases[] = {
+            { u"Clinician", u"therapist", { "Becker", billed, "Hoffmann" } },
+            { u"Front Desk", u"reception", { "Becker", "Hoffmann" } },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(unistring(c.account).ToUTF8());
+            TNDocWindow* again = Reopen(path, c.account, c.password);
+            ASSERT_NE(again, nullptr);
+            NSModalAnswers::push(listThenCancel);
+            Recents(*again).DoManageDialog(*again);
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            EXPECT_EQ(listed, c.listed);
+            Close(*again);
+        }
+
+        TNDocWindow* desk = Reopen(path, u"Front Desk", u"reception");
+        ASSERT_NE(desk, nullptr);
+        std::string emptyEnabled;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            Table(window, 130)->selectRowIndexes({ 1 }, false);
+            Click(window, 140);
+            listed = Cells(window, 130, 2);
+            emptyEnabled = Enabled(window, { 141 });
+            Click(window, 1);
+        }));
+        Recents(*desk).DoManageDialog(*desk);
+        EXPECT_EQ(listed, (std::vector<std::string> { "Becker" }));
+        EXPECT_EQ(emptyEnabled, "1");
+        EXPECT_EQ(Names(*desk), (std::vector<std::string> { "Becker", billed })) << "the row shown was deleted";
+        Close(*desk);
+        NSModalAnswers::clear();
+    });
+}
+
 // A saved or recent find chosen while leaving the active field must first
 // run a trigger script is not performed then, but once the runtime
 // performs the captured action.

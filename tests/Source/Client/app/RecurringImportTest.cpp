@@ -184,7 +184,8 @@ TEST(RecurringImportTest, TheNewTablesLayoutImportsItsFileAgain)
 }
 
 // The front desk's set deletes no record: entering the layout of a
-// recurring import as the front desk leaves the file its records.
+// recurring import as the front desk is refused with the access message,
+// and the file keeps its records.
 TEST(RecurringImportTest, AnAccountThatDeletesNothingEntersTheLayoutAndTheRecordsStay)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
@@ -215,6 +216,8 @@ TEST(RecurringImportTest, AnAccountThatDeletesNothingEntersTheLayoutAndTheRecord
         sAlert.ClearLastRequest();
         ASSERT_FALSE(desk->GotoLayout(imported));
         desk->GetFileUser().GetScriptRuntime()->OnIdle();
+        ASSERT_TRUE(sAlert.GetLastRequest().has_value()) << "the refusal is shown";
+        EXPECT_EQ(sAlert.GetLastRequest()->params[0], Vireo::DBResource::GetResourceString(129, 1196));
         EXPECT_EQ(desk->GetLayoutKey(), imported);
         EXPECT_EQ(tn::test::Cli(path, rows, true), "2") << "no record deleted, none added";
     });

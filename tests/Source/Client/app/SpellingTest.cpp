@@ -40,9 +40,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -787,6 +790,36 @@ TEST(SpellingTest, SelectDictionariesStoresTheChosenMainAndANewUserDictionary)
         EXPECT_TRUE(SPELL_GetChecker()->IsMainDictionaryLoaded()) << "the new main dictionary is loaded";
         EXPECT_TRUE(SPELL_GetChecker()->CheckWord(u"Krankenhaus", false));
     });
+}
+
+// A new user dictionary over an old one that cannot be written whole (the
+// disk full after a few bytes) says so and leaves the old file and no other
+// in its folder; written whole, it replaces the old one.
+TEST(SpellingTest, ANewUserDictionaryThatCannotBeWrittenKeepsTheOldOne)
+{
+    tn::test::TempDir dir;
+    const std::filesystem::path file = dir / "Clinic.upr";
+    const std::string old = std::string(kSpellUserDictionaryHeader, 46) + "Krankenhaus\nPhysiotherapie\n";
+    std::ofstream(file, std::ios::binary) << old;
+    auto contents = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            out.push_back(entry.path().filename().string());
+        return out;
+    };
+    {
+        tn::test::FileSizeLimit limit(10);
+        EXPECT_FALSE(SPELL_WriteUserDictionaryHeader(file.string()));
+    }
+    EXPECT_EQ(contents(), old);
+    EXPECT_EQ(names(), std::vector<std::string> { "Clinic.upr" });
+    EXPECT_TRUE(SPELL_WriteUserDictionaryHeader(file.string()));
+    EXPECT_EQ(contents(), std::string(kSpellUserDictionaryHeader, 46));
+    EXPECT_EQ(names(), std::vector<std::string> { "Clinic.upr" });
 }
 
 TEST(SpellingPanelsTest, LongPathsShowTheirTailAfterAnEllipsis)

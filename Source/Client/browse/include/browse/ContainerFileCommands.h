@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 class DSScriptRuntimeBase;
 class TNDocWindow;
@@ -45,6 +46,9 @@ Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* ste
 // file on a host may reach beyond the user's documents and the temporary
 // folder only once the user agrees, and never by "..".
 Vireo::Error FLTR_CheckStepPath(TNDocWindow& window, const std::filesystem::path& path);
+// The same for the file a step reads from its candidates: the first that
+// is a file; none such is not checked (the step reports it missing).
+Vireo::Error FLTR_CheckStepFile(TNDocWindow& window, const std::vector<std::filesystem::path>& candidates);
 
 // The script steps Insert Picture (56), Insert File (131), Export Field
 // Contents (132), Insert PDF (158) and Insert Audio/Video (159).

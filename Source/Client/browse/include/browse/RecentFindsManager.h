@@ -77,6 +77,9 @@ public:
     void ClearListsForFile(bool deleteFinds);
     // Whether the window's account may see the recent and it fits the layout.
     static bool RecentIsRelevant(Vireo::TNWindowModel& window, const RecentFindObject& find);
+    // Whether the file's account may read the recent's values: the file's
+    // and every field its requests name.
+    static bool MayReadRecent(TNAppFileUser& file, const RecentFindObject& find);
 
     const List& GetObjectList() const { return m_list; }
     const std::vector<int64_t>& GetMenuIDs() const { return m_menuIDs; }

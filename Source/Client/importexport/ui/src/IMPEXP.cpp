@@ -1,6 +1,7 @@
 #include "importexport/IMPEXP.h"
 
 #include "importexport/CExportMapDialog.h"
+#include "browse/ContainerFileCommands.h"
 #include "dialogs/TNError.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "files/CExportAccViewModel.h"
@@ -225,11 +226,15 @@ void ReportBadStyleSheet(const Vireo::TNXMLExportProfile& profile)
     TNError::HandleError(TNError(kBadXML));
 }
 
-bool StepFile(TNDocWindow& window, const Vireo::TNScriptStep& step, std::filesystem::path& path)
+// The file an export step writes: the one it names, or the one the user
+// picks in the panel (cancelled: 1).
+Vireo::Error StepFile(TNDocWindow& window, const Vireo::TNScriptStep& step, std::filesystem::path& path)
 {
     path = StepPath(window, step);
     const bool dialog = !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog);
-    return !(dialog || path.filename().empty()) || AskExportFile(path);
+    if (dialog || path.filename().empty())
+        return AskExportFile(path) ? Vireo::Error() : Vireo::Error(kCancelled);
+    return FLTR_CheckStepPath(window, path);
 }
 
 // The layout's field objects of its own table, each field once, with the
@@ -331,6 +336,8 @@ Vireo::Error GetExcelOptions(TNDocWindow& window, const Vireo::TNScriptStep* ste
     }
     const bool withoutDialog = bits & Vireo::TNScriptStep::kWithoutDialog;
     if (const std::filesystem::path named = step ? StepPath(window, *step) : std::filesystem::path(); !named.empty()) {
+        if (Vireo::Error e = FLTR_CheckStepPath(window, named))
+            return e;
         options.openAutomatically = (bits & kExcelOpenAutomatically) ? 1 : 0;
         options.createEmail = (bits & kExcelCreateEmail) ? 1 : 0;
         path = named;
@@ -480,8 +487,8 @@ Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo:
     if (!window)
         return Vireo::Error(kNoDataAccess);
     std::filesystem::path path;
-    if (!StepFile(*window, step, path))
-        return Vireo::Error(kCancelled);
+    if (Vireo::Error e = StepFile(*window, step, path))
+        return e;
     Vireo::QuadChar type = IMPEXP_ExportTypeOf(path);
     Vireo::unistring typeName = step.GetTextData(kTypeSetting);
     if (!typeName.empty() && !TypeOfName(typeName.ToUTF8(), type))
@@ -513,6 +520,9 @@ Vireo::Error IMPEXP_ExportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo:
             return Vireo::Error(kCancelled);
         if (!ProfileStyleSheet(profile, window->GetFileUser().GetFile().GetPath(), &runtime, options))
             return Vireo::Error(Vireo::TNExportManager::kBadStyleSheet);
+        if (!options.styleSheet.empty())
+            if (Vireo::Error e = FLTR_CheckStepPath(*window, options.styleSheet))
+                return e;
     }
     return IMPEXP_ExportFoundSet(*window, path, type, options);
 }
@@ -582,6 +592,8 @@ Vireo::Error IMPEXP_ImportRecordsStep(DSScriptRuntimeBase& runtime, const Vireo:
         return manager.Run(type);
     }
     const std::filesystem::path path = StepPath(*window, step);
+    if (Vireo::Error e = FLTR_CheckStepPath(*window, path))
+        return e;
     Vireo::TNImportManager manager(window->GetFileUser());
     const Vireo::TNLayout* layout = window->GetLayout().get();
     manager.GetImportOptions().table

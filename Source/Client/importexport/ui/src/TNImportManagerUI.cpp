@@ -11,6 +11,7 @@
 #include "importexport/TNImportODBCUI.h"
 #include "importexport/TNImportXMLUI.h"
 #include "importexport/TNImportMapDialog.h"
+#include "browse/ContainerFileCommands.h"
 #include "dialogs/TNError.h"
 #include "Plinth/Task.h"
 #include "dialogs/TNTaskHandler.h"
@@ -799,6 +800,12 @@ Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const V
     });
     if (found == files.end() && !odbc)
         return Vireo::Error(kFileMissing);
+    if (!odbc)
+        if (Vireo::Error e = FLTR_CheckStepPath(window, *found))
+            return e;
+    if (!styleSheet.empty())
+        if (Vireo::Error e = FLTR_CheckStepPath(window, styleSheet))
+            return e;
     TNImportManagerUI import(window);
     if (odbc) {
         auto profile = std::make_unique<Vireo::TNODBCConnProfile>();

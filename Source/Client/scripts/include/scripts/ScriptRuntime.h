@@ -115,6 +115,7 @@ public:
     // Scans the control structure of the script, as a save does.
     Vireo::Error LinkSteps(Vireo::TNScript& script) override;
     void OnSetLastError(const Vireo::Error& error) override;
+    void OnFinalScriptResult(const Vireo::Error& error) override;
     bool IsStepCheckPaused() const { return m_stepCheckPause; }
     // The values a closed file's scripts used leave the data viewer.
     void OnCloseFile(Vireo::TNFileUser& file) override;

@@ -60,6 +60,8 @@ std::string SPELL_GetDefaultUserDictionaryDir();
 bool SPELL_IsFileInPath(SpellManager::DictPath& path, DictType type);
 // The user dictionary's first bytes.
 extern const char kSpellUserDictionaryHeader[46];
+// A new user dictionary of the header alone; a file there is replaced only
+// once the new one is written whole, else kept as it was (false).
 bool SPELL_WriteUserDictionaryHeader(const std::string& path);
 
 bool SPELL_MainDictSpecified(TNDocWindow* window);
