@@ -1559,7 +1559,12 @@ TEST(RecentFindsTest, ManageListsOnlyTheRecentsTheAccountMayRead)
         Recents(*desk).DoManageDialog(*desk);
         EXPECT_EQ(listed, (std::vector<std::string> { "Becker" }));
         EXPECT_EQ(emptyEnabled, "1");
-        EXPECT_EQ(Names(*desk), (std::vector<std::string> { "Becker", billed })) << "the row shown was deleted";
+        // The hidden find stays; its name is made for the account that
+        // loads it, so it may read "<No Access>" in place of the amount.
+        const std::vector<std::string> kept = Names(*desk);
+        ASSERT_EQ(kept.size(), 2u) << "the row shown was deleted";
+        EXPECT_EQ(kept[0], "Becker");
+        EXPECT_EQ(kept[1].rfind("Hoffmann and ", 0), 0u) << kept[1];
         Close(*desk);
         NSModalAnswers::clear();
     });
