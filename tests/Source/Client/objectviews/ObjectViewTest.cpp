@@ -2035,6 +2035,40 @@ TEST_F(ObjectViewTest, HoverAndPressChangeAnOptionItemsBox)
     }
 }
 
+// The carrier's drop-down arrow: the classic look draws its separator and
+// arrow only where the field has a right border (or focus, or active
+// borders); the modern look always draws the arrow.
+TEST_F(ObjectViewTest, AClassicDropDownWithoutARightBorderDrawsNoArrow)
+{
+    using S = Vireo::TNStyle;
+    struct Case {
+        const char* theme;
+        float border;
+        bool arrow;
+    };
+    const Case cases[] = { { "Classic", 1, true }, { "Classic", 0, false }, { "Enlightened", 1, true },
+        { "Enlightened", 0, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.theme) + " border " + std::to_string(c.border));
+        TearDown();
+        SetUp();
+        Open(u"Patient Form");
+        ASSERT_FALSE(m_window->GetLayout()->OnThemeChange(c.theme));
+        auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(12));
+        field.SetDisplayType(Vireo::FieldLayoutObject::kDropDownList);
+        field.GetStyle().local.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { c.border, S::Length::kPoints });
+        Build();
+        auto* view = dynamic_cast<FieldTextView*>(View(12));
+        ASSERT_TRUE(view && view->GetIconView());
+        auto surface = Render(720, 300);
+        const IconBlockView& icon = *view->GetIconView();
+        Rect box = icon.ConvertRectToView(icon.GetBounds(), m_layoutView.get());
+        // Inside the box, clear of the field's own border.
+        box.Inset(2, 2);
+        EXPECT_EQ(DarkPixels(surface->s, box) > 3, c.arrow) << DarkPixels(surface->s, box);
+    }
+}
+
 // The icon geometry of drop-down arrows and calendars in their icon box.
 TEST(IconBlockViewGeometry, ArrowsAndCalendarsSitInTheirBoxByTheLineHeight)
 {

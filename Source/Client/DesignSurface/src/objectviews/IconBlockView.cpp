@@ -235,7 +235,7 @@ bool IconBlockView::GetOverrideColor(const LayoutObjectView& owner, const IBlock
     const FLO* object = FieldOf(owner);
     const uint8_t display = object ? object->GetDisplayType() : uint8_t(FLO::kEditBox);
     const bool pressedClassic = icon.defaultAppearance && owner.GetState() == S::kPressed
-        && (display == FLO::kDropDownList || display == 6);
+        && (display == FLO::kDropDownList || display == FLO::kPopupMenu);
     switch (icon.type) {
     case kClassicMark:
     case kClassicMarkToo:
