@@ -138,13 +138,17 @@ bool LayoutView::OnHookedEvent(IView* target, const IEvent& event)
         return true;
     if ((!press && event.GetType() != IEvent::kScrollWheel) || !target || !target->IsDescendantOf(this))
         return false;
-    // A view that claims the event takes it from the one in front of it: a
-    // press on a text object over an enterable field enters the field.
+    // A view that claims the event takes it from an object in front of it:
+    // a press on a text object over an enterable field enters the field.
+    // Views that belong to no object keep their events.
+    LayoutObjectView* front = OwningObjectView(target);
+    if (!front)
+        return false;
     IView* claimant = EventPriorityViewVisitor(event).FindClaimingView(target, this);
     if (!claimant || claimant == target)
         return false;
     // Within one object its own parts sort the event out.
-    if (LayoutObjectView* owner = OwningObjectView(claimant); owner && owner == OwningObjectView(target))
+    if (OwningObjectView(claimant) == front)
         return false;
     if (press)
         EventSystem::Get().RedirectMouseCapture(target, claimant);
