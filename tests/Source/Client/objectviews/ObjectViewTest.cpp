@@ -1798,9 +1798,12 @@ TEST_F(ObjectViewTest, FieldWhoseTextStartsBelowThePageBreakIsHiddenForThePage)
 
 TEST_F(ObjectViewTest, ListsMenusAndCalendarsShowTheirIcon)
 {
-    for (const char* svg : { Vireo::FieldLayoutObject::kDropDownArrowSVG, Vireo::FieldLayoutObject::kCalendarSVG,
-             Vireo::FieldLayoutObject::kUpArrowSVG })
+    using FLO = Vireo::FieldLayoutObject;
+    for (const char* svg : { FLO::kDropDownArrowSVG, FLO::kCalendarSVG, FLO::kUpArrowSVG, FLO::kClassicXSVG,
+             FLO::kRadioSVG, FLO::kModernCheckSVG, FLO::kModernXSVG }) {
         EXPECT_NE(IconBlockView::GetSVGImage(svg), nullptr) << svg;
+        EXPECT_EQ(IconBlockView::GetSVGImage(svg), IconBlockView::GetSVGImage(std::string(svg))) << "parsed once";
+    }
     EXPECT_EQ(IconBlockView::GetSVGImage("<svg"), nullptr);
     Open(u"Patient Form");
     Build();
