@@ -16,6 +16,9 @@ const TNStyle::Value* BaseStyleConverter::Resolve(TNStyle::Property p) const
     if (const TNStyle* named = m_theme.GetNamedStyle(m_style.styleName, m_kind))
         if (const auto* v = Lookup(*named, p))
             return v;
+    if (const TNStyle* control = m_controlType ? m_theme.FindKindStyle(m_controlType) : nullptr)
+        if (const auto* v = Lookup(*control, p))
+            return v;
     if (const auto* v = Lookup(m_theme.GetKindStyle(m_kind), p))
         return v;
     const TNStyle& def = m_theme.GetKindStyle(0);
@@ -26,7 +29,8 @@ const TNStyle::Value* BaseStyleConverter::Resolve(TNStyle::Property p) const
 
 const TNStyle::Value* BaseStyleConverter::ResolveSide(TNStyle::Property side, TNStyle::Property all) const
 {
-    for (const TNStyle* s : { &m_style.local, m_theme.GetNamedStyle(m_style.styleName, m_kind), &m_theme.GetKindStyle(m_kind) }) {
+    for (const TNStyle* s : { &m_style.local, m_theme.GetNamedStyle(m_style.styleName, m_kind),
+             m_controlType ? m_theme.FindKindStyle(m_controlType) : nullptr, &m_theme.GetKindStyle(m_kind) }) {
         if (!s)
             continue;
         if (const auto* v = Lookup(*s, side))

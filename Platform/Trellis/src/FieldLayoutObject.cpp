@@ -1,4 +1,5 @@
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNStyle.h"
 
 namespace Vireo {
 
@@ -37,6 +38,28 @@ bool FieldLayoutObject::SetKindAttribute(std::string_view name, std::string_view
     if (name == "keyboardType") return LayoutAttr::ToIntOf(value, m_keyboardType, 0, 255);
     if (name == "labelKey") return LayoutAttr::ToIntOf(value, m_labelKey, 0, 4294967295LL);
     return false;
+}
+
+}
+
+namespace Vireo {
+
+uint8_t FieldLayoutObject::GetControlStyleType() const
+{
+    switch (m_display) {
+    case kDropDownList:
+        return TNStyle::kFieldDropDownList;
+    case kPopupMenu:
+        return TNStyle::kFieldPopUpMenu;
+    case kCheckBoxSet:
+        return TNStyle::kFieldCheckboxSet;
+    case kRadioButtonSet:
+        return TNStyle::kFieldRadioButtonSet;
+    case kCalendar:
+        return TNStyle::kFieldDropDownCalendar;
+    default:
+        return TNStyle::kFieldEditBox;
+    }
 }
 
 }

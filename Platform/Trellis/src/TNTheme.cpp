@@ -119,6 +119,30 @@ S TabPanel(S panel)
     return panel;
 }
 
+// The icon component of a field's control style: its icon type, and in the
+// modern theme a box of its own around the check marks.
+S FieldIcon(const char* iconType, bool box, bool radio)
+{
+    S s;
+    s.Set(S::kIcon, S::kNormal, S::kIconType, std::string(iconType));
+    s.Set(S::kIcon, S::kChecked, S::kIconType, std::string(iconType));
+    if (!box)
+        return s;
+    s.Set(S::kIcon, S::kNormal, S::kUseDefaultAppearance, std::string("false"));
+    if (!radio && std::string(iconType) != "6")
+        return s;
+    s.Set(S::kIcon, S::kNormal, S::kBackgroundColor, Rgb(255, 255, 255));
+    s.Set(S::kIcon, S::kNormal, S::kBorderColor, Rgb(96, 102, 112));
+    s.Set(S::kIcon, S::kNormal, S::kBorderWidth, Pt(1));
+    s.Set(S::kIcon, S::kNormal, S::kBorderRadius, Pt(radio ? 100 : 2));
+    s.Set(S::kIcon, S::kNormal, S::kTextColor, Rgb(51, 51, 51));
+    s.Set(S::kIcon, S::kHover, S::kBorderColor, Rgb(64, 128, 230));
+    s.Set(S::kIcon, S::kPressed, S::kBorderColor, Rgb(40, 90, 170));
+    s.Set(S::kIcon, S::kPressed, S::kBackgroundColor, Rgb(214, 228, 250));
+    s.Set(S::kIcon, S::kNormal, S::kWidth, Pt(12));
+    return s;
+}
+
 // Layout-object kinds as the layout numbers them.
 enum : uint8_t {
     kField = 1, kText = 2, kGraphic = 3, kLine = 4, kRect = 5, kRoundRect = 6, kOval = 7, kPortal = 9, kButton = 10,
@@ -178,6 +202,14 @@ RefCountedObjPtr<TNTheme> Build(bool classic)
         for (uint8_t k : { kLine, kRect, kRoundRect, kOval })
             theme->SetKindStyle(k, Boxed(S::kNoColor, Rgb(150, 150, 150), 1, k == kRoundRect ? 8.f : 0.f, 0));
     }
+    // Lists and menus show the arrow, calendars the calendar; check boxes
+    // the classic cross or the modern tick, radio buttons their dot.
+    const bool box = !classic;
+    theme->SetKindStyle(S::kFieldDropDownList, FieldIcon("2", box, false));
+    theme->SetKindStyle(S::kFieldPopUpMenu, FieldIcon("2", box, false));
+    theme->SetKindStyle(S::kFieldDropDownCalendar, FieldIcon("3", box, false));
+    theme->SetKindStyle(S::kFieldCheckboxSet, FieldIcon(classic ? "4" : "6", box, false));
+    theme->SetKindStyle(S::kFieldRadioButtonSet, FieldIcon("5", box, true));
     theme->SetKindStyle(kSlide, Boxed(S::kNoColor, S::kNoColor, 0, 0, 0));
     theme->SetKindStyle(kSlidePanel, Boxed(S::kNoColor, S::kNoColor, 0, 0, 0));
     theme->SetKindStyle(kExternal, Boxed(Rgb(255, 255, 255), Rgb(128, 128, 128), 1, 0, 0));
@@ -201,6 +233,12 @@ const TNStyle& TNTheme::GetKindStyle(uint8_t kind) const
     static const TNStyle empty;
     auto def = m_kinds.find(0);
     return def != m_kinds.end() ? def->second : empty;
+}
+
+const TNStyle* TNTheme::FindKindStyle(uint8_t kind) const
+{
+    auto it = m_kinds.find(kind);
+    return it == m_kinds.end() ? nullptr : &it->second;
 }
 
 const TNStyle* TNTheme::GetNamedStyle(const std::string& name) const

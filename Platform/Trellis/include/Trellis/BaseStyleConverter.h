@@ -11,8 +11,9 @@ namespace Vireo {
 class BaseStyleConverter {
 public:
     BaseStyleConverter(const ObjectStyle& style, const TNTheme& theme, uint8_t kind, TNStyle::Component component,
-        TNStyle::State state)
-        : m_style(style), m_theme(theme), m_kind(kind), m_component(component), m_state(state) {}
+        TNStyle::State state, uint8_t controlType = 0)
+        : m_style(style), m_theme(theme), m_kind(kind), m_component(component), m_state(state),
+          m_controlType(controlType) {}
 
     const TNStyle::Value* Resolve(TNStyle::Property p) const;
     // A side's or corner's own value where the lookup meets it before the
@@ -35,6 +36,9 @@ private:
     uint8_t m_kind;
     TNStyle::Component m_component;
     TNStyle::State m_state;
+    // A field's control style type (TNStyle::kFieldEditBox…): the theme's
+    // style of that type comes before the kind's.
+    uint8_t m_controlType;
 };
 
 }

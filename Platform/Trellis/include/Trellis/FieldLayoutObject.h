@@ -74,6 +74,8 @@ public:
     bool ShowsInteractiveContent() const { return m_fieldFlags & kInteractiveContent; }
     // Drop-down lists, pop-up menus and calendars show an icon at their right end.
     bool HasIcon() const { return m_display == kDropDownList || m_display == kPopupMenu || m_display == kCalendar; }
+    // The style type of the field's control style (TNStyle::kFieldEditBox…).
+    uint8_t GetControlStyleType() const;
 
     // The icons, as SVG documents of a 10 by 10 box.
     static constexpr const char* kDropDownArrowSVG
@@ -82,6 +84,19 @@ public:
     static constexpr const char* kUpArrowSVG
         = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
           "<path d=\"M1 7 L9 7 L5 2 Z\"/></svg>";
+    // The marks of checked options, recoloured by their style (class tn_fill).
+    static constexpr const char* kClassicXSVG
+        = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+          "<path class=\"tn_fill\" d=\"M1 2 L2 1 L5 4 L8 1 L9 2 L6 5 L9 8 L8 9 L5 6 L2 9 L1 8 L4 5 Z\"/></svg>";
+    static constexpr const char* kRadioSVG
+        = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+          "<circle class=\"tn_fill\" cx=\"5\" cy=\"5\" r=\"2.5\"/></svg>";
+    static constexpr const char* kModernCheckSVG
+        = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+          "<path class=\"tn_fill\" d=\"M1.5 5 L2.7 3.8 L4.2 5.3 L7.8 1.7 L9 2.9 L4.2 7.7 Z\"/></svg>";
+    static constexpr const char* kModernXSVG
+        = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+          "<path class=\"tn_fill\" d=\"M2 3 L3 2 L5 4 L7 2 L8 3 L6 5 L8 7 L7 8 L5 6 L3 8 L2 7 L4 5 Z\"/></svg>";
     static constexpr const char* kCalendarSVG
         = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
           "<path d=\"M1 1 L9 1 L9 3 L1 3 Z M1 4 L3 4 L3 6 L1 6 Z M4 4 L6 4 L6 6 L4 6 Z M7 4 L9 4 L9 6 L7 6 Z M1 7 L3 7 L3 9 L1 9 Z M4 7 L6 7 L6 9 L4 9 Z\"/></svg>";

@@ -26,6 +26,8 @@ public:
 
     const TNStyle& GetKindStyle(uint8_t kind) const;
     void SetKindStyle(uint8_t kind, TNStyle s) { m_kinds[kind] = std::move(s); }
+    // The style set for exactly this kind or type; null when none is.
+    const TNStyle* FindKindStyle(uint8_t kind) const;
     // Named styles of the theme that objects may refer to.
     const TNStyle* GetNamedStyle(const std::string& name) const;
     void SetNamedStyle(const std::string& name, TNStyle s) { m_named[name] = std::move(s); }

@@ -4,6 +4,7 @@
 #include "DesignSurface/CSSBoxRenderer.h"
 #include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/DSResources.h"
+#include "DesignSurface/EventPriorityViewVisitor.h"
 #include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutObjectView.h"
@@ -15,6 +16,7 @@
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/StyleValues.h"
 #include "text/IPageBreakFunctor.h"
+#include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsText.h"
@@ -113,14 +115,45 @@ void LayoutView::TakeModeChangedFlag()
     m_modeChanged = false;
 }
 
-bool LayoutView::OnHookedEvent(IView*, const IEvent& event)
+namespace {
+
+LayoutObjectView* OwningObjectView(IView* view)
 {
-    if (!m_window || m_window->GetUserMode() != Vireo::DataEntryView::kBrowseMode)
+    for (IView* v = view; v; v = v->GetParent())
+        if (auto* object = dynamic_cast<LayoutObjectView*>(v))
+            return object;
+    return nullptr;
+}
+
+}
+
+bool LayoutView::OnHookedEvent(IView* target, const IEvent& event)
+{
+    if (!m_window)
         return false;
+    const bool press = event.GetType() == IEvent::kMouseDown;
     // A secondary click in browse mode needs the right to the context menu.
-    if (event.GetType() != IEvent::kMouseDown || static_cast<const IMouseEvent&>(event).button != 1)
+    if (press && m_window->GetUserMode() == Vireo::DataEntryView::kBrowseMode
+        && static_cast<const IMouseEvent&>(event).button == 1 && !m_window->GetFileUser().HasAccess(kContextMenuAccess))
+        return true;
+    if ((!press && event.GetType() != IEvent::kScrollWheel) || !target || !target->IsDescendantOf(this))
         return false;
-    return !m_window->GetFileUser().HasAccess(kContextMenuAccess);
+    // A view that claims the event takes it from an object in front of it:
+    // a press on a text object over an enterable field enters the field.
+    // Views that belong to no object keep their events.
+    LayoutObjectView* front = OwningObjectView(target);
+    if (!front)
+        return false;
+    IView* claimant = EventPriorityViewVisitor(event).FindClaimingView(target, this);
+    if (!claimant || claimant == target)
+        return false;
+    // Within one object its own parts sort the event out.
+    if (OwningObjectView(claimant) == front)
+        return false;
+    if (press)
+        EventSystem::Get().RedirectMouseCapture(target, claimant);
+    IView::PassEventToView(claimant, event);
+    return true;
 }
 
 void LayoutView::SetPlainTextStyle(std::unique_ptr<IGraphicsTextStyle> style)

@@ -28,10 +28,10 @@ StyleValues::Length ToLength(const Vireo::TNStyle::Length& l)
 }
 
 StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo::TNTheme& theme, uint8_t kind,
-    Vireo::TNStyle::Component component, Vireo::TNStyle::State state)
+    Vireo::TNStyle::Component component, Vireo::TNStyle::State state, uint8_t controlType)
 {
     using P = Vireo::TNStyle;
-    Vireo::BaseStyleConverter c(style, theme, kind, component, state);
+    Vireo::BaseStyleConverter c(style, theme, kind, component, state, controlType);
     StyleValues v;
     Vireo::TNStyle::Color bg = c.GetColor(P::kBackgroundColor);
     v.backgroundColor = ToColor(bg);
@@ -94,7 +94,7 @@ StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo:
         v.shadow.spread = ToLength(first.spread);
         v.shadow.inset = first.inset;
     }
-    Vireo::BaseStyleConverter icon(style, theme, kind, P::kIcon, state);
+    Vireo::BaseStyleConverter icon(style, theme, kind, P::kIcon, state, controlType);
     v.iconColor = ToColor(icon.GetColor(P::kTextColor));
     std::string align = c.GetText(P::kTextAlign);
     v.textAlign = align == "center" ? 2 : align == "right" ? 3 : align == "justify" ? 4 : 1;

@@ -499,10 +499,13 @@ void ActiveObjectView::MouseInActive(LayoutObjectView* view, const IEvent* event
 
 void ActiveObjectView::TearDownActiveView(LayoutObjectView* old, const IEvent* event, bool resignOld)
 {
+    // The field shows the lines that were in sight while it was edited.
+    const int32_t firstLine = m_activeText->HasInteractiveText() ? m_activeText->GetFirstVisibleLine() : -1;
     if (resignOld)
         old->ResignActive(event);
     SetVisible(false);
     NeedsDisplay();
+    m_activeText->SetScrolledField(nullptr);
     m_activeText->EndInteractiveText();
     RemoveAllChildren();
     if (LayoutObjectBehavior* behavior = old->GetBehavior())
@@ -518,6 +521,8 @@ void ActiveObjectView::TearDownActiveView(LayoutObjectView* old, const IEvent* e
     m_boundary = nullptr;
     if (!old->IsInOrphanedHierarchy())
         old->DoSetObjectVisible(false);
+    if (auto* field = dynamic_cast<FieldTextView*>(old); field && firstLine >= 0)
+        field->ScrollTextTo(firstLine * field->GetTextLineHeight());
 }
 
 void ActiveObjectView::MakeActiveView(LayoutObjectView* view, const IEvent* event, bool resignOld)
@@ -597,6 +602,7 @@ void ActiveObjectView::MoveTextIntoClone(const IEvent* event)
 {
     auto* field = dynamic_cast<FieldTextView*>(m_clone.get());
     m_activeText->SetVerticalScrollbar(field ? field->GetScrollBar() : nullptr);
+    m_activeText->SetScrolledField(field && field->GetScrollBar() ? field : nullptr);
     m_activeText->SetLayoutObjectView(m_source.get());
     m_clone->SetTextView(nullptr);
     m_activeText->ClearCurrentInteractiveText();

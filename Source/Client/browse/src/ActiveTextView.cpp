@@ -4,12 +4,14 @@
 #include "browse/ActiveObjectView.h"
 
 #include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "DesignSurface/TNScrollBar.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/TextDataFetchRequest.h"
 #include "docwindow/IActiveTextViewDelegate.h"
 #include "docwindow/TNDocWindow.h"
+#include "Lattice/CVScrollBar.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
@@ -19,7 +21,10 @@
 #include "text/TextContentView.h"
 #include "text/TextView.h"
 #include "text/XInteractiveText.h"
+#include "text/XTextModel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -89,6 +94,79 @@ void ActiveTextView::SetVerticalScrollbar(TNScrollBar* bar) { m_scrollBar = bar;
 
 TNScrollBar* ActiveTextView::GetVerticalScrollbar() const { return m_scrollBar.get(); }
 
+void ActiveTextView::SetScrolledField(FieldTextView* field)
+{
+    if (FieldTextView* old = m_scrolledField.get(); old && old != field)
+        old->SetEditedTextScroller(nullptr);
+    m_scrolledField = field;
+    if (!field)
+        return;
+    const IView::ViewID self = GetViewID();
+    field->SetEditedTextScroller([self](int32_t part, double lines) {
+        if (auto* view = dynamic_cast<ActiveTextView*>(IView::ViewByIDIfExists(self)))
+            view->ScrollByPart(part, lines);
+    });
+    SyncScrollBar();
+}
+
+namespace {
+
+// One line of the edited text: it is laid out in the layout view's text style.
+Vireo::Coord EditedLineHeight(const ActiveObjectView* owner)
+{
+    const Vireo::Coord line = owner ? FieldTextView::TextLineHeight(owner->GetLayoutView()) : 0;
+    return line > 0 ? line : 1;
+}
+
+}
+
+void ActiveTextView::SyncScrollBar()
+{
+    FieldTextView* field = m_scrolledField.get();
+    if (!field || !m_text)
+        return;
+    int32_t max = 0, current = 0;
+    m_text->GetModel().GetScrollCoordinates(max, current);
+    field->ShowEditedTextScroll(m_text->GetScrollOffset(), max, m_textView->GetFrame().height);
+}
+
+void ActiveTextView::ScrollByPart(int32_t part, double lines)
+{
+    if (!m_text)
+        return;
+    int32_t max = 0, current = 0;
+    m_text->GetModel().GetScrollCoordinates(max, current);
+    const double line = EditedLineHeight(m_activeObjectView);
+    const double page = std::max(line, m_textView->GetFrame().height - line);
+    const double now = m_text->GetScrollOffset();
+    double target = now;
+    switch (part) {
+    case CVScrollBar::kEndArrow: target = now + line; break;
+    case CVScrollBar::kStartArrow: target = now - line; break;
+    case CVScrollBar::kPageAfter: target = now + page; break;
+    case CVScrollBar::kPageBefore: target = now - page; break;
+    case CVScrollBar::kThumb:
+        if (TNScrollBar* bar = GetVerticalScrollbar())
+            target = bar->GetValue() * max;
+        break;
+    case FieldTextView::kWheelPart: target = now + lines * line; break;
+    default: return;
+    }
+    // Whole lines, within the text.
+    target = std::clamp(std::round(target / line) * line, 0.0, double(max));
+    if (target != now)
+        m_text->Internal_ScrollDelta(int32_t(target) - int32_t(now));
+    SyncScrollBar();
+    m_textView->ForceUpdate();
+}
+
+int32_t ActiveTextView::GetFirstVisibleLine() const
+{
+    if (!m_text)
+        return 0;
+    return int32_t(std::lround(m_text->GetScrollOffset() / EditedLineHeight(m_activeObjectView)));
+}
+
 const ActiveObject* ActiveTextView::GetActiveObject() const
 {
     return m_activeObjectView ? m_activeObjectView->GetActiveObject() : nullptr;
@@ -111,6 +189,7 @@ void ActiveTextView::BeginInteractiveText(XText* text, bool hold, const Vireo::C
         interactive->Activate();
     UpdatePlaceholder({ 0, 0, GetFrame().width, GetFrame().height });
     m_textView->ForceUpdate();
+    SyncScrollBar();
 }
 
 void ActiveTextView::EndInteractiveText()
@@ -179,6 +258,7 @@ void ActiveTextView::TextMayHaveChanged()
     if (m_text && active && active->IsConcealed())
         m_text->EnableMaskText(true);
     m_textView->ForceUpdate();
+    SyncScrollBar();
 }
 
 bool ActiveTextView::Automation_IsPassword() const

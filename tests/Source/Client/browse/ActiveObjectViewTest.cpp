@@ -29,6 +29,7 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TextLayoutObject.h"
 #include "text/XInteractiveText.h"
 
 namespace {
@@ -459,6 +460,33 @@ TEST_F(ActiveObjectViewTest, AnIndentDraggedOnTheTextRulerReachesTheEditedText)
     m_w->UpdateWindow();
     EXPECT_FALSE(m_w->IsTextRulerEnabled());
     EXPECT_FALSE(ruler.IsActiveRuler());
+}
+
+// Text objects placed over Last name and over nothing, in front of what
+// lies below them.
+class EventPriorityTest : public tn::test::BrowseWindowTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        Vireo::LayoutObjectStore& store = form.GetObjectStore();
+        for (auto [bounds, key] : { std::pair { Vireo::XRect { 82, 200, 98, 300 }, &m_overField },
+                 std::pair { Vireo::XRect { 200, 450, 220, 600 }, &m_alone } }) {
+            auto note = std::make_unique<Vireo::TextLayoutObject>();
+            note->SetBounds(bounds);
+            note->SetText(u"Note");
+            ASSERT_FALSE(store.AddObject(std::move(note), Vireo::LayoutObject::kNoObjectKey, key));
+        }
+    }
+    Vireo::LayoutObject::Key m_overField = 0, m_alone = 0;
+};
+
+TEST_F(EventPriorityTest, APressOnATextObjectOverAFieldEntersTheFieldAndOverNothingEntersNone)
+{
+    Click(m_alone);
+    EXPECT_EQ(Active(), nullptr) << "nothing lies below the lone text";
+    Click(m_overField);
+    ASSERT_NE(Active(), nullptr) << "the field below the text takes the press";
+    EXPECT_EQ(Active()->GetObjectKey(), kLastName);
 }
 
 }

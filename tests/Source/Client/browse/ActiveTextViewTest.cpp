@@ -5,12 +5,16 @@
 #include "browse/ActiveObjectView.h"
 #include "browse/ActiveTextView.h"
 #include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/TNScrollBar.h"
 #include "docwindow/ActiveTextInterface.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TNTextInputContext.h"
 #include "docwindow/TopLevelViewMacIMESupport.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
+#include "Lattice/CVScrollBar.h"
 #include "Lattice/IEvent.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
 #include "text/XInteractiveText.h"
 
 #include "Trellis/FieldLayoutObject.h"
@@ -246,6 +250,89 @@ TEST_F(ConcealedFieldTest, TakesRomanInputOnlyAndStaysMasked)
     Click(kLastName);
     EXPECT_EQ(Locales(), before) << "leaving the field gives the input sources back";
     EXPECT_FALSE(Text().Automation_IsPassword());
+}
+
+// The insurance number shown three lines tall with a scroll bar, holding
+// thirty lines.
+class EditedScrollBarTest : public ActiveTextTest {
+protected:
+    static constexpr Vireo::LayoutObject::Key kNumber = 10;
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        auto& field = static_cast<Vireo::FieldLayoutObject&>(*form.GetObjectStore().GetObject(kNumber));
+        field.SetBounds(Vireo::XRect { 150, 160, 198, 400 });
+        field.SetFieldFlags(field.GetFieldFlags() | Vireo::FieldLayoutObject::kVerticalScrollBar);
+    }
+    void StoreLines(int count)
+    {
+        Vireo::unistring value;
+        for (int i = 1; i <= count; ++i)
+            value += Vireo::unistring::FromUTF8((i > 1 ? "\r" : "") + ("line " + std::to_string(i)));
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t alias = schema.FindTableAlias(u"Patients");
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(),
+            schema.FindField(schema.GetAliasTable(alias), u"SocialInsuranceNumber"), 1, Vireo::DBData::Text(value)));
+        m_w->UpdateWindow();
+    }
+    void Press(TNScrollBar& bar, int32_t part)
+    {
+        const Vireo::CoordRect r = bar.GetPartRect(part);
+        ASSERT_FALSE(r.IsEmpty()) << "part " << part;
+        IMouseButtonDownEvent down;
+        down.location = { r.left + r.width / 2, r.top + r.height / 2 };
+        IMouseButtonUpEvent up;
+        up.location = down.location;
+        bar.OnMouseDown(&down);
+        bar.OnMouseUp(&up);
+    }
+};
+
+TEST_F(EditedScrollBarTest, TheBarFollowsTheEditedTextScrollsItAndTheFieldKeepsTheLinesInSight)
+{
+    StoreLines(30);
+    Click(kNumber);
+    ASSERT_NE(Active(), nullptr);
+    TNScrollBar* bar = Text().GetVerticalScrollbar();
+    ASSERT_NE(bar, nullptr) << "the edited field shows its bar";
+    XInteractiveText& text = *Active()->GetText();
+    ASSERT_EQ(text.GetString().ToUTF8().substr(0, 6), "line 1");
+    EXPECT_GT(bar->GetKnobProportion(), 0);
+    EXPECT_LT(bar->GetKnobProportion(), 1) << "three lines of thirty in sight";
+
+    // The caret at the end scrolls the text, and the bar follows.
+    text.SetSelection(text.GetLength(), text.GetLength());
+    Type("0");
+    m_w->UpdateWindow();
+    ASSERT_GT(text.GetScrollOffset(), 0);
+    EXPECT_GT(bar->GetValue(), 0.9);
+    const int32_t last = Text().GetFirstVisibleLine();
+    EXPECT_GE(last, 26);
+
+    // The arrows scroll the edited text a line; so does the wheel over the bar.
+    Press(*bar, CVScrollBar::kStartArrow);
+    EXPECT_EQ(Text().GetFirstVisibleLine(), last - 1);
+    const double up = bar->GetValue();
+    EXPECT_LT(up, 1);
+    Press(*bar, CVScrollBar::kEndArrow);
+    EXPECT_EQ(Text().GetFirstVisibleLine(), last);
+    EXPECT_GT(bar->GetValue(), up);
+    IScrollWheelEvent wheel;
+    wheel.deltaY = 2;
+    bar->OnScrollWheel(&wheel);
+    const int32_t shown = Text().GetFirstVisibleLine();
+    EXPECT_EQ(shown, last - 2);
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8().substr(0, 6), "line 1") << "scrolling edits nothing";
+
+    // Left, the field shows the same lines.
+    m_app.keyDown("\x03", 76);
+    m_app.runFor(0.05);
+    m_w->UpdateWindow();
+    ASSERT_EQ(Active(), nullptr);
+    auto* field = dynamic_cast<FieldTextView*>(ViewOf(kNumber));
+    ASSERT_NE(field, nullptr);
+    ASSERT_GT(field->GetTextLineHeight(), 0);
+    EXPECT_EQ(std::lround(field->GetTextScroll() / field->GetTextLineHeight()), shown);
 }
 
 }

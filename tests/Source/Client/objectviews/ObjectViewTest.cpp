@@ -27,6 +27,8 @@
 #include "DesignSurface/MultiRowViewBuilder.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/NovaLayoutObjectViewFactory.h"
+#include "DesignSurface/OptionFieldLayoutObjectView.h"
+#include "DesignSurface/OptionItemController.h"
 #include "DesignSurface/PartsView.h"
 #include "DesignSurface/RenderStyle.h"
 #include "DesignSurface/SearchGlassView.h"
@@ -81,6 +83,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -1792,9 +1798,12 @@ TEST_F(ObjectViewTest, FieldWhoseTextStartsBelowThePageBreakIsHiddenForThePage)
 
 TEST_F(ObjectViewTest, ListsMenusAndCalendarsShowTheirIcon)
 {
-    for (const char* svg : { Vireo::FieldLayoutObject::kDropDownArrowSVG, Vireo::FieldLayoutObject::kCalendarSVG,
-             Vireo::FieldLayoutObject::kUpArrowSVG })
+    using FLO = Vireo::FieldLayoutObject;
+    for (const char* svg : { FLO::kDropDownArrowSVG, FLO::kCalendarSVG, FLO::kUpArrowSVG, FLO::kClassicXSVG,
+             FLO::kRadioSVG, FLO::kModernCheckSVG, FLO::kModernXSVG }) {
         EXPECT_NE(IconBlockView::GetSVGImage(svg), nullptr) << svg;
+        EXPECT_EQ(IconBlockView::GetSVGImage(svg), IconBlockView::GetSVGImage(std::string(svg))) << "parsed once";
+    }
     EXPECT_EQ(IconBlockView::GetSVGImage("<svg"), nullptr);
     Open(u"Patient Form");
     Build();
@@ -1812,6 +1821,322 @@ TEST_F(ObjectViewTest, ListsMenusAndCalendarsShowTheirIcon)
                 field->GetIconView()->GetFrame().left);
         }
     }
+}
+
+namespace {
+
+// The colour of a pixel as red, green, blue.
+std::array<int, 3> RGB(cairo_surface_t* s, int x, int y)
+{
+    const uint32_t p = OpaquePixel(s, x, y);
+    return { int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF) };
+}
+
+bool Near(const std::array<int, 3>& c, int r, int g, int b, int within = 24)
+{
+    return std::abs(c[0] - r) <= within && std::abs(c[1] - g) <= within && std::abs(c[2] - b) <= within;
+}
+
+// How many pixels of the box are darker than mid grey.
+int DarkPixels(cairo_surface_t* s, const Rect& r)
+{
+    int n = 0;
+    for (int y = int(r.top); y < int(r.Bottom()); ++y)
+        for (int x = int(r.left); x < int(r.Right()); ++x) {
+            const auto c = RGB(s, x, y);
+            n += c[0] + c[1] + c[2] < 3 * 128;
+        }
+    return n;
+}
+
+// The ink an independent renderer gives the SVG at the size, 0 to 255 a
+// pixel; empty when it cannot run.
+std::vector<int> ReferenceCoverage(const char* svg, int w, int h, const std::filesystem::path& dir)
+{
+    const char* tool = std::getenv("TN_RSVG_CONVERT");
+    if (!tool || !*tool || std::string(tool).find("NOTFOUND") != std::string::npos)
+        return {};
+    const auto in = dir / "mark.svg", out = dir / "mark.png";
+    {
+        FILE* f = std::fopen(in.c_str(), "w");
+        if (!f)
+            return {};
+        std::fputs(svg, f);
+        std::fclose(f);
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string ws = std::to_string(w), hs = std::to_string(h);
+        execl(tool, tool, "-w", ws.c_str(), "-h", hs.c_str(), "-f", "png", "-o", out.c_str(), in.c_str(),
+            static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    cairo_surface_t* image = cairo_image_surface_create_from_png(out.c_str());
+    std::vector<int> coverage;
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(image) == w) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                coverage.push_back(int(OpaquePixel(image, x, y) >> 24));
+    }
+    cairo_surface_destroy(image);
+    return coverage;
+}
+
+}
+
+// The carrier field of the patient form (AOK stored) as a check-box or
+// radio-button set, drawn in the layout's theme: each mark is the theme's
+// box or classic outline, and the theme's mark shows only while checked.
+TEST_F(ObjectViewTest, OptionMarksShowTheThemesBoxAndItsMarkOnlyWhileChecked)
+{
+    using FLO = Vireo::FieldLayoutObject;
+    using Item = OptionItemController;
+    struct Case {
+        const char* theme;
+        uint8_t display;
+        const char* svg;            // the checked mark
+        double size;                // the mark's side; 0 for the letters' ascent
+        std::array<int, 3> outline; // the colour of the box's edge
+        std::array<int, 3> mark;    // the colour of the checked mark
+    };
+    const Case cases[] = {
+        { "Enlightened", FLO::kCheckBoxSet, FLO::kModernCheckSVG, 12, { 96, 102, 112 }, { 51, 51, 51 } },
+        { "Enlightened", FLO::kRadioButtonSet, FLO::kRadioSVG, 12, { 96, 102, 112 }, { 51, 51, 51 } },
+        { "Classic", FLO::kCheckBoxSet, FLO::kClassicXSVG, 0, { 0, 0, 0 }, { 0, 0, 0 } },
+        { "Classic", FLO::kRadioButtonSet, FLO::kRadioSVG, 0, { 0, 0, 0 }, { 0, 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.theme) + (c.display == FLO::kCheckBoxSet ? " check boxes" : " radio buttons"));
+        TearDown();
+        SetUp();
+        Open(u"Patient Form");
+        ASSERT_FALSE(m_window->GetLayout()->OnThemeChange(c.theme));
+        auto& field = static_cast<FLO&>(*Store().GetObject(12));
+        field.SetDisplayType(c.display);
+        field.SetBounds(Vireo::XRect { 200, 160, 240, 400 });
+        Build();
+        auto* view = dynamic_cast<OptionFieldLayoutObjectView*>(View(12));
+        ASSERT_NE(view, nullptr);
+        // The items are measured in the text style the first rendering sets.
+        Render(720, 300);
+        view->CalculateOptionLayout(view->GetHostBounds());
+        auto surface = Render(720, 300);
+        ASSERT_GE(view->GetItems().size(), 2u);
+        const Item& checked = *view->GetItems().at(0);
+        const Item& unchecked = *view->GetItems().at(1);
+        ASSERT_TRUE(checked.IsChecked());
+        ASSERT_FALSE(unchecked.IsChecked());
+        const Vireo::CoordPoint origin = view->ConvertPointToView({ 0, 0 }, m_layoutView.get());
+        auto markOf = [&](const Item& item) {
+            Rect r = item.GetMarkRect();
+            r.Offset(origin.x + item.GetFrame().left, origin.y + item.GetFrame().top);
+            return r;
+        };
+        const Rect on = markOf(checked), off = markOf(unchecked);
+        if (c.size > 0) {
+            EXPECT_EQ(on.width, c.size);
+            EXPECT_EQ(on.height, c.size);
+        } else {
+            EXPECT_GT(on.width, 6);
+            EXPECT_EQ(on.width, on.height);
+        }
+        EXPECT_EQ(on.left, checked.GetFrame().left + origin.x + 1) << "the mark starts a point into its item";
+        EXPECT_LE(on.Right() - origin.x, checked.GetTextLeft() + checked.GetFrame().left) << "the text follows the mark";
+        // The outline: the middle of the box's left edge.
+        for (const Rect& r : { on, off }) {
+            const auto edge = RGB(surface->s, int(r.left), int(r.top + r.height / 2));
+            EXPECT_TRUE(Near(edge, c.outline[0], c.outline[1], c.outline[2], 60))
+                << edge[0] << "," << edge[1] << "," << edge[2];
+        }
+        // Inside an unchecked box nothing is drawn; a checked one holds the mark.
+        Rect inside = off;
+        inside.Inset(std::round(off.width / 4), std::round(off.height / 4));
+        EXPECT_EQ(DarkPixels(surface->s, inside), 0) << "an unchecked item shows only its box";
+        Rect markArea = on;
+        markArea.Inset(std::round(on.width / 4), std::round(on.height / 4));
+        EXPECT_GT(DarkPixels(surface->s, markArea), 2) << "a checked item shows its mark";
+        const auto centre = RGB(surface->s, int(on.left + on.width / 2), int(on.top + on.height / 2));
+        EXPECT_TRUE(Near(centre, c.mark[0], c.mark[1], c.mark[2], 90)) << centre[0] << "," << centre[1] << "," << centre[2];
+        // The mark's pixels agree with an independent rendering of its SVG at
+        // the mark's size, within the SVG corpus's tolerance.
+        const double inset = std::round(on.width / 8);
+        Rect glyph = on;
+        glyph.Inset(inset, inset);
+        if (c.display == FLO::kCheckBoxSet && c.size > 0)
+            glyph.height = glyph.width = std::min(glyph.width, glyph.height);
+        const int w = int(glyph.width), h = int(glyph.height);
+        const std::vector<int> reference = ReferenceCoverage(c.svg, w, h, m_dir.path());
+        if (reference.empty())
+            continue;
+        // A radio button's outline runs round the dot's box: only the circle
+        // inside it is compared.
+        const bool radio = c.display == FLO::kRadioButtonSet;
+        int over = 0, compared = 0;
+        double total = 0;
+        const int background = 255, ink = c.mark[0];
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (radio && std::hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0) > w / 2.0 - 1)
+                    continue;
+                ++compared;
+                const auto p = RGB(surface->s, int(glyph.left) + x, int(glyph.top) + y);
+                const int expected = background - (background - ink) * reference[size_t(y * w + x)] / 255;
+                const int diff = std::abs(p[0] - expected);
+                over += diff > 48;
+                total += diff;
+            }
+        ASSERT_GT(compared, 0);
+        EXPECT_LE(double(over) / compared, 0.01 + 1e-9) << over << " of " << compared;
+        EXPECT_LE(total / compared, 12.0);
+    }
+}
+
+// Hover and press reach the item's mark: the modern box takes the theme's
+// hover border and pressed fill.
+TEST_F(ObjectViewTest, HoverAndPressChangeAnOptionItemsBox)
+{
+    using FLO = Vireo::FieldLayoutObject;
+    using Item = OptionItemController;
+    Open(u"Patient Form");
+    auto& field = static_cast<FLO&>(*Store().GetObject(12));
+    field.SetDisplayType(FLO::kCheckBoxSet);
+    field.SetBounds(Vireo::XRect { 200, 160, 240, 400 });
+    Build();
+    auto* view = dynamic_cast<OptionFieldLayoutObjectView*>(View(12));
+    ASSERT_NE(view, nullptr);
+    Render(720, 300);
+    view->CalculateOptionLayout(view->GetHostBounds());
+    ASSERT_GE(view->GetItems().size(), 2u);
+    Item& item = *view->GetItems().at(1);
+    const Vireo::CoordPoint origin = view->ConvertPointToView({ 0, 0 }, m_layoutView.get());
+    Rect mark = item.GetMarkRect();
+    mark.Offset(origin.x + item.GetFrame().left, origin.y + item.GetFrame().top);
+    const int edgeX = int(mark.left), middleY = int(mark.top + mark.height / 2);
+    const int centreX = int(mark.left + mark.width / 2);
+    struct Case {
+        uint8_t state;
+        std::array<int, 3> edge, inside;
+    };
+    const Case cases[] = {
+        { 0, { 96, 102, 112 }, { 255, 255, 255 } },
+        { Item::kHover, { 64, 128, 230 }, { 255, 255, 255 } },
+        { Item::kHover | Item::kPressed, { 40, 90, 170 }, { 214, 228, 250 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        item.SetState(Item::kHover, c.state & Item::kHover);
+        item.SetState(Item::kPressed, c.state & Item::kPressed);
+        auto surface = Render(720, 300);
+        const auto edge = RGB(surface->s, edgeX, middleY), inside = RGB(surface->s, centreX, middleY);
+        EXPECT_TRUE(Near(edge, c.edge[0], c.edge[1], c.edge[2], 40)) << edge[0] << "," << edge[1] << "," << edge[2];
+        EXPECT_TRUE(Near(inside, c.inside[0], c.inside[1], c.inside[2], 4))
+            << inside[0] << "," << inside[1] << "," << inside[2];
+    }
+}
+
+// The carrier's drop-down arrow: the classic look draws its separator and
+// arrow only where the field has a right border (or focus, or active
+// borders); the modern look always draws the arrow.
+TEST_F(ObjectViewTest, AClassicDropDownWithoutARightBorderDrawsNoArrow)
+{
+    using S = Vireo::TNStyle;
+    struct Case {
+        const char* theme;
+        float border;
+        bool arrow;
+    };
+    const Case cases[] = { { "Classic", 1, true }, { "Classic", 0, false }, { "Enlightened", 1, true },
+        { "Enlightened", 0, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.theme) + " border " + std::to_string(c.border));
+        TearDown();
+        SetUp();
+        Open(u"Patient Form");
+        ASSERT_FALSE(m_window->GetLayout()->OnThemeChange(c.theme));
+        auto& field = static_cast<Vireo::FieldLayoutObject&>(*Store().GetObject(12));
+        field.SetDisplayType(Vireo::FieldLayoutObject::kDropDownList);
+        field.GetStyle().local.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { c.border, S::Length::kPoints });
+        Build();
+        auto* view = dynamic_cast<FieldTextView*>(View(12));
+        ASSERT_TRUE(view && view->GetIconView());
+        auto surface = Render(720, 300);
+        const IconBlockView& icon = *view->GetIconView();
+        Rect box = icon.ConvertRectToView(icon.GetBounds(), m_layoutView.get());
+        // Inside the box, clear of the field's own border.
+        box.Inset(2, 2);
+        EXPECT_EQ(DarkPixels(surface->s, box) > 3, c.arrow) << DarkPixels(surface->s, box);
+    }
+}
+
+// The icon geometry of drop-down arrows and calendars in their icon box.
+TEST(IconBlockViewGeometry, ArrowsAndCalendarsSitInTheirBoxByTheLineHeight)
+{
+    struct ArrowCase {
+        Rect box;
+        double lineHeight;
+        bool square;
+        Rect expected;
+    };
+    const ArrowCase arrows[] = {
+        { { 0, 0, 20, 20 }, 14, false, { 5.885, 2.885, 8.23, 8.23 } },
+        { { 10, 30, 20, 20 }, 14, false, { 15.885, 32.885, 8.23, 8.23 } },
+        { { 0, 0, 20, 10 }, 14, true, { 5.885, 2.9425, 8.23, 4.115 } },
+    };
+    for (const ArrowCase& c : arrows) {
+        const Rect r = IconBlockView::ArrowRect(c.box, c.lineHeight, c.square);
+        EXPECT_NEAR(r.left, c.expected.left, 1e-9);
+        EXPECT_NEAR(r.top, c.expected.top, 1e-9);
+        EXPECT_NEAR(r.width, c.expected.width, 1e-9);
+        EXPECT_NEAR(r.height, c.expected.height, 1e-9);
+    }
+    struct CalendarCase {
+        Rect box;
+        double lineHeight;
+        bool defaultAppearance;
+        Rect expected;
+    };
+    const CalendarCase calendars[] = {
+        { { 0, 0, 16, 20 }, 18, true, { 3, -1 + 4, 11, 10 } },
+        { { 0, 0, 16, 20 }, 12, true, { 3, -1 + 3, 11, 10 } },
+        { { 0, 0, 16, 12 }, 12, true, { 3, -1 + 2, 11, 10 } },
+        { { 0, 0, 16, 20 }, 14, false, { 2, 2, 11, 10 } },
+        { { 0, 0, 16, 0 }, 14, true, { 0, 0, 0, 0 } },
+    };
+    for (const CalendarCase& c : calendars) {
+        const Rect r = IconBlockView::CalendarRect(c.box, c.lineHeight, c.defaultAppearance);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.width, c.expected.width);
+        EXPECT_EQ(r.height, c.expected.height);
+    }
+    // Drawn, the arrow's ink lies inside its rectangle.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
+    cairo_t* cr = cairo_create(s);
+    {
+        IGraphics g(cr, 20, 20);
+        const igColor black = igColor::kBlack;
+        IconBlockView::DrawArrow(g, {}, { 0, 0, 20, 20 }, 14, true, false, &black);
+    }
+    cairo_destroy(cr);
+    int left = 20, right = -1, top = 20, bottom = -1;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if ((OpaquePixel(s, x, y) >> 24) > 0x80) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    cairo_surface_destroy(s);
+    // The path runs from 0.1 to 0.9 of the width and 0.3 to 0.8 of the height.
+    EXPECT_NEAR(left, 5.885 + 0.1 * 8.23, 1);
+    EXPECT_NEAR(right + 1, 5.885 + 0.9 * 8.23, 1);
+    EXPECT_NEAR(top, 2.885 + 0.3 * 8.23, 1);
+    EXPECT_NEAR(bottom + 1, 2.885 + 0.8 * 8.23, 1.5);
 }
 
 TEST_F(ObjectViewTest, FieldsBuildStretchableImageCacheEntries)

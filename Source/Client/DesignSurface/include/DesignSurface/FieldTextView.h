@@ -7,6 +7,7 @@
 #include "Plinth/unistring.h"
 #include "Trellis/FieldLayoutObject.h"
 
+#include <functional>
 #include <memory>
 
 class CSSBlockView;
@@ -78,6 +79,13 @@ public:
     bool WantsScrollBar() const;
     TNScrollBar* GetScrollBar() const;
     void OnScrollWheelForScrollBar(const IScrollWheelEvent* event);
+    // While the field is edited its bar scrolls the edited text: the handler
+    // takes the bar's parts, and kWheelPart with the wheel's lines.
+    static constexpr int32_t kWheelPart = -1;
+    using EditedTextScroller = std::function<void(int32_t part, double lines)>;
+    void SetEditedTextScroller(EditedTextScroller scroller) { m_editedScroller = std::move(scroller); }
+    // Shows the edited text's scroll on the bar: offset of max, shown of the text.
+    void ShowEditedTextScroll(Vireo::Coord offset, Vireo::Coord max, Vireo::Coord shown);
     Vireo::Coord GetTextScroll() const { return m_textScroll; }
     void ScrollTextTo(Vireo::Coord offset);
     // The height of the text less the height shown; 0 when it all shows.
@@ -117,6 +125,7 @@ private:
     Vireo::RefCountedObjPtr<CSSBlockView> m_scrollTrack;
     IView::ViewID m_scrollBarID = IView::kNullViewID;
     Vireo::Coord m_textScroll = 0;
+    EditedTextScroller m_editedScroller;
     std::unique_ptr<XInteractiveText> m_inactiveText;
     IViewReference m_inactiveTextView;
     // The drawn text, hidden while the inactive text view shows the copy.

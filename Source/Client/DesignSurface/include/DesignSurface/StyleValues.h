@@ -85,7 +85,8 @@ struct StyleValues {
     Gradient iconGradient;
     int32_t textAlign = 1, verticalAlign = 0;
 
-    // Reads the values a solution-model style gives for the component and state.
+    // Reads the values a solution-model style gives for the component and
+    // state; a field's control style type brings the theme's style of it.
     static StyleValues FromStyle(const Vireo::ObjectStyle& style, const Vireo::TNTheme& theme, uint8_t kind,
-        Vireo::TNStyle::Component component, Vireo::TNStyle::State state);
+        Vireo::TNStyle::Component component, Vireo::TNStyle::State state, uint8_t controlType = 0);
 };

@@ -505,12 +505,40 @@ void FieldTextView::ScrollTextTo(Vireo::Coord offset)
 
 void FieldTextView::OnScrollWheelForScrollBar(const IScrollWheelEvent* event)
 {
-    if (event && event->deltaY != 0)
+    if (!event || event->deltaY == 0)
+        return;
+    if (m_editedScroller)
+        m_editedScroller(kWheelPart, -event->deltaY);
+    else
         ScrollTextTo(m_textScroll - event->deltaY * GetTextLineHeight());
+}
+
+namespace {
+
+// A dragged thumb stays under the pointer; arrows and pages move it at once.
+bool IsDraggingThumb(const TNScrollBar& bar)
+{
+    return bar.IsTracking() && bar.GetPressedPart() == CVScrollBar::kThumb;
+}
+
+}
+
+void FieldTextView::ShowEditedTextScroll(Vireo::Coord offset, Vireo::Coord max, Vireo::Coord shown)
+{
+    TNScrollBar* bar = GetScrollBar();
+    if (!bar)
+        return;
+    bar->SetKnobProportion(max > 0 && shown > 0 ? shown / (shown + max) : 1.0);
+    if (!IsDraggingThumb(*bar))
+        bar->SetValue(max > 0 ? std::clamp(offset / max, 0.0, 1.0) : 0);
 }
 
 void FieldTextView::OnScrollBarAction(int32_t part)
 {
+    if (m_editedScroller) {
+        m_editedScroller(part, 0);
+        return;
+    }
     const Vireo::Coord line = GetTextLineHeight();
     const Vireo::Coord page = m_textView ? std::max(line, GetTextBox().height - line) : line;
     TNScrollBar* bar = GetScrollBar();
@@ -530,12 +558,13 @@ void FieldTextView::OnScrollBarAction(int32_t part)
 void FieldTextView::UpdateScrollBar()
 {
     TNScrollBar* bar = GetScrollBar();
-    if (!bar || !m_textView)
+    // The edited text sets the bar while the field is edited.
+    if (!bar || !m_textView || m_editedScroller)
         return;
     const Vireo::Coord overflow = GetTextOverflow();
     const Vireo::Coord shown = GetTextBox().height;
     bar->SetKnobProportion(overflow > 0 && shown > 0 ? shown / (shown + overflow) : 1.0);
-    if (!bar->IsTracking())
+    if (!IsDraggingThumb(*bar))
         bar->SetValue(overflow > 0 ? m_textScroll / overflow : 0);
 }
 

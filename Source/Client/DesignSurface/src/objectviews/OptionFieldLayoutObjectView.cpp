@@ -2,6 +2,7 @@
 
 #include "DesignSurface/CSSBlockView.h"
 #include "DesignSurface/IActiveObjectView.h"
+#include "DesignSurface/IconBlockView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
@@ -113,39 +114,11 @@ public:
     std::string DebugStr() const override { return "OptionItemsContentView"; }
 
 private:
-    static void DrawMark(IGraphics& g, const OptionItemController& item, bool radio)
+    void DrawMark(IGraphics& g, const OptionItemController& item, bool) const
     {
         Vireo::CoordRect mark = item.GetMarkRect();
         mark.Offset(item.GetFrame().left, item.GetFrame().top);
-        const bool pressed = item.GetState() & OptionItemController::kPressed;
-        g.SetLineWidth(1);
-        g.SetStrokeColor(igColor::kBlack);
-        g.SetFillColor(pressed ? igColor { 0.8f, 0.8f, 0.8f, 1 } : igColor::kWhite);
-        Vireo::CoordRect box = mark;
-        box.Inset(0.5, 0.5);
-        g.BeginPath();
-        if (radio)
-            g.AddEllipseInRect(box);
-        else
-            g.AddRect(box);
-        g.FillAndStrokePath();
-        if (!item.IsChecked())
-            return;
-        g.SetFillColor(igColor::kBlack);
-        if (radio) {
-            Vireo::CoordRect dot = mark;
-            dot.Inset(mark.width / 4, mark.height / 4);
-            g.BeginPath();
-            g.AddEllipseInRect(dot);
-            g.FillPath();
-            return;
-        }
-        g.SetLineWidth(std::max(1.5, mark.width / 6));
-        g.BeginPath();
-        g.MoveTo({ mark.left + mark.width * 0.2, mark.top + mark.height * 0.5 });
-        g.AddLineTo({ mark.left + mark.width * 0.42, mark.top + mark.height * 0.75 });
-        g.AddLineTo({ mark.left + mark.width * 0.8, mark.top + mark.height * 0.22 });
-        g.StrokePath();
+        IconBlockView::DrawOptionMark(g, m_owner, mark, item.GetState());
     }
 
     OptionFieldLayoutObjectView& m_owner;
@@ -321,9 +294,12 @@ void OptionFieldLayoutObjectView::RebuildOptionItems(const Vireo::unistring& val
     if (!measure)
         return;
     const Metrics m = MetricsOf(*measure, *style);
-    const double markSize = m.ascent;
-    const Vireo::CoordRect markRect { 1, std::trunc((m.fontHeight - m.ascent) / 2), markSize, markSize };
-    const double textLeft = 1 + m.ascent;
+    // The classic marks are as tall as the letters; a themed box takes its own width.
+    const IconBlockView::IconStyle icon = IconBlockView::ResolveIconStyle(*this, Vireo::TNStyle::kNormal);
+    const bool themedBox = !icon.defaultAppearance && icon.width > 0;
+    const double markSize = themedBox ? icon.width : m.ascent;
+    const Vireo::CoordRect markRect { 1, std::trunc((m.fontHeight - markSize) / 2), markSize, markSize };
+    const double textLeft = 1 + markSize + (themedBox ? 3 : 0);
     const double minHeight = std::ceil(m.lineHeight);
 
     const Vireo::CoordRect content = ContentRect();

@@ -6,6 +6,7 @@
 
 class ActiveObject;
 class ActiveObjectView;
+class FieldTextView;
 class IActiveTextViewDelegate;
 class ITextViewDelegate;
 class LayoutObjectView;
@@ -37,6 +38,14 @@ public:
     // The edited field's scroll bar; null for a field without one.
     void SetVerticalScrollbar(TNScrollBar* bar);
     TNScrollBar* GetVerticalScrollbar() const;
+    // The field view that shows the bar: its bar follows the edited text's
+    // scroll, and its parts and the wheel over it scroll the edited text.
+    void SetScrolledField(FieldTextView* field);
+    void SyncScrollBar();
+    // A bar part (CVScrollBar's), or FieldTextView::kWheelPart by lines.
+    void ScrollByPart(int32_t part, double lines);
+    // The index of the edited text's first line in sight; 0 without a text.
+    int32_t GetFirstVisibleLine() const;
     TextView* GetTextView() const { return m_textView.get(); }
     // The view that takes the clicks into the text.
     IView* GetMouseResponder() const;
@@ -82,7 +91,8 @@ public:
     int32_t CharacterIndexAtPoint(const Vireo::CoordPoint& localPoint) const override;
 
     void SetFrame(const Vireo::CoordRect& frame) override;
-    void DrawView(IGraphics&, const Vireo::CoordRect&) override {}
+    // Draws nothing; a scroll the text made since the last pass reaches the bar.
+    void DrawView(IGraphics&, const Vireo::CoordRect&) override { SyncScrollBar(); }
     std::string DebugStr() const override { return "ActiveTextView"; }
 
 protected:
@@ -99,6 +109,7 @@ private:
     IActiveTextViewDelegate* m_textInput = nullptr;
     IView::weak_ptr<LayoutObjectView> m_objectView;
     IView::weak_ptr<TNScrollBar> m_scrollBar;
+    IView::weak_ptr<FieldTextView> m_scrolledField;
     XText* m_text = nullptr;
     bool m_romanOnly = false;
 };
