@@ -526,11 +526,16 @@ int main(int argc, char** argv)
         }
         return 0.0;
     };
-    std::printf("\nengine / direct SQLite (goal: at most 1.5)\n");
-    for (const char* pair : { "FindIndexed", "FindUnindexed", "SortTwoLevels", "Open50", "Open50Small" }) {
-        double e = find(pair, "_Engine"), d = find(pair, "_Direct");
+    struct Goal {
+        const char* pair;
+        double most;
+    };
+    std::printf("\nengine / direct SQLite, and the goal\n");
+    for (const Goal& g : { Goal { "FindIndexed", 1.2 }, Goal { "FindUnindexed", 1.1 }, Goal { "SortTwoLevels", 1.2 },
+             Goal { "Open50", 1.5 }, Goal { "Open50Small", 1.5 } }) {
+        double e = find(g.pair, "_Engine"), d = find(g.pair, "_Direct");
         if (e > 0 && d > 0)
-            std::printf("  %-14s %6.2f\n", pair, e / d);
+            std::printf("  %-14s %6.2f   at most %.1f%s\n", g.pair, e / d, g.most, e / d > g.most ? "  (missed)" : "");
     }
     std::printf("\nhosted engine / the same query through libpq (goal: at most 1.5), and hosted / local\n");
     for (const char* pair : { "FindIndexed", "FindUnindexed", "SortTwoLevels" }) {
@@ -563,6 +568,6 @@ int main(int argc, char** argv)
     auto big = reporter.times.find("BM_Open50_Engine/repeats:5_median");
     auto small = reporter.times.find("BM_Open50Small_Engine/repeats:5_median");
     if (big != reporter.times.end() && small != reporter.times.end())
-        std::printf("  open 1M / open 1k records: %.2f\n", big->second / small->second);
+        std::printf("  open 1M / open 1k records: %.2f   at most 1.1\n", big->second / small->second);
     return reporter.failed ? 1 : 0;
 }

@@ -59,6 +59,10 @@ public:
     virtual std::unique_ptr<Statement> Prepare(std::string_view text, bool persistent, int& rc) = 0;
     // Runs statements without results.
     virtual int Exec(std::string_view text) = 0;
+    // Starts and commits a transaction (deferred: it takes its locks at its
+    // first read or write).
+    virtual int Begin() { return Exec("BEGIN"); }
+    virtual int Commit() { return Exec("COMMIT"); }
     // Rows changed by the last insert, update or delete.
     virtual int64_t Changes() = 0;
     // The row id the last insert made.

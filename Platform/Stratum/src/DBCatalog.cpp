@@ -36,9 +36,7 @@ DBCatalogCommon::DBCatalogCommon(DBFile& file, HBAbstractKey catalogKey) : m_fil
 
 uint32_t DBCatalogCommon::GetModCount() const
 {
-    sql::Stmt st(m_file->Handle(), "SELECT modcount FROM catalog WHERE cat = ?");
-    st.bindBlob(1, m_key.Bytes());
-    return st.step() == SQLITE_ROW ? uint32_t(st.i64(0)) : 0;
+    return m_file->CatalogModCount(m_key.Bytes());
 }
 
 DBError DBCatalogCommon::Changed()

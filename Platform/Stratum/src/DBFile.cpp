@@ -108,7 +108,22 @@ DBFile::~DBFile()
 {
     while (m_depth > 0)
         EndSavepoint(false);
+    m_modCount.reset();
     m_statements->Clear();
+}
+
+uint32_t DBFile::CatalogModCount(const std::vector<uint8_t>& catalog)
+{
+    if (!m_modCount || !m_modCount->ok())
+        m_modCount = std::make_unique<sql::Stmt>(Handle(), "SELECT modcount FROM catalog WHERE cat = ?1");
+    sql::Stmt& st = *m_modCount;
+    // Reset before the step too: a statement left on its row keeps its read
+    // open, and with it the connection's view of the file from then.
+    st.reset();
+    st.bindBlob(1, catalog);
+    const uint32_t count = st.step() == SQLITE_ROW ? uint32_t(st.i64(0)) : 0;
+    st.reset();
+    return count;
 }
 
 DBError DBFile::Prepare()

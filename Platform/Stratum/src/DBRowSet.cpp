@@ -366,6 +366,9 @@ DBError DBRowSet::Matching(DBTableProxy& proxy, const DBRequestCursor& requests,
 {
     if (!proxy.IsValid())
         return DBError(DBErr::kTableMissing);
+    // The definitions the condition is made of and the records it finds
+    // are read at one moment.
+    sql::ReadScope read(proxy.GetFileUser().GetFile().Handle());
     std::string where;
     std::vector<SqlParam> params;
     if (DBError e = findsql::FindCondition(proxy, requests, where, params))

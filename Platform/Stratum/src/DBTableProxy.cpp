@@ -131,8 +131,9 @@ bool DBTableProxy::ReadsWithRecord(uint64_t field) const
 
 DBError DBTableProxy::GetFieldDefinition(uint64_t field, DBFieldDefinition& out) const
 {
-    auto it = Fields().find(field);
-    if (it == Fields().end())
+    const auto& fields = Fields();
+    auto it = fields.find(field);
+    if (it == fields.end())
         return FieldError(DBErr::kFieldMissing, field, 1);
     out = it->second;
     return {};

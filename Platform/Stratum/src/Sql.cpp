@@ -79,6 +79,21 @@ std::vector<uint8_t> Stmt::blob(int c) const
     return std::vector<uint8_t>(b.begin(), b.end());
 }
 
+ReadScope::ReadScope(Connection* db)
+{
+    if (db && db->Sqlite() && !db->InTransaction() && db->Begin() == SQLITE_OK)
+        m_db = db;
+}
+
+ReadScope::~ReadScope()
+{
+    // A failed statement may have ended the transaction already.
+    if (!m_db || !m_db->InTransaction())
+        return;
+    if (m_db->Commit() != SQLITE_OK && m_db->InTransaction())
+        m_db->Exec("ROLLBACK");
+}
+
 StmtCache::~StmtCache() { Clear(); }
 
 void StmtCache::Clear() { m_free.clear(); }

@@ -78,6 +78,21 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<Statement>>> m_free;
 };
 
+// Around several queries of a local file: one read of the file for them
+// all, so that they see it at one moment and take its locks once. Does
+// nothing where a transaction is open already, and on a host (where it
+// would cost two round trips).
+class ReadScope {
+public:
+    explicit ReadScope(Connection* db);
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+private:
+    Connection* m_db = nullptr;
+};
+
 // Changes when this connection or another one writes the file.
 inline int64_t ChangeStamp(Connection* db) { return db->ChangeStamp(); }
 

@@ -71,6 +71,8 @@ SqliteConnection::SqliteConnection(sqlite3* db, bool owned) : m_db(db), m_owned(
 SqliteConnection::~SqliteConnection()
 {
     sqlite3_finalize(m_dataVersionStmt);
+    sqlite3_finalize(m_begin);
+    sqlite3_finalize(m_commit);
     sqlite3_preupdate_hook(m_db, nullptr, nullptr);
     sqlite3_rollback_hook(m_db, nullptr, nullptr);
     if (m_owned)
@@ -143,6 +145,16 @@ int SqliteConnection::Exec(std::string_view text)
     StartEpochOnRollback(text);
     std::string s(text);
     return sqlite3_exec(m_db, s.c_str(), nullptr, nullptr, nullptr);
+}
+
+int SqliteConnection::RunKept(sqlite3_stmt*& st, const char* text)
+{
+    if (!st)
+        if (int rc = sqlite3_prepare_v3(m_db, text, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr); rc != SQLITE_OK)
+            return rc;
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 int64_t SqliteConnection::ChangeStamp()

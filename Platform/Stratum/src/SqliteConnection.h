@@ -22,6 +22,8 @@ public:
     Kind GetKind() const override { return Kind::kSqlite; }
     std::unique_ptr<Statement> Prepare(std::string_view text, bool persistent, int& rc) override;
     int Exec(std::string_view text) override;
+    int Begin() override { return RunKept(m_begin, "BEGIN"); }
+    int Commit() override { return RunKept(m_commit, "COMMIT"); }
     int64_t Changes() override { return sqlite3_changes64(m_db); }
     int64_t LastInsertId() override { return sqlite3_last_insert_rowid(m_db); }
     int64_t ChangeStamp() override;
@@ -36,6 +38,8 @@ private:
     static void RolledBack(void* self);
     static void Visible(sqlite3_context* ctx, int argc, sqlite3_value** argv);
     void StartEpochOnRollback(std::string_view text);
+    // Runs a statement without results, prepared at its first use.
+    int RunKept(sqlite3_stmt*& st, const char* text);
 
     sqlite3* m_db;
     bool m_owned;
@@ -46,6 +50,8 @@ private:
     int64_t m_epoch = 0;
     int64_t m_dataVersion = -1;
     sqlite3_stmt* m_dataVersionStmt = nullptr;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
     std::map<std::string, int64_t, std::less<>> m_tableEvents;
     RecordCheck* m_recordCheck = nullptr;
 };

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -322,6 +323,62 @@ TEST_P(StratumFileTest, CatalogOrderingsCustomOrderAndModCount)
     ASSERT_FALSE(cat.GetMemberName(a, name));
     EXPECT_EQ(name, u"Alpha");
     EXPECT_FALSE(cat.SetMemberName(a, u"ALPHA"));
+}
+
+// A catalogue's count is what the file holds at the moment it is asked,
+// whoever changed it: this connection in direct mode or in an edit it drops,
+// or another session that committed. Reading it leaves no read open that
+// would hide the other session's changes from the next query.
+TEST_P(StratumFileTest, ACatalogsCountFollowsEveryChangeOfIt)
+{
+    DBSession otherSession;
+    DBFileUserPtr other;
+    ASSERT_FALSE(Open(otherSession, other));
+    DBCatalog here(file(), DBCatalogKeys::kValueLists);
+    DBCatalog there(other->GetFile(), DBCatalogKeys::kValueLists);
+    HBAbstractKey first;
+    ASSERT_FALSE(here.CreateMember(u"first", first));
+
+    struct Change {
+        const char* what;
+        std::function<void()> run;
+        bool counts; // whether the catalogue's count moves
+    };
+    int made = 0;
+    const std::vector<Change> changes {
+        { "renamed here", [&] { ASSERT_FALSE(here.SetMemberName(first, u"renamed")); }, true },
+        { "added by the other session", [&] {
+             HBAbstractKey k;
+             ASSERT_FALSE(there.CreateMember(unistring::FromUTF8("other " + std::to_string(++made)), k));
+         }, true },
+        { "an edit here that is dropped", [&] {
+             here.SetDirectMode(false);
+             ASSERT_FALSE(here.Open());
+             HBAbstractKey k;
+             ASSERT_FALSE(here.CreateMember(u"dropped", k));
+             EXPECT_NE(here.GetModCount(), there.GetModCount()) << "the edit is not the other session's yet";
+             here.Abort();
+             here.SetDirectMode(true);
+         }, false },
+        { "renamed by the other session", [&] { ASSERT_FALSE(there.SetMemberName(first, u"theirs")); }, true },
+        { "added by the other session again", [&] {
+             HBAbstractKey k;
+             ASSERT_FALSE(there.CreateMember(unistring::FromUTF8("other " + std::to_string(++made)), k));
+         }, true },
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const uint32_t before = here.GetModCount();
+        ASSERT_EQ(before, there.GetModCount());
+        c.run();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(here.GetMemberCount(), there.GetMemberCount()) << "the next query sees the same file";
+        const uint32_t after = here.GetModCount();
+        EXPECT_EQ(after != before, c.counts) << before << " then " << after;
+        EXPECT_EQ(after, there.GetModCount());
+    }
+    EXPECT_EQ(here.GetMemberCount(), 1 + made);
 }
 
 TEST_P(StratumFileTest, CustomOrderShiftsByPlaceAcrossGapsAndKeepsTheViewOrderingByte)

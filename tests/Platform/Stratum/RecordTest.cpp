@@ -854,6 +854,46 @@ TEST_P(RecordTest, AFieldAnotherSessionAddsReachesAProxyThatReadTheFields)
     EXPECT_EQ(p2.Fields().count(nickname), 1u);
 }
 
+// A find sees the file as it is when it runs: what another session
+// committed since the last find, and what an open transaction of its own
+// changed, which stays the caller's to drop.
+TEST_P(RecordTest, AFindSeesTheFileAsItIsAndLeavesTheCallersTransactionOpen)
+{
+    auto count = [&](const char* what) {
+        SCOPED_TRACE(what);
+        DBRowSetPtr found;
+        DBFindRequest r;
+        r.Add(name, u"==Anna Berg");
+        const DBError e = Find({ r }, found);
+        EXPECT_TRUE(!e || e.Code() == DBErr::kNoRecordsMatch) << Describe(e);
+        return e ? int64_t(0) : found->GetRowCount();
+    };
+    ASSERT_EQ(count("at first"), 1);
+
+    DBSession otherSession;
+    DBFileUserPtr other;
+    ASSERT_FALSE(Open(otherSession, other));
+    DBTableProxy theirs(*other, peopleTO);
+    DBRowKey added;
+    ASSERT_FALSE(theirs.NewRecord(added));
+    ASSERT_FALSE(theirs.SetField(added.Value(), name, 1, DBData::Text(u"Anna Berg")));
+    EXPECT_EQ(count("after the other session's record"), 2);
+
+    {
+        DBTransaction t(*user);
+        ASSERT_FALSE(t.Begin());
+        DBTableProxy p(*user, peopleTO);
+        DBRowKey rid;
+        ASSERT_FALSE(p.NewRecord(rid));
+        ASSERT_FALSE(p.SetField(rid.Value(), name, 1, DBData::Text(u"Anna Berg")));
+        EXPECT_EQ(count("in a transaction of this session"), 3);
+        ASSERT_FALSE(t.Abort());
+    }
+    EXPECT_EQ(count("after the transaction was dropped"), 2);
+    ASSERT_FALSE(theirs.DeleteRecord(added.Value()));
+    EXPECT_EQ(count("after the other session deleted one"), 1);
+}
+
 TEST_P(RecordTest, TwoSessionsConflictOnARecordLock)
 {
     DBSession other;

@@ -21,6 +21,7 @@ struct DBLocale;
 
 namespace sql {
 class Connection;
+class Stmt;
 class StmtCache;
 }
 
@@ -72,6 +73,9 @@ public:
 
     // Prepared statements kept for reuse on this connection.
     sql::StmtCache& Statements() { return *m_statements; }
+    // The change count of a catalogue (its key's bytes), as the file holds
+    // it now; 0 for one never changed.
+    uint32_t CatalogModCount(const std::vector<uint8_t>& catalog);
 
     // The counter of a field's serial numbers.
     static std::string SerialCounter(uint64_t table, uint64_t field);
@@ -114,6 +118,8 @@ private:
     DBError Prepare();
     std::unique_ptr<HBFile> m_file;
     std::unique_ptr<sql::StmtCache> m_statements;
+    // Asked on every field look-up: prepared once.
+    std::unique_ptr<sql::Stmt> m_modCount;
     std::string m_identity;
     std::string m_hostedName; // the database on the host
     int m_depth = 0;
