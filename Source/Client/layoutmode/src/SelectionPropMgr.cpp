@@ -563,8 +563,6 @@ void SelectionPropMgr::ExamineDataFormats(const std::vector<const LO*>& selected
 {
     using A = Vireo::ActiveObjectBase;
     using D = Vireo::DBDataType;
-    // A picture placed on the layout fills its bounds.
-    constexpr uint16_t kPlacedPictureFormat = Vireo::FieldLayoutObject::kPictureScaleToFit;
     m_selectedTypeMask = m_fieldDataTypeMask = m_textFlagsUnion = 0;
     for (const LO* object : selected) {
         const uint8_t kind = object->GetKind();
@@ -587,14 +585,14 @@ void SelectionPropMgr::ExamineDataFormats(const std::vector<const LO*>& selected
             dates = type == D::kDate || type == D::kTimestamp;
             times = timeField = type == D::kTime || type == D::kTimestamp;
             if (type == D::kContainer)
-                LayoutObjectAnalyzer::SetGraphicFormatProps(m_props, *field, field->GetPictureFormat());
+                LayoutObjectAnalyzer::SetGraphicFormatProps(m_props, *field, field->GetPictFormat());
         } else if (kind == LO::kText || kind == LO::kButton) {
             // A text showing merged values shows them in every format.
             const uint32_t flags = Vireo::ITextFlags::Of(*object);
             m_textFlagsUnion |= flags;
             numbers = dates = times = flags & Vireo::ITextFlags::kExpanded;
-        } else if (kind == LO::kGraphic) {
-            LayoutObjectAnalyzer::SetGraphicFormatProps(m_props, *object, kPlacedPictureFormat);
+        } else if (const auto* picture = dynamic_cast<const Vireo::IPictFormat*>(object)) {
+            LayoutObjectAnalyzer::SetGraphicFormatProps(m_props, *object, picture->GetPictFormat());
         }
         if (numbers)
             LayoutObjectAnalyzer::SetNumProps(m_props, formats.number, timeField, m_window, concealed);
