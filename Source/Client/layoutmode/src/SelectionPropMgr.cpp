@@ -16,6 +16,7 @@
 #include "layoutmode/TextStyleColor.h"
 #include "app/TNCustomMenusDirector.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/ObjectTextStyle.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
@@ -223,6 +224,84 @@ void AnalyzeSelectedType(std::optional<uint8_t>& type, uint8_t objectType)
 
 Vireo::HBAbstractKey MainKey() { return Vireo::KStatus + Vireo::KProfile; }
 Vireo::HBAbstractKey ExtendedKey() { return Vireo::KStatus + Vireo::KProfileExtended + Vireo::KOne; }
+
+// The kinds whose own text the formatting bar shows and sets.
+bool ShowsText(const LO& object)
+{
+    switch (object.GetKind()) {
+    case LO::kField:
+    case LO::kText:
+    case LO::kButton:
+    case LO::kPopoverButton:
+    case LO::kTabPanel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What the selected objects are, counted over one full analysis.
+struct SelectionSummary {
+    void Count(const LO& object);
+    int32_t itemCount = 0, fieldCount = 0, slideControlCount = 0;
+    uint32_t flagsUnion = 0;
+    bool hasGroup = false, someUnlocked = false;
+};
+
+void SelectionSummary::Count(const LO& object)
+{
+    const uint8_t kind = object.GetKind();
+    const bool segment = PropFormatter::IsSegment(object);
+    if (kind != LO::kGroup && kind != LO::kTabControl && kind != LO::kSlidePanel)
+        ++itemCount;
+    if (kind == LO::kField)
+        ++fieldCount;
+    if (kind == LO::kSlideControl)
+        ++slideControlCount;
+    if (kind == LO::kGroup)
+        hasGroup = true;
+    // A segment stands for its bar: its own flags, never its lock.
+    if (segment)
+        flagsUnion = object.GetFlags() & ~LO::kLocked;
+    else
+        flagsUnion |= object.GetFlags();
+    if (!segment && !object.HasFlag(LO::kLocked))
+        someUnlocked = true;
+}
+
+void AddSelectionSummary(SelectionPropMgr& manager, PropGroup& props, const SelectionSummary& summary)
+{
+    const int32_t topLevel = manager.GetTopLevelCount(), segments = manager.GetSegmentCount();
+    props.GetProp(PropBase::kVisibleSelectionCount)
+        ->AddValueUInt(uint32_t(std::max(0, summary.slideControlCount + topLevel - segments)));
+    props.GetProp(PropBase::kNoPartSelected)->AddValueBool(true);
+    props.GetProp(PropBase::kSelectionContainsMultipleItems)->AddValueBool(manager.CanSelectionBeGrouped());
+    props.GetProp(PropBase::kSelectionContainsSingleItem)->AddValueBool(topLevel == 1);
+    props.GetProp(PropBase::kSelectionReallyContainsSingleItem)->AddValueBool(summary.itemCount - segments == 1);
+    props.GetProp(PropBase::kSelectionContainsSingleField)->AddValueBool(summary.fieldCount == 1);
+    props.GetProp(PropBase::kSelectionContainsGroup)->AddValueBool(summary.hasGroup);
+    props.GetProp(PropBase::kSelectionContainsLockedObjects)->AddValueBool(summary.flagsUnion & LO::kLocked);
+    props.GetProp(PropBase::kSelectionContainsUnlockedObjects)->AddValueBool(summary.someUnlocked);
+    // The name is a single object's, or a button bar's with one of its segments.
+    props.GetProp(PropBase::kObjectName)
+        ->SetApplicable(topLevel == 1 || (topLevel == 2 && manager.GetButtonBarCount() == 1 && segments == 1));
+}
+
+void AddNothingSelectedSummary(TNDocWindow& window, PropGroup& props)
+{
+    const auto& layout = window.GetLayout();
+    const int16_t index = window.GetSelectedPartIndex();
+    const bool part = layout && index >= 0 && size_t(index) < layout->GetPartList().Count();
+    if (part) {
+        props.GetProp(PropBase::kVisibleSelectionCount)->AddValueUInt(1);
+        props.GetProp(PropBase::kNoPartSelected)->AddValueBool(false);
+    } else if (window.GetSelectionPropMgr().IsEditingText()) {
+        return;
+    }
+    // A part, or the layout's background, is the one item shown.
+    props.GetProp(PropBase::kSelectionContainsSingleItem)->AddValueBool(true);
+    props.GetProp(PropBase::kSelectionReallyContainsSingleItem)->AddValueBool(true);
+}
 
 // Gives the property to every selected object through its formatter in
 // one apply pass; false when none took it.
@@ -444,6 +523,7 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
     PrepareForUpdate(type);
     m_topLevelCount = m_segmentCount = m_buttonBarCount = 0;
     m_objectImages.clear();
+    SelectionSummary summary;
     std::vector<const LO*> selected;
     if (const auto& layout = m_window.GetLayout()) {
         for (const LO* object : layout->GetObjectStore().GetAllObjects())
@@ -455,13 +535,22 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
         for (const LO* object : selected) {
             const Vireo::XRect& b = object->GetBounds();
             AddObjectPositionAndSizeProperties({ double(b.left), double(b.top), double(b.Width()), double(b.Height()) }, false);
-            if (object->IsTopLevelObject() && object->GetKind() != LO::kTabControl && object->GetKind() != LO::kSlideControl)
+            // Objects inside a portal, a panel or a bar count; those inside a group do not.
+            if (!object->GetOwningGroup() && object->GetKind() != LO::kTabControl && object->GetKind() != LO::kSlideControl)
                 ++m_topLevelCount;
             if (PropFormatter::IsSegment(*object))
                 ++m_segmentCount;
             if (object->GetKind() == LO::kSegmentedBar)
                 ++m_buttonBarCount;
             if (type == kAnalysisAll) {
+                summary.Count(*object);
+                LayoutObjectAnalyzer::SetCommonObjectProps(m_props, *object, object->GetOwningGroup() != nullptr);
+                if (ShowsText(*object)) {
+                    const SelectionViewManager* view = m_window.GetSelectionViewManager();
+                    LayoutObjectAnalyzer::SetTextProps(m_props,
+                        ObjectTextStyle::CharacterStyleOf(*object, layout->GetTheme(),
+                            view ? view->GetState(object) : Vireo::TNStyle::kNormal));
+                }
                 if (Vireo::ParagraphStyle para; LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, para))
                     AddParagraphProperties(m_props, m_window, para, true);
                 if (PropTextFormatter::HasVerticalText(*object)) {
@@ -494,6 +583,10 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
     }
     if (type == kAnalysisAll) {
         const auto& layout = m_window.GetLayout();
+        if (!selected.empty())
+            AddSelectionSummary(*this, m_props, summary);
+        else
+            AddNothingSelectedSummary(m_window, m_props);
         if (layout && layout->GetObjectStore().GetSelectedCount() == 0 && m_window.GetSelectedPartIndex() < 0)
             AddDefaultProperties();
         // One repetition leaves nothing to choose.
