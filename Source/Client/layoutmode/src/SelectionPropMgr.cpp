@@ -37,6 +37,7 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNTheme.h"
+#include "Trellis/TNThemeCatalog.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -301,6 +302,43 @@ void AddNothingSelectedSummary(TNDocWindow& window, PropGroup& props)
     // A part, or the layout's background, is the one item shown.
     props.GetProp(PropBase::kSelectionContainsSingleItem)->AddValueBool(true);
     props.GetProp(PropBase::kSelectionReallyContainsSingleItem)->AddValueBool(true);
+}
+
+// Whether a style holds more than the classic theme's override: such a
+// style keeps a look of its own under any theme.
+bool NotOverriddenWithClassic(const Vireo::ObjectStyle& style)
+{
+    size_t count = 0;
+    style.local.ForEach([&count](auto&&...) { ++count; });
+    return !OverridesWithClassic(style) || count > 1;
+}
+
+// The styles and the theme the selection (or the part or background shown) uses.
+void AddStyleSummary(PropGroup& props, const SelectionStyleFacts& facts, const Vireo::TNLayout* layout, bool showAll,
+    bool notOverridden)
+{
+    props.GetProp(PropBase::kSelectionContainsLocalStyles)->AddValueBool(facts.hasLocalChanges);
+    props.GetProp(PropBase::kSelectionContainsNamedStyles)->AddValueBool(facts.usesNamedStyle);
+    props.GetProp(PropBase::kSelectionContainsMixedType)->AddValueBool(facts.mixedTypes);
+    props.GetProp(PropBase::kSelectionIsNotOverridenWithClassicTheme)->AddValueBool(notOverridden);
+    props.GetProp(PropBase::kShowAllCustomStyles)->AddValueBool(showAll);
+    constexpr int16_t kStrings = 329, kDefaultStyle = 271, kMultipleStyles = 273, kMultipleTypes = 274;
+    const bool mixedStyles = !facts.mixedTypes && facts.usesNamedStyle && facts.current.empty();
+    const Vireo::unistring name = facts.mixedTypes ? XGetResString(kStrings, kMultipleTypes)
+        : !facts.usesNamedStyle                    ? XGetResString(kStrings, kDefaultStyle)
+        : mixedStyles                              ? XGetResString(kStrings, kMultipleStyles)
+                                                   : Vireo::unistring::FromUTF8(facts.current);
+    props.GetProp(PropBase::kSelectionStyleName)->AddValueUnistring(name);
+    props.GetProp(PropBase::kSelectionContainsMixedStyles)->AddValueBool(mixedStyles);
+    if (!layout)
+        return;
+    const std::string& theme = layout->GetTheme().GetName();
+    props.GetProp(PropBase::kLayoutUsesClassicTheme)
+        ->AddValueBool(Vireo::unistring::FromUTF8(theme) == Vireo::unistring(Vireo::kTNLAYOUT_CLASSIC_THEME_ID));
+    props.GetProp(PropBase::kLayoutContainsLocalStyles)->AddValueBool(layout->HasLocalStyles());
+    // A theme the layout has changed shows so by its name.
+    props.GetProp(PropBase::kThemeName)
+        ->AddValueUnistring(Vireo::unistring::FromUTF8(layout->HasLocalStyles() ? theme + "*" : theme));
 }
 
 // Gives the property to every selected object through its formatter in
@@ -600,6 +638,17 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
         ValidateParagraphProperties(m_props, m_window);
         m_props.GetProp(PropBase::kTextMenuCommand)->AddValueBool(IsTextStyleCommandEnabled(m_window));
         m_styleFacts = LayoutCommands::GetSelectionStyleFacts(m_window);
+        bool notOverridden = false;
+        for (const LO* object : selected)
+            notOverridden = notOverridden || (IsStyledApart(*object) && NotOverriddenWithClassic(object->GetStyle()));
+        if (selected.empty() && layout) {
+            const int16_t part = m_window.GetSelectedPartIndex();
+            const Vireo::LayoutPartList& parts = layout->GetPartList();
+            notOverridden = NotOverriddenWithClassic(part >= 0 && size_t(part) < parts.Count()
+                    ? parts.GetPart(size_t(part)).GetStyle()
+                    : layout->GetBackgroundStyle());
+        }
+        AddStyleSummary(m_props, m_styleFacts, layout.get(), m_showAllStyles, notOverridden);
         uint32_t index = 0;
         const Vireo::unistring current = Vireo::unistring::FromUTF8(m_styleFacts.current);
         if (m_showAllStyles)

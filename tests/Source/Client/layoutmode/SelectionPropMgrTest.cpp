@@ -478,6 +478,27 @@ TEST_F(SelectionPropMgrTest, TheSelectionSummaryCountsWhatIsSelected)
     EXPECT_TRUE(Proxy(PropBase::kLockedInLayout).GetMixed());
     EXPECT_TRUE(Proxy(PropBase::kObjectName).GetMixed());
 
+    // The style names shown, and the layout's theme.
+    constexpr LO::Key kTitle = 1;
+    const struct {
+        std::vector<LO::Key> selected;
+        const char16_t* name;
+        bool named, mixedTypes;
+    } styles[] = {
+        { { kTitle }, u"Title", true, false },
+        { { kLastNameText }, u"Default Style", false, false },
+        { { kLastNameText, kLastName }, u"Multiple Object Types", false, true },
+    };
+    for (const auto& c : styles) {
+        SCOPED_TRACE(Vireo::unistring(c.name).ToUTF8());
+        Select(c.selected);
+        EXPECT_EQ(Proxy(PropBase::kSelectionStyleName).GetValueUnistring(), Vireo::unistring(c.name));
+        EXPECT_EQ(Proxy(PropBase::kSelectionContainsNamedStyles).GetValueBool(), c.named);
+        EXPECT_EQ(Proxy(PropBase::kSelectionContainsMixedType).GetValueBool(), c.mixedTypes);
+        EXPECT_EQ(Proxy(PropBase::kThemeName).GetValueUnistring(), Vireo::unistring(u"Enlightened"));
+        EXPECT_FALSE(Proxy(PropBase::kLayoutUsesClassicTheme).GetValueBool());
+    }
+
     // A segment is anchored and locked as its bar is.
     store.SetFlags(kBar, Object(kBar).GetFlags() | LO::kAnchorBottom | LO::kLocked);
     Select({ kSegment });
