@@ -124,7 +124,7 @@ TEST(TLayoutObjectAttrsTest, ObjectsGiveAndTakeStyleFormatsAndOnlyTheTakenFlags)
     Vireo::FieldLayoutObject field;
     field.GetStyle().styleName = "Quiet";
     field.GetBaseExtendedAttrs().time.flags = Vireo::TTimeStyle::k24Hour;
-    const uint16_t rightBottom = Vireo::FieldLayoutObject::kPictureScaleToFit | Vireo::IPictFormat::kAlignRight
+    const uint16_t rightBottom = uint16_t(Vireo::FieldLayoutObject::kPictureScaleToFit) | Vireo::IPictFormat::kAlignRight
         | Vireo::IPictFormat::kAlignBottom | Vireo::IPictFormat::kUseWebViewer;
     field.SetPictFormat(rightBottom);
     field.SetFlags(Vireo::LayoutObject::kAnchorLeft | Vireo::LayoutObject::kSelected | Vireo::LayoutObject::kLocked);

@@ -261,12 +261,12 @@ TEST(TNLayoutXML, PictureFormatWordsRoundTripAndOlderSizingsReadAsBefore)
         return dynamic_cast<const IPictFormat&>(*layout.GetObjectStore().GetObject(key)).GetPictFormat();
     };
     EXPECT_EQ(word(1), IPictFormat::kProportional) << "cropped";
-    EXPECT_EQ(word(2), FieldLayoutObject::kPictureScaleToFit | IPictFormat::kProportional);
-    EXPECT_EQ(word(3), FieldLayoutObject::kPictureReduce | IPictFormat::kProportional);
+    EXPECT_EQ(word(2), uint16_t(FieldLayoutObject::kPictureScaleToFit) | IPictFormat::kProportional);
+    EXPECT_EQ(word(3), uint16_t(FieldLayoutObject::kPictureReduce) | IPictFormat::kProportional);
     EXPECT_EQ(word(4), GraphicLayoutObject::kPlacedDefault) << "a placed picture fills its bounds";
 
-    const uint16_t centredBottom = FieldLayoutObject::kPictureReduce | IPictFormat::kAlignBottom | 0x0040 | 0x8000;
-    const uint16_t rightTop = FieldLayoutObject::kPictureScaleToFit | IPictFormat::kProportional
+    const uint16_t centredBottom = uint16_t(FieldLayoutObject::kPictureReduce) | IPictFormat::kAlignBottom | 0x0040 | 0x8000;
+    const uint16_t rightTop = uint16_t(FieldLayoutObject::kPictureScaleToFit) | IPictFormat::kProportional
         | IPictFormat::kAlignRight | IPictFormat::kAlignTop | IPictFormat::kPreservePDFTransparency;
     dynamic_cast<FieldLayoutObject&>(*layout.GetObjectStore().GetObject(1)).SetPictFormat(centredBottom);
     dynamic_cast<GraphicLayoutObject&>(*layout.GetObjectStore().GetObject(4)).SetPictFormat(rightTop);

@@ -154,8 +154,8 @@ TEST_F(ContainerViewTest, PicturesArePlacedByTheirFormat)
 {
     using P = Vireo::IPictFormat;
     const Vireo::CoordRect box { 10, 20, 100, 50 };
-    constexpr uint16_t kReduce = FieldLayoutObject::kPictureReduce | P::kProportional,
-                       kScale = FieldLayoutObject::kPictureScaleToFit | P::kProportional;
+    constexpr uint16_t kReduce = uint16_t(FieldLayoutObject::kPictureReduce) | P::kProportional,
+                       kScale = uint16_t(FieldLayoutObject::kPictureScaleToFit) | P::kProportional;
     struct Case {
         double width, height;
         uint16_t format;
@@ -176,7 +176,7 @@ TEST_F(ContainerViewTest, PicturesArePlacedByTheirFormat)
         { 10, 50, kScale | P::kAlignRight, { 100, 20, 10, 50 } },
         { 40, 20, kReduce | P::kAlignBottom, { 40, 50, 40, 20 } },
         { 40, 20, kReduce | P::kAlignTop | P::kAlignRight, { 70, 20, 40, 20 } },
-        { 400, 100, FieldLayoutObject::kPictureCrop | P::kAlignLeft | P::kAlignBottom, { 10, -30, 400, 100 } },
+        { 400, 100, uint16_t(FieldLayoutObject::kPictureCrop) | P::kAlignLeft | P::kAlignBottom, { 10, -30, 400, 100 } },
         { 40, 20, kReduce | 0x0040 | 0x0100, { 40, 35, 40, 20 } },
     };
     for (const Case& c : cases) {
@@ -209,7 +209,7 @@ TEST_F(ContainerViewTest, APictureIsDrawnWhereItsAlignmentPlacesIt)
         { 0, 0.5, 0.5, true },
     };
     for (const auto& c : cases) {
-        field.SetPictFormat(uint16_t(FieldLayoutObject::kPictureReduce | P::kProportional | c.alignment));
+        field.SetPictFormat(uint16_t(uint16_t(FieldLayoutObject::kPictureReduce) | P::kProportional | c.alignment));
         Photo()->UpdateContent();
         std::unique_ptr<IImage> shown = DrawContent();
         ASSERT_NE(shown, nullptr);
