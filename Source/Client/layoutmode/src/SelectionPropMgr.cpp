@@ -314,9 +314,10 @@ bool NotOverriddenWithClassic(const Vireo::ObjectStyle& style)
 }
 
 // The styles and the theme the selection (or the part or background shown) uses.
-void AddStyleSummary(PropGroup& props, const SelectionStyleFacts& facts, const Vireo::TNLayout* layout, bool showAll,
+void AddStyleSummary(TNDocWindow& window, PropGroup& props, const SelectionStyleFacts& facts, bool showAll,
     bool notOverridden)
 {
+    const auto& layout = window.GetLayout();
     props.GetProp(PropBase::kSelectionContainsLocalStyles)->AddValueBool(facts.hasLocalChanges);
     props.GetProp(PropBase::kSelectionContainsNamedStyles)->AddValueBool(facts.usesNamedStyle);
     props.GetProp(PropBase::kSelectionContainsMixedType)->AddValueBool(facts.mixedTypes);
@@ -336,6 +337,10 @@ void AddStyleSummary(PropGroup& props, const SelectionStyleFacts& facts, const V
     props.GetProp(PropBase::kLayoutUsesClassicTheme)
         ->AddValueBool(Vireo::unistring::FromUTF8(theme) == Vireo::unistring(Vireo::kTNLAYOUT_CLASSIC_THEME_ID));
     props.GetProp(PropBase::kLayoutContainsLocalStyles)->AddValueBool(layout->HasLocalStyles());
+    Vireo::TNThemeCatalog& themes = window.GetFileUser().GetThemeCatalog();
+    const Vireo::HBAbstractKey member = themes.FindByName(Vireo::unistring::FromUTF8(theme));
+    props.GetProp(PropBase::kThemeIsCustom)
+        ->AddValueBool(member != Vireo::KUnknown && Vireo::TNThemeMember(themes, member).IsCustom());
     // A theme the layout has changed shows so by its name.
     props.GetProp(PropBase::kThemeName)
         ->AddValueUnistring(Vireo::unistring::FromUTF8(layout->HasLocalStyles() ? theme + "*" : theme));
@@ -648,7 +653,7 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
                     ? parts.GetPart(size_t(part)).GetStyle()
                     : layout->GetBackgroundStyle());
         }
-        AddStyleSummary(m_props, m_styleFacts, layout.get(), m_showAllStyles, notOverridden);
+        AddStyleSummary(m_window, m_props, m_styleFacts, m_showAllStyles, notOverridden);
         uint32_t index = 0;
         const Vireo::unistring current = Vireo::unistring::FromUTF8(m_styleFacts.current);
         if (m_showAllStyles)

@@ -53,6 +53,7 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNThemeCatalog.h"
 #include "Trellis/TextLayoutObject.h"
 
 #include <algorithm>
@@ -497,7 +498,17 @@ TEST_F(SelectionPropMgrTest, TheSelectionSummaryCountsWhatIsSelected)
         EXPECT_EQ(Proxy(PropBase::kSelectionContainsMixedType).GetValueBool(), c.mixedTypes);
         EXPECT_EQ(Proxy(PropBase::kThemeName).GetValueUnistring(), Vireo::unistring(u"Enlightened"));
         EXPECT_FALSE(Proxy(PropBase::kLayoutUsesClassicTheme).GetValueBool());
+        EXPECT_FALSE(Proxy(PropBase::kThemeIsCustom).GetValueBool()) << "a built-in theme";
     }
+    // The same theme made a custom one of the file.
+    Vireo::TNThemeCatalog& themes = m_fu->GetThemeCatalog();
+    ASSERT_FALSE(themes.AddBuiltInThemes());
+    Vireo::TNThemeMember theme(themes, themes.FindByName(u"Enlightened"));
+    ASSERT_FALSE(theme.Open());
+    ASSERT_FALSE(theme.SetCustom(true));
+    ASSERT_FALSE(theme.Commit());
+    Select({ kTitle });
+    EXPECT_TRUE(Proxy(PropBase::kThemeIsCustom).GetValueBool());
 
     // A segment is anchored and locked as its bar is.
     store.SetFlags(kBar, Object(kBar).GetFlags() | LO::kAnchorBottom | LO::kLocked);
