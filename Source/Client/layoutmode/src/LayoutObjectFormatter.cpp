@@ -23,7 +23,6 @@ using Kind = Vireo::LayoutObject::Kind;
 constexpr int16_t kFullTurn = 3600, kQuarterBack = 2700;
 // Field flags a field keeps, and those it takes from the prototype.
 constexpr uint32_t kKeptFieldFlags = 0xA0F6, kPrototypeFieldFlags = 0xFFFF5F09;
-constexpr uint16_t kPictureSizing = 0x0003;
 
 const Vireo::unistring* ShownText(const Vireo::LayoutObject& object)
 {
@@ -124,8 +123,7 @@ void LayoutObjectFormatter::Apply_FieldAttrs(Vireo::FieldLayoutObject& field)
         formats.time = window.time;
         break;
     case kGraphicFormat:
-        if (const uint16_t sizing = m_attrs->GetPictFormat() & kPictureSizing; sizing <= Vireo::FieldLayoutObject::kPictureScaleToFit)
-            field.SetPictureFormat(uint8_t(sizing));
+        field.SetPictFormat(m_attrs->GetPictFormat());
         break;
     default:
         return;
