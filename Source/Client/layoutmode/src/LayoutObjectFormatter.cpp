@@ -7,6 +7,7 @@
 #include "Stratum/DBSchema.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/IPictFormat.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNTextSymbolAlgorithm.h"
@@ -173,6 +174,10 @@ void LayoutObjectFormatter::Apply(Vireo::LayoutObject& object)
             Apply_FieldAttrs(*field);
         else if (object.GetKind() == Kind::kText || object.GetKind() == Kind::kButton || object.GetKind() == Kind::kPopoverButton)
             ApplyDataFormats(object);
+        else if (auto* picture = dynamic_cast<Vireo::IPictFormat*>(&object); picture && m_attrs && m_code == kGraphicFormat) {
+            picture->SetPictFormat(m_attrs->GetPictFormat());
+            m_store.MarkChanged(object.GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
+        }
     }
     if (m_code == kRotate) {
         switch (object.GetKind()) {

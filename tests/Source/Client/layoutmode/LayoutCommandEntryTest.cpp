@@ -23,6 +23,7 @@
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GraphicLayoutObject.h"
 #include "Trellis/IPictFormat.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -250,6 +251,13 @@ TEST_F(LayoutCommandEntryTest, TheWindowsFormatsReachFieldsAndMergeTextOnly)
         EXPECT_EQ(static_cast<Vireo::FieldLayoutObject&>(Object(kBirthDate)).GetPictureFormat(),
             Vireo::FieldLayoutObject::kPictureReduce);
     });
+    // And to placed pictures.
+    LO::Key picture = LO::kNoObjectKey;
+    ASSERT_FALSE(m_w->GetLayout()->GetObjectStore().AddObject(std::make_unique<Vireo::GraphicLayoutObject>(),
+        LO::kNoObjectKey, &picture));
+    Select({ picture });
+    OneUndoStep([&] { EXPECT_TRUE(LAY_Apply(*m_w, 29, true, nullptr, true)); },
+        [&] { EXPECT_EQ(dynamic_cast<Vireo::IPictFormat&>(Object(picture)).GetPictFormat(), pictFormat); });
 
     // Field settings come from the prototype field; a container field keeps
     // its display type and flags but takes the repetitions.
