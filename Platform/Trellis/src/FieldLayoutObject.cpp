@@ -14,7 +14,7 @@ void FieldLayoutObject::GetKindAttributes(Attributes& a) const
     a.emplace_back("placeholder", LayoutAttr::FromText(m_placeholder));
     if (m_placeholderInFind)
         a.emplace_back("placeholderInFind", LayoutAttr::FromInt(1));
-    a.emplace_back("pictureFormat", LayoutAttr::FromInt(m_pictureFormat));
+    a.emplace_back("pictFormat", LayoutAttr::FromInt(m_pictFormat));
     if (m_inputMode != kInputModeAutomatic)
         a.emplace_back("inputMode", LayoutAttr::FromInt(m_inputMode));
     if (m_keyboardType)
@@ -33,7 +33,15 @@ bool FieldLayoutObject::SetKindAttribute(std::string_view name, std::string_view
     if (name == "firstRepetition") return LayoutAttr::ToIntOf(value, m_firstRepetition, -32768, 32767);
     if (name == "placeholder") { m_placeholder = LayoutAttr::ToText(value); return true; }
     if (name == "placeholderInFind") return LayoutAttr::ToIntOf(value, m_placeholderInFind, 0, 1);
-    if (name == "pictureFormat") return LayoutAttr::ToIntOf(value, m_pictureFormat, 0, 2);
+    if (name == "pictFormat") return LayoutAttr::ToIntOf(value, m_pictFormat, 0, 0xFFFF);
+    // Older layouts kept only the sizing, with proportions kept and the picture centred.
+    if (name == "pictureFormat") {
+        uint8_t sizing;
+        if (!LayoutAttr::ToIntOf(value, sizing, 0, 2))
+            return false;
+        SetPictureFormat(sizing);
+        return true;
+    }
     if (name == "inputMode") return LayoutAttr::ToIntOf(value, m_inputMode, 0, 255);
     if (name == "keyboardType") return LayoutAttr::ToIntOf(value, m_keyboardType, 0, 255);
     if (name == "labelKey") return LayoutAttr::ToIntOf(value, m_labelKey, 0, 4294967295LL);

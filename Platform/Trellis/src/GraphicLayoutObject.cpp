@@ -10,12 +10,15 @@ void GraphicLayoutObject::GetKindAttributes(Attributes& a) const
     // Older files have no picture: written only when there is one.
     if (!m_picture.IsEmpty())
         a.emplace_back("picture", WritePicture(m_picture));
+    if (m_pictFormat != kPlacedDefault)
+        a.emplace_back("pictFormat", LayoutAttr::FromInt(m_pictFormat));
 }
 
 bool GraphicLayoutObject::SetKindAttribute(std::string_view name, std::string_view value)
 {
     if (name == "image") { m_image = LayoutAttr::ToText(value); return true; }
     if (name == "picture") return ReadPicture(value, m_picture);
+    if (name == "pictFormat") return LayoutAttr::ToIntOf(value, m_pictFormat, 0, 0xFFFF);
     return false;
 }
 

@@ -70,8 +70,8 @@ void TLayoutObjectAttrs::GetFromObject(const LayoutObject& object)
     m_style = object.GetStyle();
     m_formats = object.GetBaseExtendedAttrs();
     m_objectFlags = object.GetFlags() & kTakenFlags;
-    if (object.GetKind() == LayoutObject::kField)
-        m_pictFormat = static_cast<const FieldLayoutObject&>(object).GetPictureFormat();
+    if (const auto* picture = dynamic_cast<const IPictFormat*>(&object))
+        m_pictFormat = picture->GetPictFormat();
 }
 
 void TLayoutObjectAttrs::ApplyToObject(LayoutObject& object) const
@@ -79,8 +79,8 @@ void TLayoutObjectAttrs::ApplyToObject(LayoutObject& object) const
     object.GetStyle() = m_style;
     object.GetBaseExtendedAttrs() = m_formats;
     object.SetFlags((object.GetFlags() & ~kTakenFlags) | (m_objectFlags & kTakenFlags));
-    if (object.GetKind() == LayoutObject::kField)
-        static_cast<FieldLayoutObject&>(object).SetPictureFormat(uint8_t(m_pictFormat));
+    if (auto* picture = dynamic_cast<IPictFormat*>(&object))
+        picture->SetPictFormat(m_pictFormat);
 }
 
 void TLayoutObjectAttrs::WriteFormats(SwapOStream& out, const BaseExtendedAttrs& formats)

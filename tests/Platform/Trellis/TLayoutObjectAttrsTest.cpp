@@ -124,13 +124,15 @@ TEST(TLayoutObjectAttrsTest, ObjectsGiveAndTakeStyleFormatsAndOnlyTheTakenFlags)
     Vireo::FieldLayoutObject field;
     field.GetStyle().styleName = "Quiet";
     field.GetBaseExtendedAttrs().time.flags = Vireo::TTimeStyle::k24Hour;
-    field.SetPictureFormat(Vireo::FieldLayoutObject::kPictureScaleToFit);
+    const uint16_t rightBottom = uint16_t(Vireo::FieldLayoutObject::kPictureScaleToFit) | Vireo::IPictFormat::kAlignRight
+        | Vireo::IPictFormat::kAlignBottom | Vireo::IPictFormat::kUseWebViewer;
+    field.SetPictFormat(rightBottom);
     field.SetFlags(Vireo::LayoutObject::kAnchorLeft | Vireo::LayoutObject::kSelected | Vireo::LayoutObject::kLocked);
     TLayoutObjectAttrs attrs;
     attrs.GetFromObject(field);
     EXPECT_EQ(attrs.GetObjectStyle().styleName, "Quiet");
     EXPECT_EQ(attrs.GetExtendedAttrs().time.flags, Vireo::TTimeStyle::k24Hour);
-    EXPECT_EQ(attrs.GetPictFormat(), Vireo::FieldLayoutObject::kPictureScaleToFit);
+    EXPECT_EQ(attrs.GetPictFormat(), rightBottom) << "the whole word";
     EXPECT_EQ(attrs.GetObjectFlags(), uint32_t(Vireo::LayoutObject::kAnchorLeft));
 
     Vireo::FieldLayoutObject target;

@@ -1,4 +1,5 @@
 #include "LayoutTestUtil.h"
+#include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GraphicLayoutObject.h"
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNLayoutXML.h"
@@ -241,6 +242,51 @@ TEST(TNLayoutXML, PicturesAndPortalSortAndFilterRoundTrip)
     ASSERT_EQ(readPortal.GetSortSpec().GetEntryCount(), 2u);
     EXPECT_EQ(readPortal.GetSortSpec().GetEntries()[1].valueList, 3u);
     EXPECT_EQ(readPortal.GetFilterCalcText(), portal->GetFilterCalcText());
+}
+
+// Containers and placed pictures keep the whole picture-format word; a
+// container of an older layout keeps its sizing, with proportions kept and
+// the picture centred as it was drawn then.
+TEST(TNLayoutXML, PictureFormatWordsRoundTripAndOlderSizingsReadAsBefore)
+{
+    const std::string older = "<layout>"
+                              "<object key=\"1\" kind=\"1\" bounds=\"0 0 10 10\" pictureFormat=\"0\"/>"
+                              "<object key=\"2\" kind=\"1\" bounds=\"0 0 10 10\" pictureFormat=\"2\"/>"
+                              "<object key=\"3\" kind=\"1\" bounds=\"0 0 10 10\"/>"
+                              "<object key=\"4\" kind=\"3\" bounds=\"0 0 10 10\" image=\"logo\"/></layout>";
+    TNLayout layout;
+    std::string msg;
+    ASSERT_FALSE(TNLayoutXML::Read(older, layout, &msg)) << msg;
+    auto word = [&layout](LayoutObject::Key key) {
+        return dynamic_cast<const IPictFormat&>(*layout.GetObjectStore().GetObject(key)).GetPictFormat();
+    };
+    EXPECT_EQ(word(1), IPictFormat::kProportional) << "cropped";
+    EXPECT_EQ(word(2), uint16_t(FieldLayoutObject::kPictureScaleToFit) | IPictFormat::kProportional);
+    EXPECT_EQ(word(3), uint16_t(FieldLayoutObject::kPictureReduce) | IPictFormat::kProportional);
+    EXPECT_EQ(word(4), GraphicLayoutObject::kPlacedDefault) << "a placed picture fills its bounds";
+
+    const uint16_t centredBottom = uint16_t(FieldLayoutObject::kPictureReduce) | IPictFormat::kAlignBottom | 0x0040 | 0x8000;
+    const uint16_t rightTop = uint16_t(FieldLayoutObject::kPictureScaleToFit) | IPictFormat::kProportional
+        | IPictFormat::kAlignRight | IPictFormat::kAlignTop | IPictFormat::kPreservePDFTransparency;
+    dynamic_cast<FieldLayoutObject&>(*layout.GetObjectStore().GetObject(1)).SetPictFormat(centredBottom);
+    dynamic_cast<GraphicLayoutObject&>(*layout.GetObjectStore().GetObject(4)).SetPictFormat(rightTop);
+    const std::string xml = TNLayoutXML::Write(layout);
+    EXPECT_EQ(xml.find("pictureFormat="), std::string::npos) << xml;
+    TNLayout back;
+    ASSERT_FALSE(TNLayoutXML::Read(xml, back, &msg)) << msg;
+    EXPECT_TRUE(back.SameAs(layout));
+    TNLayout other(back);
+    dynamic_cast<FieldLayoutObject&>(*other.GetObjectStore().GetObject(1)).SetPictFormat(centredBottom ^ IPictFormat::kAlignBottom);
+    EXPECT_FALSE(other.SameAs(back)) << "the word tells layouts apart";
+    EXPECT_EQ(dynamic_cast<const IPictFormat&>(*back.GetObjectStore().GetObject(1)).GetPictFormat(), centredBottom);
+    EXPECT_EQ(dynamic_cast<const IPictFormat&>(*back.GetObjectStore().GetObject(4)).GetPictFormat(), rightTop);
+
+    // Words out of range, and older sizings that never existed, are refused.
+    for (const char* attr : { "pictFormat=\"65536\"", "pictFormat=\"-1\"", "pictureFormat=\"3\"" }) {
+        TNLayout target;
+        const std::string bad = "<layout><object key=\"1\" kind=\"1\" bounds=\"0 0 10 10\" " + std::string(attr) + "/></layout>";
+        EXPECT_EQ(TNLayoutXML::Read(bad, target, &msg).Code(), TNLayoutXML::kErrBadContent) << attr;
+    }
 }
 
 TEST(TNLayoutXML, BadInputFailsCleanlyAndLeavesTargetAlone)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Trellis/IPictFormat.h"
 #include "Trellis/LayoutObject.h"
 
 namespace Vireo {
@@ -11,7 +12,7 @@ enum InputMethodModeValues : uint8_t {
     kInputModeIMERoman = 135
 };
 
-class FieldLayoutObject : public LayoutObject {
+class FieldLayoutObject : public LayoutObject, public IPictFormat {
 public:
     enum DisplayType : uint8_t {
         kEditBox = 0, kDropDownList = 1, kPopupMenu = 2, kCheckBoxSet = 3, kRadioButtonSet = 4, kCalendar = 6,
@@ -36,8 +37,9 @@ public:
         // Left out of quick find.
         kNoQuickFind = 0x8000 };
 
-    // How a container's picture fits its box: cropped at its own size,
-    // reduced when larger, or scaled up or down; centred in every case.
+    // How a container's picture fits its box (the sizing bits of the
+    // picture-format word): cropped at its own size, reduced when larger,
+    // or scaled up or down.
     enum PictureFormat : uint8_t { kPictureCrop = 0, kPictureReduce = 1, kPictureScaleToFit = 2 };
 
     FieldLayoutObject() : LayoutObject(kField) {}
@@ -61,8 +63,11 @@ public:
     // The placeholder shows in find mode too.
     bool ShowsPlaceholderInFindMode() const { return m_placeholderInFind; }
     void SetShowPlaceholderInFindMode(bool on) { m_placeholderInFind = on; }
-    uint8_t GetPictureFormat() const { return m_pictureFormat; }
-    void SetPictureFormat(uint8_t f) { m_pictureFormat = f; }
+    uint8_t GetPictureFormat() const { return uint8_t(m_pictFormat & kSizingMask); }
+    // Only the sizing bits; the rest of the word stays.
+    void SetPictureFormat(uint8_t f) { m_pictFormat = uint16_t((m_pictFormat & ~kSizingMask) | (f & kSizingMask)); }
+    uint16_t GetPictFormat() const override { return m_pictFormat; }
+    void SetPictFormat(uint16_t word) override { m_pictFormat = word; }
     // The on-screen keyboard of touch devices, kept for the file.
     uint8_t GetKeyboardType() const { return m_keyboardType; }
     void SetKeyboardType(uint8_t type) { m_keyboardType = type; }
@@ -114,7 +119,7 @@ private:
     int16_t m_firstRepetition = 1;
     unistring m_placeholder;
     bool m_placeholderInFind = false;
-    uint8_t m_pictureFormat = kPictureReduce;
+    uint16_t m_pictFormat = kDefault;
     uint8_t m_inputMode = kInputModeAutomatic;
     uint8_t m_keyboardType = 0;
     Key m_labelKey = kNoObjectKey;

@@ -61,11 +61,11 @@ public:
     static constexpr uint32_t kTakenFlags = LayoutObject::kAnchorMask | LayoutObject::kSlideUp | LayoutObject::kSlideLeft
         | LayoutObject::kSlideShrinkEnclosing | LayoutObject::kNonPrinting | LayoutObject::kSlideUpDirectlyAbove;
 
-    // The object's style, formats and taken flags, and a field's picture
-    // format.
+    // The object's style, formats and taken flags, and the picture-format
+    // word of a container field or placed picture.
     void GetFromObject(const LayoutObject& object);
-    // Gives the object the style, formats and taken flags, a field the
-    // picture format as well; its other flags stay its own.
+    // Gives the object the style, formats and taken flags, an object with a
+    // picture the picture-format word as well; its other flags stay its own.
     void ApplyToObject(LayoutObject& object) const;
 
     // The record in the form of the version; false for a damaged record,

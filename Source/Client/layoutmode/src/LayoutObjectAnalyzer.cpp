@@ -2,8 +2,10 @@
 
 #include "layoutmode/PropDateFormatter.h"
 #include "layoutmode/PropFieldFormatter.h"
+#include "layoutmode/PropFormatter.h"
 #include "layoutmode/PropGroup.h"
 #include "layoutmode/PropNumberFormatter.h"
+#include "layoutmode/PropTextFormatter.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/TextStyleColor.h"
 #include "docwindow/TNDocWindow.h"
@@ -24,6 +26,7 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
@@ -469,6 +472,71 @@ void LayoutObjectAnalyzer::SetFieldProps(PropGroup& group, const F& field, const
             spelling.PrepareForUpdate();
         spelling.AddValueBool(true);
     }
+}
+
+namespace {
+
+// A button bar with one of its segments selected shows the segment's settings.
+bool HasSelectedSegment(const Vireo::LayoutObject& bar)
+{
+    const Vireo::LayoutObjectStore* store = bar.GetStore();
+    if (!store || bar.GetKind() != Vireo::LayoutObject::kSegmentedBar)
+        return false;
+    for (const Vireo::LayoutObject::Key key : store->GetChildren(bar.GetKey()))
+        if (const Vireo::LayoutObject* segment = store->GetObject(key); segment && segment->HasFlag(Vireo::LayoutObject::kSelected))
+            return true;
+    return false;
+}
+
+}
+
+void LayoutObjectAnalyzer::SetCommonObjectProps(PropGroup& group, const Vireo::LayoutObject& object, bool inGroup)
+{
+    using LO = Vireo::LayoutObject;
+    const uint8_t kind = object.GetKind();
+    const bool excluded = kind == LO::kTabControl || kind == LO::kSlideControl || HasSelectedSegment(object);
+    if (!inGroup && !excluded) {
+        group.GetProp(PropBase::kObjectName)->AddValueUnistring(object.GetName());
+        group.GetProp(PropBase::kHideCondition)->AddValueUnistring(object.GetHideCondition());
+    }
+    // A grouped object gives its tooltip, not its name.
+    if (kind != LO::kGroup && !excluded)
+        group.GetProp(PropBase::kObjectTooltip)->AddValueUnistring(object.GetTooltip());
+
+    // A segment is anchored, slides and is locked with its bar.
+    const LO* bar = PropFormatter::IsSegment(object) ? object.GetContainerObject() : nullptr;
+    const uint32_t flags = (bar ? *bar : object).GetFlags();
+    Prop& top = *group.GetProp(PropBase::kAnchorTop);
+    const bool anchorsApplicable = object.HasFlag(LO::kLocked) ? top.GetApplicable() : true;
+    const std::pair<PropBase::Key, uint32_t> anchors[] = { { PropBase::kAnchorTop, LO::kAnchorTop },
+        { PropBase::kAnchorLeft, LO::kAnchorLeft }, { PropBase::kAnchorBottom, LO::kAnchorBottom },
+        { PropBase::kAnchorRight, LO::kAnchorRight } };
+    for (const auto& [key, bit] : anchors) {
+        Prop& anchor = *group.GetProp(key);
+        anchor.AddValueBool(flags & bit);
+        anchor.SetApplicable(anchorsApplicable);
+    }
+    if (kind != LO::kGroup) {
+        group.GetProp(PropBase::kSlideLeft)->AddValueBool(flags & LO::kSlideLeft);
+        group.GetProp(PropBase::kSlideUp)->AddValueBool(flags & LO::kSlideUp);
+        group.GetProp(PropBase::kSlideUpCheckAllAbove)->AddValueBool(!(flags & LO::kSlideUpDirectlyAbove));
+        group.GetProp(PropBase::kSlideShrinkEnclosing)->AddValueBool(flags & LO::kSlideShrinkEnclosing);
+        group.GetProp(PropBase::kNonPrinting)->AddValueBool(flags & LO::kNonPrinting);
+    } else {
+        group.GetProp(PropBase::kHandCursor)->AddValueBool(flags & kHandCursorFlag);
+    }
+    group.GetProp(PropBase::kLockedInLayout)->AddValueBool(flags & LO::kLocked);
+}
+
+// The font is the file's number of the family, which the selection's
+// manager adds (AddTextFontProperty): the style's is the machine's.
+void LayoutObjectAnalyzer::SetTextProps(PropGroup& group, const Vireo::BaseCharacterStyle& style)
+{
+    group.GetProp(PropBase::kTextSize)->AddValueShort(int16_t(std::floor(style.size)));
+    group.GetProp(PropBase::kTextColor)->AddValueColor(StyleColorOfText(style.color));
+    for (const auto& [key, bit] : PropTextFormatter::FaceKeys())
+        group.GetProp(key)->AddValueBool(PropTextFormatter::HasFace(style.face, bit));
+    group.GetProp(PropBase::kTextStylePlain)->AddValueBool(style.face == 0);
 }
 
 void LayoutObjectAnalyzer::SetQuickFindProps(PropGroup& group, const Vireo::LayoutObject& object)

@@ -7,6 +7,7 @@
 #include "Stratum/DBSchema.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/IPictFormat.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNTextSymbolAlgorithm.h"
@@ -23,7 +24,6 @@ using Kind = Vireo::LayoutObject::Kind;
 constexpr int16_t kFullTurn = 3600, kQuarterBack = 2700;
 // Field flags a field keeps, and those it takes from the prototype.
 constexpr uint32_t kKeptFieldFlags = 0xA0F6, kPrototypeFieldFlags = 0xFFFF5F09;
-constexpr uint16_t kPictureSizing = 0x0003;
 
 const Vireo::unistring* ShownText(const Vireo::LayoutObject& object)
 {
@@ -124,8 +124,7 @@ void LayoutObjectFormatter::Apply_FieldAttrs(Vireo::FieldLayoutObject& field)
         formats.time = window.time;
         break;
     case kGraphicFormat:
-        if (const uint16_t sizing = m_attrs->GetPictFormat() & kPictureSizing; sizing <= Vireo::FieldLayoutObject::kPictureScaleToFit)
-            field.SetPictureFormat(uint8_t(sizing));
+        field.SetPictFormat(m_attrs->GetPictFormat());
         break;
     default:
         return;
@@ -175,6 +174,10 @@ void LayoutObjectFormatter::Apply(Vireo::LayoutObject& object)
             Apply_FieldAttrs(*field);
         else if (object.GetKind() == Kind::kText || object.GetKind() == Kind::kButton || object.GetKind() == Kind::kPopoverButton)
             ApplyDataFormats(object);
+        else if (auto* picture = dynamic_cast<Vireo::IPictFormat*>(&object); picture && m_attrs && m_code == kGraphicFormat) {
+            picture->SetPictFormat(m_attrs->GetPictFormat());
+            m_store.MarkChanged(object.GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
+        }
     }
     if (m_code == kRotate) {
         switch (object.GetKind()) {

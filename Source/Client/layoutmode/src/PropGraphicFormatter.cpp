@@ -3,7 +3,8 @@
 #include "layoutmode/Prop.h"
 #include "layoutmode/TSelectionAttrs.h"
 
-#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/IPictFormat.h"
+#include "Trellis/LayoutObject.h"
 
 const PropGraphicFormatter& PropGraphicFormatter::GetFormatter()
 {
@@ -34,17 +35,15 @@ bool PropGraphicFormatter::ApplyPictFormat(const Prop& prop, uint16_t& word) con
     return false;
 }
 
-// A field on a layout keeps only the sizing of its pictures (crop, reduce,
-// scale to fit); the rest of the word lives in the attributes of new objects.
 bool PropGraphicFormatter::ApplyFormatImpl(const Prop& prop, Vireo::LayoutObject& object) const
 {
-    auto* field = dynamic_cast<Vireo::FieldLayoutObject*>(&object);
-    if (!field || prop.GetName() != PropBase::kGraphicSizing)
+    auto* picture = dynamic_cast<Vireo::IPictFormat*>(&object);
+    if (!picture)
         return false;
-    uint16_t word = field->GetPictureFormat();
-    if (!ApplyPictFormat(prop, word) || (word & 0x0003) > Vireo::FieldLayoutObject::kPictureScaleToFit)
+    uint16_t word = picture->GetPictFormat();
+    if (!ApplyPictFormat(prop, word))
         return false;
-    field->SetPictureFormat(uint8_t(word & 0x0003));
+    picture->SetPictFormat(word);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "layoutmode/TextStyleColor.h"
 #include "app/TNCustomMenusDirector.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
+#include "DesignSurface/ObjectTextStyle.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
@@ -37,6 +38,7 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNTheme.h"
+#include "Trellis/TNThemeCatalog.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -242,6 +244,126 @@ void AnalyzeSelectedType(std::optional<uint8_t>& type, uint8_t objectType)
 
 Vireo::HBAbstractKey MainKey() { return Vireo::KStatus + Vireo::KProfile; }
 Vireo::HBAbstractKey ExtendedKey() { return Vireo::KStatus + Vireo::KProfileExtended + Vireo::KOne; }
+
+// The kinds whose own text the formatting bar shows and sets.
+bool ShowsText(const LO& object)
+{
+    switch (object.GetKind()) {
+    case LO::kField:
+    case LO::kText:
+    case LO::kButton:
+    case LO::kPopoverButton:
+    case LO::kTabPanel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What the selected objects are, counted over one full analysis.
+struct SelectionSummary {
+    void Count(const LO& object);
+    int32_t itemCount = 0, fieldCount = 0, slideControlCount = 0;
+    uint32_t flagsUnion = 0;
+    bool hasGroup = false, someUnlocked = false;
+};
+
+void SelectionSummary::Count(const LO& object)
+{
+    const uint8_t kind = object.GetKind();
+    const bool segment = PropFormatter::IsSegment(object);
+    if (kind != LO::kGroup && kind != LO::kTabControl && kind != LO::kSlidePanel)
+        ++itemCount;
+    if (kind == LO::kField)
+        ++fieldCount;
+    if (kind == LO::kSlideControl)
+        ++slideControlCount;
+    if (kind == LO::kGroup)
+        hasGroup = true;
+    // A segment stands for its bar: its own flags, never its lock.
+    if (segment)
+        flagsUnion = object.GetFlags() & ~LO::kLocked;
+    else
+        flagsUnion |= object.GetFlags();
+    if (!segment && !object.HasFlag(LO::kLocked))
+        someUnlocked = true;
+}
+
+void AddSelectionSummary(SelectionPropMgr& manager, PropGroup& props, const SelectionSummary& summary)
+{
+    const int32_t topLevel = manager.GetTopLevelCount(), segments = manager.GetSegmentCount();
+    props.GetProp(PropBase::kVisibleSelectionCount)
+        ->AddValueUInt(uint32_t(std::max(0, summary.slideControlCount + topLevel - segments)));
+    props.GetProp(PropBase::kNoPartSelected)->AddValueBool(true);
+    props.GetProp(PropBase::kSelectionContainsMultipleItems)->AddValueBool(manager.CanSelectionBeGrouped());
+    props.GetProp(PropBase::kSelectionContainsSingleItem)->AddValueBool(topLevel == 1);
+    props.GetProp(PropBase::kSelectionReallyContainsSingleItem)->AddValueBool(summary.itemCount - segments == 1);
+    props.GetProp(PropBase::kSelectionContainsSingleField)->AddValueBool(summary.fieldCount == 1);
+    props.GetProp(PropBase::kSelectionContainsGroup)->AddValueBool(summary.hasGroup);
+    props.GetProp(PropBase::kSelectionContainsLockedObjects)->AddValueBool(summary.flagsUnion & LO::kLocked);
+    props.GetProp(PropBase::kSelectionContainsUnlockedObjects)->AddValueBool(summary.someUnlocked);
+    // The name is a single object's, or a button bar's with one of its segments.
+    props.GetProp(PropBase::kObjectName)
+        ->SetApplicable(topLevel == 1 || (topLevel == 2 && manager.GetButtonBarCount() == 1 && segments == 1));
+}
+
+void AddNothingSelectedSummary(TNDocWindow& window, PropGroup& props)
+{
+    const auto& layout = window.GetLayout();
+    const int16_t index = window.GetSelectedPartIndex();
+    const bool part = layout && index >= 0 && size_t(index) < layout->GetPartList().Count();
+    if (part) {
+        props.GetProp(PropBase::kVisibleSelectionCount)->AddValueUInt(1);
+        props.GetProp(PropBase::kNoPartSelected)->AddValueBool(false);
+    } else if (window.GetSelectionPropMgr().IsEditingText()) {
+        return;
+    }
+    // A part, or the layout's background, is the one item shown.
+    props.GetProp(PropBase::kSelectionContainsSingleItem)->AddValueBool(true);
+    props.GetProp(PropBase::kSelectionReallyContainsSingleItem)->AddValueBool(true);
+}
+
+// Whether a style holds more than the classic theme's override: such a
+// style keeps a look of its own under any theme.
+bool NotOverriddenWithClassic(const Vireo::ObjectStyle& style)
+{
+    size_t count = 0;
+    style.local.ForEach([&count](auto&&...) { ++count; });
+    return !OverridesWithClassic(style) || count > 1;
+}
+
+// The styles and the theme the selection (or the part or background shown) uses.
+void AddStyleSummary(TNDocWindow& window, PropGroup& props, const SelectionStyleFacts& facts, bool showAll,
+    bool notOverridden)
+{
+    const auto& layout = window.GetLayout();
+    props.GetProp(PropBase::kSelectionContainsLocalStyles)->AddValueBool(facts.hasLocalChanges);
+    props.GetProp(PropBase::kSelectionContainsNamedStyles)->AddValueBool(facts.usesNamedStyle);
+    props.GetProp(PropBase::kSelectionContainsMixedType)->AddValueBool(facts.mixedTypes);
+    props.GetProp(PropBase::kSelectionIsNotOverridenWithClassicTheme)->AddValueBool(notOverridden);
+    props.GetProp(PropBase::kShowAllCustomStyles)->AddValueBool(showAll);
+    constexpr int16_t kStrings = 329, kDefaultStyle = 271, kMultipleStyles = 273, kMultipleTypes = 274;
+    const bool mixedStyles = !facts.mixedTypes && facts.usesNamedStyle && facts.current.empty();
+    const Vireo::unistring name = facts.mixedTypes ? XGetResString(kStrings, kMultipleTypes)
+        : !facts.usesNamedStyle                    ? XGetResString(kStrings, kDefaultStyle)
+        : mixedStyles                              ? XGetResString(kStrings, kMultipleStyles)
+                                                   : Vireo::unistring::FromUTF8(facts.current);
+    props.GetProp(PropBase::kSelectionStyleName)->AddValueUnistring(name);
+    props.GetProp(PropBase::kSelectionContainsMixedStyles)->AddValueBool(mixedStyles);
+    if (!layout)
+        return;
+    const std::string& theme = layout->GetTheme().GetName();
+    props.GetProp(PropBase::kLayoutUsesClassicTheme)
+        ->AddValueBool(Vireo::unistring::FromUTF8(theme) == Vireo::unistring(Vireo::kTNLAYOUT_CLASSIC_THEME_ID));
+    props.GetProp(PropBase::kLayoutContainsLocalStyles)->AddValueBool(layout->HasLocalStyles());
+    Vireo::TNThemeCatalog& themes = window.GetFileUser().GetThemeCatalog();
+    const Vireo::HBAbstractKey member = themes.FindByName(Vireo::unistring::FromUTF8(theme));
+    props.GetProp(PropBase::kThemeIsCustom)
+        ->AddValueBool(member != Vireo::KUnknown && Vireo::TNThemeMember(themes, member).IsCustom());
+    // A theme the layout has changed shows so by its name.
+    props.GetProp(PropBase::kThemeName)
+        ->AddValueUnistring(Vireo::unistring::FromUTF8(layout->HasLocalStyles() ? theme + "*" : theme));
+}
 
 // Gives the property to every selected object through its formatter in
 // one apply pass; false when none took it.
@@ -463,6 +585,7 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
     PrepareForUpdate(type);
     m_topLevelCount = m_segmentCount = m_buttonBarCount = 0;
     m_objectImages.clear();
+    SelectionSummary summary;
     std::vector<const LO*> selected;
     if (const auto& layout = m_window.GetLayout()) {
         for (const LO* object : layout->GetObjectStore().GetAllObjects())
@@ -474,13 +597,22 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
         for (const LO* object : selected) {
             const Vireo::XRect& b = object->GetBounds();
             AddObjectPositionAndSizeProperties({ double(b.left), double(b.top), double(b.Width()), double(b.Height()) }, false);
-            if (object->IsTopLevelObject() && object->GetKind() != LO::kTabControl && object->GetKind() != LO::kSlideControl)
+            // Objects inside a portal, a panel or a bar count; those inside a group do not.
+            if (!object->GetOwningGroup() && object->GetKind() != LO::kTabControl && object->GetKind() != LO::kSlideControl)
                 ++m_topLevelCount;
             if (PropFormatter::IsSegment(*object))
                 ++m_segmentCount;
             if (object->GetKind() == LO::kSegmentedBar)
                 ++m_buttonBarCount;
             if (type == kAnalysisAll) {
+                summary.Count(*object);
+                LayoutObjectAnalyzer::SetCommonObjectProps(m_props, *object, object->GetOwningGroup() != nullptr);
+                if (ShowsText(*object)) {
+                    const SelectionViewManager* view = m_window.GetSelectionViewManager();
+                    LayoutObjectAnalyzer::SetTextProps(m_props,
+                        ObjectTextStyle::CharacterStyleOf(*object, layout->GetTheme(),
+                            view ? view->GetState(object) : Vireo::TNStyle::kNormal));
+                }
                 AddTextFontProperty(*m_props.GetProp(PropBase::kTextFont), m_window, *layout, *object);
                 if (Vireo::ParagraphStyle para; LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, para))
                     AddParagraphProperties(m_props, m_window, para, true);
@@ -514,6 +646,10 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
     }
     if (type == kAnalysisAll) {
         const auto& layout = m_window.GetLayout();
+        if (!selected.empty())
+            AddSelectionSummary(*this, m_props, summary);
+        else
+            AddNothingSelectedSummary(m_window, m_props);
         if (layout && layout->GetObjectStore().GetSelectedCount() == 0 && m_window.GetSelectedPartIndex() < 0)
             AddDefaultProperties();
         // One repetition leaves nothing to choose.
@@ -527,6 +663,17 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
         ValidateParagraphProperties(m_props, m_window);
         m_props.GetProp(PropBase::kTextMenuCommand)->AddValueBool(IsTextStyleCommandEnabled(m_window));
         m_styleFacts = LayoutCommands::GetSelectionStyleFacts(m_window);
+        bool notOverridden = false;
+        for (const LO* object : selected)
+            notOverridden = notOverridden || (IsStyledApart(*object) && NotOverriddenWithClassic(object->GetStyle()));
+        if (selected.empty() && layout) {
+            const int16_t part = m_window.GetSelectedPartIndex();
+            const Vireo::LayoutPartList& parts = layout->GetPartList();
+            notOverridden = NotOverriddenWithClassic(part >= 0 && size_t(part) < parts.Count()
+                    ? parts.GetPart(size_t(part)).GetStyle()
+                    : layout->GetBackgroundStyle());
+        }
+        AddStyleSummary(m_window, m_props, m_styleFacts, m_showAllStyles, notOverridden);
         uint32_t index = 0;
         const Vireo::unistring current = Vireo::unistring::FromUTF8(m_styleFacts.current);
         if (m_showAllStyles)
@@ -583,8 +730,6 @@ void SelectionPropMgr::ExamineDataFormats(const std::vector<const LO*>& selected
 {
     using A = Vireo::ActiveObjectBase;
     using D = Vireo::DBDataType;
-    // A picture placed on the layout fills its bounds.
-    constexpr uint16_t kPlacedPictureFormat = Vireo::FieldLayoutObject::kPictureScaleToFit;
     m_selectedTypeMask = m_fieldDataTypeMask = m_textFlagsUnion = 0;
     for (const LO* object : selected) {
         const uint8_t kind = object->GetKind();
@@ -607,14 +752,14 @@ void SelectionPropMgr::ExamineDataFormats(const std::vector<const LO*>& selected
             dates = type == D::kDate || type == D::kTimestamp;
             times = timeField = type == D::kTime || type == D::kTimestamp;
             if (type == D::kContainer)
-                LayoutObjectAnalyzer::SetGraphicFormatProps(m_props, *field, field->GetPictureFormat());
+                LayoutObjectAnalyzer::SetGraphicFormatProps(m_props, *field, field->GetPictFormat());
         } else if (kind == LO::kText || kind == LO::kButton) {
             // A text showing merged values shows them in every format.
             const uint32_t flags = Vireo::ITextFlags::Of(*object);
             m_textFlagsUnion |= flags;
             numbers = dates = times = flags & Vireo::ITextFlags::kExpanded;
-        } else if (kind == LO::kGraphic) {
-            LayoutObjectAnalyzer::SetGraphicFormatProps(m_props, *object, kPlacedPictureFormat);
+        } else if (const auto* picture = dynamic_cast<const Vireo::IPictFormat*>(object)) {
+            LayoutObjectAnalyzer::SetGraphicFormatProps(m_props, *object, picture->GetPictFormat());
         }
         if (numbers)
             LayoutObjectAnalyzer::SetNumProps(m_props, formats.number, timeField, m_window, concealed);

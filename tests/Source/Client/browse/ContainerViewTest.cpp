@@ -152,25 +152,72 @@ protected:
 
 TEST_F(ContainerViewTest, PicturesArePlacedByTheirFormat)
 {
+    using P = Vireo::IPictFormat;
     const Vireo::CoordRect box { 10, 20, 100, 50 };
+    constexpr uint16_t kReduce = uint16_t(FieldLayoutObject::kPictureReduce) | P::kProportional,
+                       kScale = uint16_t(FieldLayoutObject::kPictureScaleToFit) | P::kProportional;
     struct Case {
         double width, height;
-        uint8_t format;
+        uint16_t format;
         Vireo::CoordRect placed;
     } const cases[] = {
-        { 40, 20, FieldLayoutObject::kPictureReduce, { 40, 35, 40, 20 } },
-        { 400, 100, FieldLayoutObject::kPictureReduce, { 10, 32.5, 100, 25 } },
-        { 40, 20, FieldLayoutObject::kPictureScaleToFit, { 10, 20, 100, 50 } },
-        { 10, 50, FieldLayoutObject::kPictureScaleToFit, { 55, 20, 10, 50 } },
+        { 40, 20, kReduce, { 40, 35, 40, 20 } },
+        { 400, 100, kReduce, { 10, 32.5, 100, 25 } },
+        { 40, 20, kScale, { 10, 20, 100, 50 } },
+        { 10, 50, kScale, { 55, 20, 10, 50 } },
         { 400, 100, FieldLayoutObject::kPictureCrop, { -140, -5, 400, 100 } },
-        { 0, 10, FieldLayoutObject::kPictureReduce, {} },
+        { 0, 10, kReduce, {} },
+        // Without proportions each side fits on its own.
+        { 10, 100, FieldLayoutObject::kPictureScaleToFit, { 10, 20, 100, 50 } },
+        { 400, 20, FieldLayoutObject::kPictureReduce, { 10, 35, 100, 20 } },
+        { 10, 100, 3, { 10, 20, 100, 50 } },
+        // The alignment bits place it at a side, the centre without them.
+        { 10, 50, kScale | P::kAlignLeft, { 10, 20, 10, 50 } },
+        { 10, 50, kScale | P::kAlignRight, { 100, 20, 10, 50 } },
+        { 40, 20, kReduce | P::kAlignBottom, { 40, 50, 40, 20 } },
+        { 40, 20, kReduce | P::kAlignTop | P::kAlignRight, { 70, 20, 40, 20 } },
+        { 400, 100, uint16_t(FieldLayoutObject::kPictureCrop) | P::kAlignLeft | P::kAlignBottom, { 10, -30, 400, 100 } },
+        { 40, 20, kReduce | 0x0040 | 0x0100, { 40, 35, 40, 20 } },
     };
     for (const Case& c : cases) {
         const Vireo::CoordRect r = ContainerRenderer::PlacePicture(box, c.width, c.height, c.format);
-        EXPECT_EQ(r.left, c.placed.left) << c.width << "x" << c.height << " format " << int(c.format);
-        EXPECT_EQ(r.top, c.placed.top) << c.width << "x" << c.height << " format " << int(c.format);
-        EXPECT_EQ(r.width, c.placed.width) << c.width << "x" << c.height << " format " << int(c.format);
-        EXPECT_EQ(r.height, c.placed.height) << c.width << "x" << c.height << " format " << int(c.format);
+        EXPECT_EQ(r.left, c.placed.left) << c.width << "x" << c.height << " format " << c.format;
+        EXPECT_EQ(r.top, c.placed.top) << c.width << "x" << c.height << " format " << c.format;
+        EXPECT_EQ(r.width, c.placed.width) << c.width << "x" << c.height << " format " << c.format;
+        EXPECT_EQ(r.height, c.placed.height) << c.width << "x" << c.height << " format " << c.format;
+    }
+}
+
+// A small picture drawn at the side its field's alignment names.
+TEST_F(ContainerViewTest, APictureIsDrawnWhereItsAlignmentPlacesIt)
+{
+    using P = Vireo::IPictFormat;
+    ASSERT_NE(Photo(), nullptr);
+    StoreFile(MakeFile("red.png", "-size 30x20 xc:red"), ContainerData::kInsertAsPicture);
+    auto& field = static_cast<FieldLayoutObject&>(*m_w->GetLayout()->GetObjectStore().GetObject(kPhoto));
+    const struct {
+        uint16_t alignment;
+        double x, y; // where the picture is, as parts of the box
+        bool red;
+    } cases[] = {
+        { P::kAlignBottom, 0.5, 0.97, true },
+        { P::kAlignBottom, 0.5, 0.5, false },
+        { P::kAlignBottom, 0.5, 0.03, false },
+        { P::kAlignTop | P::kAlignRight, 0.97, 0.03, true },
+        { P::kAlignTop | P::kAlignRight, 0.03, 0.03, false },
+        { P::kAlignTop | P::kAlignRight, 0.5, 0.97, false },
+        { 0, 0.5, 0.5, true },
+    };
+    for (const auto& c : cases) {
+        field.SetPictFormat(uint16_t(uint16_t(FieldLayoutObject::kPictureReduce) | P::kProportional | c.alignment));
+        Photo()->UpdateContent();
+        std::unique_ptr<IImage> shown = DrawContent();
+        ASSERT_NE(shown, nullptr);
+        const int w = shown->GetPixelWidth(), h = shown->GetPixelHeight();
+        ASSERT_GT(w, 40);
+        ASSERT_GT(h, 40);
+        const uint32_t pixel = PixelAt(*shown, int(c.x * (w - 1)), int(c.y * (h - 1)));
+        EXPECT_EQ(pixel, c.red ? 0xffff0000u : 0xffffffffu) << std::hex << c.alignment << " at " << c.x << "," << c.y;
     }
 }
 

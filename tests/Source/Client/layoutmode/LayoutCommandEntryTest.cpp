@@ -23,6 +23,8 @@
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GraphicLayoutObject.h"
+#include "Trellis/IPictFormat.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TextLayoutObject.h"
@@ -216,7 +218,9 @@ TEST_F(LayoutCommandEntryTest, TheWindowsFormatsReachFieldsAndMergeTextOnly)
     formats.number.decimalDigits = 3;
     formats.date.formatType = Vireo::TDateStyle::kLong;
     formats.time.flags = Vireo::TTimeStyle::kHoursMinutes | Vireo::TTimeStyle::k24Hour;
-    attrs.SetPictFormat(Vireo::FieldLayoutObject::kPictureScaleToFit);
+    const uint16_t pictFormat = uint16_t(Vireo::FieldLayoutObject::kPictureScaleToFit) | Vireo::IPictFormat::kAlignRight
+        | Vireo::IPictFormat::kAlignBottom;
+    attrs.SetPictFormat(pictFormat);
     const Vireo::BaseExtendedAttrs plain;
     const struct {
         uint8_t code;
@@ -243,11 +247,17 @@ TEST_F(LayoutCommandEntryTest, TheWindowsFormatsReachFieldsAndMergeTextOnly)
     // The picture format goes to fields; a named object alone is formatted.
     Select({ kPhoto, kBirthDate });
     OneUndoStep([&] { EXPECT_TRUE(LAY_Apply(*m_w, 29, true, &Object(kPhoto), true)); }, [&] {
-        EXPECT_EQ(static_cast<Vireo::FieldLayoutObject&>(Object(kPhoto)).GetPictureFormat(),
-            Vireo::FieldLayoutObject::kPictureScaleToFit);
+        EXPECT_EQ(static_cast<Vireo::FieldLayoutObject&>(Object(kPhoto)).GetPictFormat(), pictFormat) << "the whole word";
         EXPECT_EQ(static_cast<Vireo::FieldLayoutObject&>(Object(kBirthDate)).GetPictureFormat(),
             Vireo::FieldLayoutObject::kPictureReduce);
     });
+    // And to placed pictures.
+    LO::Key picture = LO::kNoObjectKey;
+    ASSERT_FALSE(m_w->GetLayout()->GetObjectStore().AddObject(std::make_unique<Vireo::GraphicLayoutObject>(),
+        LO::kNoObjectKey, &picture));
+    Select({ picture });
+    OneUndoStep([&] { EXPECT_TRUE(LAY_Apply(*m_w, 29, true, nullptr, true)); },
+        [&] { EXPECT_EQ(dynamic_cast<Vireo::IPictFormat&>(Object(picture)).GetPictFormat(), pictFormat); });
 
     // Field settings come from the prototype field; a container field keeps
     // its display type and flags but takes the repetitions.

@@ -16,6 +16,7 @@
 
 #include "Stratum/DBData.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/IPictFormat.h"
 #include "Trellis/ObjectStyle.h"
 #include "Trellis/LayoutObjectStore.h"
 
@@ -166,17 +167,29 @@ TEST_F(PropFormatterTest, PictureFormatWordsTakeTheirBitsAndBooleansClearThem)
     EXPECT_TRUE(graphic.ApplyFormat(*Switch(PropBase::kGraphicAutoPlayVideoAudio, true), attrs, nullptr));
     EXPECT_EQ(attrs.GetPictFormat(), 0x0200);
 
-    // A field on the layout takes the sizing, the one part of the word it keeps.
-    auto& field = static_cast<Vireo::FieldLayoutObject&>(Object(Add(LO::kField)));
+    // Containers and placed pictures on the layout take every key into their word.
+    for (const uint8_t kind : { LO::kField, LO::kGraphic }) {
+        const LO::Key key = Add(kind);
+        auto& picture = dynamic_cast<Vireo::IPictFormat&>(Object(key));
+        picture.SetPictFormat(0x8041);
+        PropUShort sizing(PropBase::kGraphicSizing, nullptr), horiz(PropBase::kGraphicHorizAlignment, nullptr),
+            vert(PropBase::kGraphicVertAlignment, nullptr);
+        sizing.SetValueUShort(Vireo::FieldLayoutObject::kPictureScaleToFit);
+        horiz.SetValueUShort(Vireo::IPictFormat::kAlignRight);
+        vert.SetValueUShort(Vireo::IPictFormat::kAlignBottom);
+        for (const Prop* prop : { static_cast<const Prop*>(&sizing), static_cast<const Prop*>(&horiz),
+                 static_cast<const Prop*>(&vert) })
+            EXPECT_TRUE(graphic.ApplyFormat(*prop, &Object(key), nullptr)) << prop->GetName();
+        for (const PropBase::Key on : { PropBase::kGraphicProportional, PropBase::kGraphicUseWebViewer,
+                 PropBase::kGraphicAutoPlayVideoAudio, PropBase::kGraphicPreservePDFTransparency })
+            EXPECT_TRUE(graphic.ApplyFormat(*Switch(on, true), &Object(key), nullptr)) << on;
+        EXPECT_EQ(picture.GetPictFormat(), 0x8040 | 0x0002 | 0x0004 | 0x0020 | 0x0080 | 0x0100 | 0x0200 | 0x0400)
+            << "kind " << int(kind) << ": bit 0x0040 and the high bits stay";
+        EXPECT_FALSE(graphic.ApplyFormat(*Switch(PropBase::kAnchorTop, true), &Object(key), nullptr));
+    }
     PropUShort scale(PropBase::kGraphicSizing, nullptr);
     scale.SetValueUShort(Vireo::FieldLayoutObject::kPictureScaleToFit);
-    EXPECT_TRUE(graphic.ApplyFormat(scale, &field, nullptr));
-    EXPECT_EQ(field.GetPictureFormat(), Vireo::FieldLayoutObject::kPictureScaleToFit);
-    scale.SetValueUShort(3);
-    EXPECT_FALSE(graphic.ApplyFormat(scale, &field, nullptr)) << "no such sizing";
-    EXPECT_FALSE(graphic.ApplyFormat(*Switch(PropBase::kGraphicProportional, true), &field, nullptr));
-    EXPECT_EQ(field.GetPictureFormat(), Vireo::FieldLayoutObject::kPictureScaleToFit);
-    EXPECT_FALSE(graphic.ApplyFormat(scale, &Object(Add(LO::kText)), nullptr)) << "not a field";
+    EXPECT_FALSE(graphic.ApplyFormat(scale, &Object(Add(LO::kText)), nullptr)) << "no picture";
 }
 
 TEST_F(PropFormatterTest, FieldSwitchesReachTheFieldsFlags)

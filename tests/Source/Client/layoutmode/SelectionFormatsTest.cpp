@@ -2,6 +2,7 @@
 // as the inspector shows them, and the four switches of its format panels,
 // over the patient form in layout mode with a placed picture and a text
 // showing a merge field added.
+#include "CommandOutput.h"
 #include "LayoutModeFixture.h"
 
 #include "layoutmode/LAY_TextObject.h"
@@ -10,6 +11,7 @@
 
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/GraphicLayoutObject.h"
+#include "Trellis/IPictFormat.h"
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/TextLayoutObject.h"
 
@@ -206,6 +208,45 @@ TEST_F(SelectionFormatsTest, AContainerAndAPlacedPictureShowTheirPictureFormats)
     }
     Select({ kAmount });
     EXPECT_FALSE(Proxy(PropBase::kGraphicSizing).GetApplicable()) << "a number field shows no picture";
+}
+
+// The inspector's picture keys reach the whole word of a container and of a
+// placed picture, one undo step each, and the file keeps the word.
+TEST_F(SelectionFormatsTest, PictureKeysSetTheWholeWordAndTheFileKeepsIt)
+{
+    using P = Vireo::IPictFormat;
+    const LO::Key picture = m_picture;
+    const struct {
+        LO::Key key;
+        PropBase::Key prop;
+        uint16_t value, word;
+    } cases[] = {
+        { kPhoto, PropBase::kGraphicVertAlignment, P::kAlignBottom, uint16_t(F::kPictureReduce) | P::kProportional | P::kAlignBottom },
+        { kPhoto, PropBase::kGraphicHorizAlignment, 0, uint16_t(F::kPictureReduce) | P::kProportional | P::kAlignBottom },
+        { picture, PropBase::kGraphicHorizAlignment, P::kAlignRight, uint16_t(F::kPictureScaleToFit) | P::kAlignRight },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prop);
+        Select({ c.key });
+        auto& target = dynamic_cast<P&>(Object(c.key));
+        if (target.GetPictFormat() == c.word) {
+            Proxy(c.prop).SetValueUShort(c.value);
+            EXPECT_EQ(target.GetPictFormat(), c.word) << "unchanged";
+            continue;
+        }
+        OneUndoStep([&] { Proxy(c.prop).SetValueUShort(c.value); },
+            [&] { EXPECT_EQ(target.GetPictFormat(), c.word); });
+    }
+    const uint16_t container = dynamic_cast<P&>(Object(kPhoto)).GetPictFormat();
+    const std::unique_ptr<LO> stored = Stored(kPhoto);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(dynamic_cast<const P&>(*stored).GetPictFormat(), container);
+    const std::string path = m_fu->GetHBFile().GetPath().string();
+    const std::string count = tn::test::CommandOutput("sqlite3 -readonly '" + path
+        + "' \"SELECT count(*) FROM store WHERE instr(CAST(v AS TEXT), 'pictFormat=' || char(34) || '"
+        + std::to_string(container) + "' || char(34)) > 0\"");
+    EXPECT_NE(count, "0\n") << "the layout as sqlite3 reads it from " << path;
+    EXPECT_FALSE(count.empty());
 }
 
 // Quick find searches fields, which may be left out, and texts with merge

@@ -53,6 +53,7 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/TNThemeCatalog.h"
 #include "Trellis/TextLayoutObject.h"
 
 #include <algorithm>
@@ -408,6 +409,113 @@ TEST_F(SelectionPropMgrTest, ADraggedObjectShowsWhereItWasDroppedAtTheNextIdle)
     EXPECT_EQ(Proxy(PropBase::kObjectPositionRight).GetValueFloat(), start.right + 40);
     EXPECT_EQ(Proxy(PropBase::kObjectSizeW).GetValueFloat(), start.Width());
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 1u) << "the move alone";
+}
+
+// What is selected, counted for the menus and the formatting bar, and the
+// settings every object has.
+TEST_F(SelectionPropMgrTest, TheSelectionSummaryCountsWhatIsSelected)
+{
+    constexpr LO::Key kLastNameText = 3, kBar = 27, kSegment = 28, kPortal = 15, kVisitDate = 16, kService = 17;
+    Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
+    store.SetFlags(kLastName, Object(kLastName).GetFlags() | LO::kLocked);
+    enum : uint8_t { kSingle = 1, kReallySingle = 2, kMultiple = 4, kSingleField = 8, kLocked = 16, kUnlocked = 32,
+        kNoPart = 64 };
+    const struct {
+        const char* what;
+        std::vector<LO::Key> selected;
+        int16_t part;
+        uint32_t visible;
+        uint8_t facts;
+        bool nameApplicable;
+    } cases[] = {
+        { "a locked field", { kLastName }, -1, 1, kSingle | kReallySingle | kSingleField | kLocked | kNoPart, true },
+        { "a locked and an unlocked object", { kLastName, kLastNameText }, -1, 2,
+            kMultiple | kSingleField | kLocked | kUnlocked | kNoPart, false },
+        { "a button bar with one segment", { kBar, kSegment }, -1, 1, kReallySingle | kUnlocked | kNoPart, true },
+        { "a portal and its fields", { kPortal, kVisitDate, kService }, -1, 3, kMultiple | kUnlocked | kNoPart, false },
+        { "a part", {}, 1, 1, kSingle | kReallySingle, false },
+    };
+    const std::pair<PropBase::Key, uint8_t> keys[] = { { PropBase::kSelectionContainsSingleItem, kSingle },
+        { PropBase::kSelectionReallyContainsSingleItem, kReallySingle },
+        { PropBase::kSelectionContainsMultipleItems, kMultiple }, { PropBase::kSelectionContainsSingleField, kSingleField },
+        { PropBase::kSelectionContainsLockedObjects, kLocked }, { PropBase::kSelectionContainsUnlockedObjects, kUnlocked },
+        { PropBase::kNoPartSelected, kNoPart } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_w->SetSelectedPartIndex(c.part);
+        Select(c.selected);
+        EXPECT_EQ(Proxy(PropBase::kVisibleSelectionCount).GetValueUInt(), c.visible);
+        for (const auto& [key, fact] : keys)
+            EXPECT_EQ(Proxy(key).GetValueBool(), (c.facts & fact) != 0) << key;
+        if (!c.selected.empty()) {
+            EXPECT_EQ(Proxy(PropBase::kObjectName).GetApplicable(), c.nameApplicable);
+        }
+    }
+    m_w->SetSelectedPartIndex(-1);
+
+    // The field alone: its name, anchors and lock.
+    Select({ kLastName });
+    EXPECT_EQ(Proxy(PropBase::kObjectName).GetValueUnistring(), Vireo::unistring(u"lastName"));
+    const std::pair<PropBase::Key, bool> anchors[] = { { PropBase::kAnchorLeft, true }, { PropBase::kAnchorTop, true },
+        { PropBase::kAnchorRight, true }, { PropBase::kAnchorBottom, false } };
+    for (const auto& [key, on] : anchors) {
+        EXPECT_EQ(Proxy(key).GetValueBool(), on) << key;
+        EXPECT_FALSE(Proxy(key).GetMixed()) << key;
+    }
+    EXPECT_TRUE(Proxy(PropBase::kLockedInLayout).GetValueBool());
+    // With its label text of another size the anchors, the lock and the
+    // size differ; the values shown are the label's, first on the layout.
+    using S = Vireo::TNStyle;
+    Object(kLastNameText).GetStyle().local.Set(S::kText, S::kNormal, S::kFontSize, S::Length { 30, S::Length::kPoints });
+    Object(kLastName).GetStyle().local.Set(S::kText, S::kNormal, S::kFontSize, S::Length { 14, S::Length::kPoints });
+    Select({ kLastName, kLastNameText });
+    EXPECT_EQ(Proxy(PropBase::kTextSize).GetValueShort(), 30);
+    EXPECT_TRUE(Proxy(PropBase::kTextSize).GetMixed());
+    EXPECT_FALSE(Proxy(PropBase::kTextStyleBold).GetValueBool());
+    EXPECT_FALSE(Proxy(PropBase::kTextStyleBold).GetMixed());
+    EXPECT_FALSE(Proxy(PropBase::kTextFont).GetMixed()) << "one font";
+    EXPECT_TRUE(Proxy(PropBase::kAnchorTop).GetMixed());
+    EXPECT_FALSE(Proxy(PropBase::kAnchorBottom).GetMixed()) << "off in both";
+    EXPECT_TRUE(Proxy(PropBase::kLockedInLayout).GetMixed());
+    EXPECT_TRUE(Proxy(PropBase::kObjectName).GetMixed());
+
+    // The style names shown, and the layout's theme.
+    constexpr LO::Key kTitle = 1;
+    const struct {
+        std::vector<LO::Key> selected;
+        const char16_t* name;
+        bool named, mixedTypes;
+    } styles[] = {
+        { { kTitle }, u"Title", true, false },
+        { { kLastNameText }, u"Default Style", false, false },
+        { { kLastNameText, kLastName }, u"Multiple Object Types", false, true },
+    };
+    for (const auto& c : styles) {
+        SCOPED_TRACE(Vireo::unistring(c.name).ToUTF8());
+        Select(c.selected);
+        EXPECT_EQ(Proxy(PropBase::kSelectionStyleName).GetValueUnistring(), Vireo::unistring(c.name));
+        EXPECT_EQ(Proxy(PropBase::kSelectionContainsNamedStyles).GetValueBool(), c.named);
+        EXPECT_EQ(Proxy(PropBase::kSelectionContainsMixedType).GetValueBool(), c.mixedTypes);
+        EXPECT_EQ(Proxy(PropBase::kThemeName).GetValueUnistring(), Vireo::unistring(u"Enlightened"));
+        EXPECT_FALSE(Proxy(PropBase::kLayoutUsesClassicTheme).GetValueBool());
+        EXPECT_FALSE(Proxy(PropBase::kThemeIsCustom).GetValueBool()) << "a built-in theme";
+    }
+    // The same theme made a custom one of the file.
+    Vireo::TNThemeCatalog& themes = m_fu->GetThemeCatalog();
+    ASSERT_FALSE(themes.AddBuiltInThemes());
+    Vireo::TNThemeMember theme(themes, themes.FindByName(u"Enlightened"));
+    ASSERT_FALSE(theme.Open());
+    ASSERT_FALSE(theme.SetCustom(true));
+    ASSERT_FALSE(theme.Commit());
+    Select({ kTitle });
+    EXPECT_TRUE(Proxy(PropBase::kThemeIsCustom).GetValueBool());
+
+    // A segment is anchored and locked as its bar is.
+    store.SetFlags(kBar, Object(kBar).GetFlags() | LO::kAnchorBottom | LO::kLocked);
+    Select({ kSegment });
+    EXPECT_TRUE(Proxy(PropBase::kAnchorBottom).GetValueBool());
+    EXPECT_TRUE(Proxy(PropBase::kLockedInLayout).GetValueBool());
+    EXPECT_FALSE(Proxy(PropBase::kSelectionContainsLockedObjects).GetValueBool()) << "a segment's own word, without the lock";
 }
 
 TEST_F(SelectionPropMgrTest, TwoObjectsOfDifferentWidthsGiveAMixedWidth)

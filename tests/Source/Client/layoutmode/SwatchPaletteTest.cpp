@@ -18,6 +18,8 @@
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSWindow.h"
+#include "Stratum/DBPrivileges.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 
 #include <gtest/gtest.h>
@@ -358,27 +360,45 @@ TEST_F(ThemeColoursTest, MovingAColumnShiftsTheColumnsBetweenAsOneUndoStep)
     }
 }
 
-// A layout that cannot be opened for editing (here: outside layout mode,
-// which the program refuses silently) keeps its theme colours: a drop and a
-// column move change nothing and leave no undo step.
+// A layout that cannot be opened for editing (outside layout mode, which
+// the program refuses silently, or for an account without design access)
+// keeps its theme colours: a drop and a column move change nothing and
+// leave no undo step.
 TEST_F(ThemeColoursTest, NothingChangesWhenTheLayoutCannotBeOpened)
 {
-    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
-    ASSERT_FALSE(m_w->IsLayoutOpen());
-    std::array<std::string, 12> before;
-    for (NSInteger j = 0; j < 12; ++j)
-        before[size_t(j)] = Stored(j);
-    const size_t steps = m_w->GetCommandManager().UndoCount();
-    const std::function<void()> edits[] = {
-        [&] { m_palette->colorGridViewReceivedColorDropForColumn(m_palette->themeColorsGrid(), { 1, 0, 0, 1 }, 2); },
-        [&] { m_palette->colorGridViewReorderedColumnToColumn(m_palette->themeColorsGrid(), 0, 3); },
-    };
-    for (const auto& edit : edits) {
-        edit();
+    const Vireo::unistring account = m_fu->GetAccountName();
+    uint32_t fullAccess = 0;
+    Vireo::DBPrivileges::GetAccess(m_fu->GetFile(), Vireo::KIndex, fullAccess);
+    const struct {
+        const char* what;
+        bool layoutMode, designer;
+    } ways[] = { { "outside layout mode", false, true }, { "without design access", true, false } };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+        if (!way.designer)
+            m_fu->SetLogin(u"Front Desk", Vireo::KUnknown, Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords);
+        if (way.layoutMode) {
+            ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+        }
+        ASSERT_FALSE(m_w->IsLayoutOpen());
+        std::array<std::string, 12> before;
         for (NSInteger j = 0; j < 12; ++j)
-            EXPECT_EQ(Stored(j), before[size_t(j)]) << "column " << j;
-        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
-        EXPECT_FALSE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
+            before[size_t(j)] = Stored(j);
+        const size_t steps = m_w->GetCommandManager().UndoCount();
+        const std::function<void()> edits[] = {
+            [&] { m_palette->colorGridViewReceivedColorDropForColumn(m_palette->themeColorsGrid(), { 1, 0, 0, 1 }, 2); },
+            [&] { m_palette->colorGridViewReorderedColumnToColumn(m_palette->themeColorsGrid(), 0, 3); },
+        };
+        for (const auto& edit : edits) {
+            edit();
+            for (NSInteger j = 0; j < 12; ++j)
+                EXPECT_EQ(Stored(j), before[size_t(j)]) << "column " << j;
+            EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+            EXPECT_FALSE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
+            EXPECT_FALSE(m_w->IsLayoutOpen());
+        }
+        m_fu->SetLogin(account, Vireo::KIndex, fullAccess);
     }
 }
 

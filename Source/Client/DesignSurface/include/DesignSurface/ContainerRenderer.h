@@ -4,6 +4,7 @@
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
+#include "Trellis/IPictFormat.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,10 +80,11 @@ public:
     void SetImage(std::unique_ptr<IImage> image);
     void SetIcon(std::unique_ptr<IImage> icon, bool resource);
 
-    // Where a picture of the size goes in the bounds for a picture format
-    // (FieldLayoutObject::PictureFormat): cropped at its own size, reduced
-    // to fit, or scaled to fit both ways; always centred, never distorted.
-    static Vireo::CoordRect PlacePicture(const Vireo::CoordRect& bounds, double width, double height, uint8_t format);
+    // Where a picture of the size goes in the bounds for a picture-format
+    // word (Vireo::IPictFormat): cropped at its own size, reduced to fit, or
+    // scaled to fit; its proportions kept or each side fitted on its own;
+    // placed by the alignment bits, centred without them.
+    static Vireo::CoordRect PlacePicture(const Vireo::CoordRect& bounds, double width, double height, uint16_t format);
     // The kind of picture the bytes hold by their first bytes; kType_FILE for none.
     static Vireo::QuadChar TypeOfContent(const std::vector<uint8_t>& bytes);
 
@@ -126,9 +128,9 @@ private:
     LayoutObjectRenderProxy& m_proxy;
     const Vireo::LayoutObject* m_object = nullptr;
     const Vireo::FieldLayoutObject* m_field = nullptr;
-    uint8_t m_format = 1;
+    uint16_t m_format = Vireo::IPictFormat::kDefault;
     // The object's own format at the last pass (icons draw in another).
-    uint8_t m_objectFormat = 1;
+    uint16_t m_objectFormat = Vireo::IPictFormat::kDefault;
     int32_t m_layoutType = kLayoutUnrendered;
     Vireo::QuadChar m_typeCode;
     Vireo::CoordRect m_bounds;

@@ -206,7 +206,7 @@ bool ContainerRenderer::Initialize()
     if (!m_object)
         return false;
     m_field = dynamic_cast<const Vireo::FieldLayoutObject*>(m_object);
-    m_format = m_field ? m_field->GetPictureFormat() : uint8_t(Vireo::FieldLayoutObject::kPictureReduce);
+    m_format = m_field ? m_field->GetPictFormat() : uint16_t(Vireo::IPictFormat::kDefault);
     m_objectFormat = m_format;
     return true;
 }
@@ -467,7 +467,7 @@ bool ContainerRenderer::HasContextChanged() const
     if (object != m_object)
         return true;
     const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(object);
-    return field && field->GetPictureFormat() != m_objectFormat;
+    return field && field->GetPictFormat() != m_objectFormat;
 }
 
 void ContainerRenderer::RelayoutComponents(const CoordRect& bounds)
@@ -480,15 +480,27 @@ void ContainerRenderer::RelayoutComponents(const CoordRect& bounds)
         LayoutComponents();
 }
 
-CoordRect ContainerRenderer::PlacePicture(const CoordRect& bounds, double width, double height, uint8_t format)
+CoordRect ContainerRenderer::PlacePicture(const CoordRect& bounds, double width, double height, uint16_t format)
 {
+    using P = Vireo::IPictFormat;
     if (width <= 0 || height <= 0)
         return {};
-    double scale = std::min(bounds.width / width, bounds.height / height);
-    if (format == Vireo::FieldLayoutObject::kPictureCrop || (format == Vireo::FieldLayoutObject::kPictureReduce && scale > 1))
-        scale = 1;
-    const double w = width * scale, h = height * scale;
-    return { bounds.left + (bounds.width - w) / 2, bounds.top + (bounds.height - h) / 2, w, h };
+    const uint16_t sizing = format & P::kSizingMask;
+    double sx = bounds.width / width, sy = bounds.height / height;
+    if (format & P::kProportional)
+        sx = sy = std::min(sx, sy);
+    if (sizing == Vireo::FieldLayoutObject::kPictureCrop)
+        sx = sy = 1;
+    else if (sizing == Vireo::FieldLayoutObject::kPictureReduce)
+        sx = std::min(sx, 1.0), sy = std::min(sy, 1.0);
+    const double w = width * sx, h = height * sy;
+    const double left = format & P::kAlignLeft ? bounds.left
+        : format & P::kAlignRight              ? bounds.left + bounds.width - w
+                                               : bounds.left + (bounds.width - w) / 2;
+    const double top = format & P::kAlignTop ? bounds.top
+        : format & P::kAlignBottom           ? bounds.top + bounds.height - h
+                                             : bounds.top + (bounds.height - h) / 2;
+    return { left, top, w, h };
 }
 
 void ContainerRenderer::LayoutComponents()

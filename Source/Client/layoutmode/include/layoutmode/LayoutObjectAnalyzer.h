@@ -2,6 +2,7 @@
 
 #include "layoutmode/PropValueTypes.h"
 
+#include "Plinth/CharacterStyle.h"
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/ParagraphStyle.h"
 #include "Plinth/unistring.h"
@@ -25,6 +26,8 @@ class TNWindowModel;
 class LayoutObjectAnalyzer {
 public:
     static constexpr int32_t kSeparatorKey = 127;
+    // The layout flag of a group that shows the hand cursor over it as a button.
+    static constexpr uint32_t kHandCursorFlag = 0x10000;
 
     // The date format types, each shown as it shows the sample date in the
     // separator and style the inspector holds, one entry for types that
@@ -78,6 +81,15 @@ public:
         Vireo::TNStyle::Component component, Vireo::TNStyle::State state, const Vireo::CoordRect& bounds,
         TNDocWindow& window, const Vireo::LayoutObject* object);
     static void SetGradientProps(PropGroup& group, const Vireo::TNStyle::Gradient& gradient);
+    // The settings every selected object has: name and hide condition
+    // (not for a grouped object), tooltip, anchors, sliding, printing and
+    // lock; a segment's come from its bar. Tab and slide controls, and a
+    // button bar while one of its segments is selected, give only their
+    // flags.
+    static void SetCommonObjectProps(PropGroup& group, const Vireo::LayoutObject& object, bool inGroup);
+    // The font, size, colour and faces of one object's text, as its styles
+    // and the theme give them.
+    static void SetTextProps(PropGroup& group, const Vireo::BaseCharacterStyle& style);
     // Whether an object quick find searches is included in it; nothing for
     // the objects it does not search.
     static void SetQuickFindProps(PropGroup& group, const Vireo::LayoutObject& object);
