@@ -87,8 +87,8 @@ public:
     // button bar while one of its segments is selected, give only their
     // flags.
     static void SetCommonObjectProps(PropGroup& group, const Vireo::LayoutObject& object, bool inGroup);
-    // The font, size, colour and faces of one object's text, as its styles
-    // and the theme give them.
+    // The size, colour and faces of one object's text, as its styles and
+    // the theme give them (its font number is the file's, added apart).
     static void SetTextProps(PropGroup& group, const Vireo::BaseCharacterStyle& style);
     // Whether an object quick find searches is included in it; nothing for
     // the objects it does not search.
