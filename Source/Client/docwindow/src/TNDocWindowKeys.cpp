@@ -20,6 +20,7 @@
 #include "framework/CMacApp.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
 #include "scripts/KeystrokeTrigger.h"
@@ -164,6 +165,26 @@ bool TNDocWindow::TriggerKeystrokeScript(const CMacKeyDownEvent& event)
     return true;
 }
 
+namespace {
+
+// Layout mode's arrow keys move the selection (Shift by ten points).
+bool NudgeLayoutSelection(const TNDocWindow& window, const CMacKeyDownEvent& event)
+{
+    const int step = event.IsShiftKeyDown() ? 10 : 1;
+    int dx = 0, dy = 0;
+    switch (XGetKeyDownType(event)) {
+    case kXKeyLeftArrow: dx = -step; break;
+    case kXKeyRightArrow: dx = step; break;
+    case kXKeyUpArrow: dy = -step; break;
+    case kXKeyDownArrow: dy = step; break;
+    default: return false;
+    }
+    SelectionViewManager* selection = window.GetSelectionViewManager();
+    return selection && selection->NudgeSelection(dx, dy);
+}
+
+}
+
 bool TNDocWindow::HandleKeyDown(const CMacKeyDownEvent& event)
 {
     PropertiesNotice notice(*this);
@@ -227,6 +248,8 @@ bool TNDocWindow::HandleKeyDown(const CMacKeyDownEvent& event)
         return true;
     if (event.IsControlKeyDown())
         return false;
+    if (mode == kLayoutMode && OwnerOf(owner) == ITNKeyboardOwner::kNone && NudgeLayoutSelection(*this, event))
+        return true;
     using CM = ControlMgr;
     switch (type) {
     case kXKeyEnd:
