@@ -1,0 +1,41 @@
+#include "framework/XColorDialogPanel.h"
+
+#include "framework/XColorSwatches.h"
+
+namespace {
+
+constexpr int kColumns = 12, kCell = 20, kSwatch = 18, kMargin = 20;
+constexpr int kRows = kColorSwatchCount / kColumns;
+constexpr int kWellTop = kMargin + kRows * kCell + 10, kWellHeight = 30;
+
+void AddActions(NSClass& cls) { cls.addMethod(NSSelectorFromString("takeSwatchColor:"), &XColorDialogPanel::takeSwatchColor); }
+
+NSRef<NSColor> ColorOf(uint32_t rgb)
+{
+    return NSColor::colorWithDeviceRed(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1);
+}
+
+}
+
+NS_DEFINE_CLASS_FACTORY(XColorDialogPanel, NSModalPanel, AddActions)
+
+XColorDialogPanel::XColorDialogPanel()
+    : NSModalPanel(CGRectMake(0, 0, 2 * kMargin + kColumns * kCell, kWellTop + kWellHeight + 12 + 36), "Colours", "OK")
+{
+    for (int i = 0; i < kColorSwatchCount; ++i) {
+        const CGFloat x = kMargin + (i % kColumns) * kCell, y = kMargin + (i / kColumns) * kCell;
+        NSColorWell* swatch = addControl<NSColorWell>(CGRectMake(x, y, kSwatch, kSwatch), kColorSwatchTagBase + i);
+        swatch->setColor(ColorOf(XColorSwatches()[size_t(i)]));
+        swatch->setTarget(this);
+        swatch->setAction(NSSelectorFromString("takeSwatchColor:"));
+    }
+    m_chosen = addControl<NSColorWell>(CGRectMake(kMargin, kWellTop, kColumns * kCell - 2, kWellHeight), kColorWellTag);
+}
+
+void XColorDialogPanel::takeSwatchColor(NSObject* sender)
+{
+    auto* swatch = NSDynamicCast<NSColorWell>(sender);
+    if (!swatch || swatch == m_chosen || !swatch->color())
+        return;
+    m_chosen->setColor(NSRef<NSColor>(swatch->color()));
+}
