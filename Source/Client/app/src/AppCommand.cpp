@@ -325,6 +325,10 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     case 50209:
     case 50192:
         error = entry.CreateRow();
+        // What is typed next goes into the new record's (request's) first field.
+        if (!error && id != 50192 && !entry.GetActiveObject())
+            if (Vireo::Error entered = entry.GotoNextObject(true); entered && entered.Code() != 108)
+                error = entered;
         break;
     case 50158:
     case 50211:

@@ -375,6 +375,29 @@ NSMenuItem* FindMenuItemTitled(NSMenu* menu, const std::string& title)
     return nullptr;
 }
 
+// New Record and New Request enter the first field of the layout's
+// entry order, so that what is typed next goes into the new one.
+TEST(DocWindowCommandTest, NewRecordAndNewRequestEnterTheFirstField)
+{
+    WithPraxisWindow([](HeadlessApp&, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+        const struct {
+            unsigned int mode, id;
+        } cases[] = { { 49155, 50157 }, { 49158, 50209 } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.id);
+            ASSERT_TRUE(AppExecuteCommand(nullptr, c.mode, false, true));
+            ASSERT_EQ(entry.GetActiveObject(), nullptr);
+            ASSERT_TRUE(AppExecuteCommand(nullptr, c.id, false, true));
+            const Vireo::ActiveObjectBase* active = entry.GetActiveObject();
+            ASSERT_NE(active, nullptr) << "no field entered";
+            EXPECT_EQ(active->GetObjectKey(), kLastName);
+            ASSERT_FALSE(entry.ExitObject(false));
+        }
+    });
+}
+
 // A user chooses scripts of the file from the menu bar's Scripts menu.
 TEST(DocWindowCommandTest, TheScriptsMenuRunsTheChosenScriptOfTheFile)
 {
