@@ -1029,8 +1029,13 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             && target->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
         return;
     }
+    // Cancel: what the status area's Cancel button stops, a paused script
+    // of this window's file that the user may cancel.
     if (id == 49159) {
-        ui->Enable(document && Free());
+        const Vireo::ScriptRuntimeBase* runtime = document ? gpScriptRuntime : nullptr;
+        const Vireo::TNWindowModel* scriptWindow = runtime ? runtime->GetWindow(false) : nullptr;
+        ui->Enable(document && Free() && runtime && runtime->IsScriptPaused() && runtime->IsUserAbort() && scriptWindow
+            && &scriptWindow->GetFileUser() == &target->GetFileUser());
         return;
     }
     // Forgetting the selected part: while one is selected in layout mode.

@@ -249,6 +249,9 @@ TEST(MenuRulesTest, APausedScriptLeavesTheUserWhatCannotDisturbIt)
                 { 49158, true, true },
                 { 49158, false, false },
                 { 49157, false, false },
+                // Cancel stops the pause only where the user may.
+                { 49159, true, true },
+                { 49159, false, false },
             };
             for (const auto& r : rows) {
                 SCOPED_TRACE(testing::Message() << r.id << (r.userAbort ? " abortable" : " not abortable"));
@@ -263,6 +266,7 @@ TEST(MenuRulesTest, APausedScriptLeavesTheUserWhatCannotDisturbIt)
         RunFirstScript(window, probe);
         EXPECT_TRUE(probed);
         EXPECT_TRUE(UserMay(57601)) << "after the script";
+        EXPECT_FALSE(UserMay(49159)) << "no paused script to cancel";
     });
 }
 
