@@ -376,12 +376,16 @@ NSMenuItem* FindMenuItemTitled(NSMenu* menu, const std::string& title)
 }
 
 // New Record and New Request enter the first field of the layout's
-// entry order, so that what is typed next goes into the new one.
+// entry order, where Tab starts, so that what is typed next goes into the
+// new one.
 TEST(DocWindowCommandTest, NewRecordAndNewRequestEnterTheFirstField)
 {
     WithPraxisWindow([](HeadlessApp&, TNDocWindow& window) {
-        constexpr Vireo::LayoutObject::Key kLastName = 4;
         Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+        ASSERT_FALSE(entry.GotoNextObject(true));
+        ASSERT_NE(entry.GetActiveObject(), nullptr);
+        const Vireo::LayoutObject::Key first = entry.GetActiveObject()->GetObjectKey();
+        ASSERT_FALSE(entry.ExitObject(false));
         const struct {
             unsigned int mode, id;
         } cases[] = { { 49155, 50157 }, { 49158, 50209 } };
@@ -392,7 +396,7 @@ TEST(DocWindowCommandTest, NewRecordAndNewRequestEnterTheFirstField)
             ASSERT_TRUE(AppExecuteCommand(nullptr, c.id, false, true));
             const Vireo::ActiveObjectBase* active = entry.GetActiveObject();
             ASSERT_NE(active, nullptr) << "no field entered";
-            EXPECT_EQ(active->GetObjectKey(), kLastName);
+            EXPECT_EQ(active->GetObjectKey(), first);
             ASSERT_FALSE(entry.ExitObject(false));
         }
     });
