@@ -28,6 +28,7 @@
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNSession.h"
 
@@ -301,7 +302,11 @@ bool TNDocWindow::HandleEditKey(const CMacKeyDownEvent& event)
         return owner->DoTextKeyDown(event);
     case ITNKeyboardOwner::kNone: {
         const int16_t mode = GetUserMode();
-        if (XGetKeyDownType(event) == kXKeyEscape || mode == kPreviewMode)
+        // Escape closes an open popover first.
+        const auto& layout = GetLayout();
+        const bool popover
+            = layout && layout->GetObjectStore().GetActivePopover() != Vireo::LayoutObject::kNoObjectKey;
+        if ((XGetKeyDownType(event) == kXKeyEscape && !popover) || mode == kPreviewMode)
             return m_controlMgr.KeyDown(event);
         return (mode == kBrowseMode || mode == kFindMode) && BrowseKeyDown(event);
     }
