@@ -304,8 +304,8 @@ bool TNDocWindow::HandleEditKey(const CMacKeyDownEvent& event)
         const int16_t mode = GetUserMode();
         // Escape closes an open popover first.
         const auto& layout = GetLayout();
-        const bool popover
-            = layout && layout->GetObjectStore().GetActivePopover() != Vireo::LayoutObject::kNoObjectKey;
+        const bool popover = (mode == kBrowseMode || mode == kFindMode) && layout
+            && layout->GetObjectStore().GetActivePopover() != Vireo::LayoutObject::kNoObjectKey;
         if ((XGetKeyDownType(event) == kXKeyEscape && !popover) || mode == kPreviewMode)
             return m_controlMgr.KeyDown(event);
         return (mode == kBrowseMode || mode == kFindMode) && BrowseKeyDown(event);
