@@ -295,7 +295,8 @@ void Revert(Vireo::TNWindowModel& window, bool ask)
 Vireo::Error NewRecordFromRequest(Vireo::TNWindowModel& window)
 {
     Vireo::DataEntryModel& entry = window.GetDataEntryModel();
-    if (Vireo::Error e = entry.ExitObject(false))
+    // What is typed in the request's field belongs to the request.
+    if (Vireo::Error e = entry.ExitObject(true))
         return e;
     const int64_t index = entry.GetCurrentRequestIndex();
     const auto& requests = entry.GetFindRequests().GetRequests();

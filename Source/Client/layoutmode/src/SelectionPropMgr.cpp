@@ -22,6 +22,7 @@
 #include "schema/CatalogChangeBroadcaster.h"
 #include "schema/ICatalogChangeListener.h"
 
+#include "Stratum/DBCatalog.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBUserAccountCatalog.h"
@@ -59,6 +60,29 @@ constexpr PropBase::Key kParagraphKeys[] = { PropBase::kPgfIndentFirst, PropBase
 
 // A paragraph's indents in the window's ruler units, its spacing, tab stops
 // and direction, and with alignment its alignment.
+// What a selected object shows its text in, its own or its theme's: its
+// font (the file's number of the family, 0 for one the file has not
+// named), its size and its weight, the one face an object's style keeps.
+void AddObjectTextProperties(PropGroup& props, const TNDocWindow& window, const Vireo::TNLayout& layout, const LO& object)
+{
+    using S = Vireo::TNStyle;
+    using Style = Vireo::StyleObjectType;
+    const Vireo::TNTheme& theme = layout.GetTheme();
+    const uint8_t kind = object.GetKind();
+    if (const auto family = Style::GetEffective<std::string>(object.GetStyle(), theme, kind, S::kSelf, S::kNormal,
+            S::kFontFamily)) {
+        Vireo::DBCatalog fonts(window.GetFileUser().GetFile(), Vireo::DBCatalogKeys::kFonts);
+        const Vireo::HBAbstractKey key = fonts.FindByName(Vireo::unistring::FromUTF8(*family));
+        props.GetProp(PropBase::kTextFont)->AddValueShort(key == Vireo::KUnknown ? 0 : int16_t(key.GetSerialKeyValue()));
+    }
+    if (const auto size = Style::GetEffective<S::Length>(object.GetStyle(), theme, kind, S::kSelf, S::kNormal, S::kFontSize))
+        props.GetProp(PropBase::kTextSize)->AddValueShort(int16_t(std::lround(size->value)));
+    const auto weight = Style::GetEffective<std::string>(object.GetStyle(), theme, kind, S::kSelf, S::kNormal, S::kFontWeight);
+    const bool bold = weight && *weight == "bold";
+    props.GetProp(PropBase::kTextStyleBold)->AddValueBool(bold);
+    props.GetProp(PropBase::kTextStylePlain)->AddValueBool(!bold);
+}
+
 void AddParagraphProperties(PropGroup& props, const TNDocWindow& window, const Vireo::ParagraphStyle& para, bool alignment)
 {
     if (alignment)
@@ -462,6 +486,8 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
             if (object->GetKind() == LO::kSegmentedBar)
                 ++m_buttonBarCount;
             if (type == kAnalysisAll) {
+                if (PropTextFormatter::ShowsText(*object))
+                    AddObjectTextProperties(m_props, m_window, *layout, *object);
                 if (Vireo::ParagraphStyle para; LMU_ParagraphFormatCommand::GetParagraphStyle(*layout, *object, para))
                     AddParagraphProperties(m_props, m_window, para, true);
                 if (PropTextFormatter::HasVerticalText(*object)) {

@@ -2469,8 +2469,11 @@ TEST(DocWindowCommandTest, LayoutModesFormatMenuAndFormattingBarActOnTheSelected
         const auto local = [&](Vireo::LayoutObject::Key key, S::Property property) {
             return store.GetObject(key)->GetStyle().local.Get(S::kSelf, S::kNormal, property);
         };
-        for (unsigned int id : { k18Point, kBold })
-            EXPECT_FALSE(Enabled(id)) << id << " with nothing selected";
+        const Vireo::FontMenuFontID serif = XFontMenu::FamilyID(u"DejaVu Serif");
+        ASSERT_NE(serif, 0u) << "fonts-dejavu-core lists the family";
+        const unsigned int kSerif = XFontMenu::kFontCmdBase + serif;
+        for (unsigned int id : { k18Point, kBold, kSerif })
+            EXPECT_FALSE(AppCommandEnabled(&window, id, false)) << id << " with nothing selected";
         EXPECT_TRUE(Enabled(kFormattingBar));
 
         const struct {
@@ -2481,6 +2484,7 @@ TEST(DocWindowCommandTest, LayoutModesFormatMenuAndFormattingBarActOnTheSelected
             { kLastName, k18Point, S::kFontSize },
             { kLastNameLabel, k18Point, S::kFontSize },
             { kLastName, kBold, S::kFontWeight },
+            { kLastNameLabel, kSerif, S::kFontFamily },
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.key);
@@ -2491,6 +2495,8 @@ TEST(DocWindowCommandTest, LayoutModesFormatMenuAndFormattingBarActOnTheSelected
                 ASSERT_NE(now, nullptr) << c.id;
                 if (c.property == S::kFontSize)
                     EXPECT_FLOAT_EQ(std::get<S::Length>(*now).value, 18) << c.id;
+                else if (c.property == S::kFontFamily)
+                    EXPECT_EQ(std::get<std::string>(*now), "DejaVu Serif");
                 else
                     EXPECT_NE(std::optional<S::Value>(*now), old) << c.id;
             });

@@ -129,7 +129,12 @@ TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOn
                 if (window.GetUserMode() != bar.windowMode) {
                     ASSERT_FALSE(window.SetUserMode(bar.windowMode));
                 }
-                if (bar.editing && window.GetRowSet()->GetRowCount() > 0) {
+                // The walk before may have deleted every record: a field is
+                // edited in a new one then.
+                if (bar.editing && window.GetRowSet()->GetRowCount() == 0) {
+                    ASSERT_FALSE(window.GetDataEntryModel().CreateRow());
+                }
+                if (bar.editing) {
                     ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
                 }
             };
