@@ -322,8 +322,9 @@ bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
     case 50155: // refresh
         return true;
     case 50157: // new record
-    case 50192:
         return browse && m_rows && create;
+    case 50192: // a new record from the current request
+        return find && m_rows && create;
     case 50209: // new, duplicate and delete request
     case 50210:
         return find;

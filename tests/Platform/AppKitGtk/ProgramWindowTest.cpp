@@ -762,13 +762,13 @@ TEST_F(ProgramWindowTest, TheEditMenuOffersUndoCutCopyAndPasteOnceTextIsTypedAnd
             std::to_string(kMenuBarHeight / 2), "click", "1" });
     };
     ASSERT_TRUE(openEdit());
-    // Undo, Redo, Undo or Redo, then Cut, Copy and Paste after the separator.
+    // Undo and Redo, then Cut, Copy and Paste after the separator.
     constexpr int kEnabledInk = 100;
     std::vector<int> lines;
     std::string menuShot = Screenshot("PrimaryFileEditMenuOpen.png");
     auto offered = [&] {
-        return lines.size() >= 6 && lines[0] < kEnabledInk && lines[1] >= kEnabledInk && lines[3] < kEnabledInk
-            && lines[4] < kEnabledInk && lines[5] < kEnabledInk;
+        return lines.size() >= 5 && lines[0] < kEnabledInk && lines[1] >= kEnabledInk && lines[2] < kEnabledInk
+            && lines[3] < kEnabledInk && lines[4] < kEnabledInk;
     };
     // A click while the bar is being rebuilt opens nothing: click again
     // when no menu has come for a while.

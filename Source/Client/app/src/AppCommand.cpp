@@ -53,6 +53,10 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
+#include "Stratum/DBData.h"
+#include "Stratum/DBTableProxy.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/TNEngineRowSet.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -285,6 +289,47 @@ void Revert(Vireo::TNWindowModel& window, bool ask)
         entry.AbortRecord();
 }
 
+// Find mode's New Record from Request: back in browse mode, a new record
+// holding what the current request asks of the layout's own fields, each
+// criterion as a value of its field's type (one that is no such value,
+// such as a range, is left out).
+Vireo::Error NewRecordFromRequest(Vireo::TNWindowModel& window)
+{
+    Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+    // What is typed in the request's field belongs to the request.
+    if (Vireo::Error e = entry.ExitObject(true))
+        return e;
+    const int64_t index = entry.GetCurrentRequestIndex();
+    const auto& requests = entry.GetFindRequests().GetRequests();
+    if (index < 0 || size_t(index) >= requests.size())
+        return Vireo::Error(3);
+    const Vireo::DBFindRequest request = requests[size_t(index)];
+    if (Vireo::Error e = window.SetUserMode(Vireo::DataEntryView::kBrowseMode))
+        return e;
+    if (Vireo::Error e = entry.CreateRow())
+        return e;
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
+    const uint64_t rid = window.GetCurrentRecordID();
+    if (!rows || !rid)
+        return Vireo::Error(3);
+    Vireo::DBTableProxy& proxy = rows->GetProxy();
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    for (const Vireo::DBFindRequest::Criterion& c : request.criteria) {
+        Vireo::DBFieldDefinition def;
+        if (c.occurrence || schema.GetFieldDefinition(proxy.GetTable(), c.field, def)
+            || def.kind != Vireo::DBFieldDefinition::kNormal || c.repetition < 1 || c.repetition > def.repetitions)
+            continue;
+        Vireo::DBData value;
+        if (value.SetAsText(c.text, def.dataType))
+            continue;
+        if (Vireo::Error e = proxy.SetField(rid, c.field, c.repetition, value))
+            return e;
+    }
+    window.NotifyRecordChange(window.GetLayoutTable(), rid);
+    window.OnDataChange(rid);
+    return {};
+}
+
 void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm)
 {
     using View = Vireo::DataEntryView;
@@ -324,8 +369,14 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
         break;
     case 50157:
     case 50209:
-    case 50192:
         error = entry.CreateRow();
+        // What is typed next goes into the new record's (request's) first field.
+        if (!error && !entry.GetActiveObject())
+            if (Vireo::Error entered = entry.GotoNextObject(true); entered && entered.Code() != 108)
+                error = entered;
+        break;
+    case 50192:
+        error = NewRecordFromRequest(window);
         break;
     case 50158:
     case 50211:

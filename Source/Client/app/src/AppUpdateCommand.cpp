@@ -722,6 +722,16 @@ void UpdateTextObjectParagraph(TNDocWindow* doc, CMacCmdUI* ui)
     ui->SetRadio(id == (spacing ? spacing : 49221));
 }
 
+// Layout mode with objects selected and nothing edited: the layout's own
+// rules for changing them.
+bool SelectedObjectsFormattable(TNDocWindow* doc)
+{
+    const auto& layout = doc ? doc->GetLayout() : nullptr;
+    return MENU::gCurMenuKind == 3 && layout && Free() && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode
+        && LayoutAccess(*doc) == int(Vireo::TNLayout::kFullAccess) && WritableFile(doc) && !SCRIPT_IsPaused()
+        && layout->GetObjectStore().GetSelectedCount() > 0 && doc->GetSelectedPartIndex() < 0;
+}
+
 void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     TNAppSession* session = Session();
@@ -745,16 +755,24 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         UpdateTextObjectParagraph(doc, ui);
         return;
     }
-    ui->Enable(editing);
-    if (!editing)
+    // Layout mode without edited text: the selected objects' text, where
+    // they have text to format.
+    const bool objects = !editing && !active && SelectedObjectsFormattable(doc);
+    ui->Enable(editing || objects);
+    if (!editing && !objects)
         return;
     if (IsTextSizeCommand(id)) {
+        if (objects)
+            ui->Enable(doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextSize)->GetApplicable());
         UpdateTextSize(*doc, ui);
         return;
     }
     // Other Colour is checked for a colour the colour menu does not show.
-    if (id == 50264)
+    if (id == 50264) {
+        if (objects)
+            ui->Enable(doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextColor)->GetApplicable());
         return;
+    }
     if (id == 54284) {
         // A script or a key can act on a selection made since the last idle pass.
         doc->GetSelectionPropMgr().ReadTextProperties();
@@ -781,6 +799,8 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     PropBase::Key key = In(id, 49197, 49211) ? kStyleKeys[id - 49197]
         : id == 49327 ? PropBase::kTextStyleHighlight : PropBase::kPgfAlignment;
     const Prop* prop = doc->GetSelectionPropMgr().GetPropGroup().GetProp(key);
+    if (objects)
+        ui->Enable(prop->GetApplicable());
     const bool on = !prop->GetMixed() && prop->GetApplicable()
         && (key == PropBase::kPgfAlignment ? prop->GetValueInt() == int32_t(id - 49211) : prop->GetValueBool());
     // Case and script are choices: a radio mark.
@@ -1014,8 +1034,13 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             && target->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
         return;
     }
+    // Cancel: what the status area's Cancel button stops, a paused script
+    // of this window's file that the user may cancel.
     if (id == 49159) {
-        ui->Enable(document && Free());
+        const Vireo::ScriptRuntimeBase* runtime = document ? gpScriptRuntime : nullptr;
+        const Vireo::TNWindowModel* scriptWindow = runtime ? runtime->GetWindow(false) : nullptr;
+        ui->Enable(document && Free() && runtime && runtime->IsScriptPaused() && runtime->IsUserAbort() && scriptWindow
+            && &scriptWindow->GetFileUser() == &target->GetFileUser());
         return;
     }
     // Forgetting the selected part: while one is selected in layout mode.
@@ -1097,13 +1122,16 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             && !target->HasFlag(Vireo::TNWindowModel::kFlagCard));
         return;
     }
-    // The formatting bar: checked while shown; from the browse menus in browse mode only.
+    // The formatting bar: checked while shown; from the View menu in browse
+    // and layout mode, each of which keeps its own setting.
     if (id == 50204 || id == 51228) {
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         const bool guard = doc && Free();
+        const int16_t mode = guard ? doc->GetUserMode() : int16_t(Vireo::DataEntryView::kPreviewMode);
         ui->SetCheck(guard && doc->IsFormattingBarVisible());
-        ui->Enable(guard && (id == 51228 || doc->GetUserMode() == Vireo::DataEntryView::kBrowseMode));
+        ui->Enable(guard
+            && (id == 51228 || mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kLayoutMode));
         return;
     }
     // Importing records into the window's table and exporting its found set, in browse mode.

@@ -115,6 +115,10 @@ void ActiveObject::TrackPopupMenu()
     if (chosen > 0) {
         bool changed = false;
         DoCtrlSelection(chosen - 1, changed);
+        // The field draws the record's value: the choice goes there at once
+        // for the field to show it, not only when the field is left.
+        if (!SaveField())
+            RedrawControlSet();
     }
     SetFlag(kFlagTrackingPopupMenu, false);
     SetFlag(kFlagOpenPopupAtIdle, false);

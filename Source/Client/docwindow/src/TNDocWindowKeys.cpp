@@ -20,6 +20,7 @@
 #include "framework/CMacApp.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
+#include "layoutmode/SelectionViewManager.h"
 #include "Lattice/EventSystem.h"
 #include "Lattice/IEvent.h"
 #include "scripts/KeystrokeTrigger.h"
@@ -27,6 +28,7 @@
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNSession.h"
 
@@ -164,6 +166,26 @@ bool TNDocWindow::TriggerKeystrokeScript(const CMacKeyDownEvent& event)
     return true;
 }
 
+namespace {
+
+// Layout mode's arrow keys move the selection (Shift by ten points).
+bool NudgeLayoutSelection(const TNDocWindow& window, const CMacKeyDownEvent& event)
+{
+    const int step = event.IsShiftKeyDown() ? 10 : 1;
+    int dx = 0, dy = 0;
+    switch (XGetKeyDownType(event)) {
+    case kXKeyLeftArrow: dx = -step; break;
+    case kXKeyRightArrow: dx = step; break;
+    case kXKeyUpArrow: dy = -step; break;
+    case kXKeyDownArrow: dy = step; break;
+    default: return false;
+    }
+    SelectionViewManager* selection = window.GetSelectionViewManager();
+    return selection && selection->NudgeSelection(dx, dy);
+}
+
+}
+
 bool TNDocWindow::HandleKeyDown(const CMacKeyDownEvent& event)
 {
     PropertiesNotice notice(*this);
@@ -227,6 +249,8 @@ bool TNDocWindow::HandleKeyDown(const CMacKeyDownEvent& event)
         return true;
     if (event.IsControlKeyDown())
         return false;
+    if (mode == kLayoutMode && OwnerOf(owner) == ITNKeyboardOwner::kNone && NudgeLayoutSelection(*this, event))
+        return true;
     using CM = ControlMgr;
     switch (type) {
     case kXKeyEnd:
@@ -278,7 +302,11 @@ bool TNDocWindow::HandleEditKey(const CMacKeyDownEvent& event)
         return owner->DoTextKeyDown(event);
     case ITNKeyboardOwner::kNone: {
         const int16_t mode = GetUserMode();
-        if (XGetKeyDownType(event) == kXKeyEscape || mode == kPreviewMode)
+        // Escape closes an open popover first.
+        const auto& layout = GetLayout();
+        const bool popover = (mode == kBrowseMode || mode == kFindMode) && layout
+            && layout->GetObjectStore().GetActivePopover() != Vireo::LayoutObject::kNoObjectKey;
+        if ((XGetKeyDownType(event) == kXKeyEscape && !popover) || mode == kPreviewMode)
             return m_controlMgr.KeyDown(event);
         return (mode == kBrowseMode || mode == kFindMode) && BrowseKeyDown(event);
     }

@@ -1,8 +1,7 @@
 #include "framework/XDoColorDialog.h"
 
 #include "AppKit/NSColorPanel.h"
-#include "AppKit/NSColorWell.h"
-#include "AppKit/NSModalPanel.h"
+#include "framework/XColorDialogPanel.h"
 
 #include <cmath>
 
@@ -16,12 +15,9 @@ bool XDoColorDialog(uint32_t colorRef, uint32_t& chosen)
 {
     NSRef<NSColor> initial = NSColor::colorWithDeviceRed(
         (colorRef & 0xFF) / 255.0, ((colorRef >> 8) & 0xFF) / 255.0, ((colorRef >> 16) & 0xFF) / 255.0, 1);
-    NSRef<NSModalPanel> panel = NSMake<NSModalPanel>(CGRectMake(0, 0, 240, 120), "Colours", "OK");
-    NSRef<NSColorWell> well = NSMake<NSColorWell>();
-    well->setFrame(CGRectMake(20, 20, 200, 40));
-    well->setTag(kColorWellTag);
+    NSRef<XColorDialogPanel> panel = NSMake<XColorDialogPanel>();
+    NSColorWell* well = panel->chosenWell();
     well->setColor(initial);
-    panel->contentView()->addSubview(well);
     NSColorPanel* colors = NSColorPanel::sharedColorPanel();
     colors->setShowsAlpha(false);
     colors->setColor(initial);

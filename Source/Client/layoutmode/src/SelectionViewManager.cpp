@@ -1103,6 +1103,17 @@ void SelectionViewManager::DidMovedSelection()
     m_window.GetSelectionPropMgr().PropertiesMayHaveChanged(true);
 }
 
+bool SelectionViewManager::NudgeSelection(int dx, int dy)
+{
+    if (m_selected.empty() || !WillModifyLayout())
+        return false;
+    StartTracking();
+    TrackContents();
+    m_moveOffset = KeepMoveInLayout({ double(dx), double(dy) });
+    DidMovedSelection();
+    return true;
+}
+
 // The panel or segment view that asks goes on after the snapshot.
 bool SelectionViewManager::WillReorderObjects()
 {

@@ -91,6 +91,10 @@ void CSpecifyRecordNumberDlog::OnOK()
     auto* edit = MAC_DYNAMIC_DOWNCAST(CTNWholeEditCtl, GetDlgItem(kNumberEdit));
     if (!edit)
         return;
+    // A number to go to outside 1 to the maximum is answered, and the dialog
+    // stays for another.
+    if (!m_omit && !edit->Validate())
+        return;
     // Any number of digits; past the range the nearest end.
     m_number = m_omit ? edit->GetWholeValue(0, kLargestWhole) : edit->GetWholeValue(1, std::max(m_maximum, 1LL));
     // The value kept within the range is the one the dialog closes with.

@@ -55,6 +55,7 @@
 #include "docwindow/DocWindowDialogs.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/CMacKeyDownEvent.h"
 #include "framework/MFAppDelegate.h"
 #include "framework/CocoaBridge.h"
 #include "framework/XListDataSpec.h"
@@ -112,6 +113,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <tuple>
 
@@ -371,6 +373,33 @@ NSMenuItem* FindMenuItemTitled(NSMenu* menu, const std::string& title)
             return found;
     }
     return nullptr;
+}
+
+// New Record and New Request enter the first field of the layout's
+// entry order, where Tab starts, so that what is typed next goes into the
+// new one.
+TEST(DocWindowCommandTest, NewRecordAndNewRequestEnterTheFirstField)
+{
+    WithPraxisWindow([](HeadlessApp&, TNDocWindow& window) {
+        Vireo::DataEntryModel& entry = window.GetDataEntryModel();
+        ASSERT_FALSE(entry.GotoNextObject(true));
+        ASSERT_NE(entry.GetActiveObject(), nullptr);
+        const Vireo::LayoutObject::Key first = entry.GetActiveObject()->GetObjectKey();
+        ASSERT_FALSE(entry.ExitObject(false));
+        const struct {
+            unsigned int mode, id;
+        } cases[] = { { 49155, 50157 }, { 49158, 50209 } };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.id);
+            ASSERT_TRUE(AppExecuteCommand(nullptr, c.mode, false, true));
+            ASSERT_EQ(entry.GetActiveObject(), nullptr);
+            ASSERT_TRUE(AppExecuteCommand(nullptr, c.id, false, true));
+            const Vireo::ActiveObjectBase* active = entry.GetActiveObject();
+            ASSERT_NE(active, nullptr) << "no field entered";
+            EXPECT_EQ(active->GetObjectKey(), first);
+            ASSERT_FALSE(entry.ExitObject(false));
+        }
+    });
 }
 
 // A user chooses scripts of the file from the menu bar's Scripts menu.
@@ -2433,6 +2462,128 @@ TEST(DocWindowCommandTest, LayoutModesSelectionCommandsAreRoutedAndEnabledByTheS
         EXPECT_FALSE(Enabled(kFillColorDialog)) << "browse mode";
         EXPECT_FALSE(Enabled(orangeFill));
         EXPECT_EQ(undo.UndoCount(), 0u);
+    });
+}
+
+// With objects selected in layout mode the Format menu's size and style
+// items and the formatting bar act on them, each change one undo step.
+TEST(DocWindowCommandTest, LayoutModesFormatMenuAndFormattingBarActOnTheSelectedObjects)
+{
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
+        using S = Vireo::TNStyle;
+        auto& [selection, store, undo] = parts;
+        constexpr Vireo::LayoutObject::Key kLastNameLabel = 3, kLastName = 4;
+        constexpr unsigned int k18Point = 49188, kBold = 49198, kFormattingBar = 50204;
+        const auto local = [&](Vireo::LayoutObject::Key key, S::Property property) {
+            return store.GetObject(key)->GetStyle().local.Get(S::kSelf, S::kNormal, property);
+        };
+        const Vireo::FontMenuFontID serif = XFontMenu::FamilyID(u"DejaVu Serif");
+        ASSERT_NE(serif, 0u) << "fonts-dejavu-core lists the family";
+        const unsigned int kSerif = XFontMenu::kFontCmdBase + serif;
+        for (unsigned int id : { k18Point, kBold, kSerif })
+            EXPECT_FALSE(AppCommandEnabled(&window, id, false)) << id << " with nothing selected";
+        EXPECT_TRUE(Enabled(kFormattingBar));
+
+        const struct {
+            Vireo::LayoutObject::Key key;
+            unsigned int id;
+            S::Property property;
+        } cases[] = {
+            { kLastName, k18Point, S::kFontSize },
+            { kLastNameLabel, k18Point, S::kFontSize },
+            { kLastName, kBold, S::kFontWeight },
+            { kLastNameLabel, kSerif, S::kFontFamily },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            const S::Value* before = local(c.key, c.property);
+            const std::optional<S::Value> old = before ? std::optional<S::Value>(*before) : std::nullopt;
+            RunOnSelectionAndUndo(window, parts, { c.key }, c.id, Vireo::kUndoFormat, [&] {
+                const S::Value* now = local(c.key, c.property);
+                ASSERT_NE(now, nullptr) << c.id;
+                if (c.property == S::kFontSize)
+                    EXPECT_FLOAT_EQ(std::get<S::Length>(*now).value, 18) << c.id;
+                else if (c.property == S::kFontFamily)
+                    EXPECT_EQ(std::get<std::string>(*now), "DejaVu Serif");
+                else
+                    EXPECT_NE(std::optional<S::Value>(*now), old) << c.id;
+            });
+        }
+
+        // The formatting bar shows and hides in layout mode too.
+        selection.SetSelection({ kLastName });
+        const bool shown = window.IsFormattingBarVisible();
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kFormattingBar, false, true));
+        EXPECT_NE(window.IsFormattingBarVisible(), shown);
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kFormattingBar, false, true));
+        EXPECT_EQ(window.IsFormattingBarVisible(), shown);
+        EXPECT_EQ(undo.UndoCount(), 0u);
+    });
+}
+
+// An arrow key pressed in the window, by its virtual key code.
+class ArrowKey : public CMacKeyDownEvent {
+public:
+    ArrowKey(unsigned code, uint16_t modifiers) : m_code(code), m_modifiers(modifiers) {}
+    Vireo::unistring GetInputText() const override { return {}; }
+    char16_t GetInputChar() const override { return 0; }
+    bool GetVirtualKeyCode(unsigned int& code) const override
+    {
+        code = m_code;
+        return true;
+    }
+    bool GetCocoaEvent(void**) const override { return false; }
+    uint16_t GetModifiers() const override { return m_modifiers; }
+    std::unique_ptr<CMacKeyDownEvent> Duplicate() const override { return std::make_unique<ArrowKey>(*this); }
+
+private:
+    unsigned m_code;
+    uint16_t m_modifiers;
+};
+
+// In layout mode the arrow keys move the selection a point, ten with
+// Shift, each press one undo step; a locked object stays.
+TEST(DocWindowCommandTest, LayoutModesArrowKeysMoveTheSelectionAPointOrTenWithShift)
+{
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
+        auto& [selection, store, undo] = parts;
+        constexpr Vireo::LayoutObject::Key kLastNameLabel = 3, kLastName = 4;
+        constexpr unsigned kLeft = 123, kRight = 124, kDown = 125, kUp = 126;
+        const struct {
+            unsigned code;
+            uint16_t modifiers;
+            int dx, dy;
+        } cases[] = {
+            { kRight, 0, 1, 0 },
+            { kLeft, 0, -1, 0 },
+            { kDown, 0, 0, 1 },
+            { kUp, kMacShiftKey, 0, -10 },
+            { kRight, kMacShiftKey, 10, 0 },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.code + c.modifiers);
+            const Vireo::TNLayout before = *window.GetLayout();
+            selection.SetSelection({ kLastNameLabel, kLastName });
+            const Vireo::XRect label = store.GetObject(kLastNameLabel)->GetBounds();
+            const Vireo::XRect field = store.GetObject(kLastName)->GetBounds();
+            EXPECT_TRUE(window.HandleKeyDown(ArrowKey(c.code, c.modifiers)));
+            for (const auto& [key, was] : { std::pair { kLastNameLabel, label }, std::pair { kLastName, field } }) {
+                const Vireo::XRect now = store.GetObject(key)->GetBounds();
+                EXPECT_EQ(now.left, was.left + c.dx) << key;
+                EXPECT_EQ(now.top, was.top + c.dy) << key;
+                EXPECT_EQ(now.Width(), was.Width()) << key;
+            }
+            ASSERT_EQ(undo.UndoCount(), 1u);
+            EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoMove);
+            ASSERT_TRUE(AppExecuteCommand(nullptr, 57643, false, true));
+            EXPECT_TRUE(window.GetLayout()->SameAs(before));
+        }
+
+        selection.SetSelection({ kLastName });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, 51178, false, true)) << "lock";
+        const Vireo::XRect locked = store.GetObject(kLastName)->GetBounds();
+        window.HandleKeyDown(ArrowKey(kRight, 0));
+        EXPECT_EQ(store.GetObject(kLastName)->GetBounds().left, locked.left);
     });
 }
 

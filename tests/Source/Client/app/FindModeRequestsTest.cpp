@@ -71,6 +71,27 @@ int64_t Found(TNDocWindow& w) { return w.GetRowSet() ? w.GetRowSet()->GetRowCoun
 
 }
 
+// New Record from Request is find mode's: a record in browse mode that
+// holds what the current request asks of its fields.
+TEST(FindModeRequestsTest, NewRecordFromRequestMakesARecordOfTheRequestsValues)
+{
+    constexpr unsigned int kNewRecordFromRequest = 50192;
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
+        const int64_t all = Found(window);
+        EXPECT_FALSE(UserMay(kNewRecordFromRequest)) << "browse mode";
+        ASSERT_TRUE(Exec(kFind));
+        Type(window, kLastName, u"Neumann");
+        Type(window, kFirstName, u"Ida");
+        EXPECT_TRUE(UserMay(kNewRecordFromRequest));
+        ASSERT_TRUE(Exec(kNewRecordFromRequest));
+        EXPECT_EQ(window.GetUserMode(), View::kBrowseMode);
+        EXPECT_EQ(Found(window), all + 1);
+        EXPECT_EQ(window.GetCursor(), all) << "the new record is the current one";
+        EXPECT_EQ(Shown(window, kLastName), "Neumann");
+        EXPECT_EQ(Shown(window, kFirstName), "Ida");
+    });
+}
+
 TEST(FindModeRequestsTest, NewRequestsAreRowsTheNavigationAndTheFieldsFollow)
 {
     WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -89,6 +90,21 @@ std::vector<std::string> TopTitles()
 
 bool UserMay(unsigned int id) { return AppCommandEnabled(nullptr, id, false); }
 
+// The titles that a menu of the bar shows more than once.
+std::vector<std::string> RepeatedTitles()
+{
+    std::vector<std::string> repeated;
+    for (const auto& top : NSApp->mainMenu()->itemArray()) {
+        std::set<std::string> seen;
+        if (!top->submenu())
+            continue;
+        for (const auto& item : top->submenu()->itemArray())
+            if (!item->isSeparatorItem() && !seen.insert(item->title()).second)
+                repeated.push_back(top->title() + " > " + item->title());
+    }
+    return repeated;
+}
+
 bool HasTop(const std::string& title)
 {
     const auto titles = TopTitles();
@@ -117,6 +133,7 @@ TEST(MenuBarTest, TheBarFollowsTheWindowsModeAsGoldenTrees)
             EXPECT_TRUE(HasTop(c.ownMenu));
             EXPECT_EQ(GlobalNeeds & kNeedsMenuUpdate, 0);
             ExpectGolden(c.golden, DumpMainMenu());
+            EXPECT_EQ(RepeatedTitles(), std::vector<std::string> {});
         }
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
         MENU::Update(nullptr, 0);

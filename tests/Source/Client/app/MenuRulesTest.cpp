@@ -129,7 +129,12 @@ TEST(MenuRulesTest, EveryModeMenuBarShowsWhatItsCommandsMayAndNoEnabledCommandOn
                 if (window.GetUserMode() != bar.windowMode) {
                     ASSERT_FALSE(window.SetUserMode(bar.windowMode));
                 }
-                if (bar.editing && window.GetRowSet()->GetRowCount() > 0) {
+                // The walk before may have deleted every record: a field is
+                // edited in a new one then.
+                if (bar.editing && window.GetRowSet()->GetRowCount() == 0) {
+                    ASSERT_FALSE(window.GetDataEntryModel().CreateRow());
+                }
+                if (bar.editing) {
                     ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
                 }
             };
@@ -249,6 +254,9 @@ TEST(MenuRulesTest, APausedScriptLeavesTheUserWhatCannotDisturbIt)
                 { 49158, true, true },
                 { 49158, false, false },
                 { 49157, false, false },
+                // Cancel stops the pause only where the user may.
+                { 49159, true, true },
+                { 49159, false, false },
             };
             for (const auto& r : rows) {
                 SCOPED_TRACE(testing::Message() << r.id << (r.userAbort ? " abortable" : " not abortable"));
@@ -263,6 +271,7 @@ TEST(MenuRulesTest, APausedScriptLeavesTheUserWhatCannotDisturbIt)
         RunFirstScript(window, probe);
         EXPECT_TRUE(probed);
         EXPECT_TRUE(UserMay(57601)) << "after the script";
+        EXPECT_FALSE(UserMay(49159)) << "no paused script to cancel";
     });
 }
 

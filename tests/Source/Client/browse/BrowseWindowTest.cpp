@@ -90,6 +90,8 @@ TEST_F(BrowseWindowTest, AClickEntersTheFieldAndTypedKeysAreStored)
     m_app.answerModal(fifth);
     m_w->NotifyIdle();
     EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "TK") << "the fifth item was chosen";
+    ASSERT_NE(ViewOf(12)->GetProxy(), nullptr);
+    EXPECT_EQ(ViewOf(12)->GetProxy()->GetText(true).ToUTF8(), "TK") << "the field shows the choice at once";
 }
 
 // Idle passes come many times a second: one that changes nothing leaves

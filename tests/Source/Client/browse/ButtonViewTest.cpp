@@ -22,6 +22,8 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TriggerState.h"
 
+#include <functional>
+
 namespace {
 
 constexpr Vireo::LayoutObject::Key kListSegment = 28, kPlainButton = 30, kContactButton = 31, kContactPopover = 32,
@@ -145,6 +147,35 @@ TEST_F(ButtonViewTest, APopoverOpensBelowItsButtonWithItsObjectsAndClosesOnAClic
     Click(kInsuranceNumber);
     EXPECT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
     EXPECT_FALSE(popover->IsVisible());
+}
+
+// With nothing in it edited, Escape closes the popover, and so does a
+// click anywhere outside it: on a text, on the layout's empty space.
+TEST_F(ButtonViewTest, EscapeOrAClickOutsideClosesAPopoverWithNothingEdited)
+{
+    constexpr Vireo::LayoutObject::Key kLastNameLabel = 3, kLastName = 4;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        { "Escape", [&] {
+             m_app.keyDown("\x1b", 53);
+             m_app.runFor(0.05);
+         } },
+        { "a click on a text", [&] { Click(kLastNameLabel); } },
+        // Below the last-name field, left of the popover: no object there.
+        { "a click on empty space", [&] { ClickAt(PointAt(kLastName, { 10, 26 })); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Click(kContactButton);
+        ASSERT_EQ(OpenPopover(), kContactPopover);
+        ASSERT_EQ(Active(), nullptr);
+        c.act();
+        EXPECT_EQ(OpenPopover(), Vireo::LayoutObject::kNoObjectKey);
+        ASSERT_NE(Popover(), nullptr);
+        EXPECT_FALSE(Popover()->IsVisible());
+    }
 }
 
 TEST_F(ButtonViewTest, AnOpeningHeldBackByATriggerOpensWhenTheRuntimePerformsIt)

@@ -165,6 +165,14 @@ TEST_F(LayoutModeTest, ClicksShiftClicksAndTheMarqueeToggleTheSelection)
         ClickWith(PointOver(c.key), c.modifiers);
         EXPECT_EQ(Selected(), c.after) << c.key << " " << c.modifiers;
     }
+    // A text without fill is selected by a click anywhere in its box.
+    constexpr Vireo::LayoutObject::Key kLastNameLabel = 3;
+    for (const Vireo::CoordPoint at : { Vireo::CoordPoint { 8, 10 }, Vireo::CoordPoint { 65, 10 },
+             Vireo::CoordPoint { 120, 14 } }) {
+        ClickWith(PointAt(kLastNameLabel, at), 0);
+        EXPECT_EQ(Selected(), (Keys { kLastNameLabel })) << at.x << "," << at.y;
+        ClickWith(PointOver(kLastName), 0);
+    }
 
     // A press beside the objects clears the selection; its drag selects
     // what the rectangle touches.

@@ -11,8 +11,9 @@
 #include <functional>
 #include <memory>
 
-// Template id of the test dialog description IDD_SPECIFY_NUMBER.
-inline constexpr unsigned kNumberDialog = 1499;
+// Template id of IDD_SPECIFY_NUMBER, the description of one control of each kind
+// that the dialog layer's cases share.
+inline constexpr unsigned kNumberDialog = 1498;
 
 // A headless application on a virtual clock, with helpers that act on the
 // modal dialog while it runs.

@@ -27,7 +27,7 @@ using Vireo::HBAbstractKey;
 
 namespace {
 
-constexpr unsigned kNumberDialog = 1499;
+constexpr unsigned kNumberDialog = 1498;
 constexpr short kPopup = tn::test::ListDialog::kPopup;
 
 // The pop-up 1020 as a value-list pop-up.

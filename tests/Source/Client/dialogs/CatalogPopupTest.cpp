@@ -26,7 +26,7 @@ constexpr unsigned kPopup = unsigned(tn::test::ListDialog::kPopup);
 // The number dialog with a pop-up of one kind in place of its pop-up.
 class PopupDialog : public XDialog {
 public:
-    explicit PopupDialog(CMacRuntimeClass* kind) : XDialog(1499, nullptr, nullptr) { AddCtlDynamic(kPopup, kind); }
+    explicit PopupDialog(CMacRuntimeClass* kind) : XDialog(1498, nullptr, nullptr) { AddCtlDynamic(kPopup, kind); }
     template <class Popup> Popup* PopUp() { return dynamic_cast<Popup*>(GetDlgItem(kPopup)); }
 };
 

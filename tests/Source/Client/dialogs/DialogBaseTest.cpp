@@ -110,7 +110,7 @@ namespace {
 // The number dialog: edit field 1000, check box 1002.
 class EditDialog : public CTNDialog {
 public:
-    EditDialog() : CTNDialog(1499) { AddCtlDynamic(1000, MAC_RUNTIME_CLASS(XEditCtl)); }
+    EditDialog() : CTNDialog(1498) { AddCtlDynamic(1000, MAC_RUNTIME_CLASS(XEditCtl)); }
 };
 
 }

@@ -28,7 +28,7 @@ using Vireo::unistring;
 namespace {
 
 // The number dialog: edit field 1000, check box 1002, pop-up 1020.
-constexpr uint32_t kNumberDialog = 1499;
+constexpr uint32_t kNumberDialog = 1498;
 constexpr short kField = 1000;
 
 class ControlsTest : public ::testing::Test {

@@ -31,7 +31,7 @@ namespace {
 // The number dialog with a layout pop-up in place of its pop-up.
 class LayoutPopupDialog : public XDialog {
 public:
-    LayoutPopupDialog() : XDialog(1499, nullptr, nullptr)
+    LayoutPopupDialog() : XDialog(1498, nullptr, nullptr)
     {
         AddCtlDynamic(tn::test::ListDialog::kList, MAC_RUNTIME_CLASS(CMacListCtrl));
         AddCtlDynamic(unsigned(tn::test::ListDialog::kPopup), MAC_RUNTIME_CLASS(TNTableAliasLayoutPopup));

@@ -19,7 +19,7 @@ class ListDialog : public XDialog {
 public:
     static constexpr unsigned kList = 1030;
     static constexpr short kPopup = 1020;
-    ListDialog() : XDialog(1499, nullptr, nullptr)
+    ListDialog() : XDialog(1498, nullptr, nullptr)
     {
         AddCtlDynamic(kList, MAC_RUNTIME_CLASS(CMacListCtrl));
         AddCtlDynamic(unsigned(kPopup), MAC_RUNTIME_CLASS(XDropListCtl));

@@ -416,7 +416,7 @@ TEST_F(ValueListDialogsTest, AListOfFieldValuesIsSetUpInTheFieldDialog)
 // The pop-up 1020 of the number dialog as a value-list pop-up.
 class PopupDialog : public XDialog {
 public:
-    PopupDialog() : XDialog(1499, nullptr, nullptr) { AddCtlDynamic(1020, MAC_RUNTIME_CLASS(TNValueListPopup)); }
+    PopupDialog() : XDialog(1498, nullptr, nullptr) { AddCtlDynamic(1020, MAC_RUNTIME_CLASS(TNValueListPopup)); }
     TNValueListPopup* PopUp() { return MAC_DYNAMIC_DOWNCAST(TNValueListPopup, GetDlgItem(1020)); }
 };
 

@@ -105,9 +105,12 @@ TEST_F(LayoutCommandEntryTest, ColoursAndLineWidthsReachTheSelectionAsOneUndoSte
         bool dialog;
         S::Property property;
         S::Color expected;
+        // The dialog's swatch clicked, or -1 for a colour set in its well.
+        int swatch = -1;
     } cases[] = {
         { "fill from the dialog", kFillColorDialog, true, S::kBackgroundColor, picked },
         { "line from the dialog", kLineColorDialog, true, S::kBorderColor, picked },
+        { "fill from a swatch of the dialog", kFillColorDialog, true, S::kBackgroundColor, orange, 67 },
         { "fill swatch", Indexed(0x21, 67), false, S::kBackgroundColor, orange },
         { "line swatch", Indexed(0x22, 67), false, S::kBorderColor, orange },
         { "text swatch", Indexed(0x23, 67), false, S::kTextColor, orange },
@@ -118,6 +121,11 @@ TEST_F(LayoutCommandEntryTest, ColoursAndLineWidthsReachTheSelectionAsOneUndoSte
         ASSERT_TRUE(Enabled(c.id));
         if (c.dialog)
             Answer([&](NSWindow& w) {
+                if (c.swatch >= 0) {
+                    ASSERT_NE(Control(w, kColorSwatchTagBase + c.swatch), nullptr) << "the dialog shows no swatches";
+                    Click(w, kColorSwatchTagBase + c.swatch);
+                    return;
+                }
                 NSDynamicCast<NSColorWell>(Control(w, kColorWellTag))
                     ->setColor(NSColor::colorWithDeviceRed(0x12 / 255.0, 0x34 / 255.0, 0x56 / 255.0, 1));
             }, NSModalResponseOK);

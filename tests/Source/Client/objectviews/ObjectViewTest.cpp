@@ -686,17 +686,26 @@ TEST_F(ObjectViewTest, HitTestsHonourRoundedCornersAndUnfilledShapes)
     LayoutObjectView::HitRoundedRect(style, { 1, 1 }, { 0, 0, 100, 40 }, corner);
     EXPECT_TRUE(corner);
 
-    // In layout mode an unfilled rectangle is hit on its border only; in browse mode anywhere.
+    // In layout mode an unfilled rectangle is hit on its border only; in
+    // browse mode anywhere. A text without fill is hit over its whole box.
     for (int16_t mode : { DEV::kBrowseMode, DEV::kLayoutMode }) {
         SCOPED_TRACE(mode);
         Open(u"Patient Form", DEV::kFormView, mode);
-        Vireo::LayoutObject::Key key = 0;
+        Vireo::LayoutObject::Key key = 0, textKey = 0;
         auto rect = Vireo::LayoutObject::Create(Vireo::LayoutObject::kRectangle);
         rect->SetBounds(Vireo::XRect { 300, 20, 400, 200 });
         ASSERT_FALSE(Store().AddObject(std::move(rect), 0, &key));
+        auto text = std::make_unique<Vireo::TextLayoutObject>();
+        text->SetText(u"Label");
+        text->SetBounds(Vireo::XRect { 450, 20, 470, 200 });
+        ASSERT_FALSE(Store().AddObject(std::move(text), 0, &textKey));
         Build();
         LayoutObjectView* view = View(key);
         ASSERT_NE(view, nullptr);
+        LayoutObjectView* textView = View(textKey);
+        ASSERT_NE(textView, nullptr);
+        EXPECT_TRUE(textView->HitTest({ 60, 10 })) << "inside the text";
+        EXPECT_FALSE(textView->HitTest({ 185, 10 })) << "past the text's box";
         const Rect host = view->GetHostBounds();
         auto s = view->GetProxy()->GetRenderStyle(&host, Vireo::TNStyle::kSelf, view->GetState());
         ASSERT_TRUE(s);

@@ -96,6 +96,7 @@
 #include <unistd.h>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -1798,8 +1799,9 @@ TEST(ScriptStepUtilitiesTest, AFileIsAskedForOnlyByFileSteps)
     SCRIPTS_SetFileQuestion(56, nullptr);
 }
 
-// The record-number dialog: a number to go to within the caller's range,
-// or how many records to omit, at most those from the current one on.
+// The record-number dialog: a number to go to within the caller's range
+// (another is answered with the range, and the dialog stays for a new
+// one), or how many records to omit, at most those from the current one on.
 TEST_F(ShowCustomDialogTest, ARecordNumberStaysInItsRange)
 {
     const long long count = m_w->GetRowSet()->GetRowCount();
@@ -1811,14 +1813,15 @@ TEST_F(ShowCustomDialogTest, ARecordNumberStaysInItsRange)
         long long chosen;
         bool corrected;
         long long maximum = 0; // 0: the found set's count
+        std::string retyped = {}; // after a refused number
     } cases[] = {
         { "go to a record", false, "3", 3, false },
-        { "past the last goes to the last", false, "99999", count, false },
-        { "below the first goes to the first", false, "0", 1, false },
-        { "any number of digits goes to the last", false, std::string(40, '9'), count, false },
+        { "past the last is refused", false, "99999", 2, false, 0, "2" },
+        { "below the first is refused", false, "0", 1, false, 0, "1" },
+        { "any number of digits is refused", false, std::string(40, '9'), 3, false, 0, "3" },
         { "a number past 32 bits within a larger range", false, "4294967297", 4294967297LL, false, 5000000000LL },
-        { "many digits in a larger range: its last", false, "123456789012345678901234567890", 5000000000LL, false,
-            5000000000LL },
+        { "many digits in a larger range are refused", false, "123456789012345678901234567890", 5000000000LL, false,
+            5000000000LL, "5000000000" },
         { "omitting none asks nothing more", true, "0", 0, false },
         { "omit some", true, "2", 2, false },
         { "omit more than there are: corrected to the most", true, std::to_string(count + 5), count, true },
@@ -1828,11 +1831,21 @@ TEST_F(ShowCustomDialogTest, ARecordNumberStaysInItsRange)
         SCOPED_TRACE(c.what);
         long long number = 1;
         std::string what, range, shownAfterRefusal;
+        std::optional<CTNAlert::Request> refusal;
+        std::set<NSInteger> tags;
         Answer([&](NSWindow& w) {
+            for (const auto& view : w.contentView()->subviews())
+                tags.insert(view->tag());
             what = Text(w, CSpecifyRecordNumberDlog::kWhatText);
             range = Text(w, CSpecifyRecordNumberDlog::kRangeText);
             Type(w, CSpecifyRecordNumberDlog::kNumberEdit, c.typed);
+            sAlert.ClearLastRequest();
             Click(w, 1);
+            refusal = sAlert.GetLastRequest();
+            if (!c.retyped.empty()) {
+                Type(w, CSpecifyRecordNumberDlog::kNumberEdit, c.retyped);
+                Click(w, 1);
+            }
             if (!c.corrected)
                 return;
             shownAfterRefusal = Text(w, CSpecifyRecordNumberDlog::kNumberEdit);
@@ -1846,6 +1859,13 @@ TEST_F(ShowCustomDialogTest, ARecordNumberStaysInItsRange)
         if (!c.omit) {
             EXPECT_EQ(what, "Go to record number:");
             EXPECT_EQ(range, "(1 to " + std::to_string(maximum) + ")");
+            EXPECT_EQ(tags, (std::set<NSInteger> { 1, 2, CSpecifyRecordNumberDlog::kNumberEdit,
+                                CSpecifyRecordNumberDlog::kWhatText, CSpecifyRecordNumberDlog::kRangeText }))
+                << "only the dialog's own controls";
+            ASSERT_EQ(refusal.has_value(), !c.retyped.empty()) << "the refusal is answered";
+            if (refusal)
+                EXPECT_EQ(refusal->params[0].ToUTF8(),
+                    "Please enter a value between 1 and " + std::to_string(maximum) + ".");
         }
         EXPECT_EQ(shownAfterRefusal, c.corrected ? std::to_string(count) : "");
     }

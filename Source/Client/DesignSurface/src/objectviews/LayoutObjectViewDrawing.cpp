@@ -158,9 +158,12 @@ void LayoutObjectView::HitRoundedRect(const RenderStyle& style, const Vireo::Coo
     }
 }
 
+// A text is taken where it is drawn, over its whole box.
 bool LayoutObjectView::IgnoreClickInFillArea(const RenderStyle& style) const
 {
-    return IsLayoutMode() && style.GraphicFillType() == 0 && GetObjectKind() != Vireo::LayoutObject::kGraphic;
+    const uint8_t kind = GetObjectKind();
+    return IsLayoutMode() && style.GraphicFillType() == 0 && kind != Vireo::LayoutObject::kGraphic
+        && kind != Vireo::LayoutObject::kText;
 }
 
 bool LayoutObjectView::HitTestBoxShape(const Vireo::CoordPoint& point) const

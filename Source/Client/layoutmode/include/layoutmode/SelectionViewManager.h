@@ -300,6 +300,9 @@ public:
     void WillMoveSelection(const Vireo::CoordPoint& start) override;
     void MoveSelection(const Vireo::CoordPoint& start, const Vireo::CoordPoint& current, uint64_t modifiers) override;
     void DidMovedSelection() override;
+    // The arrow keys: the selection moves by whole points, kept inside the
+    // layout, as one undo step. False when nothing is selected.
+    bool NudgeSelection(int dx, int dy);
     bool WillReorderObjects() override;
     // A move dragged out of the window: the objects go back where they
     // were, the move ends without an undo step, and a system drag of the
