@@ -2471,7 +2471,9 @@ TEST(DocWindowCommandTest, LayoutModesFormatMenuAndFormattingBarActOnTheSelected
 {
     WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
         using S = Vireo::TNStyle;
-        auto& [selection, store, undo] = parts;
+        [[maybe_unused]] SelectionViewManager& selection = parts.selection;
+        [[maybe_unused]] Vireo::LayoutObjectStore& store = parts.store;
+        [[maybe_unused]] Vireo::CommandManagerBase& undo = parts.undo;
         constexpr Vireo::LayoutObject::Key kLastNameLabel = 3, kLastName = 4;
         constexpr unsigned int k18Point = 49188, kBold = 49198, kFormattingBar = 50204;
         const auto local = [&](Vireo::LayoutObject::Key key, S::Property property) {
@@ -2546,7 +2548,9 @@ private:
 TEST(DocWindowCommandTest, LayoutModesArrowKeysMoveTheSelectionAPointOrTenWithShift)
 {
     WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
-        auto& [selection, store, undo] = parts;
+        [[maybe_unused]] SelectionViewManager& selection = parts.selection;
+        [[maybe_unused]] Vireo::LayoutObjectStore& store = parts.store;
+        [[maybe_unused]] Vireo::CommandManagerBase& undo = parts.undo;
         constexpr Vireo::LayoutObject::Key kLastNameLabel = 3, kLastName = 4;
         constexpr unsigned kLeft = 123, kRight = 124, kDown = 125, kUp = 126;
         const struct {
