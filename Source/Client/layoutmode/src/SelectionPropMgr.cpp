@@ -42,6 +42,7 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -115,8 +116,7 @@ bool IsTextStyleCommandEnabled(const TNDocWindow& window)
 using T = Vireo::TNStyle;
 
 // The file's number of the family the object shows its text in, its own
-// or its theme's; a family the file has no number for yet reads as mixed,
-// as the analysis adds nothing to the file.
+// or its theme's (the analysis adds no family to the file).
 void AddTextFontProperty(Prop& prop, const TNDocWindow& window, const Vireo::TNLayout& layout, const LO& object)
 {
     if (!PropTextFormatter::ShowsText(object) || (object.GetKind() == LO::kTabPanel && !object.GetContainerObject()))
@@ -127,9 +127,14 @@ void AddTextFontProperty(Prop& prop, const TNDocWindow& window, const Vireo::TNL
     const Vireo::HBAbstractKey key
         = family && !family->empty() ? fonts.FindByName(Vireo::unistring::FromUTF8(*family)) : Vireo::KUnknown;
     const int64_t number = key == Vireo::KUnknown ? -1 : int64_t(key.GetSerialKeyValue());
-    prop.AddValueShort(number >= 0 && number <= INT16_MAX ? int16_t(number) : 0);
-    if (number < 0 || number > INT16_MAX)
-        prop.SetMixed(true);
+    if (number >= 0 && number <= INT16_MAX) {
+        prop.AddValueShort(int16_t(number));
+        return;
+    }
+    // A family without a number stands for itself below zero, where no
+    // font of the menu lies: one such family is no mix, two are.
+    const size_t hash = std::hash<std::string> {}(family ? *family : std::string());
+    prop.AddValueShort(int16_t(-1 - int(hash % 32000)));
 }
 
 // The layout's own definitions first, then its theme's, less the names the
