@@ -114,8 +114,16 @@ Error TNImportManager::PerformImport(const std::filesystem::path& source, QuadCh
     m_translator->SetCharacterSet(int16_t(m_options.characterSet));
     if (auto* native = dynamic_cast<TNImportNativeTranslator*>(m_translator.get()))
         native->SetAuthentication(m_sourceInfo);
-    if (Error e = m_translator->Open(source))
+    if (auto* book = dynamic_cast<TNImportExcel2007Translator*>(m_translator.get()); book && m_worksheet) {
+        book->GetProfile() = *m_worksheet;
+        book->SetExecutionMode(true);
+    }
+    if (Error e = m_translator->Open(source)) {
+        // The user cancelled a question the source asked.
+        if (e == kCancelled && m_translator->GetErrorDetail().empty())
+            return e;
         return Failed(e, "the file cannot be read");
+    }
     if (fileType == TNTranslationData::FTTabSep || fileType == TNTranslationData::FTCommaSep
         || fileType == TNTranslationData::FTExcel2007) {
         bool names = m_firstRowNames ? *m_firstRowNames : GuessFirstRowIsNames();
