@@ -535,9 +535,12 @@ Error TNImportExcel2007Translator::Load(const std::string& bytes)
     return {};
 }
 
-size_t TNImportExcel2007Translator::GetNamedRangeCount() const
+std::vector<unistring> TNImportExcel2007Translator::GetWorksheetNames() const
 {
-    return size_t(std::count_if(m_names.begin(), m_names.end(), [](const DefinedName& n) { return n.range; }));
+    std::vector<unistring> names;
+    for (const Worksheet& sheet : m_sheets)
+        names.push_back(sheet.name);
+    return names;
 }
 
 unistring TNImportExcel2007Translator::GetWorkbookName() const

@@ -2,6 +2,7 @@
 
 #include "Trellis/TNExcelProfile.h"
 #include "Trellis/TNImportTranslator.h"
+#include "Trellis/TNWorkbookContents.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ namespace Vireo {
 // styled as dates or times as the engine's date and time texts. A damaged
 // archive, an entry larger than its limit or XML with a document type is
 // refused.
-class TNImportExcel2007Translator : public TNImportTranslator {
+class TNImportExcel2007Translator : public TNImportTranslator, public TNWorkbookContents {
 public:
     static constexpr size_t kMaxFileSize = size_t(512) << 20;
     static constexpr size_t kMaxEntries = 10000;
@@ -27,16 +28,7 @@ public:
         unistring name;
         std::string part;
     };
-    // An entry of the workbook's name table. A named range names a block of
-    // cells of one worksheet (sheet, from 0); its worksheet (scope) is the
-    // one it belongs to, or the one its cells are on for a workbook name.
-    struct DefinedName {
-        unistring name;
-        int16_t worksheet = -1;
-        bool range = false;
-        int16_t sheet = -1;
-        int64_t firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
-    };
+    using DefinedName = TNWorkbookContents::Name;
 
     QuadChar GetFileType() const override;
     Error Open(const std::filesystem::path& path) override;
@@ -51,10 +43,9 @@ public:
     // The choice kept between runs; after Open, the one read.
     TNExcelProfile& GetProfile() { return m_profile; }
     const std::vector<Worksheet>& GetWorksheets() const { return m_sheets; }
-    const std::vector<DefinedName>& GetDefinedNames() const { return m_names; }
-    size_t GetNamedRangeCount() const;
-    // The workbook's name, shown when asking for a sheet.
-    unistring GetWorkbookName() const;
+    std::vector<unistring> GetWorksheetNames() const override;
+    const std::vector<DefinedName>& GetDefinedNames() const override { return m_names; }
+    unistring GetWorkbookName() const override;
 
 protected:
     // Asked when the workbook has more than one sheet or a named range and
