@@ -4,6 +4,7 @@
 #include "Stratum/DBSession.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNImportDBaseTranslator.h"
+#include "Trellis/TNImportExcel.h"
 #include "Trellis/TNImportExcel2007Translator.h"
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNImportTextTranslator.h"
@@ -1052,6 +1053,122 @@ TEST_F(WorkbookChoiceTest, ARangeImportsOnlyItsRows)
     EXPECT_TRUE(manager->PerformImport(Write("book.xlsx", book), TNTranslationData::FTExcel2007));
     EXPECT_NE(manager->GetErrorDetail().ToUTF8().find("book.xlsx"), std::string::npos);
     EXPECT_EQ(Appointments(), after);
+}
+
+}
+
+namespace {
+
+// Older workbooks written by xlwt: a first sheet to pass over and the
+// visits on the second, with a date-formatted cell.
+class OldWorkbookTest : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::ofstream(dir / "xls.py") << R"(
+import datetime, sys, xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+notes = wb.add_sheet('Notes')
+notes.write(0, 0, 'not these')
+visits = wb.add_sheet('Visits')
+day = xlwt.easyxf(num_format_str='YYYY-MM-DD')
+for r, row in enumerate([['Id', 'Patient', 'Room', 'Day'], [2, 'Zo\u00e9', 'R1', datetime.date(2024, 3, 1)],
+                         [3.5, 'Berg, Anna', None, None], [4, 'Lind', 'R3', datetime.date(2023, 12, 31)]]):
+    for c, v in enumerate(row):
+        if v is not None:
+            visits.write(r, c, v, day if isinstance(v, datetime.date) else xlwt.Style.default_style)
+wb.save(sys.argv[1] + '/visits.xls')
+)";
+        std::string cmd = "/usr/bin/python3 '" + (dir / "xls.py").string() + "' '" + dir.path().string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(dir / "visits.xls", std::ios::binary);
+        book.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string Day(const std::string& idValue)
+    {
+        Rows r = Read("SELECT " + DBSchema::ColumnName(day) + " FROM " + DBSchema::TableName(table) + " WHERE "
+            + DBSchema::ColumnName(id) + " = " + idValue);
+        return r.empty() ? "none" : r[0][0];
+    }
+
+    std::string book;
+};
+
+class AskingOldWorkbook : public TNImportExcel {
+public:
+    int asked = 0;
+    bool storedValid = true;
+
+protected:
+    int16_t SpecifyWorksheet(int16_t, bool valid) override
+    {
+        ++asked;
+        storedValid = valid;
+        return 2;
+    }
+};
+
+TEST_F(OldWorkbookTest, TheSecondSheetImportsItsTextNumbersAndDates)
+{
+    AskingOldWorkbook asking;
+    ASSERT_EQ(asking.Open(Write("visits.xls", book)), Error()) << asking.GetErrorDetail().ToUTF8();
+    EXPECT_EQ(asking.asked, 1);
+    EXPECT_FALSE(asking.storedValid);
+    EXPECT_EQ(asking.GetWorksheetNames(), (std::vector<unistring> { u"Notes", u"Visits" }));
+    EXPECT_TRUE(asking.GetDefinedNames().empty()) << "the reader gives no names";
+    EXPECT_EQ(asking.GetProfile().GetWorksheetIndex(), 1);
+    EXPECT_EQ(asking.GetProfile().GetWorksheetName(), unistring(u"Visits"));
+
+    TNExcelProfile visits;
+    visits.SetWorksheetIndex(1);
+    manager = std::make_unique<TNImportManager>(*user);
+    manager->GetImportOptions().table = alias;
+    manager->SetFirstRowIsNames(true);
+    manager->SetWorksheetChoice(visits);
+    Rows before = Appointments();
+    ASSERT_EQ(manager->PerformImport(Write("visits.xls", book), TNTranslationData::FTAllAvailable), Error())
+        << manager->GetErrorDetail().ToUTF8();
+    EXPECT_EQ(manager->GetAddedCount(), 3);
+    Rows rows = Appointments();
+    EXPECT_EQ(Rows(rows.begin() + long(before.size()), rows.end()),
+        (Rows { { "2.0", "Zo\xC3\xA9", "R1" }, { "3.5", "Berg, Anna", "NULL" }, { "4.0", "Lind", "R3" } }));
+    ASSERT_EQ(Import("d.csv", "Id,Day\n98,3/1/2024\n99,12/31/2023\n"), Error());
+    EXPECT_NE(Day("98"), "NULL");
+    EXPECT_EQ(Day("2"), Day("98"));
+    EXPECT_EQ(Day("4"), Day("99"));
+    EXPECT_EQ(Day("3.5"), "NULL");
+}
+
+// A damaged workbook fails naming the file and adds nothing; no cut of a
+// good one reads out of bounds.
+TEST_F(OldWorkbookTest, DamagedWorkbooksAreRefused)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } damages[] = {
+        { "cut in half", book.substr(0, book.size() / 2) },
+        { "cut after the header", book.substr(0, 512) },
+        { "not a workbook", "PK\x03\x04 no more" },
+        { "empty", "" },
+    };
+    Rows before = Appointments();
+    for (const auto& d : damages) {
+        EXPECT_TRUE(Import("bad.xls", d.bytes, TNTranslationData::FTExcel2003)) << d.name;
+        EXPECT_EQ(manager->GetErrorDetail().ToUTF8().rfind("bad.xls: ", 0), 0u)
+            << d.name << ": " << manager->GetErrorDetail().ToUTF8();
+    }
+    EXPECT_EQ(Appointments(), before);
+    for (size_t cut = 0; cut < book.size(); cut += 61) {
+        TNImportExcel t;
+        if (t.Open(Write("cut.xls", book.substr(0, cut)))) {
+            EXPECT_FALSE(t.GetErrorDetail().empty());
+        }
+    }
 }
 
 }

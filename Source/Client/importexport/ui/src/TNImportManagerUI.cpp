@@ -9,6 +9,7 @@
 #include "importexport/ItemExchange.h"
 #include "importexport/TNImportBatch.h"
 #include "importexport/TNImportExcel2007UI.h"
+#include "importexport/TNImportExcelUI.h"
 #include "importexport/TNImportODBCUI.h"
 #include "importexport/TNImportXMLUI.h"
 #include "importexport/TNImportMapDialog.h"
@@ -169,6 +170,8 @@ std::unique_ptr<Vireo::TNImportTranslator> TNImportManagerUI::CreateTranslator(V
     }
     if (fileType == Vireo::TNTranslationData::FTExcel2007)
         return std::make_unique<TNImportExcel2007UI>();
+    if (fileType == Vireo::TNTranslationData::FTExcel2003)
+        return std::make_unique<TNImportExcelUI>();
     return Construct(fileType);
 }
 
