@@ -6,6 +6,7 @@
 #include "TempDir.h"
 #include "importexport/TNExcelChooseWorksheetDlg.h"
 #include "importexport/TNImportExcel2007UI.h"
+#include "importexport/TNImportExcelUI.h"
 
 #include "AppKit/NSButton.h"
 #include "Trellis/TNExcelProfile.h"
@@ -247,6 +248,38 @@ TEST(WorkbookChooser, TheImportAsksOverTheWorkbook)
     app.answerModal(Act([](NSWindow* w) { Click(w, 2); }));
     TNImportExcel2007UI cancelled;
     EXPECT_EQ(cancelled.Open(dir / "book.xlsx"), Vireo::Error(Vireo::TNExcelProfile::kCancelled));
+}
+
+// An older workbook offers its sheets only: no names, radio 106 off.
+TEST(WorkbookChooser, AnOlderWorkbookOffersItsSheets)
+{
+    tn::test::TempDir dir;
+    std::ofstream(dir / "xls.py") << "import sys, xlwt\n"
+                                     "wb = xlwt.Workbook()\n"
+                                     "wb.add_sheet('Notes').write(0, 0, 'note')\n"
+                                     "wb.add_sheet('Visits').write(0, 0, 'visit')\n"
+                                     "wb.save(sys.argv[1])\n";
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (dir / "xls.py").string() + "' '" + (dir / "book.xls").string()
+                              + "'")
+                              .c_str()),
+        0);
+    tn::test::HeadlessApp app;
+    Seen seen;
+    app.answerModal(Act([&](NSWindow* w) {
+        seen = Look(w);
+        ClickRow(w, 1, 2);
+    }));
+    TNImportExcelUI book;
+    ASSERT_EQ(book.Open(dir / "book.xls"), Vireo::Error()) << book.GetErrorDetail().ToUTF8();
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(seen.rows, (std::vector<std::string> { "Notes", "Visits" }));
+    EXPECT_FALSE(seen.rangeView);
+    EXPECT_FALSE(seen.rangesEnabled);
+    EXPECT_EQ(book.GetProfile().GetWorksheetName(), unistring(u"Visits"));
+    std::vector<unistring> values;
+    bool end = false;
+    ASSERT_EQ(book.NextRecord(values, end), Vireo::Error());
+    EXPECT_EQ(values, std::vector<unistring> { u"visit" });
 }
 
 }
