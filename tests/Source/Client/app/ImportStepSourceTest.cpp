@@ -229,18 +229,19 @@ TEST(ImportStepSourceTest, AWorkbookStepReadsTheRangeItKeeps)
 {
     WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
         const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
-        const std::string script = "import sys, openpyxl\n"
-                                   "from openpyxl.workbook.defined_name import DefinedName\n"
-                                   "wb = openpyxl.Workbook(); jan = wb.active; jan.title = 'Jan'\n"
-                                   "for r in [['Id', 'Name'], [1, 'Ida Roth']]: jan.append(r)\n"
-                                   "feb = wb.create_sheet('Feb')\n"
-                                   "for r in [['Id', 'Name'], [2, 'Anna Berg'], [3, 'Jonas Lind'], [4, 'Out']]: feb.append(r)\n"
-                                   "wb.defined_names.append(DefinedName('Total', localSheetId=0, attr_text='Jan!$B$1:$B$2'))\n"
-                                   "wb.defined_names.append(DefinedName('Total', localSheetId=1, attr_text='Feb!$B$1:$B$3'))\n"
-                                   "wb.save(sys.argv[1])\n"
-                                   "book = openpyxl.load_workbook(sys.argv[1])\n"
-                                   "sheet, cells = list(book.defined_names.definedName[1].destinations)[0]\n"
-                                   "print('\\n'.join(str(c.value) for (c,) in book[sheet][cells][1:]))\n";
+        const std::string script
+            = "import sys, openpyxl\n"
+              "from openpyxl.workbook.defined_name import DefinedName\n"
+              "wb = openpyxl.Workbook(); jan = wb.active; jan.title = 'Jan'\n"
+              "for r in [['Id', 'Name'], [1, 'Ida Roth']]: jan.append(r)\n"
+              "feb = wb.create_sheet('Feb')\n"
+              "for r in [['Id', 'Name'], [2, 'Anna Berg'], [3, 'Jonas Lind'], [4, 'Out']]: feb.append(r)\n"
+              "wb.defined_names.append(DefinedName('Total', localSheetId=0, attr_text='Jan!$B$1:$B$2'))\n"
+              "wb.defined_names.append(DefinedName('Total', localSheetId=1, attr_text='Feb!$B$1:$B$3'))\n"
+              "wb.save(sys.argv[1])\n"
+              "book = openpyxl.load_workbook(sys.argv[1])\n"
+              "sheet, cells = list(book.defined_names.definedName[1].destinations)[0]\n"
+              "print('\\n'.join(str(c.value) for (c,) in book[sheet][cells][1:]))\n";
         std::ofstream(folder / "book.py") << script;
         const std::string expected = tn::test::CommandOutput(
             "/usr/bin/python3 '" + (folder / "book.py").string() + "' '" + (folder / "book.xlsx").string() + "'");

@@ -22,9 +22,9 @@
 
 namespace {
 
-using Vireo::unistring;
 using import_answers::Act;
 using import_answers::ControlText;
+using Vireo::unistring;
 
 class Book : public Vireo::TNWorkbookContents {
 public:
@@ -120,8 +120,12 @@ TEST(WorkbookChooser, ListsSheetsOrRangesAndReportsTheChoice)
         int16_t result;
         const char16_t* keptName;
     } cases[] = {
-        { "nothing stored: the third sheet", -1, false, [](NSWindow* w) { ClickRow(w, 2); Click(w, 1); }, sheets, 0,
-            false, 1, 3, u"Mar" },
+        { "nothing stored: the third sheet", -1, false,
+            [](NSWindow* w) {
+                ClickRow(w, 2);
+                Click(w, 1);
+            },
+            sheets, 0, false, 1, 3, u"Mar" },
         { "a stored range opens its view: the range at name index 5", 0x1005, true, [](NSWindow* w) { Click(w, 1); },
             ranges, 3, true, 1, 0x1006, u"Late" },
         { "a double click on the later Total", -1, false,
@@ -132,10 +136,10 @@ TEST(WorkbookChooser, ListsSheetsOrRangesAndReportsTheChoice)
             sheets, 0, false, 1, 0x1004, u"Total" },
         { "a stored sheet beyond the last selects the first", 7, true, [](NSWindow* w) { Click(w, 1); }, sheets, 0,
             false, 1, 1, u"Jan" },
-        { "a stored index not marked valid is not taken", 2, false, [](NSWindow* w) { Click(w, 1); }, sheets, 0,
-            false, 1, 1, u"Jan" },
-        { "a stored name index that is no range", 0x1004, true, [](NSWindow* w) { Click(w, 1); }, ranges, 0, true,
-            1, 0x1002, u"Total" },
+        { "a stored index not marked valid is not taken", 2, false, [](NSWindow* w) { Click(w, 1); }, sheets, 0, false,
+            1, 1, u"Jan" },
+        { "a stored name index that is no range", 0x1004, true, [](NSWindow* w) { Click(w, 1); }, ranges, 0, true, 1,
+            0x1002, u"Total" },
         { "cancelled", 1, true, [](NSWindow* w) { Click(w, 2); }, sheets, 1, false, 2, 0, u"" },
     };
     for (const Case& c : cases) {
@@ -210,17 +214,18 @@ TEST(WorkbookChooser, TheMessageTheViewsAndAnEmptyWorkbook)
 TEST(WorkbookChooser, TheImportAsksOverTheWorkbook)
 {
     tn::test::TempDir dir;
-    const std::string script = "import sys, openpyxl\n"
-                               "from openpyxl.workbook.defined_name import DefinedName\n"
-                               "wb = openpyxl.Workbook(); wb.active.title = 'Jan'\n"
-                               "wb.create_sheet('Feb'); wb.create_sheet('Mar')['A1'] = 'march'\n"
-                               "wb.defined_names.append(DefinedName('Total', localSheetId=0, attr_text='Jan!$A$1:$B$2'))\n"
-                               "wb.defined_names.append(DefinedName('Total', localSheetId=1, attr_text='Feb!$A$1:$B$2'))\n"
-                               "wb.save(sys.argv[1])\n";
+    const std::string script
+        = "import sys, openpyxl\n"
+          "from openpyxl.workbook.defined_name import DefinedName\n"
+          "wb = openpyxl.Workbook(); wb.active.title = 'Jan'\n"
+          "wb.create_sheet('Feb'); wb.create_sheet('Mar')['A1'] = 'march'\n"
+          "wb.defined_names.append(DefinedName('Total', localSheetId=0, attr_text='Jan!$A$1:$B$2'))\n"
+          "wb.defined_names.append(DefinedName('Total', localSheetId=1, attr_text='Feb!$A$1:$B$2'))\n"
+          "wb.save(sys.argv[1])\n";
     std::ofstream(dir / "book.py") << script;
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (dir / "book.py").string() + "' '" + (dir / "book.xlsx").string()
-                              + "'")
-                              .c_str()),
+    ASSERT_EQ(
+        std::system(
+            ("/usr/bin/python3 '" + (dir / "book.py").string() + "' '" + (dir / "book.xlsx").string() + "'").c_str()),
         0);
     tn::test::HeadlessApp app;
     Seen sheets, ranges;
@@ -259,9 +264,9 @@ TEST(WorkbookChooser, AnOlderWorkbookOffersItsSheets)
                                      "wb.add_sheet('Notes').write(0, 0, 'note')\n"
                                      "wb.add_sheet('Visits').write(0, 0, 'visit')\n"
                                      "wb.save(sys.argv[1])\n";
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (dir / "xls.py").string() + "' '" + (dir / "book.xls").string()
-                              + "'")
-                              .c_str()),
+    ASSERT_EQ(
+        std::system(
+            ("/usr/bin/python3 '" + (dir / "xls.py").string() + "' '" + (dir / "book.xls").string() + "'").c_str()),
         0);
     tn::test::HeadlessApp app;
     Seen seen;
