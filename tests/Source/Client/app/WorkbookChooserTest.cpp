@@ -170,6 +170,8 @@ TEST(WorkbookChooser, TheMessageTheViewsAndAnEmptyWorkbook)
             Click(w, 106);
             ClickRow(w, 3);
             Click(w, 105);
+            // The message shows whole in its frame.
+            EXPECT_TRUE(tn::test::LabelFitsFrame(*w, 104));
             changed = Look(w);
             Click(w, 2);
         },
