@@ -124,7 +124,7 @@ Error TNImportManager::PerformImport(const std::filesystem::path& source, QuadCh
             book->GetProfile() = *m_worksheet;
         if (auto* book = dynamic_cast<TNImportExcel*>(m_translator.get()))
             book->GetProfile() = *m_worksheet;
-        m_translator->SetExecutionMode(true);
+        m_translator->SetExecutionMode(!m_askWorksheet);
     }
     if (Error e = m_translator->Open(source)) {
         // The user cancelled a question the source asked.

@@ -224,10 +224,11 @@ TEST(ImportStepSourceTest, AnXMLStepCanNameItsSourceByCalculation)
 
 // A workbook step keeps its worksheet or range and reads it without a
 // dialog: only Feb's Total (Jan's Total and Feb's other rows stay out), as
-// openpyxl reads it; a step whose range is gone imports nothing.
+// openpyxl reads it; a step whose range is gone imports nothing. With its
+// dialogs it offers the kept range in the chooser.
 TEST(ImportStepSourceTest, AWorkbookStepReadsTheRangeItKeeps)
 {
-    WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
         const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
         const std::string script
             = "import sys, openpyxl\n"
@@ -269,6 +270,26 @@ TEST(ImportStepSourceTest, AWorkbookStepReadsTheRangeItKeeps)
         EXPECT_TRUE(M::PerformScriptImport(window, step, { folder / "book.xlsx" }));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
         EXPECT_FALSE(window.GetFileUser().GetSchema().FindTable(u"book 2")) << "nothing imported";
+
+        // With its dialogs the step offers the range it keeps, chosen already.
+        total.SetWorksheetIndex(Vireo::TNExcelProfile::kNamedRange | 1);
+        total.SetWorksheetName(u"Total");
+        M::SetStepWorksheet(step, total);
+        step.optionBits &= ~TNScriptStep::kWithoutDialog;
+        std::vector<std::string> offered;
+        NSInteger chosen = -1;
+        headless.answerModal(Act([&](NSWindow* w) {
+            offered = tn::test::DialogListRows(*w, 103);
+            chosen = NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(103))->selectedRow();
+            NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(103))->clickRowColumn(0, 0);
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(Press(1));
+        EXPECT_FALSE(M::PerformScriptImport(window, step, { folder / "book.xlsx" }));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the chooser and the mapping";
+        EXPECT_EQ(offered, (std::vector<std::string> { "Jan!Total", "Total" }));
+        EXPECT_EQ(chosen, 1);
+        EXPECT_EQ(Column(window, u"book 2", u"Name"), (std::vector<std::string> { "Ida Roth" }));
     });
 }
 

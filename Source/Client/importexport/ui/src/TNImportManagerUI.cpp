@@ -832,7 +832,7 @@ Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const V
     }
     Vireo::TNExcelProfile worksheet;
     if (GetStepWorksheet(step, worksheet))
-        import.SetWorksheetChoice(worksheet);
+        import.SetWorksheetChoice(worksheet, !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog));
     import.m_askMapping = !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog);
     Vireo::TNImportOptions& options = import.GetImportOptions();
     const Vireo::unistring stored = step.GetTextData(kStepImportOptions);
