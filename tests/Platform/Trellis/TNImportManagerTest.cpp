@@ -1169,6 +1169,22 @@ TEST_F(OldWorkbookTest, DamagedWorkbooksAreRefused)
             EXPECT_FALSE(t.GetErrorDetail().empty());
         }
     }
+    // A flipped byte: refused with a message, or rows within the column
+    // count. The steps pass byte 1766, whose flip makes libfreexl 1.0.6 read
+    // out of bounds.
+    for (size_t at = 1766 % 61; at < book.size(); at += 61) {
+        std::string flipped = book;
+        flipped[at] = char(~flipped[at]);
+        TNImportExcel t;
+        if (t.Open(Write("flip.xls", flipped))) {
+            EXPECT_FALSE(t.GetErrorDetail().empty()) << at;
+            continue;
+        }
+        std::vector<unistring> values;
+        bool end = false;
+        while (!t.NextRecord(values, end) && !end)
+            EXPECT_LE(values.size(), t.GetColumnCount()) << at;
+    }
 }
 
 }

@@ -8,11 +8,12 @@
 
 namespace Vireo {
 
-// A worksheet of an Excel 97–2003 workbook (.xls), read with libfreexl:
-// each row with a value a record, texts and numbers as written, cells
-// formatted as dates or times as the engine's date and time texts. The
-// reader gives no names, so only worksheets are offered. A damaged or
-// protected workbook, or one beyond the limits, is refused.
+// A worksheet of an Excel 97–2003 workbook (.xls), read with libfreexl in
+// a process of its own: each row with a value a record, texts and numbers
+// as written, cells formatted as dates or times as the engine's date and
+// time texts. The reader gives no names, so only worksheets are offered. A
+// damaged or protected workbook, one beyond the limits, or one the reading
+// process does not finish is refused.
 class TNImportExcel : public TNImportTranslator, public TNWorkbookContents {
 public:
     static constexpr size_t kMaxFileSize = size_t(256) << 20;
@@ -41,7 +42,7 @@ protected:
     virtual int16_t SpecifyWorksheet(int16_t storedIndex, bool storedIndexValid);
 
 private:
-    Error Load(const void* book);
+    Error Load();
     bool ResolveProfile(int16_t& choice) const;
 
     std::filesystem::path m_path;
