@@ -197,9 +197,13 @@ bool ReadApart(const std::function<int(Report&)>& work, std::string& report, int
     }
     if (pid == 0) {
         ::close(fds[0]);
+        // The library's faults on damaged files are this process's outcome,
+        // whatever handlers the program installed.
+        for (int sig : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM })
+            ::signal(sig, SIG_DFL);
 #if TN_ADDRESS_SANITIZER
-        // The library's faults on damaged files are this process's outcome.
         __sanitizer_set_report_path("/dev/null");
+        __sanitizer_set_death_callback([] { ::_exit(kDamaged); });
 #endif
         ::alarm(kMaxSeconds);
         int code = kDamaged;
