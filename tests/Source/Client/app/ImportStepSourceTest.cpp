@@ -3,6 +3,7 @@
 #include "ImportAnswers.h"
 #include "ODBCTestSource.h"
 #include "CommandOutput.h"
+#include "SqliteCli.h"
 
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/CalcTextView.h"
@@ -271,7 +272,11 @@ TEST(ImportStepSourceTest, AWorkbookStepReadsTheRangeItKeeps)
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
         EXPECT_FALSE(window.GetFileUser().GetSchema().FindTable(u"book 2")) << "nothing imported";
 
-        // With its dialogs the step offers the range it keeps, chosen already.
+        // With its dialogs the step offers the range it keeps, chosen already;
+        // Jan's Total, chosen instead, goes into the table made first.
+        Vireo::TNImportOptions into;
+        into.table = window.GetFileUser().GetSchema().FindTableAlias(u"book");
+        step.SetTextData(M::kStepImportOptions, Vireo::unistring::FromUTF8(into.Write()));
         total.SetWorksheetIndex(Vireo::TNExcelProfile::kNamedRange | 1);
         total.SetWorksheetName(u"Total");
         M::SetStepWorksheet(step, total);
@@ -289,7 +294,15 @@ TEST(ImportStepSourceTest, AWorkbookStepReadsTheRangeItKeeps)
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the chooser and the mapping";
         EXPECT_EQ(offered, (std::vector<std::string> { "Jan!Total", "Total" }));
         EXPECT_EQ(chosen, 1);
-        EXPECT_EQ(Column(window, u"book 2", u"Name"), (std::vector<std::string> { "Ida Roth" }));
+        EXPECT_EQ(Column(window, u"book", u"Name"),
+            (std::vector<std::string> { "Anna Berg", "Jonas Lind", "Ida Roth" }));
+        // sqlite3's reading of the file gives openpyxl's readings of the ranges.
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t table = schema.FindTable(u"book");
+        ASSERT_NE(table, 0u);
+        const std::string sql = "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Name")) + " FROM "
+            + Vireo::DBSchema::TableName(table) + " ORDER BY rid;";
+        EXPECT_EQ(tn::test::Cli(window.GetFileUser().GetFile().GetPath(), sql, true) + "\n", expected + "Ida Roth\n");
     });
 }
 
