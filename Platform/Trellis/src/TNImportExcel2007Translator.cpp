@@ -6,11 +6,13 @@
 #include <libxml/tree.h>
 #include <unzip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 
 namespace Vireo {
 
@@ -213,6 +215,84 @@ size_t ColumnOf(const std::string& ref)
     return i ? col : 0;
 }
 
+// One end of an area: "$B$3", "B3", "$B" (a whole column) or "$3" (a whole row).
+bool ParseCell(std::string_view s, int64_t& row, int64_t& col)
+{
+    row = col = 0;
+    size_t i = 0;
+    if (i < s.size() && s[i] == '$')
+        ++i;
+    size_t letters = 0;
+    for (; i < s.size() && std::isalpha(uint8_t(s[i])); ++i, ++letters) {
+        if (letters == 3)
+            return false;
+        col = col * 26 + (std::toupper(uint8_t(s[i])) - 'A' + 1);
+    }
+    if (i < s.size() && s[i] == '$' && letters)
+        ++i;
+    size_t digits = 0;
+    for (; i < s.size() && std::isdigit(uint8_t(s[i])); ++i, ++digits) {
+        if (digits == 7)
+            return false;
+        row = row * 10 + (s[i] - '0');
+    }
+    if (i != s.size() || (!letters && !digits) || col > TNImportExcel2007Translator::kMaxColumn
+        || row > TNImportExcel2007Translator::kMaxRow || (digits && row == 0))
+        return false;
+    return true;
+}
+
+// A defined name's text as one area of one sheet: "Jan!$A$1:$B$3",
+// "'My sheet'!$A:$C", "$A$1". False for anything else (formulas, constants,
+// several areas, #REF!).
+bool ParseArea(const std::string& text, std::string& sheet, int64_t& r1, int64_t& c1, int64_t& r2, int64_t& c2)
+{
+    std::string_view s = text;
+    sheet.clear();
+    if (!s.empty() && s[0] == '\'') {
+        size_t i = 1;
+        for (;; ++i) {
+            if (i >= s.size())
+                return false;
+            if (s[i] == '\'') {
+                if (i + 1 < s.size() && s[i + 1] == '\'') {
+                    sheet += '\'';
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            sheet += s[i];
+        }
+        if (i + 1 >= s.size() || s[i + 1] != '!')
+            return false;
+        s.remove_prefix(i + 2);
+    } else if (size_t bang = s.find('!'); bang != std::string_view::npos) {
+        sheet = std::string(s.substr(0, bang));
+        if (sheet.empty() || sheet.find_first_of("()[]:,'\"") != std::string::npos)
+            return false;
+        s.remove_prefix(bang + 1);
+    }
+    size_t colon = s.find(':');
+    int64_t ra, ca, rb, cb;
+    if (!ParseCell(s.substr(0, colon), ra, ca))
+        return false;
+    if (colon == std::string_view::npos) {
+        if (!ra || !ca)
+            return false;
+        rb = ra;
+        cb = ca;
+    } else if (!ParseCell(s.substr(colon + 1), rb, cb) || (ra == 0) != (rb == 0) || (ca == 0) != (cb == 0)) {
+        return false;
+    }
+    // A whole column or row reaches the sheet's edge.
+    r1 = ra ? std::min(ra, rb) : 1;
+    r2 = ra ? std::max(ra, rb) : TNImportExcel2007Translator::kMaxRow;
+    c1 = ca ? std::min(ca, cb) : 1;
+    c2 = ca ? std::max(ca, cb) : TNImportExcel2007Translator::kMaxColumn;
+    return true;
+}
+
 }
 
 QuadChar TNImportExcel2007Translator::GetFileType() const { return TNTranslationData::FTExcel2007; }
@@ -262,12 +342,8 @@ Error TNImportExcel2007Translator::Load(const std::string& bytes)
     Doc workbook = Parse(text);
     if (!workbook)
         return bad();
-    const xmlNode* sheet = Child(Child(xmlDocGetRootElement(workbook.get()), "sheets"), "sheet");
-    if (!sheet)
-        return Fail(kBadSource, m_path, 0, "the workbook has no worksheet");
-    m_sheetName = unistring::FromUTF8(Attr(sheet, "name"));
-    std::string rid = Attr(sheet, "id");
-    std::string target = "worksheets/sheet1.xml";
+    const xmlNode* root = xmlDocGetRootElement(workbook.get());
+    std::map<std::string, std::string> targets;
     if (Error e = read("xl/_rels/workbook.xml.rels", text, true))
         return e;
     if (!text.empty()) {
@@ -275,12 +351,84 @@ Error TNImportExcel2007Translator::Load(const std::string& bytes)
         if (!rels)
             return bad();
         for (const xmlNode* r = xmlDocGetRootElement(rels.get())->children; r; r = r->next)
-            if (Is(r, "Relationship") && Attr(r, "Id") == rid)
-                target = Attr(r, "Target");
+            if (Is(r, "Relationship"))
+                targets[Attr(r, "Id")] = Attr(r, "Target");
     }
-    std::string sheetPart = target.rfind("/", 0) == 0 ? target.substr(1) : "xl/" + target;
-    if (sheetPart.find("..") != std::string::npos)
-        return Fail(kBadSource, m_path, 0, "the workbook names a worksheet outside it");
+    m_sheets.clear();
+    for (const xmlNode* sheet = Child(Child(root, "sheets"), "sheet"); sheet; sheet = sheet->next) {
+        if (!Is(sheet, "sheet"))
+            continue;
+        if (m_sheets.size() == kMaxWorksheets)
+            return Fail(kBadSource, m_path, 0, "the workbook holds too many worksheets");
+        auto target = targets.find(Attr(sheet, "id"));
+        std::string part = target != targets.end() ? target->second
+                                                   : "worksheets/sheet" + std::to_string(m_sheets.size() + 1) + ".xml";
+        part = part.rfind("/", 0) == 0 ? part.substr(1) : "xl/" + part;
+        if (part.find("..") != std::string::npos)
+            return Fail(kBadSource, m_path, 0, "the workbook names a worksheet outside it");
+        m_sheets.push_back({ unistring::FromUTF8(Attr(sheet, "name")), part });
+    }
+    if (m_sheets.empty())
+        return Fail(kBadSource, m_path, 0, "the workbook has no worksheet");
+    m_names.clear();
+    for (const xmlNode* n = Child(Child(root, "definedNames"), "definedName"); n; n = n->next) {
+        if (!Is(n, "definedName"))
+            continue;
+        if (m_names.size() == kMaxNames)
+            return Fail(kBadSource, m_path, 0, "the workbook holds too many names");
+        DefinedName name;
+        const std::string utf8 = Attr(n, "name");
+        name.name = unistring::FromUTF8(utf8);
+        const std::string local = Attr(n, "localSheetId");
+        char* stop = nullptr;
+        const long scope = local.empty() ? -1 : std::strtol(local.c_str(), &stop, 10);
+        const bool scoped = !local.empty() && !*stop && scope >= 0 && size_t(scope) < m_sheets.size();
+        std::string sheetName;
+        // The program's own names (print areas, filters) are not offered.
+        if ((local.empty() || scoped) && utf8.rfind("_xlnm.", 0) != 0
+            && ParseArea(Content(n), sheetName, name.firstRow, name.firstColumn, name.lastRow, name.lastColumn)) {
+            if (sheetName.empty()) {
+                name.sheet = scoped ? int16_t(scope) : int16_t(-1);
+            } else {
+                const unistring wanted = unistring::FromUTF8(sheetName);
+                for (size_t i = 0; i < m_sheets.size(); ++i)
+                    if (m_sheets[i].name == wanted)
+                        name.sheet = int16_t(i);
+            }
+            name.range = name.sheet >= 0;
+        }
+        name.worksheet = scoped ? int16_t(scope) : name.sheet;
+        m_names.push_back(std::move(name));
+    }
+
+    int16_t choice = 0;
+    const bool kept = ResolveProfile(choice);
+    if (!kept && IsExecutionMode() && m_profile.HasWorksheet())
+        return Fail(kBadSource, m_path, 0, "the workbook lacks the worksheet or range the import reads");
+    if (!(kept && IsExecutionMode()) && (m_sheets.size() > 1 || GetNamedRangeCount() > 0)) {
+        const int16_t answer = SpecifyWorksheet(kept ? choice : m_profile.GetWorksheetIndex(), kept);
+        if (answer <= 0)
+            return Error(TNExcelProfile::kCancelled);
+        choice = int16_t(answer - 1);
+        const size_t index = size_t(choice & ~TNExcelProfile::kNamedRange);
+        if ((choice & TNExcelProfile::kNamedRange) ? index >= m_names.size() || !m_names[index].range
+                                                   : index >= m_sheets.size())
+            return Error(TNExcelProfile::kCancelled);
+    } else if (!kept) {
+        choice = 0;
+    }
+    const DefinedName* range = nullptr;
+    size_t sheetIndex = size_t(choice);
+    if (choice & TNExcelProfile::kNamedRange) {
+        range = &m_names[size_t(choice & ~TNExcelProfile::kNamedRange)];
+        sheetIndex = size_t(range->sheet);
+        m_sheetName = range->name;
+    } else {
+        m_sheetName = m_sheets[sheetIndex].name;
+    }
+    m_profile.SetWorksheetIndex(choice);
+    m_profile.SetWorksheetName(m_sheetName);
+    const std::string sheetPart = m_sheets[sheetIndex].part;
 
     std::vector<std::string> shared;
     if (Error e = read("xl/sharedStrings.xml", text, true))
@@ -321,24 +469,34 @@ Error TNImportExcel2007Translator::Load(const std::string& bytes)
         return bad();
     const xmlNode* data = Child(xmlDocGetRootElement(ws.get()), "sheetData");
     size_t cells = 0;
+    int64_t previous = 0;
     m_columnCount = 0;
     for (const xmlNode* row = data ? data->children : nullptr; row; row = row->next) {
         if (!Is(row, "row"))
             continue;
         int64_t number = std::atoll(Attr(row, "r").c_str());
         if (number <= 0)
-            number = m_rowNumbers.empty() ? 1 : m_rowNumbers.back() + 1;
+            number = previous + 1;
+        previous = number;
+        if (number > kMaxRow)
+            return Fail(kBadSource, m_path, number, "a row of the worksheet is out of place");
+        const bool inside = !range || (number >= range->firstRow && number <= range->lastRow);
         std::vector<unistring> values;
+        size_t lastColumn = SIZE_MAX;
         for (const xmlNode* c = row->children; c; c = c->next) {
             if (!Is(c, "c"))
                 continue;
             if (++cells > kMaxCells)
                 return Fail(kBadSource, m_path, number, "the worksheet holds too many cells");
             size_t col = ColumnOf(Attr(c, "r"));
-            col = col ? col - 1 : values.size();
-            if (col < values.size() || col > 16383)
+            col = col ? col - 1 : lastColumn + 1;
+            if ((lastColumn != SIZE_MAX && col <= lastColumn) || col >= size_t(kMaxColumn))
                 return Fail(kBadSource, m_path, number, "a cell of the worksheet is out of place");
-            values.resize(col);
+            lastColumn = col;
+            // A range keeps its own columns, counted from its first.
+            if (!inside || (range && (int64_t(col) < range->firstColumn - 1 || int64_t(col) >= range->lastColumn)))
+                continue;
+            values.resize(range ? col - size_t(range->firstColumn - 1) : col);
             std::string type = Attr(c, "t");
             std::string v = Content(Child(c, "v"));
             std::string value;
@@ -368,11 +526,63 @@ Error TNImportExcel2007Translator::Load(const std::string& bytes)
             }
             values.push_back(unistring::FromUTF8(value));
         }
+        if (!inside)
+            continue;
         m_columnCount = std::max(m_columnCount, values.size());
         m_rows.push_back(std::move(values));
         m_rowNumbers.push_back(number);
     }
     return {};
+}
+
+std::vector<unistring> TNImportExcel2007Translator::GetWorksheetNames() const
+{
+    std::vector<unistring> names;
+    for (const Worksheet& sheet : m_sheets)
+        names.push_back(sheet.name);
+    return names;
+}
+
+unistring TNImportExcel2007Translator::GetWorkbookName() const
+{
+    return unistring::FromUTF8(m_path.filename().string());
+}
+
+int16_t TNImportExcel2007Translator::SpecifyWorksheet(int16_t storedIndex, bool storedIndexValid)
+{
+    return storedIndexValid ? int16_t(storedIndex + 1) : int16_t(1);
+}
+
+bool TNImportExcel2007Translator::ResolveProfile(int16_t& choice) const
+{
+    if (!m_profile.HasWorksheet())
+        return false;
+    const unistring& name = m_profile.GetWorksheetName();
+    const size_t index = size_t(m_profile.GetWorksheetIndex() & ~TNExcelProfile::kNamedRange);
+    if (m_profile.IsNamedRange()) {
+        // The name at its index, else the first range of that name.
+        if (index < m_names.size() && m_names[index].range && (name.empty() || m_names[index].name == name)) {
+            choice = m_profile.GetWorksheetIndex();
+            return true;
+        }
+        for (size_t i = 0; i < m_names.size(); ++i)
+            if (m_names[i].range && !name.empty() && m_names[i].name == name) {
+                choice = int16_t(i | TNExcelProfile::kNamedRange);
+                return true;
+            }
+        return false;
+    }
+    // A sheet is found by its name first, as sheets move.
+    for (size_t i = 0; i < m_sheets.size() && !name.empty(); ++i)
+        if (m_sheets[i].name == name) {
+            choice = int16_t(i);
+            return true;
+        }
+    if (name.empty() && index < m_sheets.size()) {
+        choice = int16_t(index);
+        return true;
+    }
+    return false;
 }
 
 Error TNImportExcel2007Translator::RestartFile()

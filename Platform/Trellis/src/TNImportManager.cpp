@@ -7,6 +7,7 @@
 #include "Stratum/DBRecordImporter.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNImportDBaseTranslator.h"
+#include "Trellis/TNImportExcel.h"
 #include "Trellis/TNImportExcel2007Translator.h"
 #include "Trellis/TNImportNativeTranslator.h"
 #include "Trellis/TNImportTextTranslator.h"
@@ -51,6 +52,8 @@ std::unique_ptr<TNImportTranslator> TNImportManager::Construct(QuadChar type)
         return std::make_unique<TNImportDBaseTranslator>();
     if (type == TNTranslationData::FTExcel2007)
         return std::make_unique<TNImportExcel2007Translator>();
+    if (type == TNTranslationData::FTExcel2003)
+        return std::make_unique<TNImportExcel>();
     if (type == TNTranslationData::FTTNNova)
         return std::make_unique<TNImportNativeTranslator>();
     if (type == TNTranslationData::FTXML)
@@ -71,6 +74,8 @@ QuadChar TNImportManager::GuessFileType(const std::filesystem::path& path)
         return TNTranslationData::FTDBase;
     if (ext == ".xlsx")
         return TNTranslationData::FTExcel2007;
+    if (ext == ".xls")
+        return TNTranslationData::FTExcel2003;
     if (ext == ".xml")
         return TNTranslationData::FTXML;
     if (ext == ".tnp12")
@@ -114,10 +119,21 @@ Error TNImportManager::PerformImport(const std::filesystem::path& source, QuadCh
     m_translator->SetCharacterSet(int16_t(m_options.characterSet));
     if (auto* native = dynamic_cast<TNImportNativeTranslator*>(m_translator.get()))
         native->SetAuthentication(m_sourceInfo);
-    if (Error e = m_translator->Open(source))
+    if (m_worksheet) {
+        if (auto* book = dynamic_cast<TNImportExcel2007Translator*>(m_translator.get()))
+            book->GetProfile() = *m_worksheet;
+        if (auto* book = dynamic_cast<TNImportExcel*>(m_translator.get()))
+            book->GetProfile() = *m_worksheet;
+        m_translator->SetExecutionMode(!m_askWorksheet);
+    }
+    if (Error e = m_translator->Open(source)) {
+        // The user cancelled a question the source asked.
+        if (e == kCancelled && m_translator->GetErrorDetail().empty())
+            return e;
         return Failed(e, "the file cannot be read");
+    }
     if (fileType == TNTranslationData::FTTabSep || fileType == TNTranslationData::FTCommaSep
-        || fileType == TNTranslationData::FTExcel2007) {
+        || fileType == TNTranslationData::FTExcel2007 || fileType == TNTranslationData::FTExcel2003) {
         bool names = m_firstRowNames ? *m_firstRowNames : GuessFirstRowIsNames();
         if (!m_firstRowNames && !SpecifyFirstRowIsNames(names))
             return Error(kCancelled);

@@ -4,6 +4,7 @@
 #include "Stratum/DBSession.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNImportDBaseTranslator.h"
+#include "Trellis/TNImportExcel.h"
 #include "Trellis/TNImportExcel2007Translator.h"
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNImportTextTranslator.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <tuple>
 
 using namespace Vireo;
@@ -805,3 +807,384 @@ TEST(TNImportXMLTranslator, AStyleSheetTurnsAnotherGrammarIntoRecords)
     EXPECT_EQ(reads.GetErrorDetail().ToUTF8(), "reads.xsl: the style sheet cannot be read or applied");
 }
 
+
+namespace {
+
+// A workbook of three sheets with names of both scopes, and openpyxl's own
+// reading of every sheet and named range: one file per choice, a row a
+// line, values tab-separated without trailing empty cells.
+class WorkbookChoiceTest : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::ofstream(dir / "book.py") << R"(
+import sys, openpyxl
+from openpyxl.workbook.defined_name import DefinedName
+out = sys.argv[1]
+wb = openpyxl.Workbook()
+jan = wb.active
+jan.title = 'Jan'
+for row in [['Id', 'Patient', 'Room'], [10, 'Jan a', 'R1'], [11, 'Jan b', 'R2']]:
+    jan.append(row)
+feb = wb.create_sheet('Feb')
+for row in [['Id', 'Patient', 'Room', 'Note'], [20, 'Feb a', 'R3', 'x'], [21, 'Feb b', 'R4', 'y'],
+            [22, 'Feb c', None, 'z'], [23, 'Feb d', 'R6', 'w'], ['below']]:
+    feb.append(row)
+mar = wb.create_sheet('Mar')
+mar.append([30, 'Mar a', 'R7'])
+wb.create_sheet("Apr's")['B2'] = 'apr'
+for name, scope, text in [('Total', 0, 'Jan!$A$2:$C$3'), ('Rate', None, '0.5'), ('Total', 1, 'Feb!$A$3:$C$5'),
+                          ('Rooms', None, "'Apr''s'!$B:$B"), ('Gone', None, '#REF!'), ('Whole', None, 'Feb!$1:$2')]:
+    wb.defined_names.append(DefinedName(name, localSheetId=scope, attr_text=text))
+mar.print_area = 'A1:C1'
+wb.save(out + '/book.xlsx')
+
+def text(rows):
+    # A single column comes back as its cells.
+    rows = [r if isinstance(r, tuple) else (r,) for r in rows]
+    lines = []
+    for row in rows:
+        vals = ['' if c.value is None else str(c.value) for c in row]
+        while vals and vals[-1] == '':
+            vals.pop()
+        if vals:
+            lines.append('\t'.join(vals) + '\n')
+    return ''.join(lines)
+
+book = openpyxl.load_workbook(out + '/book.xlsx')
+for i, ws in enumerate(book.worksheets):
+    open(out + '/sheet-%d.txt' % i, 'w').write(text(ws.iter_rows()))
+with open(out + '/names.txt', 'w') as names:
+    for i, dn in enumerate(book.defined_names.definedName):
+        places = list(dn.destinations) if dn.type == 'RANGE' and not dn.is_reserved else []
+        names.write('%s\t%d\n' % (dn.name, len(places)))
+        for sheet, cells in places:
+            # destinations leave a quoted name's doubled quotes as written.
+            open(out + '/name-%d.txt' % i, 'w').write(text(book[sheet.replace("''", "'")][cells]))
+)";
+        std::string cmd = "/usr/bin/python3 '" + (dir / "book.py").string() + "' '" + dir.path().string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(dir / "book.xlsx", std::ios::binary);
+        book.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string Expected(const std::string& name)
+    {
+        std::ifstream in(dir / name);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // What a translator reads, in the form of the expectations.
+    static std::string ReadAll(TNImportTranslator& t)
+    {
+        std::string out;
+        std::vector<unistring> values;
+        bool end = false;
+        while (!t.NextRecord(values, end) && !end) {
+            while (!values.empty() && values.back().empty())
+                values.pop_back();
+            for (size_t i = 0; i < values.size(); ++i)
+                out += (i ? "\t" : "") + values[i].ToUTF8();
+            if (!values.empty())
+                out += "\n";
+        }
+        return out;
+    }
+
+    std::string book;
+};
+
+// Answers the question with a set choice and keeps what it was asked.
+class AskingWorkbook : public TNImportExcel2007Translator {
+public:
+    explicit AskingWorkbook(int16_t answer) : m_answer(answer) {}
+    int asked = 0;
+    int16_t storedIndex = 0;
+    bool storedValid = false;
+
+protected:
+    int16_t SpecifyWorksheet(int16_t stored, bool valid) override
+    {
+        ++asked;
+        storedIndex = stored;
+        storedValid = valid;
+        return m_answer;
+    }
+
+private:
+    int16_t m_answer;
+};
+
+TEST_F(WorkbookChoiceTest, EverySheetAndNamedRangeReadsAsOpenpyxlReadsIt)
+{
+    TNImportExcel2007Translator names;
+    ASSERT_EQ(names.OpenBytes(book, "book.xlsx"), Error()) << names.GetErrorDetail().ToUTF8();
+    ASSERT_EQ(names.GetWorksheets().size(), 4u);
+    std::string listed;
+    for (const auto& n : names.GetDefinedNames())
+        listed += n.name.ToUTF8() + "\t" + (n.range ? "1" : "0") + "\n";
+    // openpyxl keeps the print area with its sheet, written last.
+    ASSERT_EQ(names.GetDefinedNames().size(), 7u);
+    EXPECT_EQ(names.GetDefinedNames()[6].name, unistring(u"_xlnm.Print_Area"));
+    listed.resize(listed.size() - std::string("_xlnm.Print_Area\t0\n").size());
+    EXPECT_EQ(listed, Expected("names.txt")) << "the name table in order, ranges marked as openpyxl finds them";
+    EXPECT_EQ(names.GetNamedRangeCount(), 4u);
+    EXPECT_EQ(names.GetDefinedNames()[0].worksheet, 0) << "scoped to Jan";
+    EXPECT_EQ(names.GetDefinedNames()[2].worksheet, 1) << "scoped to Feb";
+    EXPECT_EQ(names.GetDefinedNames()[3].worksheet, 3) << "a workbook name belongs to the sheet of its cells";
+
+    for (size_t i = 0; i < names.GetWorksheets().size(); ++i) {
+        TNImportExcel2007Translator t;
+        t.GetProfile().SetWorksheetIndex(int16_t(i));
+        t.SetExecutionMode(true);
+        ASSERT_EQ(t.OpenBytes(book, "book.xlsx"), Error()) << t.GetErrorDetail().ToUTF8();
+        EXPECT_EQ(ReadAll(t), Expected("sheet-" + std::to_string(i) + ".txt")) << "sheet " << i;
+        EXPECT_EQ(t.GetSheetName(), names.GetWorksheets()[i].name);
+    }
+    for (size_t i = 0; i < names.GetDefinedNames().size(); ++i) {
+        if (!names.GetDefinedNames()[i].range)
+            continue;
+        TNImportExcel2007Translator t;
+        t.GetProfile().SetWorksheetIndex(int16_t(i | TNExcelProfile::kNamedRange));
+        t.SetExecutionMode(true);
+        ASSERT_EQ(t.OpenBytes(book, "book.xlsx"), Error()) << t.GetErrorDetail().ToUTF8();
+        EXPECT_EQ(ReadAll(t), Expected("name-" + std::to_string(i) + ".txt")) << "name " << i;
+        EXPECT_EQ(t.GetSheetName(), names.GetDefinedNames()[i].name);
+    }
+}
+
+TEST_F(WorkbookChoiceTest, TheChoiceIsAskedOrTakenFromTheProfile)
+{
+    const struct Case {
+        const char* name;
+        int16_t storedIndex;
+        const char16_t* storedName;
+        bool execution;
+        int16_t answer;
+        int asked;
+        bool askedValid;
+        Error result;
+        int16_t keptIndex;
+        const char16_t* keptName;
+        const char* rows;
+    } cases[] = {
+        { "nothing kept: the third sheet chosen", -1, u"", false, 3, 1, false, Error(), 2, u"Mar", "sheet-2.txt" },
+        { "a kept range is offered", 0x1002, u"Total", false, 0x1003, 1, true, Error(), 0x1002, u"Total",
+            "name-2.txt" },
+        { "a step reads its range unasked", 0x1002, u"Total", true, 0, 0, false, Error(), 0x1002, u"Total",
+            "name-2.txt" },
+        { "a moved sheet is found by its name", 0, u"Feb", true, 0, 0, false, Error(), 1, u"Feb", "sheet-1.txt" },
+        { "a range found by its name when its index moved", 0x1001, u"Rooms", true, 0, 0, false, Error(), 0x1003,
+            u"Rooms", "name-3.txt" },
+        { "cancelled", -1, u"", false, -1, 1, false, Error(TNExcelProfile::kCancelled), -1, u"", nullptr },
+        { "an answer naming no range", -1, u"", false, 0x1002, 1, false, Error(TNExcelProfile::kCancelled), -1, u"",
+            nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AskingWorkbook t(c.answer);
+        t.GetProfile().SetWorksheetIndex(c.storedIndex);
+        t.GetProfile().SetWorksheetName(c.storedName);
+        t.SetExecutionMode(c.execution);
+        EXPECT_EQ(t.OpenBytes(book, "book.xlsx"), c.result) << t.GetErrorDetail().ToUTF8();
+        EXPECT_EQ(t.asked, c.asked);
+        if (c.asked) {
+            EXPECT_EQ(t.storedValid, c.askedValid);
+        }
+        if (c.askedValid) {
+            EXPECT_EQ(t.storedIndex, c.storedIndex);
+        }
+        if (!c.rows)
+            continue;
+        EXPECT_EQ(t.GetProfile().GetWorksheetIndex(), c.keptIndex);
+        EXPECT_EQ(t.GetProfile().GetWorksheetName(), unistring(c.keptName));
+        EXPECT_EQ(ReadAll(t), Expected(c.rows));
+    }
+    // A step whose sheet is gone fails naming the file, and asks nothing.
+    AskingWorkbook gone(1);
+    gone.GetProfile().SetWorksheetIndex(0);
+    gone.GetProfile().SetWorksheetName(u"May");
+    gone.SetExecutionMode(true);
+    EXPECT_TRUE(gone.OpenBytes(book, "book.xlsx"));
+    EXPECT_EQ(gone.asked, 0);
+    EXPECT_EQ(gone.GetErrorDetail().ToUTF8().rfind("book.xlsx: ", 0), 0u) << gone.GetErrorDetail().ToUTF8();
+}
+
+// Feb's Total into Appointments adds exactly its rows; a damaged choice
+// adds nothing.
+TEST_F(WorkbookChoiceTest, ARangeImportsOnlyItsRows)
+{
+    TNExcelProfile feb;
+    feb.SetWorksheetIndex(0x1002);
+    feb.SetWorksheetName(u"Total");
+    manager = std::make_unique<TNImportManager>(*user);
+    manager->GetImportOptions().table = alias;
+    manager->SetFirstRowIsNames(false);
+    manager->SetWorksheetChoice(feb);
+    Rows before = Appointments();
+    ASSERT_EQ(manager->PerformImport(Write("book.xlsx", book), TNTranslationData::FTExcel2007), Error())
+        << manager->GetErrorDetail().ToUTF8();
+    Rows added;
+    std::istringstream expected(Expected("name-2.txt"));
+    for (std::string line; std::getline(expected, line);) {
+        std::vector<std::string> cells;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, '\t');)
+            cells.push_back(cell);
+        cells.resize(3);
+        cells[0] += ".0";
+        for (std::string& cell : cells)
+            if (cell.empty())
+                cell = "NULL";
+        added.push_back(cells);
+    }
+    ASSERT_EQ(added.size(), 3u);
+    Rows after = Appointments();
+    EXPECT_EQ(Rows(after.begin() + long(before.size()), after.end()), added);
+
+    feb.SetWorksheetName(u"Missing");
+    feb.SetWorksheetIndex(0x1005);
+    manager = std::make_unique<TNImportManager>(*user);
+    manager->GetImportOptions().table = alias;
+    manager->SetWorksheetChoice(feb);
+    EXPECT_TRUE(manager->PerformImport(Write("book.xlsx", book), TNTranslationData::FTExcel2007));
+    EXPECT_NE(manager->GetErrorDetail().ToUTF8().find("book.xlsx"), std::string::npos);
+    EXPECT_EQ(Appointments(), after);
+}
+
+}
+
+namespace {
+
+// Older workbooks written by xlwt: a first sheet to pass over and the
+// visits on the second, with a date-formatted cell.
+class OldWorkbookTest : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::ofstream(dir / "xls.py") << R"(
+import datetime, sys, xlwt
+wb = xlwt.Workbook(encoding='utf-8')
+notes = wb.add_sheet('Notes')
+notes.write(0, 0, 'not these')
+visits = wb.add_sheet('Visits')
+day = xlwt.easyxf(num_format_str='YYYY-MM-DD')
+for r, row in enumerate([['Id', 'Patient', 'Room', 'Day'], [2, 'Zo\u00e9', 'R1', datetime.date(2024, 3, 1)],
+                         [3.5, 'Berg, Anna', None, None], [4, 'Lind', 'R3', datetime.date(2023, 12, 31)]]):
+    for c, v in enumerate(row):
+        if v is not None:
+            visits.write(r, c, v, day if isinstance(v, datetime.date) else xlwt.Style.default_style)
+wb.save(sys.argv[1] + '/visits.xls')
+)";
+        std::string cmd = "/usr/bin/python3 '" + (dir / "xls.py").string() + "' '" + dir.path().string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(dir / "visits.xls", std::ios::binary);
+        book.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string Day(const std::string& idValue)
+    {
+        Rows r = Read("SELECT " + DBSchema::ColumnName(day) + " FROM " + DBSchema::TableName(table) + " WHERE "
+            + DBSchema::ColumnName(id) + " = " + idValue);
+        return r.empty() ? "none" : r[0][0];
+    }
+
+    std::string book;
+};
+
+class AskingOldWorkbook : public TNImportExcel {
+public:
+    int asked = 0;
+    bool storedValid = true;
+
+protected:
+    int16_t SpecifyWorksheet(int16_t, bool valid) override
+    {
+        ++asked;
+        storedValid = valid;
+        return 2;
+    }
+};
+
+TEST_F(OldWorkbookTest, TheSecondSheetImportsItsTextNumbersAndDates)
+{
+    AskingOldWorkbook asking;
+    ASSERT_EQ(asking.Open(Write("visits.xls", book)), Error()) << asking.GetErrorDetail().ToUTF8();
+    EXPECT_EQ(asking.asked, 1);
+    EXPECT_FALSE(asking.storedValid);
+    EXPECT_EQ(asking.GetWorksheetNames(), (std::vector<unistring> { u"Notes", u"Visits" }));
+    EXPECT_TRUE(asking.GetDefinedNames().empty()) << "the reader gives no names";
+    EXPECT_EQ(asking.GetProfile().GetWorksheetIndex(), 1);
+    EXPECT_EQ(asking.GetProfile().GetWorksheetName(), unistring(u"Visits"));
+
+    TNExcelProfile visits;
+    visits.SetWorksheetIndex(1);
+    manager = std::make_unique<TNImportManager>(*user);
+    manager->GetImportOptions().table = alias;
+    manager->SetFirstRowIsNames(true);
+    manager->SetWorksheetChoice(visits);
+    Rows before = Appointments();
+    ASSERT_EQ(manager->PerformImport(Write("visits.xls", book), TNTranslationData::FTAllAvailable), Error())
+        << manager->GetErrorDetail().ToUTF8();
+    EXPECT_EQ(manager->GetAddedCount(), 3);
+    Rows rows = Appointments();
+    EXPECT_EQ(Rows(rows.begin() + long(before.size()), rows.end()),
+        (Rows { { "2.0", "Zo\xC3\xA9", "R1" }, { "3.5", "Berg, Anna", "NULL" }, { "4.0", "Lind", "R3" } }));
+    ASSERT_EQ(Import("d.csv", "Id,Day\n98,3/1/2024\n99,12/31/2023\n"), Error());
+    EXPECT_NE(Day("98"), "NULL");
+    EXPECT_EQ(Day("2"), Day("98"));
+    EXPECT_EQ(Day("4"), Day("99"));
+    EXPECT_EQ(Day("3.5"), "NULL");
+}
+
+// A damaged workbook fails naming the file and adds nothing; no cut of a
+// good one reads out of bounds.
+TEST_F(OldWorkbookTest, DamagedWorkbooksAreRefused)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } damages[] = {
+        { "cut in half", book.substr(0, book.size() / 2) },
+        { "cut after the header", book.substr(0, 512) },
+        { "not a workbook", "PK\x03\x04 no more" },
+        { "empty", "" },
+    };
+    Rows before = Appointments();
+    for (const auto& d : damages) {
+        EXPECT_TRUE(Import("bad.xls", d.bytes, TNTranslationData::FTExcel2003)) << d.name;
+        EXPECT_EQ(manager->GetErrorDetail().ToUTF8().rfind("bad.xls: ", 0), 0u)
+            << d.name << ": " << manager->GetErrorDetail().ToUTF8();
+    }
+    EXPECT_EQ(Appointments(), before);
+    for (size_t cut = 0; cut < book.size(); cut += 61) {
+        TNImportExcel t;
+        if (t.Open(Write("cut.xls", book.substr(0, cut)))) {
+            EXPECT_FALSE(t.GetErrorDetail().empty());
+        }
+    }
+    // A flipped byte: refused with a message, or rows within the column
+    // count. The steps pass byte 1766, whose flip makes libfreexl 1.0.6 read
+    // out of bounds.
+    for (size_t at = 1766 % 61; at < book.size(); at += 61) {
+        std::string flipped = book;
+        flipped[at] = char(~flipped[at]);
+        TNImportExcel t;
+        if (t.Open(Write("flip.xls", flipped))) {
+            EXPECT_FALSE(t.GetErrorDetail().empty()) << at;
+            continue;
+        }
+        std::vector<unistring> values;
+        bool end = false;
+        while (!t.NextRecord(values, end) && !end)
+            EXPECT_LE(values.size(), t.GetColumnCount()) << at;
+    }
+}
+
+}

@@ -4,6 +4,7 @@
 #include "Plinth/QuadChar.h"
 #include "Plinth/unistring.h"
 #include "Stratum/DBAuthenticationInfo.h"
+#include "Trellis/TNExcelProfile.h"
 #include "Trellis/TNImportOptions.h"
 #include "Trellis/TNImportTranslator.h"
 
@@ -50,6 +51,13 @@ public:
     void SetFirstRowIsNames(bool names) { m_firstRowNames = names; }
     // The account a database file of this product is read with.
     void SetSourceAuthentication(const DBAuthenticationInfo& info) { m_sourceInfo = info; }
+    // The worksheet or range a workbook is read from: without asking, or
+    // offered as the stored choice when ask is set.
+    void SetWorksheetChoice(const TNExcelProfile& profile, bool ask = false)
+    {
+        m_worksheet = profile;
+        m_askWorksheet = ask;
+    }
     TNImportTranslator* GetTranslator() { return m_translator.get(); }
     DBFileUser& GetFileUser() { return *m_user; }
     // Called every kProgressStride records with the progress so far and its
@@ -111,6 +119,8 @@ private:
     std::function<bool(int64_t, int64_t)> m_progress;
     std::optional<bool> m_firstRowNames;
     DBAuthenticationInfo m_sourceInfo;
+    std::optional<TNExcelProfile> m_worksheet;
+    bool m_askWorksheet = false;
     int64_t m_added = 0;
     int64_t m_updated = 0;
     std::vector<int64_t> m_longLines;

@@ -2,6 +2,8 @@
 
 #include "ImportAnswers.h"
 #include "ODBCTestSource.h"
+#include "CommandOutput.h"
+#include "SqliteCli.h"
 
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/CalcTextView.h"
@@ -13,6 +15,7 @@
 #include "Plinth/RefCountedObj.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/ScriptStepList.h"
+#include "Trellis/TNExcelProfile.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNImportOptions.h"
 #include "Trellis/TNODBCConnProfile.h"
@@ -217,6 +220,89 @@ TEST(ImportStepSourceTest, AnXMLStepCanNameItsSourceByCalculation)
 
         RunStep(window, step);
         EXPECT_EQ(Column(window, u"Waiting_list", u"Name"), (std::vector<std::string> { "Anna Berg", "Jonas Lind" }));
+    });
+}
+
+// A workbook step keeps its worksheet or range and reads it without a
+// dialog: only Feb's Total (Jan's Total and Feb's other rows stay out), as
+// openpyxl reads it; a step whose range is gone imports nothing. With its
+// dialogs it offers the kept range in the chooser.
+TEST(ImportStepSourceTest, AWorkbookStepReadsTheRangeItKeeps)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        const std::string script
+            = "import sys, openpyxl\n"
+              "from openpyxl.workbook.defined_name import DefinedName\n"
+              "wb = openpyxl.Workbook(); jan = wb.active; jan.title = 'Jan'\n"
+              "for r in [['Id', 'Name'], [1, 'Ida Roth']]: jan.append(r)\n"
+              "feb = wb.create_sheet('Feb')\n"
+              "for r in [['Id', 'Name'], [2, 'Anna Berg'], [3, 'Jonas Lind'], [4, 'Out']]: feb.append(r)\n"
+              "wb.defined_names.append(DefinedName('Total', localSheetId=0, attr_text='Jan!$B$1:$B$2'))\n"
+              "wb.defined_names.append(DefinedName('Total', localSheetId=1, attr_text='Feb!$B$1:$B$3'))\n"
+              "wb.save(sys.argv[1])\n"
+              "book = openpyxl.load_workbook(sys.argv[1])\n"
+              "sheet, cells = list(book.defined_names.definedName[1].destinations)[0]\n"
+              "print('\\n'.join(str(c.value) for (c,) in book[sheet][cells][1:]))\n";
+        std::ofstream(folder / "book.py") << script;
+        const std::string expected = tn::test::CommandOutput(
+            "/usr/bin/python3 '" + (folder / "book.py").string() + "' '" + (folder / "book.xlsx").string() + "'");
+        ASSERT_EQ(expected, "Anna Berg\nJonas Lind\n");
+
+        TNScriptStep step = ImportIntoNewTable();
+        step.optionBits |= M::kStepHasFileType;
+        step.SetNumericData(M::kStepFileType, int64_t(TNTranslationData::FTExcel2007.Value()));
+        step.SetTextData(TNScriptStep::kPathList, u"file:book.xlsx");
+        step.SetNumericData(M::kStepFirstRowNames, 1);
+        Vireo::TNExcelProfile total;
+        total.SetWorksheetIndex(Vireo::TNExcelProfile::kNamedRange | 1);
+        total.SetWorksheetName(u"Total");
+        M::SetStepWorksheet(step, total);
+        Vireo::TNExcelProfile kept;
+        ASSERT_TRUE(M::GetStepWorksheet(step, kept));
+        EXPECT_EQ(kept.GetWorksheetIndex(), 0x1001);
+        RunStep(window, step);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
+        EXPECT_EQ(Column(window, u"book", u"Name"), (std::vector<std::string> { "Anna Berg", "Jonas Lind" }));
+
+        total.SetWorksheetIndex(Vireo::TNExcelProfile::kNamedRange | 4);
+        total.SetWorksheetName(u"Gone");
+        M::SetStepWorksheet(step, total);
+        EXPECT_TRUE(M::PerformScriptImport(window, step, { folder / "book.xlsx" }));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
+        EXPECT_FALSE(window.GetFileUser().GetSchema().FindTable(u"book 2")) << "nothing imported";
+
+        // With its dialogs the step offers the range it keeps, chosen already;
+        // Jan's Total, chosen instead, goes into the table made first.
+        Vireo::TNImportOptions into;
+        into.table = window.GetFileUser().GetSchema().FindTableAlias(u"book");
+        step.SetTextData(M::kStepImportOptions, Vireo::unistring::FromUTF8(into.Write()));
+        total.SetWorksheetIndex(Vireo::TNExcelProfile::kNamedRange | 1);
+        total.SetWorksheetName(u"Total");
+        M::SetStepWorksheet(step, total);
+        step.optionBits &= ~TNScriptStep::kWithoutDialog;
+        std::vector<std::string> offered;
+        NSInteger chosen = -1;
+        headless.answerModal(Act([&](NSWindow* w) {
+            offered = tn::test::DialogListRows(*w, 103);
+            chosen = NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(103))->selectedRow();
+            NSDynamicCast<NSTableView>(w->contentView()->viewWithTag(103))->clickRowColumn(0, 0);
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(Press(1));
+        EXPECT_FALSE(M::PerformScriptImport(window, step, { folder / "book.xlsx" }));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the chooser and the mapping";
+        EXPECT_EQ(offered, (std::vector<std::string> { "Jan!Total", "Total" }));
+        EXPECT_EQ(chosen, 1);
+        EXPECT_EQ(Column(window, u"book", u"Name"),
+            (std::vector<std::string> { "Anna Berg", "Jonas Lind", "Ida Roth" }));
+        // sqlite3's reading of the file gives openpyxl's readings of the ranges.
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t table = schema.FindTable(u"book");
+        ASSERT_NE(table, 0u);
+        const std::string sql = "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Name")) + " FROM "
+            + Vireo::DBSchema::TableName(table) + " ORDER BY rid;";
+        EXPECT_EQ(tn::test::Cli(window.GetFileUser().GetFile().GetPath(), sql, true) + "\n", expected + "Ida Roth\n");
     });
 }
 

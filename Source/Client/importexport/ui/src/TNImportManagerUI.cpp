@@ -8,6 +8,8 @@
 #include "importexport/CImportSummaryDlog.h"
 #include "importexport/ItemExchange.h"
 #include "importexport/TNImportBatch.h"
+#include "importexport/TNImportExcel2007UI.h"
+#include "importexport/TNImportExcelUI.h"
 #include "importexport/TNImportODBCUI.h"
 #include "importexport/TNImportXMLUI.h"
 #include "importexport/TNImportMapDialog.h"
@@ -50,6 +52,7 @@
 #include "Trellis/TNTranslationData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
@@ -166,6 +169,10 @@ std::unique_ptr<Vireo::TNImportTranslator> TNImportManagerUI::CreateTranslator(V
         }
         return odbc;
     }
+    if (fileType == Vireo::TNTranslationData::FTExcel2007)
+        return std::make_unique<TNImportExcel2007UI>();
+    if (fileType == Vireo::TNTranslationData::FTExcel2003)
+        return std::make_unique<TNImportExcelUI>();
     return Construct(fileType);
 }
 
@@ -830,6 +837,9 @@ Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const V
         profile.xslFile = styleSheet;
         import.m_stepXMLProfile = profile;
     }
+    Vireo::TNExcelProfile worksheet;
+    if (GetStepWorksheet(step, worksheet))
+        import.SetWorksheetChoice(worksheet, !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog));
     import.m_askMapping = !(step.optionBits & Vireo::TNScriptStep::kWithoutDialog);
     Vireo::TNImportOptions& options = import.GetImportOptions();
     const Vireo::unistring stored = step.GetTextData(kStepImportOptions);
@@ -902,6 +912,27 @@ bool TNImportManagerUI::GetStepODBCProfile(const Vireo::TNScriptStep& step, Vire
     if (const Vireo::ScriptCalculation* calc = step.GetCalculation(kStepQueryCalc))
         profile.calcText = calc->formula;
     return true;
+}
+
+bool TNImportManagerUI::GetStepWorksheet(const Vireo::TNScriptStep& step, Vireo::TNExcelProfile& profile)
+{
+    int64_t index = -1;
+    if (!step.GetNumericData(kStepWorksheetIndex, index) || index < 0 || index > INT16_MAX)
+        return false;
+    profile.SetWorksheetIndex(int16_t(index));
+    profile.SetWorksheetName(step.GetTextData(kStepWorksheetName));
+    return true;
+}
+
+void TNImportManagerUI::SetStepWorksheet(Vireo::TNScriptStep& step, const Vireo::TNExcelProfile& profile)
+{
+    if (!profile.HasWorksheet()) {
+        step.settings.erase(kStepWorksheetIndex);
+        step.settings.erase(kStepWorksheetName);
+        return;
+    }
+    step.SetNumericData(kStepWorksheetIndex, profile.GetWorksheetIndex());
+    step.SetTextData(kStepWorksheetName, profile.GetWorksheetName());
 }
 
 void TNImportManagerUI::SetStepODBCProfile(Vireo::TNScriptStep& step, const Vireo::TNODBCConnProfile& profile)

@@ -111,7 +111,7 @@ bool TNImportMapDialog::FirstRowChoiceAvailable() const
 {
     const Vireo::TNImportTranslator* t = m_manager.GetTranslator();
     const Vireo::QuadChar type = t ? t->GetFileType() : TD::FTNone;
-    return type == TD::FTTabSep || type == TD::FTCommaSep || type == TD::FTExcel2007;
+    return type == TD::FTTabSep || type == TD::FTCommaSep || type == TD::FTExcel2007 || type == TD::FTExcel2003;
 }
 
 bool TNImportMapDialog::FirstRowIsData() const

@@ -4,6 +4,7 @@
 #include "Plinth/Geometry.h"
 #include "Plinth/QuadChar.h"
 #include "Trellis/TNBatchFileProfile.h"
+#include "Trellis/TNExcelProfile.h"
 #include "Trellis/TNImportLinkToInfo.h"
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNODBCConnProfile.h"
@@ -94,6 +95,9 @@ public:
     // An ODBC source: the data source, the statement as text or, with kind
     // 1, the calculation giving it. No login is kept.
     static constexpr uint16_t kStepDataSource = 53, kStepQuery = 54, kStepQueryKind = 55, kStepQueryCalc = 56;
+    // A workbook's worksheet or named range: its index (a name's with
+    // TNExcelProfile::kNamedRange) and its name.
+    static constexpr uint16_t kStepWorksheetIndex = 57, kStepWorksheetName = 58;
     // The source options of an Import Records step of the file type in its
     // translator's options dialog: the step's own when it reads that type,
     // else the defaults; the profile flags are added to an ODBC source's.
@@ -112,6 +116,9 @@ public:
     // The ODBC source a step keeps; false when it keeps none.
     static bool GetStepODBCProfile(const Vireo::TNScriptStep& step, Vireo::TNODBCConnProfile& profile);
     static void SetStepODBCProfile(Vireo::TNScriptStep& step, const Vireo::TNODBCConnProfile& profile);
+    // The worksheet or range a step keeps; false when it keeps none.
+    static bool GetStepWorksheet(const Vireo::TNScriptStep& step, Vireo::TNExcelProfile& profile);
+    static void SetStepWorksheet(Vireo::TNScriptStep& step, const Vireo::TNExcelProfile& profile);
     // The statement a running step's query calculation gives, each
     // paragraph separator a carriage return; empty when it cannot be solved.
     static Vireo::unistring SolveStepQuery();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Trellis/TNExcelProfile.h"
+#include "Trellis/TNImportTranslator.h"
+#include "Trellis/TNWorkbookContents.h"
+
+#include <string>
+
+namespace Vireo {
+
+// A worksheet of an Excel 97–2003 workbook (.xls), read with libfreexl in
+// a process of its own: each row with a value a record, texts and numbers
+// as written, cells formatted as dates or times as the engine's date and
+// time texts. The reader gives no names, so only worksheets are offered. A
+// damaged or protected workbook, one beyond the limits, or one the reading
+// process does not finish is refused.
+class TNImportExcel : public TNImportTranslator, public TNWorkbookContents {
+public:
+    static constexpr size_t kMaxFileSize = size_t(256) << 20;
+    static constexpr size_t kMaxWorksheets = TNExcelProfile::kNamedRange - 1;
+    static constexpr size_t kMaxCells = size_t(50) << 20;
+    // Bytes of one cell's text.
+    static constexpr size_t kMaxText = size_t(1) << 20;
+
+    QuadChar GetFileType() const override;
+    Error Open(const std::filesystem::path& path) override;
+    Error NextRecord(std::vector<unistring>& values, bool& end) override;
+    Error RestartFile() override;
+    int64_t GetProgress() const override { return int64_t(m_next); }
+    int64_t GetProgressEnd() const override { return int64_t(m_rows.size()); }
+    // The name of the worksheet read.
+    const unistring& GetSheetName() const { return m_sheetName; }
+
+    // The choice kept between runs; after Open, the one read.
+    TNExcelProfile& GetProfile() { return m_profile; }
+    std::vector<unistring> GetWorksheetNames() const override { return m_sheets; }
+    const std::vector<Name>& GetDefinedNames() const override { return m_names; }
+    unistring GetWorkbookName() const override;
+
+protected:
+    // As the Excel 2007 reader asks: the chosen sheet plus 1, -1 to cancel.
+    virtual int16_t SpecifyWorksheet(int16_t storedIndex, bool storedIndexValid);
+
+private:
+    Error Load();
+    bool ResolveProfile(int16_t& choice) const;
+
+    std::filesystem::path m_path;
+    std::vector<std::vector<unistring>> m_rows;
+    std::vector<int64_t> m_rowNumbers;
+    size_t m_next = 0;
+    unistring m_sheetName;
+    TNExcelProfile m_profile;
+    std::vector<unistring> m_sheets;
+    std::vector<Name> m_names;
+};
+
+}
