@@ -2,10 +2,14 @@
 
 #include "schema/CatalogTree.h"
 
+#include "dialogs/TNError.h"
+
 #include "AppKit/NSButton.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
+
+#include <algorithm>
 
 NS_DEFINE_CLASS(TNCatalogTreeController, TNDialogControllerMac, nullptr)
 
@@ -55,7 +59,7 @@ void TNCatalogTreeController::refreshUI()
     NSIndexSet rows;
     if (m_tree)
         for (uint32_t key : m_tree->GetSelectedKeys())
-            if (const int row = m_tree->GetRow(key); row >= 0)
+            if (const NSInteger row = listRow(m_tree->GetRow(key)); row >= 0)
                 rows.insert(row);
     outline->selectRowIndexes(rows, false);
     if (!rows.empty())
@@ -72,39 +76,89 @@ void TNCatalogTreeController::disconnectFromModel()
     m_tree = nullptr;
 }
 
+int TNCatalogTreeController::treeRow(NSInteger row) const
+{
+    if (!m_tree || row < 0)
+        return -1;
+    if (!followsFolderStates())
+        return size_t(row) < m_tree->GetNodes().size() ? int(row) : -1;
+    const std::vector<size_t>& shown = m_tree->GetShownRows();
+    return size_t(row) < shown.size() ? int(shown[size_t(row)]) : -1;
+}
+
+NSInteger TNCatalogTreeController::listRow(int row) const
+{
+    if (!m_tree || row < 0 || size_t(row) >= m_tree->GetNodes().size())
+        return -1;
+    if (!followsFolderStates())
+        return row;
+    const std::vector<size_t>& shown = m_tree->GetShownRows();
+    const auto at = std::find(shown.begin(), shown.end(), size_t(row));
+    return at == shown.end() ? -1 : NSInteger(at - shown.begin());
+}
+
+void TNCatalogTreeController::toggleFolder(int row)
+{
+    if (!m_tree || !followsFolderStates() || row < 0)
+        return;
+    const CatalogTree::Node* node = m_tree->GetNode(size_t(row));
+    if (!node || node->type != CatalogTree::kFolder)
+        return;
+    if (Vireo::Error e = m_tree->SetExpanded(size_t(row), !m_tree->IsExpanded(size_t(row))))
+        TNError::HandleError(TNError(e));
+    refreshUI();
+}
+
+void TNCatalogTreeController::setSearchText(const Vireo::unistring& text)
+{
+    if (!m_tree || !followsFolderStates())
+        return;
+    m_tree->SetSearchFilter(text);
+    refreshUI();
+    // The selection the search hides stays in the tree; the list tells its own.
+    outlineViewSelectionDidChange();
+}
+
 NSInteger TNCatalogTreeController::numberOfRowsInTableView(NSTableView&)
 {
-    return m_tree ? NSInteger(m_tree->GetNodes().size()) : 0;
+    if (!m_tree)
+        return 0;
+    return NSInteger(followsFolderStates() ? m_tree->GetShownRows().size() : m_tree->GetNodes().size());
 }
 
 NSRef<NSObject> TNCatalogTreeController::tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn*,
     NSInteger row)
 {
-    const CatalogTree::Node* node = m_tree && row >= 0 ? m_tree->GetNode(size_t(row)) : nullptr;
+    const int at = treeRow(row);
+    const CatalogTree::Node* node = at >= 0 ? m_tree->GetNode(size_t(at)) : nullptr;
     return node ? NSString::stringWithUTF8String(node->name.ToUTF8()) : nullptr;
 }
 
 void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableView&,
     NSTableCellAppearance& appearance, NSTableColumn*, NSInteger row)
 {
-    const CatalogTree::Node* node = m_tree && row >= 0 ? m_tree->GetNode(size_t(row)) : nullptr;
+    const int at = treeRow(row);
+    const CatalogTree::Node* node = at >= 0 ? m_tree->GetNode(size_t(at)) : nullptr;
     if (!node)
         return;
-    appearance.indent = kIndentPerLevel * node->depth;
+    appearance.indent = kIndentPerLevel * (followsFolderStates() ? m_tree->GetShownDepth(size_t(at)) : node->depth);
     appearance.bold = node->type == CatalogTree::kFolder;
     appearance.separator = node->type == CatalogTree::kSeparator;
 }
 
 bool TNCatalogTreeController::tableViewShouldSelectRow(NSTableView&, NSInteger row)
 {
-    return m_tree && m_tree->GetNode(size_t(row));
+    return treeRow(row) >= 0;
 }
 
 void TNCatalogTreeController::tableViewSelectionDidChange(NSTableView& table)
 {
     if (m_refreshing || !m_tree)
         return;
-    std::vector<size_t> rows(table.selectedRowIndexes().begin(), table.selectedRowIndexes().end());
+    std::vector<size_t> rows;
+    for (NSInteger row : table.selectedRowIndexes())
+        if (const int at = treeRow(row); at >= 0)
+            rows.push_back(size_t(at));
     m_tree->SetSelectedRows(rows);
     outlineViewSelectionDidChange();
 }

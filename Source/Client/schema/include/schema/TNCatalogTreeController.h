@@ -3,6 +3,7 @@
 #include "cocoa/TNDialogControllerMac.h"
 
 #include "AppKit/NSTableView.h"
+#include "Plinth/unistring.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +14,9 @@ class CatalogTree;
 // The window controller of a catalogue's folder tree in a list: one row a
 // node, folders in bold with what they hold indented below them,
 // separators as lines. The list is the window's view tagged kOutlineTag.
+// Where it follows folder states the list shows what the tree shows
+// (open folders, a search's matches) and its rows are mapped to the
+// tree's; elsewhere list rows are tree rows.
 class TNCatalogTreeController : public TNDialogControllerMac, public NSTableViewDataSource,
                                 public NSTableViewDelegate {
     NS_DECLARE_CLASS(TNCatalogTreeController)
@@ -32,6 +36,13 @@ public:
     void setSelectedKeys(const std::vector<uint32_t>& keys);
     // Reloads the list and selects the tree's selection in it.
     void refreshUI();
+    // The tree's row of a list row, -1 for none; and back.
+    int treeRow(NSInteger listRow) const;
+    NSInteger listRow(int treeRow) const;
+    // Opens a closed folder, closes an open one; shows the error.
+    void toggleFolder(int treeRow);
+    // Searches the tree's names (empty ends it).
+    void setSearchText(const Vireo::unistring& text);
     virtual void disconnectFromModel();
 
     NSInteger numberOfRowsInTableView(NSTableView&) override;
@@ -42,6 +53,8 @@ public:
     void tableViewSelectionDidChange(NSTableView&) override;
 
 protected:
+    // Whether the list shows the tree's open folders and searches only.
+    virtual bool followsFolderStates() const { return false; }
     // The list's selection changed (not while the list is being refilled).
     virtual void outlineViewSelectionDidChange() {}
     // Return presses OK (tag 1) or else Cancel (tag 2).

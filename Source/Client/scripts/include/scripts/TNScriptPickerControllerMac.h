@@ -2,7 +2,10 @@
 
 #include "schema/TNCatalogTreeController.h"
 
+#include "AppKit/NSTextFieldDelegate.h"
+
 #include <memory>
+#include <vector>
 
 class NSControl;
 class ScriptPickerModel;
@@ -11,11 +14,15 @@ class ScriptPickerModel;
 // OK (and a double click) takes the selected script; the default button
 // is OK while a script is selected, else Cancel. New makes a script (from
 // its menu one with the default window's steps), Edit renames a folder,
-// Delete deletes the selection. It owns its model.
+// Delete deletes the selection, Duplicate copies it after itself; rows are
+// dragged into place. A double click on a folder opens or closes it; the
+// search field above the list finds scripts by name. It owns its model.
 class TNScriptPickerControllerMac : public TNCatalogTreeController {
     NS_DECLARE_CLASS(TNScriptPickerControllerMac)
 public:
-    static constexpr NSInteger kNewTag = 120, kNewMenuTag = 121, kEditTag = 122, kDeleteTag = 124;
+    static constexpr NSInteger kNewTag = 120, kNewMenuTag = 121, kEditTag = 122, kDeleteTag = 124,
+                               kDuplicateTag = 125, kSearchTag = 130;
+    static constexpr const char* kDraggedType = "ScriptPickerOutlineViewPboardType";
     // The New menu's items, by position.
     enum NewKind : int { kNewScript = 1, kNewDefaultScript = 2 };
     TNScriptPickerControllerMac();
@@ -44,8 +51,15 @@ public:
     void onNewMenu(NSObject* sender);
     void onEditButton(NSObject* sender);
     void onDeleteButton(NSObject* sender);
+    void onDuplicateButton(NSObject* sender);
+
+    bool tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet&, NSPasteboard&) override;
+    NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView&, NSDraggingInfo&, NSInteger,
+        NSTableViewDropOperation) override;
+    bool tableViewAcceptDropRowDropOperation(NSTableView&, NSDraggingInfo&, NSInteger, NSTableViewDropOperation) override;
 
 protected:
+    bool followsFolderStates() const override { return true; }
     void outlineViewSelectionDidChange() override;
     void updateDefaultButton();
     void setCurrentRow(int row) { m_currentRow = row; }
@@ -59,6 +73,19 @@ protected:
     void selectRow(int row);
 
 private:
+    // Hears the search field.
+    class SearchListener : public NSTextFieldDelegate {
+    public:
+        explicit SearchListener(TNScriptPickerControllerMac& owner) : m_owner(owner) {}
+        void controlTextDidChange(NSTextField& field) override;
+
+    private:
+        TNScriptPickerControllerMac& m_owner;
+    };
+
     std::unique_ptr<ScriptPickerModel> m_model;
     int m_currentRow = -1;
+    SearchListener m_search { *this };
+    // The tree rows of a drag under way.
+    std::vector<size_t> m_dragged;
 };
