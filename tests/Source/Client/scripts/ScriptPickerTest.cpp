@@ -497,7 +497,7 @@ protected:
     }
     static std::string Selected(NSWindow& w, const SimplePicker& picker)
     {
-        const NSInteger row = picker.currentRow();
+        const NSInteger row = picker.listRow(picker.currentRow());
         if (row < 0)
             return "(none)";
         const std::string shown = tn::test::DialogListRows(w, kList)[size_t(row)];
@@ -1120,4 +1120,79 @@ TEST_F(ScriptPickerTest, ScriptsMoveAndDuplicateInTheFile)
     EXPECT_EQ(StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
         (std::vector<std::string> { "[Reports", "]", "-", "[Inner", "Beta", "Alpha", "Gamma", "Gamma Copy", "]",
             "[Inner Copy", "Beta Copy", "Alpha Copy", "Gamma Copy 2", "Gamma Copy Copy", "]" }));
+}
+
+// In the picker a double click opens or closes a folder, and the next
+// picker finds it as left; rows dragged onto a folder go into it, a folder
+// never into what it holds; Duplicate puts the copy after its source and
+// selects it; the search field lists matches under their folders, taking
+// every character as itself. All of it is stored in the file.
+TEST_F(ScriptPickerManageTest, ThePickerFoldsDragsDuplicatesAndSearches)
+{
+    const auto list = [](NSWindow& w) -> NSTableView& { return *NSDynamicCast<NSTableView>(tn::test::DialogControl(w, kList)); };
+    const auto rowOf = [](NSWindow& w, const std::string& name) {
+        const std::vector<std::string> rows = tn::test::DialogListRows(w, kList);
+        return NSInteger(std::find(rows.begin(), rows.end(), name) - rows.begin());
+    };
+    const std::string sep = CatalogTree::SeparatorText().ToUTF8();
+    using Rows = std::vector<std::string>;
+    Manage([&](NSWindow& w, SimplePicker& picker) {
+        EXPECT_FALSE(Button(w, SimplePicker::kDuplicateTag).isEnabled());
+        EXPECT_TRUE(list(w).dragRowsToRow({ rowOf(w, "Gamma") }, rowOf(w, "Inner"), NSTableViewDropOn));
+        EXPECT_EQ(Selected(w, picker), "Gamma");
+        EXPECT_FALSE(list(w).dragRowsToRow({ rowOf(w, "Reports") }, rowOf(w, "Beta"), NSTableViewDropAbove))
+            << "a folder into what it holds";
+        EXPECT_FALSE(list(w).dragRowsToRow({ rowOf(w, "Reports") }, rowOf(w, "Reports"), NSTableViewDropOn));
+        EXPECT_FALSE(list(w).dragRowsToRow({ rowOf(w, "Alpha") }, rowOf(w, "Beta"), NSTableViewDropOn)) << "onto a script";
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Reports", "Alpha", "Inner", "Beta", "Gamma", sep }));
+
+        tn::test::DialogPickRow(w, kList, "Gamma");
+        EXPECT_TRUE(Button(w, SimplePicker::kDuplicateTag).isEnabled());
+        CocoaPerformClick(&Button(w, SimplePicker::kDuplicateTag));
+        EXPECT_EQ(Selected(w, picker), "Gamma Copy");
+        EXPECT_EQ(tn::test::DialogListRows(w, kList),
+            (Rows { "Reports", "Alpha", "Inner", "Beta", "Gamma", "Gamma Copy", sep }));
+
+        auto& search = *NSDynamicCast<NSTextField>(tn::test::DialogControl(w, SimplePicker::kSearchTag));
+        const struct {
+            const char* typed;
+            Rows shown;
+        } searches[] = {
+            { "GAMMA", { "Reports", "Inner", "Gamma", "Gamma Copy" } },
+            { "alp", { "Reports", "Alpha" } },
+            { "%", {} },
+            { "*", {} },
+            { "\\", {} },
+            { "/", {} },
+            { "-", { sep } },
+            { "", { "Reports", "Alpha", "Inner", "Beta", "Gamma", "Gamma Copy", sep } },
+        };
+        for (const auto& c : searches) {
+            search.selectText();
+            search.insertText(u"");
+            Type(search, c.typed);
+            EXPECT_EQ(tn::test::DialogListRows(w, kList), c.shown) << c.typed;
+        }
+        search.selectText();
+        Type(search, std::string(300, 'q').c_str());
+        EXPECT_TRUE(tn::test::DialogListRows(w, kList).empty());
+        search.selectText();
+        search.insertText(u"");
+        EXPECT_EQ(tn::test::DialogListRows(w, kList).size(), 7u);
+
+        list(w).clickRowColumn(rowOf(w, "Inner"), 0, 2);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Reports", "Alpha", "Inner", sep }));
+        EXPECT_EQ(Selected(w, picker), "Inner");
+    });
+    Manage([&](NSWindow& w, SimplePicker&) {
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Reports", "Alpha", "Inner", sep })) << "as it was left";
+        list(w).clickRowColumn(rowOf(w, "Inner"), 0, 2);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList).size(), 7u);
+    });
+    const auto name = [this](uint32_t key) {
+        auto script = m_fu->GetScriptCatalog().GetScript(key);
+        return script ? script->GetName().ToUTF8() : "?";
+    };
+    EXPECT_EQ(StoredOrder(m_fu->GetHBFile().GetPath(), Vireo::KScriptDefs + Vireo::KDescription, name),
+        (Rows { "[Reports", "Alpha", "[Inner", "Beta", "Gamma", "Gamma Copy", "]", "]", "-" }));
 }
