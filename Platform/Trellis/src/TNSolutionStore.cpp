@@ -54,7 +54,8 @@ bool ReadOrder(solution::Reader& r, TNCatalogOrder& order)
             return false;
         e.kind = TNCatalogOrder::EntryKind(kind);
         e.collapsed = e.kind == TNCatalogOrder::kFolder && (hidden & kCollapsedBit);
-        e.hidden = (hidden & ~kCollapsedBit) != 0;
+        // A member's byte reads as it always did: any bit hides it.
+        e.hidden = (e.kind == TNCatalogOrder::kFolder ? (hidden & ~kCollapsedBit) : hidden) != 0;
     }
     order.SetEntries(std::move(entries));
     return order.IsWellFormed();
