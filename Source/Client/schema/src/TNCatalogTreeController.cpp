@@ -65,6 +65,7 @@ void TNCatalogTreeController::refreshUI()
     if (!rows.empty())
         outline->scrollRowToVisible(*rows.begin());
     m_refreshing = false;
+    listDidReload();
 }
 
 void TNCatalogTreeController::disconnectFromModel()
@@ -114,6 +115,20 @@ void TNCatalogTreeController::setSearchText(const Vireo::unistring& text)
     if (!m_tree || !followsFolderStates())
         return;
     m_tree->SetSearchFilter(text);
+    if (NSTableView* outline = outlineView()) {
+        NSTableColumn* path = outline->tableColumnWithIdentifier(kPathColumnID);
+        if (!text.empty() && !path && !outline->tableColumns().empty()) {
+            // The names take half the width, the paths the rest.
+            outline->tableColumns().front()->setWidth(outline->frame().size.width / 2);
+            auto column = NSMake<NSTableColumn>(kPathColumnID);
+            column->setTitle(pathColumnTitle());
+            outline->addTableColumn(column);
+            outline->sizeLastColumnToFit();
+        } else if (text.empty() && path) {
+            outline->removeTableColumn(path);
+            outline->sizeLastColumnToFit();
+        }
+    }
     refreshUI();
     // The selection the search hides stays in the tree; the list tells its own.
     outlineViewSelectionDidChange();
@@ -126,11 +141,13 @@ NSInteger TNCatalogTreeController::numberOfRowsInTableView(NSTableView&)
     return NSInteger(followsFolderStates() ? m_tree->GetShownRows().size() : m_tree->GetNodes().size());
 }
 
-NSRef<NSObject> TNCatalogTreeController::tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn*,
+NSRef<NSObject> TNCatalogTreeController::tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn* column,
     NSInteger row)
 {
     const int at = treeRow(row);
     const CatalogTree::Node* node = at >= 0 ? m_tree->GetNode(size_t(at)) : nullptr;
+    if (node && column && column->identifier() == kPathColumnID)
+        return NSString::stringWithUTF8String(m_tree->GetPath(size_t(at)).ToUTF8());
     return node ? NSString::stringWithUTF8String(node->name.ToUTF8()) : nullptr;
 }
 

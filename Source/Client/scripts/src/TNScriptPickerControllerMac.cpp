@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int16_t kStrings = 329, kNewScriptName = 327, kNewToolTip = 1945, kDeleteToolTip = 1953;
+constexpr int16_t kAllScripts = 1948, kDuplicateToolTip = 1949, kPathTitle = 1950;
 // The New menu's items, by kind.
 constexpr int16_t kNewMenuTitles[] = { 1946, 1947 };
 
@@ -33,6 +34,7 @@ void AddPickerActions(NSClass& cls)
     cls.addMethod<C>("onEditButton:", &C::onEditButton);
     cls.addMethod<C>("onDeleteButton:", &C::onDeleteButton);
     cls.addMethod<C>("onDuplicateButton:", &C::onDuplicateButton);
+    cls.addMethod<C>("onFolderMenu:", &C::onFolderMenu);
 }
 
 }
@@ -68,13 +70,15 @@ void TNScriptPickerControllerMac::windowDidLoad()
     setButtonAction(1, "chooseScript:");
     for (auto [tag, action] : { std::pair { kNewTag, "onNewButton:" }, { kNewMenuTag, "onNewMenu:" },
              { kEditTag, "onEditButton:" }, { kDeleteTag, "onDeleteButton:" },
-             { kDuplicateTag, "onDuplicateButton:" } })
+             { kDuplicateTag, "onDuplicateButton:" }, { kFolderMenuTag, "onFolderMenu:" } })
         if (NSControl* c = control(tag)) {
             c->setTarget(this);
             c->setAction(action);
         }
     if (NSControl* button = control(kNewTag))
         button->setToolTip(NewBtnToolTip());
+    if (NSControl* button = control(kDuplicateTag))
+        button->setToolTip(XGetResString(kStrings, kDuplicateToolTip).ToUTF8());
     if (auto* menu = NSDynamicCast<NSPopUpButton>(control(kNewMenuTag))) {
         menu->removeAllItems();
         for (int16_t title : kNewMenuTitles)
@@ -344,4 +348,41 @@ bool TNScriptPickerControllerMac::tableViewAcceptDropRowDropOperation(NSTableVie
     selectRow(moved.empty() ? int(dragged.front()) : int(moved.front()));
     TNError::HandleError(TNError(error));
     return !moved.empty();
+}
+
+std::string TNScriptPickerControllerMac::pathColumnTitle() const { return XGetResString(kStrings, kPathTitle).ToUTF8(); }
+
+void TNScriptPickerControllerMac::listDidReload()
+{
+    auto* menu = NSDynamicCast<NSPopUpButton>(control(kFolderMenuTag));
+    if (!menu)
+        return;
+    menu->removeAllItems();
+    m_folderItems.clear();
+    menu->addItemWithTitle(XGetResString(kStrings, kAllScripts).ToUTF8());
+    const CatalogTree* tree = catalogTree();
+    NSInteger chosen = 0;
+    if (tree)
+        for (size_t row = 0; row < tree->GetNodes().size(); ++row) {
+            const CatalogTree::Node& node = tree->GetNodes()[row];
+            if (node.type != CatalogTree::kFolder)
+                continue;
+            m_folderItems.push_back(row);
+            menu->addItemWithTitle(std::string(size_t(node.depth) * 3, ' ') + node.name.ToUTF8());
+            if (tree->GetGroupFilter() == int(row))
+                chosen = NSInteger(m_folderItems.size());
+        }
+    menu->selectItemAtIndex(chosen);
+}
+
+void TNScriptPickerControllerMac::onFolderMenu(NSObject* sender)
+{
+    auto* menu = NSDynamicCast<NSPopUpButton>(sender);
+    CatalogTree* tree = catalogTree();
+    if (!menu || !tree)
+        return;
+    const NSInteger item = menu->indexOfSelectedItem();
+    tree->SetGroupFilter(item > 0 && size_t(item) <= m_folderItems.size() ? int(m_folderItems[size_t(item) - 1]) : -1);
+    refreshUI();
+    outlineViewSelectionDidChange();
 }

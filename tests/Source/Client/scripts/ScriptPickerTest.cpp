@@ -1173,6 +1173,26 @@ TEST_F(ScriptPickerManageTest, ThePickerFoldsDragsDuplicatesAndSearches)
             Type(search, c.typed);
             EXPECT_EQ(tn::test::DialogListRows(w, kList), c.shown) << c.typed;
         }
+        // While searching each row shows its path beside it.
+        search.selectText();
+        Type(search, "gamma");
+        ASSERT_EQ(list(w).tableColumns().size(), 2u);
+        Rows paths;
+        for (NSInteger r = 0; r < list(w).numberOfRows(); ++r)
+            paths.push_back(NSDynamicCast<NSString>(list(w).dataSource()
+                    ->tableViewObjectValueForTableColumnRow(list(w), list(w).tableColumns()[1].get(), r).get())->UTF8String());
+        EXPECT_EQ(paths, (Rows { "/Reports", "/Reports/Inner", "/Reports/Inner/Gamma", "/Reports/Inner/Gamma Copy" }));
+        // The folder pop-up narrows the list to a folder, the search too.
+        auto& folders = *NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(w, SimplePicker::kFolderMenuTag));
+        ASSERT_EQ(folders.numberOfItems(), 3);
+        tn::test::DialogChoose(w, SimplePicker::kFolderMenuTag, 2);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Reports", "Inner", "Gamma", "Gamma Copy" }));
+        search.selectText();
+        search.insertText(u"");
+        EXPECT_EQ(list(w).tableColumns().size(), 1u);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Inner", "Beta", "Gamma", "Gamma Copy" }));
+        EXPECT_EQ(tn::test::DialogChosen(w, SimplePicker::kFolderMenuTag), 2);
+        tn::test::DialogChoose(w, SimplePicker::kFolderMenuTag, 0);
         search.selectText();
         Type(search, std::string(300, 'q').c_str());
         EXPECT_TRUE(tn::test::DialogListRows(w, kList).empty());

@@ -41,8 +41,12 @@ public:
     NSInteger listRow(int treeRow) const;
     // Opens a closed folder, closes an open one; shows the error.
     void toggleFolder(int treeRow);
-    // Searches the tree's names (empty ends it).
+    // Searches the tree's names (empty ends it); while searching the list
+    // has a second column with each row's path.
     void setSearchText(const Vireo::unistring& text);
+    static constexpr const char* kPathColumnID = "path";
+    // The path column's title.
+    virtual std::string pathColumnTitle() const { return {}; }
     virtual void disconnectFromModel();
 
     NSInteger numberOfRowsInTableView(NSTableView&) override;
@@ -55,6 +59,8 @@ public:
 protected:
     // Whether the list shows the tree's open folders and searches only.
     virtual bool followsFolderStates() const { return false; }
+    // The list was filled again from the tree.
+    virtual void listDidReload() {}
     // The list's selection changed (not while the list is being refilled).
     virtual void outlineViewSelectionDidChange() {}
     // Return presses OK (tag 1) or else Cancel (tag 2).

@@ -16,12 +16,14 @@ class ScriptPickerModel;
 // its menu one with the default window's steps), Edit renames a folder,
 // Delete deletes the selection, Duplicate copies it after itself; rows are
 // dragged into place. A double click on a folder opens or closes it; the
-// search field above the list finds scripts by name. It owns its model.
+// search field above the list finds scripts by name (with their paths
+// beside them) and the folder pop-up narrows it to a folder. It owns its
+// model.
 class TNScriptPickerControllerMac : public TNCatalogTreeController {
     NS_DECLARE_CLASS(TNScriptPickerControllerMac)
 public:
     static constexpr NSInteger kNewTag = 120, kNewMenuTag = 121, kEditTag = 122, kDeleteTag = 124,
-                               kDuplicateTag = 125, kSearchTag = 130;
+                               kDuplicateTag = 125, kSearchTag = 130, kFolderMenuTag = 131;
     static constexpr const char* kDraggedType = "ScriptPickerOutlineViewPboardType";
     // The New menu's items, by position.
     enum NewKind : int { kNewScript = 1, kNewDefaultScript = 2 };
@@ -52,6 +54,9 @@ public:
     void onEditButton(NSObject* sender);
     void onDeleteButton(NSObject* sender);
     void onDuplicateButton(NSObject* sender);
+    // The folder pop-up: every script, or one folder with what it holds.
+    void onFolderMenu(NSObject* sender);
+    std::string pathColumnTitle() const override;
 
     bool tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet&, NSPasteboard&) override;
     NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView&, NSDraggingInfo&, NSInteger,
@@ -60,6 +65,7 @@ public:
 
 protected:
     bool followsFolderStates() const override { return true; }
+    void listDidReload() override;
     void outlineViewSelectionDidChange() override;
     void updateDefaultButton();
     void setCurrentRow(int row) { m_currentRow = row; }
@@ -88,4 +94,6 @@ private:
     SearchListener m_search { *this };
     // The tree rows of a drag under way.
     std::vector<size_t> m_dragged;
+    // The tree rows of the folder pop-up's items after the first.
+    std::vector<size_t> m_folderItems;
 };
