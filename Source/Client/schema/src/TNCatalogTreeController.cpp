@@ -5,13 +5,71 @@
 #include "dialogs/TNError.h"
 
 #include "AppKit/NSButton.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 
 #include <algorithm>
 
-NS_DEFINE_CLASS(TNCatalogTreeController, TNDialogControllerMac, nullptr)
+namespace {
+
+void AddTreeActions(NSClass& cls)
+{
+    cls.addMethod<TNCatalogTreeController>("onFolderMenu:", &TNCatalogTreeController::onFolderMenu);
+}
+
+}
+
+NS_DEFINE_CLASS(TNCatalogTreeController, TNDialogControllerMac, AddTreeActions)
+
+NSControl* TNCatalogTreeController::taggedControl(NSInteger tag) const
+{
+    if (!isWindowLoaded())
+        return nullptr;
+    NSView* content = const_cast<TNCatalogTreeController*>(this)->window()->contentView();
+    return content ? NSDynamicCast<NSControl>(content->viewWithTag(tag)) : nullptr;
+}
+
+void TNCatalogTreeController::SearchListener::controlTextDidChange(NSTextField& field)
+{
+    m_owner.setSearchText(Vireo::unistring(field.text()));
+    m_owner.searchDidChange();
+}
+
+void TNCatalogTreeController::rebuildFolderMenu()
+{
+    auto* menu = followsFolderStates() ? NSDynamicCast<NSPopUpButton>(taggedControl(kFolderMenuTag)) : nullptr;
+    if (!menu)
+        return;
+    menu->removeAllItems();
+    m_folderItems.clear();
+    menu->addItemWithTitle(allFoldersTitle());
+    NSInteger chosen = 0;
+    if (m_tree)
+        for (size_t row = 0; row < m_tree->GetNodes().size(); ++row) {
+            const CatalogTree::Node& node = m_tree->GetNodes()[row];
+            if (node.type != CatalogTree::kFolder)
+                continue;
+            m_folderItems.push_back(row);
+            menu->addItemWithTitle(std::string(size_t(node.depth) * 3, ' ') + node.name.ToUTF8());
+            if (m_tree->GetGroupFilter() == int(row))
+                chosen = NSInteger(m_folderItems.size());
+        }
+    menu->selectItemAtIndex(chosen);
+}
+
+void TNCatalogTreeController::onFolderMenu(NSObject* sender)
+{
+    auto* menu = NSDynamicCast<NSPopUpButton>(sender);
+    if (!menu || !m_tree)
+        return;
+    const NSInteger item = menu->indexOfSelectedItem();
+    m_tree->SetGroupFilter(item > 0 && size_t(item) <= m_folderItems.size() ? int(m_folderItems[size_t(item) - 1]) : -1);
+    refreshUI();
+    outlineViewSelectionDidChange();
+}
 
 NSTableView* TNCatalogTreeController::outlineView() const
 {
@@ -39,6 +97,14 @@ void TNCatalogTreeController::windowDidLoad()
         outline->setDataSource(this);
         outline->setDelegate(this);
     }
+    if (followsFolderStates()) {
+        if (auto* search = NSDynamicCast<NSTextField>(taggedControl(kSearchTag)))
+            search->setDelegate(&m_search);
+        if (NSControl* menu = taggedControl(kFolderMenuTag)) {
+            menu->setTarget(this);
+            menu->setAction("onFolderMenu:");
+        }
+    }
     TNDialogControllerMac::windowDidLoad();
     refreshUI();
 }
@@ -65,11 +131,13 @@ void TNCatalogTreeController::refreshUI()
     if (!rows.empty())
         outline->scrollRowToVisible(*rows.begin());
     m_refreshing = false;
-    listDidReload();
+    rebuildFolderMenu();
 }
 
 void TNCatalogTreeController::disconnectFromModel()
 {
+    if (auto* search = NSDynamicCast<NSTextField>(taggedControl(kSearchTag)))
+        search->setDelegate(nullptr);
     if (NSTableView* outline = outlineView()) {
         outline->setDataSource(nullptr);
         outline->setDelegate(nullptr);

@@ -34,7 +34,6 @@ void AddPickerActions(NSClass& cls)
     cls.addMethod<C>("onEditButton:", &C::onEditButton);
     cls.addMethod<C>("onDeleteButton:", &C::onDeleteButton);
     cls.addMethod<C>("onDuplicateButton:", &C::onDuplicateButton);
-    cls.addMethod<C>("onFolderMenu:", &C::onFolderMenu);
 }
 
 }
@@ -70,7 +69,7 @@ void TNScriptPickerControllerMac::windowDidLoad()
     setButtonAction(1, "chooseScript:");
     for (auto [tag, action] : { std::pair { kNewTag, "onNewButton:" }, { kNewMenuTag, "onNewMenu:" },
              { kEditTag, "onEditButton:" }, { kDeleteTag, "onDeleteButton:" },
-             { kDuplicateTag, "onDuplicateButton:" }, { kFolderMenuTag, "onFolderMenu:" } })
+             { kDuplicateTag, "onDuplicateButton:" } })
         if (NSControl* c = control(tag)) {
             c->setTarget(this);
             c->setAction(action);
@@ -95,8 +94,6 @@ void TNScriptPickerControllerMac::windowDidLoad()
         outline->setDoubleAction("onDoubleClick:");
         outline->registerForDraggedTypes({ kDraggedType });
     }
-    if (auto* search = NSDynamicCast<NSTextField>(control(kSearchTag)))
-        search->setDelegate(&m_search);
     TNCatalogTreeController::windowDidLoad();
     if (m_model && m_model->GetScriptKey()) {
         setSelectedKeys({ m_model->GetScriptKey() });
@@ -112,8 +109,6 @@ void TNScriptPickerControllerMac::windowDidLoad()
 
 void TNScriptPickerControllerMac::disconnectFromModel()
 {
-    if (auto* search = NSDynamicCast<NSTextField>(control(kSearchTag)))
-        search->setDelegate(nullptr);
     TNCatalogTreeController::disconnectFromModel();
     m_model.reset();
 }
@@ -298,11 +293,6 @@ void TNScriptPickerControllerMac::onDuplicateButton(NSObject*)
     rebuildDataSourceMenu();
 }
 
-void TNScriptPickerControllerMac::SearchListener::controlTextDidChange(NSTextField& field)
-{
-    m_owner.setSearchText(Vireo::unistring(field.text()));
-    m_owner.updateDefaultButton();
-}
 
 bool TNScriptPickerControllerMac::tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet& rows,
     NSPasteboard& board)
@@ -352,37 +342,4 @@ bool TNScriptPickerControllerMac::tableViewAcceptDropRowDropOperation(NSTableVie
 
 std::string TNScriptPickerControllerMac::pathColumnTitle() const { return XGetResString(kStrings, kPathTitle).ToUTF8(); }
 
-void TNScriptPickerControllerMac::listDidReload()
-{
-    auto* menu = NSDynamicCast<NSPopUpButton>(control(kFolderMenuTag));
-    if (!menu)
-        return;
-    menu->removeAllItems();
-    m_folderItems.clear();
-    menu->addItemWithTitle(XGetResString(kStrings, kAllScripts).ToUTF8());
-    const CatalogTree* tree = catalogTree();
-    NSInteger chosen = 0;
-    if (tree)
-        for (size_t row = 0; row < tree->GetNodes().size(); ++row) {
-            const CatalogTree::Node& node = tree->GetNodes()[row];
-            if (node.type != CatalogTree::kFolder)
-                continue;
-            m_folderItems.push_back(row);
-            menu->addItemWithTitle(std::string(size_t(node.depth) * 3, ' ') + node.name.ToUTF8());
-            if (tree->GetGroupFilter() == int(row))
-                chosen = NSInteger(m_folderItems.size());
-        }
-    menu->selectItemAtIndex(chosen);
-}
-
-void TNScriptPickerControllerMac::onFolderMenu(NSObject* sender)
-{
-    auto* menu = NSDynamicCast<NSPopUpButton>(sender);
-    CatalogTree* tree = catalogTree();
-    if (!menu || !tree)
-        return;
-    const NSInteger item = menu->indexOfSelectedItem();
-    tree->SetGroupFilter(item > 0 && size_t(item) <= m_folderItems.size() ? int(m_folderItems[size_t(item) - 1]) : -1);
-    refreshUI();
-    outlineViewSelectionDidChange();
-}
+std::string TNScriptPickerControllerMac::allFoldersTitle() const { return XGetResString(kStrings, kAllScripts).ToUTF8(); }

@@ -1206,9 +1206,15 @@ TEST_F(ScriptPickerManageTest, ThePickerFoldsDragsDuplicatesAndSearches)
     });
     Manage([&](NSWindow& w, SimplePicker&) {
         EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Reports", "Alpha", "Inner", sep })) << "as it was left";
-        list(w).clickRowColumn(rowOf(w, "Inner"), 0, 2);
-        EXPECT_EQ(tn::test::DialogListRows(w, kList).size(), 7u);
     });
+    // The current script is shown: its folders open.
+    NSModalAnswers::push({ 2, 0, [&](NSWindow* w) {
+                              ASSERT_NE(w, nullptr);
+                              EXPECT_EQ(tn::test::DialogListRows(*w, kList).size(), 7u);
+                              EXPECT_EQ(Selected(*w, *NSDynamicCast<SimplePicker>(w->windowController())), "Beta");
+                          } });
+    Vireo::TNScript::Key current = m_keys[1];
+    EXPECT_FALSE(ScriptPickerManager::PickScript(File(), current));
     const auto name = [this](uint32_t key) {
         auto script = m_fu->GetScriptCatalog().GetScript(key);
         return script ? script->GetName().ToUTF8() : "?";

@@ -3,6 +3,7 @@
 #include "cocoa/TNDialogControllerMac.h"
 
 #include "AppKit/NSTableView.h"
+#include "AppKit/NSTextFieldDelegate.h"
 #include "Plinth/unistring.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CatalogTree;
+class NSControl;
 
 // The window controller of a catalogue's folder tree in a list: one row a
 // node, folders in bold with what they hold indented below them,
@@ -22,6 +24,8 @@ class TNCatalogTreeController : public TNDialogControllerMac, public NSTableView
     NS_DECLARE_CLASS(TNCatalogTreeController)
 public:
     static constexpr NSInteger kOutlineTag = 100;
+    // Where it follows folder states: the search field and the folder pop-up.
+    static constexpr NSInteger kSearchTag = 130, kFolderMenuTag = 131;
     static constexpr double kIndentPerLevel = 16;
 
     // The tree stays its model's; null empties the list.
@@ -47,6 +51,10 @@ public:
     static constexpr const char* kPathColumnID = "path";
     // The path column's title.
     virtual std::string pathColumnTitle() const { return {}; }
+    // The folder pop-up's first item.
+    virtual std::string allFoldersTitle() const { return {}; }
+    // The folder pop-up: the whole tree, or one folder with what it holds.
+    void onFolderMenu(NSObject* sender);
     virtual void disconnectFromModel();
 
     NSInteger numberOfRowsInTableView(NSTableView&) override;
@@ -59,14 +67,30 @@ public:
 protected:
     // Whether the list shows the tree's open folders and searches only.
     virtual bool followsFolderStates() const { return false; }
-    // The list was filled again from the tree.
-    virtual void listDidReload() {}
+    // The search text changed.
+    virtual void searchDidChange() {}
     // The list's selection changed (not while the list is being refilled).
     virtual void outlineViewSelectionDidChange() {}
     // Return presses OK (tag 1) or else Cancel (tag 2).
     void setOKIsDefault(bool ok);
 
 private:
+    // Hears the search field.
+    class SearchListener : public NSTextFieldDelegate {
+    public:
+        explicit SearchListener(TNCatalogTreeController& owner) : m_owner(owner) {}
+        void controlTextDidChange(NSTextField& field) override;
+
+    private:
+        TNCatalogTreeController& m_owner;
+    };
+    NSControl* taggedControl(NSInteger tag) const;
+    // Fills the folder pop-up from the tree.
+    void rebuildFolderMenu();
+
+    SearchListener m_search { *this };
+    // The tree rows of the folder pop-up's items after the first.
+    std::vector<size_t> m_folderItems;
     CatalogTree* m_tree = nullptr;
     bool m_refreshing = false;
 };

@@ -2,8 +2,6 @@
 
 #include "schema/TNCatalogTreeController.h"
 
-#include "AppKit/NSTextFieldDelegate.h"
-
 #include <memory>
 #include <vector>
 
@@ -23,7 +21,7 @@ class TNScriptPickerControllerMac : public TNCatalogTreeController {
     NS_DECLARE_CLASS(TNScriptPickerControllerMac)
 public:
     static constexpr NSInteger kNewTag = 120, kNewMenuTag = 121, kEditTag = 122, kDeleteTag = 124,
-                               kDuplicateTag = 125, kSearchTag = 130, kFolderMenuTag = 131;
+                               kDuplicateTag = 125;
     static constexpr const char* kDraggedType = "ScriptPickerOutlineViewPboardType";
     // The New menu's items, by position.
     enum NewKind : int { kNewScript = 1, kNewDefaultScript = 2 };
@@ -54,9 +52,8 @@ public:
     void onEditButton(NSObject* sender);
     void onDeleteButton(NSObject* sender);
     void onDuplicateButton(NSObject* sender);
-    // The folder pop-up: every script, or one folder with what it holds.
-    void onFolderMenu(NSObject* sender);
     std::string pathColumnTitle() const override;
+    std::string allFoldersTitle() const override;
 
     bool tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet&, NSPasteboard&) override;
     NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView&, NSDraggingInfo&, NSInteger,
@@ -65,7 +62,7 @@ public:
 
 protected:
     bool followsFolderStates() const override { return true; }
-    void listDidReload() override;
+    void searchDidChange() override { updateDefaultButton(); }
     void outlineViewSelectionDidChange() override;
     void updateDefaultButton();
     void setCurrentRow(int row) { m_currentRow = row; }
@@ -79,21 +76,9 @@ protected:
     void selectRow(int row);
 
 private:
-    // Hears the search field.
-    class SearchListener : public NSTextFieldDelegate {
-    public:
-        explicit SearchListener(TNScriptPickerControllerMac& owner) : m_owner(owner) {}
-        void controlTextDidChange(NSTextField& field) override;
-
-    private:
-        TNScriptPickerControllerMac& m_owner;
-    };
-
     std::unique_ptr<ScriptPickerModel> m_model;
     int m_currentRow = -1;
-    SearchListener m_search { *this };
     // The tree rows of a drag under way.
     std::vector<size_t> m_dragged;
-    // The tree rows of the folder pop-up's items after the first.
-    std::vector<size_t> m_folderItems;
+
 };
