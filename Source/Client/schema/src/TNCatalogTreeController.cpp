@@ -186,15 +186,21 @@ void TNCatalogTreeController::setSearchText(const Vireo::unistring& text)
     if (NSTableView* outline = outlineView()) {
         NSTableColumn* path = outline->tableColumnWithIdentifier(kPathColumnID);
         if (!text.empty() && !path && !outline->tableColumns().empty()) {
-            // The names take half the width, the paths the rest.
-            outline->tableColumns().front()->setWidth(outline->frame().size.width / 2);
+            // The columns share the width with the paths until the search ends.
+            m_savedWidths.clear();
+            const double share = outline->frame().size.width / double(outline->tableColumns().size() + 1);
+            for (const NSRef<NSTableColumn>& column : outline->tableColumns()) {
+                m_savedWidths.push_back(column->width());
+                column->setWidth(share);
+            }
             auto column = NSMake<NSTableColumn>(kPathColumnID);
             column->setTitle(pathColumnTitle());
             outline->addTableColumn(column);
             outline->sizeLastColumnToFit();
         } else if (text.empty() && path) {
             outline->removeTableColumn(path);
-            outline->sizeLastColumnToFit();
+            for (size_t i = 0; i < m_savedWidths.size() && i < outline->tableColumns().size(); ++i)
+                outline->tableColumns()[i]->setWidth(m_savedWidths[i]);
         }
     }
     refreshUI();

@@ -33,7 +33,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNScriptCatalog.h"
 #include "framework/XRegistry.h"
-#include "SqliteCli.h"
+#include "StoredCatalogOrder.h"
 #include "Stratum/DBAuthFileCatalog.h"
 #include "Stratum/HBAbstractKey.h"
 #include "schema/LayoutCatalogTree.h"
@@ -827,51 +827,6 @@ std::vector<std::string> Shown(const CatalogTree& tree)
     return rows;
 }
 
-// A catalogue order as the file stores it, read with sqlite3: members by
-// the name given for their key (left out when empty), folders in brackets (a "+" when shown
-// closed), ends as "]".
-std::vector<std::string> StoredOrder(const std::filesystem::path& file, const Vireo::HBAbstractKey& key,
-    const std::function<std::string(uint32_t)>& nameOf)
-{
-    std::string hexKey;
-    static const char kHex[] = "0123456789ABCDEF";
-    for (uint8_t b : key.Bytes())
-        hexKey += std::string { kHex[b >> 4], kHex[b & 0xF] };
-    const std::string hex = tn::test::Cli(file, "SELECT hex(v) FROM store WHERE k = x'" + hexKey + "'", true);
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    size_t at = 0;
-    const auto u32 = [&bytes, &at]() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4 && at < bytes.size(); ++i)
-            v |= uint32_t(bytes[at++]) << (8 * i);
-        return v;
-    };
-    std::vector<std::string> out;
-    if (bytes.size() < 8)
-        return { "unreadable: " + hex };
-    (void)u32();
-    for (uint32_t n = u32(); n > 0 && at < bytes.size(); --n) {
-        const uint8_t kind = bytes[at++];
-        const uint32_t member = u32();
-        const uint32_t length = u32();
-        const std::string name(bytes.begin() + ptrdiff_t(at), bytes.begin() + ptrdiff_t(std::min(bytes.size(), at + length)));
-        at += length;
-        const uint8_t flags = at < bytes.size() ? bytes[at++] : 0xFF;
-        switch (kind) {
-        case TNCatalogOrder::kMember:
-            if (const std::string n = nameOf(member); !n.empty())
-                out.push_back(n);
-            break;
-        case TNCatalogOrder::kFolder: out.push_back("[" + name + ((flags & 4) ? "+" : "")); break;
-        case TNCatalogOrder::kEndFolder: out.push_back("]"); break;
-        default: out.push_back("-");
-        }
-    }
-    return out;
-}
-
 }
 
 // Puts the file's own scripts that the order leaves out at its end, so the
@@ -988,7 +943,7 @@ TEST_F(ScriptPickerTest, ALayoutFolderKeepsItsStateInTheFile)
     for (size_t i = 2; i < keys.size(); ++i)
         expected.push_back(name(keys[i]));
     const Vireo::HBAbstractKey orderKey = Vireo::KLayoutDefs + Vireo::KDescription;
-    EXPECT_EQ(StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), expected);
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), expected);
 
     ASSERT_FALSE(m_fu->LoadSolution());
     LayoutCatalogTree again(m_fu);
@@ -998,7 +953,7 @@ TEST_F(ScriptPickerTest, ALayoutFolderKeepsItsStateInTheFile)
     // Opening it again clears the stored bit.
     ASSERT_FALSE(again.SetExpanded(folder, true));
     expected[1] = "[Reports";
-    EXPECT_EQ(StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), expected);
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), expected);
 }
 
 // The script pickers keep folder states in the preferences under the
@@ -1080,7 +1035,7 @@ TEST_F(ScriptPickerTest, ScriptsMoveAndDuplicateInTheFile)
     EXPECT_TRUE(tree.MoveNodes({ size_t(row(u"Reports")) }, row(u"Beta"), false, error).empty());
     EXPECT_TRUE(tree.MoveNodes({ size_t(row(u"Alpha")) }, row(u"Gamma"), true, error).empty());
     EXPECT_FALSE(error);
-    EXPECT_EQ(StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
         (std::vector<std::string> { "[Reports", "Alpha", "[Inner", "Beta", "]", "]", "-", "Gamma" }));
 
     const std::vector<size_t> moved = tree.MoveNodes({ size_t(row(u"Gamma")), size_t(row(u"Alpha")) }, row(u"Inner"), true, error);
@@ -1089,17 +1044,17 @@ TEST_F(ScriptPickerTest, ScriptsMoveAndDuplicateInTheFile)
     for (size_t r : moved)
         movedNames.push_back(tree.GetNodes()[r].name.ToUTF8());
     EXPECT_EQ(movedNames, (std::vector<std::string> { "Alpha", "Gamma" }));
-    EXPECT_EQ(StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
         (std::vector<std::string> { "[Reports", "[Inner", "Beta", "Alpha", "Gamma", "]", "]", "-" }));
     ASSERT_FALSE(tree.MoveNodes({ size_t(row(u"Inner")) }, int(tree.GetNodes().size()), false, error).empty());
-    EXPECT_EQ(StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
         (std::vector<std::string> { "[Reports", "]", "-", "[Inner", "Beta", "Alpha", "Gamma", "]" }));
 
     const std::vector<size_t> copies = tree.DuplicateNodes({ size_t(row(u"Gamma")) }, error);
     ASSERT_FALSE(error);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(tree.GetNodes()[copies[0]].name, Vireo::unistring(u"Gamma Copy"));
-    EXPECT_EQ(StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
         (std::vector<std::string> { "[Reports", "]", "-", "[Inner", "Beta", "Alpha", "Gamma", "Gamma Copy", "]" }));
     ASSERT_FALSE(m_fu->LoadSolution());
     auto copy = m_fu->GetScriptCatalog().FindScriptByName(u"Gamma Copy");
@@ -1117,7 +1072,7 @@ TEST_F(ScriptPickerTest, ScriptsMoveAndDuplicateInTheFile)
             inner = int(r);
     ASSERT_EQ(reread.DuplicateNodes({ size_t(inner) }, error).size(), 1u);
     ASSERT_FALSE(error);
-    EXPECT_EQ(StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
         (std::vector<std::string> { "[Reports", "]", "-", "[Inner", "Beta", "Alpha", "Gamma", "Gamma Copy", "]",
             "[Inner Copy", "Beta Copy", "Alpha Copy", "Gamma Copy 2", "Gamma Copy Copy", "]" }));
 }
@@ -1219,6 +1174,6 @@ TEST_F(ScriptPickerManageTest, ThePickerFoldsDragsDuplicatesAndSearches)
         auto script = m_fu->GetScriptCatalog().GetScript(key);
         return script ? script->GetName().ToUTF8() : "?";
     };
-    EXPECT_EQ(StoredOrder(m_fu->GetHBFile().GetPath(), Vireo::KScriptDefs + Vireo::KDescription, name),
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), Vireo::KScriptDefs + Vireo::KDescription, name),
         (Rows { "[Reports", "Alpha", "[Inner", "Beta", "Gamma", "Gamma Copy", "]", "]", "-" }));
 }

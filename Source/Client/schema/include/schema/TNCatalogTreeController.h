@@ -91,6 +91,8 @@ private:
     SearchListener m_search { *this };
     // The tree rows of the folder pop-up's items after the first.
     std::vector<size_t> m_folderItems;
+    // The columns' widths before the path column came.
+    std::vector<double> m_savedWidths;
     CatalogTree* m_tree = nullptr;
     bool m_refreshing = false;
 };
