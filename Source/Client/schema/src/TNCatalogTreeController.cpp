@@ -82,6 +82,10 @@ NSTableView* TNCatalogTreeController::outlineView() const
 void TNCatalogTreeController::setCatalogTree(CatalogTree* tree)
 {
     m_tree = tree;
+    // A new tree searches what the field holds.
+    if (auto* search = followsFolderStates() ? NSDynamicCast<NSTextField>(taggedControl(kSearchTag)) : nullptr;
+        search && m_tree)
+        m_tree->SetSearchFilter(Vireo::unistring(search->text()));
     refreshUI();
 }
 
