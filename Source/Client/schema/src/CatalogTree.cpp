@@ -46,7 +46,7 @@ CatalogTree::CatalogTree(StateStore store) : m_store(store)
     CatalogChangeBroadcaster::GetBroadcaster().AddListener(this);
 }
 
-Vireo::unistring CatalogTree::GetFileIdText() const
+Vireo::unistring CatalogTree::GetFileIdText(bool create) const
 {
     const Vireo::TNFileUser* file = GetTreeFile();
     if (!file)
@@ -54,7 +54,7 @@ Vireo::unistring CatalogTree::GetFileIdText() const
     Vireo::DBAuthFileCatalog auth(const_cast<Vireo::TNFileUser*>(file)->GetFile().GetHBFile());
     Vireo::DBAuthFileCatalog::UUID id {};
     // A file made without its id gets one, as converted files have.
-    if (!auth.GetUUID(id) && (auth.Create() || !auth.GetUUID(id)))
+    if (!auth.GetUUID(id) && (!create || auth.Create() || !auth.GetUUID(id)))
         return {};
     static const char kHex[] = "0123456789ABCDEF";
     std::u16string text;
@@ -69,7 +69,7 @@ void CatalogTree::SetUpPreferenceStates()
 {
     if (m_store != kStatesInPickerPrefs)
         return;
-    const Vireo::unistring id = GetFileIdText();
+    const Vireo::unistring id = GetFileIdText(true);
     const Vireo::TNCatalogOrder* order = GetOrder();
     if (id.empty() || !order || Registry().Exists(id, kMarker))
         return;

@@ -909,6 +909,22 @@ TEST_F(ScriptPickerTest, TheTreeSearchesAndFiltersByFolder)
     tree.RebuildTree();
     EXPECT_EQ(tree.GetPath(size_t(tree.GetRow(m_keys[1]))), Vireo::unistring(u"/Reports/Inner/Beta"));
     EXPECT_EQ(tree.GetPath(size_t(tree.GetRow(m_keys[2]))), Vireo::unistring(u"/Gamma"));
+
+    // The filter folder follows a rebuild; once deleted it lifts the filter.
+    tree.SetGroupFilter(3);
+    ASSERT_EQ(tree.GetNodes()[3].name, Vireo::unistring(u"Inner"));
+    std::vector<TNCatalogOrder::Entry> entries = scripts.GetOrder().Entries();
+    entries.insert(entries.begin(), E(TNCatalogOrder::kSeparator));
+    scripts.GetOrder().SetEntries(entries);
+    tree.RebuildTree();
+    EXPECT_EQ(tree.GetGroupFilter(), 4);
+    EXPECT_EQ(Shown(tree), (std::vector<std::string> { "[Inner]", "  Beta" }));
+    entries.erase(entries.begin() + 4);
+    entries.erase(entries.begin() + 5);
+    scripts.GetOrder().SetEntries(entries);
+    tree.RebuildTree();
+    EXPECT_EQ(tree.GetGroupFilter(), -1);
+    EXPECT_FALSE(tree.IsFiltered());
 }
 
 // Layout folders keep their closed state with their entry in the file: a

@@ -120,8 +120,9 @@ protected:
     void SetUpPreferenceStates();
     // Keeps a folder's closed state with its entry in the catalogue.
     virtual Vireo::Error StoreFolderCollapsed(size_t entry, bool collapsed);
-    // The file's unique id as text; empty when it has none (states are then kept for the tree's life).
-    virtual Vireo::unistring GetFileIdText() const;
+    // The file's unique id as text; empty when it has none (states are then
+    // kept for the tree's life). A file without one gets one when asked to.
+    Vireo::unistring GetFileIdText(bool create = false) const;
     // The order after moving the nodes (a folder with what it holds) before
     // the node of the target row, or into its folder as the last members;
     // past the last row to the end. False when nothing moves (a folder into
