@@ -26,6 +26,9 @@ const HBAbstractKey& WindowTriggersKey()
     return key;
 }
 
+// In an order entry's flags byte: a folder shown closed.
+constexpr uint8_t kCollapsedBit = 4;
+
 void WriteOrder(solution::Writer& w, const TNCatalogOrder& order)
 {
     w.U32(uint32_t(order.Count()));
@@ -33,7 +36,9 @@ void WriteOrder(solution::Writer& w, const TNCatalogOrder& order)
         w.U8(e.kind);
         w.U32(e.key);
         w.Text(e.name);
-        w.U8(e.hidden);
+        // The byte's other bits were written 0 before: a build that reads
+        // any non-zero as hidden leaves them, and they never hide a folder.
+        w.U8(uint8_t((e.hidden ? 1 : 0) | (e.kind == TNCatalogOrder::kFolder && e.collapsed ? kCollapsedBit : 0)));
     }
 }
 
@@ -48,7 +53,9 @@ bool ReadOrder(solution::Reader& r, TNCatalogOrder& order)
         if (!r.U8(kind) || !r.U32(e.key) || !r.Text(e.name) || !r.U8(hidden) || kind > TNCatalogOrder::kSeparator)
             return false;
         e.kind = TNCatalogOrder::EntryKind(kind);
-        e.hidden = hidden != 0;
+        e.collapsed = e.kind == TNCatalogOrder::kFolder && (hidden & kCollapsedBit);
+        // A member's byte reads as it always did: any bit hides it.
+        e.hidden = (e.kind == TNCatalogOrder::kFolder ? (hidden & ~kCollapsedBit) : hidden) != 0;
     }
     order.SetEntries(std::move(entries));
     return order.IsWellFormed();
@@ -449,7 +456,7 @@ bool LoadMembers(const HBFile& f, const HBAbstractKey& defs, Decode decode, Cata
     for (auto& [key, member] : loaded) {
         ++*mended;
         if (!add(catalog, member, false))
-            kept.push_back({ TNCatalogOrder::kMember, key, {}, false });
+            kept.push_back({ TNCatalogOrder::kMember, key, {}, false, false });
     }
     order.SetEntries(std::move(kept));
     if (mended && !order.IsWellFormed()) {

@@ -5,7 +5,9 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
+#include "Trellis/TNCatalogOrder.h"
 #include "Trellis/TNCustomMenuCatalog.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
@@ -311,4 +313,89 @@ TEST(TNSolutionStoreTest, MenuFormulasAreStoredAndOlderMenuRecordsRead)
     ASSERT_EQ(read->items.size(), 1u);
     EXPECT_EQ(read->items[0].title, unistring(u"Item"));
     EXPECT_TRUE(read->items[0].installCalc.empty());
+}
+
+// A folder's closed state shares the flags byte of its order entry with
+// the left-out-of-menu bit: the bits written before (0 and 1) read as
+// they did, a closed folder adds 4, members never read closed (any bit
+// hides them, as before), and what is read is written back.
+TEST(TNSolutionStoreTest, AFolderKeepsItsClosedStateInItsOrderEntry)
+{
+    tn::test::TempDir dir;
+    const std::filesystem::path path = dir / "Praxis.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+    const HBAbstractKey orderKey = KLayoutDefs + KDescription;
+    // The offsets of the flags bytes of the stored order's entries.
+    const auto flagOffsets = [](const std::vector<uint8_t>& b) {
+        const auto u32 = [&b](size_t at) {
+            return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+        };
+        std::vector<size_t> out;
+        size_t at = 8;
+        for (uint32_t n = u32(4); n > 0 && at + 9 < b.size(); --n) {
+            at += 1 + 4;
+            at += 4 + u32(at);
+            out.push_back(at++);
+        }
+        return out;
+    };
+    uint32_t member = 0;
+    {
+        tn::test::AdminSession session;
+        DBFileUserPtr user;
+        ASSERT_FALSE(session.OpenFileUser(user, { path }));
+        auto& fu = dynamic_cast<TNFileUser&>(*user);
+        TNCatalogOrder& order = fu.GetLayoutCatalog().GetOrder();
+        std::vector<TNCatalogOrder::Entry> entries = order.Entries();
+        ASSERT_FALSE(entries.empty());
+        member = entries[0].key;
+        entries.insert(entries.begin(), { TNCatalogOrder::kFolder, 0, u"F", false, false });
+        entries.insert(entries.begin() + 2, { TNCatalogOrder::kEndFolder, 0, {}, false, false });
+        order.SetEntries(entries);
+        ASSERT_FALSE(fu.SaveSolution());
+        session.CloseFileUser(user);
+    }
+    const struct {
+        uint8_t folderByte, memberByte;
+        bool folderHidden, collapsed, memberHidden;
+    } cases[] = {
+        { 0, 0, false, false, false },
+        { 1, 1, true, false, true },
+        { 4, 0, false, true, false },
+        { 5, 0, true, true, false },
+        { 0, 4, false, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.folderByte) + "/" + std::to_string(c.memberByte));
+        std::vector<uint8_t> bytes;
+        {
+            RefCountedObjPtr<DBFile> file;
+            ASSERT_FALSE(DBFile::Open(path, HBFile::kReadWrite, file));
+            ASSERT_FALSE(file->GetHBFile().Get(orderKey, bytes));
+            const std::vector<size_t> flags = flagOffsets(bytes);
+            ASSERT_GE(flags.size(), 3u);
+            bytes[flags[0]] = c.folderByte;
+            bytes[flags[1]] = c.memberByte;
+            ASSERT_FALSE(file->GetHBFile().Put(orderKey, bytes));
+        }
+        tn::test::AdminSession session;
+        DBFileUserPtr user;
+        ASSERT_FALSE(session.OpenFileUser(user, { path }));
+        auto& fu = dynamic_cast<TNFileUser&>(*user);
+        const std::vector<TNCatalogOrder::Entry>& entries = fu.GetLayoutCatalog().GetOrder().Entries();
+        ASSERT_EQ(entries[0].kind, TNCatalogOrder::kFolder);
+        EXPECT_EQ(entries[0].hidden, c.folderHidden);
+        EXPECT_EQ(entries[0].collapsed, c.collapsed);
+        EXPECT_EQ(entries[1].key, member);
+        EXPECT_EQ(entries[1].hidden, c.memberHidden);
+        EXPECT_FALSE(entries[1].collapsed);
+        ASSERT_FALSE(fu.SaveSolution());
+        session.CloseFileUser(user);
+        RefCountedObjPtr<DBFile> file;
+        ASSERT_FALSE(DBFile::Open(path, HBFile::kReadWrite, file));
+        ASSERT_FALSE(file->GetHBFile().Get(orderKey, bytes));
+        const std::vector<size_t> flags = flagOffsets(bytes);
+        EXPECT_EQ(bytes[flags[0]], uint8_t((c.folderHidden ? 1 : 0) | (c.collapsed ? 4 : 0)));
+        EXPECT_EQ(bytes[flags[1]], uint8_t(c.memberHidden ? 1 : 0));
+    }
 }

@@ -17,15 +17,17 @@ public:
         uint32_t key = 0; // member key; 0 for the others
         unistring name;   // folder name
         bool hidden = false;
+        // A folder shown closed in the lists of the catalogue.
+        bool collapsed = false;
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 
     const std::vector<Entry>& Entries() const { return m_entries; }
     size_t Count() const { return m_entries.size(); }
-    void AppendMember(uint32_t key, bool hidden = false) { m_entries.push_back({ kMember, key, {}, hidden }); }
-    void AppendFolder(const unistring& name) { m_entries.push_back({ kFolder, 0, name, false }); }
-    void AppendEndFolder() { m_entries.push_back({ kEndFolder, 0, {}, false }); }
-    void AppendSeparator() { m_entries.push_back({ kSeparator, 0, {}, false }); }
+    void AppendMember(uint32_t key, bool hidden = false) { m_entries.push_back({ kMember, key, {}, hidden, false }); }
+    void AppendFolder(const unistring& name) { m_entries.push_back({ kFolder, 0, name, false, false }); }
+    void AppendEndFolder() { m_entries.push_back({ kEndFolder, 0, {}, false, false }); }
+    void AppendSeparator() { m_entries.push_back({ kSeparator, 0, {}, false, false }); }
     void RemoveMember(uint32_t key);
     // Index of the member's entry, or -1.
     int IndexOf(uint32_t key) const;

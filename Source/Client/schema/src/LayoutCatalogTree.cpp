@@ -20,22 +20,6 @@ using Vireo::TNCatalogOrder;
 
 constexpr int16_t kDeleteConfirm = 3250, kDeleteLayouts = 599, kDeleteWithFolders = 600;
 constexpr int16_t kNoAccess = 9;
-constexpr size_t kMaxName = 100;
-
-// name Copy, name Copy 2, ... as no other is named, cut to fit.
-Vireo::unistring CopyName(const Vireo::unistring& name, const std::function<bool(const Vireo::unistring&)>& taken)
-{
-    const auto fitted = [&name](const std::u16string& suffix) {
-        return Vireo::unistring(name.str().substr(0, kMaxName - std::min(kMaxName, suffix.size())) + suffix);
-    };
-    Vireo::unistring candidate = fitted(u" Copy");
-    for (int n = 2; taken(candidate); ++n) {
-        const std::string number = std::to_string(n);
-        candidate = fitted(u" Copy " + std::u16string(number.begin(), number.end()));
-    }
-    return candidate;
-}
-
 }
 
 Vireo::TNLayoutCatalog* LayoutCatalogTree::GetCatalog() const { return m_file ? &m_file->GetLayoutCatalog() : nullptr; }
@@ -71,15 +55,6 @@ TNDocWindow* LayoutCatalogTree::FindWindowShowing(Vireo::TNFileUser& file, uint3
     return layoutModeOnly ? nullptr : found;
 }
 
-std::vector<size_t> LayoutCatalogTree::RowsOfBlock(size_t at, const std::vector<size_t>& starts) const
-{
-    std::vector<size_t> rows;
-    for (size_t start : starts)
-        if (const int row = RowOfEntry(at + start); row >= 0)
-            rows.push_back(size_t(row));
-    return rows;
-}
-
 Vireo::Error LayoutCatalogTree::Store(const Vireo::TNLayoutCatalog& kept)
 {
     Vireo::Error e;
@@ -108,9 +83,9 @@ int LayoutCatalogTree::CreateNode(int row, const Vireo::unistring& name, bool is
     std::vector<Entry> entries = layouts.GetOrder().Entries();
     std::vector<Entry> added;
     if (isFolder)
-        added = { { TNCatalogOrder::kFolder, 0, name, leftOutOfMenu }, { TNCatalogOrder::kEndFolder, 0, {}, false } };
+        added = { { TNCatalogOrder::kFolder, 0, name, leftOutOfMenu, false }, { TNCatalogOrder::kEndFolder, 0, {}, false, false } };
     else if (isSeparator)
-        added = { { TNCatalogOrder::kSeparator, 0, {}, leftOutOfMenu } };
+        added = { { TNCatalogOrder::kSeparator, 0, {}, leftOutOfMenu, false } };
     else
         return -1;
     entries.insert(entries.begin() + ptrdiff_t(at), added.begin(), added.end());
@@ -129,53 +104,31 @@ int LayoutCatalogTree::NewItemShift(int row) const
 std::vector<size_t> LayoutCatalogTree::MoveNodes(const std::vector<size_t>& rows, int target, bool into,
     Vireo::Error& error)
 {
-    const std::vector<size_t> moved = Outermost(rows);
-    if (!m_file || moved.empty())
+    if (!m_file)
         return {};
     Vireo::TNLayoutCatalog& layouts = m_file->GetLayoutCatalog();
-    const std::vector<Entry>& entries = layouts.GetOrder().Entries();
-    size_t at = entries.size();
-    if (target >= 0 && size_t(target) < GetNodes().size()) {
-        const Node& node = GetNodes()[size_t(target)];
-        if (into && node.type != kFolder)
-            return {};
-        // A folder moves neither into itself nor into what it holds.
-        for (size_t row : moved)
-            if (row == size_t(target)
-                || std::find(node.parents.begin(), node.parents.end(), row) != node.parents.end())
-                return {};
-        at = into ? EntryRange(size_t(target)).second - 1 : node.entry;
-        if (into && GetOrder()->Entries()[at].kind != TNCatalogOrder::kEndFolder)
-            ++at;
-    }
-    std::vector<Entry> block, rest;
-    std::vector<size_t> starts;
-    std::vector<bool> taken(entries.size(), false);
-    for (size_t row : moved) {
-        starts.push_back(block.size());
-        const auto [first, last] = EntryRange(row);
-        for (size_t i = first; i < last; ++i) {
-            block.push_back(entries[i]);
-            taken[i] = true;
-        }
-    }
+    std::vector<Entry> moved;
     size_t insertAt = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (i == at)
-            insertAt = rest.size();
-        if (!taken[i])
-            rest.push_back(entries[i]);
-    }
-    if (at >= entries.size())
-        insertAt = rest.size();
-    const Vireo::TNLayoutCatalog kept = layouts;
-    rest.insert(rest.begin() + ptrdiff_t(insertAt), block.begin(), block.end());
-    if (rest == entries)
+    std::vector<size_t> starts;
+    if (!MovedEntries(rows, target, into, moved, insertAt, starts))
         return {};
-    layouts.GetOrder().SetEntries(std::move(rest));
+    const Vireo::TNLayoutCatalog kept = layouts;
+    layouts.GetOrder().SetEntries(std::move(moved));
     if ((error = Store(kept)))
         return {};
     return RowsOfBlock(insertAt, starts);
+}
+
+Vireo::Error LayoutCatalogTree::StoreFolderCollapsed(size_t entry, bool collapsed)
+{
+    if (!m_file || entry >= GetOrder()->Count())
+        return {};
+    Vireo::TNLayoutCatalog& layouts = m_file->GetLayoutCatalog();
+    const Vireo::TNLayoutCatalog kept = layouts;
+    std::vector<Entry> entries = layouts.GetOrder().Entries();
+    entries[entry].collapsed = collapsed;
+    layouts.GetOrder().SetEntries(std::move(entries));
+    return Store(kept);
 }
 
 std::vector<size_t> LayoutCatalogTree::DuplicateNodes(const std::vector<size_t>& rows, Vireo::Error& error)
@@ -207,7 +160,7 @@ std::vector<size_t> LayoutCatalogTree::DuplicateNodes(const std::vector<size_t>&
         for (size_t i = first; i < last && !error; ++i) {
             Entry copy = entries[i];
             if (copy.kind == TNCatalogOrder::kFolder && i == first)
-                copy.name = CopyName(copy.name, folderNamed);
+                copy.name = CatalogTree::CopyName(copy.name, folderNamed);
             if (copy.kind == TNCatalogOrder::kMember) {
                 auto source = layouts.GetLayout(copy.key);
                 if (!source)
@@ -216,7 +169,7 @@ std::vector<size_t> LayoutCatalogTree::DuplicateNodes(const std::vector<size_t>&
                 layout->SetKey(0);
                 // Layout names are unique in a file, inside copied folders too.
                 layout->SetName(
-                    CopyName(source->GetName(), [&layouts](const Vireo::unistring& n) { return bool(layouts.FindLayoutByName(n)); }));
+                    CatalogTree::CopyName(source->GetName(), [&layouts](const Vireo::unistring& n) { return bool(layouts.FindLayoutByName(n)); }));
                 if ((error = layouts.AddLayout(layout, copy.hidden)))
                     break;
                 copy.key = layout->GetKey();

@@ -19,7 +19,92 @@ constexpr int16_t kNoSuchFile = 1;
 
 }
 
-ScriptCatalogTree::ScriptCatalogTree(Vireo::TNFileUser& file) : m_catalog(&file.GetScriptCatalog()), m_file(&file) {}
+ScriptCatalogTree::ScriptCatalogTree(Vireo::TNFileUser& file)
+    : CatalogTree(kStatesInPickerPrefs), m_catalog(&file.GetScriptCatalog()), m_file(&file)
+{
+    SetShouldIncludeParent(true);
+    SetUpPreferenceStates();
+}
+
+Vireo::Error ScriptCatalogTree::StoreFolderCollapsed(size_t entry, bool collapsed)
+{
+    if (!m_file || entry >= GetOrder()->Count())
+        return {};
+    Vireo::TNScriptCatalog& scripts = m_file->GetScriptCatalog();
+    const Vireo::TNScriptCatalog kept = scripts;
+    std::vector<TNCatalogOrder::Entry> entries = scripts.GetOrder().Entries();
+    entries[entry].collapsed = collapsed;
+    scripts.GetOrder().SetEntries(std::move(entries));
+    return Store(kept);
+}
+
+std::vector<size_t> ScriptCatalogTree::MoveNodes(const std::vector<size_t>& rows, int target, bool into,
+    Vireo::Error& error)
+{
+    if (!m_file)
+        return {};
+    std::vector<TNCatalogOrder::Entry> moved;
+    size_t insertAt = 0;
+    std::vector<size_t> starts;
+    if (!MovedEntries(rows, target, into, moved, insertAt, starts))
+        return {};
+    Vireo::TNScriptCatalog& scripts = m_file->GetScriptCatalog();
+    const Vireo::TNScriptCatalog kept = scripts;
+    scripts.GetOrder().SetEntries(std::move(moved));
+    if ((error = Store(kept)))
+        return {};
+    return RowsOfBlock(insertAt, starts);
+}
+
+std::vector<size_t> ScriptCatalogTree::DuplicateNodes(const std::vector<size_t>& rows, Vireo::Error& error)
+{
+    const std::vector<size_t> sources = Outermost(rows);
+    if (!m_file || sources.empty())
+        return {};
+    Vireo::TNScriptCatalog& scripts = m_file->GetScriptCatalog();
+    const Vireo::TNScriptCatalog kept = scripts;
+    const std::vector<TNCatalogOrder::Entry> entries = scripts.GetOrder().Entries();
+    const auto folderNamed = [&entries](const Vireo::unistring& name) {
+        return std::any_of(entries.begin(), entries.end(),
+            [&name](const TNCatalogOrder::Entry& e) { return e.kind == TNCatalogOrder::kFolder && e.name == name; });
+    };
+    const auto scriptNamed = [&scripts](const Vireo::unistring& name) { return bool(scripts.FindScriptByName(name)); };
+    std::vector<TNCatalogOrder::Entry> block;
+    std::vector<size_t> starts;
+    for (size_t row : sources) {
+        starts.push_back(block.size());
+        const std::pair<size_t, size_t> range = EntryRange(row);
+        for (size_t i = range.first; i < range.second && !error; ++i) {
+            TNCatalogOrder::Entry copy = entries[i];
+            if (copy.kind == TNCatalogOrder::kFolder && i == range.first)
+                copy.name = CopyName(copy.name, folderNamed);
+            if (copy.kind == TNCatalogOrder::kMember) {
+                auto source = scripts.GetScript(copy.key);
+                if (!source)
+                    continue;
+                auto script = Vireo::MakeRefCounted<Vireo::TNScript>(*source);
+                script->SetKey(0);
+                script->SetName(CopyName(source->GetName(), scriptNamed));
+                if ((error = scripts.AddScript(script, copy.hidden)))
+                    break;
+                copy.key = script->GetKey();
+            }
+            block.push_back(copy);
+        }
+    }
+    if (error) {
+        scripts = kept;
+        return {};
+    }
+    // AddScript appended the copies; they belong after the sources.
+    std::vector<TNCatalogOrder::Entry> result = entries;
+    const size_t at = EntryRange(sources.back()).second;
+    result.insert(result.begin() + ptrdiff_t(at), block.begin(), block.end());
+    scripts.GetOrder().SetEntries(std::move(result));
+    if ((error = Store(kept)))
+        return {};
+    return RowsOfBlock(at, starts);
+}
 
 const Vireo::TNCatalogOrder* ScriptCatalogTree::GetOrder() const
 {

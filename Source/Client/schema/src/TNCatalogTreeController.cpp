@@ -2,12 +2,74 @@
 
 #include "schema/CatalogTree.h"
 
+#include "dialogs/TNError.h"
+
 #include "AppKit/NSButton.h"
+#include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 
-NS_DEFINE_CLASS(TNCatalogTreeController, TNDialogControllerMac, nullptr)
+#include <algorithm>
+
+namespace {
+
+void AddTreeActions(NSClass& cls)
+{
+    cls.addMethod<TNCatalogTreeController>("onFolderMenu:", &TNCatalogTreeController::onFolderMenu);
+}
+
+}
+
+NS_DEFINE_CLASS(TNCatalogTreeController, TNDialogControllerMac, AddTreeActions)
+
+NSControl* TNCatalogTreeController::taggedControl(NSInteger tag) const
+{
+    if (!isWindowLoaded())
+        return nullptr;
+    NSView* content = const_cast<TNCatalogTreeController*>(this)->window()->contentView();
+    return content ? NSDynamicCast<NSControl>(content->viewWithTag(tag)) : nullptr;
+}
+
+void TNCatalogTreeController::SearchListener::controlTextDidChange(NSTextField& field)
+{
+    m_owner.setSearchText(Vireo::unistring(field.text()));
+    m_owner.searchDidChange();
+}
+
+void TNCatalogTreeController::rebuildFolderMenu()
+{
+    auto* menu = followsFolderStates() ? NSDynamicCast<NSPopUpButton>(taggedControl(kFolderMenuTag)) : nullptr;
+    if (!menu)
+        return;
+    menu->removeAllItems();
+    m_folderItems.clear();
+    menu->addItemWithTitle(allFoldersTitle());
+    NSInteger chosen = 0;
+    if (m_tree)
+        for (size_t row = 0; row < m_tree->GetNodes().size(); ++row) {
+            const CatalogTree::Node& node = m_tree->GetNodes()[row];
+            if (node.type != CatalogTree::kFolder)
+                continue;
+            m_folderItems.push_back(row);
+            menu->addItemWithTitle(std::string(size_t(node.depth) * 3, ' ') + node.name.ToUTF8());
+            if (m_tree->GetGroupFilter() == int(row))
+                chosen = NSInteger(m_folderItems.size());
+        }
+    menu->selectItemAtIndex(chosen);
+}
+
+void TNCatalogTreeController::onFolderMenu(NSObject* sender)
+{
+    auto* menu = NSDynamicCast<NSPopUpButton>(sender);
+    if (!menu || !m_tree)
+        return;
+    const NSInteger item = menu->indexOfSelectedItem();
+    m_tree->SetGroupFilter(item > 0 && size_t(item) <= m_folderItems.size() ? int(m_folderItems[size_t(item) - 1]) : -1);
+    refreshUI();
+    outlineViewSelectionDidChange();
+}
 
 NSTableView* TNCatalogTreeController::outlineView() const
 {
@@ -20,6 +82,10 @@ NSTableView* TNCatalogTreeController::outlineView() const
 void TNCatalogTreeController::setCatalogTree(CatalogTree* tree)
 {
     m_tree = tree;
+    // A new tree searches what the field holds.
+    if (auto* search = followsFolderStates() ? NSDynamicCast<NSTextField>(taggedControl(kSearchTag)) : nullptr;
+        search && m_tree)
+        m_tree->SetSearchFilter(Vireo::unistring(search->text()));
     refreshUI();
 }
 
@@ -34,6 +100,14 @@ void TNCatalogTreeController::windowDidLoad()
         outline->setAllowsMultipleSelection(false);
         outline->setDataSource(this);
         outline->setDelegate(this);
+    }
+    if (followsFolderStates()) {
+        if (auto* search = NSDynamicCast<NSTextField>(taggedControl(kSearchTag)))
+            search->setDelegate(&m_search);
+        if (NSControl* menu = taggedControl(kFolderMenuTag)) {
+            menu->setTarget(this);
+            menu->setAction("onFolderMenu:");
+        }
     }
     TNDialogControllerMac::windowDidLoad();
     refreshUI();
@@ -55,16 +129,19 @@ void TNCatalogTreeController::refreshUI()
     NSIndexSet rows;
     if (m_tree)
         for (uint32_t key : m_tree->GetSelectedKeys())
-            if (const int row = m_tree->GetRow(key); row >= 0)
+            if (const NSInteger row = listRow(m_tree->GetRow(key)); row >= 0)
                 rows.insert(row);
     outline->selectRowIndexes(rows, false);
     if (!rows.empty())
         outline->scrollRowToVisible(*rows.begin());
     m_refreshing = false;
+    rebuildFolderMenu();
 }
 
 void TNCatalogTreeController::disconnectFromModel()
 {
+    if (auto* search = NSDynamicCast<NSTextField>(taggedControl(kSearchTag)))
+        search->setDelegate(nullptr);
     if (NSTableView* outline = outlineView()) {
         outline->setDataSource(nullptr);
         outline->setDelegate(nullptr);
@@ -72,39 +149,111 @@ void TNCatalogTreeController::disconnectFromModel()
     m_tree = nullptr;
 }
 
-NSInteger TNCatalogTreeController::numberOfRowsInTableView(NSTableView&)
+int TNCatalogTreeController::treeRow(NSInteger row) const
 {
-    return m_tree ? NSInteger(m_tree->GetNodes().size()) : 0;
+    if (!m_tree || row < 0)
+        return -1;
+    if (!followsFolderStates())
+        return size_t(row) < m_tree->GetNodes().size() ? int(row) : -1;
+    const std::vector<size_t>& shown = m_tree->GetShownRows();
+    return size_t(row) < shown.size() ? int(shown[size_t(row)]) : -1;
 }
 
-NSRef<NSObject> TNCatalogTreeController::tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn*,
+NSInteger TNCatalogTreeController::listRow(int row) const
+{
+    if (!m_tree || row < 0 || size_t(row) >= m_tree->GetNodes().size())
+        return -1;
+    if (!followsFolderStates())
+        return row;
+    const std::vector<size_t>& shown = m_tree->GetShownRows();
+    const auto at = std::find(shown.begin(), shown.end(), size_t(row));
+    return at == shown.end() ? -1 : NSInteger(at - shown.begin());
+}
+
+void TNCatalogTreeController::toggleFolder(int row)
+{
+    if (!m_tree || !followsFolderStates() || row < 0)
+        return;
+    const CatalogTree::Node* node = m_tree->GetNode(size_t(row));
+    if (!node || node->type != CatalogTree::kFolder)
+        return;
+    if (Vireo::Error e = m_tree->SetExpanded(size_t(row), !m_tree->IsExpanded(size_t(row))))
+        TNError::HandleError(TNError(e));
+    refreshUI();
+}
+
+void TNCatalogTreeController::setSearchText(const Vireo::unistring& text)
+{
+    if (!m_tree || !followsFolderStates())
+        return;
+    m_tree->SetSearchFilter(text);
+    if (NSTableView* outline = outlineView()) {
+        NSTableColumn* path = outline->tableColumnWithIdentifier(kPathColumnID);
+        if (!text.empty() && !path && !outline->tableColumns().empty()) {
+            // The columns share the width with the paths until the search ends.
+            m_savedWidths.clear();
+            const double share = outline->frame().size.width / double(outline->tableColumns().size() + 1);
+            for (const NSRef<NSTableColumn>& column : outline->tableColumns()) {
+                m_savedWidths.push_back(column->width());
+                column->setWidth(share);
+            }
+            auto column = NSMake<NSTableColumn>(kPathColumnID);
+            column->setTitle(pathColumnTitle());
+            outline->addTableColumn(column);
+            outline->sizeLastColumnToFit();
+        } else if (text.empty() && path) {
+            outline->removeTableColumn(path);
+            for (size_t i = 0; i < m_savedWidths.size() && i < outline->tableColumns().size(); ++i)
+                outline->tableColumns()[i]->setWidth(m_savedWidths[i]);
+        }
+    }
+    refreshUI();
+    // The selection the search hides stays in the tree; the list tells its own.
+    outlineViewSelectionDidChange();
+}
+
+NSInteger TNCatalogTreeController::numberOfRowsInTableView(NSTableView&)
+{
+    if (!m_tree)
+        return 0;
+    return NSInteger(followsFolderStates() ? m_tree->GetShownRows().size() : m_tree->GetNodes().size());
+}
+
+NSRef<NSObject> TNCatalogTreeController::tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn* column,
     NSInteger row)
 {
-    const CatalogTree::Node* node = m_tree && row >= 0 ? m_tree->GetNode(size_t(row)) : nullptr;
+    const int at = treeRow(row);
+    const CatalogTree::Node* node = at >= 0 ? m_tree->GetNode(size_t(at)) : nullptr;
+    if (node && column && column->identifier() == kPathColumnID)
+        return NSString::stringWithUTF8String(m_tree->GetPath(size_t(at)).ToUTF8());
     return node ? NSString::stringWithUTF8String(node->name.ToUTF8()) : nullptr;
 }
 
 void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableView&,
     NSTableCellAppearance& appearance, NSTableColumn*, NSInteger row)
 {
-    const CatalogTree::Node* node = m_tree && row >= 0 ? m_tree->GetNode(size_t(row)) : nullptr;
+    const int at = treeRow(row);
+    const CatalogTree::Node* node = at >= 0 ? m_tree->GetNode(size_t(at)) : nullptr;
     if (!node)
         return;
-    appearance.indent = kIndentPerLevel * node->depth;
+    appearance.indent = kIndentPerLevel * (followsFolderStates() ? m_tree->GetShownDepth(size_t(at)) : node->depth);
     appearance.bold = node->type == CatalogTree::kFolder;
     appearance.separator = node->type == CatalogTree::kSeparator;
 }
 
 bool TNCatalogTreeController::tableViewShouldSelectRow(NSTableView&, NSInteger row)
 {
-    return m_tree && m_tree->GetNode(size_t(row));
+    return treeRow(row) >= 0;
 }
 
 void TNCatalogTreeController::tableViewSelectionDidChange(NSTableView& table)
 {
     if (m_refreshing || !m_tree)
         return;
-    std::vector<size_t> rows(table.selectedRowIndexes().begin(), table.selectedRowIndexes().end());
+    std::vector<size_t> rows;
+    for (NSInteger row : table.selectedRowIndexes())
+        if (const int at = treeRow(row); at >= 0)
+            rows.push_back(size_t(at));
     m_tree->SetSelectedRows(rows);
     outlineViewSelectionDidChange();
 }

@@ -3,6 +3,8 @@
 #include "schema/LayoutCatalogTree.h"
 #include "schema/LayoutPickerModel.h"
 
+#include "framework/XResString.h"
+
 #include "AppKit/NSButton.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSView.h"
@@ -13,6 +15,7 @@ namespace {
 void AddPickerActions(NSClass& cls)
 {
     cls.addMethod<TNLayoutPickerControllerMac>("chooseLayout:", &TNLayoutPickerControllerMac::OnOKAction);
+    cls.addMethod<TNLayoutPickerControllerMac>("onDoubleClick:", &TNLayoutPickerControllerMac::onDoubleClick);
 }
 
 }
@@ -39,11 +42,12 @@ void TNLayoutPickerControllerMac::windowDidLoad()
         table->setWidth(160);
         outline->addTableColumn(table);
         outline->setTarget(this);
-        outline->setDoubleAction("chooseLayout:");
+        outline->setDoubleAction("onDoubleClick:");
     }
     TNCatalogTreeController::windowDidLoad();
     if (m_model && m_model->GetLayoutKey() && catalogTree()) {
         setSelectedKeys({ m_model->GetLayoutKey() });
+        catalogTree()->OpenFoldersToShowSelection();
         refreshUI();
         m_currentRow = catalogTree()->GetRow(m_model->GetLayoutKey());
     }
@@ -78,16 +82,35 @@ void TNLayoutPickerControllerMac::OnOKAction(NSObject* sender)
 void TNLayoutPickerControllerMac::outlineViewSelectionDidChange()
 {
     NSTableView* outline = outlineView();
-    m_currentRow = outline && !outline->selectedRowIndexes().empty() ? int(*outline->selectedRowIndexes().begin()) : -1;
+    m_currentRow = outline && !outline->selectedRowIndexes().empty() ? treeRow(*outline->selectedRowIndexes().begin()) : -1;
     updateDefaultButton();
 }
+
+void TNLayoutPickerControllerMac::onDoubleClick(NSObject* sender)
+{
+    const CatalogTree::Node* node = catalogTree() && m_currentRow >= 0 ? catalogTree()->GetNode(size_t(m_currentRow)) : nullptr;
+    if (!node || node->type != CatalogTree::kFolder) {
+        OnOKAction(sender);
+        return;
+    }
+    const int row = m_currentRow;
+    toggleFolder(row);
+    if (NSTableView* outline = outlineView())
+        if (const NSInteger shown = listRow(row); shown >= 0)
+            outline->selectRowIndexes(NSIndexSet { shown }, false);
+}
+
+std::string TNLayoutPickerControllerMac::pathColumnTitle() const { return XGetResString(329, 1952).ToUTF8(); }
+
+std::string TNLayoutPickerControllerMac::allFoldersTitle() const { return XGetResString(329, 1951).ToUTF8(); }
 
 void TNLayoutPickerControllerMac::updateDefaultButton() { setOKIsDefault(isLayoutSelected()); }
 
 NSRef<NSObject> TNLayoutPickerControllerMac::tableViewObjectValueForTableColumnRow(NSTableView& table,
     NSTableColumn* column, NSInteger row)
 {
-    const CatalogTree::Node* node = catalogTree() && row >= 0 ? catalogTree()->GetNode(size_t(row)) : nullptr;
+    const int at = treeRow(row);
+    const CatalogTree::Node* node = at >= 0 ? catalogTree()->GetNode(size_t(at)) : nullptr;
     if (node && column && column->identifier() == "associatedTable" && m_model)
         return NSString::stringWithUTF8String(
             node->type == CatalogTree::kItem ? m_model->GetAssociatedTableName(node->key).ToUTF8() : std::string());

@@ -9,6 +9,8 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSPasteboard.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr int16_t kStrings = 329, kNewScriptName = 327, kNewToolTip = 1945, kDeleteToolTip = 1953;
+constexpr int16_t kAllScripts = 1948, kDuplicateToolTip = 1949, kPathTitle = 1950;
 // The New menu's items, by kind.
 constexpr int16_t kNewMenuTitles[] = { 1946, 1947 };
 
@@ -30,6 +33,7 @@ void AddPickerActions(NSClass& cls)
     cls.addMethod<C>("onNewMenu:", &C::onNewMenu);
     cls.addMethod<C>("onEditButton:", &C::onEditButton);
     cls.addMethod<C>("onDeleteButton:", &C::onDeleteButton);
+    cls.addMethod<C>("onDuplicateButton:", &C::onDuplicateButton);
 }
 
 }
@@ -64,13 +68,16 @@ void TNScriptPickerControllerMac::windowDidLoad()
 {
     setButtonAction(1, "chooseScript:");
     for (auto [tag, action] : { std::pair { kNewTag, "onNewButton:" }, { kNewMenuTag, "onNewMenu:" },
-             { kEditTag, "onEditButton:" }, { kDeleteTag, "onDeleteButton:" } })
+             { kEditTag, "onEditButton:" }, { kDeleteTag, "onDeleteButton:" },
+             { kDuplicateTag, "onDuplicateButton:" } })
         if (NSControl* c = control(tag)) {
             c->setTarget(this);
             c->setAction(action);
         }
     if (NSControl* button = control(kNewTag))
         button->setToolTip(NewBtnToolTip());
+    if (NSControl* button = control(kDuplicateTag))
+        button->setToolTip(XGetResString(kStrings, kDuplicateToolTip).ToUTF8());
     if (auto* menu = NSDynamicCast<NSPopUpButton>(control(kNewMenuTag))) {
         menu->removeAllItems();
         for (int16_t title : kNewMenuTitles)
@@ -85,10 +92,14 @@ void TNScriptPickerControllerMac::windowDidLoad()
     if (NSTableView* outline = outlineView()) {
         outline->setTarget(this);
         outline->setDoubleAction("onDoubleClick:");
+        outline->registerForDraggedTypes({ kDraggedType });
     }
     TNCatalogTreeController::windowDidLoad();
     if (m_model && m_model->GetScriptKey()) {
         setSelectedKeys({ m_model->GetScriptKey() });
+        // The current script is shown in its folders.
+        if (CatalogTree* tree = catalogTree())
+            tree->OpenFoldersToShowSelection();
         refreshUI();
         if (CatalogTree* tree = catalogTree())
             m_currentRow = tree->GetRow(m_model->GetScriptKey());
@@ -122,6 +133,13 @@ bool TNScriptPickerControllerMac::doubleClickEdits() const
 
 void TNScriptPickerControllerMac::onDoubleClick(NSObject* sender)
 {
+    const CatalogTree::Node* node = catalogTree() && m_currentRow >= 0 ? catalogTree()->GetNode(size_t(m_currentRow)) : nullptr;
+    if (node && node->type == CatalogTree::kFolder && !doubleClickEdits()) {
+        const int row = m_currentRow;
+        toggleFolder(row);
+        selectRow(row);
+        return;
+    }
     if (doubleClickEdits())
         onEditButton(sender);
     else
@@ -143,7 +161,7 @@ void TNScriptPickerControllerMac::confirmChoice()
 void TNScriptPickerControllerMac::outlineViewSelectionDidChange()
 {
     NSTableView* outline = outlineView();
-    m_currentRow = outline ? int(outline->selectedRow()) : -1;
+    m_currentRow = outline ? treeRow(outline->selectedRow()) : -1;
     updateDefaultButton();
 }
 
@@ -161,6 +179,8 @@ void TNScriptPickerControllerMac::updateDefaultButton()
         c->setEnabled(manage && m_currentRow >= 0 && m_model->IsFolder(size_t(m_currentRow)));
     if (NSControl* c = control(kDeleteTag))
         c->setEnabled(manage && isItemSelected());
+    if (NSControl* c = control(kDuplicateTag))
+        c->setEnabled(manage && isItemSelected());
 }
 
 void TNScriptPickerControllerMac::selectRow(int row)
@@ -168,13 +188,17 @@ void TNScriptPickerControllerMac::selectRow(int row)
     CatalogTree* tree = catalogTree();
     if (!tree || !tree->GetNode(size_t(row)))
         row = -1;
-    if (tree)
+    if (tree) {
         tree->SetSelectedRows(row >= 0 ? std::vector<size_t> { size_t(row) } : std::vector<size_t> {});
+        if (!tree->IsFiltered())
+            tree->OpenFoldersToShowSelection();
+    }
     refreshUI();
     if (NSTableView* outline = outlineView()) {
-        outline->selectRowIndexes(row >= 0 ? NSIndexSet { row } : NSIndexSet {}, false);
-        if (row >= 0)
-            outline->scrollRowToVisible(row);
+        const NSInteger shown = listRow(row);
+        outline->selectRowIndexes(shown >= 0 ? NSIndexSet { shown } : NSIndexSet {}, false);
+        if (shown >= 0)
+            outline->scrollRowToVisible(shown);
     }
     m_currentRow = row;
     updateDefaultButton();
@@ -255,3 +279,67 @@ void TNScriptPickerControllerMac::onDeleteButton(NSObject*)
     }
     TNError::HandleError(TNError(error));
 }
+
+void TNScriptPickerControllerMac::onDuplicateButton(NSObject*)
+{
+    ScriptCatalogTree* tree = m_model ? m_model->GetEditableTree() : nullptr;
+    if (!tree || !isItemSelected())
+        return;
+    const int row = m_currentRow;
+    Vireo::Error error;
+    const std::vector<size_t> copies = tree->DuplicateNodes({ size_t(row) }, error);
+    selectRow(copies.empty() ? row : int(copies.front()));
+    TNError::HandleError(TNError(error));
+    rebuildDataSourceMenu();
+}
+
+
+bool TNScriptPickerControllerMac::tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet& rows,
+    NSPasteboard& board)
+{
+    if (!m_model || !m_model->GetEditableTree())
+        return false;
+    m_dragged.clear();
+    for (NSInteger row : rows)
+        if (const int at = treeRow(row); at >= 0)
+            m_dragged.push_back(size_t(at));
+    if (m_dragged.empty())
+        return false;
+    // The rows move themselves; the drag carries no data of its own.
+    board.declareTypes({ kDraggedType });
+    return board.setDataForType({}, kDraggedType);
+}
+
+NSDragOperation TNScriptPickerControllerMac::tableViewValidateDropProposedRowProposedDropOperation(NSTableView&,
+    NSDraggingInfo&, NSInteger row, NSTableViewDropOperation operation)
+{
+    if (m_dragged.empty() || !catalogTree())
+        return NSDragOperationNone;
+    const int at = treeRow(row);
+    const CatalogTree::Node* target = at >= 0 ? catalogTree()->GetNode(size_t(at)) : nullptr;
+    if (operation == NSTableViewDropOn && (!target || target->type != CatalogTree::kFolder))
+        return NSDragOperationNone;
+    return NSDragOperationMove;
+}
+
+bool TNScriptPickerControllerMac::tableViewAcceptDropRowDropOperation(NSTableView&, NSDraggingInfo&, NSInteger row,
+    NSTableViewDropOperation operation)
+{
+    const std::vector<size_t> dragged = std::move(m_dragged);
+    m_dragged.clear();
+    ScriptCatalogTree* tree = m_model ? m_model->GetEditableTree() : nullptr;
+    if (!tree || dragged.empty())
+        return false;
+    // Past the last row of the list is the end of the tree.
+    const int at = treeRow(row);
+    const int target = at >= 0 ? at : int(tree->GetNodes().size());
+    Vireo::Error error;
+    const std::vector<size_t> moved = tree->MoveNodes(dragged, target, operation == NSTableViewDropOn, error);
+    selectRow(moved.empty() ? int(dragged.front()) : int(moved.front()));
+    TNError::HandleError(TNError(error));
+    return !moved.empty();
+}
+
+std::string TNScriptPickerControllerMac::pathColumnTitle() const { return XGetResString(kStrings, kPathTitle).ToUTF8(); }
+
+std::string TNScriptPickerControllerMac::allFoldersTitle() const { return XGetResString(kStrings, kAllScripts).ToUTF8(); }

@@ -67,7 +67,7 @@ void TNScriptPickerExtendedControllerMac::windowDidLoad()
     }
     setButtonAction(kEditButtonTag, "onCalcEditButton:");
     TNScriptPickerControllerMac::windowDidLoad();
-    for (NSInteger tag : { kNewTag, kNewMenuTag, kEditTag, kDeleteTag })
+    for (NSInteger tag : { kNewTag, kNewMenuTag, kEditTag, kDeleteTag, kDuplicateTag })
         if (NSControl* c = control(tag))
             c->setHidden(hideManageScriptButtons());
 }

@@ -31,9 +31,13 @@
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNScriptCatalog.h"
 #include "Trellis/TNSolutionStore.h"
+#include "StoredCatalogOrder.h"
+#include "Stratum/HBAbstractKey.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -395,6 +399,77 @@ TEST_F(ManageLayoutsTest, ThePickerTakesOneLayout)
     EXPECT_EQ(rows, (Rows { "Patient Form", "Lists", "Patient List", "Reports", "Patient Labels" }));
     EXPECT_EQ(selected, "(none)");
     EXPECT_EQ(key, layouts.FindLayoutByName(u"Patient Labels")->GetKey());
+}
+
+
+// In the picker a double click on a folder closes or opens it, kept with
+// the folder in the file while the Layouts menu's order stays; the search
+// lists layouts flat with their paths, and the folder pop-up narrows the
+// list to one folder.
+TEST_F(ManageLayoutsTest, ThePickerFoldsSearchesAndNarrowsToAFolder)
+{
+    const auto name = [this](uint32_t key) {
+        auto layout = m_fu->GetLayoutCatalog().GetLayout(key);
+        return layout ? layout->GetName().ToUTF8() : "?";
+    };
+    const Vireo::HBAbstractKey orderKey = Vireo::KLayoutDefs + Vireo::KDescription;
+    const Rows before = tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name);
+    const auto pick = [&](const std::function<void(NSWindow&)>& action) {
+        NSModalAnswers::push({ 2, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  action(*w);
+                              } });
+        uint32_t key = 0;
+        EXPECT_EQ(LayoutPickerManager::PickLayout(File(), nullptr, key), 2);
+    };
+    const auto column = [](NSWindow& w, size_t index) {
+        auto& list = *NSDynamicCast<NSTableView>(tn::test::DialogControl(w, kList));
+        Rows out;
+        for (NSInteger r = 0; r < list.numberOfRows() && index < list.tableColumns().size(); ++r)
+            out.push_back(NSDynamicCast<NSString>(
+                list.dataSource()->tableViewObjectValueForTableColumnRow(list, list.tableColumns()[index].get(), r).get())
+                              ->UTF8String());
+        return out;
+    };
+    pick([&](NSWindow& w) {
+        tn::test::DialogPickRow(w, kList, "Reports");
+        auto& list = *NSDynamicCast<NSTableView>(tn::test::DialogControl(w, kList));
+        list.clickRowColumn(list.selectedRow(), 0, 2);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList),
+            (Rows { "Patient Form", "Lists", "Patient List", "Appointments", "Therapists", "Invoice", "Reports" }));
+    });
+    Rows closed = before;
+    ASSERT_NE(std::find(closed.begin(), closed.end(), "[Reports"), closed.end());
+    std::replace(closed.begin(), closed.end(), std::string("[Reports"), std::string("[Reports+"));
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), closed);
+    EXPECT_EQ(Stored(), kPraxis) << "what the Layouts menu shows stays";
+
+    ASSERT_FALSE(m_fu->LoadSolution());
+    pick([&](NSWindow& w) {
+        EXPECT_EQ(tn::test::DialogListRows(w, kList).size(), 7u) << "still closed";
+        auto& search = *NSDynamicCast<NSTextField>(tn::test::DialogControl(w, TNCatalogTreeController::kSearchTag));
+        search.selectText();
+        search.insertText(u"patient");
+        EXPECT_EQ(tn::test::DialogListRows(w, kList),
+            (Rows { "Patient Form", "Patient List", "Appointments by Patient", "Patient Labels" }));
+        EXPECT_EQ(column(w, 2),
+            (Rows { "/Patient Form", "/Lists/Patient List", "/Reports/Appointments by Patient", "/Reports/Patient Labels" }));
+        search.selectText();
+        search.insertText(u"");
+        auto& folders = *NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(w, TNCatalogTreeController::kFolderMenuTag));
+        ASSERT_EQ(folders.numberOfItems(), 3);
+        ASSERT_NE(folders.itemAtIndex(1), nullptr);
+        EXPECT_EQ(folders.itemAtIndex(1)->title, "Lists");
+        tn::test::DialogChoose(w, TNCatalogTreeController::kFolderMenuTag, 1);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Lists", "Patient List", "Appointments" }));
+        // A double click opens Reports again.
+        tn::test::DialogChoose(w, TNCatalogTreeController::kFolderMenuTag, 0);
+        tn::test::DialogPickRow(w, kList, "Reports");
+        auto& list = *NSDynamicCast<NSTableView>(tn::test::DialogControl(w, kList));
+        list.clickRowColumn(list.selectedRow(), 0, 2);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList).size(), kPraxis.size());
+    });
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), before);
 }
 
 }

@@ -32,9 +32,17 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNScriptCatalog.h"
+#include "framework/XRegistry.h"
+#include "StoredCatalogOrder.h"
+#include "Stratum/DBAuthFileCatalog.h"
+#include "Stratum/HBAbstractKey.h"
+#include "schema/LayoutCatalogTree.h"
+#include "Trellis/TNLayoutCatalog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -49,7 +57,7 @@ constexpr NSInteger kList = TNCatalogTreeController::kOutlineTag;
 
 TNCatalogOrder::Entry E(TNCatalogOrder::EntryKind kind, uint32_t key = 0, const char16_t* name = u"")
 {
-    return { kind, key, Vireo::unistring(name), false };
+    return { kind, key, Vireo::unistring(name), false, false };
 }
 
 std::string Row(const CatalogTree::Node& node)
@@ -489,7 +497,7 @@ protected:
     }
     static std::string Selected(NSWindow& w, const SimplePicker& picker)
     {
-        const NSInteger row = picker.currentRow();
+        const NSInteger row = picker.listRow(picker.currentRow());
         if (row < 0)
             return "(none)";
         const std::string shown = tn::test::DialogListRows(w, kList)[size_t(row)];
@@ -802,4 +810,386 @@ TEST_F(ScriptPickerTest, TheExtendedPickerHidesTheManageButtonsWhenAsked)
     EXPECT_EQ(hidden, (std::vector<bool> { true, true, true, true }));
 }
 
+}
+
+namespace {
+
+// The rows the list shows, indented as it shows them.
+std::vector<std::string> Shown(const CatalogTree& tree)
+{
+    std::vector<std::string> rows;
+    for (size_t row : tree.GetShownRows()) {
+        const CatalogTree::Node& node = tree.GetNodes()[row];
+        rows.push_back(std::string(size_t(tree.GetShownDepth(row)) * 2, ' ')
+            + (node.type == CatalogTree::kFolder ? "[" + node.name.ToUTF8() + "]"
+                                                 : node.type == CatalogTree::kSeparator ? "-" : node.name.ToUTF8()));
+    }
+    return rows;
+}
+
+}
+
+// Puts the file's own scripts that the order leaves out at its end, so the
+// file's solution reads back whole; their keys.
+std::vector<uint32_t> KeepFileScripts(Vireo::TNScriptCatalog& scripts)
+{
+    std::vector<uint32_t> added;
+    for (uint32_t key = 1; key < scripts.GetNextKey(); ++key)
+        if (scripts.GetScript(key) && scripts.GetOrder().IndexOf(key) < 0) {
+            scripts.GetOrder().AppendMember(key);
+            added.push_back(key);
+        }
+    return added;
+}
+
+// The search finds names holding the text as plain text whatever its case
+// and length, separators by "-"; folders are not listed themselves, but
+// with their matches when the tree lists matches under their folders. The
+// folder filter shows one folder with what its open folders hold.
+TEST_F(ScriptPickerTest, TheTreeSearchesAndFiltersByFolder)
+{
+    Vireo::TNScriptCatalog& scripts = m_fu->GetScriptCatalog();
+    for (const char16_t* name : { u"Report 1", u"a%b", u"x*y\\z/w" }) {
+        auto script = Vireo::MakeRefCounted<Vireo::TNScript>();
+        script->SetName(name);
+        ASSERT_FALSE(scripts.AddScript(script));
+        m_keys.push_back(script->GetKey());
+    }
+    // Reports [Alpha, Report 1, Inner [Beta]], -, Gamma, a%b, x*y\z/w
+    scripts.GetOrder().SetEntries({ E(TNCatalogOrder::kFolder, 0, u"Reports"), E(TNCatalogOrder::kMember, m_keys[0]),
+        E(TNCatalogOrder::kMember, m_keys[3]), E(TNCatalogOrder::kFolder, 0, u"Inner"),
+        E(TNCatalogOrder::kMember, m_keys[1]), E(TNCatalogOrder::kEndFolder), E(TNCatalogOrder::kEndFolder),
+        E(TNCatalogOrder::kSeparator), E(TNCatalogOrder::kMember, m_keys[2]), E(TNCatalogOrder::kMember, m_keys[4]),
+        E(TNCatalogOrder::kMember, m_keys[5]) });
+    const std::string longText(300, 'a');
+    const struct {
+        std::u16string search;
+        bool includeParent;
+        const char* folder;
+        std::vector<std::string> shown;
+    } cases[] = {
+        { u"", false, nullptr,
+            { "[Reports]", "  Alpha", "  Report 1", "  [Inner]", "    Beta", "-", "Gamma", "a%b", "x*y\\z/w" } },
+        { u"REP", false, nullptr, { "Report 1" } },
+        { u"rep", true, nullptr, { "[Reports]", "  Report 1" } },
+        { u"ETA", true, nullptr, { "[Reports]", "  [Inner]", "    Beta" } },
+        { u"a", false, "Reports", { "Alpha", "Beta" } },
+        { u"a", true, "Inner", { "[Reports]", "  [Inner]", "    Beta" } },
+        { u"", false, "Inner", { "[Inner]", "  Beta" } },
+        { u"", false, "Alpha", { "[Reports]", "  Alpha", "  Report 1", "  [Inner]", "    Beta", "-", "Gamma", "a%b",
+                                   "x*y\\z/w" } },
+        { u"-", false, nullptr, { "-" } },
+        { u"%", false, nullptr, { "a%b" } },
+        { u"*", false, nullptr, { "x*y\\z/w" } },
+        { u"\\", false, nullptr, { "x*y\\z/w" } },
+        { u"/", false, nullptr, { "x*y\\z/w" } },
+        { u"_", false, nullptr, {} },
+        { std::u16string(longText.begin(), longText.end()), false, nullptr, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Vireo::unistring(c.search).ToUTF8().substr(0, 20) + (c.folder ? std::string(" in ") + c.folder : ""));
+        ScriptCatalogTree tree(&scripts);
+        tree.RebuildTree();
+        tree.SetShouldIncludeParent(c.includeParent);
+        int folder = -1;
+        for (size_t row = 0; row < tree.GetNodes().size(); ++row)
+            if (c.folder && tree.GetNodes()[row].name.ToUTF8() == c.folder)
+                folder = int(row);
+        tree.SetGroupFilter(folder);
+        tree.SetSearchFilter(c.search);
+        EXPECT_EQ(tree.GetSearchFilter(), Vireo::unistring(c.search).Lowercase());
+        EXPECT_EQ(Shown(tree), c.shown);
+        // Lifting both filters shows the whole tree again.
+        tree.SetSearchFilter(u"");
+        tree.SetGroupFilter(-1);
+        EXPECT_FALSE(tree.IsFiltered());
+        EXPECT_EQ(tree.GetShownRows().size(), tree.GetNodes().size());
+    }
+    ScriptCatalogTree tree(&scripts);
+    tree.RebuildTree();
+    EXPECT_EQ(tree.GetPath(size_t(tree.GetRow(m_keys[1]))), Vireo::unistring(u"/Reports/Inner/Beta"));
+    EXPECT_EQ(tree.GetPath(size_t(tree.GetRow(m_keys[2]))), Vireo::unistring(u"/Gamma"));
+
+    // The filter folder follows a rebuild; once deleted it lifts the filter.
+    tree.SetGroupFilter(3);
+    ASSERT_EQ(tree.GetNodes()[3].name, Vireo::unistring(u"Inner"));
+    std::vector<TNCatalogOrder::Entry> entries = scripts.GetOrder().Entries();
+    entries.insert(entries.begin(), E(TNCatalogOrder::kSeparator));
+    scripts.GetOrder().SetEntries(entries);
+    tree.RebuildTree();
+    EXPECT_EQ(tree.GetGroupFilter(), 4);
+    EXPECT_EQ(Shown(tree), (std::vector<std::string> { "[Inner]", "  Beta" }));
+    entries.erase(entries.begin() + 4);
+    entries.erase(entries.begin() + 5);
+    scripts.GetOrder().SetEntries(entries);
+    tree.RebuildTree();
+    EXPECT_EQ(tree.GetGroupFilter(), -1);
+    EXPECT_FALSE(tree.IsFiltered());
+}
+
+// Layout folders keep their closed state with their entry in the file: a
+// closed folder hides what it holds, the state is read again after the
+// file's solution is, and the folder stays in the Layouts menu's order.
+TEST_F(ScriptPickerTest, ALayoutFolderKeepsItsStateInTheFile)
+{
+    KeepFileScripts(m_fu->GetScriptCatalog());
+    Vireo::TNLayoutCatalog& layouts = m_fu->GetLayoutCatalog();
+    const std::vector<uint32_t> keys = layouts.GetOrder().MemberKeys();
+    ASSERT_GE(keys.size(), 3u);
+    std::vector<TNCatalogOrder::Entry> entries { E(TNCatalogOrder::kMember, keys[0]),
+        E(TNCatalogOrder::kFolder, 0, u"Reports"), E(TNCatalogOrder::kMember, keys[1]),
+        E(TNCatalogOrder::kEndFolder) };
+    for (size_t i = 2; i < keys.size(); ++i)
+        entries.push_back(E(TNCatalogOrder::kMember, keys[i]));
+    layouts.GetOrder().SetEntries(entries);
+    const auto name = [&layouts](uint32_t key) {
+        auto layout = layouts.GetLayout(key);
+        return layout ? layout->GetName().ToUTF8() : "?";
+    };
+    LayoutCatalogTree tree(m_fu);
+    tree.RebuildTree();
+    const size_t folder = 1;
+    ASSERT_EQ(tree.GetNodes()[folder].type, CatalogTree::kFolder);
+    EXPECT_TRUE(tree.IsExpanded(folder)) << "a folder stored before its state opens";
+    const size_t all = tree.GetShownRows().size();
+    ASSERT_FALSE(tree.SetExpanded(folder, false));
+    EXPECT_FALSE(tree.IsExpanded(folder));
+    EXPECT_EQ(tree.GetShownRows().size(), all - 1) << "what the folder holds is hidden";
+    std::vector<std::string> expected { name(keys[0]), "[Reports+", name(keys[1]), "]" };
+    for (size_t i = 2; i < keys.size(); ++i)
+        expected.push_back(name(keys[i]));
+    const Vireo::HBAbstractKey orderKey = Vireo::KLayoutDefs + Vireo::KDescription;
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), expected);
+
+    ASSERT_FALSE(m_fu->LoadSolution());
+    LayoutCatalogTree again(m_fu);
+    again.RebuildTree();
+    EXPECT_FALSE(again.IsExpanded(folder));
+    EXPECT_TRUE(m_fu->GetLayoutCatalog().GetOrder().IsWellFormed());
+    // Opening it again clears the stored bit.
+    ASSERT_FALSE(again.SetExpanded(folder, true));
+    expected[1] = "[Reports";
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), expected);
+}
+
+// The script pickers keep folder states in the preferences under the
+// file's id: the first tree of a file writes its open folders and the
+// marker; a folder closed there is closed in the next picker, and opening
+// the folders of the selection opens it.
+TEST_F(ScriptPickerTest, ScriptFoldersKeepTheirStateInThePreferences)
+{
+    const auto reports = [](const CatalogTree& tree) {
+        for (size_t row = 0; row < tree.GetNodes().size(); ++row)
+            if (tree.GetNodes()[row].name == Vireo::unistring(u"Reports"))
+                return row;
+        return size_t(0);
+    };
+    std::u16string section;
+    {
+        ScriptCatalogTree tree(*m_fu);
+        tree.RebuildTree();
+        EXPECT_TRUE(tree.IsExpanded(reports(tree)));
+        ASSERT_FALSE(tree.SetExpanded(reports(tree), false));
+        EXPECT_EQ(Shown(tree), (std::vector<std::string> { "[Reports]", "-", "Gamma" }));
+    }
+    // A second reader of the preferences finds the marker and the state.
+    XRegistry registry;
+    Vireo::DBAuthFileCatalog auth(m_fu->GetHBFile());
+    Vireo::DBAuthFileCatalog::UUID id {};
+    ASSERT_TRUE(auth.GetUUID(id)) << "the file got its id";
+    static const char kHex[] = "0123456789ABCDEF";
+    for (uint8_t b : id)
+        section += std::u16string { char16_t(kHex[b >> 4]), char16_t(kHex[b & 0xF]) };
+    Vireo::unistring marker;
+    EXPECT_TRUE(registry.Read(section, u"Marker", marker));
+    EXPECT_EQ(marker, Vireo::unistring(u"Marker"));
+    int32_t state = -1;
+    EXPECT_TRUE(registry.Read(section + u"\\ScriptPicker", u"/Reports", state, -1));
+    EXPECT_EQ(state, 0);
+    EXPECT_TRUE(registry.Read(section + u"\\ScriptPicker", u"/Reports/Inner", state, -1));
+    EXPECT_EQ(state, 1) << "open folders were written the first time";
+
+    ScriptCatalogTree next(*m_fu);
+    next.RebuildTree();
+    EXPECT_FALSE(next.IsExpanded(reports(next)));
+    next.SetSelectedKeys({ m_keys[1] });
+    next.OpenFoldersToShowSelection();
+    EXPECT_EQ(Shown(next), (std::vector<std::string> { "[Reports]", "  Alpha", "  [Inner]", "    Beta", "-", "Gamma" }));
+    EXPECT_TRUE(registry.Read(section + u"\\ScriptPicker", u"/Reports", state, -1));
+    EXPECT_EQ(state, 1);
+}
+
+// Scripts move into folders, before other nodes and to the end, stored in
+// the file's order; a folder moves neither into itself nor into what it
+// holds. A duplicate follows its source with its steps and a copy name.
+TEST_F(ScriptPickerTest, ScriptsMoveAndDuplicateInTheFile)
+{
+    Vireo::TNScriptCatalog& scripts = m_fu->GetScriptCatalog();
+    scripts.GetScript(m_keys[2])->GetSteps().push_back(TNScriptStep {});
+    scripts.GetScript(m_keys[2])->GetSteps().back().id = 89;
+    const std::vector<uint32_t> fileOwn = KeepFileScripts(scripts);
+    ASSERT_FALSE(m_fu->SaveSolution());
+    const auto name = [this, &fileOwn](uint32_t key) {
+        auto script = m_fu->GetScriptCatalog().GetScript(key);
+        if (std::find(fileOwn.begin(), fileOwn.end(), key) != fileOwn.end())
+            return std::string();
+        return script ? script->GetName().ToUTF8() : "?";
+    };
+    const Vireo::HBAbstractKey orderKey = Vireo::KScriptDefs + Vireo::KDescription;
+    ScriptCatalogTree tree(*m_fu);
+    tree.RebuildTree();
+    const auto row = [&tree](const char16_t* n) {
+        for (size_t r = 0; r < tree.GetNodes().size(); ++r)
+            if (tree.GetNodes()[r].name == Vireo::unistring(n))
+                return int(r);
+        return -1;
+    };
+    Vireo::Error error;
+    // Into itself, into what it holds, into a script: refused, nothing stored.
+    EXPECT_TRUE(tree.MoveNodes({ size_t(row(u"Reports")) }, row(u"Reports"), true, error).empty());
+    EXPECT_TRUE(tree.MoveNodes({ size_t(row(u"Reports")) }, row(u"Inner"), true, error).empty());
+    EXPECT_TRUE(tree.MoveNodes({ size_t(row(u"Reports")) }, row(u"Beta"), false, error).empty());
+    EXPECT_TRUE(tree.MoveNodes({ size_t(row(u"Alpha")) }, row(u"Gamma"), true, error).empty());
+    EXPECT_FALSE(error);
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
+        (std::vector<std::string> { "[Reports", "Alpha", "[Inner", "Beta", "]", "]", "-", "Gamma" }));
+
+    const std::vector<size_t> moved = tree.MoveNodes({ size_t(row(u"Gamma")), size_t(row(u"Alpha")) }, row(u"Inner"), true, error);
+    ASSERT_FALSE(error);
+    std::vector<std::string> movedNames;
+    for (size_t r : moved)
+        movedNames.push_back(tree.GetNodes()[r].name.ToUTF8());
+    EXPECT_EQ(movedNames, (std::vector<std::string> { "Alpha", "Gamma" }));
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
+        (std::vector<std::string> { "[Reports", "[Inner", "Beta", "Alpha", "Gamma", "]", "]", "-" }));
+    ASSERT_FALSE(tree.MoveNodes({ size_t(row(u"Inner")) }, int(tree.GetNodes().size()), false, error).empty());
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
+        (std::vector<std::string> { "[Reports", "]", "-", "[Inner", "Beta", "Alpha", "Gamma", "]" }));
+
+    const std::vector<size_t> copies = tree.DuplicateNodes({ size_t(row(u"Gamma")) }, error);
+    ASSERT_FALSE(error);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(tree.GetNodes()[copies[0]].name, Vireo::unistring(u"Gamma Copy"));
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
+        (std::vector<std::string> { "[Reports", "]", "-", "[Inner", "Beta", "Alpha", "Gamma", "Gamma Copy", "]" }));
+    ASSERT_FALSE(m_fu->LoadSolution());
+    auto copy = m_fu->GetScriptCatalog().FindScriptByName(u"Gamma Copy");
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetSteps().size(), 1u);
+    EXPECT_EQ(copy->GetSteps()[0].id, 89);
+    EXPECT_NE(copy->GetKey(), m_keys[2]);
+
+    // A folder is copied with what it holds; every script takes a new name.
+    ScriptCatalogTree reread(*m_fu);
+    reread.RebuildTree();
+    int inner = -1;
+    for (size_t r = 0; r < reread.GetNodes().size(); ++r)
+        if (reread.GetNodes()[r].name == Vireo::unistring(u"Inner"))
+            inner = int(r);
+    ASSERT_EQ(reread.DuplicateNodes({ size_t(inner) }, error).size(), 1u);
+    ASSERT_FALSE(error);
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name),
+        (std::vector<std::string> { "[Reports", "]", "-", "[Inner", "Beta", "Alpha", "Gamma", "Gamma Copy", "]",
+            "[Inner Copy", "Beta Copy", "Alpha Copy", "Gamma Copy 2", "Gamma Copy Copy", "]" }));
+}
+
+// In the picker a double click opens or closes a folder, and the next
+// picker finds it as left; rows dragged onto a folder go into it, a folder
+// never into what it holds; Duplicate puts the copy after its source and
+// selects it; the search field lists matches under their folders, taking
+// every character as itself. All of it is stored in the file.
+TEST_F(ScriptPickerManageTest, ThePickerFoldsDragsDuplicatesAndSearches)
+{
+    const auto list = [](NSWindow& w) -> NSTableView& { return *NSDynamicCast<NSTableView>(tn::test::DialogControl(w, kList)); };
+    const auto rowOf = [](NSWindow& w, const std::string& name) {
+        const std::vector<std::string> rows = tn::test::DialogListRows(w, kList);
+        return NSInteger(std::find(rows.begin(), rows.end(), name) - rows.begin());
+    };
+    const std::string sep = CatalogTree::SeparatorText().ToUTF8();
+    using Rows = std::vector<std::string>;
+    Manage([&](NSWindow& w, SimplePicker& picker) {
+        EXPECT_FALSE(Button(w, SimplePicker::kDuplicateTag).isEnabled());
+        EXPECT_TRUE(list(w).dragRowsToRow({ rowOf(w, "Gamma") }, rowOf(w, "Inner"), NSTableViewDropOn));
+        EXPECT_EQ(Selected(w, picker), "Gamma");
+        EXPECT_FALSE(list(w).dragRowsToRow({ rowOf(w, "Reports") }, rowOf(w, "Beta"), NSTableViewDropAbove))
+            << "a folder into what it holds";
+        EXPECT_FALSE(list(w).dragRowsToRow({ rowOf(w, "Reports") }, rowOf(w, "Reports"), NSTableViewDropOn));
+        EXPECT_FALSE(list(w).dragRowsToRow({ rowOf(w, "Alpha") }, rowOf(w, "Beta"), NSTableViewDropOn)) << "onto a script";
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Reports", "Alpha", "Inner", "Beta", "Gamma", sep }));
+
+        tn::test::DialogPickRow(w, kList, "Gamma");
+        EXPECT_TRUE(Button(w, SimplePicker::kDuplicateTag).isEnabled());
+        CocoaPerformClick(&Button(w, SimplePicker::kDuplicateTag));
+        EXPECT_EQ(Selected(w, picker), "Gamma Copy");
+        EXPECT_EQ(tn::test::DialogListRows(w, kList),
+            (Rows { "Reports", "Alpha", "Inner", "Beta", "Gamma", "Gamma Copy", sep }));
+
+        auto& search = *NSDynamicCast<NSTextField>(tn::test::DialogControl(w, SimplePicker::kSearchTag));
+        const struct {
+            const char* typed;
+            Rows shown;
+        } searches[] = {
+            { "GAMMA", { "Reports", "Inner", "Gamma", "Gamma Copy" } },
+            { "alp", { "Reports", "Alpha" } },
+            { "%", {} },
+            { "*", {} },
+            { "\\", {} },
+            { "/", {} },
+            { "-", { sep } },
+            { "", { "Reports", "Alpha", "Inner", "Beta", "Gamma", "Gamma Copy", sep } },
+        };
+        for (const auto& c : searches) {
+            search.selectText();
+            search.insertText(u"");
+            Type(search, c.typed);
+            EXPECT_EQ(tn::test::DialogListRows(w, kList), c.shown) << c.typed;
+        }
+        // While searching each row shows its path beside it.
+        search.selectText();
+        Type(search, "gamma");
+        ASSERT_EQ(list(w).tableColumns().size(), 2u);
+        Rows paths;
+        for (NSInteger r = 0; r < list(w).numberOfRows(); ++r)
+            paths.push_back(NSDynamicCast<NSString>(list(w).dataSource()
+                    ->tableViewObjectValueForTableColumnRow(list(w), list(w).tableColumns()[1].get(), r).get())->UTF8String());
+        EXPECT_EQ(paths, (Rows { "/Reports", "/Reports/Inner", "/Reports/Inner/Gamma", "/Reports/Inner/Gamma Copy" }));
+        // The folder pop-up narrows the list to a folder, the search too.
+        auto& folders = *NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(w, SimplePicker::kFolderMenuTag));
+        ASSERT_EQ(folders.numberOfItems(), 3);
+        tn::test::DialogChoose(w, SimplePicker::kFolderMenuTag, 2);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Reports", "Inner", "Gamma", "Gamma Copy" }));
+        search.selectText();
+        search.insertText(u"");
+        EXPECT_EQ(list(w).tableColumns().size(), 1u);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Inner", "Beta", "Gamma", "Gamma Copy" }));
+        EXPECT_EQ(tn::test::DialogChosen(w, SimplePicker::kFolderMenuTag), 2);
+        tn::test::DialogChoose(w, SimplePicker::kFolderMenuTag, 0);
+        search.selectText();
+        Type(search, std::string(300, 'q').c_str());
+        EXPECT_TRUE(tn::test::DialogListRows(w, kList).empty());
+        search.selectText();
+        search.insertText(u"");
+        EXPECT_EQ(tn::test::DialogListRows(w, kList).size(), 7u);
+
+        list(w).clickRowColumn(rowOf(w, "Inner"), 0, 2);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Reports", "Alpha", "Inner", sep }));
+        EXPECT_EQ(Selected(w, picker), "Inner");
+    });
+    Manage([&](NSWindow& w, SimplePicker&) {
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), (Rows { "Reports", "Alpha", "Inner", sep })) << "as it was left";
+    });
+    // The current script is shown: its folders open.
+    NSModalAnswers::push({ 2, 0, [&](NSWindow* w) {
+                              ASSERT_NE(w, nullptr);
+                              EXPECT_EQ(tn::test::DialogListRows(*w, kList).size(), 7u);
+                              EXPECT_EQ(Selected(*w, *NSDynamicCast<SimplePicker>(w->windowController())), "Beta");
+                          } });
+    Vireo::TNScript::Key current = m_keys[1];
+    EXPECT_FALSE(ScriptPickerManager::PickScript(File(), current));
+    const auto name = [this](uint32_t key) {
+        auto script = m_fu->GetScriptCatalog().GetScript(key);
+        return script ? script->GetName().ToUTF8() : "?";
+    };
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), Vireo::KScriptDefs + Vireo::KDescription, name),
+        (Rows { "[Reports", "Alpha", "[Inner", "Beta", "Gamma", "Gamma Copy", "]", "]", "-" }));
 }

@@ -65,11 +65,11 @@ protected:
     const Vireo::TNFileUser* GetTreeFile() const override { return m_file; }
     bool IsOwnCatalog(const Vireo::HBAbstractKey& catalog) const override;
 
+    Vireo::Error StoreFolderCollapsed(size_t entry, bool collapsed) override;
+
 private:
     // Stores the catalogue; on an error puts the kept one back.
     Vireo::Error Store(const Vireo::TNLayoutCatalog& kept);
-    // The rows of the nodes of a block placed at an entry, by their starts in it.
-    std::vector<size_t> RowsOfBlock(size_t at, const std::vector<size_t>& starts) const;
 
     Vireo::TNFileUser* m_file;
     std::function<bool(uint32_t)> m_filter;

@@ -20,7 +20,9 @@ class ScriptCatalogTree : public CatalogTree {
 public:
     // The catalogue outlives the tree; null gives an empty tree.
     explicit ScriptCatalogTree(const Vireo::TNScriptCatalog* catalog) : m_catalog(catalog) {}
-    // The tree of the file's own catalogue, with its edits.
+    // The tree of the file's own catalogue, with its edits. Its folders'
+    // states are the file's in the script pickers, kept in the preferences;
+    // searches list matches under their folders.
     explicit ScriptCatalogTree(Vireo::TNFileUser& file);
     const Vireo::TNScriptCatalog* GetCatalog() const { return m_catalog; }
 
@@ -35,6 +37,13 @@ public:
     // Asks, then deletes the nodes with what folders hold. False when
     // nothing was deleted.
     bool RemoveNodes(const std::vector<size_t>& rows, Vireo::Error& error);
+    // Moves the nodes as CatalogTree::MovedEntries tells. The moved nodes'
+    // rows; none when nothing moved (a folder into itself, or the file refused).
+    std::vector<size_t> MoveNodes(const std::vector<size_t>& rows, int target, bool into, Vireo::Error& error);
+    // Copies the nodes, with what folders hold, right after the last of
+    // them. Script names stay unique: every copy takes a copy name, folders
+    // too; separators stay. The rows of the copies; none on an error.
+    std::vector<size_t> DuplicateNodes(const std::vector<size_t>& rows, Vireo::Error& error);
     // Stores the file's catalogue as it is now, or puts the kept one back.
     Vireo::Error Store(const Vireo::TNScriptCatalog& kept);
 
@@ -43,6 +52,7 @@ protected:
     Vireo::unistring GetMemberName(uint32_t key) const override;
     const Vireo::TNFileUser* GetTreeFile() const override { return m_file; }
     bool IsOwnCatalog(const Vireo::HBAbstractKey& catalog) const override;
+    Vireo::Error StoreFolderCollapsed(size_t entry, bool collapsed) override;
 
 private:
     const Vireo::TNScriptCatalog* m_catalog;

@@ -3,21 +3,29 @@
 #include "cocoa/TNDialogControllerMac.h"
 
 #include "AppKit/NSTableView.h"
+#include "AppKit/NSTextFieldDelegate.h"
+#include "Plinth/unistring.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CatalogTree;
+class NSControl;
 
 // The window controller of a catalogue's folder tree in a list: one row a
 // node, folders in bold with what they hold indented below them,
 // separators as lines. The list is the window's view tagged kOutlineTag.
+// Where it follows folder states the list shows what the tree shows
+// (open folders, a search's matches) and its rows are mapped to the
+// tree's; elsewhere list rows are tree rows.
 class TNCatalogTreeController : public TNDialogControllerMac, public NSTableViewDataSource,
                                 public NSTableViewDelegate {
     NS_DECLARE_CLASS(TNCatalogTreeController)
 public:
     static constexpr NSInteger kOutlineTag = 100;
+    // Where it follows folder states: the search field and the folder pop-up.
+    static constexpr NSInteger kSearchTag = 130, kFolderMenuTag = 131;
     static constexpr double kIndentPerLevel = 16;
 
     // The tree stays its model's; null empties the list.
@@ -32,6 +40,21 @@ public:
     void setSelectedKeys(const std::vector<uint32_t>& keys);
     // Reloads the list and selects the tree's selection in it.
     void refreshUI();
+    // The tree's row of a list row, -1 for none; and back.
+    int treeRow(NSInteger listRow) const;
+    NSInteger listRow(int treeRow) const;
+    // Opens a closed folder, closes an open one; shows the error.
+    void toggleFolder(int treeRow);
+    // Searches the tree's names (empty ends it); while searching the list
+    // has a second column with each row's path.
+    void setSearchText(const Vireo::unistring& text);
+    static constexpr const char* kPathColumnID = "path";
+    // The path column's title.
+    virtual std::string pathColumnTitle() const { return {}; }
+    // The folder pop-up's first item.
+    virtual std::string allFoldersTitle() const { return {}; }
+    // The folder pop-up: the whole tree, or one folder with what it holds.
+    void onFolderMenu(NSObject* sender);
     virtual void disconnectFromModel();
 
     NSInteger numberOfRowsInTableView(NSTableView&) override;
@@ -42,12 +65,34 @@ public:
     void tableViewSelectionDidChange(NSTableView&) override;
 
 protected:
+    // Whether the list shows the tree's open folders and searches only.
+    virtual bool followsFolderStates() const { return false; }
+    // The search text changed.
+    virtual void searchDidChange() {}
     // The list's selection changed (not while the list is being refilled).
     virtual void outlineViewSelectionDidChange() {}
     // Return presses OK (tag 1) or else Cancel (tag 2).
     void setOKIsDefault(bool ok);
 
 private:
+    // Hears the search field.
+    class SearchListener : public NSTextFieldDelegate {
+    public:
+        explicit SearchListener(TNCatalogTreeController& owner) : m_owner(owner) {}
+        void controlTextDidChange(NSTextField& field) override;
+
+    private:
+        TNCatalogTreeController& m_owner;
+    };
+    NSControl* taggedControl(NSInteger tag) const;
+    // Fills the folder pop-up from the tree.
+    void rebuildFolderMenu();
+
+    SearchListener m_search { *this };
+    // The tree rows of the folder pop-up's items after the first.
+    std::vector<size_t> m_folderItems;
+    // The columns' widths before the path column came.
+    std::vector<double> m_savedWidths;
     CatalogTree* m_tree = nullptr;
     bool m_refreshing = false;
 };

@@ -7,7 +7,9 @@ class LayoutPickerModel;
 
 // The layout picker: the file's layouts in their folders with their table
 // occurrences, OK and Cancel. OK (and a double click) takes the selected
-// layout; the default button is OK while a layout is selected, else Cancel.
+// layout; a double click on a folder opens or closes it. The search field
+// and the folder pop-up narrow the list. The default button is OK while a
+// layout is selected, else Cancel.
 class TNLayoutPickerControllerMac : public TNCatalogTreeController {
     NS_DECLARE_CLASS(TNLayoutPickerControllerMac)
 public:
@@ -21,11 +23,16 @@ public:
     bool isSeparatorNode(const CatalogTree::Node& node) const;
     int currentRow() const { return m_currentRow; }
     void OnOKAction(NSObject* sender);
+    void onDoubleClick(NSObject* sender);
+    std::string pathColumnTitle() const override;
+    std::string allFoldersTitle() const override;
 
     NSRef<NSObject> tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn*, NSInteger) override;
 
 protected:
+    bool followsFolderStates() const override { return true; }
     void outlineViewSelectionDidChange() override;
+    void searchDidChange() override { updateDefaultButton(); }
 
 private:
     void updateDefaultButton();

@@ -3,6 +3,7 @@
 #include "schema/TNCatalogTreeController.h"
 
 #include <memory>
+#include <vector>
 
 class NSControl;
 class ScriptPickerModel;
@@ -11,11 +12,17 @@ class ScriptPickerModel;
 // OK (and a double click) takes the selected script; the default button
 // is OK while a script is selected, else Cancel. New makes a script (from
 // its menu one with the default window's steps), Edit renames a folder,
-// Delete deletes the selection. It owns its model.
+// Delete deletes the selection, Duplicate copies it after itself; rows are
+// dragged into place. A double click on a folder opens or closes it; the
+// search field above the list finds scripts by name (with their paths
+// beside them) and the folder pop-up narrows it to a folder. It owns its
+// model.
 class TNScriptPickerControllerMac : public TNCatalogTreeController {
     NS_DECLARE_CLASS(TNScriptPickerControllerMac)
 public:
-    static constexpr NSInteger kNewTag = 120, kNewMenuTag = 121, kEditTag = 122, kDeleteTag = 124;
+    static constexpr NSInteger kNewTag = 120, kNewMenuTag = 121, kEditTag = 122, kDeleteTag = 124,
+                               kDuplicateTag = 125;
+    static constexpr const char* kDraggedType = "ScriptPickerOutlineViewPboardType";
     // The New menu's items, by position.
     enum NewKind : int { kNewScript = 1, kNewDefaultScript = 2 };
     TNScriptPickerControllerMac();
@@ -44,8 +51,18 @@ public:
     void onNewMenu(NSObject* sender);
     void onEditButton(NSObject* sender);
     void onDeleteButton(NSObject* sender);
+    void onDuplicateButton(NSObject* sender);
+    std::string pathColumnTitle() const override;
+    std::string allFoldersTitle() const override;
+
+    bool tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet&, NSPasteboard&) override;
+    NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView&, NSDraggingInfo&, NSInteger,
+        NSTableViewDropOperation) override;
+    bool tableViewAcceptDropRowDropOperation(NSTableView&, NSDraggingInfo&, NSInteger, NSTableViewDropOperation) override;
 
 protected:
+    bool followsFolderStates() const override { return true; }
+    void searchDidChange() override { updateDefaultButton(); }
     void outlineViewSelectionDidChange() override;
     void updateDefaultButton();
     void setCurrentRow(int row) { m_currentRow = row; }
@@ -61,4 +78,7 @@ protected:
 private:
     std::unique_ptr<ScriptPickerModel> m_model;
     int m_currentRow = -1;
+    // The tree rows of a drag under way.
+    std::vector<size_t> m_dragged;
+
 };
