@@ -4,6 +4,7 @@
 // stopped host is reported in both and both come back when it returns.
 // Everything is read from outside: windows through the X server, alerts
 // by their text, what was committed from the server itself.
+#include "MenuChoice.h"
 #include "ProgramLaunch.h"
 #include "ScreenshotRegion.h"
 #include "StratumFixture.h"
@@ -203,7 +204,7 @@ public:
         const std::string& password)
     {
         // File is the second title of the menu bar, Open Remote the fourth
-        // row of its menu (rows 25 points high).
+        // row of its menu (rows 25 points high), under Open.
         const std::string id = std::to_string(primary);
         unsigned long menu = 0;
         const auto shownMenu = [&] {
@@ -222,8 +223,14 @@ public:
             return WaitFor(shownMenu, 3);
         });
         m_step = "the File menu";
-        if (!menu || !xdotool({ "mousemove", "--window", std::to_string(menu), "80", "87", "click", "1" }))
+        if (!menu)
             return 0;
+        const std::string chosen = ChooseMenuRow(m_display, menu, 87, 62, Shot(m_name + "FileMenu.png"),
+            [&](unsigned long w, const std::string& png) { return shoot(w, png); }, [&] { return !running(); }, 80);
+        if (!chosen.empty()) {
+            m_step = "File > Open Remote: " + chosen;
+            return 0;
+        }
         m_step = "the Open Remote dialog";
         const unsigned long dialog = waitForWindow("Open Remote File");
         // The Network File Path field's row (a dialog has no menu bar);
