@@ -266,24 +266,27 @@ public:
                })
             || !xdotool({ "windowfocus", "--sync", std::to_string(dialog), "key", "Return" }))
             return 0;
-        // The certificate alert: always trust it for this host, and connect.
+        // The certificate alert (no menu bar above it): always trust it for
+        // this host (the box at 28 by 134), and connect (395 by 175).
         m_step = "the certificate alert";
         const unsigned long alert = waitForAlert("could not be verified", { primary, dialog }, "Certificate.png");
         // The box shows it is ticked before Connect is clicked; a click whose
         // tool failed is given again, one that came is never doubled (it
         // would take the tick off).
         const auto box = [&](const std::function<bool(const std::string&)>& condition, double seconds = kWait) {
-            return waitForPixels(alert, 15, 132, 30, 36, "CertificateBox.png", condition, seconds);
+            return waitForPixels(alert, 15, 122, 30, 24, "CertificateBox.png", condition, seconds);
         };
         const std::string unticked = alert ? box([](const std::string&) { return true; }) : std::string();
+        m_step = "the certificate alert's box to show ticked";
         if (unticked.empty()
             || !WaitFor([&] {
                    return xdotool({ "windowraise", std::to_string(alert), "mousemove", "--window",
-                              std::to_string(alert), "28", "160", "click", "1" })
+                              std::to_string(alert), "28", "134", "click", "1" })
                        || !running();
                })
             || box([&](const std::string& now) { return now != unticked; }).empty())
             return 0;
+        m_step = "Connect to close the certificate alert";
         const auto alertShown = [&] {
             for (const auto& [id, title] : windows())
                 if (id == alert)
@@ -294,7 +297,7 @@ public:
                 if (!alertShown() || !running())
                     return true;
                 xdotool({ "windowraise", std::to_string(alert), "mousemove", "--window", std::to_string(alert), "395",
-                    "188", "click", "1" });
+                    "175", "click", "1" });
                 return WaitFor([&] { return !alertShown(); }, 30);
             }))
             return 0;

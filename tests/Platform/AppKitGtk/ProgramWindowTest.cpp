@@ -1451,9 +1451,7 @@ int WindowHeight(unsigned long window, const XServer& server)
 // record gutter at its left; the bottom bar takes the window's bottom 15
 // points at the left: the zoom level (0..30), zoom out (30..46), zoom in
 // (46..62).
-// Disabled: beside a full test run the header after the scroll differs from
-// the one before in a few pixels; alone and under stress-ng it passes.
-TEST_F(ProgramWindowTest, DISABLED_TheListsHeaderStaysWhileItsRowsScrollAndTheBottomBarZooms)
+TEST_F(ProgramWindowTest, TheListsHeaderStaysWhileItsRowsScrollAndTheBottomBarZooms)
 {
     start();
     unsigned long window = waitForWindow();
@@ -1474,10 +1472,13 @@ TEST_F(ProgramWindowTest, DISABLED_TheListsHeaderStaysWhileItsRowsScrollAndTheBo
     ASSERT_FALSE(waitForRegion(window, 10, rowsTop, 380, 48, [](const std::string& p) { return LongestDarkRun(p, 380) > 0; })
                      .empty())
         << "waiting on the list's rows";
-    const std::string headerBefore = waitForSettledRegion(window, 10, headerTop, 380, 30);
-    ASSERT_FALSE(headerBefore.empty()) << "the header does not come to rest";
-    const std::string rowsBefore = waitForSettledRegion(window, 10, rowsTop, 380, 48);
-    ASSERT_FALSE(rowsBefore.empty()) << "the rows do not come to rest";
+    // The header and the rows at rest together, from one shot.
+    const std::string list = waitForSettledRegion(window, 10, headerTop, 380, 30 + 48);
+    ASSERT_FALSE(list.empty()) << "the list does not come to rest";
+    const std::string headerBefore = list.substr(0, size_t(30) * 380 * 4), rowsBefore = list.substr(headerBefore.size());
+    // The shot at rest, for the record.
+    const std::string atRest = Screenshot("ChromeListAtRest.png");
+    std::filesystem::copy_file(m_dir / "region.png", atRest, std::filesystem::copy_options::overwrite_existing);
 
     // The wheel over the rows scrolls them up; the header stays as it was.
     ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "200", std::to_string(rowsTop + 30), "click", "--repeat", "3", "4" }));
@@ -1488,13 +1489,13 @@ TEST_F(ProgramWindowTest, DISABLED_TheListsHeaderStaysWhileItsRowsScrollAndTheBo
     // window has come to rest (one shot may catch it while it is redrawn).
     EXPECT_FALSE(waitForRegion(window, 10, headerTop, 380, 30, [&](const std::string& now) { return now == headerBefore; })
                      .empty())
-        << "the header moved with the rows";
-    const std::string after = Screenshot("ChromeListScrolled.png");
-    ASSERT_TRUE(shoot(window, after));
-    EXPECT_GT(LongestDarkRun(Region(after, 0, height - 15, 30, 15), 30), 0) << "no zoom level in the bottom bar";
+        << "the header moved with the rows (at rest before: " << atRest << ", after: ChromeListScrolled.png)";
+    RunToEnd({ "import", "-window", id, Screenshot("ChromeListScrolled.png") }, m_server.display());
+    const std::string level
+        = waitForRegion(window, 0, height - 15, 30, 15, [](const std::string& p) { return LongestDarkRun(p, 30) > 0; });
+    ASSERT_FALSE(level.empty()) << "no zoom level in the bottom bar";
 
     // Zoom in changes the level shown.
-    const std::string level = Region(after, 0, height - 15, 30, 15);
     ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "54", std::to_string(height - 7), "click", "1" }));
     EXPECT_FALSE(waitForRegion(window, 0, height - 15, 30, 15, [&](const std::string& now) { return now != level; }).empty())
         << "zoom in does not change the level";
