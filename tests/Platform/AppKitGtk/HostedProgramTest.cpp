@@ -359,8 +359,11 @@ int ProgramSessions(const TestHost& host, const std::string& database)
     return std::atoi(out.c_str());
 }
 
-// Disabled: since dialogs lost their menu bar the first program's File menu
-// opens upwards and the Open Remote click does not always take.
+// Disabled until it has passed ten runs in a row beside a loaded machine:
+// Open Remote is now chosen once it shows highlighted and the certificate
+// alert is clicked where it is drawn without a menu bar; it has passed once
+// so, beside a loaded machine. Its shots are files of fixed names, so two
+// runs at once read each other's.
 TEST(HostedProgramTest, DISABLED_TwoProgramsShareTheHostedPrimaryFileAndComeBackAfterTheHostStops)
 {
     // The server speaks TLS with a throw-away authority the programs do not
