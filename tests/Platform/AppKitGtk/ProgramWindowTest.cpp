@@ -340,17 +340,24 @@ protected:
     }
 
     // Clicks the menu bar's title at x; the menu's window once it shows, 0
-    // when none comes while the program runs.
+    // when none comes while the program runs. A bar the program builds anew
+    // (its titles changed) has no titles in place until it is laid out
+    // again: a click that opened nothing is given again, while no menu shows.
     unsigned long openMenu(unsigned long window, int x)
     {
-        if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), "12", "click", "1" }))
-            return 0;
         unsigned long menu = 0;
         WaitUntil(
             [&] {
-                const std::vector<unsigned long> others = otherWindows(window);
-                if (!others.empty())
-                    menu = others.front();
+                if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), "12", "click", "1" }))
+                    return true;
+                WaitUntil(
+                    [&] {
+                        const std::vector<unsigned long> others = otherWindows(window);
+                        if (!others.empty())
+                            menu = others.front();
+                        return menu || m_child->poll();
+                    },
+                    10);
                 return menu || m_child->poll();
             },
             60);
@@ -1391,13 +1398,13 @@ TEST_F(ProgramWindowTest, ImportRecordsFromTheFileMenuStoresTheChosenFilesRecord
     };
     // File is the second title of the menu bar; Import Records the
     // twenty-second row of its menu (rows are 25 points high, separators 1).
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), "132", "12", "click", "1" }));
-    const unsigned long fileMenu = newWindow({});
+    const unsigned long fileMenu = openMenu(window, 132);
     ASSERT_NE(fileMenu, 0ul) << "the File menu does not open";
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(fileMenu), "80", "517" }));
     const unsigned long importMenu = newWindow({ fileMenu });
     ASSERT_NE(importMenu, 0ul) << "Import Records shows no submenu";
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(importMenu), "60", "12", "click", "1" }));
+    // Its first item, above Import from ODBC Source.
+    ASSERT_EQ(chooseFromMenu(importMenu, 12, 37), "") << "File > Import Records > Import Records";
 
     unsigned long chooser = waitForTitled("Open");
     ASSERT_NE(chooser, 0ul) << "no chooser";
