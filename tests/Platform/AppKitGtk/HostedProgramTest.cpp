@@ -359,11 +359,13 @@ int ProgramSessions(const TestHost& host, const std::string& database)
     return std::atoi(out.c_str());
 }
 
-// Disabled until it has passed ten runs in a row beside a loaded machine:
-// Open Remote is now chosen once it shows highlighted and the certificate
-// alert is clicked where it is drawn without a menu bar; it has passed once
-// so, beside a loaded machine. Its shots are files of fixed names, so two
-// runs at once read each other's.
+// Disabled until it passes ten runs in a row beside a loaded machine. Open
+// Remote is now chosen once it shows highlighted and the certificate alert
+// is clicked where it is drawn without a menu bar: it then passed three runs
+// of four beside stress-ng; the fourth failed at the Cancel click of "Record
+// in use", whose window was gone when the click came (its count-down tries
+// again). Its shots are files of fixed names: two runs at once read each
+// other's.
 TEST(HostedProgramTest, DISABLED_TwoProgramsShareTheHostedPrimaryFileAndComeBackAfterTheHostStops)
 {
     // The server speaks TLS with a throw-away authority the programs do not
