@@ -275,3 +275,42 @@ void GTKMENU_Build(GtkWidget* shell, const NSMenu& menu, NSMenuItem** choice)
             &DeleteActivation, GConnectFlags(0));
     }
 }
+
+bool GTKMENU_Refill(GtkWidget* bar, const NSMenu& menu)
+{
+    GList* children = gtk_container_get_children(GTK_CONTAINER(bar));
+    const auto& items = menu.itemArray();
+    bool alike = !items.empty() && g_list_length(children) == items.size();
+    size_t i = 0;
+    for (GList* c = children; c && alike; c = c->next, ++i) {
+        const NSMenuItem& item = *items[i];
+        NSMenu* sub = item.submenu();
+        const char* label = GTK_IS_MENU_ITEM(c->data) ? gtk_menu_item_get_label(GTK_MENU_ITEM(c->data)) : nullptr;
+        alike = sub && !item.view() && !item.isSeparatorItem() && label
+            && (item.title().empty() ? sub->title() : item.title()) == label;
+    }
+    i = 0;
+    for (GList* c = alike ? children : nullptr; c; c = c->next, ++i) {
+        const NSMenuItem& item = *items[i];
+        GtkMenuItem* entry = GTK_MENU_ITEM(c->data);
+        // The former menu goes with its items (and what they hold of the
+        // program's); held meanwhile, as detaching it may let it go already.
+        GtkWidget* former = gtk_menu_item_get_submenu(entry);
+        if (former)
+            g_object_ref(former);
+        GtkWidget* submenu = gtk_menu_new();
+        GTKMENU_Build(submenu, *item.submenu());
+        // A menu shows its items, not itself.
+        gtk_widget_show_all(submenu);
+        gtk_menu_item_set_submenu(entry, submenu);
+        if (former) {
+            gtk_widget_destroy(former);
+            g_object_unref(former);
+        }
+        gtk_widget_set_sensitive(GTK_WIDGET(entry), item.isEnabled());
+        if (item.titleAttributes())
+            ApplyTitleFaces(GTK_WIDGET(entry), *item.titleAttributes());
+    }
+    g_list_free(children);
+    return alike;
+}

@@ -316,6 +316,8 @@ void GtkPresentedWindow::syncMenuBar(NSMenu* menu)
     }
     m_menuSyncPending = false;
     m_menuSignature = signature;
+    if (menu && GTKMENU_Refill(m_menuBar, *menu))
+        return;
     GList* children = gtk_container_get_children(GTK_CONTAINER(m_menuBar));
     for (GList* c = children; c; c = c->next)
         gtk_widget_destroy(GTK_WIDGET(c->data));

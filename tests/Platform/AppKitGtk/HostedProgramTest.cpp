@@ -4,6 +4,7 @@
 // stopped host is reported in both and both come back when it returns.
 // Everything is read from outside: windows through the X server, alerts
 // by their text, what was committed from the server itself.
+#include "MenuChoice.h"
 #include "ProgramLaunch.h"
 #include "ScreenshotRegion.h"
 #include "StratumFixture.h"
@@ -203,7 +204,7 @@ public:
         const std::string& password)
     {
         // File is the second title of the menu bar, Open Remote the fourth
-        // row of its menu (rows 25 points high).
+        // row of its menu (rows 25 points high), under Open.
         const std::string id = std::to_string(primary);
         unsigned long menu = 0;
         const auto shownMenu = [&] {
@@ -222,8 +223,14 @@ public:
             return WaitFor(shownMenu, 3);
         });
         m_step = "the File menu";
-        if (!menu || !xdotool({ "mousemove", "--window", std::to_string(menu), "80", "87", "click", "1" }))
+        if (!menu)
             return 0;
+        const std::string chosen = ChooseMenuRow(m_display, menu, 87, 62, Shot(m_name + "FileMenu.png"),
+            [&](unsigned long w, const std::string& png) { return shoot(w, png); }, [&] { return !running(); }, 80);
+        if (!chosen.empty()) {
+            m_step = "File > Open Remote: " + chosen;
+            return 0;
+        }
         m_step = "the Open Remote dialog";
         const unsigned long dialog = waitForWindow("Open Remote File");
         // The Network File Path field's row (a dialog has no menu bar);
@@ -259,24 +266,27 @@ public:
                })
             || !xdotool({ "windowfocus", "--sync", std::to_string(dialog), "key", "Return" }))
             return 0;
-        // The certificate alert: always trust it for this host, and connect.
+        // The certificate alert (no menu bar above it): always trust it for
+        // this host (the box at 28 by 134), and connect (395 by 175).
         m_step = "the certificate alert";
         const unsigned long alert = waitForAlert("could not be verified", { primary, dialog }, "Certificate.png");
         // The box shows it is ticked before Connect is clicked; a click whose
         // tool failed is given again, one that came is never doubled (it
         // would take the tick off).
         const auto box = [&](const std::function<bool(const std::string&)>& condition, double seconds = kWait) {
-            return waitForPixels(alert, 15, 132, 30, 36, "CertificateBox.png", condition, seconds);
+            return waitForPixels(alert, 15, 122, 30, 24, "CertificateBox.png", condition, seconds);
         };
         const std::string unticked = alert ? box([](const std::string&) { return true; }) : std::string();
+        m_step = "the certificate alert's box to show ticked";
         if (unticked.empty()
             || !WaitFor([&] {
                    return xdotool({ "windowraise", std::to_string(alert), "mousemove", "--window",
-                              std::to_string(alert), "28", "160", "click", "1" })
+                              std::to_string(alert), "28", "134", "click", "1" })
                        || !running();
                })
             || box([&](const std::string& now) { return now != unticked; }).empty())
             return 0;
+        m_step = "Connect to close the certificate alert";
         const auto alertShown = [&] {
             for (const auto& [id, title] : windows())
                 if (id == alert)
@@ -287,7 +297,7 @@ public:
                 if (!alertShown() || !running())
                     return true;
                 xdotool({ "windowraise", std::to_string(alert), "mousemove", "--window", std::to_string(alert), "395",
-                    "188", "click", "1" });
+                    "175", "click", "1" });
                 return WaitFor([&] { return !alertShown(); }, 30);
             }))
             return 0;
@@ -349,8 +359,13 @@ int ProgramSessions(const TestHost& host, const std::string& database)
     return std::atoi(out.c_str());
 }
 
-// Disabled: since dialogs lost their menu bar the first program's File menu
-// opens upwards and the Open Remote click does not always take.
+// Disabled until it passes ten runs in a row beside a loaded machine. Open
+// Remote is now chosen once it shows highlighted and the certificate alert
+// is clicked where it is drawn without a menu bar: it then passed three runs
+// of four beside stress-ng; the fourth failed at the Cancel click of "Record
+// in use", whose window was gone when the click came (its count-down tries
+// again). Its shots are files of fixed names: two runs at once read each
+// other's.
 TEST(HostedProgramTest, DISABLED_TwoProgramsShareTheHostedPrimaryFileAndComeBackAfterTheHostStops)
 {
     // The server speaks TLS with a throw-away authority the programs do not

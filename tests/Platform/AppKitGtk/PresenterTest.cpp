@@ -448,12 +448,31 @@ TEST_F(PresenterTest, TheMainMenuIsEachWindowsMenuBarAndItsItemsSendTheirActions
     EXPECT_TRUE(runUntil([&] { return target->greetings == 1; }, 10));
     EXPECT_EQ(target->last, greet.get());
 
-    // The program enables the item: the menu bar follows at the next pass.
+    // The program enables the item: the menu bar follows at the next pass,
+    // keeping its title in place (a click on it as the menus change still
+    // finds it).
+    GtkWidget* title = FindMenuItem(bar, "File");
+    ASSERT_NE(title, nullptr);
+    static bool titleDestroyed;
+    titleDestroyed = false;
+    const gulong destroyed = g_signal_connect(title, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { titleDestroyed = true; }), nullptr);
     off->setEnabled(true);
     EXPECT_TRUE(runUntil([&] {
         GtkWidget* item = FindMenuItem(bar, "Not now");
         return item && gtk_widget_get_sensitive(item);
     }, 10));
+    EXPECT_FALSE(titleDestroyed) << "the bar's title is built anew for a change inside its menu";
+    if (!titleDestroyed) {
+        EXPECT_TRUE(gtk_widget_get_mapped(title));
+        g_signal_handler_disconnect(title, destroyed);
+    }
+    // A menu added is a bar of other titles: built anew, it shows both.
+    auto editItem = NSMake<NSMenuItem>("Edit", SEL(), "");
+    auto edit = NSMake<NSMenu>("Edit");
+    edit->addItem(NSMake<NSMenuItem>("Greet here", SEL("greet:"), ""));
+    editItem->setSubmenu(edit);
+    menu->addItem(editItem);
+    EXPECT_TRUE(runUntil([&] { return FindMenuItem(bar, "Edit") && FindMenuItem(bar, "Greet here") && FindMenuItem(bar, "Greet"); }, 10));
     // A check mark shows as one.
     off->setState(1);
     EXPECT_TRUE(runUntil([&] {

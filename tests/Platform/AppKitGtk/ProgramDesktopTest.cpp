@@ -1,6 +1,7 @@
 // The program on a private X server as a person meets it: its dialogs
 // closed by their frame, quitting, resizing, record keys. Every wait is on
 // a condition, with a limit of generous seconds.
+#include "MenuChoice.h"
 #include "ProgramLaunch.h"
 #include "ScreenshotRegion.h"
 #include "WindowCloseRequest.h"
@@ -204,16 +205,17 @@ protected:
         return id;
     }
 
-    // Clicks the menu bar's title at x, then the menu's item in the row
-    // (rows counted from 0); false when the menu does not open. A menu bar
-    // the program rebuilds just then closes the menu: the title is clicked
-    // again.
-    bool chooseMenuItem(unsigned long window, int x, int y)
+    // Clicks the menu bar's title at x, then chooses the menu's item in the
+    // row centred at y once it and the enabled row at otherY have shown
+    // highlighted; empty when the menu closed on the click, else the step
+    // that did not come. A menu bar the program rebuilds just then closes
+    // the menu: the title is clicked again.
+    std::string chooseMenuItem(unsigned long window, int x, int y, int otherY)
     {
         unsigned long menu = 0;
         for (int tries = 0; tries < 5 && !menu && !m_child->poll(); ++tries) {
             if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), "12", "click", "1" }))
-                return false;
+                return "the click on the menu bar";
             WaitFor([&] {
                 for (unsigned long id : visibleWindows())
                     if (id != window && geometry(id).height > 20)
@@ -221,7 +223,10 @@ protected:
                 return menu != 0 || m_child->poll();
             }, 10);
         }
-        return menu && xdotool({ "mousemove", "--window", std::to_string(menu), "30", std::to_string(y), "click", "1" });
+        if (!menu)
+            return "the menu to open";
+        return ChooseMenuRow(m_server.display(), menu, y, otherY, (m_dir / "menu.png").string(),
+            [&](unsigned long w, const std::string& shot) { return shoot(w, shot); }, [&] { return m_child->poll(); });
     }
 
     bool closeByFrame(unsigned long window) { return RequestWindowClose(m_server.display(), window); }
@@ -278,21 +283,21 @@ TEST_F(ProgramDesktopTest, AboutClosedByItsFrameOrByEscapeLeavesTheProgramUsable
 {
     const unsigned long window = startAndWait("DesktopAbout.png");
     ASSERT_NE(window, 0ul) << "no window of the primary file";
-    ASSERT_TRUE(chooseMenuItem(window, 40, kAboutItem));
+    ASSERT_EQ(chooseMenuItem(window, 40, kAboutItem, kPreferencesItem), "") << "the application menu's About";
     unsigned long about = waitForTitled("About");
     ASSERT_NE(about, 0ul) << "About does not open";
     ASSERT_TRUE(closeByFrame(about));
     EXPECT_TRUE(WaitFor([&] { return titled("About") == 0; })) << "About stays after its frame closes it";
 
     // Preferences opens: About's modal run has ended. Its frame closes it too.
-    ASSERT_TRUE(chooseMenuItem(window, 40, kPreferencesItem));
+    ASSERT_EQ(chooseMenuItem(window, 40, kPreferencesItem, kAboutItem), "") << "the application menu's Preferences";
     const unsigned long preferences = waitForTitled("Preferences");
     ASSERT_NE(preferences, 0ul) << "Preferences does not open after About";
     ASSERT_TRUE(closeByFrame(preferences));
     EXPECT_TRUE(WaitFor([&] { return titled("Preferences") == 0; })) << "Preferences stays after its frame closes it";
 
     // A second About opens, and Escape closes it.
-    ASSERT_TRUE(chooseMenuItem(window, 40, kAboutItem));
+    ASSERT_EQ(chooseMenuItem(window, 40, kAboutItem, kPreferencesItem), "") << "the application menu's About";
     about = waitForTitled("About");
     ASSERT_NE(about, 0ul) << "a second About does not open";
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(about), "key", "Escape" }));
@@ -312,11 +317,14 @@ TEST_F(ProgramDesktopTest, QuittingSavesAndExitsWithStatusZero)
     struct Way {
         const char* name;
         const char* value;
-        std::function<bool(unsigned long)> quit;
+        // Empty once the way is taken, else the step that did not come.
+        std::function<std::string(unsigned long)> quit;
     };
     const Way ways[] = {
-        { "Ctrl+Q", "Quitkey", [&](unsigned long w) { return xdotool({ "windowfocus", "--sync", std::to_string(w), "key", "ctrl+q" }); } },
-        { "menu", "Quitmenu", [&](unsigned long w) { return chooseMenuItem(w, 40, kQuitItem); } },
+        { "Ctrl+Q", "Quitkey", [&](unsigned long w) {
+             return xdotool({ "windowfocus", "--sync", std::to_string(w), "key", "ctrl+q" }) ? "" : "the key";
+         } },
+        { "menu", "Quitmenu", [&](unsigned long w) { return chooseMenuItem(w, 40, kQuitItem, kPreferencesItem); } },
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -326,7 +334,7 @@ TEST_F(ProgramDesktopTest, QuittingSavesAndExitsWithStatusZero)
         ASSERT_NE(window, 0ul) << "no window of the primary file";
         ASSERT_TRUE(typeLastName(window, way.value));
         ASSERT_NE(waitForStored(way.value).find(way.value), std::string::npos);
-        ASSERT_TRUE(way.quit(window));
+        ASSERT_EQ(way.quit(window), "");
         ASSERT_TRUE(waitForExit(120)) << "the program does not end";
         EXPECT_EQ(m_child->exitStatus(), 0);
         std::string dump;

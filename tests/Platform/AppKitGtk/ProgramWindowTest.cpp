@@ -1,5 +1,6 @@
 // The program itself on a private X server, with the presenter chosen by
 // the setting, started over a copy of its primary file.
+#include "MenuChoice.h"
 #include "OldLayoutFile.h"
 #include "ProgramLaunch.h"
 #include "ScreenshotRegion.h"
@@ -339,21 +340,47 @@ protected:
     }
 
     // Clicks the menu bar's title at x; the menu's window once it shows, 0
-    // when none comes while the program runs.
+    // when none comes while the program runs. A bar the program builds anew
+    // (its titles changed) has no titles in place until it is laid out
+    // again: a click that opened nothing is given again, while no menu shows.
     unsigned long openMenu(unsigned long window, int x)
     {
-        if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), "12", "click", "1" }))
-            return 0;
         unsigned long menu = 0;
         WaitUntil(
             [&] {
-                const std::vector<unsigned long> others = otherWindows(window);
-                if (!others.empty())
-                    menu = others.front();
+                if (!xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(x), "12", "click", "1" }))
+                    return true;
+                WaitUntil(
+                    [&] {
+                        const std::vector<unsigned long> others = otherWindows(window);
+                        if (!others.empty())
+                            menu = others.front();
+                        return menu || m_child->poll();
+                    },
+                    10);
                 return menu || m_child->poll();
             },
             60);
         return menu;
+    }
+
+    // The open menu's item in the row centred at y, chosen once it and the
+    // enabled row at otherY have shown highlighted under the pointer; empty
+    // when the menu closed on the click, else the step that did not come.
+    std::string chooseFromMenu(unsigned long menu, int y, int otherY)
+    {
+        return ChooseMenuRow(m_server.display(), menu, y, otherY, (m_dir / "menu.png").string(),
+            [&](unsigned long w, const std::string& shot) { return shoot(w, shot); }, [&] { return m_child->poll(); });
+    }
+
+    // Screenshots of the window until the condition holds of one; false
+    // when it never does while the program runs (a hang guard only).
+    bool waitForShot(unsigned long window, const std::function<bool(const std::string&)>& condition)
+    {
+        const std::string shot = (m_dir / "step.png").string();
+        bool held = false;
+        WaitUntil([&] { return m_child->poll() || (held = shoot(window, shot) && condition(shot)); }, 120, 0.05);
+        return held;
     }
 
     // The program's visible window of that title, 0 when there is none.
@@ -1371,13 +1398,13 @@ TEST_F(ProgramWindowTest, ImportRecordsFromTheFileMenuStoresTheChosenFilesRecord
     };
     // File is the second title of the menu bar; Import Records the
     // twenty-second row of its menu (rows are 25 points high, separators 1).
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), "132", "12", "click", "1" }));
-    const unsigned long fileMenu = newWindow({});
+    const unsigned long fileMenu = openMenu(window, 132);
     ASSERT_NE(fileMenu, 0ul) << "the File menu does not open";
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(fileMenu), "80", "517" }));
     const unsigned long importMenu = newWindow({ fileMenu });
     ASSERT_NE(importMenu, 0ul) << "Import Records shows no submenu";
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(importMenu), "60", "12", "click", "1" }));
+    // Its first item, above Import from ODBC Source.
+    ASSERT_EQ(chooseFromMenu(importMenu, 12, 37), "") << "File > Import Records > Import Records";
 
     unsigned long chooser = waitForTitled("Open");
     ASSERT_NE(chooser, 0ul) << "no chooser";
@@ -1431,41 +1458,51 @@ int WindowHeight(unsigned long window, const XServer& server)
 // record gutter at its left; the bottom bar takes the window's bottom 15
 // points at the left: the zoom level (0..30), zoom out (30..46), zoom in
 // (46..62).
-// Disabled: beside a full test run the header after the scroll differs from
-// the one before in a few pixels; alone and under stress-ng it passes.
-TEST_F(ProgramWindowTest, DISABLED_TheListsHeaderStaysWhileItsRowsScrollAndTheBottomBarZooms)
+TEST_F(ProgramWindowTest, TheListsHeaderStaysWhileItsRowsScrollAndTheBottomBarZooms)
 {
     start();
     unsigned long window = waitForWindow();
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     ASSERT_TRUE(waitForContent(window, Screenshot("ChromeList.png")));
     const std::string id = std::to_string(window);
-    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+2" }));
     const int height = WindowHeight(window, m_server);
     ASSERT_GT(height, kMenuBarHeight + kTopArea + 30 + 2 * 24);
     const int headerTop = kMenuBarHeight + kTopArea;
     const int rowsTop = headerTop + 30;
-    auto header = [&](const std::string& shot) { return Region(shot, 10, headerTop, 380, 30); };
-    // The list is there once its rows show text.
+    const std::string form = waitForSettledRegion(window, 10, headerTop, 380, 30);
+    ASSERT_FALSE(form.empty()) << "the form does not come to rest";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+2" }));
+    // The list is there once the form's top has gone and its rows show text
+    // (the form's fields show text there too).
+    ASSERT_FALSE(waitForRegion(window, 10, headerTop, 380, 30, [&](const std::string& p) { return p != form; }).empty())
+        << "waiting on the list in place of the form";
     ASSERT_FALSE(waitForRegion(window, 10, rowsTop, 380, 48, [](const std::string& p) { return LongestDarkRun(p, 380) > 0; })
-                     .empty());
-    const std::string headerBefore = waitForSettledRegion(window, 10, headerTop, 380, 30);
-    ASSERT_FALSE(headerBefore.empty()) << "the header does not come to rest";
-    const std::string rowsBefore = waitForSettledRegion(window, 10, rowsTop, 380, 48);
-    ASSERT_FALSE(rowsBefore.empty()) << "the rows do not come to rest";
+                     .empty())
+        << "waiting on the list's rows";
+    // The header and the rows at rest together, from one shot.
+    const std::string list = waitForSettledRegion(window, 10, headerTop, 380, 30 + 48);
+    ASSERT_FALSE(list.empty()) << "the list does not come to rest";
+    const std::string headerBefore = list.substr(0, size_t(30) * 380 * 4), rowsBefore = list.substr(headerBefore.size());
+    // The shot at rest, for the record.
+    const std::string atRest = Screenshot("ChromeListAtRest.png");
+    std::filesystem::copy_file(m_dir / "region.png", atRest, std::filesystem::copy_options::overwrite_existing);
 
     // The wheel over the rows scrolls them up; the header stays as it was.
     ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "200", std::to_string(rowsTop + 30), "click", "--repeat", "3", "4" }));
     const std::string moved = waitForRegion(window, 10, rowsTop, 380, 48, [&](const std::string& now) { return now != rowsBefore; });
     ASSERT_FALSE(moved.empty()) << "the wheel does not scroll the rows";
     ASSERT_FALSE(waitForSettledRegion(window, 10, rowsTop, 380, 48).empty()) << "the rows do not come to rest";
-    const std::string after = Screenshot("ChromeListScrolled.png");
-    ASSERT_TRUE(shoot(window, after));
-    EXPECT_EQ(header(after), headerBefore) << "the header moved with the rows";
-    EXPECT_GT(LongestDarkRun(Region(after, 0, height - 15, 30, 15), 30), 0) << "no zoom level in the bottom bar";
+    // The header is drawn again with the rows: it shows as before once the
+    // window has come to rest (one shot may catch it while it is redrawn).
+    EXPECT_FALSE(waitForRegion(window, 10, headerTop, 380, 30, [&](const std::string& now) { return now == headerBefore; })
+                     .empty())
+        << "the header moved with the rows (at rest before: " << atRest << ", after: ChromeListScrolled.png)";
+    RunToEnd({ "import", "-window", id, Screenshot("ChromeListScrolled.png") }, m_server.display());
+    const std::string level
+        = waitForRegion(window, 0, height - 15, 30, 15, [](const std::string& p) { return LongestDarkRun(p, 30) > 0; });
+    ASSERT_FALSE(level.empty()) << "no zoom level in the bottom bar";
 
     // Zoom in changes the level shown.
-    const std::string level = Region(after, 0, height - 15, 30, 15);
     ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "54", std::to_string(height - 7), "click", "1" }));
     EXPECT_FALSE(waitForRegion(window, 0, height - 15, 30, 15, [&](const std::string& now) { return now != level; }).empty())
         << "zoom in does not change the level";
@@ -1514,12 +1551,10 @@ TEST_F(ProgramWindowTest, SortAscendingFromAColumnHeadersMenuSortsTheTable)
         60);
     ASSERT_NE(menu, 0ul) << "the column header's menu does not open";
     RunToEnd({ "import", "-window", "root", Screenshot("TableColumnMenuOpen.png") }, m_server.display());
+    // The rows of enabled items; Sort Descending is the second.
     const std::vector<std::pair<int, int>> items = InkRows(menuShot, 10, 200);
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "60",
-        std::to_string((items[0].first + items[0].second) / 2), "click", "1" }));
-    // A separate file: the menu's shot above is read for its items.
-    const std::string closingShot = (m_dir / "closing.png").string();
-    WaitUntil([&] { return !shoot(menu, closingShot) || m_child->poll(); }, 60);
+    ASSERT_EQ(chooseFromMenu(menu, (items[0].first + items[0].second) / 2, (items[1].first + items[1].second) / 2), "")
+        << "the column menu's Sort Ascending";
 
     // The rows in the order of the last names.
     const std::vector<std::string> sorted { "Becker", "Berger", "Braun", "Fischer", "Frank" };
@@ -1537,8 +1572,9 @@ TEST_F(ProgramWindowTest, SortAscendingFromAColumnHeadersMenuSortsTheTable)
 TEST_F(ProgramWindowTest, SortRecordsFromTheRecordsMenuSortsByTheTwoFieldsMovedOver)
 {
     // Dialog coordinates (a dialog has no menu bar): the field list's rows
-    // 18 points high from 67, the Move button at 275..365 by 132..159, the
-    // sort order's rows from 67 at 380..620, Sort at 575 by 531.
+    // 18 points high from 67 at 20..260, the Move button's label at 290..350
+    // by 138..152, the sort order's rows from 67 at 380..620, Sort's label at
+    // 550..600 by 524..538.
     constexpr int kFieldRowsTop = 67, kFieldRow = 18, kCarrierRow = 2, kLastNameRow = 3;
     constexpr int kMoveX = 320, kMoveY = 145, kSortX = 575, kSortY = 531;
     start();
@@ -1550,43 +1586,59 @@ TEST_F(ProgramWindowTest, SortRecordsFromTheRecordsMenuSortsByTheTwoFieldsMovedO
     ASSERT_FALSE(status.empty());
 
     // Records is the seventh title of the menu bar; Sort Records the
-    // nineteenth row of its menu (rows 25 points high, separators 1).
+    // nineteenth row of its menu (rows 25 points high, separators 1), Unsort
+    // the next.
     const unsigned long menu = openMenu(window, 389);
     ASSERT_NE(menu, 0ul) << "the Records menu does not open";
     RunToEnd({ "import", "-window", "root", Screenshot("RecordsMenu.png") }, m_server.display());
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "80", std::to_string(18 * 25 + 3 + 12), "click", "1" }));
+    const std::string chosen = chooseFromMenu(menu, 18 * 25 + 3 + 12, 19 * 25 + 3 + 12);
+    ASSERT_EQ(chosen, "") << "Records > Sort Records";
     const unsigned long dialog = waitForTitled("Sort Records");
     ASSERT_NE(dialog, 0ul) << "Sort Records shows no Sort dialog";
     const std::string shot = Screenshot("SortRecordsDialog.png");
-    ASSERT_TRUE(waitForContent(dialog, shot));
+    ASSERT_TRUE(waitForContent(dialog, shot)) << "the Sort dialog is not drawn";
     const std::string dlg = std::to_string(dialog);
 
-    // Each field is chosen, then moved; the sort order shows one more row each time.
-    const std::string empty = waitForRegion(dialog, 380, kFieldRowsTop, 240, 2 * kFieldRow, [](const std::string&) { return true; });
-    ASSERT_FALSE(empty.empty());
-    std::string order = empty;
+    // What the dialog shows: a selected row of either list, the lines of
+    // text in the sort order, and whether a button's label is drawn enabled.
+    auto rowSelected = [](const std::string& png, int left, int y) { return ShowsSelection(Region(png, left, y - 3, 60, 6)); };
+    auto orderLines = [&](const std::string& png) {
+        size_t lines = 0;
+        for (const auto& [top, bottom] : InkRows(png, 400, 560))
+            lines += top >= kFieldRowsTop && bottom < kFieldRowsTop + 3 * kFieldRow;
+        return lines;
+    };
+    auto enabled = [](const std::string& png, int x, int y) { return LongestDarkRun(Region(png, x - 30, y - 7, 60, 14), 60) > 0; };
+    auto middle = [&](int row) { return kFieldRowsTop + row * kFieldRow + kFieldRow / 2; };
+
+    // Each field is chosen and shows selected, with the sort order's rows
+    // left and Move enabled, before Move is clicked; the sort order then
+    // shows one more line.
+    size_t moved = 0;
     for (int row : { kCarrierRow, kLastNameRow }) {
         SCOPED_TRACE(row);
-        ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, "80", std::to_string(kFieldRowsTop + row * kFieldRow + kFieldRow / 2),
-            "click", "1" }));
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, "80", std::to_string(middle(row)), "click", "1" }));
+        ASSERT_TRUE(waitForShot(dialog, [&](const std::string& png) {
+            return rowSelected(png, 150, middle(row)) && !rowSelected(png, 520, middle(0)) && !rowSelected(png, 520, middle(1))
+                && enabled(png, kMoveX, kMoveY);
+        })) << "waiting on the field's row to show selected and Move enabled";
         ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, std::to_string(kMoveX), std::to_string(kMoveY), "click", "1" }));
-        const std::string before = order;
-        order = waitForRegion(dialog, 380, kFieldRowsTop, 240, 2 * kFieldRow,
-            [&](const std::string& now) { return now != before; });
-        ASSERT_FALSE(order.empty()) << "Move does not add the field to the sort order";
+        ++moved;
+        ASSERT_TRUE(waitForShot(dialog, [&](const std::string& png) { return orderLines(png) == moved; }))
+            << "waiting on the sort order to show " << moved << " fields after Move";
     }
     // Two lines of text in the sort order, one per field.
     const std::string orderShot = Screenshot("SortRecordsOrder.png");
     ASSERT_TRUE(shoot(dialog, orderShot));
-    size_t lines = 0;
-    for (const auto& [top, bottom] : InkRows(orderShot, 400, 560))
-        lines += top >= kFieldRowsTop && bottom < kFieldRowsTop + 3 * kFieldRow;
-    EXPECT_EQ(lines, 2u) << "the sort order does not show the two fields: " << orderShot;
+    EXPECT_EQ(orderLines(orderShot), 2u) << "the sort order does not show the two fields: " << orderShot;
+    ASSERT_TRUE(waitForShot(dialog, [&](const std::string& png) { return enabled(png, kSortX, kSortY); }))
+        << "waiting on Sort to show enabled";
     ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, std::to_string(kSortX), std::to_string(kSortY), "click", "1" }));
     WaitUntil([&] { return !titled("Sort Records") || m_child->poll(); }, 60);
-    EXPECT_EQ(titled("Sort Records"), 0ul) << "Sort does not close the dialog";
+    ASSERT_EQ(titled("Sort Records"), 0ul) << "waiting on Sort to close the dialog";
     // The status area says the found set is sorted now.
-    EXPECT_FALSE(waitForRegion(window, 0, 70, 260, 24, [&](const std::string& now) { return now != status; }).empty());
+    EXPECT_FALSE(waitForRegion(window, 0, 70, 260, 24, [&](const std::string& now) { return now != status; }).empty())
+        << "waiting on the status area to show the sorted found set";
     RunToEnd({ "import", "-window", id, Screenshot("SortRecordsSorted.png") }, m_server.display());
 
     // The Patient List as a table; its rows copied one by one.
@@ -1658,11 +1710,12 @@ TEST_F(ProgramWindowTest, AFieldDraggedInLayoutModeIsSavedAndShownThereInBrowseM
         [](const std::string&) { return true; });
     ASSERT_FALSE(field.empty());
 
-    // View is the fourth title of the menu bar; Layout Mode the third row of its menu.
+    // View is the fourth title of the menu bar; Layout Mode the third row
+    // of its menu, under Find Mode.
     const std::string browseBar = waitForRegion(window, 0, kMenuBarHeight, 760, 36, [](const std::string&) { return true; });
     const unsigned long menu = openMenu(window, 217);
     ASSERT_NE(menu, 0ul) << "the View menu does not open";
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "80", std::to_string(2 * 25 + 12), "click", "1" }));
+    ASSERT_EQ(chooseFromMenu(menu, 2 * 25 + 12, 25 + 12), "") << "View > Layout Mode";
     // The menu lying over the bar changes it too: the bar counts once the
     // menu has gone and it has come to rest.
     ASSERT_TRUE(WaitUntil([&] { return otherWindows(window).empty() || m_child->poll(); }, 60)) << "the menu stays";
@@ -1711,6 +1764,7 @@ TEST_F(ProgramWindowTest, AFieldDraggedInLayoutModeIsSavedAndShownThereInBrowseM
     ASSERT_TRUE(xdotool({ "mousemove", "--window", id, "705", "82", "click", "1" }));
     const unsigned long ask = waitForTitled("Save changes to the layout\\?");
     ASSERT_NE(ask, 0ul) << "leaving layout mode does not ask about the changes";
+    ASSERT_TRUE(waitForContent(ask, (m_dir / "ask.png").string())) << "waiting on the question to be drawn";
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(ask), "260", "63", "click", "1" }));
     // Browse mode draws the field where it was dragged to, as it was drawn
     // before, and the file holds the layout with the new place.

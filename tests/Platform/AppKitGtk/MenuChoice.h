@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ScreenshotRegion.h"
+#include "XServer.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tn::test {
+
+// Whether most of a region (as Region() returns it) shows a selection's
+// colour: a highlighted menu item or a selected list row, where the rest of
+// a menu or a list is grey or white.
+inline bool ShowsSelection(const std::string& pixels)
+{
+    size_t coloured = 0;
+    const size_t all = pixels.size() / 4;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const auto b = uint8_t(pixels[i]), r = uint8_t(pixels[i + 2]);
+        coloured += int(b) - int(r) > 40;
+    }
+    return all && coloured * 2 > all;
+}
+
+// The item of an open menu whose row is centred at y, chosen as a user
+// chooses it: the pointer rests on another enabled row (otherY) and then on
+// the item, each shown highlighted before the next step, then the click,
+// and the menu goes. A menu takes the release of a click as a choice once
+// the pointer has passed from one of its items to another; a click on the
+// first item the pointer came to can be taken as the end of the click that
+// opened the menu, and the menu stays. The shot is a file of the caller's;
+// shoot is false once the window is no longer shown, ended once the
+// program has ended. Empty when the menu closed on the click, else the step
+// that did not come.
+inline std::string ChooseMenuRow(const std::string& display, unsigned long menu, int y, int otherY,
+    const std::string& shot, const std::function<bool(unsigned long, const std::string&)>& shoot,
+    const std::function<bool()>& ended, int x = 60)
+{
+    const std::string id = std::to_string(menu);
+    auto highlighted = [&](int row) { return ShowsSelection(Region(shot, 2, row - 3, 16, 6)); };
+    auto rest = [&](int row, int other) {
+        // A move that came before the menu took the pointer is made again,
+        // a point aside.
+        int nudge = 0;
+        bool shown = false;
+        WaitUntil(
+            [&] {
+                if (ended())
+                    return true;
+                RunToEnd({ "xdotool", "mousemove", "--window", id, std::to_string(x + nudge++ % 2), std::to_string(row) },
+                    display);
+                shown = shoot(menu, shot) && highlighted(row) && !highlighted(other);
+                return shown;
+            },
+            60, 0.1);
+        return shown && !ended();
+    };
+    if (!rest(otherY, y))
+        return "the menu's row at " + std::to_string(otherY) + " to show highlighted under the pointer";
+    if (!rest(y, otherY))
+        return "the menu's item at " + std::to_string(y) + " to show highlighted under the pointer";
+    if (RunToEnd({ "xdotool", "click", "1" }, display) != 0)
+        return "the click on the menu's item at " + std::to_string(y);
+    if (!WaitUntil([&] { return ended() || !shoot(menu, shot); }, 60) || ended())
+        return "the menu to close after the click on its item at " + std::to_string(y);
+    return {};
+}
+
+}
