@@ -62,7 +62,8 @@ inline std::string ChooseMenuRow(const std::string& display, unsigned long menu,
         return "the menu's item at " + std::to_string(y) + " to show highlighted under the pointer";
     if (RunToEnd({ "xdotool", "click", "1" }, display) != 0)
         return "the click on the menu's item at " + std::to_string(y);
-    if (!WaitUntil([&] { return ended() || !shoot(menu, shot); }, 60) || ended())
+    // The program may end on the item (Quit): the caller looks at how.
+    if (!WaitUntil([&] { return ended() || !shoot(menu, shot); }, 60))
         return "the menu to close after the click on its item at " + std::to_string(y);
     return {};
 }
