@@ -23,7 +23,9 @@ TEST(RefCountedObjPtr, LastReferenceFreesOnceAcrossCopiesAndMoves)
         EXPECT_FALSE(b);
         EXPECT_EQ(c->RefCount(), 2);
         a = c;
-        a = a;
+        // Assigned to itself (through a second name, as code meets it).
+        const auto& same = a;
+        a = same;
         EXPECT_EQ(a->RefCount(), 2);
         c.reset();
         EXPECT_EQ(deaths, 0);

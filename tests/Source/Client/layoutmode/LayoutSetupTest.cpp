@@ -81,7 +81,7 @@ std::string LastAlertText()
 class LayoutSetupTest : public tn::test::LayoutModeTest {
 protected:
     Layout& L() { return *m_w->GetLayout(); }
-    void Setup(std::function<void(NSWindow&)> action)
+    void SetUpWith(std::function<void(NSWindow&)> action)
     {
         Answer(std::move(action));
         LAY_SetOptions(*m_w);
@@ -104,7 +104,7 @@ protected:
         const Layout before = L();
         const size_t steps = m_w->GetCommandManager().UndoCount();
         const bool modified = m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged);
-        Setup([&](NSWindow& w) {
+        SetUpWith([&](NSWindow& w) {
             action(w);
             EXPECT_EQ(NSApp->modalWindow(), &w) << "the sheet stays open";
             Press(DialogControl(w, 2));
@@ -131,7 +131,7 @@ TEST_F(LayoutSetupTest, EveryPageStoresIntoTheFlagWordAsOneUndoStepThatTheFileKe
     const double printable = m_w->GetPageGeometry().printableWidth;
 
     OneUndoStep([&] {
-        Setup([&](NSWindow& w) {
+        SetUpWith([&](NSWindow& w) {
             EXPECT_EQ(w.title(), Res(1016));
             EXPECT_EQ(Text(On(w, kGeneral, 100)), "Patient Form");
             for (NSInteger tag : { 101, 130, 133, 135, 136 })
@@ -206,7 +206,7 @@ TEST_F(LayoutSetupTest, TheMenuSetPopUpStoresTheChosenSet)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.choose) + (c.button == 1 ? " OK" : " Cancel"));
-        Setup([&](NSWindow& w) {
+        SetUpWith([&](NSWindow& w) {
             auto* popup = NSDynamicCast<NSPopUpButton>(On(w, kGeneral, 132));
             std::vector<std::string> items;
             NSInteger index = -1;
@@ -296,7 +296,7 @@ TEST_F(LayoutSetupTest, TheDefaultViewFollowsTheViewsLeftAvailable)
 
     // Only table view left, form the default: table is stored. The last
     // view cannot be taken away; checking table view opens its properties.
-    Setup([](NSWindow& w) {
+    SetUpWith([](NSWindow& w) {
         Press(On(w, kViews, 121));
         Press(On(w, kViews, 122));
         EXPECT_FALSE(NSDynamicCast<NSPopUpButton>(On(w, kViews, 128))->itemAtIndex(0)->enabled);
@@ -318,7 +318,7 @@ TEST_F(LayoutSetupTest, FixedMarginsSetTheColumnWidthAndWarnOfMarginsThePrinterC
     const auto atLeast = [](double points) { return 72 * ((int(std::lround(points)) + 71) / 72); };
     const int left = atLeast(d.left), right = atLeast(d.width), top = atLeast(d.top), bottom = atLeast(d.height);
 
-    Setup([&](NSWindow& w) {
+    SetUpWith([&](NSWindow& w) {
         Press(On(w, kPrinting, 104));
         SetText(On(w, kPrinting, 105), "4");
         Press(On(w, kPrinting, 107));
@@ -338,7 +338,7 @@ TEST_F(LayoutSetupTest, FixedMarginsSetTheColumnWidthAndWarnOfMarginsThePrinterC
 
     // A new left margin with the count unchanged asks before the width changes.
     const int wider = left + 72;
-    Setup([&](NSWindow& w) {
+    SetUpWith([&](NSWindow& w) {
         EXPECT_EQ(Text(On(w, kPrinting, 114)), inches(left));
         SetText(On(w, kPrinting, 114), inches(wider));
         AnswerAlert(NSAlertSecondButtonReturn);
@@ -352,7 +352,7 @@ TEST_F(LayoutSetupTest, FixedMarginsSetTheColumnWidthAndWarnOfMarginsThePrinterC
         int reports = 0;
         for (int run = 0; run < 2; ++run) {
             sAlert.ClearLastRequest();
-            Setup([&](NSWindow& w) {
+            SetUpWith([&](NSWindow& w) {
                 SetText(On(w, kPrinting, 114), "0.00");
                 if (run == 0)
                     AnswerAlert();
@@ -385,7 +385,7 @@ TEST_F(LayoutSetupTest, TableViewPropertiesShowAndStoreTheGridHeadersAndRowHeigh
 
     // From the Views page: a 0 word shows five options checked.
     OneUndoStep([&] {
-        Setup([&](NSWindow& sheet) {
+        SetUpWith([&](NSWindow& sheet) {
             Answer([](NSWindow& w) {
                 for (NSInteger tag : { 100, 101, 104, 105, 106 })
                     EXPECT_TRUE(IsChecked(DialogControl(w, tag))) << tag;
@@ -486,7 +486,7 @@ TEST_F(LayoutSetupTest, PrintColumnsShowInLayoutModeAndTheirHandleDragsTheColumn
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(layer->GetChildren().empty()) << "no columns asked for";
 
-    Setup([](NSWindow& w) {
+    SetUpWith([](NSWindow& w) {
         Press(On(w, kPrinting, 104));
         SetText(On(w, kPrinting, 105), "3");
         Press(DialogControl(w, 1));

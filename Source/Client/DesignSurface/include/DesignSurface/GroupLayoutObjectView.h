@@ -27,6 +27,7 @@ public:
     // Layout mode: the group's object takes the rectangle (in the layout's
     // coordinates) and its members' texts are laid out again; nothing with
     // skip set.
+    using LayoutObjectView::ResizeView;
     void ResizeView(const Vireo::CoordRect& rect, bool skip);
     // The group's badges, with those of enclosing groups whose badge corner
     // is the same point.

@@ -16,6 +16,7 @@ public:
     void LayoutComponentsIfNeeded(bool force) override;
     // A resize that crosses the opposite edge flips a line's slope; other
     // shapes only take the new frame.
+    using LayoutObjectView::ResizeView;
     void ResizeView(const Vireo::CoordRect& frame, bool flipHorizontally, bool flipVertically);
     std::unique_ptr<IImageCacheEntryDelegate> CreateCacheEntryDelegate() override;
     void InformSlideMgrOfShrinkability(DSDocSlideMgr& manager) override;

@@ -135,6 +135,7 @@ public:
     // Draws the colour out of the palette; returns when the drag ended.
     void startDragSessionWithColorEvent(const Vireo::TNStyle::Color& color, NSEvent& event);
     void draggingSessionEndedAtPointOperation(CGPoint point, NSDragOperation operation);
+    using NSView::dragImage;
     NSImage* dragImage() const { return m_dragImage.get(); }
     NSImage* dragColumnImage() const { return m_dragColumnImage.get(); }
 
