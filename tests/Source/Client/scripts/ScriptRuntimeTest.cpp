@@ -1863,9 +1863,10 @@ TEST_F(ShowCustomDialogTest, ARecordNumberStaysInItsRange)
                                 CSpecifyRecordNumberDlog::kWhatText, CSpecifyRecordNumberDlog::kRangeText }))
                 << "only the dialog's own controls";
             ASSERT_EQ(refusal.has_value(), !c.retyped.empty()) << "the refusal is answered";
-            if (refusal)
+            if (refusal) {
                 EXPECT_EQ(refusal->params[0].ToUTF8(),
                     "Please enter a value between 1 and " + std::to_string(maximum) + ".");
+            }
         }
         EXPECT_EQ(shownAfterRefusal, c.corrected ? std::to_string(count) : "");
     }
