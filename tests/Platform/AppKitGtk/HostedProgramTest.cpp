@@ -144,18 +144,6 @@ public:
         return out;
     }
 
-    // The window's read text once it holds the words (a window is drawn
-    // some time after it shows), or the last one read.
-    std::string waitForText(unsigned long window, const std::string& words, const std::string& shotName)
-    {
-        std::string t;
-        WaitFor([&] {
-            t = text(window, shotName);
-            return t.find(words) != std::string::npos || !running();
-        });
-        return t;
-    }
-
     // A window of the program titled as its alerts are, other than the
     // known ones, whose read text holds the words; 0 when none comes.
     unsigned long waitForAlert(const std::string& words, const std::vector<unsigned long>& known,
@@ -359,14 +347,7 @@ int ProgramSessions(const TestHost& host, const std::string& database)
     return std::atoi(out.c_str());
 }
 
-// Disabled until it passes ten runs in a row beside a loaded machine. Open
-// Remote is now chosen once it shows highlighted and the certificate alert
-// is clicked where it is drawn without a menu bar: it then passed three runs
-// of four beside stress-ng; the fourth failed at the Cancel click of "Record
-// in use", whose window was gone when the click came (its count-down tries
-// again). Its shots are files of fixed names: two runs at once read each
-// other's.
-TEST(HostedProgramTest, DISABLED_TwoProgramsShareTheHostedPrimaryFileAndComeBackAfterTheHostStops)
+TEST(HostedProgramTest, TwoProgramsShareTheHostedPrimaryFileAndComeBackAfterTheHostStops)
 {
     // The server speaks TLS with a throw-away authority the programs do not
     // know: each accepts its certificate through the certificate alert.
@@ -469,16 +450,27 @@ TEST(HostedProgramTest, DISABLED_TwoProgramsShareTheHostedPrimaryFileAndComeBack
     ASSERT_TRUE(a.xdotool({ "type", "--delay", "30", "y" }));
     const unsigned long locked = a.waitForWindow("Record in use");
     ASSERT_NE(locked, 0ul) << "the first program does not say that the record is in use";
-    const std::string lockText = a.waitForText(locked, "Frontdesk", "Locked.png");
+    // Read from whichever dialog shows: one whose count-down ended is
+    // followed by another.
+    std::string lockText;
+    WaitFor([&] {
+        const unsigned long shown = a.waitForWindow("Record in use");
+        lockText = shown ? a.text(shown, "Locked.png") : std::string();
+        return lockText.find("Frontdesk") != std::string::npos || !a.running();
+    });
     EXPECT_NE(lockText.find("being used by another user"), std::string::npos) << lockText;
     EXPECT_NE(lockText.find("Frontdesk"), std::string::npos) << "the holder's account: " << lockText;
-    // Cancel (its count-down would try again), and the dialog goes.
-    ASSERT_TRUE(a.xdotool({ "mousemove", "--window", std::to_string(locked), "255", "279", "click", "1" }));
+    // Cancel, and the dialog goes. When its count-down ends first, the
+    // edit is tried again and a new dialog of the same title shows: Cancel
+    // is clicked in whichever is shown until none is.
     EXPECT_TRUE(WaitFor([&] {
+        bool shown = false;
         for (const auto& [id, title] : a.windows())
-            if (id == locked)
-                return false;
-        return true;
+            if (title == "Record in use" && a.area(id) > 100 * 100) {
+                shown = true;
+                a.xdotool({ "mousemove", "--window", std::to_string(id), "255", "279", "click", "1" });
+            }
+        return !shown;
     })) << "the dialog stays";
 
     // The host stops: both programs say so.
