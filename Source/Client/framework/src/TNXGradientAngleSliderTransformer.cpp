@@ -10,9 +10,8 @@ NSRef<NSObject> TNXGradientAngleSliderTransformer::transformedValue(NSObject* va
 {
     if (!value)
         return {};
-    long v = TNXIntegerValue(value);
-    // Negative values fail the unsigned range test like values above 90.
-    if (static_cast<unsigned long>(v) <= 90)
-        return NSNumber::numberWithInt(90 - v);
-    return NSNumber::numberWithInt(450 - v);
+    // Taken modulo 360 for every value: -10 is 100, not 460, which no
+    // slider shows.
+    const long long turned = (90 - (long long)(TNXIntegerValue(value) % 360) + 360) % 360;
+    return NSNumber::numberWithInt(int(turned));
 }

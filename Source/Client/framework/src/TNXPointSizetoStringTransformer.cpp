@@ -12,28 +12,14 @@ namespace {
 constexpr int16_t kUnitList = 329;
 constexpr int16_t kUnitSuffix = 699;
 
-std::function<bool(short)>& CustomSizeTest()
-{
-    static std::function<bool(short)> test;
-    return test;
-}
-
 } // namespace
-
-void TNXPointSizetoStringTransformer::SetCustomFontSizeTest(std::function<bool(short)> test)
-{
-    CustomSizeTest() = std::move(test);
-}
 
 NSRef<NSObject> TNXPointSizetoStringTransformer::transformedValue(NSObject* value) const
 {
+    // Standard sizes show their number too: "0 pt" for 12 points read as
+    // no size at all.
     std::string suffix = XGetResString(kUnitList, kUnitSuffix).ToUTF8();
-    std::optional<std::string> text = TNXStringValue(value);
-    if (text) {
-        short size = short(TNXIntegerValue(value));
-        const std::function<bool(short)>& isCustom = CustomSizeTest();
-        if (!isCustom || isCustom(size))
-            return NSString::stringWithUTF8String(*text + suffix);
-    }
+    if (std::optional<std::string> text = TNXStringValue(value))
+        return NSString::stringWithUTF8String(*text + suffix);
     return NSString::stringWithUTF8String("0" + suffix);
 }

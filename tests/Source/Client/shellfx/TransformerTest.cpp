@@ -35,7 +35,7 @@ TEST(Transformers, NegateBooleanMixedAsOffAndGradientAngleTables)
     const TransformCase negateCases[] = { { 0, 1 }, { 1, 0 }, { 5, 0 }, { -1, -1 }, { kNil, kNil } };
     const TransformCase mixedCases[] = { { 0, 0 }, { 1, 1 }, { 7, 7 }, { -1, kNil }, { kNil, kNil } };
     const TransformCase angleCases[] = { { 0, 90 }, { 90, 0 }, { 45, 45 }, { 180, 270 }, { 359, 91 }, { 360, 90 },
-        { -10, 460 }, { kNil, kNil } };
+        { -10, 100 }, { -270, 0 }, { 450, 0 }, { 1000, 170 }, { kNil, kNil } };
     for (bool reverse : { false, true }) {
         for (const TransformCase& c : negateCases)
             EXPECT_EQ(Apply(negate, c.in, reverse), c.out) << "negate " << c.in;
@@ -49,17 +49,15 @@ TEST(Transformers, NegateBooleanMixedAsOffAndGradientAngleTables)
     EXPECT_TRUE(angle.allowsReverseTransformation());
 }
 
-TEST(Transformers, PointSizeShowsCustomSizesWithTheirNumber)
+TEST(Transformers, PointSizeShowsEverySizeWithItsNumber)
 {
     TNXPointSizetoStringTransformer sizes;
     EXPECT_FALSE(sizes.allowsReverseTransformation());
-    TNXPointSizetoStringTransformer::SetCustomFontSizeTest([](short size) { return size != 12 && size != 18; });
     auto text = [&](NSObject* v) { return NSDynamicCast<NSString>(sizes.transformedValue(v).get())->UTF8String(); };
     EXPECT_EQ(text(NSNumber::numberWithInt(13).get()), "13 pt");
-    EXPECT_EQ(text(NSNumber::numberWithInt(12).get()), "0 pt");
+    EXPECT_EQ(text(NSNumber::numberWithInt(12).get()), "12 pt") << "a standard size";
     EXPECT_EQ(text(NSString::stringWithUTF8String("17").get()), "17 pt");
     EXPECT_EQ(text(nullptr), "0 pt");
-    TNXPointSizetoStringTransformer::SetCustomFontSizeTest(nullptr);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "AppKit/NSValueTransformer.h"
 
-// A gradient angle shown on a slider: v in 0 ... 90 becomes 90 - v, any
-// other value 450 - v, so the mapping is its own inverse on the circle.
+// A gradient angle shown on a slider: v becomes 90 - v on the circle, in
+// 0 ... 359, so the mapping is its own inverse.
 class TNXGradientAngleSliderTransformer : public NSValueTransformer {
     NS_DECLARE_CLASS(TNXGradientAngleSliderTransformer)
 public:
