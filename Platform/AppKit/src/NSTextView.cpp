@@ -14,6 +14,9 @@ void AddTextViewActions(NSClass& cls)
         if (auto* text = NSDynamicCast<NSString>(arg))
             static_cast<NSTextView&>(self).setString(text->UTF8String());
     });
+    // The Edit menu's items, sent to the first responder.
+    cls.addAction("undo:", [](NSObject& self, NSObject*) { static_cast<NSTextView&>(self).doCommandBySelector("undo:"); });
+    cls.addAction("redo:", [](NSObject& self, NSObject*) { static_cast<NSTextView&>(self).doCommandBySelector("redo:"); });
 }
 
 }
@@ -86,11 +89,23 @@ bool NSTextView::deleteBackward()
     return replace(range, {});
 }
 
+NSUndoManager* NSTextView::undoManager()
+{
+    if (!m_allowsUndo)
+        return nullptr;
+    if (!m_undoManager)
+        m_undoManager = std::make_unique<NSUndoManager>();
+    return m_undoManager.get();
+}
+
 void NSTextView::doCommandBySelector(SEL command)
 {
     if (m_delegate && m_delegate->textViewDoCommandBySelector(*this, command))
         return;
-    if (command == SEL("insertNewline:"))
+    if (command == SEL("undo:") || command == SEL("redo:")) {
+        if (NSUndoManager* undo = undoManager())
+            command == SEL("undo:") ? undo->undo() : undo->redo();
+    } else if (command == SEL("insertNewline:"))
         insertText(u"\n");
     else if (command == SEL("insertTab:"))
         insertText(u"\t");
@@ -109,7 +124,11 @@ bool NSTextView::resignFirstResponder()
 void NSTextView::keyDown(NSEvent& event)
 {
     const std::string& chars = event.characters();
-    if (chars == "\r" || chars == "\x03")
+    const NSUInteger modifiers = event.modifierFlags() & NSEventModifierFlagDeviceIndependentFlagsMask;
+    if ((modifiers & ~NSEventModifierFlagShift & ~NSEventModifierFlagCapsLock) == NSEventModifierFlagCommand
+        && (event.charactersIgnoringModifiers() == "z" || event.charactersIgnoringModifiers() == "Z"))
+        doCommandBySelector(modifiers & NSEventModifierFlagShift ? "redo:" : "undo:");
+    else if (chars == "\r" || chars == "\x03")
         doCommandBySelector("insertNewline:");
     else if (chars == "\t")
         doCommandBySelector("insertTab:");

@@ -2,8 +2,10 @@
 
 #include "AppKit/NSFormatter.h"
 #include "AppKit/NSNotification.h"
+#include "AppKit/NSUndoManager.h"
 #include "AppKit/NSView.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,13 +36,15 @@ protected:
 
 // Multi-line text. Return inserts a line break (through the command
 // "insertNewline:"), Tab a tab (through "insertTab:") unless the delegate
-// handles the command.
+// handles the command. Command-Z and Shift-Command-Z send "undo:" and
+// "redo:" to the view's undo manager, which a view that allows undo has;
+// the view itself registers nothing in it.
 class NSTextView : public NSView {
     NS_DECLARE_CLASS(NSTextView)
 public:
     const std::u16string& text() const { return m_text; }
     std::string string() const;
-    void setString(const std::string& text);
+    virtual void setString(const std::string& text);
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable) { m_editable = editable; }
     bool isSelectable() const { return m_selectable; }
@@ -48,6 +52,10 @@ public:
     NSRange selectedRange() const { return m_selection; }
     void setSelectedRange(NSRange range);
     NSTextViewDelegate* delegate() const { return m_delegate; }
+    bool allowsUndo() const { return m_allowsUndo; }
+    void setAllowsUndo(bool allows) { m_allowsUndo = allows; }
+    // None unless the view allows undo.
+    virtual NSUndoManager* undoManager();
     void setDelegate(NSTextViewDelegate* delegate) { m_delegate = delegate; }
 
     virtual bool insertText(const std::u16string& text);
@@ -71,6 +79,8 @@ private:
     bool m_editing = false;
     NSRange m_selection;
     NSTextViewDelegate* m_delegate = nullptr;
+    bool m_allowsUndo = false;
+    std::unique_ptr<NSUndoManager> m_undoManager;
 
     void noteSelectionChange(NSRange old);
 };

@@ -564,6 +564,9 @@ void CalcDialogControllerMac::SyncMiddlePanelToModel()
     if (!mCalcFormulaEdit || !mDataModel)
         return;
     mCalcFormulaEdit->setString(mDataModel->GetCalcFormula().ToUTF8());
+    // The model's formula is where undo starts.
+    if (NSUndoManager* undo = mCalcFormulaEdit->undoManager())
+        undo->removeAllActions();
     GetCalcEditState();
 }
 

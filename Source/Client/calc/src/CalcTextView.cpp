@@ -37,6 +37,11 @@ bool IsWordCharacter(char16_t c)
 
 NS_DEFINE_CLASS_FACTORY(CalcTextView, NSTextView, nullptr)
 
+CalcTextView::CalcTextView()
+{
+    setAllowsUndo(true);
+}
+
 CalcTextView::~CalcTextView()
 {
     cancelPendingComplete();
@@ -180,8 +185,34 @@ void CalcTextView::cleanup()
     m_windowController = nullptr;
 }
 
+void CalcTextView::snapshot()
+{
+    NSUndoManager* undo = undoManager();
+    if (!undo)
+        return;
+    // Undone last registered first: the text, then the selection, then
+    // the list as it was. Setting the text snapshots again, so the step
+    // back records its own redo.
+    undo->beginUndoGrouping();
+    if (m_windowController)
+        undo->registerUndo([this] { complete(nullptr); });
+    else
+        undo->registerUndo([this] { cleanup(); });
+    const NSRange range = selectedRange();
+    undo->registerUndo([this, range] { setSelectedRange(range); });
+    undo->registerUndo([this, text = string()] { setString(text); });
+    undo->endUndoGrouping();
+}
+
+void CalcTextView::setString(const std::string& text)
+{
+    snapshot();
+    NSTextView::setString(text);
+}
+
 bool CalcTextView::insertText(const std::u16string& inserted)
 {
+    snapshot();
     if (!NSTextView::insertText(inserted))
         return false;
     if (inserted.size() == 1 && IsLineBreak(inserted[0]))
@@ -212,6 +243,7 @@ void CalcTextView::doCommandBySelector(SEL command)
     if (!m_showEmptyCompletionWindow)
         cleanup();
     if (command == SEL("deleteBackward:")) {
+        snapshot();
         if (!(delegate() && delegate()->textViewDoCommandBySelector(*this, command)))
             deleteBackward();
         return;

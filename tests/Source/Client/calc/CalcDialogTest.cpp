@@ -329,6 +329,66 @@ TEST_F(CalcDialogTest, TypeAheadCompletesAndEscapeCancelsAfterTheList)
     EXPECT_NE(chosen, "");
 }
 
+// Each change of the formula is one undo step that gives back the whole
+// earlier text, its selection and the list as it was; redo takes it again.
+// An insertion from the lists is undone the same way, and the formula the
+// dialog opened with is where undo stops.
+TEST_F(CalcDialogTest, UndoGivesBackTheEarlierFormulaSelectionAndList)
+{
+    ScriptingCalcModel model(*user, u"7", 1);
+    // Keys reach the dialog after the step that sends them.
+    auto undoKeys = [&](int times, bool redo = false) {
+        for (int i = 0; i < times; ++i)
+            app.keyDown("z", 6, NSEventModifierFlagCommand | (redo ? NSEventModifierFlagShift : 0));
+    };
+    bool result = Run(model,
+        { [&](CalcDialogControllerMac&) { undoKeys(1); },
+            [&](CalcDialogControllerMac& dialog) {
+                EXPECT_EQ(Formula(dialog), "7") << "the formula the dialog opened with has no step before it";
+                dialog.calcFormulaEdit()->setSelectedRange({ 1, 0 });
+                TypeKeys(" Le");
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                ASSERT_TRUE(dialog.calcFormulaEdit()->isListVisible());
+                TypeKeys("n");
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                ASSERT_EQ(Formula(dialog), "7 Len");
+                dialog.calcFormulaEdit()->cleanup();
+                undoKeys(1);
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                CalcTextView& edit = *dialog.calcFormulaEdit();
+                EXPECT_EQ(Formula(dialog), "7 Le");
+                EXPECT_EQ(edit.selectedRange().location, 4u);
+                EXPECT_EQ(edit.selectedRange().length, 0u);
+                EXPECT_TRUE(edit.isListVisible()) << "the list was open before the n";
+                undoKeys(1, true);
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                EXPECT_EQ(Formula(dialog), "7 Len");
+                EXPECT_EQ(dialog.calcFormulaEdit()->selectedRange().location, 5u);
+                undoKeys(5);
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                EXPECT_EQ(Formula(dialog), "7");
+                EXPECT_EQ(dialog.calcFormulaEdit()->selectedRange().location, 1u);
+                Edit(dialog, "1 ", 2);
+                PressOperator(dialog, kCalcConcatenate);
+                ASSERT_NE(Formula(dialog), "1 ");
+                CalcTextView& edit = *dialog.calcFormulaEdit();
+                edit.doCommandBySelector("undo:");
+                EXPECT_EQ(Formula(dialog), "1 ") << "the operator's insertion is one step";
+                edit.setAllowsUndo(false);
+                TypeKeys("2");
+            },
+            [&](CalcDialogControllerMac& dialog) {
+                dialog.calcFormulaEdit()->doCommandBySelector("undo:");
+                EXPECT_EQ(Formula(dialog), "1 2") << "a view that does not allow undo records nothing";
+            } });
+    EXPECT_FALSE(result);
+}
+
 // The completion list's font lives in the user defaults: Menlo at the small
 // size until a font is chosen, which a later dialog's adapter finds again.
 TEST_F(CalcDialogTest, TheCompletionFontIsKeptForLaterDialogs)

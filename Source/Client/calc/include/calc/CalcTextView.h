@@ -17,7 +17,8 @@ public:
     static constexpr double kLineHeight = 16;
     static constexpr double kMaximumListWidth = 400;
 
-    CalcTextView() = default;
+    // Undo is on: every step restores a whole-text snapshot.
+    CalcTextView();
     ~CalcTextView() override;
 
     SETypeAheadWindowController* windowController() const { return m_windowController.get(); }
@@ -40,6 +41,7 @@ public:
     bool isCaretOnScreen() const;
 
     bool insertText(const std::u16string& text) override;
+    void setString(const std::string& text) override;
     void doCommandBySelector(SEL command) override;
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
@@ -49,6 +51,9 @@ public:
         bool isFinal) override;
 
 private:
+    // Records the text, the selection and whether the list is open as one
+    // undo step, taken before every change of the text.
+    void snapshot();
     void fireEndEditingNotification();
     void cancelPendingComplete();
     // While the list is open: a press outside it, or the application
