@@ -577,9 +577,12 @@ void RedrawWindows(std::initializer_list<NSWindow*> windows)
 
 void NSApplication::setKeyWindow(NSWindow* window)
 {
-    if (window != m_keyWindow)
-        RedrawWindows({ m_keyWindow, window });
+    if (window == m_keyWindow)
+        return;
+    RedrawWindows({ m_keyWindow, window });
     m_keyWindow = window;
+    if (window)
+        NSNotificationCenter::defaultCenter().postNotificationName(NSWindowDidBecomeKeyNotification, window);
 }
 
 void NSApplication::setMainWindow(NSWindow* window)

@@ -20,6 +20,7 @@
 
 NS_DEFINE_CLASS_FACTORY(NSWindow, NSResponder, nullptr)
 
+const NSNotificationName NSWindowDidBecomeKeyNotification = "NSWindowDidBecomeKeyNotification";
 const NSNotificationName NSWindowWillBeginSheetNotification = "NSWindowWillBeginSheetNotification";
 const NSNotificationName NSWindowDidEndSheetNotification = "NSWindowDidEndSheetNotification";
 const NSNotificationName NSWindowWillEnterFullScreenNotification = "NSWindowWillEnterFullScreenNotification";

@@ -117,8 +117,18 @@ void CalcTextView::showTypeAhead()
         return;
     }
     NSWindow* list = m_windowController->window();
-    if (window() && !list->isVisible())
-        list->orderFront(nullptr);
+    // The list shows over a key window only; asked for while the view's
+    // window is not key, it shows once that window becomes key.
+    if (window() && window()->isKeyWindow()) {
+        if (!list->isVisible())
+            list->orderFront(nullptr);
+    } else if (window() && !m_windowDidBecomeKeyNotification) {
+        m_windowDidBecomeKeyNotification = NSNotificationCenter::defaultCenter().addObserverForName(
+            NSWindowDidBecomeKeyNotification, window(), [this](NSNotification&) {
+                if (m_windowController && !m_windowController->window()->isVisible())
+                    m_windowController->window()->orderFront(nullptr);
+            });
+    }
     attachMonitors();
     CGRect frame = list->frame();
     if (!(frame.size.width == 0 && frame.size.height == 0) && !m_frameIsDirty) {
@@ -173,6 +183,9 @@ void CalcTextView::detachMonitors()
     if (m_applicationWillResignNotification)
         NSNotificationCenter::defaultCenter().removeObserver(m_applicationWillResignNotification.get());
     m_applicationWillResignNotification = nullptr;
+    if (m_windowDidBecomeKeyNotification)
+        NSNotificationCenter::defaultCenter().removeObserver(m_windowDidBecomeKeyNotification.get());
+    m_windowDidBecomeKeyNotification = nullptr;
 }
 
 void CalcTextView::cleanup()

@@ -389,6 +389,25 @@ TEST_F(CalcDialogTest, UndoGivesBackTheEarlierFormulaSelectionAndList)
     EXPECT_FALSE(result);
 }
 
+// A list asked for while the dialog is not the key window waits, and shows
+// once the dialog becomes key again.
+TEST_F(CalcDialogTest, AListAskedForOutsideTheKeyWindowShowsWhenItBecomesKey)
+{
+    ScriptingCalcModel model(*user, u"", 1);
+    bool result = Run(model, { [&](CalcDialogControllerMac& dialog) {
+        NSApplication& application = NSApplication::sharedApplication();
+        CalcTextView& edit = *dialog.calcFormulaEdit();
+        application.setKeyWindow(nullptr);
+        Edit(dialog, "Le", 2);
+        edit.complete(nullptr);
+        EXPECT_FALSE(edit.isListVisible());
+        ASSERT_NE(edit.windowController(), nullptr) << "the list is kept for later";
+        application.setKeyWindow(dialog.window());
+        EXPECT_TRUE(edit.isListVisible());
+    } });
+    EXPECT_FALSE(result);
+}
+
 // The completion list's font lives in the user defaults: Menlo at the small
 // size until a font is chosen, which a later dialog's adapter finds again.
 TEST_F(CalcDialogTest, TheCompletionFontIsKeptForLaterDialogs)

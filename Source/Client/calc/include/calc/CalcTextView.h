@@ -69,5 +69,6 @@ private:
     NSRef<NSTimer> m_pendingComplete;
     NSRef<NSObject> m_localEventMonitor;
     NSRef<NSObject> m_applicationWillResignNotification;
+    NSRef<NSObject> m_windowDidBecomeKeyNotification;
     const NSEvent* m_keyEvent = nullptr;
 };
