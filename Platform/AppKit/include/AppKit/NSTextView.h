@@ -50,7 +50,7 @@ public:
     bool isSelectable() const { return m_selectable; }
     void setSelectable(bool selectable) { m_selectable = selectable; }
     NSRange selectedRange() const { return m_selection; }
-    void setSelectedRange(NSRange range);
+    virtual void setSelectedRange(NSRange range);
     NSTextViewDelegate* delegate() const { return m_delegate; }
     bool allowsUndo() const { return m_allowsUndo; }
     void setAllowsUndo(bool allows) { m_allowsUndo = allows; }
