@@ -34,8 +34,10 @@ namespace {
 
 using Vireo::DBAuthenticationInfo;
 
-// Hang guards only: a loaded machine starts and answers slowly.
-constexpr double kWait = 180;
+// Hang guards only: a loaded machine starts and answers slowly (beside
+// a full build and stress-ng, the certificate alert once took three
+// minutes to show).
+constexpr double kWait = 300;
 
 bool WaitFor(const std::function<bool()>& condition, double seconds = kWait)
 {
