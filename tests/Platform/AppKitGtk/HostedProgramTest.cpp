@@ -216,7 +216,7 @@ public:
         if (!menu)
             return 0;
         const std::string chosen = ChooseMenuRow(m_display, menu, 87, 62, Shot(m_name + "FileMenu.png"),
-            [&](unsigned long w, const std::string& png) { return shoot(w, png); }, [&] { return !running(); }, 80);
+            [&](unsigned long w, const std::string& png) { return shoot(w, png); }, [&] { return !running(); }, 80, kWait);
         if (!chosen.empty()) {
             m_step = "File > Open Remote: " + chosen;
             return 0;

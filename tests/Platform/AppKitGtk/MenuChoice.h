@@ -31,11 +31,11 @@ inline bool ShowsSelection(const std::string& pixels)
 // first item the pointer came to can be taken as the end of the click that
 // opened the menu, and the menu stays. The shot is a file of the caller's;
 // shoot is false once the window is no longer shown, ended once the
-// program has ended. Empty when the menu closed on the click, else the step
-// that did not come.
+// program has ended; each step waits up to the seconds given. Empty when
+// the menu closed on the click, else the step that did not come.
 inline std::string ChooseMenuRow(const std::string& display, unsigned long menu, int y, int otherY,
     const std::string& shot, const std::function<bool(unsigned long, const std::string&)>& shoot,
-    const std::function<bool()>& ended, int x = 60)
+    const std::function<bool()>& ended, int x = 60, double seconds = 60)
 {
     const std::string id = std::to_string(menu);
     auto highlighted = [&](int row) { return ShowsSelection(Region(shot, 2, row - 3, 16, 6)); };
@@ -53,7 +53,7 @@ inline std::string ChooseMenuRow(const std::string& display, unsigned long menu,
                 shown = shoot(menu, shot) && highlighted(row) && !highlighted(other);
                 return shown;
             },
-            60, 0.1);
+            seconds, 0.1);
         return shown && !ended();
     };
     if (!rest(otherY, y))
@@ -63,7 +63,7 @@ inline std::string ChooseMenuRow(const std::string& display, unsigned long menu,
     if (RunToEnd({ "xdotool", "click", "1" }, display) != 0)
         return "the click on the menu's item at " + std::to_string(y);
     // The program may end on the item (Quit): the caller looks at how.
-    if (!WaitUntil([&] { return ended() || !shoot(menu, shot); }, 60))
+    if (!WaitUntil([&] { return ended() || !shoot(menu, shot); }, seconds))
         return "the menu to close after the click on its item at " + std::to_string(y);
     return {};
 }
