@@ -10,6 +10,8 @@ namespace tn::test {
 class TempDir {
 public:
     TempDir();
+    // A private folder inside the parent folder.
+    explicit TempDir(const std::filesystem::path& parent);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -20,6 +22,11 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// The test program's private home (PrivateHome.cpp), which the program
+// that made it removes when it ends, also when a program it started was
+// killed; the system's temporary folder when there is none.
+std::filesystem::path PrivateHomeDir();
 
 // Folder of the project's resources (strings, nibs, images).
 std::filesystem::path ResourceDir();

@@ -114,7 +114,9 @@ protected:
     }
 
 private:
-    tn::test::TempDir m_home;
+    // Inside the program's private home: a program killed or ended without
+    // its destructors leaves nothing behind once the test run ends.
+    tn::test::TempDir m_home { tn::test::PrivateHomeDir() };
 };
 
 // The main menu's item with a tag, searched through every menu.
