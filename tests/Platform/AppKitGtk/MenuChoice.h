@@ -3,6 +3,7 @@
 #include "ScreenshotRegion.h"
 #include "XServer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,7 +32,9 @@ inline bool ShowsSelection(const std::string& pixels)
 // first item the pointer came to can be taken as the end of the click that
 // opened the menu, and the menu stays. The shot is a file of the caller's;
 // shoot is false once the window is no longer shown, ended once the
-// program has ended; each step waits up to the seconds given. Empty when
+// program has ended; each step waits up to the seconds given. A click the
+// menu did not take (it stays open, and still follows the pointer to the
+// other row, so the program is not merely busy) is given again. Empty when
 // the menu closed on the click, else the step that did not come.
 inline std::string ChooseMenuRow(const std::string& display, unsigned long menu, int y, int otherY,
     const std::string& shot, const std::function<bool(unsigned long, const std::string&)>& shoot,
@@ -56,16 +59,23 @@ inline std::string ChooseMenuRow(const std::string& display, unsigned long menu,
             seconds, 0.1);
         return shown && !ended();
     };
-    if (!rest(otherY, y))
-        return "the menu's row at " + std::to_string(otherY) + " to show highlighted under the pointer";
-    if (!rest(y, otherY))
-        return "the menu's item at " + std::to_string(y) + " to show highlighted under the pointer";
-    if (RunToEnd({ "xdotool", "click", "1" }, display) != 0)
-        return "the click on the menu's item at " + std::to_string(y);
-    // The program may end on the item (Quit): the caller looks at how.
-    if (!WaitUntil([&] { return ended() || !shoot(menu, shot); }, seconds))
-        return "the menu to close after the click on its item at " + std::to_string(y);
-    return {};
+    const auto closed = [&] { return ended() || !shoot(menu, shot); };
+    for (int click = 0; click < 3; ++click) {
+        if (!rest(otherY, y))
+            return closed() ? std::string()
+                            : "the menu's row at " + std::to_string(otherY) + " to show highlighted under the pointer";
+        if (!rest(y, otherY))
+            return closed() ? std::string()
+                            : "the menu's item at " + std::to_string(y) + " to show highlighted under the pointer";
+        if (RunToEnd({ "xdotool", "click", "1" }, display) != 0)
+            return "the click on the menu's item at " + std::to_string(y);
+        // The program may end on the item (Quit): the caller looks at how.
+        if (WaitUntil(closed, std::min(seconds, 15.0)))
+            return {};
+    }
+    if (WaitUntil(closed, seconds))
+        return {};
+    return "the menu to close after the click on its item at " + std::to_string(y);
 }
 
 }

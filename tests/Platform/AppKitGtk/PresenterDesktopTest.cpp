@@ -648,13 +648,18 @@ TEST_F(ProgramPointerTest, TheZoomInButtonsTooltipShowsAtThePointerAndGoesOnceIt
     char hex[32];
     std::snprintf(hex, sizeof hex, "0x%lx", tip);
     EXPECT_NE(tree.find(hex), std::string::npos);
-    // Its text, read off its pixels.
+    // Its text, read off its pixels once it is drawn (a window shows some
+    // time before it is painted).
     const std::string shot = (m_dir / "tip.png").string(), large = (m_dir / "tip-large.png").string();
-    ASSERT_EQ(RunToEnd({ "import", "-window", std::to_string(tip), shot }, m_server.display()), 0);
-    ASSERT_EQ(RunToEnd({ "convert", shot, "-resize", "400%", large }, m_server.display()), 0);
     std::string text;
-    RunToEnd({ "tesseract", large, "-", "--psm", "7" }, m_server.display(), &text);
-    EXPECT_NE(text.find("Zoom in"), std::string::npos) << text;
+    EXPECT_TRUE(waitFor([&] {
+        text.clear();
+        if (RunToEnd({ "import", "-window", std::to_string(tip), shot }, m_server.display()) != 0
+            || RunToEnd({ "convert", shot, "-resize", "400%", large }, m_server.display()) != 0)
+            return false;
+        RunToEnd({ "tesseract", large, "-", "--psm", "7" }, m_server.display(), &text);
+        return text.find("Zoom in") != std::string::npos;
+    }, 30)) << text;
 
     // The pointer leaves the button: the tooltip goes.
     ASSERT_TRUE(pointAt(window, 600, kLayoutTop + 300));
