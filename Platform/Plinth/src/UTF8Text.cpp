@@ -43,4 +43,14 @@ bool UTF8Text::IsWellFormed(std::string_view bytes)
     return true;
 }
 
+std::string_view UTF8Text::Prefix(std::string_view text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    size_t end = maxBytes;
+    while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,16 @@ TEST(UTF8Text, WellFormedOnlyAsTheStandardSays)
     };
     for (const Utf8Case& c : cases)
         EXPECT_EQ(Vireo::UTF8Text::IsWellFormed(c.bytes), c.wellFormed) << c.what;
+}
+
+TEST(UTF8Text, APrefixNeverCutsACharacter)
+{
+    const std::string text = "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80"; // a, u-umlaut, euro, a face: 1+2+3+4 bytes
+    const std::pair<size_t, std::string> cases[] = { { 0, "" }, { 1, "a" }, { 2, "a" }, { 3, "a\xC3\xBC" },
+        { 5, "a\xC3\xBC" }, { 6, "a\xC3\xBC\xE2\x82\xAC" }, { 9, "a\xC3\xBC\xE2\x82\xAC" }, { 10, text },
+        { 100, text } };
+    for (const auto& [limit, prefix] : cases)
+        EXPECT_EQ(Vireo::UTF8Text::Prefix(text, limit), prefix) << limit;
 }
 
 }
