@@ -1,6 +1,7 @@
 #include "AppKitGtk/GtkDropData.h"
 
 #include "Plinth/PercentText.h"
+#include "Plinth/UTF8Text.h"
 
 #include <glib.h>
 
@@ -84,13 +85,5 @@ std::optional<std::string> GTKDROP_Text(std::string_view data, size_t limit)
     const char* end = nullptr;
     if (!g_utf8_validate(data.data(), gssize(data.size()), &end) || end != data.data() + data.size())
         return std::nullopt;
-    std::string text(data);
-    if (text.size() > limit) {
-        // Back to the start of the character that crosses the limit.
-        size_t cut = limit;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-            --cut;
-        text.resize(cut);
-    }
-    return text;
+    return std::string(Vireo::UTF8Text::Prefix(data, limit));
 }

@@ -2,6 +2,8 @@
 
 #include "PropertyList.h"
 
+#include "Plinth/UTF8Text.h"
+
 namespace {
 
 constexpr int64_t kMaxCopies = 9999;
@@ -13,14 +15,7 @@ bool InRange(int64_t v, int64_t low, int64_t high) { return v >= low && v <= hig
 // character that would not fit.
 std::string StoredJobName(const Vireo::unistring& name)
 {
-    std::string utf8 = name.ToUTF8();
-    if (utf8.size() <= kMaxJobNameBytes)
-        return utf8;
-    size_t end = kMaxJobNameBytes;
-    while (end > 0 && (uint8_t(utf8[end]) & 0xC0) == 0x80)
-        --end;
-    utf8.resize(end);
-    return utf8;
+    return std::string(Vireo::UTF8Text::Prefix(name.ToUTF8(), kMaxJobNameBytes));
 }
 
 }

@@ -9,6 +9,8 @@
 #include "Stratum/HRecoverStats.h"
 #include "Stratum/RecoverInfo.h"
 
+#include "Plinth/UTF8Text.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vireo {
@@ -64,40 +67,9 @@ struct Statement {
 
 // Whether the bytes are text as the program writes it: UTF-8 without
 // overlong forms, surrogates or NUL.
-bool IsText(const unsigned char* t, int n)
+bool IsText(std::string_view t)
 {
-    for (int i = 0; i < n;) {
-        const unsigned char c = t[i];
-        int more = 0;
-        uint32_t cp = 0;
-        if (c == 0)
-            return false;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        for (int k = 1; k <= more; ++k) {
-            if (i + k >= n || (t[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = cp << 6 | (t[i + k] & 0x3F);
-        }
-        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += more + 1;
-    }
-    return true;
+    return t.find('\0') == std::string_view::npos && Vireo::UTF8Text::IsWellFormed(t);
 }
 
 // What a column may hold, from its declared type.
@@ -247,7 +219,7 @@ private:
                     return false;
                 break;
             case Holds::kText:
-                if (v.type != SQLITE_TEXT || !IsText(reinterpret_cast<const unsigned char*>(v.bytes.data()), int(v.bytes.size())))
+                if (v.type != SQLITE_TEXT || !IsText(v.bytes))
                     return false;
                 break;
             case Holds::kInteger:

@@ -1,5 +1,7 @@
 #include "Trellis/TNTextCharset.h"
 
+#include "Plinth/UTF8Text.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
@@ -185,45 +187,6 @@ bool TNTextCharset::IsFixedByBytes(std::string_view bytes)
     return CheckForUnicodeHeader(bytes) != kNoMark || DetectUTF16(bytes) != -1;
 }
 
-bool TNTextCharset::IsValidUTF8(std::string_view b)
-{
-    size_t i = 0;
-    while (i < b.size()) {
-        auto c = uint8_t(b[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t n = 0;
-        uint32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + n >= b.size())
-            return false;
-        for (size_t k = 1; k <= n; ++k) {
-            auto d = uint8_t(b[i + k]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = cp << 6 | (d & 0x3F);
-        }
-        static constexpr uint32_t kLeast[] = { 0, 0x80, 0x800, 0x10000 };
-        if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 int16_t TNTextCharset::Detect(std::string_view bytes, int16_t fallback)
 {
     if (int16_t marked = CodeOfMark(CheckForUnicodeHeader(bytes)); marked >= 0)
@@ -233,7 +196,7 @@ int16_t TNTextCharset::Detect(std::string_view bytes, int16_t fallback)
     bool high = false;
     for (char c : bytes)
         high = high || uint8_t(c) > 127;
-    return high && IsValidUTF8(bytes) ? int16_t(kUTF8) : fallback;
+    return high && Vireo::UTF8Text::IsWellFormed(bytes) ? int16_t(kUTF8) : fallback;
 }
 
 bool TNTextCharset::Decode(std::string_view bytes, int16_t code, unistring& out, size_t& badOffset)

@@ -66,7 +66,6 @@ public:
     static int16_t Detect(std::string_view bytes, int16_t fallback);
     // Whether the bytes alone fix their set (a mark, or UTF-16 by its NULs).
     static bool IsFixedByBytes(std::string_view bytes);
-    static bool IsValidUTF8(std::string_view bytes);
 
     // Decodes bytes (a mark of the set is dropped). False at the first
     // byte that is not valid in the set, whose offset is given.

@@ -4,6 +4,7 @@
 #include "framework/XRegistry.h"
 
 #include "Plinth/PasswordKeychain.h"
+#include "Plinth/UTF8Text.h"
 
 #define LDAP_DEPRECATED 1
 #include <ldap.h>
@@ -30,14 +31,7 @@ constexpr int kProtocolVersion = LDAP_OPT_PROTOCOL_VERSION;
 // UTF-8 of at most 1024 bytes, never cut inside a character.
 std::string EightBit(const Vireo::unistring& text)
 {
-    std::string out = text.ToUTF8();
-    if (out.size() > kMaxText) {
-        size_t end = kMaxText;
-        while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80)
-            --end;
-        out.resize(end);
-    }
-    return out;
+    return std::string(Vireo::UTF8Text::Prefix(text.ToUTF8(), kMaxText));
 }
 
 // The first value of an attribute, or nothing.

@@ -4,6 +4,7 @@
 
 #include "Plinth/AESCipher.h"
 #include "Plinth/PercentText.h"
+#include "Plinth/UTF8Text.h"
 
 using Vireo::unistring;
 
@@ -21,44 +22,6 @@ bool IsValidUTF16(const unistring& s)
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             return false;
         }
-    }
-    return true;
-}
-
-// Well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool IsValidUTF8(const uint8_t* p, size_t n)
-{
-    size_t i = 0;
-    while (i < n) {
-        uint8_t c = p[i];
-        size_t len = 0;
-        uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > n)
-            return false;
-        for (size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        static const uint32_t kMin[] = { 0, 0, 0x80, 0x800, 0x10000 };
-        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
     }
     return true;
 }
@@ -260,7 +223,7 @@ bool XRegistry::ReadEncrypted(const unistring& section, const unistring& key, un
     WipeOnExit<std::vector<uint8_t>> wipePlain { plain };
     if (!Vireo::Encrypt_DecryptBytes_AES(k.key, sizeof k.key, nullptr, 0, sealed.data(), sealed.size(), plain))
         return fail();
-    if (!IsValidUTF8(plain.data(), plain.size()))
+    if (!Vireo::UTF8Text::IsWellFormed({ reinterpret_cast<const char*>(plain.data()), plain.size() }))
         return fail();
     out = unistring::FromUTF8(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
     return true;
