@@ -168,6 +168,9 @@ bool CTNNovaApp::InitApplication()
     }
     m_noNewDatabases = false;
     m_pluginsLocked = m_xdbcLocked = m_sharingItemRemoved = false;
+    if (gTNPlugInFolders.application.has_parent_path())
+        m_pluginsLocked = TNPlugInsLockedByDeployment(gTNPlugInFolders.application.parent_path());
+    gTNPlugInsLocked = m_pluginsLocked;
     FixupToolbarForQuickFind();
     GlobalNeeds = kNeedsViewMenuReinstall;
 
