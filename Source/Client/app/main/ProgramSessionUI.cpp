@@ -50,6 +50,9 @@
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DragSystem.h"
+#include "docwindow/ControlMgr.h"
+#include "AppKit/NSWindow.h"
 #include "docwindow/TNDocWindow.h"
 #include "Trellis/TNLayout.h"
 #include "docwindow/ScrollerViewController.h"
@@ -314,6 +317,31 @@ void ProgramSessionUI::ShowDocWindow(Vireo::TNWindowModel& model, bool visible)
         window->ShowWindow();
     else
         window->HideWindow();
+}
+
+void ProgramSessionUI::SetDocWindowLevel(Vireo::TNWindowModel& model, int level, bool)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    if (DocWinControllerMac* controller = window ? window->GetWindowController() : nullptr)
+        controller->SetDisplayLevel(level, true);
+}
+
+void ProgramSessionUI::OrderDocWindowFront(Vireo::TNWindowModel& model)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    DocWinControllerMac* controller = window ? window->GetWindowController() : nullptr;
+    if (NSWindow* native = controller ? controller->GetNativeWindowPtr() : nullptr; native && native->isVisible())
+        native->orderFront(nullptr);
+}
+
+bool ProgramSessionUI::IsTrackingDrag() { return DragSystem::DefinitelyInsideTrackDrag(); }
+
+void ProgramSessionUI::ShutdownDocWindowControls() { ControlMgr::Shutdown(); }
+
+void ProgramSessionUI::FlushPendingDisplay(Vireo::TNWindowModel& model, bool scriptFlush)
+{
+    if (auto* window = dynamic_cast<TNDocWindow*>(&model))
+        window->FlushPendingDisplay(scriptFlush);
 }
 
 bool ProgramSessionUI::IsDocWindowZoomed(Vireo::TNWindowModel& model)
