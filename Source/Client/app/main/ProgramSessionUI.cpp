@@ -993,6 +993,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     case 49173:
     case 49174:
+    case 49322:
     case 49323:
     case 49328:
     case 49329:

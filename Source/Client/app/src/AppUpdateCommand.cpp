@@ -80,7 +80,7 @@ const Range kTracedOnly[] = {
     { 49222, 49222 },
     { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 },
-    { 49322, 49322 }, { 49332, 49364 },
+    { 49332, 49364 },
     { 49369, 49369 }, { 49408, 49408 }, { 49410, 49415 }, { 49440, 49440 },
     { 50191, 50191 }, { 50205, 50208 }, { 50221, 50221 },
     { 50236, 50256 }, { 50282, 50283 }, { 50285, 50285 },
@@ -1071,7 +1071,8 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     // The focus moves to the record field of a shown toolbar; layout mode and
     // kiosk windows have none.
-    if (id == 49323) {
+    // Customising: the same shown toolbar.
+    if (id == 49323 || id == 49322) {
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         ui->Enable(doc && Free() && doc->GetUserMode() != Vireo::DataEntryView::kLayoutMode

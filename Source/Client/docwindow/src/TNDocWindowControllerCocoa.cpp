@@ -118,6 +118,13 @@ TNDocWindowCocoa* TNDocWindowControllerCocoa::docWindow()
     return dynamic_cast<TNDocWindowCocoa*>(window());
 }
 
+void TNDocWindowControllerCocoa::customizeStatusArea()
+{
+    NSWindow* w = window();
+    if (NSToolbar* toolbar = w ? w->toolbar() : nullptr)
+        toolbar->runCustomizationPalette(this);
+}
+
 void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMac* controller)
 {
     stopListeningToModel();
