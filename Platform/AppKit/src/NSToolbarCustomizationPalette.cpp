@@ -75,7 +75,14 @@ bool NSToolbarCustomizationPalette::moveItem(size_t from, size_t to)
     return true;
 }
 
-void NSToolbarCustomizationPalette::done() { m_toolbar.setItemIdentifiers(m_items); }
+void NSToolbarCustomizationPalette::done()
+{
+    m_toolbar.setItemIdentifiers(m_items);
+    // Stored as chosen even when the toolbar was replaced while the palette
+    // ran, so the one that took its place can read it.
+    if (m_toolbar.autosavesConfiguration() && !m_toolbar.identifier().empty())
+        NSToolbar::SaveItemIdentifiers(m_toolbar.identifier(), m_items);
+}
 
 void NSToolbarCustomizationPalette::pushAnswer(Answer answer) { Answers().push_back(std::move(answer)); }
 

@@ -29,7 +29,8 @@ public:
     bool removeItem(size_t index);
     bool moveItem(size_t from, size_t to);
     void useDefaultSet() { m_items = m_defaults; }
-    // Done: the toolbar takes the items (and saves them when it autosaves).
+    // Done: the toolbar takes the items, and they are saved under its
+    // identifier when it autosaves.
     void done();
 
     // Tests and scripts without a presenter: the next palette run is worked

@@ -121,8 +121,20 @@ TNDocWindowCocoa* TNDocWindowControllerCocoa::docWindow()
 void TNDocWindowControllerCocoa::customizeStatusArea()
 {
     NSWindow* w = window();
-    if (NSToolbar* toolbar = w ? w->toolbar() : nullptr)
-        toolbar->runCustomizationPalette(this);
+    NSRef<NSToolbar> toolbar(w ? w->toolbar() : nullptr);
+    if (!toolbar)
+        return;
+    toolbar->runCustomizationPalette(this);
+    // The menus changing while the palette ran build a new toolbar: it takes
+    // what the palette stored.
+    NSToolbar* now = w->toolbar();
+    if (now && now != toolbar.get() && now->identifier() == toolbar->identifier() && now->autosavesConfiguration())
+        now->setItemIdentifiers(NSToolbar::SavedItemIdentifiers(now->identifier()));
+    // The row shows the items as they are now.
+    if (m_toolbarView && now) {
+        m_toolbarView->setToolbar(NSRef<NSToolbar>(now));
+        m_toolbarView->setNeedsDisplay(true);
+    }
 }
 
 void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMac* controller)

@@ -811,6 +811,11 @@ TEST(StatusAreaTest, CustomiseStatusToolbarAddsAnItemThatStaysAfterReopening)
         Ids added = before;
         added.insert(added.begin(), kDuplicate);
         EXPECT_EQ(Shown(*window).visibleItemIdentifiers(), added);
+        // The toolbar's row shows it at once.
+        NSToolbarView* row = Chrome(*window).GetToolbarView();
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->toolbar(), &Shown(*window));
+        EXPECT_GT(row->rectOfItem(*Shown(*window).items().front()).size.width, 0);
 
         CTNNovaApp::CloseWindow(*window);
         Vireo::DBError error;
