@@ -1,10 +1,11 @@
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSWindowNotifications.h"
 
 #include "AppKit/NSClock.h"
 #include "AppKit/NSKeyboardState.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSMenuItemValidation.h"
-#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSWindow.h"
 #include "Plinth/Task.h"
@@ -580,16 +581,25 @@ void NSApplication::setKeyWindow(NSWindow* window)
     if (window == m_keyWindow)
         return;
     RedrawWindows({ m_keyWindow, window });
+    NSRef<NSWindow> previous(m_keyWindow);
     m_keyWindow = window;
+    if (previous)
+        NSNotificationCenter::defaultCenter().postNotificationName(NSWindowDidResignKeyNotification, previous.get());
     if (window)
         NSNotificationCenter::defaultCenter().postNotificationName(NSWindowDidBecomeKeyNotification, window);
 }
 
 void NSApplication::setMainWindow(NSWindow* window)
 {
-    if (window != m_mainWindow)
-        RedrawWindows({ m_mainWindow, window });
+    if (window == m_mainWindow)
+        return;
+    RedrawWindows({ m_mainWindow, window });
+    NSRef<NSWindow> previous(m_mainWindow);
     m_mainWindow = window;
+    if (previous)
+        NSNotificationCenter::defaultCenter().postNotificationName(NSWindowDidResignMainNotification, previous.get());
+    if (window)
+        NSNotificationCenter::defaultCenter().postNotificationName(NSWindowDidBecomeMainNotification, window);
 }
 
 std::vector<NSWindow*> NSApplication::windows() const { return NSWindow::allWindows(); }

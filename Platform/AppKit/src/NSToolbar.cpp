@@ -1,5 +1,8 @@
 #include "AppKit/NSToolbar.h"
 
+#include "AppKit/NSPresenter.h"
+#include "AppKit/NSToolbarCustomizationPalette.h"
+
 #include "AppKit/NSUserDefaults.h"
 
 #include <algorithm>
@@ -109,6 +112,25 @@ void NSToolbar::setItemIdentifiers(const std::vector<std::string>& identifiers)
             m_items.push_back(item);
     }
     saveConfiguration();
+}
+
+void NSToolbar::runCustomizationPalette(NSObject*)
+{
+    if (!allowsUserCustomization() || m_paletteRunning)
+        return;
+    NSRef<NSToolbar> keepAlive(this);
+    m_paletteRunning = true;
+    NSToolbarCustomizationPalette palette(*this);
+    std::optional<bool> done;
+    if (NSPresenter* presenter = NSPresenter::current())
+        done = presenter->runToolbarCustomization(palette);
+    if (!done) {
+        std::optional<NSToolbarCustomizationPalette::Answer> answer = NSToolbarCustomizationPalette::popAnswer();
+        done = answer && (*answer)(palette);
+    }
+    m_paletteRunning = false;
+    if (*done)
+        palette.done();
 }
 
 void NSToolbar::saveConfiguration() const

@@ -1,10 +1,11 @@
 #include "AppKit/NSWindow.h"
+#include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSWindowNotifications.h"
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSControl.h"
 #include "AppKit/NSEvent.h"
-#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSPresenter.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSSplitView.h"
@@ -20,7 +21,6 @@
 
 NS_DEFINE_CLASS_FACTORY(NSWindow, NSResponder, nullptr)
 
-const NSNotificationName NSWindowDidBecomeKeyNotification = "NSWindowDidBecomeKeyNotification";
 const NSNotificationName NSWindowWillBeginSheetNotification = "NSWindowWillBeginSheetNotification";
 const NSNotificationName NSWindowDidEndSheetNotification = "NSWindowDidEndSheetNotification";
 const NSNotificationName NSWindowWillEnterFullScreenNotification = "NSWindowWillEnterFullScreenNotification";
@@ -205,6 +205,8 @@ void NSWindow::orderBack(NSObject*)
 
 void NSWindow::close()
 {
+    NSRef<NSWindow> keepAlive(this);
+    NSNotificationCenter::defaultCenter().postNotificationName(NSWindowWillCloseNotification, this);
     if (m_sheetParent) {
         NSRef<NSWindow> self(this);
         m_sheetParent->endSheet(this, NSModalResponseAbort);

@@ -26,6 +26,7 @@ struct State {
         NSRef<NSTimer> timer;
     };
     std::map<uint64_t, ViewTimer> timers;
+    int handlingTimers = 0;
     ViewSystem::AutomationListener automation;
 };
 
@@ -146,6 +147,10 @@ uint64_t ViewSystem::AcquireTimer(IView::ViewID id, double seconds)
             return;
         }
         IViewReference keep(view);
+        ++S().handlingTimers;
+        struct Done {
+            ~Done() { --S().handlingTimers; }
+        } done;
         view->OnTimer(timerID);
     });
     S().timers[timerID] = { id, timer };
@@ -177,6 +182,8 @@ size_t ViewSystem::TimerCount()
 {
     return S().timers.size();
 }
+
+bool ViewSystem::HandlingTimer() { return S().handlingTimers > 0; }
 
 void ViewSystem::SetAutomationListener(AutomationListener listener) { S().automation = std::move(listener); }
 

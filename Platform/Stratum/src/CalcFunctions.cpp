@@ -416,7 +416,7 @@ const std::vector<Function> kFunctions = {
 
 const std::vector<const char16_t*> kGetParameters = { u"CurrentDate", u"CurrentTime", u"CurrentTimestamp",
     u"AccountName", u"FileName", u"RecordID", u"ApplicationVersion", u"LastMessageChoice", u"ScriptParameter",
-    u"SystemPlatform" };
+    u"SystemPlatform", u"PageNumber" };
 
 }
 
@@ -495,6 +495,9 @@ DBData EvalGet(const unistring& p, const EvalContext& c)
     // 1: this desktop client (2 is the other desktop platform).
     if (p == u"SystemPlatform")
         return Num(1);
+    // Only a printed or previewed page has a number; a text's symbol shows it.
+    if (p == u"PageNumber")
+        return Num(0);
     return DBData();
 }
 

@@ -33,8 +33,24 @@ bool DBPlugIn::SetStatus(int16_t status)
 {
     if (status != kOn && status != kOff)
         return false;
+    std::error_code ec;
+    if (status == kOn && m_status != kOn && !std::filesystem::is_regular_file(m_path, ec))
+        return false;
     m_status = status;
     return true;
+}
+
+bool DBPlugIn::DoApplicationPreferences(int32_t id)
+{
+    for (const auto& p : sPlugIns) {
+        if (p->m_id != id)
+            continue;
+        if (p->m_status != kOn || !p->m_preferences)
+            return false;
+        p->m_preferences();
+        return true;
+    }
+    return false;
 }
 
 void DBPlugIn::ShutdownAll() { sPlugIns.clear(); }

@@ -27,6 +27,9 @@ struct DBResourceCacher::Data {
 
 namespace {
 
+// The column of a function or Get parameter row that holds its category.
+constexpr int16_t kCategoryColumn = 3;
+
 // Undoes the file's escapes; a malformed escape is kept as written.
 unistring Unescape(const unistring& in)
 {
@@ -280,15 +283,8 @@ void DBResource::GetSortedStringsByCategory(int16_t list, int16_t category, int1
     out.clear();
     const DBResourceCacher* cacher = &DBResourceCacher::sDefaultResourceCacher.Get();
     for (int16_t index : cacher->GetIndexes(list)) {
-        int16_t c = 2;
-        unistring last;
-        for (;; ++c) {
-            unistring next = cacher->GetResourceString(list, index, c);
-            if (next.empty())
-                break;
-            last = next;
-        }
-        if (c > 2 && std::atoi(last.ToUTF8().c_str()) == category)
+        const unistring text = cacher->GetResourceString(list, index, kCategoryColumn);
+        if (!text.empty() && std::atoi(text.ToUTF8().c_str()) == category)
             out.push_back(cacher->GetResourceString(list, index, column));
         if (maxCount > 0 && int32_t(out.size()) >= maxCount)
             break;

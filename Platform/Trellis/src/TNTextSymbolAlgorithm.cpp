@@ -7,8 +7,12 @@ namespace {
 // A field name or symbol is short and on one line.
 constexpr size_t kMaxNameLength = 256;
 
-std::optional<unistring> Symbol(const unistring& name, const TNTextSymbolAlgorithm::Context& c)
+std::optional<unistring> Symbol(const unistring& written, const TNTextSymbolAlgorithm::Context& c)
 {
+    // Other Symbol pastes "{{  Symbol}}"; the spaces before the name typed over it stay.
+    const size_t first = written.str().find_first_not_of(u' ');
+    const size_t last = written.str().find_last_not_of(u' ');
+    const unistring name = first == std::u16string::npos ? unistring() : unistring(written.str().substr(first, last - first + 1));
     if (name == u"PageNumber")
         return unistring::FromUTF8(std::to_string(c.pageNumber));
     if (name == u"RecordNumber")

@@ -93,6 +93,30 @@ TEST_F(ViewMessagesTest, TimersFireOnTheVirtualClockUntilReleasedOrTheViewGoes)
     EXPECT_EQ(log.size(), 3u);
 }
 
+// While a view handles its timer the view system says so, so that idle
+// work does not interrupt it; before and after, it does not.
+TEST_F(ViewMessagesTest, HandlingATimerIsKnownOnlyWhileItsViewHandlesIt)
+{
+    class TimedView : public RecordingView {
+    public:
+        using RecordingView::RecordingView;
+        void OnTimer(uint64_t id) override
+        {
+            during.push_back(ViewSystem::HandlingTimer());
+            RecordingView::OnTimer(id);
+        }
+        std::vector<bool> during;
+    };
+    auto timed = Vireo::MakeRefCounted<TimedView>("t", &log);
+    EXPECT_FALSE(ViewSystem::HandlingTimer());
+    const uint64_t timer = timed->AcquireTimer(0.1);
+    ASSERT_NE(timer, 0u);
+    app.runFor(0.25);
+    IView::ReleaseTimer(timer);
+    EXPECT_EQ(timed->during, (std::vector<bool> { true, true }));
+    EXPECT_FALSE(ViewSystem::HandlingTimer());
+}
+
 TEST_F(ViewMessagesTest, AutoReleasedViewsAreFlushedByTheRunLoop)
 {
     RecordingView* loose = new RecordingView("loose", &log);

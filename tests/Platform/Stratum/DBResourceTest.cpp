@@ -76,6 +76,17 @@ TEST(DBResource, ProjectResourcesLoadCleanly)
     EXPECT_EQ(DBResource::GetResourceString(229, 5), u".tnp12");
 }
 
+// The category is the third column of a Get parameter's row, not its last.
+TEST(DBResource, TheMergeSymbolsAreTheGetParametersOfTheirCategorySorted)
+{
+    std::vector<unistring> names;
+    DBResource::GetSortedStringsByCategory(DBResource::kGetParameterTable, 3, 1, 16, names, true);
+    EXPECT_EQ(names, (std::vector<unistring> { u"AccountName", u"CurrentDate", u"CurrentTime", u"CurrentTimestamp",
+                         u"FileName", u"PageNumber" }));
+    DBResource::GetSortedStringsByCategory(DBResource::kGetParameterTable, 3, 1, 2, names, false);
+    EXPECT_EQ(names.size(), 2u) << "at most the count asked";
+}
+
 TEST(DBResource, ParamTextSubstitution)
 {
     unistring t(u"a \x7F" u"0 b \x7F" u"1 \x7F" u"0");

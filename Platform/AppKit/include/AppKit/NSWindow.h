@@ -28,8 +28,6 @@ inline NSInteger CGShieldingWindowLevel() { return 2147483628; }
 
 // Posted with the parent window as object when a sheet is attached to it
 // and after one has ended.
-// Posted with the window that has just become the key window.
-extern const NSNotificationName NSWindowDidBecomeKeyNotification;
 extern const NSNotificationName NSWindowWillBeginSheetNotification;
 extern const NSNotificationName NSWindowDidEndSheetNotification;
 // Posted with the window as object around its entering and leaving full screen.

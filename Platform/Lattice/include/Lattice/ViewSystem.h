@@ -32,6 +32,8 @@ public:
     static void ReleaseTimer(uint64_t timerID);
     static void ReleaseTimersOfView(IView::ViewID id);
     static size_t TimerCount();
+    // A view's timer is being handled (its handler may run a loop of its own).
+    static bool HandlingTimer();
 
     // Accessibility notices a view posts (2 focus changed, 7 value changed,
     // 8 scrolled, ...) reach the listener of the accessibility bridge; without

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace Vireo {
@@ -12,7 +13,8 @@ namespace Vireo {
 // A calculation plug-in. This build loads no plug-in code: AddPlugIn keeps
 // a record of a plug-in file that exists, so lists and preferences work,
 // and no external functions are offered. A record's id is the plug-in's
-// four-character identifier when the loader knows it, else a serial.
+// four-character identifier when the loader knows it, else a serial. The
+// loader gives it the description and preferences entry it finds.
 class DBPlugIn : public RefCountedObj {
 public:
     enum Status : int16_t { kOff = 0, kOn = 1 };
@@ -27,10 +29,18 @@ public:
     static RefCountedObjPtr<DBPlugIn> AddPlugIn(const std::filesystem::path& path, bool enable,
         int32_t identifier = 0);
     static void RemovePlugIn(const std::filesystem::path& path);
-    // This plug-in on (kOn) or off (kOff); false for any other status.
+    // This plug-in on (kOn) or off (kOff); false for any other status, and
+    // for switching on a plug-in whose file is gone.
     bool SetStatus(int16_t status);
     static void ShutdownAll();
-    static void DoApplicationPreferences(int32_t) {}
+
+    const unistring& GetDescription() const { return m_description; }
+    void SetDescription(const unistring& text) { m_description = text; }
+    bool HasPreferences() const { return bool(m_preferences); }
+    void SetPreferencesEntry(std::function<void()> entry) { m_preferences = std::move(entry); }
+    // Runs the preferences of the enabled plug-in with the id; false when
+    // there is none or it offers none.
+    static bool DoApplicationPreferences(int32_t id);
 
     static std::vector<RefCountedObjPtr<DBPlugIn>> sPlugIns;
 
@@ -39,7 +49,9 @@ private:
     int32_t m_id = 0;
     int16_t m_status = kOff;
     unistring m_name;
+    unistring m_description;
     std::filesystem::path m_path;
+    std::function<void()> m_preferences;
 };
 
 }

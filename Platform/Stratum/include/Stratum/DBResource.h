@@ -85,8 +85,8 @@ public:
 
     // Category names of the function catalogue: list, column, index.
     static unistring GetCategoryName(int16_t list, int16_t column, int16_t index);
-    // Texts of column `column` of the rows of `list` whose last column is
-    // `category`, at most maxCount of them (0: all), sorted when asked.
+    // Texts of column `column` of the rows of `list` whose category (column
+    // 3) is `category`, at most maxCount of them (0: all), sorted when asked.
     static void GetSortedStringsByCategory(int16_t list, int16_t category, int16_t column, int32_t maxCount,
         std::vector<unistring>& out, bool sorted);
     // Every built-in calculation function the evaluator implements.

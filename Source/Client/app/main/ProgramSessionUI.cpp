@@ -24,6 +24,7 @@
 #include "browse/CFindReplaceDlog.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "browse/NovaInsertFromIndexModel.h"
+#include "cocoa/GenericListMessageBox.h"
 #include "text/SPELL.h"
 #include "text/XInteractiveText.h"
 
@@ -37,6 +38,7 @@
 #include "framework/XFontMenu.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XMenu.h"
+#include "framework/XResString.h"
 #include "framework/XSound.h"
 #include "framework/XKeyState.h"
 #include "importexport/IMPEXP.h"
@@ -48,12 +50,16 @@
 #include "docwindow/DocWindowStatusModel.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "docwindow/DragSystem.h"
+#include "docwindow/ControlMgr.h"
+#include "AppKit/NSWindow.h"
 #include "docwindow/TNDocWindow.h"
 #include "Trellis/TNLayout.h"
 #include "docwindow/ScrollerViewController.h"
 #include "docwindow/RULER.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LMU_ButtonActionCommand.h"
+#include "layoutmode/LAY_SpecifyField.h"
 #include "layoutmode/LAY_TabOrder.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LayoutCommands.h"
@@ -69,6 +75,7 @@
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include "Stratum/DBFontManager.h"
+#include "Stratum/DBResource.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNEngineRowSet.h"
 
@@ -310,6 +317,31 @@ void ProgramSessionUI::ShowDocWindow(Vireo::TNWindowModel& model, bool visible)
         window->ShowWindow();
     else
         window->HideWindow();
+}
+
+void ProgramSessionUI::SetDocWindowLevel(Vireo::TNWindowModel& model, int level, bool)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    if (DocWinControllerMac* controller = window ? window->GetWindowController() : nullptr)
+        controller->SetDisplayLevel(level, true);
+}
+
+void ProgramSessionUI::OrderDocWindowFront(Vireo::TNWindowModel& model)
+{
+    auto* window = dynamic_cast<TNDocWindow*>(&model);
+    DocWinControllerMac* controller = window ? window->GetWindowController() : nullptr;
+    if (NSWindow* native = controller ? controller->GetNativeWindowPtr() : nullptr; native && native->isVisible())
+        native->orderFront(nullptr);
+}
+
+bool ProgramSessionUI::IsTrackingDrag() { return DragSystem::DefinitelyInsideTrackDrag(); }
+
+void ProgramSessionUI::ShutdownDocWindowControls() { ControlMgr::Shutdown(); }
+
+void ProgramSessionUI::FlushPendingDisplay(Vireo::TNWindowModel& model, bool scriptFlush)
+{
+    if (auto* window = dynamic_cast<TNDocWindow*>(&model))
+        window->FlushPendingDisplay(scriptFlush);
 }
 
 bool ProgramSessionUI::IsDocWindowZoomed(Vireo::TNWindowModel& model)
@@ -691,6 +723,55 @@ bool DoInsert(TNDocWindow& window, unsigned int id)
     return true;
 }
 
+// The symbols, merge field and merge variable of layout mode's Insert menu,
+// pasted into the text being edited or a new text object at the last click.
+bool DoMergeSymbol(TNDocWindow& window, unsigned int id)
+{
+    // Rows of the Get parameters that the symbol commands paste.
+    static constexpr std::pair<unsigned int, int16_t> kSymbols[]
+        = { { 51229, 2 }, { 51231, 15 }, { 51232, 20 }, { 51233, 29 }, { 51234, 31 } };
+    constexpr unsigned int kMergeField = 51230, kOtherSymbol = 51251, kMergeVariable = 51362;
+    constexpr int16_t kStrings = 329, kOtherSymbolText = 821, kVariableTitle = 3051, kVariablePrompt = 3052;
+    constexpr int16_t kMergeSymbolCategory = 3, kNameColumn = 1, kMostVariables = 16;
+    constexpr uint32_t kMergeVariableHelp = 14059;
+    const auto* symbol = std::find_if(std::begin(kSymbols), std::end(kSymbols), [id](const auto& s) { return s.first == id; });
+    if (symbol == std::end(kSymbols) && id != kMergeField && id != kOtherSymbol && id != kMergeVariable)
+        return false;
+    if (window.GetUserMode() != Vireo::DataEntryView::kLayoutMode || window.OpenLayout(true))
+        return true;
+    const int16_t table = Vireo::DBResource::kGetParameterTable;
+    Vireo::unistring text;
+    if (symbol != std::end(kSymbols)) {
+        text = Vireo::unistring(u"{{") + Vireo::DBResource::GetResourceString(table, symbol->second, kNameColumn).str() + u"}}";
+    } else if (id == kMergeField) {
+        if (!LAY_SpecifyMergeField(window, text))
+            return true;
+    } else if (id == kOtherSymbol) {
+        text = XGetResString(kStrings, kOtherSymbolText);
+    } else {
+        std::vector<Vireo::unistring> names;
+        Vireo::DBResource::GetSortedStringsByCategory(table, kMergeSymbolCategory, kNameColumn, kMostVariables, names, true);
+        const int32_t chosen = SelectFromListDialog(XGetResString(kStrings, kVariableTitle),
+            XGetResString(kStrings, kVariablePrompt), names, kMergeVariableHelp);
+        if (chosen < 0 || chosen >= int32_t(names.size()))
+            return true;
+        text = Vireo::unistring(u"{{") + names[size_t(chosen)].str() + u"}}";
+    }
+    ActiveObject* active = PrepTarget(window);
+    if (!active)
+        return true;
+    if (Vireo::Error error = active->DoPaste(true, &text)) {
+        TNError::HandleError(TNError(error));
+        return true;
+    }
+    // The name of the other symbol is selected, to be typed over.
+    XInteractiveText* edited = active->GetText();
+    const uint32_t caret = edited ? edited->GetAdjustedSelectionEnd() : 0;
+    if (id == kOtherSymbol && edited && caret + 4 >= text.size())
+        edited->SetSelection(uint32_t(caret - text.size() + 4), caret - 2);
+    return true;
+}
+
 // Saving, reverting, deleting, duplicating and setting up the layout being edited;
 // the field being edited is left first.
 void DoLayout(TNDocWindow& window, unsigned int id)
@@ -829,7 +910,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     auto* window = dynamic_cast<TNDocWindow*>(&model);
     if (!window)
         return false;
-    if (DoEdit(*window, id) || DoInsert(*window, id) || DoTextFormat(*window, id))
+    if (DoEdit(*window, id) || DoInsert(*window, id) || DoMergeSymbol(*window, id) || DoTextFormat(*window, id))
         return true;
     if (LAY_IsSelectionCommand(id)) {
         LAY_HandleCommand(*window, id);
@@ -912,6 +993,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     case 49173:
     case 49174:
+    case 49322:
     case 49323:
     case 49328:
     case 49329:

@@ -57,6 +57,11 @@ public:
     Vireo::Error PrintWithoutDialog(Vireo::TNWindowModel& model, int16_t first, int16_t last, int16_t copies) override;
     void SelectDocWindow(Vireo::TNWindowModel& model) override;
     void ShowDocWindow(Vireo::TNWindowModel& model, bool visible) override;
+    void SetDocWindowLevel(Vireo::TNWindowModel& model, int level, bool floating) override;
+    void OrderDocWindowFront(Vireo::TNWindowModel& model) override;
+    bool IsTrackingDrag() override;
+    void ShutdownDocWindowControls() override;
+    void FlushPendingDisplay(Vireo::TNWindowModel& model, bool scriptFlush) override;
     bool IsDocWindowZoomed(Vireo::TNWindowModel& model) override;
     void ZoomDocWindow(Vireo::TNWindowModel& model) override;
     Vireo::XRect GetDocWindowContentBounds(Vireo::TNWindowModel& model) override;

@@ -842,7 +842,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     }
     // Editing, inserting, quick find and find/replace act on the window's active object
     // and status area, which live above the shell.
-    bool inserts = handler == "PasteInsert" && id >= 49242 && id <= 49248;
+    bool inserts = handler == "PasteInsert";
     bool formats = handler == "TextStyle" || handler == "Paragraph" || handler == "TextSize"
         || handler == "DefaultTextColor" || handler == "TextColorDialog"
         || (handler == "DoBrowseFormat" && id == 50200);

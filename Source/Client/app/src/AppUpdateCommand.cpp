@@ -80,16 +80,15 @@ const Range kTracedOnly[] = {
     { 49222, 49222 },
     { 49256, 49256 }, { 49271, 49272 },
     { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 },
-    { 49322, 49322 }, { 49332, 49364 },
+    { 49332, 49364 },
     { 49369, 49369 }, { 49408, 49408 }, { 49410, 49415 }, { 49440, 49440 },
     { 50191, 50191 }, { 50205, 50208 }, { 50221, 50221 },
     { 50236, 50256 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50408, 50408 }, { 51161, 51161 }, { 51165, 51165 }, { 51167, 51168 },
     { 51172, 51172 }, { 51192, 51203 }, { 51209, 51210 },
-    { 51229, 51234 }, { 51251, 51251 },
     { 51282, 51282 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51345 }, { 51347, 51348 },
-    { 51359, 51362 }, { 51368, 51370 }, { 51402, 51403 }, { 51410, 51413 }, { 51416, 51417 }, { 51421, 51421 },
-    { 51430, 51437 }, { 51439, 51439 }, { 51441, 51441 }, { 53152, 54151 }, { 57600, 57600 }, { 57649, 57649 },
+    { 51359, 51361 }, { 51368, 51370 }, { 51402, 51403 }, { 51410, 51413 }, { 51416, 51417 },
+    { 51430, 51436 }, { 51439, 51439 }, { 53152, 54151 }, { 57600, 57600 }, { 57649, 57649 },
 };
 const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
     36 };
@@ -397,6 +396,19 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
                 break;
             case 57643:
                 enabled = state.canUndo || state.canRedo;
+                break;
+            case 51229:
+            case 51230:
+            case 51231:
+            case 51232:
+            case 51233:
+            case 51234:
+            case 51251:
+            case 51362:
+                // Symbols go into layout text: the text being edited, or a
+                // new one at the last click.
+                enabled = mode == Vireo::DataEntryView::kLayoutMode && LayoutAccess(*window) == Vireo::TNLayout::kFullAccess
+                    && WritableFile(window) && (!active || (active->HasActiveText() && !readOnly));
                 break;
             default:
                 if (In(id, 49242, 49248) && id != 49245) {
@@ -994,7 +1006,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(document && Free() && session && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
         return;
     }
-    if (OneOf(id, { 51221, 51235, 51236, 51262, 51346, 51405, 51406, 51407, 51408, 51409, 51414, 51415, 51418, 51419, 51420, 51438, 51440, 54282, 54283 }) || In(id, 51263, 51271) || In(id, 51352, 51357)) {
+    if (OneOf(id, { 51221, 51235, 51236, 51262, 51346, 51405, 51406, 51407, 51408, 51409, 51414, 51415, 51418, 51419, 51420, 51421, 51437, 51438, 51440, 51441, 54282, 54283 }) || In(id, 51263, 51271) || In(id, 51352, 51357)) {
         UpdateLayoutSelection(target, ui);
         return;
     }
@@ -1059,7 +1071,8 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     // The focus moves to the record field of a shown toolbar; layout mode and
     // kiosk windows have none.
-    if (id == 49323) {
+    // Customising: the same shown toolbar.
+    if (id == 49323 || id == 49322) {
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         ui->Enable(doc && Free() && doc->GetUserMode() != Vireo::DataEntryView::kLayoutMode

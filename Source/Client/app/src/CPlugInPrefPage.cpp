@@ -6,6 +6,7 @@
 #include "framework/CocoaAssists.h"
 #include "framework/XKeyState.h"
 
+#include "dialogs/TNError.h"
 #include "framework/CMacListCtrl.h"
 #include "framework/XListDataSpec.h"
 
@@ -15,14 +16,21 @@
 
 namespace {
 
-constexpr int kRevealFolder = 105;
+constexpr int kList = 100, kDescription = 101, kConfigure = 102, kAllowUpdates = 103, kLockable = 104,
+              kRevealFolder = 105;
+constexpr int kListDoubleClick = -3;
 constexpr unsigned short kShiftKey = 56;
+constexpr int16_t kErrCannotSwitch = 1550, kErrSettingsLocked = 2021;
 
 }
 
 MAC_IMPLEMENT_DYNAMIC(CPlugInPrefPage, CAppPrefPage)
 
 MAC_BEGIN_MESSAGE_MAP(CPlugInPrefPage, CAppPrefPage)
+    MAC_ON_LIST_SELCHANGE(kList, OnListClick)
+    MAC_ON_CONTROL(40, kList, OnListClick)
+    MAC_ON_NOTIFY(kListDoubleClick, kList, OnListDoubleClick)
+    MAC_ON_COMMAND(kConfigure, OnConfig)
     MAC_ON_COMMAND(kRevealFolder, OnRevealFolder)
 MAC_END_MESSAGE_MAP()
 
@@ -43,8 +51,53 @@ bool CPlugInPrefPage::OnInitDialog()
         return true;
     list->SingleColumn({}, kListAlignLeft, 300, 0, true);
     m_listData = std::make_unique<XListData>(list);
+    m_noSelectionText = GetCtlText(kDescription);
     UpdateData(false);
     return true;
+}
+
+bool CPlugInPrefPage::OnSetActive()
+{
+    const bool active = CAppPrefPage::OnSetActive();
+    if (gTNPlugInsLocked)
+        TNError::HandleError(TNError(kErrSettingsLocked));
+    return active;
+}
+
+Vireo::DBPlugIn* CPlugInPrefPage::SelectedPlugIn() const
+{
+    const auto* list = MAC_DYNAMIC_DOWNCAST(CMacListCtrl, GetDlgItem(kList));
+    const long row = list ? list->GetNextSelection(-1) : -1;
+    if (row < 0 || size_t(row) >= m_rowPlugIns.size() || m_rowPlugIns[size_t(row)] >= Vireo::DBPlugIn::sPlugIns.size())
+        return nullptr;
+    return Vireo::DBPlugIn::sPlugIns[m_rowPlugIns[size_t(row)]].get();
+}
+
+void CPlugInPrefPage::OnListClick()
+{
+    if (!m_listData)
+        return;
+    const auto& plugIns = Vireo::DBPlugIn::sPlugIns;
+    for (size_t row = 0; row < m_rowPlugIns.size() && m_rowPlugIns[row] < plugIns.size(); ++row) {
+        Vireo::DBPlugIn& plugIn = *plugIns[m_rowPlugIns[row]];
+        const int16_t wanted = m_listData->GetCheck(int(row), 0) ? Vireo::DBPlugIn::kOn : Vireo::DBPlugIn::kOff;
+        if (plugIn.GetStatus() == wanted || plugIn.SetStatus(wanted))
+            continue;
+        m_listData->SetCheck(int(row), 0, plugIn.GetStatus() == Vireo::DBPlugIn::kOn, true);
+        TNError::ErrorParamText(m_listData->GetItemText(int(row), 0));
+        TNError::HandleError(TNError(kErrCannotSwitch));
+    }
+    const Vireo::DBPlugIn* selected = SelectedPlugIn();
+    SetCtlText(kDescription, selected ? selected->GetDescription() : m_noSelectionText);
+    SetCtlEnable(kConfigure,
+        selected && selected->GetStatus() == Vireo::DBPlugIn::kOn && selected->HasPreferences() && !gTNPlugInsLocked);
+}
+
+void CPlugInPrefPage::OnConfig()
+{
+    const Vireo::DBPlugIn* selected = SelectedPlugIn();
+    if (selected && selected->GetStatus() == Vireo::DBPlugIn::kOn && selected->HasPreferences())
+        Vireo::DBPlugIn::DoApplicationPreferences(selected->GetID());
 }
 
 void CPlugInPrefPage::OnDestroy()
@@ -70,9 +123,11 @@ void CPlugInPrefPage::DoDataExchange(CMacDataExchange* exchange)
             m_listData->SetCheck(row, 0, model->m_enabled[i], false);
             m_rowPlugIns.push_back(i);
         }
-        SetCtlCheck(103, model->m_prefs.allowToUpdatePlugins ? 1 : 0);
-        SetCtlEnable(102, false);
-        SetCtlEnable(105, true);
+        SetCtlCheck(kAllowUpdates, model->m_prefs.allowToUpdatePlugins ? 1 : 0);
+        SetCtlEnable(kConfigure, false);
+        SetCtlEnable(kRevealFolder, true);
+        for (int id : { kList, kDescription, kAllowUpdates, kLockable })
+            SetCtlEnable(id, !gTNPlugInsLocked);
         return;
     }
     for (size_t row = 0; row < m_rowPlugIns.size(); ++row) {
@@ -80,7 +135,7 @@ void CPlugInPrefPage::DoDataExchange(CMacDataExchange* exchange)
         model->m_enabled[i] = m_listData->GetCheck(int(row), 0);
         plugIns[i]->SetStatus(model->m_enabled[i] ? Vireo::DBPlugIn::kOn : Vireo::DBPlugIn::kOff);
     }
-    model->m_prefs.allowToUpdatePlugins = GetCtlCheck(103) == 1 ? 1 : 0;
+    model->m_prefs.allowToUpdatePlugins = GetCtlCheck(kAllowUpdates) == 1 ? 1 : 0;
     model->m_disabledPlugIns.clear();
     for (size_t i = 0; i < plugIns.size() && i < model->m_enabled.size(); ++i) {
         if (plugIns[i] && !model->m_enabled[i])

@@ -23,7 +23,9 @@
 #include "app/WindowMenu.h"
 #include "cocoa/NSApplicationBridge.h"
 #include "cocoa/TNXNumberWithUnitsFormatter.h"
+#include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
+#include "importexport/ImportPopup.h"
 #include "files/CSelectDamagedAccViewModel.h"
 #include "files/OpenMgr.h"
 #include "framework/CMacMenuBar.h"
@@ -35,8 +37,10 @@
 #include "framework/XResString.h"
 #include "framework/XUserModuleState.h"
 #include "text/SPELL.h"
+#include "text/XTextMisc.h"
 
 #include "AppKit/NSApplication.h"
+#include "Lattice/ViewSystem.h"
 #include "AppKit/NSClock.h"
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSTimer.h"
@@ -82,6 +86,25 @@ short CTNNovaApp::sCustomTextSize = 0;
 namespace {
 
 constexpr int16_t kErrNoNewDatabases = 2022;
+// A document window of this style floats over the others while the
+// program is active.
+constexpr uint32_t kFloatingStyle = Vireo::TNWindowModel::kFlagModal;
+constexpr int kFloatingLevel = 3;
+
+// Floating document windows take their level while the program is in front
+// and drop among the others while it is not; hidden and minimized ones are
+// left as they are, and nothing changes while the program is hidden.
+void EnableFloatingDocWnds(TNAppSession* session, bool enable)
+{
+    if (gApplicationIsHidden || !session)
+        return;
+    std::vector<Vireo::TNWindowModel*> floating;
+    for (Vireo::TNWindowModel* w : session->GetShownWindows())
+        if ((w->GetFlags() & kFloatingStyle) && w->IsVisible() && !w->HasStateFlag(Vireo::TNWindowModel::kStateMinimized))
+            floating.push_back(w);
+    for (auto it = floating.rbegin(); it != floating.rend(); ++it)
+        session->GetUI().SetDocWindowLevel(**it, enable ? kFloatingLevel : 0, enable);
+}
 
 bool KeyProvider(void*, const Vireo::unistring&, Vireo::unistring&)
 {
@@ -168,6 +191,9 @@ bool CTNNovaApp::InitApplication()
     }
     m_noNewDatabases = false;
     m_pluginsLocked = m_xdbcLocked = m_sharingItemRemoved = false;
+    if (gTNPlugInFolders.application.has_parent_path())
+        m_pluginsLocked = TNPlugInsLockedByDeployment(gTNPlugInFolders.application.parent_path());
+    gTNPlugInsLocked = m_pluginsLocked;
     FixupToolbarForQuickFind();
     GlobalNeeds = kNeedsViewMenuReinstall;
 
@@ -316,8 +342,20 @@ void CTNNovaApp::SetIdleTimer() { CMacApp_SetTimer(IdleInterval()); }
 void CTNNovaApp::DispatchNullEvent()
 {
     static bool sInsideIdle = false;
+    if (m_session && m_session->GetUI().IsTrackingDrag())
+        return;
     if (m_session)
         m_session->ProcessNotificationsWithDialogs();
+    // What the shown windows have pending is drawn; while a script runs with
+    // window updating on, at once.
+    if (m_session) {
+        const Vireo::ScriptRuntimeBase* runtime = gpScriptRuntime;
+        const bool flush = SCRIPT_IsRunning() && runtime && !runtime->IsWindowUpdatingFrozen() && !runtime->IsDialogMode();
+        const std::vector<Vireo::TNWindowModel*> shown = m_session->GetShownWindows();
+        for (Vireo::TNWindowModel* w : shown)
+            if (w->IsVisible())
+                m_session->GetUI().FlushPendingDisplay(*w, flush);
+    }
     bool modal = HasModalWindow();
     if (!sInsideIdle) {
         sInsideIdle = true;
@@ -332,6 +370,9 @@ void CTNNovaApp::DispatchNullEvent()
 
 void CTNNovaApp::Idle(bool modal)
 {
+    // A view's timer that runs a loop of its own is not interrupted.
+    if (ViewSystem::HandlingTimer())
+        return;
     if (m_session)
         m_session->OnIdle(modal);
     if (sExitNutshell)
@@ -362,6 +403,7 @@ void CTNNovaApp::QueueRedirectedHostedFile(const std::filesystem::path& path)
 
 void CTNNovaApp::OpenRedirectedHostedFiles()
 {
+    // The lock is held while the path opens: a producer waits for the open.
     Vireo::MutexLocker lock(m_redirectLock);
     if (m_redirected.empty())
         return;
@@ -370,16 +412,22 @@ void CTNNovaApp::OpenRedirectedHostedFiles()
     for (char& c : ext)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (ext != ".tnp12")
-        copy = copy.filename();
-    SHELL_Trace("BatchOpen:" + copy.string());
+        copy.replace_filename(copy.stem());
+    BatchOpenBegin();
+    uint32_t type = kFileTypeDatabase;
+    BatchOpenNextFile(copy, type, 0, {}, {});
+    BatchOpenEnd(nullptr);
+    // Only now, handed to the open, does the path leave the queue.
     m_redirected.pop_front();
 }
 
 bool CTNNovaApp::ExitInstance()
 {
+    // In this order, each step whatever the ones before it did.
     SHELL_Trace("DestroyImportPopup");
+    DestroyImportPopup();
     SHELL_Trace("ChangeCursor:4");
-    SHELL_Trace("xDBCSupport::Shutdown");
+    ChangeCursor(4);
     SHELL_Trace("DBPlugIn::ShutdownAll");
     TNPlugInsShutdownAll();
     SHELL_Trace("TNCustomMenusDirector::KillDirector");
@@ -389,13 +437,12 @@ bool CTNNovaApp::ExitInstance()
     SHELL_Trace("SPELL_ShutDown");
     SPELL_ShutDown();
     SHELL_Trace("ControlMgr::Shutdown");
+    if (m_session)
+        m_session->GetUI().ShutdownDocWindowControls();
     SHELL_Trace("XTextMisc::DeleteFontWidthCache");
-    SHELL_Trace("AssistsShutdown");
-    SHELL_Trace("TaskHandler:clear");
+    XTextMisc::DeleteFontWidthCache();
     SHELL_Trace("GlobalsDestroy");
     GlobalsDestroy();
-    SHELL_Trace("TN_XML::Shutdown");
-    SHELL_Trace("Thread::ShutdownSupport");
     SHELL_Trace("XApp::ExitInstance");
     CMacApp_SetCommandHandlers(nullptr, nullptr);
     NSApplicationBridgeCPP::SetScriptStateSource(nullptr, nullptr);
@@ -408,7 +455,7 @@ bool CTNNovaApp::ExitInstance()
 
 void CTNNovaApp::DispatchApplicationWillSwitch(bool toFront)
 {
-    SHELL_Trace(toFront ? "EnableFloatingDocWnds:1" : "EnableFloatingDocWnds:0");
+    EnableFloatingDocWnds(m_session.get(), toFront);
     XApp::DispatchApplicationWillSwitch(toFront);
 }
 
@@ -422,13 +469,19 @@ void CTNNovaApp::DispatchApplicationSwitch()
 
 void CTNNovaApp::DispatchApplicationWillHide()
 {
-    SHELL_Trace("EnableFloatingDocWnds:0");
+    EnableFloatingDocWnds(m_session.get(), false);
     XApp::DispatchApplicationWillHide();
 }
 
 void CTNNovaApp::DispatchApplicationDidUnhide()
 {
-    SHELL_Trace("DocWindowsReordered");
+    // The shown document windows come back in the session's order, the
+    // front one last.
+    if (m_session) {
+        const std::vector<Vireo::TNWindowModel*> shown = m_session->GetShownWindows();
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            m_session->GetUI().OrderDocWindowFront(**it);
+    }
     XApp::DispatchApplicationDidUnhide();
 }
 

@@ -13,10 +13,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 TNPlugInFolders gTNPlugInFolders = TNPlugInDefaultFolders();
+bool gTNPlugInsLocked = false;
 
 namespace {
 
@@ -26,6 +29,7 @@ constexpr int16_t kErrMissing = 5;
 constexpr int16_t kErrNoFile = 100;
 constexpr int16_t kErrNoScript = 104;
 constexpr int16_t kConfirmInstall = 1110;
+constexpr int16_t kErrSettingsLocked = 2021;
 constexpr int16_t kPauseStepID = 62;
 
 std::vector<TNLoadedPlugIn> sLoaded;
@@ -108,6 +112,27 @@ void KeepIdentifier(const std::filesystem::path& bundle, Vireo::QuadChar id)
         ::unlink(file.c_str());
 }
 
+// What is not loaded for want of trust is said on standard error.
+void ReportRefused(const std::filesystem::path& p, const char* why)
+{
+    std::fprintf(stderr, "TablinumNova: plug-in %s not loaded: %s\n", p.c_str(), why);
+}
+
+constexpr const char* kUntrusted = "not a plain folder or file of yours or root's, closed to writing by group and others";
+constexpr const char* kRefusedText = "this plug-in is refused";
+
+// The optional description and preferences entry of an opened library.
+void ReadEntries(void* handle, Vireo::DBPlugIn& record)
+{
+    using TextFn = const char* (*)();
+    if (auto description = reinterpret_cast<TextFn>(dlsym(handle, "TNPlugInDescription")))
+        if (const char* text = description())
+            record.SetDescription(Vireo::unistring::FromUTF8(text));
+    using PrefsFn = void (*)();
+    if (auto preferences = reinterpret_cast<PrefsFn>(dlsym(handle, "TNPlugInPreferences")))
+        record.SetPreferencesEntry([preferences] { preferences(); });
+}
+
 bool ReadIdentifier(void* handle, Vireo::QuadChar& out)
 {
     using IdFn = const char* (*)();
@@ -144,6 +169,19 @@ std::filesystem::path EnvFolder(const char* name, const char* fallbackUnderHome)
 
 }
 
+bool TNPlugInsLockedByDeployment(const std::filesystem::path& programFolder)
+{
+    const auto file = programFolder / "Lockdown";
+    if (!Trusted(file, false))
+        return false;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line == "plugins")
+            return true;
+    return false;
+}
+
 TNPlugInFolders TNPlugInDefaultFolders()
 {
     TNPlugInFolders f;
@@ -161,8 +199,12 @@ TNPlugInFolders TNPlugInDefaultFolders()
 void LoadTNPlugIns(const std::filesystem::path& folder, const std::vector<Vireo::QuadChar>& switchedOffIds)
 {
     std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec) || !TrustedFolder(folder))
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
         return;
+    if (!TrustedFolder(folder)) {
+        ReportRefused(folder, kUntrusted);
+        return;
+    }
     std::vector<std::filesystem::path> entries;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
         entries.push_back(e.path());
@@ -172,15 +214,21 @@ void LoadTNPlugIns(const std::filesystem::path& folder, const std::vector<Vireo:
     };
     for (const auto& entry : entries) {
         auto lib = BundleLibrary(entry);
-        // Code another user could have changed is not run.
-        if (lib.empty() || !Trusted(entry, true) || !Trusted(lib, false))
+        if (lib.empty())
             continue;
+        // Code another user could have changed is not run.
+        if (!Trusted(entry, true) || !Trusted(lib, false)) {
+            ReportRefused(entry, kUntrusted);
+            continue;
+        }
         // A refused or switched-off plug-in whose identifier is kept
         // beside it is not opened at all.
         Vireo::QuadChar kept;
         const bool known = KeptIdentifier(entry, kept);
-        if (known && kept == kRefusedPlugInID)
+        if (known && kept == kRefusedPlugInID) {
+            ReportRefused(entry, kRefusedText);
             continue;
+        }
         if (known && isOff(kept)) {
             if (auto record = Vireo::DBPlugIn::AddPlugIn(lib, false, int32_t(kept.Value()))) {
                 record->SetStatus(Vireo::DBPlugIn::kOff);
@@ -189,24 +237,29 @@ void LoadTNPlugIns(const std::filesystem::path& folder, const std::vector<Vireo:
             continue;
         }
         void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
+        if (!handle) {
+            ReportRefused(entry, "the library cannot be opened");
             continue;
+        }
         Vireo::QuadChar id;
         Vireo::RefCountedObjPtr<Vireo::DBPlugIn> record;
         // The library must be the plug-in its bundle says it is.
         if (ReadIdentifier(handle, id) && (!known || id == kept))
             record = Vireo::DBPlugIn::AddPlugIn(lib, false, int32_t(id.Value()));
         if (!record) {
+            ReportRefused(entry, "the library names no identifier, or not the one its bundle keeps");
             dlclose(handle);
             continue;
         }
         if (!known)
             KeepIdentifier(entry, id);
         if (id == kRefusedPlugInID) {
+            ReportRefused(entry, kRefusedText);
             Vireo::DBPlugIn::RemovePlugIn(lib);
             dlclose(handle);
             continue;
         }
+        ReadEntries(handle, *record);
         bool off = isOff(id);
         int16_t status = off ? Vireo::DBPlugIn::kOff : Vireo::DBPlugIn::kOn;
         record->SetStatus(status);
@@ -307,6 +360,8 @@ Vireo::DBError TNPlugInGetInstallationFolder(std::filesystem::path& folder)
 
 Vireo::DBError TNPlugInInstall(const std::filesystem::path& source)
 {
+    if (gTNPlugInsLocked)
+        return Vireo::DBError(kErrSettingsLocked);
     if (source.extension() != kBundleExtension || BundleLibrary(source).empty())
         return Vireo::DBError(kErrNoFile);
     TNAppSession* session = Session();
@@ -344,6 +399,8 @@ bool IsPlainName(const std::string& name)
 
 Vireo::DBError TNPlugInInstallLibrary(TNAppSessionUI& ui, const std::string& fileName, const std::vector<uint8_t>& bytes)
 {
+    if (gTNPlugInsLocked)
+        return Vireo::DBError(kErrSettingsLocked);
     const std::filesystem::path name(fileName);
     if (!IsPlainName(fileName) || name.extension() != ".so" || name.stem().empty() || bytes.empty())
         return Vireo::DBError(kErrMissing);

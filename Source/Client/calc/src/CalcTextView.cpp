@@ -11,6 +11,7 @@
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSWindow.h"
+#include "AppKit/NSWindowNotifications.h"
 #include "Plinth/unistring.h"
 
 namespace {

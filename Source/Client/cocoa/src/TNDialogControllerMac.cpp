@@ -10,18 +10,33 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 #include "AppKit/NSWindowFrameAutosave.h"
+#include "AppKit/NSWindowNotifications.h"
 
 #include <cstdio>
 
 namespace {
 
+constexpr int16_t kDocumentWindowKind = 10;
+
 void AddControllerActions(NSClass& cls)
 {
     cls.addMethod<TNDialogControllerMac>("OnOK:", &TNDialogControllerMac::OnOK);
     cls.addMethod<TNDialogControllerMac>("OnCancel:", &TNDialogControllerMac::OnCancel);
+    cls.addMethod<TNDialogControllerMac>("aWindowDidBecomeKey:", &TNDialogControllerMac::aWindowDidBecomeKey);
+    cls.addMethod<TNDialogControllerMac>("aWindowDidResignKey:", &TNDialogControllerMac::aWindowDidResignKey);
+    cls.addMethod<TNDialogControllerMac>("aWindowDidBecomeMain:", &TNDialogControllerMac::aWindowDidBecomeMain);
+    cls.addMethod<TNDialogControllerMac>("aWindowDidResignMain:", &TNDialogControllerMac::aWindowDidResignMain);
+    cls.addMethod<TNDialogControllerMac>("aWindowWillClose:", &TNDialogControllerMac::aWindowWillClose);
+}
+
+TNDialogControllerMac::SubjectWrapperFactory& WrapperFactory()
+{
+    static TNDialogControllerMac::SubjectWrapperFactory factory;
+    return factory;
 }
 
 void HookButton(NSView* content, NSInteger tag, NSObject* target, SEL action)
@@ -44,6 +59,15 @@ void TNDialogControllerMac::initWithModelNibNamedIsModalIsDisabledOnScriptRun(NS
     m_isModeless = !isModal;
     m_model = std::move(model);
     m_isDisabledOnScriptRun = isDisabledOnScriptRun;
+    if (isDisabledOnScriptRun && WrapperFactory())
+        m_subjectWrapper = WrapperFactory()(*this);
+}
+
+TNDialogControllerMac::~TNDialogControllerMac() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+void TNDialogControllerMac::setSubjectWrapperFactory(SubjectWrapperFactory factory)
+{
+    WrapperFactory() = std::move(factory);
 }
 
 void TNDialogControllerMac::windowDidLoad()
@@ -57,7 +81,35 @@ void TNDialogControllerMac::windowDidLoad()
     HookButton(w->contentView(), 2, this, "OnCancel:");
     RepositionWholeWindowToScreen(*w);
     tnxSetWindowKind(w, m_isModeless ? 20013 : 12);
+    // A palette's controls are what a running script disables.
+    if (m_isModeless && m_subjectWrapper && m_subjectWrapper->respondsToSelector("setViewToDisable:"))
+        m_subjectWrapper->performSelector("setViewToDisable:", w->contentView());
+    NSNotificationCenter& center = NSNotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    center.addObserver(this, "aWindowDidBecomeKey:", NSWindowDidBecomeKeyNotification, w);
+    center.addObserver(this, "aWindowDidResignKey:", NSWindowDidResignKeyNotification, w);
+    center.addObserver(this, "aWindowDidBecomeMain:", NSWindowDidBecomeMainNotification, w);
+    center.addObserver(this, "aWindowDidResignMain:", NSWindowDidResignMainNotification, w);
+    center.addObserver(this, "aWindowWillClose:", NSWindowWillCloseNotification, w);
 }
+
+void TNDialogControllerMac::dialogUpdate(NSObject*) { CocoaDialogUpdate(); }
+
+void TNDialogControllerMac::aWindowDidBecomeKey(NSObject* notification)
+{
+    m_isActive = true;
+    dialogUpdate(notification);
+}
+
+void TNDialogControllerMac::aWindowDidResignKey(NSObject* notification)
+{
+    m_isActive = false;
+    dialogUpdate(notification);
+}
+
+void TNDialogControllerMac::aWindowDidBecomeMain(NSObject* notification) { dialogUpdate(notification); }
+void TNDialogControllerMac::aWindowDidResignMain(NSObject* notification) { dialogUpdate(notification); }
+void TNDialogControllerMac::aWindowWillClose(NSObject* notification) { dialogUpdate(notification); }
 
 void TNDialogControllerMac::showHelpForContext() const
 {
@@ -104,7 +156,10 @@ NSModalResponse TNDialogControllerMac::doModal()
     if (!w)
         return -1;
     NSApplication& app = NSApplication::sharedApplication();
-    m_keyWindowToRestore = app.keyWindow() != w ? app.keyWindow() : nullptr;
+    // A document window that is key and main takes the focus back itself.
+    NSWindow* key = app.keyWindow();
+    const bool documentFront = key && key == app.mainWindow() && tnxGetWindowKind(key) == kDocumentWindowKind;
+    m_keyWindowToRestore = key != w && !documentFront ? key : nullptr;
     NSRef<TNDialogControllerMac> keepAlive(this);
     m_running = true;
     NSModalResponse result = app.runModalForWindow(w);
@@ -147,12 +202,6 @@ void TNDialogControllerMac::setVisible(bool visible)
     else if (!visible && m_isVisible)
         close();
     m_isVisible = visible;
-}
-
-bool TNDialogControllerMac::isActive() const
-{
-    auto* self = const_cast<TNDialogControllerMac*>(this);
-    return self->isWindowLoaded() && self->window()->isKeyWindow();
 }
 
 bool TNDialogControllerMac::windowShouldZoomToFrame(NSWindow& w, CGRect)

@@ -76,9 +76,13 @@ namespace {
     return true;
 }();
 
-// A dialog window that becomes main or goes resets the cursor.
+// A dialog window that becomes key or main, or goes, has the menus
+// validated again and resets the cursor.
 [[maybe_unused]] const bool kDialogUpdateInstalled = [] {
-    CocoaSetDialogUpdateHandler([] { ChangeCursor(kCursorArrow); });
+    CocoaSetDialogUpdateHandler([] {
+        GlobalNeeds |= kNeedsMenuUpdate;
+        ChangeCursor(kCursorArrow);
+    });
     return true;
 }();
 

@@ -16,6 +16,7 @@ namespace {
 void AddWrapperActions(NSClass& cls)
 {
     cls.addMethod<TNDialogSubjectWrapper>("updateScriptStatus", &TNDialogSubjectWrapper::updateScriptStatus);
+    cls.addMethod<TNDialogSubjectWrapper>("setViewToDisable:", &TNDialogSubjectWrapper::takeViewToDisable);
 }
 
 // The views whose subviews stand in for a view: the selected pane of a tab
@@ -28,6 +29,17 @@ const std::vector<NSRef<NSView>>* ChildrenToWalk(NSView& view)
     }
     return &view.subviews();
 }
+
+// The model/UI controllers disabled while scripts run hear of them through
+// a wrapper of their own.
+[[maybe_unused]] const bool kControllerWrapperInstalled = [] {
+    TNDialogControllerMac::setSubjectWrapperFactory([](TNDialogControllerMac& controller) -> NSRef<NSObject> {
+        auto wrapper = NSMake<TNDialogSubjectWrapper>();
+        wrapper->init(&controller);
+        return wrapper;
+    });
+    return true;
+}();
 
 }
 
@@ -51,6 +63,12 @@ void TNDialogSubjectWrapper::init(TNDialogControllerMac* dialogController)
     m_savedFirstResponder = nullptr;
     m_viewToDisable = nullptr;
     m_dialogController = dialogController;
+}
+
+void TNDialogSubjectWrapper::takeViewToDisable(NSObject* view)
+{
+    setViewToDisable(NSDynamicCast<NSView>(view));
+    updateScriptStatus();
 }
 
 bool TNDialogSubjectWrapper::isDialogEnabled() const

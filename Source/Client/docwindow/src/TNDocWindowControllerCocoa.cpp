@@ -118,6 +118,25 @@ TNDocWindowCocoa* TNDocWindowControllerCocoa::docWindow()
     return dynamic_cast<TNDocWindowCocoa*>(window());
 }
 
+void TNDocWindowControllerCocoa::customizeStatusArea()
+{
+    NSWindow* w = window();
+    NSRef<NSToolbar> toolbar(w ? w->toolbar() : nullptr);
+    if (!toolbar)
+        return;
+    toolbar->runCustomizationPalette(this);
+    // The menus changing while the palette ran build a new toolbar: it takes
+    // what the palette stored.
+    NSToolbar* now = w->toolbar();
+    if (now && now != toolbar.get() && now->identifier() == toolbar->identifier() && now->autosavesConfiguration())
+        now->setItemIdentifiers(NSToolbar::SavedItemIdentifiers(now->identifier()));
+    // The row shows the items as they are now.
+    if (m_toolbarView && now) {
+        m_toolbarView->setToolbar(NSRef<NSToolbar>(now));
+        m_toolbarView->setNeedsDisplay(true);
+    }
+}
+
 void TNDocWindowControllerCocoa::ConnectToDocWinControllerMac(DocWinControllerMac* controller)
 {
     stopListeningToModel();

@@ -40,6 +40,9 @@ constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewPortal =
 // A slide control and a tab control.
 constexpr uint32_t kNewSlideControl = 51269, kNewTabControl = 51270;
 constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
+// A popover button, a button bar and a concealed edit box (field tool mode 7).
+constexpr uint32_t kNewPopoverButton = 51421, kNewButtonBar = 51437, kNewConcealedField = 51441;
+constexpr uint8_t kConcealedToolMode = 7;
 constexpr uint32_t kCopyState = 51405, kPasteState = 51406, kCopyStyle = 51407, kPasteStyle = 51408, kRevertLocalStyles = 51409, kDefaultStyle = 51420, kExportGraphic = 51426, kExportGraphicFill = 51427;
 constexpr uint32_t kDeleteStyle = 51414, kSaveTheme = 51415, kRevertTheme = 51418, kRedefineStyle = 51419;
 constexpr uint32_t kNamedStyleGroup = 28;
@@ -54,13 +57,18 @@ constexpr uint32_t kPartSetup = 51262, kNewPart = 51235, kSetScriptTriggers = 51
 bool IsNewObjectCommand(uint32_t id)
 {
     return (id >= kFirstNewObject && id <= kLastNewObject) || id == kNewPortal || id == kNewField
-        || id == kNewSlideControl || id == kNewTabControl || (id >= kFirstNewFieldMode && id <= kLastNewFieldMode);
+        || id == kNewSlideControl || id == kNewTabControl || (id >= kFirstNewFieldMode && id <= kLastNewFieldMode)
+        || id == kNewPopoverButton || id == kNewButtonBar || id == kNewConcealedField;
 }
 
 uint8_t NewObjectKind(uint32_t id)
 {
     if (id == kNewPortal)
         return Vireo::LayoutObject::kPortal;
+    if (id == kNewPopoverButton)
+        return Vireo::LayoutObject::kPopoverButton;
+    if (id == kNewButtonBar)
+        return Vireo::LayoutObject::kSegmentedBar;
     static constexpr uint8_t kKinds[] = { Vireo::LayoutObject::kText, Vireo::LayoutObject::kLine, Vireo::LayoutObject::kRectangle,
         Vireo::LayoutObject::kRoundedRectangle, Vireo::LayoutObject::kOval, Vireo::LayoutObject::kButton };
     return kKinds[id - kFirstNewObject];
@@ -273,8 +281,12 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
         LMU_InsertNewPartCommand::InsertNewPart(window);
         return;
     }
-    if ((id >= kFirstNewObject && id <= kLastNewObject) || id == kNewPortal) {
+    if ((id >= kFirstNewObject && id <= kLastNewObject) || id == kNewPortal || id == kNewPopoverButton || id == kNewButtonBar) {
         LMU_InsertNewObjectCommand::InsertNewObject(window, NewObjectKind(id));
+        return;
+    }
+    if (id == kNewConcealedField) {
+        LMU_InsertNewFieldCommand::InsertNewField(window, kConcealedToolMode);
         return;
     }
     if (id == kNewSlideControl || id == kNewTabControl) {

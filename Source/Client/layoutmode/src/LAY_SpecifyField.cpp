@@ -153,6 +153,25 @@ bool SpecifyFieldDialog(TNDocWindow& window, Vireo::DBFieldSpec& spec, bool isNe
     return true;
 }
 
+bool LAY_SpecifyMergeField(TNDocWindow& window, Vireo::unistring& text)
+{
+    Vireo::TNFileUser& file = window.GetFileUser();
+    const auto& layout = window.GetLayout();
+    const uint64_t current = layout ? file.GetSchema().FindTableAlias(layout->GetTableAliasKey()) : 0;
+    Vireo::DBFieldSpec spec { current, 0, 1 };
+    CSpecifyFieldDialog dialog(file, spec, false, false, {}, current);
+    if (dialog.DoModal() != 1 || !dialog.WasFieldChosen())
+        return false;
+    const Vireo::unistring name = FieldName(file, spec);
+    if (name.empty())
+        return false;
+    Vireo::unistring alias;
+    if (spec.alias != current)
+        file.GetSchema().GetTableAliasCatalog().GetMemberName(Vireo::HBAbstractKey::Serial(spec.alias), alias);
+    text = Vireo::unistring(u"<<") + (alias.empty() ? name.str() : alias.str() + u"::" + name.str()) + u">>";
+    return true;
+}
+
 void ApplyChosenField(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vireo::DBFieldSpec& given,
     bool remove, bool createLabel, bool duplicate)
 {

@@ -1,5 +1,7 @@
 #include "scripts/ScriptRuntime.h"
 
+#include "dialogs/DialogSubject.h"
+
 #include "importexport/TNImportManagerUI.h"
 
 #include "scripts/ScanScript.h"
@@ -292,6 +294,8 @@ void ScriptRuntime::OnRunStateChange(bool running)
     UIUpdate(kUIRunState);
     InvalDataViewer(false);
     CTNNovaApp::SetIdleTimer();
+    // Dialogs and palettes that a running script disables follow it.
+    DialogSubject::ScriptRunStateSubject().Notify();
     if (auto* window = dynamic_cast<TNDocWindow*>(GetWindow(false))) {
         if (IsScriptPaused()) {
             // The status area shows the pause and its Continue and Cancel.

@@ -2,6 +2,7 @@
 
 #include "app/AppCommand.h"
 #include "dialogs/CursorStack.h"
+#include "dialogs/CSpecifyFieldDialog.h"
 #include "dialogs/StandardAlert.h"
 #include "app/AppUpdateCommand.h"
 #include "app/SoundPlayback.h"
@@ -105,6 +106,8 @@
 #include "layoutmode/SelectionViewManager.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TextLayoutObject.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "DialogControls.h"
 #include "Trellis/TNLayout.h"
 
 #include <gtest/gtest.h>
@@ -2692,6 +2695,130 @@ TEST(DocWindowCommandTest, LayoutModesInsertPasteStyleAndPasteAreRoutedAsOneUndo
         }
         for (unsigned int id : { 51312u, 51348u })
             EXPECT_FALSE(Enabled(id)) << id;
+    });
+}
+
+// Layout mode's Insert menu pastes its symbols, a chosen merge field or
+// merge variable into a new text object at the last click, one undo step
+// each; a cancelled choice makes nothing. It also makes the objects of the
+// insert commands that have no tool.
+TEST(DocWindowCommandTest, LayoutModesInsertMenuPastesSymbolsMergeFieldsAndVariablesIntoNewText)
+{
+    WithLayoutMode([](HeadlessApp&, TNDocWindow& window, LayoutModeParts& parts) {
+        using LO = Vireo::LayoutObject;
+        using tn::test::DialogControl;
+        Vireo::LayoutObjectStore& store = parts.store;
+        BRWS_Install(false);
+        std::vector<std::string> variables;
+        const auto pickVariable = [&variables](const char* name) {
+            // The box answers its OK button's code; the run ends with it.
+            NSModalAnswers::push({ name ? NSModalResponseOK : NSModalResponseStop, 0, [&variables, name](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      variables = tn::test::DialogListRows(*w, 100);
+                                      if (!name) {
+                                          CocoaPerformClick(DialogControl(*w, 3));
+                                          return;
+                                      }
+                                      tn::test::DialogPickRow(*w, 100, name);
+                                      CocoaPerformClick(DialogControl(*w, 1));
+                                  } });
+        };
+        const auto pickField = [](const char* name) {
+            NSModalAnswers::push({ NSModalResponseStop, 0, [name](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      if (!name) {
+                                          CocoaPerformClick(DialogControl(*w, 2));
+                                          return;
+                                      }
+                                      tn::test::DialogPickRow(*w, CSpecifyFieldDialog::kFieldList, name);
+                                      CocoaPerformClick(DialogControl(*w, 1));
+                                  } });
+        };
+        struct Case {
+            unsigned int id;
+            std::function<void()> answer;
+            const char* text; // null: nothing is made
+        } cases[] = {
+            { 51229, {}, "{{CurrentTimestamp}}" },
+            { 51231, {}, "{{CurrentDate}}" },
+            { 51232, {}, "{{CurrentTime}}" },
+            { 51233, {}, "{{AccountName}}" },
+            { 51234, {}, "{{PageNumber}}" },
+            { 51251, {}, "{{  Symbol}}" },
+            { 51230, [&] { pickField("Phone"); }, "<<Phone>>" },
+            { 51230, [&] { pickField(nullptr); }, nullptr },
+            { 51362, [&] { pickVariable("FileName"); }, "{{FileName}}" },
+            { 51362, [&] { pickVariable(nullptr); }, nullptr },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            parts.selection.SetSelection({});
+            const size_t objects = store.Count(), steps = parts.undo.UndoCount();
+            ASSERT_TRUE(Enabled(c.id));
+            if (c.answer)
+                c.answer();
+            ASSERT_TRUE(AppExecuteCommand(nullptr, c.id, false, true));
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
+            NSModalAnswers::clear();
+            if (!c.text) {
+                EXPECT_FALSE(LAY_IsEditingLayoutText(window));
+                EXPECT_EQ(store.Count(), objects);
+                EXPECT_EQ(parts.undo.UndoCount(), steps);
+                continue;
+            }
+            ASSERT_TRUE(LAY_IsEditingLayoutText(window));
+            if (c.id == 51251) {
+                // The symbol's name is selected, to be typed over.
+                ActiveObject* active = BRWS_GetActive(window);
+                XInteractiveText* text = active ? active->GetText() : nullptr;
+                ASSERT_NE(text, nullptr);
+                EXPECT_EQ(text->GetAdjustedSelectionEnd() - text->GetAdjustedSelectionStart(), 6u);
+                EXPECT_EQ(text->GetAdjustedSelectionEnd() + 2, uint32_t(std::string(c.text).size()));
+            }
+            LAY_ExitLayoutText(window);
+            EXPECT_EQ(store.Count(), objects + 1);
+            EXPECT_EQ(parts.undo.UndoCount(), steps + 1);
+            std::vector<std::string> texts;
+            for (const LO* o : store.GetAllObjects())
+                if (const auto* t = dynamic_cast<const Vireo::TextLayoutObject*>(o))
+                    texts.push_back(t->GetText().ToUTF8());
+            EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end());
+            parts.undo.Undo();
+            EXPECT_EQ(store.Count(), objects);
+        }
+        EXPECT_EQ(variables, (std::vector<std::string> { "AccountName", "CurrentDate", "CurrentTime", "CurrentTimestamp",
+                                 "FileName", "PageNumber" }))
+            << "the merge symbols of the Get parameters, sorted";
+        TNDocWindow::SetDataEntryHooks({});
+        LAY_SetTextHooks({});
+
+        // Popover button, button bar and concealed edit box.
+        // A new field may come with its label.
+        const auto added = [&store](const std::set<LO::Key>& before, uint8_t kind) -> const LO* {
+            for (const LO* o : store.GetAllObjects())
+                if (!before.count(o->GetKey()) && o->GetKind() == kind)
+                    return o;
+            return nullptr;
+        };
+        struct Made {
+            unsigned int id;
+            uint8_t kind;
+        } made[] = { { 51421, LO::kPopoverButton }, { 51437, LO::kSegmentedBar }, { 51441, LO::kField } };
+        for (const Made& m : made) {
+            SCOPED_TRACE(m.id);
+            std::set<LO::Key> before;
+            for (const LO* o : store.GetAllObjects())
+                before.insert(o->GetKey());
+            if (m.kind == LO::kField)
+                pickField("Phone");
+            RunOnSelectionAndUndo(window, parts, {}, m.id, Vireo::kUndoInsert, [&] {
+                const LO* object = added(before, m.kind);
+                ASSERT_NE(object, nullptr);
+                if (const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(object))
+                    EXPECT_EQ(field->GetDisplayType(), Vireo::FieldLayoutObject::kConcealed);
+            });
+            NSModalAnswers::clear();
+        }
     });
 }
 

@@ -62,17 +62,12 @@ const std::vector<std::string> kStartUp = {
 const std::vector<std::string> kShutDown = {
     "DestroyImportPopup",
     "ChangeCursor:4",
-    "xDBCSupport::Shutdown",
     "DBPlugIn::ShutdownAll",
     "TNCustomMenusDirector::KillDirector",
     "SPELL_ShutDown",
     "ControlMgr::Shutdown",
     "XTextMisc::DeleteFontWidthCache",
-    "AssistsShutdown",
-    "TaskHandler:clear",
     "GlobalsDestroy",
-    "TN_XML::Shutdown",
-    "Thread::ShutdownSupport",
     "XApp::ExitInstance",
 };
 

@@ -22,6 +22,7 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSToolbarCustomizationPalette.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DeviceGuideManager.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -760,6 +761,79 @@ TEST(StatusAreaTest, ACustomisedToolbarComesBackAfterTheFileIsClosedAndOpenedAga
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
     EXPECT_FALSE(key.empty());
+}
+
+// Customise Status Toolbar runs the toolbar's palette: an item added there
+// shows on the toolbar and comes back after the file is opened again; the
+// palette refuses what the toolbar does not allow or holds already, and
+// Cancel keeps the toolbar as it was.
+TEST(StatusAreaTest, CustomiseStatusToolbarAddsAnItemThatStaysAfterReopening)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    BRWS_Install(false);
+    constexpr unsigned int kCustomise = 49322;
+    const std::string kDuplicate = "DuplicateRecordToolbarItemIdentifier";
+    std::string key;
+    bool ran = false;
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        NSToolbar& browse = Shown(*window);
+        key = browse.configurationKey();
+        const Ids before = browse.visibleItemIdentifiers();
+        ASSERT_TRUE(AppCommandEnabled(nullptr, kCustomise, false));
+
+        bool sawRunning = false;
+        NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette& palette) {
+            sawRunning = palette.toolbar().customizationPaletteIsRunning();
+            EXPECT_EQ(palette.itemIdentifiers(), before);
+            EXPECT_EQ(palette.labelOf(kDuplicate), "Duplicate");
+            EXPECT_FALSE(palette.insertItem("NoSuchItem", 0));
+            EXPECT_FALSE(palette.insertItem("SortToolbarItemIdentifier", 0)) << "on the toolbar already";
+            EXPECT_TRUE(palette.insertItem(kSpace, 0)) << "spaces repeat";
+            EXPECT_TRUE(palette.removeItem(0));
+            EXPECT_FALSE(palette.removeItem(palette.itemIdentifiers().size()));
+            EXPECT_TRUE(palette.insertItem(kDuplicate, 1));
+            EXPECT_TRUE(palette.moveItem(1, 0));
+            return false;
+        });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kCustomise, false, true));
+        EXPECT_TRUE(sawRunning);
+        EXPECT_FALSE(Shown(*window).customizationPaletteIsRunning());
+        EXPECT_EQ(Shown(*window).visibleItemIdentifiers(), before) << "cancelled";
+
+        NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette& palette) {
+            return palette.insertItem(kDuplicate, 0);
+        });
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kCustomise, false, true));
+        Ids added = before;
+        added.insert(added.begin(), kDuplicate);
+        EXPECT_EQ(Shown(*window).visibleItemIdentifiers(), added);
+        // The toolbar's row shows it at once.
+        NSToolbarView* row = Chrome(*window).GetToolbarView();
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->toolbar(), &Shown(*window));
+        EXPECT_GT(row->rectOfItem(*Shown(*window).items().front()).size.width, 0);
+
+        CTNNovaApp::CloseWindow(*window);
+        Vireo::DBError error;
+        auto* again = dynamic_cast<TNDocWindow*>(
+            CTNNovaApp::OpenDatabaseWindow(dir / "Praxis.tnp12", error, u"Admin", u"", false, false));
+        ASSERT_NE(again, nullptr) << error.Code();
+        EXPECT_EQ(Shown(*again).visibleItemIdentifiers(), added);
+
+        // Not in layout mode, which shows no status toolbar.
+        ASSERT_FALSE(again->SetUserMode(View::kLayoutMode));
+        EXPECT_FALSE(AppCommandEnabled(nullptr, kCustomise, false));
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
+        ran = true;
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+    EXPECT_TRUE(ran);
 }
 
 TEST(StatusAreaTest, TheTextOnlyToolbarShowsMenuFormsAndLaysTheWindowOutAgain)

@@ -186,6 +186,95 @@ TEST(ModelUIWrapperTest, AModalDialogFromAKeyPaletteGivesTheFocusBackAfterOk)
 }
 
 #include "cocoa/TNXPrivateDataAdditions.h"
+#include "framework/CocoaCallbacks.h"
+
+namespace {
+
+// Counts the times it is made key and brought to the front.
+class CountingWindow : public NSWindow {
+public:
+    using NSWindow::NSWindow;
+    void makeKeyAndOrderFront(NSObject* sender = nullptr) override
+    {
+        ++madeKey;
+        NSWindow::makeKeyAndOrderFront(sender);
+    }
+    int madeKey = 0;
+};
+
+// A modal dialog gives the key focus back to the window that was key when
+// it opened, except a document window that was key and main: that one
+// takes the focus back itself, and the dialog makes no window key.
+TEST(ModelUIWrapperTest, AModalDialogOverAKeyAndMainDocumentWindowDoesNotRememberIt)
+{
+    const struct {
+        const char* what;
+        int16_t kind;
+        bool main;
+        bool restored;
+    } cases[] = {
+        { "a document window, key and main", 10, true, false },
+        { "a document window, key only", 10, false, true },
+        { "another window, key and main", 0, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tn::test::HeadlessApp app(60);
+        NSApplication::sharedApplication();
+        auto front = NSMake<CountingWindow>(CGRect { { 0, 0 }, { 300, 200 } });
+        tnxSetWindowKind(front.get(), c.kind);
+        front->makeKeyAndOrderFront(nullptr);
+        NSApp->setMainWindow(c.main ? front.get() : nullptr);
+        SizeModel model;
+        SizeUIWrapperMac wrapper(model, "TestSizeControllerMac");
+        ClickLater(app, 0.5, 1);
+        EXPECT_EQ(wrapper.DoModal(), 1);
+        EXPECT_EQ(front->madeKey, c.restored ? 2 : 1);
+        NSApp->setMainWindow(nullptr);
+        NSApp->setKeyWindow(nullptr);
+    }
+}
+
+// Each change of a controller's window, key, main or closed, is a dialog
+// update (the menus are validated again and the cursor is reset); the
+// controller is active while its window is key.
+TEST(ModelUIWrapperTest, APalettesWindowNoticesAreDialogUpdates)
+{
+    tn::test::HeadlessApp app(60);
+    NSApplication::sharedApplication();
+    int updates = 0;
+    CocoaSetDialogUpdateHandler([&updates] { ++updates; });
+    auto palette = NSMake<TestSizeControllerMac>();
+    palette->initWithNibNamedIsModal("CustomFontSize", false);
+    SizeModel model;
+    palette->setModel(&model);
+    palette->setVisible(true);
+    ASSERT_TRUE(palette->isActive());
+    EXPECT_GE(updates, 1) << "became key";
+    auto other = NSMake<NSWindow>(CGRect { { 0, 0 }, { 300, 200 } });
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool active;
+    } steps[] = {
+        { "resigned key", [&] { NSApp->setKeyWindow(other.get()); }, false },
+        { "became key again", [&] { NSApp->setKeyWindow(palette->window()); }, true },
+        { "resigned main", [&] { NSApp->setMainWindow(other.get()); }, true },
+        { "became main", [&] { NSApp->setMainWindow(palette->window()); }, true },
+        { "closed", [&] { palette->setVisible(false); }, true },
+    };
+    for (const auto& step : steps) {
+        const int before = updates;
+        step.act();
+        EXPECT_EQ(updates, before + 1) << step.what;
+        EXPECT_EQ(palette->isActive(), step.active) << step.what;
+    }
+    CocoaSetDialogUpdateHandler({});
+    NSApp->setKeyWindow(nullptr);
+}
+
+}
+
 #include "framework/CMacApp.h"
 #include "AppKit/NSEvent.h"
 

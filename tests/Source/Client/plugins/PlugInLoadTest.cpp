@@ -93,6 +93,29 @@ TEST_F(PlugInLoadTest, PlugInsOfTheThreeFoldersLoadInOrderHonouringTheSwitchedOf
     EXPECT_NE(GivenCallbacks(loaded[0]), nullptr);
     EXPECT_EQ(GivenCallbacks(loaded[1]), nullptr);
 
+    // An opened library gives its description and preferences entry, which
+    // runs only while the plug-in is on.
+    TempDir marks;
+    const auto marker = marks / "marks.txt";
+    setenv("TN_PLUGIN_MARKER", marker.c_str(), 1);
+    const auto marked = [&marker] {
+        std::ifstream in(marker);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(records[0]->GetDescription(), u"Test plug-in TNPA");
+    EXPECT_TRUE(records[0]->HasPreferences());
+    EXPECT_TRUE(Vireo::DBPlugIn::DoApplicationPreferences(records[0]->GetID()));
+    EXPECT_FALSE(Vireo::DBPlugIn::DoApplicationPreferences(records[1]->GetID())) << "switched off";
+    EXPECT_EQ(marked(), "preferences TNPA\n");
+    ASSERT_TRUE(records[0]->SetStatus(Vireo::DBPlugIn::kOff));
+    EXPECT_FALSE(Vireo::DBPlugIn::DoApplicationPreferences(records[0]->GetID()));
+    EXPECT_EQ(marked(), "preferences TNPA\n");
+    unsetenv("TN_PLUGIN_MARKER");
+    // A plug-in whose library is gone cannot be switched on again.
+    std::filesystem::remove(loaded[0].path);
+    EXPECT_FALSE(records[0]->SetStatus(Vireo::DBPlugIn::kOn));
+    EXPECT_EQ(records[0]->GetStatus(), Vireo::DBPlugIn::kOff);
+
     TNPlugInsShutdownAll();
     EXPECT_TRUE(TNPlugInsLoaded().empty());
     EXPECT_TRUE(Vireo::DBPlugIn::sPlugIns.empty());
@@ -140,34 +163,42 @@ TEST_F(PlugInLoadTest, OnlyTheUsersOwnPlugInsThatAreOnRun)
         std::vector<QuadChar> off;
         const char* marks;
         size_t loaded;
+        const char* says; // on standard error, why nothing was loaded
     };
+    constexpr const char* kUntrusted = "closed to writing by group and others";
     const auto mode = [](const std::filesystem::path& p, mode_t m) { ASSERT_EQ(::chmod(p.c_str(), m), 0) << p; };
     const auto keep = [](const std::filesystem::path& bundle, const char* id) { std::ofstream(bundle / "identifier") << id; };
     for (const Case& c : std::vector<Case> {
-             { "a plug-in of the user's own", TN_PLUGIN_A, [](auto&, auto&) {}, {}, "TNPA\n", 1 },
-             { "a bundle others may write in", TN_PLUGIN_A, [&](auto&, auto& b) { mode(b, 0777); }, {}, "", 0 },
-             { "a library others may write", TN_PLUGIN_A, [&](auto&, auto& b) { mode(b / "P.so", 0666); }, {}, "", 0 },
-             { "a library the group may write", TN_PLUGIN_A, [&](auto&, auto& b) { mode(b / "P.so", 0664); }, {}, "", 0 },
-             { "a plug-in folder others may write in", TN_PLUGIN_A, [&](auto& f, auto&) { mode(f, 0777); }, {}, "", 0 },
+             { "a plug-in of the user's own", TN_PLUGIN_A, [](auto&, auto&) {}, {}, "TNPA\n", 1, "" },
+             { "a bundle others may write in", TN_PLUGIN_A, [&](auto&, auto& b) { mode(b, 0777); }, {}, "", 0, kUntrusted },
+             { "a library others may write", TN_PLUGIN_A, [&](auto&, auto& b) { mode(b / "P.so", 0666); }, {}, "", 0, kUntrusted },
+             { "a library the group may write", TN_PLUGIN_A, [&](auto&, auto& b) { mode(b / "P.so", 0664); }, {}, "", 0, kUntrusted },
+             { "a plug-in folder others may write in", TN_PLUGIN_A, [&](auto& f, auto&) { mode(f, 0777); }, {}, "", 0, kUntrusted },
              { "a library that is a link", TN_PLUGIN_A,
                  [&](auto&, auto& b) {
                      std::filesystem::remove(b / "P.so");
                      std::filesystem::create_symlink(TN_PLUGIN_A, b / "P.so");
                  },
-                 {}, "", 0 },
+                 {}, "", 0, kUntrusted },
              { "switched off, its identifier kept", TN_PLUGIN_B, [&](auto&, auto& b) { keep(b, "TNPB\n"); },
-                 { QuadChar('T', 'N', 'P', 'B') }, "", 1 },
-             { "refused, its identifier kept", TN_PLUGIN_REFUSED, [&](auto&, auto& b) { keep(b, "TNAU"); }, {}, "", 0 },
+                 { QuadChar('T', 'N', 'P', 'B') }, "", 1, "" },
+             { "refused, its identifier kept", TN_PLUGIN_REFUSED, [&](auto&, auto& b) { keep(b, "TNAU"); }, {}, "", 0, "refused" },
              { "a library that is not the plug-in kept", TN_PLUGIN_B, [&](auto&, auto& b) { keep(b, "TNPA"); },
-                 { QuadChar('T', 'N', 'P', 'B') }, "TNPB\n", 0 },
+                 { QuadChar('T', 'N', 'P', 'B') }, "TNPB\n", 0, "not the one its bundle keeps" },
          }) {
         TempDir base;
         const auto folder = base / "Extensions";
         InstallBundle(folder, "P", c.library);
         c.arrange(folder, folder / "P.tnplugin");
         std::filesystem::remove(marker);
+        ::testing::internal::CaptureStderr();
         LoadTNPlugIns(folder, c.off);
+        const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(opened(), c.marks) << c.what;
+        if (*c.says)
+            EXPECT_NE(said.find(c.says), std::string::npos) << c.what << ": " << said;
+        else
+            EXPECT_EQ(said, "") << c.what;
         EXPECT_EQ(TNPlugInsLoaded().size(), c.loaded) << c.what;
         if (c.loaded && !c.off.empty()) {
             EXPECT_EQ(TNPlugInsLoaded()[0].status, Vireo::DBPlugIn::kOff) << c.what;
@@ -189,6 +220,31 @@ TEST_F(PlugInLoadTest, OnlyTheUsersOwnPlugInsThatAreOnRun)
     ASSERT_EQ(TNPlugInsLoaded().size(), 1u);
     EXPECT_EQ(TNPlugInsLoaded()[0].status, Vireo::DBPlugIn::kOff);
     unsetenv("TN_PLUGIN_MARKER");
+}
+
+// The deployment locks plug-ins with a line of the program folder's
+// "Lockdown", in a file no one else may change.
+TEST_F(PlugInLoadTest, TheDeploymentLocksPlugInsThroughItsOwnFile)
+{
+    const struct {
+        const char* text; // null: no file
+        mode_t mode;
+        bool locked;
+    } cases[] = {
+        { nullptr, 0644, false },
+        { "plugins\n", 0644, true },
+        { "sharing\nplugins\n", 0600, true },
+        { "sharing\n", 0644, false },
+        { "plugins\n", 0666, false },
+    };
+    for (const auto& c : cases) {
+        TempDir program;
+        if (c.text) {
+            std::ofstream(program / "Lockdown") << c.text;
+            ASSERT_EQ(::chmod((program / "Lockdown").c_str(), c.mode), 0);
+        }
+        EXPECT_EQ(TNPlugInsLockedByDeployment(program.path()), c.locked) << (c.text ? c.text : "no file") << c.mode;
+    }
 }
 
 TEST_F(PlugInLoadTest, MissingFoldersLoadNothing)
@@ -220,6 +276,10 @@ TEST_F(PlugInLoadTest, InstallingAPlugInNeedsTheUsersConfirmation)
     EXPECT_FALSE(std::filesystem::exists(gTNPlugInFolders.user / "Delta.tnplugin"));
     // Something that is no plug-in bundle is refused before asking.
     EXPECT_EQ(TNPlugInInstall(source.path()).Code(), 100);
+    // Nor is anything installed while the deployment locks plug-ins.
+    gTNPlugInsLocked = true;
+    EXPECT_EQ(TNPlugInInstall(source / "Delta.tnplugin").Code(), 2021);
+    gTNPlugInsLocked = false;
     // The folder it installs into is one the loader trusts, whatever the umask.
     const mode_t saved = ::umask(002);
     std::filesystem::path folder;

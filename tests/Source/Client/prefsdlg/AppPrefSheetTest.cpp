@@ -12,6 +12,7 @@
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTableView.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
 #include "Stratum/DBPermittedListManager.h"
 #include "Stratum/DBPlugIn.h"
@@ -19,6 +20,7 @@
 #include "HeadlessApp.h"
 #include "TempDir.h"
 #include "app/TNPlugIns.h"
+#include "dialogs/CTNAlert.h"
 #include "framework/XURL.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +305,103 @@ TEST_F(PlugInPrefsTest, OkStoresTheSwitchedOffPlugIns)
     EXPECT_EQ(StoredDisabled(), (std::vector<QuadChar> { QuadChar(uint32_t(plugIns[0]->GetID())) }));
     EXPECT_EQ(plugIns[0]->GetStatus(), Vireo::DBPlugIn::kOff) << "switched off at once";
     EXPECT_EQ(plugIns[1]->GetStatus(), Vireo::DBPlugIn::kOn);
+}
+
+// The message of the alert shown last.
+std::string LastAlertMessage()
+{
+    const auto& alert = sAlert.GetLastRequest();
+    return alert && alert->shown ? alert->params[0].ToUTF8() : std::string();
+}
+
+// A click in the list switches plug-ins at once and shows the selected
+// one's description; Configure and a double click run the preferences of a
+// selected plug-in that is on and has them; a plug-in that cannot be
+// switched on says so by name and keeps its real state.
+TEST_F(PlugInPrefsTest, TheListSwitchesAtOnceAndConfigureRunsTheSelectedPlugInsPreferences)
+{
+    int configured = 0;
+    plugIns[0]->SetDescription(u"Draws charts");
+    plugIns[0]->SetPreferencesEntry([&configured] { ++configured; });
+    plugIns[1]->SetDescription(u"Sends mail");
+    std::string alert;
+    CAppPrefModel model(gGenPrefs, gGenPrefs2, CAppPrefSheet::kEditMask, nullptr);
+    CAppPrefSheet sheet(u"Preferences", &model, CAppPrefSheet::kEditMask, 0);
+    app.at(0.5, [&] {
+        Tabs()->selectTabViewItemWithIdentifier("1707");
+        auto* table = NSDynamicCast<NSTableView>(Control("1707", 100));
+        auto* description = NSDynamicCast<NSControl>(Control("1707", 101));
+        auto* configure = NSDynamicCast<NSControl>(Control("1707", 102));
+        ASSERT_TRUE(table && description && configure);
+        const std::string none = description->stringValue();
+        EXPECT_FALSE(configure->isEnabled());
+        // A click on a row's name selects it; one on its box switches it.
+        const double name = table->frame().size.width - 20;
+        const struct {
+            NSInteger row;
+            bool onBox;
+            int clicks;
+            const char* shown;
+            bool configurable;
+            int configuredAfter;
+        } steps[] = {
+            { 0, false, 1, "Draws charts", true, 0 },
+            { 0, false, 2, "Draws charts", true, 1 },
+            { 1, false, 1, "Sends mail", false, 1 },
+            { 0, true, 1, "Sends mail", false, 1 },
+        };
+        for (const auto& step : steps) {
+            table->clickRowColumn(step.row, 0, step.clicks, step.onBox ? 0 : name);
+            EXPECT_EQ(description->stringValue(), step.shown) << step.row;
+            EXPECT_EQ(configure->isEnabled(), step.configurable) << step.row;
+            EXPECT_EQ(configured, step.configuredAfter) << step.row;
+        }
+        EXPECT_EQ(plugIns[0]->GetStatus(), Vireo::DBPlugIn::kOff) << "switched off at once";
+        table->clickRowColumn(0, 0, 1, name);
+        Click(configure);
+        EXPECT_EQ(configured, 1) << "a plug-in that is off is not configured";
+
+        table->deselectAll();
+        EXPECT_EQ(description->stringValue(), none);
+        std::filesystem::remove(plugIns[0]->GetPath());
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+        table->clickRowColumn(0, 0, 1, 0);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "an alert was shown";
+        alert = LastAlertMessage();
+        EXPECT_EQ(plugIns[0]->GetStatus(), Vireo::DBPlugIn::kOff);
+        EXPECT_FALSE(sheet.m_plugIns.GetListData()->GetCheck(0, 0)) << "the check shows the real state";
+    });
+    ClickLater(1.0, 1);
+    ASSERT_EQ(sheet.DoModal(), 1);
+    ApplyPreferences(1, model);
+    EXPECT_NE(alert.find("The plug-in “Charts” cannot be switched on or off."), std::string::npos) << alert;
+    EXPECT_EQ(StoredDisabled(), (std::vector<QuadChar> { QuadChar(uint32_t(plugIns[0]->GetID())) }));
+}
+
+// Locked plug-in settings say so when the page opens and leave its controls
+// disabled but Show Folder.
+TEST_F(PlugInPrefsTest, LockedSettingsDisableThePageAndSaySo)
+{
+    gTNPlugInsLocked = true;
+    std::string alert;
+    CAppPrefModel model(gGenPrefs, gGenPrefs2, CAppPrefSheet::kEditMask, nullptr);
+    CAppPrefSheet sheet(u"Preferences", &model, CAppPrefSheet::kEditMask, 0);
+    app.at(0.5, [&] {
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+        Tabs()->selectTabViewItemWithIdentifier("1707");
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "an alert was shown";
+        alert = LastAlertMessage();
+        for (NSInteger tag : { 100, 101, 102, 103, 104, 105 }) {
+            auto* control = NSDynamicCast<NSControl>(Control("1707", tag));
+            if (!control)
+                continue;
+            EXPECT_EQ(control->isEnabled(), tag == 105) << tag;
+        }
+    });
+    ClickLater(1.0, 2);
+    sheet.DoModal();
+    gTNPlugInsLocked = false;
+    EXPECT_NE(alert.find("These settings are locked"), std::string::npos) << alert;
 }
 
 // Show Folder hands the user's plug-in folder to the desktop's opener,

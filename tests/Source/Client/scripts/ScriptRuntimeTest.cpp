@@ -9,6 +9,9 @@
 #include "app/Globals.h"
 #include "app/CertInfo.h"
 #include "dialogs/CTNAlert.h"
+#include "dialogs/TNDialogSubjectWrapper.h"
+#include "cocoa/TNDialogControllerMac.h"
+#include "AppKit/NSControl.h"
 #include "dialogs/UserCancel.h"
 #include "framework/MFAppDelegate.h"
 #include "Lattice/BaseBackedView.h"
@@ -1265,6 +1268,60 @@ TEST_F(ScriptRuntimeTest, TheStatusAreasButtonsEndAPauseOfTheirOwnFilesScript)
     EXPECT_EQ(steps, 0);
     EXPECT_EQ(tries, 1);
     m_rt->SetStepPauseRequest(false);
+}
+
+namespace {
+
+void EnabledControls(NSView* view, std::vector<NSControl*>& out)
+{
+    for (const auto& child : view ? view->subviews() : std::vector<NSRef<NSView>> {}) {
+        if (auto* control = NSDynamicCast<NSControl>(child.get()); control && control->isEnabled())
+            out.push_back(control);
+        EnabledControls(child.get(), out);
+    }
+}
+
+}
+
+// A palette's controls are disabled while a script runs and enabled after
+// it; a controller made not to be disabled has no wrapper, and a modal one
+// has one with no view to disable.
+TEST_F(ScriptRuntimeTest, APalettesControlsAreDisabledWhileAScriptRunsAndEnabledAfterIt)
+{
+    Vireo::ScriptRuntimeBase* saved = gpScriptRuntime;
+    gpScriptRuntime = m_rt;
+    auto palette = NSMake<TNDialogControllerMac>();
+    palette->initWithNibNamedIsModal("CustomFontSize", false);
+    palette->setVisible(true);
+    std::vector<NSControl*> controls;
+    EnabledControls(palette->window()->contentView(), controls);
+    ASSERT_FALSE(controls.empty());
+    ASSERT_NE(palette->subjectWrapper(), nullptr);
+    size_t enabledWhileRunning = controls.size();
+    m_rt->onStep = [&] {
+        enabledWhileRunning = size_t(std::count_if(controls.begin(), controls.end(), [](NSControl* c) { return c->isEnabled(); }));
+        return Vireo::Error();
+    };
+    EXPECT_FALSE(Run({ Step(TestRuntime::kTestStep) }));
+    EXPECT_EQ(enabledWhileRunning, 0u);
+    for (NSControl* c : controls)
+        EXPECT_TRUE(c->isEnabled());
+    // Its window closing has the menus validated again.
+    GlobalNeeds &= uint8_t(~kNeedsMenuUpdate);
+    palette->setVisible(false);
+    EXPECT_TRUE(GlobalNeeds & kNeedsMenuUpdate);
+
+    auto free = NSMake<TNDialogControllerMac>();
+    free->initWithModelNibNamedIsModalIsDisabledOnScriptRun(nullptr, "CustomFontSize", false, false);
+    EXPECT_EQ(free->subjectWrapper(), nullptr);
+    auto modal = NSMake<TNDialogControllerMac>();
+    modal->initWithNibNamedIsModal("CustomFontSize", true);
+    (void)modal->window();
+    auto* wrapper = NSDynamicCast<TNDialogSubjectWrapper>(modal->subjectWrapper());
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->viewToDisable(), nullptr);
+    m_rt->onStep = nullptr;
+    gpScriptRuntime = saved;
 }
 
 // Pause Script waits in its own step: until the status area's

@@ -190,6 +190,18 @@ public:
     {
         window.SetFrame(rect);
     }
+    // A document window's level above normal windows (0: among them), and
+    // whether it floats; it keeps its place in the order.
+    virtual void SetDocWindowLevel(Vireo::TNWindowModel&, int level, bool floating) { (void)level, (void)floating; }
+    // The program ends: what document windows share is released.
+    virtual void ShutdownDocWindowControls() {}
+    // A drag is being tracked: the idle pass waits for it.
+    virtual bool IsTrackingDrag() { return false; }
+    // Brings a shown document window in front of the others, as it is.
+    virtual void OrderDocWindowFront(Vireo::TNWindowModel&) {}
+    // Draws what a document window has pending, at once while a script
+    // runs with window updating on.
+    virtual void FlushPendingDisplay(Vireo::TNWindowModel&, bool scriptFlush) { (void)scriptFlush; }
     // A document window's layout view is rebuilt on its next update.
     virtual void LayoutViewNeedsUpdate(Vireo::TNWindowModel& window) { window.RefreshWindow(); }
     // The file's preferences changed.

@@ -16,6 +16,8 @@ class TNAppSessionUI;
 // "<Name>.so". The library exports, with C linkage:
 //   const char* TNPlugInIdentifier(void);           four characters
 //   void TNPlugInInit(const TNPlugInCallbacks*);    optional
+//   const char* TNPlugInDescription(void);          optional, UTF-8
+//   void TNPlugInPreferences(void);                 optional, its settings
 // Plug-ins are looked for in the child "Extensions" of three folders: the
 // program's folder, the user's data folder and the system folder. A
 // plug-in folder, bundle or library that is not the user's or root's, or
@@ -25,7 +27,7 @@ class TNAppSessionUI;
 // identifier is switched off or refused is not opened at all, and the
 // loader keeps the identifier of a library it had to open in a bundle of
 // the user's own. A library whose own identifier differs from the kept one
-// is not loaded.
+// is not loaded. Whatever is refused is named on standard error.
 
 extern "C" {
 // What the application hands to a plug-in. Texts are UTF-8.
@@ -53,6 +55,13 @@ struct TNPlugInFolders {
 };
 
 extern TNPlugInFolders gTNPlugInFolders;
+
+// Plug-in settings locked by the deployment: the preferences page is
+// disabled and plug-ins are not installed. Off unless the program's folder
+// holds the file "Lockdown" (the user's or root's, closed to writing by
+// group and others) with a line "plugins".
+extern bool gTNPlugInsLocked;
+bool TNPlugInsLockedByDeployment(const std::filesystem::path& programFolder);
 
 // The identifier refused as a plug-in.
 inline constexpr Vireo::QuadChar kRefusedPlugInID { 'T', 'N', 'A', 'U' };

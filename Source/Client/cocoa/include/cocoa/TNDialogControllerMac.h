@@ -6,6 +6,7 @@
 #include "AppKit/NSWindowController.h"
 #include "CoreGraphics/CGGeometry.h"
 
+#include <functional>
 #include <string>
 
 class NSEvent;
@@ -15,11 +16,21 @@ class NSWindow;
 // keeps the model, restores and saves its window's place under the nib
 // name, runs modally with OK (1) and Cancel (2), or shows and hides itself
 // as a palette. Buttons tagged 1 and 2 without an action of their own run
-// OnOK: and OnCancel:.
+// OnOK: and OnCancel:. Its window becoming or ceasing to be key or main, and
+// closing, have the menus validated again and the cursor reset. One that is
+// disabled while scripts run has a subject wrapper, which disables a
+// palette's controls while a script runs.
 class TNDialogControllerMac : public NSWindowController {
     NS_DECLARE_CLASS(TNDialogControllerMac)
 public:
     TNDialogControllerMac() = default;
+    ~TNDialogControllerMac() override;
+
+    // Makes the subject wrapper of a controller (the dialog layer installs
+    // it); the wrapper answers "setViewToDisable:".
+    using SubjectWrapperFactory = std::function<NSRef<NSObject>(TNDialogControllerMac& controller)>;
+    static void setSubjectWrapperFactory(SubjectWrapperFactory factory);
+    NSObject* subjectWrapper() const { return m_subjectWrapper.get(); }
 
     void initWithModelNibNamedIsModalIsDisabledOnScriptRun(NSRef<NSObject> model, const std::string& nibName,
         bool isModal, bool isDisabledOnScriptRun);
@@ -62,7 +73,15 @@ public:
     // Modeless use.
     void setVisible(bool visible);
     bool isVisible() const { return m_isVisible; }
-    bool isActive() const;
+    bool isActive() const { return m_isActive; }
+
+    // The window notices; each one is a dialog update.
+    void aWindowDidBecomeKey(NSObject* notification);
+    void aWindowDidResignKey(NSObject* notification);
+    void aWindowDidBecomeMain(NSObject* notification);
+    void aWindowDidResignMain(NSObject* notification);
+    void aWindowWillClose(NSObject* notification);
+    void dialogUpdate(NSObject* notification);
 
 protected:
     // Points the window's button of the tag at an action of this controller
@@ -71,6 +90,8 @@ protected:
 
 private:
     NSRef<NSObject> m_model;
+    NSRef<NSObject> m_subjectWrapper;
+    bool m_isActive = false;
     bool m_isModeless = false;
     bool m_isDisabledOnScriptRun = true;
     bool m_isVisible = false;

@@ -36,6 +36,9 @@ public:
     NotificationObserverBridge* nob() const { return m_nob.get(); }
     NSView* viewToDisable() const { return m_viewToDisable; }
     void setViewToDisable(NSView* view) { m_viewToDisable = view; }
+    // The action "setViewToDisable:": the view, then its controls follow
+    // the script state at once.
+    void takeViewToDisable(NSObject* view);
     size_t disabledControlCount() const { return m_disabledControls.size(); }
 
 private:

@@ -102,7 +102,8 @@ public:
 
     void focusQuickFind();
     void focusNavigation();
-    void customizeStatusArea() {}
+    // Runs the window toolbar's customisation palette, when there is a toolbar.
+    void customizeStatusArea();
 
     // Window delegate.
     bool windowShouldClose();

@@ -21,6 +21,10 @@ bool LAY_SpecifyField(TNDocWindow& window, Vireo::LayoutObject::Key field, bool 
 // The dialog over the chosen field, with the create-label check box;
 // true on OK, when spec and createLabel hold the choice.
 bool SpecifyFieldDialog(TNDocWindow& window, Vireo::DBFieldSpec& spec, bool isNew, bool& createLabel);
+// The Specify Field dialog for a merge field: on OK text is "<<Field>>",
+// with its occurrence ("<<Occurrence::Field>>") when that is not the
+// layout's own. False when nothing was chosen.
+bool LAY_SpecifyMergeField(TNDocWindow& window, Vireo::unistring& text);
 // The object takes the chosen field (its repetitions limited to
 // what the field has), or with remove a duplicate or an object without a
 // field is deleted. A locked object is left with 3312.
