@@ -1652,7 +1652,6 @@ TEST_F(SelectionPropMgrTest, WithNothingSelectedTheInspectorSetsWhatNewObjectsTa
     Proxy(PropBase::kTime24HrNotation).SetValueBool(true);
     Proxy(PropBase::kGraphicSizing).SetValueUShort(2);
     Proxy(PropBase::kNumNegativeStyle).SetValueUChar(Vireo::ApplyFormat::kLeadingTriangle);
-    Proxy(PropBase::kFillColor).SetValueColor({ 1, 0, 0, 1 });
     const TSelectionAttrs& set = props.GetSelectionAttrs();
     EXPECT_EQ(set.GetExtendedAttrs().date.formatType, D::kAbbreviated);
     EXPECT_TRUE(set.GetFieldObject().GetFieldFlags() & F::kSelectAllOnEntry);
@@ -1667,6 +1666,10 @@ TEST_F(SelectionPropMgrTest, WithNothingSelectedTheInspectorSetsWhatNewObjectsTa
     EXPECT_TRUE(Proxy(PropBase::kGraphicProportional).GetApplicable()) << "sized pictures keep or lose proportions";
     EXPECT_TRUE(Object(kBirthDate).GetBaseExtendedAttrs().date == birthDate) << "no object changes";
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+    // A fill is the layout background's own, one undo step.
+    Proxy(PropBase::kFillColor).SetValueColor({ 1, 0, 0, 1 });
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+    EXPECT_TRUE(Object(kBirthDate).GetBaseExtendedAttrs().date == birthDate) << "no object changes";
 
     // Both entries of the file hold them: another window reads them.
     TNDocWindow* other = Open();
@@ -2189,7 +2192,8 @@ TEST_F(SubObjectTest, ABarPassesEditsToItsUnselectedSegmentsWhenItsSegmentsAreCh
         { "text, segments", PropTextFormatter::GetFormatter(), PropBase::kTextColor, 2, LO::kSegmentedBar, false, true, true },
         { "text, the bar", PropTextFormatter::GetFormatter(), PropBase::kTextColor, 0, LO::kSegmentedBar, false, false, false },
         { "text, icons", PropTextFormatter::GetFormatter(), PropBase::kTextColor, 3, LO::kSegmentedBar, false, false, false },
-        { "fill, icons", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 3, LO::kSegmentedBar, false, true, true },
+        // With the icons chosen the fill colours the segments' icons.
+        { "fill, icons", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 3, LO::kSegmentedBar, false, false, false },
         { "fill, a selected segment", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 2, LO::kSegmentedBar, true,
             false, true },
         { "fill, type not yet known", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 0, S::kUnknown, true,
@@ -2214,12 +2218,18 @@ TEST_F(SubObjectTest, ABarPassesEditsToItsUnselectedSegmentsWhenItsSegmentsAreCh
         const S::Property property = c.key == PropBase::kTextColor ? S::kTextColor : S::kBackgroundColor;
         EXPECT_EQ(Object(m_segments[0]).GetStyle().local.Has(S::kSelf, S::kNormal, property), c.first);
         EXPECT_EQ(Object(m_segments[1]).GetStyle().local.Has(S::kSelf, S::kNormal, property), c.second);
+        const bool icons = c.chosen == 3 && c.key == PropBase::kFillColor;
+        EXPECT_EQ(Object(m_segments[1]).GetStyle().local.Has(S::kIcon, S::kNormal, S::kTextColor), icons);
     }
-    // The bar's name, tooltip and hide condition are its own.
+    // The bar's name, tooltip and hide condition are its own, and a bar
+    // showing a selected segment's settings takes none of them.
     Get(PropBase::kObjectSubTypeSelectedIndex).SetValueInt(2, true);
     PropUnistring name(PropBase::kObjectName, &PropObjectFormatter::GetFormatter());
     name.SetValueUnistring(u"Choices", true);
+    EXPECT_FALSE(PropObjectFormatter::GetFormatter().ApplyFormat(name, &Object(m_bar), m_w)) << "a segment is selected";
+    Store().SetFlags(m_segments[0], Object(m_segments[0]).GetFlags() & ~uint32_t(LO::kSelected));
     EXPECT_TRUE(PropObjectFormatter::GetFormatter().ApplyFormat(name, &Object(m_bar), m_w));
+    EXPECT_EQ(Object(m_bar).GetName(), u"Choices");
     EXPECT_TRUE(Object(m_segments[1]).GetName().empty());
     Props().ObserveAllChanges(&manager);
 }
