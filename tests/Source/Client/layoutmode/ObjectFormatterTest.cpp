@@ -6,6 +6,9 @@
 
 #include "SqliteCli.h"
 
+#include "layoutmode/IColorPalette.h"
+#include "layoutmode/IColorThemePalette.h"
+#include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/PropGroupProxy.h"
 #include "layoutmode/PropObjectFormatter.h"
 #include "layoutmode/PropProxy.h"
@@ -13,9 +16,15 @@
 #include "layoutmode/SelectionPropMgr.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/StyleEdit.h"
+#include "layoutmode/SwatchPaletteView.h"
+#include "framework/CMacMenu.h"
+#include "framework/XMenu.h"
 #include "dialogs/CTNAlert.h"
 
+#include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSNib.h"
+#include "Plinth/NotificationSubject.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/HBFile.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -24,11 +33,14 @@
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNTheme.h"
+#include "Trellis/ThemeMetadata.h"
 #include "Trellis/TextLayoutObject.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -536,4 +548,155 @@ TEST(StyleEditTest, CornersAndTheBorderStyleFollowWhatIsDrawn)
     Vireo::ObjectStyle none;
     none.local = Sides(1, 1, 1, 1);
     EXPECT_EQ(StyleEdit(none, nullptr, LO::kRectangle).GetBorderStyle(S::kSelf, S::kNormal), 5);
+}
+
+namespace {
+
+// The first line of a command's output.
+std::string FirstLine(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char buffer[256] = {};
+    if (!pipe || !std::fgets(buffer, sizeof buffer, pipe.get()))
+        return {};
+    std::string line = buffer;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+// The palette a colour menu opens with: its first of two items.
+SwatchPaletteView* PaletteOf(NSMenu* menu)
+{
+    if (!menu || menu->numberOfItems() != 2)
+        return nullptr;
+    return dynamic_cast<SwatchPaletteView*>(menu->itemAtIndex(0)->view());
+}
+
+}
+
+// The fill, line and text colour menus of the layout menu bar and of the
+// context menu hold the palette and Other Colour; the update marks the
+// selection's colour, and a standard or a theme cell gives it that colour,
+// one undo step each, as the file keeps it.
+TEST_F(ObjectFormatterTest, TheColourMenusOfferThePaletteMarkTheSelectionsColourAndGiveItTheCellsColour)
+{
+    // The program's menu bars, without the outlets of its delegate.
+    std::ifstream file(std::string(TN_TEST_RESOURCE_DIR) + "/nibs/TNApp_runtime.xml");
+    std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(xml.empty());
+    for (size_t at; (at = xml.find(" outlet=\"")) != std::string::npos;)
+        xml.erase(at, xml.find('"', at + 10) + 1 - at);
+    NSNibContents nib;
+    std::string error;
+    ASSERT_TRUE(NSNib::loadNibData(xml, nullptr, nib, &error)) << error;
+    NSMenu* bar = nib.menuNamed("LayoutMenuBar");
+    ASSERT_NE(bar, nullptr);
+    // The theme's twelve swatch colours, which the palette shows in layout mode.
+    SwatchPaletteView::sTopDocumentWindow = [this] { return m_w; };
+    Vireo::ThemeMetadata metadata = m_w->GetLayout()->Metadata();
+    for (NSInteger j = 0; j < 12; ++j)
+        SwatchPaletteView::setThemeMetadataColorForColumnMetadata({ float(j) / 11, 0.5f, 1 - float(j) / 11, 1 }, j, metadata);
+    m_w->GetLayout()->SetMetadata(metadata);
+    auto barMenu = [bar](NSInteger tag) -> NSMenu* {
+        for (NSInteger i = 0; i < bar->numberOfItems(); ++i)
+            if (NSMenu* top = bar->itemAtIndex(i)->submenu())
+                if (NSMenuItem* item = top->itemWithTag(tag))
+                    return item->submenu();
+        return nullptr;
+    };
+    Select({ kLastName });
+    XMenu* context = LAY_BuildContextMenu(*m_w, kLastName);
+    ASSERT_NE(context, nullptr);
+    XMenu* text = CreateColorPaletteMenu(181);
+    ASSERT_NE(text, nullptr);
+    auto contextMenu = [context](short id) -> NSMenu* {
+        XMenu* holder = nullptr;
+        int position = 0;
+        return context->FindSubMenu(id, holder, position) ? holder->GetNativeMenu()->itemAtIndex(position)->submenu() : nullptr;
+    };
+    // A standard cell of the hues, the first of its colour, and the first
+    // theme cell of a colour of its own.
+    int orange = 12 * 4 + 3;
+    while (IColorPalette::IndexForColor(IColorPalette::ColorForIndex(orange).red, IColorPalette::ColorForIndex(orange).green,
+               IColorPalette::ColorForIndex(orange).blue, 1) != orange)
+        ++orange;
+    const std::string hex = ColorToHexString(IColorPalette::ColorForIndex(orange));
+    int theme = -1;
+    const Vireo::TNLayout& layout = *m_w->GetLayout();  // until the file is written
+    // The middle row shows the theme's colours as they are, which the file keeps exactly.
+    for (int j = 12; j < 24 && theme < 0; ++j) {
+        const S::Color c = IColorThemePalette::ColorForIndex(j, layout);
+        bool first = !c.none;
+        for (int k = 0; k < j && first; ++k)
+            first = !IColorPalette::AreColorsEqual(IColorThemePalette::ColorForIndex(k, layout), c);
+        if (first && IColorPalette::IndexForColor(c.red, c.green, c.blue, c.alpha) != orange)
+            theme = j;
+    }
+    ASSERT_GE(theme, 0) << "the theme has colours";
+    const struct {
+        NSInteger tag;
+        uint32_t group;
+        bool transparent;
+        const char* key;
+        NSMenu* inContext;
+    } menus[] = {
+        { 182, 0x80210000, true, PropBase::kFillColor, contextMenu(182) },
+        { 184, 0x80220000, true, PropBase::kLineColor, contextMenu(184) },
+        { 181, 0x80230000, false, PropBase::kTextColor, text->GetNativeMenu() },
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.key);
+        for (NSMenu* menu : { barMenu(m.tag), m.inContext }) {
+            SwatchPaletteView* palette = PaletteOf(menu);
+            ASSERT_NE(palette, nullptr) << "a palette and Other Colour";
+            EXPECT_EQ(palette->isKindOfClass(TNColorPaletteTopLevelViewNoTransparency::Class()), !m.transparent);
+            EXPECT_EQ(menu->itemAtIndex(0)->tag(), NSInteger(int32_t(m.group)));
+        }
+        NSMenu* shown = m.inContext;
+        auto update = [&] {
+            Select({ kLastName });
+            struct Recorder : CMacTestCmdUI {
+            } ui;
+            ui.m_nID = m.group;
+            XMenu* holder = nullptr;
+            int position = 0;
+            CMacMenu* own = m.tag == 181 ? static_cast<CMacMenu*>(text)
+                                         : (context->FindSubMenu(short(m.tag), holder, position) ? holder->GetSubMenu(position) : nullptr);
+            ASSERT_NE(own, nullptr);
+            ui.m_pMenu = own;
+            LAY_UpdateCommand(m_w, &ui);
+            EXPECT_TRUE(ui.m_bEnabled);
+        };
+        Select({ kLastName });
+        // The command sets the selection's property, which the next idle pass applies.
+        auto choose = [&](int cell) {
+            LAY_HandleCommand(*m_w, m.group + uint32_t(cell));
+            Vireo::NotificationSubject::ProcessDelayedNotifications();
+        };
+        OneUndoStep([&] { choose(orange); }, [] {});
+        update();
+        EXPECT_EQ(ColorToHexString(Proxy(m.key).GetValueColor()), hex);
+        EXPECT_EQ(PaletteOf(shown)->standardColorsGrid().markedCellIndex(), orange);
+        OneUndoStep([&] { choose(120 + theme); }, [] {});
+        update();
+        EXPECT_TRUE(IColorPalette::AreColorsEqual(Proxy(m.key).GetValueColor(), IColorThemePalette::ColorForIndex(theme, layout)));
+        EXPECT_EQ(PaletteOf(shown)->themeColorsGrid().markedCellIndex(), theme);
+    }
+    // What the file keeps of a standard cell is what ImageMagick makes of its hex colour.
+    Select({ kLastName });
+    LAY_HandleCommand(*m_w, 0x80210000 + uint32_t(orange));
+    const std::string pixel = FirstLine("convert xc:'#" + hex + "' -format '%[pixel:p{0,0}]' info:");
+    int r = -1, g = -1, b = -1;
+    ASSERT_EQ(std::sscanf(pixel.c_str(), "srgb(%d,%d,%d)", &r, &g, &b), 3) << pixel;
+    const std::string css = "rgba(" + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + ",1)";
+    EXPECT_NE(StoredCount("component=\"self\" state=\"normal\" property=\"background-color\">color:" + css), "0") << css;
+    const std::unique_ptr<LO> kept = Stored(kLastName);
+    ASSERT_NE(kept, nullptr);
+    const S::Value* fill = kept->GetStyle().local.Get(S::kSelf, S::kNormal, S::kBackgroundColor);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(std::get<S::Color>(*fill).GetCSS(), css);
+    text->ForceDestroy();
+    context->Destroy();
+    SwatchPaletteView::sTopDocumentWindow = nullptr;
 }
