@@ -50,6 +50,7 @@
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/ApplyFormat.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -415,11 +416,22 @@ TEST_F(SelectionPropMgrTest, ADraggedObjectShowsWhereItWasDroppedAtTheNextIdle)
 // settings every object has.
 TEST_F(SelectionPropMgrTest, TheSelectionSummaryCountsWhatIsSelected)
 {
-    constexpr LO::Key kLastNameText = 3, kBar = 27, kSegment = 28, kPortal = 15, kVisitDate = 16, kService = 17;
+    constexpr LO::Key kLastNameText = 3, kTabs = 13, kBar = 27, kSegment = 28, kPortal = 15, kVisitDate = 16,
+                      kService = 17;
     Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
     store.SetFlags(kLastName, Object(kLastName).GetFlags() | LO::kLocked);
+    // A group of two rectangles, selected with its members as a click selects it.
+    LO::Key group = LO::kNoObjectKey, members[2] = {};
+    auto made = std::make_unique<Vireo::GroupLayoutObject>();
+    made->SetBounds({ 600, 20, 640, 220 });
+    ASSERT_FALSE(store.AddObject(std::move(made), LO::kNoObjectKey, &group));
+    for (int i = 0; i < 2; ++i) {
+        auto shape = LO::Create(LO::kRectangle);
+        shape->SetBounds({ 600, int16_t(20 + 100 * i), 640, int16_t(120 + 100 * i) });
+        ASSERT_FALSE(store.AddObject(std::move(shape), group, &members[i]));
+    }
     enum : uint8_t { kSingle = 1, kReallySingle = 2, kMultiple = 4, kSingleField = 8, kLocked = 16, kUnlocked = 32,
-        kNoPart = 64 };
+        kNoPart = 64, kGroup = 128 };
     const struct {
         const char* what;
         std::vector<LO::Key> selected;
@@ -434,12 +446,15 @@ TEST_F(SelectionPropMgrTest, TheSelectionSummaryCountsWhatIsSelected)
         { "a button bar with one segment", { kBar, kSegment }, -1, 1, kReallySingle | kUnlocked | kNoPart, true },
         { "a portal and its fields", { kPortal, kVisitDate, kService }, -1, 3, kMultiple | kUnlocked | kNoPart, false },
         { "a part", {}, 1, 1, kSingle | kReallySingle, false },
+        // A tab control is counted by its panels, and a group by itself.
+        { "the tab control", { kTabs }, -1, 0, kUnlocked | kNoPart, false },
+        { "a group", { group, members[0], members[1] }, -1, 1, kSingle | kUnlocked | kNoPart | kGroup, true },
     };
     const std::pair<PropBase::Key, uint8_t> keys[] = { { PropBase::kSelectionContainsSingleItem, kSingle },
         { PropBase::kSelectionReallyContainsSingleItem, kReallySingle },
         { PropBase::kSelectionContainsMultipleItems, kMultiple }, { PropBase::kSelectionContainsSingleField, kSingleField },
         { PropBase::kSelectionContainsLockedObjects, kLocked }, { PropBase::kSelectionContainsUnlockedObjects, kUnlocked },
-        { PropBase::kNoPartSelected, kNoPart } };
+        { PropBase::kNoPartSelected, kNoPart }, { PropBase::kSelectionContainsGroup, kGroup } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_w->SetSelectedPartIndex(c.part);
