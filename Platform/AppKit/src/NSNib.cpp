@@ -238,8 +238,17 @@ private:
         for (const xmlNode* n = node->children; n; n = n->next) {
             if (n->type != XML_ELEMENT_NODE)
                 continue;
-            if (!Is(n, "menu") || item->hasSubmenu())
-                throw NibError { Where(n) + ": an item holds one <menu> and nothing else" };
+            // An item drawn by a view of its own, made by class name.
+            if (Is(n, "view") && !item->view() && !item->hasSubmenu()) {
+                const NSClass& cls = ClassAttr(n, NSView::Class());
+                NSRef<NSView> view(static_cast<NSView*>(cls.createInstance().get()));
+                if (!view)
+                    throw NibError { Where(n) + ": class \"" + cls.name() + "\" cannot be made by name" };
+                item->setView(view);
+                continue;
+            }
+            if (!Is(n, "menu") || item->hasSubmenu() || item->view())
+                throw NibError { Where(n) + ": an item holds one <menu> or one <view> and nothing else" };
             item->setSubmenu(buildMenu(n));
         }
         return item;

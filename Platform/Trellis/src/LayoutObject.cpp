@@ -110,7 +110,8 @@ bool LayoutObject::SameAs(const LayoutObject& o) const
     if (m_key != o.m_key || m_kind != o.m_kind || m_container != o.m_container
         || (m_flags & designFlags) != (o.m_flags & designFlags)
         || !(m_bounds == o.m_bounds) || m_rotation != o.m_rotation || m_name != o.m_name || m_tooltip != o.m_tooltip
-        || m_hideCondition != o.m_hideCondition || !(m_triggers == o.m_triggers) || !(m_style == o.m_style) || !(m_attrs == o.m_attrs)
+        || m_hideCondition != o.m_hideCondition || m_hideInFind != o.m_hideInFind || m_accTitle != o.m_accTitle
+        || m_accHelp != o.m_accHelp || !(m_triggers == o.m_triggers) || !(m_style == o.m_style) || !(m_attrs == o.m_attrs)
         || m_tabOrder != o.m_tabOrder)
         return false;
     Attributes a, b;

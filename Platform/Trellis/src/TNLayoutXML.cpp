@@ -429,6 +429,14 @@ private:
                 obj->SetTooltip(unistring::FromUTF8(v));
             } else if (n == "hide") {
                 obj->SetHideCondition(unistring::FromUTF8(v));
+            } else if (n == "hideInFind") {
+                if (v != "1")
+                    return m_st.Fail(TNLayoutXML::kErrBadContent, "bad hideInFind");
+                obj->SetHideInFindMode(true);
+            } else if (n == "accTitle") {
+                obj->SetAccTitleCalc(unistring::FromUTF8(v));
+            } else if (n == "accHelp") {
+                obj->SetAccHelpCalc(unistring::FromUTF8(v));
             } else if (n == "tabOrder") {
                 IndexList list;
                 if (!ParseTabOrder(v, list))
@@ -668,6 +676,12 @@ std::string TNLayoutXML::Write(const TNLayout& layout)
             Attr(w.get(), "tooltip", o.GetTooltip().ToUTF8());
         if (!o.GetHideCondition().empty())
             Attr(w.get(), "hide", o.GetHideCondition().ToUTF8());
+        if (o.GetHideInFindMode())
+            Attr(w.get(), "hideInFind", "1");
+        if (!o.GetAccTitleCalc().empty())
+            Attr(w.get(), "accTitle", o.GetAccTitleCalc().ToUTF8());
+        if (!o.GetAccHelpCalc().empty())
+            Attr(w.get(), "accHelp", o.GetAccHelpCalc().ToUTF8());
         IndexList tabOrder;
         o.LoadTabOrderList(tabOrder);
         if (!tabOrder.empty()) {

@@ -29,7 +29,7 @@ const char* const kPropertyNames[] = { "background-color", "background-gradient"
     "border-right-width", "border-bottom-style", "border-bottom-width", "border-bottom-color", "border-top-left-radius",
     "border-top-right-radius", "border-bottom-right-radius", "border-bottom-left-radius", "tab-top-left-radius",
     "tab-top-right-radius", "table-background-color", "tategaki", "borders-between-reps", "border-baseline-enabled",
-    "baseline-shift", "icon-padding", "margin-left", "margin-top" };
+    "baseline-shift", "icon-padding", "margin-left", "margin-top", "box-shadow-persist" };
 const char* const kVerticalAlignNames[] = { "top", "middle", "bottom" };
 static_assert(std::size(kComponentNames) == TNStyle::kComponentCount);
 static_assert(std::size(kStateNames) == TNStyle::kStateCount);

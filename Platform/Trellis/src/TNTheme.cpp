@@ -44,6 +44,7 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kBorderRightColor, Rgb(192, 192, 192));
         s.Set(comp, S::kNormal, S::kFillEffect, std::string("0"));
         s.Set(comp, S::kNormal, S::kBoxShadow, std::string("none"));
+        s.Set(comp, S::kNormal, S::kBoxShadowPersist, std::string("none"));
         for (auto p : { S::kMarginLeft, S::kMarginTop, S::kMarginRight, S::kMarginBottom, S::kBaselineShift,
                  S::kIconPadding })
             s.Set(comp, S::kNormal, p, Pt(0));

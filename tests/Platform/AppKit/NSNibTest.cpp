@@ -37,6 +37,7 @@ const char* kNib = R"(<?xml version="1.0" encoding="UTF-8"?>
         <item title="Quit" tag="57665" key="q" action="dispatchMenuCommand:"/>
         <separator/>
         <item title="Hidden" tag="0x80280000" modifiers="command,shift" target="owner" action="x:"/>
+        <item title=" " tag="7" action="dispatchMenuCommand:"><view class="NSView"/></item>
       </menu>
     </item>
   </menu>
@@ -70,6 +71,8 @@ TEST(NSNibTest, LoadsMenusWindowsViewsAndConnectsOutlets)
     EXPECT_EQ(hidden->tag(), long(int32_t(0x80280000u)));
     EXPECT_EQ(hidden->target(), owner.get());
     EXPECT_EQ(hidden->keyEquivalentModifierMask(), NSUInteger(NSEventModifierFlagCommand | NSEventModifierFlagShift));
+    EXPECT_NE(appMenu->itemWithTag(7)->view(), nullptr) << "an item drawn by its own view";
+    EXPECT_EQ(hidden->view(), nullptr);
 
     NSWindow* window = contents.windowNamed("IDD_TEST");
     ASSERT_NE(window, nullptr);
@@ -102,6 +105,8 @@ TEST(NSNibTest, BadInputIsRefusedWithAReasonAndConnectsNothing)
         { "<nib><window width=\"nan\"/></nib>", "coordinate" },
         { "<nib><menu><item modifiers=\"hyper\"/></menu></nib>", "modifier" },
         { "<nib><menu><bogus/></menu></nib>", "unknown element" },
+        { "<nib><menu><item><view class=\"NSMenu\"/></item></menu></nib>", "not a kind of NSView" },
+        { "<nib><menu><item><view/><menu/></item></menu></nib>", "nothing else" },
         { "<nib><menu outlet=\"nothing\"/></nib>", "no outlet" },
         { "<nib><menu outlet=\"mainMenuBar\"/><menu outlet=\"nothing\"/></nib>", "no outlet" },
     };

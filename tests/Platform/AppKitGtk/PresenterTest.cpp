@@ -1114,6 +1114,9 @@ TEST_F(PresenterTest, TheProgramsMenuBarsShowAndAnswerTheKeysOfTheirMenuResource
     ASSERT_FALSE(xml.empty());
     for (size_t at; (at = xml.find(" outlet=\"")) != std::string::npos;)
         xml.erase(at, xml.find('"', at + 10) + 1 - at);
+    // Nor are the program's own views of colour items.
+    for (size_t at; (at = xml.find("<view class=\"TNColorPalette")) != std::string::npos;)
+        xml.erase(at, xml.find("/>", at) + 2 - at);
     NSNibContents nib;
     std::string error;
     ASSERT_TRUE(NSNib::loadNibData(xml, nullptr, nib, &error)) << error;

@@ -94,6 +94,14 @@ public:
     void SetTooltip(unistring t) { m_tooltip = std::move(t); }
     const unistring& GetHideCondition() const { return m_hideCondition; }
     void SetHideCondition(unistring c) { m_hideCondition = std::move(c); }
+    // Whether find mode hides the object by its condition too.
+    bool GetHideInFindMode() const { return m_hideInFind; }
+    void SetHideInFindMode(bool on) { m_hideInFind = on; }
+    // The calculations whose results give the object's accessibility title and help.
+    const unistring& GetAccTitleCalc() const { return m_accTitle; }
+    void SetAccTitleCalc(unistring t) { m_accTitle = std::move(t); }
+    const unistring& GetAccHelpCalc() const { return m_accHelp; }
+    void SetAccHelpCalc(unistring t) { m_accHelp = std::move(t); }
     // The object's script triggers, one an event.
     void GetScriptTriggerIDs(std::vector<uint16_t>& out) const { m_triggers.GetScriptTriggerIDs(out); }
     const ScriptTrigger* GetScriptTrigger(uint16_t id, bool includeEmpty = true) const
@@ -145,7 +153,7 @@ protected:
     LayoutObject(const LayoutObject& o)
         : m_key(o.m_key), m_kind(o.m_kind), m_container(o.m_container), m_flags(o.m_flags), m_bounds(o.m_bounds),
           m_rotation(o.m_rotation), m_name(o.m_name), m_tooltip(o.m_tooltip), m_hideCondition(o.m_hideCondition),
-          m_triggers(o.m_triggers), m_style(o.m_style), m_attrs(o.m_attrs), m_tabOrder(o.m_tabOrder) {}
+          m_hideInFind(o.m_hideInFind), m_accTitle(o.m_accTitle), m_accHelp(o.m_accHelp), m_triggers(o.m_triggers), m_style(o.m_style), m_attrs(o.m_attrs), m_tabOrder(o.m_tabOrder) {}
 
 private:
     friend class LayoutObjectStore;
@@ -159,6 +167,9 @@ private:
     unistring m_name;
     unistring m_tooltip;
     unistring m_hideCondition;
+    bool m_hideInFind = false;
+    unistring m_accTitle;
+    unistring m_accHelp;
     ScriptTriggerList m_triggers;
     ObjectStyle m_style;
     BaseExtendedAttrs m_attrs;

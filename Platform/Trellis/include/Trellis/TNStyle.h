@@ -67,7 +67,9 @@ public:
         kTableBackgroundColor, kTategaki, kBordersBetweenReps, kBorderBaselineEnabled,
         // How far a field's text baseline line sits below the baseline; the
         // gap between an icon and its label; the outer margins' other sides.
-        kBaselineShift, kIconPadding, kMarginLeft, kMarginTop, kPropertyCount
+        kBaselineShift, kIconPadding, kMarginLeft, kMarginTop,
+        // A shadow switched off, kept for when it is switched on again.
+        kBoxShadowPersist, kPropertyCount
     };
     // Style types beyond the layout-object kinds, which are types of their
     // own: parts, the alternate rows of a body, the layout background, and

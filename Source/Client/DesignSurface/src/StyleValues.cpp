@@ -1,6 +1,7 @@
 #include "DesignSurface/StyleValues.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -68,15 +69,37 @@ StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo:
             v.backgroundSizeKind = 4;
         v.backgroundImages.push_back(std::move(img));
     }
-    Vireo::TNStyle::Color border = c.GetColor(P::kBorderColor);
-    Vireo::TNStyle::Length width = c.GetLength(P::kBorderWidth);
-    for (Side& s : v.sides) {
-        s.color = ToColor(border);
-        s.width = width.value;
-        s.style = (width.value > 0 && !border.none) ? 5 : 1;
+    // Each side's and corner's own value, else the one for every side.
+    struct SideKeys {
+        P::Property style, width, color;
+    };
+    constexpr SideKeys kSides[] = { { P::kBorderTopStyle, P::kBorderTopWidth, P::kBorderTopColor },
+        { P::kBorderRightStyle, P::kBorderRightWidth, P::kBorderRightColor },
+        { P::kBorderBottomStyle, P::kBorderBottomWidth, P::kBorderBottomColor },
+        { P::kBorderLeftStyle, P::kBorderLeftWidth, P::kBorderLeftColor } };
+    for (size_t i = 0; i < v.sides.size(); ++i) {
+        const P::Value* cv = c.ResolveSide(kSides[i].color, P::kBorderColor);
+        const P::Value* wv = c.ResolveSide(kSides[i].width, P::kBorderWidth);
+        const P::Value* sv = c.ResolveSide(kSides[i].style, P::kBorderWidth);
+        const P::Color* color = cv ? std::get_if<P::Color>(cv) : nullptr;
+        const P::Length* width = wv ? std::get_if<P::Length>(wv) : nullptr;
+        const std::string* code = sv ? std::get_if<std::string>(sv) : nullptr;
+        const P::Color border = color ? *color : P::kNoColor;
+        const float w = width ? width->value : 0;
+        Side& side = v.sides[i];
+        side.color = ToColor(border);
+        side.width = w;
+        side.style = (w > 0 && !border.none) ? 5 : 1;
+        if (code && side.style != 1)
+            side.style = std::atoi(code->c_str());
     }
-    double radius = c.GetLength(P::kBorderRadius).value;
-    v.radii = { radius, radius, radius, radius };
+    constexpr P::Property kCorners[] = { P::kBorderTopLeftRadius, P::kBorderTopRightRadius, P::kBorderBottomLeftRadius,
+        P::kBorderBottomRightRadius };
+    for (size_t i = 0; i < v.radii.size(); ++i) {
+        const P::Value* rv = c.ResolveSide(kCorners[i], P::kBorderRadius);
+        const P::Length* radius = rv ? std::get_if<P::Length>(rv) : nullptr;
+        v.radii[i] = radius ? radius->value : 0;
+    }
     v.paddings = { ToLength(c.GetLength(P::kPaddingTop)), ToLength(c.GetLength(P::kPaddingRight)),
         ToLength(c.GetLength(P::kPaddingBottom)), ToLength(c.GetLength(P::kPaddingLeft)) };
     v.margins[1] = ToLength(c.GetLength(P::kMarginRight));

@@ -255,8 +255,9 @@ std::string MapMenuIDToXIB(short id)
         { 34, "IDM_OPEN_FILE_TYPE_RUNTIME" }, { 36, "IDM_EXPORT_FILE_TYPE" }, { 42, "IDM_RULERS" },
         { 43, "IDM_FIELD_TYPE" }, { 45, "IDM_CHAR_SET" }, { 51, "IDM_HELP" }, { 52, "IDM_SPACING_UNITS" },
         { 53, "IDM_SAVE_COPY" }, { 68, "IDM_EFFECTS" }, { 146, "IDM_SENDMAIL" }, { 150, "IDM_IMPORT_FILE_TYPE" }, { 155, "IDM_IMPORT_RECORDS" }, { 157, "IDM_MANAGE" },
-        { 158, "IDM_IMPORT_FILE_TYPE_FOR_SCRIPTING" }, { 180, "IDM_WIDTH" }, { 182, "IDM_FILL_COLOR" },
-        { 184, "IDM_PEN_COLOR" }, { 188, "IDM_LINE_STYLE" }, { 190, "IDM_PDF_SAVE_SET" },
+        { 158, "IDM_IMPORT_FILE_TYPE_FOR_SCRIPTING" }, { 180, "IDM_WIDTH" },
+        // The fill and line colour menus are the program's nib's own (palette and Other Colour).
+        { 188, "IDM_LINE_STYLE" }, { 190, "IDM_PDF_SAVE_SET" },
         { 191, "IDM_PDF_SAVE_APPEARANCE" }, { 204, "IDM_LEADING_GROUP_FILL_COLOR" },
         { 205, "IDM_TRAILING_GROUP_FILL_COLOR" }, { 206, "IDM_GROUP_FILL_COLOR" },
         { 207, "IDM_ALTERNATE_FILL_COLOR" }, { 218, "IDM_GUIDE" }, { 231, "IDM_DEVICE_GUIDE" },

@@ -1,4 +1,5 @@
 #include "layoutmode/LAY_ContextMenu.h"
+#include "layoutmode/SwatchPaletteView.h"
 
 #include "app/AppUpdateCommand.h"
 #include "app/MenuState.h"
@@ -76,10 +77,12 @@ XMenu* CopyOfBarMenu(short id, short copyID)
 
 void AppendCommand(XMenu& menu, uint32_t cmd, int16_t title);
 
-// The colour palettes have no menu form: their submenu offers the colour
-// dialog.
+// The swatch palette and Other Colour; the dialog alone where no palette
+// can be made.
 XMenu* ColorMenu(short id, uint32_t dialog)
 {
+    if (XMenu* palette = CreateColorPaletteMenu(id))
+        return palette;
     XMenu* menu = XMenu::Create(id, u"x");
     if (menu)
         AppendCommand(*menu, dialog, kOtherColorTitle);

@@ -4,6 +4,7 @@
 #include "app/AppUpdateCommand.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/CMacMenu.h"
 #include "framework/XDoColorDialog.h"
 #include "framework/XIndexedCmd.h"
 #include "framework/XIndexedCmdUI.h"
@@ -19,6 +20,7 @@
 #include "layoutmode/PropBase.h"
 #include "layoutmode/PropTypes.h"
 #include "layoutmode/SelectionPropMgr.h"
+#include "layoutmode/SwatchPaletteView.h"
 
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/LayoutObjectStore.h"
@@ -256,7 +258,17 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
         for (int i = 0; i < group.GetCount(); ++i)
             group.SetRadioIndexed(i, i == index);
     }
-    group.Enable(selection && noPart);
+    const uint32_t colors = XIndexedCmd_Group(id);
+    if (colors >= kFillColorGroup && colors <= kTextColorGroup && ui->m_pMenu) {
+        // The palette of the colour menu marks the selection's colour.
+        const PropBase::Key key = colors == kFillColorGroup ? PropBase::kFillColor
+            : colors == kLineColorGroup                     ? PropBase::kLineColor
+                                                            : PropBase::kTextColor;
+        const Prop& prop = SelectionProp(*window, key);
+        ColorHandledByMacMenu(ui->m_pMenu->GetNativeMenu(), prop.GetMixed() ? Vireo::TNStyle::kNoColor : prop.GetValueColor());
+    }
+    // A selected part takes a fill too.
+    group.Enable((selection && noPart) || (colors == kFillColorGroup && !noPart));
 }
 
 void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
@@ -323,7 +335,7 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
         return;
     }
     Vireo::TNStyle::Color color;
-    if (!SwatchColor(window, index, group != kTextColorGroup, color))
+    if (!SwatchColor(window, index, true, color))
         return;
     const PropBase::Key key = group == kFillColorGroup ? PropBase::kFillColor
         : group == kLineColorGroup                     ? PropBase::kLineColor

@@ -498,6 +498,11 @@ void LayoutObjectAnalyzer::SetCommonObjectProps(PropGroup& group, const Vireo::L
     if (!inGroup && !excluded) {
         group.GetProp(PropBase::kObjectName)->AddValueUnistring(object.GetName());
         group.GetProp(PropBase::kHideCondition)->AddValueUnistring(object.GetHideCondition());
+        group.GetProp(PropBase::kEvaluateHideConditionInFindMode)->AddValueBool(object.GetHideInFindMode());
+    }
+    if (kind != LO::kSegmentedBar) {
+        group.GetProp(PropBase::kObjectAccTitle)->AddValueUnistring(object.GetAccTitleCalc());
+        group.GetProp(PropBase::kObjectAccHelp)->AddValueUnistring(object.GetAccHelpCalc());
     }
     // A grouped object gives its tooltip, not its name.
     if (kind != LO::kGroup && !excluded)

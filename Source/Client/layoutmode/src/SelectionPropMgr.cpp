@@ -5,6 +5,7 @@
 #include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/LayoutObjectAnalyzer.h"
+#include "layoutmode/PART.h"
 #include "layoutmode/PropFormatter.h"
 #include "layoutmode/PropGroupDefinition.h"
 #include "layoutmode/PropGroupProxy.h"
@@ -19,6 +20,7 @@
 #include "DesignSurface/ObjectTextStyle.h"
 #include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNDocWindow.h"
+#include "dialogs/TNError.h"
 #include "framework/XResString.h"
 #include "schema/CatalogChangeBroadcaster.h"
 #include "schema/ICatalogChangeListener.h"
@@ -34,6 +36,8 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/LayoutObjectStore.h"
+#include "Trellis/LayoutPart.h"
+#include "Trellis/LayoutPartList.h"
 #include "Trellis/StyleObjectType.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -370,6 +374,9 @@ void AddStyleSummary(TNDocWindow& window, PropGroup& props, const SelectionStyle
         ->AddValueUnistring(Vireo::unistring::FromUTF8(layout->HasLocalStyles() ? theme + "*" : theme));
 }
 
+// Borders asked of fields that draw none; an edit of protected objects.
+constexpr int16_t kErrBorderOnFields = 3412, kErrObjectLocked = 3312;
+
 // Gives the property to every selected object through its formatter in
 // one apply pass; false when none took it.
 bool FormatSelectedObjects(TNDocWindow& window, const Prop& prop)
@@ -412,6 +419,14 @@ protected:
         TNDocWindow& window = GetWindow();
         if (!FormatSelectedObjects(window, m_prop))
             return Vireo::Error(1);
+        // What the edit moved or resized has to stay inside the layout.
+        std::optional<Vireo::CoordRect> dirty;
+        for (const LO* object : m_prop.GetFormatter()->GetFormattedObjects()) {
+            const Vireo::CoordRect r = object->GetGlobalBounds();
+            dirty = dirty ? dirty->Union(r) : r;
+        }
+        if (dirty && !LAY_VerifyBounds(window, *dirty, true))
+            return Vireo::Error(1);
         m_prop.GetFormatter()->ClearNeedsLayoutViewUpdate();
         window.MarkLayoutViewForRebuild();
         return {};
@@ -419,6 +434,27 @@ protected:
 
 private:
     const Prop& m_prop;
+};
+
+// An edit of a style the layout holds (a part's, the background's), undone as one step.
+class ApplyLayoutStyleCommand : public LMU_Command {
+public:
+    ApplyLayoutStyleCommand(TNDocWindow& window, std::function<bool()> apply)
+        : LMU_Command(window, Vireo::kUndoFormat, Vireo::kSnapshotPlain, true, false), m_apply(std::move(apply))
+    {
+    }
+
+protected:
+    Vireo::Error ExecuteCommand() override
+    {
+        if (!m_apply())
+            return Vireo::Error(1);
+        GetWindow().MarkLayoutViewForRebuild();
+        return {};
+    }
+
+private:
+    std::function<bool()> m_apply;
 };
 
 }
@@ -1265,7 +1301,14 @@ void SelectionPropMgr::Apply(Prop& prop)
 {
     if (ApplyTextProperty(prop))
         return;
-    if (m_window.GetUserMode() != Vireo::DataEntryView::kLayoutMode || ApplyToDefaults(prop))
+    if (m_window.GetUserMode() != Vireo::DataEntryView::kLayoutMode)
+        return;
+    if (m_window.GetSelectedPartIndex() >= 0 && ApplyPart(prop)) {
+        PropertiesMayHaveChanged(false);
+        AnalyzeSelectedObjects(LO::kNoObjectKey, true);
+        return;
+    }
+    if (ApplyToBackground(prop) || ApplyToDefaults(prop))
         return;
     if (!ApplyViewProperty(prop)) {
         ApplyToSelectedObjects(prop);
@@ -1335,6 +1378,106 @@ bool SelectionPropMgr::ApplyToDefaults(Prop& prop)
     return true;
 }
 
+bool SelectionPropMgr::ApplyPart(Prop& prop)
+{
+    const auto& layout = m_window.GetLayout();
+    const int16_t index = m_window.GetSelectedPartIndex();
+    if (!layout || !prop.GetFormatter() || index < 0 || size_t(index) >= layout->GetPartList().Count())
+        return false;
+    const std::string& name = prop.GetName();
+    if (name == PropBase::kObjectStateType) {
+        const auto& subObjects = m_props.GetProp(PropBase::kObjectSubTypeStrings)->GetValueUnistringKeyVector();
+        const auto& states = m_props.GetProp(PropBase::kStateStrings)->GetValueUnistringKeyVector();
+        const int32_t sub = m_props.GetProp(PropBase::kObjectSubTypeSelectedIndex)->GetValueInt();
+        const int32_t state = prop.GetValueInt();
+        if (sub < 0 || size_t(sub) >= subObjects.size() || state < 0 || size_t(state) >= states.size())
+            return true;
+        Vireo::TNStyle::Component component;
+        Vireo::TNStyle::State translated;
+        PropFormatter::TranslateComponentAndState(subObjects[size_t(sub)].first, states[size_t(state)].first, component,
+            translated);
+        // Queued behind this apply, each applied in its own.
+        m_props.GetProp(PropBase::kObjectState)->SetValueState(translated);
+        m_props.GetProp(PropBase::kObjectSubComponent)->SetValueComponent(component);
+        return true;
+    }
+    if (IsSelectionChoice(prop))
+        return false;
+    if (m_window.OpenLayout(true))
+        return true;
+    if (name == PropBase::kObjectPositionBottom || name == PropBase::kObjectSizeH) {
+        const double difference = double(prop.GetValueFloat()) - double(prop.GetOldValueFloat());
+        int amount = int(std::lround(UnitsToPixels(m_window, difference, m_window.GetRulerUnits(), true)));
+        PART_Resize(m_window, *layout, index, amount, true);
+        return true;
+    }
+    // The body's alternate rows have a style of their own.
+    const auto& states = m_props.GetProp(PropBase::kStateStrings)->GetValueUnistringKeyVector();
+    const int32_t stateIndex = m_props.GetProp(PropBase::kObjectStateType)->GetValueInt();
+    const bool alternate = stateIndex >= 0 && size_t(stateIndex) < states.size() && states[size_t(stateIndex)].first == 32;
+    const PropFormatter& formatter = *prop.GetFormatter();
+    PropFormatter::ResetAllFormatters();
+    m_window.GetCommandManager().DoCommand(std::make_unique<ApplyLayoutStyleCommand>(m_window, [this, &prop, &formatter, index, alternate] {
+        const auto& current = m_window.GetLayout();
+        Vireo::LayoutPart& part = current->GetPartList().GetPart(size_t(index));
+        const bool body = part.GetType() == Vireo::LayoutPart::kBody;
+        Vireo::ObjectStyle& style = body && alternate ? part.GetAlternateStyle() : part.GetStyle();
+        const Vireo::CoordRect bounds { 0, double(part.GetTop()), double(current->GetLayoutWidth()), double(part.GetHeight()) };
+        return formatter.ApplyFormat(prop, &style, bounds, &m_window);
+    }));
+    return true;
+}
+
+bool SelectionPropMgr::ApplyToBackground(Prop& prop)
+{
+    const auto& layout = m_window.GetLayout();
+    if (!layout || layout->GetObjectStore().GetSelectedCount() > 0 || m_window.GetSelectedPartIndex() >= 0
+        || !prop.GetFormatter())
+        return false;
+    static constexpr PropBase::Key kBackgroundKeys[] = { PropBase::kFillColor, PropBase::kGraphicFillType,
+        PropBase::kGraphicFillGradient, PropBase::kGraphicFillGradientAngle, PropBase::kGraphicFillGradientIsLinear,
+        PropBase::kGraphicFillBackgroundImage, PropBase::kImageSizingType, PropBase::kImageSizingSlices };
+    const std::string& name = prop.GetName();
+    if (std::none_of(std::begin(kBackgroundKeys), std::end(kBackgroundKeys), [&name](PropBase::Key k) { return name == k; }))
+        return false;
+    if (!m_window.OpenLayout(true)) {
+        const PropFormatter& formatter = *prop.GetFormatter();
+        PropFormatter::ResetAllFormatters();
+        m_window.GetCommandManager().DoCommand(std::make_unique<ApplyLayoutStyleCommand>(m_window, [this, &prop, &formatter] {
+            const auto& current = m_window.GetLayout();
+            Vireo::ObjectStyle style = current->GetBackgroundStyle();
+            const Vireo::CoordRect rect { 0, 0, double(current->GetLayoutWidth()), double(current->GetPartList().GetTotalHeight()) };
+            if (!formatter.ApplyFormat(prop, &style, rect, &m_window))
+                return false;
+            current->SetBackgroundStyle(style);
+            return true;
+        }));
+    }
+    PropertiesMayHaveChanged(false);
+    AnalyzeSelectedObjects(LO::kNoObjectKey, true);
+    return true;
+}
+
+void SelectionPropMgr::HandlePropertyErrors(const Prop& prop)
+{
+    const std::string& name = prop.GetName();
+    const auto on = [this](PropBase::Key key) { return m_props.GetProp(key)->GetValueBool(); };
+    if ((name == PropBase::kLineColor || name == PropBase::kLineThickness)
+        && (m_selectedTypeMask & (1u << LO::kField)) && !on(PropBase::kFieldBorderTop) && !on(PropBase::kFieldBorderLeft)
+        && !on(PropBase::kFieldBorderBottom) && !on(PropBase::kFieldBorderRight)) {
+        const int32_t control = m_props.GetProp(PropBase::kFieldControlStyle)->GetValueInt();
+        const auto& layout = m_window.GetLayout();
+        const bool classic = layout
+            && Vireo::unistring::FromUTF8(layout->GetTheme().GetName()) == Vireo::unistring(Vireo::kTNLAYOUT_CLASSIC_THEME_ID);
+        if (!((control == 3 || control == 4) && classic))
+            TNError::HandleError(TNError(kErrBorderOnFields));
+    }
+    // Where some of the selection is free the edit reaches it without a word.
+    const Prop& locked = *m_props.GetProp(PropBase::kLockedInLayout);
+    if (locked.GetValueBool() && !locked.GetMixed() && name != PropBase::kObjectName)
+        TNError::HandleError(TNError(kErrObjectLocked));
+}
+
 bool SelectionPropMgr::ApplyToSelectedObjects(Prop& prop)
 {
     if (!prop.GetFormatter())
@@ -1346,6 +1489,8 @@ bool SelectionPropMgr::ApplyToSelectedObjects(Prop& prop)
         applied = !m_window.GetCommandManager().DoCommand(std::make_unique<ApplyPropertyCommand>(m_window, prop));
     else
         return false;
+    if (!IsSelectionChoice(prop))
+        HandlePropertyErrors(prop);
     PropertiesMayHaveChanged(false);
     AnalyzeSelectedObjects(LO::kNoObjectKey, true);
     return applied;

@@ -900,8 +900,10 @@ XMenu* CreateColorPaletteMenu(short menuID)
         uint32_t other;
         bool transparency;
     };
-    // A part may go without a fill; alternate rows always show one.
-    static constexpr Kind kKinds[] = { { 206, 0x80150000, 50248, true }, { 207, 0x80160000, 50249, false } };
+    // A part may go without a fill; alternate rows always show one. In
+    // layout mode fills and lines may be transparent, text may not.
+    static constexpr Kind kKinds[] = { { 206, 0x80150000, 50248, true }, { 207, 0x80160000, 50249, false },
+        { 182, 0x80210000, 54283, true }, { 184, 0x80220000, 54282, true }, { 181, 0x80230000, 54284, false } };
     const Kind* kind = nullptr;
     for (const Kind& k : kKinds)
         if (k.id == menuID)

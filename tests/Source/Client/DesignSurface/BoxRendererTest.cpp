@@ -2,10 +2,21 @@
 #include "DesignSurface/SVGParser.h"
 #include "PixelCompare.h"
 #include "RecordingGraphics.h"
+#include "TempDir.h"
+
+#include "DesignSurface/StyleValues.h"
+#include "Trellis/ObjectStyle.h"
+#include "Trellis/TNTheme.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -388,6 +399,85 @@ TEST(CSSBoxRenderer, LineDashesFitTheirLength)
     ASSERT_EQ(c.g->calls.size(), 2u);
     EXPECT_EQ(c.g->calls[0], "SetLineDash 1 2 2");
     EXPECT_EQ(c.g->calls[1].rfind("SetLineDash 0 2.857", 0), 0u) << c.g->calls[1];
+}
+
+}
+
+namespace {
+
+using S = Vireo::TNStyle;
+
+// A style that sets each side and corner on its own, with no value for
+// every side, as the inspector writes them for one component and state.
+Vireo::ObjectStyle SideBySide(S::Component c, std::initializer_list<S::Property> drawn, float width, float radius)
+{
+    Vireo::ObjectStyle style;
+    const S::Color red { 1, 0, 0, 1, false }, white { 1, 1, 1, 1, false };
+    style.local.Set(c, S::kNormal, S::kBackgroundColor, white);
+    const S::Property sides[][3] = { { S::kBorderTopStyle, S::kBorderTopWidth, S::kBorderTopColor },
+        { S::kBorderRightStyle, S::kBorderRightWidth, S::kBorderRightColor },
+        { S::kBorderBottomStyle, S::kBorderBottomWidth, S::kBorderBottomColor },
+        { S::kBorderLeftStyle, S::kBorderLeftWidth, S::kBorderLeftColor } };
+    for (const auto& side : sides) {
+        const bool on = std::find(drawn.begin(), drawn.end(), side[0]) != drawn.end();
+        style.local.Set(c, S::kNormal, side[0], std::string(on ? "5" : "1"));
+        style.local.Set(c, S::kNormal, side[1], S::Length { width, S::Length::kPoints });
+        style.local.Set(c, S::kNormal, side[2], red);
+    }
+    for (S::Property corner : { S::kBorderTopLeftRadius, S::kBorderTopRightRadius, S::kBorderBottomLeftRadius,
+             S::kBorderBottomRightRadius })
+        style.local.Set(c, S::kNormal, corner, S::Length { radius, S::Length::kPoints });
+    return style;
+}
+
+bool RunRsvg(const std::string& tool, const std::string& in, const std::string& out)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl(tool.c_str(), tool.c_str(), "-f", "png", "-o", out.c_str(), in.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Sides and corners given one by one draw the box an independent renderer
+// draws from the same numbers; a side without a line draws none.
+TEST(CSSBoxRenderer, SidesAndCornersSetOneByOneDrawTheBoxAReferenceRendererDraws)
+{
+    const char* tool = std::getenv("TN_RSVG_CONVERT");
+    if (!tool || !*tool || std::string(tool).find("NOTFOUND") != std::string::npos)
+        GTEST_SKIP() << "rsvg-convert is not installed (scripts/packages/render.txt)";
+    auto theme = Vireo::TNTheme::Modern();
+    constexpr uint8_t kPortal = 9;
+    const Vireo::ObjectStyle all = SideBySide(S::kPortalRow, { S::kBorderTopStyle, S::kBorderRightStyle,
+        S::kBorderBottomStyle, S::kBorderLeftStyle }, 2, 6);
+    Canvas ours(100, 60);
+    Paint(*ours.g, Make({ 10, 10, 80, 40 }, StyleValues::FromStyle(all, *theme, kPortal, S::kPortalRow, S::kNormal)));
+    // The stroke runs along the middle of the 2 point border: the outer
+    // radius less half the width.
+    tn::test::TempDir dir;
+    const std::string svg = (dir.path() / "box.svg").string(), png = (dir.path() / "box.png").string();
+    std::ofstream(svg) << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='60'>"
+                          "<rect width='100' height='60' fill='white'/>"
+                          "<rect x='11' y='11' width='78' height='38' rx='5' ry='5' fill='white' stroke='red' stroke-width='2'/>"
+                          "</svg>";
+    ASSERT_TRUE(RunRsvg(tool, svg, png));
+    SurfacePtr reference = LoadPNG(png);
+    ASSERT_TRUE(reference);
+    const PixelDifference diff = ComparePixels(ours.surface.get(), reference.get(), 64);
+    ASSERT_TRUE(diff.sizesMatch);
+    EXPECT_LE(diff.fractionOverTolerance, 0.01);
+    EXPECT_LE(diff.meanChannelDiff, 3.0);
+    EXPECT_EQ(PixelAt(ours.surface.get(), 50, 10), 0xFFFF0000u) << "the top side";
+
+    const Vireo::ObjectStyle bottom = SideBySide(S::kPortalRow, { S::kBorderBottomStyle }, 2, 0);
+    Canvas row(100, 60);
+    Paint(*row.g, Make({ 10, 10, 80, 40 }, StyleValues::FromStyle(bottom, *theme, kPortal, S::kPortalRow, S::kNormal)));
+    EXPECT_EQ(PixelAt(row.surface.get(), 50, 49), 0xFFFF0000u) << "the bottom side";
+    EXPECT_EQ(PixelAt(row.surface.get(), 50, 10), 0xFFFFFFFFu) << "no top side";
+    EXPECT_EQ(PixelAt(row.surface.get(), 10, 30), 0xFFFFFFFFu) << "no left side";
 }
 
 }

@@ -146,7 +146,7 @@ TEST_F(LayoutCommandEntryTest, ColoursAndLineWidthsReachTheSelectionAsOneUndoSte
     NSModalAnswers::push({ NSModalResponseCancel, 0, {} });
     LAY_HandleCommand(*m_w, kFillColorDialog);
     LAY_HandleCommand(*m_w, Indexed(0x21, 156));
-    LAY_HandleCommand(*m_w, Indexed(0x23, 120));
+    LAY_HandleCommand(*m_w, Indexed(0x23, 156));
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
 
     // Line widths by menu index: 2 to 13 are 1 to 12 points, 1 the hairline.

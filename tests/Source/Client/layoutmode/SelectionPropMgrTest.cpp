@@ -50,6 +50,7 @@
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/ApplyFormat.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GroupLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -415,11 +416,22 @@ TEST_F(SelectionPropMgrTest, ADraggedObjectShowsWhereItWasDroppedAtTheNextIdle)
 // settings every object has.
 TEST_F(SelectionPropMgrTest, TheSelectionSummaryCountsWhatIsSelected)
 {
-    constexpr LO::Key kLastNameText = 3, kBar = 27, kSegment = 28, kPortal = 15, kVisitDate = 16, kService = 17;
+    constexpr LO::Key kLastNameText = 3, kTabs = 13, kBar = 27, kSegment = 28, kPortal = 15, kVisitDate = 16,
+                      kService = 17;
     Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
     store.SetFlags(kLastName, Object(kLastName).GetFlags() | LO::kLocked);
+    // A group of two rectangles, selected with its members as a click selects it.
+    LO::Key group = LO::kNoObjectKey, members[2] = {};
+    auto made = std::make_unique<Vireo::GroupLayoutObject>();
+    made->SetBounds({ 600, 20, 640, 220 });
+    ASSERT_FALSE(store.AddObject(std::move(made), LO::kNoObjectKey, &group));
+    for (int i = 0; i < 2; ++i) {
+        auto shape = LO::Create(LO::kRectangle);
+        shape->SetBounds({ 600, int16_t(20 + 100 * i), 640, int16_t(120 + 100 * i) });
+        ASSERT_FALSE(store.AddObject(std::move(shape), group, &members[i]));
+    }
     enum : uint8_t { kSingle = 1, kReallySingle = 2, kMultiple = 4, kSingleField = 8, kLocked = 16, kUnlocked = 32,
-        kNoPart = 64 };
+        kNoPart = 64, kGroup = 128 };
     const struct {
         const char* what;
         std::vector<LO::Key> selected;
@@ -434,12 +446,15 @@ TEST_F(SelectionPropMgrTest, TheSelectionSummaryCountsWhatIsSelected)
         { "a button bar with one segment", { kBar, kSegment }, -1, 1, kReallySingle | kUnlocked | kNoPart, true },
         { "a portal and its fields", { kPortal, kVisitDate, kService }, -1, 3, kMultiple | kUnlocked | kNoPart, false },
         { "a part", {}, 1, 1, kSingle | kReallySingle, false },
+        // A tab control is counted by its panels, and a group by itself.
+        { "the tab control", { kTabs }, -1, 0, kUnlocked | kNoPart, false },
+        { "a group", { group, members[0], members[1] }, -1, 1, kSingle | kUnlocked | kNoPart | kGroup, true },
     };
     const std::pair<PropBase::Key, uint8_t> keys[] = { { PropBase::kSelectionContainsSingleItem, kSingle },
         { PropBase::kSelectionReallyContainsSingleItem, kReallySingle },
         { PropBase::kSelectionContainsMultipleItems, kMultiple }, { PropBase::kSelectionContainsSingleField, kSingleField },
         { PropBase::kSelectionContainsLockedObjects, kLocked }, { PropBase::kSelectionContainsUnlockedObjects, kUnlocked },
-        { PropBase::kNoPartSelected, kNoPart } };
+        { PropBase::kNoPartSelected, kNoPart }, { PropBase::kSelectionContainsGroup, kGroup } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_w->SetSelectedPartIndex(c.part);
@@ -1652,7 +1667,6 @@ TEST_F(SelectionPropMgrTest, WithNothingSelectedTheInspectorSetsWhatNewObjectsTa
     Proxy(PropBase::kTime24HrNotation).SetValueBool(true);
     Proxy(PropBase::kGraphicSizing).SetValueUShort(2);
     Proxy(PropBase::kNumNegativeStyle).SetValueUChar(Vireo::ApplyFormat::kLeadingTriangle);
-    Proxy(PropBase::kFillColor).SetValueColor({ 1, 0, 0, 1 });
     const TSelectionAttrs& set = props.GetSelectionAttrs();
     EXPECT_EQ(set.GetExtendedAttrs().date.formatType, D::kAbbreviated);
     EXPECT_TRUE(set.GetFieldObject().GetFieldFlags() & F::kSelectAllOnEntry);
@@ -1667,6 +1681,10 @@ TEST_F(SelectionPropMgrTest, WithNothingSelectedTheInspectorSetsWhatNewObjectsTa
     EXPECT_TRUE(Proxy(PropBase::kGraphicProportional).GetApplicable()) << "sized pictures keep or lose proportions";
     EXPECT_TRUE(Object(kBirthDate).GetBaseExtendedAttrs().date == birthDate) << "no object changes";
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+    // A fill is the layout background's own, one undo step.
+    Proxy(PropBase::kFillColor).SetValueColor({ 1, 0, 0, 1 });
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+    EXPECT_TRUE(Object(kBirthDate).GetBaseExtendedAttrs().date == birthDate) << "no object changes";
 
     // Both entries of the file hold them: another window reads them.
     TNDocWindow* other = Open();
@@ -2189,7 +2207,8 @@ TEST_F(SubObjectTest, ABarPassesEditsToItsUnselectedSegmentsWhenItsSegmentsAreCh
         { "text, segments", PropTextFormatter::GetFormatter(), PropBase::kTextColor, 2, LO::kSegmentedBar, false, true, true },
         { "text, the bar", PropTextFormatter::GetFormatter(), PropBase::kTextColor, 0, LO::kSegmentedBar, false, false, false },
         { "text, icons", PropTextFormatter::GetFormatter(), PropBase::kTextColor, 3, LO::kSegmentedBar, false, false, false },
-        { "fill, icons", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 3, LO::kSegmentedBar, false, true, true },
+        // With the icons chosen the fill colours the segments' icons.
+        { "fill, icons", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 3, LO::kSegmentedBar, false, false, false },
         { "fill, a selected segment", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 2, LO::kSegmentedBar, true,
             false, true },
         { "fill, type not yet known", PropObjectFormatter::GetFormatter(), PropBase::kFillColor, 0, S::kUnknown, true,
@@ -2214,12 +2233,18 @@ TEST_F(SubObjectTest, ABarPassesEditsToItsUnselectedSegmentsWhenItsSegmentsAreCh
         const S::Property property = c.key == PropBase::kTextColor ? S::kTextColor : S::kBackgroundColor;
         EXPECT_EQ(Object(m_segments[0]).GetStyle().local.Has(S::kSelf, S::kNormal, property), c.first);
         EXPECT_EQ(Object(m_segments[1]).GetStyle().local.Has(S::kSelf, S::kNormal, property), c.second);
+        const bool icons = c.chosen == 3 && c.key == PropBase::kFillColor;
+        EXPECT_EQ(Object(m_segments[1]).GetStyle().local.Has(S::kIcon, S::kNormal, S::kTextColor), icons);
     }
-    // The bar's name, tooltip and hide condition are its own.
+    // The bar's name, tooltip and hide condition are its own, and a bar
+    // showing a selected segment's settings takes none of them.
     Get(PropBase::kObjectSubTypeSelectedIndex).SetValueInt(2, true);
     PropUnistring name(PropBase::kObjectName, &PropObjectFormatter::GetFormatter());
     name.SetValueUnistring(u"Choices", true);
+    EXPECT_FALSE(PropObjectFormatter::GetFormatter().ApplyFormat(name, &Object(m_bar), m_w)) << "a segment is selected";
+    Store().SetFlags(m_segments[0], Object(m_segments[0]).GetFlags() & ~uint32_t(LO::kSelected));
     EXPECT_TRUE(PropObjectFormatter::GetFormatter().ApplyFormat(name, &Object(m_bar), m_w));
+    EXPECT_EQ(Object(m_bar).GetName(), u"Choices");
     EXPECT_TRUE(Object(m_segments[1]).GetName().empty());
     Props().ObserveAllChanges(&manager);
 }

@@ -190,6 +190,13 @@ private:
     // With nothing selected a data-format or field property goes to the
     // attributes new objects take; false for any other property.
     bool ApplyToDefaults(Prop& prop);
+    // The selected part's style, or its height; true when the part took the
+    // property or it needs nothing more.
+    bool ApplyPart(Prop& prop);
+    // With nothing selected the fills go to the layout's background.
+    bool ApplyToBackground(Prop& prop);
+    // The alerts of an edit of fields without borders and of protected objects.
+    void HandlePropertyErrors(const Prop& prop);
     // The attributes new objects take, shown while nothing is selected.
     void AddDefaultProperties();
     bool ApplyTextProperty(Prop& prop);

@@ -1,0 +1,702 @@
+// The object formatter over the patient form in layout mode: which keys
+// each object takes, position and size in ruler units, the calculation
+// texts and the find-mode switch as the file keeps them, and the object
+// style's values written for the component and state the inspector chose.
+#include "LayoutModeFixture.h"
+
+#include "SqliteCli.h"
+
+#include "layoutmode/IColorPalette.h"
+#include "layoutmode/IColorThemePalette.h"
+#include "layoutmode/LAY_ContextMenu.h"
+#include "layoutmode/PropGroupProxy.h"
+#include "layoutmode/PropObjectFormatter.h"
+#include "layoutmode/PropProxy.h"
+#include "layoutmode/PropTypes.h"
+#include "layoutmode/SelectionPropMgr.h"
+#include "layoutmode/SelectionViewManager.h"
+#include "layoutmode/StyleEdit.h"
+#include "layoutmode/SwatchPaletteView.h"
+#include "framework/CMacMenu.h"
+#include "framework/XMenu.h"
+#include "dialogs/CTNAlert.h"
+
+#include "AppKit/NSMenu.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSNib.h"
+#include "Plinth/NotificationSubject.h"
+#include "Stratum/DBResource.h"
+#include "Stratum/HBFile.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/LayoutObjectText.h"
+#include "Trellis/LayoutPart.h"
+#include "Trellis/LayoutPartList.h"
+#include "Trellis/TNLayout.h"
+#include "Trellis/TNTheme.h"
+#include "Trellis/ThemeMetadata.h"
+#include "Trellis/TextLayoutObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using LO = Vireo::LayoutObject;
+using S = Vireo::TNStyle;
+
+constexpr LO::Key kLastNameLabel = 3, kLastName = 4, kFirstName = 6, kTabs = 13, kAppointmentsPanel = 14,
+                  kAppointmentsPortal = 15, kBar = 27, kSegment = 28;
+
+// What GNU units makes of a length.
+double Units(const std::string& from, const char* to)
+{
+    const std::string command = "units -t '" + from + "' " + to;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    double value = std::nan("");
+    if (!pipe || std::fscanf(pipe.get(), "%lf", &value) != 1)
+        ADD_FAILURE() << command;
+    return value;
+}
+
+class ObjectFormatterTest : public tn::test::LayoutModeTest {
+protected:
+    void SetUp() override
+    {
+        tn::test::LayoutModeTest::SetUp();
+        ASSERT_FALSE(m_w->OpenLayout(true));
+        m_w->MarkLayoutViewForRebuild();
+        m_w->UpdateWindow();
+        ASSERT_NE(m_w->GetSelectionViewManager(), nullptr);
+    }
+    PropProxy& Proxy(PropBase::Key key) { return *PropGroupProxy::GetSelectionPropsProxy().GetProxy(key); }
+    PropGroup& Props() { return m_w->GetSelectionPropMgr().GetPropGroup(); }
+    // The index of the sub-object in the inspector's list for the selection.
+    int32_t SubObjectIndex(int32_t id)
+    {
+        const auto& entries = Props().GetProp(PropBase::kObjectSubTypeStrings)->GetValueUnistringKeyVector();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].first == id)
+                return int32_t(i);
+        return -1;
+    }
+    // Runs the change; expects no undo step and the layout as it was.
+    void NoUndoStep(const std::function<void()>& change)
+    {
+        const size_t steps = m_w->GetCommandManager().UndoCount();
+        const Vireo::TNLayout before = *m_w->GetLayout();
+        change();
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+        EXPECT_TRUE(m_w->GetLayout()->SameAs(before));
+    }
+    // The saved layout's XML in the file, as sqlite3 with the project's extension reads it.
+    std::string StoredCount(const std::string& text)
+    {
+        EXPECT_FALSE(LAY_Commit(*m_w, false, true));
+        std::string quoted;
+        for (char ch : text)
+            quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
+        return tn::test::Cli(m_fu->GetHBFile().GetPath(),
+            "SELECT count(*) FROM store WHERE instr(CAST(v AS TEXT), '" + quoted + "') > 0", true);
+    }
+    std::string LastAlertText()
+    {
+        const auto& request = sAlert.GetLastRequest();
+        return request ? request->params[0].ToUTF8() : std::string();
+    }
+};
+
+// Locked objects take only a name; each style key reaches only the kinds
+// that draw it, and a bar showing its segment's settings keeps its own.
+TEST_F(ObjectFormatterTest, EachKeyReachesOnlyTheObjectsThatTakeIt)
+{
+    const PropObjectFormatter& formatter = PropObjectFormatter::GetFormatter();
+    LO::Key lineKey = LO::kNoObjectKey;
+    auto made = LO::Create(LO::kLine);
+    made->SetBounds({ 600, 20, 601, 200 });
+    ASSERT_FALSE(Store().AddObject(std::move(made), LO::kNoObjectKey, &lineKey));
+    Store().SetFlags(kFirstName, Object(kFirstName).GetFlags() | LO::kLocked);
+    Store().SetFlags(kSegment, Object(kSegment).GetFlags() | LO::kSelected);
+    const struct {
+        LO::Key key;
+        const char* prop;
+        bool takes;
+    } cases[] = {
+        { kFirstName, PropBase::kObjectName, true },
+        { kFirstName, PropBase::kFillColor, false },
+        { kLastName, PropBase::kFillColor, true },
+        { kLastName, PropBase::kTextBaselineColor, true },
+        { kLastNameLabel, PropBase::kTextBaselineColor, false },
+        { lineKey, PropBase::kFieldBorderTop, false },
+        { lineKey, PropBase::kLineCornerRadius, false },
+        { lineKey, PropBase::kOuterShadow, false },
+        { kTabs, PropBase::kFieldBorderAll, false },
+        { kAppointmentsPanel, PropBase::kFieldBorderAll, false },
+        { kAppointmentsPortal, PropBase::kFieldBorderBetweenReps, true },
+        { kLastNameLabel, PropBase::kFieldBorderBetweenReps, false },
+        { kAppointmentsPortal, PropBase::kPaddingTop, false },
+        { kLastName, PropBase::kPaddingTop, true },
+        { kBar, PropBase::kObjectName, false },
+        { kBar, PropBase::kObjectTooltip, false },
+        { kBar, PropBase::kHideCondition, false },
+        { kBar, PropBase::kObjectAccTitle, false },
+        { kSegment, PropBase::kObjectPositionLeft, false },
+        { kSegment, PropBase::kOuterShadowBlur, false },
+        { kSegment, PropBase::kInnerShadowBlur, true },
+        { kLastName, PropBase::kObjectSizeW, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " " + c.prop);
+        PropBool prop(c.prop, &formatter);
+        EXPECT_EQ(formatter.CanApplyFormat(prop, Object(c.key)), c.takes);
+    }
+}
+
+// Left, right, top, width and height are given in the ruler's units and
+// land where GNU units puts them; a text resized keeps its size; a tab
+// panel stands for its control; a height past the last part is refused.
+TEST_F(ObjectFormatterTest, PositionAndSizeKeysMoveAndResizeInRulerUnits)
+{
+    constexpr int16_t kInches = 0, kCentimetres = 1;
+    const struct {
+        int16_t ruler;
+        const char* unit;
+        LO::Key key;
+        const char* prop;
+        float value;
+    } cases[] = {
+        { kInches, "in", kLastName, PropBase::kObjectPositionLeft, 2.5f },
+        { kInches, "in", kLastName, PropBase::kObjectPositionTop, 1.75f },
+        { kCentimetres, "cm", kLastName, PropBase::kObjectSizeW, 6.0f },
+        { kCentimetres, "cm", kLastName, PropBase::kObjectPositionRight, 12.0f },
+        { kInches, "in", kLastNameLabel, PropBase::kObjectSizeH, 0.5f },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prop);
+        m_w->SetRulerUnits(c.ruler);
+        Select({ c.key });
+        const double points = std::round(Units(std::to_string(c.value) + " " + c.unit, "points"));
+        OneUndoStep([&] { Proxy(c.prop).SetValueFloat(c.value); },
+            [&] {
+                const Vireo::XRect& b = Object(c.key).GetBounds();
+                const std::string name = c.prop;
+                const int got = name == PropBase::kObjectPositionLeft ? b.left
+                    : name == PropBase::kObjectPositionTop            ? b.top
+                    : name == PropBase::kObjectPositionRight          ? b.right
+                    : name == PropBase::kObjectSizeW                  ? b.Width()
+                                                                      : b.Height();
+                EXPECT_EQ(got, int(points));
+            });
+    }
+    EXPECT_TRUE(Vireo::ITextFlags::Of(Object(kLastNameLabel)) & Vireo::ITextFlags::kFixedSize) << "a resized text keeps its size";
+
+    m_w->SetRulerUnits(kInches);
+    Select({ kAppointmentsPanel });
+    const Vireo::XRect panel = Object(kAppointmentsPanel).GetBounds();
+    Proxy(PropBase::kObjectSizeW).SetValueFloat(5.0f);
+    EXPECT_EQ(Object(kTabs).GetBounds().Width(), 360) << "the tab control takes the panel's width";
+    EXPECT_EQ(Object(kAppointmentsPanel).GetBounds(), panel);
+
+    Select({ kLastName });
+    const double layoutInches = double(m_w->GetLayout()->GetPartList().GetTotalHeight()) / 72.0;
+    // Asked to enlarge the layout, the user declines.
+    NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, {} });
+    NoUndoStep([&] { Proxy(PropBase::kObjectSizeH).SetValueFloat(float(layoutInches + 1)); });
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+// The hide condition, its find-mode switch, the tooltip and the
+// accessibility texts are each one undo step, read back by the inspector
+// and kept in the saved layout.
+TEST_F(ObjectFormatterTest, TheCalculationTextsAndTheFindModeSwitchReachTheFile)
+{
+    Select({ kLastName });
+    const struct {
+        const char* prop;
+        const char* text;
+        const char* stored;
+    } texts[] = {
+        { PropBase::kHideCondition, "IsEmpty ( Patients::lastName )", "hide=\"IsEmpty ( Patients::lastName )\"" },
+        { PropBase::kObjectTooltip, "Family name", "tooltip=\"Family name\"" },
+        { PropBase::kObjectAccTitle, "\"Last name\"", "accTitle=\"&quot;Last name&quot;\"" },
+        { PropBase::kObjectAccHelp, "\"As on the card\"", "accHelp=\"&quot;As on the card&quot;\"" },
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.prop);
+        const Vireo::unistring text = Vireo::unistring::FromUTF8(t.text);
+        OneUndoStep([&] { Proxy(t.prop).SetValueUnistring(text); }, [] {});
+        Select({ kLastName });
+        EXPECT_EQ(Proxy(t.prop).GetValueUnistring(), text);
+    }
+    EXPECT_FALSE(Proxy(PropBase::kEvaluateHideConditionInFindMode).GetValueBool());
+    OneUndoStep([&] { Proxy(PropBase::kEvaluateHideConditionInFindMode).SetValueBool(true); },
+        [&] { EXPECT_TRUE(Object(kLastName).GetHideInFindMode()); });
+    Select({ kLastName });
+    EXPECT_TRUE(Proxy(PropBase::kEvaluateHideConditionInFindMode).GetValueBool());
+    const std::unique_ptr<LO> stored = Stored(kLastName);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->GetHideInFindMode());
+    EXPECT_EQ(stored->GetAccHelpCalc(), u"\"As on the card\"");
+    for (const auto& t : texts)
+        EXPECT_EQ(StoredCount(t.stored), "1") << t.stored;
+    EXPECT_EQ(StoredCount("hideInFind=\"1\""), "1");
+}
+
+// With the portal's rows chosen, border, radius and shadow edits change
+// that component in the state shown and nothing else, each one undo
+// step, and the file keeps them.
+TEST_F(ObjectFormatterTest, PortalRowEditsChangeOnlyThatComponentAndState)
+{
+    Select({ kAppointmentsPortal });
+    ASSERT_EQ(SubObjectIndex(14), 0) << "the portal is styled as itself and its rows";
+    const auto& states = Props().GetProp(PropBase::kStateStrings)->GetValueUnistringKeyVector();
+    const auto rows = std::find_if(states.begin(), states.end(), [](const auto& e) { return e.first == 16; });
+    ASSERT_NE(rows, states.end()) << "the portal offers its rows";
+    Proxy(PropBase::kObjectStateType).SetValueInt(int32_t(rows - states.begin()));
+    ASSERT_EQ(m_w->GetSelectionViewManager()->GetComponent(), S::kPortalRow);
+    ASSERT_EQ(m_w->GetSelectionViewManager()->GetState(&Object(kAppointmentsPortal)), S::kNormal);
+    const S::Color red { 1, 0, 0, 1, false };
+    const Vireo::TNStyle before = Object(kAppointmentsPortal).GetStyle().local;
+    struct Expected {
+        S::Component c;
+        S::Property p;
+        S::Value v;
+    };
+    auto dashes = [](int code) { return S::Value(std::to_string(code)); };
+    auto pt = [](float v) { return S::Value(S::Length { v, S::Length::kPoints }); };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::vector<Expected> values;
+    } cases[] = {
+        { "bottom border", [&] { Proxy(PropBase::kFieldBorderBottom).SetValueBool(true); },
+            { { S::kPortalRow, S::kBorderBottomStyle, dashes(5) } } },
+        { "2 points", [&] { Proxy(PropBase::kLineThickness).SetValueDouble(2); },
+            { { S::kPortalRow, S::kBorderBottomWidth, pt(2) }, { S::kPortalRow, S::kBorderTopWidth, pt(2) } } },
+        { "red", [&] { Proxy(PropBase::kLineColor).SetValueColor(red); },
+            { { S::kPortalRow, S::kBorderBottomColor, S::Value(red) } } },
+        { "6 point corners", [&] { Proxy(PropBase::kLineCornerRadius).SetValueShort(6); },
+            { { S::kPortalRow, S::kBorderTopLeftRadius, pt(6) }, { S::kPortalRow, S::kBorderBottomRightRadius, pt(6) } } },
+        { "outer shadow", [&] { Proxy(PropBase::kOuterShadow).SetValueBool(true); }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OneUndoStep(c.edit, [&] {
+            const Vireo::TNStyle& local = Object(kAppointmentsPortal).GetStyle().local;
+            for (const Expected& e : c.values) {
+                const S::Value* v = local.Get(e.c, S::kNormal, e.p);
+                ASSERT_NE(v, nullptr) << S::PropertyName(e.p);
+                EXPECT_EQ(*v, e.v) << S::PropertyName(e.p);
+            }
+        });
+        Select({ kAppointmentsPortal });
+    }
+    OneUndoStep([&] { Proxy(PropBase::kOuterShadowBlur).SetValueShort(7); }, [] {});
+    Select({ kAppointmentsPortal });
+    OneUndoStep([&] { Proxy(PropBase::kOuterShadowOpacity).SetValueShort(50); }, [&] {
+        const StyleEdit edit(Object(kAppointmentsPortal).GetStyle(), nullptr, LO::kPortal);
+        bool found = false;
+        EXPECT_FLOAT_EQ(edit.FirstShadow(S::kSelf, S::kNormal, S::kBoxShadow, &found).color.alpha, 0.5f);
+        EXPECT_TRUE(found);
+    });
+    // Nothing but the rows' values and the portal's own shadow changed.
+    const Vireo::TNStyle& after = Object(kAppointmentsPortal).GetStyle().local;
+    after.ForEach([&](S::Component c, S::State s, S::Property p, const S::Value& v) {
+        const S::Value* old = before.Get(c, s, p);
+        if (old && *old == v)
+            return;
+        const bool rows = c == S::kPortalRow && s == S::kNormal;
+        const bool shadow = c == S::kSelf && s == S::kNormal && p == S::kBoxShadow;
+        EXPECT_TRUE(rows || shadow) << S::ComponentName(c) << " " << S::StateName(s) << " " << S::PropertyName(p);
+    });
+    const std::unique_ptr<LO> kept = Stored(kAppointmentsPortal);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->GetStyle().local == Object(kAppointmentsPortal).GetStyle().local);
+    const S::Value* keptShadow = kept->GetStyle().local.Get(S::kSelf, S::kNormal, S::kBoxShadow);
+    ASSERT_NE(keptShadow, nullptr);
+    EXPECT_EQ(S::ValueToText(*keptShadow), "text:2pt 2pt 7pt 0pt rgba(0,0,0,0.5)") << "opacity 50 is half";
+    EXPECT_NE(StoredCount("component=\"portal_row\" state=\"normal\" property=\"border-bottom-color\">color:rgba(255,0,0,1)"), "0");
+    EXPECT_NE(StoredCount("component=\"portal_row\" state=\"normal\" property=\"border-bottom-width\">length:2pt"), "0");
+    EXPECT_NE(StoredCount("component=\"portal_row\" state=\"normal\" property=\"border-top-left-radius\">length:6pt"), "0");
+    EXPECT_NE(StoredCount("component=\"self\" state=\"normal\" property=\"box-shadow\">text:2pt 2pt 7pt 0pt rgba(0,0,0,0.5)"), "0");
+}
+
+// Line colour on fields that draw no border is applied with an alert; an
+// edit of a locked field is refused with one, and takes no undo step.
+TEST_F(ObjectFormatterTest, BorderlessAndLockedFieldsSayWhyAnEditShowsNothing)
+{
+    const std::string borders = Vireo::DBResource::GetResourceString(329, 52).ToUTF8();
+    const std::string locked = Vireo::DBResource::GetResourceString(329, 544).ToUTF8();
+    ASSERT_FALSE(borders.empty());
+    ASSERT_FALSE(locked.empty());
+    for (S::Property side : { S::kBorderTopStyle, S::kBorderLeftStyle, S::kBorderBottomStyle, S::kBorderRightStyle })
+        Object(kLastName).GetStyle().local.Set(S::kSelf, S::kNormal, side, std::string("1"));
+    Select({ kLastName });
+    for (PropBase::Key side : { PropBase::kFieldBorderTop, PropBase::kFieldBorderLeft, PropBase::kFieldBorderBottom,
+             PropBase::kFieldBorderRight })
+        ASSERT_FALSE(Proxy(side).GetValueBool()) << side;
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+    sAlert.ClearLastRequest();
+    const S::Color blue { 0, 0, 1, 1, false };
+    Proxy(PropBase::kLineColor).SetValueColor(blue);
+    EXPECT_EQ(LastAlertText(), borders);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), 1u) << "the colour is still applied";
+
+    Store().SetFlags(kLastName, Object(kLastName).GetFlags() | LO::kLocked);
+    Select({ kLastName });
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+    sAlert.ClearLastRequest();
+    NoUndoStep([&] { Proxy(PropBase::kFillColor).SetValueColor(blue); });
+    EXPECT_EQ(LastAlertText(), locked);
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+// The selected body part takes the height, which moves the objects below,
+// and the fill, for its rows or its alternate rows; with nothing selected
+// the fill colours the layout's background. Each is one undo step.
+TEST_F(ObjectFormatterTest, APartAndTheBackgroundTakeTheirEdits)
+{
+    Vireo::TNLayout& layout = *m_w->GetLayout();
+    const int body = layout.GetPartList().FindPart(Vireo::LayoutPart::kBody);
+    ASSERT_GE(body, 0);
+    Select({});
+    m_w->SetSelectedPartIndex(int16_t(body));
+    m_w->SetRulerUnits(2);
+    m_w->GetSelectionPropMgr().PropertiesMayHaveChanged(false);
+    m_w->GetSelectionPropMgr().AnalyzeSelection(true);
+    const int height = m_w->GetLayout()->GetPartList().GetPart(size_t(body)).GetHeight();
+    // The last object of the body moves with its bottom.
+    LO::Key below = LO::kNoObjectKey;
+    int belowTop = 0;
+    for (const LO* o : Store().GetAllObjects())
+        if (o->IsTopLevelObject() && layout.GetPartList().PartAt(o->GetBounds().top) > body) {
+            below = o->GetKey();
+            belowTop = o->GetBounds().top;
+            break;
+        }
+    const float shown = Proxy(PropBase::kObjectSizeH).GetValueFloat();
+    OneUndoStep([&] { Proxy(PropBase::kObjectSizeH).SetValueFloat(shown + 40); }, [&] {
+        EXPECT_EQ(m_w->GetLayout()->GetPartList().GetPart(size_t(body)).GetHeight(), height + 40);
+        if (below != LO::kNoObjectKey)
+            EXPECT_EQ(Object(below).GetBounds().top, belowTop + 40);
+    });
+    // Channels the file keeps exactly.
+    const S::Color green { 0, 1, 0, 1, false }, grey { 0.2f, 0.2f, 0.2f, 1, false };
+    auto partFill = [&](bool alternate) {
+        Vireo::LayoutPart& part = m_w->GetLayout()->GetPartList().GetPart(size_t(body));
+        const Vireo::ObjectStyle& style = alternate ? part.GetAlternateStyle() : part.GetStyle();
+        const S::Value* v = style.local.Get(S::kSelf, S::kNormal, S::kBackgroundColor);
+        return v ? std::get<S::Color>(*v) : S::kNoColor;
+    };
+    OneUndoStep([&] { Proxy(PropBase::kFillColor).SetValueColor(green); }, [&] { EXPECT_EQ(partFill(false), green); });
+    // The inspector lists the body's rows and its alternate rows.
+    Props().GetProp(PropBase::kStateStrings)->SetValueUnistringKeyVector({ { 1, u"Rows" }, { 32, u"Alternate" } }, true);
+    Props().GetProp(PropBase::kObjectStateType)->SetValueInt(1, true);
+    OneUndoStep([&] { Proxy(PropBase::kFillColor).SetValueColor(grey); }, [&] {
+        EXPECT_EQ(partFill(true), grey);
+        EXPECT_EQ(partFill(false), green);
+        EXPECT_TRUE(m_w->GetLayout()->GetPartList().GetPart(size_t(body)).GetUseAltStyling());
+    });
+    Props().GetProp(PropBase::kObjectStateType)->SetValueInt(0, true);
+
+    m_w->SetSelectedPartIndex(-1);
+    Select({});
+    OneUndoStep([&] { Proxy(PropBase::kFillColor).SetValueColor(green); }, [&] {
+        const S::Value* v = m_w->GetLayout()->GetBackgroundStyle().local.Get(S::kSelf, S::kNormal, S::kBackgroundColor);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(std::get<S::Color>(*v), green);
+    });
+}
+
+}
+
+namespace {
+
+// A style whose sides carry the codes (top, right, bottom, left).
+Vireo::TNStyle Sides(int top, int right, int bottom, int left)
+{
+    Vireo::TNStyle s;
+    const std::pair<S::Property, int> sides[] = { { S::kBorderTopStyle, top }, { S::kBorderRightStyle, right },
+        { S::kBorderBottomStyle, bottom }, { S::kBorderLeftStyle, left } };
+    for (auto [p, code] : sides) {
+        s.Set(S::kSelf, S::kNormal, p, std::to_string(code));
+        s.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { 1, S::Length::kPoints });
+        s.Set(S::kSelf, S::kNormal, S::kBorderColor, S::Color { 0, 0, 0, 1, false });
+    }
+    return s;
+}
+
+std::string Code(const Vireo::TNStyle& s, S::Component c, S::State st, S::Property p)
+{
+    const S::Value* v = s.Get(c, st, p);
+    return v ? S::ValueToText(*v) : "unset";
+}
+
+}
+
+// The key table for one component and state, on a rectangle's style: side
+// styles follow what is drawn, the baseline offset lives in the normal
+// state, a thick line under a drop shadow moves the shadow, and a shadow
+// switched off comes back as it was.
+TEST_F(ObjectFormatterTest, StyleKeysWriteTheSidesAndShadowsTheTableNames)
+{
+    LO::Key rectangle = LO::kNoObjectKey;
+    auto made = LO::Create(LO::kRectangle);
+    made->SetBounds({ 600, 20, 660, 200 });
+    ASSERT_FALSE(Store().AddObject(std::move(made), LO::kNoObjectKey, &rectangle));
+    Select({});
+    const PropObjectFormatter& formatter = PropObjectFormatter::GetFormatter();
+    const Vireo::CoordRect rect { 20, 600, 180, 60 };
+    const struct {
+        const char* what;
+        Vireo::TNStyle start;
+        std::function<std::unique_ptr<Prop>()> prop;
+        S::State state;
+        std::vector<std::tuple<S::Component, S::State, S::Property, std::string>> expected;
+    } cases[] = {
+        { "left border on, the top's style", Sides(4, 1, 1, 1),
+            [&] { auto p = std::make_unique<PropBool>(PropBase::kFieldBorderLeft, &formatter); p->SetValueBool(true, true); return p; },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBorderLeftStyle, "text:4" } } },
+        { "left border off", Sides(4, 1, 1, 4),
+            [&] { auto p = std::make_unique<PropBool>(PropBase::kFieldBorderLeft, &formatter); p->SetValueBool(false, true); return p; },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBorderLeftStyle, "text:1" } } },
+        { "dashes on a borderless box", Sides(1, 1, 1, 1),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kLineStyle, &formatter); p->SetValueInt(2, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBorderTopStyle, "text:4" }, { S::kSelf, S::kNormal, S::kBorderRightStyle, "text:4" },
+                { S::kSelf, S::kNormal, S::kBorderBottomStyle, "text:4" }, { S::kSelf, S::kNormal, S::kBorderLeftStyle, "text:4" } } },
+        { "dashes on top and bottom only", Sides(5, 1, 5, 1),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kLineStyle, &formatter); p->SetValueInt(2, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBorderTopStyle, "text:4" }, { S::kSelf, S::kNormal, S::kBorderRightStyle, "text:1" },
+                { S::kSelf, S::kNormal, S::kBorderBottomStyle, "text:4" }, { S::kSelf, S::kNormal, S::kBorderLeftStyle, "text:1" } } },
+        { "baseline offset while hovering", Vireo::TNStyle(),
+            [&] { auto p = std::make_unique<PropShort>(PropBase::kTextBaselineOffset, &formatter); p->SetValueShort(3, true); return p; },
+            S::kHover, { { S::kSelf, S::kNormal, S::kBaselineShift, "length:3pt" }, { S::kSelf, S::kHover, S::kBaselineShift, "unset" } } },
+        { "half a point under a drop shadow",
+            [] {
+                Vireo::TNStyle s = Sides(5, 5, 5, 5);
+                s.Set(S::kSelf, S::kNormal, S::kFillEffect, std::string("4"));
+                return s;
+            }(),
+            [&] { auto p = std::make_unique<PropDouble>(PropBase::kLineThickness, &formatter); p->SetValueDouble(0.5, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kMarginRight, "length:1pt" }, { S::kSelf, S::kNormal, S::kMarginBottom, "length:1pt" },
+                { S::kSelf, S::kNormal, S::kBorderTopWidth, "length:0.5pt" },
+                { S::kSelf, S::kNormal, S::kBoxShadow, "text:1pt 1pt 2pt 0pt rgba(0,0,0,0.5)" } } },
+        { "inner shadow opacity on an empty list", Vireo::TNStyle(),
+            [&] { auto p = std::make_unique<PropShort>(PropBase::kInnerShadowOpacity, &formatter); p->SetValueShort(50, true); return p; },
+            S::kNormal, { { S::kInnerBorder, S::kNormal, S::kBoxShadow, "text:2pt 2pt 2pt 0pt rgba(0,0,0,0.5) inset" } } },
+        { "a shadow switched off is kept",
+            [] {
+                Vireo::TNStyle s;
+                s.Set(S::kSelf, S::kNormal, S::kBoxShadow, std::string("3pt 4pt 5pt 0pt rgba(255,0,0,1)"));
+                return s;
+            }(),
+            [&] { auto p = std::make_unique<PropBool>(PropBase::kOuterShadow, &formatter); p->SetValueBool(false, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBoxShadow, "text:none" },
+                { S::kSelf, S::kNormal, S::kBoxShadowPersist, "text:3pt 4pt 5pt 0pt rgba(255,0,0,1)" } } },
+        { "and comes back as it was",
+            [] {
+                Vireo::TNStyle s;
+                s.Set(S::kSelf, S::kNormal, S::kBoxShadow, std::string("none"));
+                s.Set(S::kSelf, S::kNormal, S::kBoxShadowPersist, std::string("3pt 4pt 5pt 0pt rgba(255,0,0,1)"));
+                return s;
+            }(),
+            [&] { auto p = std::make_unique<PropBool>(PropBase::kOuterShadow, &formatter); p->SetValueBool(true, true); return p; },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBoxShadow, "text:3pt 4pt 5pt 0pt rgba(255,0,0,1)" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::ObjectStyle style;
+        style.local = c.start;
+        const std::unique_ptr<Prop> prop = c.prop();
+        EXPECT_TRUE(formatter.ApplyFormatImplWithState(*prop, &Object(rectangle), style, rect, m_w, c.state, S::kSelf));
+        for (const auto& [component, state, property, text] : c.expected)
+            EXPECT_EQ(Code(style.local, component, state, property), text) << S::PropertyName(property);
+    }
+}
+
+// Corners: only the rounded ones take a new radius, all four when none is;
+// the border style read is the first side drawn, 5 without any.
+TEST(StyleEditTest, CornersAndTheBorderStyleFollowWhatIsDrawn)
+{
+    const S::Length r { 8, S::Length::kPoints };
+    Vireo::ObjectStyle style;
+    StyleEdit edit(style, nullptr, LO::kRectangle);
+    edit.Set(S::kSelf, S::kNormal, S::kBorderTopLeftRadius, S::Length { 2, S::Length::kPoints });
+    edit.SetAllCornerRadii(S::kSelf, S::kNormal, r);
+    EXPECT_EQ(edit.GetLength(S::kSelf, S::kNormal, S::kBorderTopLeftRadius), r);
+    EXPECT_EQ(edit.GetLength(S::kSelf, S::kNormal, S::kBorderBottomRightRadius).value, 0);
+    Vireo::ObjectStyle square;
+    StyleEdit all(square, nullptr, LO::kRectangle);
+    all.SetAllCornerRadii(S::kSelf, S::kNormal, r);
+    for (S::Property corner : { S::kBorderTopLeftRadius, S::kBorderTopRightRadius, S::kBorderBottomLeftRadius,
+             S::kBorderBottomRightRadius })
+        EXPECT_EQ(all.GetLength(S::kSelf, S::kNormal, corner), r) << S::PropertyName(corner);
+
+    Vireo::ObjectStyle bottom;
+    bottom.local = Sides(1, 1, 3, 1);
+    EXPECT_EQ(StyleEdit(bottom, nullptr, LO::kRectangle).GetBorderStyle(S::kSelf, S::kNormal), 3);
+    Vireo::ObjectStyle none;
+    none.local = Sides(1, 1, 1, 1);
+    EXPECT_EQ(StyleEdit(none, nullptr, LO::kRectangle).GetBorderStyle(S::kSelf, S::kNormal), 5);
+}
+
+namespace {
+
+// The first line of a command's output.
+std::string FirstLine(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char buffer[256] = {};
+    if (!pipe || !std::fgets(buffer, sizeof buffer, pipe.get()))
+        return {};
+    std::string line = buffer;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+// The palette a colour menu opens with: its first of two items.
+SwatchPaletteView* PaletteOf(NSMenu* menu)
+{
+    if (!menu || menu->numberOfItems() != 2)
+        return nullptr;
+    return dynamic_cast<SwatchPaletteView*>(menu->itemAtIndex(0)->view());
+}
+
+}
+
+// The fill, line and text colour menus of the layout menu bar and of the
+// context menu hold the palette and Other Colour; the update marks the
+// selection's colour, and a standard or a theme cell gives it that colour,
+// one undo step each, as the file keeps it.
+TEST_F(ObjectFormatterTest, TheColourMenusOfferThePaletteMarkTheSelectionsColourAndGiveItTheCellsColour)
+{
+    // The program's menu bars, without the outlets of its delegate.
+    std::ifstream file(std::string(TN_TEST_RESOURCE_DIR) + "/nibs/TNApp_runtime.xml");
+    std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(xml.empty());
+    for (size_t at; (at = xml.find(" outlet=\"")) != std::string::npos;)
+        xml.erase(at, xml.find('"', at + 10) + 1 - at);
+    NSNibContents nib;
+    std::string error;
+    ASSERT_TRUE(NSNib::loadNibData(xml, nullptr, nib, &error)) << error;
+    NSMenu* bar = nib.menuNamed("LayoutMenuBar");
+    ASSERT_NE(bar, nullptr);
+    // The theme's twelve swatch colours, which the palette shows in layout mode.
+    SwatchPaletteView::sTopDocumentWindow = [this] { return m_w; };
+    Vireo::ThemeMetadata metadata = m_w->GetLayout()->Metadata();
+    for (NSInteger j = 0; j < 12; ++j)
+        SwatchPaletteView::setThemeMetadataColorForColumnMetadata({ float(j) / 11, 0.5f, 1 - float(j) / 11, 1 }, j, metadata);
+    m_w->GetLayout()->SetMetadata(metadata);
+    auto barMenu = [bar](NSInteger tag) -> NSMenu* {
+        for (NSInteger i = 0; i < bar->numberOfItems(); ++i)
+            if (NSMenu* top = bar->itemAtIndex(i)->submenu())
+                if (NSMenuItem* item = top->itemWithTag(tag))
+                    return item->submenu();
+        return nullptr;
+    };
+    Select({ kLastName });
+    XMenu* context = LAY_BuildContextMenu(*m_w, kLastName);
+    ASSERT_NE(context, nullptr);
+    XMenu* text = CreateColorPaletteMenu(181);
+    ASSERT_NE(text, nullptr);
+    auto contextMenu = [context](short id) -> NSMenu* {
+        XMenu* holder = nullptr;
+        int position = 0;
+        return context->FindSubMenu(id, holder, position) ? holder->GetNativeMenu()->itemAtIndex(position)->submenu() : nullptr;
+    };
+    // A standard cell of the hues, the first of its colour, and the first
+    // theme cell of a colour of its own.
+    int orange = 12 * 4 + 3;
+    while (IColorPalette::IndexForColor(IColorPalette::ColorForIndex(orange).red, IColorPalette::ColorForIndex(orange).green,
+               IColorPalette::ColorForIndex(orange).blue, 1) != orange)
+        ++orange;
+    const std::string hex = ColorToHexString(IColorPalette::ColorForIndex(orange));
+    int theme = -1;
+    const Vireo::TNLayout& layout = *m_w->GetLayout();  // until the file is written
+    // The middle row shows the theme's colours as they are, which the file keeps exactly.
+    for (int j = 12; j < 24 && theme < 0; ++j) {
+        const S::Color c = IColorThemePalette::ColorForIndex(j, layout);
+        bool first = !c.none;
+        for (int k = 0; k < j && first; ++k)
+            first = !IColorPalette::AreColorsEqual(IColorThemePalette::ColorForIndex(k, layout), c);
+        if (first && IColorPalette::IndexForColor(c.red, c.green, c.blue, c.alpha) != orange)
+            theme = j;
+    }
+    ASSERT_GE(theme, 0) << "the theme has colours";
+    const struct {
+        NSInteger tag;
+        uint32_t group;
+        bool transparent;
+        const char* key;
+        NSMenu* inContext;
+    } menus[] = {
+        { 182, 0x80210000, true, PropBase::kFillColor, contextMenu(182) },
+        { 184, 0x80220000, true, PropBase::kLineColor, contextMenu(184) },
+        { 181, 0x80230000, false, PropBase::kTextColor, text->GetNativeMenu() },
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.key);
+        for (NSMenu* menu : { barMenu(m.tag), m.inContext }) {
+            SwatchPaletteView* palette = PaletteOf(menu);
+            ASSERT_NE(palette, nullptr) << "a palette and Other Colour";
+            EXPECT_EQ(palette->isKindOfClass(TNColorPaletteTopLevelViewNoTransparency::Class()), !m.transparent);
+            EXPECT_EQ(menu->itemAtIndex(0)->tag(), NSInteger(int32_t(m.group)));
+        }
+        NSMenu* shown = m.inContext;
+        auto update = [&] {
+            Select({ kLastName });
+            struct Recorder : CMacTestCmdUI {
+            } ui;
+            ui.m_nID = m.group;
+            XMenu* holder = nullptr;
+            int position = 0;
+            CMacMenu* own = m.tag == 181 ? static_cast<CMacMenu*>(text)
+                                         : (context->FindSubMenu(short(m.tag), holder, position) ? holder->GetSubMenu(position) : nullptr);
+            ASSERT_NE(own, nullptr);
+            ui.m_pMenu = own;
+            LAY_UpdateCommand(m_w, &ui);
+            EXPECT_TRUE(ui.m_bEnabled);
+        };
+        Select({ kLastName });
+        // The command sets the selection's property, which the next idle pass applies.
+        auto choose = [&](int cell) {
+            LAY_HandleCommand(*m_w, m.group + uint32_t(cell));
+            Vireo::NotificationSubject::ProcessDelayedNotifications();
+        };
+        OneUndoStep([&] { choose(orange); }, [] {});
+        update();
+        EXPECT_EQ(ColorToHexString(Proxy(m.key).GetValueColor()), hex);
+        EXPECT_EQ(PaletteOf(shown)->standardColorsGrid().markedCellIndex(), orange);
+        OneUndoStep([&] { choose(120 + theme); }, [] {});
+        update();
+        EXPECT_TRUE(IColorPalette::AreColorsEqual(Proxy(m.key).GetValueColor(), IColorThemePalette::ColorForIndex(theme, layout)));
+        EXPECT_EQ(PaletteOf(shown)->themeColorsGrid().markedCellIndex(), theme);
+    }
+    // What the file keeps of a standard cell is what ImageMagick makes of its hex colour.
+    Select({ kLastName });
+    LAY_HandleCommand(*m_w, 0x80210000 + uint32_t(orange));
+    const std::string pixel = FirstLine("convert xc:'#" + hex + "' -format '%[pixel:p{0,0}]' info:");
+    int r = -1, g = -1, b = -1;
+    ASSERT_EQ(std::sscanf(pixel.c_str(), "srgb(%d,%d,%d)", &r, &g, &b), 3) << pixel;
+    const std::string css = "rgba(" + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + ",1)";
+    EXPECT_NE(StoredCount("component=\"self\" state=\"normal\" property=\"background-color\">color:" + css), "0") << css;
+    const std::unique_ptr<LO> kept = Stored(kLastName);
+    ASSERT_NE(kept, nullptr);
+    const S::Value* fill = kept->GetStyle().local.Get(S::kSelf, S::kNormal, S::kBackgroundColor);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(std::get<S::Color>(*fill).GetCSS(), css);
+    text->ForceDestroy();
+    context->Destroy();
+    SwatchPaletteView::sTopDocumentWindow = nullptr;
+}
