@@ -190,26 +190,44 @@ void TNCatalogTreeController::setSearchText(const Vireo::unistring& text)
     if (NSTableView* outline = outlineView()) {
         NSTableColumn* path = outline->tableColumnWithIdentifier(kPathColumnID);
         if (!text.empty() && !path && !outline->tableColumns().empty()) {
-            // The columns share the width with the paths until the search ends.
-            m_savedWidths.clear();
-            const double share = outline->frame().size.width / double(outline->tableColumns().size() + 1);
-            for (const NSRef<NSTableColumn>& column : outline->tableColumns()) {
-                m_savedWidths.push_back(column->width());
-                column->setWidth(share);
-            }
+            const double width = shrinkColumnsWhenAddingPathColumn();
             auto column = NSMake<NSTableColumn>(kPathColumnID);
             column->setTitle(pathColumnTitle());
             outline->addTableColumn(column);
-            outline->sizeLastColumnToFit();
+            if (width > 0)
+                column->setWidth(width);
+            else
+                outline->sizeLastColumnToFit();
         } else if (text.empty() && path) {
             outline->removeTableColumn(path);
-            for (size_t i = 0; i < m_savedWidths.size() && i < outline->tableColumns().size(); ++i)
-                outline->tableColumns()[i]->setWidth(m_savedWidths[i]);
+            expandColumnsWhenRemovingPathColumn();
         }
     }
     refreshUI();
     // The selection the search hides stays in the tree; the list tells its own.
     outlineViewSelectionDidChange();
+}
+
+double TNCatalogTreeController::shrinkColumnsWhenAddingPathColumn()
+{
+    // The columns share the width with the paths until the search ends.
+    NSTableView* outline = outlineView();
+    m_savedWidths.clear();
+    if (!outline)
+        return 0;
+    const double share = outline->frame().size.width / double(outline->tableColumns().size() + 1);
+    for (const NSRef<NSTableColumn>& column : outline->tableColumns()) {
+        m_savedWidths.push_back(column->width());
+        column->setWidth(share);
+    }
+    return 0;
+}
+
+void TNCatalogTreeController::expandColumnsWhenRemovingPathColumn()
+{
+    NSTableView* outline = outlineView();
+    for (size_t i = 0; outline && i < m_savedWidths.size() && i < outline->tableColumns().size(); ++i)
+        outline->tableColumns()[i]->setWidth(m_savedWidths[i]);
 }
 
 NSInteger TNCatalogTreeController::numberOfRowsInTableView(NSTableView&)

@@ -472,6 +472,74 @@ TEST_F(ManageLayoutsTest, ThePickerFoldsSearchesAndNarrowsToAFolder)
     EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), before);
 }
 
+
+// Manage Layouts shows the folders as they were left: a double click
+// closes "Reports" in the file (the Layouts menu stays as it was), and a
+// later window shows it closed. A search lists the matches flat with their
+// paths in a column the other columns make room for; the folder pop-up
+// narrows the list to one folder.
+TEST_F(ManageLayoutsTest, TheWindowFoldsSearchesAndNarrowsToAFolder)
+{
+    const auto name = [this](uint32_t key) {
+        auto layout = m_fu->GetLayoutCatalog().GetLayout(key);
+        return layout ? layout->GetName().ToUTF8() : "?";
+    };
+    const Vireo::HBAbstractKey orderKey = Vireo::KLayoutDefs + Vireo::KDescription;
+    const Rows before = tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name);
+    NSTableView& list = *NSDynamicCast<NSTableView>(&Control(kList));
+    const auto column = [](NSTableView& table, const char* id) {
+        Rows out;
+        NSTableColumn* c = table.tableColumnWithIdentifier(id);
+        for (NSInteger r = 0; c && r < table.numberOfRows(); ++r)
+            out.push_back(
+                NSDynamicCast<NSString>(table.dataSource()->tableViewObjectValueForTableColumnRow(table, c, r).get())
+                    ->UTF8String());
+        return out;
+    };
+    EXPECT_EQ(Shown().size(), kPraxis.size()) << "a file of an older build opens with every folder open";
+    tn::test::DialogPickRow(Window(), kList, "Reports");
+    list.clickRowColumn(list.selectedRow(), 0, 2);
+    EXPECT_EQ(Shown(), (Rows { "Patient Form", "Lists", "Patient List", "Appointments", "Therapists", "Invoice", "Reports" }));
+    Rows closed = before;
+    std::replace(closed.begin(), closed.end(), std::string("[Reports"), std::string("[Reports+"));
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), closed);
+    EXPECT_EQ(Stored(), kPraxis) << "what the Layouts menu shows stays";
+
+    ManageLayoutsManager::TheManager().DestroyDialog(File());
+    ASSERT_FALSE(m_fu->LoadSolution());
+    NSTableView& again = *NSDynamicCast<NSTableView>(&Control(kList));
+    EXPECT_EQ(Shown().size(), 7u) << "still closed";
+    const double nameWidth = again.tableColumnWithIdentifier("layoutName")->width();
+    const double tableWidth = again.tableColumnWithIdentifier("associatedTable")->width();
+    auto& search = *NSDynamicCast<NSTextField>(&Control(TNCatalogTreeController::kSearchTag));
+    search.selectText();
+    search.insertText(u"patient");
+    EXPECT_EQ(Shown(), (Rows { "Patient Form", "Patient List", "Appointments by Patient", "Patient Labels" }));
+    NSTableView& searched = *NSDynamicCast<NSTableView>(&Control(kList));
+    EXPECT_EQ(column(searched, "path"),
+        (Rows { "/Patient Form", "/Lists/Patient List", "/Reports/Appointments by Patient", "/Reports/Patient Labels" }));
+    EXPECT_EQ(searched.tableColumnWithIdentifier("layoutName")->width(), nameWidth - 50);
+    EXPECT_EQ(searched.tableColumnWithIdentifier("associatedTable")->width(), tableWidth - 50);
+    ASSERT_NE(searched.tableColumnWithIdentifier("path"), nullptr);
+    EXPECT_EQ(searched.tableColumnWithIdentifier("path")->width(), 150);
+    // A search row is the layout it shows.
+    tn::test::DialogPickRow(Window(), kList, "Patient Labels");
+    ASSERT_EQ(Selected().size(), 1u);
+    EXPECT_EQ(Controller().catalogTree()->GetNode(Selected()[0])->name.ToUTF8(), "Patient Labels");
+    EXPECT_TRUE(Enabled(C::kOpenTag));
+    search.selectText();
+    search.insertText(u"");
+    EXPECT_EQ(searched.tableColumnWithIdentifier("path"), nullptr);
+    EXPECT_EQ(searched.tableColumnWithIdentifier("layoutName")->width(), nameWidth);
+
+    auto& folders = *NSDynamicCast<NSPopUpButton>(&Control(TNCatalogTreeController::kFolderMenuTag));
+    ASSERT_EQ(folders.numberOfItems(), 3);
+    EXPECT_EQ(folders.itemAtIndex(1)->title, "Lists");
+    tn::test::DialogChoose(Window(), TNCatalogTreeController::kFolderMenuTag, 1);
+    EXPECT_EQ(Shown(), (Rows { "Lists", "Patient List", "Appointments" }));
+    tn::test::DialogChoose(Window(), TNCatalogTreeController::kFolderMenuTag, 0);
+    EXPECT_EQ(Shown().size(), 7u);
+}
 }
 
 namespace {
