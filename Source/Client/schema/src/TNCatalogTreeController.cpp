@@ -247,8 +247,8 @@ NSRef<NSObject> TNCatalogTreeController::tableViewObjectValueForTableColumnRow(N
     return node ? NSString::stringWithUTF8String(node->name.ToUTF8()) : nullptr;
 }
 
-void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableView&,
-    NSTableCellAppearance& appearance, NSTableColumn*, NSInteger row)
+void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableView& table,
+    NSTableCellAppearance& appearance, NSTableColumn* column, NSInteger row)
 {
     const int at = treeRow(row);
     const CatalogTree::Node* node = at >= 0 ? m_tree->GetNode(size_t(at)) : nullptr;
@@ -256,8 +256,14 @@ void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableV
         return;
     appearance.indent = kIndentPerLevel * (followsFolderStates() ? m_tree->GetShownDepth(size_t(at)) : node->depth);
     appearance.bold = node->type == CatalogTree::kFolder;
+    // Folders open and close by their triangles; a search lists matches flat.
+    const bool first = column && !table.tableColumns().empty() && table.tableColumns().front().get() == column;
+    if (followsFolderStates() && first && node->type == CatalogTree::kFolder && m_tree->GetSearchFilter().empty())
+        appearance.disclosure = m_tree->IsExpanded(size_t(at)) ? NSTableCellAppearance::kOpen : NSTableCellAppearance::kClosed;
     appearance.separator = node->type == CatalogTree::kSeparator;
 }
+
+void TNCatalogTreeController::tableViewDidClickDisclosureOfRow(NSTableView&, NSInteger row) { toggleFolder(treeRow(row)); }
 
 bool TNCatalogTreeController::tableViewShouldSelectRow(NSTableView&, NSInteger row)
 {

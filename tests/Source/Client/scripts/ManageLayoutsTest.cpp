@@ -19,6 +19,7 @@
 #include "scripts/CEditGroupDlog.h"
 
 #include "AppKit/NSButton.h"
+#include "CoreGraphics/CGContext.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTabView.h"
@@ -497,9 +498,36 @@ TEST_F(ManageLayoutsTest, TheWindowFoldsSearchesAndNarrowsToAFolder)
         return out;
     };
     EXPECT_EQ(Shown().size(), kPraxis.size()) << "a file of an older build opens with every folder open";
-    tn::test::DialogPickRow(Window(), kList, "Reports");
-    list.clickRowColumn(list.selectedRow(), 0, 2);
+    // Blue of the pixel of the row's triangle, at a point inside it when it
+    // points down (open) and outside when it points right (closed); and of
+    // its centre, inside both.
+    const auto triangle = [](NSTableView& table, NSInteger row) {
+        const CGRect bounds = table.bounds();
+        CGContextRef context = CGContext::CreateImage(int(bounds.size.width), int(bounds.size.height));
+        table.drawRect(*context, bounds);
+        const double cx = NSTableView::kDisclosureWidth / 2;
+        const double cy = bounds.size.height - NSTableView::kHeaderHeight - double(row + 1) * table.rowHeight()
+            + table.rowHeight() / 2;
+        const auto blue = [&](double x, double y) { return int(context->PixelAt(int(x), int(bounds.size.height - y)) & 0xFF); };
+        return std::pair { blue(cx - 3, cy + 2), blue(cx, cy) };
+    };
+    const Rows all = Shown();
+    const NSInteger reports = NSInteger(std::find(all.begin(), all.end(), "Reports") - all.begin());
+    const NSInteger form = NSInteger(std::find(all.begin(), all.end(), "Patient Form") - all.begin());
+    const auto [openEdge, openCentre] = triangle(list, reports);
+    EXPECT_LT(openEdge, 110) << "an open folder's triangle points down";
+    EXPECT_LT(openCentre, 150);
+    EXPECT_GT(triangle(list, form).second, 200) << "a layout has no triangle";
+    tn::test::DialogPickRow(Window(), kList, "Patient Form");
+    // A click on the triangle closes the folder and leaves the selection.
+    list.clickRowColumn(reports, 0, 1, NSTableView::kDisclosureWidth / 2);
     EXPECT_EQ(Shown(), (Rows { "Patient Form", "Lists", "Patient List", "Appointments", "Therapists", "Invoice", "Reports" }));
+    ASSERT_EQ(Selected().size(), 1u);
+    EXPECT_EQ(Controller().catalogTree()->GetNode(Selected()[0])->name.ToUTF8(), "Patient Form");
+    const auto [closedEdge, closedCentre] = triangle(list, reports);
+    // The probe lies on the closed triangle's antialiased edge: lighter.
+    EXPECT_GT(closedEdge, openEdge + 60) << "a closed folder's triangle points right";
+    EXPECT_LT(closedCentre, 150);
     Rows closed = before;
     std::replace(closed.begin(), closed.end(), std::string("[Reports"), std::string("[Reports+"));
     EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), closed);

@@ -62,6 +62,7 @@ public:
     void tableViewWillDisplayCellForTableColumnRow(NSTableView&, NSTableCellAppearance&, NSTableColumn*,
         NSInteger) override;
     bool tableViewShouldSelectRow(NSTableView&, NSInteger row) override;
+    void tableViewDidClickDisclosureOfRow(NSTableView&, NSInteger row) override;
     void tableViewSelectionDidChange(NSTableView&) override;
 
 protected:
