@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int16_t kStrings = 329, kUnknown = 700, kFirstFieldText = 1405, kSecondFieldText = 1406;
-constexpr int16_t kTaskStrings = 129, kUnnamedList = 64;
 
 Vireo::HBAbstractKey KeyOf(uint64_t key) { return key ? Vireo::HBAbstractKey::Serial(key) : Vireo::KUnknown; }
 
@@ -62,7 +61,7 @@ bool GetExternalValueListNames(const Vireo::DBValueList& list, Vireo::unistring&
     listName = Vireo::DBCatalogMember(other->GetSchema().GetValueListCatalog(), KeyOf(list.GetExternalValueListKey()))
                    .GetName();
     if (listName.empty())
-        listName = XGetResString(kTaskStrings, kUnnamedList);
+        listName = XGetResString(kStrings, kUnknown);
     return true;
 }
 

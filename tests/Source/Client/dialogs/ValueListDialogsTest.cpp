@@ -644,11 +644,15 @@ TEST_F(ExternalValueListTest, AListOfAnotherFileTakesItsValuesWhileThatFileIsOpe
     ASSERT_TRUE(GetExternalValueListNames(stored, listName, fileName));
     EXPECT_EQ(listName.ToUTF8(), "Therapists");
     EXPECT_EQ(fileName.ToUTF8(), "Praxis B.tnp12");
+    EXPECT_EQ(TNValueListListData(Catalog(), nullptr, nullptr).GetOptionsText(Key(u"Their Therapists")).ToUTF8(),
+        "List “Therapists” of “Praxis B.tnp12”");
 
     session.CloseFileUser(b);
     b = nullptr;
     EXPECT_TRUE(Values(*file, u"Their Therapists").empty()) << "nothing once B is closed";
     EXPECT_FALSE(GetExternalValueListNames(stored, listName, fileName));
+    EXPECT_EQ(TNValueListListData(Catalog(), nullptr, nullptr).GetOptionsText(Key(u"Their Therapists")).ToUTF8(),
+        "List “<unknown>” of “<unknown>”");
     // Shown again, the list finds B closed and leaves it so; OK waits.
     bool shownOk = true;
     Answer([&](NSWindow& w) {
