@@ -194,10 +194,10 @@ void TNCatalogTreeController::setSearchText(const Vireo::unistring& text)
             auto column = NSMake<NSTableColumn>(kPathColumnID);
             column->setTitle(pathColumnTitle());
             outline->addTableColumn(column);
-            if (width > 0)
+            // At least what the others gave, and what the list has left.
+            outline->sizeLastColumnToFit();
+            if (column->width() < width)
                 column->setWidth(width);
-            else
-                outline->sizeLastColumnToFit();
         } else if (text.empty() && path) {
             outline->removeTableColumn(path);
             expandColumnsWhenRemovingPathColumn();

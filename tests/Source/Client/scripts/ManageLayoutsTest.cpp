@@ -549,7 +549,13 @@ TEST_F(ManageLayoutsTest, TheWindowFoldsSearchesAndNarrowsToAFolder)
     EXPECT_EQ(searched.tableColumnWithIdentifier("layoutName")->width(), nameWidth - 50);
     EXPECT_EQ(searched.tableColumnWithIdentifier("associatedTable")->width(), tableWidth - 50);
     ASSERT_NE(searched.tableColumnWithIdentifier("path"), nullptr);
-    EXPECT_EQ(searched.tableColumnWithIdentifier("path")->width(), 150);
+    // The path column takes what the others gave and what the list had left.
+    double others = 0;
+    for (const auto& c : searched.tableColumns())
+        if (c->identifier() != "path")
+            others += c->width();
+    EXPECT_EQ(searched.tableColumnWithIdentifier("path")->width(), searched.frame().size.width - others);
+    EXPECT_GE(searched.tableColumnWithIdentifier("path")->width(), 150);
     // A search row is the layout it shows.
     tn::test::DialogPickRow(Window(), kList, "Patient Labels");
     ASSERT_EQ(Selected().size(), 1u);

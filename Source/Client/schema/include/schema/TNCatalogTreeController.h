@@ -73,7 +73,8 @@ protected:
     // The list's selection changed (not while the list is being refilled).
     virtual void outlineViewSelectionDidChange() {}
     // While searching, the columns make room for the path column, whose
-    // width is returned (0: what is left of the list); then take it back.
+    // width is at least the one returned and takes what the list has left;
+    // then they take it back.
     virtual double shrinkColumnsWhenAddingPathColumn();
     virtual void expandColumnsWhenRemovingPathColumn();
     // Return presses OK (tag 1) or else Cancel (tag 2).
