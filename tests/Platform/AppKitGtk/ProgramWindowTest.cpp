@@ -1463,7 +1463,7 @@ int WindowHeight(unsigned long window, const XServer& server)
 // with a triangle on each folder: a click on the triangle of Reports closes
 // it, in the file too, and a search for "patient" lists the matches with
 // their paths in a column of their own.
-TEST_F(ProgramWindowTest, ManageLayoutsFromTheLayoutsMenuClosesAFolderAndShowsTheSearchsPaths)
+TEST_F(ProgramWindowTest, ManageLayoutsFromTheLayoutsMenuClosesAFolderAndShowsThePathsOfASearch)
 {
     // Under the window's menu bar, the list's rows start below its header
     // at 97, 18 high; the names lie at 40..160, right of the folders'
