@@ -163,6 +163,21 @@ bool NSTableView::CellTracks(NSTableColumn& column, NSInteger row, NSInteger ind
     return (cell->hitTestForEventInRectOfView(*click, cellFrame, this) & NSCellHitTrackableArea) != 0;
 }
 
+bool NSTableView::OnDisclosure(NSTableColumn& column, NSInteger row, NSInteger index, double x)
+{
+    if (x < 0 || row < 0 || !m_dataSource || column.cellKind() != NSTableCellKind::text)
+        return false;
+    NSTableCellAppearance look;
+    m_dataSource->tableViewWillDisplayCellForTableColumnRow(*this, look, &column, row);
+    if (look.disclosure == NSTableCellAppearance::kNoDisclosure || look.separator)
+        return false;
+    double left = 0;
+    for (NSInteger i = 0; i < index; ++i)
+        left += m_columns[size_t(i)]->width();
+    const double at = x - left - look.indent;
+    return at >= 0 && at < kDisclosureWidth;
+}
+
 void NSTableView::clickRowColumn(NSInteger row, NSInteger column, NSInteger clickCount, double x)
 {
     if (!isEnabled())
@@ -174,6 +189,11 @@ void NSTableView::clickRowColumn(NSInteger row, NSInteger column, NSInteger clic
     if (row < 0 && col) {
         if (m_delegate)
             m_delegate->tableViewDidClickTableColumn(*this, col);
+        return;
+    }
+    if (col && clickCount == 1 && OnDisclosure(*col, row, column, x)) {
+        if (m_delegate)
+            m_delegate->tableViewDidClickDisclosureOfRow(*this, row);
         return;
     }
     bool toggles = col && col->cellKind() != NSTableCellKind::text && CellTracks(*col, row, column, x);
@@ -264,6 +284,24 @@ void NSTableView::drawTextCell(CGContext& context, CGRect cell, NSTableColumn* c
         return;
     }
     double x = cell.origin.x + look.indent;
+    if (look.disclosure != NSTableCellAppearance::kNoDisclosure) {
+        // Right for a closed item, down for an open one, 8 points across.
+        const double cx = x + kDisclosureWidth / 2, cy = cell.origin.y + cell.size.height / 2;
+        context.SetRGBFillColor(0.35, 0.35, 0.35);
+        context.BeginPath();
+        if (look.disclosure == NSTableCellAppearance::kOpen) {
+            context.MoveToPoint(cx - 4, cy + 2.5);
+            context.AddLineToPoint(cx + 4, cy + 2.5);
+            context.AddLineToPoint(cx, cy - 3.5);
+        } else {
+            context.MoveToPoint(cx - 2.5, cy + 4);
+            context.AddLineToPoint(cx + 3.5, cy);
+            context.AddLineToPoint(cx - 2.5, cy - 4);
+        }
+        context.ClosePath();
+        context.FillPath();
+        x += kDisclosureWidth;
+    }
     if (look.image) {
         CGSize size = look.image->size();
         NSDrawImage(context, *look.image, CGPointMake(x + 2, cell.origin.y + (cell.size.height - size.height) / 2));
@@ -273,7 +311,7 @@ void NSTableView::drawTextCell(CGContext& context, CGRect cell, NSTableColumn* c
         return;
     CGRect rest = CGRectMake(x, cell.origin.y, std::max(0.0, cell.origin.x + cell.size.width - x), cell.size.height);
     double grey = look.grey || !isEnabled() ? 0.6 : 0;
-    if (look.bold || look.italic || look.image || look.indent != 0)
+    if (look.bold || look.italic || look.image || look.indent != 0 || look.disclosure)
         NSDrawStyledText(context, text->UTF8String(), rest, 12, look.bold, look.italic, grey);
     else
         NSDrawText(context, text->UTF8String(), rest, 12, column->alignment() == NSTextAlignmentCenter, grey);

@@ -1,10 +1,12 @@
 #include "Stratum/DBFileReference.h"
 
 #include "Stratum/DBFile.h"
+#include "Stratum/DBSession.h"
 
 #include "Plinth/PasswordKeychain.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace Vireo {
@@ -264,6 +266,40 @@ void DBFileReference::ForgetPendingPassword()
 {
     m_password.Wipe();
     m_passwordChanged = false;
+}
+
+DBError DBFileReference::GetReferencedFileUser(DBFileUser& from, DBFileUserPtr& out, bool openIfNeeded) const
+{
+    out = nullptr;
+    if (GetKind() != kDatabaseFiles)
+        return DBError(DBErr::kUnsupported);
+    const std::string base = from.GetFile().GetPath().string();
+    std::vector<std::filesystem::path> candidates;
+    for (UniversalPath path : GetUniversalPathList()) {
+        // Files on a host are reached through the host's own login.
+        if (path.IsOfKind(UniversalPath::kType_TNNet) || !path.HasFileName())
+            continue;
+        path.SetAbsoluteFrom(base);
+        if (path.IsAbsolute())
+            candidates.emplace_back(path.GetPath());
+    }
+    DBSession& session = from.GetSession();
+    std::vector<DBFileUserPtr> open;
+    session.GetFileUserListCopy(open);
+    for (const std::filesystem::path& candidate : candidates) {
+        std::error_code ec;
+        const std::string identity = std::filesystem::weakly_canonical(candidate, ec).string();
+        if (ec)
+            continue;
+        for (const DBFileUserPtr& user : open)
+            if (!user->IsRemote() && user->GetFile().GetIdentity() == identity) {
+                out = user;
+                return {};
+            }
+    }
+    if (!openIfNeeded || candidates.empty())
+        return DBError(DBErr::kFileMissing);
+    return session.OpenFileUser(out, candidates, &from);
 }
 
 }

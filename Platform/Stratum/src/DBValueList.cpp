@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBFileReference.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBTableProxy.h"
@@ -18,6 +19,10 @@ namespace {
 // The list's source: its type and, for field values, their settings.
 const HBAbstractKey kSourceKey = HBAbstractKey::Byte(3);
 constexpr uint8_t kSourceVersion = 1;
+// A list of another file: the file reference and the list's key there.
+const HBAbstractKey kExternalKey = HBAbstractKey::Byte(4);
+// Lists of other files lead to others at most this deep.
+constexpr int kMaxExternalDepth = 16;
 constexpr size_t kMaxSortEntries = 16;
 
 void WriteSpec(bytes::Writer& w, const DBFieldSpec& spec)
@@ -183,9 +188,70 @@ DBError DBValueList::SetSortSpec(const SortSpec& sort)
     return SetFieldSource(GetType(), source);
 }
 
+namespace {
+
+// The open file a list of another file names, as the user reaches it.
+DBFileUserPtr ExternalFile(const DBValueList& list, DBFileUser& user)
+{
+    if (!list.GetExternalFileReference() || !list.GetExternalValueListKey())
+        return {};
+    DBFileRefCatalog references(list.GetSchema().GetFile());
+    const DBFileReference reference(references, HBAbstractKey::Serial(list.GetExternalFileReference()));
+    DBFileUserPtr other;
+    if (!reference.Exists() || reference.GetReferencedFileUser(user, other, false))
+        return {};
+    return other;
+}
+
+// How deep reading lists of other files has gone on this thread.
+thread_local int tExternalDepth = 0;
+
+}
+
+uint64_t DBValueList::GetExternalFileReference() const
+{
+    std::vector<uint8_t> b;
+    if (GetData(kExternalKey, b))
+        return 0;
+    bytes::Reader r(b);
+    const uint64_t reference = r.u64();
+    return r.ok() ? reference : 0;
+}
+
+uint64_t DBValueList::GetExternalValueListKey() const
+{
+    std::vector<uint8_t> b;
+    if (GetData(kExternalKey, b))
+        return 0;
+    bytes::Reader r(b);
+    r.u64();
+    const uint64_t list = r.u64();
+    return r.ok() ? list : 0;
+}
+
+DBError DBValueList::SetExternal(uint64_t fileReference, uint64_t valueList)
+{
+    bytes::Writer w;
+    w.u64(fileReference);
+    w.u64(valueList);
+    if (DBError e = SetData(kExternalKey, std::move(w.out())))
+        return e;
+    return SetType(kExternal);
+}
+
 DBError DBValueList::ReadItems(DBFileUser& user, uint64_t contextAlias, uint64_t rid, std::vector<Item>& out) const
 {
     out.clear();
+    if (GetType() == kExternal) {
+        const DBFileUserPtr other = ExternalFile(*this, user);
+        // A cycle stored by an older build ends here.
+        if (!other || tExternalDepth >= kMaxExternalDepth)
+            return {};
+        ++tExternalDepth;
+        const DBError e = DBValueList(other->GetSchema(), GetExternalValueListKey()).ReadItems(*other, 0, 0, out);
+        --tExternalDepth;
+        return e;
+    }
     if (GetType() != kFieldValues) {
         std::vector<unistring> values;
         if (DBError e = m_schema.GetValueListValues(GetListKey(), values))
@@ -264,6 +330,28 @@ DBError DBValueList::ReadItems(DBFileUser& user, uint64_t contextAlias, uint64_t
     for (auto& [v1, v2] : pairs)
         out.push_back({ v1, (source.options & kOnlySecond) ? v2 : v2.empty() ? v1 : v1 + u" " + v2 });
     return {};
+}
+
+DBError DBValueList::CycleCheck(DBFileUser& user) const
+{
+    if (GetType() != kExternal)
+        return CycleCheck();
+    const std::string start = m_schema.GetFile().GetIdentity();
+    std::vector<std::pair<std::string, uint64_t>> seen { { start, GetListKey() } };
+    DBFileUserPtr at = ExternalFile(*this, user);
+    uint64_t key = GetExternalValueListKey();
+    while (at && seen.size() <= size_t(kMaxExternalDepth)) {
+        const std::pair<std::string, uint64_t> here { at->GetFile().GetIdentity(), key };
+        if (std::find(seen.begin(), seen.end(), here) != seen.end())
+            return DBError(DBErr::kValueListCycle);
+        seen.push_back(here);
+        const DBValueList next(at->GetSchema(), key);
+        if (!next.Exists() || next.GetType() != kExternal)
+            return {};
+        key = next.GetExternalValueListKey();
+        at = ExternalFile(next, *at);
+    }
+    return at ? DBError(DBErr::kValueListCycle) : DBError();
 }
 
 DBError DBValueList::CycleCheck() const

@@ -394,6 +394,17 @@ void TNSolutionBuilder::RegisterElements(DBSolutionBuilder& builder)
         m.layouts.GetOrder().AppendEndFolder();
         return {};
     });
+    add("scriptfolder", [](DBSolutionBuilder& b, Model& m, const Element& e) -> DBError {
+        m.scripts.GetOrder().AppendFolder(U(e.Attr("name")));
+        for (const auto& c : e.children) {
+            if (c.name != "script")
+                return b.Fail(c, "a script folder holds scripts only");
+            if (DBError err = Script(b, m, c))
+                return err;
+        }
+        m.scripts.GetOrder().AppendEndFolder();
+        return {};
+    });
 }
 
 Error TNSolutionBuilder::Build(const std::filesystem::path& description, const std::filesystem::path& output,

@@ -7,6 +7,7 @@
 #include "XServer.h"
 
 #include "FileLocks.h"
+#include "StoredCatalogOrder.h"
 #include "TempDir.h"
 
 #include <cairo.h>
@@ -1458,6 +1459,86 @@ int WindowHeight(unsigned long window, const XServer& server)
 // record gutter at its left; the bottom bar takes the window's bottom 15
 // points at the left: the zoom level (0..30), zoom out (30..46), zoom in
 // (46..62).
+// Manage Layouts, chosen from layout mode's Layouts menu, lists the layouts
+// with a triangle on each folder: a click on the triangle of Reports closes
+// it, in the file too, and a search for "patient" lists the matches with
+// their paths in a column of their own.
+TEST_F(ProgramWindowTest, ManageLayoutsFromTheLayoutsMenuClosesAFolderAndShowsThePathsOfASearch)
+{
+    // Under the window's menu bar, the list's rows start below its header
+    // at 97, 18 high; the names lie at 40..160, right of the folders'
+    // triangles (23..31), the search's paths at 400..560; the search field
+    // is at 176..620 by 45..67.
+    constexpr int kRowsTop = kMenuBarHeight + 72, kRow = 18, kReportsRow = 6, kListsRow = 1;
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("ManageLayoutsBrowse.png")));
+    const std::string id = std::to_string(window);
+    const std::string browseBar = waitForRegion(window, 0, 0, 760, kMenuBarHeight, [](const std::string&) { return true; });
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+l" }));
+    std::string lastBar;
+    ASSERT_FALSE(waitForRegion(window, 0, 0, 760, kMenuBarHeight, [&](const std::string& now) {
+        const bool settled = now != browseBar && now == lastBar;
+        lastBar = now;
+        return settled;
+    }).empty()) << "layout mode's menu bar does not come";
+    // The titles: the application's, File, Edit, View, Insert, Format, Layouts.
+    const std::string barShot = Screenshot("ManageLayoutsBar.png");
+    ASSERT_EQ(RunToEnd({ "import", "-window", id, barShot }, m_server.display()), 0);
+    const std::vector<int> titles = WordMiddles(barShot, 2, kMenuBarHeight - 2, 8);
+    ASSERT_GE(titles.size(), 7u);
+    // Manage Layouts… is the sixth row, under Delete Layout….
+    const unsigned long menu = openMenu(window, titles[6]);
+    ASSERT_NE(menu, 0ul) << "the Layouts menu does not open";
+    RunToEnd({ "import", "-window", "root", Screenshot("ManageLayoutsMenu.png") }, m_server.display());
+    ASSERT_EQ(chooseFromMenu(menu, 5 * 25 + 12, 4 * 25 + 12), "") << "Layouts > Manage Layouts…";
+    const unsigned long dialog = waitForTitled("Manage Layouts for “Praxis”");
+    ASSERT_NE(dialog, 0ul) << "Manage Layouts does not open";
+    const std::string dlg = std::to_string(dialog);
+    // The rows of the list with text between the columns.
+    const auto rowsShown = [&](const std::string& png, int fromX, int toX) {
+        size_t rows = 0;
+        for (int row = 0; row < 12; ++row)
+            rows += LongestDarkRun(Region(png, fromX, kRowsTop + row * kRow + 3, toX - fromX, kRow - 6), toX - fromX) > 0;
+        return rows;
+    };
+    const std::string open = Screenshot("ManageLayoutsOpen.png");
+    ASSERT_TRUE(waitForContent(dialog, open));
+    size_t seen = 0;
+    ASSERT_TRUE(waitForShot(dialog, [&](const std::string& png) {
+        std::filesystem::copy_file(png, open, std::filesystem::copy_options::overwrite_existing);
+        return (seen = rowsShown(png, 40, 160)) == 9;
+    }))
+        << "the nine rows of the layouts and their folders: " << seen << " (" << open << ")";
+    ASSERT_TRUE(shoot(dialog, open));
+    const auto middle = [&](int row) { return kRowsTop + row * kRow + kRow / 2; };
+    const auto triangle = [&](const std::string& png, int row) { return Region(png, 22, middle(row) - 6, 11, 12); };
+    ASSERT_GT(LongestDarkRun(triangle(open, kReportsRow), 11), 0) << "a triangle on the folder's row";
+
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, "27", std::to_string(middle(kReportsRow)), "click", "1" }));
+    ASSERT_TRUE(waitForShot(dialog, [&](const std::string& png) { return rowsShown(png, 40, 160) == 7; }))
+        << "Reports does not close";
+    const std::string closed = Screenshot("ManageLayoutsClosed.png");
+    ASSERT_TRUE(shoot(dialog, closed));
+    EXPECT_GT(LongestDarkRun(triangle(closed, kReportsRow), 11), 0) << "the closed folder keeps a triangle";
+    EXPECT_NE(triangle(closed, kReportsRow), triangle(open, kReportsRow)) << "it turns";
+    EXPECT_EQ(triangle(closed, kListsRow), triangle(open, kListsRow)) << "the open folder's stays";
+
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, "300", "56", "click", "1" }));
+    ASSERT_TRUE(xdotool({ "type", "--delay", "30", "patient" }));
+    ASSERT_TRUE(waitForShot(dialog, [&](const std::string& png) {
+        return rowsShown(png, 40, 150) == 4 && rowsShown(png, 400, 560) == 4;
+    })) << "the search does not list the four matches with their paths";
+    const std::string searched = Screenshot("ManageLayoutsSearch.png");
+    ASSERT_TRUE(shoot(dialog, searched));
+    m_child->terminate();
+
+    const Vireo::HBAbstractKey order = Vireo::KLayoutDefs + Vireo::KDescription;
+    const std::vector<std::string> stored = StoredOrder(m_file, order, [](uint32_t) { return std::string(); });
+    EXPECT_NE(std::find(stored.begin(), stored.end(), "[Reports+"), stored.end()) << "Reports is kept closed in the file";
+}
+
 TEST_F(ProgramWindowTest, TheListsHeaderStaysWhileItsRowsScrollAndTheBottomBarZooms)
 {
     start();

@@ -2,6 +2,7 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNScriptCatalog.h"
 #include "Trellis/TNSession.h"
 #include "Trellis/TNSolutionBuilder.h"
 
@@ -258,6 +259,8 @@ TEST(TNSolutionBuilder, BadDescriptionsFailWithoutLeavingAFile)
         { "shortcut of two keys", "<solution><menu name=\"M\"><item title=\"x\" key=\"ab\"/></menu></solution>" },
         { "unknown modifier", "<solution><menu name=\"M\"><item title=\"x\" key=\"a\" modifiers=\"hyper\"/></menu></solution>" },
         { "menu set of an unknown menu", "<solution><menuset name=\"S\"><menu name=\"M\"/></menuset></solution>" },
+        { "script folder holding a layout", "<solution><scriptfolder name=\"F\"><layout name=\"L\"/></scriptfolder></solution>" },
+        { "bad script in a folder", "<solution><scriptfolder name=\"F\"><script name=\"S\"><step id=\"0\"/></script></scriptfolder></solution>" },
     };
     for (const auto& c : cases) {
         auto desc = dir / "d.xml";
@@ -272,6 +275,35 @@ TEST(TNSolutionBuilder, BadDescriptionsFailWithoutLeavingAFile)
     std::string msg;
     EXPECT_TRUE(TNSolutionBuilder::Build(dir / "missing.xml", dir / "x.tnp12", msg));
     EXPECT_FALSE(std::filesystem::exists(dir / "x.tnp12"));
+}
+
+// A script folder holds its scripts in the file's custom order, as a
+// layout folder holds its layouts.
+TEST(TNSolutionBuilder, ScriptFoldersHoldTheirScriptsInTheOrder)
+{
+    tn::test::TempDir dir;
+    auto desc = dir / "d.xml";
+    std::ofstream(desc, std::ios::binary | std::ios::trunc)
+        << "<solution account=\"Admin\" password=\"\"><script name=\"First\"/><scriptfolder name=\"Daily\">"
+           "<script name=\"Open\"/><script name=\"Close\" hidden=\"yes\"/></scriptfolder><script name=\"Last\"/></solution>";
+    auto out = dir / "out.tnp12";
+    std::string msg;
+    ASSERT_FALSE(TNSolutionBuilder::Build(desc, out, msg)) << msg;
+    WalkSession session;
+    DBFileUserPtr p;
+    ASSERT_FALSE(session.OpenFileUser(p, { out }));
+    const TNScriptCatalog& scripts = AsTN(p).GetScriptCatalog();
+    std::vector<std::string> order;
+    for (const TNCatalogOrder::Entry& e : scripts.GetOrder().Entries()) {
+        if (e.kind == TNCatalogOrder::kFolder)
+            order.push_back("[" + e.name.ToUTF8());
+        else if (e.kind == TNCatalogOrder::kEndFolder)
+            order.push_back("]");
+        else if (auto script = scripts.GetScript(e.key))
+            order.push_back(script->GetName().ToUTF8() + (e.hidden ? "~" : ""));
+    }
+    EXPECT_EQ(order, (std::vector<std::string> { "First", "[Daily", "Open", "Close~", "]", "Last" }));
+    session.CloseFileUser(p);
 }
 
 TEST(TNSolutionBuilder, RebuildReplacesTheFile)

@@ -8,6 +8,7 @@ class NSString;
 #include "AppKit/NSControl.h"
 #include "AppKit/NSDragging.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +72,10 @@ struct NSTableCellAppearance {
     bool italic = false;
     bool grey = false;
     bool separator = false;   // the row is a line, not text
+    // A disclosure triangle before the text (and the image): none, or
+    // pointing right for a closed item, down for an open one.
+    enum Disclosure : uint8_t { kNoDisclosure, kClosed, kOpen };
+    Disclosure disclosure = kNoDisclosure;
     std::string title;        // a check box's title, drawn right of it
 };
 
@@ -108,6 +113,8 @@ public:
     virtual bool selectionShouldChangeInTableView(NSTableView&) { return true; }
     virtual void tableViewSelectionDidChange(NSTableView&) {}
     virtual void tableViewDidClickTableColumn(NSTableView&, NSTableColumn*) {}
+    // A click on the row's disclosure triangle; the selection stays.
+    virtual void tableViewDidClickDisclosureOfRow(NSTableView&, NSInteger) {}
 
 protected:
     ~NSTableViewDelegate() = default;
@@ -116,7 +123,8 @@ protected:
 // A table of rows and columns over a data source. Neither the data source
 // nor the delegate is retained. A click selects a row through the delegate
 // and sends the action; a double click sends the double action; a click
-// in a check-box column hands the new value to the data source.
+// in a check-box column hands the new value to the data source, and one on
+// a disclosure triangle goes to the delegate.
 class NSTableView : public NSControl {
     NS_DECLARE_CLASS(NSTableView)
 public:
@@ -162,6 +170,8 @@ public:
 
     double rowHeight() const { return 18; }
     static constexpr double kHeaderHeight = 20;
+    // The room a disclosure triangle takes before a cell's text.
+    static constexpr double kDisclosureWidth = 14;
     NSInteger rowAtPoint(CGPoint pointInView) const;
     NSInteger columnAtPoint(CGPoint pointInView) const;
 
@@ -178,6 +188,8 @@ private:
     void drawTextCell(CGContext& context, CGRect cell, NSTableColumn* column, NSInteger row, NSString* text);
     // Whether a click at x (in the table) on the row's cell of the column tracks.
     bool CellTracks(NSTableColumn& column, NSInteger row, NSInteger index, double x);
+    // Whether x (in the view) falls on the row's disclosure triangle.
+    bool OnDisclosure(NSTableColumn& column, NSInteger row, NSInteger index, double x);
     NSTableViewDataSource* m_dataSource = nullptr;
     NSTableViewDelegate* m_delegate = nullptr;
     SEL m_doubleAction;

@@ -105,6 +105,8 @@ public:
     // catalogue as a whole).
     void AddUser(DBFileUser* user);
     void RemoveUser(DBFileUser* user);
+    // The first user that has the file open; null when none has.
+    DBFileUser* GetFirstUser() const { return m_users.empty() ? nullptr : m_users.front(); }
     void ReportCatalogChange(const HBAbstractKey& catalog, const HBAbstractKey& member);
     // The found sets of a hosted file, to be found again after a reconnect.
     void AddRowSet(DBRowSet* set);

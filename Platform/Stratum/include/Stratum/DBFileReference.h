@@ -2,6 +2,7 @@
 
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBCatalogMember.h"
+#include "Stratum/DBFileUser.h"
 
 #include "Plinth/UniversalPath.h"
 #include "Plinth/unistringSecure.h"
@@ -72,6 +73,14 @@ public:
 
     DBError Commit() override;
     void Abort() override;
+
+    // The open file of the referring file's session that the reference
+    // names: the first of its local paths (relative ones read from the
+    // folder of the referring file) that is open. With openIfNeeded the
+    // first path that exists is opened through the session, with its
+    // login. 100 when no path names an open file (or, opening, an existing
+    // one), 3 for a reference that names no database files.
+    DBError GetReferencedFileUser(DBFileUser& from, DBFileUserPtr& out, bool openIfNeeded) const;
 
     // Where the reference's password lives in the keyring.
     std::filesystem::path KeyringPath() const;

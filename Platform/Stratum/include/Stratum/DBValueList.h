@@ -57,6 +57,8 @@ public:
     // field's index in its order, only those of the records related to the
     // record of the start occurrence when the list says so, shown with (or
     // as) the second field where there is one.
+    // A list of another file gives that list's values while the file is
+    // open (none otherwise); reading never opens a file.
     DBError ReadItems(DBFileUser& user, uint64_t contextAlias, uint64_t rid, std::vector<Item>& out) const;
 
     // Lists of files before field values were kept hold custom values.
@@ -73,6 +75,13 @@ public:
     // The type and all the field settings at once.
     DBError SetFieldSource(Type type, const FieldSource& source);
 
+    // A list of another file: the key of the file reference (of this
+    // list's file) and of the list in the file it names; 0 when not set.
+    uint64_t GetExternalFileReference() const;
+    uint64_t GetExternalValueListKey() const;
+    // The list then takes the other list's values (type kExternal).
+    DBError SetExternal(uint64_t fileReference, uint64_t valueList);
+
     bool HasCustomListData() const;
     DBError GetCustomListData(unistring& out) const;
     // Error 200 unless the list is open.
@@ -83,8 +92,11 @@ public:
     DBError OpenCustomListEdit();
     bool IsCustomListEditOpen() const { return IsOpen(); }
     // Refuses (kValueListCycle) a list of field values whose field takes
-    // its values from this same list by its validation.
+    // its values from this same list by its validation, and a list of
+    // another file that leads back to itself through the lists of the open
+    // files it names (as user reaches them; a file not open ends the check).
     DBError CycleCheck() const;
+    DBError CycleCheck(DBFileUser& user) const;
     DBError Commit() override;
     DBError Commit(bool) { return Commit(); }
     // Puts the values back as they were when the edit began.

@@ -78,7 +78,7 @@ void TNCatalogPopup::BuildMenu()
     Vireo::HBAbstractKey key;
     while (members->Next(key))
         if (ListsMember(key)) {
-            AppendItem(MemberText(key), true);
+            AppendItem(MemberText(key), OffersMember(key));
             m_listed.push_back(key);
         }
     AddSpecialMenuItems();

@@ -183,15 +183,18 @@ bool EditPrivilegesDialog::OnInitDialog()
     return result;
 }
 
-void EditPrivilegesDialog::CloseCatalogues()
+Vireo::DBError EditPrivilegesDialog::CloseCatalogues()
 {
     // What this dialog opened it closes, the last opened first; the set's
     // own edit is kept or dropped by now, the extended privileges stay.
+    Vireo::DBError e;
     if (m_closeExtensions && m_extensions.IsOpen())
-        m_extensions.Commit(false);
+        e = m_extensions.Commit(false);
     if (m_closeSets)
-        m_set.GetCatalog().Commit(false);
+        if (Vireo::DBError sets = m_set.GetCatalog().Commit(false); !e)
+            e = sets;
     m_closeExtensions = m_closeSets = false;
+    return e;
 }
 
 void EditPrivilegesDialog::OnDestroy()
@@ -484,7 +487,18 @@ void EditPrivilegesDialog::OnOK()
         EndDialog(kOK);
         return;
     }
-    const Vireo::DBError e = m_set.Commit(false, nullptr);
+    Vireo::DBError e = m_set.Commit(false, nullptr);
+    // A catalogue this dialog opened holds the set's change until it is
+    // committed itself: only then is the set stored. When the file refuses
+    // it, all is undone; the set is opened again and the controls keep the
+    // edit for the next OK.
+    if (!e && m_closeSets && (e = CloseCatalogues())) {
+        Vireo::DBCatalog& sets = m_set.GetCatalog();
+        m_closeExtensions = !m_extensions.IsOpen();
+        m_closeSets = !sets.IsOpen() && !sets.Open(false);
+        if (sets.IsOpen())
+            (void)m_set.Open(false);
+    }
     // A commit the engine refused leaves the set open there: OK stores it
     // again, Cancel drops it.
     m_opened = e && m_set.IsOpen();

@@ -2,6 +2,8 @@
 #include "schema/SpecifyFieldBasedValueList.h"
 
 #include "dialogs/CTNEditCtl.h"
+#include "dialogs/TNDataSourceRefPopup.h"
+#include "dialogs/TNValueListPopup.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "framework/CMacEdit.h"
@@ -9,6 +11,7 @@
 #include "framework/XResString.h"
 
 #include "Plinth/ParamText.h"
+#include "Stratum/DBFileReference.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableAliasCatalog.h"
 #include "Stratum/DBValueList.h"
@@ -17,6 +20,49 @@ namespace {
 
 constexpr int16_t kStrings = 329, kUnknown = 700, kFirstFieldText = 1405, kSecondFieldText = 1406;
 
+Vireo::HBAbstractKey KeyOf(uint64_t key) { return key ? Vireo::HBAbstractKey::Serial(key) : Vireo::KUnknown; }
+
+// The file user the list's own file is open as: the session of the files
+// it references.
+Vireo::DBFileUser* UserOf(const Vireo::DBValueList& list) { return list.GetSchema().GetFile().GetFirstUser(); }
+
+}
+
+bool GetReferencedFileUserByKey(Vireo::DBFileUserPtr& out, Vireo::DBFileRefCatalog& references, uint64_t key,
+    bool open)
+{
+    // Opening a file can run its own lookups of references.
+    static int recursionCheck = 0;
+    out = nullptr;
+    const Vireo::HBAbstractKey member = KeyOf(key);
+    Vireo::DBFileUser* from = references.GetFile().GetFirstUser();
+    if (member == Vireo::KUnknown || !from)
+        return false;
+    const Vireo::DBFileReference reference(references, member);
+    if (!reference.Exists())
+        return false;
+    ++recursionCheck;
+    const Vireo::DBError e = reference.GetReferencedFileUser(*from, out, open && recursionCheck == 1);
+    --recursionCheck;
+    if (e)
+        out = nullptr;
+    return out != nullptr;
+}
+
+bool GetExternalValueListNames(const Vireo::DBValueList& list, Vireo::unistring& listName, Vireo::unistring& fileName)
+{
+    if (list.GetType() != Vireo::DBValueList::kExternal)
+        return false;
+    Vireo::DBFileRefCatalog references(list.GetSchema().GetFile());
+    Vireo::DBFileUserPtr other;
+    if (!GetReferencedFileUserByKey(other, references, list.GetExternalFileReference()))
+        return false;
+    fileName = Vireo::unistring::FromUTF8(other->GetFile().GetPath().filename().string());
+    listName = Vireo::DBCatalogMember(other->GetSchema().GetValueListCatalog(), KeyOf(list.GetExternalValueListKey()))
+                   .GetName();
+    if (listName.empty())
+        listName = XGetResString(kStrings, kUnknown);
+    return true;
 }
 
 Vireo::unistring GetFieldName(const Vireo::DBTableAliasCatalog* aliases, const Vireo::DBFieldSpec& spec)
@@ -29,7 +75,10 @@ Vireo::unistring GetFieldName(const Vireo::DBTableAliasCatalog* aliases, const V
 MAC_BEGIN_MESSAGE_MAP(EditValueListDlog, CTNDialog)
 MAC_ON_COMMAND(EditValueListDlog::kCustomRadio, OnCustomRadio)
 MAC_ON_COMMAND(EditValueListDlog::kFieldRadio, OnFieldRadio)
+MAC_ON_COMMAND(EditValueListDlog::kExternalRadio, OnExternalListRadio)
 MAC_ON_COMMAND(EditValueListDlog::kSpecifyFields, OnSpecifyFieldButton)
+MAC_ON_CONTROL(1, EditValueListDlog::kFileReference, OnExternalFileRefMenu)
+MAC_ON_CONTROL(1, EditValueListDlog::kExternalList, OnExternalValueListMenu)
 MAC_END_MESSAGE_MAP()
 
 EditValueListDlog::EditValueListDlog(Vireo::DBValueList& list, Vireo::DBTableAliasCatalog* aliases)
@@ -38,6 +87,8 @@ EditValueListDlog::EditValueListDlog(Vireo::DBValueList& list, Vireo::DBTableAli
     , m_aliases(aliases)
 {
     AddCtlDynamic(kValuesEdit, MAC_RUNTIME_CLASS(CTNEditCtl));
+    AddCtlDynamic(kFileReference, MAC_RUNTIME_CLASS(TNDataSourceRefPopup));
+    AddCtlDynamic(kExternalList, MAC_RUNTIME_CLASS(TNValueListPopup));
 }
 
 EditValueListDlog::~EditValueListDlog()
@@ -63,27 +114,85 @@ bool EditValueListDlog::OnInitDialog()
     CTNDialog::OnInitDialog();
     SetEditTextLimit(kNameEdit, kMaxName);
     SetEditTextLimit(kValuesEdit, kMaxValues);
+    if (auto* files = MAC_DYNAMIC_DOWNCAST(TNDataSourceRefPopup, GetDlgItem(kFileReference))) {
+        m_references = std::make_unique<Vireo::DBFileRefCatalog>(m_list.GetSchema().GetFile());
+        files->SetCatalog(m_references.get());
+        files->DisableForeignItems(true);
+    }
     AbleItems();
+    ReadExternalSpec(m_list.GetExternalFileReference());
     ReadFieldSpec();
     ReadTextItems();
     SetCtlFocus(kNameEdit);
     return false;
 }
 
-// Lists of another file need a file reference this engine cannot resolve:
-// that source stays off. Values from fields need the file's occurrences.
+// Values from fields need the file's occurrences.
 void EditValueListDlog::AbleItems()
 {
     const Vireo::DBValueList::Type type = m_list.GetType();
-    SetCtlRadioGroup(kFieldRadio, type == Vireo::DBValueList::kFieldValues ? 0 : kCustomRadio - kFieldRadio);
-    for (int id : { kExternalRadio, kFileReference, kExternalList, kExternalLabel })
-        SetCtlEnable(id, 0);
+    const bool fields = type == Vireo::DBValueList::kFieldValues, external = type == Vireo::DBValueList::kExternal;
+    SetCtlRadioGroup(kFieldRadio, fields ? 0 : external ? kExternalRadio - kFieldRadio : kCustomRadio - kFieldRadio);
     SetCtlEnable(kFieldRadio, m_aliases != nullptr);
-    const bool fields = type == Vireo::DBValueList::kFieldValues;
-    SetCtlEnable(kValuesEdit, !fields);
+    SetCtlEnable(kExternalRadio, m_references != nullptr);
+    SetCtlEnable(kValuesEdit, !fields && !external);
     SetCtlEnable(kSpecifyFields, fields && m_aliases);
     SetCtlEnable(kFieldsText, fields);
-    SetCtlEnable(1, 1);
+}
+
+void EditValueListDlog::ReadExternalSpec(uint64_t reference, bool open)
+{
+    m_shownReference = reference;
+    m_externalShown = false;
+    auto* files = MAC_DYNAMIC_DOWNCAST(TNDataSourceRefPopup, GetDlgItem(kFileReference));
+    auto* lists = MAC_DYNAMIC_DOWNCAST(TNValueListPopup, GetDlgItem(kExternalList));
+    const bool found = m_references && GetReferencedFileUserByKey(m_referenced, *m_references, reference, open);
+    if (lists) {
+        lists->SetCatalog(found ? &m_referenced->GetSchema().GetValueListCatalog() : nullptr);
+        m_externalShown = found && reference == m_list.GetExternalFileReference() && m_list.GetExternalValueListKey();
+        lists->SetSelectByKey(m_externalShown ? KeyOf(m_list.GetExternalValueListKey()) : Vireo::KUnknown);
+    }
+    if (files)
+        files->SetSelectByKey(found ? KeyOf(reference) : Vireo::KUnknown);
+    const bool external = m_list.GetType() == Vireo::DBValueList::kExternal;
+    SetCtlEnable(1, !external || m_externalShown);
+    SetCtlEnable(kFileReference, external);
+    SetCtlEnable(kExternalList, external && found);
+    SetCtlEnable(kExternalLabel, external && found);
+}
+
+void EditValueListDlog::OnExternalListRadio()
+{
+    if (GetCtlCheck(kExternalRadio) == 0)
+        return;
+    m_list.SetType(Vireo::DBValueList::kExternal);
+    AbleItems();
+    ReadExternalSpec(m_shownReference);
+}
+
+void EditValueListDlog::OnExternalFileRefMenu()
+{
+    auto* files = MAC_DYNAMIC_DOWNCAST(TNDataSourceRefPopup, GetDlgItem(kFileReference));
+    Vireo::HBAbstractKey key = Vireo::KUnknown;
+    if (files && !files->GetSelectedKey(key))
+        key = Vireo::KUnknown;
+    // Chosen by the user: a file not open yet is opened, with its login.
+    ReadExternalSpec(key == Vireo::KUnknown ? 0 : key.GetSerialKeyValue(), true);
+}
+
+void EditValueListDlog::OnExternalValueListMenu()
+{
+    auto* lists = MAC_DYNAMIC_DOWNCAST(TNValueListPopup, GetDlgItem(kExternalList));
+    Vireo::HBAbstractKey key;
+    if (!lists || !m_shownReference || !lists->GetSelectedKey(key) || key == Vireo::KUnknown)
+        return;
+    m_list.SetExternal(m_shownReference, key.GetSerialKeyValue());
+    m_externalShown = true;
+    Vireo::DBFileUser* user = UserOf(m_list);
+    const Vireo::DBError cycle = user ? m_list.CycleCheck(*user) : m_list.CycleCheck();
+    SetCtlEnable(1, !cycle);
+    if (cycle)
+        TNError::HandleError(TNError(cycle));
 }
 
 void EditValueListDlog::ReadFieldSpec()
@@ -104,6 +213,7 @@ void EditValueListDlog::OnCustomRadio()
         return;
     m_list.SetType(Vireo::DBValueList::kCustomValues);
     AbleItems();
+    ReadExternalSpec(m_shownReference);
     SetCtlFocus(kValuesEdit);
 }
 
@@ -117,6 +227,7 @@ void EditValueListDlog::OnFieldRadio()
     }
     m_list.SetType(Vireo::DBValueList::kFieldValues);
     AbleItems();
+    ReadExternalSpec(m_shownReference);
 }
 
 void EditValueListDlog::OnSpecifyFieldButton()
@@ -131,6 +242,7 @@ void EditValueListDlog::OnSpecifyFieldButton()
     dialog.ParamText({}, {}, name, {});
     dialog.DoModal();
     AbleItems();
+    ReadExternalSpec(m_shownReference);
     ReadFieldSpec();
 }
 
@@ -176,11 +288,15 @@ void EditValueListDlog::OnOK()
     if (m_list.GetType() == Vireo::DBValueList::kCustomValues && !m_list.GetSortSpec().empty())
         m_list.SetSortSpec({});
     Vireo::DBError e = SaveTextItems();
+    Vireo::DBFileUser* user = UserOf(m_list);
     if (!e)
-        e = m_list.CycleCheck();
+        e = user ? m_list.CycleCheck(*user) : m_list.CycleCheck();
     if (!e)
         e = m_list.Commit(false);
     if (e) {
+        Vireo::unistring listName, fileName;
+        if (GetExternalValueListNames(m_list, listName, fileName))
+            TNError::ErrorParamText(fileName, listName);
         TNError::HandleError(TNError(e));
         SetCtlFocus(kNameEdit);
         if (auto* name = MAC_DYNAMIC_DOWNCAST(XEditCtl, GetDlgItem(kNameEdit)))

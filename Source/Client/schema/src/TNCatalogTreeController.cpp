@@ -190,26 +190,44 @@ void TNCatalogTreeController::setSearchText(const Vireo::unistring& text)
     if (NSTableView* outline = outlineView()) {
         NSTableColumn* path = outline->tableColumnWithIdentifier(kPathColumnID);
         if (!text.empty() && !path && !outline->tableColumns().empty()) {
-            // The columns share the width with the paths until the search ends.
-            m_savedWidths.clear();
-            const double share = outline->frame().size.width / double(outline->tableColumns().size() + 1);
-            for (const NSRef<NSTableColumn>& column : outline->tableColumns()) {
-                m_savedWidths.push_back(column->width());
-                column->setWidth(share);
-            }
+            const double width = shrinkColumnsWhenAddingPathColumn();
             auto column = NSMake<NSTableColumn>(kPathColumnID);
             column->setTitle(pathColumnTitle());
             outline->addTableColumn(column);
+            // At least what the others gave, and what the list has left.
             outline->sizeLastColumnToFit();
+            if (column->width() < width)
+                column->setWidth(width);
         } else if (text.empty() && path) {
             outline->removeTableColumn(path);
-            for (size_t i = 0; i < m_savedWidths.size() && i < outline->tableColumns().size(); ++i)
-                outline->tableColumns()[i]->setWidth(m_savedWidths[i]);
+            expandColumnsWhenRemovingPathColumn();
         }
     }
     refreshUI();
     // The selection the search hides stays in the tree; the list tells its own.
     outlineViewSelectionDidChange();
+}
+
+double TNCatalogTreeController::shrinkColumnsWhenAddingPathColumn()
+{
+    // The columns share the width with the paths until the search ends.
+    NSTableView* outline = outlineView();
+    m_savedWidths.clear();
+    if (!outline)
+        return 0;
+    const double share = outline->frame().size.width / double(outline->tableColumns().size() + 1);
+    for (const NSRef<NSTableColumn>& column : outline->tableColumns()) {
+        m_savedWidths.push_back(column->width());
+        column->setWidth(share);
+    }
+    return 0;
+}
+
+void TNCatalogTreeController::expandColumnsWhenRemovingPathColumn()
+{
+    NSTableView* outline = outlineView();
+    for (size_t i = 0; outline && i < m_savedWidths.size() && i < outline->tableColumns().size(); ++i)
+        outline->tableColumns()[i]->setWidth(m_savedWidths[i]);
 }
 
 NSInteger TNCatalogTreeController::numberOfRowsInTableView(NSTableView&)
@@ -229,8 +247,8 @@ NSRef<NSObject> TNCatalogTreeController::tableViewObjectValueForTableColumnRow(N
     return node ? NSString::stringWithUTF8String(node->name.ToUTF8()) : nullptr;
 }
 
-void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableView&,
-    NSTableCellAppearance& appearance, NSTableColumn*, NSInteger row)
+void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableView& table,
+    NSTableCellAppearance& appearance, NSTableColumn* column, NSInteger row)
 {
     const int at = treeRow(row);
     const CatalogTree::Node* node = at >= 0 ? m_tree->GetNode(size_t(at)) : nullptr;
@@ -238,8 +256,14 @@ void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableV
         return;
     appearance.indent = kIndentPerLevel * (followsFolderStates() ? m_tree->GetShownDepth(size_t(at)) : node->depth);
     appearance.bold = node->type == CatalogTree::kFolder;
+    // Folders open and close by their triangles; a search lists matches flat.
+    const bool first = column && !table.tableColumns().empty() && table.tableColumns().front().get() == column;
+    if (followsFolderStates() && first && node->type == CatalogTree::kFolder && m_tree->GetSearchFilter().empty())
+        appearance.disclosure = m_tree->IsExpanded(size_t(at)) ? NSTableCellAppearance::kOpen : NSTableCellAppearance::kClosed;
     appearance.separator = node->type == CatalogTree::kSeparator;
 }
+
+void TNCatalogTreeController::tableViewDidClickDisclosureOfRow(NSTableView&, NSInteger row) { toggleFolder(treeRow(row)); }
 
 bool TNCatalogTreeController::tableViewShouldSelectRow(NSTableView&, NSInteger row)
 {

@@ -26,6 +26,10 @@ namespace {
 
 constexpr int16_t kStrings = 329, kNewFolderName = 326, kWindowTitle = 1017;
 constexpr int16_t kNameTitle = 1441, kTableTitle = 1442, kMenuSetTitle = 1443;
+// The layout picker's texts for the search's path column and the folder pop-up.
+constexpr int16_t kAllLayoutsTitle = 1951, kPathTitle = 1952;
+// Each of the name, table and menu set columns gives the path column this much.
+constexpr double kPathColumnShare = 50;
 // The New menu's items, by kind.
 constexpr int16_t kNewKindTitles[] = { 1018, 1019, 1025 };
 constexpr int16_t kCancelled = 1, kNoAccess = 9, kDeferred = 3000;
@@ -122,8 +126,12 @@ void TNManageLayoutsControllerMac::windowDidLoad()
     if (NSTableView* outline = outlineView())
         outline->setAllowsMultipleSelection(true);
     if (m_model) {
-        if (const uint32_t current = m_model->GetCurrentLayoutKey(); tree() && tree()->GetRow(current) >= 0)
+        if (const uint32_t current = m_model->GetCurrentLayoutKey(); tree() && tree()->GetRow(current) >= 0) {
+            // The folders holding the layout shown open to show it.
+            setSelectedKeys({ current });
+            tree()->OpenFoldersToShowSelection();
             selectRows({ size_t(tree()->GetRow(current)) });
+        }
     }
     updateButtons();
 }
@@ -145,8 +153,9 @@ std::vector<size_t> TNManageLayoutsControllerMac::selectedNodes() const
 {
     std::vector<size_t> rows;
     for (NSInteger row : m_rowSelection)
-        if (row >= 0 && catalogTree() && catalogTree()->GetNode(size_t(row)))
-            rows.push_back(size_t(row));
+        if (const int at = treeRow(row); at >= 0)
+            rows.push_back(size_t(at));
+    std::sort(rows.begin(), rows.end());
     return rows;
 }
 
@@ -233,8 +242,8 @@ void TNManageLayoutsControllerMac::selectRows(const std::vector<size_t>& rows)
         return;
     NSIndexSet set;
     for (size_t row : rows)
-        if (catalogTree() && catalogTree()->GetNode(row))
-            set.insert(NSInteger(row));
+        if (const NSInteger shown = listRow(int(row)); shown >= 0)
+            set.insert(shown);
     outline->selectRowIndexes(set, false);
     if (!set.empty())
         outline->scrollRowToVisible(*set.begin());
@@ -345,9 +354,15 @@ void TNManageLayoutsControllerMac::onEditButton(NSObject*)
 void TNManageLayoutsControllerMac::onDoubleClick(NSObject*)
 {
     NSTableView* outline = outlineView();
-    const NSInteger row = outline ? outline->clickedRow() : -1;
-    if (row < 0 || !catalogTree() || !catalogTree()->GetNode(size_t(row)))
+    const int row = outline ? treeRow(outline->clickedRow()) : -1;
+    if (row < 0)
         return;
+    // A folder opens or closes, as in the pickers; its name is edited by Edit.
+    if (catalogTree()->GetNode(size_t(row))->type == CatalogTree::kFolder) {
+        toggleFolder(row);
+        selectRows({ size_t(row) });
+        return;
+    }
     selectRows({ size_t(row) });
     if (isEditBtnEnabled())
         onEditButton(nullptr);
@@ -417,12 +432,13 @@ void TNManageLayoutsControllerMac::onCloseButton(NSObject*)
 NSRef<NSObject> TNManageLayoutsControllerMac::tableViewObjectValueForTableColumnRow(NSTableView& table,
     NSTableColumn* column, NSInteger row)
 {
-    const CatalogTree::Node* node = catalogTree() && row >= 0 ? catalogTree()->GetNode(size_t(row)) : nullptr;
+    const int at = treeRow(row);
+    const CatalogTree::Node* node = at >= 0 ? catalogTree()->GetNode(size_t(at)) : nullptr;
     if (!node || !column || !m_model)
         return TNCatalogTreeController::tableViewObjectValueForTableColumnRow(table, column, row);
     const std::string& id = column->identifier();
     if (id == "isLayoutEnabled")
-        return NSNumber::numberWithInt(tree()->IsInMenu(size_t(row)) ? 1 : 0);
+        return NSNumber::numberWithInt(tree()->IsInMenu(size_t(at)) ? 1 : 0);
     if (id == "associatedTable" || id == "menuSet") {
         if (node->type != CatalogTree::kItem)
             return NSString::stringWithUTF8String("");
@@ -437,11 +453,12 @@ void TNManageLayoutsControllerMac::tableViewSetObjectValueForTableColumnRow(NSTa
     NSTableColumn* column, NSInteger row)
 {
     auto* number = NSDynamicCast<NSNumber>(value);
-    if (!column || column->identifier() != "isLayoutEnabled" || !number || !tree() || row < 0)
+    const int at = treeRow(row);
+    if (!column || column->identifier() != "isLayoutEnabled" || !number || !tree() || at < 0)
         return;
     const std::vector<size_t> rows = selectedNodes();
-    if (tree()->IsModifiable(size_t(row)))
-        Report(tree()->SetInMenu({ size_t(row) }, number->intValue() != 0));
+    if (tree()->IsModifiable(size_t(at)))
+        Report(tree()->SetInMenu({ size_t(at) }, number->intValue() != 0));
     selectRows(rows);
 }
 
@@ -450,7 +467,12 @@ bool TNManageLayoutsControllerMac::tableViewWriteRowsWithIndexesToPasteboard(NST
 {
     if (!tree() || blocked())
         return false;
-    m_dragged.assign(rows.begin(), rows.end());
+    m_dragged.clear();
+    for (NSInteger row : rows)
+        if (const int at = treeRow(row); at >= 0)
+            m_dragged.push_back(size_t(at));
+    if (m_dragged.empty())
+        return false;
     // The rows move themselves; the drag carries no data of its own.
     board.declareTypes({ kDraggedType });
     return board.setDataForType({}, kDraggedType);
@@ -461,7 +483,8 @@ NSDragOperation TNManageLayoutsControllerMac::tableViewValidateDropProposedRowPr
 {
     if (m_dragged.empty() || !catalogTree())
         return NSDragOperationNone;
-    const CatalogTree::Node* target = row >= 0 ? catalogTree()->GetNode(size_t(row)) : nullptr;
+    const int at = treeRow(row);
+    const CatalogTree::Node* target = at >= 0 ? catalogTree()->GetNode(size_t(at)) : nullptr;
     if (operation == NSTableViewDropOn && (!target || target->type != CatalogTree::kFolder))
         return NSDragOperationNone;
     return NSDragOperationMove;
@@ -474,9 +497,38 @@ bool TNManageLayoutsControllerMac::tableViewAcceptDropRowDropOperation(NSTableVi
     m_dragged.clear();
     if (!tree())
         return false;
+    // Past the last row of the list is the end of the tree.
+    const int at = treeRow(row);
+    const int target = at >= 0 ? at : int(tree()->GetNodes().size());
     Vireo::Error error;
-    const std::vector<size_t> moved = tree()->MoveNodes(dragged, int(row), operation == NSTableViewDropOn, error);
+    const std::vector<size_t> moved = tree()->MoveNodes(dragged, target, operation == NSTableViewDropOn, error);
     selectRows(moved.empty() ? dragged : moved);
     Report(error);
     return !moved.empty();
+}
+
+std::string TNManageLayoutsControllerMac::pathColumnTitle() const { return XGetResString(kStrings, kPathTitle).ToUTF8(); }
+
+std::string TNManageLayoutsControllerMac::allFoldersTitle() const
+{
+    return XGetResString(kStrings, kAllLayoutsTitle).ToUTF8();
+}
+
+double TNManageLayoutsControllerMac::shrinkColumnsWhenAddingPathColumn()
+{
+    return ResizeNamedColumns(-kPathColumnShare);
+}
+
+void TNManageLayoutsControllerMac::expandColumnsWhenRemovingPathColumn() { ResizeNamedColumns(kPathColumnShare); }
+
+double TNManageLayoutsControllerMac::ResizeNamedColumns(double by)
+{
+    double freed = 0;
+    if (NSTableView* outline = outlineView())
+        for (const char* id : { "layoutName", "associatedTable", "menuSet" })
+            if (NSTableColumn* column = outline->tableColumnWithIdentifier(id)) {
+                column->setWidth(column->width() + by);
+                freed -= by;
+            }
+    return freed;
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr short kStrings = 329, kTaskStrings = 129;
 constexpr short kTypeTexts = 1410, kUnknownType = 700;
 constexpr short kValuesOpen = 1018, kValuesClose = 1019, kValueSeparator = 1417;
-constexpr short kRelatedOnly = 1413, kOneField = 1414, kTwoFields = 1415;
+constexpr short kRelatedOnly = 1413, kOneField = 1414, kTwoFields = 1415, kOtherFileList = 1416;
 
 }
 
@@ -41,6 +41,14 @@ Vireo::unistring TNValueListListData::GetOptionsText(const Vireo::HBAbstractKey&
             list.HasSecondaryField() ? GetFieldName(m_aliases, list.GetSecondaryField()) : Vireo::unistring(), {}, {});
         if (list.GetOptions() & Vireo::DBValueList::kOnlyRelated)
             text += XGetResString(kStrings, kRelatedOnly);
+        return text;
+    }
+    if (list.GetType() == Vireo::DBValueList::kExternal) {
+        // Named only while the other file is open: the list opens no file.
+        Vireo::unistring listName = XGetResString(kStrings, kUnknownType), fileName = listName;
+        GetExternalValueListNames(list, listName, fileName);
+        Vireo::unistring text = XGetResString(kStrings, kOtherFileList);
+        Vireo::Unicode::ParamText(text, listName, {}, fileName, {});
         return text;
     }
     if (list.GetType() != Vireo::DBValueList::kCustomValues || !list.HasCustomListData())

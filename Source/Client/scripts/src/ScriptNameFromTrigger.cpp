@@ -3,6 +3,7 @@
 #include "framework/XResString.h"
 
 #include "Stratum/DBCatalog.h"
+#include "Stratum/DBFileReference.h"
 #include "Trellis/ScriptTrigger.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNScriptCatalog.h"
@@ -26,15 +27,21 @@ void ScriptNameFromTrigger(Vireo::TNFileUser& file, const Vireo::ScriptTrigger& 
     const Vireo::unistring open = Res(kOpenQuote), close = Res(kCloseQuote);
     Vireo::unistring fileText;
     Vireo::TNFileUser* scriptFile = &file;
+    Vireo::DBFileUserPtr referenced;
     if (!trigger.GetFileReferenceKey().IsNull()) {
-        Vireo::DBCatalog references(file.GetFile(), Vireo::DBCatalogKeys::kFileReferences);
+        Vireo::DBFileRefCatalog references(file.GetFile());
         Vireo::unistring name;
         (void)references.GetMemberName(trigger.GetFileReferenceKey(), name);
         fileText = Res(kFromFile) + open.str() + name.str() + close.str();
-        // The files a file references are not opened for their scripts.
+        // Only a file already open is named: showing a trigger opens none.
+        const Vireo::DBFileReference reference(references, trigger.GetFileReferenceKey());
         scriptFile = nullptr;
-        fileText += u' ';
-        fileText += Res(kNotAvailable).str();
+        if (reference.Exists() && !reference.GetReferencedFileUser(file, referenced, false))
+            scriptFile = dynamic_cast<Vireo::TNFileUser*>(referenced.get());
+        if (!scriptFile) {
+            fileText += u' ';
+            fileText += Res(kNotAvailable).str();
+        }
         if (!longForm)
             out = Res(kExternal) + u": ";
     }

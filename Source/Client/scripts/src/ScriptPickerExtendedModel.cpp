@@ -6,6 +6,8 @@
 #include "schema/ScriptCatalogTree.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCatalog.h"
+#include "Stratum/DBFileReference.h"
+#include "Trellis/TNScriptCatalog.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ ScriptPickerExtendedModel::ScriptPickerExtendedModel(TNAppFileUser& file, Vireo:
     uint64_t& dataSourceKey, Vireo::unistring& parameterText, bool allowManage)
     : ScriptPickerModel(file, scriptKey, allowManage)
     , m_dataSourceKey(dataSourceKey)
-    , m_fileReferences(std::make_unique<Vireo::DBCatalog>(file.GetFile(), Vireo::DBCatalogKeys::kFileReferences))
+    , m_fileReferences(std::make_unique<Vireo::DBFileRefCatalog>(file.GetFile()))
     , m_parameterText(parameterText)
 {
     m_dataSources.SetCatalog(m_fileReferences.get(), true, true);
@@ -46,13 +48,39 @@ bool ScriptPickerExtendedModel::IsFolder(size_t row) const
     return GetScriptCatalog() && ScriptPickerModel::IsFolder(row);
 }
 
+std::unique_ptr<Vireo::DBFileReference> ScriptPickerExtendedModel::ChosenReference() const
+{
+    uint64_t key = 0;
+    if (m_dataSources.IsCurrentFileSelected() || !m_dataSources.GetSelectedKey(key) || !key)
+        return nullptr;
+    auto reference = std::make_unique<Vireo::DBFileReference>(*m_fileReferences, Vireo::HBAbstractKey::Serial(key));
+    return reference->Exists() ? std::move(reference) : nullptr;
+}
+
 const Vireo::TNScriptCatalog* ScriptPickerExtendedModel::GetScriptCatalog() const
 {
     if (m_dataSources.IsCurrentFileSelected())
         return &GetFile().GetScriptCatalog();
-    // A file reference keeps no path this engine could open, so another
-    // file's scripts cannot be reached.
-    return nullptr;
+    Vireo::DBFileUserPtr source;
+    if (const auto reference = ChosenReference())
+        (void)reference->GetReferencedFileUser(GetFile(), source, false);
+    // Held so that a tree over its catalogue outlives no file.
+    if (source)
+        m_source = source;
+    auto* file = dynamic_cast<Vireo::TNFileUser*>(source.get());
+    return file ? &file->GetScriptCatalog() : nullptr;
+}
+
+Vireo::DBError ScriptPickerExtendedModel::OpenChosenSource()
+{
+    const auto reference = ChosenReference();
+    if (!reference)
+        return {};
+    Vireo::DBFileUserPtr source;
+    if (Vireo::DBError e = reference->GetReferencedFileUser(GetFile(), source, true))
+        return e;
+    m_source = source;
+    return {};
 }
 
 Vireo::DBError ScriptPickerExtendedModel::CheckParameter(Vireo::unistring& text) const

@@ -120,9 +120,13 @@ void TNScriptPickerExtendedControllerMac::onDataSourcePopup(NSObject*)
     if (m_extendedModel->GetDataSources().OnSelection(position))
         setupDataSourcePopupMenuItems();
     popup->selectItemAtIndex(position);
+    // Chosen by the user, the other file is opened, through its login.
+    TNError::HandleError(TNError(m_extendedModel->OpenChosenSource()));
+    // The list lets go of the old tree before the model deletes it.
+    setCatalogTree(nullptr);
     m_extendedModel->NewTree();
-    setSelectedKeys({});
     setCatalogTree(m_extendedModel->GetTree());
+    setSelectedKeys({});
     setCurrentRow(-1);
     updateDefaultButton();
 }

@@ -652,8 +652,10 @@ TEST(StatusAreaTest, MenuButtonsPopUpTheirMenus)
         // The manage menu holds the managers built here.
         XMenu* manage = XMenu::Create(157);
         ASSERT_NE(manage, nullptr);
-        ASSERT_EQ(manage->GetItemCount(), 1);
-        EXPECT_EQ(manage->GetCommand(0), 51222u);
+        commands.clear();
+        for (int i = 0; i < manage->GetItemCount(); ++i)
+            commands.push_back(manage->GetCommand(i));
+        EXPECT_EQ(commands, (std::vector<unsigned> { 51187, 51222 }));
         manage->Destroy();
 
         // A click on the find toolbar's Saved Finds button opens its menu.

@@ -410,16 +410,41 @@ TEST_F(FieldOptionsTest, ATypeChangeTheFileCannotStoreIsShownAndChangesNothing)
 }
 
 // The maximum size stored is the whole number its edit holds, not the
-// digits of its text.
+// digits of its text. A number past the edit's range (1 to 4,000,000 for a
+// container, to 2^31-1 otherwise) is refused with the range shown, and the
+// file keeps what it held.
 TEST_F(FieldOptionsTest, TheMaximumSizeIsTheWholeNumberItsEditHolds)
 {
+    constexpr Key kPhoto = 35;
     const struct {
         const char* typed;
         uint32_t stored;
-    } cases[] = { { "8", 8 }, { "12.5", 12 }, { "3.99", 3 } };
+        bool container;
+        const char* refusedAbove;
+    } cases[] = {
+        { "8", 8, false, nullptr },
+        { "12.5", 12, false, nullptr },
+        { "3.99", 3, false, nullptr },
+        { "0", 3, false, "2147483647" },
+        { "99999999999", 3, false, "2147483647" },
+        { "4294967297", 3, false, "2147483647" },
+        { "2147483647", 2147483647u, false, nullptr },
+        { "4000000", 4000000, true, nullptr },
+        { "4000001", 4000000, true, "4000000" },
+        { "0", 4000000, true, "4000000" },
+    };
+    bool onPhotos = false;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        Options(kDiagnosis, [&](NSWindow& w) {
+        SCOPED_TRACE(std::string(c.typed) + (c.container ? " in a container" : ""));
+        if (c.container && !onPhotos) {
+            onPhotos = true;
+            m_w = Open(u"Patient Form");
+            ASSERT_NE(m_w, nullptr);
+            ASSERT_FALSE(m_w->SetViewStyle(DEV::kTableView));
+            m_w->UpdateWindow();
+        }
+        sAlert.ClearLastRequest();
+        Options(c.container ? kPhoto : kDiagnosis, [&](NSWindow& w) {
             Page(w, "5002");
             if (!Checked(w, 116))
                 Click(w, 116);
@@ -427,9 +452,20 @@ TEST_F(FieldOptionsTest, TheMaximumSizeIsTheWholeNumberItsEditHolds)
             Page(w, "8422");
             OK(w);
         });
-        const Vireo::DBFieldDefinition diagnosis = Stored(u"Diagnosis");
-        EXPECT_TRUE(diagnosis.validationOptions & Field::kValidMaxSize);
-        EXPECT_EQ(diagnosis.maxDataLength, c.stored);
+        const auto& alert = sAlert.GetLastRequest();
+        if (c.refusedAbove) {
+            ASSERT_TRUE(alert.has_value()) << "refused";
+            // The message names the range.
+            EXPECT_NE(alert->params[0].ToUTF8().find(std::string(" 1 and ") + c.refusedAbove + "."), std::string::npos)
+                << alert->params[0].ToUTF8();
+        } else {
+            EXPECT_FALSE(alert.has_value());
+        }
+        const Vireo::DBFieldDefinition def
+            = c.container ? Stored(u"Photo", u"Patients") : Stored(u"Diagnosis");
+        EXPECT_EQ(def.maxDataLength, c.stored);
+        if (!c.refusedAbove)
+            EXPECT_TRUE(def.validationOptions & Field::kValidMaxSize);
     }
 }
 

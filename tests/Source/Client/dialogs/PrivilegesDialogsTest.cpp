@@ -3,7 +3,9 @@
 // the extended privileges, and that what they store is what a login holds.
 #include "AdminSession.h"
 #include "DialogControls.h"
+#include "FileSizeLimit.h"
 #include "HeadlessApp.h"
+#include "SqliteCli.h"
 #include "TempDir.h"
 
 #include "calc/CalcDialogControllerMac.h"
@@ -470,6 +472,49 @@ TEST_F(PrivilegesDialogsTest, ARefusedCommitKeepsTheSetOpenForOKAndCancel)
     EXPECT_EQ(held, (std::vector<bool> { true, true })) << "no OK closes as if stored";
     EXPECT_FALSE(set->IsOpen()) << "Cancel dropped the edit";
     EXPECT_EQ(sets->FindByName(u"Billing"), Vireo::KUnknown);
+}
+
+// A commit refused for want of room keeps the dialog open with the edit:
+// the next OK stores it once the disk has room, Cancel leaves the file as
+// it was (read by the sqlite3 tool).
+TEST_F(PrivilegesDialogsTest, AnEditTheDiskRefusedIsStoredByTheNextOKOrDroppedByCancel)
+{
+    const struct {
+        const char* what;
+        NSInteger then;
+        int stored;
+    } cases[] = { { "OK again", 1, 1 }, { "Cancel", 2, 0 } };
+    const auto named = [&](const char* name) {
+        return tn::test::Cli(Path(), std::string("SELECT count(*) FROM member WHERE name = '") + name + "'", true);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Vireo::DBPrivileges made(*sets, Vireo::KUnknown, file.get());
+            ASSERT_FALSE(made.Create(u"Evening Desk"));
+            ASSERT_FALSE(made.Commit(false, nullptr));
+        }
+        auto set = Set(u"Evening Desk");
+        E dialog(*set, *extensions);
+        bool heldOpen = false;
+        Answer([&](NSWindow& w) {
+            Type(w, E::kName, "Night Desk");
+            {
+                tn::test::FileSizeLimit full(1);
+                Click(w, 1);
+            }
+            heldOpen = set->IsOpen() && dialog.IsOpened() && w.isVisible();
+            Click(w, c.then);
+        });
+        EXPECT_EQ(dialog.DoModal(), c.then == 1 ? E::kOK : E::kCancel);
+        EXPECT_TRUE(heldOpen) << "the refused OK did not close the dialog";
+        EXPECT_FALSE(set->IsOpen());
+        EXPECT_EQ(named("Night Desk"), std::to_string(c.stored));
+        EXPECT_EQ(named("Evening Desk"), std::to_string(1 - c.stored));
+        set.reset();
+        // The next case starts from a file without either name.
+        ASSERT_FALSE(sets->DeleteMember(sets->FindByName(c.stored ? u"Night Desk" : u"Evening Desk")));
+    }
 }
 
 // A pop-up lists the sets from its first item, again after a change.

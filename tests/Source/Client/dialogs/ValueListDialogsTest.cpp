@@ -21,6 +21,7 @@
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
+#include "Stratum/DBFileReference.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableAliasCatalog.h"
 #include "Stratum/DBValueList.h"
@@ -29,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -366,7 +369,7 @@ TEST_F(ValueListDialogsTest, AListOfFieldValuesIsSetUpInTheFieldDialog)
     EXPECT_EQ(Vireo::DBValueList(Schema(), Key(u"Methods")).GetType(), Vireo::DBValueList::kCustomValues);
 
     edit([&](NSWindow& w) {
-        EXPECT_FALSE(Enabled(w, E::kExternalRadio)) << "no file references resolve here";
+        EXPECT_TRUE(Enabled(w, E::kExternalRadio)) << "lists of other files are offered";
         Answer([&](NSWindow& f) {
             EXPECT_FALSE(Enabled(f, 1)) << "no field yet";
             ChooseTitle(f, F::kFirstTable, "Appointments");
@@ -514,6 +517,214 @@ TEST_F(ValueListDialogsTest, DeletingSelectsTheNextRowAndDuplicatesFollowTheLast
     EXPECT_EQ(stored.size(), before.size());
     EXPECT_EQ(stored.count("Carriers Copy"), 1u);
     EXPECT_EQ(stored.at("Carriers"), "Cash") << "edited by the double click";
+}
+
+}
+
+namespace {
+
+// A second copy of the primary file that the test's file references as
+// "Praxis B"; B references the test's file as "Praxis A".
+class ExternalValueListTest : public ValueListDialogsTest {
+protected:
+    void SetUp() override
+    {
+        ValueListDialogsTest::SetUp();
+        std::filesystem::copy_file(TN_PRIMARY_FILE, BPath());
+        m_toB = AddReference(file->GetFile(), u"Praxis B", u"file:Praxis B.tnp12");
+        Vireo::DBFileUserPtr b = OpenB();
+        ASSERT_NE(b, nullptr);
+        m_toA = AddReference(b->GetFile(), u"Praxis A", u"file:Praxis.tnp12");
+        session.CloseFileUser(b);
+    }
+    std::filesystem::path BPath() const { return dir / "Praxis B.tnp12"; }
+    static uint64_t AddReference(Vireo::DBFile& in, const char16_t* name, const char16_t* path)
+    {
+        Vireo::DBFileRefCatalog refs(in);
+        Vireo::DBFileReference ref(refs);
+        EXPECT_FALSE(ref.Create(name));
+        EXPECT_FALSE(ref.SetUniversalPathListFromString(path, u"\r"));
+        EXPECT_FALSE(ref.Commit());
+        return ref.GetKey().GetSerialKeyValue();
+    }
+    Vireo::DBFileUserPtr OpenB()
+    {
+        Vireo::DBFileUserPtr b;
+        EXPECT_FALSE(session.OpenFileUser(b, { BPath() }));
+        return b;
+    }
+    Vireo::DBFileUserPtr FindB() const
+    {
+        Vireo::DBFileUserPtr b;
+        return session.FindFileUser(b, u"Praxis B.tnp12") ? nullptr : b;
+    }
+    static std::vector<std::string> Values(Vireo::DBFileUser& user, const char16_t* list)
+    {
+        std::vector<Vireo::DBValueList::Item> items;
+        EXPECT_FALSE(Vireo::DBValueList(user.GetSchema(), user.GetSchema().GetValueListCatalog().FindByName(list))
+                         .ReadItems(user, 0, 0, items));
+        std::vector<std::string> values;
+        for (const auto& item : items)
+            values.push_back(item.label.ToUTF8());
+        return values;
+    }
+    static std::vector<std::string> Titles(NSWindow& w, NSInteger tag)
+    {
+        std::vector<std::string> titles;
+        auto* popup = NSDynamicCast<NSPopUpButton>(DialogControl(w, tag));
+        for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+            titles.push_back(popup->itemAtIndex(i)->title);
+        return titles;
+    }
+    static void ChooseTitled(NSWindow& w, NSInteger tag, const std::string& title)
+    {
+        const std::vector<std::string> titles = Titles(w, tag);
+        const auto it = std::find(titles.begin(), titles.end(), title);
+        ASSERT_NE(it, titles.end()) << title;
+        tn::test::DialogChoose(w, tag, NSInteger(it - titles.begin()));
+    }
+    // A new list of the test's file, edited in the dialog; the answer
+    // given by the action. The list's key.
+    Vireo::HBAbstractKey EditNew(const char16_t* name, const std::function<void(NSWindow&)>& action, long& result)
+    {
+        EXPECT_FALSE(Catalog().Open());
+        Vireo::HBAbstractKey key;
+        EXPECT_FALSE(Catalog().CreateMember(name, key));
+        {
+            Vireo::DBValueList list(Schema(), key);
+            Answer(action);
+            E dialog(list, nullptr);
+            result = dialog.DoModal();
+        }
+        EXPECT_FALSE(Catalog().Commit());
+        return key;
+    }
+
+    uint64_t m_toB = 0, m_toA = 0;
+};
+
+// The third source: B's file reference chosen opens B, its lists are
+// offered and "Therapists" of B is kept; the list then gives B's
+// therapists while B is open and nothing once it is closed. Showing the
+// list again opens nothing.
+TEST_F(ExternalValueListTest, AListOfAnotherFileTakesItsValuesWhileThatFileIsOpen)
+{
+    std::vector<std::string> offered;
+    bool okBeforeAList = true, okAfter = false;
+    long result = 0;
+    EditNew(u"Their Therapists", [&](NSWindow& w) {
+        EXPECT_TRUE(Enabled(w, E::kExternalRadio));
+        Click(w, E::kExternalRadio);
+        EXPECT_TRUE(Enabled(w, E::kFileReference));
+        EXPECT_FALSE(Enabled(w, E::kExternalList)) << "no file chosen yet";
+        EXPECT_EQ(FindB(), nullptr) << "B is opened only when chosen";
+        ChooseTitled(w, E::kFileReference, "Praxis B");
+        offered = Titles(w, E::kExternalList);
+        okBeforeAList = Enabled(w, 1);
+        ChooseTitled(w, E::kExternalList, "Therapists");
+        okAfter = Enabled(w, 1);
+        Click(w, 1);
+    }, result);
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(okBeforeAList) << "OK waits for a list of the other file";
+    EXPECT_TRUE(okAfter);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Therapists"), offered.end());
+    Vireo::DBFileUserPtr b = FindB();
+    ASSERT_NE(b, nullptr) << "choosing B opened it";
+    const std::vector<std::string> therapists = Values(*b, u"Therapists");
+    ASSERT_FALSE(therapists.empty());
+
+    Close();
+    Open();
+    const Vireo::DBValueList stored(Schema(), Key(u"Their Therapists"));
+    EXPECT_EQ(stored.GetType(), Vireo::DBValueList::kExternal);
+    EXPECT_EQ(stored.GetExternalFileReference(), m_toB);
+    EXPECT_EQ(Values(*file, u"Their Therapists"), therapists) << "B's values while B is open";
+    Vireo::unistring listName, fileName;
+    ASSERT_TRUE(GetExternalValueListNames(stored, listName, fileName));
+    EXPECT_EQ(listName.ToUTF8(), "Therapists");
+    EXPECT_EQ(fileName.ToUTF8(), "Praxis B.tnp12");
+    EXPECT_EQ(TNValueListListData(Catalog(), nullptr, nullptr).GetOptionsText(Key(u"Their Therapists")).ToUTF8(),
+        "List “Therapists” of “Praxis B.tnp12”");
+
+    session.CloseFileUser(b);
+    b = nullptr;
+    EXPECT_TRUE(Values(*file, u"Their Therapists").empty()) << "nothing once B is closed";
+    EXPECT_FALSE(GetExternalValueListNames(stored, listName, fileName));
+    EXPECT_EQ(TNValueListListData(Catalog(), nullptr, nullptr).GetOptionsText(Key(u"Their Therapists")).ToUTF8(),
+        "List “<unknown>” of “<unknown>”");
+    // Shown again, the list finds B closed and leaves it so; OK waits.
+    bool shownOk = true;
+    Answer([&](NSWindow& w) {
+        EXPECT_FALSE(Enabled(w, E::kExternalList));
+        shownOk = Enabled(w, 1);
+        Click(w, 2);
+    });
+    ASSERT_FALSE(Catalog().Open());
+    {
+        Vireo::DBValueList list(Schema(), Key(u"Their Therapists"));
+        E dialog(list, nullptr);
+        EXPECT_EQ(dialog.DoModal(), 2);
+    }
+    Catalog().Abort();
+    EXPECT_FALSE(shownOk);
+    EXPECT_EQ(FindB(), nullptr) << "showing the list opened nothing";
+}
+
+// A list of A taking a list of B that takes that same list of A back is
+// refused when chosen, and by the engine's check that OK runs.
+TEST_F(ExternalValueListTest, ListsOfTwoFilesThatLeadBackToEachOtherAreRefused)
+{
+    ASSERT_FALSE(Catalog().Open());
+    Vireo::HBAbstractKey loop;
+    ASSERT_FALSE(Catalog().CreateMember(u"Loop", loop));
+    ASSERT_FALSE(Catalog().Commit());
+    Vireo::DBFileUserPtr b = OpenB();
+    ASSERT_NE(b, nullptr);
+    {
+        Vireo::DBValueListCatalog& lists = b->GetSchema().GetValueListCatalog();
+        ASSERT_FALSE(lists.Open());
+        Vireo::HBAbstractKey back;
+        ASSERT_FALSE(lists.CreateMember(u"Back", back));
+        Vireo::DBValueList list(b->GetSchema(), back);
+        ASSERT_FALSE(list.Open());
+        ASSERT_FALSE(list.SetExternal(m_toA, loop.GetSerialKeyValue()));
+        ASSERT_FALSE(list.Commit());
+        ASSERT_FALSE(lists.Commit());
+    }
+    bool okAfterChoice = true;
+    Answer([&](NSWindow& w) {
+        Click(w, E::kExternalRadio);
+        ChooseTitled(w, E::kFileReference, "Praxis B");
+        AnswerAlert(NSAlertFirstButtonReturn);
+        ChooseTitled(w, E::kExternalList, "Back");
+        okAfterChoice = Enabled(w, 1);
+        Click(w, 2);
+    });
+    ASSERT_FALSE(Catalog().Open());
+    {
+        Vireo::DBValueList list(Schema(), loop);
+        E dialog(list, nullptr);
+        EXPECT_EQ(dialog.DoModal(), 2);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the cycle was shown";
+    }
+    EXPECT_FALSE(okAfterChoice);
+    EXPECT_EQ(Vireo::DBValueList(Schema(), loop).GetType(), Vireo::DBValueList::kCustomValues) << "Cancel kept it";
+    {
+        Vireo::DBValueList list(Schema(), loop);
+        ASSERT_FALSE(list.Open());
+        ASSERT_FALSE(list.SetExternal(m_toB, Vireo::DBValueList(b->GetSchema(),
+            b->GetSchema().GetValueListCatalog().FindByName(u"Back")).GetListKey()));
+        EXPECT_EQ(list.CycleCheck(*file).Code(), Vireo::DBErr::kValueListCycle);
+        // Read all the same (a file of an older build may hold such lists),
+        // it gives nothing and ends.
+        std::vector<Vireo::DBValueList::Item> items;
+        EXPECT_FALSE(list.ReadItems(*file, 0, 0, items));
+        EXPECT_TRUE(items.empty());
+        list.Abort();
+    }
+    Catalog().Abort();
+    session.CloseFileUser(b);
 }
 
 }

@@ -8,6 +8,7 @@
 
 #include "framework/CMacCmdUI.h"
 #include "framework/CocoaBridge.h"
+#include "framework/XResString.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LaySetupTriggerPage.h"
 #include "scripts/TNScriptTriggerSetupControllerMac.h"
@@ -17,11 +18,13 @@
 #include "AppKit/NSString.h"
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTextField.h"
+#include "Stratum/DBFileReference.h"
 #include "Trellis/CommandManagerBase.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNScriptCatalog.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,39 @@ TEST_F(TriggerDialogsTest, TheLayoutSetupPageSetsTriggersAsOneUndoStep)
     const Vireo::TNLayout& stored = Saved();
     ASSERT_NE(stored.GetScriptTrigger(Trigger::kOnLayoutEnter, false), nullptr);
     EXPECT_EQ(stored.GetScriptTrigger(Trigger::kOnLayoutEnter)->GetModeFlags(), Trigger::kBrowseMode | Trigger::kFindMode);
+}
+
+// A trigger on a script of a referenced file that is closed reads as not
+// available on the page; showing it opens no file and asks for no login.
+TEST_F(TriggerDialogsTest, ATriggerOnAClosedReferencedFilesScriptReadsAsNotAvailable)
+{
+    std::filesystem::copy_file(TN_PRIMARY_FILE, m_dir / "Praxis B.tnp12");
+    Vireo::DBFileRefCatalog refs(m_fu->GetFile());
+    Vireo::DBFileReference ref(refs);
+    ASSERT_FALSE(ref.Create(u"Praxis B"));
+    ASSERT_FALSE(ref.SetUniversalPathListFromString(u"file:Praxis B.tnp12", u"\r"));
+    ASSERT_FALSE(ref.Commit());
+    // The copy holds the script under the key it has here.
+    Trigger elsewhere = Make(Trigger::kOnRecordLoad, u"Start Practice Day", Trigger::kBrowseMode);
+    elsewhere.SetFileReferenceKey(ref.GetKey());
+    L().SetScriptTrigger(elsewhere);
+    auto& ui = dynamic_cast<tn::test::ScriptedSessionUI&>(m_session.GetUI());
+    ui.asked.clear();
+    const int accounts = ui.accountAsked;
+    std::string script, listed;
+    Answer([&](NSWindow& w) {
+        script = Text(OnTriggerPage(w, Page::kScriptName));
+        NSTableView& list = Table(OnTriggerPage(w, Page::kList));
+        listed = Cell(list, 3, list.tableColumns().size() - 1);
+        CocoaPerformClick(DialogControl(w, 2));
+    }, 2);
+    LAY_SetOptions(*m_w);
+    EXPECT_EQ(script, XGetResString(129, 154).ToUTF8());
+    EXPECT_NE(listed.find("Praxis B"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(XGetResString(129, 157).ToUTF8()), std::string::npos) << listed;
+    EXPECT_EQ(m_session.GetFileUserCount(), 1u) << "no file was opened";
+    EXPECT_TRUE(ui.asked.empty());
+    EXPECT_EQ(ui.accountAsked, accounts) << "no login was asked";
 }
 
 // Cancel leaves the layout's triggers and the undo stack as they were;

@@ -19,6 +19,7 @@
 #include "scripts/CEditGroupDlog.h"
 
 #include "AppKit/NSButton.h"
+#include "CoreGraphics/CGContext.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTabView.h"
@@ -472,6 +473,107 @@ TEST_F(ManageLayoutsTest, ThePickerFoldsSearchesAndNarrowsToAFolder)
     EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), before);
 }
 
+
+// Manage Layouts shows the folders as they were left: a double click
+// closes "Reports" in the file (the Layouts menu stays as it was), and a
+// later window shows it closed. A search lists the matches flat with their
+// paths in a column the other columns make room for; the folder pop-up
+// narrows the list to one folder.
+TEST_F(ManageLayoutsTest, TheWindowFoldsSearchesAndNarrowsToAFolder)
+{
+    const auto name = [this](uint32_t key) {
+        auto layout = m_fu->GetLayoutCatalog().GetLayout(key);
+        return layout ? layout->GetName().ToUTF8() : "?";
+    };
+    const Vireo::HBAbstractKey orderKey = Vireo::KLayoutDefs + Vireo::KDescription;
+    const Rows before = tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name);
+    NSTableView& list = *NSDynamicCast<NSTableView>(&Control(kList));
+    const auto column = [](NSTableView& table, const char* id) {
+        Rows out;
+        NSTableColumn* c = table.tableColumnWithIdentifier(id);
+        for (NSInteger r = 0; c && r < table.numberOfRows(); ++r)
+            out.push_back(
+                NSDynamicCast<NSString>(table.dataSource()->tableViewObjectValueForTableColumnRow(table, c, r).get())
+                    ->UTF8String());
+        return out;
+    };
+    EXPECT_EQ(Shown().size(), kPraxis.size()) << "a file of an older build opens with every folder open";
+    // Blue of the pixel of the row's triangle, at a point inside it when it
+    // points down (open) and outside when it points right (closed); and of
+    // its centre, inside both.
+    const auto triangle = [](NSTableView& table, NSInteger row) {
+        const CGRect bounds = table.bounds();
+        CGContextRef context = CGContext::CreateImage(int(bounds.size.width), int(bounds.size.height));
+        table.drawRect(*context, bounds);
+        const double cx = NSTableView::kDisclosureWidth / 2;
+        const double cy = bounds.size.height - NSTableView::kHeaderHeight - double(row + 1) * table.rowHeight()
+            + table.rowHeight() / 2;
+        const auto blue = [&](double x, double y) { return int(context->PixelAt(int(x), int(bounds.size.height - y)) & 0xFF); };
+        return std::pair { blue(cx - 3, cy + 2), blue(cx, cy) };
+    };
+    const Rows all = Shown();
+    const NSInteger reports = NSInteger(std::find(all.begin(), all.end(), "Reports") - all.begin());
+    const NSInteger form = NSInteger(std::find(all.begin(), all.end(), "Patient Form") - all.begin());
+    const auto [openEdge, openCentre] = triangle(list, reports);
+    EXPECT_LT(openEdge, 110) << "an open folder's triangle points down";
+    EXPECT_LT(openCentre, 150);
+    EXPECT_GT(triangle(list, form).second, 200) << "a layout has no triangle";
+    tn::test::DialogPickRow(Window(), kList, "Patient Form");
+    // A click on the triangle closes the folder and leaves the selection.
+    list.clickRowColumn(reports, 0, 1, NSTableView::kDisclosureWidth / 2);
+    EXPECT_EQ(Shown(), (Rows { "Patient Form", "Lists", "Patient List", "Appointments", "Therapists", "Invoice", "Reports" }));
+    ASSERT_EQ(Selected().size(), 1u);
+    EXPECT_EQ(Controller().catalogTree()->GetNode(Selected()[0])->name.ToUTF8(), "Patient Form");
+    const auto [closedEdge, closedCentre] = triangle(list, reports);
+    // The probe lies on the closed triangle's antialiased edge: lighter.
+    EXPECT_GT(closedEdge, openEdge + 60) << "a closed folder's triangle points right";
+    EXPECT_LT(closedCentre, 150);
+    Rows closed = before;
+    std::replace(closed.begin(), closed.end(), std::string("[Reports"), std::string("[Reports+"));
+    EXPECT_EQ(tn::test::StoredOrder(m_fu->GetHBFile().GetPath(), orderKey, name), closed);
+    EXPECT_EQ(Stored(), kPraxis) << "what the Layouts menu shows stays";
+
+    ManageLayoutsManager::TheManager().DestroyDialog(File());
+    ASSERT_FALSE(m_fu->LoadSolution());
+    NSTableView& again = *NSDynamicCast<NSTableView>(&Control(kList));
+    EXPECT_EQ(Shown().size(), 7u) << "still closed";
+    const double nameWidth = again.tableColumnWithIdentifier("layoutName")->width();
+    const double tableWidth = again.tableColumnWithIdentifier("associatedTable")->width();
+    auto& search = *NSDynamicCast<NSTextField>(&Control(TNCatalogTreeController::kSearchTag));
+    search.selectText();
+    search.insertText(u"patient");
+    EXPECT_EQ(Shown(), (Rows { "Patient Form", "Patient List", "Appointments by Patient", "Patient Labels" }));
+    NSTableView& searched = *NSDynamicCast<NSTableView>(&Control(kList));
+    EXPECT_EQ(column(searched, "path"),
+        (Rows { "/Patient Form", "/Lists/Patient List", "/Reports/Appointments by Patient", "/Reports/Patient Labels" }));
+    EXPECT_EQ(searched.tableColumnWithIdentifier("layoutName")->width(), nameWidth - 50);
+    EXPECT_EQ(searched.tableColumnWithIdentifier("associatedTable")->width(), tableWidth - 50);
+    ASSERT_NE(searched.tableColumnWithIdentifier("path"), nullptr);
+    // The path column takes what the others gave and what the list had left.
+    double others = 0;
+    for (const auto& c : searched.tableColumns())
+        if (c->identifier() != "path")
+            others += c->width();
+    EXPECT_EQ(searched.tableColumnWithIdentifier("path")->width(), searched.frame().size.width - others);
+    EXPECT_GE(searched.tableColumnWithIdentifier("path")->width(), 150);
+    // A search row is the layout it shows.
+    tn::test::DialogPickRow(Window(), kList, "Patient Labels");
+    ASSERT_EQ(Selected().size(), 1u);
+    EXPECT_EQ(Controller().catalogTree()->GetNode(Selected()[0])->name.ToUTF8(), "Patient Labels");
+    EXPECT_TRUE(Enabled(C::kOpenTag));
+    search.selectText();
+    search.insertText(u"");
+    EXPECT_EQ(searched.tableColumnWithIdentifier("path"), nullptr);
+    EXPECT_EQ(searched.tableColumnWithIdentifier("layoutName")->width(), nameWidth);
+
+    auto& folders = *NSDynamicCast<NSPopUpButton>(&Control(TNCatalogTreeController::kFolderMenuTag));
+    ASSERT_EQ(folders.numberOfItems(), 3);
+    EXPECT_EQ(folders.itemAtIndex(1)->title, "Lists");
+    tn::test::DialogChoose(Window(), TNCatalogTreeController::kFolderMenuTag, 1);
+    EXPECT_EQ(Shown(), (Rows { "Lists", "Patient List", "Appointments" }));
+    tn::test::DialogChoose(Window(), TNCatalogTreeController::kFolderMenuTag, 0);
+    EXPECT_EQ(Shown().size(), 7u);
+}
 }
 
 namespace {

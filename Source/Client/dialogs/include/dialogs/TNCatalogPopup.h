@@ -47,8 +47,9 @@ protected:
     // Appends an item that no command update touches.
     void AppendItem(const Vireo::unistring& text, bool enabled);
     void BindMenu();
-    // Whether the build lists a member; kinds filter here.
+    // Whether the build lists a member, and offers it; kinds filter here.
     virtual bool ListsMember(const Vireo::HBAbstractKey&) const { return true; }
+    virtual bool OffersMember(const Vireo::HBAbstractKey&) const { return true; }
     // The text of a member's item.
     virtual Vireo::unistring MemberText(const Vireo::HBAbstractKey& key) const;
 

@@ -79,7 +79,8 @@ private:
     void OnScriptRestrictionsMenu() { OnRestrictionsMenu(kScriptsPopup, m_scriptPresets, m_currentScripts); }
     void OnBnClickedAllowChangePassword();
     void DisableUnenforcedOptions();
-    void CloseCatalogues();
+    // The first error of the commits.
+    Vireo::DBError CloseCatalogues();
 
     Vireo::DBPrivileges& m_set;
     bool m_opened = false;

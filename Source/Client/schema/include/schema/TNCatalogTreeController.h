@@ -62,6 +62,7 @@ public:
     void tableViewWillDisplayCellForTableColumnRow(NSTableView&, NSTableCellAppearance&, NSTableColumn*,
         NSInteger) override;
     bool tableViewShouldSelectRow(NSTableView&, NSInteger row) override;
+    void tableViewDidClickDisclosureOfRow(NSTableView&, NSInteger row) override;
     void tableViewSelectionDidChange(NSTableView&) override;
 
 protected:
@@ -71,6 +72,11 @@ protected:
     virtual void searchDidChange() {}
     // The list's selection changed (not while the list is being refilled).
     virtual void outlineViewSelectionDidChange() {}
+    // While searching, the columns make room for the path column, whose
+    // width is at least the one returned and takes what the list has left;
+    // then they take it back.
+    virtual double shrinkColumnsWhenAddingPathColumn();
+    virtual void expandColumnsWhenRemovingPathColumn();
     // Return presses OK (tag 1) or else Cancel (tag 2).
     void setOKIsDefault(bool ok);
 

@@ -66,10 +66,19 @@ public:
     bool tableViewAcceptDropRowDropOperation(NSTableView&, NSDraggingInfo&, NSInteger,
         NSTableViewDropOperation) override;
 
+    std::string pathColumnTitle() const override;
+    std::string allFoldersTitle() const override;
+
 protected:
     void outlineViewSelectionDidChange() override;
+    bool followsFolderStates() const override { return true; }
+    double shrinkColumnsWhenAddingPathColumn() override;
+    void expandColumnsWhenRemovingPathColumn() override;
 
 private:
+    // Widens (or narrows) the name, table and menu set columns; the width
+    // the others lost.
+    double ResizeNamedColumns(double by);
     LayoutCatalogTree* tree() const;
     NSControl* control(NSInteger tag) const;
     bool blocked() const;

@@ -6,12 +6,14 @@
 
 #include "Plinth/unistring.h"
 #include "Stratum/DBError.h"
+#include "Stratum/DBFileUser.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace Vireo {
-class DBCatalog;
+class DBFileRefCatalog;
+class DBFileReference;
 class TNScriptCatalog;
 }
 
@@ -27,8 +29,12 @@ public:
     // A tree over the scripts of the data source now chosen.
     void NewTree();
     bool IsFolder(size_t row) const override;
-    // Null when the chosen data source is not an open file.
+    // Null when the chosen data source is not an open file: showing the
+    // list never opens one.
     const Vireo::TNScriptCatalog* GetScriptCatalog() const;
+    // Opens the file of the chosen data source when it is not open, with
+    // its login (1 when the login is cancelled).
+    Vireo::DBError OpenChosenSource();
     DataSourceUIModel& GetDataSources() { return m_dataSources; }
     void SetDataSourceKey(uint64_t key) { m_dataSourceKey = key; }
     const Vireo::unistring& GetParameterText() const { return m_parameterText; }
@@ -40,8 +46,13 @@ public:
     bool EditCalculation(Vireo::unistring& text);
 
 private:
+    // The chosen file reference; null for the current file.
+    std::unique_ptr<Vireo::DBFileReference> ChosenReference() const;
+
     uint64_t& m_dataSourceKey;
-    std::unique_ptr<Vireo::DBCatalog> m_fileReferences;
+    std::unique_ptr<Vireo::DBFileRefCatalog> m_fileReferences;
+    // The other file whose scripts are shown, held while they are.
+    mutable Vireo::DBFileUserPtr m_source;
     DataSourceUIModel m_dataSources;
     Vireo::unistring& m_parameterText;
 };
