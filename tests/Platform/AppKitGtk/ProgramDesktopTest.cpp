@@ -231,6 +231,29 @@ protected:
 
     bool closeByFrame(unsigned long window) { return RequestWindowClose(m_server.display(), window); }
 
+    // A window of the program other than the given one that shows, such as
+    // an open menu; 0 when none comes while the program runs.
+    unsigned long waitForOtherWindow(unsigned long window)
+    {
+        unsigned long other = 0;
+        WaitFor([&] {
+            for (unsigned long id : visibleWindows())
+                if (id != window && geometry(id).height > 20)
+                    other = id;
+            return other != 0 || m_child->poll();
+        });
+        return other;
+    }
+
+    // Whether the program shows no window but the given one.
+    bool onlyWindowShown(unsigned long window)
+    {
+        for (unsigned long id : visibleWindows())
+            if (id != window && geometry(id).height > 20)
+                return false;
+        return true;
+    }
+
     // The file's dump once it holds the text, or the last one read.
     std::string waitForStored(const std::string& text)
     {
@@ -454,6 +477,42 @@ TEST_F(ProgramDesktopTest, CtrlDownAndCtrlUpGoToTheNextAndThePreviousRecord)
     const std::string dump = waitForStored("'Zweiter'");
     EXPECT_NE(dump.find("'Zweiter'"), std::string::npos);
     EXPECT_NE(dump.find("'Becker'"), std::string::npos) << "the typing went into the first record";
+    m_child->terminate();
+}
+
+// The Carrier pop-up menu opens under its field, not at the pointer, and
+// a second click on the field, now active, opens it again; each choice is
+// the field's value.
+TEST_F(ProgramDesktopTest, AValueListPopUpOpensUnderItsFieldAndAgainOnASecondClick)
+{
+    const unsigned long window = startAndWait("DesktopPopUp.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    // The field in the window, from the layout's 160..400 across and
+    // 200..220 down.
+    const int fieldLeft = 160, fieldBottom = kMenuBarHeight + kTopArea + 220, clickX = 300, clickY = fieldBottom - 10;
+    // The menu's rows, from its top.
+    constexpr int kRowHeight = 27, kFirstRowMiddle = 17;
+    struct Choice {
+        int row;
+        const char* value;
+    };
+    for (const Choice choice : { Choice { 1, "BARMER" }, Choice { 2, "DAK" } }) {
+        SCOPED_TRACE(choice.value);
+        const Geometry placed = geometry(window);
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(clickX),
+            std::to_string(clickY), "click", "1" }));
+        const unsigned long menu = waitForOtherWindow(window);
+        ASSERT_NE(menu, 0ul) << "the click shows no menu";
+        const Geometry shown = geometry(menu);
+        EXPECT_NEAR(shown.x, placed.x + fieldLeft, 6) << "the menu is not under the field's left edge";
+        EXPECT_NEAR(shown.y, placed.y + fieldBottom, 6) << "the menu is not under the field";
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "40",
+            std::to_string(kFirstRowMiddle + choice.row * kRowHeight), "click", "1" }));
+        ASSERT_TRUE(WaitFor([&] { return onlyWindowShown(window); })) << "the menu stays open";
+    }
+    ASSERT_TRUE(xdotool({ "key", "KP_Enter" }));
+    const std::string dump = waitForStored("'DAK'");
+    EXPECT_NE(dump.find("'DAK'"), std::string::npos) << "the second choice is not the field's value";
     m_child->terminate();
 }
 

@@ -92,6 +92,14 @@ TEST_F(BrowseWindowTest, AClickEntersTheFieldAndTypedKeysAreStored)
     EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "TK") << "the fifth item was chosen";
     ASSERT_NE(ViewOf(12)->GetProxy(), nullptr);
     EXPECT_EQ(ViewOf(12)->GetProxy()->GetText(true).ToUTF8(), "TK") << "the field shows the choice at once";
+    // A second click on the field, still active, shows the menu again.
+    NSModalAnswer second;
+    second.response = NSModalResponse(2);
+    m_app.answerModal(second);
+    Click(12);
+    m_w->NotifyIdle();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "BARMER") << "the second click chose nothing";
 }
 
 // Idle passes come many times a second: one that changes nothing leaves
