@@ -534,6 +534,7 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
 
         struct Seen {
             std::vector<std::string> record, firstRowSource, fields;
+            std::vector<bool> redrawn;
             std::string arrange;
             bool nextEnabled = true;
         } seen;
@@ -561,7 +562,9 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
             seen.record.push_back(ControlText(w, 108));
             seen.firstRowSource.push_back(cell(table, 1, 0));
             for (int i = 0; i < 3; ++i) {
+                table->setNeedsDisplay(false);
                 CocoaPerformClick(content->viewWithTag(107));
+                seen.redrawn.push_back(table->needsDisplay());
                 seen.record.push_back(ControlText(w, 108));
                 seen.firstRowSource.push_back(cell(table, 1, 1));
             }
@@ -600,6 +603,9 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
         EXPECT_EQ(seen.record, (std::vector<std::string> { "Field names", "Record 1 of an unknown number",
                                    "Record 2 of an unknown number", "Record 2 of 2" }));
         EXPECT_EQ(seen.firstRowSource, (std::vector<std::string> { "Quantity", "X9999", "X9998", "X9998" }));
+        // The list shows each record's values as soon as it is named.
+        ASSERT_EQ(seen.redrawn.size(), 3u);
+        EXPECT_TRUE(seen.redrawn[0] && seen.redrawn[1]) << "the list is not drawn again with the record's values";
         EXPECT_FALSE(seen.nextEnabled);
         ASSERT_EQ(seen.fields.size(), 5u);
         EXPECT_EQ(seen.fields[0].substr(0, 21), "Quantity|ServiceCode|");
