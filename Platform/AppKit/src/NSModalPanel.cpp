@@ -3,6 +3,9 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSPresenter.h"
+#include "AppKit/NSScreen.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -44,7 +47,20 @@ NSModalResponse NSModalPanel::runModal()
     // Headless without a scripted answer nobody could ever answer.
     if (!NSPresenter::current() && NSModalAnswers::count() == 0)
         return NSModalResponseCancel;
+    centerOnScreen();
     NSModalResponse response = NSApplication::sharedApplication().runModalForWindow(this);
     orderOut(nullptr);
     return response == NSModalResponseOK ? NSModalResponseOK : NSModalResponseCancel;
+}
+
+void NSModalPanel::centerOnScreen()
+{
+    NSScreen* screen = NSScreen::mainScreen();
+    if (!screen)
+        return;
+    const CGRect visible = screen->visibleFrame();
+    CGRect placed = frame();
+    placed.origin = CGPointMake(visible.origin.x + std::max(0.0, (visible.size.width - placed.size.width) / 2),
+        visible.origin.y + std::max(0.0, (visible.size.height - placed.size.height) / 2));
+    setFrame(placed);
 }

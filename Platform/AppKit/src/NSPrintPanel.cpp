@@ -21,7 +21,9 @@ NS_DEFINE_CLASS_FACTORY(NSPrintPanel, NSModalPanel, AddActions)
 
 NSPrintPanel::NSPrintPanel() : NSModalPanel(CGRectMake(0, 0, 420, 260), "Print", "Print")
 {
+    addControl<NSStaticText>(CGRectMake(20, 20, 98, 22), 0)->setStringValue("Pages from:");
     m_from = addControl<NSTextField>(CGRectMake(120, 20, 60, 22), kFromPageTag);
+    addControl<NSStaticText>(CGRectMake(190, 20, 28, 22), 0)->setStringValue("to:");
     m_to = addControl<NSTextField>(CGRectMake(220, 20, 60, 22), kToPageTag);
     m_printer = addControl<NSPopUpButton>(CGRectMake(300, 20, 110, 22), kPrinterTag);
     setPrinters({});
@@ -36,6 +38,7 @@ NSModalResponse NSPrintPanel::runModal()
     NSRef<NSPrintPanel> keepAlive(this);
     if (!NSPresenter::current() && NSModalAnswers::count() == 0)
         return NSModalResponseCancel;
+    centerOnScreen();
     const NSModalResponse response = NSApplication::sharedApplication().runModalForWindow(this);
     orderOut(nullptr);
     return response == NSModalResponseOK || response == kResponsePreview ? response : NSModalResponseCancel;

@@ -135,7 +135,10 @@ DBError DBRecordImporter::Insert()
     DBFile& file = m_proxy.GetFileUser().GetFile();
     if (!m_checkLimits) {
         const int rc = m_insert->exec();
-        return rc == SQLITE_DONE ? DBError() : sql::Fail(rc);
+        if (rc != SQLITE_DONE)
+            return sql::Fail(rc);
+        m_stored.push_back(uint64_t(file.Handle()->LastInsertId()));
+        return {};
     }
     // A record its maker could not see, or fill in, is not made.
     if (DBError e = file.BeginSavepoint())
@@ -146,6 +149,8 @@ DBError DBRecordImporter::Insert()
         e = m_proxy.CheckRecordLimit(uint64_t(file.Handle()->LastInsertId()), m_limitSelector);
     if (DBError end = file.EndSavepoint(!e); !e)
         e = end;
+    if (!e)
+        m_stored.push_back(uint64_t(file.Handle()->LastInsertId()));
     return e;
 }
 
@@ -177,6 +182,7 @@ DBError DBRecordImporter::Add(const std::vector<DBData>& values)
             if (m_targets[i].field)
                 if (DBError e = m_proxy.SetField(rid.Value(), m_targets[i].field, 1, typed[i]))
                     return e;
+        m_stored.push_back(rid.Value());
         return {};
     }
     m_insert->reset();
@@ -201,6 +207,7 @@ DBError DBRecordImporter::AddSlowly(const std::vector<unistring>& values)
         if (DBError e = m_proxy.SetField(rid.Value(), m_targets[i].field, 1, v))
             return e;
     }
+    m_stored.push_back(rid.Value());
     return {};
 }
 
@@ -248,6 +255,7 @@ DBError DBRecordImporter::Update(const std::vector<DBData>& values, size_t keyIn
         }
     }
     matched = !rids.empty();
+    m_stored.insert(m_stored.end(), rids.begin(), rids.end());
     return {};
 }
 

@@ -15,6 +15,7 @@
 #include "Trellis/TNTranslationData.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cctype>
 
 namespace Vireo {
@@ -109,6 +110,7 @@ Error TNImportManager::PerformImport(const std::filesystem::path& source, QuadCh
 {
     m_source = source;
     m_added = m_updated = 0;
+    m_stored.clear();
     m_longLines.clear();
     m_errorDetail = {};
     if (fileType == TNTranslationData::FTAllAvailable || fileType == TNTranslationData::FTNone)
@@ -169,6 +171,7 @@ Error TNImportManager::PerformImport(const std::filesystem::path& source, QuadCh
     Error end = file.EndSavepoint(!e);
     if (e) {
         m_added = m_updated = 0;
+        m_stored.clear();
         return e;
     }
     return end ? Failed(end, "the records cannot be saved") : Error();
@@ -415,7 +418,15 @@ Error TNImportManager::StoreRecords()
     }
     if (m_progress && !m_progress(m_translator->GetProgressEnd(), m_translator->GetProgressEnd()))
         return Error(kCancelled);
-    return importer.Commit();
+    if (Error e = importer.Commit())
+        return e;
+    // A record several source rows updated counts once.
+    std::unordered_set<uint64_t> seen;
+    m_stored.clear();
+    for (uint64_t rid : importer.StoredRecords())
+        if (seen.insert(rid).second)
+            m_stored.push_back(rid);
+    return {};
 }
 
 }

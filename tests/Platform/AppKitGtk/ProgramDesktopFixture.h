@@ -232,6 +232,29 @@ protected:
 
     bool closeByFrame(unsigned long window) { return RequestWindowClose(m_server.display(), window); }
 
+    // A window of the program other than the given one that shows, such as
+    // an open menu; 0 when none comes while the program runs.
+    unsigned long waitForOtherWindow(unsigned long window)
+    {
+        unsigned long other = 0;
+        WaitFor([&] {
+            for (unsigned long id : visibleWindows())
+                if (id != window && geometry(id).height > 20)
+                    other = id;
+            return other != 0 || m_child->poll();
+        });
+        return other;
+    }
+
+    // Whether the program shows no window but the given one.
+    bool onlyWindowShown(unsigned long window)
+    {
+        for (unsigned long id : visibleWindows())
+            if (id != window && geometry(id).height > 20)
+                return false;
+        return true;
+    }
+
     // The file's dump once it holds the text, or the last one read.
     std::string waitForStored(const std::string& text)
     {

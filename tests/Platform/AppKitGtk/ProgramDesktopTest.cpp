@@ -185,4 +185,40 @@ TEST_F(ProgramDesktopTest, CtrlDownAndCtrlUpGoToTheNextAndThePreviousRecord)
     m_child->terminate();
 }
 
+// The Carrier pop-up menu opens under its field, not at the pointer, and
+// a second click on the field, now active, opens it again; each choice is
+// the field's value.
+TEST_F(ProgramDesktopTest, AValueListPopUpOpensUnderItsFieldAndAgainOnASecondClick)
+{
+    const unsigned long window = startAndWait("DesktopPopUp.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    // The field in the window, from the layout's 160..400 across and
+    // 200..220 down.
+    const int fieldLeft = 160, fieldBottom = kMenuBarHeight + kTopArea + 220, clickX = 300, clickY = fieldBottom - 10;
+    // The menu's rows, from its top.
+    constexpr int kRowHeight = 27, kFirstRowMiddle = 17;
+    struct Choice {
+        int row;
+        const char* value;
+    };
+    for (const Choice choice : { Choice { 1, "BARMER" }, Choice { 2, "DAK" } }) {
+        SCOPED_TRACE(choice.value);
+        const Geometry placed = geometry(window);
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(window), std::to_string(clickX),
+            std::to_string(clickY), "click", "1" }));
+        const unsigned long menu = waitForOtherWindow(window);
+        ASSERT_NE(menu, 0ul) << "the click shows no menu";
+        const Geometry shown = geometry(menu);
+        EXPECT_NEAR(shown.x, placed.x + fieldLeft, 6) << "the menu is not under the field's left edge";
+        EXPECT_NEAR(shown.y, placed.y + fieldBottom, 6) << "the menu is not under the field";
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), "40",
+            std::to_string(kFirstRowMiddle + choice.row * kRowHeight), "click", "1" }));
+        ASSERT_TRUE(WaitFor([&] { return onlyWindowShown(window); })) << "the menu stays open";
+    }
+    ASSERT_TRUE(xdotool({ "key", "KP_Enter" }));
+    const std::string dump = waitForStored("'DAK'");
+    EXPECT_NE(dump.find("'DAK'"), std::string::npos) << "the second choice is not the field's value";
+    m_child->terminate();
+}
+
 }

@@ -26,6 +26,14 @@ namespace {
 constexpr int kDialogHeight = 260;
 constexpr int kNumberFieldX = 200, kNumberFieldY = kDialogHeight - 67;
 constexpr int kPrintButtonX = 365, kPrintButtonY = kDialogHeight - 236;
+// The page range's fields, from 20 to 42 above the bottom, and where their
+// labels stand.
+constexpr int kRangeFieldsTop = kDialogHeight - 42;
+struct Label {
+    const char* name;
+    int x, width;
+};
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
 
 class ProgramPrintTest : public testing::Test {
 protected:
@@ -128,7 +136,7 @@ protected:
             "click", "1" });
     }
 
-    XServer m_server;
+    XServer m_server { kScreenWidth, kScreenHeight };
     TempDir m_dir;
     std::filesystem::path m_program;
     std::filesystem::path m_file;
@@ -169,6 +177,23 @@ TEST_F(ProgramPrintTest, NumberPagesFromNumbersTheFirstPrintedPage)
         180);
     ASSERT_NE(dialog, 0ul) << "File > Print shows no dialog";
     RunToEnd({ "import", "-window", std::to_string(dialog), ScreenshotPath("PrintDialog.png") }, m_server.display());
+    // The dialog stands in the middle of the screen, and its page-range
+    // fields have labels before them: drawn pixels where they stand.
+    std::string place;
+    RunToEnd({ "xdotool", "getwindowgeometry", "--shell", std::to_string(dialog) }, m_server.display(), &place);
+    std::smatch value;
+    ASSERT_TRUE(std::regex_search(place, value, std::regex("X=(-?\\d+)\\nY=(-?\\d+)\\nWIDTH=(\\d+)\\nHEIGHT=(\\d+)"))) << place;
+    EXPECT_NEAR(std::stoi(value[1]) + std::stoi(value[3]) / 2, kScreenWidth / 2, 40) << place;
+    EXPECT_NEAR(std::stoi(value[2]) + std::stoi(value[4]) / 2, kScreenHeight / 2, 40) << place;
+    const std::string shot = (m_dir / "labels.png").string();
+    ASSERT_EQ(RunToEnd({ "import", "-window", std::to_string(dialog), shot }, m_server.display()), 0);
+    for (const Label label : { Label { "from", 20, 98 }, Label { "to", 190, 28 } }) {
+        const std::string pixels = Region(shot, label.x, kRangeFieldsTop, label.width, 22);
+        bool drawn = false;
+        for (size_t i = 4; i + 4 <= pixels.size() && !drawn; i += 4)
+            drawn = pixels.compare(i, 4, pixels, 0, 4) != 0;
+        EXPECT_TRUE(drawn) << "no label before the page range's " << label.name << " field";
+    }
     // The click leaves the caret after the field's own number (the field
     // may have the keys already, so the click need not show); the typed
     // number shows before Print is clicked.

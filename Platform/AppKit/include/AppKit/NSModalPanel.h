@@ -21,6 +21,9 @@ public:
     NSModalResponse runModal();
 
 protected:
+    // Puts the panel in the middle of the main screen's visible area.
+    void centerOnScreen();
+
     template <typename T>
     T* addControl(CGRect frame, NSInteger tag)
     {

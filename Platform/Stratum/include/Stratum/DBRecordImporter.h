@@ -47,6 +47,8 @@ public:
     DBError Commit();
     void Abort();
     bool IsActive() const { return m_active; }
+    // The records added or updated so far, in the order they were stored.
+    const std::vector<uint64_t>& StoredRecords() const { return m_stored; }
 
 private:
     struct Target {
@@ -74,6 +76,7 @@ private:
     bool m_checkLimits = false;
     int32_t m_limitSelector = 0;
     std::unique_ptr<sql::Stmt> m_insert;
+    std::vector<uint64_t> m_stored;
 };
 
 }

@@ -66,6 +66,8 @@ public:
 
     int64_t GetAddedCount() const { return m_added; }
     int64_t GetUpdatedCount() const { return m_updated; }
+    // The records the last import added or updated, each once.
+    const std::vector<uint64_t>& GetStoredRecords() const { return m_stored; }
     // Records with values beyond the mapped columns (their extra values are
     // not stored), and the lines they begin at.
     int64_t GetLongRecordCount() const { return int64_t(m_longLines.size()); }
@@ -123,6 +125,7 @@ private:
     bool m_askWorksheet = false;
     int64_t m_added = 0;
     int64_t m_updated = 0;
+    std::vector<uint64_t> m_stored;
     std::vector<int64_t> m_longLines;
     unistring m_errorDetail;
 };

@@ -451,12 +451,16 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
     case 50307:
         error = active->DoPaste(true, &kNothing);
         break;
-    // The field keeps one step: undo takes it back, and undoing again redoes it.
+    // The field's steps: undo takes them back one by one, redo brings back
+    // those undone; the one item undoes, or redoes when nothing is left.
     case 49320:
-    case 49321:
     case 57643:
-        if (active->CanUndo() && (id == 57643 || active->IsRedo() == (id == 49321)))
+        if (active->CanUndo() || (id == 57643 && active->CanRedo()))
             error = active->DoUndo();
+        break;
+    case 49321:
+        if (active->CanRedo())
+            error = active->DoRedo();
         break;
     default:
         return false;
@@ -1112,11 +1116,10 @@ void ProgramSessionUI::GetCommandState(Vireo::TNWindowModel& model, CommandState
     ActiveObject* active = BRWS_GetActive(*window);
     if (!active)
         return;
-    // The field being edited keeps one step, which undo and redo swap.
-    bool step = active->CanUndo();
-    state.canUndo = step && !active->IsRedo();
-    state.canRedo = step && active->IsRedo();
-    state.undoOperation = state.redoOperation = active->GetUndoOperation();
+    state.canUndo = active->CanUndo();
+    state.canRedo = active->CanRedo();
+    state.undoOperation = active->GetUndoOperation();
+    state.redoOperation = active->GetRedoOperation();
     if (XInteractiveText* text = active->GetText())
         state.textSelection = text->GetSelectionStart() != text->GetSelectionEnd();
 }

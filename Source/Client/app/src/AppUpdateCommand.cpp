@@ -427,8 +427,9 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     }
     if (id != 57643)
         return;
+    // The one item undoes while there is something to undo.
     if (window && (state.canRedo || state.canUndo))
-        UndoRedoTitle(window, ui, enabled, reversed, state.canRedo);
+        UndoRedoTitle(window, ui, enabled, reversed, !state.canUndo);
     else
         ui->SetText(Res(window || !enabled ? 2226 : 2224));
 }

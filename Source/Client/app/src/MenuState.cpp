@@ -224,6 +224,13 @@ void UpdateWholeBar()
     // The help menu is held apart from the bar's menus.
     if (CMacMenu* help = bar->GetHelpMenu())
         help->DoUpdateMenus(target);
+    // The application menu shows copies of the bar's items, which no bar
+    // menu updates: they follow the rules themselves.
+    NSMenu* main = NSApp ? NSApp->mainMenu() : nullptr;
+    if (NSMenu* app = main && main->numberOfItems() ? main->itemAtIndex(0)->submenu() : nullptr)
+        for (const auto& item : app->itemArray())
+            if (!item->isSeparatorItem() && !item->hasSubmenu() && item->tag() > 0)
+                item->setEnabled(AppCommandEnabled(nullptr, unsigned(item->tag()), false));
     DecrementRebuildingMenu();
 }
 

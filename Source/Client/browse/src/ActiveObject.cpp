@@ -232,7 +232,7 @@ Vireo::Error ActiveObject::ExitPopover(bool commit) { return ::ExitOpenPopover(m
 
 void ActiveObject::OnEnterField()
 {
-    m_undo = {};
+    ClearUndo();
     m_window.SetKeyboardOwner(m_keyboardOwner.get());
     const Vireo::FieldLayoutObject* f = GetFieldLayoutObject();
     if (GetActiveKind() == kActiveText) {
@@ -262,7 +262,7 @@ void ActiveObject::OnEnterField()
 
 void ActiveObject::OnExitField()
 {
-    m_undo = {};
+    ClearUndo();
     m_popupMenu.reset();
     if (IsContainerActive())
         ContainerValueChanged();

@@ -5,37 +5,104 @@
 #include <algorithm>
 #include <utility>
 
+void ActiveObject::ClearUndo()
+{
+    m_undo = {};
+    m_undoPast.clear();
+    m_redoSteps.clear();
+}
+
 void ActiveObject::ResetUndo(int16_t operation)
 {
     // A text step never continues a container's.
     if (m_undo.container)
-        m_undo = {};
+        ClearUndo();
     XInteractiveText* text = GetText();
     if (!text)
         return;
-    if (m_undo.operation == operation && !m_undo.dirty && !m_undo.redo)
+    if (m_undo.operation == operation && !m_undo.dirty && m_redoSteps.empty())
         return;
+    m_redoSteps.clear();
+    if (operation == kUndoNone) {
+        ClearUndo();
+        return;
+    }
+    if (m_undo.operation != kUndoNone) {
+        m_undoPast.push_back(std::move(m_undo));
+        if (m_undoPast.size() > kUndoDepth)
+            m_undoPast.erase(m_undoPast.begin());
+    }
     m_undo = { text->GetString(), text->GetSelectionStart(), text->GetSelectionEnd(), operation, false, false,
         std::nullopt };
 }
 
 void ActiveObject::SetContainerUndo(int16_t operation, Vireo::DBData before)
 {
+    ClearUndo();
     m_undo = { {}, 0, 0, operation, false, false, std::move(before) };
 }
+
+bool ActiveObject::HasUndoText() const { return GetText() && HasActiveText() && GetActiveKind() == kActiveText; }
 
 bool ActiveObject::CanUndo() const
 {
     if (m_undo.operation == kUndoNone)
         return false;
     if (m_undo.container)
-        return IsContainerActive();
-    return GetText() && HasActiveText() && GetActiveKind() == kActiveText;
+        return !m_undo.redo && IsContainerActive();
+    return HasUndoText();
+}
+
+bool ActiveObject::CanRedo() const
+{
+    if (m_undo.container)
+        return m_undo.redo && m_undo.operation != kUndoNone && IsContainerActive();
+    return !m_redoSteps.empty() && HasUndoText();
+}
+
+int16_t ActiveObject::GetRedoOperation() const
+{
+    if (m_undo.container)
+        return m_undo.operation;
+    return m_redoSteps.empty() ? int16_t(kUndoNone) : m_redoSteps.back().operation;
 }
 
 Vireo::Error ActiveObject::DoUndo()
 {
     if (!CanUndo())
+        return CanRedo() ? DoRedo() : Vireo::Error();
+    FinishInput();
+    if (Vireo::Error e = GrabWriteAccess(false, true))
+        return e;
+    if (m_undo.container) {
+        std::swap(*m_undo.container, GetData());
+        m_undo.redo = !m_undo.redo;
+        SetStateFlags(kModified);
+        SetTypedSinceEntry();
+        ContainerValueChanged();
+        return {};
+    }
+    XInteractiveText* text = GetText();
+    m_redoSteps.push_back({ text->GetString(), text->GetSelectionStart(), text->GetSelectionEnd(), m_undo.operation,
+        false, true, std::nullopt });
+    ClosePopupWindow(true, true);
+    text->Set(m_undo.text);
+    text->SetSelection(std::min(m_undo.start, text->GetLength()), std::min(m_undo.end, text->GetLength()));
+    // The earlier step is next; a change from here starts a step of its own.
+    if (m_undoPast.empty()) {
+        m_undo = {};
+    } else {
+        m_undo = std::move(m_undoPast.back());
+        m_undoPast.pop_back();
+    }
+    m_undo.dirty = true;
+    SetTypedSinceEntry();
+    return {};
+}
+
+Vireo::Error ActiveObject::DoRedo()
+{
+    if (!CanRedo())
         return {};
     FinishInput();
     if (Vireo::Error e = GrabWriteAccess(false, true))
@@ -49,12 +116,15 @@ Vireo::Error ActiveObject::DoUndo()
         return {};
     }
     XInteractiveText* text = GetText();
-    UndoStep now { text->GetString(), text->GetSelectionStart(), text->GetSelectionEnd(), m_undo.operation, false,
-        !m_undo.redo, std::nullopt };
+    UndoStep redo = std::move(m_redoSteps.back());
+    m_redoSteps.pop_back();
+    if (m_undo.operation != kUndoNone)
+        m_undoPast.push_back(std::move(m_undo));
+    m_undo = { text->GetString(), text->GetSelectionStart(), text->GetSelectionEnd(), redo.operation, true, false,
+        std::nullopt };
     ClosePopupWindow(true, true);
-    text->Set(m_undo.text);
-    text->SetSelection(std::min(m_undo.start, text->GetLength()), std::min(m_undo.end, text->GetLength()));
-    m_undo = std::move(now);
+    text->Set(redo.text);
+    text->SetSelection(std::min(redo.start, text->GetLength()), std::min(redo.end, text->GetLength()));
     SetTypedSinceEntry();
     return {};
 }

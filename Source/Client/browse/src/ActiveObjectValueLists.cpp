@@ -106,12 +106,11 @@ void ActiveObject::TrackPopupMenu()
                     break;
                 }
     }
-    const auto& b = f->GetBounds();
-    // The menu never starts left of the screen.
-    const Vireo::CoordPoint topLeft { b.left < 0 ? 0.0 : double(b.left), double(b.top) };
+    // The menu opens at the field on the screen, never left of the screen.
+    const Vireo::CoordRect field = GetPopupPlacement();
+    const Vireo::CoordPoint topLeft { field.left < 0 ? 0.0 : field.left, field.top };
     SetFlag(kFlagTrackingPopupMenu, true);
-    const int chosen = m_popupMenu->PopupMenuSelect(topLeft, m_controlSetItem - 1,
-        { double(b.left), double(b.top), double(b.right - b.left), double(b.bottom - b.top) });
+    const int chosen = m_popupMenu->PopupMenuSelect(topLeft, m_controlSetItem - 1, field);
     if (chosen > 0) {
         bool changed = false;
         DoCtrlSelection(chosen - 1, changed);

@@ -319,6 +319,18 @@ Vireo::Error ActiveObjectView::EnterObjectImpl(IView* view, const IEvent* event,
             Init(*layout, m_window.GetDocViewController());
     }
     DismissPopoverOutside(view == m_clone.get() ? GetOriginalView() : view, event);
+    if (down && down->button == 0 && !objectView && m_source) {
+        // The pop-up menu field being edited takes no clicks itself: one
+        // inside it shows its menu again rather than leaving it.
+        ActiveObject* active = GetActiveObject();
+        const Vireo::CoordPoint at = m_source->ConvertPointFromView(event->rootLocation, nullptr);
+        const Vireo::CoordRect bounds = m_source->GetBounds();
+        if (active && active->GetActiveKind() == Vireo::ActiveObjectBase::kActivePopupMenu && at.x >= bounds.left
+            && at.x < bounds.Right() && at.y >= bounds.top && at.y < bounds.Bottom()) {
+            active->SetFlag(Vireo::ActiveObjectBase::kFlagOpenPopupAtIdle, true);
+            return result;
+        }
+    }
 
     // The row and part of the target.
     const Vireo::LayoutObject* object = objectView ? objectView->GetLayoutObject() : nullptr;

@@ -394,9 +394,11 @@ void CocoaSetDefaultButton(CocoaDialog* cocoaDialog, NSView* button)
     b->setKeyEquivalent("\r");
 }
 
-void CocoaViewInvalidate(NSView*)
+void CocoaViewInvalidate(NSView* view)
 {
-    // Headless windows redraw everything when displayed.
+    // A presenter draws only what needs it: the control's new content shows at once.
+    if (view)
+        view->setNeedsDisplay(true);
 }
 
 void CocoaPerformClick(NSView* control)

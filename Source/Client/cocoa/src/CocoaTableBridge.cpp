@@ -99,13 +99,13 @@ void CocoaSetColumnWidth(NSView* view, int index, int width)
         column->setWidth(width);
         return;
     }
+    // The filler takes what the other columns leave of the table's width.
     column->setAutoResizing(true);
-    if (index + 1 == int(table->tableColumns().size())) {
-        table->sizeLastColumnToFit();
-    } else {
-        column->setWidth(40);
-        table->sizeLastColumnToFit();
-    }
+    double others = 0;
+    for (size_t i = 0; i < table->tableColumns().size(); ++i)
+        if (int(i) != index)
+            others += table->tableColumns()[i]->width();
+    column->setWidth(std::max(40.0, table->frame().size.width - others));
 }
 
 int CocoaGetColumnWidth(NSView* view, int index)

@@ -1,7 +1,11 @@
 #include "cocoa/TNFieldPopupMenu_Mac.h"
 
+#include "framework/ScreenConversions.h"
+
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPresenter.h"
+#include "AppKit/NSWindow.h"
 #include "CoreText/CTLine.h"
 #include "CoreText/SystemFontManager.h"
 
@@ -106,10 +110,20 @@ int TNFieldPopupMenu_Mac::PopupMenuSelect(const Vireo::CoordPoint& topLeft, int 
     m_preselected = currentItem;
     NSMenuItem* item = nullptr;
     std::optional<NSMenuItem*> shown;
-    // On a desktop the user picks at the pointer; headless, the menu takes
-    // the next scripted answer as the chosen item's number.
-    if (NSPresenter* presenter = NSPresenter::current())
-        shown = presenter->popUpMenu(*m_menu, nullptr, {});
+    // On a desktop the menu opens under the field (the rectangle on the
+    // screen, from its top) in the window it is in; headless, it takes the
+    // next scripted answer as the chosen item's number.
+    if (NSPresenter* presenter = NSPresenter::current()) {
+        NSWindow* window = NSApp ? NSApp->keyWindow() : nullptr;
+        if (window && window->contentView() && rect.width > 0 && rect.height > 0) {
+            const Vireo::CoordRect cocoa = FlipScreenRect(rect);
+            const CGRect frame = window->frame();
+            shown = presenter->popUpMenu(*m_menu, window->contentView(),
+                CGRectMake(cocoa.left - frame.origin.x, cocoa.top - frame.origin.y, cocoa.width, cocoa.height));
+        } else {
+            shown = presenter->popUpMenu(*m_menu, nullptr, {});
+        }
+    }
     if (shown) {
         item = *shown;
     } else {

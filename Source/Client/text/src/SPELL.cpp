@@ -545,7 +545,9 @@ bool SPELL_CheckCurrentWordOfText(TNDocWindow* window, XInteractiveText& text)
     gMisspelledWord = word;
     gMisspelledWordStart = start;
     gMisspelledWordEnd = end;
-    XSound::SysBeep(10);
+    // Only the mode that says so beeps; the other keeps the word for Correct Word.
+    if (SpellManager* s = SettingsOf(window); s && s->GetOptions() == SpellManager::kAsYouTypeMarked)
+        XSound::SysBeep(10);
     return true;
 }
 

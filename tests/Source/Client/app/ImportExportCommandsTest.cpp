@@ -149,6 +149,26 @@ std::vector<std::string> Column(TNDocWindow& window, const char16_t* name, const
 
 std::vector<std::string> ServiceCodes(TNDocWindow& window) { return Column(window, u"ServiceCode"); }
 
+// A field of one Appointments record as sqlite3 reads it.
+std::string FieldText(TNDocWindow& window, uint64_t rid, const char16_t* name)
+{
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    uint64_t table = schema.FindTable(u"Appointments");
+    const std::string sql = "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(table, name)) + " FROM "
+        + Vireo::DBSchema::TableName(table) + " WHERE rid = " + std::to_string(rid);
+    std::string value;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(window.GetFileUser().GetFile().GetPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    if (st && sqlite3_step(st) == SQLITE_ROW)
+        if (const unsigned char* text = sqlite3_column_text(st, 0))
+            value = reinterpret_cast<const char*>(text);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+}
+
 // The lines of a comma-separated file, each split into its quoted values.
 std::vector<std::vector<std::string>> ReadCSV(const std::filesystem::path& file)
 {
@@ -247,7 +267,12 @@ TEST(ImportRecordsTest, ACommaSeparatedFileGoesIntoTheWindowsTableThroughItsDial
         after.insert(after.begin(), { "X9999", "X9998" });
         EXPECT_EQ(ServiceCodes(window), after);
         EXPECT_EQ(summary, (std::vector<std::string> { "Import completed (visits.csv).", "2", "0", "0" }));
-        EXPECT_EQ(window.GetRowSet()->GetRowCount(), int64_t(after.size())) << "the window shows the new records";
+        // The window's found set is the records imported, not every record.
+        ASSERT_EQ(window.GetRowSet()->GetRowCount(), 2) << "the found set is not the imported records";
+        const std::vector<std::string> found = {
+            FieldText(window, window.GetRowSet()->GetRowAt(0), u"ServiceCode"),
+            FieldText(window, window.GetRowSet()->GetRowAt(1), u"ServiceCode") };
+        EXPECT_EQ(found, (std::vector<std::string> { "X9999", "X9998" }));
 
         // Not in find mode.
         ASSERT_TRUE(AppExecuteCommand(nullptr, 49158, false, true));
@@ -534,6 +559,7 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
 
         struct Seen {
             std::vector<std::string> record, firstRowSource, fields;
+            std::vector<bool> redrawn;
             std::string arrange;
             bool nextEnabled = true;
         } seen;
@@ -561,7 +587,9 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
             seen.record.push_back(ControlText(w, 108));
             seen.firstRowSource.push_back(cell(table, 1, 0));
             for (int i = 0; i < 3; ++i) {
+                table->setNeedsDisplay(false);
                 CocoaPerformClick(content->viewWithTag(107));
+                seen.redrawn.push_back(table->needsDisplay());
                 seen.record.push_back(ControlText(w, 108));
                 seen.firstRowSource.push_back(cell(table, 1, 1));
             }
@@ -600,6 +628,9 @@ TEST(ImportRecordsTest, TheMappingDialogPairsColumnsWithFieldsAsTheUserArrangesT
         EXPECT_EQ(seen.record, (std::vector<std::string> { "Field names", "Record 1 of an unknown number",
                                    "Record 2 of an unknown number", "Record 2 of 2" }));
         EXPECT_EQ(seen.firstRowSource, (std::vector<std::string> { "Quantity", "X9999", "X9998", "X9998" }));
+        // The list shows each record's values as soon as it is named.
+        ASSERT_EQ(seen.redrawn.size(), 3u);
+        EXPECT_TRUE(seen.redrawn[0] && seen.redrawn[1]) << "the list is not drawn again with the record's values";
         EXPECT_FALSE(seen.nextEnabled);
         ASSERT_EQ(seen.fields.size(), 5u);
         EXPECT_EQ(seen.fields[0].substr(0, 21), "Quantity|ServiceCode|");

@@ -105,6 +105,20 @@ std::vector<std::string> RepeatedTitles()
     return repeated;
 }
 
+// The enabled items whose command only records that it was asked: they
+// would look usable and do nothing.
+void EnabledWithoutAction(const NSMenu* menu, std::vector<std::string>& found)
+{
+    for (const auto& item : menu->itemArray()) {
+        if (item->isSeparatorItem())
+            continue;
+        if (item->isEnabled() && std::string(AppCommandHandlerName(unsigned(item->tag()))) == "NoAction")
+            found.push_back(item->title());
+        if (item->hasSubmenu() && item->tag() != kFontMenu)
+            EnabledWithoutAction(item->submenu(), found);
+    }
+}
+
 bool HasTop(const std::string& title)
 {
     const auto titles = TopTitles();
@@ -134,6 +148,9 @@ TEST(MenuBarTest, TheBarFollowsTheWindowsModeAsGoldenTrees)
             EXPECT_EQ(GlobalNeeds & kNeedsMenuUpdate, 0);
             ExpectGolden(c.golden, DumpMainMenu());
             EXPECT_EQ(RepeatedTitles(), std::vector<std::string> {});
+            std::vector<std::string> idle;
+            EnabledWithoutAction(NSApp->mainMenu(), idle);
+            EXPECT_EQ(idle, std::vector<std::string> {});
         }
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
         MENU::Update(nullptr, 0);

@@ -4,6 +4,7 @@
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
+#include "app/CSpellPrefPage.h"
 #include "app/TNAppFileUser.h"
 #include "browse/ActiveObject.h"
 #include "dialogs/CTNAlert.h"
@@ -55,16 +56,17 @@ using tn::test::HunspellList;
 using tn::test::Marked;
 
 // The Diagnosis field of the first appointment, emptied, with the file
-// checking as it is typed and marking misspellings.
-ActiveObject* EnterDiagnosis(TNDocWindow& window)
+// checking as it is typed (beeping unless told otherwise) and marking
+// misspellings unless told otherwise.
+ActiveObject* EnterDiagnosis(TNDocWindow& window, int16_t mode = SpellManager::kAsYouTypeMarked, bool underline = true)
 {
     auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
     EXPECT_NE(file, nullptr);
     if (!file)
         return nullptr;
-    file->SpellingMode() = SpellManager::kAsYouTypeMarked;
-    file->SetVisualSpellingOption(true);
-    SPELL_Activate(file->GetSpellManager(), true);
+    file->SpellingMode() = mode;
+    file->SetVisualSpellingOption(underline);
+    SPELL_Activate(file->GetSpellManager(), underline);
     EXPECT_FALSE(window.GotoLayout(3));
     EXPECT_FALSE(window.GetDataEntryModel().GotoObject(kDiagnosis));
     EXPECT_TRUE(AppExecuteCommand(nullptr, 57642, false, true));
@@ -102,6 +104,41 @@ TEST(SpellingTest, TypingMarksMisspeltWordsAndBeepsOncePerWord)
         EXPECT_EQ(NSBeepCount(), before + 3);
         tn::test::TempDir dir;
         EXPECT_EQ(Marked(text), HunspellList(dir.path(), text.GetString().ToUTF8()));
+    });
+}
+
+// Each choice of File Options' spelling page does what its text says: the
+// first leaves the questionable word unannounced, the second keeps it for
+// Correct Word, the third beeps as well; the check box alone underlines.
+TEST(SpellingTest, TheFileOptionsChoicesDoWhatTheirTextsSay)
+{
+    WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
+        struct Case {
+            const char* text;
+            int choice;
+            bool underline;
+            int beeps;
+            bool correctWord;
+        };
+        const Case cases[] = {
+            { "Do not alert on questionable words as you type", 0, true, 0, false },
+            { "Do not alert, no underline", 0, false, 0, false },
+            { "Check spelling as you type", 1, true, 0, true },
+            { "Check spelling as you type, no underline", 1, false, 0, true },
+            { "Check spelling as you type and beep on questionable words", 2, true, 1, true },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            SPELL_Reset();
+            ActiveObject* active = EnterDiagnosis(window, CSpellPrefPage::ModeOfChoice(c.choice), c.underline);
+            ASSERT_NE(active, nullptr);
+            const int before = NSBeepCount();
+            Type(*active, u"Lumbar paine ");
+            EXPECT_EQ(NSBeepCount(), before + c.beeps);
+            EXPECT_EQ(SPELL_AsYouTypeFlag(), c.correctWord);
+            EXPECT_EQ(Marked(*active->GetText()), c.underline ? std::vector<std::string> { "paine" } : std::vector<std::string> {});
+            ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+        }
     });
 }
 

@@ -16,8 +16,10 @@
 #include "docwindow/TNBrowseToolbar.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSCursor.h"
+#include "AppKit/NSDrawing.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSToolbar.h"
 #include "AppKit/NSToolbarView.h"
@@ -270,6 +272,44 @@ TEST(StatusAreaWindowTest, CountsFoundSetAndSortStateShowAboveTheRecords)
         ASSERT_FALSE(window.GotoRecord(2));
         EXPECT_TRUE(Shows(window, cocoa, TNStatusViewBaseCocoa::kRecordNumberTag, "3"));
         EXPECT_EQ(Text(cocoa, TNStatusViewBaseCocoa::kFoundCountTag), "52");
+    });
+}
+
+// At the window's first width the browse status area's texts fit their
+// places, the longest count and sort state and the file's longest layout
+// name, and no two of its shown controls overlap.
+TEST(StatusAreaWindowTest, TheCountsAndTheLayoutNameFitTheirPlaces)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        TNDocWindowControllerCocoa& cocoa = *window.GetWindowController()->GetCocoaController();
+        TNStatusViewBaseCocoa* status = cocoa.GetOuterStatusView()->currentStatusView();
+        ASSERT_NE(NSDynamicCast<TNBrowseModeStatusViewCocoa>(status), nullptr);
+        // The layout pop-up's title keeps this much of its frame on each side.
+        constexpr double kButtonMargin = 6;
+        struct Case {
+            Tag tag;
+            const char* text;
+        };
+        for (const Case c : { Case { TNStatusViewBaseCocoa::kFoundCountTag, "205 found of 205" },
+                 Case { TNStatusViewBaseCocoa::kSortStateTag, "Found (Semi-sorted)" },
+                 Case { TNStatusViewBaseCocoa::kLayoutButtonTag, "Appointments by Patient" } }) {
+            SCOPED_TRACE(c.text);
+            NSView* view = status->outlet(c.tag);
+            ASSERT_NE(view, nullptr);
+            const auto* field = NSDynamicCast<NSTextField>(view);
+            const double room = field ? field->textWidth() : view->frame().size.width - 2 * kButtonMargin;
+            EXPECT_LE(NSSizeOfText(c.text, field ? field->fontSize() : 12).width, room) << "the text is clipped";
+        }
+        std::vector<NSView*> shown;
+        for (const NSRef<NSView>& view : status->subviews())
+            if (!view->isHidden())
+                shown.push_back(view.get());
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const CGRect both = CGRectIntersection(shown[i]->frame(), shown[j]->frame());
+                EXPECT_TRUE(both.size.width <= 0 || both.size.height <= 0)
+                    << "controls " << shown[i]->tag() << " and " << shown[j]->tag() << " overlap";
+            }
     });
 }
 

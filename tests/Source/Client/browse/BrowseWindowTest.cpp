@@ -92,6 +92,33 @@ TEST_F(BrowseWindowTest, AClickEntersTheFieldAndTypedKeysAreStored)
     EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "TK") << "the fifth item was chosen";
     ASSERT_NE(ViewOf(12)->GetProxy(), nullptr);
     EXPECT_EQ(ViewOf(12)->GetProxy()->GetText(true).ToUTF8(), "TK") << "the field shows the choice at once";
+    // A second click on the field, still active, shows the menu again.
+    NSModalAnswer second;
+    second.response = NSModalResponse(2);
+    m_app.answerModal(second);
+    Click(12);
+    m_w->NotifyIdle();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetText()->GetString().ToUTF8(), "BARMER") << "the second click chose nothing";
+}
+
+// The primary file's appointment times show hours and minutes, as their
+// fields' format says, in the list and in the report alike.
+TEST_F(BrowseWindowTest, AppointmentTimesShowWithoutSeconds)
+{
+    struct Case {
+        Vireo::TNLayout::Key layout;
+        Vireo::LayoutObject::Key time;
+    };
+    for (const Case c : { Case { 3, 2 }, Case { 6, 13 } }) {
+        SCOPED_TRACE(c.layout);
+        ASSERT_FALSE(m_w->GotoLayout(c.layout));
+        m_w->UpdateWindow();
+        LayoutObjectView* view = ViewOf(c.time);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->GetProxy(), nullptr);
+        EXPECT_EQ(view->GetProxy()->GetText(true).ToUTF8(), "9:00");
+    }
 }
 
 // Idle passes come many times a second: one that changes nothing leaves

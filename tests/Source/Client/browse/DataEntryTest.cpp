@@ -2107,7 +2107,10 @@ TEST_F(DropDownTest, OtherEntersTypedTextAndEditChangesTheListForGood)
 
 namespace {
 
-TEST_F(DataEntryTest, UndoTakesBackTheLastChangeAndUndoingAgainRedoesIt)
+// Undo takes the field's changes back one by one, back to the text it was
+// entered with; redo brings them back until the next change; the one
+// Undo item redoes only when nothing is left to undo.
+TEST_F(DataEntryTest, UndoTakesBackTheChangesOneByOneAndRedoBringsThemBack)
 {
     const Key left { "\xEF\x9C\x82", 123 };
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
@@ -2120,19 +2123,40 @@ TEST_F(DataEntryTest, UndoTakesBackTheLastChangeAndUndoingAgainRedoesIt)
     EXPECT_EQ(Active()->GetUndoOperation(), ActiveObject::kUndoTyping);
     ASSERT_FALSE(Active()->DoUndo());
     EXPECT_EQ(ActiveText(), "Annabel") << "the caret's move ended the first run of typing";
+    EXPECT_FALSE(Active()->IsRedo()) << "the first run is left to undo";
+    ASSERT_FALSE(Active()->DoUndo());
+    EXPECT_EQ(ActiveText(), "Anna");
+    EXPECT_FALSE(Active()->CanUndo());
     EXPECT_TRUE(Active()->IsRedo());
     ASSERT_FALSE(Active()->DoUndo());
-    EXPECT_EQ(ActiveText(), "Annabexl") << "undoing again redoes";
+    EXPECT_EQ(ActiveText(), "Annabel") << "with nothing left to undo, undo redoes";
+    ASSERT_FALSE(Active()->DoRedo());
+    EXPECT_EQ(ActiveText(), "Annabexl");
+    EXPECT_FALSE(Active()->CanRedo());
 
-    ASSERT_FALSE(Active()->DoSelectAll());
+    // A cut, then a paste: undo takes back the paste, then the cut.
+    Active()->GetText()->SetSelection(0, 4);
     ASSERT_FALSE(Active()->DoCut());
-    EXPECT_EQ(ActiveText(), "");
+    ASSERT_EQ(ActiveText(), "bexl");
+    Active()->GetText()->SetSelection(4, 4);
+    ASSERT_FALSE(Active()->DoPaste(true));
+    ASSERT_EQ(ActiveText(), "bexlAnna");
+    EXPECT_EQ(Active()->GetUndoOperation(), ActiveObject::kUndoPaste);
     ASSERT_FALSE(Active()->DoUndo());
-    EXPECT_EQ(ActiveText(), "Annabexl") << "the cut text is back";
+    EXPECT_EQ(ActiveText(), "bexl") << "the paste is taken back";
+    ASSERT_FALSE(Active()->DoUndo());
+    EXPECT_EQ(ActiveText(), "Annabexl") << "then the cut before it";
+    // A change after an undo leaves nothing to redo.
+    ASSERT_TRUE(Active()->CanRedo());
+    Active()->GetText()->SetSelection(8, 8);
+    Type("a");
+    EXPECT_FALSE(Active()->CanRedo());
+    EXPECT_EQ(ActiveText(), "Annabexla");
     EXPECT_TRUE(Press(kEnter));
-    EXPECT_EQ(Stored(u"FirstName"), "Annabexl");
+    EXPECT_EQ(Stored(u"FirstName"), "Annabexla");
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kFirstName));
     EXPECT_FALSE(Active()->CanUndo()) << "a field entered again starts without a step";
+    EXPECT_FALSE(Active()->CanRedo());
 }
 
 }

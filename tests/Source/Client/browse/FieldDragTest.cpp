@@ -294,8 +294,8 @@ TEST_F(MouseTextDragTest, TheSelectionMovesWithinItsFieldOrCopiesWithOptionAndUn
         EXPECT_EQ(Active()->GetUndoOperation(), ActiveObject::kUndoDrop);
         ASSERT_FALSE(Active()->DoUndo());
         EXPECT_EQ(Edited(), "Anna") << "one step undoes the whole drop";
-        ASSERT_FALSE(Active()->DoUndo());
-        EXPECT_EQ(Edited(), c.edited) << "and redoes it";
+        ASSERT_FALSE(Active()->DoRedo());
+        EXPECT_EQ(Edited(), c.edited) << "and redo brings it back";
         Type("x");
         EXPECT_EQ(Edited(), std::string(c.edited).substr(0, c.selected.first) + "x") << "typing goes on after a drag";
         Active()->GetText()->SetSelection(0, Active()->GetText()->GetLength());

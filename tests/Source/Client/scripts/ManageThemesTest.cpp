@@ -92,6 +92,11 @@ TEST_F(ManageThemesTest, TheThemesShowWithTheLayoutsUsingThem)
         EXPECT_EQ(NSDynamicCast<NSControl>(DialogControl(w, D::kCount))->stringValue(), "2 themes");
         EXPECT_TRUE(Enabled(w, D::kImport));
         auto& table = *NSDynamicCast<MFTableView>(DialogControl(w, D::kList));
+        // The names' column takes what the count's column leaves.
+        ASSERT_EQ(table.tableColumns().size(), 2u);
+        const double names = table.tableColumns()[0]->width(), counts = table.tableColumns()[1]->width();
+        EXPECT_GE(names, 100);
+        EXPECT_DOUBLE_EQ(names + counts, table.frame().size.width);
         struct Case {
             const char* row;
             bool duplicate;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CMacKeyDownEvent;
 class LayoutObjectView;
@@ -175,9 +176,11 @@ public:
     bool IsIMETyping() const;
     ActiveTextInterface* GetActiveTextInterface() const;
 
-    // Undo of the last change to the field's text: one step, which undo and
-    // redo swap. A change continues the step of the same operation until
-    // the caret moves or another kind of change begins.
+    // Undo of the changes to the field's text while it is edited, step by
+    // step, and redo of those undone until the next change. A change
+    // continues the step of the same operation until the caret moves or
+    // another kind of change begins. A container keeps one step, which
+    // undo and redo swap.
     enum UndoOperation : int16_t { kUndoNone = 0, kUndoTyping = 1, kUndoDelete = 4, kUndoPaste = 7, kUndoClear = 8,
         kUndoDrop = 19, kUndoReplace = 21, kUndoInsertFromIndex = 22 };
     void ResetUndo(int16_t operation);
@@ -185,10 +188,14 @@ public:
     void SetContainerUndo(int16_t operation, Vireo::DBData before);
     void MakeUndoDirty(bool dirty) { m_undo.dirty = dirty; }
     bool CanUndo() const;
-    // True when the next DoUndo redoes what the last one undid.
-    bool IsRedo() const { return m_undo.redo; }
+    bool CanRedo() const;
+    // True when the next DoUndo redoes: nothing is left to undo but a step to redo.
+    bool IsRedo() const { return !CanUndo() && CanRedo(); }
     int16_t GetUndoOperation() const { return m_undo.operation; }
+    int16_t GetRedoOperation() const;
+    // Undoes the last step, or redoes when nothing is left to undo.
     Vireo::Error DoUndo();
+    Vireo::Error DoRedo();
 
     // Editing commands and the clipboard: plain text, or a container's
     // whole value.
@@ -281,7 +288,14 @@ private:
 
     TNDocWindow& m_window;
     TNContainerContextMenuBuilder m_containerMenuBuilder;
+    // The state before the last change, the earlier ones (oldest first, at
+    // most kUndoDepth of them) and the states undone (last undone last).
+    static constexpr size_t kUndoDepth = 100;
     UndoStep m_undo;
+    std::vector<UndoStep> m_undoPast;
+    std::vector<UndoStep> m_redoSteps;
+    void ClearUndo();
+    bool HasUndoText() const;
     std::unique_ptr<Vireo::DBFontMapper> m_fontMapper;
     std::unique_ptr<ReferenceGraphicsContextForXText> m_reference;
     std::unique_ptr<PopupWindow> m_popupWindow;

@@ -25,6 +25,7 @@ public:
     virtual void UncheckAllItems() = 0;
     virtual void CheckItemByPosition(int position) = 0;
     virtual bool IsItemMarked(int item) const = 0;
-    // Shows the menu; the chosen item's number, 0 for none.
+    // Shows the menu under the field (the rectangle on the screen, from its
+    // top); the chosen item's number, 0 for none.
     virtual int PopupMenuSelect(const Vireo::CoordPoint& topLeft, int currentItem, const Vireo::CoordRect& rect) = 0;
 };

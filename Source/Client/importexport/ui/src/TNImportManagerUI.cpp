@@ -46,6 +46,7 @@
 #include "Trellis/TNScriptCatalog.h"
 #include "Trellis/TNTextCharset.h"
 #include "Trellis/TNFileUser.h"
+#include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNImportNativeTranslator.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutCatalog.h"
@@ -66,6 +67,19 @@ constexpr int16_t kNewFileTitle = 461;
 constexpr int16_t kConvertedPattern = 470;
 
 // The records' progress shows once they take long; Cancel stops the import.
+// The window's found set becomes the records, when it is of their table.
+void ShowStoredRecords(TNDocWindow& window, uint64_t alias, const std::vector<uint64_t>& records)
+{
+    auto* found = dynamic_cast<Vireo::TNEngineRowSet*>(window.GetRowSet().get());
+    if (!found || found->GetProxy().GetAlias() != alias)
+        return;
+    Vireo::DBRowSetPtr rows;
+    Vireo::RefCountedObjPtr<Vireo::TNEngineRowSet> set;
+    if (Vireo::DBRowSet::FromRecords(found->GetProxy(), records, rows) || Vireo::TNEngineRowSet::FromRows(rows, set))
+        return;
+    window.SetRowSet(set);
+}
+
 Vireo::Error ImportWithProgress(Vireo::TNImportManager& manager, const std::filesystem::path& path, Vireo::QuadChar type)
 {
     const Vireo::unistring name = Vireo::unistring::FromUTF8(path.filename().string());
@@ -137,10 +151,14 @@ Vireo::Error TNImportManagerUI::Run(Vireo::QuadChar fileType)
             name = translator->GetDataSourceName();
         translator->CloseTranslator();
     }
-    // A new table gets its first layout, which the window then shows.
-    if (GetImportOptions().madeNewTable)
+    // A new table gets its first layout, which the window then shows; into
+    // the window's table, the records imported become the found set.
+    if (GetImportOptions().madeNewTable) {
         if (Vireo::TNLayout::Key layout = LAY_CreateTableLayout(*m_window, GetImportOptions().table))
             m_window->GotoLayout(layout);
+    } else {
+        ShowStoredRecords(*m_window, GetImportOptions().table, GetStoredRecords());
+    }
     m_window->UpdateWindow(true, false);
     // The record count shows the new records before the summary is read.
     m_window->MarkStatusArea();
