@@ -496,3 +496,39 @@ TEST_F(ODBCStepTest, TheRunTimeDialogTakesTheTextAndTheSource)
         EXPECT_EQ(NSModalAnswers::count(), 0u);
     });
 }
+
+// A step with dialogs whose options name a new table makes it before the
+// mapping: the dialog shows that table as the target and offers no second
+// one, and the records go into it (sqlite3 reads them back).
+TEST(ImportStepSourceTest, AStepIntoANewTableWithDialogsFillsTheTableItMade)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        std::ofstream(folder / "visits.tab") << "Anna Berg\tLund\rJonas Lind\tMalmo\r";
+        TNScriptStep step = ImportIntoNewTable();
+        step.optionBits &= ~TNScriptStep::kWithoutDialog;
+        step.optionBits |= M::kStepHasFileType;
+        step.SetNumericData(M::kStepFileType, int64_t(TNTranslationData::FTTabSep.Value()));
+        step.SetNumericData(M::kStepFirstRowNames, 0);
+        std::vector<std::string> targets;
+        bool targetEnabled = true;
+        headless.answerModal(Act([&](NSWindow* w) {
+            auto* target = NSDynamicCast<NSPopUpButton>(w->contentView()->viewWithTag(152));
+            for (NSInteger i = 0; i < target->numberOfItems(); ++i)
+                targets.push_back(target->itemAtIndex(i)->title);
+            targetEnabled = target->isEnabled();
+            IntoNewTable().action(w);
+        }));
+        ASSERT_FALSE(M::PerformScriptImport(window, step, { folder / "visits.tab" }));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(targets, std::vector<std::string> { "visits" });
+        EXPECT_FALSE(targetEnabled);
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        EXPECT_FALSE(schema.FindTable(u"visits_2")) << "no second table";
+        const uint64_t table = schema.FindTable(u"visits");
+        ASSERT_NE(table, 0u);
+        const std::string sql = "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Field1")) + " FROM "
+            + Vireo::DBSchema::TableName(table) + " ORDER BY rid;";
+        EXPECT_EQ(tn::test::Cli(window.GetFileUser().GetFile().GetPath(), sql, true), "Anna Berg\nJonas Lind");
+    });
+}
