@@ -4,6 +4,7 @@
 #include "ODBCTestSource.h"
 #include "CommandOutput.h"
 #include "SqliteCli.h"
+#include "LoopbackWebServer.h"
 
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/CalcTextView.h"
@@ -124,8 +125,8 @@ void WriteWaitingList(const fs::path& folder)
 }
 
 // An Import Records step's XML source: the file and style-sheet lists are
-// edited in the definition dialog (no request is offered, Cancel keeps the
-// step), kept on the step and used when the step runs without a dialog.
+// edited in the definition dialog (Cancel keeps the step), kept on the step
+// and used when the step runs without a dialog.
 TEST(ImportStepSourceTest, AnXMLStepKeepsItsFilesAndRunsWithThem)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
@@ -136,10 +137,11 @@ TEST(ImportStepSourceTest, AnXMLStepKeepsItsFilesAndRunsWithThem)
         EXPECT_EQ(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step).Code(), 1);
         EXPECT_EQ(step, untouched);
 
-        bool request = true, sheetButton = true;
+        bool request = false, sheetRequest = true, sheetButton = true;
         std::string xmlName, xslName;
         headless.answerModal(Act([&](NSWindow* w) {
-            request = Enabled(w, 101) || Enabled(w, 111);
+            request = Enabled(w, 101);
+            sheetRequest = Enabled(w, 111);
             sheetButton = Enabled(w, 113);
             CocoaPerformClick(w->contentView()->viewWithTag(103));
             CocoaPerformClick(w->contentView()->viewWithTag(119));
@@ -152,7 +154,8 @@ TEST(ImportStepSourceTest, AnXMLStepKeepsItsFilesAndRunsWithThem)
         headless.answerModal(Paths("file:waiting.xsl"));
         ASSERT_FALSE(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
-        EXPECT_FALSE(request) << "no XML is read from the network";
+        EXPECT_TRUE(request) << "XML is read from the web too";
+        EXPECT_FALSE(sheetRequest) << "until a style sheet is to be used";
         EXPECT_FALSE(sheetButton) << "until a style sheet is to be used";
         EXPECT_EQ(xmlName, "\"waiting.xml\"") << "the first file that exists";
         EXPECT_EQ(xslName, "\"waiting.xsl\"");
@@ -163,6 +166,69 @@ TEST(ImportStepSourceTest, AnXMLStepKeepsItsFilesAndRunsWithThem)
         RunStep(window, step);
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
         EXPECT_EQ(Column(window, u"Waiting_list", u"Name"), (std::vector<std::string> { "Anna Berg", "Jonas Lind" }));
+    });
+}
+
+// An XML step may read its source and style sheet from web addresses: the
+// definition dialog keeps them on the step (an address that is not http or
+// https is refused there, and the file list goes), and the step reads them
+// without a dialog as xsltproc reads the same files. Opened again, the
+// dialog shows them.
+TEST(ImportStepSourceTest, AnXMLStepReadsItsSourceFromTheWeb)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        WriteWaitingList(folder);
+        const std::string expected = tn::test::CommandOutput("xsltproc --nonet '" + (folder / "waiting.xsl").string()
+            + "' '" + (folder / "waiting.xml").string() + "' | xmllint --xpath \"//*[local-name()='record']/*[1]/text()\" -");
+        ASSERT_EQ(expected, "Anna Berg\nJonas Lind\n");
+        tn::test::LoopbackWebServer web(folder);
+        ASSERT_TRUE(web.Started());
+        const auto type = [](NSWindow* w, int radio, int edit, const std::string& text) {
+            CocoaPerformClick(w->contentView()->viewWithTag(radio));
+            NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(edit))->setStringValue(text);
+        };
+
+        TNScriptStep step = ImportIntoNewTable();
+        step.SetTextData(TNScriptStep::kPathList, u"file:waiting.xml");
+        std::string refused;
+        headless.answerModal(Act([&](NSWindow* w) {
+            type(w, 101, 105, "ftp://127.0.0.1/waiting.xml");
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+            refused = LastAlert();
+            type(w, 101, 105, web.URL("/waiting.xml"));
+            CocoaPerformClick(w->contentView()->viewWithTag(119));
+            type(w, 111, 115, web.URL("/waiting.xsl"));
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(kAlertOK);
+        ASSERT_FALSE(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(refused, "Enter a web address that begins with http:// or https://.");
+        EXPECT_EQ(Number(step, M::kStepXMLSource), 2);
+        EXPECT_EQ(Number(step, M::kStepXSLSource), 2);
+        EXPECT_EQ(step.GetTextData(M::kStepXMLAddress).ToUTF8(), web.URL("/waiting.xml"));
+        EXPECT_EQ(step.GetTextData(M::kStepXSLAddress).ToUTF8(), web.URL("/waiting.xsl"));
+        EXPECT_TRUE(step.GetTextData(TNScriptStep::kPathList).empty());
+
+        RunStep(window, step);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t table = schema.FindTable(u"Waiting_list");
+        ASSERT_NE(table, 0u);
+        const std::string sql = "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Name")) + " FROM "
+            + Vireo::DBSchema::TableName(table) + " ORDER BY rid;";
+        EXPECT_EQ(tn::test::Cli(window.GetFileUser().GetFile().GetPath(), sql, true) + "\n", expected);
+
+        std::string shown, shownSheet;
+        headless.answerModal(Act([&](NSWindow* w) {
+            shown = ControlText(w, 105);
+            shownSheet = ControlText(w, 115);
+            CocoaPerformClick(w->contentView()->viewWithTag(2));
+        }));
+        EXPECT_EQ(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step).Code(), 1);
+        EXPECT_EQ(shown, web.URL("/waiting.xml"));
+        EXPECT_EQ(shownSheet, web.URL("/waiting.xsl"));
     });
 }
 
