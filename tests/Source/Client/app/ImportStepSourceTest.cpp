@@ -10,6 +10,14 @@
 #include "calc/CalcTextView.h"
 #include "importexport/SpecifySQLUI.h"
 #include "importexport/TNImportManagerUI.h"
+#include "app/TNAppFileUser.h"
+#include "calc/IError.h"
+#include "scripts/CSpecifyFileDlog.h"
+#include "scripts/NativeScript.h"
+#include "scripts/NativeScriptStep.h"
+#include "scripts/NativeScriptStepParameter.h"
+#include "scripts/ScriptView.h"
+#include "AppKit/NSPopUpButton.h"
 
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSButton.h"
@@ -596,5 +604,131 @@ TEST(ImportStepSourceTest, AStepIntoANewTableWithDialogsFillsTheTableItMade)
         const std::string sql = "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Field1")) + " FROM "
             + Vireo::DBSchema::TableName(table) + " ORDER BY rid;";
         EXPECT_EQ(tn::test::Cli(window.GetFileUser().GetFile().GetPath(), sql, true), "Anna Berg\nJonas Lind");
+    });
+}
+
+namespace {
+
+// The workspace's Specify of a step's first option, with the file panel's
+// type chosen and the paths typed first when the step has that panel, then
+// the answers of the dialogs that follow.
+bool SpecifyInWorkspace(NativeScript& script, const char* type, const char* typed, std::vector<NSModalAnswer> next)
+{
+    if (type)
+        NSModalAnswers::push(Act([type, typed](NSWindow* w) {
+            auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(*w, CSpecifyFileDlog::kFileTypePopup));
+            for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+                if (popup->itemAtIndex(i)->title == type)
+                    popup->selectItemAtIndex(i);
+            popup->performClick(nullptr);
+            NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, CSpecifyFileDlog::kPaths))->setStringValue(typed);
+            CocoaPerformClick(tn::test::DialogControl(*w, 1));
+        }));
+    for (NSModalAnswer& answer : next)
+        NSModalAnswers::push(std::move(answer));
+    return script.GetScriptStep(0)->GetVisibleParameters()[0]->LaunchDialog();
+}
+
+}
+
+// Through the script workspace's model, an Import Records step gets an XML
+// source with its style sheet, an ODBC source with its statement and a
+// folder's options, each in its own dialog after the file panel; each is
+// saved with the script, and running the script imports what the dialog
+// chose (sqlite3 reads the file). A cancelled source dialog keeps the step
+// as it was. Execute SQL's statement is set through its Specify SQL dialog.
+TEST_F(ODBCStepTest, TheWorkspaceGivesAnImportStepItsSourceThroughItsDialogs)
+{
+    WithBrowseWindow(0.5, [this](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        WriteWaitingList(folder);
+        fs::create_directory(folder / "Letters");
+        std::ofstream(folder / "Letters" / "first.txt") << "Dear Dr. Roth";
+        auto& file = dynamic_cast<TNAppFileUser&>(window.GetFileUser());
+        const auto stored = [&](const char16_t* table, const char16_t* field) {
+            Vireo::DBSchema& schema = file.GetSchema();
+            const uint64_t t = schema.FindTable(table);
+            if (!t)
+                return std::string();
+            return tn::test::Cli(file.GetFile().GetPath(), "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(t, field))
+                    + " FROM " + Vireo::DBSchema::TableName(t) + " ORDER BY rid;", true);
+        };
+        const std::string dsn = source.Dsn();
+        struct Case {
+            const char* name;
+            const char* type;
+            const char* typed;
+            std::vector<NSModalAnswer> dialogs;
+            const char16_t* table;
+            const char16_t* field;
+            std::string rows;
+        };
+        const Case cases[] = {
+            { "XML", "XML Data Source", "file:waiting.xml",
+                { Act([](NSWindow* w) {
+                     CocoaPerformClick(w->contentView()->viewWithTag(119));
+                     CocoaPerformClick(w->contentView()->viewWithTag(113));
+                     CocoaPerformClick(w->contentView()->viewWithTag(1));
+                 }),
+                    Paths("file:waiting.xsl") },
+                u"Waiting_list", u"Name", "Anna Berg\nJonas Lind" },
+            { "ODBC", "ODBC Data Source", "",
+                { ChooseSource(dsn), Press(1), Act([](NSWindow* w) {
+                     NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(104))
+                         ->setStringValue("SELECT Town FROM Referrals");
+                     CocoaPerformClick(w->contentView()->viewWithTag(1));
+                 }) },
+                u"PracticeODBC", u"Town", "Lund\nMalmö" },
+            { "folder", "Folder of Files", "",
+                { Act([](NSWindow* w) {
+                     CocoaPerformClick(w->contentView()->viewWithTag(102));
+                     CocoaPerformClick(w->contentView()->viewWithTag(107));
+                     CocoaPerformClick(w->contentView()->viewWithTag(1));
+                 }),
+                    Paths("file:Letters/") },
+                u"Letters", u"Text_Content", "Dear Dr. Roth" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ScriptView view(nullptr);
+            auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+            engine->SetName(Vireo::unistring::FromUTF8(std::string("Import ") + c.name));
+            engine->GetSteps() = { ImportIntoNewTable() };
+            ASSERT_FALSE(file.GetScriptCatalog().AddScript(engine));
+            NativeScript script(file, engine->GetKey(), &view);
+            view.SetScript(&script);
+
+            // Cancelled in the source's dialog: the step is as it was.
+            EXPECT_FALSE(SpecifyInWorkspace(script, c.type, c.typed, { Press(2) }));
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            EXPECT_EQ(*script.GetStepList()->Get(0), ImportIntoNewTable());
+
+            ASSERT_TRUE(SpecifyInWorkspace(script, c.type, c.typed, c.dialogs));
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            ASSERT_TRUE(script.Save()->OK());
+
+            Vireo::ScriptRuntimeBase& runtime = *file.GetScriptRuntime();
+            EXPECT_FALSE(runtime.CallScript(&window, engine->GetKey(), {}, 0, false, nullptr, nullptr, false));
+            runtime.OnIdle();
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
+            EXPECT_EQ(stored(c.table, c.field), c.rows);
+        }
+
+        ScriptView view(nullptr);
+        auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+        engine->SetName(u"Statement");
+        engine->GetSteps() = { TNScriptStep(130) };
+        ASSERT_FALSE(file.GetScriptCatalog().AddScript(engine));
+        NativeScript script(file, engine->GetKey(), &view);
+        view.SetScript(&script);
+        ASSERT_TRUE(SpecifyInWorkspace(script, nullptr, nullptr, { Reply(1, [](NSWindow* w) {
+            NSDynamicCast<NSTextView>(w->contentView()->viewWithTag(104))->setString("SELECT Name FROM Referrals");
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }) }));
+        ASSERT_TRUE(script.Save()->OK());
+        Vireo::TNODBCConnProfile kept;
+        ASSERT_TRUE(M::GetStepODBCProfile(*file.GetScriptCatalog().GetScript(engine->GetKey())->GetStepList()->Get(0), kept));
+        EXPECT_EQ(kept.GetQuery().ToUTF8(), "SELECT Name FROM Referrals");
+        EXPECT_EQ(script.GetScriptStep(0)->GetVisibleParameters()[0]->GetValue().ToUTF8(), "SELECT Name FROM Referrals");
     });
 }
