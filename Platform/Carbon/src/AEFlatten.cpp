@@ -22,7 +22,7 @@ bool IsKnownPlainType(DescType type)
         typeUTF16ExternalRepresentation, typeSInt16, typeSInt32, typeSInt64, typeUInt32, typeIEEE32BitFloatingPoint,
         typeIEEE64BitFloatingPoint, type128BitFloatingPoint, typeBoolean, typeTrue, typeFalse, typeType,
         typeEnumerated, typeKeyword, typeProperty, typeAbsoluteOrdinal, typeLongDateTime, typeKernelProcessID,
-        typeProcessSerialNumber, typeFileURL, typeAlias, typeBookmarkData };
+        typeProcessSerialNumber, FourCharCode("furl"), FourCharCode("alis"), typeBookmarkData };
     return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 

@@ -160,12 +160,11 @@ OSErr AEGetAttributeDesc(const AppleEvent* event, AEKeyword key, DescType desire
 // record kind its keyed items, for any other type its data (counts and
 // lengths as big-endian 32-bit values, keys as four characters). Reading
 // refuses a form past the limits below, and any type not named in this
-// header (a handler's token type among them) with errAEWrongDataType.
+// header, file URLs and aliases aside (a handler's token type among them),
+// with errAEWrongDataType.
 constexpr size_t kAEMaxFlattenedSize = size_t(16) << 20;
 constexpr int kAEMaxFlattenedDepth = 32;
 constexpr size_t kAEMaxFlattenedItems = 65536;
-constexpr DescType typeFileURL = FourCharCode("furl");
-constexpr DescType typeAlias = FourCharCode("alis");
 size_t AESizeOfFlattenedDesc(const AEDesc* desc);
 // paramErr when the buffer cannot hold the form.
 OSErr AEFlattenDesc(const AEDesc* desc, void* buffer, size_t bufferSize, size_t* actualSize);
