@@ -139,6 +139,9 @@ public:
             m_at += length;
         }
         out.descriptorType = type;
+        // Null as the program itself makes it: no data at all.
+        if (type == typeNull && data->bytes.empty())
+            data.reset();
         out.dataHandle = std::move(data);
         return noErr;
     }

@@ -63,11 +63,12 @@ std::string Quoted(const std::vector<uint8_t>& bytes)
     return text + "\"";
 }
 
+// A four-character code's data is the 32-bit value as this machine keeps it.
 uint32_t CodeOf(const std::vector<uint8_t>& bytes)
 {
     uint32_t code = 0;
-    for (size_t i = 0; i < 4 && i < bytes.size(); ++i)
-        code = code << 8 | bytes[i];
+    if (bytes.size() == sizeof code)
+        std::memcpy(&code, bytes.data(), sizeof code);
     return code;
 }
 
@@ -228,7 +229,9 @@ public:
 private:
     static std::vector<uint8_t> Bytes(uint32_t code)
     {
-        return { uint8_t(code >> 24), uint8_t(code >> 16), uint8_t(code >> 8), uint8_t(code) };
+        std::vector<uint8_t> bytes(sizeof code);
+        std::memcpy(bytes.data(), &code, sizeof code);
+        return bytes;
     }
     OSErr Fail() const { return aeBuildSyntaxError; }
     bool AtEnd() const { return m_at >= m_text.size(); }
@@ -413,6 +416,10 @@ private:
         Skip();
         if (Peek(')')) {
             ++m_at;
+            if (type == typeNull) {
+                out = AEDesc();
+                return noErr;
+            }
             return AECreateDesc(type, nullptr, 0, &out);
         }
         if (Peek('$')) {
