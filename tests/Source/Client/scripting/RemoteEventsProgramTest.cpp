@@ -9,6 +9,7 @@
 #include "AppKit/NSModalAnswers.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "app/TNAppSession.h"
 #include "scripting/OMApplication.h"
 #include "scripting/RemoteEventGate.h"
 
@@ -80,7 +81,8 @@ const std::string kPatients = "'obj '{want:'type'(cTBL), form:name, seld:'utxt'(
 
 // Another process counts the records of Patients and reads a field; it
 // sets a field only once the user allowed it (sqlite3 finds the value in
-// the file), and refused, the set fails with -1743 and the file is as it was.
+// the file), and refused, the set fails with -1743 and the file is as it
+// was. Allowed, it has the program open a file it names.
 TEST(RemoteEventsProgram, AnotherProcessReadsFreelyAndChangesOnlyWithConsent)
 {
     WithBrowseWindow(0.5, [](tn::test::HeadlessApp&, TNDocWindow& window) {
@@ -126,6 +128,22 @@ TEST(RemoteEventsProgram, AnotherProcessReadsFreelyAndChangesOnlyWithConsent)
         EXPECT_EQ(allowed.find("errn"), std::string::npos) << allowed;
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(tn::test::Cli(window.GetFileUser().GetFile().GetPath(), sql, true), "1");
+
+        // Allowed, the program opens a file another process names.
+        std::filesystem::copy_file(TN_PRIMARY_FILE, dir / "Other file.tnp12");
+        TNAppSession& session = *dynamic_cast<CTNNovaApp*>(gCMacApp)->GetSession();
+        const size_t files = session.GetFileUserCount();
+        // A file URL is data of its own type: written as its bytes.
+        std::string url;
+        for (unsigned char c : "file://" + dir.path().string() + "/Other%20file.tnp12") {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", c);
+            url += hex;
+        }
+        const std::string opened = SendFromOtherProcess(socket,
+            "aevt\\odoc{'----':['furl'($" + url + "$)], pACT:[\"Admin\"], pPAS:[\"\"]}", work, lock);
+        EXPECT_EQ(opened, "'aevt'\\'ansr'{}\n");
+        EXPECT_EQ(session.GetFileUserCount(), files + 1);
         RemoteEventGate::SetConsent(sender, RemoteEventGate::Consent::kNotAsked);
         listener.Stop();
     });
