@@ -28,8 +28,11 @@ bool WriteFrame(int fd, const AEDesc& desc)
     for (int i = 0; i < 4; ++i)
         frame[size_t(4 + i)] = uint8_t(size >> (24 - 8 * i));
     size_t written = 0;
-    return AEFlattenDesc(&desc, frame.data() + 8, size, &written) == noErr
+    const bool sent = AEFlattenDesc(&desc, frame.data() + 8, size, &written) == noErr
         && XPC::WriteAll(fd, frame.data(), frame.size());
+    // An event may carry a password: its bytes do not stay behind.
+    explicit_bzero(frame.data(), frame.size());
+    return sent;
 }
 
 // Waits up to the time-out for the socket to be readable.
@@ -55,7 +58,9 @@ bool ReadFrame(int fd, AEDesc& desc, long timeoutSeconds)
     if (size == 0 || size > kAEMaxFlattenedSize)
         return false;
     std::vector<uint8_t> payload(size);
-    return XPC::ReadExactly(fd, payload.data(), size) && AEUnflattenDesc(payload.data(), size, &desc) == noErr;
+    const bool read = XPC::ReadExactly(fd, payload.data(), size) && AEUnflattenDesc(payload.data(), size, &desc) == noErr;
+    explicit_bzero(payload.data(), payload.size());
+    return read;
 }
 
 bool IsPrivateFolder(const std::string& path)
