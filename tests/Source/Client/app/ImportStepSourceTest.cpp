@@ -639,7 +639,7 @@ bool SpecifyInWorkspace(NativeScript& script, const char* type, const char* type
 // as it was. Execute SQL's statement is set through its Specify SQL dialog.
 TEST_F(ODBCStepTest, TheWorkspaceGivesAnImportStepItsSourceThroughItsDialogs)
 {
-    WithBrowseWindow(0.5, [this](HeadlessApp& headless, TNDocWindow& window) {
+    WithBrowseWindow(0.5, [this](HeadlessApp&, TNDocWindow& window) {
         const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
         WriteWaitingList(folder);
         fs::create_directory(folder / "Letters");
