@@ -85,8 +85,9 @@ struct AERemoteListener::Shared {
     long timeoutSeconds = 60;
     std::atomic<bool> stopping { false };
     std::mutex lock;
+    std::condition_variable ended;
+    // The connections served now, each by a thread of its own.
     std::vector<int> connections;
-    std::vector<std::thread> threads;
 };
 
 AERemoteListener::~AERemoteListener()
@@ -149,15 +150,11 @@ void AERemoteListener::Stop()
         m_acceptor.join();
     close(m_fd);
     m_fd = -1;
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard hold(m_shared->lock);
-        for (int c : m_shared->connections)
-            shutdown(c, SHUT_RDWR);
-        threads.swap(m_shared->threads);
-    }
-    for (std::thread& t : threads)
-        t.join();
+    std::unique_lock hold(m_shared->lock);
+    for (int c : m_shared->connections)
+        shutdown(c, SHUT_RDWR);
+    m_shared->ended.wait(hold, [&] { return m_shared->connections.empty(); });
+    hold.unlock();
     unlink(m_path.c_str());
 }
 
@@ -186,13 +183,12 @@ void AERemoteListener::Accept()
             continue;
         }
         shared->connections.push_back(c);
-        shared->threads.emplace_back([this, c] { Serve(c); });
+        std::thread([shared, c] { Serve(shared, c); }).detach();
     }
 }
 
-void AERemoteListener::Serve(int fd)
+void AERemoteListener::Serve(const std::shared_ptr<Shared>& shared, int fd)
 {
-    std::shared_ptr<Shared> shared = m_shared;
     ucred credentials {};
     socklen_t length = sizeof credentials;
     const bool known = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0;
@@ -235,9 +231,11 @@ void AERemoteListener::Serve(int fd)
         AppleEvent reply;
         {
             std::unique_lock hold(pending->lock);
-            const bool answered = pending->done.wait_for(hold, std::chrono::seconds(shared->timeoutSeconds),
-                [&] { return pending->finished || shared->stopping; });
-            if (answered && pending->finished) {
+            // A stop is seen within a tenth of a second.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(shared->timeoutSeconds);
+            while (!pending->finished && !shared->stopping && std::chrono::steady_clock::now() < until)
+                pending->done.wait_for(hold, std::chrono::milliseconds(100));
+            if (pending->finished) {
                 reply = pending->reply;
             } else {
                 AECreateAppleEvent(FourCharCode("aevt"), FourCharCode("ansr"), nullptr, 0, 0, &reply);
@@ -251,6 +249,7 @@ void AERemoteListener::Serve(int fd)
     std::lock_guard hold(shared->lock);
     std::erase(shared->connections, fd);
     close(fd);
+    shared->ended.notify_all();
 }
 
 OSErr AESendToSocket(const std::string& path, const AppleEvent& event, AppleEvent& reply, long timeoutSeconds)

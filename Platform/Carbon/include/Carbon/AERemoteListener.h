@@ -47,7 +47,7 @@ public:
 private:
     struct Shared;
     void Accept();
-    void Serve(int fd);
+    static void Serve(const std::shared_ptr<Shared>& shared, int fd);
 
     int m_fd = -1;
     std::string m_path;
