@@ -228,3 +228,27 @@ TEST_F(ListenerTest, ABadClientClosesOnlyItsOwnConnection)
     EXPECT_EQ(output, "'aevt'\\'ansr'{'----':3}\n");
     EXPECT_EQ(handled, 1) << "only the good event reached the main thread";
 }
+
+// A main thread that never takes the event: after the time-out the sender
+// gets errAETimeout, and the listener still stops.
+TEST(AERemoteListener, AnUnansweredEventTimesOut)
+{
+    tn::test::TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0700), 0);
+    const std::string path = (dir / "events").string();
+    AERemoteListener listener;
+    std::string why;
+    ASSERT_TRUE(listener.Start(path, [](std::function<void()>) {},
+        [](const AppleEvent&, AppleEvent&) { return OSErr(noErr); }, 1, &why))
+        << why;
+    Child child = StartSender(path, "core\\cnte{}");
+    std::string output;
+    int code = -1;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Ended(child, output, code) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(output, "'aevt'\\'ansr'{'errn':-1712}\n");
+    EXPECT_EQ(code, 1);
+    listener.Stop();
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the socket goes with the listener";
+}
