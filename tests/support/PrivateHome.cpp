@@ -1,5 +1,6 @@
-// Every test program runs with settings and data folders of its own, so
-// tests running side by side never share a preference file. A program a
+// Every test program runs with settings, data and runtime folders of its
+// own, so tests running side by side never share a preference file or a
+// socket. A program a
 // test starts inherits its parent's folders.
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,14 @@ public:
         std::filesystem::create_directories(m_dir / "data");
         setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        // The program's socket for other programs' events lives here: a
+        // program of one test never takes another test's files.
+        const std::filesystem::path runtime = m_dir / "runtime";
+        std::error_code made;
+        if (std::filesystem::create_directory(runtime, made)) {
+            std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, made);
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        }
         setenv("TN_TEST_PRIVATE_HOME", m_dir.c_str(), 1);
     }
 

@@ -250,6 +250,24 @@ void NSApplication::postEvent(NSRef<NSEvent> event, bool atStart)
     NSClock::Current().wake();
 }
 
+namespace {
+
+// The application-defined event that carries work for the main thread.
+constexpr short kMainThreadWork = 0x4E57;
+
+}
+
+void NSApplication::performOnMainThread(std::function<void()> work)
+{
+    if (!work)
+        return;
+    {
+        std::lock_guard guard(m_workLock);
+        m_work.push_back(std::move(work));
+    }
+    postEvent(NSEvent::otherEvent(NSEventTypeApplicationDefined, {}, 0, 0, 0, kMainThreadWork, 0, 0), false);
+}
+
 bool NSApplication::hasEvent(NSEventMask mask) const
 {
     std::lock_guard guard(m_queueLock);
@@ -334,8 +352,20 @@ void NSApplication::sendEvent(NSEvent& event)
             m_keyWindow->sendEvent(event);
         return;
     }
-    if (event.type() == NSEventTypeApplicationDefined)
+    if (event.type() == NSEventTypeApplicationDefined) {
+        if (event.subtype() != kMainThreadWork)
+            return;
+        std::function<void()> work;
+        {
+            std::lock_guard guard(m_workLock);
+            if (m_work.empty())
+                return;
+            work = std::move(m_work.front());
+            m_work.pop_front();
+        }
+        work();
         return;
+    }
     NSWindow* window = windowWithWindowNumber(event.windowNumber());
     // Every event left here is a mouse or scroll event.
     CGPoint at = event.locationInWindow();

@@ -49,6 +49,7 @@ constexpr uint32_t kTargetsField = 0x1;
 constexpr uint32_t kTargetByName = 0x8000000;
 // Text of the file steps: the paths they try, one a line.
 constexpr uint16_t kPathListSetting = 43;
+constexpr uint16_t kSQLStatementSetting = 54;
 // Ids of the options that are not a comment's text.
 constexpr int32_t kOptionID = 1000;
 
@@ -172,6 +173,10 @@ ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, i
     case 95:
     case 139:
         dialog(kPathListSetting, kSpecifyLabel, D::kFilePicker, D::kMain, 0, 0);
+        break;
+    case 130:
+        // Execute SQL: the statement the step keeps as text.
+        dialog(kSQLStatementSetting, kSpecifyLabel, D::kSQLDialog, D::kMain, 0, 0);
         break;
     case 89:
         out.push_back(std::make_unique<CommentParameter>(list, index, TNScriptStep::kTarget, Label(kTextLabel)));

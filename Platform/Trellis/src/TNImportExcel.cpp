@@ -352,8 +352,7 @@ int ReadSheet(const std::filesystem::path& path, uint16_t sheet, Report& out)
 Error TNImportExcel::Open(const std::filesystem::path& path)
 {
     m_path = path;
-    m_rows.clear();
-    m_rowNumbers.clear();
+    ClearRows();
     m_sheets.clear();
     m_columnCount = 0;
     std::error_code ec;
@@ -421,33 +420,8 @@ Error TNImportExcel::Load()
             values.push_back(unistring::FromUTF8(text));
         }
         m_columnCount = std::max(m_columnCount, values.size());
-        m_rows.push_back(std::move(values));
-        m_rowNumbers.push_back(int64_t(number));
+        AddRow(std::move(values), int64_t(number));
     }
-    return {};
-}
-
-Error TNImportExcel::RestartFile()
-{
-    m_next = 0;
-    m_line = 0;
-    m_columnNames.clear();
-    if (m_firstRowNames && !m_rows.empty()) {
-        m_columnNames = m_rows[0];
-        m_next = 1;
-    }
-    return {};
-}
-
-Error TNImportExcel::NextRecord(std::vector<unistring>& values, bool& end)
-{
-    end = m_next >= m_rows.size();
-    if (end) {
-        values.clear();
-        return {};
-    }
-    m_line = m_rowNumbers[m_next];
-    values = m_rows[m_next++];
     return {};
 }
 

@@ -308,8 +308,7 @@ Error TNImportExcel2007Translator::Open(const std::filesystem::path& path)
 Error TNImportExcel2007Translator::OpenBytes(std::string bytes, const std::filesystem::path& name)
 {
     m_path = name;
-    m_rows.clear();
-    m_rowNumbers.clear();
+    ClearRows();
     if (Error e = Load(bytes))
         return e;
     return RestartFile();
@@ -529,8 +528,7 @@ Error TNImportExcel2007Translator::Load(const std::string& bytes)
         if (!inside)
             continue;
         m_columnCount = std::max(m_columnCount, values.size());
-        m_rows.push_back(std::move(values));
-        m_rowNumbers.push_back(number);
+        AddRow(std::move(values), number);
     }
     return {};
 }
@@ -583,30 +581,6 @@ bool TNImportExcel2007Translator::ResolveProfile(int16_t& choice) const
         return true;
     }
     return false;
-}
-
-Error TNImportExcel2007Translator::RestartFile()
-{
-    m_next = 0;
-    m_line = 0;
-    m_columnNames.clear();
-    if (m_firstRowNames && !m_rows.empty()) {
-        m_columnNames = m_rows[0];
-        m_next = 1;
-    }
-    return {};
-}
-
-Error TNImportExcel2007Translator::NextRecord(std::vector<unistring>& values, bool& end)
-{
-    end = m_next >= m_rows.size();
-    if (end) {
-        values.clear();
-        return {};
-    }
-    m_line = m_rowNumbers[m_next];
-    values = m_rows[m_next++];
-    return {};
 }
 
 }

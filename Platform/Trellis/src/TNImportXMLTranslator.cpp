@@ -5,6 +5,7 @@
 
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Vireo {
@@ -48,13 +49,43 @@ DBDataType TypeNamed(const unistring& name)
     return DBDataType::kText;
 }
 
+// An address as its errors name it: the last part of its path, without
+// the query, which may carry a key.
+std::filesystem::path WebName(const std::string& url)
+{
+    std::string shown = url.substr(0, url.find_first_of("?#"));
+    const size_t scheme = shown.find("://");
+    if (scheme != std::string::npos && shown.find('/', scheme + 3) == std::string::npos)
+        return std::filesystem::path(shown.substr(scheme + 3)).filename();
+    return std::filesystem::path(shown).filename();
+}
+
 }
 
 QuadChar TNImportXMLTranslator::GetFileType() const { return TNTranslationData::FTXML; }
 
+Error TNImportXMLTranslator::Fetch(const std::string& url, size_t limit, std::string& bytes)
+{
+    const std::filesystem::path name = WebName(url);
+    switch (TNFetchStyleSheet(url, bytes, { limit, m_webSeconds })) {
+    case TNFetchResult::kDone: return {};
+    case TNFetchResult::kRefused: return Fail(kBadXML, name, 0, "only http and https addresses are read");
+    case TNFetchResult::kTooLarge: return Fail(kBadXML, name, 0, "the address gives more than an import reads");
+    case TNFetchResult::kTimedOut: return Fail(kBadXML, name, 0, "the address did not answer in time");
+    case TNFetchResult::kUntrusted: return Fail(kBadXML, name, 0, "the server's certificate does not verify");
+    case TNFetchResult::kFailed: break;
+    }
+    return Fail(kBadXML, name, 0, "the address cannot be read");
+}
+
 Error TNImportXMLTranslator::Open(const std::filesystem::path& path)
 {
     std::string bytes;
+    if (!m_webSource.empty()) {
+        if (Error e = Fetch(m_webSource, std::min(m_webLimit, kMaxFileSize), bytes))
+            return e;
+        return OpenBytes(std::move(bytes), WebName(m_webSource));
+    }
     if (Error e = ReadSource(path, kMaxFileSize, bytes))
         return e;
     return OpenBytes(std::move(bytes), path);
@@ -69,12 +100,19 @@ Error TNImportXMLTranslator::OpenBytes(std::string bytes, const std::filesystem:
     m_records.clear();
     m_lines.clear();
     m_table = {};
-    if (!m_styleSheet.empty()) {
-        switch (TNApplyStyleSheet(m_styleSheet, bytes)) {
+    if (!m_styleSheet.empty() || !m_webStyleSheet.empty()) {
+        std::string sheet;
+        if (!m_webStyleSheet.empty())
+            if (Error e = Fetch(m_webStyleSheet, TNFetchLimits().maxBytes, sheet))
+                return e;
+        const TNStyleSheetResult result = m_webStyleSheet.empty() ? TNApplyStyleSheet(m_styleSheet, bytes)
+                                                                  : TNApplyStyleSheetText(sheet, bytes);
+        switch (result) {
         case TNStyleSheetResult::kDone: break;
         case TNStyleSheetResult::kBadInput: return Fail(kBadXML, name, 0, "the XML is not well formed");
         case TNStyleSheetResult::kBadStyleSheet:
-            return Fail(kBadXML, m_styleSheet, 0, "the style sheet cannot be read or applied");
+            return Fail(kBadXML, m_webStyleSheet.empty() ? m_styleSheet : WebName(m_webStyleSheet), 0,
+                "the style sheet cannot be read or applied");
         }
     }
     // No DTD is loaded and no entity replaced: a document with a DTD is refused.

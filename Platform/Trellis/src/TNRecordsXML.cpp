@@ -116,6 +116,17 @@ bool TNIsWebAddress(const std::string& location)
     return starts("http://") || starts("https://");
 }
 
+std::string TNTypedWebAddress(std::string text)
+{
+    text.erase(0, text.find_first_not_of(" \t"));
+    text.erase(text.find_last_not_of(" \t") + 1);
+    // A break or control character could smuggle a second line to the server.
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F)
+            return {};
+    return TNIsWebAddress(text) ? text : std::string();
+}
+
 TNFetchResult TNFetchStyleSheet(const std::string& url, std::string& text, const TNFetchLimits& limits)
 {
     text.clear();
@@ -147,7 +158,11 @@ TNFetchResult TNFetchStyleSheet(const std::string& url, std::string& text, const
     text.clear();
     if (download.tooLarge || done == CURLE_FILESIZE_EXCEEDED)
         return TNFetchResult::kTooLarge;
-    return done == CURLE_OPERATION_TIMEDOUT ? TNFetchResult::kTimedOut : TNFetchResult::kFailed;
+    if (done == CURLE_OPERATION_TIMEDOUT)
+        return TNFetchResult::kTimedOut;
+    if (done == CURLE_PEER_FAILED_VERIFICATION || done == CURLE_SSL_CACERT_BADFILE || done == CURLE_SSL_ISSUER_ERROR)
+        return TNFetchResult::kUntrusted;
+    return TNFetchResult::kFailed;
 }
 
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -373,4 +374,33 @@ TEST(NSApplicationTest, EditKeysInATextFieldActOnItsTextNotOnTheWindow)
     }
 }
 
+}
+
+// Work another thread hands over runs on the main thread, in its order,
+// when the run loop takes the events posted for it; a plain
+// application-defined event runs none.
+TEST(NSApplicationTest, WorkFromAnotherThreadRunsOnTheMainThreadInOrder)
+{
+    HeadlessApp app;
+    NSApplication& nsapp = NSApplication::sharedApplication();
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<int> ran;
+    bool elsewhere = false;
+    app.at(1, [&] {
+        std::thread poster([&] {
+            for (int i = 1; i <= 3; ++i)
+                nsapp.performOnMainThread([&, i] {
+                    ran.push_back(i);
+                    elsewhere = elsewhere || std::this_thread::get_id() != main;
+                });
+        });
+        poster.join();
+        nsapp.postEvent(Wake(), true);
+        EXPECT_TRUE(ran.empty()) << "not before the events are taken";
+    });
+    app.at(2, [&] { nsapp.stop(nullptr); });
+    app.at(3, [&] { nsapp.postEvent(Wake(), false); });
+    nsapp.run();
+    EXPECT_EQ(ran, (std::vector<int> { 1, 2, 3 }));
+    EXPECT_FALSE(elsewhere);
 }

@@ -1898,3 +1898,29 @@ TEST_F(ProgramWindowTest, ACustomDialogsInputTypedOnTheDesktopIsStoredInTheRecor
 }
 
 }
+
+// A second start of the program with a file hands the file to the program
+// running already and ends: one process remains, in which the file's
+// window opens.
+TEST_F(ProgramWindowTest, ASecondStartWithAFileOpensItInTheRunningProgram)
+{
+    start();
+    ASSERT_NE(waitForWindow(), 0ul) << "no window of the primary file";
+    const auto visible = [&] {
+        std::string out;
+        RunToEnd({ "xdotool", "search", "--onlyvisible", "--name", "Second copy" }, m_server.display(), &out);
+        return out;
+    };
+    ASSERT_EQ(visible(), "");
+    const std::filesystem::path second = m_dir / "Second copy.tnp12";
+    std::filesystem::copy_file(TN_PRIMARY_FILE, second);
+    ChildProcess again({ m_program.string(), second.string() }, m_server.display(), ProgramEnvironment(m_dir.path()));
+    ASSERT_TRUE(again.started());
+    WaitUntil([&] { return again.poll(); }, 120, 0.1);
+    ASSERT_TRUE(again.poll()) << "the second start ends";
+    EXPECT_EQ(again.exitStatus(), 0);
+    std::string shown;
+    WaitUntil([&] { return !(shown = visible()).empty() || m_child->poll(); }, 120, 0.2);
+    EXPECT_NE(shown, "") << "the file's window opens in the running program";
+    EXPECT_FALSE(m_child->poll()) << "the first program still runs";
+}

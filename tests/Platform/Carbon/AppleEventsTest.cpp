@@ -203,3 +203,147 @@ TEST(AppleEventsResolve, WalksTheSpecifierFromTheOutermostContainer)
 }
 
 }
+
+namespace {
+
+std::string Printed(const AEDesc& d)
+{
+    std::string text;
+    EXPECT_EQ(AEPrintDescToHandle(&d, &text), noErr);
+    return text;
+}
+
+std::vector<uint8_t> Flat(const AEDesc& d)
+{
+    std::vector<uint8_t> bytes(AESizeOfFlattenedDesc(&d));
+    size_t size = 0;
+    EXPECT_EQ(AEFlattenDesc(&d, bytes.data(), bytes.size(), &size), noErr);
+    EXPECT_EQ(size, bytes.size());
+    return bytes;
+}
+
+// A big-endian 32-bit value.
+void Put(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(v >> shift));
+}
+
+}
+
+// An event written in the text form builds, prints back as written, and
+// crosses as bytes into an equal event: parameters, attributes and every
+// kind of value.
+TEST(AppleEventsText, TheTextFormBuildsPrintsAndFlattensBack)
+{
+    const char* const cases[] = {
+        "'core'\\'cnte'{'----':'obj '{'want':'type'('cRow'), 'form':'indx', 'seld':1, 'from':'null'()}, 'kocl':'type'('crow')}",
+        "'core'\\'setd'{'----':'obj '{'form':'name', 'seld':\"Ida \\\"R\\\\\"}, 'data':[1.5, -3, 5000000000, 'bool'($01$), []]}",
+        "'aevt'\\'odoc'{'----':['utf8'(\"/tmp/a b.tnp12\")], 'misc':{'kind':'abso'('all ')}}",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        AppleEvent event;
+        AEBuildError error;
+        ASSERT_EQ(AEBuildAppleEventText(&event, &error, text), noErr) << error.fErrorPos;
+        EXPECT_EQ(Printed(event), text);
+        const std::vector<uint8_t> bytes = Flat(event);
+        AppleEvent back;
+        ASSERT_EQ(AEUnflattenDesc(bytes.data(), bytes.size(), &back), noErr);
+        EXPECT_EQ(Printed(back), text);
+    }
+    // Curly quotes and bare codes read as their straight forms.
+    AEDesc record;
+    ASSERT_EQ(AEBuildDesc(&record, nullptr, "{ name : \u201CAnna\u201D , form : indx }"), noErr);
+    EXPECT_EQ(Printed(record), "{'name':\"Anna\", 'form':'indx'}");
+
+    // Attributes print after "&" and cross too.
+    AppleEvent event;
+    ASSERT_EQ(AEBuildAppleEventText(&event, nullptr, "core\\getd{}"), noErr);
+    const int32_t pid = 4242;
+    AEDesc sender = Make(typeSInt32, pid);
+    ASSERT_EQ(AEPutAttributeDesc(&event, FourCharCode("spid"), &sender), noErr);
+    const std::vector<uint8_t> bytes = Flat(event);
+    AppleEvent back;
+    ASSERT_EQ(AEUnflattenDesc(bytes.data(), bytes.size(), &back), noErr);
+    EXPECT_EQ(Printed(back), "'core'\\'getd'{&'spid':4242}");
+
+    for (const char* bad : { "{a:1", "[1,]", "'abc'", "'long'($0$)", "\"open", "{a:1, a:2}", "1 2", "core\\getd",
+             "toolong" }) {
+        AEDesc d;
+        AEBuildError error;
+        EXPECT_EQ(AEBuildDesc(&d, &error, bad), aeBuildSyntaxError) << bad;
+        EXPECT_EQ(d.dataHandle, nullptr) << bad;
+    }
+    AEDesc uncoerced;
+    EXPECT_EQ(AEBuildDesc(&uncoerced, nullptr, "'long'(\"x\")"), errAECoercionFail);
+}
+
+// Bytes from outside are read within bounds: a cut, a count past the
+// bytes, a form too deep or with too many items, a key given twice, and
+// any type this program does not know (a handler's token among them) are
+// refused, and nothing is made.
+TEST(AppleEventsFlatten, DamagedOrUnknownFormsAreRefused)
+{
+    AEDesc list;
+    ASSERT_EQ(AEBuildDesc(&list, nullptr, "[1, \"two\", {a:3}]"), noErr);
+    const std::vector<uint8_t> good = Flat(list);
+
+    std::vector<std::vector<uint8_t>> cuts;
+    for (size_t n = 0; n < good.size(); ++n)
+        cuts.emplace_back(good.begin(), good.begin() + long(n));
+    for (const auto& cut : cuts) {
+        AEDesc d;
+        EXPECT_NE(AEUnflattenDesc(cut.data(), cut.size(), &d), noErr) << cut.size();
+        EXPECT_EQ(d.dataHandle, nullptr);
+    }
+
+    const auto form = [](std::initializer_list<uint32_t> words, std::vector<uint8_t> tail = {}) {
+        std::vector<uint8_t> out { 'A', 'E', 'F', '1' };
+        for (uint32_t w : words)
+            Put(out, w);
+        out.insert(out.end(), tail.begin(), tail.end());
+        return out;
+    };
+    std::vector<uint8_t> deep { 'A', 'E', 'F', '1' };
+    for (int i = 0; i <= kAEMaxFlattenedDepth + 1; ++i) {
+        Put(deep, typeAEList);
+        Put(deep, 1);
+    }
+    Put(deep, typeNull);
+    Put(deep, 0);
+    std::vector<uint8_t> many = form({ typeAEList, uint32_t(kAEMaxFlattenedItems + 1) });
+    for (size_t i = 0; i <= kAEMaxFlattenedItems; ++i) {
+        Put(many, typeNull);
+        Put(many, 0);
+    }
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        OSErr error;
+    } cases[] = {
+        { "no magic", { 'A', 'E', 'F', '2', 0, 0, 0, 0 }, errAECoercionFail },
+        { "a length past the bytes", form({ typeChar, 100 }, { 'a' }), errAECoercionFail },
+        { "a count past the bytes", form({ typeAEList, 0x7FFFFFFF }), errAECoercionFail },
+        { "too deep", deep, errAECoercionFail },
+        { "too many items", many, errAECoercionFail },
+        { "a key twice", form({ typeAERecord, 2, FourCharCode("aaaa"), typeNull, 0, FourCharCode("aaaa"), typeNull, 0 }),
+            errAECoercionFail },
+        { "bytes after the form", form({ typeNull, 0, 0 }), errAECoercionFail },
+        { "a handler's token", form({ FourCharCode("Toke"), 4 }, { 0, 0, 0, 1 }), errAEWrongDataType },
+        { "an unknown type in a list", form({ typeAEList, 1, FourCharCode("zzzz"), 0 }), errAEWrongDataType },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AEDesc d;
+        EXPECT_EQ(AEUnflattenDesc(c.bytes.data(), c.bytes.size(), &d), c.error);
+        EXPECT_EQ(d.dataHandle, nullptr);
+    }
+
+    // A buffer too small for the form takes nothing.
+    std::vector<uint8_t> small(good.size() - 1, 0xEE);
+    size_t size = 0;
+    EXPECT_EQ(AEFlattenDesc(&list, small.data(), small.size(), &size), paramErr);
+    EXPECT_EQ(size, good.size());
+    EXPECT_EQ(small, std::vector<uint8_t>(good.size() - 1, 0xEE));
+}

@@ -1,3 +1,4 @@
+#include "LoopbackWebServer.h"
 #include "TempDir.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBSchema.h"
@@ -805,6 +806,95 @@ TEST(TNImportXMLTranslator, AStyleSheetTurnsAnotherGrammarIntoRecords)
     reads.SetStyleSheet(dir / "reads.xsl");
     EXPECT_EQ(reads.OpenBytes(source, "patients.xml"), Error(TNImportXMLTranslator::kBadXML));
     EXPECT_EQ(reads.GetErrorDetail().ToUTF8(), "reads.xsl: the style sheet cannot be read or applied");
+}
+
+namespace {
+
+// An import whose XML source and style sheet are web addresses, with a
+// small cap and a short time-out.
+class WebImportManager : public TNImportManager {
+public:
+    WebImportManager(DBFileUser& user, std::string source, std::string sheet)
+        : TNImportManager(user), m_source(std::move(source)), m_sheet(std::move(sheet))
+    {
+    }
+
+protected:
+    std::unique_ptr<TNImportTranslator> CreateTranslator(QuadChar) override
+    {
+        auto xml = std::make_unique<TNImportXMLTranslator>();
+        xml->SetWebSource(m_source);
+        xml->SetWebStyleSheet(m_sheet);
+        xml->SetWebSourceLimit(4096);
+        xml->SetWebTimeout(2);
+        return xml;
+    }
+
+private:
+    std::string m_source, m_sheet;
+};
+
+}
+
+// XML and its style sheet read from the web go through the same parse and
+// style sheet as files do; a redirect off the web, a source over the cap,
+// a server that never answers, an https server whose certificate does not
+// verify and a style sheet that reads a file each fail naming the address,
+// and add nothing.
+TEST_F(ImportTest, XMLFromTheWebIsReadWithinItsLimits)
+{
+    const std::string sheet = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+                              "xmlns=\"urn:tablinum-nova:records\"><xsl:template match=\"/visits\"><records>"
+                              "<fields><field name=\"Patient\"/><field name=\"Room\"/></fields><xsl:for-each "
+                              "select=\"v\"><record><value><xsl:value-of select=\"@who\"/></value><value>"
+                              "<xsl:value-of select=\"@room\"/></value></record></xsl:for-each></records>"
+                              "</xsl:template></xsl:stylesheet>";
+    Write("visits.xsl", sheet);
+    Write("visits.xml", "<visits><v who=\"Anna Berg\" room=\"R4\"/><v who=\"Jonas Lind\" room=\"R5\"/></visits>");
+    Write("large.xml", "<visits>" + std::string(5000, ' ') + "</visits>");
+    Write("reads.xsl", "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                       "<xsl:template match=\"/\"><xsl:copy-of select=\"document('/etc/hostname')\"/>"
+                       "</xsl:template></xsl:stylesheet>");
+    ASSERT_TRUE(tn::test::LoopbackWebServer::MakeSelfSigned(dir / "cert.pem", dir / "key.pem"));
+    tn::test::LoopbackWebServer web(dir.path());
+    tn::test::LoopbackWebServer tls(dir.path(), dir / "cert.pem", dir / "key.pem");
+    ASSERT_TRUE(web.Started());
+    ASSERT_TRUE(tls.Started());
+
+    const Rows before = Appointments();
+    Rows expected = before;
+    expected.push_back({ "NULL", "Anna Berg", "R4" });
+    expected.push_back({ "NULL", "Jonas Lind", "R5" });
+    manager = std::make_unique<WebImportManager>(*user, web.URL("/visits.xml?key=secret"), web.URL("/visits.xsl"));
+    manager->GetImportOptions().table = alias;
+    ASSERT_EQ(manager->PerformImport(web.URL("/visits.xml"), TNTranslationData::FTXML), Error())
+        << manager->GetErrorDetail().ToUTF8();
+    EXPECT_EQ(Appointments(), expected);
+
+    const struct {
+        const char* name;
+        std::string source, sheet;
+        std::string detail;
+    } cases[] = {
+        { "a redirect to a file", web.URL("/to-a-file"), "", "to-a-file: the address cannot be read" },
+        { "a source over the cap", web.URL("/large.xml"), "", "large.xml: the address gives more than an import reads" },
+        { "a server that never answers", web.URL("/silent.xml?key=secret"), "",
+            "silent.xml: the address did not answer in time" },
+        { "an unverified certificate", tls.URL("/visits.xml", true), web.URL("/visits.xsl"),
+            "visits.xml: the server's certificate does not verify" },
+        { "a missing page", web.URL("/gone.xml"), "", "gone.xml: the address cannot be read" },
+        { "a style sheet that reads a file", web.URL("/visits.xml"), web.URL("/reads.xsl"),
+            "reads.xsl: the style sheet cannot be read or applied" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager = std::make_unique<WebImportManager>(*user, c.source, c.sheet);
+        manager->GetImportOptions().table = alias;
+        EXPECT_EQ(manager->PerformImport(c.source, TNTranslationData::FTXML), Error(TNImportXMLTranslator::kBadXML));
+        EXPECT_EQ(manager->GetErrorDetail().ToUTF8().substr(0, c.detail.size()), c.detail);
+        EXPECT_EQ(manager->GetErrorDetail().ToUTF8().find("secret"), std::string::npos);
+        EXPECT_EQ(Appointments(), expected);
+    }
 }
 
 

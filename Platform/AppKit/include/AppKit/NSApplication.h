@@ -58,6 +58,9 @@ public:
     void injectEvent(NSRef<NSEvent> event);
     // The queue the program itself posts to; any thread.
     void postEvent(NSRef<NSEvent> event, bool atStart);
+    // Work from any thread, run on the main thread when the event posted
+    // for it is sent (in a modal session's loop too), in the order given.
+    void performOnMainThread(std::function<void()> work);
     // The first queued event of the mask; otherwise runs the run loop in the
     // mode until one arrives or the date passes (null then).
     NSRef<NSEvent> nextEventMatchingMask(NSEventMask mask, double untilDate, const NSRunLoopMode& mode, bool dequeue);
@@ -146,6 +149,8 @@ private:
     bool m_othersHidden = false;
 
     mutable std::mutex m_queueLock;
+    std::mutex m_workLock;
+    std::deque<std::function<void()>> m_work;
     std::deque<NSRef<NSEvent>> m_queue;
     NSRef<NSEvent> m_currentEvent;
 

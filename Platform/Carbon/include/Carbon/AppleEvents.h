@@ -154,6 +154,44 @@ OSErr AEPutAttributeDesc(AppleEvent* event, AEKeyword key, const AEDesc* desc);
 // when every one was read.
 OSErr AEGetAttributeDesc(const AppleEvent* event, AEKeyword key, DescType desiredType, AEDesc* result);
 
+// Descriptors as bytes, for events between processes. The form is this
+// program's own: "AEF1", then the descriptor: its type, then for an event
+// its class, id, attributes and parameters, for a list its items, for a
+// record kind its keyed items, for any other type its data (counts and
+// lengths as big-endian 32-bit values, keys as four characters). Reading
+// refuses a form past the limits below, and any type not named in this
+// header, file URLs and aliases aside (a handler's token type among them),
+// with errAEWrongDataType.
+constexpr size_t kAEMaxFlattenedSize = size_t(16) << 20;
+constexpr int kAEMaxFlattenedDepth = 32;
+constexpr size_t kAEMaxFlattenedItems = 65536;
+size_t AESizeOfFlattenedDesc(const AEDesc* desc);
+// paramErr when the buffer cannot hold the form.
+OSErr AEFlattenDesc(const AEDesc* desc, void* buffer, size_t bufferSize, size_t* actualSize);
+OSErr AEUnflattenDesc(const void* buffer, size_t size, AEDesc* result);
+
+// The text form of descriptors, as a sender writes events and reads their
+// replies:
+//   12, -3              a 32-bit integer ("comp" past its range)
+//   1.5                 a double
+//   "text", “text”      text (\" and \\ escape within straight quotes)
+//   abcd, 'ab d'        an enumerated four-character code
+//   'type'(abcd)        a code of a code type ("type", "prop", "keyw", "abso")
+//   'code'($0A0B$)      data of a type as it stands; 'code'() no data
+//   'code'(value)       the value coerced to the type
+//   [v, v]              a list
+//   {key:v, key:v}      a record; 'code'{...} a record of that kind
+//   class\id{key:v}     an event with its parameters (AEBuildAppleEventText)
+// Printing gives the same form back, an event's attributes after "&".
+struct AEBuildError {
+    int32_t fError = 0;
+    size_t fErrorPos = 0;
+};
+constexpr OSErr aeBuildSyntaxError = -1741;
+OSErr AEBuildDesc(AEDesc* result, AEBuildError* error, const char* text);
+OSErr AEBuildAppleEventText(AppleEvent* result, AEBuildError* error, const char* text);
+OSErr AEPrintDescToHandle(const AEDesc* desc, std::string* text);
+
 // Called while a send waits; true stops the wait.
 using AEIdleProc = std::function<bool()>;
 // Delivers the event to the program its address attribute names: a

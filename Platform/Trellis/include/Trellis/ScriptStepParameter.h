@@ -90,7 +90,8 @@ private:
 };
 
 // An option set through a dialog: the field picker (0), the file-path
-// picker (1), the calculation dialog (2), the script picker (3) or none (4).
+// picker (1), the calculation dialog (2), the script picker (3), none (4)
+// or the SQL statement dialog (5).
 class DialogParameter : public ScriptStepParameter {
 public:
     enum DialogType : int32_t {
@@ -99,6 +100,7 @@ public:
         kCalculationDialog = 2,
         kScriptPicker = 3,
         kNone = 4,
+        kSQLDialog = 5,
     };
     enum Role : int16_t { kMain = 1, kAlternate = 2 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Trellis/TNExcelProfile.h"
-#include "Trellis/TNImportTranslator.h"
+#include "Trellis/TNImportRowTranslator.h"
 #include "Trellis/TNWorkbookContents.h"
 
 #include <string>
@@ -14,7 +14,7 @@ namespace Vireo {
 // time texts. The reader gives no names, so only worksheets are offered. A
 // damaged or protected workbook, one beyond the limits, or one the reading
 // process does not finish is refused.
-class TNImportExcel : public TNImportTranslator, public TNWorkbookContents {
+class TNImportExcel : public TNImportRowTranslator, public TNWorkbookContents {
 public:
     static constexpr size_t kMaxFileSize = size_t(256) << 20;
     static constexpr size_t kMaxWorksheets = TNExcelProfile::kNamedRange - 1;
@@ -24,10 +24,6 @@ public:
 
     QuadChar GetFileType() const override;
     Error Open(const std::filesystem::path& path) override;
-    Error NextRecord(std::vector<unistring>& values, bool& end) override;
-    Error RestartFile() override;
-    int64_t GetProgress() const override { return int64_t(m_next); }
-    int64_t GetProgressEnd() const override { return int64_t(m_rows.size()); }
     // The name of the worksheet read.
     const unistring& GetSheetName() const { return m_sheetName; }
 
@@ -46,9 +42,6 @@ private:
     bool ResolveProfile(int16_t& choice) const;
 
     std::filesystem::path m_path;
-    std::vector<std::vector<unistring>> m_rows;
-    std::vector<int64_t> m_rowNumbers;
-    size_t m_next = 0;
     unistring m_sheetName;
     TNExcelProfile m_profile;
     std::vector<unistring> m_sheets;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Trellis/TNExcelProfile.h"
-#include "Trellis/TNImportTranslator.h"
+#include "Trellis/TNImportRowTranslator.h"
 #include "Trellis/TNWorkbookContents.h"
 
 #include <string>
@@ -13,7 +13,7 @@ namespace Vireo {
 // styled as dates or times as the engine's date and time texts. A damaged
 // archive, an entry larger than its limit or XML with a document type is
 // refused.
-class TNImportExcel2007Translator : public TNImportTranslator, public TNWorkbookContents {
+class TNImportExcel2007Translator : public TNImportRowTranslator, public TNWorkbookContents {
 public:
     static constexpr size_t kMaxFileSize = size_t(512) << 20;
     static constexpr size_t kMaxEntries = 10000;
@@ -33,10 +33,6 @@ public:
     QuadChar GetFileType() const override;
     Error Open(const std::filesystem::path& path) override;
     Error OpenBytes(std::string bytes, const std::filesystem::path& name);
-    Error NextRecord(std::vector<unistring>& values, bool& end) override;
-    Error RestartFile() override;
-    int64_t GetProgress() const override { return int64_t(m_next); }
-    int64_t GetProgressEnd() const override { return int64_t(m_rows.size()); }
     // The name of the worksheet or range read.
     const unistring& GetSheetName() const { return m_sheetName; }
 
@@ -60,9 +56,6 @@ private:
     bool ResolveProfile(int16_t& choice) const;
 
     std::filesystem::path m_path;
-    std::vector<std::vector<unistring>> m_rows;
-    std::vector<int64_t> m_rowNumbers;
-    size_t m_next = 0;
     unistring m_sheetName;
     TNExcelProfile m_profile;
     std::vector<Worksheet> m_sheets;

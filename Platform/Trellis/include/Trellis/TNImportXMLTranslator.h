@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Trellis/TNImportTranslator.h"
+#include "Trellis/TNRecordsXML.h"
 
 #include <string>
 
@@ -17,11 +18,21 @@ public:
     static constexpr int16_t kBadXML = 721;
     static constexpr size_t kMaxFileSize = size_t(512) << 20;
     static constexpr size_t kMaxFields = 10000;
+    // The most a source read from the web may hold.
+    static constexpr size_t kMaxWebSize = size_t(64) << 20;
 
     QuadChar GetFileType() const override;
     // The style sheet the source goes through (empty: none).
     void SetStyleSheet(const std::filesystem::path& sheet) { m_styleSheet = sheet; }
     const std::filesystem::path& GetStyleSheet() const { return m_styleSheet; }
+    // The source, or the style sheet, read from an http or https address
+    // in place of a file (empty: the file). A web style sheet is held to
+    // the export's limit for style sheets.
+    void SetWebSource(std::string url) { m_webSource = std::move(url); }
+    void SetWebStyleSheet(std::string url) { m_webStyleSheet = std::move(url); }
+    const std::string& GetWebSource() const { return m_webSource; }
+    void SetWebTimeout(long seconds) { m_webSeconds = seconds; }
+    void SetWebSourceLimit(size_t bytes) { m_webLimit = bytes; }
     Error Open(const std::filesystem::path& path) override;
     Error OpenBytes(std::string bytes, const std::filesystem::path& name);
     Error NextRecord(std::vector<unistring>& values, bool& end) override;
@@ -34,8 +45,14 @@ public:
     unistring GetDataSourceName() const override { return m_table; }
 
 private:
+    Error Fetch(const std::string& url, size_t limit, std::string& bytes);
+
     std::filesystem::path m_path;
     std::filesystem::path m_styleSheet;
+    std::string m_webSource;
+    std::string m_webStyleSheet;
+    long m_webSeconds = 30;
+    size_t m_webLimit = kMaxWebSize;
     unistring m_table;
     std::vector<DBDataType> m_types;
     std::vector<std::vector<unistring>> m_records;

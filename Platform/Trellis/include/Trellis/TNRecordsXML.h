@@ -20,15 +20,19 @@ TNStyleSheetResult TNApplyStyleSheetText(const std::string& sheet, std::string& 
 
 // An http or https address (any case).
 bool TNIsWebAddress(const std::string& location);
+// A typed address without its surrounding blanks when it is one line of an
+// http or https address, else empty.
+std::string TNTypedWebAddress(std::string text);
 
-// Fetches a style sheet from an http or https address, redirects
-// included; no other scheme is read. Nothing is kept past the size limit
+// Fetches a style sheet (or an import's source) from an http or https
+// address, redirects included; no other scheme is read, and an https
+// server's certificate must verify. Nothing is kept past the size limit
 // or the time-out.
 struct TNFetchLimits {
     size_t maxBytes = size_t(1) << 20;
     long seconds = 30;
 };
-enum class TNFetchResult { kDone, kRefused, kTooLarge, kTimedOut, kFailed };
+enum class TNFetchResult { kDone, kRefused, kTooLarge, kTimedOut, kUntrusted, kFailed };
 TNFetchResult TNFetchStyleSheet(const std::string& url, std::string& text, const TNFetchLimits& limits = {});
 
 }

@@ -7,6 +7,7 @@
 #include "Stratum/DBCatalog.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileCopy.h"
+#include "Stratum/DBFileReference.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBPrivileges.h"
 #include "Stratum/DBResource.h"
@@ -107,6 +108,56 @@ bool FixupQP7Extensions(TNScriptStep& step)
         return false;
     step.SetTextData(TNScriptStep::kPathList, unistring::FromUTF8(fixed));
     return true;
+}
+
+// One path of a file reference's list without its file name's extension.
+std::string WithoutExtension(const std::string& path)
+{
+    const size_t name = path.find_last_of("/:");
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (name != std::string::npos && dot <= name + 1) || (name == std::string::npos && dot == 0))
+        return path;
+    return path.substr(0, dot);
+}
+
+// The file references name files without extensions; an ODBC reference
+// names a data source and stays as it is.
+DBError ConvertExternalQP7Extensions(DBFile& file)
+{
+    DBFileRefCatalog catalog(file);
+    std::vector<HBAbstractKey> members;
+    auto it = catalog.MakeIterator(DBCatalog::kByCreation);
+    for (HBAbstractKey key; it->Next(key);)
+        members.push_back(key);
+    for (const HBAbstractKey& key : members) {
+        if (DBFileReference::GetKindOf(catalog, key) != DBFileReference::kDatabaseFiles)
+            continue;
+        DBFileReference reference(catalog, key);
+        if (DBError e = reference.Open())
+            return e;
+        const std::string list = reference.GetUniversalPathListAsString(u"\r").ToUTF8();
+        std::string fixed;
+        for (size_t start = 0; start <= list.size();) {
+            size_t end = list.find('\r', start);
+            if (end == std::string::npos)
+                end = list.size();
+            fixed += WithoutExtension(list.substr(start, end - start));
+            if (end < list.size())
+                fixed += '\r';
+            start = end + 1;
+        }
+        if (fixed == list) {
+            reference.Abort();
+            continue;
+        }
+        if (DBError e = reference.SetUniversalPathListFromString(unistring::FromUTF8(fixed), u"\r")) {
+            reference.Abort();
+            return e;
+        }
+        if (DBError e = reference.Commit())
+            return e;
+    }
+    return {};
 }
 
 // The text settings and alternate rows an object's older flag words hold,
@@ -497,6 +548,8 @@ DBError DBFileConverter::RunStep(int16_t reaches, DBFileUser& user, HBFile& sour
     }
     case kExtensionsVersion:
         Log(kLogExtensions);
+        if (DBError e = InSavepoint(user.GetFile(), [&] { return ConvertExternalQP7Extensions(user.GetFile()); }))
+            return e;
         Log(kLogScriptExtensions);
         return DBError(TNSolutionStore::ChangeScriptSteps(dest, FixupQP7Extensions));
     case kReauthenticateVersion:

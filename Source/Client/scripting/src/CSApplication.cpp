@@ -1,7 +1,9 @@
 #include "scripting/CSApplication.h"
 
 #include "Plinth/unistringSecure.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Stratum/RCNetAddress.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNImportManager.h"
 #include "Trellis/TNSession.h"
@@ -16,6 +18,8 @@
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
 #include "framework/CMacApp.h"
+#include "files/OpenMgr.h"
+#include "framework/XResString.h"
 #include "scripting/AE.h"
 #include "scripting/AEThrow.h"
 #include "scripting/CSAppleEvent.h"
@@ -65,6 +69,10 @@ constexpr uint64_t kFind = AEEventKey(FourCharCode("TNPR"), FourCharCode("FIND")
 constexpr uint64_t kSort = AEEventKey(FourCharCode("DATA"), FourCharCode("SORT"));
 constexpr uint64_t kShow = AEEventKey(kMisc, FourCharCode("mvis"));
 constexpr uint64_t kGoTo = AEEventKey(FourCharCode("TNPR"), FourCharCode("GOTO"));
+constexpr uint64_t kOpenRemote = AEEventKey(FourCharCode("TNPR"), FourCharCode("OPRM"));
+// The program's own Open Remote command, whose rule the event follows.
+constexpr unsigned kOpenRemoteCommand = 50410;
+constexpr int16_t kRemoteAddressPrefix = 2046;
 
 constexpr unsigned kCopyCommand = 57634;
 constexpr unsigned kCutCommand = 57635;
@@ -197,10 +205,40 @@ void CSApplication::handleEventWithReplyAndResult(const AppleEvent& event, Apple
         return handleFindEvent(event);
     case kSort:
         return handleSortEvent(event);
+    case kOpenRemote:
+        if (!AE_CanInteract())
+            ThrowOSErr(errAEEventNotHandled);
+        return handleOpenRemoteURLEvent(event, reply);
     default:
         director->setCanHandleEvent(false);
         CSDBApplication::handleEventWithReplyAndResult(event, reply, result);
     }
+}
+
+void CSApplication::handleOpenRemoteURLEvent(const AppleEvent& event, AppleEvent* reply)
+{
+    RestoreAlerts();
+    ThrowIfOSErr(CSAppleEvent::acceptEvent(event));
+    if (!AppCommandEnabled(nullptr, kOpenRemoteCommand, false) || !AE_CanInteract())
+        ThrowOSErr(errAEEventNotHandled);
+    std::filesystem::path chosen;
+    Vireo::QuadChar type = Vireo::TNTranslationData::FTTNNova;
+    bool created = false;
+    if (!OpenMgr::AskOpenFilePath(chosen, type, created, OpenMgr::kRemote, 0, {}))
+        return;
+    Vireo::DBError error;
+    if (!CTNNovaApp::OpenDatabaseWindow(chosen, error, {}, {}, false, true)) {
+        TNError::HandleError(TNError(error));
+        ThrowOSErr(errAEEventNotHandled);
+    }
+    Vireo::UniversalPath typed;
+    Vireo::RCNetAddress host;
+    if (!reply || !typed.SetUserEntryFormat(Vireo::unistring::FromUTF8(chosen.string()))
+        || !host.SetAddress(Vireo::unistring::FromUTF8(typed.GetPathElement(1))))
+        return;
+    const std::u16string text = XGetResString(329, kRemoteAddressPrefix).str() + host.GetAddressAndPortText().str() + u"/"
+        + Vireo::unistring::FromUTF8(typed.GetFileName()).str();
+    ThrowIfOSErr(AEPutParamPtr(reply, keyDirectObject, typeUnicodeText, text.data(), text.size() * sizeof(char16_t)));
 }
 
 void CSApplication::handleOpenApplicationEvent(const AppleEvent& event)

@@ -5,7 +5,7 @@
 #include "dialogs/TNError.h"
 #include "dialogs/TNTaskHandler.h"
 
-#include "framework/XRunProgram.h"
+#include "scripts/ExternalEmailClient.h"
 #include "scripts/ScriptRuntime.h"
 
 #include "Stratum/DBError.h"
@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int16_t kErrNoMailApplication = 3;
-constexpr int16_t kErrFileMissing = 100;
-constexpr const char* kMailOpener = "xdg-email";
 
 }
 
@@ -134,15 +131,15 @@ Vireo::Error DoCreateEmail(const Vireo::unistring& to, const Vireo::unistring& c
     IncorporateRecipientsListIntoMessage(message, ExternalEmailMessage::kBCC, bcc);
     if (!attachment.GetPath().empty()) {
         // Said before anything starts: the mail program would only open
-        // without it, or not at all.
+        // without it, or not at all. It gets the file by its canonical path.
         std::error_code error;
-        if (!std::filesystem::is_regular_file(attachment.GetPath(), error))
-            return Vireo::DBFileError::Make(kErrFileMissing,
-                Vireo::DBFileError(0, Vireo::unistring::FromUTF8(attachment.GetPath())));
-        message.AddAttachment(attachment.GetPath());
+        const std::filesystem::path file = std::filesystem::canonical(attachment.GetPath(), error);
+        if (error || !std::filesystem::is_regular_file(file, error))
+            return Vireo::Error(ExternalEmailClient::kErrNoMailApplication);
+        message.AddAttachment(file.string());
     }
     // The mail program stays open as long as the user writes: it is not waited for.
-    return XStartProgram(kMailOpener, message.CommandLine()) ? Vireo::Error() : Vireo::Error(kErrNoMailApplication);
+    return ExternalEmailClient::SendMessage(message);
 }
 
 void IncorporateRecipientsListIntoMessage(ExternalEmailMessage& message, ExternalEmailMessage::ERecipient kind,

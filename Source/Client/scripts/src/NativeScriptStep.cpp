@@ -7,6 +7,9 @@
 #include "importexport/CExcelOptionsVovozeVidid.h"
 #include "importexport/CXMLExportDefinition.h"
 #include "importexport/IMPEXP.h"
+#include "importexport/SpecifySQLUI.h"
+#include "importexport/TNImportManagerUI.h"
+#include "docwindow/TNDocWindow.h"
 #include "scripts/CSpecifyFieldForScriptDlog.h"
 #include "scripts/CSpecifyFileDlog.h"
 #include "scripts/IScriptView.h"
@@ -54,6 +57,14 @@ constexpr int kFlowSteps[] = { 1, 62, 68, 69, 70, 71, 72, 73, 85, 86, 90, 103, 1
 
 // The import and export steps keep the file type they read or write.
 constexpr int kImportStep = 35, kExportStep = 36, kImportFolderStep = 139, kSaveExcelStep = 143;
+constexpr int kExecuteSQLStep = 130;
+
+// The import sources whose options are their own dialog's.
+bool HasSourceOptions(Vireo::QuadChar type)
+{
+    return type == Vireo::TNTranslationData::FTXML || type == Vireo::TNTranslationData::FTODBC
+        || type == Vireo::TNTranslationData::FTBatchFile;
+}
 constexpr uint16_t kFileTypeSetting = 44;
 constexpr uint32_t kHasFileTypeBit = 0x20;
 
@@ -379,6 +390,10 @@ bool NativeScriptStep::LaunchFilePicker()
     const auto set = [&](uint32_t bit, bool on) { step->optionBits = on ? step->optionBits | bit : step->optionBits & ~bit; };
     set(ScriptRuntime::kOpenCopyBit, dialog.GetFirstOption());
     set(ScriptRuntime::kMailCopyBit, dialog.GetSecondOption());
+    // A source with options of its own is given them next; its Cancel
+    // keeps the step as it was.
+    if (id == kImportStep && HasSourceOptions(fileType))
+        return LaunchImportSourceDialog(fileType);
     if (TakesFileType(id)) {
         const bool kept = !paths.empty();
         if (kept) {
@@ -445,4 +460,43 @@ bool NativeScriptStep::LaunchScriptDialog()
         step->SetCalculation(Vireo::TNScriptStep::kValue, { parameter, {}, kTextResultType });
     step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
     return true;
+}
+
+bool NativeScriptStep::EditCopy(const std::function<bool(Vireo::TNScriptStep&)>& dialog)
+{
+    if (IsObsolete() || !OpenScript())
+        return false;
+    const Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!step)
+        return false;
+    Vireo::TNScriptStep copy = *step;
+    if (!dialog(copy))
+        return false;
+    // The dialog may have read the steps again.
+    Vireo::TNScriptStep* edited = m_owner.GetVireoScriptStep(int16_t(m_index));
+    if (!edited)
+        return false;
+    edited->settings = std::move(copy.settings);
+    edited->optionBits = copy.optionBits;
+    edited->SetStateFlag(Vireo::TNScriptStep::kStateChanged, true);
+    return true;
+}
+
+bool NativeScriptStep::LaunchImportSourceDialog(Vireo::QuadChar fileType)
+{
+    if (GetID() != kImportStep || !HasSourceOptions(fileType))
+        return false;
+    return EditCopy([&](Vireo::TNScriptStep& step) {
+        return !TNImportManagerUI::EditProfile(m_owner.GetFile(), fileType, step);
+    });
+}
+
+bool NativeScriptStep::LaunchSpecifySQL()
+{
+    auto* window = dynamic_cast<TNDocWindow*>(m_owner.GetFile().GetDefaultWindow());
+    if (GetID() != kExecuteSQLStep || !window)
+        return false;
+    return EditCopy([&](Vireo::TNScriptStep& step) {
+        return SpecifySQLUI::OpenSpecifySQLDialog(*window, step, nullptr, nullptr);
+    });
 }

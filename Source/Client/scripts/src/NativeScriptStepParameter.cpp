@@ -171,6 +171,8 @@ bool NativeScriptStepParameter::RunDialog()
         return m_step->LaunchFilePicker();
     case Vireo::DialogParameter::kScriptPicker:
         return m_step->LaunchScriptDialog();
+    case Vireo::DialogParameter::kSQLDialog:
+        return m_step->LaunchSpecifySQL();
     default:
         return false;
     }

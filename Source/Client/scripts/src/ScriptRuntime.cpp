@@ -889,6 +889,8 @@ bool ScriptRuntime::ImportRecordsSource(const Vireo::TNScriptStep& step, const s
     };
     if (xml && profile.xmlIndex == Profile::kCalculation)
         files = solved(TNImportManagerUI::kStepXMLCalc);
+    else if (xml && profile.xmlIndex == Profile::kHttpRequest)
+        files.clear(); // the step keeps its address
     else if (step.GetTextData(kPathList).empty())
         return false;
     else

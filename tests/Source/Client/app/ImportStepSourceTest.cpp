@@ -4,11 +4,20 @@
 #include "ODBCTestSource.h"
 #include "CommandOutput.h"
 #include "SqliteCli.h"
+#include "LoopbackWebServer.h"
 
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/CalcTextView.h"
 #include "importexport/SpecifySQLUI.h"
 #include "importexport/TNImportManagerUI.h"
+#include "app/TNAppFileUser.h"
+#include "calc/IError.h"
+#include "scripts/CSpecifyFileDlog.h"
+#include "scripts/NativeScript.h"
+#include "scripts/NativeScriptStep.h"
+#include "scripts/NativeScriptStepParameter.h"
+#include "scripts/ScriptView.h"
+#include "AppKit/NSPopUpButton.h"
 
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSButton.h"
@@ -124,8 +133,8 @@ void WriteWaitingList(const fs::path& folder)
 }
 
 // An Import Records step's XML source: the file and style-sheet lists are
-// edited in the definition dialog (no request is offered, Cancel keeps the
-// step), kept on the step and used when the step runs without a dialog.
+// edited in the definition dialog (Cancel keeps the step), kept on the step
+// and used when the step runs without a dialog.
 TEST(ImportStepSourceTest, AnXMLStepKeepsItsFilesAndRunsWithThem)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
@@ -136,10 +145,11 @@ TEST(ImportStepSourceTest, AnXMLStepKeepsItsFilesAndRunsWithThem)
         EXPECT_EQ(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step).Code(), 1);
         EXPECT_EQ(step, untouched);
 
-        bool request = true, sheetButton = true;
+        bool request = false, sheetRequest = true, sheetButton = true;
         std::string xmlName, xslName;
         headless.answerModal(Act([&](NSWindow* w) {
-            request = Enabled(w, 101) || Enabled(w, 111);
+            request = Enabled(w, 101);
+            sheetRequest = Enabled(w, 111);
             sheetButton = Enabled(w, 113);
             CocoaPerformClick(w->contentView()->viewWithTag(103));
             CocoaPerformClick(w->contentView()->viewWithTag(119));
@@ -152,7 +162,8 @@ TEST(ImportStepSourceTest, AnXMLStepKeepsItsFilesAndRunsWithThem)
         headless.answerModal(Paths("file:waiting.xsl"));
         ASSERT_FALSE(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
-        EXPECT_FALSE(request) << "no XML is read from the network";
+        EXPECT_TRUE(request) << "XML is read from the web too";
+        EXPECT_FALSE(sheetRequest) << "until a style sheet is to be used";
         EXPECT_FALSE(sheetButton) << "until a style sheet is to be used";
         EXPECT_EQ(xmlName, "\"waiting.xml\"") << "the first file that exists";
         EXPECT_EQ(xslName, "\"waiting.xsl\"");
@@ -163,6 +174,69 @@ TEST(ImportStepSourceTest, AnXMLStepKeepsItsFilesAndRunsWithThem)
         RunStep(window, step);
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
         EXPECT_EQ(Column(window, u"Waiting_list", u"Name"), (std::vector<std::string> { "Anna Berg", "Jonas Lind" }));
+    });
+}
+
+// An XML step may read its source and style sheet from web addresses: the
+// definition dialog keeps them on the step (an address that is not http or
+// https is refused there, and the file list goes), and the step reads them
+// without a dialog as xsltproc reads the same files. Opened again, the
+// dialog shows them.
+TEST(ImportStepSourceTest, AnXMLStepReadsItsSourceFromTheWeb)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        WriteWaitingList(folder);
+        const std::string expected = tn::test::CommandOutput("xsltproc --nonet '" + (folder / "waiting.xsl").string()
+            + "' '" + (folder / "waiting.xml").string() + "' | xmllint --xpath \"//*[local-name()='record']/*[1]/text()\" -");
+        ASSERT_EQ(expected, "Anna Berg\nJonas Lind\n");
+        tn::test::LoopbackWebServer web(folder);
+        ASSERT_TRUE(web.Started());
+        const auto type = [](NSWindow* w, int radio, int edit, const std::string& text) {
+            CocoaPerformClick(w->contentView()->viewWithTag(radio));
+            NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(edit))->setStringValue(text);
+        };
+
+        TNScriptStep step = ImportIntoNewTable();
+        step.SetTextData(TNScriptStep::kPathList, u"file:waiting.xml");
+        std::string refused;
+        headless.answerModal(Act([&](NSWindow* w) {
+            type(w, 101, 105, "ftp://127.0.0.1/waiting.xml");
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+            refused = LastAlert();
+            type(w, 101, 105, web.URL("/waiting.xml"));
+            CocoaPerformClick(w->contentView()->viewWithTag(119));
+            type(w, 111, 115, web.URL("/waiting.xsl"));
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(kAlertOK);
+        ASSERT_FALSE(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(refused, "Enter a web address that begins with http:// or https://.");
+        EXPECT_EQ(Number(step, M::kStepXMLSource), 2);
+        EXPECT_EQ(Number(step, M::kStepXSLSource), 2);
+        EXPECT_EQ(step.GetTextData(M::kStepXMLAddress).ToUTF8(), web.URL("/waiting.xml"));
+        EXPECT_EQ(step.GetTextData(M::kStepXSLAddress).ToUTF8(), web.URL("/waiting.xsl"));
+        EXPECT_TRUE(step.GetTextData(TNScriptStep::kPathList).empty());
+
+        RunStep(window, step);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        const uint64_t table = schema.FindTable(u"Waiting_list");
+        ASSERT_NE(table, 0u);
+        const std::string sql = "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Name")) + " FROM "
+            + Vireo::DBSchema::TableName(table) + " ORDER BY rid;";
+        EXPECT_EQ(tn::test::Cli(window.GetFileUser().GetFile().GetPath(), sql, true) + "\n", expected);
+
+        std::string shown, shownSheet;
+        headless.answerModal(Act([&](NSWindow* w) {
+            shown = ControlText(w, 105);
+            shownSheet = ControlText(w, 115);
+            CocoaPerformClick(w->contentView()->viewWithTag(2));
+        }));
+        EXPECT_EQ(M::EditProfile(window.GetFileUser(), TNTranslationData::FTXML, step).Code(), 1);
+        EXPECT_EQ(shown, web.URL("/waiting.xml"));
+        EXPECT_EQ(shownSheet, web.URL("/waiting.xsl"));
     });
 }
 
@@ -494,5 +568,167 @@ TEST_F(ODBCStepTest, TheRunTimeDialogTakesTheTextAndTheSource)
         headless.answerModal(Press(2));
         EXPECT_FALSE(SpecifySQLUI::OpenSpecifySQLDialog(window, step, &profile, &text));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+}
+
+// A step with dialogs whose options name a new table makes it before the
+// mapping: the dialog shows that table as the target and offers no second
+// one, and the records go into it (sqlite3 reads them back).
+TEST(ImportStepSourceTest, AStepIntoANewTableWithDialogsFillsTheTableItMade)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        std::ofstream(folder / "visits.tab") << "Anna Berg\tLund\rJonas Lind\tMalmo\r";
+        TNScriptStep step = ImportIntoNewTable();
+        step.optionBits &= ~TNScriptStep::kWithoutDialog;
+        step.optionBits |= M::kStepHasFileType;
+        step.SetNumericData(M::kStepFileType, int64_t(TNTranslationData::FTTabSep.Value()));
+        step.SetNumericData(M::kStepFirstRowNames, 0);
+        std::vector<std::string> targets;
+        bool targetEnabled = true;
+        headless.answerModal(Act([&](NSWindow* w) {
+            auto* target = NSDynamicCast<NSPopUpButton>(w->contentView()->viewWithTag(152));
+            for (NSInteger i = 0; i < target->numberOfItems(); ++i)
+                targets.push_back(target->itemAtIndex(i)->title);
+            targetEnabled = target->isEnabled();
+            IntoNewTable().action(w);
+        }));
+        ASSERT_FALSE(M::PerformScriptImport(window, step, { folder / "visits.tab" }));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_EQ(targets, std::vector<std::string> { "visits" });
+        EXPECT_FALSE(targetEnabled);
+        Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+        EXPECT_FALSE(schema.FindTable(u"visits_2")) << "no second table";
+        const uint64_t table = schema.FindTable(u"visits");
+        ASSERT_NE(table, 0u);
+        const std::string sql = "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Field1")) + " FROM "
+            + Vireo::DBSchema::TableName(table) + " ORDER BY rid;";
+        EXPECT_EQ(tn::test::Cli(window.GetFileUser().GetFile().GetPath(), sql, true), "Anna Berg\nJonas Lind");
+    });
+}
+
+namespace {
+
+// The workspace's Specify of a step's first option, with the file panel's
+// type chosen and the paths typed first when the step has that panel, then
+// the answers of the dialogs that follow.
+bool SpecifyInWorkspace(NativeScript& script, const char* type, const char* typed, std::vector<NSModalAnswer> next)
+{
+    if (type)
+        NSModalAnswers::push(Act([type, typed](NSWindow* w) {
+            auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(*w, CSpecifyFileDlog::kFileTypePopup));
+            for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+                if (popup->itemAtIndex(i)->title == type)
+                    popup->selectItemAtIndex(i);
+            popup->performClick(nullptr);
+            NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, CSpecifyFileDlog::kPaths))->setStringValue(typed);
+            CocoaPerformClick(tn::test::DialogControl(*w, 1));
+        }));
+    for (NSModalAnswer& answer : next)
+        NSModalAnswers::push(std::move(answer));
+    return script.GetScriptStep(0)->GetVisibleParameters()[0]->LaunchDialog();
+}
+
+}
+
+// Through the script workspace's model, an Import Records step gets an XML
+// source with its style sheet, an ODBC source with its statement and a
+// folder's options, each in its own dialog after the file panel; each is
+// saved with the script, and running the script imports what the dialog
+// chose (sqlite3 reads the file). A cancelled source dialog keeps the step
+// as it was. Execute SQL's statement is set through its Specify SQL dialog.
+TEST_F(ODBCStepTest, TheWorkspaceGivesAnImportStepItsSourceThroughItsDialogs)
+{
+    WithBrowseWindow(0.5, [this](HeadlessApp&, TNDocWindow& window) {
+        const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        WriteWaitingList(folder);
+        fs::create_directory(folder / "Letters");
+        std::ofstream(folder / "Letters" / "first.txt") << "Dear Dr. Roth";
+        auto& file = dynamic_cast<TNAppFileUser&>(window.GetFileUser());
+        const auto stored = [&](const char16_t* table, const char16_t* field) {
+            Vireo::DBSchema& schema = file.GetSchema();
+            const uint64_t t = schema.FindTable(table);
+            if (!t)
+                return std::string();
+            return tn::test::Cli(file.GetFile().GetPath(), "SELECT " + Vireo::DBSchema::ColumnName(schema.FindField(t, field))
+                    + " FROM " + Vireo::DBSchema::TableName(t) + " ORDER BY rid;", true);
+        };
+        const std::string dsn = source.Dsn();
+        struct Case {
+            const char* name;
+            const char* type;
+            const char* typed;
+            std::vector<NSModalAnswer> dialogs;
+            const char16_t* table;
+            const char16_t* field;
+            std::string rows;
+        };
+        const Case cases[] = {
+            { "XML", "XML Data Source", "file:waiting.xml",
+                { Act([](NSWindow* w) {
+                     CocoaPerformClick(w->contentView()->viewWithTag(119));
+                     CocoaPerformClick(w->contentView()->viewWithTag(113));
+                     CocoaPerformClick(w->contentView()->viewWithTag(1));
+                 }),
+                    Paths("file:waiting.xsl") },
+                u"Waiting_list", u"Name", "Anna Berg\nJonas Lind" },
+            { "ODBC", "ODBC Data Source", "",
+                { ChooseSource(dsn), Press(1), Act([](NSWindow* w) {
+                     NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(104))
+                         ->setStringValue("SELECT Town FROM Referrals");
+                     CocoaPerformClick(w->contentView()->viewWithTag(1));
+                 }) },
+                u"PracticeODBC", u"Town", "Lund\nMalmö" },
+            { "folder", "Folder of Files", "",
+                { Act([](NSWindow* w) {
+                     CocoaPerformClick(w->contentView()->viewWithTag(102));
+                     CocoaPerformClick(w->contentView()->viewWithTag(107));
+                     CocoaPerformClick(w->contentView()->viewWithTag(1));
+                 }),
+                    Paths("file:Letters/") },
+                u"Letters", u"Text_Content", "Dear Dr. Roth" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ScriptView view(nullptr);
+            auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+            engine->SetName(Vireo::unistring::FromUTF8(std::string("Import ") + c.name));
+            engine->GetSteps() = { ImportIntoNewTable() };
+            ASSERT_FALSE(file.GetScriptCatalog().AddScript(engine));
+            NativeScript script(file, engine->GetKey(), &view);
+            view.SetScript(&script);
+
+            // Cancelled in the source's dialog: the step is as it was.
+            EXPECT_FALSE(SpecifyInWorkspace(script, c.type, c.typed, { Press(2) }));
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            EXPECT_EQ(*script.GetStepList()->Get(0), ImportIntoNewTable());
+
+            ASSERT_TRUE(SpecifyInWorkspace(script, c.type, c.typed, c.dialogs));
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            ASSERT_TRUE(script.Save()->OK());
+
+            Vireo::ScriptRuntimeBase& runtime = *file.GetScriptRuntime();
+            EXPECT_FALSE(runtime.CallScript(&window, engine->GetKey(), {}, 0, false, nullptr, nullptr, false));
+            runtime.OnIdle();
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";
+            EXPECT_EQ(stored(c.table, c.field), c.rows);
+        }
+
+        ScriptView view(nullptr);
+        auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+        engine->SetName(u"Statement");
+        engine->GetSteps() = { TNScriptStep(130) };
+        ASSERT_FALSE(file.GetScriptCatalog().AddScript(engine));
+        NativeScript script(file, engine->GetKey(), &view);
+        view.SetScript(&script);
+        ASSERT_TRUE(SpecifyInWorkspace(script, nullptr, nullptr, { Reply(1, [](NSWindow* w) {
+            NSDynamicCast<NSTextView>(w->contentView()->viewWithTag(104))->setString("SELECT Name FROM Referrals");
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }) }));
+        ASSERT_TRUE(script.Save()->OK());
+        Vireo::TNODBCConnProfile kept;
+        ASSERT_TRUE(M::GetStepODBCProfile(*file.GetScriptCatalog().GetScript(engine->GetKey())->GetStepList()->Get(0), kept));
+        EXPECT_EQ(kept.GetQuery().ToUTF8(), "SELECT Name FROM Referrals");
+        EXPECT_EQ(script.GetScriptStep(0)->GetVisibleParameters()[0]->GetValue().ToUTF8(), "SELECT Name FROM Referrals");
     });
 }

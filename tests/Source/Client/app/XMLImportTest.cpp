@@ -1,6 +1,9 @@
 #include "ProgramShellFixture.h"
 
 #include "ImportAnswers.h"
+#include "LoopbackWebServer.h"
+#include "SqliteCli.h"
+#include "CommandOutput.h"
 
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
@@ -52,7 +55,7 @@ TEST(XMLImportTest, TheXMLDataSourceDialogChoosesTheFileAndStyleSheet)
         EXPECT_TRUE(AppExecuteCommand(&window, 50219, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
 
-        bool requestOffered = true, sheetEnabled = true;
+        bool requestOffered = false, sheetEnabled = true;
         std::string xmlName, xslName;
         headless.answerModal(Act([&](NSWindow* w) {
             requestOffered = NSDynamicCast<NSControl>(w->contentView()->viewWithTag(101))->isEnabled();
@@ -70,7 +73,7 @@ TEST(XMLImportTest, TheXMLDataSourceDialogChoosesTheFileAndStyleSheet)
         headless.answerModal(Press(1)); // the summary
         EXPECT_TRUE(AppExecuteCommand(&window, 50219, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
-        EXPECT_FALSE(requestOffered) << "no XML is read from the network";
+        EXPECT_TRUE(requestOffered) << "XML is read from the web too";
         EXPECT_FALSE(sheetEnabled) << "until a style sheet is to be used";
         EXPECT_EQ(xmlName, "“waiting.xml”");
         EXPECT_EQ(xslName, "“waiting.xsl”");
@@ -91,5 +94,111 @@ TEST(XMLImportTest, TheXMLDataSourceDialogChoosesTheFileAndStyleSheet)
         const std::string alert = LastAlert();
         EXPECT_EQ(alert, "The XML data cannot be read (waiting.xml, line 1: the XML does not hold records).");
         EXPECT_EQ(Column(window, u"Waiting_list", u"Name").size(), 2u);
+    });
+}
+
+namespace {
+
+// The request choice of an XML dialog: its radio clicked and the address typed.
+void TypeAddress(NSWindow* w, int radio, int edit, const std::string& address)
+{
+    CocoaPerformClick(w->contentView()->viewWithTag(radio));
+    NSDynamicCast<NSTextField>(w->contentView()->viewWithTag(edit))->setStringValue(address);
+}
+
+// A copy of the waiting list and its style sheet in a folder, and the names
+// xsltproc finds in the records the sheet makes of it.
+std::string WriteWaitingList(const fs::path& folder)
+{
+    std::ofstream(folder / "waiting.xml") << "<waiting><p name=\"Anna Berg\"/><p name=\"Jonas Lind\"/></waiting>";
+    std::ofstream(folder / "waiting.xsl")
+        << "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+           "xmlns=\"urn:tablinum-nova:records\"><xsl:template match=\"/waiting\"><records table=\"Waiting list\">"
+           "<fields><field name=\"Name\"/></fields><xsl:for-each select=\"p\"><record><value>"
+           "<xsl:value-of select=\"@name\"/></value></record></xsl:for-each></records></xsl:template>"
+           "</xsl:stylesheet>";
+    return tn::test::CommandOutput("xsltproc --nonet '" + (folder / "waiting.xsl").string() + "' '"
+        + (folder / "waiting.xml").string() + "' | xmllint --xpath \"//*[local-name()='record']/*[1]/text()\" -");
+}
+
+// The names of the waiting list as sqlite3 reads them from the file.
+std::string StoredNames(TNDocWindow& window)
+{
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const uint64_t table = schema.FindTable(u"Waiting_list");
+    if (!table)
+        return {};
+    return tn::test::Cli(window.GetFileUser().GetFile().GetPath(), "SELECT "
+            + Vireo::DBSchema::ColumnName(schema.FindField(table, u"Name")) + " FROM "
+            + Vireo::DBSchema::TableName(table) + " ORDER BY rid;", true) + "\n";
+}
+
+}
+
+// The XML Data Source dialog reads the source and its style sheet from web
+// addresses: the records are those xsltproc makes of the same files. An
+// address that is not http or https is refused in the dialog; a redirect
+// to a file: address and an https server whose certificate does not verify
+// each end in an alert naming the address, and add nothing.
+TEST(XMLImportTest, TheXMLDataSourceDialogReadsFromTheWeb)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        tn::test::TempDir dir;
+        const std::string expected = WriteWaitingList(dir.path());
+        ASSERT_EQ(expected, "Anna Berg\nJonas Lind\n");
+        ASSERT_TRUE(tn::test::LoopbackWebServer::MakeSelfSigned(dir / "cert.pem", dir / "key.pem"));
+        tn::test::LoopbackWebServer web(dir.path());
+        tn::test::LoopbackWebServer tls(dir.path(), dir / "cert.pem", dir / "key.pem");
+        ASSERT_TRUE(web.Started() && tls.Started());
+
+        bool urlEnabled = false, sheetUrlEnabled = true, fileButton = true;
+        std::string refused;
+        headless.answerModal(Act([&](NSWindow* w) {
+            TypeAddress(w, 101, 105, "file:///etc/passwd");
+            urlEnabled = NSDynamicCast<NSControl>(w->contentView()->viewWithTag(105))->isEnabled();
+            fileButton = NSDynamicCast<NSControl>(w->contentView()->viewWithTag(103))->isEnabled();
+            sheetUrlEnabled = NSDynamicCast<NSControl>(w->contentView()->viewWithTag(115))->isEnabled();
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+            refused = LastAlert();
+            TypeAddress(w, 101, 105, "  " + web.URL("/waiting.xml") + " ");
+            CocoaPerformClick(w->contentView()->viewWithTag(119));
+            TypeAddress(w, 111, 115, web.URL("/waiting.xsl"));
+            CocoaPerformClick(w->contentView()->viewWithTag(1));
+        }));
+        headless.answerModal(kAlertOK);
+        headless.answerModal(IntoNewTable());
+        headless.answerModal(Press(1)); // the summary
+        EXPECT_TRUE(AppExecuteCommand(&window, 50219, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        EXPECT_TRUE(urlEnabled);
+        EXPECT_FALSE(fileButton) << "while the source is a web address";
+        EXPECT_FALSE(sheetUrlEnabled) << "until a style sheet is to be used";
+        EXPECT_EQ(refused, "Enter a web address that begins with http:// or https://.");
+        EXPECT_EQ(StoredNames(window), expected);
+
+        const struct {
+            const char* name;
+            std::string source;
+            std::string alert;
+        } cases[] = {
+            { "a redirect to a file", web.URL("/to-a-file"),
+                "The XML data cannot be read (to-a-file: the address cannot be read)." },
+            { "an unverified certificate", tls.URL("/waiting.xml", true),
+                "The XML data cannot be read (waiting.xml: the server's certificate does not verify)." },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string source = c.source;
+            headless.answerModal(Act([source](NSWindow* w) {
+                TypeAddress(w, 101, 105, source);
+                CocoaPerformClick(w->contentView()->viewWithTag(1));
+            }));
+            headless.answerModal(kAlertOK);
+            sAlert.ClearLastRequest();
+            EXPECT_TRUE(AppExecuteCommand(&window, 50219, false, true));
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            EXPECT_EQ(LastAlert(), c.alert);
+            EXPECT_EQ(StoredNames(window), expected) << "nothing added";
+        }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "Plinth/Task.h"
 #include "Stratum/DBAuthFileCatalog.h"
+#include "Stratum/DBFileReference.h"
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSession.h"
 #include "Stratum/HBAbstractKey.h"
@@ -232,9 +233,30 @@ std::vector<std::string> StepPaths(const std::filesystem::path& file)
 
 // Files up to 1205 name older files by their old extensions in script
 // steps; the conversion gives them the current ones, in any letter case,
-// and leaves steps that name their own files alone.
+// and leaves steps that name their own files alone. Their file references
+// lose the extensions of the files they name; an ODBC reference keeps its
+// data source.
 TEST(FileConverter, ScriptPathsTakeTheCurrentExtensions)
 {
+    const std::string olderReference = "file:Old.QP7\rfilelinux:/srv/Archive.tnp\rfile:Plain\rfile:a.b/c";
+    const std::string currentReference = "file:Old\rfilelinux:/srv/Archive\rfile:Plain\rfile:a.b/c";
+    const auto references = [](const std::filesystem::path& path) {
+        DBSession s;
+        DBFileUserPtr u;
+        EXPECT_FALSE(s.OpenFileUser(u, { path }, nullptr, { u"Admin", u"pw" }));
+        if (!u)
+            return std::vector<std::string>();
+        DBFileRefCatalog catalog(u->GetFile());
+        DBFileReference files(catalog, catalog.FindByName(u"Archive"));
+        DBFileReference odbc(catalog, catalog.FindByName(u"Referrals"));
+        EXPECT_FALSE(files.Open());
+        EXPECT_FALSE(odbc.Open());
+        std::vector<std::string> out { files.GetUniversalPathListAsString(u"\r").ToUTF8(), odbc.GetDsn().ToUTF8() };
+        files.Abort();
+        odbc.Abort();
+        s.CloseFileUser(u);
+        return out;
+    };
     tn::test::TempDir dir;
     const std::string older = "file:Old.QP7\rfilelinux:/tmp/snap.qpsl\rfile:Kept.tnp12\rfile:Plain.tnp\r$path\rfile:a.b/c";
     const std::string current = "file:Old.tnp12\rfilelinux:/tmp/snap.tnpsl\rfile:Kept.tnp12\rfile:Plain.tnp12\r$path\rfile:a.b/c";
@@ -259,9 +281,19 @@ TEST(FileConverter, ScriptPathsTakeTheCurrentExtensions)
             ASSERT_FALSE(scripts.AddScript(script));
             ASSERT_FALSE(TNSolutionStore::Save(*u, layouts, scripts, {}, {}));
             tn::test::AddOlderPrivileges(u->GetFile());
+            DBFileRefCatalog catalog(u->GetFile());
+            DBFileReference files(catalog);
+            ASSERT_FALSE(files.Create(u"Archive"));
+            ASSERT_FALSE(files.SetUniversalPathListFromString(unistring::FromUTF8(olderReference), u"\r"));
+            ASSERT_FALSE(files.Commit());
+            DBFileReference odbc(catalog);
+            ASSERT_FALSE(odbc.Create(u"Referrals"));
+            ASSERT_FALSE(odbc.SetDsn(u"Referrals.qp7"));
+            ASSERT_FALSE(odbc.Commit());
             ASSERT_FALSE(s.CloseFileUser(u));
         }
         ASSERT_EQ(StepPaths(source), (std::vector<std::string> { older, "file:Own.qp7" }));
+        ASSERT_EQ(references(source), (std::vector<std::string> { olderReference, "Referrals.qp7" }));
         {
             HBFile file(source);
             ASSERT_FALSE(file.Open(HBFile::kReadWrite));
@@ -272,6 +304,8 @@ TEST(FileConverter, ScriptPathsTakeTheCurrentExtensions)
         ASSERT_FALSE(DBFileConverter(source, dest, &app).Convert());
         EXPECT_EQ(Bytes(source), before);
         EXPECT_EQ(StepPaths(dest), (std::vector<std::string> { c.changed ? current : older, "file:Own.qp7" }));
+        EXPECT_EQ(references(dest),
+            (std::vector<std::string> { c.changed ? currentReference : olderReference, "Referrals.qp7" }));
     }
 }
 

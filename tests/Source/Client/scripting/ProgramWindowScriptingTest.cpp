@@ -5,6 +5,8 @@
 
 #include "AppKit/NSWindow.h"
 #include "docwindow/DocWinControllerMac.h"
+#include "dialogs/CTNAlert.h"
+#include "files/OpenMgr.h"
 #include "scripting/OMApplication.h"
 #include "scripting/OSLModelObject.h"
 
@@ -104,4 +106,51 @@ TEST(ProgramWindowScripting, PrintingWithoutAPrinterFails)
     });
 }
 
+}
+
+namespace {
+
+// The open-remote dialog's stand-in: what it was asked, and its answer.
+struct RemoteDialog {
+    static inline int asked = 0;
+    static inline std::string answer;
+    static bool Run(std::filesystem::path& chosen)
+    {
+        ++asked;
+        if (answer.empty())
+            return false;
+        chosen = answer;
+        return true;
+    }
+};
+
+}
+
+// Open Remote by event asks for the hosted file: a cancel replies with no
+// "----"; a hosted file that does not open is not handled (-1708).
+TEST(ProgramWindowScripting, OpenRemoteAsksForTheHostedFile)
+{
+    WithBrowseWindow(0.4, [](tn::test::HeadlessApp&, TNDocWindow&) {
+        InitOM(*gCMacApp->GetSession());
+        auto* saved = OpenMgr::sRunOpenRemoteDialog;
+        OpenMgr::sRunOpenRemoteDialog = &RemoteDialog::Run;
+        RemoteDialog::asked = 0;
+
+        RemoteDialog::answer.clear();
+        AppleEvent reply = tn::test::AESendToSelf("TNPR", "OPRM", {});
+        EXPECT_EQ(tn::test::AEReplyError(reply), 0);
+        AEDesc direct;
+        EXPECT_EQ(AEGetParamDesc(&reply, keyDirectObject, typeWildCard, &direct), errAEDescNotFound) << "cancelled";
+        EXPECT_EQ(RemoteDialog::asked, 1);
+
+        // Nothing listens on port 1 of loopback: the open fails.
+        RemoteDialog::answer = "tnnet:/127.0.0.1:1/Praxis";
+        sAlert.ClearLastRequest();
+        reply = tn::test::AESendToSelf("TNPR", "OPRM", {});
+        EXPECT_EQ(tn::test::AEReplyError(reply), errAEEventNotHandled);
+        EXPECT_EQ(AEGetParamDesc(&reply, keyDirectObject, typeWildCard, &direct), errAEDescNotFound);
+        EXPECT_EQ(RemoteDialog::asked, 2);
+
+        OpenMgr::sRunOpenRemoteDialog = saved;
+    });
 }

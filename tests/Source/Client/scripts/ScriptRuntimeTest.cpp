@@ -2509,9 +2509,16 @@ protected:
         m_bin = m_dir / "bin";
         std::filesystem::create_directories(m_bin);
         // It notes its arguments, then stays open until the test lets it go
-        // (or half a minute has passed), as a mail program the user writes in.
+        // (or half a minute has passed), as a mail program the user writes in;
+        // with the file "fail" it fails at once. xdg-mime names a handler of
+        // mail addresses unless the file "nohandler" exists.
         const std::string argv = (m_dir / "argv").string();
-        std::ofstream(m_bin / "xdg-email") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << argv << ".tmp'\nmv '" << argv
+        std::ofstream(m_bin / "xdg-mime") << "#!/bin/sh\n[ \"$*\" = 'query default x-scheme-handler/mailto' ] || exit 2\n"
+                                          << "[ -e '" << (m_dir / "nohandler").string() << "' ] && exit 0\n"
+                                          << "echo tn-mail.desktop\n";
+        std::filesystem::permissions(m_bin / "xdg-mime", std::filesystem::perms::owner_all);
+        std::ofstream(m_bin / "xdg-email") << "#!/bin/sh\n[ -e '" << (m_dir / "fail").string() << "' ] && exit 1\n"
+                                           << "printf '%s\\n' \"$@\" > '" << argv << ".tmp'\nmv '" << argv
                                            << ".tmp' '" << argv << "'\nn=0\nwhile [ ! -e '" << (m_dir / "release").string()
                                            << "' ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done\ntouch '"
                                            << (m_dir / "ended").string() << "'\n";
@@ -2548,25 +2555,50 @@ TEST_F(ScriptMailClientTest, TheMailApplicationGetsTheMessageAsOneAddress)
     const std::filesystem::path attachment = m_dir / "notes.txt";
     std::ofstream(attachment) << "x";
     Vireo::TNScriptStep step = MailStep(Mail::kViaClient,
-        { { kTo, "\"a@x.org; ;b&c@y.org\"" }, { kCC, "\"c@z.org\"" }, { kSubject, "\"Hi & bye?\"" },
-            { kMessage, "\"Dear \" & Upper ( \"sir\" )" } });
-    step.SetTextData(Mail::kAttachmentSetting, Vireo::unistring::FromUTF8("file:" + attachment.string()));
+        { { kTo, "\"a@x.org; ;b&c@y.org\"" }, { kCC, "\"c@z.org\"" }, { kBCC, "\"d@z.org\"" },
+            { kSubject, "\"Hi & bye?\"" }, { kMessage, "\"Dear \" & Upper ( \"sir\" )" } });
+    // The attachment goes by its canonical path.
+    std::filesystem::create_directories(m_dir / "sub");
+    step.SetTextData(Mail::kAttachmentSetting,
+        Vireo::unistring::FromUTF8("file:" + (m_dir / "sub" / ".." / "notes.txt").string()));
     ASSERT_FALSE(Run({ step }));
     ASSERT_TRUE(Appears(m_dir / "argv"));
     EXPECT_EQ(ReadAll(m_dir / "argv"),
-        "--attach\n" + attachment.string()
-            + "\nmailto:a%40x.org,b%26c%40y.org?cc=c%40z.org&subject=Hi%20%26%20bye%3F&body=Dear%20SIR\n")
+        "--attach\n" + std::filesystem::canonical(attachment).string()
+            + "\nmailto:a%40x.org,b%26c%40y.org?cc=c%40z.org&bcc=d%40z.org&subject=Hi%20%26%20bye%3F&body=Dear%20SIR\n")
         << "a recipient stays inside the address";
     EXPECT_FALSE(std::filesystem::exists(m_dir / "ended")) << "the step did not wait for the mail program";
     std::ofstream(m_dir / "release") << "";
     EXPECT_TRUE(Appears(m_dir / "ended"));
+    std::filesystem::remove(m_dir / "release");
 
-    // An attachment that does not exist is said before anything starts.
+    // An attachment that is no existing file, and a desktop without a
+    // handler of mail addresses, are said before anything starts.
     std::filesystem::remove(m_dir / "argv");
-    Vireo::TNScriptStep missing = MailStep(Mail::kViaClient, { { kTo, "\"a@x.org\"" } });
-    missing.SetTextData(Mail::kAttachmentSetting, Vireo::unistring::FromUTF8("file:" + (m_dir / "gone.txt").string()));
-    EXPECT_EQ(Run({ missing }).Code(), 100);
-    EXPECT_FALSE(std::filesystem::exists(m_dir / "argv"));
+    const struct {
+        const char* what;
+        std::string attachment;
+        bool handler;
+    } refused[] = {
+        { "a missing attachment", (m_dir / "gone.txt").string(), true },
+        { "a folder", m_dir.path().string(), true },
+        { "no mail handler", attachment.string(), false },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        if (!c.handler)
+            std::ofstream(m_dir / "nohandler") << "";
+        Vireo::TNScriptStep bad = MailStep(Mail::kViaClient, { { kTo, "\"a@x.org\"" } });
+        bad.SetTextData(Mail::kAttachmentSetting, Vireo::unistring::FromUTF8("file:" + c.attachment));
+        EXPECT_EQ(Run({ bad }).Code(), 3);
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "argv")) << "nothing ran";
+        std::filesystem::remove(m_dir / "nohandler");
+    }
+
+    // A mail helper that fails at once.
+    std::ofstream(m_dir / "fail") << "";
+    EXPECT_EQ(Run({ MailStep(Mail::kViaClient, { { kTo, "\"a@x.org\"" } }) }).Code(), 3);
+    std::filesystem::remove(m_dir / "fail");
 
     // What is no address is refused, as the server route refuses it.
     std::filesystem::remove(m_dir / "argv");

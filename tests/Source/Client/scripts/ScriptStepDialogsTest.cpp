@@ -497,7 +497,7 @@ TEST_F(ScriptStepDialogsTest, TheImportAndExportStepsKeepTheirFileType)
         { "export as text", 36, "Tab-Separated Text", "Comma-Separated Text", "file:out.txt", 1, T::FTCommaSep, "csv" },
         { "folder import", 139, "All Available", "Excel Workbooks", "file:in.xlsx", 1, T::FTExcel2007, "" },
         { "cancel", 36, "Tab-Separated Text", "XML", "file:out.xml", 2, T::FTNone, "" },
-        { "an emptied list", 35, "All Available", "XML Data Source", "", 1, T::FTNone, "" },
+        { "an emptied list", 35, "All Available", "dBASE Files", "", 1, T::FTNone, "" },
         { "options to text", 36, "Tab-Separated Text", "Comma-Separated Text", "file:out.csv", 1, T::FTCommaSep, "csv",
             true, kWindows },
         { "options to dBASE", 36, "Tab-Separated Text", "dBASE", "file:out.dbf", 1, T::FTDBase, "dbf", true, kDOS },

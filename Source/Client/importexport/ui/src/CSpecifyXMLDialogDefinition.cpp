@@ -1,6 +1,8 @@
 #include "importexport/CSpecifyXMLDialogDefinition.h"
 
 #include "calc/LaunchCalcDialog.h"
+#include "dialogs/CTNAlert.h"
+#include "framework/XResString.h"
 #include "calc/SpecifyCalcModel.h"
 #include "framework/CMacMessageMap.h"
 #include "scripts/CSpecifyFileDlog.h"
@@ -8,16 +10,20 @@
 
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileUser.h"
+#include "Trellis/TNRecordsXML.h"
 
 namespace {
 
 using Profile = Vireo::TNXMLImportProfile;
 constexpr int kTextResult = 1;
+constexpr int16_t kWebAddressNeeded = 1133;
 
 }
 
 MAC_BEGIN_MESSAGE_MAP(CSpecifyXMLDialogDefinition, CTNDialog)
     MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXMLFromFile, OnXMLRadio)
+    MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXMLFromHttp, OnXMLRadio)
+    MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXSLFromHttp, OnXSLRadio)
     MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXMLFromCalc, OnXMLRadio)
     MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXSLFromFile, OnXSLRadio)
     MAC_ON_COMMAND(CSpecifyXMLDialogDefinition::kXSLFromCalc, OnXSLRadio)
@@ -73,14 +79,15 @@ void CSpecifyXMLDialogDefinition::ShowFileName(short control, const std::vector<
 
 void CSpecifyXMLDialogDefinition::SetItems()
 {
-    // Requests are not read here: a stored one opens as a file source.
-    m_xmlKind = m_profile.xmlIndex == Profile::kCalculation ? Profile::kCalculation : Profile::kFile;
-    if (m_xmlKind == Profile::kFile) {
+    m_xmlKind = m_profile.xmlIndex == Profile::kCalculation || m_profile.xmlIndex == Profile::kHttpRequest
+        ? m_profile.xmlIndex
+        : int16_t(Profile::kFile);
+    if (m_xmlKind == Profile::kFile)
         ShowFileName(kXMLFileName, m_xmlPaths);
-    } else {
-        m_xmlCalc = m_profile.xmlCalculation;
-        SetCtlText(kXMLCalcText, m_xmlCalc);
-    }
+    m_xmlCalc = m_profile.xmlCalculation;
+    SetCtlText(kXMLCalcText, m_xmlCalc);
+    SetCtlText(kXMLUrl, m_profile.xmlHttp);
+    SetCtlText(kXSLUrl, m_profile.xslHttp);
     SetCtlRadioGroup(kXMLFromFile, m_xmlKind - 1);
 
     m_xslKind = m_profile.xslIndex;
@@ -92,7 +99,7 @@ void CSpecifyXMLDialogDefinition::SetItems()
     } else if (m_xslKind == Profile::kCalculation) {
         m_xslCalc = m_profile.xslCalculation;
         SetCtlText(kXSLCalcText, m_xslCalc);
-    } else {
+    } else if (m_xslKind != Profile::kHttpRequest) {
         m_xslKind = Profile::kNone;
     }
     m_lastXslKind = m_xslKind;
@@ -103,41 +110,47 @@ void CSpecifyXMLDialogDefinition::SetItems()
 
 void CSpecifyXMLDialogDefinition::AbleItems()
 {
-    for (int id : { kXMLFromHttp, kXMLUrl, kXSLFromHttp, kXSLUrl })
-        SetCtlEnable(id, false);
     const bool xmlFile = GetCtlCheck(kXMLFromFile) != 0;
+    const bool xmlWeb = GetCtlCheck(kXMLFromHttp) != 0;
     for (int id : { kXMLFileButton, kXMLFileName })
         SetCtlEnable(id, xmlFile);
+    SetCtlEnable(kXMLUrl, xmlWeb);
     for (int id : { kXMLCalcButton, kXMLCalcText })
-        SetCtlEnable(id, !xmlFile);
+        SetCtlEnable(id, !xmlFile && !xmlWeb);
     const bool sheet = GetCtlCheck(kUseStyleSheet) != 0;
     const bool xslFile = GetCtlCheck(kXSLFromFile) != 0;
-    for (int id : { kXSLFromFile, kXSLFromCalc })
+    const bool xslWeb = GetCtlCheck(kXSLFromHttp) != 0;
+    for (int id : { kXSLFromFile, kXSLFromHttp, kXSLFromCalc })
         SetCtlEnable(id, sheet);
     for (int id : { kXSLFileButton, kXSLFileName })
         SetCtlEnable(id, sheet && xslFile);
+    SetCtlEnable(kXSLUrl, sheet && xslWeb);
     for (int id : { kXSLCalcButton, kXSLCalcText })
-        SetCtlEnable(id, sheet && !xslFile);
+        SetCtlEnable(id, sheet && !xslFile && !xslWeb);
 }
 
 void CSpecifyXMLDialogDefinition::OnXMLRadio()
 {
-    m_xmlKind = GetCtlCheck(kXMLFromCalc) ? Profile::kCalculation : Profile::kFile;
+    m_xmlKind = int16_t(GetCtlRadioGroup(kXMLFromFile) + 1);
     AbleItems();
     if (m_xmlKind == Profile::kFile)
         OnSpecifyXMLFileButtonHit();
-    else
+    else if (m_xmlKind == Profile::kCalculation)
         OnSpecifyXMLCalcButtonHit();
+    else
+        SetCtlFocus(kXMLUrl);
 }
 
 void CSpecifyXMLDialogDefinition::OnXSLRadio()
 {
-    m_xslKind = m_lastXslKind = GetCtlCheck(kXSLFromCalc) ? Profile::kCalculation : Profile::kFile;
+    m_xslKind = m_lastXslKind = int16_t(GetCtlRadioGroup(kXSLFromFile) + 1);
     AbleItems();
     if (m_xslKind == Profile::kFile)
         OnSpecifyXSLFileButtonHit();
-    else
+    else if (m_xslKind == Profile::kCalculation)
         OnSpecifyXSLCalcButtonHit();
+    else
+        SetCtlFocus(kXSLUrl);
 }
 
 void CSpecifyXMLDialogDefinition::OnUseStyleSheet()
@@ -193,6 +206,10 @@ void CSpecifyXMLDialogDefinition::ReadItems()
     m_profile.xslIndex = sheet ? int16_t(GetCtlRadioGroup(kXSLFromFile) + 1) : int16_t(Profile::kNone);
     if (m_profile.xslIndex == Profile::kCalculation)
         m_profile.xslCalculation = m_xslCalc;
+    if (m_profile.xmlIndex == Profile::kHttpRequest)
+        m_profile.xmlHttp = Vireo::unistring::FromUTF8(Vireo::TNTypedWebAddress(GetCtlText(kXMLUrl).ToUTF8()));
+    if (m_profile.xslIndex == Profile::kHttpRequest)
+        m_profile.xslHttp = Vireo::unistring::FromUTF8(Vireo::TNTypedWebAddress(GetCtlText(kXSLUrl).ToUTF8()));
 
     if (m_profile.xmlIndex == Profile::kFile) {
         Vireo::UniversalPath found;
@@ -211,6 +228,16 @@ void CSpecifyXMLDialogDefinition::ReadItems()
 
 void CSpecifyXMLDialogDefinition::OnOK()
 {
+    const bool sheet = GetCtlCheck(kUseStyleSheet) != 0;
+    for (auto [radio, edit] : { std::pair { kXMLFromHttp, kXMLUrl }, std::pair { kXSLFromHttp, kXSLUrl } }) {
+        if ((radio == kXSLFromHttp && !sheet) || !GetCtlCheck(radio)
+            || !Vireo::TNTypedWebAddress(GetCtlText(edit).ToUTF8()).empty())
+            continue;
+        sAlert.ParamText(XGetResString(329, kWebAddressNeeded), {}, {}, {});
+        sAlert.RequestAlert(10000, 0);
+        SetCtlFocus(edit);
+        return;
+    }
     ReadItems();
     CTNDialog::OnOK();
 }

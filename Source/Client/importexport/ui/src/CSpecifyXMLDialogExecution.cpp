@@ -1,8 +1,15 @@
 #include "importexport/CSpecifyXMLDialogExecution.h"
 
+#include "dialogs/CTNAlert.h"
 #include "framework/CocoaAssists.h"
+#include "framework/XResString.h"
+
+#include "Trellis/TNRecordsXML.h"
 
 namespace {
+
+using Profile = Vireo::TNXMLImportProfile;
+constexpr int16_t kWebAddressNeeded = 1133;
 
 std::optional<std::filesystem::path> ChooseFile(std::vector<std::string> types)
 {
@@ -16,6 +23,8 @@ std::optional<std::filesystem::path> ChooseFile(std::vector<std::string> types)
 
 MAC_BEGIN_MESSAGE_MAP(CSpecifyXMLDialogExecution, CTNDialog)
     MAC_ON_COMMAND(kXMLFromFile, OnXMLRadio)
+    MAC_ON_COMMAND(kXMLFromHttp, OnXMLHttpRadio)
+    MAC_ON_COMMAND(kXSLFromHttp, OnXSLHttpRadio)
     MAC_ON_COMMAND(kXMLFileButton, OnXMLFileButton)
     MAC_ON_COMMAND(kXSLFromFile, OnXSLRadio)
     MAC_ON_COMMAND(kXSLFileButton, OnXSLFileButton)
@@ -38,15 +47,15 @@ long CSpecifyXMLDialogExecution::CallDoModal(TNError& error)
 bool CSpecifyXMLDialogExecution::OnInitDialog()
 {
     CTNDialog::OnInitDialog();
-    // Only files are read: the request choices stay off.
-    for (int id : { kXMLFromHttp, kXMLUrl, kXSLFromHttp, kXSLUrl })
-        SetCtlEnable(id, false);
-    SetCtlRadioGroup(kXMLFromFile, 0);
+    SetCtlRadioGroup(kXMLFromFile, m_profile.xmlIndex == Profile::kHttpRequest ? 1 : 0);
     ShowFileName(kXMLFileName, m_xmlFile);
-    SetCtlRadioGroup(kXSLFromFile, 0);
-    const bool sheet = m_profile.xslIndex == Vireo::TNXMLImportProfile::kFile && !m_xslFile.empty();
+    SetCtlText(kXMLUrl, m_profile.xmlHttp);
+    SetCtlRadioGroup(kXSLFromFile, m_profile.xslIndex == Profile::kHttpRequest ? 1 : 0);
+    const bool sheet = (m_profile.xslIndex == Profile::kFile && !m_xslFile.empty())
+        || (m_profile.xslIndex == Profile::kHttpRequest && !m_profile.xslHttp.empty());
     SetCtlCheck(kUseStyleSheet, sheet ? 1 : 0);
     ShowFileName(kXSLFileName, m_xslFile);
+    SetCtlText(kXSLUrl, m_profile.xslHttp);
     EnableStyleSheet();
     return true;
 }
@@ -60,12 +69,41 @@ void CSpecifyXMLDialogExecution::ShowFileName(int control, const std::filesystem
 
 void CSpecifyXMLDialogExecution::EnableStyleSheet()
 {
+    const bool web = GetCtlRadioGroup(kXMLFromFile) == 1;
+    SetCtlEnable(kXMLFileButton, !web);
+    SetCtlEnable(kXMLFileName, !web);
+    SetCtlEnable(kXMLUrl, web);
     const bool on = GetCtlCheck(kUseStyleSheet) != 0;
-    for (int id : { kXSLFromFile, kXSLFileButton, kXSLFileName })
+    const bool webSheet = GetCtlRadioGroup(kXSLFromFile) == 1;
+    for (int id : { kXSLFromFile, kXSLFromHttp })
         SetCtlEnable(id, on);
+    for (int id : { kXSLFileButton, kXSLFileName })
+        SetCtlEnable(id, on && !webSheet);
+    SetCtlEnable(kXSLUrl, on && webSheet);
 }
 
-void CSpecifyXMLDialogExecution::OnXMLRadio() { OnXMLFileButton(); }
+std::string CSpecifyXMLDialogExecution::WebAddress(int edit) const
+{
+    return Vireo::TNTypedWebAddress(GetCtlText(edit).ToUTF8());
+}
+
+void CSpecifyXMLDialogExecution::OnXMLRadio()
+{
+    EnableStyleSheet();
+    OnXMLFileButton();
+}
+
+void CSpecifyXMLDialogExecution::OnXMLHttpRadio()
+{
+    EnableStyleSheet();
+    SetCtlFocus(kXMLUrl);
+}
+
+void CSpecifyXMLDialogExecution::OnXSLHttpRadio()
+{
+    EnableStyleSheet();
+    SetCtlFocus(kXSLUrl);
+}
 
 void CSpecifyXMLDialogExecution::OnXMLFileButton()
 {
@@ -75,7 +113,11 @@ void CSpecifyXMLDialogExecution::OnXMLFileButton()
     }
 }
 
-void CSpecifyXMLDialogExecution::OnXSLRadio() { OnXSLFileButton(); }
+void CSpecifyXMLDialogExecution::OnXSLRadio()
+{
+    EnableStyleSheet();
+    OnXSLFileButton();
+}
 
 void CSpecifyXMLDialogExecution::OnXSLFileButton()
 {
@@ -89,11 +131,26 @@ void CSpecifyXMLDialogExecution::OnUseStyleSheet() { EnableStyleSheet(); }
 
 void CSpecifyXMLDialogExecution::OnOK()
 {
-    m_profile.xmlIndex = Vireo::TNXMLImportProfile::kFile;
-    m_profile.xmlFile = m_xmlFile;
+    const bool web = GetCtlRadioGroup(kXMLFromFile) == 1;
     const bool sheet = GetCtlCheck(kUseStyleSheet) != 0;
-    m_profile.xslIndex = sheet ? Vireo::TNXMLImportProfile::kFile : Vireo::TNXMLImportProfile::kNone;
-    if (sheet)
+    const bool webSheet = sheet && GetCtlRadioGroup(kXSLFromFile) == 1;
+    const std::string xmlAddress = web ? WebAddress(kXMLUrl) : std::string();
+    const std::string xslAddress = webSheet ? WebAddress(kXSLUrl) : std::string();
+    if ((web && xmlAddress.empty()) || (webSheet && xslAddress.empty())) {
+        sAlert.ParamText(XGetResString(329, kWebAddressNeeded), {}, {}, {});
+        sAlert.RequestAlert(10000, 0);
+        SetCtlFocus(web && xmlAddress.empty() ? kXMLUrl : kXSLUrl);
+        return;
+    }
+    m_profile.xmlIndex = web ? Profile::kHttpRequest : Profile::kFile;
+    if (web)
+        m_profile.xmlHttp = Vireo::unistring::FromUTF8(xmlAddress);
+    else
+        m_profile.xmlFile = m_xmlFile;
+    m_profile.xslIndex = !sheet ? Profile::kNone : webSheet ? Profile::kHttpRequest : Profile::kFile;
+    if (webSheet)
+        m_profile.xslHttp = Vireo::unistring::FromUTF8(xslAddress);
+    else if (sheet)
         m_profile.xslFile = m_xslFile;
     CTNDialog::OnOK();
 }

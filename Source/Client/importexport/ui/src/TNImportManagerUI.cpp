@@ -819,16 +819,21 @@ Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const V
         fileType = Vireo::QuadChar(uint32_t(type));
     const bool folder = fileType == Vireo::TNTranslationData::FTBatchFile;
     const bool odbc = fileType == Vireo::TNTranslationData::FTODBC;
+    const bool xml = fileType == Vireo::TNTranslationData::FTXML;
+    Vireo::TNXMLImportProfile xmlProfile = xml ? GetStepXMLProfile(step) : Vireo::TNXMLImportProfile();
+    // A web source is no file; its address is read as the step keeps it.
+    const bool web = xml && xmlProfile.xmlIndex == Vireo::TNXMLImportProfile::kHttpRequest;
+    const bool webSheet = xml && xmlProfile.xslIndex == Vireo::TNXMLImportProfile::kHttpRequest;
     std::error_code ec;
     const auto found = std::find_if(files.begin(), files.end(), [&](const std::filesystem::path& p) {
         return folder ? std::filesystem::is_directory(p, ec) : std::filesystem::is_regular_file(p, ec);
     });
-    if (found == files.end() && !odbc)
+    if (found == files.end() && !odbc && !web)
         return Vireo::Error(kFileMissing);
-    if (!odbc)
+    if (!odbc && !web)
         if (Vireo::Error e = FLTR_CheckStepPath(window, *found))
             return e;
-    if (!styleSheet.empty())
+    if (!styleSheet.empty() && !webSheet)
         if (Vireo::Error e = FLTR_CheckStepPath(window, styleSheet))
             return e;
     TNImportManagerUI import(window);
@@ -847,12 +852,16 @@ Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const V
             return Vireo::Error(Vireo::TNImportTranslator::kBadSource);
         import.m_stepBatchProfile = profile;
     }
-    if (fileType == Vireo::TNTranslationData::FTXML) {
-        Vireo::TNXMLImportProfile profile = GetStepXMLProfile(step);
-        profile.xmlIndex = Vireo::TNXMLImportProfile::kFile;
-        profile.xmlFile = *found;
-        profile.xslIndex = styleSheet.empty() ? Vireo::TNXMLImportProfile::kNone : Vireo::TNXMLImportProfile::kFile;
-        profile.xslFile = styleSheet;
+    if (xml) {
+        Vireo::TNXMLImportProfile& profile = xmlProfile;
+        if (!web) {
+            profile.xmlIndex = Vireo::TNXMLImportProfile::kFile;
+            profile.xmlFile = *found;
+        }
+        if (!webSheet) {
+            profile.xslIndex = styleSheet.empty() ? Vireo::TNXMLImportProfile::kNone : Vireo::TNXMLImportProfile::kFile;
+            profile.xslFile = styleSheet;
+        }
         import.m_stepXMLProfile = profile;
     }
     Vireo::TNExcelProfile worksheet;
@@ -866,7 +875,7 @@ Vireo::Error TNImportManagerUI::PerformScriptImport(TNDocWindow& window, const V
     int64_t names = 0;
     if (step.GetNumericData(kStepFirstRowNames, names))
         import.SetFirstRowIsNames(names != 0);
-    Vireo::Error e = ImportWithProgress(import, odbc ? std::filesystem::path() : *found, fileType);
+    Vireo::Error e = ImportWithProgress(import, odbc || web ? std::filesystem::path() : *found, fileType);
     if (Vireo::TNImportTranslator* translator = import.GetTranslator())
         translator->CloseTranslator();
     window.UpdateWindow(true, false);
@@ -878,11 +887,14 @@ Vireo::TNXMLImportProfile TNImportManagerUI::GetStepXMLProfile(const Vireo::TNSc
 {
     Vireo::TNXMLImportProfile profile;
     int64_t kind = 0;
-    if (step.GetNumericData(kStepXMLSource, kind) && kind == Vireo::TNXMLImportProfile::kCalculation)
-        profile.xmlIndex = Vireo::TNXMLImportProfile::kCalculation;
+    using Profile = Vireo::TNXMLImportProfile;
+    if (step.GetNumericData(kStepXMLSource, kind) && (kind == Profile::kCalculation || kind == Profile::kHttpRequest))
+        profile.xmlIndex = int16_t(kind);
     if (step.GetNumericData(kStepXSLSource, kind)
-        && (kind == Vireo::TNXMLImportProfile::kFile || kind == Vireo::TNXMLImportProfile::kCalculation))
+        && (kind == Profile::kFile || kind == Profile::kHttpRequest || kind == Profile::kCalculation))
         profile.xslIndex = int16_t(kind);
+    profile.xmlHttp = step.GetTextData(kStepXMLAddress);
+    profile.xslHttp = step.GetTextData(kStepXSLAddress);
     profile.xslPaths = Vireo::TextToUniversalPathList(step.GetTextData(kStepXSLPaths));
     if (const Vireo::ScriptCalculation* calc = step.GetCalculation(kStepXMLCalc))
         profile.xmlCalculation = calc->formula;
@@ -910,6 +922,13 @@ void StoreXMLProfile(Vireo::TNScriptStep& step, const Vireo::TNXMLImportProfile&
     step.SetTextData(TNImportManagerUI::kStepXSLPaths, Vireo::UniversalPathListToUnistring(profile.xslPaths));
     StoreCalculation(step, TNImportManagerUI::kStepXMLCalc, profile.xmlCalculation);
     StoreCalculation(step, TNImportManagerUI::kStepXSLCalc, profile.xslCalculation);
+    for (auto [setting, address] : { std::pair { TNImportManagerUI::kStepXMLAddress, &profile.xmlHttp },
+             std::pair { TNImportManagerUI::kStepXSLAddress, &profile.xslHttp } }) {
+        if (address->empty())
+            step.settings.erase(setting);
+        else
+            step.SetTextData(setting, *address);
+    }
 }
 
 }

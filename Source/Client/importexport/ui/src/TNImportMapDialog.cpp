@@ -203,8 +203,11 @@ void TNImportMapDialog::SetupTargetTable()
     if (!popup)
         return;
     popup->AddItem(target);
-    // Only an account that may change the schema may make a table.
-    const bool offerNew = user.HasGlobalAccess() && m_initialTable != Vireo::TNImportOptions::KNewTable;
+    // Only an account that may change the schema may make a table, and
+    // only when the import has not made one for its options already: a
+    // second would take the records and leave the first empty.
+    const bool offerNew = user.HasGlobalAccess() && m_initialTable != Vireo::TNImportOptions::KNewTable
+        && !m_options.madeNewTable;
     if (offerNew) {
         Vireo::unistring text = XGetResString(329, 1311);
         Vireo::Unicode::ParamText(text, {}, m_manager.GetNameForNewTargetTableAlias(), {}, {});

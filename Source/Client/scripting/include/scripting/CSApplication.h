@@ -39,6 +39,9 @@ public:
     void handleGetURLEvent(const AppleEvent& event);
     void handleFindEvent(const AppleEvent& event);
     void handleSortEvent(const AppleEvent& event);
+    // Open Remote: the user picks a hosted file, which opens; the reply
+    // names it by host address and file name (nothing after a cancel).
+    void handleOpenRemoteURLEvent(const AppleEvent& event, AppleEvent* reply);
     // An engine error value; 1 when the address is not one of the product's.
     Vireo::Error handleOpenFileURLEventAsGuest(const Vireo::unistring& url, bool guest);
 };

@@ -6,6 +6,7 @@
 #include "Trellis/TNStyle.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,12 +74,22 @@ public:
     // The script picker over the script the step calls and its parameter;
     // OK stores both.
     bool LaunchScriptDialog();
+    // An Import Records step's source of a type with options of its own
+    // (XML, ODBC, a folder): its options dialog in script-step mode; OK
+    // stores the source, its paths and type. False for other steps.
+    bool LaunchImportSourceDialog(Vireo::QuadChar fileType);
+    // Execute SQL's statement: the Specify SQL dialog in definition mode,
+    // over the file's default window; OK stores the data source and the
+    // statement.
+    bool LaunchSpecifySQL();
     NativeScript& GetOwner() const { return m_owner; }
     IScriptView* GetView() const { return m_view; }
 
 private:
     // Null when the index is outside the owner's list.
     const Vireo::TNScriptStep* EngineStep() const;
+    // Runs a dialog over a copy of the step, whose settings come back on OK.
+    bool EditCopy(const std::function<bool(Vireo::TNScriptStep&)>& dialog);
 
     int m_indent;
     int m_index;

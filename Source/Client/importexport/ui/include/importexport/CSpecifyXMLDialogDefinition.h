@@ -14,9 +14,8 @@ class DBFileUser;
 }
 
 // Where an import step's XML source and style sheet come from: a list of
-// files tried in turn, or a calculation giving the file's path. The
-// profile and the caller's list change only on OK. The HTTP request
-// choices are not offered: this program reads no XML from the network.
+// files tried in turn, an http or https address, or a calculation giving
+// the file's path. The profile and the caller's list change only on OK.
 class CSpecifyXMLDialogDefinition : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:

@@ -5,10 +5,12 @@
 
 #include "Trellis/TNXMLImportProfile.h"
 
-// Asks where an XML import reads from before it runs: the XML file and,
-// when one is to be used, the style sheet it goes through. The profile
-// changes only on OK. The HTTP request choices are not offered: this
-// program reads no XML from the network.
+#include <string>
+
+// Asks where an XML import reads from before it runs: the XML file or
+// web address and, when one is to be used, the style sheet it goes
+// through, a file or web address too. The profile changes only on OK,
+// and a web address must be an http or https one.
 class CSpecifyXMLDialogExecution : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:
@@ -31,9 +33,13 @@ private:
     void OnXSLFileButton();
     void OnXMLRadio();
     void OnXSLRadio();
+    void OnXMLHttpRadio();
+    void OnXSLHttpRadio();
     void OnUseStyleSheet();
     void ShowFileName(int control, const std::filesystem::path& file);
     void EnableStyleSheet();
+    // The address typed in an edit, trimmed; empty when it is no web address.
+    std::string WebAddress(int edit) const;
 
     Vireo::TNXMLImportProfile& m_profile;
     std::filesystem::path m_xmlFile;

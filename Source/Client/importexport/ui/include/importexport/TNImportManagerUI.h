@@ -87,11 +87,12 @@ public:
     static constexpr uint16_t kStepFirstRowNames = 46;
     // Text: the options of a folder source ("enclosed=0;pictures=1;reference=0").
     static constexpr uint16_t kStepSourceOptions = 47;
-    // An XML source: its kind (1 files, 3 a calculation giving the file's
-    // path), the style sheet's kind (0 none, 1 files, 3 a calculation), the
-    // style sheets tried in turn and the two calculations.
+    // An XML source: its kind (1 files, 2 a web address, 3 a calculation
+    // giving the file's path), the style sheet's kind (0 none, then as the
+    // source's), the style sheets tried in turn, the two calculations and
+    // the two web addresses.
     static constexpr uint16_t kStepXMLSource = 48, kStepXSLSource = 49, kStepXSLPaths = 50, kStepXMLCalc = 51,
-                              kStepXSLCalc = 52;
+                              kStepXSLCalc = 52, kStepXMLAddress = 59, kStepXSLAddress = 60;
     // An ODBC source: the data source, the statement as text or, with kind
     // 1, the calculation giving it. No login is kept.
     static constexpr uint16_t kStepDataSource = 53, kStepQuery = 54, kStepQueryKind = 55, kStepQueryCalc = 56;
