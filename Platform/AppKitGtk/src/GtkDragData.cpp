@@ -78,23 +78,30 @@ std::string GTKDRAG_PlainName(const std::string& name)
     return plain.empty() ? "file" : plain;
 }
 
-std::optional<std::filesystem::path> GTKDRAG_PrivateCopy(const std::filesystem::path& file)
+std::optional<std::filesystem::path> GTKDRAG_PrivateFolder()
 {
     const std::filesystem::path& folder = Folder().path();
     if (folder.empty())
         return std::nullopt;
-    // Each copy in a folder of its own, so that names never meet.
     std::string pattern = (folder / "XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         return std::nullopt;
-    const std::filesystem::path copy = std::filesystem::path(pattern) / GTKDRAG_PlainName(file.filename().string());
+    return std::filesystem::path(pattern);
+}
+
+std::optional<std::filesystem::path> GTKDRAG_PrivateCopy(const std::filesystem::path& file)
+{
+    // Each copy in a folder of its own, so that names never meet.
+    const std::optional<std::filesystem::path> folder = GTKDRAG_PrivateFolder();
+    if (!folder)
+        return std::nullopt;
+    const std::filesystem::path copy = *folder / GTKDRAG_PlainName(file.filename().string());
     const int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     const bool ok = out >= 0 && CopyInto(out, file);
     if ((out >= 0 && close(out) != 0) || !ok) {
         unlink(copy.c_str());
-        rmdir(pattern.c_str());
+        rmdir(folder->c_str());
         return std::nullopt;
     }
     return copy;
 }
-

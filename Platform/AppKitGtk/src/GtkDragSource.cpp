@@ -2,11 +2,16 @@
 
 #include "AppKitGtk/GtkDragData.h"
 
+#include "AppKit/NSDragging.h"
 #include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "AppKit/NSWindow.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace {
 
@@ -59,6 +64,22 @@ bool GtkDragSource::begin(NSDraggingSession& session, const NSEvent& event)
             g_free(path);
         }
     }
+    // Files the source promised are written into a private folder of their
+    // own; the first that is there as a regular file is offered.
+    if (m_uri.empty() && board.dataForType(NSFilesPromisePboardType))
+        if (auto* promising = dynamic_cast<NSDraggingSource*>(session.draggingSource()))
+            if (const std::optional<std::filesystem::path> folder = GTKDRAG_PrivateFolder())
+                for (const std::string& name : promising->namesOfPromisedFilesDroppedAtDestination(*folder)) {
+                    const std::filesystem::path file = *folder / GTKDRAG_PlainName(name);
+                    std::error_code error;
+                    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error)))
+                        continue;
+                    if (gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr)) {
+                        m_uri = std::string(uri) + "\r\n";
+                        g_free(uri);
+                    }
+                    break;
+                }
     GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
     if (!m_uri.empty())
         gtk_target_list_add(targets, gdk_atom_intern_static_string("text/uri-list"), 0, kUriList);

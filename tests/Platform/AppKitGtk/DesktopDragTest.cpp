@@ -8,6 +8,7 @@
 #include "AppKitGtk/GtkDragData.h"
 #include "AppKitGtk/GtkPresenter.h"
 
+#include "AppKit/NSDragging.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
@@ -36,12 +37,19 @@ std::string ReadAll(const std::filesystem::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A view that drags what it was given out of a press on it.
-class DragSourceView : public NSView {
+// A view that drags what it was given out of a press on it, and writes
+// the file it promises where it is asked to.
+class DragSourceView : public NSView, public NSDraggingSource {
 public:
     using NSView::NSView;
     std::vector<std::pair<std::string, std::string>> offered;
     int drags = 0;
+
+    std::vector<std::string> namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder) override
+    {
+        std::ofstream(folder / "Dragged Data.pdf") << "letter";
+        return { "Dragged Data.pdf" };
+    }
 
     void mouseDown(NSEvent& event) override
     {
@@ -145,6 +153,7 @@ TEST_F(DesktopDragTest, ADragCarriedOutOfTheWindowGivesAnotherProgramTextAPictur
         { "text", "public.utf8-plain-text", "Brandt", "UTF8_STRING" },
         { "picture", "public.png", png, "image/png" },
         { "file", "public.file-url", scan, "text/uri-list" },
+        { "promised file", NSFilesPromisePboardType, "pdf\n", "text/uri-list" },
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -175,7 +184,7 @@ TEST_F(DesktopDragTest, ADragCarriedOutOfTheWindowGivesAnotherProgramTextAPictur
             std::string identified;
             RunToEnd({ "identify", received.string() }, display(), &identified);
             EXPECT_NE(identified.find("PNG 4x3"), std::string::npos) << identified;
-        } else if (c.type == "public.file-url") {
+        } else if (c.type == "public.file-url" || c.type == NSFilesPromisePboardType) {
             // A copy in a private folder, named as the file, never the file itself.
             const size_t end = got.find_first_of("\r\n");
             gchar* path = g_filename_from_uri(got.substr(0, end).c_str(), nullptr, nullptr);
@@ -183,11 +192,12 @@ TEST_F(DesktopDragTest, ADragCarriedOutOfTheWindowGivesAnotherProgramTextAPictur
             const std::filesystem::path copy = path;
             g_free(path);
             EXPECT_NE(copy, folder / "scan.pdf");
-            EXPECT_EQ(copy.filename(), "scan.pdf");
+            EXPECT_EQ(copy.filename(), c.type == NSFilesPromisePboardType ? "Dragged Data.pdf" : "scan.pdf");
             EXPECT_EQ(ReadAll(copy), "letter");
             struct stat st {};
             ASSERT_EQ(stat(copy.c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & 0777, 0600u) << "never executable, the user's alone";
+            if (c.type != NSFilesPromisePboardType)
+                EXPECT_EQ(st.st_mode & 0777, 0600u) << "never executable, the user's alone";
             bool privateFolder = false;
             for (std::filesystem::path up = copy.parent_path(); !privateFolder && up.has_relative_path();
                  up = up.parent_path()) {

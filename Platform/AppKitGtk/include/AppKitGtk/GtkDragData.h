@@ -14,3 +14,6 @@ std::string GTKDRAG_PlainName(const std::string& name);
 // first use and removed when the program ends), created anew (never over a
 // link) readable and writable by the user alone; null when it cannot be.
 std::optional<std::filesystem::path> GTKDRAG_PrivateCopy(const std::filesystem::path& file);
+// A new empty folder inside the program's private folder, for files a
+// drag's source writes; null when it cannot be made.
+std::optional<std::filesystem::path> GTKDRAG_PrivateFolder();
