@@ -8,6 +8,18 @@
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSWindow.h"
 
+namespace {
+
+NSDraggingSession::DesktopHandoff& Handoff()
+{
+    static NSDraggingSession::DesktopHandoff handoff;
+    return handoff;
+}
+
+}
+
+void NSDraggingSession::setDesktopHandoff(DesktopHandoff handoff) { Handoff() = std::move(handoff); }
+
 NSDraggingSession::NSDraggingSession(NSWindow& window, NSPasteboard& pasteboard, NSObject* source,
     NSDragOperation sourceMask)
     : m_window(window), m_pasteboard(pasteboard), m_source(source), m_sourceMask(sourceMask)
@@ -82,7 +94,15 @@ bool NSDraggingSession::trackEvents(NSApplication& app)
         }
         if (next->type() == NSEventTypeKeyDown)
             continue;
-        moveTo(next->locationInWindow(), next->modifierFlags());
+        const CGPoint at = next->locationInWindow();
+        const CGSize size = m_window.frame().size;
+        const bool outside = at.x < 0 || at.y < 0 || at.x >= size.width || at.y >= size.height;
+        if (outside && next->type() == NSEventTypeLeftMouseDragged && Handoff() && Handoff()(*this, *next)) {
+            exit();
+            m_ended = true;
+            return false;
+        }
+        moveTo(at, next->modifierFlags());
         if (next->type() == NSEventTypeLeftMouseUp)
             return perform();
     }

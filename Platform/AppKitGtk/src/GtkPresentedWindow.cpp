@@ -1,5 +1,6 @@
 #include "GtkPresentedWindow.h"
 
+#include "GtkDragSource.h"
 #include "GtkDropTarget.h"
 #include "GtkMenus.h"
 
@@ -77,6 +78,7 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
     gtk_box_pack_start(GTK_BOX(box), m_area, TRUE, TRUE, 0);
 
     m_drop = std::make_unique<GtkDropTarget>(presenter, m_area, m_number);
+    m_drag = std::make_unique<GtkDragSource>(m_area);
 
     m_im = gtk_im_multicontext_new();
     g_signal_connect(m_im, "commit", G_CALLBACK(&onCommit), this);
@@ -119,6 +121,7 @@ GtkPresentedWindow::~GtkPresentedWindow()
     g_object_unref(m_im);
     g_signal_handlers_disconnect_by_data(m_area, this);
     m_drop.reset();
+    m_drag.reset();
     g_signal_handlers_disconnect_by_data(m_menuBar, this);
     g_signal_handlers_disconnect_by_data(m_window, this);
     gtk_widget_destroy(m_window);
@@ -159,6 +162,11 @@ unsigned long GtkPresentedWindow::nativeId() const
     if (!w || !GDK_IS_X11_WINDOW(w))
         return 0;
     return GDK_WINDOW_XID(w);
+}
+
+bool GtkPresentedWindow::dragOut(NSDraggingSession& session, const NSEvent& event)
+{
+    return m_shown && m_drag->begin(session, event);
 }
 
 bool GtkPresentedWindow::isActive() const { return m_shown && gtk_window_is_active(GTK_WINDOW(m_window)); }

@@ -11,7 +11,10 @@
 #include <memory>
 #include <string>
 
+class GtkDragSource;
 class GtkDropTarget;
+class NSDraggingSession;
+class NSEvent;
 class GtkPresenter;
 class NSMenu;
 class NSWindow;
@@ -47,6 +50,9 @@ public:
     GtkWindow* gtkWindow() const { return GTK_WINDOW(m_window); }
     // The drawing area that takes the window's input.
     GtkWidget* inputArea() const { return m_area; }
+    // A drag of the window's that the pointer carried out of it goes on
+    // among the desktop's programs.
+    bool dragOut(NSDraggingSession& session, const NSEvent& event);
     // The drawing area's own window, where pop-up menus are placed.
     GdkWindow* areaWindow() const { return gtk_widget_get_window(m_area); }
     unsigned long nativeId() const;
@@ -99,6 +105,7 @@ private:
     GtkWidget* m_area = nullptr;
     GtkIMContext* m_im = nullptr;
     std::unique_ptr<GtkDropTarget> m_drop;
+    std::unique_ptr<GtkDragSource> m_drag;
     cairo_surface_t* m_pixels = nullptr;
     bool m_shown = false;
     std::string m_title;

@@ -11,6 +11,7 @@
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSCursor.h"
+#include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSSavePanel.h"
@@ -120,10 +121,15 @@ GtkPresenter::GtkPresenter()
     g_signal_connect(display, "monitor-removed", G_CALLBACK(&OnMonitorsChanged), nullptr);
     // A monitor that changes its size or place.
     g_signal_connect(gdk_display_get_default_screen(display), "monitors-changed", G_CALLBACK(&OnScreenChanged), nullptr);
+    NSDraggingSession::setDesktopHandoff([this](NSDraggingSession& session, const NSEvent& event) {
+        const auto shown = m_windows.find(session.window().windowNumber());
+        return shown != m_windows.end() && shown->second->dragOut(session, event);
+    });
 }
 
 GtkPresenter::~GtkPresenter()
 {
+    NSDraggingSession::setDesktopHandoff({});
     g_signal_handlers_disconnect_by_func(gdk_display_get_default(), gpointer(&OnMonitorsChanged), nullptr);
     g_signal_handlers_disconnect_by_func(gdk_display_get_default_screen(gdk_display_get_default()),
         gpointer(&OnScreenChanged), nullptr);

@@ -19,6 +19,17 @@ enum NSDragOperation : unsigned {
     NSDragOperationEvery = ~0u,
 };
 
+// A drag's source that promises files: it writes them when the drop's
+// destination asks.
+class NSDraggingSource {
+public:
+    // Writes the files promised into the folder; answers their names there.
+    virtual std::vector<std::string> namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder) = 0;
+
+protected:
+    ~NSDraggingSource() = default;
+};
+
 // The dragging information a drop receives.
 class NSDraggingInfo {
 public:

@@ -6,6 +6,7 @@
 #include <functional>
 
 class NSApplication;
+class NSEvent;
 class NSWindow;
 
 // A drag over one window, driven a step at a time: the pointer moves, leaves
@@ -33,6 +34,13 @@ public:
     // the session without a drop. Answers whether the drop was taken.
     bool trackEvents(NSApplication& app);
 
+    // Where a drag goes once the pointer carries it out of its window:
+    // another program's, when the handler takes it over (a presenter on a
+    // desktop); the session then ends without a drop of its own.
+    using DesktopHandoff = std::function<bool(NSDraggingSession& session, const NSEvent& event)>;
+    static void setDesktopHandoff(DesktopHandoff handoff);
+
+    NSWindow& window() const { return m_window; }
     NSView* target() const { return m_target.get(); }
     NSDragOperation operation() const { return m_operation; }
     bool ended() const { return m_ended; }

@@ -272,6 +272,9 @@ public:
     virtual void OnReallyClosingWindow() {}
     // The graphics text is measured with; while a job prints, its own.
     virtual IGraphics* GetReferenceContext() { return nullptr; }
+    // How the window's texts break into lines (the text engine's option 0
+    // to 3); a window without a file of options breaks them by option 0.
+    virtual int GetLineBreakOption() const { return 0; }
     // Null ends the override.
     virtual void SetPrintingOverrideReferenceContext(IGraphics* graphics) { (void)graphics; }
     // A printed page's views are about to be drawn under the view.

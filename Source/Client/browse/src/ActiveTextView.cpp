@@ -111,10 +111,15 @@ void ActiveTextView::SetScrolledField(FieldTextView* field)
 
 namespace {
 
-// One line of the edited text: it is laid out in the layout view's text style.
-Vireo::Coord EditedLineHeight(const ActiveObjectView* owner)
+// One line of the edited text: it is laid out in the type the field is
+// drawn in, else the layout view's plain style.
+Vireo::Coord EditedLineHeight(const ActiveObjectView* owner, const LayoutObjectView* edited)
 {
-    const Vireo::Coord line = owner ? FieldTextView::TextLineHeight(owner->GetLayoutView()) : 0;
+    Vireo::Coord line = 0;
+    if (const auto* field = dynamic_cast<const FieldTextView*>(edited))
+        line = field->GetTextLineHeight();
+    if (line <= 0 && owner)
+        line = FieldTextView::TextLineHeight(owner->GetLayoutView());
     return line > 0 ? line : 1;
 }
 
@@ -136,7 +141,7 @@ void ActiveTextView::ScrollByPart(int32_t part, double lines)
         return;
     int32_t max = 0, current = 0;
     m_text->GetModel().GetScrollCoordinates(max, current);
-    const double line = EditedLineHeight(m_activeObjectView);
+    const double line = EditedLineHeight(m_activeObjectView, GetLayoutObjectView());
     const double page = std::max(line, m_textView->GetFrame().height - line);
     const double now = m_text->GetScrollOffset();
     double target = now;
@@ -164,7 +169,7 @@ int32_t ActiveTextView::GetFirstVisibleLine() const
 {
     if (!m_text)
         return 0;
-    return int32_t(std::lround(m_text->GetScrollOffset() / EditedLineHeight(m_activeObjectView)));
+    return int32_t(std::lround(m_text->GetScrollOffset() / EditedLineHeight(m_activeObjectView, GetLayoutObjectView())));
 }
 
 const ActiveObject* ActiveTextView::GetActiveObject() const
@@ -175,6 +180,8 @@ const ActiveObject* ActiveTextView::GetActiveObject() const
 void ActiveTextView::BeginInteractiveText(XText* text, bool hold, const Vireo::CoordRect& rect)
 {
     m_text = text;
+    if (text)
+        TakeFieldStyle(*text);
     const ActiveObject* active = GetActiveObject();
     // A concealed field takes Roman input only.
     if (active && active->IsConcealed() && !m_romanOnly) {
@@ -190,6 +197,38 @@ void ActiveTextView::BeginInteractiveText(XText* text, bool hold, const Vireo::C
     UpdatePlaceholder({ 0, 0, GetFrame().width, GetFrame().height });
     m_textView->ForceUpdate();
     SyncScrollBar();
+}
+
+void ActiveTextView::TakeFieldStyle(XText& text) const
+{
+    const LayoutObjectView* edited = GetLayoutObjectView();
+    const LayoutObjectRenderProxy* proxy = edited ? edited->GetProxy() : nullptr;
+    if (!proxy || !dynamic_cast<const FieldTextView*>(edited))
+        return;
+    using B = Vireo::BaseCharacterStyle;
+    const B own = proxy->GetTextDefaultStyle();
+    Vireo::CharacterStyle style = text.GetDefaultStyle();
+    // The field's family draws the text's own font number 0.
+    if (own.mask & B::kMaskFont)
+        text.SetMappedFont(style.font, own.font);
+    if (own.mask & B::kMaskSize)
+        style.size = own.size;
+    if (own.mask & B::kMaskFace)
+        style.face = uint16_t((style.face & ~B::kBold) | (own.face & B::kBold));
+    if (own.mask & B::kMaskColor)
+        style.color = own.color;
+    Vireo::ParagraphStyle paragraph = text.GetParagraphStyle(0);
+    if (const int32_t alignment = proxy->GetTextAlignment(); alignment > 0)
+        paragraph.justification = Vireo::ParagraphStyle::Justification(alignment);
+    // Begun again over a rebuilt view, the text keeps its layout and scroll.
+    if (style == text.GetDefaultStyle() && paragraph == text.GetParagraphStyle(0))
+        return;
+    text.SetDefaultStyle(style);
+    // Units measured in the style the text was loaded in are measured anew.
+    text.GetTextStyleInfoCache().Reset();
+    text.GetTextWidthCache().Clear();
+    text.SetStyle(0, text.GetLength(), paragraph);
+    text.ForceRecalculate(false);
 }
 
 void ActiveTextView::EndInteractiveText()

@@ -470,7 +470,7 @@ protected:
     {
         Vireo::LayoutObjectStore& store = form.GetObjectStore();
         for (auto [bounds, key] : { std::pair { Vireo::XRect { 82, 200, 98, 300 }, &m_overField },
-                 std::pair { Vireo::XRect { 200, 450, 220, 600 }, &m_alone } }) {
+                 std::pair { Vireo::XRect { 140, 450, 160, 600 }, &m_alone } }) {
             auto note = std::make_unique<Vireo::TextLayoutObject>();
             note->SetBounds(bounds);
             note->SetText(u"Note");

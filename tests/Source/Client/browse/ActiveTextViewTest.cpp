@@ -15,6 +15,8 @@
 #include "Lattice/IEvent.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
+#include "text/TextContentView.h"
+#include "text/XGraphicsTextEmulation.h"
 #include "text/XInteractiveText.h"
 
 #include "Trellis/FieldLayoutObject.h"
@@ -334,5 +336,134 @@ TEST_F(EditedScrollBarTest, TheBarFollowsTheEditedTextScrollsItAndTheFieldKeepsT
     ASSERT_GT(field->GetTextLineHeight(), 0);
     EXPECT_EQ(std::lround(field->GetTextScroll() / field->GetTextLineHeight()), shown);
 }
+
+}
+
+namespace {
+
+// A field's text drawn and the same text typed into: the same lines at the
+// same places, in the field's own type and alignment.
+struct SameLinesCase {
+    const char* name;
+    Vireo::LayoutObject::Key key;
+    const char16_t* field;
+    const char* align; // "" for none of its own
+    bool bold;
+    float size; // 0 for none of its own
+    bool red;
+    bool longNote; // a note wider than the box, else "Anna"
+};
+
+// The Notes field of the form, three lines tall with a scroll bar.
+constexpr Vireo::LayoutObject::Key kNotes = 37;
+
+const SameLinesCase kSameLinesCases[] = {
+    { "ALongNoteInThePlainStyle", kNotes, u"Notes", "", false, 0, false, true },
+    { "ALongNoteRightAligned", kNotes, u"Notes", "right", false, 0, false, true },
+    { "ANoteCentredInLargeBoldRed", kNotes, u"Notes", "center", true, 14, true, true },
+};
+
+class SameLinesTest : public ActiveTextTest, public ::testing::WithParamInterface<SameLinesCase> {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        using S = Vireo::TNStyle;
+        const SameLinesCase& c = GetParam();
+        Vireo::TNStyle& style = form.GetObjectStore().GetObject(c.key)->GetStyle().local;
+        if (*c.align)
+            style.Set(S::kText, S::kNormal, S::kTextAlign, std::string(c.align));
+        if (c.bold)
+            style.Set(S::kText, S::kNormal, S::kFontWeight, std::string("bold"));
+        if (c.size > 0)
+            style.Set(S::kText, S::kNormal, S::kFontSize, S::Length { c.size, S::Length::kPoints });
+        if (c.red)
+            style.Set(S::kText, S::kNormal, S::kTextColor, S::Color { 1, 0, 0, 1 });
+    }
+    void StoreValue(const Vireo::unistring& value)
+    {
+        Vireo::DBSchema& schema = m_fu->GetSchema();
+        const uint64_t alias = schema.FindTableAlias(u"Patients");
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(),
+            schema.FindField(schema.GetAliasTable(alias), GetParam().field), 1, Vireo::DBData::Text(value)));
+        m_w->UpdateWindow();
+    }
+    // The window's views drawn over white within a rectangle of the root view.
+    std::unique_ptr<IImage> Draw(const Vireo::CoordRect& r)
+    {
+        IView& root = *TopLevel().backEnd();
+        auto image = IImage::CreateWithSize({ 0, 0, r.width, r.height }, true, false, 1);
+        auto g = image->CreateGraphics();
+        g->SetFillColor(igColor::kWhite);
+        g->FillRect({ 0, 0, r.width, r.height });
+        g->Translate(-r.left, -r.top);
+        g->SetTextImplementation(&m_textDrawing);
+        root.DrawTree(*g, r);
+        g->SetTextImplementation(nullptr);
+        return image;
+    }
+    static uint32_t Pixel(IImage& image, int x, int y)
+    {
+        cairo_surface_t* s = image.GetSurface();
+        cairo_surface_flush(s);
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x]
+            & 0xFFFFFFu;
+    }
+    XGraphicsTextEmulation m_textDrawing;
+};
+
+TEST_P(SameLinesTest, TheFieldDrawsTheSameLinesBeforeItIsEnteredAndWhileItIsEdited)
+{
+    const SameLinesCase& c = GetParam();
+    Vireo::unistring value = u"Anna";
+    if (c.longNote)
+        for (value = {}; value.size() < 300;)
+            value += u"Knee pain after stairs, review in two weeks. ";
+    StoreValue(value);
+    auto* field = dynamic_cast<FieldTextView*>(ViewOf(c.key));
+    ASSERT_NE(field, nullptr);
+    field->GetProxy()->SetTextDirty(true);
+    m_w->UpdateWindow();
+    const Vireo::CoordRect box = field->GetTextBox();
+    const Vireo::CoordRect area = field->ConvertRectToView(box, TopLevel().backEnd());
+    auto before = Draw(area);
+    int ink = 0;
+    for (int y = 0; y < int(area.height); ++y)
+        for (int x = 0; x < int(area.width); ++x)
+            ink += Pixel(*before, x, y) != 0xFFFFFFu;
+    ASSERT_GT(ink, c.longNote ? 200 : 20) << "the value's first lines";
+
+    Click(c.key);
+    ASSERT_NE(Active(), nullptr);
+    ASSERT_EQ(Active()->GetObjectKey(), c.key);
+    XInteractiveText& text = *Active()->GetText();
+    text.SetSelection(0, 0);
+    m_w->UpdateWindow();
+    ASSERT_EQ(text.GetScrollOffset(), 0);
+    // The caret stands before the first character: its columns are left
+    // out. Glyphs placed a fraction apart shade their edges a little apart.
+    constexpr int kTolerance = 16;
+    auto* content = dynamic_cast<TextContentView*>(Text().GetMouseResponder());
+    ASSERT_NE(content, nullptr);
+    const Vireo::CoordRect caret = content->ConvertRectToView(content->GetCaretRect(), TopLevel().backEnd());
+    auto edited = Draw(area);
+    int differ = 0;
+    for (int y = 0; y < int(area.height); ++y)
+        for (int x = 0; x < int(area.width); ++x) {
+            const double at = area.left + x;
+            if (at >= caret.left - 2 && at <= caret.Right() + 2)
+                continue;
+            const uint32_t a = Pixel(*before, x, y), b = Pixel(*edited, x, y);
+            for (int shift : { 0, 8, 16 })
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kTolerance) {
+                    ++differ;
+                    break;
+                }
+        }
+    EXPECT_EQ(differ, 0) << "of " << ink << " inked pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameLinesTest, ::testing::ValuesIn(kSameLinesCases),
+    [](const ::testing::TestParamInfo<SameLinesCase>& info) { return std::string(info.param.name); });
 
 }

@@ -1689,7 +1689,7 @@ TEST_F(TableViewTest, TheTableViewLaysOutOneColumnPerFieldUnderItsHeader)
     };
     const Case cases[] = {
         // The Contact popover's label and field stay with the popover.
-        { u"Patient Form", { 4, 6, 8, 10, 12, 35 }, 20, 24, { 1, 3, 5, 13, 16, 30, 33, 34 } },
+        { u"Patient Form", { 4, 6, 8, 10, 12, 37, 35 }, 20, 24, { 1, 3, 5, 13, 16, 30, 33, 34, 36 } },
         { u"Patient List", { 4, 5, 6 }, 10, 24, { 1, 2, 3 } },
         { u"Appointments", { 1, 2, 3, 4, 5, 6, 7, 8, 9 }, 10, 24, {} },
     };

@@ -249,12 +249,12 @@ TEST_F(LayoutViewTest, FormBuildsOnePartsViewWithItsPartsAndObjects)
     EXPECT_TRUE(blocks[0]->GetController()->IsInHeaderOrFooterOrNav());
     EXPECT_FALSE(blocks[1]->GetController()->IsInHeaderOrFooterOrNav());
 
-    // Seventeen top-level objects; the tab control holds its panels and
+    // Nineteen top-level objects; the tab control holds its panels and
     // portals, whose rows hold their fields: one set of them for each
     // related record (the first patient has two appointments, no invoices),
     // and one for the row that takes a new appointment.
     // The popover and its two objects are built when it first opens.
-    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*pv).size(), 17u);
+    EXPECT_EQ(ChildrenOf<LayoutObjectView>(*pv).size(), 19u);
     EXPECT_EQ(CountObjectViews(m_layoutView.get()),
         m_window->GetLayout()->GetObjectStore().Count() - 3 - kInvoiceObjects + 2 * kAppointmentObjects);
     LayoutObjectView* lastName = ObjectView(*pv, 4);

@@ -17,6 +17,7 @@
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "DesignSurface/PageFormat.h"
 #include "DesignSurface/PrintSettings.h"
+#include "CoreText/SystemFontManager.h"
 #include "Lattice/IPrintInfo.h"
 #include "Lattice/IViewPrintOperation.h"
 #include "Lattice/ViewSystem.h"
@@ -41,8 +42,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -775,6 +778,148 @@ TEST_F(ContainerPrintTest, AStoredPDFPrintsAndPreviewsAsItsPagesOwnDrawingElseAs
     ASSERT_FALSE(Job()->PrintToPDFFile(m_info, fallback));
     EXPECT_EQ(TextInPhoto(fallback).find("Referral"), std::string::npos);
     EXPECT_EQ(images(fallback), drawn + 1);
+}
+
+}
+
+namespace {
+
+// The Patient Form's first record on one page: its text in the type its
+// styles give, read back from the PDF by poppler and Ghostscript.
+class PatientFormPrintTest : public PracticeReportTest {
+protected:
+    void SetUp() override
+    {
+        PracticeReportTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Open(u"Patient Form"));
+        ASSERT_FALSE(m_window->GotoRecord(0));
+        m_info.SetPageRange(1, 1);
+    }
+    struct Word {
+        std::string text;
+        double left, top, right, bottom;
+    };
+    // Page 1's words with their boxes, as pdftotext -bbox gives them.
+    static std::vector<Word> WordsOf(const std::filesystem::path& pdf)
+    {
+        const std::string html = CommandOutput("pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' -");
+        std::vector<Word> words;
+        const auto number = [&](size_t from, const char* name) {
+            const size_t at = html.find(name, from);
+            return at == std::string::npos ? -1.0 : std::atof(html.c_str() + at + std::strlen(name));
+        };
+        for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+            const size_t open = html.find('>', at), close = html.find("</word>", at);
+            if (open == std::string::npos || close == std::string::npos)
+                break;
+            words.push_back({ html.substr(open + 1, close - open - 1), number(at, "xMin=\""), number(at, "yMin=\""),
+                number(at, "xMax=\""), number(at, "yMax=\"") });
+        }
+        return words;
+    }
+    // The height of a line of the pinned family at the size, as the
+    // program's text measures it.
+    double LineHeight(float size, uint16_t face) const
+    {
+        const XGraphicsTextStyle style(Vireo::SystemFontManager::GetFontByName("DejaVu Sans", 0), size, face,
+            igColor::kBlack, false);
+        float ascent = 0, descent = 0, leading = 0;
+        const_cast<XGraphicsTextEmulation&>(m_text).GetFontMetrics_ig(style, ascent, descent, leading);
+        return ascent + descent;
+    }
+    Vireo::LayoutObjectStore& Store() { return m_window->GetLayout()->GetObjectStore(); }
+    // The layout's point on the page, moved by the margins.
+    static constexpr double kMargin = 18;
+};
+
+TEST_F(PatientFormPrintTest, TheTitlePrintsInItsNamedStylesBoldFaceAndSizeAndALabelInItsOwnColour)
+{
+    using S = Vireo::TNStyle;
+    // The "Last name" label red, as the Format menu colours a text object.
+    Store().GetObject(3)->GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextColor, S::Color { 1, 0, 0, 1 });
+    const auto pdf = m_dir / "patient.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+
+    // The title's named style Title is bold, the labels are not.
+    const std::string fonts = CommandOutput("pdffonts '" + pdf.string() + "'");
+    EXPECT_NE(fonts.find("DejaVuSans-Bold "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("DejaVuSans "), std::string::npos) << fonts;
+
+    // "Patient" at the title's place (15 to 45 down, from 20 across) stands
+    // as tall as a 20-point line; "Last name" as a line of the job's plain
+    // 10-point style.
+    const std::vector<Word> words = WordsOf(pdf);
+    const auto find = [&](const std::string& text, double left, double top) -> const Word* {
+        for (const Word& w : words)
+            if (w.text == text && std::abs(w.left - left) < 6 && w.top > top - 4 && w.top < top + 30)
+                return &w;
+        return nullptr;
+    };
+    const Word* title = find("Patient", kMargin + 20, kMargin + 15);
+    ASSERT_NE(title, nullptr) << CommandOutput("pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' -");
+    EXPECT_NEAR(title->bottom - title->top, LineHeight(20, Vireo::BaseCharacterStyle::kBold), 1);
+    const Word* label = find("Last", kMargin + 20, kMargin + 80);
+    ASSERT_NE(label, nullptr);
+    EXPECT_NEAR(label->bottom - label->top, LineHeight(10, 0), 1);
+
+    // Ghostscript's raster shows the label red and the next label black.
+    const auto png = m_dir / "patient.png";
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -dFirstPage=1 -dLastPage=1 -sOutputFile='"
+                              + png.string() + "' '" + pdf.string() + "'")
+                              .c_str()),
+        0);
+    cairo_surface_t* raster = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(raster), CAIRO_STATUS_SUCCESS);
+    const auto inks = [&](int left, int top, int right, int bottom, bool red) {
+        const int stride = cairo_image_surface_get_stride(raster);
+        const unsigned char* data = cairo_image_surface_get_data(raster);
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                n += red ? (r > 180 && g < 80 && b < 80) : (r < 80 && g < 80 && b < 80);
+            }
+        return n;
+    };
+    cairo_surface_flush(raster);
+    const int m = int(kMargin);
+    EXPECT_GT(inks(m + 20, m + 80, m + 150, m + 100, true), 20) << "Last name";
+    EXPECT_EQ(inks(m + 20, m + 80, m + 150, m + 100, false), 0);
+    EXPECT_EQ(inks(m + 20, m + 110, m + 150, m + 130, true), 0) << "First name";
+    EXPECT_GT(inks(m + 20, m + 110, m + 150, m + 130, false), 20);
+    cairo_surface_destroy(raster);
+}
+
+TEST_F(PatientFormPrintTest, ALongNotePrintsAsLinesInsideItsFieldsBox)
+{
+    Vireo::unistring note;
+    while (note.size() < 300)
+        note += u"Knee pain after stairs, review in two weeks. ";
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t patients = schema.FindTableAlias(u"Patients");
+    Vireo::DBTableProxy proxy(*m_fu, patients);
+    ASSERT_FALSE(proxy.SetField(m_window->GetCurrentRecordID(),
+        schema.FindField(schema.GetAliasTable(patients), u"Notes"), 1, Vireo::DBData::Text(note)));
+    const auto pdf = m_dir / "notes.pdf";
+    ASSERT_FALSE(Job()->PrintToPDFFile(m_info, pdf));
+    // The field lies 193 to 238 down and 410 to 610 across.
+    const auto* notes = Store().GetObject(37);
+    ASSERT_NE(notes, nullptr);
+    const Vireo::XRect box = notes->GetBounds();
+    std::set<long> lines;
+    for (const Word& w : WordsOf(pdf)) {
+        if (w.text != "Knee" && w.text != "stairs," && w.text != "review" && w.text != "weeks.")
+            continue;
+        if (w.top >= kMargin + box.bottom)
+            continue;
+        SCOPED_TRACE(w.text + " at " + std::to_string(w.left) + "," + std::to_string(w.top));
+        EXPECT_GE(w.left, kMargin + box.left - 0.5);
+        EXPECT_LE(w.right, kMargin + box.right + 0.5);
+        EXPECT_GE(w.top, kMargin + box.top - 0.5);
+        lines.insert(std::lround(w.top));
+    }
+    EXPECT_GE(lines.size(), 2u) << "the note wraps at the box's width";
 }
 
 }

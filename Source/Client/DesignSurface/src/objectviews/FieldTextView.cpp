@@ -17,7 +17,11 @@
 #include "DesignSurface/TNScrollBar.h"
 #include "Lattice/ViewSystem.h"
 #include "text/IPageBreakFunctor.h"
+#include "text/ReferenceGraphicsContextForXText.h"
 #include "text/TextView.h"
+#include "text/XText.h"
+#include "text/XTextLine.h"
+#include "text/XTextModel.h"
 #include "text/XInteractiveText.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "DesignSurface/ViewImage.h"
@@ -26,6 +30,8 @@
 #include "Lattice/IGraphicsText.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Plinth/DSText.h"
+#include "Stratum/DBFontManager.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/TNLayout.h"
@@ -44,6 +50,18 @@ IGraphicsTextImplementation& Measure()
     static XGraphicsTextEmulation measure;
     return measure;
 }
+
+// The device the text engine lays a field's lines out on.
+IGraphics* ReferenceGraphics()
+{
+    static ReferenceGraphicsContextForXText reference;
+    return reference.GetGraphicsContext();
+}
+
+// The engine's layout of an inactive field: grown downwards as the edited
+// text is, in a box taller than any field.
+constexpr uint16_t kGrowsDown = XText::kGrowV;
+constexpr double kTallest = 32000;
 
 // The lines of a text split at carriage returns and line feeds.
 std::vector<Vireo::unistring> SplitLines(const Vireo::unistring& text)
@@ -155,44 +173,57 @@ private:
         double ink;
         // Its left edge, placed by the paragraph's alignment.
         double x = 0;
+        // Whether the text engine placed it.
+        bool placed = false;
     };
 
-    // The paragraph split where its lines may break so that each fits the
-    // width; a word wider than that is cut between characters.
-    static std::vector<Vireo::unistring> Wrap(IGraphicsTextImplementation& text, const IGraphicsTextStyle& style,
-        const Vireo::unistring& paragraph, double width)
+    // The value broken into lines by the text engine, as the edited text
+    // breaks it: at the width, where the window's line-break option allows,
+    // a paragraph at each return. Spaces the engine leaves out of a line's
+    // width are left off its end.
+    struct BrokenLine {
+        Vireo::unistring text;
+        // From the top and left of the text, placed by the paragraph's alignment.
+        double top, ascent, height, left;
+    };
+    std::vector<BrokenLine> Wrap(const IGraphicsTextStyle& style, const Vireo::unistring& value, double width) const
     {
-        std::vector<Vireo::unistring> lines;
-        const auto measure = [&](size_t from, size_t count) {
-            return count ? double(text.GraphemeWidth_ig(style, paragraph.c_str(), uint32_t(from), uint32_t(count))) : 0.0;
-        };
-        size_t from = 0;
-        while (from < paragraph.size()) {
-            size_t end = from, lastBreak = 0;
-            while (end < paragraph.size()) {
-                size_t shown = end + 1;
-                while (shown > from && paragraph[shown - 1] == u' ')
-                    --shown;
-                if (measure(from, shown - from) > width + 0.01)
-                    break;
-                ++end;
-                if (paragraph[end - 1] == u' ' || paragraph[end - 1] == u'-')
-                    lastBreak = end;
-            }
-            if (end >= paragraph.size())
-                end = paragraph.size();
-            else if (lastBreak > from)
-                end = lastBreak;
-            else if (end == from)
-                end = from + 1;
-            size_t shown = end;
-            while (shown > from && paragraph[shown - 1] == u' ')
-                --shown;
-            lines.push_back(paragraph.substr(from, shown - from));
-            from = end;
+        std::vector<BrokenLine> lines;
+        const LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
+        if (!proxy)
+            return lines;
+        Vireo::TNWindowModel& window = proxy->GetWindow();
+        Vireo::DBFontMapper mapper(window.GetFileUser().GetFile());
+        XText text(mapper, ReferenceGraphics());
+        text.SetMappedFont(0, style.GetFontID());
+        Vireo::CharacterStyle drawn = text.GetDefaultStyle();
+        drawn.font = 0;
+        drawn.size = style.GetPointSize();
+        drawn.face = style.GetSelectedFace();
+        text.SetDefaultStyle(drawn);
+        text.SetLineBreakOption(window.GetLineBreakOption());
+        text.SetExpandOption(kGrowsDown);
+        text.SetDestinationRectangle({ 0, 0, width, kTallest });
+        text.SetViewport({ 0, 0, width, kTallest });
+        text.Set(value);
+        if (const int32_t alignment = proxy->GetTextAlignment(); alignment > 0) {
+            Vireo::ParagraphStyle paragraph = text.GetParagraphStyle(0);
+            paragraph.justification = Vireo::ParagraphStyle::Justification(alignment);
+            text.SetStyle(0, text.GetLength(), paragraph);
         }
-        if (lines.empty())
-            lines.emplace_back();
+        const XTextModel& model = text.GetModel();
+        for (LineLocator at = model.GetFirstLineLocator(); at.IsValid(); at = model.GetNextLineLocator(at)) {
+            const XTextLine& line = *model.GetLine(at);
+            size_t end = std::min<size_t>(value.size(), line.GetEnd());
+            while (end > line.GetPosition() && (value[end - 1] == u'\r' || value[end - 1] == u'\n'))
+                --end;
+            const uint32_t flags = text.GetLineBreakFlags();
+            while ((flags == 0 || flags == 2) && end > line.GetPosition() && XText::IsTrimmableWhitespace(value[end - 1]))
+                --end;
+            Vireo::unistring shown = value.substr(line.GetPosition(), end - std::min<size_t>(end, line.GetPosition()));
+            lines.push_back({ std::move(shown), line.GetAbsoluteTop(), line.GetAscent(), line.GetHeight(),
+                line.CharOffsetToPosition(line.GetPosition()).x });
+        }
         return lines;
     }
 
@@ -209,17 +240,16 @@ private:
         const int align = field ? field->GetStyle().local.GetTextVerticalAlign(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal) : -1;
         const double lineHeight = std::ceil(ascent + descent + leading);
         // A box of more than one line wraps its paragraphs at its width.
-        if (lineHeight > 0 && content.height >= 2 * lineHeight && content.width > 0) {
-            std::vector<Vireo::unistring> wrapped;
-            for (const Vireo::unistring& paragraph : split)
-                for (Vireo::unistring& line : Wrap(text, style, paragraph, content.width))
-                    wrapped.push_back(std::move(line));
-            split = std::move(wrapped);
-        }
-        std::vector<Line> lines = Stack(text, style, std::move(split), content, align, ascent, descent, lineHeight);
+        std::vector<Line> lines;
+        if (lineHeight > 0 && content.height >= 2 * lineHeight && content.width > 0)
+            lines = Place(Wrap(style, value, content.width), content, align, descent);
+        if (lines.empty())
+            lines = Stack(text, style, std::move(split), content, align, ascent, descent, lineHeight);
         const LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
         const int32_t horizontal = proxy ? proxy->GetTextAlignment() : 0;
         for (Line& line : lines) {
+            if (line.placed)
+                continue;
             line.x = content.left;
             if (horizontal != 2 && horizontal != 3)
                 continue;
@@ -229,6 +259,30 @@ private:
             // Text wider than the box starts at its left edge.
             const double spare = std::max(0.0, content.width - width);
             line.x += horizontal == 2 ? std::floor(spare / 2) : spare;
+        }
+        return lines;
+    }
+
+    // The engine's lines where it places them, moved up by the scroll offset;
+    // a shorter block sits in the middle or at the bottom when asked. None
+    // for a single line.
+    std::vector<Line> Place(std::vector<BrokenLine> broken, const Vireo::CoordRect& content, int align,
+        float descent) const
+    {
+        std::vector<Line> lines;
+        // One line sits in the box as an unwrapped one does.
+        if (broken.size() < 2)
+            return lines;
+        const double height = broken.back().top + broken.back().height;
+        const double spare = std::max(0.0, content.height - height);
+        const double shift = align == Vireo::TNStyle::kAlignMiddle ? std::floor(spare / 2)
+            : align == Vireo::TNStyle::kAlignBottom                 ? spare
+                                                                    : 0;
+        for (BrokenLine& line : broken) {
+            const double top = content.top + shift + line.top - m_owner.GetTextScroll();
+            const double baseline = top + line.ascent;
+            lines.push_back(
+                { std::move(line.text), baseline, top, top + line.height, baseline + descent, content.left + line.left, true });
         }
         return lines;
     }

@@ -102,6 +102,8 @@ private:
     // The field being edited, when the edited object is a field.
     const ActiveObject* GetActiveObject() const;
     void UpdatePlaceholder(const Vireo::CoordRect& frame);
+    // The edited text takes the type and alignment the field is drawn in.
+    void TakeFieldStyle(XText& text) const;
 
     Vireo::RefCountedObjPtr<TextView> m_textView;
     IViewReference m_placeholder;

@@ -101,7 +101,7 @@ public:
     // Line-break option of a file's options word (low two bits).
     static int LineBreakOptionFromFileOptions(uint32_t options);
     // The option of this window's file (a file without an options word reads as 0).
-    int GetLineBreakOption() const;
+    int GetLineBreakOption() const override;
 
 protected:
     void DropCachedLayoutWidth() { m_layoutWidth.reset(); }

@@ -7,6 +7,7 @@
 #include "docwindow/TopLevelViewMacIMESupport.h"
 
 #include "AppKit/NSAccessibility.h"
+#include "AppKit/NSDragging.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSTextInputClient.h"
 
@@ -23,7 +24,7 @@
 class XInternalDragReference;
 
 class TNTopLevelView : public TNBaseTopLevelView, public XCocoaDragSourceView, public NSTextInputClient,
-                       public NSAccessibilityElement {
+                       public NSAccessibilityElement, public NSDraggingSource {
     NS_DECLARE_CLASS(TNTopLevelView)
 public:
     // A root view with its back end and text-input client.
@@ -142,7 +143,7 @@ public:
     bool isStartingDrag() const { return mStartDrag; }
     // Writes the drag's first promised file as a new file in the folder;
     // answers its name there, none when nothing was written.
-    std::vector<std::string> namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder);
+    std::vector<std::string> namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder) override;
 
 protected:
     // Subclasses make themselves, then call commonInit so that their own

@@ -50,6 +50,9 @@ public:
     // The drawing style of a character style, its font resolved once per text.
     XGraphicsTextStyle MakeGraphicsStyle(const Vireo::CharacterStyle& s, bool vertical) const;
     Vireo::SystemFontID MapFont(uint16_t fileFontId) const;
+    // The system font a file's font number draws in, given rather than
+    // looked up in the file (a text laid out in a drawn style).
+    void SetMappedFont(uint16_t fileFontId, Vireo::SystemFontID font) { m_fonts[fileFontId] = font; }
     // The drawing style of the units of this text: vertical unless masked.
     XGraphicsTextStyle MakeUnitStyle(const Vireo::CharacterStyle& s) const { return MakeGraphicsStyle(s, m_vertical && !m_mask); }
 
