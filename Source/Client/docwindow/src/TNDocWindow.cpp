@@ -630,6 +630,11 @@ bool BrowseOrFind(int16_t mode)
 
 void TNDocWindow::OnRowSetChange()
 {
+    // Other records, or the same in another order, make other pages.
+    if (GetUserMode() == kPreviewMode && m_preview) {
+        Preview_Restart();
+        return;
+    }
     if (!BrowseOrFind(GetUserMode()))
         return;
     NotificationConsolidator& consolidator = GetConsolidator();

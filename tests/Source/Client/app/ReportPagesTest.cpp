@@ -1,0 +1,218 @@
+// The primary file's grouped report as preview mode shows it and as it
+// prints, after the window has shown another layout: every text object in
+// its own look, the groups the sort makes, read back by pdftotext and
+// pdftoppm.
+#include "ProgramShellFixture.h"
+
+#include "app/AppCommand.h"
+#include "docwindow/NovaDocPreviewController.h"
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSSavePanel.h"
+#include "CommandOutput.h"
+#include "HeadlessApp.h"
+#include "Stratum/DBSchema.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/TNLayoutCatalog.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+namespace {
+
+using tn::test::CommandOutput;
+using tn::test::HeadlessApp;
+using View = Vireo::DataEntryView;
+
+constexpr int kDpi = 144;
+constexpr double kPixels = kDpi / 72.0;
+
+struct Word {
+    std::string text;
+    double left, top, right, bottom; // points
+};
+
+// The words of a page with their boxes, as pdftotext places them.
+std::vector<Word> WordsOf(const std::filesystem::path& pdf, int page)
+{
+    const std::string xml = CommandOutput("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page)
+        + " '" + pdf.string() + "' -");
+    static const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    std::vector<Word> words;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator(); ++it)
+        words.push_back({ (*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]) });
+    return words;
+}
+
+const Word* Find(const std::vector<Word>& words, const std::string& text)
+{
+    for (const Word& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+int PageCount(const std::filesystem::path& pdf)
+{
+    const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "'");
+    std::smatch pages;
+    return std::regex_search(info, pages, std::regex("Pages: +([0-9]+)")) ? std::stoi(pages[1]) : -1;
+}
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+// The page as pdftoppm draws it.
+Surface Raster(const std::filesystem::path& pdf, int page)
+{
+    const auto png = pdf.parent_path() / (pdf.stem().string() + "-" + std::to_string(page));
+    CommandOutput("pdftoppm -r " + std::to_string(kDpi) + " -f " + std::to_string(page) + " -l " + std::to_string(page)
+        + " -singlefile -png '" + pdf.string() + "' '" + png.string() + "'");
+    return Surface(cairo_image_surface_create_from_png((png.string() + ".png").c_str()), cairo_surface_destroy);
+}
+
+// Darker than the paper in every channel by more than the level.
+bool Inked(cairo_surface_t* s, int x, int y, int level)
+{
+    const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+    return ((p >> 16) & 0xFF) < 255 - level && ((p >> 8) & 0xFF) < 255 - level && (p & 0xFF) < 255 - level;
+}
+
+struct Ink {
+    int longestRun = 0; // the longest horizontal run of marked pixels, light grey lines too
+    int top = -1, bottom = -1; // the rows the word's own dark ink spans
+};
+
+// What is drawn around a word: from `before` points left of it to `after`
+// points right of its start, 5 points above and below it.
+Ink InkAround(cairo_surface_t* s, const Word& w, double before, double after)
+{
+    Ink ink;
+    const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
+    const int x0 = std::max(0, int((w.left - before) * kPixels)), x1 = std::min(width, int((w.left + after) * kPixels));
+    const int y0 = std::max(0, int((w.top - 5) * kPixels)), y1 = std::min(height, int((w.bottom + 5) * kPixels));
+    const int wordLeft = int(w.left * kPixels), wordRight = int(w.right * kPixels);
+    const int wordTop = int(w.top * kPixels), wordBottom = int(w.bottom * kPixels);
+    for (int y = y0; y < y1; ++y) {
+        int run = 0;
+        for (int x = x0; x < x1; ++x) {
+            run = Inked(s, x, y, 24) ? run + 1 : 0;
+            ink.longestRun = std::max(ink.longestRun, run);
+            if (Inked(s, x, y, 128) && x >= wordLeft && x < wordRight && y >= wordTop && y <= wordBottom) {
+                ink.top = ink.top < 0 ? y : ink.top;
+                ink.bottom = y;
+            }
+        }
+    }
+    return ink;
+}
+
+// A plain text object of the classic theme draws no box around its text,
+// and its box holds the whole of its letters: capitals stand 0.73 of the
+// font's size (pdftotext's box is 1.164 of it).
+void ExpectPlainText(cairo_surface_t* page, const std::vector<Word>& words, const std::string& text, double after)
+{
+    SCOPED_TRACE(text);
+    const Word* w = Find(words, text);
+    ASSERT_NE(w, nullptr);
+    const Ink ink = InkAround(page, *w, 6, after);
+    EXPECT_LT(ink.longestRun, 20 * kPixels) << "a border around the text object";
+    ASSERT_GE(ink.top, 0);
+    const double size = (w->bottom - w->top) / 1.164 * kPixels;
+    EXPECT_GE(ink.bottom - ink.top + 1, 0.7 * size) << "the letters are cut";
+}
+
+void GotoLayout(TNDocWindow& window, const char16_t* name)
+{
+    auto layout = window.GetFileUser().GetLayoutCatalog().FindLayoutByName(name);
+    ASSERT_TRUE(layout);
+    ASSERT_FALSE(window.GotoLayout(layout->GetKey()));
+}
+
+void SortByPatientAndDate(TNDocWindow& window)
+{
+    Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+    const auto table = schema.GetAliasTable(schema.FindTableAlias(u"Appointments"));
+    Vireo::DBSortSpec spec;
+    for (const char16_t* field : { u"PatientId", u"Date" })
+        spec.AddEntry(Vireo::DBSortSpec::Entry(schema.FindField(table, field)));
+    ASSERT_FALSE(window.GetDataEntryModel().SortRecords(spec));
+}
+
+std::filesystem::path PreviewPage(TNDocWindow& window, const std::filesystem::path& pdf)
+{
+    window.UpdateWindow();
+    window.FlushPendingDisplay(true);
+    NovaDocPreviewControllerBase* preview = window.GetPreviewController();
+    EXPECT_TRUE(preview && preview->EnsureCachedPicture());
+    if (!preview)
+        return pdf;
+    const std::vector<uint8_t> page = preview->GetCachedPicture();
+    std::ofstream(pdf, std::ios::binary).write(reinterpret_cast<const char*>(page.data()), std::streamsize(page.size()));
+    return pdf;
+}
+
+// The Patient Form is shown and printed first, so that the objects of its
+// keys have been drawn (its keys 4 to 20 are fields, key 2 a line).
+TEST(ReportPagesTest, TheGroupedReportChosenAndSortedInPreviewShowsItsGroupsAndPlainTexts)
+{
+    WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {
+        tn::test::TempDir dir;
+        auto saveAs = [](std::filesystem::path path) {
+            return NSModalAnswer { NSModalResponseOK, 0,
+                [path](NSWindow* w) { dynamic_cast<NSSavePanel&>(*w).setURL(path); } };
+        };
+        constexpr unsigned kPrintWithoutDialog = 49169;
+        window.UpdateWindow();
+        window.FlushPendingDisplay(true);
+        NSModalAnswers::push(saveAs(dir / "form.pdf"));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kPrintWithoutDialog, false, true));
+        ASSERT_FALSE(window.SetUserMode(View::kPreviewMode));
+        (void)PreviewPage(window, dir / "form-preview.pdf");
+
+        // The report is chosen in preview mode, then sorted there: the
+        // pages follow at once.
+        ASSERT_NO_FATAL_FAILURE(GotoLayout(window, u"Appointments by Patient"));
+        ASSERT_NO_FATAL_FAILURE(SortByPatientAndDate(window));
+        {
+            const auto pdf = PreviewPage(window, dir / "preview.pdf");
+            const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' -");
+            ASSERT_NE(text.find("Visits"), std::string::npos) << "the sort's groups: " << text;
+            EXPECT_LT(text.find("Becker"), text.find("Visits")) << text;
+            const std::vector<Word> words = WordsOf(pdf, 1);
+            Surface page = Raster(pdf, 1);
+            ASSERT_EQ(cairo_surface_status(page.get()), CAIRO_STATUS_SUCCESS);
+            ExpectPlainText(page.get(), words, "Printed", 200);
+            ExpectPlainText(page.get(), words, "Visits", 60);
+        }
+
+        // Printed: the header on later pages, the grand summary on the last.
+        const auto pdf = dir / "report.pdf";
+        NSModalAnswers::push(saveAs(pdf));
+        ASSERT_TRUE(AppExecuteCommand(nullptr, kPrintWithoutDialog, false, true));
+        const int pages = PageCount(pdf);
+        ASSERT_GT(pages, 1);
+        struct Case {
+            int page;
+            const char* text;
+            double after;
+        };
+        for (const Case c : { Case { 1, "Printed", 200 }, Case { 1, "Visits", 60 }, Case { 2, "Time", 45 },
+                 Case { 2, "Units", 30 }, Case { 2, "Diagnosis", 80 }, Case { pages, "All", 200 } }) {
+            SCOPED_TRACE(c.page);
+            Surface page = Raster(pdf, c.page);
+            ASSERT_EQ(cairo_surface_status(page.get()), CAIRO_STATUS_SUCCESS);
+            ExpectPlainText(page.get(), WordsOf(pdf, c.page), c.text, c.after);
+        }
+        EXPECT_NE(CommandOutput("pdftotext -f " + std::to_string(pages) + " -l " + std::to_string(pages) + " '"
+                      + pdf.string() + "' -")
+                      .find("All appointments"),
+            std::string::npos);
+        ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+    });
+}
+
+}
