@@ -5,6 +5,17 @@
 #include "ProgramShellFixture.h"
 
 #include "app/AppCommand.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "docwindow/HeaderViewController.h"
+#include "docwindow/NovaLayoutViewController.h"
+#include "docwindow/TNTopLevelView.h"
+#include "docwindow/TopLevelViewMac.h"
+#include "DesignSurface/LayoutObjectView.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PartsView.h"
+#include "AppKit/NSWindow.h"
+#include "Trellis/LayoutObject.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSSavePanel.h"
@@ -78,7 +89,8 @@ bool Inked(cairo_surface_t* s, int x, int y, int level)
 {
     const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
     const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
-    return ((p >> 16) & 0xFF) < 255 - level && ((p >> 8) & 0xFF) < 255 - level && (p & 0xFF) < 255 - level;
+    const int limit = 255 - level;
+    return int((p >> 16) & 0xFF) < limit && int((p >> 8) & 0xFF) < limit && int(p & 0xFF) < limit;
 }
 
 struct Ink {
@@ -212,6 +224,89 @@ TEST(ReportPagesTest, TheGroupedReportChosenAndSortedInPreviewShowsItsGroupsAndP
                       .find("All appointments"),
             std::string::npos);
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
+    });
+}
+
+// The ink rows of a rectangle of the window's picture (top-left origin),
+// -1 when it holds none.
+std::pair<int, int> InkRows(const std::filesystem::path& png, const Vireo::CoordRect& r)
+{
+    Surface s(cairo_image_surface_create_from_png(png.c_str()), cairo_surface_destroy);
+    EXPECT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS);
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)
+        return { -1, -1 };
+    std::pair<int, int> rows { -1, -1 };
+    const int width = cairo_image_surface_get_width(s.get()), height = cairo_image_surface_get_height(s.get());
+    for (int y = std::max(0, int(r.top)); y < std::min(height, int(r.Bottom())); ++y)
+        for (int x = std::max(0, int(r.left)); x < std::min(width, int(r.Right())); ++x)
+            if (Inked(s.get(), x, y, 128)) {
+                rows.first = rows.first < 0 ? y : rows.first;
+                rows.second = y;
+            }
+    return rows;
+}
+
+LayoutObjectView* ViewOf(IView& root, uint32_t key)
+{
+    if (auto* view = dynamic_cast<LayoutObjectView*>(&root); view && view->GetLayoutObject()
+        && view->GetLayoutObject()->GetKey() == key)
+        return view;
+    for (const auto& child : root.GetChildren())
+        if (LayoutObjectView* found = ViewOf(*child, key))
+            return found;
+    return nullptr;
+}
+
+// In a list the title header stands above the header, the two apart from
+// the rows that scroll below them: each text at its place in its part.
+TEST(ReportPagesTest, AListShowsItsTitleHeaderAboveItsHeaderApartFromTheRows)
+{
+    WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_NO_FATAL_FAILURE(GotoLayout(window, u"Appointments by Patient"));
+        ASSERT_EQ(window.GetViewStyle(), View::kListView);
+        window.UpdateWindow();
+        window.FlushPendingDisplay(true);
+        HeaderViewController* header = window.GetDocViewController()->GetListHeaderViewController();
+        ASSERT_TRUE(header && header->IsInstalled());
+        PartsView* parts = header->GetPartsView();
+        ASSERT_NE(parts, nullptr);
+        EXPECT_EQ(parts->GetFrame().height, 60 + 30) << "the title header's 60 and the header's 30";
+        EXPECT_EQ(header->GetScrollableContent()->GetFrame().height, 90);
+        // The title (15 to 40 in the layout), the printing date (40 to 56)
+        // and the header's Time (66 to 84), where the window shows them.
+        NSWindow& native = *window.GetWindowController()->GetNativeWindowPtr();
+        tn::test::TempDir dir;
+        const auto png = dir / "list.png";
+        ASSERT_TRUE(HeadlessApp::writePNG(native, png.string()));
+        const double contentHeight = native.contentView()->frame().size.height;
+        struct Case {
+            uint32_t key;
+            double top, bottom;
+        };
+        for (const Case c : { Case { 1, 15, 40 }, Case { 2, 40, 56 }, Case { 4, 66, 84 } }) {
+            SCOPED_TRACE(c.key);
+            LayoutObjectView* view = ViewOf(*parts, c.key);
+            ASSERT_NE(view, nullptr) << "the header area shows it";
+            const Vireo::CoordRect inParts = view->ConvertRectToView(view->GetBounds(), parts);
+            EXPECT_EQ(inParts.top, c.top);
+            EXPECT_EQ(inParts.height, c.bottom - c.top);
+            // From the layout's root to the window's picture.
+            const Vireo::CoordRect inRoot = view->ConvertRectToView(view->GetBounds(), nullptr);
+            auto* back = dynamic_cast<TopLevelViewMac*>(view->GetTopLevelBackEnd());
+            ASSERT_TRUE(back && back->GetTopLevelNSView());
+            NSView* host = back->GetTopLevelNSView();
+            const CGRect hosted = host->convertRectToView(host->bounds(), nullptr);
+            const double rootTop = contentHeight - (hosted.origin.y + hosted.size.height);
+            const Vireo::CoordRect shown { hosted.origin.x + inRoot.left, rootTop + inRoot.top, inRoot.width, inRoot.height };
+            const auto [first, last] = InkRows(png, shown);
+            EXPECT_GE(first, shown.top) << "its text is drawn in its own box";
+            EXPECT_GT(last, first + 0.4 * inRoot.height);
+        }
+        // The rows below hold the groups and records, not the title header again.
+        LayoutView* rows = window.GetDocViewController()->GetLayoutViewController()->GetView();
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(ViewOf(*rows, 1), nullptr);
+        EXPECT_NE(ViewOf(*rows, 10), nullptr);
     });
 }
 
