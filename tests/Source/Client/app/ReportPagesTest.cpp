@@ -171,7 +171,9 @@ std::filesystem::path PreviewPage(TNDocWindow& window, const std::filesystem::pa
 // keys have been drawn (its keys 4 to 20 are fields, key 2 a line).
 TEST(ReportPagesTest, TheGroupedReportChosenAndSortedInPreviewShowsItsGroupsAndPlainTexts)
 {
-    WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {
+    bool ran = false;
+    WithBrowseWindow(0.4, [&ran](HeadlessApp&, TNDocWindow& window) {
+        ran = true;
         tn::test::TempDir dir;
         auto saveAs = [](std::filesystem::path path) {
             return NSModalAnswer { NSModalResponseOK, 0,
@@ -199,6 +201,11 @@ TEST(ReportPagesTest, TheGroupedReportChosenAndSortedInPreviewShowsItsGroupsAndP
             ASSERT_EQ(cairo_surface_status(page.get()), CAIRO_STATUS_SUCCESS);
             ExpectPlainText(page.get(), words, "Printed", 200);
             ExpectPlainText(page.get(), words, "Visits", 60);
+            // The title in the classic theme's Title style: 18 points, bold.
+            const Word* title = Find(words, "Appointments");
+            ASSERT_NE(title, nullptr);
+            EXPECT_NEAR((title->bottom - title->top) / 1.164, 18, 0.5);
+            EXPECT_NE(CommandOutput("pdffonts '" + pdf.string() + "'").find("Bold"), std::string::npos);
         }
 
         // Printed: the header on later pages, the grand summary on the last.
@@ -225,6 +232,7 @@ TEST(ReportPagesTest, TheGroupedReportChosenAndSortedInPreviewShowsItsGroupsAndP
             std::string::npos);
         ASSERT_FALSE(window.SetUserMode(View::kBrowseMode));
     });
+    EXPECT_TRUE(ran) << "the window opened";
 }
 
 // The ink rows of a rectangle of the window's picture (top-left origin),
@@ -261,7 +269,9 @@ LayoutObjectView* ViewOf(IView& root, uint32_t key)
 // the rows that scroll below them: each text at its place in its part.
 TEST(ReportPagesTest, AListShowsItsTitleHeaderAboveItsHeaderApartFromTheRows)
 {
-    WithBrowseWindow(0.4, [](HeadlessApp&, TNDocWindow& window) {
+    bool ran = false;
+    WithBrowseWindow(0.4, [&ran](HeadlessApp&, TNDocWindow& window) {
+        ran = true;
         ASSERT_NO_FATAL_FAILURE(GotoLayout(window, u"Appointments by Patient"));
         ASSERT_EQ(window.GetViewStyle(), View::kListView);
         window.UpdateWindow();
@@ -308,6 +318,7 @@ TEST(ReportPagesTest, AListShowsItsTitleHeaderAboveItsHeaderApartFromTheRows)
         EXPECT_EQ(ViewOf(*rows, 1), nullptr);
         EXPECT_NE(ViewOf(*rows, 10), nullptr);
     });
+    EXPECT_TRUE(ran) << "the window opened";
 }
 
 }
