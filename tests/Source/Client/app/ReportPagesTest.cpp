@@ -8,6 +8,12 @@
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/HeaderViewController.h"
+#include "docwindow/ControlMgr.h"
+#include "docwindow/CVToggleArea.h"
+#include "docwindow/ScrollerViewController.h"
+#include "Lattice/CVScrollBar.h"
+#include "Lattice/IEvent.h"
+#include "Lattice/ScrollView.h"
 #include "docwindow/NovaLayoutViewController.h"
 #include "docwindow/TNTopLevelView.h"
 #include "docwindow/TopLevelViewMac.h"
@@ -317,6 +323,96 @@ TEST(ReportPagesTest, AListShowsItsTitleHeaderAboveItsHeaderApartFromTheRows)
         ASSERT_NE(rows, nullptr);
         EXPECT_EQ(ViewOf(*rows, 1), nullptr);
         EXPECT_NE(ViewOf(*rows, 10), nullptr);
+    });
+    EXPECT_TRUE(ran) << "the window opened";
+}
+
+// The window's scroll bars where the layout is larger than its room, the
+// bottom row kept for the zoom and mode bar so that no row goes under it.
+TEST(ReportPagesTest, TheWindowShowsScrollBarsWhereTheLayoutIsLargerThanItsRoom)
+{
+    bool ran = false;
+    WithBrowseWindow(0.4, [&ran](HeadlessApp&, TNDocWindow& window) {
+        ran = true;
+        ScrollerViewController& scroller = *window.GetScrollerViewController();
+        ScrollView& scroll = *scroller.GetScrollView();
+        struct Case {
+            const char16_t* layout;
+            int16_t view;
+            float zoom;
+            bool vertical, horizontal;
+        };
+        // The form is 510 high, the report's list 205 rows, the therapists'
+        // form 120 high; at 200 % the form is twice its 720 wide.
+        for (const Case c : { Case { u"Patient Form", View::kFormView, 1, true, false },
+                 Case { u"Appointments by Patient", View::kListView, 1, true, false },
+                 Case { u"Patient List", View::kTableView, 1, true, false },
+                 Case { u"Therapists", View::kFormView, 1, false, false },
+                 Case { u"Patient Form", View::kFormView, 2, true, true } }) {
+            SCOPED_TRACE(std::string(c.layout, c.layout + std::char_traits<char16_t>::length(c.layout)).c_str());
+            SCOPED_TRACE(c.zoom);
+            ASSERT_NO_FATAL_FAILURE(GotoLayout(window, c.layout));
+            ASSERT_FALSE(window.SetViewStyle(c.view));
+            window.GetControlMgr().SetScaleSetting(c.zoom);
+            window.GetDocViewController()->LayoutViewNeedsUpdate(true);
+            window.UpdateWindow();
+            window.FlushPendingDisplay(true);
+            const Vireo::CoordRect frame = scroll.GetFrame(), content = scroll.GetContentFrame();
+            CVScrollBar* vertical = scroll.GetVerticalScroller();
+            CVScrollBar* horizontal = scroll.GetHorizontalScroller();
+            ASSERT_TRUE(vertical && horizontal);
+            EXPECT_EQ(vertical->IsVisible(), c.vertical);
+            EXPECT_EQ(horizontal->IsVisible(), c.horizontal);
+            // The zoom and mode bar's row is below everything the layout shows.
+            const Vireo::CoordRect bar = scroller.GetToggleArea()->GetFrame();
+            EXPECT_LE(content.top + content.height, bar.top);
+            EXPECT_EQ(bar.top, frame.height - ScrollView::kScrollerSize);
+            if (c.vertical) {
+                EXPECT_EQ(vertical->GetFrame().left, frame.width - ScrollView::kScrollerSize);
+                EXPECT_LE(content.left + content.width, vertical->GetFrame().left) << "the rows end left of it";
+                EXPECT_LT(vertical->GetProportionalView(), 1.0);
+            }
+            if (c.horizontal) {
+                EXPECT_EQ(horizontal->GetFrame().left, bar.left + scroller.GetToggleArea()->GetWidth())
+                    << "right of the zoom and mode bar";
+                EXPECT_EQ(horizontal->GetFrame().top, bar.top);
+            }
+        }
+        // A press below the vertical thumb shows the next page of the form;
+        // the window draws the bar with its thumb at the top.
+        CVScrollBar& vertical = *scroll.GetVerticalScroller();
+        ASSERT_TRUE(vertical.IsVisible());
+        tn::test::TempDir dir;
+        const auto png = dir / "form.png";
+        ASSERT_TRUE(HeadlessApp::writePNG(*window.GetWindowController()->GetNativeWindowPtr(), png.string()));
+        const Vireo::CoordRect thumb = vertical.ConvertRectToView(vertical.GetPartRect(CVScrollBar::kThumb), nullptr);
+        const Vireo::CoordRect track = vertical.ConvertRectToView(vertical.GetTrackRect(), nullptr);
+        auto* back = dynamic_cast<TopLevelViewMac*>(vertical.GetTopLevelBackEnd());
+        ASSERT_TRUE(back && back->GetTopLevelNSView());
+        NSView* host = back->GetTopLevelNSView();
+        const CGRect hosted = host->convertRectToView(host->bounds(), nullptr);
+        const double rootTop = window.GetWindowController()->GetNativeWindowPtr()->contentView()->frame().size.height
+            - (hosted.origin.y + hosted.size.height);
+        Surface shot(cairo_image_surface_create_from_png(png.c_str()), cairo_surface_destroy);
+        ASSERT_EQ(cairo_surface_status(shot.get()), CAIRO_STATUS_SUCCESS);
+        auto pixel = [&](double x, double y) {
+            const auto* row = cairo_image_surface_get_data(shot.get())
+                + int(rootTop + y) * cairo_image_surface_get_stride(shot.get());
+            return reinterpret_cast<const uint32_t*>(row)[int(hosted.origin.x + x)] & 0xFFFFFF;
+        };
+        const double x = thumb.left + thumb.width / 2;
+        EXPECT_NE(pixel(x, thumb.top + thumb.height / 2), pixel(x, track.top + track.height - 2))
+            << "the thumb stands out of its track";
+        const double before = scroll.GetScrollPosition().y;
+        IMouseButtonDownEvent down;
+        down.location = { vertical.GetTrackRect().left + 2, vertical.GetTrackRect().top + vertical.GetTrackRect().height - 2 };
+        vertical.OnMouseDown(&down);
+        IMouseButtonUpEvent up;
+        up.location = down.location;
+        vertical.OnMouseUp(&up);
+        EXPECT_GT(scroll.GetScrollPosition().y, before);
+        EXPECT_GT(vertical.GetProportionalValue(), 0);
+        window.GetControlMgr().SetScaleSetting(1);
     });
     EXPECT_TRUE(ran) << "the window opened";
 }

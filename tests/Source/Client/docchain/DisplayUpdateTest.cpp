@@ -198,8 +198,8 @@ TEST_F(DisplayUpdateTest, TheViewportAndTheDocumentInTheLayoutsCoordinates)
     m_w->UpdateWindow();
     ScrollView* scroll = m_w->GetScrollerViewController()->GetScrollView();
     const Vireo::CoordRect shown = m_w->GetScrollableViewportBoundsInTermsOfLayoutView();
-    EXPECT_DOUBLE_EQ(shown.width, scroll->GetFrame().width / 2) << "the layout is drawn at twice its size";
-    EXPECT_DOUBLE_EQ(shown.height, scroll->GetFrame().height / 2);
+    EXPECT_DOUBLE_EQ(shown.width, scroll->GetContentFrame().width / 2) << "the layout is drawn at twice its size";
+    EXPECT_DOUBLE_EQ(shown.height, scroll->GetContentFrame().height / 2);
 
     m_w->SetDocumentBoundsInTermsOfLayoutView({ 0, 0, 500, 1200 });
     EXPECT_EQ(scroll->GetDocumentBounds(), (Vireo::CoordRect { 0, 0, 1000, 2400 }));
