@@ -2,12 +2,33 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSPresenter.h"
 #include "AppKit/NSScreen.h"
 
 #include <algorithm>
 
+#include <array>
+
 namespace {
+
+// The change of one axis shared among the parts the mask makes flexible
+// (the near margin, the size, the far margin), in proportion to them, or
+// evenly when all are empty; with none flexible the view keeps its place
+// from the origin.
+void Spread(double delta, double whole, double& origin, double& size, bool nearFlexible, bool sizeFlexible,
+    bool farFlexible)
+{
+    const double farMargin = whole - origin - size;
+    std::array<double, 3> parts { nearFlexible ? origin : 0, sizeFlexible ? size : 0, farFlexible ? farMargin : 0 };
+    const int flexible = int(nearFlexible) + int(sizeFlexible) + int(farFlexible);
+    if (!flexible)
+        return;
+    const double sum = parts[0] + parts[1] + parts[2];
+    auto share = [&](int i, bool on) { return !on ? 0.0 : sum > 0 ? delta * parts[size_t(i)] / sum : delta / flexible; };
+    origin += share(0, nearFlexible);
+    size = std::max(0.0, size + share(1, sizeFlexible));
+}
 
 void AddActions(NSClass& cls)
 {
@@ -38,7 +59,38 @@ NSModalPanel::NSModalPanel(CGRect frame, std::string title, std::string ok) : NS
         button->setKeyEquivalent(b.key);
         button->setTarget(this);
         button->setAction(NSSelectorFromString(b.action));
+        button->setAutoresizingMask(NSViewMinXMargin | NSViewMinYMargin);
     }
+    m_laidOutSize = frame.size;
+    contentView()->setPostsFrameChangedNotifications(true);
+    m_frameToken = NSNotificationCenter::defaultCenter().addObserverForName(NSViewFrameDidChangeNotification,
+        contentView(), [this](NSNotification&) { layOutSubviews(); });
+}
+
+NSModalPanel::~NSModalPanel()
+{
+    if (m_frameToken)
+        NSNotificationCenter::defaultCenter().removeObserver(m_frameToken.get());
+}
+
+void NSModalPanel::layOutSubviews()
+{
+    NSView* content = contentView();
+    if (!content)
+        return;
+    const CGSize now = content->frame().size;
+    const double dw = now.width - m_laidOutSize.width, dh = now.height - m_laidOutSize.height;
+    if (dw == 0 && dh == 0)
+        return;
+    for (const NSRef<NSView>& view : std::vector<NSRef<NSView>>(content->subviews())) {
+        const NSUInteger mask = view->autoresizingMask();
+        CGRect f = view->frame();
+        double x = f.origin.x, w = f.size.width, y = f.origin.y, h = f.size.height;
+        Spread(dw, m_laidOutSize.width, x, w, mask & NSViewMinXMargin, mask & NSViewWidthSizable, mask & NSViewMaxXMargin);
+        Spread(dh, m_laidOutSize.height, y, h, mask & NSViewMinYMargin, mask & NSViewHeightSizable, mask & NSViewMaxYMargin);
+        view->setFrame(CGRectMake(x, y, w, h));
+    }
+    m_laidOutSize = now;
 }
 
 NSModalResponse NSModalPanel::runModal()

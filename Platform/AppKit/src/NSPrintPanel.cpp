@@ -26,6 +26,7 @@ NSPrintPanel::NSPrintPanel() : NSModalPanel(CGRectMake(0, 0, 420, 260), "Print",
     addControl<NSStaticText>(CGRectMake(190, 20, 28, 22), 0)->setStringValue("to:");
     m_to = addControl<NSTextField>(CGRectMake(220, 20, 60, 22), kToPageTag);
     m_printer = addControl<NSPopUpButton>(CGRectMake(300, 20, 110, 22), kPrinterTag);
+    m_printer->setAutoresizingMask(NSViewMinXMargin | NSViewMinYMargin);
     setPrinters({});
     NSButton* preview = addControl<NSButton>(CGRectMake(20, 260 - 36, 90, 24), kPreviewTag);
     preview->setTitle("Preview");
@@ -49,6 +50,7 @@ void NSPrintPanel::addAccessoryView(NSRef<NSView> view)
     CGRect frame = view->frame();
     frame.origin = CGPointMake(20, 56);
     view->setFrame(frame);
+    view->setAutoresizingMask(NSViewMinYMargin);
     contentView()->addSubview(std::move(view));
 }
 

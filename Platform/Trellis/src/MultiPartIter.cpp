@@ -170,7 +170,8 @@ int MultiPartIter::FindFrom(int from, bool leading) const
     const auto& parts = m_window.GetLayout()->GetPartList();
     for (int i = from; i < int(parts.Count()); ++i) {
         auto t = parts.GetPart(size_t(i)).GetType();
-        if (t == LayoutPart::kHeader && m_window.IsHeaderShownApart())
+        // The header area above the rows shows them.
+        if ((t == LayoutPart::kHeader || t == LayoutPart::kTitleHeader) && m_window.IsHeaderShownApart())
             continue;
         // A table's column headers stand in for its headers.
         if ((t == LayoutPart::kHeader || t == LayoutPart::kTitleHeader) && m_window.ShowsTableLayout())

@@ -1,11 +1,13 @@
 #include "AppKit/NSButton.h"
 #include "AppKit/NSControlClasses.h"
 #include "AppKit/NSPopUpButton.h"
+#include "AppKit/NSPrintPanel.h"
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSTextFieldDelegate.h"
 #include "AppKit/NSViewFinding.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,6 +131,75 @@ TEST(ViewFindingTest, ViewsAreFoundByTagAndClassNameCountingSuperclasses)
     EXPECT_EQ(NSViewWithTagOfClass(root.get(), 7, "NSTableView"), nullptr);
     EXPECT_EQ(NSViewWithTagOfClass(root.get(), 8, "NSView"), nullptr);
     EXPECT_NE(NSClassFromString("NSCheckBoxButton"), nullptr);
+}
+
+// The window's pixels in a rectangle from its top-left corner.
+std::vector<uint32_t> PixelsOf(NSWindow& window, int left, int top, int width, int height)
+{
+    cairo_surface_t* surface = window.display().surface();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<uint32_t> out;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            out.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x]);
+    return out;
+}
+
+// A resized panel keeps its controls where they were from its top edge,
+// its buttons and the printer pop-up from its right edge too; back at its
+// size it is laid out as it was.
+TEST(ModalPanel, AResizedPrintPanelLaysItsControlsOutByItsOwnSize)
+{
+    NSRef<NSPrintPanel> panel = NSMake<NSPrintPanel>();
+    const CGRect start = panel->frame();
+    auto fromTopRight = [&](NSInteger tag) {
+        const CGRect f = panel->contentView()->viewWithTag(tag)->frame();
+        const CGSize size = panel->contentView()->frame().size;
+        return std::pair<double, double> { size.width - (f.origin.x + f.size.width), size.height - (f.origin.y + f.size.height) };
+    };
+    auto fromTopLeft = [&](const NSView& view) {
+        const CGRect f = view.frame();
+        return std::pair<double, double> { f.origin.x, panel->contentView()->frame().size.height - (f.origin.y + f.size.height) };
+    };
+    NSView* print = nullptr;
+    for (const NSRef<NSView>& view : panel->contentView()->subviews())
+        if (auto* button = dynamic_cast<NSButton*>(view.get()); button && button->title() == "Print")
+            print = button;
+    ASSERT_NE(print, nullptr);
+    const auto printBefore = std::pair<double, double> { start.size.width - (print->frame().origin.x + print->frame().size.width),
+        start.size.height - (print->frame().origin.y + print->frame().size.height) };
+    const auto printerBefore = fromTopRight(NSPrintPanel::kPrinterTag);
+    const auto fromBefore = fromTopLeft(panel->fromPageField());
+    const auto previewBefore = fromTopLeft(*panel->contentView()->viewWithTag(NSPrintPanel::kPreviewTag));
+    const int width = int(start.size.width), height = int(start.size.height);
+    const std::vector<uint32_t> topLeft = PixelsOf(*panel, 0, 0, 200, 40);
+    const std::vector<uint32_t> topRight = PixelsOf(*panel, width - 220, 0, 220, 40);
+    const std::vector<uint32_t> foot = PixelsOf(*panel, 0, height - 50, width, 50);
+
+    panel->setFrame(CGRectMake(start.origin.x, start.origin.y - 140, start.size.width + 200, start.size.height + 140));
+    EXPECT_EQ(fromTopLeft(*print).first, start.size.width + 200 - printBefore.first - print->frame().size.width);
+    EXPECT_EQ(fromTopRight(NSPrintPanel::kPrinterTag), printerBefore);
+    EXPECT_EQ(fromTopLeft(panel->fromPageField()), fromBefore);
+    EXPECT_EQ(fromTopLeft(*panel->contentView()->viewWithTag(NSPrintPanel::kPreviewTag)), previewBefore);
+    EXPECT_EQ(start.size.height + 140 - (print->frame().origin.y + print->frame().size.height), printBefore.second);
+    // What the user sees: the same top corners, the fields' row as far below them.
+    EXPECT_EQ(PixelsOf(*panel, 0, 0, 200, 40), topLeft);
+    EXPECT_EQ(PixelsOf(*panel, width + 200 - 220, 0, 220, 40), topRight);
+    const std::vector<uint32_t> row = PixelsOf(*panel, 0, height - 50, width, 50);
+    std::vector<uint32_t> rowLeft, footLeft;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 280; ++x) {
+            rowLeft.push_back(row[size_t(y * width + x)]);
+            footLeft.push_back(foot[size_t(y * width + x)]);
+        }
+    EXPECT_EQ(rowLeft, footLeft) << "the page-range fields keep their place below the top";
+
+    panel->setFrame(start);
+    EXPECT_EQ(fromTopRight(NSPrintPanel::kPrinterTag), printerBefore);
+    EXPECT_EQ(fromTopLeft(panel->fromPageField()), fromBefore);
+    EXPECT_EQ(PixelsOf(*panel, 0, height - 50, width, 50), foot);
 }
 
 }

@@ -975,15 +975,15 @@ TEST_F(ProgramWindowTest, ANewAppointmentShowsInTheListAndItsDropDownListChooses
     ASSERT_TRUE(xdotool({ "windowmove", "--sync", std::to_string(window), "0", "0" }));
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+2" }));
     // The list's rows are 24 points high; the new one is the last shown, at
-    // the bottom of the window. Its service code field lies at 314..404 from
-    // the window's left, 2..20 into the row; the toggle area covers the
-    // window's bottom 15 points at the left only.
+    // the bottom of the rows, above the row of the zoom and mode bar and the
+    // horizontal scroller (the window's bottom 15 points). Its service code
+    // field lies at 314..404 from the window's left, 2..20 into the row.
     std::string geometry;
     RunToEnd({ "xdotool", "getwindowgeometry", "--shell", std::to_string(window) }, m_server.display(), &geometry);
     const size_t h = geometry.find("HEIGHT=");
     ASSERT_NE(h, std::string::npos);
     const int height = std::atoi(geometry.c_str() + h + 7);
-    const int rowTop = height - 24;
+    const int rowTop = height - 15 - 24;
     // The new row's service code is still empty, the row above (the last
     // record before) has one.
     const std::string rows = waitForRegion(window, 318, rowTop - 20, 60, 38, [](const std::string& pixels) {

@@ -16,6 +16,7 @@ public:
     // The content view of the frame's size, with the buttons at its foot;
     // `ok` titles the OK button.
     NSModalPanel(CGRect frame, std::string title, std::string ok);
+    ~NSModalPanel() override;
 
     // NSModalResponseOK or NSModalResponseCancel.
     NSModalResponse runModal();
@@ -24,14 +25,25 @@ protected:
     // Puts the panel in the middle of the main screen's visible area.
     void centerOnScreen();
 
+    // A control keeps its place from the panel's top-left corner when the
+    // panel is resized, unless its autoresizing mask says otherwise.
     template <typename T>
     T* addControl(CGRect frame, NSInteger tag)
     {
         NSRef<T> control = NSMake<T>();
         control->setFrame(frame);
         control->setTag(tag);
+        control->setAutoresizingMask(NSViewMinYMargin);
         T* raw = control.get();
         contentView()->addSubview(control);
         return raw;
     }
+
+private:
+    // Moves and sizes the content view's subviews by their autoresizing
+    // masks for the content's new size.
+    void layOutSubviews();
+
+    CGSize m_laidOutSize {};
+    NSRef<NSObject> m_frameToken;
 };

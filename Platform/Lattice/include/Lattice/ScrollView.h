@@ -2,6 +2,8 @@
 
 #include "Lattice/IView.h"
 
+class CVScrollBar;
+
 // What a scroll view asks of its owner.
 class IScrollViewDelegate {
 public:
@@ -59,11 +61,31 @@ public:
     void SetContentFrame(const Vireo::CoordRect& frame);
     const Vireo::CoordRect& GetContentFrame() const { return m_content->GetFrame(); }
     void SetFrame(const Vireo::CoordRect& frame) override;
+
+    // A scroll view that manages its scrollers keeps the bottom row for the
+    // horizontal one (from the inset on, left of it the owner's own bar) and
+    // shows the vertical one at its right edge while the document is taller
+    // than the content, the horizontal one while it is wider. The rest is
+    // where the content and the views around it go.
+    Vireo::CoordRect GetAreaInsideScrollers() const;
+    void SetHorizontalScrollerInset(double inset);
+    CVScrollBar* GetVerticalScroller() const { return m_vertical.get(); }
+    CVScrollBar* GetHorizontalScroller() const { return m_horizontal.get(); }
     std::string DebugStr() const override { return "ScrollView"; }
 
 private:
     IScrollViewDelegate* m_delegate = nullptr;
     Vireo::RefCountedObjPtr<IView> m_content;
+    void UpdateScrollers();
+    void ScrollerAction(const CVScrollBar& bar, int32_t part);
+
     Vireo::CoordRect m_documentBounds;
     bool m_kiosk = false;
+    bool m_managesScrollers = false;
+    bool m_verticalShown = false;
+    bool m_togglingVertical = false;
+    int m_repositioning = 0;
+    double m_horizontalInset = 0;
+    Vireo::RefCountedObjPtr<CVScrollBar> m_vertical;
+    Vireo::RefCountedObjPtr<CVScrollBar> m_horizontal;
 };

@@ -230,6 +230,15 @@ void LayoutObjectRenderProxyManager::InvalidateAllStyles()
     InvalidateAllImages();
 }
 
+RenderStyleManager& LayoutObjectRenderProxyManager::GetRenderStyleManager()
+{
+    if (const uint32_t layout = m_window.GetLayoutKey(); layout != m_stylesLayout) {
+        m_stylesLayout = layout;
+        InvalidateAllStyles();
+    }
+    return *m_styles;
+}
+
 void LayoutObjectRenderProxyManager::InvalidatePartStyles()
 {
     m_styles->PartStyleDirtyFor(-1, false);

@@ -76,10 +76,10 @@ void AuxRulerViewController::RebuildPartsView()
     CVAuxRulerView* view = GetAuxRulerView();
     if (!window || !view || !window->GetLayout())
         return;
-    const int index = window->GetLayout()->GetPartList().FindPart(Vireo::LayoutPart::PartType(GetViewPartType()));
+    const std::vector<int> shown = ShownPartIndexes(*window);
     RemovePartsView();
     // A layout the account may not see shows nothing of itself around its message.
-    if (index < 0 || window->GetLayout()->GetLayoutAccess() == Vireo::TNLayout::kNoAccess)
+    if (shown.empty() || window->GetLayout()->GetLayoutAccess() == Vireo::TNLayout::kNoAccess)
         return;
     DocViewController* doc = window->GetDocViewController();
     NovaLayoutViewController* layoutController = doc ? doc->GetLayoutViewController() : nullptr;
@@ -92,13 +92,23 @@ void AuxRulerViewController::RebuildPartsView()
     parts->Init(*layoutView);
     view->AddChild(parts.get());
     view->SendChildViewToBack(parts.get());
-    parts->AddPartIndex(int16_t(index));
+    for (const int index : shown)
+        parts->AddPartIndex(int16_t(index));
     parts->SetFrame({ 0, 0, double(window->GetShownLayoutWidth()), parts->GetTotalHeight(false, false) });
     parts->InstallPartViewsIfNeeded();
     builder->CreateViewsForObjectList(*parts, false);
     manager->NotifyDecendentsOfInitialAdditionToLayout(parts.get());
     parts->SetDescendantsAnnounced(true);
     m_partsView = parts.get();
+}
+
+std::vector<int> AuxRulerViewController::ShownPartIndexes(const TNDocWindow& window) const
+{
+    const auto& layout = window.GetLayout();
+    const int index = layout ? layout->GetPartList().FindPart(Vireo::LayoutPart::PartType(GetViewPartType())) : -1;
+    if (index < 0)
+        return {};
+    return { index };
 }
 
 float AuxRulerViewController::GetDocViewScaleFactor() const

@@ -30,8 +30,9 @@ void ListAreaViewController::PrepareForEmbedding(Vireo::CoordRect& rect)
         return;
     }
     const auto& parts = window->GetLayout()->GetPartList();
-    const int index = parts.FindPart(m_part);
-    const double height = index < 0 ? 0 : parts.GetPart(size_t(index)).GetHeight();
+    double height = 0;
+    for (const int index : ShownPartIndexes(*window))
+        height += parts.GetPart(size_t(index)).GetHeight();
     SetupViewFrame(rect, rect.width, AreaHeight(*window, height));
 }
 

@@ -289,8 +289,8 @@ void ScrollerViewController::DidRepositionSubviews()
 
 void ScrollerViewController::AdjustScrollersAccordingToToggleView()
 {
-    // The horizontal scroller starts where the toggle area ends; headless
-    // there is no scroller view to move, so only the area is kept in front.
+    // The horizontal scroller starts where the toggle area ends.
+    m_scrollView->SetHorizontalScrollerInset(m_toggle ? m_toggle->GetToggleAreaWidth() : 0);
     if (m_toggleArea && m_toggleArea->GetParent())
         m_toggleArea->NeedsDisplay();
 }
@@ -359,8 +359,8 @@ void ScrollerViewController::TileAuxRulerViewsWithContentFrame()
     if (m_tiling)
         return;
     m_tiling = true;
-    const Vireo::CoordRect f = m_scrollView->GetFrame();
-    Vireo::CoordRect content { 0, 0, f.width, f.height };
+    // The scrollers keep their rows: the zoom and mode bar's among them.
+    Vireo::CoordRect content = m_scrollView->GetAreaInsideScrollers();
     IView* documentView = m_scrollView->GetDocumentView();
     for (AuxRulerViewController* controller : m_auxViews) {
         Vireo::CoordRect rect = content;

@@ -630,6 +630,11 @@ bool BrowseOrFind(int16_t mode)
 
 void TNDocWindow::OnRowSetChange()
 {
+    // Other records, or the same in another order, make other pages.
+    if (GetUserMode() == kPreviewMode && m_preview) {
+        Preview_Restart();
+        return;
+    }
     if (!BrowseOrFind(GetUserMode()))
         return;
     NotificationConsolidator& consolidator = GetConsolidator();
@@ -840,6 +845,16 @@ double PartHeight(const Vireo::TNLayout& layout, Vireo::LayoutPart::PartType typ
     return i < 0 ? 0 : layout.GetPartList().GetPart(size_t(i)).GetHeight();
 }
 
+// A list shows its title header above its header, apart from the rows.
+double HeaderAreaHeight(const TNDocWindow& window)
+{
+    const Vireo::TNLayout& layout = *window.GetLayout();
+    const double title = window.GetViewStyle() == Vireo::DataEntryView::kListView
+        ? PartHeight(layout, Vireo::LayoutPart::kTitleHeader)
+        : 0;
+    return title + PartHeight(layout, Vireo::LayoutPart::kHeader);
+}
+
 // The content height left for the rows and the list areas.
 double ListAreaHeight(const TNDocWindow& window)
 {
@@ -855,7 +870,7 @@ bool TNDocWindow::ShouldDisplayMultiRowViewHeader() const
     if (!DSDocWindow::ShouldDisplayMultiRowViewHeader())
         return false;
     const double scale = GetScaleSetting();
-    return ListAreaHeight(*this) - 5 * scale > PartHeight(*GetLayout(), Vireo::LayoutPart::kHeader) * scale;
+    return ListAreaHeight(*this) - 5 * scale > HeaderAreaHeight(*this) * scale;
 }
 
 bool TNDocWindow::ShouldDisplayMultiRowViewFooter() const
@@ -864,7 +879,7 @@ bool TNDocWindow::ShouldDisplayMultiRowViewFooter() const
         return false;
     const double scale = GetScaleSetting();
     const auto& layout = *GetLayout();
-    return ListAreaHeight(*this) - (PartHeight(layout, Vireo::LayoutPart::kHeader) + 5) * scale
+    return ListAreaHeight(*this) - (HeaderAreaHeight(*this) + 5) * scale
         > PartHeight(layout, Vireo::LayoutPart::kFooter) * scale;
 }
 

@@ -14,6 +14,7 @@
 #include "docwindow/ITNKeyboardOwner.h"
 #include "docwindow/NotificationConsolidator.h"
 #include "docwindow/ScrollerViewController.h"
+#include "Lattice/ScrollView.h"
 #include "docwindow/TNDocWindowCocoa.h"
 #include "framework/XSound.h"
 #include "framework/ScreenConversions.h"
@@ -550,7 +551,12 @@ void TNDocWindow::GetPageRectForLayout(Vireo::CoordRect& rect, const Vireo::TNLa
 Vireo::CoordRect TNDocWindow::GetAvailableContentFrame() const
 {
     ScrollerViewController* scroller = GetScrollerViewController();
-    return scroller ? scroller->GetScrollView()->GetFrame() : Vireo::CoordRect {};
+    if (!scroller)
+        return {};
+    // The scrollers' rows are not the content's.
+    const Vireo::CoordRect frame = scroller->GetScrollView()->GetFrame();
+    const Vireo::CoordRect inside = scroller->GetScrollView()->GetAreaInsideScrollers();
+    return { frame.left, frame.top, inside.width, inside.height };
 }
 
 void TNDocWindow::CalcZoomRect(Vireo::XRect& rect, const Vireo::XRect& screen) const
@@ -564,9 +570,12 @@ void TNDocWindow::CalcZoomRect(Vireo::XRect& rect, const Vireo::XRect& screen) c
         height = 32000;
     if (width <= 0 || height <= 0)
         return;
-    const Vireo::CoordRect available = GetAvailableContentFrame();
-    width += (rect.right - rect.left) - available.width;
-    height += (rect.bottom - rect.top) - available.height;
+    // Room for the scrollers whether they show now or not, so that the
+    // standard state stays the same once reached.
+    const Vireo::CoordRect frame = GetScrollerViewController() ? GetScrollerViewController()->GetScrollView()->GetFrame()
+                                                               : Vireo::CoordRect {};
+    width += (rect.right - rect.left) - frame.width + ScrollView::kScrollerSize;
+    height += (rect.bottom - rect.top) - frame.height + ScrollView::kScrollerSize;
     const int w = std::min(int(std::ceil(width)), screen.right - screen.left);
     const int h = std::min(int(std::ceil(height)), screen.bottom - screen.top);
     int left = rect.left;

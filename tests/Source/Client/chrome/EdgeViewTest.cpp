@@ -63,11 +63,17 @@ protected:
         m_w->UpdateWindow();
         ASSERT_GE(m_w->GetRowSet()->GetRowCount(), 5);
         // Room for the header and two rows.
-        Scroller().SetFrame({ 0, 0, 400, 30 + 2 * 24 });
+        Scroller().SetFrame(Room(400, 30 + 2 * 24));
         m_w->UpdateWindow();
     }
 
     ScrollerViewController& Scroller() { return *m_w->GetScrollerViewController(); }
+    // A frame that leaves the room to the areas and rows, beside the
+    // vertical scroller and above the bottom row of the horizontal one.
+    static Rect Room(double width, double height)
+    {
+        return { 0, 0, width + ScrollView::kScrollerSize, height + ScrollView::kScrollerSize };
+    }
     ScrollView& Scroll() { return *Scroller().GetScrollView(); }
     HeaderViewController& Header() { return *m_w->GetDocViewController()->GetListHeaderViewController(); }
     GutterViewController& Gutter() { return *m_w->GetDocViewController()->GetGutterViewController(); }
@@ -142,7 +148,8 @@ TEST_F(EdgeViewTest, DrawnTheHeaderStripStaysWhileTheGutterScrollsInsideItsOwnAr
     const std::vector<int> before = Picture(Scroll());
     Scroll().ScrollTo({ 0, 48 }, true);
     const std::vector<int> after = Picture(Scroll());
-    auto at = [](const std::vector<int>& p, int x, int y) { return p[size_t(y * 400 + x)]; };
+    const int width = int(Scroll().GetFrame().width);
+    auto at = [width](const std::vector<int>& p, int x, int y) { return p[size_t(y * width + x)]; };
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 400; x += 7)
             ASSERT_EQ(at(after, x, y), at(before, x, y)) << x << "," << y;
@@ -156,7 +163,7 @@ TEST_F(EdgeViewTest, DrawnTheHeaderStripStaysWhileTheGutterScrollsInsideItsOwnAr
 TEST_F(EdgeViewTest, AtTwiceTheZoomTheHeaderIsTwiceThePartHighAndScrollsInScreenPixels)
 {
     ASSERT_FALSE(m_w->GetControlMgr().ScaleTo(2.0f));
-    Scroller().SetFrame({ 0, 0, 400, 200 });
+    Scroller().SetFrame(Room(400, 200));
     m_w->UpdateWindow();
     ASSERT_TRUE(m_w->IsHeaderShownApart());
     EXPECT_EQ(Area(Header()).height, 60);
@@ -168,7 +175,7 @@ TEST_F(EdgeViewTest, AtTwiceTheZoomTheHeaderIsTwiceThePartHighAndScrollsInScreen
 
 TEST_F(EdgeViewTest, TheHeaderScrollsWithTheRowsWhenTheWindowLeavesNoRoomForIt)
 {
-    Scroller().SetFrame({ 0, 0, 400, 30 });
+    Scroller().SetFrame(Room(400, 30));
     Reload();
     EXPECT_TRUE(Installed(Header()));
     EXPECT_EQ(Area(Header()), (Rect { 3, 0, 1, 1 }));
@@ -177,7 +184,7 @@ TEST_F(EdgeViewTest, TheHeaderScrollsWithTheRowsWhenTheWindowLeavesNoRoomForIt)
     ASSERT_TRUE(rows.Next());
     EXPECT_EQ(m_w->GetLayout()->GetPartList().GetPart(size_t(rows.GetPartIndex())).GetType(), Vireo::LayoutPart::kHeader);
 
-    Scroller().SetFrame({ 0, 0, 400, 200 });
+    Scroller().SetFrame(Room(400, 200));
     Reload();
     EXPECT_TRUE(m_w->IsHeaderShownApart());
     EXPECT_EQ(Area(Header()).height, 30);
@@ -409,7 +416,7 @@ TEST_F(EdgeViewTest, AListWithoutAHeaderPartGetsA1By1HeaderAndNoPartsView)
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(w->SetViewStyle(DEV::kListView));
     w->UpdateWindow();
-    w->GetScrollerViewController()->SetFrame({ 0, 0, 300, 200 });
+    w->GetScrollerViewController()->SetFrame(Room(300, 200));
     w->UpdateWindow();
     HeaderViewController& header = *w->GetDocViewController()->GetListHeaderViewController();
     ASSERT_TRUE(w->GetScrollerViewController()->IsAuxRulerViewInstalled(&header));
@@ -426,7 +433,7 @@ TEST_F(EdgeViewTest, TheFooterKeepsTheBottomAndTheRowsKeepWhatTheAreasLeave)
     ASSERT_FALSE(w->SetViewStyle(DEV::kListView));
     w->UpdateWindow();
     ScrollerViewController& scroller = *w->GetScrollerViewController();
-    scroller.SetFrame({ 0, 0, 400, 300 });
+    scroller.SetFrame(Room(400, 300));
     w->UpdateWindow();
     FooterViewController& footer = *w->GetDocViewController()->GetListFooterViewController();
     ASSERT_TRUE(scroller.IsAuxRulerViewInstalled(&footer));
@@ -441,7 +448,7 @@ TEST_F(EdgeViewTest, TheFooterKeepsTheBottomAndTheRowsKeepWhatTheAreasLeave)
 TEST_F(EdgeViewTest, NavigationPartsStayInPlaceUnzoomedAndNoTallerThanTheContent)
 {
     ASSERT_FALSE(m_w->GetControlMgr().ScaleTo(2.0f));
-    Scroller().SetFrame({ 0, 0, 400, 300 });
+    Scroller().SetFrame(Room(400, 300));
     m_w->UpdateWindow();
     auto& parts = m_fu->GetLayoutCatalog().FindLayoutByName(u"Appointments")->GetPartList();
     ASSERT_FALSE(parts.AddPart(Vireo::LayoutPart(Vireo::LayoutPart::kTopNavigation, 40)));

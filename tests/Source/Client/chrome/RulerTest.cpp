@@ -96,7 +96,8 @@ protected:
         tn::test::DocWindowTest::SetUp();
         m_w = Open(u"Appointments");
         ASSERT_NE(m_w, nullptr);
-        Scroller().SetFrame({ 0, 0, 400, 300 });
+        // 400 by 300 for the rulers and the content, beside the scrollers.
+        Scroller().SetFrame({ 0, 0, 400 + ScrollView::kScrollerSize, 300 + ScrollView::kScrollerSize });
         m_w->UpdateWindow();
     }
     void TearDown() override

@@ -109,12 +109,16 @@ TEST_F(DisplayUpdateTest, AFrozenWindowOfAnIdleScriptRuntimeStillUpdates)
 
 TEST_F(DisplayUpdateTest, AFoundSetChangeRedrawsOnlyInBrowseAndFindMode)
 {
+    // Preview mode lays its pages out again from the first, which its
+    // status area shows; the layout is not redrawn.
     struct Case {
         int16_t mode;
         bool redraws;
+        bool status;
     };
-    const Case cases[] = { { Vireo::DataEntryView::kBrowseMode, true }, { Vireo::DataEntryView::kFindMode, true },
-        { Vireo::DataEntryView::kLayoutMode, false }, { Vireo::DataEntryView::kPreviewMode, false } };
+    const Case cases[] = { { Vireo::DataEntryView::kBrowseMode, true, true },
+        { Vireo::DataEntryView::kFindMode, true, true }, { Vireo::DataEntryView::kLayoutMode, false, false },
+        { Vireo::DataEntryView::kPreviewMode, false, true } };
     for (const Case& c : cases) {
         ASSERT_FALSE(m_w->SetUserMode(c.mode));
         m_w->UpdateWindow();
@@ -123,7 +127,7 @@ TEST_F(DisplayUpdateTest, AFoundSetChangeRedrawsOnlyInBrowseAndFindMode)
         m_w->OnRowSetChange();
         m_w->OnRowCountChange();
         EXPECT_EQ(m_w->GetConsolidator().IsFullUpdatePending(), c.redraws) << c.mode;
-        EXPECT_EQ((m_w->GetStatusFlags() & TNDocWindow::kStatusRefresh) != 0, c.redraws) << c.mode;
+        EXPECT_EQ((m_w->GetStatusFlags() & TNDocWindow::kStatusRefresh) != 0, c.status) << c.mode;
     }
 }
 
@@ -194,8 +198,8 @@ TEST_F(DisplayUpdateTest, TheViewportAndTheDocumentInTheLayoutsCoordinates)
     m_w->UpdateWindow();
     ScrollView* scroll = m_w->GetScrollerViewController()->GetScrollView();
     const Vireo::CoordRect shown = m_w->GetScrollableViewportBoundsInTermsOfLayoutView();
-    EXPECT_DOUBLE_EQ(shown.width, scroll->GetFrame().width / 2) << "the layout is drawn at twice its size";
-    EXPECT_DOUBLE_EQ(shown.height, scroll->GetFrame().height / 2);
+    EXPECT_DOUBLE_EQ(shown.width, scroll->GetContentFrame().width / 2) << "the layout is drawn at twice its size";
+    EXPECT_DOUBLE_EQ(shown.height, scroll->GetContentFrame().height / 2);
 
     m_w->SetDocumentBoundsInTermsOfLayoutView({ 0, 0, 500, 1200 });
     EXPECT_EQ(scroll->GetDocumentBounds(), (Vireo::CoordRect { 0, 0, 1000, 2400 }));

@@ -45,6 +45,8 @@
 #include "app/ShellTrace.h"
 
 #include <cairo.h>
+#include "Lattice/ScrollView.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -427,13 +429,14 @@ TEST_F(DocChainTest, KeysScrollTheDocument)
 {
     // Tall enough that there is something to scroll.
     Scroll().SetDocumentBounds({ 0, 0, 3000, 3000 });
+    // A page is what the content shows, beside and above the scrollers.
     Press(kPageDown);
-    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetFrame().height);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetContentFrame().height);
     EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().x, 0);
     Press(kPageDown, kOption);
-    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().x, Scroll().GetFrame().width) << "Option pages to the right";
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().x, Scroll().GetContentFrame().width) << "Option pages to the right";
     Press(kDownArrow);
-    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetFrame().height + 24);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetContentFrame().height + 24);
     Press(kEnd);
     EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetMaxScrollPosition().y);
     EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().x, 0);
@@ -575,14 +578,14 @@ TEST_F(DocChainTest, KeysOfAnAreaHoldingTheKeyboardReachTheWindowOnlyThroughItsP
     EventSystem& events = *IView::m_pEventSystem;
     events.CaptureKeyboardForView(m_w->GetDocViewController()->GetDocumentView(), false);
     Press(kPageDown);
-    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetFrame().height);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetContentFrame().height);
 
     // An area of no window takes no key; none reaches the window.
     auto loose = Vireo::MakeRefCounted<CVContentView>();
     Scroll().GetDocumentView()->AddChild(loose.get());
     events.CaptureKeyboardForView(loose.get(), false);
     Press(kPageDown);
-    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetFrame().height);
+    EXPECT_DOUBLE_EQ(Scroll().GetScrollPosition().y, Scroll().GetContentFrame().height);
     events.CaptureKeyboardForView(nullptr, false);
     loose->RemoveFromParent();
 }
@@ -754,8 +757,8 @@ TEST_F(DocChainTest, ZoomingTogglesBetweenTheStandardAndTheUserState)
     m_w->ZoomWindow(0, false);
     Vireo::XRect zoomed;
     Controller().GetWindowBounds(zoomed);
-    // The standard state fits the layout's width.
-    EXPECT_EQ(zoomed.right - zoomed.left, m_w->GetLayoutWidth());
+    // The standard state fits the layout's width beside the vertical scroller.
+    EXPECT_EQ(zoomed.right - zoomed.left, m_w->GetLayoutWidth() + ScrollView::kScrollerSize);
     EXPECT_EQ(zoomed.left, before.left);
     EXPECT_LE(zoomed.right, 1440);
     m_w->ZoomWindow(0, false);

@@ -70,7 +70,10 @@ public:
     const std::vector<IView::ViewID>& GetLayoutObjectViewIDs(uint32_t objectKey, uint64_t row);
     void ForceCreateAncestorViews(uint32_t objectKey, bool filterByRow);
 
-    RenderStyleManager& GetRenderStyleManager() { return *m_styles; }
+    // The styles of the window's current layout: those kept for another
+    // layout are dropped first, since layouts reuse object keys and part
+    // indexes.
+    RenderStyleManager& GetRenderStyleManager();
     const Vireo::DBLocale& GetLocale() const { return m_locale; }
     void SetLocale(Vireo::DBLocale locale) { m_locale = std::move(locale); }
     // The cursor shared by the proxies, on the row; null when the window's
@@ -156,6 +159,7 @@ private:
     IView::ViewID m_foundViewID = IView::kNullViewID;
     std::vector<IView::ViewID> m_foundViewIDs;
     std::unique_ptr<RenderStyleManager> m_styles;
+    uint32_t m_stylesLayout = 0;
     std::unique_ptr<ViewImageCache> m_imageCache;
     std::unique_ptr<ImageCacheEntryStore> m_entryStore;
     bool m_viewsNeedRelatedSet = false;

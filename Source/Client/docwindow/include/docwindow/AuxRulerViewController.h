@@ -3,7 +3,10 @@
 #include "docwindow/TNContentViewController.h"
 #include "Lattice/CVScrollableContent.h"
 
+#include <vector>
+
 class CVAuxRulerView;
+class TNDocWindow;
 class PartsView;
 
 // The controller of one area beside the document: it wraps its view in a
@@ -42,6 +45,11 @@ public:
     void SetupViewFrame(const Vireo::CoordRect& rect, double a, double b);
     // The document's extent along the controller's axis.
     void UpdateScrollableBounds();
+
+protected:
+    // The indexes of the layout parts the area shows, top down: the part of
+    // its view part type, when the layout has one.
+    virtual std::vector<int> ShownPartIndexes(const TNDocWindow& window) const;
 
 private:
     bool m_installed = false;

@@ -2,7 +2,7 @@
 
 #include "docwindow/ListAreaViewController.h"
 
-// The list-view header area: the header part above the rows.
+// The list-view header area: the title header and the header above the rows.
 class HeaderViewController : public ListAreaViewController {
 public:
     explicit HeaderViewController(TNDocWindowProxy& window);
@@ -12,5 +12,6 @@ public:
 
 protected:
     bool IsHeaderKind() const override { return true; }
+    std::vector<int> ShownPartIndexes(const TNDocWindow& window) const override;
     void ConfigureSpacer(CVGutterSpacer& spacer) const override;
 };
