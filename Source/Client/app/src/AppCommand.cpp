@@ -506,7 +506,8 @@ void DoPrefs(Vireo::TNWindowModel* window, unsigned int id)
         file->EditPreferences();
 }
 
-constexpr uint32_t kLineWidthGroup = 0x20, kFillColorGroup = 0x21, kLineColorGroup = 0x22, kTextColorGroup = 0x23;
+constexpr uint32_t kLineWidthGroup = 0x20, kFillColorGroup = 0x21, kLineColorGroup = 0x22, kTextColorGroup = 0x23,
+                   kLineStyleGroup = 0x24;
 constexpr uint32_t kNamedStyleGroup = 28;
 
 void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
@@ -570,8 +571,9 @@ void HandleIndexed(Vireo::TNWindowModel* window, unsigned int id)
     case kFillColorGroup:
     case kLineColorGroup:
     case kTextColorGroup:
+    case kLineStyleGroup:
     case kNamedStyleGroup:
-        // The layout selection's line widths, colours and named styles.
+        // The layout selection's line widths, colours, line styles and named styles.
         if (TNAppSession* session = Session(); session && window)
             session->GetUI().DoDocWindowCommand(*window, id);
         return;

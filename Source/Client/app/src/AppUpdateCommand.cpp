@@ -90,8 +90,7 @@ const Range kTracedOnly[] = {
     { 51359, 51361 }, { 51368, 51370 }, { 51402, 51403 }, { 51410, 51413 }, { 51416, 51417 },
     { 51430, 51436 }, { 51439, 51439 }, { 53152, 54151 }, { 57600, 57600 }, { 57649, 57649 },
 };
-const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-    36 };
+const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24 };
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
 
@@ -510,8 +509,9 @@ void UpdateLayoutSelection(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 void UpdateIndexed(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 {
     uint32_t group = XIndexedCmd_Group(ui->m_nID);
-    // The layout selection's line widths and colours, and the named styles.
-    if ((group >= 0x20 && group <= 0x23) || group == 28) {
+    // The layout selection's line widths, colours and line styles, and the
+    // named styles.
+    if ((group >= 0x20 && group <= 0x24) || group == 28) {
         UpdateLayoutSelection(window, ui);
         return;
     }

@@ -246,8 +246,10 @@ void DSDocWindow::RowDataChange(uint64_t row)
 
 int DSDocWindow::LineBreakOptionFromFileOptions(uint32_t options)
 {
-    static constexpr int kMap[4] = { 3, 1, 2, 0 };
-    return kMap[options & 3];
+    // The bits as they are: a file made with none set (every file here)
+    // breaks text at its words. Read through a swap of 0 and 3, it broke
+    // between almost any two letters.
+    return int(options & 3);
 }
 
 int DSDocWindow::GetLineBreakOption() const

@@ -33,8 +33,11 @@ constexpr short kContextMenuID = 39, kFormatMenuID = 6, kFillColorMenuID = 182, 
 constexpr short kArrangeMenuIDs[] = { 225, 226, 227 };
 constexpr int16_t kFillTitle = 1028, kPenTitle = 1029, kWidthTitle = 1034, kFormatTitle = 1035, kArrangeTitle = 1063,
                   kObjectStylesTitle = 1051, kLayoutStylesTitle = 1052, kPartStylesTitle = 1053, kDefaultStyleTitle = 271,
-                  kButtonActionTitle = 1073, kOtherColorTitle = 1064, kHairlineTitle = 1065, kPointsTitle = 1067;
-constexpr uint32_t kLineWidthGroup = 0x20, kFillColorDialog = 54283, kLineColorDialog = 54282;
+                  kButtonActionTitle = 1073, kOtherColorTitle = 1064, kHairlineTitle = 1065, kPointsTitle = 1067,
+                  kLineStyleTitle = 3661, kFirstLineStyleTitle = 3662;
+constexpr uint32_t kLineWidthGroup = 0x20, kLineStyleGroup = 0x24, kFillColorDialog = 54283, kLineColorDialog = 54282;
+constexpr short kLineStyleMenuID = 188;
+constexpr int kLineStyleCount = 7;
 constexpr uint32_t kPaste = 57637, kDefaultStyle = 51420, kNoAction = 51438, kSingleStep = 51439, kPerformScript = 51440;
 constexpr uint32_t kExportGraphic = 51426, kExportGraphicFill = 51427;
 constexpr uint32_t kGroup = 51176, kUngroup = 51177, kLock = 51178, kUnlock = 51179, kRotate = 51181;
@@ -73,6 +76,19 @@ XMenu* CopyOfBarMenu(short id, short copyID)
     CMacMenuBar* bar = MENU::GetMenuBarForContextItems();
     auto* source = bar ? dynamic_cast<XMenu*>(bar->GetMenuByID(id)) : nullptr;
     return source ? source->Clone(copyID, 1, 0, 1, 0) : nullptr;
+}
+
+// None, solid, dashed, dotted, embossed, engraved and drop shadow, by
+// their line style's number.
+XMenu* LineStyleMenu()
+{
+    XMenu* menu = XMenu::Create(kLineStyleMenuID, u"x");
+    if (!menu)
+        return nullptr;
+    for (int index = 0; index < kLineStyleCount; ++index)
+        menu->InsertCommand(XGetResString(kStrings, int16_t(kFirstLineStyleTitle + index)),
+            XIndexedCmd_Make(XIndexedCmd_GroupOf(kLineStyleGroup), uint32_t(index)), short(menu->GetItemCount()));
+    return menu;
 }
 
 void AppendCommand(XMenu& menu, uint32_t cmd, int16_t title);
@@ -209,6 +225,7 @@ void AppendObjectItems(TNDocWindow& window, XMenu& menu, bool leaveOutPenAndWidt
     if (!leaveOutPenAndWidth) {
         AppendIndStringHier(menu, kPenTitle, ColorMenu(kPenColorMenuID, kLineColorDialog));
         AppendIndStringHier(menu, kWidthTitle, WidthMenu());
+        AppendIndStringHier(menu, kLineStyleTitle, LineStyleMenu());
     }
     MENU::AppendSeparator(menu);
     MENU::AppendMenuToMenu(menu, ArrangeMenu(), false, -1);

@@ -75,13 +75,16 @@ uint8_t NewObjectKind(uint32_t id)
         Vireo::LayoutObject::kRoundedRectangle, Vireo::LayoutObject::kOval, Vireo::LayoutObject::kButton };
     return kKinds[id - kFirstNewObject];
 }
-constexpr uint32_t kLineWidthGroup = 0x20, kFillColorGroup = 0x21, kLineColorGroup = 0x22, kTextColorGroup = 0x23;
+constexpr uint32_t kLineWidthGroup = 0x20, kFillColorGroup = 0x21, kLineColorGroup = 0x22, kTextColorGroup = 0x23,
+                   kLineStyleGroup = 0x24;
+// None, solid, dashed, dotted, embossed, engraved, drop shadow.
+constexpr uint32_t kLineStyleCount = 7;
 // Colour menus list the fixed palette, then the layout theme's swatches.
 constexpr int kThemeSwatchBase = IColorPalette::kCount;
 constexpr uint8_t kCurrentFieldToolMode = 6;
-constexpr uint32_t kSolidLine = 1;
+constexpr int32_t kSolidLine = 1;
 
-bool IsSelectionGroup(uint32_t group) { return group >= kLineWidthGroup && group <= kTextColorGroup; }
+bool IsSelectionGroup(uint32_t group) { return group >= kLineWidthGroup && group <= kLineStyleGroup; }
 
 Prop& SelectionProp(TNDocWindow& window, PropBase::Key key)
 {
@@ -126,12 +129,12 @@ int LineWidthIndex(double thickness)
 void MakeLineVisible(TNDocWindow& window)
 {
     Prop& style = SelectionProp(window, PropBase::kLineStyle);
-    if (!style.GetApplicable() || style.GetValueUInt() != 0)
+    if (!style.GetApplicable() || style.GetValueInt() != 0)
         return;
     const Vireo::TNStyle::Color color = SelectionProp(window, PropBase::kLineColor).GetValueColor();
     if (color.none || SelectionProp(window, PropBase::kLineThickness).GetValueDouble() == 0)
         return;
-    style.SetValueUInt(kSolidLine);
+    style.SetValueInt(kSolidLine);
 }
 
 bool SelectedFieldIsUnique(TNDocWindow& window)
@@ -253,6 +256,12 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
         }
         return;
     }
+    if (XIndexedCmd_Group(id) == kLineStyleGroup) {
+        const Prop& style = SelectionProp(*window, PropBase::kLineStyle);
+        const int index = style.GetMixed() ? -1 : int(style.GetValueInt());
+        for (int i = 0; i < group.GetCount(); ++i)
+            group.SetRadioIndexed(i, i == index);
+    }
     if (XIndexedCmd_Group(id) == kLineWidthGroup) {
         const int index = LineWidthIndex(SelectionProp(*window, PropBase::kLineThickness).GetValueDouble());
         for (int i = 0; i < group.GetCount(); ++i)
@@ -332,6 +341,11 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
         // -1 (255 as a byte) is the hairline.
         SelectionProp(window, PropBase::kLineThickness).SetValueDouble(width < 0 ? LO::kHairlineWidth : double(width));
         MakeLineVisible(window);
+        return;
+    }
+    if (group == kLineStyleGroup) {
+        if (index < kLineStyleCount)
+            SelectionProp(window, PropBase::kLineStyle).SetValueInt(int32_t(index));
         return;
     }
     Vireo::TNStyle::Color color;

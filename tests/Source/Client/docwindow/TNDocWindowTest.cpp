@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutView.h"
+#include "text/XTLineBreaker.h"
 #include "docwindow/DocViewController.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "dialogs/CTNAlert.h"
@@ -240,12 +241,22 @@ TEST_F(DocWindowTest, ATableShowsTheBodysFillBehindTheLayout)
     EXPECT_FALSE(shown == form) << "the table's colour, not the form's grey";
 }
 
-TEST(DocWindowLineBreak, FileOptionBits)
+// A file's options as it is made (no bit set) break Latin text at its
+// spaces, not inside its words; the other settings keep their breakers.
+TEST(DocWindowLineBreak, AFileWithItsOptionsAsMadeBreaksAtWords)
 {
-    EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(0), 3);
+    const std::u16string text = u"after the break";
+    const auto breaks = [&](uint32_t fileOptions, size_t at) {
+        static constexpr uint32_t kBreakerFlags[] = { 0, 1, 2, 4 }; // as XText keeps each option
+        XTLineBreaker breaker(kBreakerFlags[DSDocWindow::LineBreakOptionFromFileOptions(fileOptions)]);
+        return breaker.DetermineBreakStatus(text, at) != 0;
+    };
+    EXPECT_FALSE(breaks(0, 1)) << "inside \"after\"";
+    EXPECT_TRUE(breaks(0, 5)) << "after the space";
+    EXPECT_TRUE(breaks(3, 1)) << "the break-anywhere setting";
     EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(1), 1);
     EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(2), 2);
-    EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(0xff), 0);
+    EXPECT_EQ(DSDocWindow::LineBreakOptionFromFileOptions(0xff), 3);
 }
 
 TEST_F(DocWindowTest, AnchoredObjectsHearOfANewAutoresizeSize)

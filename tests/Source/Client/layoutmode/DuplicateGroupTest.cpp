@@ -36,7 +36,7 @@ protected:
     {
         Vireo::DBSchema& schema = m_fu->GetSchema();
         uint64_t key = 0;
-        ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Patients"), u"Notes", {}, key));
+        ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Patients"), u"Remarks", {}, key));
     }
     SelectionViewManager& Selection() { return *m_w->GetSelectionViewManager(); }
     // Every added object by the object it copies, matched by kind and the
@@ -216,7 +216,7 @@ TEST_F(DuplicateGroupTest, ASingleDuplicatedFieldIsSpecifiedAgainAndGoesWhenCanc
     const std::set<LO::Key> keys = Keys();
     const Vireo::unistring own = dynamic_cast<const Vireo::FieldLayoutObject&>(Object(kLastName)).GetFieldName();
     Answer([](NSWindow& w) {
-        tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Notes");
+        tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Remarks");
         CocoaPerformClick(tn::test::DialogControl(w, 1));
     });
     OneUndoStep([&] { LayoutCommands::Handle(*m_w, kDuplicate); }, [&] {
@@ -225,7 +225,7 @@ TEST_F(DuplicateGroupTest, ASingleDuplicatedFieldIsSpecifiedAgainAndGoesWhenCanc
             if (o->GetKind() == LO::kField)
                 copy = static_cast<const Vireo::FieldLayoutObject*>(o);
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->GetFieldName(), Vireo::unistring(u"Patients::Notes"));
+        EXPECT_EQ(copy->GetFieldName(), Vireo::unistring(u"Patients::Remarks"));
         EXPECT_EQ(copy->GetBounds().left, Object(kLastName).GetBounds().left + 9);
         EXPECT_EQ(dynamic_cast<const Vireo::FieldLayoutObject&>(Object(kLastName)).GetFieldName(), own);
     });
@@ -254,7 +254,7 @@ TEST_F(DuplicateGroupTest, ALabelMadeForACopiedFieldTakesOnlyItsAnchors)
     ASSERT_NE(anchors, 0u);
     const std::set<LO::Key> keys = Keys();
     Answer([](NSWindow& w) {
-        tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Notes");
+        tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Remarks");
         CocoaPerformClick(tn::test::DialogControl(w, 1));
     });
     LayoutCommands::Handle(*m_w, kDuplicate);

@@ -16,6 +16,7 @@
 #include "layoutmode/PropBase.h"
 #include "layoutmode/PropGroupProxy.h"
 #include "layoutmode/PropProxy.h"
+#include "layoutmode/SelectionPropMgr.h"
 
 #include "AppKit/NSColorWell.h"
 #include "AppKit/NSModalAnswers.h"
@@ -69,7 +70,7 @@ protected:
         Vireo::DBFieldDefinition notes;
         notes.repetitions = 5;
         uint64_t key = 0;
-        ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Patients"), u"Notes", notes, key));
+        ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Patients"), u"Remarks", notes, key));
     }
     LO::Key kMergeText = 0;
     static const S::Value* Local(const LO& object, S::Property property)
@@ -162,6 +163,25 @@ TEST_F(LayoutCommandEntryTest, ColoursAndLineWidthsReachTheSelectionAsOneUndoSte
             EXPECT_FLOAT_EQ(std::get<S::Length>(*value).value, w.width);
         });
     }
+
+    // Line styles by menu index, read back as the selection shows them;
+    // one past the seven styles changes nothing.
+    const auto shownStyle = [&] {
+        SelectionPropMgr& manager = m_w->GetSelectionPropMgr();
+        manager.AnalyzeSelectedObjects(LO::kNoObjectKey, false);
+        return uint32_t(manager.GetPropGroup().GetProp(PropBase::kLineStyle)->GetValueInt());
+    };
+    for (uint32_t style : { 2u, 3u, 0u }) {
+        SCOPED_TRACE(style);
+        ASSERT_TRUE(Enabled(Indexed(0x24, style)));
+        OneUndoStep([&] { LAY_HandleCommand(*m_w, Indexed(0x24, style)); }, [&] { EXPECT_EQ(shownStyle(), style); });
+    }
+    // A width given to a line of no style makes it solid, so it shows.
+    LAY_HandleCommand(*m_w, Indexed(0x20, 4));
+    EXPECT_EQ(shownStyle(), 1u);
+    const size_t styled = m_w->GetCommandManager().UndoCount();
+    LAY_HandleCommand(*m_w, Indexed(0x24, 7));
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), styled);
 }
 
 TEST_F(LayoutCommandEntryTest, CommandsAreEnabledByTheSelectionAndDoNothingOtherwise)
@@ -319,8 +339,8 @@ TEST_F(LayoutCommandEntryTest, SpecifyFieldGivesTheSelectedFieldAnotherFieldAndA
     } cases[] = {
         { "FirstName", 1, 1, false, u"Patients::FirstName", 1, 1 },
         // Repetition 3 of five leaves room for three of the four shown.
-        { "Notes", 3, 4, false, u"Patients::Notes", 3, 3 },
-        { "Notes", 2, -3, false, u"Patients::Notes", 2, -3 },
+        { "Remarks", 3, 4, false, u"Patients::Remarks", 3, 3 },
+        { "Remarks", 2, -3, false, u"Patients::Remarks", 2, -3 },
         // A field of one repetition shows its first only.
         { "LastName", 3, 4, true, u"Patients::LastName", 1, 1 },
     };

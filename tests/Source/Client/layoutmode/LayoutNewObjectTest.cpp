@@ -52,7 +52,7 @@ protected:
     {
         Vireo::DBSchema& schema = m_fu->GetSchema();
         uint64_t key = 0;
-        ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Patients"), u"Notes", {}, key));
+        ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Patients"), u"Remarks", {}, key));
     }
     void PressAt(double x, double y) { m_w->GetSelectionViewManager()->SetLastMouseDown({ x, y }); }
     // The window point of a layout point, found from an object's place.
@@ -147,7 +147,7 @@ TEST_F(LayoutNewObjectTest, UnderAClassicThemeAFieldsLabelTakesTheNextSmallerMen
         ASSERT_FALSE(m_w->GetLayout()->OnThemeChange(c.theme));
         PressAt(400, 300);
         Answer([](NSWindow& w) {
-            tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Notes");
+            tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Remarks");
             CocoaPerformClick(tn::test::DialogControl(w, 1));
         });
         const std::set<LO::Key> before = Keys();
@@ -182,7 +182,7 @@ TEST_F(LayoutNewObjectTest, ANewFieldTakesTheChosenFieldAndIsRemovedWhenCancelle
         PressAt(400, 300);
         ASSERT_TRUE(Enabled(c.id));
         Answer([](NSWindow& w) {
-            tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Notes");
+            tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Remarks");
             CocoaPerformClick(tn::test::DialogControl(w, 1));
         });
         const std::set<LO::Key> before = Keys();
@@ -196,11 +196,11 @@ TEST_F(LayoutNewObjectTest, ANewFieldTakesTheChosenFieldAndIsRemovedWhenCancelle
                     label = static_cast<const Vireo::TextLayoutObject*>(o);
             }
             ASSERT_NE(field, nullptr);
-            EXPECT_EQ(field->GetFieldName(), Vireo::unistring(u"Patients::Notes"));
+            EXPECT_EQ(field->GetFieldName(), Vireo::unistring(u"Patients::Remarks"));
             EXPECT_EQ(field->GetDisplayType(), c.display);
             EXPECT_EQ(field->GetBounds().right - field->GetBounds().left, 253);
             ASSERT_NE(label, nullptr) << "the label is asked for at first";
-            EXPECT_EQ(label->GetText(), Vireo::unistring(u"Notes"));
+            EXPECT_EQ(label->GetText(), Vireo::unistring(u"Remarks"));
         });
         while (m_w->GetCommandManager().CanUndo())
             m_w->GetCommandManager().Undo();
@@ -388,7 +388,7 @@ TEST_F(LayoutNewObjectTest, AToolDrawsItsObjectOverTheDraggedRectangleAsOneUndoS
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
     controls.SetCurrentTool(ControlMgr::ToolOfCommand(51247));
     Answer([](NSWindow& w) {
-        tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Notes");
+        tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Remarks");
         CocoaPerformClick(tn::test::DialogControl(w, 1));
     });
     before = Keys();
@@ -399,7 +399,7 @@ TEST_F(LayoutNewObjectTest, AToolDrawsItsObjectOverTheDraggedRectangleAsOneUndoS
         if (o->GetKind() == LO::kField)
             field = static_cast<const Vireo::FieldLayoutObject*>(o);
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->GetFieldName(), Vireo::unistring(u"Patients::Notes"));
+    EXPECT_EQ(field->GetFieldName(), Vireo::unistring(u"Patients::Remarks"));
     EXPECT_EQ(field->GetBounds(), (Vireo::XRect { 90, 450, 110, 600 }));
 }
 
