@@ -49,6 +49,8 @@ constexpr int16_t kConversionLogName = 928;
 // The engine's catalog repairs of a conversion a script step asked for.
 constexpr uint32_t kConversionRecoverOption = 0x20000;
 constexpr uint32_t kProgressDialogDelay = 2;
+// How long an open waits for the check of a file's pages before showing it.
+constexpr double kDamageCheckWaitSeconds = 0.5;
 
 bool IsHostedPathText(const std::filesystem::path& path)
 {
@@ -222,9 +224,15 @@ Vireo::TNWindowModel* CTNNovaApp::OpenDatabaseWindow(const std::filesystem::path
     } else if (auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(user.get())) {
         // A file whose pages failed the engine's check is open read-only:
         // the user hears of the damage, and of Recover, before seeing it.
-        if (fileUser->GetHBFile().IsDamaged())
+        // The check of a large file goes on beside its first screen, and
+        // the session tells of damage it finds later.
+        if (!fileUser->GetHBFile().CheckEnded(kDamageCheckWaitSeconds)) {
+            if (auto* appUser = dynamic_cast<TNAppFileUser*>(fileUser))
+                appUser->SetStateFlags(TNAppFileUser::kStateDamageUnreported);
+        } else if (fileUser->GetHBFile().IsDamaged()) {
             session->HandleError(Vireo::DBFileError::Make(Vireo::DBErr::kDamaged,
                 Vireo::DBFileError(Vireo::DBErr::kDamaged, PathText(path))));
+        }
         window = session->OpenWindow(*fileUser, hidden, true);
         if (!window)
             error = Vireo::DBError(1);

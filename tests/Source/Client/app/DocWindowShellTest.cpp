@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/SystemFormats.h"
 #include "app/TNAppFileUser.h"
+#include "app/TNAppSession.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TableViewEmptyRowClickTrigger.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
@@ -154,6 +155,49 @@ TEST(DocWindowShellTest, ADamagedFileOpensReadOnlyAfterTheDamagedFileAlert)
             NSModalAnswers::clear();
             EXPECT_EQ(window->GetFileUser().GetHBFile().IsReadOnly(), c.damaged);
             CTNNovaApp::CloseWindow(*window);
+        }
+    });
+}
+
+// A file shown while the check of its pages still ran: the session tells of
+// damage the check found once it is idle, once, and of nothing for a whole
+// file; the damaged file is read-only from the verdict on.
+TEST(DocWindowShellTest, DamageFoundAfterTheFileWasShownIsToldOnceWhenIdle)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& front) {
+        auto& session = dynamic_cast<TNAppSession&>(front.GetSession());
+        tn::test::TempDir other;
+        struct Case {
+            const char* name;
+            bool damaged;
+        };
+        for (const Case c : { Case { "Whole.tnp12", false }, Case { "Zeroed.tnp12", true } }) {
+            SCOPED_TRACE(c.name);
+            const auto path = other / c.name;
+            std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+            if (c.damaged) {
+                std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+                f.seekp(9 * 4096);
+                const std::string zeros(4096, '\0');
+                f.write(zeros.data(), std::streamsize(zeros.size()));
+            }
+            Vireo::DBFileUserPtr user;
+            ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")));
+            auto* appUser = dynamic_cast<TNAppFileUser*>(user.get());
+            ASSERT_NE(appUser, nullptr);
+            appUser->SetStateFlags(TNAppFileUser::kStateDamageUnreported);
+            const Vireo::HBFile& file = appUser->GetHBFile();
+            ASSERT_TRUE(file.CheckEnded(60)) << "the check ends";
+            EXPECT_EQ(file.DamageFound(), c.damaged);
+            EXPECT_EQ(file.IsReadOnly(), c.damaged);
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+            session.ReportDamageFoundSinceOpen();
+            session.ReportDamageFoundSinceOpen();
+            EXPECT_EQ(NSModalAnswers::count(), c.damaged ? 1u : 2u) << "one alert for the damaged file alone";
+            NSModalAnswers::clear();
+            EXPECT_FALSE(appUser->HasStateFlag(TNAppFileUser::kStateDamageUnreported));
+            ASSERT_FALSE(session.CloseFileUser(user));
         }
     });
 }
