@@ -670,8 +670,9 @@ private:
             rid = first.Value();
         }
         const DBTableProxy& proxy = Proxy(n.alias);
-        const auto found = proxy.Fields().find(n.field);
-        if (found == proxy.Fields().end())
+        const auto& fields = proxy.Fields();
+        const auto found = fields.find(n.field);
+        if (found == fields.end())
             return proxy.FieldError(DBErr::kFieldMissing, n.field, 1);
         const DBFieldDefinition& def = found->second;
         if (def.kind == DBFieldDefinition::kCalculation && !def.IsStored()) {
