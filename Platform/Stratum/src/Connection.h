@@ -99,6 +99,9 @@ public:
     // True while a transaction is open (SQLite may end one by itself when
     // a statement fails for a full disk or an I/O error).
     virtual bool InTransaction() const = 0;
+    // True while a statement of the connection is stepping (a function or
+    // callback of its query is running).
+    virtual bool StatementRunning() const { return false; }
     // The SQLite handle of a local file; null for other back ends.
     virtual sqlite3* Sqlite() const { return nullptr; }
 };

@@ -1041,6 +1041,8 @@ DBError DBCalcFormula::Evaluate(DBFileUser& user, uint64_t rid, DBData& out, con
 {
     if (!m_root)
         return DBError(DBErr::kSyntax);
+    // The definitions and values an evaluation reads, in one read of the file.
+    sql::ReadScope read(user.GetFile().Handle());
     return Evaluator(user, m_context, rid, m_locale, variables, cache).Eval(*m_root, out);
 }
 

@@ -81,7 +81,9 @@ std::vector<uint8_t> Stmt::blob(int c) const
 
 ReadScope::ReadScope(Connection* db)
 {
-    if (db && db->Sqlite() && !db->InTransaction() && db->Begin() == SQLITE_OK)
+    // Inside a running statement (a function of its query) the commit would
+    // fail, and its rollback would end that statement too.
+    if (db && db->Sqlite() && !db->InTransaction() && !db->StatementRunning() && db->Begin() == SQLITE_OK)
         m_db = db;
 }
 

@@ -30,6 +30,7 @@ public:
     int64_t RowsStamp(std::string_view table) override;
     sqlite3* Sqlite() const override { return m_db; }
     bool InTransaction() const override { return !sqlite3_get_autocommit(m_db); }
+    bool StatementRunning() const override;
     RecordCheck* SetRecordCheck(RecordCheck* check) override { return std::exchange(m_recordCheck, check); }
 
 private:
