@@ -22,6 +22,8 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <system_error>
 
 std::filesystem::path CTNNovaApp::sApplicationFolder;
@@ -49,8 +51,10 @@ constexpr int16_t kConversionLogName = 928;
 // The engine's catalog repairs of a conversion a script step asked for.
 constexpr uint32_t kConversionRecoverOption = 0x20000;
 constexpr uint32_t kProgressDialogDelay = 2;
-// How long an open waits for the check of a file's pages before showing it.
-constexpr double kDamageCheckWaitSeconds = 0.5;
+// A file up to this size is shown once the check of its pages has ended
+// (waiting at most the time below); a larger one at once.
+constexpr std::uintmax_t kCheckedBeforeShownUpTo = 32u << 20;
+constexpr double kDamageCheckWaitSeconds = 5;
 
 bool IsHostedPathText(const std::filesystem::path& path)
 {
@@ -226,10 +230,14 @@ Vireo::TNWindowModel* CTNNovaApp::OpenDatabaseWindow(const std::filesystem::path
         // the user hears of the damage, and of Recover, before seeing it.
         // The check of a large file goes on beside its first screen, and
         // the session tells of damage it finds later.
-        if (!fileUser->GetHBFile().CheckEnded(kDamageCheckWaitSeconds)) {
+        const Vireo::HBFile& file = fileUser->GetHBFile();
+        std::error_code sizeError;
+        const std::uintmax_t size = std::filesystem::file_size(file.GetPath(), sizeError);
+        const bool large = !sizeError && size > kCheckedBeforeShownUpTo;
+        if (!file.CheckEnded(large ? 0 : kDamageCheckWaitSeconds)) {
             if (auto* appUser = dynamic_cast<TNAppFileUser*>(fileUser))
                 appUser->SetStateFlags(TNAppFileUser::kStateDamageUnreported);
-        } else if (fileUser->GetHBFile().IsDamaged()) {
+        } else if (file.IsDamaged()) {
             session->HandleError(Vireo::DBFileError::Make(Vireo::DBErr::kDamaged,
                 Vireo::DBFileError(Vireo::DBErr::kDamaged, PathText(path))));
         }
