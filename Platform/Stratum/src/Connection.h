@@ -99,6 +99,14 @@ public:
     // True while a transaction is open (SQLite may end one by itself when
     // a statement fails for a full disk or an I/O error).
     virtual bool InTransaction() const = 0;
+    // True while a statement of the connection is stepping (a function or
+    // callback of its query is running).
+    virtual bool StatementRunning() const { return false; }
+    // A number of the read transaction a ReadScope holds open, new for each
+    // such read; 0 outside one. Within it other connections' commits are
+    // not seen, so what was read in it holds until this connection writes.
+    virtual uint64_t ScopedRead() const { return 0; }
+    virtual void SetScopedRead(bool) {}
     // The SQLite handle of a local file; null for other back ends.
     virtual sqlite3* Sqlite() const { return nullptr; }
 };

@@ -670,8 +670,9 @@ private:
             rid = first.Value();
         }
         const DBTableProxy& proxy = Proxy(n.alias);
-        const auto found = proxy.Fields().find(n.field);
-        if (found == proxy.Fields().end())
+        const auto& fields = proxy.Fields();
+        const auto found = fields.find(n.field);
+        if (found == fields.end())
             return proxy.FieldError(DBErr::kFieldMissing, n.field, 1);
         const DBFieldDefinition& def = found->second;
         if (def.kind == DBFieldDefinition::kCalculation && !def.IsStored()) {
@@ -1040,6 +1041,8 @@ DBError DBCalcFormula::Evaluate(DBFileUser& user, uint64_t rid, DBData& out, con
 {
     if (!m_root)
         return DBError(DBErr::kSyntax);
+    // The definitions and values an evaluation reads, in one read of the file.
+    sql::ReadScope read(user.GetFile().Handle());
     return Evaluator(user, m_context, rid, m_locale, variables, cache).Eval(*m_root, out);
 }
 

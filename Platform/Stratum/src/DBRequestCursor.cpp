@@ -46,7 +46,7 @@ bool ReadCriterion(const std::vector<uint8_t>& bytes, DBFindRequest::Criterion& 
     std::u16string text;
     text.reserve(size_t(length));
     for (uint64_t i = 0; i < length; ++i) {
-        uint64_t unit;
+        uint64_t unit = 0;
         r.Read(unit, 2);
         text.push_back(char16_t(unit));
     }

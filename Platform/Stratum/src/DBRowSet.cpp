@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <unordered_set>
 
 namespace Vireo {
@@ -702,7 +703,12 @@ bool DBRowSet::ReadOwnPages(int64_t from, int64_t count, std::vector<uint64_t>& 
     sql::Stmt st(m_proxy.GetFileUser().GetFile().Handle(),
         sql::Cat("SELECT rid FROM ", m_ownRows,
             " WHERE ctid >= ?3::tid AND ctid < ?4::tid AND rowid BETWEEN ?1 AND ?2 ORDER BY rowid"));
-    const auto page = [](int64_t n) { return "(" + std::to_string(n) + ",0)"; };
+    // Formatted in place: "(" + std::to_string(n) makes g++ 12 warn wrongly in Release.
+    const auto page = [](int64_t n) {
+        char tid[32];
+        std::snprintf(tid, sizeof tid, "(%lld,0)", static_cast<long long>(n));
+        return std::string(tid);
+    };
     st.bind(1, first).bind(2, last);
     st.bind(3, page((first - 1) / m_ownPageRows)).bind(4, page((last - 1) / m_ownPageRows + 1));
     int rc;

@@ -308,7 +308,7 @@ DBError DBSchema::ChangeStorage(uint64_t table, uint64_t field, const DBFieldDef
         return e;
     const int16_t had = HasColumn(old) ? old.repetitions : 0;
     const int16_t has = HasColumn(def) ? def.repetitions : 0;
-    const std::string columnType = " " + db->TypeName(ColumnType(def.dataType));
+    const std::string columnType = sql::Cat(" ", db->TypeName(ColumnType(def.dataType)));
     for (int16_t r = 1; r <= std::min(had, has); ++r) {
         if (old.dataType == def.dataType)
             continue;

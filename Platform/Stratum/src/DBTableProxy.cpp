@@ -80,12 +80,20 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
     // A changed definition changes the catalogue's count; nothing changed
     // since it was read, the count stands.
     sql::Connection* db = m_user->GetFile().Handle();
+    // Within one scoped read the count stands while this connection writes
+    // nothing (its stamp stands then).
+    const uint64_t read = db->ScopedRead();
+    if (m_fields && read && read == m_fieldsRead && sql::ChangeStamp(db) == m_fieldsStamp)
+        return *m_fields;
     const int64_t stamp = sql::ChangeStamp(db);
     if (m_fields && stamp == m_fieldsStamp && db->StampFollowsCatalogs())
         return *m_fields;
     DBFieldCatalog fields = m_user->GetSchema().GetFieldCatalog(m_table);
     const uint32_t modCount = fields.GetModCount();
-    m_fieldsStamp = stamp;
+    // The read of the count starts the scoped read's view of the file,
+    // which its stamp then follows.
+    m_fieldsStamp = read ? sql::ChangeStamp(db) : stamp;
+    m_fieldsRead = read;
     if (m_fields && modCount == m_fieldsModCount)
         return *m_fields;
     m_fieldsModCount = modCount;

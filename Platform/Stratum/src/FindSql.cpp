@@ -241,7 +241,7 @@ DBError RelatedCriterion(const DBTableProxy& proxy, const DBFindRequest::Criteri
             return e;
         const uint64_t next = rel.leftAlias == at ? rel.rightAlias : rel.leftAlias;
         const DBTableProxy nextProxy(user, next);
-        const std::string nextRow = "t" + std::to_string(k + 1);
+        const std::string nextRow = sql::Cat("t", std::to_string(k + 1));
         std::string cond;
         const std::string from = row;
         if (DBError e = RelationCondition(nextProxy, rel, at, nextRow,

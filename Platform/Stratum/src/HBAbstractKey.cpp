@@ -1,6 +1,7 @@
 #include "Stratum/HBAbstractKey.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Vireo {
 
@@ -98,8 +99,12 @@ std::vector<uint8_t> HBAbstractKey::PrefixEnd() const
 
 int HBAbstractKey::Compare(const HBAbstractKey& o) const
 {
-    auto c = m_bytes <=> o.m_bytes;
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    // Bytewise, a key before the longer keys it begins. The vectors' own
+    // three-way compare makes g++ 12 warn wrongly in Release builds.
+    const size_t n = std::min(m_bytes.size(), o.m_bytes.size());
+    if (const int c = n ? std::memcmp(m_bytes.data(), o.m_bytes.data(), n) : 0)
+        return c < 0 ? -1 : 1;
+    return m_bytes.size() < o.m_bytes.size() ? -1 : m_bytes.size() > o.m_bytes.size() ? 1 : 0;
 }
 
 unistring HBAbstractKey::InternalKeyToText() const

@@ -1,6 +1,7 @@
 #include "Stratum/HBFile.h"
 
 #include "Collation.h"
+#include "PageCheck.h"
 #include "Sql.h"
 #include "SqliteConnection.h"
 
@@ -50,18 +51,6 @@ int16_t SqliteToError(int rc)
     default:
         return DBErr::kDiskIO;
     }
-}
-
-// SQLite's check of every page's structure (not of index contents): about
-// 0.3 s for a file of a million records.
-bool PagesAreWhole(sqlite3* db)
-{
-    sql::SqliteConnection conn(db, false);
-    sql::Stmt st(&conn, "PRAGMA quick_check(1)");
-    const int rc = st.step();
-    if (rc == SQLITE_ROW)
-        return st.text(0) == "ok";
-    return (rc & 0xFF) != SQLITE_CORRUPT && (rc & 0xFF) != SQLITE_NOTADB;
 }
 
 bool OnReadOnlyMedia(const std::filesystem::path& path)
@@ -197,8 +186,9 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     if (stale && std::filesystem::exists(journal, ec))
         if (DBError e = Check(version))
             return e;
-    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
-        nullptr);
+    std::string name = m_path.string();
+    int checkFlags = 0;
+    int rc = sqlite3_open_v2(name.c_str(), &m_db, m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK && stale)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     DBError e = rc == SQLITE_OK ? CheckContent(m_db, version, stale) : FileError(SqliteToError(rc), m_path);
@@ -207,8 +197,9 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     // there is and cannot change, so it is read as immutable.
     if (e && !stale && OnReadOnlyMedia(m_path)) {
         Close();
-        rc = sqlite3_open_v2(FileUri(m_path, "immutable=1").c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-            nullptr);
+        name = FileUri(m_path, "immutable=1");
+        checkFlags = SQLITE_OPEN_URI;
+        rc = sqlite3_open_v2(name.c_str(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         e = rc == SQLITE_OK ? CheckContent(m_db, version, false) : FileError(SqliteToError(rc), m_path);
     }
     if (e) {
@@ -219,19 +210,20 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     // asked for read-write.
     if (sqlite3_db_readonly(m_db, "main") == 1)
         m_readOnly = true;
-    // Damaged pages are found before anything is shown: such a file is only
-    // read, and nothing of it (nor of a log beside it that may belong to
-    // another copy) is written back.
     RegisterCollations(m_db);
     sqlite3_busy_timeout(m_db, 5000);
-    m_damaged = !PagesAreWhole(m_db);
-    if (m_damaged)
-        m_readOnly = true;
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, m_damaged ? 1 : 0, nullptr);
+    // Nothing of the file, nor of a log beside it that may belong to another
+    // copy, is written back before its pages passed the check: the log is
+    // checkpointed at close only then, and every change waits for the check
+    // (the authorizer is asked as each statement is compiled), which runs
+    // beside the first reads. Pages read before its verdict are checked as
+    // SQLite loads them.
+    m_keepLog = stale;
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    m_check = std::make_unique<PageCheck>(name, checkFlags);
+    sqlite3_set_authorizer(m_db, &HBFile::Authorize, this);
     m_conn = std::make_unique<sql::SqliteConnection>(m_db);
-    sql::Exec(m_conn.get(), "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL");
-    if (m_damaged)
-        sql::Exec(m_conn.get(), "PRAGMA query_only = 1");
+    sql::Exec(m_conn.get(), "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA cell_size_check = ON");
     if (versionOut)
         *versionOut = version;
     return {};
@@ -295,6 +287,12 @@ DBError HBFile::AttachNew(std::unique_ptr<sql::Connection> conn)
 
 void HBFile::Close()
 {
+    if (m_check) {
+        m_check->Stop();
+        if (m_db && !m_keepLog && m_check->Peek() == PageCheck::Verdict::kWhole)
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        m_check.reset();
+    }
     if (m_conn)
         m_conn.reset();
     else if (m_db)
@@ -320,7 +318,7 @@ DBError HBFile::Put(const HBAbstractKey& key, const std::vector<uint8_t>& value)
 {
     if (!m_conn)
         return DBError(DBErr::kFileMissing);
-    if (m_readOnly)
+    if (IsReadOnly() || IsDamaged())
         return ReadOnlyError();
     sql::Stmt st(m_conn.get(), "INSERT INTO store(k, v) VALUES(?1, ?2) ON CONFLICT(k) DO UPDATE SET v = excluded.v");
     st.bindBlob(1, key.Bytes()).bindBlob(2, value);
@@ -330,7 +328,60 @@ DBError HBFile::Put(const HBAbstractKey& key, const std::vector<uint8_t>& value)
 
 DBError HBFile::ReadOnlyError() const
 {
-    return m_damaged ? FileError(DBErr::kDamaged, m_path) : DBError(DBErr::kAccessDenied);
+    return IsDamaged() ? FileError(DBErr::kDamaged, m_path) : DBError(DBErr::kAccessDenied);
+}
+
+bool HBFile::IsReadOnly() const
+{
+    return m_readOnly || (m_check && m_check->Peek() == PageCheck::Verdict::kDamaged);
+}
+
+bool HBFile::IsDamaged() const { return m_check && m_check->Wait() == PageCheck::Verdict::kDamaged; }
+
+bool HBFile::DamageFound() const { return m_check && m_check->Peek() == PageCheck::Verdict::kDamaged; }
+
+bool HBFile::CheckEnded(double seconds) const { return !m_check || m_check->WaitFor(seconds); }
+
+bool HBFile::CheckPending() const { return m_check && m_check->Peek() == PageCheck::Verdict::kPending; }
+
+int HBFile::Authorize(void* self, int action, const char* a1, const char*, const char* database, const char*)
+{
+    auto* file = static_cast<HBFile*>(self);
+    if (!file->m_check || file->m_check->Peek() == PageCheck::Verdict::kWhole)
+        return SQLITE_OK;
+    if (database && std::strcmp(database, "main") != 0)
+        return SQLITE_OK;
+    bool writes = false;
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+        writes = true;
+        break;
+    case SQLITE_PRAGMA:
+        // The pragmas that write the file or move the log into it.
+        for (const char* name : { "wal_checkpoint", "incremental_vacuum", "optimize", "journal_mode", "user_version",
+                 "application_id", "schema_version", "auto_vacuum" })
+            if (a1 && sqlite3_stricmp(a1, name) == 0)
+                writes = true;
+        break;
+    default:
+        break;
+    }
+    if (!writes)
+        return SQLITE_OK;
+    return file->m_check->Wait() == PageCheck::Verdict::kDamaged ? SQLITE_DENY : SQLITE_OK;
 }
 
 bool HBFile::Exists(const HBAbstractKey& key) const
@@ -343,7 +394,7 @@ DBError HBFile::DeleteTree(const HBAbstractKey& key)
 {
     if (!m_conn)
         return DBError(DBErr::kFileMissing);
-    if (m_readOnly)
+    if (IsReadOnly() || IsDamaged())
         return ReadOnlyError();
     std::vector<uint8_t> end = key.PrefixEnd();
     sql::Stmt st(m_conn.get(), end.empty() ? "DELETE FROM store WHERE k >= ?1" : "DELETE FROM store WHERE k >= ?1 AND k < ?2");

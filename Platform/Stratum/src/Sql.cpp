@@ -81,14 +81,21 @@ std::vector<uint8_t> Stmt::blob(int c) const
 
 ReadScope::ReadScope(Connection* db)
 {
-    if (db && db->Sqlite() && !db->InTransaction() && db->Begin() == SQLITE_OK)
+    // Inside a running statement (a function of its query) the commit would
+    // fail, and its rollback would end that statement too.
+    if (db && db->Sqlite() && !db->InTransaction() && !db->StatementRunning() && db->Begin() == SQLITE_OK) {
         m_db = db;
+        db->SetScopedRead(true);
+    }
 }
 
 ReadScope::~ReadScope()
 {
+    if (!m_db)
+        return;
+    m_db->SetScopedRead(false);
     // A failed statement may have ended the transaction already.
-    if (!m_db || !m_db->InTransaction())
+    if (!m_db->InTransaction())
         return;
     if (m_db->Commit() != SQLITE_OK && m_db->InTransaction())
         m_db->Exec("ROLLBACK");

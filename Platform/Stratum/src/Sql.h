@@ -80,8 +80,8 @@ private:
 
 // Around several queries of a local file: one read of the file for them
 // all, so that they see it at one moment and take its locks once. Does
-// nothing where a transaction is open already, and on a host (where it
-// would cost two round trips).
+// nothing where a transaction is open already, inside a running statement,
+// and on a host (where it would cost two round trips).
 class ReadScope {
 public:
     explicit ReadScope(Connection* db);

@@ -183,4 +183,12 @@ int64_t SqliteConnection::RowsStamp(std::string_view table)
     return std::max(m_epoch, it == m_tableEvents.end() ? 0 : it->second);
 }
 
+bool SqliteConnection::StatementRunning() const
+{
+    for (sqlite3_stmt* st = sqlite3_next_stmt(m_db, nullptr); st; st = sqlite3_next_stmt(m_db, st))
+        if (sqlite3_stmt_busy(st))
+            return true;
+    return false;
+}
+
 }

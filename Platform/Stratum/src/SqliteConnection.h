@@ -30,6 +30,10 @@ public:
     int64_t RowsStamp(std::string_view table) override;
     sqlite3* Sqlite() const override { return m_db; }
     bool InTransaction() const override { return !sqlite3_get_autocommit(m_db); }
+    bool StatementRunning() const override;
+    // A failed statement may end the transaction before its scope does.
+    uint64_t ScopedRead() const override { return InTransaction() ? m_scopedRead : 0; }
+    void SetScopedRead(bool open) override { m_scopedRead = open ? ++m_scopedReads : 0; }
     RecordCheck* SetRecordCheck(RecordCheck* check) override { return std::exchange(m_recordCheck, check); }
 
 private:
@@ -54,6 +58,7 @@ private:
     sqlite3_stmt* m_commit = nullptr;
     std::map<std::string, int64_t, std::less<>> m_tableEvents;
     RecordCheck* m_recordCheck = nullptr;
+    uint64_t m_scopedRead = 0, m_scopedReads = 0;
 };
 
 }

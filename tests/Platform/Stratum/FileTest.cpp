@@ -60,6 +60,26 @@ TEST(HBAbstractKey, PartsOrderAsTheirNumbers)
     HBAbstractKey k = HBAbstractKey::Byte(27) + HBAbstractKey::Int32(42);
     EXPECT_EQ(HBAbstractKey::TextToInternalKey(k.InternalKeyToText()), k);
     EXPECT_EQ(HBAbstractKey({ 1, 0xFF }).PrefixEnd(), (std::vector<uint8_t> { 2 }));
+    // Keys order as the store's keys do in SQLite, byte by byte unsigned,
+    // a key before the longer ones it begins.
+    struct Case {
+        std::vector<uint8_t> a, b;
+        int order;
+    };
+    const Case cases[] = {
+        { {}, { 0 }, -1 },
+        { { 1, 2 }, { 1, 2, 0 }, -1 },
+        { { 0x7F }, { 0x80 }, -1 },
+        { { 0xFF, 0 }, { 0x01, 0xFF, 0xFF }, 1 },
+        { { 3, 4 }, { 3, 4 }, 0 },
+    };
+    for (const Case& c : cases) {
+        const HBAbstractKey a(c.a), b(c.b);
+        EXPECT_EQ(a.Compare(b), c.order) << a.InternalKeyToText().ToUTF8() << " " << b.InternalKeyToText().ToUTF8();
+        EXPECT_EQ(b.Compare(a), -c.order);
+        EXPECT_EQ(a < b, c.order < 0);
+        EXPECT_EQ(a == b, c.order == 0);
+    }
 }
 
 // Criteria are set in place, appended or removed by field and repetition;

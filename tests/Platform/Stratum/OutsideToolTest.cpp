@@ -4,6 +4,7 @@
 #include "SqliteCli.h"
 #include "StratumFixture.h"
 
+#include "Stratum/DBLocalFile.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/DBRowSet.h"
 #include "Stratum/DBSortSpec.h"
@@ -359,6 +360,15 @@ TEST_P(OutsideToolTest, ADamagedFileOpensReadOnlyAndNamesItsDamageToEdits)
             DBFileError fe;
             EXPECT_TRUE(DBFileError::Retrieve(refused, fe) && fe.path == unistring::FromUTF8(damaged.string()));
         }
+        // Below the engine's calls too: no statement writes the file or
+        // moves the log into it, while the connection's own temporary rows
+        // (those of found sets) are still written.
+        sqlite3* db = DBLocalFileHandle(u->GetFile());
+        for (const char* write : { "UPDATE store SET v = v", "PRAGMA wal_checkpoint(TRUNCATE)", "CREATE TABLE x(a)" })
+            EXPECT_NE(sqlite3_exec(db, write, nullptr, nullptr, nullptr), SQLITE_OK) << write;
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TEMP TABLE own(a); INSERT INTO own VALUES(1)", nullptr, nullptr, nullptr),
+            SQLITE_OK)
+            << sqlite3_errmsg(db);
         ASSERT_FALSE(session.CloseFileUser(u));
         EXPECT_EQ(Contents(damaged), before) << "the damaged file was written";
     }

@@ -130,6 +130,8 @@ private:
     mutable uint32_t m_fieldsModCount = 0;
     // The connection's stamp the catalogue's count was read at.
     mutable int64_t m_fieldsStamp = -1;
+    // The read of the file the definitions were checked in (see sql::ReadScope).
+    mutable uint64_t m_fieldsRead = 0;
     // Fields the login may not read on a host, in order, for m_fields.
     mutable std::shared_ptr<const std::vector<uint64_t>> m_unreadable;
     mutable uint32_t m_unreadableModCount = 0;

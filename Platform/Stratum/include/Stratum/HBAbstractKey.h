@@ -53,7 +53,7 @@ public:
 
     int Compare(const HBAbstractKey& o) const;
     friend bool operator==(const HBAbstractKey& a, const HBAbstractKey& b) { return a.m_bytes == b.m_bytes; }
-    friend std::strong_ordering operator<=>(const HBAbstractKey& a, const HBAbstractKey& b) { return a.m_bytes <=> b.m_bytes; }
+    friend std::strong_ordering operator<=>(const HBAbstractKey& a, const HBAbstractKey& b) { return a.Compare(b) <=> 0; }
 
     // Hexadecimal text of the bytes, and back.
     unistring InternalKeyToText() const;

@@ -15,6 +15,7 @@ namespace Vireo {
 namespace sql {
 class Connection;
 }
+class PageCheck;
 
 // An engine file on disk: one SQLite database (write-ahead journal, foreign
 // keys on) whose table "store" is the keyed storage, ordered bytewise by key.
@@ -48,10 +49,19 @@ public:
     bool IsHosted() const { return m_hosted; }
     void Close();
     bool IsOpen() const { return m_conn != nullptr; }
-    bool IsReadOnly() const { return m_readOnly; }
-    // Pages failed SQLite's check at open: the file is read-only, and
-    // changes are refused as error 805 on its path (it wants recovery).
-    bool IsDamaged() const { return m_damaged; }
+    // Read-only as opened, or once its pages failed the check.
+    bool IsReadOnly() const;
+    // Pages failed SQLite's check, which starts at open and runs beside the
+    // first reads: the file is read-only, and changes are refused as error
+    // 805 on its path (it wants recovery). Waits for the check's verdict;
+    // every change of the file waits for it too.
+    bool IsDamaged() const;
+    // The same without waiting: true once the check has found damage, and
+    // whether it is still running.
+    bool DamageFound() const;
+    bool CheckPending() const;
+    // Waits at most seconds for the check; true once it has ended.
+    bool CheckEnded(double seconds) const;
     // The refusal of a change of a read-only file: 805 when it is damaged.
     DBError ReadOnlyError() const;
     // A read-only file whose text indexes were built by another collator:
@@ -86,11 +96,14 @@ private:
     DBError Check(int16_t& version) const;
     DBError CheckHeader(bool& stale) const;
     DBError CheckContent(sqlite3* db, int16_t& version, bool checkId) const;
+    static int Authorize(void* self, int action, const char* a1, const char* a2, const char* database, const char* a4);
     std::filesystem::path m_path;
     sqlite3* m_db = nullptr;
     std::unique_ptr<sql::Connection> m_conn;
     bool m_readOnly = false;
-    bool m_damaged = false;
+    std::unique_ptr<PageCheck> m_check;
+    // A log that may not be this file's is never checkpointed into it.
+    bool m_keepLog = false;
     bool m_staleTextIndexes = false;
     bool m_hosted = false;
 };

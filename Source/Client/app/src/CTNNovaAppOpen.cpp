@@ -22,6 +22,8 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <system_error>
 
 std::filesystem::path CTNNovaApp::sApplicationFolder;
@@ -49,6 +51,10 @@ constexpr int16_t kConversionLogName = 928;
 // The engine's catalog repairs of a conversion a script step asked for.
 constexpr uint32_t kConversionRecoverOption = 0x20000;
 constexpr uint32_t kProgressDialogDelay = 2;
+// A file up to this size is shown once the check of its pages has ended
+// (waiting at most the time below); a larger one at once.
+constexpr std::uintmax_t kCheckedBeforeShownUpTo = 32u << 20;
+constexpr double kDamageCheckWaitSeconds = 5;
 
 bool IsHostedPathText(const std::filesystem::path& path)
 {
@@ -222,9 +228,19 @@ Vireo::TNWindowModel* CTNNovaApp::OpenDatabaseWindow(const std::filesystem::path
     } else if (auto* fileUser = dynamic_cast<Vireo::TNFileUser*>(user.get())) {
         // A file whose pages failed the engine's check is open read-only:
         // the user hears of the damage, and of Recover, before seeing it.
-        if (fileUser->GetHBFile().IsDamaged())
+        // The check of a large file goes on beside its first screen, and
+        // the session tells of damage it finds later.
+        const Vireo::HBFile& file = fileUser->GetHBFile();
+        std::error_code sizeError;
+        const std::uintmax_t size = std::filesystem::file_size(file.GetPath(), sizeError);
+        const bool large = !sizeError && size > kCheckedBeforeShownUpTo;
+        if (!file.CheckEnded(large ? 0 : kDamageCheckWaitSeconds)) {
+            if (auto* appUser = dynamic_cast<TNAppFileUser*>(fileUser))
+                appUser->SetStateFlags(TNAppFileUser::kStateDamageUnreported);
+        } else if (file.IsDamaged()) {
             session->HandleError(Vireo::DBFileError::Make(Vireo::DBErr::kDamaged,
                 Vireo::DBFileError(Vireo::DBErr::kDamaged, PathText(path))));
+        }
         window = session->OpenWindow(*fileUser, hidden, true);
         if (!window)
             error = Vireo::DBError(1);

@@ -15,6 +15,7 @@
 #include "Plinth/ParamText.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Stratum/HBFile.h"
 
 #include "AppKit/NSClock.h"
 
@@ -92,8 +93,24 @@ void TNAppSession::NoteUserActivity()
     m_lastActivity = NSClock::Current().now();
 }
 
+void TNAppSession::ReportDamageFoundSinceOpen()
+{
+    std::vector<Vireo::DBFileUserPtr> users;
+    GetFileUserListCopy(users);
+    for (auto& u : users) {
+        auto* user = dynamic_cast<TNAppFileUser*>(u.get());
+        if (!user || !user->HasStateFlag(TNAppFileUser::kStateDamageUnreported) || user->GetHBFile().CheckPending())
+            continue;
+        user->ClearStateFlags(TNAppFileUser::kStateDamageUnreported);
+        if (user->GetHBFile().DamageFound())
+            HandleError(Vireo::DBFileError::Make(Vireo::DBErr::kDamaged,
+                Vireo::DBFileError(Vireo::DBErr::kDamaged, Vireo::unistring::FromUTF8(user->GetHBFile().GetPath().string()))));
+    }
+}
+
 void TNAppSession::ProcessNotificationsWithDialogs()
 {
+    ReportDamageFoundSinceOpen();
     double idle = SecondsIdle();
     if (idle >= kIdleScanFrom) {
         std::vector<Vireo::DBFileUserPtr> users;

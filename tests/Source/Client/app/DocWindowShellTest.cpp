@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/SystemFormats.h"
 #include "app/TNAppFileUser.h"
+#include "app/TNAppSession.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/TableViewEmptyRowClickTrigger.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
@@ -26,6 +27,7 @@
 #include "Trellis/TriggerState.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -155,6 +157,89 @@ TEST(DocWindowShellTest, ADamagedFileOpensReadOnlyAfterTheDamagedFileAlert)
             EXPECT_EQ(window->GetFileUser().GetHBFile().IsReadOnly(), c.damaged);
             CTNNovaApp::CloseWindow(*window);
         }
+    });
+}
+
+// A file shown while the check of its pages still ran: the session tells of
+// damage the check found once it is idle, once, and of nothing for a whole
+// file; the damaged file is read-only from the verdict on.
+TEST(DocWindowShellTest, DamageFoundAfterTheFileWasShownIsToldOnceWhenIdle)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& front) {
+        auto& session = dynamic_cast<TNAppSession&>(front.GetSession());
+        tn::test::TempDir other;
+        struct Case {
+            const char* name;
+            bool damaged;
+        };
+        for (const Case c : { Case { "Whole.tnp12", false }, Case { "Zeroed.tnp12", true } }) {
+            SCOPED_TRACE(c.name);
+            const auto path = other / c.name;
+            std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+            if (c.damaged) {
+                std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+                f.seekp(9 * 4096);
+                const std::string zeros(4096, '\0');
+                f.write(zeros.data(), std::streamsize(zeros.size()));
+            }
+            Vireo::DBFileUserPtr user;
+            ASSERT_FALSE(session.OpenFileUser(user, { path }, nullptr, Vireo::DBAuthenticationInfo(u"Admin", u"")));
+            auto* appUser = dynamic_cast<TNAppFileUser*>(user.get());
+            ASSERT_NE(appUser, nullptr);
+            appUser->SetStateFlags(TNAppFileUser::kStateDamageUnreported);
+            const Vireo::HBFile& file = appUser->GetHBFile();
+            ASSERT_TRUE(file.CheckEnded(60)) << "the check ends";
+            EXPECT_EQ(file.DamageFound(), c.damaged);
+            EXPECT_EQ(file.IsReadOnly(), c.damaged);
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+            NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+            session.ReportDamageFoundSinceOpen();
+            session.ReportDamageFoundSinceOpen();
+            EXPECT_EQ(NSModalAnswers::count(), c.damaged ? 1u : 2u) << "one alert for the damaged file alone";
+            NSModalAnswers::clear();
+            EXPECT_FALSE(appUser->HasStateFlag(TNAppFileUser::kStateDamageUnreported));
+            ASSERT_FALSE(session.CloseFileUser(user));
+        }
+    });
+}
+
+// A large damaged file is shown without waiting for the check of its pages;
+// the damage is told once all the same, at the open when the check was
+// quicker, else when the session is next idle.
+TEST(DocWindowShellTest, ALargeDamagedFileIsToldOfOnceWhetherTheCheckEndsBeforeItIsShownOrAfter)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& front) {
+        auto& session = dynamic_cast<TNAppSession&>(front.GetSession());
+        tn::test::TempDir other;
+        const auto path = other / "Large.tnp12";
+        std::filesystem::copy_file(TN_PRIMARY_FILE, path);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                      "CREATE TABLE pad(b BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                      "WHERE i < 40) INSERT INTO pad SELECT zeroblob(1000000) FROM n; PRAGMA wal_checkpoint(TRUNCATE)",
+                      nullptr, nullptr, nullptr),
+            SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        ASSERT_GT(std::filesystem::file_size(path), std::uintmax_t(32) << 20);
+        {
+            std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(9 * 4096);
+            const std::string zeros(4096, '\0');
+            f.write(zeros.data(), std::streamsize(zeros.size()));
+        }
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
+        Vireo::DBError error;
+        Vireo::TNWindowModel* window = CTNNovaApp::OpenDatabaseWindow(path, error, u"Admin", u"", false, false);
+        ASSERT_NE(window, nullptr) << error.Code();
+        ASSERT_TRUE(window->GetFileUser().GetHBFile().CheckEnded(60)) << "the check ends";
+        session.ReportDamageFoundSinceOpen();
+        EXPECT_EQ(NSModalAnswers::count(), 1u) << "one alert";
+        NSModalAnswers::clear();
+        EXPECT_TRUE(window->GetFileUser().GetHBFile().IsReadOnly());
+        CTNNovaApp::CloseWindow(*window);
     });
 }
 

@@ -29,7 +29,10 @@ class TNWindowModel;
 class TNAppFileUser : public DSFileUser {
 public:
     enum : uint32_t { kStateScriptsMenuStale = 0x20, kStateScriptsMenuShortcuts = 0x200,
-        kStateIdleDisconnected = 0x800 };
+        kStateIdleDisconnected = 0x800,
+        // Opened while the check of its pages ran: damage it finds is told
+        // when the session is next idle.
+        kStateDamageUnreported = 0x2000 };
     using HostPackage = Vireo::DBHostPackage;
     // Host requests: 48 sets the idle time-out (none for an account that is
     // never disconnected when idle), 64 asks to close this file, 80 every

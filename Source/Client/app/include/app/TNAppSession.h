@@ -36,6 +36,9 @@ public:
     // cannot be kept waiting by a modal dialog.
     void OnIdle(bool debuggerOnly) override;
     virtual void ProcessNotificationsWithDialogs();
+    // The damaged-file alert for each file whose check, still running when
+    // it opened, has found damage since (the file is read-only from then).
+    void ReportDamageFoundSinceOpen();
 
     // Seconds since the user last did something, on the application's clock.
     double SecondsIdle() const;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct sqlite3;
+
+namespace Vireo {
+
+// SQLite's check of every page of a local file, run on a read-only
+// connection and a thread of its own, so that opening a large file does
+// not wait for it.
+class PageCheck {
+public:
+    enum class Verdict { kPending, kWhole, kDamaged, kUnknown };
+
+    // name and flags open the check's connection (a path, or a URI with
+    // SQLITE_OPEN_URI); the connection is read-only whatever flags say.
+    PageCheck(std::string name, int flags);
+    ~PageCheck();
+    PageCheck(const PageCheck&) = delete;
+    PageCheck& operator=(const PageCheck&) = delete;
+
+    // The verdict so far, without waiting.
+    Verdict Peek() const { return m_verdict.load(std::memory_order_acquire); }
+    // Waits for the verdict. kUnknown when the check could not run or was
+    // stopped before it ended.
+    Verdict Wait();
+    // Waits at most seconds; true once the check has ended.
+    bool WaitFor(double seconds);
+    // Ends the check early; a verdict not reached stays kUnknown.
+    void Stop();
+
+private:
+    void Run();
+
+    const std::string m_name;
+    const int m_flags;
+    std::atomic<bool> m_stop { false };
+    std::atomic<Verdict> m_verdict { Verdict::kPending };
+    // The check's connection while it is open, and whether Run has ended.
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    sqlite3* m_db = nullptr;
+    bool m_done = false;
+    std::mutex m_join;
+    std::thread m_thread;
+};
+
+}
