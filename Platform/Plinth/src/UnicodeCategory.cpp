@@ -41,4 +41,14 @@ Category GetCategory(char16_t c)
     }
 }
 
+bool IsOpeningPunctuation(char16_t c)
+{
+    switch (u_charType(c)) {
+    case U_START_PUNCTUATION:
+    case U_INITIAL_PUNCTUATION:
+    case U_DASH_PUNCTUATION: return true;
+    default: return false;
+    }
+}
+
 }

@@ -23,6 +23,9 @@ enum Category : uint8_t {
 
 Category GetCategory(char16_t c);
 
+// Opening brackets, opening quotes and dashes: a quote typed after one opens.
+bool IsOpeningPunctuation(char16_t c);
+
 // Paragraph breaks of the text engine: the line and paragraph separators.
 inline bool IsParagraphBreak(char16_t c)
 {

@@ -43,9 +43,13 @@ Vireo::unistring CUDRecentFindsListData::GetItemText(int row, int column) const
         return find.GetCustomNameEnabled() ? XGetResString(SavedFindsManager::kStrings, kCustomNameMark)
                                            : Vireo::unistring();
     case 2:
-        return find.GetDisplayName();
-    case 3:
-        return find.GetDisplayDescription();
+    case 3: {
+        auto* file = dynamic_cast<TNAppFileUser*>(&m_expert.GetWindow().GetFileUser());
+        if (!file)
+            return {};
+        return column == 2 ? RecentFindsManager::DisplayNameFor(*file, find)
+                           : RecentFindsManager::DescriptionFor(*file, find);
+    }
     default:
         return {};
     }

@@ -337,6 +337,10 @@ void RecentFindsManager::DoAddDialog(Vireo::TNWindowModel& window)
         return;
     RecentFindObject copy;
     copy = *m_list.front();
+    if (TNAppFileUser* file = AppFile(window)) {
+        copy.SetDisplayName(DisplayNameFor(*file, copy));
+        copy.SetDisplayDescription(DescriptionFor(*file, copy));
+    }
     RecentFindsDialogExpert expert(window, *this);
     CUDAddObjectDialog(window, expert, copy).DoModal();
 }
@@ -402,6 +406,30 @@ bool RecentFindsManager::MayReadRecent(TNAppFileUser& file, const RecentFindObje
     uint64_t alias = 0;
     return !SavedFindsManager::AccessError(file) && RetrieveRecent(find, file, requests, alias)
         && SavedFindsManager::MayReadEveryField(file, alias, requests);
+}
+
+// The recents are every account's, so their texts are made for the
+// account that reads them, not kept from the one that stored them.
+unistring RecentFindsManager::DisplayNameFor(TNAppFileUser& file, const RecentFindObject& find)
+{
+    Vireo::DBRequestCursor requests;
+    uint64_t alias = 0;
+    if (find.GetCustomNameEnabled() || !RetrieveRecent(find, file, requests, alias))
+        return find.GetDisplayName();
+    unistring name;
+    SavedFindsManager::GenerateNameFor(file, alias, &requests, name);
+    return name;
+}
+
+unistring RecentFindsManager::DescriptionFor(TNAppFileUser& file, const RecentFindObject& find)
+{
+    Vireo::DBRequestCursor requests;
+    uint64_t alias = 0;
+    if (!RetrieveRecent(find, file, requests, alias))
+        return find.GetDisplayDescription();
+    unistring description;
+    SavedFindsManager::GenerateTextFromRequestSet(file, alias, &requests, description, true, -1);
+    return description;
 }
 
 bool RecentFindsManager::InterestedInThisCommand(uint32_t id) const
@@ -491,7 +519,7 @@ bool RecentFindsManager::AddItemsToUIList(Vireo::TNWindowModel* window, CMacMenu
         const uint32_t command = kGroup + uint32_t(m_menuIDs.size());
         m_menuIDs.push_back((*it)->GetID());
         const short position = short(menu->GetItemCount());
-        menu->InsertCommand(kIndent + (*it)->GetDisplayName(), command, position);
+        menu->InsertCommand(kIndent + DisplayNameFor(*AppFile(*window), **it), command, position);
         menu->EnableItem(position, 1);
     }
     if (m_menuIDs.empty()) {

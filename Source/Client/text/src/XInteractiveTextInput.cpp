@@ -153,7 +153,8 @@ bool XInteractiveText::ConvertToSmartQuotes(Vireo::unistring& s) const
             char16_t c = GetBuffer().At(gs);
             auto cat = Vireo::Unicode::GetCategory(c);
             if (cat == Vireo::Unicode::kSpaceSeparator || cat == Vireo::Unicode::kLineSeparator || cat == Vireo::Unicode::kParagraphSeparator
-                || (cat == Vireo::Unicode::kControl && c >= 0x09 && c <= 0x0D))
+                || (cat == Vireo::Unicode::kControl && c >= 0x09 && c <= 0x0D)
+                || Vireo::Unicode::IsOpeningPunctuation(c))
                 opens = true;
         }
     }

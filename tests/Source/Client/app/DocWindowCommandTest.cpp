@@ -951,6 +951,31 @@ TEST(DocWindowCommandTest, TheFilesTextOptionsReachTheFieldBeingEditedAndFollowA
     });
 }
 
+// Keys typed into a field with smart quotes on: a quote after an opening
+// bracket opens, one after a letter closes.
+TEST(DocWindowCommandTest, QuotesTypedIntoAFieldOpenAfterABracket)
+{
+    WithBrowseWindow(20, [](HeadlessApp& headless, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kLastName = 4;
+        auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser());
+        ASSERT_NE(file, nullptr);
+        file->FileOptions() = 0x08 | 1;
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName));
+        const auto text = [&]() -> XInteractiveText* {
+            ActiveObject* active = BRWS_GetActive(window);
+            return active ? active->GetText() : nullptr;
+        };
+        ASSERT_NE(text(), nullptr);
+        text()->SetSelection(0, 0);
+        const auto typed = [&] { return text() ? text()->GetString().ToUTF8() : std::string(); };
+        const std::string before = typed();
+        for (const char* key : { "(", "\"", "x", "\"" })
+            headless.keyDown(key);
+        EXPECT_TRUE(headless.runUntil([&] { return typed().size() >= before.size() + 8; }, 5)) << typed();
+        EXPECT_EQ(typed(), "(“x”" + before);
+    });
+}
+
 TEST(DocWindowCommandTest, FindAndReplaceAgainRunTheApplicationsSettingsOverTheWindowsFieldsAndRecords)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {

@@ -33,6 +33,8 @@
 
 #include "Stratum/DBAuthenticationInfo.h"
 #include "Stratum/DBCatalog.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBPrivileges.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/HBFile.h"
@@ -42,6 +44,8 @@
 #include "Trellis/TriggerState.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/TNRowSet.h"
+
+#include <algorithm>
 
 
 namespace {
@@ -1567,6 +1571,82 @@ TEST(RecentFindsTest, ManageListsOnlyTheRecentsTheAccountMayRead)
         EXPECT_EQ(kept[1].rfind("Hoffmann and ", 0), 0u) << kept[1];
         Close(*desk);
         NSModalAnswers::clear();
+    });
+}
+
+// One open file, its account changed by logging in again, on a copy whose
+// front desk may not read an appointment's diagnosis. The front desk
+// remembers a find on a diagnosis: its text holds the access error in place
+// of the field and its value. The clinician, who may read it, is offered
+// the find with the value and without the error, and the front desk's own
+// menu is the same before and after.
+TEST(RecentFindsTest, RecentFindTextsAreMadeForTheAccountThatReadsThem)
+{
+    WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
+        Vireo::DBSchema& schema = w.GetFileUser().GetSchema();
+        const uint64_t appointments = schema.FindTableAlias(u"Appointments");
+        const uint64_t table = schema.GetAliasTable(appointments);
+        const uint64_t diagnosis = schema.FindField(table, u"Diagnosis");
+        ASSERT_NE(diagnosis, 0u);
+        ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
+        const auto login = [&](const char16_t* account, const char16_t* password) {
+            ASSERT_FALSE(w.GetSession().Relogin(w.GetFileUser(), Vireo::DBAuthenticationInfo(account, password)));
+            ClientUserDataDirector::Get().OnUserLogin(&w);
+        };
+        const std::string denied = Vireo::DBError::GetErrorString(Vireo::DBError(Vireo::DBErr::kAccessDenied)).ToUTF8();
+        ASSERT_FALSE(denied.empty());
+
+        login(u"Front Desk", u"reception");
+        {
+            Vireo::DBCatalog sets(w.GetFileUser().GetFile(), Vireo::DBCatalogKeys::kPrivileges);
+            Vireo::DBPrivileges reception(sets, w.GetFileUser().GetPrivilegesKey());
+            ASSERT_FALSE(reception.Open(true));
+            ASSERT_FALSE(reception.SetFieldAccess(Vireo::HBAbstractKey::Serial(table),
+                Vireo::HBAbstractKey::Serial(diagnosis), 1));
+            ASSERT_FALSE(reception.Commit(true, nullptr));
+        }
+        ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kFindMode));
+        Vireo::DBRequestCursor requests;
+        auto& request = requests.AddRequest();
+        request.Add(Field(w, u"LastName"), u"Hoffmann");
+        request.Add(diagnosis, u"F80.0", 1, appointments);
+        w.GetDataEntryModel().GetFindRequests() = requests;
+        Recents(w).OnSaveARecent(w, nullptr);
+        ASSERT_EQ(Names(w).size(), 2u);
+        EXPECT_NE(Names(w).back().find(denied), std::string::npos) << Names(w).back();
+        EXPECT_EQ(Names(w).back().find("F80.0"), std::string::npos) << Names(w).back();
+        const std::vector<std::string> desk = Offered(w);
+        EXPECT_EQ(desk, (std::vector<std::string> { "Becker" }));
+
+        login(u"Clinician", u"therapist");
+        const std::vector<std::string> clinician = Offered(w);
+        ASSERT_EQ(clinician.size(), 2u);
+        EXPECT_EQ(clinician.back(), "Becker");
+        EXPECT_NE(clinician.front().find("F80.0"), std::string::npos) << clinician.front();
+        EXPECT_EQ(clinician.front().find(denied), std::string::npos) << clinician.front();
+        // The managing dialog's name and description columns likewise.
+        std::vector<std::string> names, descriptions;
+        NSModalAnswers::push(Answer([&](NSWindow* window) {
+            names = Cells(window, 130, 2);
+            descriptions = Cells(window, 130, 3);
+            Click(window, 2);
+        }));
+        Recents(w).DoManageDialog(w);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        ASSERT_EQ(names.size(), 2u);
+        ASSERT_EQ(descriptions.size(), 2u);
+        const auto diagnosed = std::find_if(names.begin(), names.end(),
+            [](const std::string& name) { return name.find("F80.0") != std::string::npos; });
+        ASSERT_NE(diagnosed, names.end());
+        const std::string& description = descriptions[size_t(diagnosed - names.begin())];
+        EXPECT_NE(description.find("Diagnosis"), std::string::npos) << description;
+        EXPECT_NE(description.find("F80.0"), std::string::npos) << description;
+        for (const std::string& text : names)
+            EXPECT_EQ(text.find(denied), std::string::npos) << text;
+        EXPECT_EQ(description.find(denied), std::string::npos) << description;
+
+        login(u"Front Desk", u"reception");
+        EXPECT_EQ(Offered(w), desk);
     });
 }
 

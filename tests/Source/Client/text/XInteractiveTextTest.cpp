@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -291,6 +292,31 @@ TEST_F(Interactive, SmartQuotes)
     Vireo::unistring s(u"\"");
     EXPECT_FALSE(t->ConvertToSmartQuotes(s));
     EXPECT_EQ(s, u"\"");
+}
+
+// What the character before the caret makes of a typed quote: opening
+// brackets, opening quotes and dashes open it; closing ones, sentence marks,
+// letters and characters outside the basic plane close it.
+TEST_F(Interactive, SmartQuotesOpenAfterOpeningPunctuation)
+{
+    struct Case { const char16_t* before; char16_t in; char16_t out; };
+    const Case cases[] = {
+        { u"(", u'"', u'\u201C' }, { u"[", u'\'', u'\u2018' }, { u"{", u'"', u'\u201C' },
+        { u"\u201C", u'\'', u'\u2018' }, { u"\u00AB", u'"', u'\u201C' }, { u"\u2018", u'"', u'\u201C' },
+        { u"-", u'"', u'\u201C' }, { u"\u2013", u'\'', u'\u2018' }, { u"\u2014", u'"', u'\u201C' },
+        { u")", u'"', u'\u201D' }, { u"]", u'\'', u'\u2019' }, { u"\u201D", u'\'', u'\u2019' },
+        { u"\u00BB", u'"', u'\u201D' }, { u".", u'"', u'\u201D' }, { u"!", u'\'', u'\u2019' },
+        { u"x", u'"', u'\u201D' }, { u"7", u'\'', u'\u2019' }, { u"\U0001F600", u'"', u'\u201D' },
+    };
+    for (const Case& c : cases) {
+        const std::u16string text = std::u16string(u"a ") + c.before;
+        auto t = Make(text.c_str());
+        t->SetSmartQuotes(true, u"\u2018\u2019", u"\u201C\u201D");
+        t->SetSelection(uint32_t(text.size()), uint32_t(text.size()));
+        Vireo::unistring s(1, c.in);
+        EXPECT_TRUE(t->ConvertToSmartQuotes(s));
+        EXPECT_EQ(s[0], c.out) << "after U+" << std::hex << unsigned(c.before[0]);
+    }
 }
 
 TEST_F(Interactive, SpellingWordsAndMarks)

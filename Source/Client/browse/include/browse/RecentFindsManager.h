@@ -80,6 +80,10 @@ public:
     // Whether the file's account may read the recent's values: the file's
     // and every field its requests name.
     static bool MayReadRecent(TNAppFileUser& file, const RecentFindObject& find);
+    // The recent's name and description as the file's account may read
+    // them, made from its stored requests: a name the user gave stays.
+    static Vireo::unistring DisplayNameFor(TNAppFileUser& file, const RecentFindObject& find);
+    static Vireo::unistring DescriptionFor(TNAppFileUser& file, const RecentFindObject& find);
 
     const List& GetObjectList() const { return m_list; }
     const std::vector<int64_t>& GetMenuIDs() const { return m_menuIDs; }
