@@ -39,7 +39,9 @@ protected:
     {
         const std::filesystem::path in = m_dir / "offered.txt";
         std::ofstream(in, std::ios::binary) << list;
-        if (RunToEnd({ "xclip", "-selection", "clipboard", "-t", "text/uri-list", "-i", in.string() }, m_server.display()) != 0)
+        if (RunToEnd({ "xclip", "-selection", "clipboard", "-t", "text/uri-list", "-i", in.string() },
+                m_server.display())
+            != 0)
             return false;
         return WaitFor([&] {
             std::string out;
@@ -63,7 +65,8 @@ TEST_F(ProgramFileListPasteTest, ACopiedLocalPictureFilePastesIntoThePhotoAndOth
     const std::filesystem::path png = m_dir / "copied photo.png";
     ASSERT_EQ(RunToEnd({ "convert", "-size", "40x30", "xc:orange", png.string() }, m_server.display()), 0);
     std::filesystem::create_directory(m_dir / "folder");
-    const std::string photoRows = "SELECT count(*) FROM container WHERE field IN (SELECT id FROM member WHERE name='Photo')";
+    const std::string photoRows
+        = "SELECT count(*) FROM container WHERE field IN (SELECT id FROM member WHERE name='Photo')";
     const std::string before = sql(photoRows);
     ASSERT_FALSE(before.empty());
 
