@@ -1,9 +1,13 @@
 #include "GtkClipboardBridge.h"
 
+#include "AppKitGtk/GtkDropData.h"
+
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -11,6 +15,8 @@ namespace {
 constexpr size_t kMaxBytes = size_t(64) << 20;
 // How long a read of the pasteboard waits for another program's data.
 constexpr guint kSettleMilliseconds = 1000;
+// The pasteboard type of a file URL ("furl").
+constexpr char kFileUrl[] = "public.file-url";
 
 struct MimeType {
     const char* pasteboardType;
@@ -24,6 +30,9 @@ constexpr MimeType kMimeTypes[] = {
     { NSPNGPboardType, "image/png" },
     { NSTIFFPboardType, "image/tiff" },
     { NSPDFPboardType, "application/pdf" },
+    // Of a copied list only the first file of this machine that is a
+    // regular file is taken.
+    { kFileUrl, "text/uri-list" },
 };
 
 constexpr guint kTextInfo = 1;
@@ -197,8 +206,12 @@ void GtkClipboardBridge::onTargets(GtkClipboard* clipboard, GdkAtom* atoms, gint
         ++self->m_awaiting;
         gtk_clipboard_request_contents(clipboard, wanted, &onContents, generation);
     }
-    if (self->m_awaiting == 0)
+    if (self->m_awaiting == 0) {
         self->m_pending = false;
+        self->m_importing = true;
+        General().declareTypes({});
+        self->m_importing = false;
+    }
 }
 
 void GtkClipboardBridge::onText(GtkClipboard*, const gchar* text, gpointer generation)
@@ -224,8 +237,12 @@ void GtkClipboardBridge::onContents(GtkClipboard*, GtkSelectionData* data, gpoin
 
 void GtkClipboardBridge::received(const std::string& type, const char* bytes, size_t length)
 {
-    if (!type.empty() && bytes && length > 0 && length <= kMaxBytes)
-        m_fetched[type].assign(bytes, length);
+    if (!type.empty() && bytes && length > 0 && length <= kMaxBytes) {
+        if (type != kFileUrl)
+            m_fetched[type].assign(bytes, length);
+        else if (std::optional<std::string> uri = GTKDROP_FirstFileUri(std::string_view(bytes, length)))
+            m_fetched[type] = std::move(*uri);
+    }
     if (--m_awaiting > 0)
         return;
     m_pending = false;
@@ -234,8 +251,8 @@ void GtkClipboardBridge::received(const std::string& type, const char* bytes, si
         if (m_fetched.count(t))
             types.push_back(t);
     }
-    if (types.empty())
-        return;
+    // Even with nothing usable the clipboard is another program's now: a
+    // paste must not bring back what was copied before.
     m_importing = true;
     NSPasteboard& board = General();
     board.declareTypes(types);

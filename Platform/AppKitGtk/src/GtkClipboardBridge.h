@@ -7,10 +7,12 @@
 #include <vector>
 
 // The general pasteboard and the desktop's clipboard, for the types that
-// have a MIME form: text, RTF, PNG, TIFF and PDF. What the program copies
-// is offered to other programs (read from the pasteboard when they ask);
-// what another program copies is fetched, without waiting, into the
-// pasteboard, and a read of the pasteboard waits for a fetch under way.
+// have a MIME form: text, RTF, PNG, TIFF, PDF and a file URL (of another
+// program's file list, its first local regular file). What the program
+// copies is offered to other programs (read from the pasteboard when they
+// ask); what another program copies is fetched, without waiting, into the
+// pasteboard, which it replaces even when none of it is usable; a read of
+// the pasteboard waits for a fetch under way.
 class GtkClipboardBridge {
 public:
     GtkClipboardBridge();

@@ -77,6 +77,18 @@ std::vector<std::string> GTKDROP_FilesFromUriList(std::string_view list)
     return files;
 }
 
+std::optional<std::string> GTKDROP_FirstFileUri(std::string_view list)
+{
+    for (const std::string& file : GTKDROP_FilesFromUriList(list)) {
+        if (gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr)) {
+            std::string out(uri);
+            g_free(uri);
+            return out;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> GTKDROP_Text(std::string_view data, size_t limit)
 {
     if (data.empty())

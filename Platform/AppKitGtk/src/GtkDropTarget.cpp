@@ -213,13 +213,9 @@ void GtkDropTarget::onReceived(GtkWidget*, GdkDragContext* context, gint, gint, 
         case kUriList:
             // The first file of this machine that is a regular file, named
             // again as a URI of its resolved path.
-            for (const std::string& file : GTKDROP_FilesFromUriList(raw)) {
-                if (gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr)) {
-                    type = kFileUrl;
-                    value = uri;
-                    g_free(uri);
-                    break;
-                }
+            if (std::optional<std::string> uri = GTKDROP_FirstFileUri(raw)) {
+                type = kFileUrl;
+                value = std::move(*uri);
             }
             break;
         case kUtf8Text:

@@ -1,11 +1,14 @@
 #include "Plinth/UniversalPath.h"
 
+#include "Plinth/PercentText.h"
+
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace Vireo {
 
@@ -179,19 +182,9 @@ std::string UniversalPath::PathOfFileURL(const std::string& url)
             rest = "/" + url.substr(std::char_traits<char>::length(prefix));
             break;
         }
-    std::string path;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != '%') {
-            path.push_back(rest[i]);
-            continue;
-        }
-        if (i + 2 >= rest.size() || !std::isxdigit((unsigned char)rest[i + 1]) || !std::isxdigit((unsigned char)rest[i + 2]))
-            return {};
-        path.push_back(char(std::strtol(rest.substr(i + 1, 2).c_str(), nullptr, 16)));
-        i += 2;
-    }
+    const std::optional<std::string> path = PercentText::Decode(rest);
     // A path that holds a zero byte names no file.
-    return path.find('\0') == std::string::npos ? path : std::string();
+    return path && path->find('\0') == std::string::npos ? *path : std::string();
 }
 
 void UniversalPath::SetAbsoluteFrom(const std::string& baseFile)

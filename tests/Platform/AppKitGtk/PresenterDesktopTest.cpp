@@ -120,6 +120,41 @@ TEST(GtkDropDataTest, OnlyFileUrisOfThisMachineNamingARegularFileAreTaken)
     EXPECT_EQ(GTKDROP_FilesFromUriList(list), (std::vector<std::string> { photo, f + "/a b.png" }));
 }
 
+// A copied or dropped file list becomes one file URL: the first file taken,
+// named again by its resolved path with its escapes made anew.
+TEST(GtkDropDataTest, AFileListGivesTheUriOfItsFirstLocalRegularFile)
+{
+    TempDir dir;
+    const std::filesystem::path folder = std::filesystem::canonical(dir.path());
+    const std::string f = folder.string();
+    std::ofstream(folder / "50% #1.png") << "png";
+    std::ofstream(folder / "photo.png") << "png";
+    std::filesystem::create_symlink(folder / "photo.png", folder / "link.png");
+    std::filesystem::create_directory(folder / "sub");
+    const struct {
+        std::string list;
+        std::optional<std::string> uri;
+    } cases[] = {
+        { "file://" + f + "/50%25%20%231.png\r\n", "file://" + f + "/50%25%20%231.png" },
+        { "file://localhost" + f + "/link.png", "file://" + f + "/photo.png" },
+        { "# copied\r\nfile://otherhost" + f + "/photo.png\r\nfile://" + f + "/sub\r\nfile://" + f
+                + "/missing.png\r\nhttp://localhost" + f + "/photo.png\r\nfile://" + f + "/photo.png\r\n",
+            "file://" + f + "/photo.png" },
+        { "file://otherhost" + f + "/photo.png\r\n", std::nullopt },
+        { "file://" + f + "/sub\r\n", std::nullopt },
+        { "file://" + f + "/missing.png", std::nullopt },
+        { "smb://localhost" + f + "/photo.png", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> uri = GTKDROP_FirstFileUri(c.list);
+        EXPECT_EQ(uri, c.uri) << c.list;
+        if (uri) {
+            EXPECT_TRUE(GTKDROP_FileFromUri(*uri).has_value()) << "the URI made names the file again: " << *uri;
+        }
+    }
+}
+
 TEST(GtkDropDataTest, DroppedTextIsValidUtf8WithoutNulCutAtACharacter)
 {
     const struct {

@@ -579,6 +579,53 @@ TEST_F(PresenterTest, TheGeneralPasteboardAndTheDesktopsClipboardExchangeTextRtf
     EXPECT_TRUE(runUntil([&] { return gtk_clipboard_get_owner(clipboard) != nullptr; }, 10));
 }
 
+// A file list another program copies reaches the pasteboard as the file
+// URL of its first local regular file; a copy with nothing usable leaves
+// the pasteboard empty rather than holding what came before.
+TEST_F(PresenterTest, AFileListOnTheClipboardBecomesAFileUrlAndAnUnusableCopyEmptiesThePasteboard)
+{
+    TempDir dir;
+    const std::string folder = std::filesystem::canonical(dir.path()).string();
+    WriteFile(folder + "/copied photo.png", "png");
+    std::filesystem::create_directory(folder + "/sub");
+    const std::string photo = "file://" + folder + "/copied%20photo.png";
+    NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
+    const struct {
+        const char* mime;
+        std::string offered;
+        std::vector<std::string> types;
+    } cases[] = {
+        { "text/uri-list", "# copied\r\nfile://otherhost/x.png\r\nfile://localhost" + folder + "/copied%20photo.png\r\n",
+            { "public.file-url" } },
+        { "text/uri-list", "file://otherhost" + folder + "/copied%20photo.png\r\n", {} },
+        { "text/uri-list", photo + "\r\n", { "public.file-url" } },
+        { "text/uri-list", "file://" + folder + "/sub\r\n", {} },
+        { "text/uri-list", photo + "\r\n", { "public.file-url" } },
+        { "application/x-unknown", "x", {} },
+    };
+    int step = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered);
+        // A marker first, so each copy is seen to replace what the program wrote.
+        board.declareTypes({ NSStringPboardType });
+        board.setDataForType("marker " + std::to_string(++step), NSStringPboardType);
+        GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+        ASSERT_TRUE(runUntil([&] { return gtk_clipboard_get_owner(clipboard) != nullptr; }, 10));
+        const std::string path = (dir / "offered").string();
+        WriteFile(path, c.offered);
+        ChildProcess writer({ "xclip", "-i", "-selection", "clipboard", "-t", c.mime, path }, display());
+        EXPECT_TRUE(runUntil([&] { return board.types() != std::vector<std::string> { NSStringPboardType }; }, 20));
+        EXPECT_EQ(board.types(), c.types);
+        if (!c.types.empty()) {
+            const std::string* url = board.dataForType("public.file-url");
+            EXPECT_EQ(url ? *url : "", photo);
+        }
+    }
+    board.declareTypes({ NSStringPboardType });
+    board.setDataForType("done", NSStringPboardType);
+    EXPECT_TRUE(runUntil([&] { return gtk_clipboard_get_owner(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD)) != nullptr; }, 10));
+}
+
 GtkWidget* FocusedEntry(GtkWidget* window)
 {
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));

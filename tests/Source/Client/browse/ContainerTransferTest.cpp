@@ -15,7 +15,9 @@
 #include "AppKit/NSPasteboardTypes.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBData.h"
+#include "Stratum/DBSchema.h"
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -135,6 +137,49 @@ TEST_F(ContainerTransferTest, DropsTakeTheFlavoursInTheirOrder)
             EXPECT_EQ(value.GetAsText().ToUTF8(), c.text);
         }
     }
+}
+
+// A file URL on the clipboard (what the desktop's bridge makes of a copied
+// file list) pastes that file into the photo field; the stored streams are
+// read back from the file by the sqlite3 tool.
+TEST_F(ContainerTransferTest, APastedFileUrlStoresOnlyALocalFileInThePhoto)
+{
+    const std::string png = Picture("a photo.png");
+    const std::string dir = m_dir.path().string();
+    std::filesystem::create_directory(m_dir.path() / "plain folder");
+    constexpr Vireo::LayoutObject::Key kPhoto = 35;
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t patients = schema.FindTable(u"Patients");
+    const std::string where = " FROM container WHERE tbl=" + std::to_string(patients) + " AND field="
+        + std::to_string(schema.FindField(patients, u"Photo")) + " AND rid=" + std::to_string(m_w->GetCurrentRecordID());
+    auto sqlite = [&](const std::string& sql) {
+        return tn::test::CommandOutput("sqlite3 '" + (m_dir.path() / "Praxis.tnp12").string() + "' \"" + sql + "\"");
+    };
+    struct Case {
+        std::string url;
+        const char* streams;
+    };
+    // Refused ones first: each would leave what it stored for the next.
+    const Case cases[] = {
+        { "file://otherhost" + png, "" },
+        { "file://" + dir + "/plain%20folder", "" },
+        { "file://" + dir + "/missing.png", "" },
+        { "http://localhost" + png, "" },
+        { "file://" + dir + "/a%20photo.png", "PNGf,SIZE,FNAM" },
+    };
+    for (const Case& c : cases) {
+        NSPasteboard& board = NSPasteboard::pasteboardWithName(NSGeneralPboard);
+        board.declareTypes({ "public.file-url" });
+        board.setDataForType(c.url, "public.file-url");
+        ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto)) << c.url;
+        ASSERT_NE(Active(), nullptr);
+        Active()->DoPaste(false);
+        ASSERT_FALSE(m_w->GetDataEntryModel().CommitRecord()) << c.url;
+        EXPECT_EQ(sqlite("SELECT group_concat(stream) FROM (SELECT stream" + where + " ORDER BY ord)"),
+            std::string(c.streams) + "\n") << c.url;
+    }
+    EXPECT_EQ(sqlite("SELECT count(*)" + where + " AND stream='PNGf' AND data=readfile('" + png + "')"), "1\n")
+        << "the stored picture is the file's bytes";
 }
 
 }
