@@ -460,9 +460,10 @@ bool IsSelectionChoice(const Prop& prop)
         || name == PropBase::kObjectSubTypeSelectedIndex;
 }
 
-// An edit of one property given to every selected object, undone as one step.
+// The failure of an edit that left the layout.
 constexpr int kOutsideTheLayout = 2;
 
+// An edit of one property given to every selected object, undone as one step.
 class ApplyPropertyCommand : public LMU_Command {
 public:
     ApplyPropertyCommand(TNDocWindow& window, const Prop& prop)
