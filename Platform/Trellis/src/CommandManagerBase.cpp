@@ -77,15 +77,20 @@ Error CommandManagerBase::DoCommand(std::unique_ptr<IUndoCommand> cmd)
     return {};
 }
 
-// A new change: the redo steps go, and a save point among them with them.
-void CommandManagerBase::Push(std::unique_ptr<Entry> entry)
+void CommandManagerBase::ClearRedo()
 {
-    m_lastAction = kLastNone;
     for (auto& r : m_redo)
         Drop(*r);
     m_redo.clear();
     if (m_savePoint > int64_t(m_undo.size()))
         m_savePoint = -1;
+}
+
+// A new change: the redo steps go, and a save point among them with them.
+void CommandManagerBase::Push(std::unique_ptr<Entry> entry)
+{
+    m_lastAction = kLastNone;
+    ClearRedo();
     m_undo.push_back(std::move(entry));
     Trim();
 }

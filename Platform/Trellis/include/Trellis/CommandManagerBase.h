@@ -87,6 +87,8 @@ public:
     // Drops every command; clearDirty also takes the save point back to
     // the empty stack.
     void Clear(bool clearDirty = true);
+    // Drops the redo steps, and a save point among them with them.
+    void ClearRedo();
     // Drops the newest command (a snapshot taken for a change that did not
     // happen); restore first puts its snapshot back.
     void DeleteLastCommand(bool restore, bool deleteSnapshots);

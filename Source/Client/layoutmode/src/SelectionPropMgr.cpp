@@ -1,6 +1,7 @@
 #include "layoutmode/SelectionPropMgr.h"
 
 #include "layoutmode/LAY.h"
+#include "layoutmode/LAY_TabControl.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/LayoutCommands.h"
@@ -39,6 +40,7 @@
 #include "Trellis/LayoutPart.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/StyleObjectType.h"
+#include "Trellis/TabLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNTheme.h"
@@ -54,6 +56,7 @@
 #include <vector>
 
 std::vector<std::string>* SelectionPropMgr::sLifeLog = nullptr;
+std::vector<Vireo::CoordRect>* SelectionPropMgr::sCheckedAreas = nullptr;
 
 namespace {
 
@@ -377,23 +380,75 @@ void AddStyleSummary(TNDocWindow& window, PropGroup& props, const SelectionStyle
 // Borders asked of fields that draw none; an edit of protected objects.
 constexpr int16_t kErrBorderOnFields = 3412, kErrObjectLocked = 3312;
 
-// Gives the property to every selected object through its formatter in
-// one apply pass; false when none took it.
-bool FormatSelectedObjects(TNDocWindow& window, const Prop& prop)
+// The name, tooltip and accessibility texts belong to one object alone.
+bool IsIdentityProperty(const Prop& prop)
 {
+    const std::string& name = prop.GetName();
+    return name == PropBase::kObjectName || name == PropBase::kObjectTooltip || name == PropBase::kObjectAccLabelState
+        || name == PropBase::kObjectAccTitle || name == PropBase::kObjectAccHelp;
+}
+
+// A segment counts as selected only together with its bar.
+bool SegmentWithoutItsBar(const LO& object)
+{
+    return PropFormatter::IsSegment(object) && !object.GetContainerObject()->HasFlag(LO::kSelected);
+}
+
+// Whether this kind of object takes this property at all.
+bool TakesProperty(const LO& object, const Prop& prop)
+{
+    if (object.GetKind() == LO::kSlidePanel)
+        return IsIdentityProperty(prop);
+    if (SegmentWithoutItsBar(object))
+        return false;
+    return !(object.GetKind() == LO::kExternal && prop.GetName() == PropBase::kPgfAlignment);
+}
+
+// What one apply pass did: whether an object took the property, and the
+// area of the changed objects that have to stay inside the layout.
+struct SelectionEdit {
+    bool applied = false;
+    Vireo::CoordRect changed {};
+};
+
+// Gives the property to every selected object through its formatter in
+// one apply pass. A tab control takes nothing itself; a panel of a control
+// whose panels share one style passes the edit on to the other panels.
+SelectionEdit FormatSelectedObjects(TNDocWindow& window, const Prop& prop)
+{
+    SelectionEdit edit;
     const PropFormatter* formatter = prop.GetFormatter();
     const auto& layout = window.GetLayout();
     if (!formatter || !layout)
-        return false;
+        return edit;
     PropFormatter::ResetAllFormatters();
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
-    bool applied = false;
+    const auto formattedAlready = [formatter](const LO* object) {
+        return formatter->GetFormattedObjects().count(const_cast<LO*>(object)) != 0;
+    };
     for (const LO* selected : store.GetAllObjects()) {
-        if (!selected->HasFlag(LO::kSelected))
+        if (!selected->HasFlag(LO::kSelected) || selected->GetKind() == LO::kTabControl || !TakesProperty(*selected, prop)
+            || formattedAlready(selected))
             continue;
-        applied = formatter->ApplyFormat(prop, store.GetObject(selected->GetKey()), &window) || applied;
+        LO* object = store.GetObject(selected->GetKey());
+        if (!formatter->ApplyFormat(prop, object, &window))
+            continue;
+        edit.applied = true;
+        // Popovers, what they hold and segments stay out of the bounds check.
+        if (!object->GetOwningPopover() && object->GetKind() != LO::kPopover && !PropFormatter::IsSegment(*object))
+            edit.changed = edit.changed.Union(object->GetGlobalBounds());
+        if (object->GetKind() != LO::kTabPanel || IsIdentityProperty(prop))
+            continue;
+        const auto* tabs = dynamic_cast<const Vireo::TabLayoutObject*>(object->GetContainerObject());
+        if (!tabs || !tabs->SharesPanelStyle())
+            continue;
+        for (LO::Key key : LAY_GetPanels(store, tabs->GetKey())) {
+            LO* panel = store.GetObject(key);
+            if (panel && panel != object && !formattedAlready(panel))
+                formatter->ApplyFormat(prop, panel, &window);
+        }
     }
-    return applied;
+    return edit;
 }
 
 // The inspector's choices of sub-object and state steer what is edited;
@@ -404,6 +459,9 @@ bool IsSelectionChoice(const Prop& prop)
     return name == PropBase::kObjectStateType || name == PropBase::kObjectState || name == PropBase::kObjectSubComponent
         || name == PropBase::kObjectSubTypeSelectedIndex;
 }
+
+// The failure of an edit that left the layout.
+constexpr int kOutsideTheLayout = 2;
 
 // An edit of one property given to every selected object, undone as one step.
 class ApplyPropertyCommand : public LMU_Command {
@@ -417,16 +475,14 @@ protected:
     Vireo::Error ExecuteCommand() override
     {
         TNDocWindow& window = GetWindow();
-        if (!FormatSelectedObjects(window, m_prop))
+        SelectionEdit edit = FormatSelectedObjects(window, m_prop);
+        if (!edit.applied)
             return Vireo::Error(1);
         // What the edit moved or resized has to stay inside the layout.
-        std::optional<Vireo::CoordRect> dirty;
-        for (const LO* object : m_prop.GetFormatter()->GetFormattedObjects()) {
-            const Vireo::CoordRect r = object->GetGlobalBounds();
-            dirty = dirty ? dirty->Union(r) : r;
-        }
-        if (dirty && !LAY_VerifyBounds(window, *dirty, true))
-            return Vireo::Error(1);
+        if (SelectionPropMgr::sCheckedAreas)
+            SelectionPropMgr::sCheckedAreas->push_back(edit.changed);
+        if (!LAY_VerifyBounds(window, edit.changed, true))
+            return Vireo::Error(kOutsideTheLayout);
         m_prop.GetFormatter()->ClearNeedsLayoutViewUpdate();
         window.MarkLayoutViewForRebuild();
         return {};
@@ -630,7 +686,7 @@ void SelectionPropMgr::AnalyzeSelectedObjects(LO::Key first, bool force)
     std::vector<const LO*> selected;
     if (const auto& layout = m_window.GetLayout()) {
         for (const LO* object : layout->GetObjectStore().GetAllObjects())
-            if (object->HasFlag(LO::kSelected))
+            if (object->HasFlag(LO::kSelected) && !SegmentWithoutItsBar(*object))
                 selected.push_back(object);
         // The object asked for first gives the values shown.
         std::stable_partition(selected.begin(), selected.end(),
@@ -1484,10 +1540,15 @@ bool SelectionPropMgr::ApplyToSelectedObjects(Prop& prop)
         return false;
     bool applied = false;
     if (IsSelectionChoice(prop))
-        applied = FormatSelectedObjects(m_window, prop);
-    else if (!m_window.OpenLayout(true))
-        applied = !m_window.GetCommandManager().DoCommand(std::make_unique<ApplyPropertyCommand>(m_window, prop));
-    else
+        applied = FormatSelectedObjects(m_window, prop).applied;
+    else if (!m_window.OpenLayout(true)) {
+        Vireo::CommandManagerBase& undo = m_window.GetCommandManager();
+        const Vireo::Error e = undo.DoCommand(std::make_unique<ApplyPropertyCommand>(m_window, prop));
+        // An edit taken back for leaving the layout ends what redo held.
+        if (e == Vireo::Error(kOutsideTheLayout))
+            undo.ClearRedo();
+        applied = !e;
+    } else
         return false;
     if (!IsSelectionChoice(prop))
         HandlePropertyErrors(prop);

@@ -525,12 +525,14 @@ TEST_F(SelectionPropMgrTest, TheSelectionSummaryCountsWhatIsSelected)
     Select({ kTitle });
     EXPECT_TRUE(Proxy(PropBase::kThemeIsCustom).GetValueBool());
 
-    // A segment is anchored and locked as its bar is.
+    // A segment, read only together with its bar, is anchored and locked
+    // as its bar is.
     store.SetFlags(kBar, Object(kBar).GetFlags() | LO::kAnchorBottom | LO::kLocked);
-    Select({ kSegment });
+    Select({ kBar, kSegment });
     EXPECT_TRUE(Proxy(PropBase::kAnchorBottom).GetValueBool());
+    EXPECT_FALSE(Proxy(PropBase::kAnchorBottom).GetMixed()) << "the segment agrees with its bar";
     EXPECT_TRUE(Proxy(PropBase::kLockedInLayout).GetValueBool());
-    EXPECT_FALSE(Proxy(PropBase::kSelectionContainsLockedObjects).GetValueBool()) << "a segment's own word, without the lock";
+    EXPECT_FALSE(Proxy(PropBase::kLockedInLayout).GetMixed());
 }
 
 TEST_F(SelectionPropMgrTest, TwoObjectsOfDifferentWidthsGiveAMixedWidth)

@@ -164,6 +164,9 @@ public:
     void Update(Vireo::NotificationSubject* subject, void* data) override;
 
     static std::vector<std::string>* sLifeLog;
+    // When set, each inspector edit of the selection adds the area it hands
+    // to the layout bounds check.
+    static std::vector<Vireo::CoordRect>* sCheckedAreas;
 
 private:
     enum StoredDefaults { kNoStoredDefaults, kStoredDefaultsRead, kDamagedDefaults };
