@@ -240,6 +240,10 @@ private:
                 continue;
             // An item drawn by a view of its own, made by class name.
             if (Is(n, "view") && !item->view() && !item->hasSubmenu()) {
+                // A program without the view's class shows the item by its
+                // title alone (a test program that links no palettes).
+                if (HasAttr(n, "class") && !NSClassFromString(Attr(n, "class")))
+                    continue;
                 const NSClass& cls = ClassAttr(n, NSView::Class());
                 NSRef<NSView> view(static_cast<NSView*>(cls.createInstance().get()));
                 if (!view)

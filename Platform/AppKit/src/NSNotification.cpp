@@ -33,8 +33,10 @@ NSRef<NSNotification> NSNotification::notificationWithName(NSNotificationName na
 
 NSNotificationCenter& NSNotificationCenter::defaultCenter()
 {
-    static NSNotificationCenter center;
-    return center;
+    // Never destroyed: objects that static owners destroy at exit still
+    // take their observers out.
+    static NSNotificationCenter* center = new NSNotificationCenter;
+    return *center;
 }
 
 void NSNotificationCenter::addObserver(NSObject* observer, SEL selector, const NSNotificationName& name, NSObject* object)

@@ -919,8 +919,9 @@ TEST(DocWindowCommandTest, OtherColourAndDefaultTextColourColourTheEditedSelecti
     });
 }
 
-// The file's options word: bits 0-1 the line breaking (1 keeps option 1,
-// 0 gives 3), 0x08 smart quotes, 0x400 the system's formats.
+// The file's options word: bits 0-1 the line breaking (1 is option 1, 0
+// the word breaking every file starts with), 0x08 smart quotes, 0x400 the
+// system's formats.
 TEST(DocWindowCommandTest, TheFilesTextOptionsReachTheFieldBeingEditedAndFollowAChange)
 {
     WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
@@ -945,7 +946,7 @@ TEST(DocWindowCommandTest, TheFilesTextOptionsReachTheFieldBeingEditedAndFollowA
         file->FileOptions() = kFileOptionUseSystemFormats;
         static_cast<TNAppSession&>(file->GetTNSession()).GetUI().OnPreferencesChange(window);
         ASSERT_EQ(BRWS_GetActive(window), active) << "the field stays entered";
-        EXPECT_EQ(text->GetLineBreakFlags(), 4u);
+        EXPECT_EQ(text->GetLineBreakFlags(), 0u);
         EXPECT_EQ(typed(), "\"'");
         EXPECT_TRUE(window.UsesSystemFormats());
     });
@@ -2244,9 +2245,9 @@ TEST(DocWindowCommandTest, LayoutModesArrangeCommandsAreEnabledByTheSelectionAnd
             // Already first: nothing moves and no undo step is left.
             { { 1 }, kSendBackward, { 1, 2, 3, 4, 5 }, {} },
             { { kLastNameLabel, kFirstNameLabel }, kSendToBack, { 3, 5, 1, 2, 4 }, {} },
-            { { kLastNameLabel, kFirstNameLabel }, kBringToFront, { 1, 2, 4, 6 }, { 35, 3, 5 } },
-            // Already in front of everything.
-            { { 35 }, kBringForward, {}, { 31, 32, 35 } },
+            { { kLastNameLabel, kFirstNameLabel }, kBringToFront, { 1, 2, 4, 6 }, { 37, 3, 5 } },
+            // Already in front of everything (the Notes field, drawn last).
+            { { 37 }, kBringForward, {}, { 35, 36, 37 } },
         };
         for (const auto& r : reorders) {
             selection.SetSelection(r.selected);

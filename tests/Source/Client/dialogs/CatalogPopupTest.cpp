@@ -140,7 +140,7 @@ TEST_F(CatalogPopupTest, AFieldPopUpListsATablesFieldsAndItsFilterKeepsOneKindAn
     ASSERT_NE(popup, nullptr);
     Vireo::DBFieldCatalog fields = Schema().GetFieldCatalog(Table(u"Patients"));
     popup->SetCatalog(&fields);
-    EXPECT_EQ(Items(*popup), "Id*|LastName|FirstName|BirthDate|SocialInsuranceNumber|InsuranceCarrier|Phone|Photo");
+    EXPECT_EQ(Items(*popup), "Id*|LastName|FirstName|BirthDate|SocialInsuranceNumber|InsuranceCarrier|Phone|Photo|Notes");
 
     using Vireo::DBDataType;
     using Vireo::DBFieldDefinition;
@@ -151,11 +151,11 @@ TEST_F(CatalogPopupTest, AFieldPopUpListsATablesFieldsAndItsFilterKeepsOneKindAn
         const char* items;
     } cases[] = {
         { DBFieldDefinition::kNormal, DBDataType::kText, true,
-            "LastName*|FirstName|SocialInsuranceNumber|InsuranceCarrier|Phone" },
+            "LastName*|FirstName|SocialInsuranceNumber|InsuranceCarrier|Phone|Notes" },
         { DBFieldDefinition::kNormal, DBDataType::kDate, true, "BirthDate*" },
         { DBFieldDefinition::kSummary, DBDataType::kNumber, true, "" },
         { DBFieldDefinition::kNormal, DBDataType::kDate, false,
-            "Id*|LastName|FirstName|BirthDate|SocialInsuranceNumber|InsuranceCarrier|Phone|Photo" },
+            "Id*|LastName|FirstName|BirthDate|SocialInsuranceNumber|InsuranceCarrier|Phone|Photo|Notes" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);

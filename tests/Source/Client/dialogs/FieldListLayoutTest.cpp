@@ -299,7 +299,7 @@ TEST_F(PraxisFieldsTest, ALayoutsFieldListIsSortedByOccurrenceAndNameWithEachFie
             "AppointmentCount,Date,Diagnosis,Method,Quantity,ServiceCode,Time,TotalUnits,"
             "Patients::FirstName,Patients::LastName" },
         { "portal and popover fields included", [](auto& f) { return Named(f, u"Patient Form"); }, false,
-            "BirthDate,FirstName,InsuranceCarrier,LastName,Phone,Photo,SocialInsuranceNumber,"
+            "BirthDate,FirstName,InsuranceCarrier,LastName,Notes,Phone,Photo,SocialInsuranceNumber,"
             "Appointments::Date,Appointments::Diagnosis,Appointments::Method,Appointments::Quantity,"
             "Appointments::ServiceCode,Appointments::TransferStatus,Invoices::Amount,Invoices::Date,Invoices::Paid" },
         { "names that are no field of the file are dropped",
@@ -389,7 +389,7 @@ TEST_F(PraxisFieldsTest, TheLayoutItemMovesTheListToTheLayoutsFieldsAndBack)
 
     popup->SetSelectByTableKey(Alias(u"Patients"));
     mediator.OnMenuChanged(control);
-    EXPECT_EQ(Rows(fields), "Id,LastName,FirstName,BirthDate,SocialInsuranceNumber,InsuranceCarrier,Phone,Photo")
+    EXPECT_EQ(Rows(fields), "Id,LastName,FirstName,BirthDate,SocialInsuranceNumber,InsuranceCarrier,Phone,Photo,Notes")
         << "the current occurrence: no prefix";
 
     popup->SetMenuSelection(1);
@@ -430,11 +430,11 @@ TEST_F(PraxisFieldsTest, ALayoutFieldTheAccountCannotSeeShowsNoAccess)
     mediator.SelectLayoutMenuItem(control);
     ASSERT_EQ(control->GetListData(), &layoutFields);
     EXPECT_EQ(Rows(layoutFields),
-        "BirthDate,FirstName,InsuranceCarrier,LastName,Phone,Photo,SocialInsuranceNumber,"
+        "BirthDate,FirstName,InsuranceCarrier,LastName,Notes,Phone,Photo,SocialInsuranceNumber,"
         "Appointments::Date,Appointments::Diagnosis,Appointments::Method,Appointments::Quantity,"
         "Appointments::ServiceCode,Appointments::TransferStatus,<No Access>,<No Access>,<No Access>");
     DBFieldSpec spec;
-    ASSERT_TRUE(mediator.GetItem(13, spec));
+    ASSERT_TRUE(mediator.GetItem(14, spec));
     EXPECT_EQ(spec.alias, Alias(u"Invoices")) << "the row still stands for its field";
     EXPECT_EQ(mediator.GetFileUser(), fu);
     popups.DestroyWindow();

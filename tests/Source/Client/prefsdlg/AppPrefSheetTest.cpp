@@ -177,7 +177,8 @@ TEST_F(AppPrefsTest, CancelLeavesTheLiveCopyAndTheStoredPreferences)
     EXPECT_EQ(gGenPrefs.options, 0x0018);
     EXPECT_EQ(Stored().userName, u"Ann");
     EXPECT_EQ(Stored().fileCacheSize, 131072);
-    EXPECT_EQ(GlobalNeeds, 0);
+    // The dialog's window becoming key asks for a menu update; nothing else.
+    EXPECT_EQ(GlobalNeeds & ~kNeedsMenuUpdate, 0);
 }
 
 TEST_F(AppPrefsTest, TheFileCacheSizeIsAWholeNumberOfKilobytesFrom64To512)
