@@ -19,6 +19,8 @@ namespace Vireo {
 
 namespace {
 
+constexpr double kCloseWaitSeconds = 10;
+
 constexpr uint32_t kApplicationId = 0x544E5031; // "TNP1"
 
 const HBAbstractKey& VersionKey()
@@ -288,6 +290,11 @@ DBError HBFile::AttachNew(std::unique_ptr<sql::Connection> conn)
 void HBFile::Close()
 {
     if (m_check) {
+        // A check still running gets a while to end first, so a sound file
+        // closes with its log checkpointed into it, as SQLite closes one; a
+        // check that takes longer is stopped and the log stays beside it.
+        if (m_check->Peek() == PageCheck::Verdict::kPending)
+            m_check->WaitFor(kCloseWaitSeconds);
         m_check->Stop();
         if (m_db && !m_keepLog && m_check->Peek() == PageCheck::Verdict::kWhole)
             sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
