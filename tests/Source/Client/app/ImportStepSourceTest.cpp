@@ -170,6 +170,8 @@ TEST(ImportStepSourceTest, AnXMLStepKeepsItsFilesAndRunsWithThem)
         EXPECT_EQ(step.GetTextData(TNScriptStep::kPathList).ToUTF8(), "file:missing.xml\rfile:waiting.xml");
         EXPECT_EQ(step.GetTextData(M::kStepXSLPaths).ToUTF8(), "file:waiting.xsl");
         EXPECT_EQ(Number(step, M::kStepXSLSource), 1);
+        EXPECT_EQ(step.option, 4) << "the step's option once its source is given";
+        EXPECT_TRUE(step.stateFlags & TNScriptStep::kStateOn);
 
         RunStep(window, step);
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "no dialog";

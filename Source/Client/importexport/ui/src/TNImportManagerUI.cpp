@@ -995,6 +995,8 @@ Vireo::Error TNImportManagerUI::EditProfile(Vireo::DBFileUser& file, Vireo::Quad
     Vireo::TNScriptStep& step, uint16_t profileFlags)
 {
     constexpr int16_t kNoProfile = 700;
+    // An XML step's main option once its source is given.
+    constexpr int16_t kStepXMLSourceOption = 4;
     const bool xml = fileType == Vireo::TNTranslationData::FTXML;
     const bool odbc = fileType == Vireo::TNTranslationData::FTODBC;
     if (fileType != Vireo::TNTranslationData::FTBatchFile && !xml && !odbc)
@@ -1017,6 +1019,8 @@ Vireo::Error TNImportManagerUI::EditProfile(Vireo::DBFileUser& file, Vireo::Quad
         if (Vireo::Error e = source.EditOptions(paths, file))
             return e;
         StoreXMLProfile(step, source.GetProfile());
+        step.option = kStepXMLSourceOption;
+        step.stateFlags |= Vireo::TNScriptStep::kStateOn;
     } else {
         Vireo::TNBatchFileProfile profile;
         if (sameType)
