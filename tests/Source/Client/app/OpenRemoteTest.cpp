@@ -30,8 +30,10 @@
 #include "Stratum/DBUserAccountCatalog.h"
 #include "Stratum/RCNetworkStack.h"
 #include "Trellis/TNWindowModel.h"
+#include "scripting/OMApplication.h"
 
 #include "CommandOutput.h"
+#include "../scripting/ScriptingEvents.h"
 #include "HeadlessApp.h"
 #include "TempDir.h"
 
@@ -374,6 +376,43 @@ TEST_F(OpenRemoteTest, AHostsFilesAreListedAfterItsLoginAndTheChosenOneOpens)
     EXPECT_EQ(rows, std::vector<std::string> { m_name }) << "only the files the login may open";
     EXPECT_FALSE(okForHostOnly) << "an address naming no file";
     EXPECT_EQ(address, "tnnet:/" + Address() + "/" + m_name);
+}
+
+// The open-remote event picks the hosted file in the same dialog, opens
+// it after both logins and replies with the host's address and the file.
+TEST_F(OpenRemoteTest, AnOpenRemoteEventOpensTheChosenFileAndRepliesWithItsAddress)
+{
+    int32_t error = -1;
+    std::u16string named;
+    size_t windows = 0;
+    InShell([&] {
+        InitOM(*gCMacApp->GetSession());
+        NSModalAnswers::push(Answer([&](NSWindow* w) {
+            CNetSelectDlog& dialog = DialogOf(w);
+            ASSERT_EQ(dialog.GetHosts().size(), 1u);
+            SelectRow(dialog, CNetSelectDlog::kHostList, 0);
+            ASSERT_TRUE(TickUntil(dialog, [&] { return !dialog.GetFileRows().empty(); }));
+            SelectRow(dialog, CNetSelectDlog::kFileList, 0);
+            Click(w, 1);
+        }));
+        NSModalAnswers::push(LogIn(m_name + "/Admin", "secret", nullptr));
+        NSModalAnswers::push(Answer([](NSWindow* w) {
+            Field(w, 102)->setStringValue("Admin");
+            Field(w, 103)->setStringValue("secret");
+            Click(w, 1);
+        }, 1));
+        const AppleEvent reply = tn::test::AESendToSelf("TNPR", "OPRM", {});
+        error = tn::test::AEReplyError(reply);
+        char16_t text[256] = {};
+        size_t size = 0;
+        if (AEGetParamPtr(&reply, keyDirectObject, typeUnicodeText, nullptr, text, sizeof text, &size) == noErr)
+            named.assign(text, std::min(size, sizeof text) / sizeof(char16_t));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "every answer was taken";
+        windows = dynamic_cast<CTNNovaApp*>(gCMacApp)->GetSession()->GetShownWindows().size();
+    });
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(Vireo::unistring(named).ToUTF8(), "tnnet:/" + Address() + "/" + m_name);
+    EXPECT_EQ(windows, 1u) << "a window on the hosted file";
 }
 
 // Closing the dialog while a worker waits for its login neither blocks nor

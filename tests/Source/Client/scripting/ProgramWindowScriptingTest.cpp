@@ -130,7 +130,7 @@ struct RemoteDialog {
 // "----"; a hosted file that does not open is not handled (-1708).
 TEST(ProgramWindowScripting, OpenRemoteAsksForTheHostedFile)
 {
-    WithBrowseWindow(0.4, [](tn::test::HeadlessApp&, TNDocWindow&) {
+    WithBrowseWindow(0.4, [](tn::test::HeadlessApp&, TNDocWindow& window) {
         InitOM(*gCMacApp->GetSession());
         auto* saved = OpenMgr::sRunOpenRemoteDialog;
         OpenMgr::sRunOpenRemoteDialog = &RemoteDialog::Run;
@@ -150,6 +150,14 @@ TEST(ProgramWindowScripting, OpenRemoteAsksForTheHostedFile)
         EXPECT_EQ(tn::test::AEReplyError(reply), errAEEventNotHandled);
         EXPECT_EQ(AEGetParamDesc(&reply, keyDirectObject, typeWildCard, &direct), errAEDescNotFound);
         EXPECT_EQ(RemoteDialog::asked, 2);
+
+        // While a modal window is up Open Remote is off: the event waits
+        // for the window and times out.
+        window.SetFlag(Vireo::TNWindowModel::kFlagModal, true);
+        reply = tn::test::AESendToSelf("TNPR", "OPRM", {});
+        window.SetFlag(Vireo::TNWindowModel::kFlagModal, false);
+        EXPECT_EQ(tn::test::AEReplyError(reply), errAETimeout);
+        EXPECT_EQ(RemoteDialog::asked, 2) << "no dialog while the command is off";
 
         OpenMgr::sRunOpenRemoteDialog = saved;
     });
