@@ -661,6 +661,111 @@ TEST_F(ObjectViewTest, AFieldsTextSitsAtItsOwnVerticalAlignment)
     EXPECT_EQ(firstInk(-1), middle);
 }
 
+// A style's text baselines (the bottom border of the baseline component)
+// run under each line of a tall field and on every line step below the
+// last one, across the whole width of the text; dotted ones leave gaps; a
+// field without them draws none.
+TEST_F(ObjectViewTest, AFieldsBaselinesRuleEveryLineToTheBottomOfItsBox)
+{
+    using S = Vireo::TNStyle;
+    using LO = Vireo::LayoutObject;
+    Open(u"Patient Form");
+    LO& field = *Store().GetObject(4);
+    Vireo::XRect bounds = field.GetBounds();
+    bounds.bottom = int16_t(bounds.top + 80);
+    field.SetBounds(bounds);
+    std::vector<LO::Key> covered;
+    for (const LO* other : Store().GetAllObjects()) {
+        const Vireo::XRect& b = other->GetBounds();
+        if (other->GetKey() != 4 && b.left < bounds.right + 4 && bounds.left - 4 < b.right && b.top < bounds.bottom
+            && bounds.top < b.bottom)
+            covered.push_back(other->GetKey());
+    }
+    for (LO::Key key : covered)
+        Store().RemoveObject(key);
+    field.GetStyle().local.SetTextVerticalAlign(S::kSelf, S::kNormal, S::kAlignTop);
+    S::Color red;
+    ASSERT_TRUE(red.InitFromCSS("#FF0000"));
+
+    struct Ruled {
+        std::vector<int> rows; // rows holding red, relative to the box's top
+        int widest = 0;         // red pixels on the fullest row
+        int left = 0, right = 0; // the fullest row's red extent, in the layout
+        int firstInk = -1;      // first row of dark text
+        Rect text;              // the text's view
+    };
+    auto draw = [&](const char* style) {
+        if (style) {
+            field.GetStyle().local.Set(S::kBaseline, S::kNormal, S::kBorderBottomStyle, std::string(style));
+            field.GetStyle().local.Set(S::kBaseline, S::kNormal, S::kBorderBottomWidth, S::Length { 1 });
+            field.GetStyle().local.Set(S::kBaseline, S::kNormal, S::kBorderBottomColor, red);
+        } else {
+            field.GetStyle().local.Clear(S::kBaseline, S::kNormal, S::kBorderBottomStyle);
+            field.GetStyle().local.Clear(S::kBaseline, S::kNormal, S::kBorderBottomWidth);
+            field.GetStyle().local.Clear(S::kBaseline, S::kNormal, S::kBorderBottomColor);
+        }
+        m_manager->GetRenderStyleManager().ObjectStyleDirtyFor(4);
+        m_manager->InvalidateImagesFor(4);
+        Build();
+        const Rect box = View(4)->ConvertRectToView(View(4)->GetBounds(), m_layoutView.get());
+        // The view the text is drawn in, inside the field's border and padding.
+        Rect text;
+        IView::TraverseViewAndDescendants(View(4), [&](IView* v) {
+            if (v->DebugStr() == "FieldTextContentView")
+                text = v->ConvertRectToView(v->GetBounds(), m_layoutView.get());
+        });
+        const auto surface = Render(int(box.Right()) + 10, int(box.Bottom()) + 10);
+        cairo_surface_flush(surface->s);
+        const unsigned char* data = cairo_image_surface_get_data(surface->s);
+        const int stride = cairo_image_surface_get_stride(surface->s);
+        Ruled ruled;
+        ruled.text = text;
+        for (int y = int(box.top); y < int(box.Bottom()) + 4; ++y) {
+            int count = 0, left = -1, right = -1;
+            for (int x = int(box.left) - 4; x < int(box.Right()) + 4; ++x) {
+                const uint32_t p = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x];
+                const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                if (r > 180 && g < 110 && b < 110) {
+                    ++count;
+                    right = x;
+                    if (left < 0)
+                        left = x;
+                }
+                if (ruled.firstInk < 0 && x > int(box.left) + 3 && x < int(box.Right()) - 3
+                    && std::max({ r, g, b }) < 90)
+                    ruled.firstInk = y - int(box.top);
+            }
+            if (count > 0)
+                ruled.rows.push_back(y - int(box.top));
+            if (count > ruled.widest) {
+                ruled.widest = count;
+                ruled.left = left;
+                ruled.right = right;
+            }
+        }
+        return ruled;
+    };
+
+    const Ruled none = draw(nullptr);
+    EXPECT_TRUE(none.rows.empty()) << "no baselines unless the style asks";
+    const Ruled solid = draw("2");
+    ASSERT_GE(solid.rows.size(), 4u) << "under the text and on down the box";
+    ASSERT_GE(solid.firstInk, 0) << "the field shows its text";
+    EXPECT_GT(solid.rows[0], solid.firstInk) << "the first rule sits under the first line";
+    const int step = solid.rows[1] - solid.rows[0];
+    EXPECT_GE(step, 10);
+    for (size_t i = 1; i < solid.rows.size(); ++i)
+        EXPECT_NEAR(solid.rows[i] - solid.rows[i - 1], step, 1) << "one rule a line step";
+    EXPECT_LT(solid.rows.back(), 80) << "none below the box";
+    ASSERT_FALSE(solid.text.IsEmpty());
+    EXPECT_EQ(solid.left, int(std::lround(solid.text.left))) << "from the text's left edge";
+    EXPECT_EQ(solid.right, int(std::lround(solid.text.Right())) - 1) << "to its right edge";
+    const Ruled dotted = draw("3");
+    EXPECT_EQ(dotted.rows, solid.rows);
+    EXPECT_LT(dotted.widest * 10, solid.widest * 7) << "dots leave gaps";
+    EXPECT_GT(dotted.widest * 10, solid.widest * 3);
+}
+
 TEST_F(ObjectViewTest, HitTestsHonourRoundedCornersAndUnfilledShapes)
 {
     // A 100 by 40 box with 10-point corners.

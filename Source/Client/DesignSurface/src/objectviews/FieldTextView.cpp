@@ -5,6 +5,7 @@
 #include "DesignSurface/DSTextShrinkCalculator.h"
 #include "DesignSurface/FieldImageCacheEntryDelegate.h"
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/CSSBoxRenderer.h"
 #include "DesignSurface/IconBlockView.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
@@ -86,20 +87,22 @@ class FieldTextContentView : public IView {
 public:
     explicit FieldTextContentView(FieldTextView& owner) : m_owner(owner) {}
 
-    void DrawView(IGraphics& g, const Vireo::CoordRect&) override
+    void DrawView(IGraphics& g, const Vireo::CoordRect& dirty) override
     {
         const LayoutView* lv = m_owner.GetLayoutView();
         IGraphicsTextImplementation* text = g.GetTextImplementation();
         if (!lv || !text || !m_owner.CanAcquireTextObject())
             return;
         const Vireo::unistring value = m_owner.GetTextData(true);
-        if (value.empty())
-            return;
         // The object's own type, coloured by negative numbers and conditional formats.
         const std::unique_ptr<IGraphicsTextStyle> drawn = m_owner.GetDrawnTextStyle();
         if (!drawn)
             return;
         const IGraphicsTextStyle* style = drawn.get();
+        if (value.empty()) {
+            DrawBaseLines(g, *text, *style, {}, dirty);
+            return;
+        }
         const Vireo::CoordRect content = GetTextRect();
         const std::vector<Line> lines = LayOut(*text, *style, value);
         g.SaveState();
@@ -117,7 +120,9 @@ public:
             text->RenderText_ig(*style, { line.x, line.baseline }, line.text.c_str(), 0, uint32_t(line.text.size()));
         }
         g.RestoreState();
+        DrawBaseLines(g, *text, *style, lines, dirty);
     }
+
 
     // Gives the functor every line the field shows, as drawing would.
     void CheckLines(const IPageBreakFunctor& functor, IGraphicsTextImplementation& text) const
@@ -176,6 +181,59 @@ private:
         // Whether the text engine placed it.
         bool placed = false;
     };
+
+    // The style's text baselines (the bottom border of the baseline
+    // component): one under each visible line, then one every line step
+    // below the last down to the bottom of what shows.
+    void DrawBaseLines(IGraphics& g, IGraphicsTextImplementation& text, const IGraphicsTextStyle& style,
+        const std::vector<Line>& lines, const Vireo::CoordRect& dirty) const
+    {
+        LayoutObjectRenderProxy* proxy = m_owner.GetProxy();
+        if (!proxy || !m_owner.DrawBordersAndBackground(Vireo::TNStyle::kBaseline))
+            return;
+        const Vireo::CoordRect bounds = m_owner.GetBounds();
+        const std::shared_ptr<RenderStyle> baseline
+            = proxy->GetRenderStyle(&bounds, Vireo::TNStyle::kBaseline, m_owner.GetState());
+        if (!baseline)
+            return;
+        const BorderValue border = baseline->Borders().bottom;
+        if (border.style == 1 || !(border.width > 0))
+            return;
+        const Vireo::CoordRect content = GetTextRect();
+        const Vireo::CoordRect visible = content.Intersect(dirty);
+        if (visible.IsEmpty())
+            return;
+        float ascent = 0, descent = 0, leading = 0;
+        text.GetFontMetrics_ig(style, ascent, descent, leading);
+        const double step = std::trunc(std::ceil(ascent + descent + leading));
+        const double bottom = visible.Bottom();
+        // Neighbouring fields' lines abut.
+        const Vireo::CoordRect whole = GetBounds();
+        const Vireo::CoordRect span
+            = g.SnapRectToPhysicalPixels_ToEnsureAbuttment({ whole.left - 1, whole.top, whole.width + 2, whole.height }, true, true);
+        g.SaveState();
+        g.SetStrokeColor(border.color);
+        g.SetLineWidth(border.width);
+        CSSBoxRenderer::SetLineDashForLines(g, border.style, border.width, span.width, 0, true);
+        auto rule = [&](double y) {
+            const double at = y + border.width / 2;
+            g.BeginPath();
+            g.MoveTo({ span.left, at });
+            g.AddLineTo({ span.Right(), at });
+            g.StrokePath();
+        };
+        double last = content.top - m_owner.GetTextScroll();
+        for (const Line& line : lines) {
+            if (line.baseline < bottom && line.baseline + border.width >= visible.top)
+                rule(line.baseline);
+            last = line.baseline;
+        }
+        if (step >= 1)
+            for (double y = last + step; y < bottom; y += step)
+                if (y + border.width >= visible.top)
+                    rule(y);
+        g.RestoreState();
+    }
 
     // The value broken into lines by the text engine, as the edited text
     // breaks it: at the width, where the window's line-break option allows,
