@@ -741,6 +741,12 @@ bool ActiveObjectView::DragSelection(const IMouseDragEvent* event)
     return event && m_source && FieldTextDrop::DragSelection(m_window, *m_source);
 }
 
+bool ActiveObjectView::IsWindowUpdatingFrozen()
+{
+    const Vireo::ScriptRuntimeBase* runtime = Runtime(m_window);
+    return runtime && runtime->IsWindowUpdatingFrozen();
+}
+
 igColor ActiveObjectView::GetTextBackgroundColor()
 {
     return igColor::kWhite;

@@ -46,6 +46,7 @@ TextContentView::TextContentView(const Vireo::DBFontMapper& mapper) : m_mapper(m
 
 TextContentView::~TextContentView()
 {
+    StopDragScroll();
     StopCaretTimer();
     Detach(m_current);
 }
@@ -201,6 +202,17 @@ void TextContentView::ForceUpdateCaretRect(bool reset, int phase)
 
 void TextContentView::OnTimer(uint64_t timerID)
 {
+    if (timerID && timerID == m_dragTimer) {
+        // The pointer rests past the edge: the last drag step again.
+        XInteractiveText* text = GetInteractiveText();
+        if (!m_dragScrolling || !text) {
+            StopDragScroll();
+            return;
+        }
+        text->MouseDrag(m_lastDragPoint);
+        NeedsDisplay();
+        return;
+    }
     if (timerID != m_caretTimer) {
         IView::OnTimer(timerID);
         return;
@@ -230,6 +242,120 @@ void TextContentView::OnDeactivate()
     NeedsDisplay();
 }
 
+TextContentView::SelectionState TextContentView::ReadSelectionState(XInteractiveText& text) const
+{
+    SelectionState state;
+    state.valid = true;
+    Vireo::CoordRect rects[3];
+    text.GetAbsoluteSelectionRects(rects[0], rects[1], rects[2]);
+    bool first = true;
+    for (const Vireo::CoordRect& r : rects) {
+        if (r.IsEmpty())
+            continue;
+        if (first) {
+            state.start = { r.left, r.top };
+            state.firstHeight = r.height;
+        }
+        state.lastHeight = r.height;
+        state.containing = first ? r : state.containing.Union(r);
+        state.end = { r.Right(), r.Bottom() };
+        first = false;
+    }
+    state.selection = !first;
+    state.caret = text.GetAbsoluteCaretRect();
+    return state;
+}
+
+Vireo::CoordPoint TextContentView::ScrollRectIntoEnclosing(const Vireo::CoordRect& rect)
+{
+    IView* document = m_delegate ? m_delegate->GetEnclosingDocumentView() : nullptr;
+    IView* textView = GetParent();
+    if (!document || !textView || (document != this && !IsDescendantOf(document)))
+        return {};
+    const Vireo::CoordRect before = GetVisibleBounds();
+    textView->ScrollRectToVisible(ConvertRectToView(rect, textView), true);
+    const Vireo::CoordRect after = GetVisibleBounds();
+    auto moved = [](double lowBefore, double lowAfter, double highBefore, double highAfter) {
+        if (lowAfter < lowBefore)
+            return lowAfter - lowBefore;
+        if (highAfter > highBefore)
+            return highAfter - highBefore;
+        return 0.0;
+    };
+    return { moved(before.left, after.left, before.Right(), after.Right()),
+        moved(before.top, after.top, before.Bottom(), after.Bottom()) };
+}
+
+void TextContentView::OnScrollSelectionIntoView(bool alsoEnclosing)
+{
+    XInteractiveText* text = GetInteractiveText();
+    if (!text || !alsoEnclosing || (m_delegate && m_delegate->IsWindowUpdatingFrozen()))
+        return;
+    const SelectionState now = ReadSelectionState(*text);
+    const SelectionState& was = m_previous;
+    const bool startMoved = !was.valid || !(now.start == was.start);
+    const bool endMoved = !was.valid || !(now.end == was.end);
+    if (now.selection && (startMoved || endMoved) && !m_dragScrolling) {
+        // Both ends moved: the text brings the whole selection in itself.
+        if (startMoved && endMoved)
+            return;
+        // A strip one line high at the end that moved.
+        const double height = startMoved ? now.firstHeight : now.lastHeight;
+        const double line = height < now.containing.height ? height : 1;
+        const Vireo::CoordRect viewport = GetBounds();
+        auto inside = [&](const Vireo::CoordRect& r) { return !r.IsEmpty() && r.Union(viewport) == r; };
+        const bool leftSelection = was.valid && inside(was.containing) && !inside(now.containing);
+        const bool far = startMoved ? now.start.y - now.containing.top > line : now.containing.Bottom() - now.end.y > line;
+        if (leftSelection && far)
+            return;
+        ScrollRectIntoEnclosing(startMoved ? Vireo::CoordRect { now.start.x, now.start.y, 1, line }
+                                           : Vireo::CoordRect { now.end.x - 1, now.end.y - line, 1, line });
+        return;
+    }
+    const bool caretChanged = !was.valid || (was.caret.height > 0) != (now.caret.height > 0)
+        || (now.caret.height > 0 && !(now.caret == was.caret));
+    if (now.caret.height > 0 && caretChanged)
+        ScrollRectIntoEnclosing({ now.caret.left, now.caret.top, 1, now.caret.height });
+}
+
+Vireo::CoordPoint TextContentView::GetSelectionDragScrollVector(
+    const Vireo::CoordRect& visible, const Vireo::CoordPoint& point)
+{
+    auto axis = [](double p, double low, double high) {
+        if (p < low)
+            return low - p < 16 ? -2.0 : -10.0;
+        if (p >= high)
+            return p - high < 16 ? 2.0 : 10.0;
+        return 0.0;
+    };
+    return { axis(point.x, visible.left, visible.Right()), axis(point.y, visible.top, visible.Bottom()) };
+}
+
+void TextContentView::OnSelectionDragScroll(const Vireo::CoordPoint& point)
+{
+    if (m_delegate && m_delegate->IsWindowUpdatingFrozen())
+        return;
+    const Vireo::CoordRect visible = GetVisibleBounds();
+    const Vireo::CoordPoint vector = GetSelectionDragScrollVector(visible, point);
+    if (vector.x == 0 && vector.y == 0) {
+        m_dragScrolling = false;
+        return;
+    }
+    m_dragScrolling = true;
+    ScrollRectIntoEnclosing({ visible.left + vector.x, visible.top + vector.y, visible.width, visible.height });
+    m_lastDragPoint = { point.x + vector.x, point.y + vector.y };
+    if (!m_dragTimer)
+        m_dragTimer = AcquireTimer(kDragScrollTick);
+}
+
+void TextContentView::StopDragScroll()
+{
+    m_dragScrolling = false;
+    if (m_dragTimer)
+        ReleaseTimer(m_dragTimer);
+    m_dragTimer = 0;
+}
+
 void TextContentView::OnPossibleCaretOrSelectionChange(XText*)
 {
     if (!m_hold && m_caretTimer)
@@ -238,6 +364,12 @@ void TextContentView::OnPossibleCaretOrSelectionChange(XText*)
         PostMessage(GetViewID(), {}, kRedraw);
     else
         NeedsDisplay();
+    if (XInteractiveText* text = GetInteractiveText(); text && !m_hold) {
+        // A move of the caret or of one end of the selection keeps it in
+        // the enclosing document's view.
+        OnScrollSelectionIntoView(true);
+        m_previous = ReadSelectionState(*text);
+    }
     if (m_delegate)
         m_delegate->TextMayHaveChanged();
 }
@@ -381,6 +513,7 @@ void TextContentView::OnMouseUp(const IMouseButtonUpEvent* event)
         IView::OnMouseUp(event);
         return;
     }
+    StopDragScroll();
     if (std::exchange(m_pressInSelection, false))
         ClickAtPress(*text);
     text->MouseUp(event->location);

@@ -8,6 +8,7 @@
 #include "text/XInteractiveText.h"
 
 #include "Lattice/EventSystem.h"
+#include "Lattice/ScrollView.h"
 #include "Lattice/ViewSystem.h"
 #include "Plinth/Text.h"
 
@@ -34,7 +35,11 @@ public:
     }
     void DidHandleMouseUp(const IMouseButtonUpEvent*) override { ++mouseUps; }
     void TextMayHaveChanged() override { ++changes; }
+    IView* GetEnclosingDocumentView() override { return document; }
+    bool IsWindowUpdatingFrozen() override { return frozen; }
     std::vector<double> heights, widths;
+    IView* document = nullptr;
+    bool frozen = false;
     int mouseUps = 0;
     int changes = 0;
 };
@@ -180,6 +185,75 @@ TEST_F(TextViewTest, AClickPlacesTheCaretAndTellsTheHost)
     EXPECT_EQ(host.mouseUps, 1);
     text.Deactivate(false);
     view->SetTextObject(nullptr);
+}
+
+// A text edited in a scrolled document keeps its caret in the document's
+// view: a caret moved below what shows scrolls it down just enough, one
+// that shows scrolls nothing, and nothing scrolls while the window is frozen.
+TEST_F(TextViewTest, ACaretOutsideTheEnclosingDocumentsViewScrollsItIn)
+{
+    auto scroll = Vireo::MakeRefCounted<ScrollView>();
+    scroll->Init(nullptr, false, nullptr, true);
+    root->AddChild(scroll.get());
+    scroll->SetFrame({ 0, 0, 300, 100 });
+    scroll->SetDocumentBounds({ 0, 0, 300, 600 });
+    view->RemoveFromParent();
+    scroll->GetDocumentView()->AddChild(view.get());
+    view->SetFrame({ 10, 300, 200, 60 });
+    host.document = scroll->GetDocumentView();
+
+    XInteractiveText text(*fonts.mapper, nullptr);
+    text.Set(u"first line");
+    text.SetSelection(0, 0);
+    view->SetTextObject(&text);
+    Content().SynchronizeText();
+    text.Activate();
+    EXPECT_EQ(scroll->GetScrollPosition().y, 0) << "showing the caret scrolls nothing";
+    text.SetSelection(1, 1);
+    const double shown = scroll->GetScrollPosition().y;
+    const Vireo::CoordRect caret = text.GetAbsoluteCaretRect();
+    ASSERT_GT(caret.height, 0);
+    EXPECT_NEAR(shown, 300 + caret.Bottom() - 100, 1) << "the caret just shows at the bottom";
+
+    // A caret that shows moves nothing.
+    text.SetSelection(3, 3);
+    EXPECT_EQ(scroll->GetScrollPosition().y, shown);
+
+    // Frozen, a moved caret leaves the document where it is.
+    scroll->ScrollTo({ 0, 0 }, false);
+    host.frozen = true;
+    text.SetSelection(5, 5);
+    EXPECT_EQ(scroll->GetScrollPosition().y, 0);
+    host.frozen = false;
+    text.SetSelection(6, 6);
+    EXPECT_EQ(scroll->GetScrollPosition().y, shown);
+
+    text.Deactivate(false);
+    view->SetTextObject(nullptr);
+    view->RemoveFromParent();
+    scroll->RemoveFromParent();
+}
+
+// A drag that selects past what shows scrolls by 2 close to the edge and
+// by 10 farther out, toward the pointer, on each axis.
+TEST(TextContentViewDragScroll, TheVectorGrowsWithTheDistancePastTheEdge)
+{
+    const Vireo::CoordRect visible { 100, 100, 200, 50 };
+    struct Case {
+        Vireo::CoordPoint point, vector;
+    };
+    const Case cases[] = {
+        { { 150, 120 }, { 0, 0 } },
+        { { 95, 120 }, { -2, 0 } },
+        { { 80, 120 }, { -10, 0 } },
+        { { 310, 160 }, { 2, 2 } },
+        { { 150, 99 }, { 0, -2 } },
+        { { 320, 40 }, { 10, -10 } },
+    };
+    for (const Case& c : cases) {
+        const Vireo::CoordPoint v = TextContentView::GetSelectionDragScrollVector(visible, c.point);
+        EXPECT_EQ(v, c.vector) << c.point.x << "," << c.point.y;
+    }
 }
 
 TEST_F(TextViewTest, ATinyViewKeepsItsFrameInvalid)

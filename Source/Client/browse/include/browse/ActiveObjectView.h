@@ -93,6 +93,7 @@ public:
     double RequestNewHeight(double height) override;
     double RequestNewWidth(double width, int justification) override;
     IView* GetEnclosingDocumentView() override { return GetHostForView(this); }
+    bool IsWindowUpdatingFrozen() override;
     igColor GetTextBackgroundColor() override;
     bool ShouldHandleMouseClick(const IMouseButtonDownEvent* event) override;
     void DidHandleMouseUp(const IMouseButtonUpEvent* event) override;

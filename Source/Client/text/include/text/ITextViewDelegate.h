@@ -16,6 +16,8 @@ public:
     virtual double RequestNewHeight(double height) = 0;
     virtual double RequestNewWidth(double width, int justification) = 0;
     virtual IView* GetEnclosingDocumentView() { return nullptr; }
+    // While a script freezes the window nothing scrolls for the text.
+    virtual bool IsWindowUpdatingFrozen() { return false; }
     virtual igColor GetTextBackgroundColor() { return igColor::kWhite; }
     // False refuses the click.
     virtual bool ShouldHandleMouseClick(const IMouseButtonDownEvent*) { return true; }

@@ -31,6 +31,7 @@ public:
     enum Message : int32_t { kWidthRequest = 1100, kHeightRequest = 1101, kRedraw = 1102 };
     // How far a press inside the selection moves before it drags the text.
     static constexpr double kDragThreshold = 3;
+    static constexpr double kDragScrollTick = 1.0 / 30;
 
     explicit TextContentView(const Vireo::DBFontMapper& mapper);
 
@@ -73,6 +74,16 @@ public:
     void OnPossibleCaretOrSelectionChange(XText* text) override;
     void OnActivate() override;
     void OnDeactivate() override;
+    // Keeps the caret, or the end of the selection that moved, in view in
+    // the enclosing document (the text scrolls inside itself).
+    void OnScrollSelectionIntoView(bool alsoEnclosing) override;
+    // While a drag selects past what shows, the enclosing document scrolls
+    // toward the pointer, on a timer while the pointer rests.
+    void OnSelectionDragScroll(const Vireo::CoordPoint& point) override;
+    // Per axis: 2 toward a point less than 16 beyond the visible bounds,
+    // 10 toward one farther, else 0.
+    static Vireo::CoordPoint GetSelectionDragScrollVector(
+        const Vireo::CoordRect& visible, const Vireo::CoordPoint& point);
 
 protected:
     ~TextContentView() override;
@@ -87,6 +98,19 @@ private:
     void ServiceWidth(double width, int justification, uint64_t sequence);
     // A press held back inside the selection becomes a plain click.
     void ClickAtPress(XInteractiveText& text);
+    // The caret and the selection's ends, as last seen.
+    struct SelectionState {
+        bool valid = false;
+        bool selection = false;
+        Vireo::CoordRect containing, caret;
+        Vireo::CoordPoint start, end;
+        double firstHeight = 0, lastHeight = 0;
+    };
+    SelectionState ReadSelectionState(XInteractiveText& text) const;
+    // Brings the rectangle (in this view's coordinates) into view in the
+    // enclosing document; how far this view's visible bounds moved.
+    Vireo::CoordPoint ScrollRectIntoEnclosing(const Vireo::CoordRect& rect);
+    void StopDragScroll();
 
     const Vireo::DBFontMapper& m_mapper;
     ITextViewDelegate* m_delegate = nullptr;
@@ -111,4 +135,8 @@ private:
     Vireo::CoordPoint m_pressPoint;
     uint64_t m_pressModifiers = 0;
     bool m_caretShown = false;
+    SelectionState m_previous;
+    bool m_dragScrolling = false;
+    uint64_t m_dragTimer = 0;
+    Vireo::CoordPoint m_lastDragPoint;
 };
