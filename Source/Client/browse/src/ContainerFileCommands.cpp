@@ -30,6 +30,7 @@
 #include "Stratum/DBFile.h"
 #include "Stratum/DBStreamContent.h"
 #include "Trellis/ActiveObjectBase.h"
+#include "Trellis/PluginHelper.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNFileUser.h"
 
@@ -575,6 +576,46 @@ Vireo::Error ContainerData::Export(TNDocWindow& window, const fs::path& destinat
     }
 }
 
+namespace {
+
+bool IsPackageName(fs::path path)
+{
+    if (path.filename().empty())
+        path = path.parent_path();
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".tnplugin";
+}
+
+// A stored plug-in package is unpacked as the chosen folder; a value that
+// is no archive is written as it is.
+Vireo::Error ExportPackage(TNDocWindow& window, const ContainerData& data, fs::path path)
+{
+    if (path.filename().empty())
+        path = path.parent_path();
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found)
+        return FileError(kCannotWrite, path);
+    std::string temp = (fs::temp_directory_path(ec) / "tnexport-XXXXXX").string();
+    if (!mkdtemp(temp.data()))
+        return FileError(kCannotWrite, path);
+    const fs::path exported = fs::path(temp) / path.filename();
+    Vireo::Error e = data.Export(window, exported);
+    if (!e) {
+        e = Vireo::PluginHelper::ExtractXarFile(exported.string(), path.string());
+        if (e.Code() == Vireo::PluginHelper::kNotAnArchive) {
+            fs::copy_file(exported, path, fs::copy_options::none, ec);
+            e = ec ? FileError(kCannotWrite, path) : Vireo::Error();
+        } else if (e) {
+            e = FileError(kCannotWrite, path);
+        }
+    }
+    fs::remove_all(temp, ec);
+    return e;
+}
+
+}
+
 Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* step)
 {
     if (Has(step, kStepTargetField))
@@ -594,7 +635,10 @@ Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* ste
     if (!container || data.GetKind() == ContainerData::kKind_Text) {
         path /= (untitled + unistring(u"txt")).ToUTF8();
     } else if (data.GetKind() == ContainerData::kKind_Embedded) {
-        const std::string stored = value.GetBinary().GetFileName().GetFileName();
+        std::string stored = value.GetBinary().GetFileName().GetFileName();
+        // A stored plug-in package is offered as the package it holds.
+        if (IsPackageName(fs::path(stored).replace_extension()) && fs::path(stored).extension() == ".xar")
+            stored = fs::path(stored).replace_extension().string();
         path /= stored.empty() ? untitled.ToUTF8() : stored;
     } else if (data.GetKind() == ContainerData::kKind_Reference) {
         path /= fs::path(data.GetDisplayFilePath(window.GetFileUser().GetFile().GetPath().string()).GetPath()).filename();
@@ -618,7 +662,9 @@ Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* ste
         }
     }
     if (!e) {
-        if (container)
+        if (container && IsPackageName(path))
+            e = ExportPackage(window, data, path);
+        else if (container)
             e = data.Export(window, path);
         else if (int16_t(active->GetFieldDefinition().dataType) > int16_t(Vireo::DBDataType::kTimestamp))
             e = Vireo::Error(kNotText);

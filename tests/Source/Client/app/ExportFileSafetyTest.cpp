@@ -106,6 +106,66 @@ fs::path OutsideFolder()
 
 }
 
+// A container holding a plug-in package's archive exports as the unpacked
+// package, never over an existing one; an archive whose entries would climb
+// out, are links or lie beside the package writes nothing;
+// a value that is no archive is written as it is.
+TEST(ExportFileSafetyTest, AStoredPluginPackageIsExportedUnpackedAndNeverWritesOutsideIt)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp&, TNDocWindow& window) {
+        ASSERT_FALSE(window.GotoLayout(1));
+        const fs::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        const fs::path source = folder.parent_path() / (folder.filename().string() + "-src");
+        fs::create_directories(source / "Tool.tnplugin" / "lib");
+        fs::create_directories(source / "Other.tnplugin");
+        std::ofstream(source / "Tool.tnplugin" / "lib" / "Tool.so") << "binary";
+        std::ofstream(source / "Tool.tnplugin" / "Info.txt") << "info";
+        auto bsdtar = [&](const std::string& archive, const std::string& args) {
+            const std::string command = "cd '" + source.string() + "' && bsdtar --format xar -cf '"
+                + (folder / archive).string() + "' " + args;
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            ASSERT_TRUE(fs::exists(folder / archive)) << command;
+        };
+        auto insertAndExport = [&](const std::string& archive, const std::string& target) {
+            EXPECT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            EXPECT_EQ(RunStep(window, 131, kNamesFile, archive).Code(), 0) << archive;
+            return RunStep(window, 132, kNamesFile, target).Code();
+        };
+
+        bsdtar("Tool.tnplugin.xar", "Tool.tnplugin");
+        ASSERT_EQ(insertAndExport("Tool.tnplugin.xar", "Out.tnplugin"), 0);
+        EXPECT_TRUE(fs::is_directory(folder / "Out.tnplugin"));
+        EXPECT_EQ(Bytes(folder / "Out.tnplugin" / "lib" / "Tool.so"), "binary");
+        EXPECT_EQ(Bytes(folder / "Out.tnplugin" / "Info.txt"), "info");
+        const std::set<std::string> before = Listing(folder);
+        EXPECT_EQ(RunStep(window, 132, kNamesFile, "Out.tnplugin").Code(), 800) << "never over an existing package";
+        EXPECT_EQ(Listing(folder), before);
+
+        fs::create_symlink("/etc/passwd", source / "Tool.tnplugin" / "passwd");
+        const struct {
+            const char* name;
+            std::string args;
+        } bad[] = {
+            { "climb", "-s ',^Tool.tnplugin/Info.txt$,Tool.tnplugin/../../climbed.txt,' -P Tool.tnplugin/Info.txt" },
+            { "link", "Tool.tnplugin" },
+            { "beside", "Tool.tnplugin Other.tnplugin" },
+        };
+        for (const auto& c : bad) {
+            const std::string archive = std::string(c.name) + ".tnplugin.xar";
+            bsdtar(archive, c.args);
+            const std::set<std::string> was = Listing(folder);
+            EXPECT_EQ(insertAndExport(archive, "Bad.tnplugin"), 800) << c.name;
+            EXPECT_EQ(Listing(folder), was) << c.name;
+        }
+        EXPECT_FALSE(fs::exists(folder.parent_path() / "climbed.txt"));
+
+        std::ofstream(folder / "plain.tnplugin.xar") << "not an archive";
+        EXPECT_EQ(insertAndExport("plain.tnplugin.xar", "Plain.tnplugin"), 0);
+        EXPECT_EQ(Bytes(folder / "Plain.tnplugin"), "not an archive") << "kept as it is";
+        fs::remove_all(source);
+    });
+}
+
 // An Export Field Contents step naming a folder, the file's own folder or a
 // path with ".." that comes back to one is refused with the can't-write
 // error, and nothing in the folder changes; from the panel, a folder chosen
