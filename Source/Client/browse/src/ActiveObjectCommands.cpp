@@ -1,6 +1,7 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "browse/ContainerData.h"
+#include "browse/ContainerFileCommands.h"
 
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "docwindow/TNDocWindow.h"
@@ -17,6 +18,8 @@
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBFile.h"
+#include "Trellis/TNFileUser.h"
 #include "Trellis/FieldLayoutObject.h"
 
 #include <algorithm>
@@ -85,6 +88,13 @@ Vireo::Error ActiveObject::DoPlayAction(bool, bool)
 {
     Vireo::DBData& value = GetData();
     ContainerData container(value, nullptr);
+    // A reference whose file is gone offers to insert it again instead.
+    if (container.GetKind() == ContainerData::kKind_Reference) {
+        Vireo::UniversalPath found;
+        if (container.GetAbsolutePath(m_window.GetFileUser().GetFile().GetPath().string(), found,
+                ContainerData::kTestIfFileExists))
+            return FLTR_TryReloadFileRefObject(m_window, value);
+    }
     if (container.IsLaunchable())
         container.Launch(m_window);
     else if (container.GetKind() == ContainerData::kKind_Embedded)

@@ -50,7 +50,7 @@ namespace {
 
 constexpr int16_t kInUse = 20407;
 constexpr int16_t kCancelled = 1, kNotAvailable = 3, kNoField = 102, kNotText = 413, kCannotWrite = 800,
-                  kFileMissing = 100, kNotAsChosenKind = 734, kShownNotAsChosenKind = 735;
+                  kFileMissing = 100, kReferenceGone = 20405, kNotAsChosenKind = 734, kShownNotAsChosenKind = 735;
 constexpr int kInsertUndoOperation = 22;
 constexpr int16_t kInsertPanelKind = 24006, kExportPanelKind = 24000;
 constexpr int16_t kPictPrompt = 1174, kPDFPrompt = 1176, kAudioVideoPrompt = 1177, kFilePrompt = 1178,
@@ -676,6 +676,28 @@ Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* ste
             XURLRunMailer(path.string());
     }
     PopCursor();
+    return e;
+}
+
+Vireo::Error FLTR_TryReloadFileRefObject(TNDocWindow& window, Vireo::DBData& value)
+{
+    ContainerData data(value, nullptr);
+    if (data.GetKind() != ContainerData::kKind_Reference)
+        return {};
+    Vireo::UniversalPath found;
+    Vireo::Error e = data.GetAbsolutePath(window.GetFileUser().GetFile().GetPath().string(), found,
+        ContainerData::kTestIfFileExists);
+    if (!e)
+        return {};
+    if (e.Code() == kReferenceGone)
+        e = Vireo::Error(kFileMissing);
+    const Vireo::ScriptRuntimeBase* runtime = window.GetScriptRuntime();
+    if (runtime && runtime->SuppressesErrorDialogs())
+        return e;
+    if (data.GetType() == ContainerData::kContent_Picture)
+        return FLTR_ImportPict(window);
+    if (data.GetType() == ContainerData::kContent_File)
+        return FLTR_ImportFile(window);
     return e;
 }
 

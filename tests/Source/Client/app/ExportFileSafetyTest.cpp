@@ -5,6 +5,8 @@
 #include "SqliteCli.h"
 
 #include "app/AppCommand.h"
+#include "browse/ActiveObject.h"
+#include "browse/BRWS.h"
 #include "dialogs/CTNAlert.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "framework/XURL.h"
@@ -163,6 +165,56 @@ TEST(ExportFileSafetyTest, AStoredPluginPackageIsExportedUnpackedAndNeverWritesO
         EXPECT_EQ(insertAndExport("plain.tnplugin.xar", "Plain.tnplugin"), 0);
         EXPECT_EQ(Bytes(folder / "Plain.tnplugin"), "not an archive") << "kept as it is";
         fs::remove_all(source);
+    });
+}
+
+// A referenced picture or file whose file is gone offers, when played, to
+// insert it again: cancelled nothing changes; chosen, the field holds the
+// new one; under a script that captures errors the missing file is the
+// answer and nothing is asked.
+TEST(ExportFileSafetyTest, PlayingAReferenceWhoseFileIsGoneOffersToInsertItAgain)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        const fs::path folder = WithPhoto(window);
+        fs::copy_file(folder / "green.png", folder / "gone.png");
+        std::ofstream(folder / "gone.txt") << "letter";
+        std::ofstream(folder / "again.txt") << "again";
+        const struct {
+            int16_t step;
+            const char* prefix;
+            const char* file;
+            const char* chosen;
+        } cases[] = { { 56, "image:", "gone.png", "green.png" }, { 131, "", "gone.txt", "again.txt" } };
+        for (const auto& c : cases) {
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            ASSERT_FALSE(RunStep(window, c.step, kNamesFile | 0x800, c.prefix + std::string(c.file))) << c.file;
+            fs::remove(folder / c.file);
+            ActiveObject* active = BRWS_GetActive(window);
+            ASSERT_NE(active, nullptr);
+            const Vireo::DBData before = active->GetData();
+
+            int asked = 0;
+            headless.answerModal({ NSModalResponseCancel, 0, [&](NSWindow*) { ++asked; } });
+            EXPECT_EQ(active->DoPlayAction(false, true).Code(), 1) << c.file;
+            EXPECT_EQ(asked, 1) << "the insert panel was offered for " << c.file;
+            EXPECT_TRUE(BRWS_GetActive(window)->GetData() == before) << c.file;
+
+            headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                      NSDynamicCast<NSOpenPanel>(w)->setURL(folder / c.chosen);
+                                  } });
+            EXPECT_FALSE(BRWS_GetActive(window)->DoPlayAction(false, true)) << c.file;
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            EXPECT_FALSE(BRWS_GetActive(window)->GetData() == before) << "the field holds " << c.chosen;
+
+            ASSERT_FALSE(RunStep(window, c.step, kNamesFile | 0x800, c.prefix + std::string(c.chosen)));
+            fs::rename(folder / c.chosen, folder / (std::string(c.chosen) + ".kept"));
+            auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime());
+            ASSERT_NE(runtime, nullptr);
+            runtime->SetSuppressErrorDialogs(true);
+            EXPECT_EQ(BRWS_GetActive(window)->DoPlayAction(false, true).Code(), 100) << c.chosen;
+            runtime->SetSuppressErrorDialogs(false);
+            fs::rename(folder / (std::string(c.chosen) + ".kept"), folder / c.chosen);
+        }
     });
 }
 

@@ -10,6 +10,7 @@ class DSScriptRuntimeBase;
 class TNDocWindow;
 
 namespace Vireo {
+class DBData;
 struct TNScriptStep;
 }
 
@@ -42,6 +43,10 @@ Vireo::Error FLTR_ImportPDFIntoContainer(TNDocWindow& window, const Vireo::TNScr
 Vireo::Error FLTR_ImportAudioVideo(TNDocWindow& window, const Vireo::TNScriptStep* step = nullptr);
 Vireo::Error FLTR_ImportFile(TNDocWindow& window, const Vireo::TNScriptStep* step = nullptr);
 Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* step = nullptr);
+// A referenced file that is gone: 100, after offering to insert the picture
+// or file again (unless a script captures errors), whose answer is the
+// result then. 0 when the file is there or the value is no reference.
+Vireo::Error FLTR_TryReloadFileRefObject(TNDocWindow& window, Vireo::DBData& value);
 // Whether a step of the window's file may use a path on this machine: a
 // file on a host may reach beyond the user's documents and the temporary
 // folder only once the user agrees, and never by "..".
