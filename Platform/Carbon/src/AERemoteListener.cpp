@@ -63,12 +63,6 @@ bool ReadFrame(int fd, AEDesc& desc, long timeoutSeconds)
     return read;
 }
 
-bool IsPrivateFolder(const std::string& path)
-{
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
-}
-
 std::string ExecutableOf(pid_t pid)
 {
     char buffer[4096];
@@ -98,22 +92,14 @@ AERemoteListener::~AERemoteListener()
 std::string AERemoteListener::DefaultSocketPath(std::string* why)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || runtime[0] != '/' || !IsPrivateFolder(runtime)) {
+    if (!runtime || runtime[0] != '/' || !XPC::IsPrivateFolder(runtime)) {
         if (why)
             *why = "XDG_RUNTIME_DIR is not a private folder of this user";
         return {};
     }
     const std::string folder = std::string(runtime) + "/" + kFolder;
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (why)
-            *why = folder + ": " + std::strerror(errno);
+    if (!XPC::MakePrivateFolder(folder, why))
         return {};
-    }
-    if (!IsPrivateFolder(folder)) {
-        if (why)
-            *why = folder + " is not a private folder of this user";
-        return {};
-    }
     return folder + "/" + kSocket;
 }
 
@@ -123,7 +109,7 @@ bool AERemoteListener::Start(const std::string& path, MainThreadRunner runner, D
     if (m_fd >= 0 || !runner || !dispatcher)
         return false;
     const std::string folder = path.substr(0, path.find_last_of('/'));
-    if (path.find('/') == std::string::npos || !IsPrivateFolder(folder.empty() ? "/" : folder)) {
+    if (path.find('/') == std::string::npos || !XPC::IsPrivateFolder(folder.empty() ? "/" : folder)) {
         if (why)
             *why = path + ": its folder is not private to this user";
         return false;

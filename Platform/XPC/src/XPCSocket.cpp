@@ -13,13 +13,28 @@
 
 namespace XPC {
 
-namespace {
-
 bool IsPrivateFolder(const std::string& path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
+
+bool MakePrivateFolder(const std::string& folder, std::string* why)
+{
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (why)
+            *why = folder + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!IsPrivateFolder(folder)) {
+        if (why)
+            *why = folder + " is not a private folder of this user";
+        return false;
+    }
+    return true;
+}
+
+namespace {
 
 bool FillAddress(const std::string& path, sockaddr_un& address)
 {
@@ -57,17 +72,9 @@ std::string SocketPathForName(const std::string& name, std::string* why)
     if (runtime && runtime[0] == '/' && IsPrivateFolder(runtime))
         return std::string(runtime) + "/" + name;
 
-    std::string folder = "/tmp/xpc-" + std::to_string(geteuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (why)
-            *why = folder + ": " + std::strerror(errno);
+    const std::string folder = "/tmp/xpc-" + std::to_string(geteuid());
+    if (!MakePrivateFolder(folder, why))
         return {};
-    }
-    if (!IsPrivateFolder(folder)) {
-        if (why)
-            *why = folder + " is not a private folder of this user";
-        return {};
-    }
     return folder + "/" + name;
 }
 
