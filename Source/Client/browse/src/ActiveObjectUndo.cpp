@@ -67,21 +67,30 @@ int16_t ActiveObject::GetRedoOperation() const
     return m_redoSteps.empty() ? int16_t(kUndoNone) : m_redoSteps.back().operation;
 }
 
+// Both undo and redo of a container swap its value with the one kept.
+Vireo::Error ActiveObject::SwapContainerUndo(bool& done)
+{
+    FinishInput();
+    if (Vireo::Error e = GrabWriteAccess(false, true))
+        return e;
+    done = m_undo.container.has_value();
+    if (!done)
+        return {};
+    std::swap(*m_undo.container, GetData());
+    m_undo.redo = !m_undo.redo;
+    SetStateFlags(kModified);
+    SetTypedSinceEntry();
+    ContainerValueChanged();
+    return {};
+}
+
 Vireo::Error ActiveObject::DoUndo()
 {
     if (!CanUndo())
         return CanRedo() ? DoRedo() : Vireo::Error();
-    FinishInput();
-    if (Vireo::Error e = GrabWriteAccess(false, true))
+    bool done = false;
+    if (Vireo::Error e = SwapContainerUndo(done); e || done)
         return e;
-    if (m_undo.container) {
-        std::swap(*m_undo.container, GetData());
-        m_undo.redo = !m_undo.redo;
-        SetStateFlags(kModified);
-        SetTypedSinceEntry();
-        ContainerValueChanged();
-        return {};
-    }
     XInteractiveText* text = GetText();
     m_redoSteps.push_back({ text->GetString(), text->GetSelectionStart(), text->GetSelectionEnd(), m_undo.operation,
         false, true, std::nullopt });
@@ -104,17 +113,9 @@ Vireo::Error ActiveObject::DoRedo()
 {
     if (!CanRedo())
         return {};
-    FinishInput();
-    if (Vireo::Error e = GrabWriteAccess(false, true))
+    bool done = false;
+    if (Vireo::Error e = SwapContainerUndo(done); e || done)
         return e;
-    if (m_undo.container) {
-        std::swap(*m_undo.container, GetData());
-        m_undo.redo = !m_undo.redo;
-        SetStateFlags(kModified);
-        SetTypedSinceEntry();
-        ContainerValueChanged();
-        return {};
-    }
     XInteractiveText* text = GetText();
     UndoStep redo = std::move(m_redoSteps.back());
     m_redoSteps.pop_back();

@@ -243,6 +243,8 @@ protected:
 
 private:
     void Beep() const;
+    // The shared start of undo and redo; done when it was a container's.
+    Vireo::Error SwapContainerUndo(bool& done);
     // The active button is a segment of a button bar.
     bool ButtonInBar() const;
     // The active object's view in the window, null without one.
