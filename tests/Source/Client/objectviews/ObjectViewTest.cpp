@@ -663,8 +663,8 @@ TEST_F(ObjectViewTest, AFieldsTextSitsAtItsOwnVerticalAlignment)
 
 // A style's text baselines (the bottom border of the baseline component)
 // run under each line of a tall field and on every line step below the
-// last one, across the whole width of the text; dotted ones leave gaps; a
-// field without them draws none.
+// last one, across the whole width of the text, lowered by the style's
+// baseline shift; dotted ones leave gaps; a field without them draws none.
 TEST_F(ObjectViewTest, AFieldsBaselinesRuleEveryLineToTheBottomOfItsBox)
 {
     using S = Vireo::TNStyle;
@@ -764,6 +764,13 @@ TEST_F(ObjectViewTest, AFieldsBaselinesRuleEveryLineToTheBottomOfItsBox)
     EXPECT_EQ(dotted.rows, solid.rows);
     EXPECT_LT(dotted.widest * 10, solid.widest * 7) << "dots leave gaps";
     EXPECT_GT(dotted.widest * 10, solid.widest * 3);
+
+    // The style's baseline shift lowers every rule.
+    field.GetStyle().local.Set(S::kSelf, S::kNormal, S::kBaselineShift, S::Length { 3 });
+    const Ruled lowered = draw("2");
+    ASSERT_FALSE(lowered.rows.empty());
+    EXPECT_EQ(lowered.rows[0], solid.rows[0] + 3);
+    EXPECT_EQ(lowered.rows[1], solid.rows[1] + 3);
 }
 
 TEST_F(ObjectViewTest, HitTestsHonourRoundedCornersAndUnfilledShapes)

@@ -206,6 +206,13 @@ private:
         float ascent = 0, descent = 0, leading = 0;
         text.GetFontMetrics_ig(style, ascent, descent, leading);
         const double step = std::trunc(std::ceil(ascent + descent + leading));
+        // The style may lower the lines below the baselines.
+        double shift = 0;
+        if (const Vireo::FieldLayoutObject* field = m_owner.GetFieldLayoutObject())
+            if (const auto* v = field->GetStyle().local.Get(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
+                    Vireo::TNStyle::kBaselineShift))
+                if (const auto* length = std::get_if<Vireo::TNStyle::Length>(v))
+                    shift = std::trunc(length->value);
         const double bottom = visible.Bottom();
         // Neighbouring fields' lines abut.
         const Vireo::CoordRect whole = GetBounds();
@@ -216,7 +223,7 @@ private:
         g.SetLineWidth(border.width);
         CSSBoxRenderer::SetLineDashForLines(g, border.style, border.width, span.width, 0, true);
         auto rule = [&](double y) {
-            const double at = y + border.width / 2;
+            const double at = y + shift + border.width / 2;
             g.BeginPath();
             g.MoveTo({ span.left, at });
             g.AddLineTo({ span.Right(), at });
@@ -224,13 +231,13 @@ private:
         };
         double last = content.top - m_owner.GetTextScroll();
         for (const Line& line : lines) {
-            if (line.baseline < bottom && line.baseline + border.width >= visible.top)
+            if (line.baseline + shift < bottom && line.baseline + shift + border.width >= visible.top)
                 rule(line.baseline);
             last = line.baseline;
         }
         if (step >= 1)
-            for (double y = last + step; y < bottom; y += step)
-                if (y + border.width >= visible.top)
+            for (double y = last + step; y + shift < bottom; y += step)
+                if (y + shift + border.width >= visible.top)
                     rule(y);
         g.RestoreState();
     }
