@@ -3,6 +3,7 @@
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/LAY_Paste.h"
+#include "layoutmode/TextObjectUpdater.h"
 #include "dialogs/TNError.h"
 #include "docwindow/MinFieldSize.h"
 #include "docwindow/TNDocWindow.h"
@@ -321,11 +322,12 @@ LO::Key LayoutBuilder::AddLayoutTextObject(const Vireo::CoordRect& rect, int tex
 
 void LayoutBuilder::SetBoundsOfTextObject(Vireo::TextLayoutObject& text) const
 {
-    Vireo::TLayoutObjectAttrs attrs;
-    attrs.GetFromObject(text);
-    const Vireo::CharacterStyle style = attrs.GetTextStyle();
-    const double width = TextWidth(style, text.GetText()) + 5;
-    const int height = m_file.FontHeight(int16_t(style.size)) + 3;
+    // Measured in the object's own style, as the layout resolves it.
+    const double width = TextObjectUpdater(m_layout, text).GetTextWidth() + 5;
+    float size = m_attrs.GetTextStyle().size;
+    if (const auto* own = std::get_if<S::Length>(text.GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontSize)))
+        size = own->value;
+    const int height = m_file.FontHeight(int16_t(size)) + 3;
     const Vireo::XRect b = text.GetBounds();
     text.SetBounds({ b.top, b.left, Short(b.top + height), Short(std::ceil(b.left + width)) });
 }
@@ -627,8 +629,71 @@ void LayoutBuilder::AddColumnarFields(bool labelsRow)
     m_y += labelsRow ? m_labelHeight : pitch;
 }
 
+void LayoutBuilder::CreateColumnarReport()
+{
+    m_useLabelMap = true;
+    m_labelMap.clear();
+    m_hasBodyFields = std::any_of(m_order.begin(), m_order.end(), [&](const FieldEntry& e) {
+        Field field;
+        return Resolve(e, field);
+    });
+    CreateSortAndScript();
+    m_extent = 0;
+    m_x = 0;
+    m_y = std::max(18, kMinPartHeight);
+    m_extent = WorkingLineHeight();
+    m_headerVariables = SetupHeaderAndFooterVariables(true);
+    if (!m_headerVariables) {
+        m_y = GetFirstPartPaddingTop();
+    } else if (MetadataInt("kBackgroundPaddingTop") + m_extent > m_y) {
+        m_extent = GetFirstPartPaddingTop() + m_extent;
+        m_y = m_extent;
+    }
+    m_partKind = LayoutPart::kBody;
+    m_extent = m_y;
+    m_headerLogo = SetupHeaderAndFooterLogos(true);
+    int headerBottom = m_headerLogo ? m_extent : 0;
+    if (!m_headerLogo && (m_headerVariables || m_hasBodyFields)) {
+        AddColumnarFields(true);
+        m_y += 5;
+        headerBottom = std::max(m_y, kMinPartHeight);
+        m_y = headerBottom;
+        AddPart(LayoutPart::kHeader, headerBottom);
+    }
+    if (m_hasBodyFields) {
+        m_extent = 0;
+        m_partKind = LayoutPart::kBody;
+        AddColumnarFields(false);
+        AddPart(LayoutPart::kBody, std::max(m_y - headerBottom, kMinPartHeight));
+    } else if (!m_headerVariables && !m_headerLogo) {
+        m_x = m_y = 0;
+    }
+    m_extent = 0;
+    m_y += GetVerticalFieldSpacing();
+    m_footerVariables = SetupHeaderAndFooterVariables(false);
+    m_footerLogo = SetupHeaderAndFooterLogos(false);
+    if (!m_footerLogo && m_footerVariables)
+        AddPart(LayoutPart::kFooter, kMinPartHeight);
+    CreateReportDefaultPart();
+    ProcessTextObjects();
+    AdjustLayoutWidth();
+}
+
+int LayoutBuilder::WorkingLineHeight() const
+{
+    if (m_attrs.GetLineHeight() > 0)
+        return m_attrs.GetLineHeight();
+    const Vireo::DBFontMapper mapper(m_file.GetFile());
+    const XFontMetric metric(m_attrs.GetTextStyle(), mapper, false);
+    return int(std::lround(metric.GetHeight()));
+}
+
 void LayoutBuilder::CreateColumnarLayout()
 {
+    if (m_model) {
+        CreateColumnarReport();
+        return;
+    }
     Vireo::LayoutPartList& parts = m_layout.GetPartList();
     m_x = 0;
     m_y = kHeaderTop;
@@ -1023,7 +1088,15 @@ bool LayoutBuilder::DoReportPict(const Vireo::UniversalPath& path, int part, int
     }
     if (header && (m_kind == kGroupedReport || m_kind == kGroupedTotals) && rowTop > m_labelRowTop) {
         m_labelRowTop = rowTop;
-        m_extent += m_labelLineHeight + 3;
+        // Room for the column labels' row below the logo, as high as they are.
+        m_extent += std::max(Short(WorkingLineHeight()) + 3, m_labelHeight);
+    }
+    if (header && (m_kind == kList || m_kind == kTable)) {
+        // The column labels go below the logo, in the header.
+        m_y = rowTop;
+        AddColumnarFields(true);
+        m_y += 5;
+        m_extent = m_y;
     }
     AddPart(part, m_extent);
     auto graphic = std::make_unique<Vireo::GraphicLayoutObject>();
@@ -1045,7 +1118,7 @@ void LayoutBuilder::CreateComplexReportHeaders()
         return;
     }
     if (m_hasBodyFields) {
-        m_extent += m_labelLineHeight + 13;
+        m_extent += Short(WorkingLineHeight()) + 13;
         DoHeadersAndFooters(true, LayoutPart::kHeader, m_extent);
     } else {
         DoHeadersAndFooters(m_headerVariables, LayoutPart::kHeader, m_extent);

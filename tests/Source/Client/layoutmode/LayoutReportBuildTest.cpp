@@ -466,3 +466,77 @@ TEST_F(LayoutReportBuildTest, AnUnreadableLogoGivesNoPictureAndShowsItsError)
 }
 
 }
+
+namespace {
+
+using namespace tn::test;
+
+// A list made with the model: custom text and the layout name in the
+// header, the column labels below them, the fields in the body, and the
+// page number in a footer; with a header logo the labels go below it.
+TEST_F(LayoutReportBuildTest, AListFromTheModelPutsItsVariablesAndLogoAboveTheColumnLabels)
+{
+    for (bool logo : { false, true }) {
+        SCOPED_TRACE(logo);
+        UsePage(-18, 400);
+        CNewLayoutModel model;
+        model.Fields() = { { 0, Field(u"Title") }, { 0, Field(u"Amount") } };
+        model.SetLayoutName(u"Items Overview");
+        model.Report().SetHF(Report::kHeaderLeft, logo ? Report::kLogo : Report::kCustomText, u"Quarterly");
+        model.Report().SetHF(Report::kHeaderRight, Report::kLayoutName);
+        model.Report().SetHF(Report::kFooterCenter, Report::kPageNumberSymbol);
+        if (logo)
+            model.Report().SetImageContents(Part::kHeader, Vireo::UniversalPath(u"image", Png("wide.png", 80, 40)), false);
+        Vireo::TNLayout layout;
+        layout.SetTableAlias(u"Items");
+        const int layoutWidth = layout.GetLayoutWidth();
+        ASSERT_TRUE(LAY_GenerateLayout(*m_w, layout, LayoutBuilder::kList, false, false, false, 0, &model));
+        LayoutBuilder metrics(*m_fu, m_w, layout, {}, nullptr, false);
+
+        const auto headers = PartsOf(layout, Part::kHeader);
+        ASSERT_EQ(headers.size(), 1u);
+        const int headerBottom = headers[0]->GetHeight();
+        ASSERT_EQ(PartsOf(layout, Part::kBody).size(), 1u);
+        ASSERT_EQ(PartsOf(layout, Part::kFooter).size(), 1u);
+
+        const auto* name = TextEndingIn(layout, u"Items Overview");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->GetText(), u"Items Overview") << "plain text";
+        EXPECT_FALSE(name->GetTextFlags() & Vireo::ITextFlags::kExpanded);
+        EXPECT_NEAR(name->GetBounds().right, layoutWidth - metrics.GetPartRightMargin(), 1);
+        int above = name->GetBounds().bottom;
+        if (logo) {
+            const auto graphics = ObjectsOf<Vireo::GraphicLayoutObject>(layout);
+            ASSERT_EQ(graphics.size(), 1u);
+            EXPECT_EQ(graphics[0]->GetBounds().Width(), 80);
+            EXPECT_EQ(graphics[0]->GetBounds().Height(), 40);
+            EXPECT_EQ(TextEndingIn(layout, u"Quarterly"), nullptr);
+            above = std::max<int>(above, graphics[0]->GetBounds().bottom);
+        } else {
+            const auto* custom = TextEndingIn(layout, u"Quarterly");
+            ASSERT_NE(custom, nullptr);
+            EXPECT_EQ(custom->GetBounds().left, metrics.GetPartLeftMargin());
+            EXPECT_EQ(custom->GetBounds().Width(), int(std::ceil(LayoutBuilder::LabelWidth(*m_fu, layout, u"Quarterly"))))
+                << "fitted to its text";
+        }
+        for (const char16_t* column : { u"Title", u"Amount" }) {
+            SCOPED_TRACE(Vireo::unistring(column).ToUTF8());
+            const LO* label = LabelNamed(layout, column);
+            const Vireo::FieldLayoutObject* field = FieldNamed(layout, column);
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(field, nullptr);
+            if (logo) {
+                EXPECT_GE(label->GetBounds().top, above) << "below the logo";
+            }
+            EXPECT_LE(label->GetBounds().bottom, headerBottom);
+            EXPECT_GE(field->GetBounds().top, headerBottom);
+            EXPECT_EQ(field->GetBounds().left, label->GetBounds().left);
+        }
+        const auto* page = TextEndingIn(layout, u"{{PageNumber}}");
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetBounds().Width(), 150);
+        EXPECT_GE(page->GetBounds().top, PartTop(layout, Part::kFooter));
+    }
+}
+
+}

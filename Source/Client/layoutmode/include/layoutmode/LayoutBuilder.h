@@ -97,6 +97,8 @@ private:
     void CreateReportDefaultPart();
     void CreateSortAndScript();
     void CreateGroupedReport();
+    void CreateColumnarReport();
+    int WorkingLineHeight() const;
     void ResizeBodyPart(const std::vector<Field>& fields);
     void AddStandardFields();
     void AddColumnarFields(bool labelsRow);
