@@ -306,6 +306,9 @@ LO::Key LayoutBuilder::AddLayoutTextObject(const Vireo::CoordRect& rect, int tex
     object->SetParagraphStyle(paragraph);
     object->SetBounds({ Short(std::floor(rect.top)), Short(std::floor(rect.left)), Short(std::ceil(rect.top + rect.height)),
         Short(std::ceil(rect.left + rect.width)) });
+    // The object's own size: the text style itself stays with the attributes.
+    if (m_selection == CNewReportModel::kLargeCustomText && (style.mask & Vireo::BaseCharacterStyle::kMaskSize))
+        object->GetStyle().local.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { style.size, S::Length::kPoints });
     if (m_vertical)
         object->GetStyle().local.Set(S::kSelf, S::kNormal, S::kTategaki, std::string("true"));
     if (centreVertically)
@@ -404,13 +407,7 @@ void LayoutBuilder::ProcessTextObjects()
         if (!text)
             continue;
         // Containment style of a generated text or label: LAY_ApplyContainmentStyle(layout, text, entry.forField, false) goes here.
-        if (entry.selection == CNewReportModel::kLargeCustomText) {
-            Vireo::TLayoutObjectAttrs attrs;
-            attrs.GetFromObject(*text);
-            Vireo::CharacterStyle style = attrs.GetTextStyle();
-            style.size = float(std::min(double(style.size) * 1.5, double(kMaxLargeTextSize)));
-            text->GetStyle().local.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { style.size, S::Length::kPoints });
-        }
+        // Large custom text got its size once, when it was made.
         if (entry.forField || entry.selection == CNewReportModel::kLargeCustomText
             || entry.selection == CNewReportModel::kCustomText)
             SetBoundsOfTextObject(*text);

@@ -540,3 +540,91 @@ TEST_F(LayoutReportBuildTest, AListFromTheModelPutsItsVariablesAndLogoAboveTheCo
 }
 
 }
+
+namespace {
+
+using namespace tn::test;
+
+// Summaries of one column in one part stack a field height and a point
+// apart and make the part as high as the stack; a break field the model
+// keeps in the body stays a body column.
+TEST_F(LayoutReportBuildTest, SummariesOfOneColumnStackAndAKeptBreakFieldStaysInTheBody)
+{
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    std::vector<uint64_t> summaries { m_total };
+    for (const char16_t* name : { u"AverageAmount", u"LargestAmount" }) {
+        Vireo::DBFieldDefinition def;
+        def.kind = Vireo::DBFieldDefinition::kSummary;
+        def.dataType = Vireo::DBDataType::kNumber;
+        def.summaryOp = Vireo::DBFieldDefinition::kAverage;
+        def.summaryField = Field(u"Amount");
+        uint64_t field = 0;
+        ASSERT_FALSE(schema.CreateField(m_table, name, def, field));
+        summaries.push_back(field);
+    }
+    for (bool kept : { false, true }) {
+        SCOPED_TRACE(kept);
+        CNewLayoutModel model;
+        GroupedModel(model);
+        if (kept)
+            model.Report().SetCategoryFieldInBody(Field(u"Title"), 1);
+        for (uint64_t summary : summaries)
+            model.SubSummaryItems().push_back({ { 0, summary }, { 0, Field(u"Title") }, 1 });
+        Vireo::TNLayout layout;
+        layout.SetTableAlias(u"Items");
+        ASSERT_TRUE(LAY_GenerateLayout(*m_w, layout, LayoutBuilder::kGroupedTotals, false, false, false, 0, &model));
+        const auto trailing = PartsOf(layout, Part::kTrailingSubSummary);
+        ASSERT_EQ(trailing.size(), 1u);
+        const Vireo::FieldLayoutObject* amount = FieldNamed(layout, u"Amount");
+        ASSERT_NE(amount, nullptr);
+        const int fieldHeight = amount->GetBounds().Height();
+        std::vector<int> tops;
+        for (const char16_t* name : { u"TotalAmount", u"AverageAmount", u"LargestAmount" }) {
+            const Vireo::FieldLayoutObject* summary = FieldNamed(layout, name);
+            ASSERT_NE(summary, nullptr) << Vireo::unistring(name).ToUTF8();
+            EXPECT_EQ(summary->GetBounds().right, amount->GetBounds().right);
+            tops.push_back(summary->GetBounds().top);
+        }
+        EXPECT_EQ(tops[1] - tops[0], fieldHeight + 1);
+        EXPECT_EQ(tops[2] - tops[1], fieldHeight + 1);
+        const int paddings = std::atoi(layout.GetMetadataValue(0, "kTrailingPartPaddingTop").c_str())
+            + std::atoi(layout.GetMetadataValue(0, "kTrailingPartPaddingBottom").c_str());
+        EXPECT_EQ(trailing[0]->GetHeight(), std::max(3 * fieldHeight + 2 + paddings, 24));
+        const int bodyTop = PartTop(layout, Part::kBody);
+        int inBody = 0;
+        for (const auto* field : ObjectsOf<Vireo::FieldLayoutObject>(layout))
+            if (field->GetFieldName() == u"Items::Title" && field->GetBounds().top >= bodyTop
+                && field->GetBounds().top < bodyTop + PartsOf(layout, Part::kBody)[0]->GetHeight())
+                ++inBody;
+        EXPECT_EQ(inBody, kept ? 1 : 0);
+    }
+}
+
+// Large custom text is half as large again as new text and fitted to its
+// text; plain custom text keeps the size of new text.
+TEST_F(LayoutReportBuildTest, LargeCustomTextIsHalfAsLargeAgainAndFittedToItsText)
+{
+    CNewLayoutModel model;
+    GroupedModel(model);
+    model.Report().SetHF(Report::kHeaderLeft, Report::kLargeCustomText, u"Big");
+    model.Report().SetHF(Report::kHeaderRight, Report::kCustomText, u"Small");
+    Vireo::TNLayout layout;
+    layout.SetTableAlias(u"Items");
+    ASSERT_TRUE(LAY_GenerateLayout(*m_w, layout, LayoutBuilder::kGroupedReport, false, false, false, 0, &model));
+    const int size = NewObjectTextSize(layout);
+    const auto* big = TextEndingIn(layout, u"Big");
+    const auto* small = TextEndingIn(layout, u"Small");
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(small, nullptr);
+    using S = Vireo::TNStyle;
+    const auto* own = std::get_if<S::Length>(big->GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontSize));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->value, float(size + size / 2));
+    EXPECT_EQ(small->GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontSize), nullptr);
+    const double plain = LayoutBuilder::LabelWidth(*m_fu, layout, u"Big") - 5;
+    EXPECT_NEAR(big->GetBounds().Width() - 5, plain * (size + size / 2) / size, 1.5) << "measured at its own size";
+    EXPECT_EQ(small->GetBounds().Width(), int(std::ceil(LayoutBuilder::LabelWidth(*m_fu, layout, u"Small"))));
+    EXPECT_FALSE(big->GetTextFlags() & Vireo::ITextFlags::kExpanded) << "custom text holds no merge fields";
+}
+
+}
