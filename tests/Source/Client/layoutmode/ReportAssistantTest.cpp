@@ -1,4 +1,4 @@
-// The report assistant's pieces that have behaviour: the grouped-report
+// What of the report assistant has behaviour: the grouped-report
 // sample drawn in pixels, the class records of its pages, and the view
 // that stacks its subviews from the top.
 #include "framework/CMacRuntimeClass.h"
