@@ -766,9 +766,13 @@ bool LayoutBuilder::LayOutReportFields(const FieldEntry& entry, bool withLabel, 
             fieldWidth -= inset;
         }
         made = CreateField(field, fieldWidth, m_fieldHeight, 1);
-        if (made != LO::kNoObjectKey && summaryRow)
-            if (LO* object = m_layout.GetObjectStore().GetObject(made))
+        // Summary rows show their values as text, centred in the row.
+        if (made != LO::kNoObjectKey && summaryRow) {
+            if (LO* object = m_layout.GetObjectStore().GetObject(made)) {
+                object->GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextyField, std::string("true"));
                 object->GetStyle().local.Set(S::kSelf, S::kNormal, S::kTextVerticalAlign, std::string("middle"));
+            }
+        }
         m_y = y;
         m_x = x;
     }

@@ -363,8 +363,14 @@ TEST_F(LayoutReportBuildTest, AGroupedReportWithTotalsHasSubSummariesPerBreakFie
                 EXPECT_EQ(due->GetBounds().left, margin + indent) << "the second level";
         EXPECT_EQ(std::min(titles[0]->GetBounds().left, titles[1]->GetBounds().left), margin) << "the first level";
         ASSERT_EQ(totals.size(), option == 13 ? 4u : 2u);
-        for (const auto* total : totals)
+        using S = Vireo::TNStyle;
+        for (const auto* total : totals) {
             EXPECT_EQ(total->GetBounds().right, amount->GetBounds().right) << "under Amount's column";
+            const auto* texty = std::get_if<std::string>(total->GetStyle().local.Get(S::kSelf, S::kNormal, S::kTextyField));
+            ASSERT_NE(texty, nullptr);
+            EXPECT_EQ(*texty, "true") << "a summary row shows text";
+        }
+        EXPECT_EQ(amount->GetStyle().local.Get(S::kSelf, S::kNormal, S::kTextyField), nullptr);
 
         const auto* date = TextEndingIn(layout, u"{{CurrentDate}}");
         ASSERT_NE(date, nullptr);
