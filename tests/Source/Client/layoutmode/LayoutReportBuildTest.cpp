@@ -634,3 +634,25 @@ TEST_F(LayoutReportBuildTest, LargeCustomTextIsHalfAsLargeAgainAndFittedToItsTex
 }
 
 }
+
+namespace {
+
+using namespace tn::test;
+
+// A report that places nothing still gets a body (and only table view's
+// empty column).
+TEST_F(LayoutReportBuildTest, AReportThatPlacesNothingGetsABodyPart)
+{
+    for (uint8_t kind : { LayoutBuilder::kGroupedReport, LayoutBuilder::kGroupedTotals, LayoutBuilder::kList }) {
+        SCOPED_TRACE(int(kind));
+        CNewLayoutModel model;
+        Vireo::TNLayout layout;
+        layout.SetTableAlias(u"Items");
+        ASSERT_TRUE(LAY_GenerateLayout(*m_w, layout, kind, false, false, false, 0, &model));
+        ASSERT_EQ(layout.GetPartList().Count(), 1u);
+        EXPECT_EQ(layout.GetPartList().GetPart(0).GetType(), Part::kBody);
+        EXPECT_EQ(layout.GetObjectStore().GetAllObjects().size(), EmptyColumns(layout).size());
+    }
+}
+
+}
