@@ -257,9 +257,8 @@ void LayoutBuilder::CalcTextAttrs()
     m_rowPitch = (m_kind == kLabels || m_kind == kEnvelope) ? m_labelLineHeight : GetVerticalFieldSpacing() + m_fieldHeight;
 }
 
-Vireo::CharacterStyle LayoutBuilder::CalcCustomLargeFontSize() const
+Vireo::CharacterStyle LayoutBuilder::LargeCustomTextStyle(Vireo::CharacterStyle style)
 {
-    Vireo::CharacterStyle style = m_attrs.GetTextStyle();
     const int size = int(style.size);
     const int large = size + size / 2;
     if (large == 0) {
@@ -270,6 +269,8 @@ Vireo::CharacterStyle LayoutBuilder::CalcCustomLargeFontSize() const
     style.mask = uint16_t(style.mask | Vireo::BaseCharacterStyle::kMaskSize);
     return style;
 }
+
+Vireo::CharacterStyle LayoutBuilder::CalcCustomLargeFontSize() const { return LargeCustomTextStyle(m_attrs.GetTextStyle()); }
 
 double LayoutBuilder::TextWidth(const Vireo::CharacterStyle& style, const Vireo::unistring& text) const
 {

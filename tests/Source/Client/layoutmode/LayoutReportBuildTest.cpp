@@ -606,8 +606,9 @@ TEST_F(LayoutReportBuildTest, SummariesOfOneColumnStackAndAKeptBreakFieldStaysIn
     }
 }
 
-// Large custom text is half as large again as new text and fitted to its
-// text; plain custom text keeps the size of new text.
+// Large custom text is half as large again as new text, in whole points
+// and at most 500, and fitted to its text; plain custom text keeps the
+// size of new text.
 TEST_F(LayoutReportBuildTest, LargeCustomTextIsHalfAsLargeAgainAndFittedToItsText)
 {
     CNewLayoutModel model;
@@ -631,6 +632,20 @@ TEST_F(LayoutReportBuildTest, LargeCustomTextIsHalfAsLargeAgainAndFittedToItsTex
     EXPECT_NEAR(big->GetBounds().Width() - 5, plain * (size + size / 2) / size, 1.5) << "measured at its own size";
     EXPECT_EQ(small->GetBounds().Width(), int(std::ceil(LayoutBuilder::LabelWidth(*m_fu, layout, u"Small"))));
     EXPECT_FALSE(big->GetTextFlags() & Vireo::ITextFlags::kExpanded) << "custom text holds no merge fields";
+
+    const struct {
+        float size, large;
+        bool specified;
+    } sizes[] = { { 12, 18, true }, { 13, 19, true }, { 9.5f, 13, true }, { 333, 499, true }, { 334, 500, true },
+        { 400, 500, true }, { 0, 0, false } };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.size);
+        Vireo::CharacterStyle style;
+        style.size = c.size;
+        const Vireo::CharacterStyle large = LayoutBuilder::LargeCustomTextStyle(style);
+        EXPECT_EQ(large.size, c.large);
+        EXPECT_EQ((large.mask & Vireo::BaseCharacterStyle::kMaskSize) != 0, c.specified);
+    }
 }
 
 }

@@ -44,6 +44,10 @@ public:
     // style of new objects, and 5 points.
     static double LabelWidth(Vireo::TNFileUser& file, const Vireo::TNLayout& layout, const Vireo::unistring& text);
 
+    // Large custom text: half as large again (whole points), at most 500;
+    // a size that comes to 0 is left unspecified.
+    static Vireo::CharacterStyle LargeCustomTextStyle(Vireo::CharacterStyle style);
+
     // Spacing from the theme's metadata, read at each use.
     int GetVerticalFieldSpacing() const;
     int GetPartLeftMargin() const;
