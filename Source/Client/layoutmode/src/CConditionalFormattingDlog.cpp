@@ -18,10 +18,14 @@ constinit CMacRuntimeClass sLabelSetupPageClass { "CLabelSetupPage", 0, 0xFFFF, 
 constinit CMacRuntimeClass sLabelContentPageClass { "CLabelContentPage", 0, 0xFFFF, nullptr, &sLayoutContentPageClass,
     nullptr };
 // The report pages of the same assistant.
-constinit CMacRuntimeClass sReportFinishPageClass { "CReportFinishPage", 0, 0xFFFF, nullptr, &sLayoutPageClass, nullptr };
-constinit CMacRuntimeClass sReportGroupRecPageClass { "CReportGroupRecPage", 0, 0xFFFF, nullptr, &sLayoutPageClass, nullptr };
-constinit CMacRuntimeClass sReportHdrFtrPageClass { "CReportHdrFtrPage", 0, 0xFFFF, nullptr, &sLayoutPageClass, nullptr };
-constinit CMacRuntimeClass sReportScriptPageClass { "CReportScriptPage", 0, 0xFFFF, nullptr, &sLayoutPageClass, nullptr };
+constinit CMacRuntimeClass sReportFinishPageClass { "CReportFinishPage", 0, 0xFFFF, nullptr, &sLayoutPageClass,
+    nullptr };
+constinit CMacRuntimeClass sReportGroupRecPageClass { "CReportGroupRecPage", 0, 0xFFFF, nullptr, &sLayoutPageClass,
+    nullptr };
+constinit CMacRuntimeClass sReportHdrFtrPageClass { "CReportHdrFtrPage", 0, 0xFFFF, nullptr, &sLayoutPageClass,
+    nullptr };
+constinit CMacRuntimeClass sReportScriptPageClass { "CReportScriptPage", 0, 0xFFFF, nullptr, &sLayoutPageClass,
+    nullptr };
 constinit CMacRuntimeClass sReportTotalPageClass { "CReportTotalPage", 0, 0xFFFF, nullptr, &sLayoutPageClass, nullptr };
 MAC_CLASSINIT sReportFinishPageInit(&sReportFinishPageClass);
 MAC_CLASSINIT sReportGroupRecPageInit(&sReportGroupRecPageClass);

@@ -52,7 +52,8 @@ void CGroupSampleCtrl::OnDraw()
                 context->SetRGBFillColor(0, 0, 1);
                 break;
             }
-            context->FillRect(CGRectMake(left + (column - 1) * kColumnStep, top + (row - 1) * kRowStep, kCellWidth, kCellHeight));
+            context->FillRect(
+                CGRectMake(left + (column - 1) * kColumnStep, top + (row - 1) * kRowStep, kCellWidth, kCellHeight));
         }
     }
     context->RestoreGState();

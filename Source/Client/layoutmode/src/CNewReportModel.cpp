@@ -15,7 +15,10 @@ void CNewReportModel::SetScript(bool create, Vireo::unistring name, bool trigger
     m_scriptTrigger = trigger;
 }
 
-uint8_t CNewReportModel::GetHFSelection(int location) const { return InRange(location) ? m_selections[size_t(location)] : 0; }
+uint8_t CNewReportModel::GetHFSelection(int location) const
+{
+    return InRange(location) ? m_selections[size_t(location)] : 0;
+}
 
 void CNewReportModel::GetHFContents(int location, Vireo::unistring& out) const
 {

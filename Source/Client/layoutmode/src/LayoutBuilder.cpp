@@ -50,7 +50,8 @@ constexpr int16_t kDefaultHeaderHeight = 50, kDefaultBodyHeight = 40, kDefaultFo
 constexpr uint32_t kKeepFieldFlags = 0x20;
 constexpr int kReportRowLimit = kLayoutLimit - 120;
 constexpr int kMaxLargeTextSize = 500;
-constexpr int kEnvelopeHeader = 160, kEnvelopeBody = 240, kEnvelopeLeft = 285, kEnvelopeTop = 284, kEnvelopeBottom = 400;
+constexpr int kEnvelopeHeader = 160, kEnvelopeBody = 240, kEnvelopeLeft = 285, kEnvelopeTop = 284,
+              kEnvelopeBottom = 400;
 // Variable indexes of header and footer texts: symbols, the layout name
 // and custom text (the last two hold no merge fields).
 constexpr int kDateVariable = 1, kPageVariable = 4, kNameVariable = 6, kCustomVariable = 7;
@@ -254,7 +255,8 @@ void LayoutBuilder::CalcTextAttrs()
     const Vireo::DBFontMapper mapper(m_file.GetFile());
     const XFontMetric metric(m_labelStyle, mapper, false);
     m_labelLineHeight = Short(std::lround(metric.GetAscent() + metric.GetDescent() + metric.GetLeading())) + 2;
-    m_rowPitch = (m_kind == kLabels || m_kind == kEnvelope) ? m_labelLineHeight : GetVerticalFieldSpacing() + m_fieldHeight;
+    m_rowPitch = (m_kind == kLabels || m_kind == kEnvelope) ? m_labelLineHeight
+                                                            : GetVerticalFieldSpacing() + m_fieldHeight;
 }
 
 Vireo::CharacterStyle LayoutBuilder::LargeCustomTextStyle(Vireo::CharacterStyle style)
@@ -270,7 +272,10 @@ Vireo::CharacterStyle LayoutBuilder::LargeCustomTextStyle(Vireo::CharacterStyle 
     return style;
 }
 
-Vireo::CharacterStyle LayoutBuilder::CalcCustomLargeFontSize() const { return LargeCustomTextStyle(m_attrs.GetTextStyle()); }
+Vireo::CharacterStyle LayoutBuilder::CalcCustomLargeFontSize() const
+{
+    return LargeCustomTextStyle(m_attrs.GetTextStyle());
+}
 
 double LayoutBuilder::TextWidth(const Vireo::CharacterStyle& style, const Vireo::unistring& text) const
 {
@@ -305,8 +310,8 @@ LO::Key LayoutBuilder::AddLayoutTextObject(const Vireo::CoordRect& rect, int tex
         flags |= Vireo::ITextFlags::kExpanded;
     object->SetTextFlags(flags);
     object->SetParagraphStyle(paragraph);
-    object->SetBounds({ Short(std::floor(rect.top)), Short(std::floor(rect.left)), Short(std::ceil(rect.top + rect.height)),
-        Short(std::ceil(rect.left + rect.width)) });
+    object->SetBounds({ Short(std::floor(rect.top)), Short(std::floor(rect.left)),
+        Short(std::ceil(rect.top + rect.height)), Short(std::ceil(rect.left + rect.width)) });
     // The object's own size: the text style itself stays with the attributes.
     if (m_selection == CNewReportModel::kLargeCustomText && (style.mask & Vireo::BaseCharacterStyle::kMaskSize))
         object->GetStyle().local.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { style.size, S::Length::kPoints });
@@ -407,8 +412,8 @@ void LayoutBuilder::ProcessTextObjects()
         auto* text = dynamic_cast<Vireo::TextLayoutObject*>(store.GetObject(entry.key));
         if (!text)
             continue;
-        // Containment style of a generated text or label: LAY_ApplyContainmentStyle(layout, text, entry.forField, false) goes here.
-        // Large custom text got its size once, when it was made.
+        // Containment style of a generated text or label: LAY_ApplyContainmentStyle(layout, text, entry.forField,
+        // false) goes here. Large custom text got its size once, when it was made.
         if (entry.forField || entry.selection == CNewReportModel::kLargeCustomText
             || entry.selection == CNewReportModel::kCustomText)
             SetBoundsOfTextObject(*text);
@@ -740,8 +745,8 @@ bool LayoutBuilder::GetBreakField(int index, FieldEntry& out, bool fromStart) co
     return true;
 }
 
-bool LayoutBuilder::LayOutReportFields(const FieldEntry& entry, bool withLabel, bool withField, bool summaryRow, int width,
-    int row)
+bool LayoutBuilder::LayOutReportFields(const FieldEntry& entry, bool withLabel, bool withField, bool summaryRow,
+    int width, int row)
 {
     Field field;
     const bool resolved = Resolve(entry, field);
@@ -762,7 +767,8 @@ bool LayoutBuilder::LayOutReportFields(const FieldEntry& entry, bool withLabel, 
         if (summaryRow && field.definition.kind == Vireo::DBFieldDefinition::kSummary) {
             Vireo::ObjectStyle box;
             box.SetObjectType(Vireo::TNStyle::kFieldEditBox, false);
-            const int inset = int(Vireo::StyleMetrics::Compute(box, m_layout.GetTheme(), LO::kField).contentOffsetLeft) - 1;
+            const int inset = int(Vireo::StyleMetrics::Compute(box, m_layout.GetTheme(), LO::kField).contentOffsetLeft)
+                - 1;
             m_x += inset;
             fieldWidth -= inset;
         }
@@ -933,7 +939,8 @@ void LayoutBuilder::DoSubSummaries(int part, int breakWidth)
         if (m_hasBodyFields)
             m_nextColumn = column;
         const int m = m_hasBodyFields ? SetupPartMultiplier() : 1;
-        const int height = Short(std::max(top + ((m - 1) + m_fieldHeight * m) + GetPartPaddingBottom(part), kMinPartHeight));
+        const int height = Short(
+            std::max(top + ((m - 1) + m_fieldHeight * m) + GetPartPaddingBottom(part), kMinPartHeight));
         Field field;
         AddPart(part, height, Resolve(breakField, field) ? field.reference : Vireo::unistring());
         m_x = GetPartLeftMargin();
@@ -963,7 +970,8 @@ void LayoutBuilder::DoGrandSummaries(int part)
         m_x = 0;
         return;
     }
-    const int height = Short(std::max(top + ((m - 1) + m_fieldHeight * m) + GetPartPaddingBottom(part), kMinPartHeight));
+    const int height = Short(
+        std::max(top + ((m - 1) + m_fieldHeight * m) + GetPartPaddingBottom(part), kMinPartHeight));
     AddPart(part, height);
     m_x = 0;
     m_y += Short(height - top);
@@ -1006,9 +1014,10 @@ bool LayoutBuilder::SetupHeaderAndFooterVariables(bool header)
 
 void LayoutBuilder::PositionLayoutVariable(const Vireo::unistring& text, int variable, int location, bool header)
 {
-    const Vireo::CharacterStyle style
-        = m_selection == CNewReportModel::kLargeCustomText ? CalcCustomLargeFontSize() : m_attrs.GetTextStyle();
-    const double width = variable == kDateVariable || variable == kPageVariable ? 150 : std::ceil(TextWidth(style, text));
+    const Vireo::CharacterStyle style = m_selection == CNewReportModel::kLargeCustomText ? CalcCustomLargeFontSize()
+                                                                                         : m_attrs.GetTextStyle();
+    const double width = variable == kDateVariable || variable == kPageVariable ? 150
+                                                                                : std::ceil(TextWidth(style, text));
     const Vireo::DBFontMapper mapper(m_file.GetFile());
     const XFontMetric metric(m_attrs.GetTextStyle(), mapper, false);
     const double height = std::lround(metric.GetAscent() + metric.GetDescent() + metric.GetLeading()) + 3;
@@ -1049,7 +1058,8 @@ bool LayoutBuilder::DoReportPict(const Vireo::UniversalPath& path, int part, int
     Vireo::DBBinaryData picture;
     Vireo::CoordRect bounds;
     Vireo::Error error;
-    const bool regular = !path.GetPath().empty() && std::filesystem::is_regular_file(std::filesystem::status(file, ec)) && !ec;
+    const bool regular = !path.GetPath().empty() && std::filesystem::is_regular_file(std::filesystem::status(file, ec))
+        && !ec;
     const uintmax_t size = regular ? std::filesystem::file_size(file, ec) : 0;
     if (!regular || ec || size == 0 || size > uintmax_t(kMaxPastedBytes))
         error = Vireo::Error(kLogoUnreadable);

@@ -69,8 +69,7 @@ protected:
                 out.push_back(&layout.GetPartList().GetPart(i));
         return out;
     }
-    template <class T>
-    std::vector<const T*> ObjectsOf(const Vireo::TNLayout& layout)
+    template <class T> std::vector<const T*> ObjectsOf(const Vireo::TNLayout& layout)
     {
         std::vector<const T*> out;
         for (const LO* object : layout.GetObjectStore().GetAllObjects())
@@ -99,9 +98,11 @@ protected:
     // Title, Amount, Due and Codes in its body.
     void GroupedModel(CNewLayoutModel& model)
     {
-        model.Fields() = { { 0, Field(u"Title") }, { 0, Field(u"Amount") }, { 0, Field(u"Due") }, { 0, Field(u"Codes") } };
+        model.Fields() = { { 0, Field(u"Title") }, { 0, Field(u"Amount") }, { 0, Field(u"Due") },
+            { 0, Field(u"Codes") } };
         using Sort = Report::SortEntry;
-        model.Report().SortSpec() = { { 0, Field(u"Title"), false, Sort::kGrouping }, { 0, Field(u"Due"), true, Sort::kGrouping } };
+        model.Report().SortSpec() = { { 0, Field(u"Title"), false, Sort::kGrouping },
+            { 0, Field(u"Due"), true, Sort::kGrouping } };
     }
     uint64_t m_table = 0, m_total = 0;
     std::filesystem::path m_folder;
@@ -148,13 +149,8 @@ TEST_F(LayoutReportBuildTest, ALabelLayoutDerivesItsHeaderFromThePaperAndRefuses
         bool built;
         int header; // 0: none
     } cases[] = {
-        { -1, 72, 18, true, 18 },
-        { -1, 72, 72, true, 0 },
-        { -1, 72, 100, true, 28 },
-        { 30, 72, 18, true, 30 },
-        { -1, 0, 18, false, 0 },
-        { 12, 0, 18, false, 0 },
-        { -1, -4, 18, false, 0 }, // read unsigned: beyond any pitch
+        { -1, 72, 18, true, 18 }, { -1, 72, 72, true, 0 }, { -1, 72, 100, true, 28 }, { 30, 72, 18, true, 30 },
+        { -1, 0, 18, false, 0 }, { 12, 0, 18, false, 0 }, { -1, -4, 18, false, 0 }, // read unsigned: beyond any pitch
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.topMargin << " " << c.pitch << " " << c.paperTop);
@@ -225,11 +221,13 @@ TEST_F(LayoutReportBuildTest, LabelsAcrossColumnsFitThePageAndVerticalLabelsWrit
         const auto texts = ObjectsOf<Vireo::TextLayoutObject>(layout);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0]->GetBounds().Width(), c.textWidth);
-        const auto* tategaki = texts[0]->GetStyle().local.Get(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kTategaki);
+        const auto* tategaki = texts[0]->GetStyle().local.Get(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal,
+            Vireo::TNStyle::kTategaki);
         EXPECT_EQ(tategaki != nullptr, c.vertical);
         const auto bodies = PartsOf(layout, Part::kBody);
         ASSERT_EQ(bodies.size(), 1u);
-        EXPECT_EQ((bodies[0]->GetFlags() & (Part::kAllowBreakAcrossPages | Part::kDiscardRestAfterBreak)) != 0, c.across > 0);
+        EXPECT_EQ((bodies[0]->GetFlags() & (Part::kAllowBreakAcrossPages | Part::kDiscardRestAfterBreak)) != 0,
+            c.across > 0);
         EXPECT_FALSE(bodies[0]->GetUseAltStyling());
     }
 }
@@ -282,7 +280,9 @@ TEST_F(LayoutReportBuildTest, LabelWidthsAreTheShapersAdvanceSums)
     for (const FieldCase& c : kFields) {
         const std::string name = Vireo::unistring(c.name).ToUTF8();
         SCOPED_TRACE(name);
-        FILE* pipe = ::popen(("hb-shape --features=-kern --output-format=json --no-glyph-names '" + font + "' '" + name + "'").c_str(), "r");
+        FILE* pipe = ::popen(
+            ("hb-shape --features=-kern --output-format=json --no-glyph-names '" + font + "' '" + name + "'").c_str(),
+            "r");
         ASSERT_NE(pipe, nullptr);
         std::string json;
         char buffer[512];
@@ -315,7 +315,8 @@ TEST_F(LayoutReportBuildTest, AGroupedReportWithTotalsHasSubSummariesPerBreakFie
         CNewLayoutModel model;
         GroupedModel(model);
         model.SetSummaryOption(option);
-        model.SubSummaryItems() = { { { 0, m_total }, { 0, Field(u"Title") }, 1 }, { { 0, m_total }, { 0, Field(u"Due") }, 0 } };
+        model.SubSummaryItems() = { { { 0, m_total }, { 0, Field(u"Title") }, 1 },
+            { { 0, m_total }, { 0, Field(u"Due") }, 0 } };
         model.GrandSummaryItems() = { { { 0, m_total }, {}, 2 } };
         model.Report().SetHF(Report::kHeaderCenter, Report::kDateSymbol, u"Printed ");
         model.Report().SetHF(Report::kFooterLeft, Report::kPageNumberSymbol, u"Page ");
@@ -352,7 +353,8 @@ TEST_F(LayoutReportBuildTest, AGroupedReportWithTotalsHasSubSummariesPerBreakFie
         ASSERT_EQ(titles.size(), 2u) << "in its leading and trailing sub-summaries";
         const int bodyBottom = bodyTop + PartsOf(layout, Part::kBody)[0]->GetHeight();
         for (const auto* title : titles)
-            EXPECT_TRUE(title->GetBounds().bottom <= bodyTop || title->GetBounds().top >= bodyBottom) << "not in the body";
+            EXPECT_TRUE(title->GetBounds().bottom <= bodyTop || title->GetBounds().top >= bodyBottom)
+                << "not in the body";
         ASSERT_NE(amount, nullptr);
         EXPECT_GE(amount->GetBounds().top, bodyTop);
         const int indent = std::atoi(layout.GetMetadataValue(0, "kReportBreakFieldIndent").c_str());
@@ -366,7 +368,8 @@ TEST_F(LayoutReportBuildTest, AGroupedReportWithTotalsHasSubSummariesPerBreakFie
         using S = Vireo::TNStyle;
         for (const auto* total : totals) {
             EXPECT_EQ(total->GetBounds().right, amount->GetBounds().right) << "under Amount's column";
-            const auto* texty = std::get_if<std::string>(total->GetStyle().local.Get(S::kSelf, S::kNormal, S::kTextyField));
+            const auto* texty = std::get_if<std::string>(
+                total->GetStyle().local.Get(S::kSelf, S::kNormal, S::kTextyField));
             ASSERT_NE(texty, nullptr);
             EXPECT_EQ(*texty, "true") << "a summary row shows text";
         }
@@ -377,7 +380,8 @@ TEST_F(LayoutReportBuildTest, AGroupedReportWithTotalsHasSubSummariesPerBreakFie
         EXPECT_EQ(date->GetText(), u"Printed {{CurrentDate}}");
         EXPECT_EQ(date->GetBounds().Width(), 150);
         EXPECT_NEAR(date->GetBounds().left, (layoutWidth - 150) / 2.0, 1);
-        EXPECT_LT(date->GetBounds().bottom, PartTop(layout, Part::kHeader) + PartsOf(layout, Part::kHeader)[0]->GetHeight() + 1);
+        EXPECT_LT(date->GetBounds().bottom,
+            PartTop(layout, Part::kHeader) + PartsOf(layout, Part::kHeader)[0]->GetHeight() + 1);
         EXPECT_TRUE(date->GetTextFlags() & Vireo::ITextFlags::kExpanded);
         const auto* page = TextEndingIn(layout, u"{{PageNumber}}");
         ASSERT_NE(page, nullptr);
@@ -492,7 +496,8 @@ TEST_F(LayoutReportBuildTest, AListFromTheModelPutsItsVariablesAndLogoAboveTheCo
         model.Report().SetHF(Report::kHeaderRight, Report::kLayoutName);
         model.Report().SetHF(Report::kFooterCenter, Report::kPageNumberSymbol);
         if (logo)
-            model.Report().SetImageContents(Part::kHeader, Vireo::UniversalPath(u"image", Png("wide.png", 80, 40)), false);
+            model.Report().SetImageContents(Part::kHeader, Vireo::UniversalPath(u"image", Png("wide.png", 80, 40)),
+                false);
         Vireo::TNLayout layout;
         layout.SetTableAlias(u"Items");
         const int layoutWidth = layout.GetLayoutWidth();
@@ -522,7 +527,8 @@ TEST_F(LayoutReportBuildTest, AListFromTheModelPutsItsVariablesAndLogoAboveTheCo
             const auto* custom = TextEndingIn(layout, u"Quarterly");
             ASSERT_NE(custom, nullptr);
             EXPECT_EQ(custom->GetBounds().left, metrics.GetPartLeftMargin());
-            EXPECT_EQ(custom->GetBounds().Width(), int(std::ceil(LayoutBuilder::LabelWidth(*m_fu, layout, u"Quarterly"))))
+            EXPECT_EQ(custom->GetBounds().Width(),
+                int(std::ceil(LayoutBuilder::LabelWidth(*m_fu, layout, u"Quarterly"))))
                 << "fitted to its text";
         }
         for (const char16_t* column : { u"Title", u"Amount" }) {

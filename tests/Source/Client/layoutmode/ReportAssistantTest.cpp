@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0, kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kGrey = 0xFFCCCCCC, kTeal = 0xFF00B3B3, kBlue = 0xFF0000FF;
+constexpr uint32_t kNone = 0, kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kGrey = 0xFFCCCCCC, kTeal = 0xFF00B3B3,
+                   kBlue = 0xFF0000FF;
 
 // Draws the sample into a fresh image of the size and counts its pixels
 // by colour, with the box of the grey and coloured cells.
@@ -112,8 +113,8 @@ TEST(GroupSampleTest, TheSampleAndTheReportPagesAreFoundByName)
     delete made;
     CMacRuntimeClass* page = MacStrToClass("CTNLayoutPage");
     ASSERT_NE(page, nullptr);
-    for (const char* name : { "CReportFinishPage", "CReportGroupRecPage", "CReportHdrFtrPage", "CReportScriptPage",
-             "CReportTotalPage" }) {
+    for (const char* name :
+        { "CReportFinishPage", "CReportGroupRecPage", "CReportHdrFtrPage", "CReportScriptPage", "CReportTotalPage" }) {
         SCOPED_TRACE(name);
         CMacRuntimeClass* record = MacStrToClass(name);
         ASSERT_NE(record, nullptr);

@@ -14,11 +14,25 @@
 class CNewReportModel {
 public:
     // Header left, centre, right, then footer left, centre, right.
-    enum RepHFLocation : int { kHeaderLeft = 0, kHeaderCenter, kHeaderRight, kFooterLeft, kFooterCenter, kFooterRight,
-        kLocationCount };
+    enum RepHFLocation : int {
+        kHeaderLeft = 0,
+        kHeaderCenter,
+        kHeaderRight,
+        kFooterLeft,
+        kFooterCenter,
+        kFooterRight,
+        kLocationCount
+    };
     // What a location shows.
-    enum HFSelection : uint8_t { kNothing = 0, kPageNumberSymbol = 1, kDateSymbol = 2, kLayoutName = 3,
-        kLargeCustomText = 4, kCustomText = 5, kLogo = 6 };
+    enum HFSelection : uint8_t {
+        kNothing = 0,
+        kPageNumberSymbol = 1,
+        kDateSymbol = 2,
+        kLayoutName = 3,
+        kLargeCustomText = 4,
+        kCustomText = 5,
+        kLogo = 6
+    };
     // One field of the report's sort; grouping entries are break fields.
     struct SortEntry {
         static constexpr uint32_t kGrouping = 0x1;

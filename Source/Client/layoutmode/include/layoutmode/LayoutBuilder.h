@@ -26,8 +26,19 @@ public:
     // Kinds: 0 fields into the body, 1 and 9 a standard form, 2 blank, 3
     // list, 4 table, 5 labels, 6 an envelope, 7 a grouped report, 8 one
     // with totals, 10 vertical labels; other kinds place nothing.
-    enum Kind : uint8_t { kIntoBody = 0, kStandard = 1, kBlank = 2, kList = 3, kTable = 4, kLabels = 5, kEnvelope = 6,
-        kGroupedReport = 7, kGroupedTotals = 8, kStandardAlt = 9, kVerticalLabels = 10 };
+    enum Kind : uint8_t {
+        kIntoBody = 0,
+        kStandard = 1,
+        kBlank = 2,
+        kList = 3,
+        kTable = 4,
+        kLabels = 5,
+        kEnvelope = 6,
+        kGroupedReport = 7,
+        kGroupedTotals = 8,
+        kStandardAlt = 9,
+        kVerticalLabels = 10
+    };
 
     // Without a window, measures come from the layout's theme alone.
     LayoutBuilder(Vireo::TNFileUser& file, TNDocWindow* window, Vireo::TNLayout& layout, std::vector<FieldEntry> order,
@@ -65,13 +76,13 @@ private:
     int GetLowBound(int limit) const;
     bool Resolve(const FieldEntry& entry, Field& out) const;
     Vireo::LayoutObject::Key CreateField(const Field& field, int width, int height, int16_t repetitions);
-    Vireo::LayoutObject::Key CreateLabel(const Vireo::unistring& text, Vireo::ParagraphStyle::Justification justification,
-        double maxWidth = 0, bool forField = true);
+    Vireo::LayoutObject::Key CreateLabel(const Vireo::unistring& text,
+        Vireo::ParagraphStyle::Justification justification, double maxWidth = 0, bool forField = true);
     int MetadataInt(const char* name) const;
     void CalcTextAttrs();
     Vireo::CharacterStyle CalcCustomLargeFontSize() const;
-    Vireo::LayoutObject::Key AddLayoutTextObject(const Vireo::CoordRect& rect, int textKind, const Vireo::unistring& text,
-        Vireo::ParagraphStyle::Justification justification, bool centreVertically);
+    Vireo::LayoutObject::Key AddLayoutTextObject(const Vireo::CoordRect& rect, int textKind,
+        const Vireo::unistring& text, Vireo::ParagraphStyle::Justification justification, bool centreVertically);
     void SetBoundsOfTextObject(Vireo::TextLayoutObject& text) const;
     double TextWidth(const Vireo::CharacterStyle& style, const Vireo::unistring& text) const;
     bool AddLabelLayout();
@@ -81,7 +92,8 @@ private:
     // Report builds.
     bool NormalizedEqual(const FieldEntry& a, const FieldEntry& b) const;
     bool GetBreakField(int index, FieldEntry& out, bool fromStart) const;
-    bool LayOutReportFields(const FieldEntry& entry, bool withLabel, bool withField, bool summaryRow, int width, int row);
+    bool LayOutReportFields(const FieldEntry& entry, bool withLabel, bool withField, bool summaryRow, int width,
+        int row);
     bool PreProcessBodyFields();
     void PutBodyFieldsHorizontalPosition();
     void TrackHorizontalPosition(const FieldEntry& entry);
