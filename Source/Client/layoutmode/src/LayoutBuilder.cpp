@@ -387,7 +387,8 @@ bool LayoutBuilder::AddLabelLayout()
     const double overflow = labelWidth * columns - page.width;
     if (columns >= 2 && overflow > 0 && labelWidth > overflow)
         width = labelWidth - overflow;
-    AddLayoutTextObject({ double(m_x), double(m_y), width - m_x, double(pitch) }, 0, m_model->GetContents(),
+    // A label no wider than its left margin still gets a text of one point.
+    AddLayoutTextObject({ double(m_x), double(m_y), std::max(width - m_x, 1.0), double(pitch) }, 0, m_model->GetContents(),
         Vireo::ParagraphStyle::kLeft, true);
     return true;
 }

@@ -205,6 +205,7 @@ TEST_F(LayoutReportBuildTest, LabelsAcrossColumnsFitThePageAndVerticalLabelsWrit
         { LayoutBuilder::kLabels, 2, 300, 0, 276, false },
         { LayoutBuilder::kLabels, 4, 200, 0, 144, false }, // more over than one label: a share of the page
         { LayoutBuilder::kVerticalLabels, 1, 150, 0, 150, true },
+        { LayoutBuilder::kLabels, 1, 0, 0, 1, false }, // no width: never a negative one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.columns << " " << c.width);
