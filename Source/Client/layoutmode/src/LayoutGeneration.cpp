@@ -62,9 +62,10 @@ bool Generate(Vireo::TNFileUser& file, TNDocWindow* window, Vireo::TNLayout& lay
     const Vireo::CoordSize viewSize = layout.GetAutoresizeViewSize();
     const double viewScale = layout.GetAutoresizeScale();
     layout.SetAutoresizeViewSize({ 0, 0 }, 1);
+    bool built = true;
     if (placing) {
         LayoutBuilder builder(file, window, layout, std::move(order), model, adjustWidth);
-        builder.BuildLayout(kind);
+        built = builder.BuildLayout(kind);
     }
     Vireo::TLayoutObjectAttrs attrs;
     LAY_InitObjectAttrs(layout, file.GetFile(), attrs);
@@ -75,7 +76,7 @@ bool Generate(Vireo::TNFileUser& file, TNDocWindow* window, Vireo::TNLayout& lay
         (void)EmptyColumnAdder()(layout, file.GetFile());
     const bool committed = !commit || !file.SaveSolution();
     layout.SetAutoresizeViewSize(viewSize, viewScale);
-    return placing && committed;
+    return placing && built && committed;
 }
 
 }
