@@ -2898,7 +2898,7 @@ TEST(DocWindowCommandTest, LayoutModesContextMenuOffersTheCommandsOfTheClickedSe
         using Key = Vireo::LayoutObject::Key;
         auto& selection = parts.selection;
         constexpr Key kLine = 2, kLabel = 3, kLastName = 4, kButton = 30;
-        constexpr unsigned int kCut = 57635, kPaste = 57637, kSpecifyField = 51221;
+        constexpr unsigned int kCut = 57635, kPaste = 57637, kSpecifyField = 51221, kPartSetup = 51165, kPartDefinition = 51262;
         struct Menu {
             std::set<unsigned int> commands;
             std::set<std::string> submenus;
@@ -2933,7 +2933,7 @@ TEST(DocWindowCommandTest, LayoutModesContextMenuOffersTheCommandsOfTheClickedSe
             std::set<unsigned int> commands, notCommands;
             std::set<std::string> submenus, notSubmenus;
         } cases[] = {
-            { "the empty layout", {}, 0, { kPaste }, { kCut, kSpecifyField }, { "Layout Styles" },
+            { "the empty layout", {}, 0, { kPaste, kPartSetup }, { kCut, kSpecifyField, kPartDefinition }, { "Layout Styles" },
                 { "Fill Colour", "Arrange" } },
             { "one field", { kLastName }, kLastName, { kCut, kPaste, kSpecifyField }, {},
                 { "Format", "Object Styles", "Fill Colour", "Line Colour", "Line Width", "Line Style", "Arrange" }, {} },
@@ -2980,6 +2980,8 @@ TEST(DocWindowCommandTest, LayoutModesContextMenuOffersTheCommandsOfTheClickedSe
         EXPECT_TRUE(part.submenus.count("Part Styles"));
         EXPECT_TRUE(part.submenus.count("Fill Colour"));
         EXPECT_FALSE(part.commands.count(kPaste));
+        EXPECT_TRUE(part.commands.count(kPartDefinition)) << "the selected part's definition";
+        EXPECT_FALSE(part.commands.count(kPartSetup));
         window.SetSelectedPartIndex(-1);
     });
 }
