@@ -116,7 +116,7 @@ void LayOutFieldsInFirstRow(TNDocWindow& window, Portal& portal, const TNUserFie
             continue;
         if (auto* added = static_cast<Vireo::FieldLayoutObject*>(store.GetObject(key))) {
             ApplyChosenField(window, *added, spec, false, false, false);
-            LAY_ApplyContainmentStyle(*layout, *added, false, false);
+            LAY_ApplyContainmentStyle(*layout, *added, false, false, &window.GetFileUser());
         }
     }
 }

@@ -16,7 +16,9 @@
 #include "framework/XResString.h"
 
 #include "CoreText/CTFont.h"
+#include "Stratum/DBField.h"
 #include "Stratum/DBFontManager.h"
+#include "Stratum/DBSchema.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/ContainmentStyle.h"
 #include "Trellis/ExternalLayoutObject.h"
@@ -342,7 +344,24 @@ void LAY_LayOutBarSegments(Vireo::LayoutObjectStore& store, LO::Key bar)
     }
 }
 
-bool LAY_ApplyContainmentStyle(Vireo::TNLayout& layout, LO& object, bool keepLocalStyle, bool)
+namespace {
+
+// Whether the field object shows a container field of the file.
+bool ShowsContainerField(Vireo::TNFileUser* file, const Vireo::FieldLayoutObject& field)
+{
+    Vireo::DBFieldSpec spec;
+    if (!file || !LAY_FieldSpecOf(*file, field, spec))
+        return false;
+    Vireo::DBSchema& schema = file->GetSchema();
+    Vireo::DBFieldDefinition definition;
+    const uint64_t table = schema.GetAliasTable(spec.alias);
+    return table && !schema.GetFieldDefinition(table, spec.field, definition)
+        && definition.dataType == Vireo::DBDataType::kContainer;
+}
+
+}
+
+bool LAY_ApplyContainmentStyle(Vireo::TNLayout& layout, LO& object, bool keepLocalStyle, bool, Vireo::TNFileUser* file)
 {
     namespace C = Vireo::ContainmentStyle;
     const Vireo::TNTheme& theme = layout.GetTheme();
@@ -362,15 +381,18 @@ bool LAY_ApplyContainmentStyle(Vireo::TNLayout& layout, LO& object, bool keepLoc
     if (owner) {
         if (kind != LO::kField || owner->GetKind() != LO::kPortal)
             return false;
-        const uint8_t type = static_cast<const Vireo::FieldLayoutObject&>(object).GetControlStyleType();
-        if (type != S::kFieldEditBox) {
+        const auto& field = static_cast<const Vireo::FieldLayoutObject&>(object);
+        if (ShowsContainerField(file, field))
+            name = C::GetStyleNameString(C::kPortalContainer);
+        else if (field.GetControlStyleType() == S::kFieldEditBox)
+            name = C::GetStyleNameString(C::kPortalEditBox);
+        if (name.empty()) {
             if (object.GetStyle().styleName.empty())
                 return false;
             object.GetStyle().styleName.clear();
             layout.GetObjectStore().MarkChanged(object.GetKey(), Vireo::LayoutObjectStore::kChangedStyle);
             return true;
         }
-        name = C::GetStyleNameString(C::kPortalEditBox);
     } else {
         if (kind != LO::kField && kind != LO::kText)
             return false;
@@ -410,7 +432,7 @@ LO::Key LAY_AddNewObjectToHierachy(TNDocWindow& window, std::unique_ptr<LO> obje
     // of where it sits.
     SelectOnly(window, key);
     if (LO* added = layout->GetObjectStore().GetObject(key))
-        LAY_ApplyContainmentStyle(*layout, *added, false, false);
+        LAY_ApplyContainmentStyle(*layout, *added, false, false, &window.GetFileUser());
     return key;
 }
 
@@ -541,7 +563,7 @@ bool LAY_SpecifyNewObject(TNDocWindow& window, LO::Key key, bool useFieldToolMod
     if (button)
         PlacePopoverBelow(store, *button);
     if (LO* made = store.GetObject(key); made && (kind == LO::kField || kind == LO::kText))
-        LAY_ApplyContainmentStyle(*layout, *made, false, false);
+        LAY_ApplyContainmentStyle(*layout, *made, false, false, &window.GetFileUser());
     LayoutCommands::FinishCommand(window);
     if (button && store.GetObject(button->GetPopoverKey()))
         LAY_SwitchPanelsAndPopoversAsNeededToShowObj(window, button->GetPopoverKey());

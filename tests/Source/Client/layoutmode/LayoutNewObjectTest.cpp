@@ -60,6 +60,9 @@ protected:
         Vireo::DBSchema& schema = m_fu->GetSchema();
         uint64_t key = 0;
         ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Patients"), u"Remarks", {}, key));
+        Vireo::DBFieldDefinition scan;
+        scan.dataType = Vireo::DBDataType::kContainer;
+        ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Appointments"), u"Scan", scan, key));
     }
     void PressAt(double x, double y) { m_w->GetSelectionViewManager()->SetLastMouseDown({ x, y }); }
     // The window point of a layout point, found from an object's place.
@@ -638,6 +641,31 @@ TEST_F(LayoutNewObjectTest, NewFieldsAndTextsTakeTheStyleOfThePortalOrPartTheyLa
         }
         m_w->GetSelectionViewManager()->ClearSelection();
         (void)m_w->RevertLayout();
+    }
+
+    // In a portal, a field given a container field takes the portal's
+    // container style, and loses it for a field of another kind.
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+    m_w->UpdateWindow(true, true);
+    const LO::Key drawn = LAY_AddDrawnObject(*m_w, LO::kField, { 600, 272, 60, 18 }, false);
+    ASSERT_NE(drawn, LO::kNoObjectKey);
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(Object(drawn));
+    ASSERT_EQ(field.GetContainer(), kAppointmentsPortal);
+    const struct {
+        const char16_t* name;
+        uint8_t display;
+        std::string style;
+    } fields[] = {
+        { u"Appointments::Scan", Vireo::FieldLayoutObject::kEditBox, C::GetStyleNameString(C::kPortalContainer) },
+        { u"Appointments::Date", Vireo::FieldLayoutObject::kEditBox, C::GetStyleNameString(C::kPortalEditBox) },
+        { u"Appointments::Date", Vireo::FieldLayoutObject::kPopupMenu, "" },
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(Vireo::unistring(f.name).ToUTF8() + " " + std::to_string(f.display));
+        field.SetFieldName(f.name);
+        field.SetDisplayType(f.display);
+        LAY_ApplyContainmentStyle(*m_w->GetLayout(), field, false, false, &m_w->GetFileUser());
+        EXPECT_EQ(field.GetStyle().styleName, f.style);
     }
 }
 

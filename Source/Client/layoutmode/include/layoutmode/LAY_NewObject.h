@@ -13,6 +13,7 @@ class DBFile;
 class LayoutObjectStore;
 class PortalLayoutObject;
 class TLayoutObjectAttrs;
+class TNFileUser;
 class TNLayout;
 }
 
@@ -43,13 +44,15 @@ void LAY_InitSegmentedBarObject(TNDocWindow& window, Vireo::LayoutObject& bar, c
 // Gives the bar's segments equal slices of its bounds along its direction.
 void LAY_LayOutBarSegments(Vireo::LayoutObjectStore& store, Vireo::LayoutObject::Key bar);
 // Gives a field or text the theme style of where it sits: a field in a
-// portal the portal's edit-box style (other control styles lose their
-// name), one outside any portal, panel or popover the text style of its
+// portal the portal's container style when it shows a container field of
+// the file, else its edit-box style (other control styles lose their
+// name); one outside any portal, panel or popover the text style of its
 // part, with the summary style as the fallback in a sub-summary part whose
 // style the theme cannot apply. The object's own values go unless kept.
 // Nothing under the classic theme or outside the parts; true when the
 // style's name changed.
-bool LAY_ApplyContainmentStyle(Vireo::TNLayout& layout, Vireo::LayoutObject& object, bool keepLocalStyle, bool unused);
+bool LAY_ApplyContainmentStyle(Vireo::TNLayout& layout, Vireo::LayoutObject& object, bool keepLocalStyle, bool unused,
+    Vireo::TNFileUser* file = nullptr);
 // Adds the object at the top level at rect and lets it join the container
 // it lies in; the key it got, or no key when it could not be added.
 Vireo::LayoutObject::Key LAY_AddNewObjectToHierachy(
