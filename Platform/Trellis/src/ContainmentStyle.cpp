@@ -24,10 +24,8 @@ std::string GetStyleNameString(int id)
     }
 }
 
-std::string GetTextObjectStyleNameForPart(const TNTheme& theme, uint8_t partType, bool field)
+std::string GetTextObjectStyleNameForPart(const TNTheme&, uint8_t partType, bool field)
 {
-    if (theme.IsClassic())
-        return {};
     const char* part = nullptr;
     switch (partType) {
     case LayoutPart::kTitleHeader:

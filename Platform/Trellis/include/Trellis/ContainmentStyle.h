@@ -19,9 +19,9 @@ namespace ContainmentStyle {
 enum StandardName : int { kPortalContainer = 0, kPortalEditBox = 1, kLeadingSummary = 4, kTrailingSummary = 5 };
 std::string GetStyleNameString(int id);
 
-// The theme's style for a field (or text) in a part of the type; empty
-// where the part's objects keep the kind's own style, and under a theme
-// without named part styles (the classic one).
+// The style name for a field (or text) in a part of the type; empty where
+// the part's objects keep the kind's own style (the body). A theme may lack
+// the style: the classic one names none of the part styles.
 std::string GetTextObjectStyleNameForPart(const TNTheme& theme, uint8_t partType, bool field);
 
 // Whether an object of the style type can take the named style: the

@@ -364,10 +364,8 @@ bool ShowsContainerField(Vireo::TNFileUser* file, const Vireo::FieldLayoutObject
 bool LAY_ApplyContainmentStyle(Vireo::TNLayout& layout, LO& object, bool keepLocalStyle, bool, Vireo::TNFileUser* file)
 {
     namespace C = Vireo::ContainmentStyle;
+    // Every layout has a theme; one that lacks a style keeps the object's.
     const Vireo::TNTheme& theme = layout.GetTheme();
-    // The classic theme names no styles.
-    if (theme.IsClassic())
-        return false;
     const Vireo::LayoutPartList& parts = layout.GetPartList();
     const int part = parts.PartAt(int(std::lround(object.GetGlobalBounds().top)));
     if (part < 0)

@@ -577,47 +577,54 @@ TEST_F(LayoutNewObjectTest, NewFieldsAndTextsTakeTheStyleOfThePortalOrPartTheyLa
     namespace C = Vireo::ContainmentStyle;
     constexpr LO::Key kTabs = 13, kInvoicesPanel = 22, kAppointmentsPortal = 15;
     using Part = Vireo::LayoutPart;
+    constexpr int kPartStyle = 1, kSummaryStyle = 2;
     const struct {
         const char16_t* layout;
         const char* theme; // null: the layout's own
         bool pasteText;
         Vireo::CoordRect at; // a field's rectangle, or where the text is pasted
         bool onInvoices;
-        bool partStyleDeleted;
+        int deleted; // the styles deleted from the layout's theme
         LO::Key container;
         std::string style;
     } cases[] = {
         // The portal's first row: the edit-box style of portals.
-        { u"Patient Form", nullptr, false, { 600, 272, 60, 18 }, false, false, kAppointmentsPortal,
+        { u"Patient Form", nullptr, false, { 600, 272, 60, 18 }, false, 0, kAppointmentsPortal,
             C::GetStyleNameString(C::kPortalEditBox) },
         // On a panel, outside its portal: no style of its own.
-        { u"Patient Form", nullptr, false, { 21, 300, 8, 20 }, true, false, kInvoicesPanel, "" },
-        { u"Patient Form", nullptr, false, { 450, 45, 100, 12 }, false, false, LO::kNoObjectKey,
+        { u"Patient Form", nullptr, false, { 21, 300, 8, 20 }, true, 0, kInvoicesPanel, "" },
+        { u"Patient Form", nullptr, false, { 450, 45, 100, 12 }, false, 0, LO::kNoObjectKey,
             C::GetTextObjectStyleNameForPart(*Vireo::TNTheme::Modern(), Part::kHeader, true) },
         // In the body the kind's own style stays.
-        { u"Patient Form", nullptr, false, { 450, 100, 100, 18 }, false, false, LO::kNoObjectKey, "" },
-        { u"Appointments by Patient", Vireo::TNTheme::kModernName, true, { 450, 102, 0, 0 }, false, false,
+        { u"Patient Form", nullptr, false, { 450, 100, 100, 18 }, false, 0, LO::kNoObjectKey, "" },
+        { u"Appointments by Patient", Vireo::TNTheme::kModernName, true, { 450, 102, 0, 0 }, false, 0,
             LO::kNoObjectKey, C::GetTextObjectStyleNameForPart(*Vireo::TNTheme::Modern(), Part::kLeadingSubSummary, false) },
-        // The theme lacks the part's style: the leading summaries' one.
-        { u"Appointments by Patient", Vireo::TNTheme::kModernName, true, { 450, 102, 0, 0 }, false, true,
+        // The theme lacks the part's style: the leading summaries' one,
+        // unless it lacks that too.
+        { u"Appointments by Patient", Vireo::TNTheme::kModernName, true, { 450, 102, 0, 0 }, false, kPartStyle,
             LO::kNoObjectKey, C::GetStyleNameString(C::kLeadingSummary) },
-        // The classic theme names no styles.
-        { u"Appointments by Patient", nullptr, true, { 450, 102, 0, 0 }, false, false, LO::kNoObjectKey, "" },
-        { u"Patient Form", Vireo::TNTheme::kClassicName, false, { 600, 272, 60, 18 }, false, false,
-            kAppointmentsPortal, "" },
+        { u"Appointments by Patient", Vireo::TNTheme::kModernName, true, { 450, 102, 0, 0 }, false,
+            kPartStyle | kSummaryStyle, LO::kNoObjectKey, "" },
+        // The classic theme has no part styles.
+        { u"Appointments by Patient", nullptr, true, { 450, 102, 0, 0 }, false, 0, LO::kNoObjectKey,
+            C::GetStyleNameString(C::kLeadingSummary) },
+        { u"Patient Form", Vireo::TNTheme::kClassicName, false, { 450, 45, 100, 12 }, false, 0, LO::kNoObjectKey, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << Vireo::unistring(c.layout).ToUTF8() << " " << c.at.left << "," << c.at.top << " "
-                                        << (c.theme ? c.theme : "") << (c.partStyleDeleted ? " deleted" : ""));
+                                        << (c.theme ? c.theme : "") << " deleted " << c.deleted);
         ASSERT_FALSE(m_w->GotoLayout(LayoutKey(c.layout)));
         m_w->UpdateWindow(true, true);
         ASSERT_FALSE(m_w->OpenLayout(true));
         Vireo::TNLayout& layout = *m_w->GetLayout();
         if (c.theme)
             ASSERT_FALSE(layout.OnThemeChange(c.theme));
-        if (c.partStyleDeleted) {
+        if (c.deleted) {
             Vireo::ThemeDef local = layout.GetLocalStyles();
-            local.DeleteStyle(C::GetTextObjectStyleNameForPart(layout.GetTheme(), Part::kLeadingSubSummary, false), LO::kText);
+            if (c.deleted & kPartStyle)
+                local.DeleteStyle(C::GetTextObjectStyleNameForPart(layout.GetTheme(), Part::kLeadingSubSummary, false), LO::kText);
+            if (c.deleted & kSummaryStyle)
+                local.DeleteStyle(C::GetStyleNameString(C::kLeadingSummary), LO::kText);
             layout.SetLocalStyles(local);
         }
         if (c.onInvoices)

@@ -49,8 +49,8 @@ void LAY_LayOutBarSegments(Vireo::LayoutObjectStore& store, Vireo::LayoutObject:
 // name); one outside any portal, panel or popover the text style of its
 // part, with the summary style as the fallback in a sub-summary part whose
 // style the theme cannot apply. The object's own values go unless kept.
-// Nothing under the classic theme or outside the parts; true when the
-// style's name changed.
+// Nothing outside the parts or where the theme lacks the style; true when
+// the style's name changed.
 bool LAY_ApplyContainmentStyle(Vireo::TNLayout& layout, Vireo::LayoutObject& object, bool keepLocalStyle, bool unused,
     Vireo::TNFileUser* file = nullptr);
 // Adds the object at the top level at rect and lets it join the container
