@@ -1,5 +1,8 @@
 #include "Trellis/TNTheme.h"
 
+#include "Trellis/ContainmentStyle.h"
+#include "Trellis/LayoutPart.h"
+
 namespace Vireo {
 
 namespace {
@@ -220,6 +223,24 @@ RefCountedObjPtr<TNTheme> Build(bool classic)
     title.Set(S::kText, S::kNormal, S::kFontWeight, std::string("bold"));
     theme->SetNamedStyle("Title", title);
     theme->SetNamedStyle("kScrollbar", ScrollbarStyle(classic));
+    // The styles new fields and texts take in portals and, as the fallback,
+    // in sub-summaries; the modern theme has one for each part as well.
+    // Summary texts are bold.
+    S bold;
+    bold.Set(S::kText, S::kNormal, S::kFontWeight, std::string("bold"));
+    for (int id : { ContainmentStyle::kPortalContainer, ContainmentStyle::kPortalEditBox })
+        theme->SetNamedStyle(ContainmentStyle::GetStyleNameString(id), S {});
+    for (int id : { ContainmentStyle::kLeadingSummary, ContainmentStyle::kTrailingSummary })
+        theme->SetNamedStyle(ContainmentStyle::GetStyleNameString(id), bold);
+    if (!classic) {
+        using Part = LayoutPart;
+        for (uint8_t part : { Part::kTitleHeader, Part::kHeader, Part::kLeadingGrandSummary, Part::kLeadingSubSummary,
+                 Part::kFooter, Part::kTitleFooter, Part::kTopNavigation }) {
+            const bool summary = part == Part::kLeadingGrandSummary || part == Part::kLeadingSubSummary;
+            theme->SetNamedStyle(ContainmentStyle::GetTextObjectStyleNameForPart(*theme, part, false), summary ? bold : S {});
+            theme->SetNamedStyle(ContainmentStyle::GetTextObjectStyleNameForPart(*theme, part, true), S {});
+        }
+    }
     theme->SetMetadataValue(0, "kVerticalFieldSpacing", "2");
     return theme;
 }

@@ -8,6 +8,9 @@ namespace Vireo {
 class PopoverLayoutObject : public LayoutObject {
 public:
     PopoverLayoutObject() : LayoutObject(kPopover) {}
+    // The width and height a new popover starts with.
+    static constexpr double kInitialPopoverWidth = 280, kInitialPopoverHeight = 180;
+    static constexpr CoordRect kInitialPopoverSize { 0, 0, kInitialPopoverWidth, kInitialPopoverHeight };
     const unistring& GetTitle() const { return m_title; }
     void SetTitle(unistring t) { m_title = std::move(t); }
     // A calculated title: the formula whose result the title bar shows;

@@ -125,7 +125,7 @@ const Range kSwitch[] = {
     { 50264, 50264, "DefaultTextColor" },
     { 50269, 50269, "DoWindows" }, { 50279, 50280, "DoWindows" }, { 57648, 57652, "DoWindows" },
     { 50308, 50308, "ForgetPart" },
-    { 51162, 51164, "DoLayout" }, { 51174, 51175, "DoLayout" }, { 51188, 51188, "DoLayout" }, { 51221, 51221, "LAY_HandleCommand" }, { 54282, 54283, "LAY_HandleCommand" },
+    { 51162, 51165, "DoLayout" }, { 51174, 51175, "DoLayout" }, { 51188, 51188, "DoLayout" }, { 51221, 51221, "LAY_HandleCommand" }, { 54282, 54283, "LAY_HandleCommand" },
     { 51235, 51236, "LAY_HandleCommand" }, { 51263, 51268, "LAY_HandleCommand" }, { 51269, 51271, "LAY_HandleCommand" },
     { 51352, 51357, "LAY_HandleCommand" }, { 51346, 51346, "LAY_HandleCommand" },
     { 51405, 51409, "LAY_HandleCommand" }, { 51420, 51420, "LAY_HandleCommand" }, { 51414, 51415, "LAY_HandleCommand" }, { 51418, 51419, "LAY_HandleCommand" },

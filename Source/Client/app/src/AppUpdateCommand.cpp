@@ -84,7 +84,7 @@ const Range kTracedOnly[] = {
     { 49369, 49369 }, { 49408, 49408 }, { 49410, 49415 }, { 49440, 49440 },
     { 50191, 50191 }, { 50205, 50208 }, { 50221, 50221 },
     { 50236, 50256 }, { 50282, 50283 }, { 50285, 50285 },
-    { 50290, 50294 }, { 50408, 50408 }, { 51161, 51161 }, { 51165, 51165 }, { 51167, 51168 },
+    { 50290, 50294 }, { 50408, 50408 }, { 51161, 51161 }, { 51167, 51168 },
     { 51172, 51172 }, { 51192, 51203 }, { 51209, 51210 },
     { 51282, 51282 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51345 }, { 51347, 51348 },
     { 51359, 51361 }, { 51368, 51370 }, { 51402, 51403 }, { 51410, 51413 }, { 51416, 51417 },
@@ -1028,8 +1028,8 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(doc && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free());
         return;
     }
-    // Deleting, duplicating and setting up the layout: in layout mode, on a file that takes the change.
-    if (id == 51162 || id == 51163 || id == 51164) {
+    // Deleting, duplicating and setting up the layout and its parts: in layout mode, on a file that takes the change.
+    if (id == 51162 || id == 51163 || id == 51164 || id == 51165) {
         ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free()
             && WritableFile(target) && LayoutAccess(*target) == int(Vireo::TNLayout::kFullAccess));
         return;

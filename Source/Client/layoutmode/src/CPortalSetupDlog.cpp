@@ -114,8 +114,10 @@ void LayOutFieldsInFirstRow(TNDocWindow& window, Portal& portal, const TNUserFie
         LO::Key key = LO::kNoObjectKey;
         if (store.AddObject(std::move(field), portalKey, &key))
             continue;
-        if (auto* added = static_cast<Vireo::FieldLayoutObject*>(store.GetObject(key)))
+        if (auto* added = static_cast<Vireo::FieldLayoutObject*>(store.GetObject(key))) {
             ApplyChosenField(window, *added, spec, false, false, false);
+            LAY_ApplyContainmentStyle(*layout, *added, false, false, &window.GetFileUser());
+        }
     }
 }
 

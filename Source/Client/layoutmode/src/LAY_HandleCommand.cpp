@@ -9,6 +9,8 @@
 #include "framework/XIndexedCmd.h"
 #include "framework/XIndexedCmdUI.h"
 #include "framework/XLineWidthsPalette.h"
+#include "framework/XMenu.h"
+#include "framework/XResString.h"
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/IColorThemePalette.h"
 #include "layoutmode/LMU_InsertNewObjectCommand.h"
@@ -16,6 +18,7 @@
 #include "layoutmode/LMU_LAY_SpecifyFieldCommand.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/LayoutSelection.h"
+#include "layoutmode/PART.h"
 #include "layoutmode/Prop.h"
 #include "layoutmode/PropBase.h"
 #include "layoutmode/PropTypes.h"
@@ -54,7 +57,11 @@ bool IsStyleCommand(uint32_t id)
     return id == kCopyState || id == kPasteState || id == kCopyStyle || id == kPasteStyle || id == kRevertLocalStyles || id == kDefaultStyle || id == kDeleteStyle
         || id == kSaveTheme || id == kRevertTheme || id == kRedefineStyle;
 }
-constexpr uint32_t kPartSetup = 51262, kNewPart = 51235, kSetScriptTriggers = 51346;
+// Part Setup lists the parts; the part definition opens the selected part's dialog.
+constexpr uint32_t kPartSetup = 51165, kPartDefinition = 51262, kNewPart = 51235, kSetScriptTriggers = 51346;
+// The line-width menu's item for a width none of its items has.
+constexpr uint32_t kOtherLineWidth = 54287;
+constexpr int16_t kMenuStrings = 329, kOtherLineWidthTitle = 2910;
 
 bool IsNewObjectCommand(uint32_t id)
 {
@@ -197,7 +204,7 @@ bool LAY_IsSelectionCommand(uint32_t id)
     if (XIndexedCmd_IsIndexed(id))
         return IsSelectionGroup(XIndexedCmd_Group(id)) || XIndexedCmd_Group(id) == kNamedStyleGroup;
     return id == kSpecifyField || id == kLineColorDialog || id == kFillColorDialog || IsNewObjectCommand(id)
-        || IsStyleCommand(id) || id == kPartSetup || id == kNewPart || id == kSetScriptTriggers
+        || IsStyleCommand(id) || id == kPartSetup || id == kPartDefinition || id == kNewPart || id == kSetScriptTriggers
         || id == kExportGraphic || id == kExportGraphicFill;
 }
 
@@ -219,6 +226,12 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
     }
     if (IsNewObjectCommand(id) || id == kPartSetup || id == kNewPart) {
         ui->Enable(!window->GetDataEntryModel().GetActiveObject());
+        return;
+    }
+    if (id == kPartDefinition) {
+        const int16_t part = window->GetSelectedPartIndex();
+        ui->Enable(part >= 0 && size_t(part) < window->GetLayout()->GetPartList().Count()
+            && !window->GetDataEntryModel().GetActiveObject());
         return;
     }
     if (id == kSetScriptTriggers) {
@@ -263,9 +276,31 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
             group.SetRadioIndexed(i, i == index);
     }
     if (XIndexedCmd_Group(id) == kLineWidthGroup) {
-        const int index = LineWidthIndex(SelectionProp(*window, PropBase::kLineThickness).GetValueDouble());
+        const Prop& thickness = SelectionProp(*window, PropBase::kLineThickness);
+        const int index = thickness.GetMixed() ? -1 : LineWidthIndex(thickness.GetValueDouble());
+        auto* menu = dynamic_cast<XMenu*>(ui->m_pSubMenu ? ui->m_pSubMenu : ui->m_pMenu);
+        // The group's items are marked by their place; a menu may leave out
+        // the first widths of the table.
+        const int at = menu ? menu->FindFirstIndexedCmd(XIndexedCmd_GroupOf(kLineWidthGroup)) : 0;
+        const int first = menu && at < menu->GetItemCount() ? int(XIndexedCmd_Index(menu->GetCommand(at))) : 0;
         for (int i = 0; i < group.GetCount(); ++i)
-            group.SetRadioIndexed(i, i == index);
+            group.SetRadioIndexed(i, first + i == index);
+        // A width none of the items has shows as an extra item at the end,
+        // marked; it goes again once the width is one of them.
+        if (menu) {
+            const int count = menu->GetItemCount();
+            const bool shown = count > 0 && menu->GetCommand(count - 1) == kOtherLineWidth;
+            const bool other = index < 0 && !thickness.GetMixed() && thickness.GetApplicable() && selection;
+            if (other && !shown) {
+                menu->InsertCommand(XGetResString(kMenuStrings, kOtherLineWidthTitle), kOtherLineWidth, short(count));
+                menu->EnableItem(short(count), 0);
+                menu->MarkItemByCmd(kOtherLineWidth, kMarkRadio);
+            } else if (!other && shown) {
+                menu->DeleteItemByPosition(count - 1);
+            } else if (shown) {
+                menu->MarkItemByCmd(kOtherLineWidth, kMarkRadio);
+            }
+        }
     }
     const uint32_t colors = XIndexedCmd_Group(id);
     if (colors >= kFillColorGroup && colors <= kTextColorGroup && ui->m_pMenu) {
@@ -292,6 +327,10 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
     }
     if (id == kPartSetup) {
         PART_Dialog(window);
+        return;
+    }
+    if (id == kPartDefinition) {
+        PART_Set_ChangePart(window, window.GetSelectedPartIndex());
         return;
     }
     if (id == kSetScriptTriggers) {

@@ -121,6 +121,7 @@ void CreateLabel(TNDocWindow& window, Vireo::FieldLayoutObject& field, const Vir
     field.SetLabelKey(key);
     if (container == field.GetContainer())
         store.Reorder(key, field.GetKey(), true);
+    LAY_ApplyContainmentStyle(*layout, *store.GetObject(key), true, false);
 }
 
 }

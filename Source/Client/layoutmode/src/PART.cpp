@@ -231,7 +231,8 @@ bool PART_ValidDelete(TNDocWindow& window, int16_t index, bool)
     const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     for (size_t i = 0; i < store.Count(); ++i) {
         const Vireo::LayoutObject& object = store.GetObjectAt(i);
-        if (object.GetKind() == Vireo::LayoutObject::kPopover)
+        // Deleted objects wait for the store's purge: they are in no part.
+        if (object.GetKind() == Vireo::LayoutObject::kPopover || object.IsDeleted())
             continue;
         const Vireo::XRect& r = object.GetBounds();
         if (r.top >= t && r.top < b)

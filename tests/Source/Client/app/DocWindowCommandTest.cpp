@@ -2749,12 +2749,25 @@ TEST(DocWindowCommandTest, LayoutModesInsertMenuPastesSymbolsMergeFieldsAndVaria
                                       CocoaPerformClick(DialogControl(*w, 1));
                                   } });
         };
-        const auto pickField = [](const char* name) {
-            NSModalAnswers::push({ NSModalResponseStop, 0, [name](NSWindow* w) {
+        // A field of the layout's occurrence, or of another one when given.
+        const auto pickField = [](const char* name, const char* occurrence = nullptr) {
+            NSModalAnswers::push({ NSModalResponseStop, 0, [name, occurrence](NSWindow* w) {
                                       ASSERT_NE(w, nullptr);
                                       if (!name) {
                                           CocoaPerformClick(DialogControl(*w, 2));
                                           return;
+                                      }
+                                      if (occurrence) {
+                                          auto* popup = NSDynamicCast<NSPopUpButton>(DialogControl(*w, CSpecifyFieldDialog::kTablePopup));
+                                          ASSERT_NE(popup, nullptr);
+                                          bool found = false;
+                                          for (NSInteger i = 0; i < popup->numberOfItems() && !found; ++i)
+                                              if (popup->itemAtIndex(i)->title == occurrence) {
+                                                  popup->selectItemAtIndex(i);
+                                                  popup->performClick(popup);
+                                                  found = true;
+                                              }
+                                          ASSERT_TRUE(found) << occurrence;
                                       }
                                       tn::test::DialogPickRow(*w, CSpecifyFieldDialog::kFieldList, name);
                                       CocoaPerformClick(DialogControl(*w, 1));
@@ -2772,6 +2785,7 @@ TEST(DocWindowCommandTest, LayoutModesInsertMenuPastesSymbolsMergeFieldsAndVaria
             { 51234, {}, "{{PageNumber}}" },
             { 51251, {}, "{{  Symbol}}" },
             { 51230, [&] { pickField("Phone"); }, "<<Phone>>" },
+            { 51230, [&] { pickField("Date", "Appointments"); }, "<<Appointments::Date>>" },
             { 51230, [&] { pickField(nullptr); }, nullptr },
             { 51362, [&] { pickVariable("FileName"); }, "{{FileName}}" },
             { 51362, [&] { pickVariable(nullptr); }, nullptr },
@@ -2815,6 +2829,34 @@ TEST(DocWindowCommandTest, LayoutModesInsertMenuPastesSymbolsMergeFieldsAndVaria
         EXPECT_EQ(variables, (std::vector<std::string> { "AccountName", "CurrentDate", "CurrentTime", "CurrentTimestamp",
                                  "FileName", "PageNumber" }))
             << "the merge symbols of the Get parameters, sorted";
+
+        // Into the text being edited: no new object; cancelled, the text stays as it was.
+        constexpr LO::Key kLastNameLabel = 3;
+        const auto textOf = [&store](LO::Key key) {
+            const auto* t = dynamic_cast<const Vireo::TextLayoutObject*>(store.GetObject(key));
+            return t ? t->GetText().ToUTF8() : std::string();
+        };
+        for (const char* field : { "LastName", static_cast<const char*>(nullptr) }) {
+            SCOPED_TRACE(field ? field : "cancelled");
+            const size_t objects = store.Count();
+            ASSERT_FALSE(LAY_EnterLayoutText(window, kLastNameLabel, false, true));
+            ASSERT_TRUE(LAY_IsEditingLayoutText(window));
+            ActiveObject* active = BRWS_GetActive(window);
+            XInteractiveText* edited = active ? active->GetText() : nullptr;
+            ASSERT_NE(edited, nullptr);
+            edited->SetSelection(0, 0);
+            ASSERT_TRUE(Enabled(51230));
+            pickField(field);
+            ASSERT_TRUE(AppExecuteCommand(nullptr, 51230, false, true));
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "the dialog was shown";
+            NSModalAnswers::clear();
+            LAY_ExitLayoutText(window);
+            EXPECT_EQ(store.Count(), objects);
+            EXPECT_EQ(textOf(kLastNameLabel), field ? "<<LastName>>Last name" : "Last name");
+            while (parts.undo.CanUndo())
+                parts.undo.Undo();
+            EXPECT_EQ(textOf(kLastNameLabel), "Last name");
+        }
         TNDocWindow::SetDataEntryHooks({});
         LAY_SetTextHooks({});
 
@@ -2856,7 +2898,7 @@ TEST(DocWindowCommandTest, LayoutModesContextMenuOffersTheCommandsOfTheClickedSe
         using Key = Vireo::LayoutObject::Key;
         auto& selection = parts.selection;
         constexpr Key kLine = 2, kLabel = 3, kLastName = 4, kButton = 30;
-        constexpr unsigned int kCut = 57635, kPaste = 57637, kSpecifyField = 51221;
+        constexpr unsigned int kCut = 57635, kPaste = 57637, kSpecifyField = 51221, kPartSetup = 51165, kPartDefinition = 51262;
         struct Menu {
             std::set<unsigned int> commands;
             std::set<std::string> submenus;
@@ -2891,7 +2933,7 @@ TEST(DocWindowCommandTest, LayoutModesContextMenuOffersTheCommandsOfTheClickedSe
             std::set<unsigned int> commands, notCommands;
             std::set<std::string> submenus, notSubmenus;
         } cases[] = {
-            { "the empty layout", {}, 0, { kPaste }, { kCut, kSpecifyField }, { "Layout Styles" },
+            { "the empty layout", {}, 0, { kPaste, kPartSetup }, { kCut, kSpecifyField, kPartDefinition }, { "Layout Styles" },
                 { "Fill Colour", "Arrange" } },
             { "one field", { kLastName }, kLastName, { kCut, kPaste, kSpecifyField }, {},
                 { "Format", "Object Styles", "Fill Colour", "Line Colour", "Line Width", "Line Style", "Arrange" }, {} },
@@ -2938,6 +2980,8 @@ TEST(DocWindowCommandTest, LayoutModesContextMenuOffersTheCommandsOfTheClickedSe
         EXPECT_TRUE(part.submenus.count("Part Styles"));
         EXPECT_TRUE(part.submenus.count("Fill Colour"));
         EXPECT_FALSE(part.commands.count(kPaste));
+        EXPECT_TRUE(part.commands.count(kPartDefinition)) << "the selected part's definition";
+        EXPECT_FALSE(part.commands.count(kPartSetup));
         window.SetSelectedPartIndex(-1);
     });
 }

@@ -11,14 +11,18 @@
 #include "framework/CocoaBridge.h"
 #include "framework/XDoColorDialog.h"
 #include "framework/XIndexedCmd.h"
+#include "framework/XMenu.h"
+#include "framework/CMacCmdTarget.h"
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/LAY.h"
+#include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/PropBase.h"
 #include "layoutmode/PropGroupProxy.h"
 #include "layoutmode/PropProxy.h"
 #include "layoutmode/SelectionPropMgr.h"
 
 #include "AppKit/NSColorWell.h"
+#include "AppKit/NSMenu.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "Stratum/DBField.h"
@@ -182,6 +186,71 @@ TEST_F(LayoutCommandEntryTest, ColoursAndLineWidthsReachTheSelectionAsOneUndoSte
     const size_t styled = m_w->GetCommandManager().UndoCount();
     LAY_HandleCommand(*m_w, Indexed(0x24, 7));
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), styled);
+}
+
+// Updates a menu's items as layout mode enables and marks them.
+class LayoutUpdateTarget : public CMacCmdTarget {
+public:
+    explicit LayoutUpdateTarget(TNDocWindow& window) : m_window(window) {}
+    bool OnCmdMsg(unsigned int, int code, void* extra, MAC_CMDHANDLERINFO* info) override
+    {
+        if (code != -1 || !extra || info)
+            return false;
+        LAY_UpdateCommand(&m_window, static_cast<CMacCmdUI*>(extra));
+        return true;
+    }
+
+private:
+    TNDocWindow& m_window;
+};
+
+TEST_F(LayoutCommandEntryTest, TheLineWidthMenuShowsAWidthOfNoneOfItsItemsAsAnExtraMarkedItem)
+{
+    constexpr uint32_t kOtherWidth = 54287;
+    constexpr short kWidthMenu = 180;
+    const auto width = [&](LO::Key key, float points) {
+        Object(key).GetStyle().local.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { points, S::Length::kPoints });
+    };
+    const struct {
+        const char* what;
+        float lastName, firstName;
+        bool extra;
+        uint32_t marked; // the marked item's command; 0 none
+    } cases[] = {
+        { "7.5 points", 7.5f, 7.5f, true, kOtherWidth },
+        { "2 points", 2, 2, false, Indexed(0x20, 3) },
+        { "14 points", 14, 14, true, kOtherWidth },
+        { "the hairline", float(LO::kHairlineWidth), float(LO::kHairlineWidth), false, Indexed(0x20, 1) },
+        { "mixed widths", 3, 14, false, 0 },
+    };
+    Select({ kLastName, kFirstName });
+    XMenu* menu = LAY_BuildContextMenu(*m_w, kLastName);
+    ASSERT_NE(menu, nullptr);
+    XMenu* holder = nullptr;
+    int position = -1;
+    ASSERT_TRUE(menu->FindSubMenu(kWidthMenu, holder, position));
+    auto* widths = dynamic_cast<XMenu*>(holder->GetSubMenu(position));
+    ASSERT_NE(widths, nullptr);
+    const int items = widths->GetItemCount();
+    LayoutUpdateTarget target(*m_w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        width(kLastName, c.lastName);
+        width(kFirstName, c.firstName);
+        Select({ kLastName, kFirstName });
+        widths->DoUpdateMenus(&target);
+        ASSERT_EQ(widths->GetItemCount(), items + (c.extra ? 1 : 0));
+        std::vector<uint32_t> marked;
+        for (int i = 0; i < widths->GetItemCount(); ++i)
+            if (widths->GetMark(short(i)) == kMarkRadio)
+                marked.push_back(widths->GetCommand(i));
+        EXPECT_EQ(marked, c.marked ? std::vector<uint32_t> { c.marked } : std::vector<uint32_t> {});
+        if (c.extra) {
+            EXPECT_EQ(widths->GetCommand(items), kOtherWidth);
+            EXPECT_FALSE(widths->GetNativeMenu()->itemAtIndex(items)->isEnabled()) << "it shows the width, it sets none";
+        }
+    }
+    menu->Destroy();
 }
 
 TEST_F(LayoutCommandEntryTest, CommandsAreEnabledByTheSelectionAndDoNothingOtherwise)

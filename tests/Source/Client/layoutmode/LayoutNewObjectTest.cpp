@@ -3,6 +3,7 @@
 // change is one undo step that the stored layout shows.
 #include "DialogControls.h"
 #include "LayoutModeFixture.h"
+#include "SqliteCli.h"
 
 #include "browse/ActiveObject.h"
 #include "browse/ActiveObjectView.h"
@@ -18,6 +19,7 @@
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionViewManager.h"
+#include "layoutmode/TSelectionAttrs.h"
 #include "layoutmode/TextObjectUpdater.h"
 #include "text/XInteractiveText.h"
 #include "text/XScrap.h"
@@ -27,11 +29,16 @@
 #include "Stratum/DBField.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/ContainmentStyle.h"
+#include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/LayoutPartList.h"
+#include "Trellis/PopoverLayoutObject.h"
 #include "Trellis/ShapeLayoutObject.h"
+#include "Trellis/TabLayoutObject.h"
 #include "Trellis/TNLayoutXML.h"
 #include "Trellis/TextLayoutObject.h"
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,6 +60,9 @@ protected:
         Vireo::DBSchema& schema = m_fu->GetSchema();
         uint64_t key = 0;
         ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Patients"), u"Remarks", {}, key));
+        Vireo::DBFieldDefinition scan;
+        scan.dataType = Vireo::DBDataType::kContainer;
+        ASSERT_FALSE(schema.CreateField(schema.FindTable(u"Appointments"), u"Scan", scan, key));
     }
     void PressAt(double x, double y) { m_w->GetSelectionViewManager()->SetLastMouseDown({ x, y }); }
     // The window point of a layout point, found from an object's place.
@@ -401,6 +411,269 @@ TEST_F(LayoutNewObjectTest, AToolDrawsItsObjectOverTheDraggedRectangleAsOneUndoS
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->GetFieldName(), Vireo::unistring(u"Patients::Remarks"));
     EXPECT_EQ(field->GetBounds(), (Vireo::XRect { 90, 450, 110, 600 }));
+}
+
+// The saved layout's XML as sqlite3 reads it from a copy of the file,
+// leaving out the snapshots kept for undo.
+std::string StoredLayoutXML(const std::filesystem::path& file, const char* name)
+{
+    const std::filesystem::path copy
+        = std::filesystem::temp_directory_path() / ("newobjects-" + std::to_string(getpid()) + ".tnp12");
+    std::filesystem::remove(copy);
+    if (!tn::test::Cli(file, "VACUUM INTO '" + copy.string() + "'", true).empty())
+        return {};
+    const std::string xml = tn::test::Cli(copy,
+        std::string("SELECT CAST(v AS TEXT) FROM store WHERE hex(substr(k, 1, 1)) <> '3E'"
+                    " AND instr(CAST(v AS TEXT), '<layout ') > 0 AND instr(CAST(v AS TEXT), 'name=\"")
+            + name + "\"') > 0",
+        true);
+    std::filesystem::remove(copy);
+    return xml;
+}
+
+// The element of the object with the key in the layout's XML; empty when none.
+std::string StoredElement(const std::string& xml, LO::Key key)
+{
+    const size_t at = xml.find("<object key=\"" + std::to_string(key) + "\" ");
+    if (at == std::string::npos)
+        return {};
+    return xml.substr(at, xml.find('>', at) - at + 1);
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+TEST_F(LayoutNewObjectTest, ThePopoverButtonAndButtonBarToolsDrawTheirObjectsAsOneUndoStep)
+{
+    ControlMgr& controls = m_w->GetControlMgr();
+    constexpr int kButtonTool = 5, kSegmentedBarTool = 12;
+    const struct {
+        int tool, buttonMode;
+        uint8_t kind;
+        // What comes with it: one popover, or three segments.
+        size_t added;
+    } cases[] = {
+        { kButtonTool, 1, LO::kPopoverButton, 2 },
+        { kSegmentedBarTool, 0, LO::kSegmentedBar, 4 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        m_w->SetGrid(10, 1, 0);
+        controls.SetCurrentButtonToolMode(c.buttonMode);
+        controls.SetCurrentTool(c.tool);
+        const std::set<LO::Key> before = Keys();
+        LO::Key key = LO::kNoObjectKey, popover = LO::kNoObjectKey;
+        std::vector<LO::Key> segments;
+        OneUndoStep([&] { Draw(450, 90, 630, 120); }, [&] {
+            const std::vector<LO*> added = Added(before);
+            ASSERT_EQ(added.size(), c.added);
+            for (const LO* o : added)
+                if (o->GetKind() == c.kind)
+                    key = o->GetKey();
+            ASSERT_NE(key, LO::kNoObjectKey);
+            const Vireo::XRect bounds = Object(key).GetBounds();
+            EXPECT_EQ(bounds, (Vireo::XRect { 90, 450, 120, 630 }));
+            if (c.kind == LO::kPopoverButton) {
+                popover = static_cast<const Vireo::ButtonLayoutObject&>(Object(key)).GetPopoverKey();
+                const auto* made = dynamic_cast<const Vireo::PopoverLayoutObject*>(Store().GetObject(popover));
+                ASSERT_NE(made, nullptr);
+                EXPECT_TRUE(made->IsTopLevelObject());
+                const Vireo::XRect& p = made->GetBounds();
+                EXPECT_EQ(p.right - p.left, Vireo::PopoverLayoutObject::kInitialPopoverWidth);
+                EXPECT_EQ(p.bottom - p.top, Vireo::PopoverLayoutObject::kInitialPopoverHeight);
+                EXPECT_EQ(p.left, bounds.left) << "just below its button";
+                EXPECT_EQ(p.top, bounds.bottom + 1);
+                EXPECT_EQ(made->GetTitleCalc(), Vireo::unistring(u"\"Popover\""));
+                EXPECT_EQ(Store().GetActivePopover(), popover) << "opened for its contents";
+            } else {
+                segments = Store().GetChildren(key);
+                ASSERT_EQ(segments.size(), 3u);
+                EXPECT_EQ(static_cast<const Vireo::SegmentedBarLayoutObject&>(Object(key)).GetActiveSegment(), 0);
+                int16_t left = bounds.left;
+                for (LO::Key k : segments) {
+                    const auto& segment = static_cast<const Vireo::ButtonLayoutObject&>(Object(k));
+                    EXPECT_TRUE(segment.IsSegment());
+                    EXPECT_GT(segment.GetIconSize(), 0);
+                    EXPECT_EQ(segment.GetBounds(), (Vireo::XRect { 90, left, 120, int16_t(left + 60) }))
+                        << "a third of the drawn bar";
+                    left = int16_t(left + 60);
+                }
+            }
+        });
+        // The saved file holds them.
+        EXPECT_FALSE(LAY_Commit(*m_w, false, true));
+        const std::string xml = StoredLayoutXML(m_fu->GetHBFile().GetPath(), "Patient Form");
+        const std::string element = StoredElement(xml, key);
+        EXPECT_NE(element.find(" kind=\"" + std::to_string(c.kind) + "\""), std::string::npos) << element;
+        if (c.kind == LO::kPopoverButton) {
+            EXPECT_NE(element.find(" popover=\"" + std::to_string(popover) + "\""), std::string::npos) << element;
+            EXPECT_NE(StoredElement(xml, popover).find(" kind=\"15\""), std::string::npos);
+            EXPECT_EQ(Occurrences(xml, " kind=\"15\""), 2u) << "the form's popover and the new one";
+        } else {
+            EXPECT_EQ(Occurrences(xml, " container=\"" + std::to_string(key) + "\""), 3u);
+            for (LO::Key k : segments)
+                EXPECT_NE(StoredElement(xml, k).find(" segment=\"1\""), std::string::npos);
+        }
+        while (m_w->GetCommandManager().CanUndo())
+            m_w->GetCommandManager().Undo();
+    }
+    controls.SetCurrentButtonToolMode(0);
+}
+
+TEST_F(LayoutNewObjectTest, EachKindStartsWithItsOwnDefaults)
+{
+    // The prototype field's flags, some of which a text does not take.
+    Vireo::FieldLayoutObject& prototype = m_w->GetSelectionPropMgr().GetSelectionAttrs().GetFieldObject();
+    const uint32_t flags = prototype.GetFlags();
+    prototype.SetFlags(LO::kAnchorLeft | LO::kAnchorTop | LO::kSlideUp | LO::kHiddenInTable | LO::kSelected | LO::kLocked);
+    using P = Vireo::ParagraphStyle;
+    const struct {
+        uint8_t kind;
+        std::optional<P::Justification> justification;
+    } cases[] = {
+        { LO::kText, std::nullopt },
+        { LO::kTabControl, P::kLeft },
+        { LO::kTabPanel, P::kCenter },
+        { LO::kExternal, std::nullopt },
+        { LO::kRectangle, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        std::unique_ptr<LO> object = LO::Create(c.kind);
+        ASSERT_TRUE(object);
+        TSelectionAttrs attrs;
+        LAY_InitObject(*m_w, c.kind, { 10, 20, 30, 40 }, *object, attrs);
+        EXPECT_EQ(object->GetBounds(), (Vireo::XRect { 20, 10, 60, 40 }));
+        // Every kind gets the line height of its text.
+        Vireo::TLayoutObjectAttrs measured = attrs;
+        measured.SetLineHeight(0);
+        LAY_SetLineHeightOfText(m_fu->GetFile(), measured);
+        EXPECT_GT(attrs.GetLineHeight(), 0);
+        EXPECT_EQ(attrs.GetLineHeight(), measured.GetLineHeight());
+        if (c.justification) {
+            EXPECT_EQ(attrs.GetParaStyle().justification, *c.justification);
+            EXPECT_TRUE(attrs.GetParaStyle().mask & P::kMaskAlignment);
+        }
+        if (c.kind == LO::kText) {
+            EXPECT_EQ(object->GetFlags(), uint32_t(LO::kAnchorLeft | LO::kAnchorTop | LO::kSlideUp));
+        }
+        if (c.kind == LO::kTabControl) {
+            EXPECT_EQ(static_cast<const Vireo::TabLayoutObject&>(*object).GetWidthUnit(), 2) << "points";
+        }
+        if (c.kind == LO::kExternal) {
+            EXPECT_EQ(static_cast<const Vireo::ExternalLayoutObject&>(*object).GetExternalFlags(), 0x1u | 0x4u | 0x8u);
+        }
+    }
+    prototype.SetFlags(flags);
+}
+
+TEST_F(LayoutNewObjectTest, NewFieldsAndTextsTakeTheStyleOfThePortalOrPartTheyLandIn)
+{
+    namespace C = Vireo::ContainmentStyle;
+    constexpr LO::Key kTabs = 13, kInvoicesPanel = 22, kAppointmentsPortal = 15;
+    using Part = Vireo::LayoutPart;
+    constexpr int kPartStyle = 1, kSummaryStyle = 2;
+    const struct {
+        const char16_t* layout;
+        const char* theme; // null: the layout's own
+        bool pasteText;
+        Vireo::CoordRect at; // a field's rectangle, or where the text is pasted
+        bool onInvoices;
+        int deleted; // the styles deleted from the layout's theme
+        LO::Key container;
+        std::string style;
+    } cases[] = {
+        // The portal's first row: the edit-box style of portals.
+        { u"Patient Form", nullptr, false, { 600, 272, 60, 18 }, false, 0, kAppointmentsPortal,
+            C::GetStyleNameString(C::kPortalEditBox) },
+        // On a panel, outside its portal: no style of its own.
+        { u"Patient Form", nullptr, false, { 21, 300, 8, 20 }, true, 0, kInvoicesPanel, "" },
+        { u"Patient Form", nullptr, false, { 450, 45, 100, 12 }, false, 0, LO::kNoObjectKey,
+            C::GetTextObjectStyleNameForPart(*Vireo::TNTheme::Modern(), Part::kHeader, true) },
+        // In the body the kind's own style stays.
+        { u"Patient Form", nullptr, false, { 450, 100, 100, 18 }, false, 0, LO::kNoObjectKey, "" },
+        { u"Appointments by Patient", Vireo::TNTheme::kModernName, true, { 450, 102, 0, 0 }, false, 0,
+            LO::kNoObjectKey, C::GetTextObjectStyleNameForPart(*Vireo::TNTheme::Modern(), Part::kLeadingSubSummary, false) },
+        // The theme lacks the part's style: the leading summaries' one,
+        // unless it lacks that too.
+        { u"Appointments by Patient", Vireo::TNTheme::kModernName, true, { 450, 102, 0, 0 }, false, kPartStyle,
+            LO::kNoObjectKey, C::GetStyleNameString(C::kLeadingSummary) },
+        { u"Appointments by Patient", Vireo::TNTheme::kModernName, true, { 450, 102, 0, 0 }, false,
+            kPartStyle | kSummaryStyle, LO::kNoObjectKey, "" },
+        // The classic theme has no part styles.
+        { u"Appointments by Patient", nullptr, true, { 450, 102, 0, 0 }, false, 0, LO::kNoObjectKey,
+            C::GetStyleNameString(C::kLeadingSummary) },
+        { u"Patient Form", Vireo::TNTheme::kClassicName, false, { 450, 45, 100, 12 }, false, 0, LO::kNoObjectKey, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << Vireo::unistring(c.layout).ToUTF8() << " " << c.at.left << "," << c.at.top << " "
+                                        << (c.theme ? c.theme : "") << " deleted " << c.deleted);
+        ASSERT_FALSE(m_w->GotoLayout(LayoutKey(c.layout)));
+        m_w->UpdateWindow(true, true);
+        ASSERT_FALSE(m_w->OpenLayout(true));
+        Vireo::TNLayout& layout = *m_w->GetLayout();
+        if (c.theme)
+            ASSERT_FALSE(layout.OnThemeChange(c.theme));
+        if (c.deleted) {
+            Vireo::ThemeDef local = layout.GetLocalStyles();
+            if (c.deleted & kPartStyle)
+                local.DeleteStyle(C::GetTextObjectStyleNameForPart(layout.GetTheme(), Part::kLeadingSubSummary, false), LO::kText);
+            if (c.deleted & kSummaryStyle)
+                local.DeleteStyle(C::GetStyleNameString(C::kLeadingSummary), LO::kText);
+            layout.SetLocalStyles(local);
+        }
+        if (c.onInvoices)
+            ASSERT_TRUE(Store().SetActivePanel(kTabs, kInvoicesPanel));
+        m_w->UpdateWindow(true, true);
+        const std::set<LO::Key> before = Keys();
+        if (c.pasteText) {
+            ASSERT_TRUE(XScrap::Clear());
+            ASSERT_TRUE(XScrap::PutText(Vireo::unistring(u"Visits")));
+            PressAt(c.at.left, c.at.top);
+            LayoutCommands::Handle(*m_w, kPaste);
+        } else {
+            ASSERT_NE(LAY_AddDrawnObject(*m_w, LO::kField, c.at, false), LO::kNoObjectKey);
+        }
+        const std::vector<LO*> added = Added(before);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added.front()->GetContainer(), c.container);
+        EXPECT_EQ(added.front()->GetStyle().styleName, c.style);
+        if (!c.style.empty()) {
+            EXPECT_TRUE(C::CanApplyStyle(layout, c.style, added.front()->GetKind() == LO::kText ? uint8_t(LO::kText) : uint8_t(S::kFieldEditBox)));
+        }
+        m_w->GetSelectionViewManager()->ClearSelection();
+        (void)m_w->RevertLayout();
+    }
+
+    // In a portal, a field given a container field takes the portal's
+    // container style, and loses it for a field of another kind.
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+    m_w->UpdateWindow(true, true);
+    const LO::Key drawn = LAY_AddDrawnObject(*m_w, LO::kField, { 600, 272, 60, 18 }, false);
+    ASSERT_NE(drawn, LO::kNoObjectKey);
+    auto& field = static_cast<Vireo::FieldLayoutObject&>(Object(drawn));
+    ASSERT_EQ(field.GetContainer(), kAppointmentsPortal);
+    const struct {
+        const char16_t* name;
+        uint8_t display;
+        std::string style;
+    } fields[] = {
+        { u"Appointments::Scan", Vireo::FieldLayoutObject::kEditBox, C::GetStyleNameString(C::kPortalContainer) },
+        { u"Appointments::Date", Vireo::FieldLayoutObject::kEditBox, C::GetStyleNameString(C::kPortalEditBox) },
+        { u"Appointments::Date", Vireo::FieldLayoutObject::kPopupMenu, "" },
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(Vireo::unistring(f.name).ToUTF8() + " " + std::to_string(f.display));
+        field.SetFieldName(f.name);
+        field.SetDisplayType(f.display);
+        LAY_ApplyContainmentStyle(*m_w->GetLayout(), field, false, false, &m_w->GetFileUser());
+        EXPECT_EQ(field.GetStyle().styleName, f.style);
+    }
 }
 
 TEST_F(LayoutNewObjectTest, CopiedObjectsPasteBesideThemAndCutObjectsWhereTheyWere)

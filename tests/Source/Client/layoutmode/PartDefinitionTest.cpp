@@ -34,7 +34,7 @@ using Part = Vireo::LayoutPart;
 using tn::test::DialogControl;
 using D = CPartOptionDlog;
 
-constexpr uint32_t kInsertPart = 51235, kPartSetup = 51262;
+constexpr uint32_t kInsertPart = 51235, kPartSetup = 51165, kPartDefinition = 51262;
 
 class PartDefinitionTest : public tn::test::LayoutModeTest {
 protected:
@@ -389,6 +389,33 @@ TEST_F(PartToolTest, APartThatCannotGoWhereItIsDroppedIsRefused)
         EXPECT_TRUE(m_w->GetLayout()->SameAs(unchanged));
         EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
     }
+}
+
+// With a part selected, 51262 opens the selected part's definition.
+TEST_F(PartDefinitionTest, ThePartItemOpensTheSelectedPartsDefinition)
+{
+    Select({});
+    EXPECT_FALSE(Enabled(kPartDefinition)) << "no part selected";
+    m_w->SetSelectedPartIndex(1);
+    ASSERT_TRUE(Enabled(kPartDefinition));
+    ASSERT_FALSE(Parts().GetPart(1).GetFlags() & Part::kAlternateRows);
+    // The body's definition: alternate rows.
+    bool body = false;
+    OneUndoStep(
+        [&] {
+            Answer([&](NSWindow& w) {
+                body = IsChecked(w, D::kBody);
+                Click(w, D::kAltRows);
+                Click(w, 1);
+            });
+            LAY_HandleCommand(*m_w, kPartDefinition);
+        },
+        [&] {
+            EXPECT_TRUE(body) << "the selected part's dialog";
+            EXPECT_EQ(Types(), (std::vector<Part::PartType> { Part::kHeader, Part::kBody, Part::kFooter }));
+            EXPECT_TRUE(Parts().GetPart(1).GetFlags() & Part::kAlternateRows);
+        });
+    m_w->SetSelectedPartIndex(-1);
 }
 
 }

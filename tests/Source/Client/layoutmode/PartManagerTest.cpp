@@ -472,6 +472,22 @@ TEST_F(PartManagerTest, ADeleteGrowsAShownPartNotAMarkedOne)
     EXPECT_EQ(Parts().GetPart(2).GetHeight(), 40) << "the marked body";
 }
 
+// An object already deleted (waiting for the store's purge) lies in no
+// part: deleting the part asks nothing about it.
+TEST_F(PartManagerTest, ADeleteAsksNothingAboutObjectsAlreadyDeleted)
+{
+    UseSubSummaries("Patients::Id", "Patients::City");
+    const Part& sub = Parts().GetPart(1);
+    auto object = std::make_unique<Vireo::ShapeLayoutObject>(LO::kRectangle);
+    object->SetBounds({ int16_t(sub.GetTop() + 2), 10, int16_t(sub.GetTop() + 6), 50 });
+    object->SetFlags(LO::kDeleted);
+    ASSERT_FALSE(Store().AddObject(std::move(object), LO::kNoObjectKey, nullptr));
+    const Vireo::LayoutPartList before = Parts();
+    EXPECT_TRUE(PART_ValidDelete(*m_w, 1, false));
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_TRUE(Parts() == before);
+}
+
 TEST_F(PartManagerTest, ReorderMovesThePartsObjectsWithIt)
 {
     UseSubSummaries("Patients::Id", "Patients::City");
@@ -516,7 +532,7 @@ TEST_F(PartManagerTest, ToggleTurnsTheLabelsAndTheColumn)
 TEST_F(PartManagerTest, PartSetupListsAndDeletesParts)
 {
     UseSubSummaries("Patients::Id", "Patients::City");
-    ASSERT_TRUE(Enabled(51262));
+    ASSERT_TRUE(Enabled(51165));
     std::vector<std::string> rows, after;
     bool createEnabled = true, deleteBefore = true, deleteAfter = false;
     OneUndoStep(
@@ -534,7 +550,7 @@ TEST_F(PartManagerTest, PartSetupListsAndDeletesParts)
                                       CocoaPerformClick(tn::test::DialogControl(*w, CPartSetupDlog::kDelete));
                                       after = tn::test::DialogListRows(*w, CPartSetupDlog::kPartList);
                                   } });
-            LAY_HandleCommand(*m_w, 51262);
+            LAY_HandleCommand(*m_w, 51165);
         },
         [&] {
             EXPECT_EQ(Types(), (std::vector<Part::PartType> { Part::kHeader, Part::kBody, Part::kTrailingSubSummary }));

@@ -10,8 +10,10 @@ class TNDocWindow;
 class TSelectionAttrs;
 namespace Vireo {
 class DBFile;
+class LayoutObjectStore;
 class PortalLayoutObject;
 class TLayoutObjectAttrs;
+class TNFileUser;
 class TNLayout;
 }
 
@@ -31,9 +33,26 @@ void LAY_InitObjectAttrs(const Vireo::TNLayout& layout, Vireo::DBFile& file, Vir
 // font found by the file's number.
 void LAY_SetLineHeightOfText(Vireo::DBFile& file, Vireo::TLayoutObjectAttrs& attrs);
 // Gives the object the rectangle, the window's attributes and the kind's
-// defaults; attrs receives the attributes it took.
+// defaults; attrs receives the attributes it took, with the line height of
+// their text. A popover button gets its popover, added to the layout's
+// store (the window's layout unless one is given) just below it.
 void LAY_InitObject(TNDocWindow& window, uint8_t kind, const Vireo::CoordRect& rect, Vireo::LayoutObject& object,
-    TSelectionAttrs& attrs, const Vireo::DBFieldSpec* spec = nullptr);
+    TSelectionAttrs& attrs, const Vireo::DBFieldSpec* spec = nullptr, Vireo::TNLayout* layout = nullptr);
+// Gives a new button bar in the window's layout its three segments, laid
+// side by side, the first one active. The attributes are not used.
+void LAY_InitSegmentedBarObject(TNDocWindow& window, Vireo::LayoutObject& bar, const TSelectionAttrs& attrs);
+// Gives the bar's segments equal slices of its bounds along its direction.
+void LAY_LayOutBarSegments(Vireo::LayoutObjectStore& store, Vireo::LayoutObject::Key bar);
+// Gives a field or text the theme style of where it sits: a field in a
+// portal the portal's container style when it shows a container field of
+// the file, else its edit-box style (other control styles lose their
+// name); one outside any portal, panel or popover the text style of its
+// part, with the summary style as the fallback in a sub-summary part whose
+// style the theme cannot apply. The object's own values go unless kept.
+// Nothing outside the parts or where the theme lacks the style; true when
+// the style's name changed.
+bool LAY_ApplyContainmentStyle(Vireo::TNLayout& layout, Vireo::LayoutObject& object, bool keepLocalStyle, bool unused,
+    Vireo::TNFileUser* file = nullptr);
 // Adds the object at the top level at rect and lets it join the container
 // it lies in; the key it got, or no key when it could not be added.
 Vireo::LayoutObject::Key LAY_AddNewObjectToHierachy(
