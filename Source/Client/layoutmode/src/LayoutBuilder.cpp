@@ -323,9 +323,12 @@ LO::Key LayoutBuilder::AddLayoutTextObject(const Vireo::CoordRect& rect, int tex
     LO::Key key = LO::kNoObjectKey;
     if (m_layout.GetObjectStore().AddObject(std::move(object), LO::kNoObjectKey, &key) || key == LO::kNoObjectKey)
         return LO::kNoObjectKey;
+    // Its part's text style now, or when the texts are settled. The builder's
+    // own values (size, vertical writing, alignment) stay.
     if (m_useLabelMap)
         m_labelMap.push_back({ key, false, m_selection });
-    // Containment style of a generated text: LAY_ApplyContainmentStyle(layout, object, false, false) goes here.
+    else if (LO* stored = m_layout.GetObjectStore().GetObject(key))
+        LAY_ApplyContainmentStyle(m_layout, *stored, true, false);
     return key;
 }
 
@@ -413,8 +416,8 @@ void LayoutBuilder::ProcessTextObjects()
         auto* text = dynamic_cast<Vireo::TextLayoutObject*>(store.GetObject(entry.key));
         if (!text)
             continue;
-        // Containment style of a generated text or label: LAY_ApplyContainmentStyle(layout, text, entry.forField,
-        // false) goes here. Large custom text got its size once, when it was made.
+        LAY_ApplyContainmentStyle(m_layout, *text, true, false);
+        // Large custom text got its size once, when it was made.
         if (entry.forField || entry.selection == CNewReportModel::kLargeCustomText
             || entry.selection == CNewReportModel::kCustomText)
             SetBoundsOfTextObject(*text);
