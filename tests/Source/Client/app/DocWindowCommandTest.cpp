@@ -355,13 +355,18 @@ void WithPraxisWindow(const std::function<void(HeadlessApp&, TNDocWindow&)>& bod
     HeadlessApp headless(60);
     ProgramShellApp app;
     tn::test::TempDir dir;
+    // One program runs in a process: a second one in the same process never
+    // gets here, and must not pass as if it had.
+    bool ran = false;
     headless.at(0.2, [&] {
+        ran = true;
         TNDocWindow* window = OpenPraxis(dir);
         ASSERT_NE(window, nullptr);
         body(headless, *window);
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
+    EXPECT_TRUE(ran) << "the body ran (one program a process: run cases one at a time)";
     EXPECT_FALSE(headless.horizonReached());
 }
 

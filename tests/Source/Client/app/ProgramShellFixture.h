@@ -35,13 +35,18 @@ inline void WithBrowseWindow(double quitAt,
     ProgramShellApp app;
     tn::test::TempDir dir;
     BRWS_Install(false);
+    // One program runs in a process: a second one in the same process never
+    // gets here, and must not pass as if it had.
+    bool ran = false;
     headless.at(0.2, [&] {
+        ran = true;
         TNDocWindow* window = OpenPraxis(dir);
         ASSERT_NE(window, nullptr);
         body(headless, *window);
     });
     headless.at(quitAt, [&] { ChooseMenuItem(57665); });
     app.Main(0, nullptr);
+    EXPECT_TRUE(ran) << "the body ran (one program a process: run cases one at a time)";
     EXPECT_FALSE(headless.horizonReached());
     TNDocWindow::SetDataEntryHooks({});
 }
