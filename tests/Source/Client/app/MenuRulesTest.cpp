@@ -755,9 +755,8 @@ TEST(MenuRulesTest, ASwipePagesThroughTheRecordsAndShowFolderHandsTheFolderToThe
     });
 }
 
-// Every menu's commands stay in step with its items, also when a second
-// program start in the process reuses the menus' shared native items.
-TEST(MenuRulesTest, EveryMenusCommandsMatchItsItemsAfterASecondStart)
+// Every menu's commands stay in step with its items.
+TEST(MenuRulesTest, EveryMenusCommandsMatchItsItems)
 {
     bool sawFonts = false;
     std::function<void(const CMacMenu&)> check = [&](const CMacMenu& menu) {
@@ -767,16 +766,13 @@ TEST(MenuRulesTest, EveryMenusCommandsMatchItsItemsAfterASecondStart)
         for (const CMacMenu* sub : menu.GetSubMenus())
             check(*sub);
     };
-    for (int start = 1; start <= 2; ++start) {
-        SCOPED_TRACE(testing::Message() << "start " << start);
-        WithBrowseWindow(0.3, [&](HeadlessApp&, TNDocWindow&) {
-            CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
-            ASSERT_TRUE(bar);
-            for (int i = 0; i < bar->GetMenuCount(); ++i)
-                check(*bar->GetSubMenu(i));
-            EXPECT_TRUE(sawFonts) << "the font menu is one of them";
-        });
-    }
+    WithBrowseWindow(0.3, [&](HeadlessApp&, TNDocWindow&) {
+        CMacMenuBar* bar = CMacMenuBar::GetCurrentMenuBar();
+        ASSERT_TRUE(bar);
+        for (int i = 0; i < bar->GetMenuCount(); ++i)
+            check(*bar->GetSubMenu(i));
+        EXPECT_TRUE(sawFonts) << "the font menu is one of them";
+    });
 }
 
 

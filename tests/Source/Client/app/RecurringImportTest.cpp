@@ -355,10 +355,12 @@ TEST(RecurringImportTest, TheButtonsPlaceFollowsItsTextExtent)
 // A header too short for the button grows by what it lacks, the objects
 // below it move down as much, and table view's header row takes the
 // header's new height; a header with room keeps both heights.
-TEST(RecurringImportTest, AHeaderTooShortForTheButtonGrowsAndGivesTheTableHeaderItsHeight)
+class HeaderRoomTest : public ::testing::TestWithParam<int16_t> {};
+
+TEST_P(HeaderRoomTest, AHeaderTooShortForTheButtonGrowsAndGivesTheTableHeaderItsHeight)
 {
-    for (const int16_t header : { int16_t(10), int16_t(60) }) {
-        SCOPED_TRACE(header);
+    const int16_t header = GetParam();
+    {
         WithBrowseWindow(0.5, [header](HeadlessApp&, TNDocWindow& window) {
             Vireo::TNLayout& layout = *window.GetLayout();
             Vireo::LayoutPartList& parts = layout.GetPartList();
@@ -397,6 +399,9 @@ TEST(RecurringImportTest, AHeaderTooShortForTheButtonGrowsAndGivesTheTableHeader
         });
     }
 }
+
+// Each height starts a program of its own.
+INSTANTIATE_TEST_SUITE_P(Heights, HeaderRoomTest, ::testing::Values(int16_t(10), int16_t(60)));
 
 // Import options as a script step keeps them: read back whole, and a
 // damaged text changes nothing.
