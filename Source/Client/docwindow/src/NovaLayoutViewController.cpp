@@ -18,6 +18,7 @@
 #include "DesignSurface/NovaLayoutObjectViewFactory.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "Lattice/EventSystem.h"
+#include "Lattice/ScrollView.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/igColor.h"
 #include "docwindow/ControlMgr.h"
@@ -503,32 +504,117 @@ void NovaLayoutViewController::TextToolClick(const Vireo::CoordPoint& point)
 
 bool NovaLayoutViewController::TrackNewField(const Vireo::CoordPoint&)
 {
-    NSRef<NSEvent> up;
-    if (NSEvent* current = NSApp ? NSApp->currentEvent() : nullptr; current && current->type() == NSEventTypeLeftMouseUp)
-        up = NSRef<NSEvent>(current);
-    const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged) | NSEventMaskFromType(NSEventTypeLeftMouseUp);
-    while (!up && NSApp) {
-        NSRef<NSEvent> next = NSApp->nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode, true);
-        if (!next)
-            return false;
-        if (next->type() == NSEventTypeLeftMouseUp)
-            up = next;
-    }
-    IView* layoutView = GetView();
-    auto* root = layoutView ? dynamic_cast<TopLevelViewMac*>(layoutView->GetTopLevelBackEnd()) : nullptr;
-    SelectionViewManager* selection = GetSelectionViewManager();
-    if (!up || !root || !selection)
-        return false;
-    const Vireo::CoordPoint at = layoutView->ConvertPointFromView(root->LocationInView(up->locationInWindow()), root);
-    const Vireo::CoordRect bounds = layoutView->GetBounds();
-    if (at.x < bounds.left || at.y < bounds.top || at.x >= bounds.Right() || at.y >= bounds.Bottom())
-        return false;
     // The field goes where a press would have put it, in the window's field tool mode.
     constexpr uint8_t kCurrentFieldToolMode = 6;
-    selection->SetLastMouseDown(at);
-    const bool kept = LAY_InsertNewField(m_window, kCurrentFieldToolMode);
+    LayoutView* layoutView = GetView();
+    auto* root = layoutView ? dynamic_cast<TopLevelViewMac*>(layoutView->GetTopLevelBackEnd()) : nullptr;
+    SelectionViewManager* selection = GetSelectionViewManager();
+    const auto& layout = m_window.GetLayout();
+    if (!root || !selection || !layout || !NSApp)
+        return false;
+    const double height = layout->GetPartList().GetTotalHeight(), width = double(m_window.GetShownLayoutWidth());
+    const auto toLayout = [&](const NSEvent& e) {
+        return layoutView->ConvertPointFromView(root->LocationInView(e.locationInWindow()), root);
+    };
+    const auto inside = [&](const Vireo::CoordPoint& p) { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; };
+    NSRef<NSEvent> up;
+    if (NSEvent* current = NSApp->currentEvent(); current && current->type() == NSEventTypeLeftMouseUp)
+        up = NSRef<NSEvent>(current);
+    const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged) | NSEventMaskFromType(NSEventTypeLeftMouseUp);
+    LO::Key key = LO::kNoObjectKey;
+    Vireo::CoordRect start;
+    Vireo::CoordPoint anchor;
+    while (!up) {
+        NSRef<NSEvent> next = NSApp->nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode, true);
+        if (!next)
+            break;
+        if (next->type() == NSEventTypeLeftMouseUp) {
+            up = next;
+            break;
+        }
+        const Vireo::CoordPoint p = toLayout(*next);
+        if (key == LO::kNoObjectKey) {
+            // The field appears once the pointer is over the layout.
+            if (!inside(p) || (key = LAY_AddTrackedField(m_window, p, kCurrentFieldToolMode)) == LO::kNoObjectKey)
+                continue;
+            const Vireo::XRect b = layout->GetObjectStore().GetObject(key)->GetBounds();
+            start = { double(b.left), double(b.top), double(b.Width()), double(b.Height()) };
+            anchor = p;
+            selection->SetSelection({ key });
+            m_window.UpdateWindow(true, false);
+            continue;
+        }
+        TrackNewField_HandleDrag(key, start, anchor, p, (next->modifierFlags() & NSEventModifierFlagCommand) != 0);
+    }
+    const Vireo::CoordPoint at = up ? toLayout(*up) : Vireo::CoordPoint { -1, -1 };
+    if (key == LO::kNoObjectKey) {
+        if (!up || !inside(at))
+            return false;
+        selection->SetLastMouseDown(at);
+        const bool kept = LAY_InsertNewField(m_window, kCurrentFieldToolMode);
+        m_window.UpdateWindow(true, false);
+        return kept;
+    }
+    selection->ClearDynamicGuides(true, false);
+    // Let go outside the layout the field goes again.
+    if (!inside(at)) {
+        selection->ForgetSelection();
+        layout->GetObjectStore().RemoveObject(key);
+        m_window.GetDocViewController()->LayoutViewNeedsUpdate(true);
+        m_window.UpdateWindow(true, false);
+        return false;
+    }
+    TrackNewField_HandleDrag(key, start, anchor, at, (up->modifierFlags() & NSEventModifierFlagCommand) != 0);
+    selection->ReparentSelection();
+    const bool kept = LAY_CompleteTrackedField(m_window, key, kCurrentFieldToolMode);
     m_window.UpdateWindow(true, false);
     return kept;
+}
+
+void NovaLayoutViewController::TrackNewField_HandleDrag(LO::Key key, const Vireo::CoordRect& start,
+    const Vireo::CoordPoint& anchor, const Vireo::CoordPoint& point, bool free)
+{
+    SelectionViewManager* selection = GetSelectionViewManager();
+    const auto& layout = m_window.GetLayout();
+    if (!selection || !layout || !layout->GetObjectStore().GetObject(key))
+        return;
+    const double height = layout->GetPartList().GetTotalHeight();
+    Vireo::CoordPoint delta { point.x - anchor.x, point.y - anchor.y };
+    SnappingManager& snapping = selection->GetSnappingManager();
+    if (!free && snapping.ShouldSnap()) {
+        selection->ReCalcDynamicGuidesMatchMapIfNeed(false, false);
+        Vireo::CoordPoint snapped = delta;
+        if (snapping.Snap(kAllEdges, start, 0, delta, false, snapped))
+            delta = snapped;
+    }
+    Vireo::CoordRect r { start.left + delta.x, start.top + delta.y, start.width, start.height };
+    r.left = std::max(0.0, r.left);
+    r.top = std::clamp(r.top, 0.0, std::max(0.0, height - r.height));
+    layout->GetObjectStore().SetBounds(key, { int16_t(std::lround(r.top)), int16_t(std::lround(r.left)),
+                                                int16_t(std::lround(r.Bottom())), int16_t(std::lround(r.Right())) });
+    if (auto* view = dynamic_cast<LayoutObjectView*>(GetView()->GetView(key, 1, false)))
+        view->UpdateFrame();
+    if (free)
+        selection->ClearDynamicGuides(false, false);
+    else if (snapping.ShouldSnap())
+        selection->UpdateDynamicGuides(kAllEdges, false, r, false);
+    selection->UpdateKnobs();
+    // Near the visible area's edges the window scrolls by four times the
+    // distance past its inner margin.
+    constexpr double kMargin = 8;
+    ScrollerViewController* scroller = m_window.GetScrollerViewController();
+    ScrollView* scroll = scroller ? scroller->GetScrollView() : nullptr;
+    IView* content = scroll ? scroll->GetDocumentView() : nullptr;
+    if (!content)
+        return;
+    const Vireo::CoordPoint q = GetView()->ConvertPointToView(point, content);
+    const Vireo::CoordRect visible = content->GetVisibleBounds();
+    if (visible.height < 2 * kMargin)
+        return;
+    if (q.y >= visible.Bottom() - kMargin)
+        scroll->ScrollBy(0, 4 * (q.y - (visible.Bottom() - kMargin)));
+    else if (q.y < visible.top + kMargin)
+        scroll->ScrollBy(0, 4 * (q.y - (visible.top + kMargin)));
 }
 
 int16_t NovaLayoutViewController::TrackNewPart_GetTargetPart(double y) const

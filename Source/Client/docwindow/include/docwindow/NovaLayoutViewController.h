@@ -38,8 +38,11 @@ public:
     bool OnMouseDown(const IMouseButtonDownEvent* event) override;
     bool HandleDrag(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to, uint32_t modifiers) override;
     bool OnMouseUp(const IMouseButtonUpEvent* event) override;
-    // Follows the pressed pointer until it is let go; over the layout a new
-    // field goes there and Specify Field runs. False when no field stays.
+    // Follows the pressed pointer until it is let go: over the layout a
+    // new field 79 wide follows it, snapped unless Command is held, and the
+    // window scrolls near its edges; let go over the layout Specify Field
+    // runs for it, let go outside it the field goes again. False when no
+    // field stays.
     bool TrackNewField(const Vireo::CoordPoint& point) override;
     // Follows the pressed pointer of the part tool; let go over the layout,
     // the band from the top of the part below the pointer down to the
@@ -92,6 +95,8 @@ public:
 
 private:
     bool AcceptsDrop(XInternalDragReference* drag);
+    void TrackNewField_HandleDrag(Vireo::LayoutObject::Key key, const Vireo::CoordRect& start,
+        const Vireo::CoordPoint& anchor, const Vireo::CoordPoint& point, bool free);
     // The frame for the pointer of the drag: its top left where the pointer
     // holds the objects, or the pointer itself without a readable size.
     Vireo::CoordRect DropRectAtPointer(XInternalDragReference* drag) const;
