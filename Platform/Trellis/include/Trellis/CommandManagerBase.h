@@ -26,7 +26,7 @@ enum UndoOperations : int32_t {
     kUndoResize = 9, kUndoMove = 10, kUndoReorder = 11, kUndoGroup = 12, kUndoUngroup = 13, kUndoLock = 14,
     kUndoUnlock = 15, kUndoAlign = 16, kUndoDistribute = 17, kUndoText = 21, kUndoTrackText = 22, kUndoStyle = 23,
     kUndoTheme = 24, kUndoGuides = 25, kUndoDeleteFlagged = 6, kUndoBreakpoint = 26, kUndoDisable = 27,
-    kUndoEnable = 28
+    kUndoEnable = 28, kUndoDrop = 19
 };
 enum SnapshotOption : int32_t { kSnapshotPlain = 0, kSnapshotOwn = 2 };
 

@@ -227,6 +227,7 @@ void LayoutView::RemoveAllLayoutChildren()
         if (MultiRowViewBuilder* rows = m_controller->GetExistingMultiRowViewBuilder())
             rows->Clear();
     m_partsView = nullptr;
+    m_frontLayers = nullptr;
     if (m_activePopover)
         m_activePopover->RemoveFromParent();
     m_activePopover = nullptr;

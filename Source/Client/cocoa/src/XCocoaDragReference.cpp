@@ -335,6 +335,13 @@ std::optional<std::string> XCocoaDragReference::BestData(Vireo::QuadChar type) c
     if (!best)
         return std::nullopt;
     const std::string* data = Pasteboard()->dataForType(*best);
+    // A flavour promised by a drag of this program is asked of its source
+    // while that drag runs.
+    if (!data) {
+        auto source = std::dynamic_pointer_cast<XCocoaDragReference>(XDrag::GetCurrentDragReference().lock());
+        if (source && source->Pasteboard() == Pasteboard() && source->SendFlavor(type) == kXDragNoErr)
+            data = Pasteboard()->dataForType(*best);
+    }
     if (!data)
         return std::nullopt;
     if (type == kUnicodeText && *best == NSStringPboardType) {

@@ -1,6 +1,7 @@
 #include "docwindow/NovaLayoutViewController.h"
 
 #include "dialogs/TNError.h"
+#include "cocoa/XCocoaDragReference.h"
 #include "cocoa/XInternalDragReference.h"
 #include "docwindow/CVPreviewDisplay.h"
 #include "docwindow/DeviceGuideManager.h"
@@ -17,21 +18,32 @@
 #include "DesignSurface/NovaLayoutObjectViewFactory.h"
 #include "DesignSurface/LayoutObjectView.h"
 #include "Lattice/EventSystem.h"
+#include "Lattice/ScrollView.h"
 #include "Lattice/IEvent.h"
 #include "Lattice/igColor.h"
 #include "docwindow/ControlMgr.h"
+#include "layoutmode/DesignModeLayoutViewBuilder.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/LAY_Paste.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PART.h"
+#include "layoutmode/PAGE.h"
 #include "layoutmode/PartManager.h"
+#include "layoutmode/SelectionLayer.h"
+#include "layoutmode/SnappingManager.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNLayout.h"
 #include "text/XGraphicsTextStyle.h"
+#include "text/XScrap.h"
+#include "app/CTNNovaApp.h"
+#include "docwindow/DocWinControllerMac.h"
+#include "AppKit/NSDragging.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSClock.h"
 #include "AppKit/NSEvent.h"
@@ -49,6 +61,32 @@ constexpr int kTextTool = 2, kLineTool = 3, kShapeTool = 4, kButtonTool = 5, kFi
               kChartTool = 8, kWebViewerTool = 9, kPortalTool = 10, kSegmentedBarTool = 12;
 
 constexpr double kLayoutLimit = 32000;
+
+// Every edge and the centres take part in snapping a dropped frame.
+constexpr unsigned int kAllEdges = 63;
+constexpr int kHorizontalOnly = 3, kVerticalOnly = 7;
+
+bool DragHas(XInternalDragReference* drag, uint32_t type)
+{
+    uint32_t flags = 0;
+    return drag && drag->GetFlavorFlags(1, Vireo::QuadChar(type), &flags) == kXDragNoErr;
+}
+
+// The window whose view began the drag; null for a drag from elsewhere.
+const NSWindow* DragSourceWindow(XInternalDragReference* drag)
+{
+    auto* cocoa = dynamic_cast<XCocoaDragReference*>(drag);
+    NSDraggingInfo* info = cocoa ? cocoa->DraggingInfo() : nullptr;
+    auto* view = info ? dynamic_cast<NSView*>(info->draggingSource()) : nullptr;
+    return view ? view->window() : nullptr;
+}
+
+const NSWindow* NativeWindowOf(const Vireo::TNWindowModel* model)
+{
+    auto* window = dynamic_cast<const TNDocWindow*>(model);
+    DocWinControllerMac* controller = window ? window->GetWindowController() : nullptr;
+    return controller ? controller->GetNativeWindowPtr() : nullptr;
+}
 
 // The rectangle between the two corners, at least one unit each way
 // except for a line, and inside the layout.
@@ -119,6 +157,21 @@ void NovaLayoutViewController::Init(IView* parent)
             return igColor { c.red, c.green, c.blue, c.none ? 0.f : c.alpha };
         });
     }
+}
+
+LayoutViewBuilder* NovaLayoutViewController::GetLayoutViewBuilder()
+{
+    if (m_window.GetUserMode() != Vireo::DataEntryView::kLayoutMode
+        || m_window.GetViewStyle() != Vireo::DataEntryView::kFormView)
+        return LayoutViewController::GetLayoutViewBuilder();
+    LayoutObjectRenderProxyManager* manager = GetRenderProxyManager();
+    LayoutView* view = GetView();
+    if (!manager || !view)
+        return nullptr;
+    if (!m_designBuilder)
+        m_designBuilder = std::make_unique<DesignModeLayoutViewBuilder>(m_window, *view, GetLayoutObjectViewFactory(),
+            *manager);
+    return m_designBuilder.get();
 }
 
 SelectionViewManager* NovaLayoutViewController::GetSelectionViewManager() const
@@ -230,11 +283,156 @@ bool NovaLayoutViewController::AcceptsDrop(XInternalDragReference* drag)
     return accepts;
 }
 
+std::function<Vireo::TNWindowModel*()> NovaLayoutViewController::sFrontDocumentWindow;
+
+bool NovaLayoutViewController::ReadDragSize(XInternalDragReference* drag, Vireo::CoordRect& size)
+{
+    long length = 0;
+    if (!drag || drag->GetFlavorDataSize(1, Vireo::QuadChar(XScrap::kType_XMLD), &length) || length < 8)
+        return false;
+    float values[4] = {};
+    long read = long(sizeof values);
+    if (drag->GetFlavorData(1, Vireo::QuadChar(XScrap::kType_XMLD), values, &read, 0) || read < 8)
+        return false;
+    const auto usable = [](float v) { return std::isfinite(v) && v > 0 && v <= float(kLayoutLimit); };
+    if (!usable(values[0]) || !usable(values[1]))
+        return false;
+    // The pointer's hold on the objects, when given and inside them.
+    float x = 0, y = 0;
+    if (read >= long(sizeof values) && std::isfinite(values[2]) && std::isfinite(values[3]) && values[2] >= 0
+        && values[3] >= 0 && values[2] <= values[0] && values[3] <= values[1]) {
+        x = values[2];
+        y = values[3];
+    }
+    size = { x, y, values[0], values[1] };
+    return true;
+}
+
+Vireo::CoordRect NovaLayoutViewController::DropRectAtPointer(XInternalDragReference* drag) const
+{
+    Vireo::CoordPoint mouse;
+    if (drag)
+        drag->GetDragMouse(&mouse, nullptr);
+    Vireo::CoordRect size;
+    if (!ReadDragSize(drag, size))
+        return { std::max(0.0, mouse.x), std::max(0.0, mouse.y), 0, 0 };
+    return { std::max(0.0, std::round(mouse.x - size.left)), std::max(0.0, std::round(mouse.y - size.top)),
+        size.width, size.height };
+}
+
+void NovaLayoutViewController::ClearDropFeedback()
+{
+    PAGE_HideRulerHilite(m_window);
+    if (SelectionViewManager* selection = GetSelectionViewManager()) {
+        if (SelectionLayer* layer = selection->GetSelectionLayer())
+            layer->SetDrawMarqueeSelection({}, 0);
+        selection->ClearDynamicGuides(true, true);
+    }
+    m_dropRect = m_dropStart = {};
+    m_dropConstraint = 0;
+}
+
+bool NovaLayoutViewController::OnDragTargetEntered(XInternalDragReference*& drag)
+{
+    m_dropConstraint = 0;
+    // Layout objects are taken only from the front document window.
+    const NSWindow* source = DragHas(drag, XScrap::kType_XMLD) ? DragSourceWindow(drag) : nullptr;
+    const NSWindow* front = !source ? nullptr
+        : NativeWindowOf(sFrontDocumentWindow ? sFrontDocumentWindow() : CTNNovaApp::TopDocumentWindow(false, true));
+    m_dropRefused = front && source != front;
+    if (m_dropRefused) {
+        drag->SetDragDropAction(0);
+        return false;
+    }
+    if (!AcceptsDrop(drag))
+        return false;
+    SelectionViewManager* selection = GetSelectionViewManager();
+    if (selection && DragHas(drag, kScrapTypeLayoutXML)) {
+        m_dropRect = m_dropStart = DropRectAtPointer(drag);
+        selection->ReCalcDynamicGuidesMatchMapIfNeed(false, true);
+        if (SelectionLayer* layer = selection->GetSelectionLayer())
+            layer->SetDrawMarqueeSelection(m_dropRect, 0);
+        if (DragHas(drag, XScrap::kType_XMLD) && source != NativeWindowOf(&m_window))
+            m_window.SelectWindow(true);
+    }
+    return true;
+}
+
+bool NovaLayoutViewController::OnDragTargetUpdated(XInternalDragReference*& drag)
+{
+    if (m_dropRefused) {
+        if (drag)
+            drag->SetDragDropAction(0);
+        return false;
+    }
+    if (!AcceptsDrop(drag))
+        return false;
+    SelectionViewManager* selection = GetSelectionViewManager();
+    if (!selection || !DragHas(drag, kScrapTypeLayoutXML))
+        return true;
+    Vireo::CoordRect rect = DropRectAtPointer(drag);
+    uint16_t modifiers = 0;
+    drag->GetDragModifiers(&modifiers, nullptr, nullptr);
+    const bool free = modifiers & kXDragCmdKey;
+    // Shift keeps the axis the drag first went along.
+    if (!(modifiers & kXDragShiftKey))
+        m_dropConstraint = 0;
+    else if (m_dropConstraint == 0 && (rect.left != m_dropStart.left || rect.top != m_dropStart.top))
+        m_dropConstraint = std::abs(rect.left - m_dropStart.left) > std::abs(rect.top - m_dropStart.top) ? kHorizontalOnly
+                                                                                                      : kVerticalOnly;
+    SnappingManager& snapping = selection->GetSnappingManager();
+    // As a move does: the whole way from where the drag came in.
+    if (!free && snapping.ShouldSnap() && rect.width > 0 && rect.height > 0) {
+        const Vireo::CoordPoint delta { rect.left - m_dropStart.left, rect.top - m_dropStart.top };
+        Vireo::CoordPoint snapped = delta;
+        if (snapping.Snap(kAllEdges, m_dropStart, 0, delta, false, snapped)) {
+            rect.left = m_dropStart.left + snapped.x;
+            rect.top = m_dropStart.top + snapped.y;
+        }
+    }
+    if (m_dropConstraint == kHorizontalOnly)
+        rect.top = m_dropStart.top;
+    else if (m_dropConstraint == kVerticalOnly)
+        rect.left = m_dropStart.left;
+    if (free)
+        selection->ClearDynamicGuides(false, false);
+    else if (snapping.ShouldSnap() && rect.width > 0)
+        selection->UpdateDynamicGuides(kAllEdges, false, rect, false);
+    if (rect != m_dropRect) {
+        m_dropRect = rect;
+        if (SelectionLayer* layer = selection->GetSelectionLayer())
+            layer->SetDrawMarqueeSelection(m_dropRect, 0);
+        if (m_dropRect.width > 0)
+            selection->ShowDynamicTooltip(m_dropRect, true, -1);
+    }
+    PAGE_TrackRulerHilite(m_window, m_dropRect);
+    if (m_dropRect.width > 0)
+        drag->SetDragItemDropBounds(1, m_dropRect);
+    return true;
+}
+
+bool NovaLayoutViewController::OnDragTargetExited(XInternalDragReference*& drag)
+{
+    (void)drag;
+    ClearDropFeedback();
+    m_dropRefused = false;
+    return true;
+}
+
 bool NovaLayoutViewController::OnDragTargetDrop(XInternalDragReference*& drag)
 {
-    if (!AcceptsDrop(drag) || m_window.OpenLayout(true))
+    const bool refused = m_dropRefused;
+    m_dropRefused = false;
+    if (refused || !AcceptsDrop(drag) || m_window.OpenLayout(true)) {
+        ClearDropFeedback();
         return false;
-    return !LMU_DropItemsCommand::DropItems(m_window, drag, 1);
+    }
+    Vireo::CoordRect size;
+    const Vireo::UndoOperations operation = DragHas(drag, kScrapTypeLayoutXML) && ReadDragSize(drag, size)
+        ? Vireo::kUndoInsert
+        : Vireo::kUndoDrop;
+    ClearDropFeedback();
+    return !LMU_DropItemsCommand::DropItems(m_window, drag, 1, operation);
 }
 
 void NovaLayoutViewController::DrawNewObject(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to)
@@ -306,32 +504,117 @@ void NovaLayoutViewController::TextToolClick(const Vireo::CoordPoint& point)
 
 bool NovaLayoutViewController::TrackNewField(const Vireo::CoordPoint&)
 {
-    NSRef<NSEvent> up;
-    if (NSEvent* current = NSApp ? NSApp->currentEvent() : nullptr; current && current->type() == NSEventTypeLeftMouseUp)
-        up = NSRef<NSEvent>(current);
-    const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged) | NSEventMaskFromType(NSEventTypeLeftMouseUp);
-    while (!up && NSApp) {
-        NSRef<NSEvent> next = NSApp->nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode, true);
-        if (!next)
-            return false;
-        if (next->type() == NSEventTypeLeftMouseUp)
-            up = next;
-    }
-    IView* layoutView = GetView();
-    auto* root = layoutView ? dynamic_cast<TopLevelViewMac*>(layoutView->GetTopLevelBackEnd()) : nullptr;
-    SelectionViewManager* selection = GetSelectionViewManager();
-    if (!up || !root || !selection)
-        return false;
-    const Vireo::CoordPoint at = layoutView->ConvertPointFromView(root->LocationInView(up->locationInWindow()), root);
-    const Vireo::CoordRect bounds = layoutView->GetBounds();
-    if (at.x < bounds.left || at.y < bounds.top || at.x >= bounds.Right() || at.y >= bounds.Bottom())
-        return false;
     // The field goes where a press would have put it, in the window's field tool mode.
     constexpr uint8_t kCurrentFieldToolMode = 6;
-    selection->SetLastMouseDown(at);
-    const bool kept = LAY_InsertNewField(m_window, kCurrentFieldToolMode);
+    LayoutView* layoutView = GetView();
+    auto* root = layoutView ? dynamic_cast<TopLevelViewMac*>(layoutView->GetTopLevelBackEnd()) : nullptr;
+    SelectionViewManager* selection = GetSelectionViewManager();
+    const auto& layout = m_window.GetLayout();
+    if (!root || !selection || !layout || !NSApp)
+        return false;
+    const double height = layout->GetPartList().GetTotalHeight(), width = double(m_window.GetShownLayoutWidth());
+    const auto toLayout = [&](const NSEvent& e) {
+        return layoutView->ConvertPointFromView(root->LocationInView(e.locationInWindow()), root);
+    };
+    const auto inside = [&](const Vireo::CoordPoint& p) { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; };
+    NSRef<NSEvent> up;
+    if (NSEvent* current = NSApp->currentEvent(); current && current->type() == NSEventTypeLeftMouseUp)
+        up = NSRef<NSEvent>(current);
+    const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged) | NSEventMaskFromType(NSEventTypeLeftMouseUp);
+    LO::Key key = LO::kNoObjectKey;
+    Vireo::CoordRect start;
+    Vireo::CoordPoint anchor;
+    while (!up) {
+        NSRef<NSEvent> next = NSApp->nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode, true);
+        if (!next)
+            break;
+        if (next->type() == NSEventTypeLeftMouseUp) {
+            up = next;
+            break;
+        }
+        const Vireo::CoordPoint p = toLayout(*next);
+        if (key == LO::kNoObjectKey) {
+            // The field appears once the pointer is over the layout.
+            if (!inside(p) || (key = LAY_AddTrackedField(m_window, p, kCurrentFieldToolMode)) == LO::kNoObjectKey)
+                continue;
+            const Vireo::XRect b = layout->GetObjectStore().GetObject(key)->GetBounds();
+            start = { double(b.left), double(b.top), double(b.Width()), double(b.Height()) };
+            anchor = p;
+            selection->SetSelection({ key });
+            m_window.UpdateWindow(true, false);
+            continue;
+        }
+        TrackNewField_HandleDrag(key, start, anchor, p, (next->modifierFlags() & NSEventModifierFlagCommand) != 0);
+    }
+    const Vireo::CoordPoint at = up ? toLayout(*up) : Vireo::CoordPoint { -1, -1 };
+    if (key == LO::kNoObjectKey) {
+        if (!up || !inside(at))
+            return false;
+        selection->SetLastMouseDown(at);
+        const bool kept = LAY_InsertNewField(m_window, kCurrentFieldToolMode);
+        m_window.UpdateWindow(true, false);
+        return kept;
+    }
+    selection->ClearDynamicGuides(true, false);
+    // Let go outside the layout the field goes again.
+    if (!inside(at)) {
+        selection->ForgetSelection();
+        layout->GetObjectStore().RemoveObject(key);
+        m_window.GetDocViewController()->LayoutViewNeedsUpdate(true);
+        m_window.UpdateWindow(true, false);
+        return false;
+    }
+    TrackNewField_HandleDrag(key, start, anchor, at, (up->modifierFlags() & NSEventModifierFlagCommand) != 0);
+    selection->ReparentSelection();
+    const bool kept = LAY_CompleteTrackedField(m_window, key, kCurrentFieldToolMode);
     m_window.UpdateWindow(true, false);
     return kept;
+}
+
+void NovaLayoutViewController::TrackNewField_HandleDrag(LO::Key key, const Vireo::CoordRect& start,
+    const Vireo::CoordPoint& anchor, const Vireo::CoordPoint& point, bool free)
+{
+    SelectionViewManager* selection = GetSelectionViewManager();
+    const auto& layout = m_window.GetLayout();
+    if (!selection || !layout || !layout->GetObjectStore().GetObject(key))
+        return;
+    const double height = layout->GetPartList().GetTotalHeight();
+    Vireo::CoordPoint delta { point.x - anchor.x, point.y - anchor.y };
+    SnappingManager& snapping = selection->GetSnappingManager();
+    if (!free && snapping.ShouldSnap()) {
+        selection->ReCalcDynamicGuidesMatchMapIfNeed(false, false);
+        Vireo::CoordPoint snapped = delta;
+        if (snapping.Snap(kAllEdges, start, 0, delta, false, snapped))
+            delta = snapped;
+    }
+    Vireo::CoordRect r { start.left + delta.x, start.top + delta.y, start.width, start.height };
+    r.left = std::max(0.0, r.left);
+    r.top = std::clamp(r.top, 0.0, std::max(0.0, height - r.height));
+    layout->GetObjectStore().SetBounds(key, { int16_t(std::lround(r.top)), int16_t(std::lround(r.left)),
+                                                int16_t(std::lround(r.Bottom())), int16_t(std::lround(r.Right())) });
+    if (auto* view = dynamic_cast<LayoutObjectView*>(GetView()->GetView(key, 1, false)))
+        view->UpdateFrame();
+    if (free)
+        selection->ClearDynamicGuides(false, false);
+    else if (snapping.ShouldSnap())
+        selection->UpdateDynamicGuides(kAllEdges, false, r, false);
+    selection->UpdateKnobs();
+    // Near the visible area's edges the window scrolls by four times the
+    // distance past its inner margin.
+    constexpr double kMargin = 8;
+    ScrollerViewController* scroller = m_window.GetScrollerViewController();
+    ScrollView* scroll = scroller ? scroller->GetScrollView() : nullptr;
+    IView* content = scroll ? scroll->GetDocumentView() : nullptr;
+    if (!content)
+        return;
+    const Vireo::CoordPoint q = GetView()->ConvertPointToView(point, content);
+    const Vireo::CoordRect visible = content->GetVisibleBounds();
+    if (visible.height < 2 * kMargin)
+        return;
+    if (q.y >= visible.Bottom() - kMargin)
+        scroll->ScrollBy(0, 4 * (q.y - (visible.Bottom() - kMargin)));
+    else if (q.y < visible.top + kMargin)
+        scroll->ScrollBy(0, 4 * (q.y - (visible.top + kMargin)));
 }
 
 int16_t NovaLayoutViewController::TrackNewPart_GetTargetPart(double y) const

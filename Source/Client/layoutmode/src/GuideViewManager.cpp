@@ -2,14 +2,17 @@
 
 #include "docwindow/DocViewController.h"
 #include "docwindow/DynamicTooltip.h"
+#include "docwindow/ScrollerViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacApp.h"
 #include "framework/CMacFrameWnd.h"
 #include "framework/XMenu.h"
 #include "layoutmode/LAY.h"
 #include "layoutmode/LMU_Command.h"
+#include "layoutmode/SelectionViewManager.h"
 
 #include "DesignSurface/LayoutView.h"
+#include "Lattice/ScrollView.h"
 #include "Trellis/GuideList.h"
 #include "Trellis/TNLayout.h"
 
@@ -59,6 +62,11 @@ std::vector<GuideView*> GuideViewManager::Alive(const Views& views)
 
 IView* GuideViewManager::GetLayer() const
 {
+    // The guides lie in the static guide layer once the layout view's
+    // builder placed it over the layout.
+    if (SelectionViewManager* selection = m_window.GetSelectionViewManager())
+        if (IView* layer = selection->GetStaticGuideLayer(); layer && layer->GetParent())
+            return layer;
     DocViewController* doc = m_window.GetDocViewController();
     return doc ? doc->GetLayoutView() : nullptr;
 }
@@ -320,7 +328,37 @@ void GuideViewManager::SelectedGuidePositionChanged(const Vireo::CoordPoint& scr
     LAY_ResetSizeInfo(m_window, true, false, true);
 }
 
-void GuideViewManager::AutoScrollGuide(GuideView&, const Vireo::CoordPoint&) {}
+void GuideViewManager::AutoScrollGuide(GuideView& view, const Vireo::CoordPoint& screen)
+{
+    ScrollerViewController* scroller = m_window.GetScrollerViewController();
+    ScrollView* scroll = scroller ? scroller->GetScrollView() : nullptr;
+    IView* content = scroll ? scroll->GetDocumentView() : nullptr;
+    IView* layer = GetLayer();
+    if (!content || !layer || &view != m_selectedView.get() || !view.IsDragging())
+        return;
+    // Past the visible area (less a margin) the window scrolls by four
+    // times the distance, along the guide's own axis.
+    constexpr double kMargin = 8;
+    const Vireo::CoordPoint p = content->GetLocalCoordinatesFromScreen(screen);
+    const Vireo::CoordRect visible = content->GetVisibleBounds();
+    if (visible.width < 2 * kMargin || visible.height < 2 * kMargin)
+        return;
+    const bool horizontal = view.GetOrientation() == GuideView::kHorizontal;
+    const double at = horizontal ? p.y : p.x;
+    const double low = (horizontal ? visible.top : visible.left) + kMargin;
+    const double high = (horizontal ? visible.Bottom() : visible.Right()) - kMargin;
+    if (at >= low && at < high)
+        return;
+    const double by = 4 * (at < low ? at - low : at - high);
+    if (horizontal)
+        scroll->ScrollBy(0, by);
+    else
+        scroll->ScrollBy(by, 0);
+    // The guide stays under the pointer.
+    const Vireo::CoordPoint q = layer->GetLocalCoordinatesFromScreen(screen);
+    view.SetPosition(horizontal ? q.y : q.x);
+    SelectedGuidePositionChanging(screen);
+}
 
 void GuideViewManager::ToggleSelectedGuideGlobal()
 {

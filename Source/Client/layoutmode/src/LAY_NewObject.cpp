@@ -596,6 +596,33 @@ void LAY_NormalizeNewPortal(TNDocWindow& window, Vireo::PortalLayoutObject& port
         layout->GetObjectStore().SetBounds(portal.GetKey(), portal.GetBounds());
 }
 
+Vireo::LayoutObject::Key LAY_AddTrackedField(TNDocWindow& window, const Vireo::CoordPoint& point, uint8_t toolMode)
+{
+    constexpr double kTrackedFieldWidth = 79;
+    if (!BeginNewObject(window))
+        return LO::kNoObjectKey;
+    const SelectionViewManager* selection = window.GetSelectionViewManager();
+    const double minimum = selection ? selection->GetMinFieldExtent() : 0;
+    const Vireo::CoordRect rect { std::round(point.x), std::round(point.y), kTrackedFieldWidth,
+        std::ceil(minimum > 0 ? minimum : 16) };
+    auto field = std::make_unique<Vireo::FieldLayoutObject>();
+    TSelectionAttrs attrs;
+    LAY_InitObject(window, LO::kField, rect, *field, attrs);
+    field->SetDisplayType(LAY_DisplayTypeForToolMode(window, toolMode));
+    field->GetBaseExtendedAttrs() = attrs.GetExtendedAttrs();
+    return LAY_AddNewObjectToHierachy(window, std::move(field), rect);
+}
+
+bool LAY_CompleteTrackedField(TNDocWindow& window, Vireo::LayoutObject::Key key, uint8_t toolMode)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout || !layout->GetObjectStore().GetObject(key))
+        return false;
+    LAY_SpecifyField(window, key, true, toolMode, false);
+    LayoutCommands::FinishCommand(window);
+    return layout->GetObjectStore().GetObject(key) != nullptr;
+}
+
 bool LAY_InsertNewField(TNDocWindow& window, uint8_t toolMode)
 {
     if (!BeginNewObject(window))

@@ -305,14 +305,16 @@ Vireo::Error LAY_PastePict(TNDocWindow& window, const Vireo::DBBinaryData& pictu
     return LAY_AddNewObjectToHierachy(window, std::move(graphic), rect) != LO::kNoObjectKey ? Vireo::Error() : Vireo::Error(1);
 }
 
-LMU_DropItemsCommand::LMU_DropItemsCommand(TNDocWindow& window, XInternalDragReference* drag, unsigned long item)
-    : LMU_Command(window, Vireo::kUndoInsert, Vireo::kSnapshotPlain, true, true), m_drag(drag), m_item(item)
+LMU_DropItemsCommand::LMU_DropItemsCommand(TNDocWindow& window, XInternalDragReference* drag, unsigned long item,
+    Vireo::UndoOperations operation)
+    : LMU_Command(window, operation, Vireo::kSnapshotPlain, true, true), m_drag(drag), m_item(item)
 {
 }
 
-Vireo::Error LMU_DropItemsCommand::DropItems(TNDocWindow& window, XInternalDragReference* drag, unsigned long item)
+Vireo::Error LMU_DropItemsCommand::DropItems(TNDocWindow& window, XInternalDragReference* drag, unsigned long item,
+    Vireo::UndoOperations operation)
 {
-    return window.GetCommandManager().DoCommand(std::make_unique<LMU_DropItemsCommand>(window, drag, item));
+    return window.GetCommandManager().DoCommand(std::make_unique<LMU_DropItemsCommand>(window, drag, item, operation));
 }
 
 Vireo::Error LMU_DropItemsCommand::ExecuteCommand()

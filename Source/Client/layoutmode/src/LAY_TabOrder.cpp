@@ -214,7 +214,7 @@ TabOrderLayer* GetTabOrderLayer(TNSetTabOrderController* controller) { return co
 
 TabOrderLayer* LAY_GetTabOrderLayer() { return GetTabOrderLayer(Controller()); }
 
-void LAY_ReinstallTabOrderLayer(TNDocWindow& window, LayoutView& view)
+void LAY_ReinstallTabOrderLayer(TNDocWindow& window, IView& view)
 {
     if (gTabOrderFile != &window || !gLayer)
         return;

@@ -352,14 +352,27 @@ bool LayoutCommands::DuplicateSelection(TNDocWindow& window, const Vireo::CoordP
 bool LayoutCommands::CopySelection(TNDocWindow& window, bool cut)
 {
     SelectionViewManager* selection = window.GetSelectionViewManager();
+    Vireo::CoordRect covered;
+    const std::string xml = selection ? GetSelectionAsLayoutXML(window, covered) : std::string();
+    if (xml.empty())
+        return false;
+    if (!XScrap::Clear() || !XScrap::PutScrap(kScrapTypeLayoutXML, xml.data(), int64_t(xml.size())))
+        return false;
+    selection->SetCopySelectionPoint(covered, !cut);
+    return true;
+}
+
+std::string LayoutCommands::GetSelectionAsLayoutXML(TNDocWindow& window, Vireo::CoordRect& covered)
+{
+    SelectionViewManager* selection = window.GetSelectionViewManager();
     const auto& layout = window.GetLayout();
     if (!selection || !layout)
-        return false;
+        return {};
     const Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     std::set<Key> copied;
     std::vector<Key> pending = OutermostSelection(store, selection->GetSelectedKeys());
     if (pending.empty())
-        return false;
+        return {};
     while (!pending.empty()) {
         const Key key = pending.back();
         pending.pop_back();
@@ -383,17 +396,13 @@ bool LayoutCommands::CopySelection(TNDocWindow& window, bool cut)
     }
     Vireo::TNLayout clip;
     if (clip.GetObjectStore().AdoptAll(std::move(placed)))
-        return false;
-    const std::string xml = Vireo::TNLayoutXML::Write(clip);
-    if (!XScrap::Clear() || !XScrap::PutScrap(kScrapTypeLayoutXML, xml.data(), int64_t(xml.size())))
-        return false;
-    Vireo::CoordRect covered;
+        return {};
+    covered = {};
     for (Key key : clip.GetObjectStore().GetTopLevelObjects()) {
         const Vireo::XRect& b = clip.GetObjectStore().GetObject(key)->GetBounds();
         covered = covered.Union({ double(b.left), double(b.top), double(b.Width()), double(b.Height()) });
     }
-    selection->SetCopySelectionPoint(covered, !cut);
-    return true;
+    return Vireo::TNLayoutXML::Write(clip);
 }
 
 namespace {

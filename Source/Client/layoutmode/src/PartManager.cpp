@@ -522,8 +522,10 @@ void PartManager::TransformPartLabel(PartLabel& label, bool transform)
     label.SetVertical(!transform);
 }
 
-void PartManager::MouseEnterPartElementResizeArea(PartElementView&) {}
-void PartManager::MouseLeavePartElementResizeArea(PartElementView&) {}
+// Over the band at an upright label's bottom the pointer shows that the part
+// can be resized.
+void PartManager::MouseEnterPartElementResizeArea(PartElementView&) { ChangeCursor(kResizeCursor); }
+void PartManager::MouseLeavePartElementResizeArea(PartElementView&) { ChangeCursor(kCursorArrow); }
 void PartManager::AutoScroll(PartElementView& view, const Vireo::CoordPoint& screen)
 {
     ScrollerViewController* scroller = m_window.GetScrollerViewController();

@@ -4,6 +4,7 @@
 #include "dialogs/TNError.h"
 #include "docwindow/TNDocWindow.h"
 #include "docwindow/TopLevelViewMac.h"
+#include "layoutmode/LayoutCommands.h"
 #include "text/XGraphicsTextEmulation.h"
 #include "text/XScrap.h"
 
@@ -134,11 +135,17 @@ bool SelectionViewManager::HandleSystemDrag(LayoutObjectView& view, const IMouse
     if (!drag)
         return true;
     IViewReference keep(&view);
-    // Promised only: a drop recognises layout objects by the source record.
-    for (Vireo::QuadChar type : { Vireo::QuadChar::kType_XMLO2, Vireo::QuadChar::kType_PDF, Vireo::QuadChar::kType_JPEG })
+    // Promised only, answered when a drop asks; the pictures only when the
+    // selection has an area to draw.
+    Vireo::CoordRect rect = GetSelectionBoundingRect(false);
+    std::vector<Vireo::QuadChar> promised { Vireo::QuadChar::kType_XMLO2, Vireo::QuadChar(XScrap::kType_XMLD) };
+    if (rect.width >= 1 && rect.height >= 1) {
+        promised.push_back(Vireo::QuadChar::kType_PDF);
+        promised.push_back(Vireo::QuadChar::kType_JPEG);
+    }
+    for (Vireo::QuadChar type : promised)
         XDrag::AddDragItemFlavor(drag.get(), 1, type, nullptr, 0, 0);
     // A hairline still drags an image of 2 by 2 points.
-    Vireo::CoordRect rect = GetSelectionBoundingRect(false);
     rect.width = std::max(rect.width, 2.0);
     rect.height = std::max(rect.height, 2.0);
     const double scale = m_window.GetDataEntryScaleFactor() > 0 ? m_window.GetDataEntryScaleFactor() : 1;
@@ -152,4 +159,35 @@ bool SelectionViewManager::HandleSystemDrag(LayoutObjectView& view, const IMouse
     m_systemDragInFlight = false;
     XDrag::DisposeDrag(drag.get());
     return true;
+}
+
+bool SelectionViewManager::OnDragSourceDataRequest(LayoutObjectView&, uint32_t flavor, XInternalDragReference* drag)
+{
+    if (!m_systemDragInFlight || !drag || m_selected.empty())
+        return false;
+    const Vireo::QuadChar type(flavor);
+    auto answer = [&](const void* data, size_t size) {
+        return size > 0 && XDrag::SetDragItemFlavorData(drag, 1, type, data, long(size), 0) == kXDragNoErr;
+    };
+    if (type == Vireo::QuadChar::kType_XMLO2) {
+        Vireo::CoordRect covered;
+        const std::string xml = LayoutCommands::GetSelectionAsLayoutXML(m_window, covered);
+        return answer(xml.data(), xml.size());
+    }
+    if (flavor == XScrap::kType_XMLD) {
+        // The size, then where the pointer holds the objects.
+        const Vireo::CoordRect rect = GetSelectionBoundingRect(false);
+        const float size[4] = { float(rect.width), float(rect.height), float(m_moveStartPoint.x - rect.left),
+            float(m_moveStartPoint.y - rect.top) };
+        return answer(size, sizeof size);
+    }
+    if (type == Vireo::QuadChar::kType_PDF) {
+        std::string pdf;
+        return GetSelectionAsPDFData(pdf) && answer(pdf.data(), pdf.size());
+    }
+    if (type == Vireo::QuadChar::kType_JPEG) {
+        std::vector<uint8_t> jpeg;
+        return GetSelectionAsJPEG(jpeg) && answer(jpeg.data(), jpeg.size());
+    }
+    return false;
 }

@@ -16,6 +16,7 @@
 #include "docwindow/ExplicitLayoutWidthView.h"
 #include "layoutmode/DynamicGuideLayer.h"
 #include "layoutmode/StaticGuideLayer.h"
+#include "layoutmode/TabOrderLayer.h"
 #include "layoutmode/LAY_TabOrder.h"
 #include "layoutmode/GuideViewManager.h"
 #include "layoutmode/LMU_Command.h"
@@ -29,6 +30,7 @@
 #include "layoutmode/SelectionLayer.h"
 
 #include "DesignSurface/FieldTextView.h"
+#include "DesignSurface/FrontLayerContainerView.h"
 #include "DesignSurface/GroupLayoutObjectView.h"
 #include "DesignSurface/SelectionGlowLayer.h"
 #include "DesignSurface/ITextBaselineAlignable.h"
@@ -157,6 +159,7 @@ void SelectionViewManager::CreateLayersForView()
     m_glowLayer->Init(this);
     m_deviceGuideLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
     m_printColumnLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
+    m_staticGuideLayer = Vireo::MakeRefCounted<StaticGuideLayer>();
     m_guideLayer = Vireo::MakeRefCounted<DynamicGuideLayer>();
     m_guideLayer->Init(this);
     m_grid = Vireo::MakeRefCounted<GridView>();
@@ -193,6 +196,7 @@ void SelectionViewManager::DestroyLayersForView()
     release(m_glowLayer);
     release(m_deviceGuideLayer);
     release(m_printColumnLayer);
+    release(m_staticGuideLayer);
     release(m_guideLayer);
     release(m_grid);
     release(m_widthView);
@@ -204,25 +208,33 @@ IView* SelectionViewManager::GetDeviceGuideLayer() const { return m_deviceGuideL
 
 IView* SelectionViewManager::GetPrintColumnLayer() const { return m_printColumnLayer.get(); }
 
+IView* SelectionViewManager::GetStaticGuideLayer() const { return m_staticGuideLayer.get(); }
+
 void SelectionViewManager::InstallViews()
 {
     LayoutView* lv = GetLayoutView();
     if (!lv)
         return;
-    InstallLayers(*lv);
+    // Only the form view's builder places the layers; over rows they are
+    // laid over the layout view here.
+    if (lv->GetFrontLayerContainer())
+        FitLayersToLayoutView(*lv);
+    else
+        InstallLayersOverLayoutView(*lv);
     for (int32_t code = SelectionKnob::kTopLeft; code < SelectionKnob::kKnobCount; ++code)
         if (SelectionKnobView* knob = GetKnob(code))
             knob->SetEventView(lv);
     UpdateKnobs();
 }
 
-void SelectionViewManager::InstallLayers(LayoutView& lv)
+void SelectionViewManager::InstallLayersOverLayoutView(LayoutView& lv)
 {
     // From the bottom: the grid, the print columns, the part lines and
     // page breaks, the placed guides, the dynamic guides, the selection's
     // glow, and on top the marquee, drag frames, knobs and gradient
     // handles.
     const Vireo::CoordRect bounds = lv.GetBounds();
+    m_staticGuideLayer->RemoveFromParent();
     m_grid->RemoveFromParent();
     lv.AddChild(m_grid.get());
     m_grid->UpdateView(m_window);
@@ -251,6 +263,24 @@ void SelectionViewManager::InstallLayers(LayoutView& lv)
     lv.AddChild(m_selectionLayer.get());
     m_selectionLayer->SetFrame(bounds);
     LAY_ReinstallTabOrderLayer(m_window, lv);
+    m_visibleAreaFlags = 0;
+}
+
+void SelectionViewManager::FitLayersToLayoutView(LayoutView& lv)
+{
+    // The builder placed the layers before the layout view took its size.
+    if (FrontLayerContainerView* container = lv.GetFrontLayerContainer()) {
+        container->SetFrame(lv.GetBounds());
+        const Vireo::CoordRect bounds = container->GetBounds();
+        IView* const layers[] = { m_printColumnLayer.get(), m_glowLayer.get(), m_deviceGuideLayer.get(),
+            m_staticGuideLayer.get(), m_selectionLayer.get(), m_guideLayer.get(), LAY_GetTabOrderLayer() };
+        for (IView* layer : layers)
+            if (layer && layer->GetParent() == container)
+                layer->SetFrame(bounds);
+    }
+    if (m_grid->GetParent())
+        m_grid->UpdateView(m_window);
+    SetupExplicitLayoutWidthViewFrame();
     m_visibleAreaFlags = 0;
 }
 

@@ -1024,6 +1024,48 @@ TEST_F(SnappingTest, DraggedObjectsSnapToTheirNeighboursAndShowGuidesUnlessComma
     }
 }
 
+// A guide dragged past the visible area scrolls the window by four times
+// the distance beyond its inner margin and stays under the pointer.
+TEST_F(SnappingTest, AGuideDraggedPastTheVisibleAreaScrollsTheWindow)
+{
+    OnlyFlags(Vireo::TNWindowModel::kShowGuides);
+    ASSERT_FALSE(m_w->OpenLayout(true));
+    m_w->GetLayout()->GetGuideList().Add({ Vireo::TGuide::kHorizontal, 0, 120 });
+    m_w->MarkLayoutViewForRebuild();
+    m_w->UpdateWindow();
+    GuideViewManager& guides = *m_w->GetGuideViewManager();
+    ASSERT_EQ(guides.GetGuideViews().size(), 1u);
+    GuideView& guide = *guides.GetGuideViews().front();
+    ScrollView& scroll = *m_w->GetScrollerViewController()->GetScrollView();
+    IView& content = *scroll.GetDocumentView();
+    const Vireo::CoordPoint start = scroll.GetScrollPosition();
+    IMouseButtonDownEvent down;
+    down.location = guide.ConvertPointFromView({ 200, 120 }, guide.GetParent());
+    guide.OnMouseDown(&down);
+    IMouseDragEvent begin(IEvent::kMouseDragBegin);
+    begin.location = down.location;
+    guide.OnMouseDragBegin(&begin);
+    const struct {
+        double below; // from the visible area's bottom
+        double scrolled;
+    } cases[] = { { -20, 0 }, { -8 + 5, 20 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.below);
+        const Vireo::CoordRect visible = content.GetVisibleBounds();
+        const Vireo::CoordPoint before = scroll.GetScrollPosition();
+        const Vireo::CoordPoint screen = content.GetScreenCoordinatesFromLocal({ visible.left + 100, visible.Bottom() + c.below });
+        guides.AutoScrollGuide(guide, screen);
+        EXPECT_EQ(scroll.GetScrollPosition().y - before.y, c.scrolled);
+        const Vireo::CoordPoint under = guide.GetParent()->GetLocalCoordinatesFromScreen(screen);
+        if (c.scrolled)
+            EXPECT_NEAR(guide.GetPosition(), under.y, 0.5) << "the guide follows the pointer";
+    }
+    EXPECT_GT(scroll.GetScrollPosition().y, start.y);
+    IMouseButtonUpEvent up;
+    up.location = down.location;
+    guide.OnMouseUp(&up);
+}
+
 TEST_F(SnappingTest, PlacedGuidesAreDraggedLockedMadeGlobalAndRemovedAsUndoSteps)
 {
     OnlyFlags(Vireo::TNWindowModel::kShowGuides);

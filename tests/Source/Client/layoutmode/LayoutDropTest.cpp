@@ -3,10 +3,17 @@
 // dragged onto its layout is copied there; each drop is one undo step.
 #include "LayoutModeFixture.h"
 
+#include "CommandOutput.h"
+#include "TempDir.h"
+
 #include "cocoa/MacDD.h"
 #include "cocoa/XCocoaDragReference.h"
 #include "cocoa/XDrag.h"
+#include "text/XScrap.h"
 #include "docwindow/DocViewController.h"
+#include "docwindow/NovaLayoutViewController.h"
+#include "framework/XResString.h"
+#include "layoutmode/SelectionLayer.h"
 #include "layoutmode/LAY_Paste.h"
 #include "layoutmode/SelectionViewManager.h"
 
@@ -20,7 +27,11 @@
 #include "Trellis/TextLayoutObject.h"
 
 #include <algorithm>
+#include <fstream>
+#include <limits>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -162,6 +173,251 @@ TEST_F(LayoutDropTest, TheSelectionDraggedOntoItsOwnLayoutIsCopiedWhereItIsDropp
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
     m_w->GetCommandManager().Undo();
     EXPECT_EQ(Keys(), before);
+}
+
+// A selection dragged onto another window's layout is copied there, one
+// undo step there and none in the source; the drag's data, asked for as
+// the drop reads it, passes the formats' own tools.
+TEST_F(LayoutDropTest, ASelectionDraggedOntoAnotherWindowsLayoutArrivesThereAsACopy)
+{
+    constexpr LO::Key kLabel = 3;
+    TNDocWindow* other = Open(u"Patient List");
+    ASSERT_NE(other, nullptr);
+    ASSERT_FALSE(other->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    other->UpdateWindow();
+    NSWindow& target = *other->GetWindowController()->GetNativeWindowPtr();
+    TNDocWindowTopLevelView& targetTop = *other->GetWindowController()->GetCocoaController()->getTopLevelCocoaView();
+    LayoutView& targetLayout = *other->GetDocViewController()->GetLayoutView();
+    Vireo::LayoutObjectStore& targetStore = other->GetLayout()->GetObjectStore();
+    std::set<LO::Key> targetBefore;
+    for (const LO* o : targetStore.GetAllObjects())
+        targetBefore.insert(o->GetKey());
+
+    Native().makeKeyAndOrderFront(nullptr);
+    Click(kLastName);
+    m_w->GetSelectionViewManager()->SetSelection({ kLabel, kLastName });
+    const Vireo::CoordRect selected = m_w->GetSelectionViewManager()->GetSelectionBoundingRect(false);
+    const std::set<LO::Key> before = Keys();
+    const size_t steps = m_w->GetCommandManager().UndoCount(), targetSteps = other->GetCommandManager().UndoCount();
+    std::map<std::string, std::string> answered;
+    bool dropped = false;
+    XCocoaDragReference::SetDragLoop([&](XCocoaDragReference& d, bool) {
+        for (const auto& [name, type] : std::map<std::string, uint32_t> {
+                 { "xml", kScrapTypeLayoutXML }, { "pdf", 0x50444620 }, { "jpeg", 0x4A504547 }, { "size", XScrap::kType_XMLD } }) {
+            long size = 0;
+            if (XDrag::GetFlavorDataSize(&d, 1, Vireo::QuadChar(type), &size) || size <= 0)
+                continue;
+            std::string bytes(size_t(size), '\0');
+            if (!XDrag::GetFlavorData(&d, 1, Vireo::QuadChar(type), bytes.data(), &size, 0))
+                answered[name] = bytes.substr(0, size_t(size));
+        }
+        NSDraggingSession session(target, *d.Pasteboard(), &TopLevel());
+        const Vireo::CoordPoint inRoot = targetLayout.ConvertPointToView({ 300, 100 }, targetTop.backEnd());
+        const CGPoint to { inRoot.x + targetTop.frame().origin.x,
+            targetTop.bounds().size.height - inRoot.y + targetTop.frame().origin.y };
+        if (session.moveTo(to) != NSDragOperationNone)
+            dropped = session.perform();
+    });
+    const CGPoint from = PointOver(kLastName);
+    DragFromTo(from, { from.x + 10, from.y - 10 }, NSEventModifierFlagOption);
+    ASSERT_TRUE(dropped);
+
+    std::vector<const LO*> copies;
+    for (const LO* o : targetStore.GetAllObjects())
+        if (!targetBefore.count(o->GetKey()))
+            copies.push_back(o);
+    ASSERT_EQ(copies.size(), 2u);
+    Vireo::CoordRect landed;
+    for (const LO* copy : copies) {
+        const Vireo::XRect& b = copy->GetBounds();
+        landed = landed.IsEmpty() ? Vireo::CoordRect { double(b.left), double(b.top), double(b.Width()), double(b.Height()) }
+                                  : landed.Union({ double(b.left), double(b.top), double(b.Width()), double(b.Height()) });
+    }
+    EXPECT_EQ(other->GetCommandManager().UndoCount(), targetSteps + 1);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps) << "the source keeps its objects and its undo list";
+    EXPECT_EQ(Keys(), before);
+
+    // The flavours the drag promised, checked by their own tools.
+    tn::test::TempDir dir;
+    auto write = [&](const std::string& name, const std::string& bytes) {
+        const std::string path = (dir.path() / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    };
+    ASSERT_EQ(answered.count("xml"), 1u);
+    ASSERT_EQ(answered.count("pdf"), 1u);
+    ASSERT_EQ(answered.count("jpeg"), 1u);
+    ASSERT_EQ(answered.count("size"), 1u);
+    const std::string xml = write("selection.xml", answered["xml"]);
+    EXPECT_EQ(tn::test::CommandOutput("xmllint --noout '" + xml + "' 2>&1 && echo ok"), "ok\n");
+    Vireo::TNLayout readBack;
+    ASSERT_FALSE(Vireo::TNLayoutXML::Read(answered["xml"], readBack));
+    std::set<std::string> names;
+    for (const LO* o : readBack.GetObjectStore().GetAllObjects())
+        names.insert(o->GetName().ToUTF8() + "@" + std::to_string(o->GetBounds().left) + "," + std::to_string(o->GetBounds().top));
+    std::set<std::string> originals;
+    for (LO::Key key : { kLabel, kLastName })
+        originals.insert(Object(key).GetName().ToUTF8() + "@" + std::to_string(Object(key).GetBounds().left) + ","
+            + std::to_string(Object(key).GetBounds().top));
+    EXPECT_EQ(names, originals);
+    const std::string pdf = write("selection.pdf", answered["pdf"]);
+    const std::string info = tn::test::CommandOutput("pdfinfo '" + pdf + "' | grep '^Page size:'");
+    EXPECT_NE(info.find(std::to_string(int(selected.width)) + " x " + std::to_string(int(selected.height)) + " pts"),
+        std::string::npos) << info;
+    EXPECT_EQ(tn::test::CommandOutput("qpdf --check '" + pdf + "' >/dev/null 2>&1 && echo ok"), "ok\n");
+    const std::string jpeg = write("selection.jpg", answered["jpeg"]);
+    EXPECT_EQ(tn::test::CommandOutput("djpeg -pnm '" + jpeg + "' | head -c 2"), "P6");
+    ASSERT_EQ(answered["size"].size(), 16u);
+    float size[4];
+    std::memcpy(size, answered["size"].data(), sizeof size);
+    EXPECT_EQ(size[0], float(selected.width));
+    EXPECT_EQ(size[1], float(selected.height));
+    EXPECT_EQ(landed.left, 300 - std::round(size[2])) << "the objects stay where the pointer holds them";
+    EXPECT_EQ(landed.top, 100 - std::round(size[3]));
+
+    // After the drag the source view answers nothing.
+    std::shared_ptr<XInternalDragReference> late = XDrag::NewDragForNSView(&TopLevel());
+    ASSERT_NE(late, nullptr);
+    EXPECT_FALSE(ViewOf(kLastName)->OnDragSourceDataRequest(kScrapTypeLayoutXML, late.get()));
+    XDrag::DisposeDrag(late.get());
+    EXPECT_TRUE(m_session.CloseWindow(*other, false));
+}
+
+// The size a layout-object drag describes is used only when it is sound;
+// otherwise the drop goes by the pointer alone.
+TEST_F(LayoutDropTest, TheDraggedSizeIsReadOnlyWhenItHoldsTwoFiniteSizesInRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        std::vector<float> floats;
+        size_t bytes;
+        bool usable;
+        Vireo::CoordRect size;
+    } cases[] = {
+        { { 60, 20 }, 8, true, { 0, 0, 60, 20 } },
+        { { 60, 20, 10, 5 }, 16, true, { 10, 5, 60, 20 } },
+        { { 60, 20, 100, 5 }, 16, true, { 0, 0, 60, 20 } },
+        { { 32000, 1 }, 8, true, { 0, 0, 32000, 1 } },
+        { { 60 }, 4, false, {} },
+        { { nan, 20 }, 8, false, {} },
+        { { 60, std::numeric_limits<float>::infinity() }, 8, false, {} },
+        { { 40000, 10 }, 8, false, {} },
+        { { 0, 10 }, 8, false, {} },
+        { { -5, 10 }, 8, false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.floats));
+        std::shared_ptr<XInternalDragReference> drag = XDrag::NewDragForNSView(&TopLevel());
+        ASSERT_NE(drag, nullptr);
+        ASSERT_EQ(XDrag::AddDragItemFlavor(drag.get(), 1, Vireo::QuadChar(XScrap::kType_XMLD), c.floats.data(),
+                      long(c.bytes), 0),
+            0);
+        Vireo::CoordRect size;
+        EXPECT_EQ(NovaLayoutViewController::ReadDragSize(drag.get(), size), c.usable);
+        if (c.usable)
+            EXPECT_EQ(size, c.size);
+        XDrag::DisposeDrag(drag.get());
+        NSPasteboard::releaseAll();
+    }
+}
+
+// Dragged layout objects show their frame as the marquee: it snaps to the
+// grid unless Command is held, Shift keeps it on the axis it first took,
+// and the drop lands in it as one Insert step; dropped text is a Drop step.
+TEST_F(LayoutDropTest, TheDroppedFrameSnapsUnlessCommandIsHeldAndShiftKeepsOneAxis)
+{
+    for (uint32_t f : { 1u, 2u, 4u })
+        m_w->SetGuideFlag(f, false);
+    m_w->SetGrid(20, 1, 1);
+    m_w->SetGridFlag(2, true);
+    Vireo::TNLayout other;
+    auto shape = std::make_unique<Vireo::ShapeLayoutObject>(LO::kRectangle);
+    shape->SetBounds({ 10, 10, 30, 70 });
+    ASSERT_FALSE(other.GetObjectStore().AddObject(std::move(shape), LO::kNoObjectKey));
+    const std::string xml = Vireo::TNLayoutXML::Write(other);
+    const float size[2] = { 60, 20 };
+    std::shared_ptr<XInternalDragReference> drag = XDrag::NewDragForNSView(&TopLevel());
+    ASSERT_NE(drag, nullptr);
+    ASSERT_EQ(XDrag::AddDragItemFlavor(drag.get(), 1, Vireo::QuadChar(kScrapTypeLayoutXML), xml.data(), long(xml.size()), 0), 0);
+    ASSERT_EQ(XDrag::AddDragItemFlavor(drag.get(), 1, Vireo::QuadChar(XScrap::kType_XMLD), size, long(sizeof size), 0), 0);
+    auto* controller = dynamic_cast<NovaLayoutViewController*>(Layout().GetController());
+    ASSERT_NE(controller, nullptr);
+    SelectionLayer& marquee = *m_w->GetSelectionViewManager()->GetSelectionLayer();
+
+    NSDraggingSession session(Native(), Pasteboard());
+    constexpr NSUInteger kCommand = NSEventModifierFlagCommand, kShift = NSEventModifierFlagShift;
+    const struct {
+        double x, y;
+        NSUInteger modifiers;
+        Vireo::CoordRect frame;
+        const char* what;
+    } steps[] = {
+        { 500, 200, 0, { 500, 200, 60, 20 }, "entered on the grid" },
+        { 502, 201, 0, { 500, 200, 60, 20 }, "snapped back to the grid" },
+        { 502, 201, kCommand, { 502, 201, 60, 20 }, "Command: where the pointer is" },
+        { 541, 203, kCommand | kShift, { 541, 200, 60, 20 }, "Shift: along the first axis" },
+        { 559, 262, kCommand | kShift, { 559, 200, 60, 20 }, "Shift: still along it" },
+        { 559, 262, kCommand, { 559, 262, 60, 20 }, "free again" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_NE(session.moveTo(Over(step.x, step.y), step.modifiers), NSDragOperationNone);
+        const Vireo::CoordRect r = controller->GetDropRect();
+        EXPECT_EQ(r, step.frame) << r.left << "," << r.top << " " << r.width << "x" << r.height;
+        EXPECT_EQ(marquee.GetMarquee(), step.frame);
+    }
+    const std::set<LO::Key> before = Keys();
+    ASSERT_TRUE(session.perform());
+    const std::vector<LO*> added = Added(before);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added.front()->GetBounds(), (Vireo::XRect { 262, 559, 282, 619 }));
+    EXPECT_EQ(m_w->GetCommandManager().GetUndoOperation(), Vireo::kUndoInsert);
+    EXPECT_EQ(XGetResString(329, int16_t(2227 + Vireo::kUndoInsert)), Vireo::unistring(u"Insert"));
+    EXPECT_TRUE(marquee.GetMarquee().IsEmpty()) << "the frame goes with the drop";
+    XDrag::DisposeDrag(drag.get());
+
+    Pasteboard().declareTypes({ NSStringPboardType });
+    Pasteboard().setDataForType(std::string("Dropped"), NSStringPboardType);
+    ASSERT_TRUE(DropAt(500, 300));
+    EXPECT_EQ(m_w->GetCommandManager().GetUndoOperation(), Vireo::kUndoDrop);
+    EXPECT_EQ(XGetResString(329, int16_t(2227 + Vireo::kUndoDrop)), Vireo::unistring(u"Drag"));
+}
+
+// Layout objects dragged from a window behind the front document window
+// are refused, and nothing lands.
+TEST_F(LayoutDropTest, ObjectsDraggedFromAWindowBehindAreRefused)
+{
+    TNDocWindow* behind = Open(u"Patient List");
+    ASSERT_NE(behind, nullptr);
+    NovaLayoutViewController::sFrontDocumentWindow = [this] { return m_w; };
+    Vireo::TNLayout other;
+    auto shape = std::make_unique<Vireo::ShapeLayoutObject>(LO::kRectangle);
+    shape->SetBounds({ 10, 10, 30, 70 });
+    ASSERT_FALSE(other.GetObjectStore().AddObject(std::move(shape), LO::kNoObjectKey));
+    const std::string xml = Vireo::TNLayoutXML::Write(other);
+    const float size[2] = { 60, 20 };
+    Pasteboard().declareTypes({});
+    std::shared_ptr<XInternalDragReference> drag = XDrag::NewDragForNSView(&TopLevel());
+    ASSERT_NE(drag, nullptr);
+    ASSERT_EQ(XDrag::AddDragItemFlavor(drag.get(), 1, Vireo::QuadChar(kScrapTypeLayoutXML), xml.data(), long(xml.size()), 0), 0);
+    ASSERT_EQ(XDrag::AddDragItemFlavor(drag.get(), 1, Vireo::QuadChar(XScrap::kType_XMLD), size, long(sizeof size), 0), 0);
+    TNDocWindowTopLevelView& behindTop = *behind->GetWindowController()->GetCocoaController()->getTopLevelCocoaView();
+    const size_t objects = Store().Count(), steps = m_w->GetCommandManager().UndoCount();
+    {
+        NSDraggingSession fromBehind(Native(), Pasteboard(), &behindTop);
+        EXPECT_EQ(fromBehind.moveTo(Over(500, 200)), NSDragOperationNone);
+        EXPECT_FALSE(fromBehind.perform());
+    }
+    EXPECT_EQ(Store().Count(), objects);
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+    // From the front window itself the same drag lands.
+    NSDraggingSession fromFront(Native(), Pasteboard(), &TopLevel());
+    ASSERT_NE(fromFront.moveTo(Over(500, 200)), NSDragOperationNone);
+    EXPECT_TRUE(fromFront.perform());
+    EXPECT_EQ(Store().Count(), objects + 1);
+    XDrag::DisposeDrag(drag.get());
+    NovaLayoutViewController::sFrontDocumentWindow = nullptr;
+    EXPECT_TRUE(m_session.CloseWindow(*behind, false));
 }
 
 TEST_F(LayoutDropTest, LabelsDraggedFromAnotherLayoutFitTheirText)

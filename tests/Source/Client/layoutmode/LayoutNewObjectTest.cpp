@@ -10,6 +10,10 @@
 #include "browse/ActiveTextView.h"
 #include "dialogs/CSpecifyFieldDialog.h"
 #include "docwindow/ControlMgr.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/ScrollerViewController.h"
+#include "DesignSurface/LayoutView.h"
+#include "Lattice/ScrollView.h"
 #include "framework/CMacMenuBar.h"
 #include "framework/CocoaBridge.h"
 #include "framework/XMenu.h"
@@ -17,6 +21,7 @@
 #include "layoutmode/LAY_NewObject.h"
 #include "layoutmode/LAY_Paste.h"
 #include "layoutmode/LAY_TextObject.h"
+#include "layoutmode/LMU_LAY_TrackNewFieldCommand.h"
 #include "layoutmode/LayoutCommands.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "layoutmode/TSelectionAttrs.h"
@@ -910,4 +915,80 @@ TEST_F(LayoutTextTest, ADoubleClickEditsATextObjectInPlace)
     m_w->UpdateWindow(true, true);
     DoubleClickAt(over);
     EXPECT_FALSE(Editing());
+}
+
+namespace {
+
+// The field tool dragged from the status area onto the layout: the field
+// follows the pointer, snapped unless Command is held, and the window
+// scrolls at the bottom edge; let go over the layout it is specified as one
+// undo step, let go outside it nothing stays.
+TEST_F(LayoutNewObjectTest, AFieldDraggedFromTheFieldToolStaysOnlyWhenLetGoOverTheLayout)
+{
+    for (uint32_t f : { 1u, 2u, 4u })
+        m_w->SetGuideFlag(f, false);
+    m_w->SetGrid(20, 1, 1);
+    m_w->SetGridFlag(2, true);
+    LayoutView& lv = *m_w->GetDocViewController()->GetLayoutView();
+    const auto over = [&](double x, double y) { return PointIn(lv, { x, y }); };
+    const auto queue = [&](NSEventType type, const CGPoint& p, NSUInteger modifiers = 0) {
+        m_app.inject(NSEvent::mouseEvent(type, p, modifiers, 0, Native().windowNumber(), 1));
+    };
+    Vireo::CommandManagerBase& undo = m_w->GetCommandManager();
+    const size_t objects = Store().Count(), steps = undo.UndoCount();
+
+    // Dragged to the bottom edge the window scrolls; let go left of the
+    // layout nothing stays and no step is left.
+    ScrollView& scroll = *m_w->GetScrollerViewController()->GetScrollView();
+    IView& content = *scroll.GetDocumentView();
+    const Vireo::CoordRect visible = content.GetVisibleBounds();
+    const Vireo::CoordPoint bottom = content.ConvertPointToView({ visible.left + 300, visible.Bottom() - 3 }, &lv);
+    const double scrolledBefore = scroll.GetScrollPosition().y;
+    queue(NSEventTypeLeftMouseDragged, over(300, 100));
+    queue(NSEventTypeLeftMouseDragged, over(bottom.x, bottom.y));
+    queue(NSEventTypeLeftMouseUp, over(-200, 100));
+    EXPECT_TRUE(bool(LMU_LAY_TrackNewFieldCommand::LAY_TrackNewField(*m_w, {}))) << "refused";
+    EXPECT_GT(scroll.GetScrollPosition().y, scrolledBefore);
+    EXPECT_EQ(Store().Count(), objects);
+    EXPECT_EQ(undo.UndoCount(), steps);
+    scroll.ScrollTo({ 0, 0 }, true);
+    m_w->UpdateWindow();
+
+    const struct {
+        NSUInteger modifiers;
+        bool snapped;
+    } cases[] = { { NSEventModifierFlagCommand, false }, { 0, true } };
+    size_t step = steps;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.snapped);
+        Answer([](NSWindow& w) {
+            tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Remarks");
+            CocoaPerformClick(tn::test::DialogControl(w, 1));
+        });
+        const std::set<LO::Key> before = Keys();
+        // The tool's press is the event being handled.
+        queue(NSEventTypeMouseMoved, over(300, 100));
+        m_app.runFor(0.05);
+        queue(NSEventTypeLeftMouseDragged, over(300, 100));
+        queue(NSEventTypeLeftMouseDragged, over(345, 133), c.modifiers);
+        queue(NSEventTypeLeftMouseUp, over(347, 135), c.modifiers);
+        EXPECT_FALSE(bool(LMU_LAY_TrackNewFieldCommand::LAY_TrackNewField(*m_w, {})));
+        const LO* field = nullptr;
+        for (const LO* o : Added(before))
+            if (o->GetKind() == LO::kField)
+                field = o;
+        ASSERT_NE(field, nullptr);
+        const Vireo::XRect b = field->GetBounds();
+        EXPECT_EQ(b.Width(), 79);
+        if (c.snapped) {
+            EXPECT_TRUE(b.left % 20 == 0 || b.right % 20 == 0) << b.left << "-" << b.right;
+            EXPECT_TRUE(b.top % 20 == 0 || b.bottom % 20 == 0) << b.top << "-" << b.bottom;
+        } else {
+            EXPECT_EQ(b.left, 347);
+            EXPECT_EQ(b.top, 135);
+        }
+        EXPECT_EQ(undo.UndoCount(), ++step);
+    }
+}
+
 }

@@ -4,6 +4,8 @@
 #include "DialogControls.h"
 #include "LayoutModeFixture.h"
 
+#include "dialogs/CursorStack.h"
+
 #include "DesignSurface/LayoutView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/ScrollerViewController.h"
@@ -508,6 +510,25 @@ TEST_F(PartManagerTest, ReorderMovesThePartsObjectsWithIt)
     PART_Apply_PartReorder(*m_w, 1, distance);
     for (size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(Object(keys[i]).GetBounds().top, placed[i].expected) << placed[i].top;
+}
+
+TEST_F(PartManagerTest, AnUprightLabelShowsTheResizeCursorOverItsBottomBand)
+{
+    PartLabel* label = Manager().GetPartLabels().at(0);
+    ASSERT_TRUE(label->IsVertical());
+    const Vireo::CoordRect b = label->GetBounds();
+    const struct {
+        double fromBottom;
+        unsigned char cursor;
+    } moves[] = { { 20, kCursorArrow }, { 2, PartManager::kResizeCursor }, { 1, PartManager::kResizeCursor },
+        { 30, kCursorArrow } };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.fromBottom);
+        IMouseMoveEvent move;
+        move.location = { b.left + b.width / 2, b.Bottom() - m.fromBottom };
+        label->OnMouseMove(&move);
+        EXPECT_EQ(CursorShownKind(), m.cursor);
+    }
 }
 
 TEST_F(PartManagerTest, ToggleTurnsTheLabelsAndTheColumn)

@@ -7,6 +7,7 @@
 
 class IMouseDragEvent;
 class LayoutObjectView;
+class XInternalDragReference;
 
 // The layout's delegate of its object views: in layout mode the selection
 // manager, which selects, moves and restyles objects on their behalf.
@@ -44,6 +45,12 @@ public:
     // undo takes the change back in one step; false refuses the change.
     virtual bool WillReorderObjects() { return true; }
     virtual bool HandleSystemDrag(LayoutObjectView& /*view*/, const IMouseDragEvent* /*event*/) { return false; }
+    // A drop asks the view that began a system drag for a promised flavour;
+    // false leaves the drag without it.
+    virtual bool OnDragSourceDataRequest(LayoutObjectView& /*view*/, uint32_t /*flavor*/, XInternalDragReference* /*drag*/)
+    {
+        return false;
+    }
     // Labelling of a field by a text object: 0 ended, 2 a label was chosen.
     virtual void LabelingStateChanged(int32_t /*state*/) {}
 };

@@ -237,6 +237,8 @@ public:
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
     virtual void PrepareToDrawView();
     bool HitTest(const Vireo::CoordPoint& point) const override;
+    // The data of a system drag this view began, from its delegate.
+    bool OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag) override;
     bool HitTestRect(const Vireo::CoordRect& rect, bool whollyInside) const;
     bool HitTestBoxShape(const Vireo::CoordPoint& point) const;
     bool IgnoreClickInFillArea(const RenderStyle& style) const;

@@ -18,6 +18,7 @@ class TNWindowModel;
 }
 class CSSBlockView;
 class DSDocSlideMgr;
+class FrontLayerContainerView;
 class IPageBreakFunctor;
 class LayoutBackgroundView;
 class IGraphicsTextStyle;
@@ -104,6 +105,9 @@ public:
     bool GetRebuiltAfterModeChange() const { return m_rebuiltAfterModeChange; }
     PartsView* GetPartsView() const { return m_partsView; }
     void SetPartsView(PartsView* view) { m_partsView = view; }
+    // Layout mode's editing layers over the objects; cleared by each rebuild.
+    FrontLayerContainerView* GetFrontLayerContainer() const { return m_frontLayers; }
+    void SetFrontLayerContainer(FrontLayerContainerView* view) { m_frontLayers = view; }
     // Clears the tree, the registry and the component-view cache.
     void RemoveAllLayoutChildren();
     // Made by Init; each rebuild puts it back behind the parts.
@@ -204,6 +208,7 @@ private:
     std::map<RegistryKey, IView*> m_objectViews;
     std::map<RegistryKey, LayoutObjectViewCache> m_componentViews;
     PartsView* m_partsView = nullptr;
+    FrontLayerContainerView* m_frontLayers = nullptr;
     bool m_needsComponentLayout = true;
     Vireo::CoordRect m_backgroundRect {};
     Vireo::CoordRect m_printArea {};

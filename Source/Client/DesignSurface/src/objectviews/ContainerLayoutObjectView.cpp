@@ -88,8 +88,9 @@ void ContainerLayoutObjectView::OnResignActiveView()
 
 bool ContainerLayoutObjectView::OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag)
 {
-    auto* behavior = dynamic_cast<ContainerBrowseLayoutObjectBehavior*>(GetBehavior());
-    return behavior && behavior->OnDragSourceDataRequest(flavor, drag);
+    if (auto* behavior = dynamic_cast<ContainerBrowseLayoutObjectBehavior*>(GetBehavior()))
+        return behavior->OnDragSourceDataRequest(flavor, drag);
+    return LayoutObjectView::OnDragSourceDataRequest(flavor, drag);
 }
 
 void ContainerLayoutObjectView::UpdateContent()

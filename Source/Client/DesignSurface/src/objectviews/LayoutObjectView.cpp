@@ -642,6 +642,11 @@ void LayoutObjectView::OnMouseDrag(const IMouseDragEvent* event)
     DragHandlerView::OnMouseDrag(event);
 }
 
+bool LayoutObjectView::OnDragSourceDataRequest(uint32_t flavor, XInternalDragReference* drag)
+{
+    return m_delegate && m_delegate->OnDragSourceDataRequest(*this, flavor, drag);
+}
+
 void LayoutObjectView::OnMouseDragEnd(const IMouseDragEvent* event)
 {
     DragHandlerView::OnMouseDragEnd(event);

@@ -3,8 +3,10 @@
 #include "DesignSurface/LayoutViewController.h"
 #include "Trellis/LayoutObject.h"
 
+#include <functional>
 #include <memory>
 
+class DesignModeLayoutViewBuilder;
 class NovaLayoutObjectViewFactory;
 class TNDocWindow;
 
@@ -36,8 +38,11 @@ public:
     bool OnMouseDown(const IMouseButtonDownEvent* event) override;
     bool HandleDrag(const Vireo::CoordPoint& from, const Vireo::CoordPoint& to, uint32_t modifiers) override;
     bool OnMouseUp(const IMouseButtonUpEvent* event) override;
-    // Follows the pressed pointer until it is let go; over the layout a new
-    // field goes there and Specify Field runs. False when no field stays.
+    // Follows the pressed pointer until it is let go: over the layout a
+    // new field 79 wide follows it, snapped unless Command is held, and the
+    // window scrolls near its edges; let go over the layout Specify Field
+    // runs for it, let go outside it the field goes again. False when no
+    // field stays.
     bool TrackNewField(const Vireo::CoordPoint& point) override;
     // Follows the pressed pointer of the part tool; let go over the layout,
     // the band from the top of the part below the pointer down to the
@@ -54,11 +59,28 @@ public:
     const Vireo::CoordRect& GetNewPartFrame() const { return m_newPartFrame; }
     const Vireo::CoordRect& GetNewPartLabelFrame() const { return m_newPartLabelFrame; }
     // In layout mode the layout takes drops of layout objects, pictures and
-    // text, and of its own selection, each as one undo step.
-    bool OnDragTargetEntered(XInternalDragReference*& drag) override { return AcceptsDrop(drag); }
-    bool OnDragTargetUpdated(XInternalDragReference*& drag) override { return AcceptsDrop(drag); }
+    // text, and of its own selection, each as one undo step. Dragged layout
+    // objects show their frame as the marquee, snapped unless Command is
+    // held, kept on one axis with Shift, with its size beside it and on the
+    // rulers. Objects dragged from a window that is not the front document
+    // window are refused.
+    bool OnDragTargetEntered(XInternalDragReference*& drag) override;
+    bool OnDragTargetUpdated(XInternalDragReference*& drag) override;
+    bool OnDragTargetExited(XInternalDragReference*& drag) override;
     bool OnDragTargetDrop(XInternalDragReference*& drag) override;
+    // The dragged objects' size and the pointer's offset from their top
+    // left, from the drag's "XMLD": only when it holds at least the two
+    // sizes, finite and within (0, 32000].
+    static bool ReadDragSize(XInternalDragReference* drag, Vireo::CoordRect& size);
+    // The frame a drop of layout objects lands in, in layout coordinates.
+    const Vireo::CoordRect& GetDropRect() const { return m_dropRect; }
+    // 0 free, 3 horizontal moves only, 7 vertical moves only.
+    int GetDropConstraint() const { return m_dropConstraint; }
+    // The front document window; the application's unless set.
+    static std::function<Vireo::TNWindowModel*()> sFrontDocumentWindow;
     IView* GetActiveObjectView() const override;
+    // A form in layout mode has the layout-mode builder, made once.
+    LayoutViewBuilder* GetLayoutViewBuilder() override;
     Vireo::TNWindowModel* GetWindowModel() const override;
     LayoutObjectViewFactory* GetLayoutObjectViewFactory() const override;
     LayoutObjectRenderProxyManager* GetRenderProxyManager() const override;
@@ -73,6 +95,12 @@ public:
 
 private:
     bool AcceptsDrop(XInternalDragReference* drag);
+    void TrackNewField_HandleDrag(Vireo::LayoutObject::Key key, const Vireo::CoordRect& start,
+        const Vireo::CoordPoint& anchor, const Vireo::CoordPoint& point, bool free);
+    // The frame for the pointer of the drag: its top left where the pointer
+    // holds the objects, or the pointer itself without a readable size.
+    Vireo::CoordRect DropRectAtPointer(XInternalDragReference* drag) const;
+    void ClearDropFeedback();
     void TrackNewPart_StartFrames();
     void TrackNewPart_HandleDrag(const Vireo::CoordPoint& point);
     bool IsDrawingTool() const;
@@ -86,9 +114,13 @@ private:
     Vireo::CoordPoint m_newObjectAnchor;
     Vireo::CoordRect m_newPartFrame, m_newPartLabelFrame;
     Vireo::CoordPoint m_newPartStart;
+    Vireo::CoordRect m_dropRect, m_dropStart;
+    int m_dropConstraint = 0;
+    bool m_dropRefused = false;
     // This press draws nothing (refused, or below the layout's end).
     bool m_drawRefused = false;
     std::unique_ptr<NovaLayoutObjectViewFactory> m_factory;
     mutable std::unique_ptr<SelectionViewManager> m_selection;
+    std::unique_ptr<DesignModeLayoutViewBuilder> m_designBuilder;
     int m_rebuilds = 0;
 };

@@ -63,6 +63,11 @@ bool LAY_InsertNewObject(TNDocWindow& window, uint8_t kind);
 // Inserts a field with the tool mode's display type and runs Specify Field
 // over it; cancelling removes it again. False when no field stays.
 bool LAY_InsertNewField(TNDocWindow& window, uint8_t toolMode);
+// The field the field tool drags onto the layout: 79 wide, one line of
+// text high, at point; no key when it cannot be made. Completing it runs
+// Specify Field (cancelling removes it); false when no field stays.
+Vireo::LayoutObject::Key LAY_AddTrackedField(TNDocWindow& window, const Vireo::CoordPoint& point, uint8_t toolMode);
+bool LAY_CompleteTrackedField(TNDocWindow& window, Vireo::LayoutObject::Key key, uint8_t toolMode);
 // The display type a new field takes for a field tool mode; 6 is the
 // window's current mode.
 uint8_t LAY_DisplayTypeForToolMode(TNDocWindow& window, uint8_t toolMode);

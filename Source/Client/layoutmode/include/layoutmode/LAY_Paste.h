@@ -62,8 +62,12 @@ Vireo::Error LAY_PastePict(TNDocWindow& window, const Vireo::DBBinaryData& pictu
 // dropped on its layout duplicates the selection at the drop point.
 class LMU_DropItemsCommand : public LMU_Command {
 public:
-    LMU_DropItemsCommand(TNDocWindow& window, XInternalDragReference* drag, unsigned long item);
-    static Vireo::Error DropItems(TNDocWindow& window, XInternalDragReference* drag = nullptr, unsigned long item = 1);
+    LMU_DropItemsCommand(TNDocWindow& window, XInternalDragReference* drag, unsigned long item,
+        Vireo::UndoOperations operation = Vireo::kUndoInsert);
+    // The undo step is named by operation: Insert for layout objects whose
+    // size the drag describes, Drop for anything else.
+    static Vireo::Error DropItems(TNDocWindow& window, XInternalDragReference* drag = nullptr, unsigned long item = 1,
+        Vireo::UndoOperations operation = Vireo::kUndoInsert);
 
 protected:
     Vireo::Error ExecuteCommand() override;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class LayoutView;
+class IView;
 class TabOrderLayer;
 class TNDocWindow;
 class TNSetTabOrderController;
@@ -28,5 +28,6 @@ void LAY_FinishCloseTabWindow(bool save);
 TabOrderLayer* GetTabOrderLayer(TNSetTabOrderController* controller);
 // The layer while the window is in the mode; null otherwise.
 TabOrderLayer* LAY_GetTabOrderLayer();
-// After the layout view was built again: the layer goes back on top.
-void LAY_ReinstallTabOrderLayer(TNDocWindow& window, LayoutView& view);
+// After the layout view was built again: the layer goes back on top of
+// the layers over it.
+void LAY_ReinstallTabOrderLayer(TNDocWindow& window, IView& layers);

@@ -44,6 +44,9 @@ public:
     // (nothing else stays there); a cut's objects paste back where they
     // were, a copy's beside them. False when nothing was selected.
     static bool CopySelection(TNDocWindow& window, bool cut = false);
+    // The selected objects with what lies in them as layout XML, and the
+    // rectangle they cover; empty without a selection.
+    static std::string GetSelectionAsLayoutXML(TNDocWindow& window, Vireo::CoordRect& covered);
     // Removes the selected objects that are not locked; with confirm a
     // tab or slide control whose panels hold objects is asked about first.
     // False when nothing was removed.

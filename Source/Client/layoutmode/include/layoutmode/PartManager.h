@@ -25,6 +25,8 @@ class TNDocWindow;
 class PartManager : public IPartElementDelegate, public IMajorColumnHandleDelegate {
 public:
     static constexpr double kMinMoveDist = 8;
+    // The application cursor over a label's resize band.
+    static constexpr unsigned char kResizeCursor = 8;
     static constexpr double kDragSlopDist = 25;
     static constexpr double kLineThickness = 4;
 

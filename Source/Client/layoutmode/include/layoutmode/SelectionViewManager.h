@@ -124,6 +124,8 @@ public:
     // Holds the outlines of screen sizes.
     IView* GetDeviceGuideLayer() const;
     IView* GetPrintColumnLayer() const;
+    // Holds the views of the placed guides.
+    IView* GetStaticGuideLayer() const;
     // Draws the marquee and the feedback frames of drags.
     SelectionLayer* GetSelectionLayer() const { return m_selectionLayer.get(); }
     // Rebuilds the snapping references when the visible area changed.
@@ -170,7 +172,8 @@ public:
     // under 24 points along its diagonal's square side).
     static constexpr double kKnobSizeSmall = 5, kKnobSizeLarge = 8;
     static double CalcKnobSize(const Vireo::CoordRect& rect, bool line = false);
-    // The layers go over the layout view again after it was rebuilt.
+    // After the layout view was rebuilt (its builder placed the layers) or
+    // resized: the layers cover it again and the knobs follow the selection.
     void InstallViews();
     // The knob model is computed again and the layer places the knobs
     // around the selection; hidden without one.
@@ -308,6 +311,11 @@ public:
     // were, the move ends without an undo step, and a system drag of the
     // selection starts from the view, promising layout XML, PDF and JPEG.
     bool HandleSystemDrag(LayoutObjectView& view, const IMouseDragEvent* event) override;
+    // While this selection's system drag is under way: its layout XML, a
+    // PDF or JPEG of it, or "XMLD" (four floats: its width and height, and
+    // the pointer's offset from its top left).
+    // Afterwards nothing is answered.
+    bool OnDragSourceDataRequest(LayoutObjectView& view, uint32_t flavor, XInternalDragReference* drag) override;
     // A system drag of this selection is under way, from the press at the
     // move's start point (layout-view coordinates).
     bool IsSystemDragging() const { return m_systemDragInFlight; }
@@ -355,7 +363,8 @@ private:
     // within the layout.
     Vireo::CoordPoint SnapMove(const Vireo::CoordPoint& delta, uint64_t modifiers);
     Vireo::CoordPoint KeepMoveInLayout(const Vireo::CoordPoint& delta) const;
-    void InstallLayers(LayoutView& lv);
+    void FitLayersToLayoutView(LayoutView& lv);
+    void InstallLayersOverLayoutView(LayoutView& lv);
     void CalcBoundingRectAndUpdateKnobModel(const Vireo::CoordPoint& offset);
     void UpdateSelectionKnobsModel();
     void UpdateKnobsVisibilty();
@@ -375,6 +384,7 @@ private:
     Vireo::RefCountedObjPtr<SelectionGlowLayer> m_glowLayer;
     Vireo::RefCountedObjPtr<StaticGuideLayer> m_deviceGuideLayer;
     Vireo::RefCountedObjPtr<StaticGuideLayer> m_printColumnLayer;
+    Vireo::RefCountedObjPtr<StaticGuideLayer> m_staticGuideLayer;
     std::vector<DynamicGuide> m_dynamicGuides;
     // 1: the references are the visible objects; 0: to be found again.
     uint32_t m_visibleAreaFlags = 0;

@@ -1,0 +1,162 @@
+// The order in which layout mode stacks its views: the grid and the part
+// lines lie behind the layout's objects, the editing layers over them in
+// one container that lets presses on its empty areas through.
+#include "LayoutModeFixture.h"
+
+#include "DesignSurface/FrontLayerContainerView.h"
+#include "DesignSurface/LayoutView.h"
+#include "DesignSurface/PartsView.h"
+#include "DesignSurface/SelectionGlowLayer.h"
+#include "docwindow/DocViewController.h"
+#include "docwindow/GridView.h"
+#include "layoutmode/DynamicGuideLayer.h"
+#include "layoutmode/PartLine.h"
+#include "layoutmode/PartManager.h"
+#include "layoutmode/SelectionLayer.h"
+#include "layoutmode/SelectionViewManager.h"
+#include "Trellis/LayoutPartList.h"
+#include "Trellis/TNStyle.h"
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using tn::test::kLastName;
+using LO = Vireo::LayoutObject;
+
+// An opaque green that nothing else in the scene uses.
+constexpr float kFillGreen = 0.5f;
+
+class LayerOrderTest : public tn::test::LayoutModeTest {
+protected:
+    LayoutView& Layout() { return *m_w->GetDocViewController()->GetLayoutView(); }
+    SelectionViewManager& Selection() { return *m_w->GetSelectionViewManager(); }
+    int FirstPartBottom()
+    {
+        const Vireo::LayoutPart& part = m_w->GetLayout()->GetPartList().GetPart(0);
+        return part.GetTop() + part.GetHeight();
+    }
+    // The last name field, filled green, across the first part's bottom
+    // edge, over a grid of 20 points.
+    void FieldOverPartLineAndGrid()
+    {
+        ASSERT_FALSE(m_w->OpenLayout(true));
+        m_w->SetGrid(20, 1, 1);
+        const int line = FirstPartBottom();
+        Store().SetBounds(kLastName, { int16_t(line - 20), 100, int16_t(line + 20), 220 });
+        Vireo::TNStyle fill;
+        fill.Set(Vireo::TNStyle::kSelf, Vireo::TNStyle::kNormal, Vireo::TNStyle::kBackgroundColor,
+            Vireo::TNStyle::Color { 0, kFillGreen, 0, 1, false });
+        Object(kLastName).GetStyle().local = fill;
+        m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+        m_w->UpdateWindow();
+    }
+    // The layout view drawn over white, the rectangle of its bounds kept.
+    cairo_surface_t* Render(const Vireo::CoordRect& rect)
+    {
+        m_image = IImage::CreateWithSize({ 0, 0, rect.width, rect.height }, true, false, 1);
+        {
+            auto g = m_image->CreateGraphics();
+            g->SetFillColor(igColor::kWhite);
+            g->FillRect({ 0, 0, rect.width, rect.height });
+            g->Translate(-rect.left, -rect.top);
+            Layout().DrawTree(*g, rect);
+        }
+        cairo_surface_t* s = m_image->GetSurface();
+        cairo_surface_flush(s);
+        return s;
+    }
+    static uint32_t Pixel(cairo_surface_t* s, int x, int y)
+    {
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+    }
+    static bool IsFill(uint32_t px)
+    {
+        const int r = int(px >> 16 & 0xFF), g = int(px >> 8 & 0xFF), b = int(px & 0xFF);
+        return r < 8 && b < 8 && std::abs(g - int(kFillGreen * 255)) < 4;
+    }
+    std::unique_ptr<IImage> m_image;
+};
+
+TEST_F(LayerOrderTest, TheFieldsFillCoversTheGridAndThePartLineAndAClickThereSelectsIt)
+{
+    FieldOverPartLineAndGrid();
+    const int line = FirstPartBottom();
+    const Vireo::CoordRect rect { 40, double(line - 30), 200, 60 };
+    cairo_surface_t* s = Render(rect);
+    const int y = line - int(rect.top);
+    auto at = [&](double x, double yy) { return Pixel(s, int(x - rect.left), int(yy)); };
+    // Left of the field the part line and the grid's lines show; on the
+    // field only its fill does.
+    struct Probe {
+        double x;
+        int y;
+        bool fill;
+        const char* what;
+    } probes[] = {
+        { 70, y, false, "the part line beside the field" },
+        { 150, y, true, "the part line under the field" },
+        { 160, y + 10, true, "a grid line under the field" },
+        { 150, y + 10, true, "the field's inside" },
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(IsFill(at(p.x, p.y)), p.fill) << p.what << std::hex << " " << at(p.x, p.y);
+    EXPECT_NE(at(70, y), at(70, y + 5)) << "the part line is drawn";
+    bool gridBeside = false;
+    for (double x = 58; x <= 61; ++x)
+        gridBeside = gridBeside || at(x, y + 10) != at(70, y + 10);
+    EXPECT_TRUE(gridBeside) << "the grid is drawn";
+
+    // The press at the part line on the field selects the field, not the part.
+    const Vireo::CoordRect frame = ViewOf(kLastName)->GetFrame();
+    ClickAt(PointAt(kLastName, { 50, line - frame.top }));
+    EXPECT_EQ(Selection().GetSelectedKeys(), (std::set<LO::Key> { kLastName }));
+    EXPECT_EQ(m_w->GetSelectedPartIndex(), -1);
+}
+
+TEST_F(LayerOrderTest, BackLayersLieInThePartsViewAndTheEditingLayersInOneContainerOnTop)
+{
+    LayoutView& lv = Layout();
+    PartsView* parts = lv.GetPartsView();
+    FrontLayerContainerView* container = lv.GetFrontLayerContainer();
+    ASSERT_NE(parts, nullptr);
+    ASSERT_NE(container, nullptr);
+    auto indexIn = [](IView& parent, const IView* child) {
+        const auto& children = parent.GetChildren();
+        for (size_t i = 0; i < children.size(); ++i)
+            if (children[i].get() == child)
+                return int(i);
+        return -1;
+    };
+    EXPECT_GT(indexIn(lv, container), indexIn(lv, parts)) << "the container lies over the parts";
+    EXPECT_FALSE(container->HitTest({ 10, 10 }));
+    const int grid = indexIn(*parts, Selection().GetGridView());
+    ASSERT_GE(grid, 0);
+    for (PartLine* line : Selection().GetPartManager().GetPartLines())
+        EXPECT_LT(indexIn(*parts, line), grid);
+    const int field = indexIn(*parts, ViewOf(kLastName));
+    EXPECT_GT(field, grid) << "objects over the grid";
+    // Bottom to top within the container.
+    const IView* order[] = { Selection().GetPrintColumnLayer(), Selection().GetSelectionGlowLayer(),
+        Selection().GetDeviceGuideLayer(), Selection().GetStaticGuideLayer(), Selection().GetSelectionLayer(),
+        Selection().GetDynamicGuideLayer() };
+    int last = -1;
+    for (const IView* layer : order) {
+        const int at = indexIn(*container, layer);
+        EXPECT_GT(at, last) << layer->DebugStr();
+        last = at;
+    }
+    // Rebuilt, the layers are found in the new container again.
+    m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+    m_w->UpdateWindow();
+    ASSERT_NE(lv.GetFrontLayerContainer(), nullptr);
+    EXPECT_NE(lv.GetFrontLayerContainer(), container);
+    EXPECT_EQ(Selection().GetSelectionLayer()->GetParent(), lv.GetFrontLayerContainer());
+    EXPECT_EQ(Selection().GetSelectionLayer()->GetFrame(), lv.GetBounds());
+}
+
+}
