@@ -1,6 +1,9 @@
 #include "ScriptRuntimeFixture.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSTimer.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
@@ -17,6 +20,7 @@
 #include "scripts/NativeScriptStep.h"
 #include "scripts/NativeScriptStepParameter.h"
 #include "cocoa/ModalDialogUIWrapperMac.h"
+#include "cocoa/TNOutlineView.h"
 #include "dialogs/CTNAlert.h"
 #include "scripts/CEditGroupDlog.h"
 #include "scripts/ScriptPickerManager.h"
@@ -565,6 +569,95 @@ TEST_F(ScriptPickerManageTest, EditRenamesAFolder)
         });
         EXPECT_EQ(Stored()[2], "  [" + std::string(c.stored) + "]");
         EXPECT_EQ(selected, c.stored);
+    }
+}
+
+// The mouse on the list as a person works it: each press is let go a
+// tenth of a second later, the second of a double click counting two.
+class ListMouse {
+public:
+    explicit ListMouse(NSWindow& w) : m_w(w), m_list(*NSDynamicCast<TNOutlineView>(tn::test::DialogControl(w, kList))) {}
+    TNOutlineView& list() { return m_list; }
+    void Click(NSInteger row, NSInteger count = 1)
+    {
+        const CGPoint origin = m_list.convertPointFromWindow({ 0, 0 });
+        const CGPoint at { 40 - origin.x,
+            m_list.frame().size.height - NSTableView::kHeaderHeight - (double(row) + 0.5) * m_list.rowHeight() - origin.y };
+        m_time += 1;
+        NSApp->postEvent(NSEvent::mouseEvent(NSEventTypeLeftMouseUp, at, 0, m_time + 0.1, m_w.windowNumber(), count), false);
+        NSApp->sendEvent(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, at, 0, m_time, m_w.windowNumber(), count));
+        // A press that did not track leaves its mouse-up to the window.
+        NSApp->discardEventsMatchingMask(NSEventMaskFromType(NSEventTypeLeftMouseUp));
+    }
+    // The double-click interval passes.
+    void Wait()
+    {
+        if (NSTimer* pending = m_list.slowClickDelayTimer())
+            pending->fire();
+    }
+    void Key(const std::string& characters)
+    {
+        NSApp->sendEvent(*NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, m_time, m_w.windowNumber(), characters, characters,
+            false, 0));
+    }
+
+private:
+    NSWindow& m_w;
+    TNOutlineView& m_list;
+    double m_time = 100;
+};
+
+// A slow click on a folder edits its name in place: Return keeps what was
+// typed, Escape the old name; a script's name is not edited there, and a
+// double click opens the folder without renaming it.
+TEST_F(ScriptPickerManageTest, ASlowClickOnAFolderRenamesItInPlace)
+{
+    const std::vector<TNCatalogOrder::Entry> original = m_fu->GetScriptCatalog().GetOrder().Entries();
+    const struct {
+        const char* what;
+        const char* row;
+        bool doubleClick;
+        const char* key;
+        bool edits;
+        const char* stored;
+    } cases[] = {
+        { "Return", "Inner", false, "\r", true, "[Archive]" },
+        { "Escape", "Inner", false, "\x1b", true, "[Inner]" },
+        { "a script", "Beta", false, "\r", false, "[Inner]" },
+        { "a double click", "Inner", true, "\r", false, "[Inner]" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_fu->GetScriptCatalog().GetOrder().SetEntries(original);
+        bool edited = false;
+        std::string selected;
+        Manage([&](NSWindow& w, SimplePicker& picker) {
+            ListMouse mouse(w);
+            const std::vector<std::string> rows = tn::test::DialogListRows(w, kList);
+            const NSInteger row = std::find(rows.begin(), rows.end(), c.row) - rows.begin();
+            ASSERT_LT(size_t(row), rows.size());
+            mouse.Click(row);
+            mouse.Wait();
+            ASSERT_EQ(mouse.list().currentEditor(), nullptr) << "a first click only selects";
+            mouse.Click(row);
+            if (c.doubleClick)
+                mouse.Click(row, 2);
+            mouse.Wait();
+            NSTextField* editor = mouse.list().currentEditor();
+            edited = editor != nullptr;
+            if (!editor)
+                return;
+            EXPECT_EQ(editor->stringValue(), c.row);
+            editor->selectText();
+            editor->insertText(u"Archive");
+            mouse.Key(c.key);
+            EXPECT_EQ(mouse.list().currentEditor(), nullptr);
+            selected = Selected(w, picker);
+        });
+        EXPECT_EQ(edited, c.edits);
+        EXPECT_EQ(Stored()[2], "  " + std::string(c.stored));
+        if (c.edits)
+            EXPECT_EQ(selected, std::string(c.stored).substr(1, std::string(c.stored).size() - 2));
     }
 }
 
