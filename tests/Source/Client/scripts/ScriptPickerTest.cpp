@@ -7,15 +7,22 @@
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
+#include "AppKit/NSTextView.h"
 #include "AppKit/NSWindow.h"
 #include "DialogControls.h"
+#include "ODBCTestSource.h"
+#include "SqliteCli.h"
 #include "app/TNAppFileUser.h"
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/CalcTextView.h"
 #include "framework/CocoaBridge.h"
 #include "layoutmode/LMU_ButtonActionCommand.h"
 #include "layoutmode/LMU_InsertNewObjectCommand.h"
+#include "schema/CManageDataSourcesDlog.h"
+#include "schema/EditDataSource_ODBC_subview.h"
+#include "schema/EditDataSource_TN_subview.h"
 #include "schema/ScriptCatalogTree.h"
+#include "schema/TNEditDataSourceDialogMac.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
 #include "scripts/NativeScriptStepParameter.h"
@@ -315,7 +322,7 @@ TEST_F(ScriptPickerTest, SpecifyEditsTheParameterInTheCalculationDialog)
                 CocoaPerformClick(tn::test::DialogControl(w, 1));
             },
             { calc });
-        EXPECT_EQ(sources, (std::vector<std::string> { "Current File (\"Praxis\")", "" }));
+        EXPECT_EQ(sources, (std::vector<std::string> { "Current File (\"Praxis\")", "", "Manage Data Sources…" }));
         EXPECT_EQ(sourceShown, 0);
         EXPECT_TRUE(current);
         EXPECT_EQ(opened, "1 +");
@@ -324,6 +331,83 @@ TEST_F(ScriptPickerTest, SpecifyEditsTheParameterInTheCalculationDialog)
         EXPECT_EQ(key, m_keys[1]);
         EXPECT_EQ(shown, button == 1 ? "Get ( AccountName )" : "1 +");
         EXPECT_EQ(parameter.ToUTF8(), button == 1 ? "Get ( AccountName )" : "");
+    }
+}
+
+// The file pop-up's last item manages the file's data sources: what the
+// dialog adds is in the file after OK (read back by sqlite3 once the file
+// is closed) and listed in the pop-up, ODBC sources disabled; Cancel leaves
+// the file as it was.
+TEST_F(ScriptPickerTest, ManageDataSourcesFromTheFilePopUpAddsReferences)
+{
+    tn::test::ODBCTestSource odbc("ReferralsODBC");
+    ASSERT_TRUE(odbc.HasDriver()) << "libsqlite3odbc.so not under /usr/lib/*/odbc (package libsqliteodbc)";
+    for (const NSInteger manage : { 2, 1 }) {
+        SCOPED_TRACE(manage == 1 ? "OK" : "Cancel");
+        using D = CManageDataSourcesDlog;
+        using E = TNEditDataSourceDialogMac;
+        const auto click = [](NSWindow& w, NSInteger tag) { CocoaPerformClick(tn::test::DialogControl(w, tag)); };
+        const auto answer = [](NSModalResponse code, std::function<void(NSWindow&)> action) {
+            NSModalAnswers::push({ code, 0, [action](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      action(*w);
+                                  } });
+        };
+        std::vector<std::string> after;
+        NSInteger selectedAfter = -1;
+        Vireo::TNScript::Key key = m_keys[0];
+        Vireo::unistring parameter;
+        Pick(key, parameter, 2, [&](NSWindow& w) {
+            auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(w, Picker::kDataSourceTag));
+            const NSInteger define = popup->numberOfItems() - 1;
+            ASSERT_EQ(popup->itemAtIndex(define)->title, "Manage Data Sources…");
+            answer(NSModalResponseStop, [&](NSWindow& m) {
+                // A file reference typed in, then an ODBC source from the driver manager's list.
+                answer(1, [&](NSWindow& e) {
+                    auto& name = *NSDynamicCast<NSTextField>(tn::test::DialogControl(e, E::kNameTag));
+                    name.selectText();
+                    name.insertText(u"Billing");
+                    auto& paths = *NSDynamicCast<NSTextView>(tn::test::DialogControl(e, EditDataSource_TN_subview::kPathListTag));
+                    paths.insertText(u"file:Billing");
+                    click(e, 1);
+                });
+                click(m, D::kNew);
+                answer(1, [&](NSWindow& e) {
+                    click(e, E::kTypeODBCTag);
+                    answer(NSModalResponseStop, [&](NSWindow& s) {
+                        tn::test::DialogPickRow(s, 100, odbc.Dsn());
+                        click(s, 1);
+                    });
+                    click(e, EditDataSource_ODBC_subview::kSpecifyDSNTag);
+                    click(e, 1);
+                });
+                click(m, D::kNew);
+                click(m, manage);
+            });
+            popup->selectItemAtIndex(define);
+            popup->performClick(popup);
+            for (NSInteger i = 0; i < popup->numberOfItems(); ++i) {
+                const std::string& title = popup->itemAtIndex(i)->title;
+                after.push_back(title.empty() ? "-" : title + (popup->itemAtIndex(i)->enabled ? "" : " (disabled)"));
+            }
+            selectedAfter = popup->indexOfSelectedItem();
+            click(w, 2);
+        });
+        const std::vector<std::string> expected = manage == 1
+            ? std::vector<std::string> { "Current File (\"Praxis\")", "-", "Billing", "ReferralsODBC (disabled)", "-",
+                  "Manage Data Sources…" }
+            : std::vector<std::string> { "Current File (\"Praxis\")", "-", "Manage Data Sources…" };
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(selectedAfter, 0) << "the choice before stays";
+        const std::filesystem::path path = m_dir / "Praxis.tnp12";
+        m_session.CloseFileUser(m_file);
+        m_file = nullptr;
+        EXPECT_EQ(tn::test::Cli(path, "SELECT name FROM member WHERE name IN ('Billing', 'ReferralsODBC') ORDER BY name;",
+                      false),
+            manage == 1 ? "Billing\nReferralsODBC" : "");
+        ASSERT_FALSE(m_session.OpenFileUser(m_file, { path }));
+        m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+        ASSERT_NE(m_fu, nullptr);
     }
 }
 
