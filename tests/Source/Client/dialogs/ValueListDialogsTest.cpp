@@ -10,6 +10,7 @@
 #include "framework/CocoaBridge.h"
 #include "framework/XDialog.h"
 #include "framework/XMenu.h"
+#include "dialogs/CRequestNewNameDlog.h"
 #include "schema/CManageDataSourcesDlog.h"
 #include "schema/DefineValueListDlog.h"
 #include "schema/EditValueListDlog.h"
@@ -194,6 +195,34 @@ TEST_F(ValueListDialogsTest, ListsMadeEditedCopiedAndDeletedAreStoredByOK)
     expected["Session Types Copy"] = expected["Session Types"];
     expected["Methods"] = "Individual\rGroup";
     expected.erase("Carriers");
+    EXPECT_EQ(StoredAfterReopening(), expected);
+}
+
+// A list whose name is at the length limit has no room for " Copy": the
+// user is asked for the copy's name, offered the name that does not fit,
+// and the copy is stored under the name typed.
+TEST_F(ValueListDialogsTest, ACopyOfAListNamedAtTheLimitTakesTheNameTyped)
+{
+    const std::string longest(100, 'M');
+    std::string offered;
+    ASSERT_EQ(RunManage(
+                  [&](NSWindow& w) {
+                      AnswerEdit(nullptr, longest, "One\rTwo");
+                      Click(w, D::kNew);
+                      DialogPickRow(w, D::kList, longest);
+                      Answer([&](NSWindow& n) {
+                          offered = Text(n, CRequestNewNameDlog::kNameEdit);
+                          Type(n, CRequestNewNameDlog::kNameEdit, "Short Copy");
+                          Click(n, 1);
+                      });
+                      Click(w, D::kDuplicate);
+                  },
+                  1),
+        1);
+    EXPECT_EQ(offered, longest + " Copy");
+    Lists expected = before;
+    expected[longest] = "One\rTwo";
+    expected["Short Copy"] = "One\rTwo";
     EXPECT_EQ(StoredAfterReopening(), expected);
 }
 
