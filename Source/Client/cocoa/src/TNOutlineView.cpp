@@ -68,7 +68,8 @@ void TNOutlineView::mouseDown(NSEvent& event)
     if (m_outlineDelegate && !inHeader)
         m_outlineDelegate->outlineViewMouseDownAtColumnRow(*this, event, column, row);
     NSOutlineView::mouseDown(event);
-    if (!maySlowClick || !NSApp)
+    // Only a delegate that takes slow clicks waits for the mouse-up here.
+    if (!maySlowClick || !NSApp || !m_outlineDelegate || !m_outlineDelegate->handlesSlowClicks())
         return;
     // The table's tracking: up to the mouse-up, which a drag on the way
     // keeps from being a slow click.
@@ -87,8 +88,6 @@ void TNOutlineView::mouseDown(NSEvent& event)
     if (dragged || up->clickCount() > 1 || numberOfSelectedRows() != 1 || selectedRow() != row)
         return;
     if (up->timestamp() - event.timestamp() >= kDoubleClickInterval)
-        return;
-    if (!m_outlineDelegate || !m_outlineDelegate->handlesSlowClicks())
         return;
     m_slowClickedEvent = up;
     m_slowClickedColumn = column;
