@@ -21,7 +21,7 @@ public:
     void SetSelectByTableKey(uint64_t key) override;
     int GetSelectedItemIndex() const override;
     int GetFieldCount() const override { return int(m_fields.size()); }
-    // False, the spec left as it was, for an index outside the list.
+    // False, the out value left as it was, for an index outside the list.
     bool GetFieldSpec(int index, Vireo::DBFieldSpec& spec) const override;
     uint64_t GetLayoutTableKey() const override;
     // The layout's fields again, each once.
