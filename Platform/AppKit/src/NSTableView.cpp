@@ -6,6 +6,7 @@
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSString.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -27,6 +28,33 @@ private:
     NSObject* m_source;
 };
 
+// The field of a cell edited in place: Return and Tab keep its text,
+// Escape drops it.
+class CellEditor final : public NSTextField {
+public:
+    CellEditor(NSTableView& table, CGRect frame) : NSTextField(frame), m_table(&table) {}
+    void detach() { m_table = nullptr; }
+    void keyDown(NSEvent& event) override
+    {
+        const std::string& chars = event.characters();
+        if (m_table && (chars == "\r" || chars == "\x03" || chars == "\t")) {
+            m_table->endCellEditing(true);
+            return;
+        }
+        NSTextField::keyDown(event);
+    }
+    bool doCommandBySelector(SEL command) override
+    {
+        if (!m_table || command != SEL("cancelOperation:"))
+            return false;
+        m_table->endCellEditing(false);
+        return true;
+    }
+
+private:
+    NSTableView* m_table;
+};
+
 }
 
 NSTableView::NSTableView()
@@ -34,6 +62,8 @@ NSTableView::NSTableView()
     // A table of a window description starts with one column.
     addTableColumn(NSMake<NSTableColumn>("0"));
 }
+
+NSTableView::~NSTableView() = default;
 
 void NSTableView::addTableColumn(NSRef<NSTableColumn> column)
 {
@@ -75,6 +105,8 @@ void NSTableView::sizeLastColumnToFit()
 
 void NSTableView::reloadData()
 {
+    // The rows may be others now: an edit in place is dropped.
+    endCellEditing(false);
     setNeedsDisplay(true);
     m_rowCount = m_dataSource ? m_dataSource->numberOfRowsInTableView(*this) : 0;
     if (m_rowCount < 0)
@@ -163,12 +195,86 @@ bool NSTableView::CellTracks(NSTableColumn& column, NSInteger row, NSInteger ind
     return (cell->hitTestForEventInRectOfView(*click, cellFrame, this) & NSCellHitTrackableArea) != 0;
 }
 
+NSTableCellAppearance NSTableView::cellAppearance(NSTableColumn* column, NSInteger row)
+{
+    NSTableCellAppearance look;
+    if (m_dataSource)
+        m_dataSource->tableViewWillDisplayCellForTableColumnRow(*this, look, column, row);
+    return look;
+}
+
+CGRect NSTableView::frameOfCellAtColumnRow(NSInteger column, NSInteger row) const
+{
+    if (column < 0 || column >= NSInteger(m_columns.size()) || row < 0)
+        return {};
+    double left = 0;
+    for (NSInteger i = 0; i < column; ++i)
+        left += m_columns[size_t(i)]->width();
+    return CGRectMake(left, frame().size.height - kHeaderHeight - double(row + 1) * rowHeight(),
+        m_columns[size_t(column)]->width(), rowHeight());
+}
+
+void NSTableView::editColumnRow(NSInteger column, NSInteger row, bool select)
+{
+    if (m_editor)
+        endCellEditing(true);
+    if (!m_dataSource || row < 0 || row >= m_rowCount || column < 0 || column >= NSInteger(m_columns.size())
+        || m_columns[size_t(column)]->cellKind() != NSTableCellKind::text)
+        return;
+    NSTableColumn* col = m_columns[size_t(column)].get();
+    CGRect cell = frameOfCellAtColumnRow(column, row);
+    // The field starts where the text does.
+    const NSTableCellAppearance look = cellAppearance(col, row);
+    double inset = look.indent + (look.disclosure != NSTableCellAppearance::kNoDisclosure ? kDisclosureWidth : 0);
+    if (look.image)
+        inset += look.image->size().width + 4;
+    inset = std::min(inset, cell.size.width);
+    cell.origin.x += inset;
+    cell.size.width -= inset;
+    NSRef<NSObject> value = m_dataSource->tableViewObjectValueForTableColumnRow(*this, col, row);
+    auto* text = NSDynamicCast<NSString>(value.get());
+    NSRef<NSTextField> editor(new CellEditor(*this, cell));
+    editor->setStringValue(text ? text->UTF8String() : std::string());
+    m_editor = editor;
+    m_editedRow = row;
+    m_editedColumn = column;
+    addSubview(editor);
+    if (NSWindow* w = window()) {
+        if (select)
+            editor->selectText();
+        else
+            w->makeFirstResponder(editor.get());
+    }
+    setNeedsDisplay(true);
+}
+
+void NSTableView::endCellEditing(bool keep)
+{
+    if (!m_editor)
+        return;
+    NSRef<NSTableView> keepAlive(this);
+    NSRef<NSTextField> editor = std::move(m_editor);
+    static_cast<CellEditor*>(editor.get())->detach();
+    const NSInteger row = m_editedRow, column = m_editedColumn;
+    m_editedRow = m_editedColumn = -1;
+    editor->endEditing();
+    const std::string text = editor->stringValue();
+    NSWindow* w = window();
+    const bool focused = w && w->firstResponder() == editor.get();
+    editor->removeFromSuperview();
+    if (focused)
+        w->makeFirstResponder(this);
+    setNeedsDisplay(true);
+    if (keep && m_dataSource && row < m_rowCount && column < NSInteger(m_columns.size()))
+        m_dataSource->tableViewSetObjectValueForTableColumnRow(*this, NSString::stringWithUTF8String(text).get(),
+            m_columns[size_t(column)].get(), row);
+}
+
 bool NSTableView::OnDisclosure(NSTableColumn& column, NSInteger row, NSInteger index, double x)
 {
     if (x < 0 || row < 0 || !m_dataSource || column.cellKind() != NSTableCellKind::text)
         return false;
-    NSTableCellAppearance look;
-    m_dataSource->tableViewWillDisplayCellForTableColumnRow(*this, look, &column, row);
+    const NSTableCellAppearance look = cellAppearance(&column, row);
     if (look.disclosure == NSTableCellAppearance::kNoDisclosure || look.separator)
         return false;
     double left = 0;
@@ -183,6 +289,7 @@ void NSTableView::clickRowColumn(NSInteger row, NSInteger column, NSInteger clic
     if (!isEnabled())
         return;
     NSRef<NSTableView> keepAlive(this);
+    endCellEditing(true);
     m_clickedRow = row;
     m_clickedColumn = column;
     NSTableColumn* col = column >= 0 && column < NSInteger(m_columns.size()) ? m_columns[size_t(column)].get() : nullptr;
@@ -256,9 +363,7 @@ void NSTableView::drawRect(CGContext& context, CGRect)
                     context.SetRGBFillColor(0.1, 0.1, 0.1);
                     context.FillRect(CGRectMake(cell.origin.x + 6, cell.origin.y + 6, 6, 6));
                 }
-                NSTableCellAppearance look;
-                if (m_dataSource)
-                    m_dataSource->tableViewWillDisplayCellForTableColumnRow(*this, look, column.get(), row);
+                const NSTableCellAppearance look = cellAppearance(column.get(), row);
                 if (!look.title.empty()) {
                     const double inset = 20;
                     CGRect rest = CGRectMake(cell.origin.x + inset, cell.origin.y, std::max(0.0, cell.size.width - inset),
@@ -275,9 +380,7 @@ void NSTableView::drawRect(CGContext& context, CGRect)
 
 void NSTableView::drawTextCell(CGContext& context, CGRect cell, NSTableColumn* column, NSInteger row, NSString* text)
 {
-    NSTableCellAppearance look;
-    if (m_dataSource)
-        m_dataSource->tableViewWillDisplayCellForTableColumnRow(*this, look, column, row);
+    const NSTableCellAppearance look = cellAppearance(column, row);
     if (look.separator) {
         context.SetRGBFillColor(0.3, 0.3, 0.3);
         context.FillRect(CGRectMake(cell.origin.x + 5, cell.origin.y + cell.size.height / 2, cell.size.width - 10, 0.5));

@@ -42,6 +42,8 @@ constexpr uint16_t kToolbarsItems = 3;
 constexpr uint16_t kRecordByCalculation = 5;
 constexpr int16_t kLabelList = 129;
 constexpr int16_t kTextResult = 1;
+// Where the add-account step keeps its account name formula.
+constexpr uint16_t kAccountNameSetting = 16;
 constexpr int16_t kNumberResult = 2;
 // Option bit of a step that names its field, and of Set Field By Name
 // that names it by a formula.
@@ -177,6 +179,10 @@ ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, i
     case 130:
         // Execute SQL: the statement the step keeps as text.
         dialog(kSQLStatementSetting, kSpecifyLabel, D::kSQLDialog, D::kMain, 0, 0);
+        break;
+    case 134:
+        // Add Account: the account name, password and privilege set, all in its dialog.
+        dialog(kAccountNameSetting, kSpecifyLabel, D::kAddAccountDialog, D::kMain, 0, 0);
         break;
     case 89:
         out.push_back(std::make_unique<CommentParameter>(list, index, TNScriptStep::kTarget, Label(kTextLabel)));

@@ -15,6 +15,7 @@ class NSString;
 
 class NSPasteboard;
 class NSTableView;
+class NSTextField;
 
 enum NSTextAlignment { NSTextAlignmentLeft = 0, NSTextAlignmentRight = 1, NSTextAlignmentCenter = 2 };
 enum NSTableViewDropOperation { NSTableViewDropOn = 0, NSTableViewDropAbove = 1 };
@@ -129,6 +130,7 @@ class NSTableView : public NSControl {
     NS_DECLARE_CLASS(NSTableView)
 public:
     NSTableView();
+    ~NSTableView() override;
 
     NSTableViewDataSource* dataSource() const { return m_dataSource; }
     void setDataSource(NSTableViewDataSource* dataSource) { m_dataSource = dataSource; }
@@ -154,7 +156,7 @@ public:
     NSInteger numberOfSelectedRows() const { return NSInteger(m_selection.size()); }
     bool isRowSelected(NSInteger row) const { return m_selection.count(row) != 0; }
     // Tells the delegate when the selection changed.
-    void selectRowIndexes(const NSIndexSet& rows, bool extend);
+    virtual void selectRowIndexes(const NSIndexSet& rows, bool extend);
     void deselectAll();
     bool allowsMultipleSelection() const { return m_multiple; }
     void setAllowsMultipleSelection(bool on) { m_multiple = on; }
@@ -168,6 +170,8 @@ public:
     // validates and accepts; false when any step refuses.
     bool dragRowsToRow(const NSIndexSet& rows, NSInteger row, NSTableViewDropOperation operation);
 
+    // The longest time between the clicks of a double click, in seconds.
+    static constexpr double kDoubleClickInterval = 0.5;
     double rowHeight() const { return 18; }
     static constexpr double kHeaderHeight = 20;
     // The room a disclosure triangle takes before a cell's text.
@@ -181,8 +185,25 @@ public:
     void mouseDown(NSEvent& event) override;
     void keyDown(NSEvent& event) override;
     virtual bool performKeyEquivalent(NSEvent&) { return false; }
+
+    // Edits the text cell in place: a field over the cell holds its value,
+    // selected whole when asked. Return and Tab (or a click into the table)
+    // hand the text to the data source, Escape drops it; either way the
+    // table is first responder again.
+    void editColumnRow(NSInteger column, NSInteger row, bool select);
+    NSInteger editedRow() const { return m_editor ? m_editedRow : -1; }
+    NSInteger editedColumn() const { return m_editor ? m_editedColumn : -1; }
+    NSTextField* currentEditor() const { return m_editor.get(); }
+    // Ends editing in place: the text goes to the data source when kept.
+    void endCellEditing(bool keep);
+    // The frame of the row's cell of the column, in the table.
+    CGRect frameOfCellAtColumnRow(NSInteger column, NSInteger row) const;
     bool acceptsFirstResponder() const override { return isEnabled(); }
     void drawRect(CGContext& context, CGRect dirtyRect) override;
+
+protected:
+    // What the data source says of the cell's looks; a subclass may change it.
+    virtual NSTableCellAppearance cellAppearance(NSTableColumn* column, NSInteger row);
 
 private:
     void drawTextCell(CGContext& context, CGRect cell, NSTableColumn* column, NSInteger row, NSString* text);
@@ -201,6 +222,9 @@ private:
     NSInteger m_clickedRow = -1;
     NSInteger m_clickedColumn = -1;
     NSInteger m_lastScrolledRow = -1;
+    NSRef<NSTextField> m_editor;
+    NSInteger m_editedRow = -1;
+    NSInteger m_editedColumn = -1;
 };
 
 class NSOutlineView;

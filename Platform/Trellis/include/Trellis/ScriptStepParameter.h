@@ -90,8 +90,8 @@ private:
 };
 
 // An option set through a dialog: the field picker (0), the file-path
-// picker (1), the calculation dialog (2), the script picker (3), none (4)
-// or the SQL statement dialog (5).
+// picker (1), the calculation dialog (2), the script picker (3), none (4),
+// the SQL statement dialog (5) or the add-account dialog (6).
 class DialogParameter : public ScriptStepParameter {
 public:
     enum DialogType : int32_t {
@@ -101,6 +101,7 @@ public:
         kScriptPicker = 3,
         kNone = 4,
         kSQLDialog = 5,
+        kAddAccountDialog = 6,
     };
     enum Role : int16_t { kMain = 1, kAlternate = 2 };
 

@@ -3,14 +3,13 @@
 #include "browse/ActiveObject.h"
 #include "browse/BRWS.h"
 #include "browse/ContainerData.h"
+#include "browse/FLTR_CustomSelectFileModel.h"
 #include "DesignSurface/NovaLayoutObjectRenderProxyManager.h"
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "docwindow/DSScriptRuntimeBase.h"
 #include "docwindow/TNDocWindow.h"
 #include "files/CExportFileAccViewModel.h"
-#include "files/COpenMgrGetDlg.h"
-#include "files/CPicImportAccViewModel.h"
 #include "files/OpenMgr.h"
 #include "framework/XApp.h"
 #include "framework/XRegistry.h"
@@ -52,10 +51,9 @@ constexpr int16_t kInUse = 20407;
 constexpr int16_t kCancelled = 1, kNotAvailable = 3, kNoField = 102, kNotText = 413, kCannotWrite = 800,
                   kFileMissing = 100, kReferenceGone = 20405, kNotAsChosenKind = 734, kShownNotAsChosenKind = 735;
 constexpr int kInsertUndoOperation = 22;
-constexpr int16_t kInsertPanelKind = 24006, kExportPanelKind = 24000;
+constexpr int16_t kExportPanelKind = 24000;
 constexpr int16_t kPictPrompt = 1174, kPDFPrompt = 1176, kAudioVideoPrompt = 1177, kFilePrompt = 1178,
-                  kInsertButton = 1179, kExportPrompt = 473, kAllTypesTitle = 1713, kPDFTitle = 2505,
-                  kPDFExtension = 479;
+                  kInsertButton = 1179, kExportPrompt = 473, kAllTypesTitle = 1713, kPDFTitle = 2505;
 constexpr uint32_t kCommandTypes = 0x20 | 0x04 | 0x01;
 const char16_t* const kPrefSection = u"ImpFltrOptions";
 const char16_t* const kPrefKey = u"FileRef";
@@ -76,8 +74,8 @@ struct ImportRecord {
     bool withAllTypes = false;
 };
 
+// The record the filters read; no panel of this build sets one.
 ImportRecord* gPicImportUD = nullptr;
-bool gDoFileRef = false;
 
 struct SetType {
     uint32_t bit;
@@ -128,34 +126,61 @@ void WriteReferencePreference(bool value)
         registry->Write(kPrefSection, kPrefKey, int32_t(value ? 1 : 0));
 }
 
-// Runs an insert panel over the record; the chosen file and the reference
-// choice come back, and the choice is remembered.
-Vireo::Error RunInsertPanel(ImportRecord& record, COpenMgrGetDlg::Filter filter, int16_t prompt, fs::path& path,
-    bool* storeReference, bool noReferenceOption)
+// Runs the custom select-file panel over the filter (its first entry
+// chosen); the chosen file and the reference choice come back, and the
+// choice is remembered. Compression is not offered: nothing here stores
+// files compressed.
+Vireo::Error RunInsertPanel(Vireo::FileFilterSpec filter, int16_t prompt, fs::path& path, bool* storeReference,
+    bool noReferenceOption)
 {
-    NSRef<NSMenu> menu = NSMake<NSMenu>();
-    if (record.withAllTypes)
-        menu->addItem(NSMake<NSMenuItem>(record.allTypesTitle.ToUTF8(), SEL(), std::string()));
-    for (const MenuItemSpec& item : record.items)
-        menu->addItem(NSMake<NSMenuItem>(item.title.ToUTF8(), SEL(), std::string()));
-    gDoFileRef = ReadReferencePreference();
-    gPicImportUD = &record;
-    CPicImportAccViewModel model(noReferenceOption, gDoFileRef, menu.get(), record.selectedTitle);
-    std::vector<fs::path> chosen;
-    fs::path working = path;
-    COpenMgrGetDlg dialog(filter, kInsertPanelKind, working, &model, prompt, 0, {});
-    dialog.SetResultList(&chosen);
-    dialog.SetActionLabel(Text(kInsertButton));
-    const bool ok = dialog.DoModal() && !chosen.empty();
-    gPicImportUD = nullptr;
-    if (!ok)
+    constexpr int16_t kUsersChoice = 0, kNever = 2, kNotOffered = 1;
+    filter.SetStorageSetting(noReferenceOption ? kNever : kUsersChoice);
+    filter.SetCompressSetting(kNotOffered);
+    FLTR_CustomSelectFileModel model(&filter);
+    model.SetCanMultipleSelect(false);
+    model.SetCanChooseFiles(true);
+    model.SetCanChooseFolders(false);
+    model.SetDialogTitle(Text(prompt));
+    model.SetOpenActionButtonTitle(Text(kInsertButton));
+    model.SetShouldInsertAsReference(ReadReferencePreference());
+    if (!DisplayCustomSelectFile(model) || model.GetSelectedFiles().empty())
         return Vireo::Error(kCancelled);
-    model.ReadChoices();
-    path = chosen.front();
+    path = model.GetSelectedFiles().front();
     if (storeReference)
-        *storeReference = gDoFileRef;
-    WriteReferencePreference(gDoFileRef);
+        *storeReference = model.GetShouldInsertAsReference();
+    if (!noReferenceOption)
+        WriteReferencePreference(model.GetShouldInsertAsReference());
     return {};
+}
+
+// The extensions of a picture type, without the dot.
+std::vector<unistring> PictureExtensions(QuadChar type)
+{
+    struct Known {
+        QuadChar type;
+        std::vector<const char*> extensions;
+    };
+    static const Known known[] = { { QuadChar('E', 'P', 'S', 'F'), { "eps", "epsf" } },
+        { QuadChar('G', 'I', 'F', 'f'), { "gif" } }, { QuadChar('J', 'P', 'E', 'G'), { "jpg", "jpeg" } },
+        { QuadChar('B', 'M', 'P', 'f'), { "bmp" } }, { QuadChar('P', 'N', 'G', 'f'), { "png" } },
+        { QuadChar('T', 'I', 'F', 'F'), { "tif", "tiff" } }, { QuadChar('S', 'V', 'G', ' '), { "svg" } } };
+    std::vector<unistring> out;
+    for (const Known& k : known)
+        if (k.type == type)
+            for (const char* extension : k.extensions)
+                out.push_back(unistring::FromASCII(extension));
+    for (const TableType& t : kImageTypesSupported)
+        if (t.type == type && out.empty())
+            out.push_back(unistring::FromASCII(t.extension + 1));
+    return out;
+}
+
+std::vector<unistring> Extensions(const char* const* begin, const char* const* end)
+{
+    std::vector<unistring> out;
+    for (const char* const* e = begin; e != end; ++e)
+        out.push_back(unistring::FromASCII(*e + 1));
+    return out;
 }
 
 ActiveObject* ActiveContainer(TNDocWindow& window)
@@ -401,51 +426,53 @@ bool AllFilesFilterProc(const fs::path& file) { return file.empty(); }
 Vireo::Error FLTR_AskImportPictFile(fs::path& path, bool* storeReference, bool noReferenceOption, uint32_t typeSet,
     int16_t prompt)
 {
-    ImportRecord record;
-    record.allTypesTitle = Text(kAllTypesTitle);
-    record.typeSet = typeSet;
-    record.withAllTypes = true;
+    std::vector<std::pair<unistring, std::vector<unistring>>> entries;
     for (const SetType& t : kSetTypes)
         if (typeSet & t.bit)
-            record.items.push_back({ t.type, Text(t.title) });
+            entries.emplace_back(Text(t.title), PictureExtensions(t.type));
     unistring previous;
     for (const TableType& t : kImageTypesSupported) {
         const unistring title = Text(t.title);
         if (!SameCaseless(title, previous))
-            record.items.push_back({ t.type, title });
+            entries.emplace_back(title, PictureExtensions(t.type));
         previous = title;
     }
-    record.selectedTitle = record.allTypesTitle;
-    return RunInsertPanel(record, &PicImportFileFilterProc, prompt, path, storeReference, noReferenceOption);
+    Vireo::FileFilterSpec filter;
+    std::vector<unistring> all;
+    for (const auto& entry : entries)
+        for (const unistring& extension : entry.second)
+            if (std::find(all.begin(), all.end(), extension) == all.end())
+                all.push_back(extension);
+    filter.AddFilter(Text(kAllTypesTitle), all);
+    for (auto& entry : entries)
+        filter.AddFilter(std::move(entry.first), std::move(entry.second));
+    return RunInsertPanel(std::move(filter), prompt, path, storeReference, noReferenceOption);
 }
 
 Vireo::Error FLTR_AskImportPDFFile(fs::path& path, bool* storeReference, bool noReferenceOption)
 {
-    ImportRecord record;
-    record.allTypesTitle = Text(kAllTypesTitle);
-    record.extensionText = Text(kPDFExtension);
-    record.items.push_back({ QuadChar::kType_PDF, Text(kPDFTitle) });
-    record.selectedTitle = record.items.front().title;
-    return RunInsertPanel(record, &PicImportFileFilterProc, kPDFPrompt, path, storeReference, noReferenceOption);
+    Vireo::FileFilterSpec filter;
+    filter.AddFilter(Text(kPDFTitle), { unistring(u"pdf") });
+    return RunInsertPanel(std::move(filter), kPDFPrompt, path, storeReference, noReferenceOption);
 }
 
 Vireo::Error FLTR_AskImportAudioVideo(fs::path& path, bool* storeReference, bool noReferenceOption)
 {
-    ImportRecord record;
-    for (int16_t title : { 2511, 2513, 2512 })
-        record.items.push_back({ QuadChar(), Text(title) });
-    record.selectedTitle = record.items.front().title;
-    return RunInsertPanel(record, &ImportAudioVideoFileFilterProc, kAudioVideoPrompt, path, storeReference,
-        noReferenceOption);
+    std::vector<unistring> movies = Extensions(std::begin(kMovies), std::end(kMovies));
+    std::vector<unistring> sounds = Extensions(std::begin(kSounds), std::end(kSounds));
+    std::vector<unistring> both = movies;
+    both.insert(both.end(), sounds.begin(), sounds.end());
+    Vireo::FileFilterSpec filter;
+    filter.AddFilter(Text(2511), std::move(both));
+    filter.AddFilter(Text(2513), std::move(movies));
+    filter.AddFilter(Text(2512), std::move(sounds));
+    return RunInsertPanel(std::move(filter), kAudioVideoPrompt, path, storeReference, noReferenceOption);
 }
 
 Vireo::Error FLTR_AskImportFile(fs::path& path, bool* storeReference, bool noReferenceOption)
 {
-    ImportRecord record;
-    record.allTypesTitle = Text(kAllTypesTitle);
-    record.withAllTypes = true;
-    record.selectedTitle = record.allTypesTitle;
-    return RunInsertPanel(record, &AllFilesFilterProc, kFilePrompt, path, storeReference, noReferenceOption);
+    // Every file: the pop-up has nothing to narrow.
+    return RunInsertPanel(Vireo::FileFilterSpec(), kFilePrompt, path, storeReference, noReferenceOption);
 }
 
 Vireo::Error FLTR_AskExportFile(fs::path& path, bool* openAutomatically, bool* createEmail, bool noOptions,

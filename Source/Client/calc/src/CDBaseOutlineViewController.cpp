@@ -1,6 +1,6 @@
 #include "calc/CDBaseOutlineViewController.h"
 
-#include "calc/CDOutlineView.h"
+#include "cocoa/TNOutlineView.h"
 #include "calc/CDSearchField.h"
 
 #include "AppKit/NSBeep.h"
@@ -37,7 +37,7 @@ CDBaseOutlineViewController::~CDBaseOutlineViewController()
         m_outlineView->setTarget(nullptr);
         m_outlineView->setDelegate(nullptr);
         m_outlineView->setDataSource(nullptr);
-        m_outlineView->setKeyHandler(nullptr);
+        m_outlineView->setOutlineDelegate(nullptr);
     }
     if (m_searchField) {
         m_searchField->setDelegate(nullptr);
@@ -45,7 +45,7 @@ CDBaseOutlineViewController::~CDBaseOutlineViewController()
     }
 }
 
-void CDBaseOutlineViewController::awakeFromNib(CDOutlineView* outlineView, CDSearchField* searchField)
+void CDBaseOutlineViewController::awakeFromNib(TNOutlineView* outlineView, CDSearchField* searchField)
 {
     m_calcEdit = nullptr;
     m_outlineView = outlineView;
@@ -58,7 +58,7 @@ void CDBaseOutlineViewController::awakeFromNib(CDOutlineView* outlineView, CDSea
         m_outlineView->setTarget(this);
         m_outlineView->setDataSource(this);
         m_outlineView->setDelegate(this);
-        m_outlineView->setKeyHandler(this);
+        m_outlineView->setOutlineDelegate(this);
         m_outlineView->setDoubleAction("outlineViewDoubleClicked:");
         m_outlineView->setAllowsMultipleSelection(false);
         if (m_outlineView->tableColumns().empty())
@@ -190,7 +190,7 @@ bool CDBaseOutlineViewController::controlTextViewDoCommandBySelector(SEL command
     return false;
 }
 
-bool CDBaseOutlineViewController::outlineViewKeyDown(NSEvent& event)
+bool CDBaseOutlineViewController::outlineViewKeyDown(TNOutlineView&, NSEvent& event)
 {
     const std::string& chars = event.characters();
     if (chars.empty() || (chars[0] != '\x03' && chars[0] != '\r') || !m_outlineView)

@@ -1,13 +1,13 @@
 #include "calc/CDFieldsOutlineViewController.h"
 
-#include "calc/CDOutlineView.h"
+#include "cocoa/TNOutlineView.h"
 #include "calc/CalcModel.h"
 #include "calc/CalcViewStringSettingProtocol.h"
 #include "calc/IFieldResult.h"
 
 NS_DEFINE_CLASS(CDFieldsOutlineViewController, CDBaseOutlineViewController, nullptr)
 
-void CDFieldsOutlineViewController::awakeFromNib(CDOutlineView* outlineView, CDSearchField* searchField)
+void CDFieldsOutlineViewController::awakeFromNib(TNOutlineView* outlineView, CDSearchField* searchField)
 {
     m_rowMatch = -1;
     m_ordering = 1;

@@ -13,7 +13,7 @@ constexpr int kCategoryResult = 5;
 
 }
 
-void CDFunctionsOutlineViewController::awakeFromNib(CDOutlineView* outlineView, CDSearchField* searchField)
+void CDFunctionsOutlineViewController::awakeFromNib(TNOutlineView* outlineView, CDSearchField* searchField)
 {
     m_ordering = 0;
     CDBaseOutlineViewController::awakeFromNib(outlineView, searchField);

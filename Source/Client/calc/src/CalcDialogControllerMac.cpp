@@ -2,7 +2,7 @@
 
 #include "calc/CDFieldsOutlineViewController.h"
 #include "calc/CDFunctionsOutlineViewController.h"
-#include "calc/CDOutlineView.h"
+#include "cocoa/TNOutlineView.h"
 #include "calc/CDSearchField.h"
 #include "calc/CalcDialogRepetitionFormatter.h"
 #include "calc/CalcModel.h"
@@ -235,10 +235,10 @@ void CalcDialogControllerMac::windowDidLoad()
     if (mRightPanel)
         mRightPanelLastVisibleSize = std::max(kRightPanelMinimum, mRightPanel->frame().size.width);
     mFieldsListController = NSMake<CDFieldsOutlineViewController>();
-    mFieldsListController->awakeFromNib(ViewWithTag<CDOutlineView>(content, kFieldsListTag),
+    mFieldsListController->awakeFromNib(ViewWithTag<TNOutlineView>(content, kFieldsListTag),
         ViewWithTag<CDSearchField>(content, kFieldsSearchTag));
     mFunctionsListController = NSMake<CDFunctionsOutlineViewController>();
-    mFunctionsListController->awakeFromNib(ViewWithTag<CDOutlineView>(content, kFunctionsListTag),
+    mFunctionsListController->awakeFromNib(ViewWithTag<TNOutlineView>(content, kFunctionsListTag),
         ViewWithTag<CDSearchField>(content, kFunctionsSearchTag));
     if (CDSearchField* search = mFunctionsListController->searchField()) {
         CGRect frame = search->frame();

@@ -12,6 +12,7 @@
 #include "framework/XRegistry.h"
 #include "framework/XResString.h"
 #include "schema/CatalogChangeBroadcaster.h"
+#include "schema/TableAliasLayoutPopupModel.h"
 #include "schema/TableAliasPopupModel.h"
 
 #include "Stratum/DBCatalog.h"
@@ -68,7 +69,11 @@ CalcModel::~CalcModel()
 
 void CalcModel::Init(bool group)
 {
-    m_fieldsPopup = std::make_unique<TableAliasPopupModel>();
+    // In a layout's context the layout leads the table pop-up.
+    if (m_layoutItem && group)
+        m_fieldsPopup = std::make_unique<TableAliasLayoutPopupModel>();
+    else
+        m_fieldsPopup = std::make_unique<TableAliasPopupModel>();
     m_contextPopup = std::make_unique<TableAliasPopupModel>();
     SetTablePopup(group);
     CalcFunctionCatalog::BuildAllFunctionRows();

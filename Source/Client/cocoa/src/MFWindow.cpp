@@ -1,4 +1,8 @@
 #include "cocoa/MFWindow.h"
+#include "cocoa/MFTextFieldAcceptCR.h"
+
+#include "AppKit/NSTableView.h"
+#include "AppKit/NSTextField.h"
 
 #include "cocoa/CocoaDialog.h"
 
@@ -42,9 +46,16 @@ void MFWindow::sendEvent(NSEvent& event)
     if (event.type() == NSEventTypeKeyDown) {
         if (m_controller && m_controller->keyDown(event))
             return;
-        // Text being edited takes every key but Escape before the buttons do.
+        // Text being edited (in a text view, or a field that takes Return)
+        // takes every key but Escape before the buttons do; a name edited
+        // in a list takes Escape too.
         auto* textView = NSDynamicCast<NSTextView>(firstResponder());
-        if (textView && textView->isEditable() && event.characters() != "\x1b") {
+        auto* field = NSDynamicCast<NSTextField>(firstResponder());
+        auto* list = field ? NSDynamicCast<NSTableView>(field->superview()) : nullptr;
+        const bool inList = list && list->currentEditor() == field;
+        const bool takesReturn = NSDynamicCast<MFTextFieldAcceptCR>(field) && field->isEditable();
+        const bool editable = takesReturn || (textView && textView->isEditable());
+        if (inList || (editable && event.characters() != "\x1b")) {
             NSWindow::sendEvent(event);
             return;
         }

@@ -1,6 +1,7 @@
 #include "dialogs/NamingHelpers.h"
 
 #include "app/GenPrefsType.h"
+#include "dialogs/CRequestNewNameDlog.h"
 
 #include "Stratum/DBCatalog.h"
 
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr uint16_t kUseUserName = 0x0008;
+// Names the user may be asked for before a copy's name is made up.
+constexpr int kMaxNameRequests = 20;
 
 bool IsSpace(char16_t c)
 {
@@ -27,40 +30,49 @@ Vireo::unistring MakeDupName(const Vireo::unistring& name, int16_t maxLength, co
     std::u16string base = name.str();
     while (!base.empty() && IsSpace(base.front()))
         base.erase(base.begin());
-    // The name cut to leave room for the tail, without the spaces the cut
-    // leaves at its end.
-    const auto head = [&](size_t room) {
-        std::u16string h = base.substr(0, room);
-        while (!h.empty() && IsSpace(h.back()))
-            h.pop_back();
-        return h;
-    };
-    // " Copy", " Copy 2" ... behind the name; where that leaves no room for
-    // the name, the name cut with the number alone behind it.
-    const auto candidate = [&](int n) {
-        const std::string number = n > 1 ? std::to_string(n) : std::string();
-        const std::string copy = number.empty() ? " Copy" : " Copy " + number;
-        const std::u16string tail(copy.begin(), copy.end());
-        if (tail.size() < limit) {
-            if (std::u16string h = head(limit - tail.size()); !h.empty())
-                return Vireo::unistring(h + tail);
-        }
-        if (base.empty() && tail.size() - 1 <= limit)
-            return Vireo::unistring(tail.substr(1));
-        const std::u16string digits(number.begin(), number.end());
-        return Vireo::unistring(head(limit - std::min(limit, digits.size())) + digits);
-    };
     const auto taken = [&](const Vireo::unistring& candidateName) {
         if (!names)
             return false;
         const Vireo::HBAbstractKey other = names->FindByName(candidateName);
         return other != Vireo::KUnknown && other != key;
     };
-    Vireo::unistring result = candidate(1);
-    // Numbers that no longer fit end the search.
-    for (int n = 2; taken(result) && std::to_string(n).size() <= limit; ++n)
-        result = candidate(n);
-    return result;
+    // " Copy", " Copy 2" ... behind the name, while that fits.
+    const auto candidate = [&](int n) {
+        const std::string copy = n > 1 ? " Copy " + std::to_string(n) : " Copy";
+        const std::u16string tail(copy.begin(), copy.end());
+        return base.empty() ? tail.substr(1) : base + tail;
+    };
+    for (int n = 1;; ++n) {
+        const Vireo::unistring made(candidate(n));
+        if (made.size() > limit)
+            break;
+        if (!taken(made))
+            return made;
+    }
+    if (limit == 0)
+        return {};
+    // The copy's name does not fit: the user gives one, until it is free.
+    Vireo::unistring asked(candidate(1));
+    for (int attempt = 0; attempt < kMaxNameRequests; ++attempt) {
+        CRequestNewNameDlog dialog(int16_t(limit), asked);
+        if (dialog.DoModal() != 1)
+            break;
+        if (!asked.empty() && asked.size() <= limit && !taken(asked))
+            return asked;
+    }
+    // Without an answer the name is cut to leave room for the tail.
+    for (int n = 1; n < 1000; ++n) {
+        const std::string copy = n > 1 ? " Copy " + std::to_string(n) : " Copy";
+        if (copy.size() >= limit)
+            break;
+        std::u16string head = base.substr(0, limit - copy.size());
+        while (!head.empty() && IsSpace(head.back()))
+            head.pop_back();
+        const Vireo::unistring made(head + std::u16string(copy.begin(), copy.end()));
+        if (!head.empty() && !taken(made))
+            return made;
+    }
+    return Vireo::unistring(base.substr(0, limit));
 }
 
 bool CleanName(Vireo::unistring& name)

@@ -9,13 +9,14 @@
 namespace {
 
 constexpr int16_t kMessages = 329;
-constexpr int16_t kCurrentFileText = 1387;
+constexpr int16_t kCurrentFileText = 1387, kDefineText = 1390;
 
 }
 
 void DataSourceUIModel::RebuildMenu()
 {
     m_items.clear();
+    m_definePosition = -1;
     StampModCount();
     if (m_hasCurrentFile)
         AddCurrentFileMenuItem();
@@ -31,6 +32,25 @@ void DataSourceUIModel::RebuildMenu()
             = !m_disableForeign || Vireo::DBFileReference::GetKindOf(*catalog, key) != Vireo::DBFileReference::kOdbc;
         m_items.push_back(std::move(item));
     }
+    AddDefineMenuItem();
+}
+
+void DataSourceUIModel::AddDefineMenuItem()
+{
+    if (!m_defineWanted || !GetCatalog())
+        return;
+    if (!m_items.empty() && !m_items.back().separator)
+        m_items.push_back({ {}, true, false });
+    m_definePosition = int(m_items.size());
+    m_items.push_back({ Vireo::DBResource::GetResourceString(kMessages, kDefineText), false,
+        m_defineEnabled && !GetCatalog()->IsOpen() });
+}
+
+void DataSourceUIModel::SetDefineWanted(bool on, bool enabled)
+{
+    m_defineWanted = on;
+    m_defineEnabled = enabled;
+    RebuildMenu();
 }
 
 void DataSourceUIModel::AddCurrentFileMenuItem()
@@ -48,8 +68,11 @@ void DataSourceUIModel::SetHasCurrentFile(bool on)
     if (m_hasCurrentFile == on)
         return;
     m_hasCurrentFile = on;
-    if (on)
+    if (on) {
         AddCurrentFileMenuItem();
+        if (m_definePosition >= 0)
+            m_definePosition += 2;
+    }
 }
 
 void DataSourceUIModel::DisableForeignItems(bool on)
@@ -100,6 +123,8 @@ bool DataSourceUIModel::OnSelection(int& position)
     if (!GetCatalog())
         return false;
     const int none = m_hasCurrentFile ? 0 : -1;
+    if (IsDefinePosition(position))
+        return false;
     if (position < BaseIndex()) {
         m_selected = position = none;
         return false;

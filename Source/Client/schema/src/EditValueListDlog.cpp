@@ -116,7 +116,8 @@ bool EditValueListDlog::OnInitDialog()
     SetEditTextLimit(kValuesEdit, kMaxValues);
     if (auto* files = MAC_DYNAMIC_DOWNCAST(TNDataSourceRefPopup, GetDlgItem(kFileReference))) {
         m_references = std::make_unique<Vireo::DBFileRefCatalog>(m_list.GetSchema().GetFile());
-        files->SetCatalog(m_references.get());
+        files->SetFileUser(UserOf(m_list));
+        files->SetCatalog(m_references.get(), true);
         files->DisableForeignItems(true);
     }
     AbleItems();
@@ -173,6 +174,8 @@ void EditValueListDlog::OnExternalListRadio()
 void EditValueListDlog::OnExternalFileRefMenu()
 {
     auto* files = MAC_DYNAMIC_DOWNCAST(TNDataSourceRefPopup, GetDlgItem(kFileReference));
+    if (files && files->IsDefineSelected())
+        files->OnMenuChanged(m_shownReference ? KeyOf(m_shownReference) : Vireo::KUnknown);
     Vireo::HBAbstractKey key = Vireo::KUnknown;
     if (files && !files->GetSelectedKey(key))
         key = Vireo::KUnknown;

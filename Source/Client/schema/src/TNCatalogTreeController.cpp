@@ -4,7 +4,9 @@
 
 #include "dialogs/TNError.h"
 
+#include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSString.h"
@@ -14,6 +16,9 @@
 #include <algorithm>
 
 namespace {
+
+// The longest name of a folder.
+constexpr size_t kMaxFolderName = 100;
 
 void AddTreeActions(NSClass& cls)
 {
@@ -100,6 +105,8 @@ void TNCatalogTreeController::windowDidLoad()
         outline->setAllowsMultipleSelection(false);
         outline->setDataSource(this);
         outline->setDelegate(this);
+        if (auto* tn = NSDynamicCast<TNOutlineView>(outline))
+            tn->setOutlineDelegate(this);
     }
     if (followsFolderStates()) {
         if (auto* search = NSDynamicCast<NSTextField>(taggedControl(kSearchTag)))
@@ -245,6 +252,109 @@ NSRef<NSObject> TNCatalogTreeController::tableViewObjectValueForTableColumnRow(N
     if (node && column && column->identifier() == kPathColumnID)
         return NSString::stringWithUTF8String(m_tree->GetPath(size_t(at)).ToUTF8());
     return node ? NSString::stringWithUTF8String(node->name.ToUTF8()) : nullptr;
+}
+
+void TNCatalogTreeController::outlineViewSlowClickedMouseAtColumnRow(TNOutlineView& outline, NSEvent&,
+    NSInteger column, NSInteger row)
+{
+    const int at = treeRow(row);
+    const auto& columns = outline.tableColumns();
+    if (at < 0 || column < 0 || size_t(column) >= columns.size() || !isNameColumn(outline, columns[size_t(column)].get())
+        || !mayRenameRow(at))
+        return;
+    outline.editColumnRow(column, row, true);
+}
+
+bool TNCatalogTreeController::isNameColumn(NSTableView& table, NSTableColumn* column) const
+{
+    if (!column)
+        return false;
+    if (column->identifier() == nameColumnIDString())
+        return true;
+    // A list of the window's description names its one column by position.
+    return table.columnWithIdentifier(nameColumnIDString()) < 0 && !table.tableColumns().empty()
+        && table.tableColumns().front().get() == column;
+}
+
+void TNCatalogTreeController::tableViewSetObjectValueForTableColumnRow(NSTableView& table, NSObject* value,
+    NSTableColumn* column, NSInteger row)
+{
+    auto* text = NSDynamicCast<NSString>(value);
+    const int at = treeRow(row);
+    const CatalogTree::Node* node = at >= 0 && m_tree ? m_tree->GetNode(size_t(at)) : nullptr;
+    if (!text || !node || !isNameColumn(table, column) || !mayRenameRow(at))
+        return;
+    const Vireo::unistring name = Vireo::unistring::FromUTF8(text->UTF8String());
+    // An empty name, or a separator's, keeps the old one.
+    if (name == node->name || name.empty() || name == Vireo::unistring::FromASCII("-"))
+        return;
+    if (name.size() > kMaxFolderName) {
+        NSBeep();
+        return;
+    }
+    const Vireo::Error error = renameRow(at, name);
+    didRenameRow(at, error);
+}
+
+void TNCatalogTreeController::didRenameRow(int, const Vireo::Error& error)
+{
+    refreshUI();
+    TNError::HandleError(TNError(error));
+}
+
+bool TNCatalogTreeController::tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet& rows,
+    NSPasteboard& board)
+{
+    m_dragged.clear();
+    const std::string type = draggedType();
+    if (!m_tree || type.empty() || !mayDragRows())
+        return false;
+    for (NSInteger row : rows)
+        if (const int at = treeRow(row); at >= 0)
+            m_dragged.push_back(size_t(at));
+    if (m_dragged.empty())
+        return false;
+    board.declareTypes({ type });
+    return board.setDataForType({}, type);
+}
+
+NSDragOperation TNCatalogTreeController::tableViewValidateDropProposedRowProposedDropOperation(NSTableView&,
+    NSDraggingInfo&, NSInteger row, NSTableViewDropOperation operation)
+{
+    if (m_dragged.empty() || !m_tree)
+        return NSDragOperationNone;
+    const int at = treeRow(row);
+    const CatalogTree::Node* target = at >= 0 ? m_tree->GetNode(size_t(at)) : nullptr;
+    if (operation == NSTableViewDropOn && (!target || target->type != CatalogTree::kFolder))
+        return NSDragOperationNone;
+    return NSDragOperationMove;
+}
+
+bool TNCatalogTreeController::tableViewAcceptDropRowDropOperation(NSTableView&, NSDraggingInfo&, NSInteger row,
+    NSTableViewDropOperation operation)
+{
+    const std::vector<size_t> dragged = std::move(m_dragged);
+    m_dragged.clear();
+    if (!m_tree || dragged.empty() || !mayDragRows())
+        return false;
+    // Past the last row of the list is the end of the tree.
+    const int at = treeRow(row);
+    const int target = at >= 0 ? at : int(m_tree->GetNodes().size());
+    Vireo::Error error;
+    const std::vector<size_t> moved = moveTreeNodes(dragged, target, operation == NSTableViewDropOn, error);
+    didMoveTreeNodes(moved.empty() ? dragged : moved, error);
+    return !moved.empty();
+}
+
+std::vector<size_t> TNCatalogTreeController::moveTreeNodes(const std::vector<size_t>&, int, bool, Vireo::Error&)
+{
+    return {};
+}
+
+void TNCatalogTreeController::didMoveTreeNodes(const std::vector<size_t>&, const Vireo::Error& error)
+{
+    refreshUI();
+    TNError::HandleError(TNError(error));
 }
 
 void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableView& table,

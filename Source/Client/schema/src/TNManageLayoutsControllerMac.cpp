@@ -449,11 +449,15 @@ NSRef<NSObject> TNManageLayoutsControllerMac::tableViewObjectValueForTableColumn
     return TNCatalogTreeController::tableViewObjectValueForTableColumnRow(table, column, row);
 }
 
-void TNManageLayoutsControllerMac::tableViewSetObjectValueForTableColumnRow(NSTableView&, NSObject* value,
+void TNManageLayoutsControllerMac::tableViewSetObjectValueForTableColumnRow(NSTableView& table, NSObject* value,
     NSTableColumn* column, NSInteger row)
 {
     auto* number = NSDynamicCast<NSNumber>(value);
     const int at = treeRow(row);
+    if (column && column->cellKind() == NSTableCellKind::text) {
+        TNCatalogTreeController::tableViewSetObjectValueForTableColumnRow(table, value, column, row);
+        return;
+    }
     if (!column || column->identifier() != "isLayoutEnabled" || !number || !tree() || at < 0)
         return;
     const std::vector<size_t> rows = selectedNodes();
@@ -462,49 +466,36 @@ void TNManageLayoutsControllerMac::tableViewSetObjectValueForTableColumnRow(NSTa
     selectRows(rows);
 }
 
-bool TNManageLayoutsControllerMac::tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet& rows,
-    NSPasteboard& board)
+bool TNManageLayoutsControllerMac::mayRenameRow(int row) const
 {
-    if (!tree() || blocked())
-        return false;
-    m_dragged.clear();
-    for (NSInteger row : rows)
-        if (const int at = treeRow(row); at >= 0)
-            m_dragged.push_back(size_t(at));
-    if (m_dragged.empty())
-        return false;
-    // The rows move themselves; the drag carries no data of its own.
-    board.declareTypes({ kDraggedType });
-    return board.setDataForType({}, kDraggedType);
+    const CatalogTree::Node* node = tree() && row >= 0 ? tree()->GetNode(size_t(row)) : nullptr;
+    return node && node->type == CatalogTree::kFolder && !blocked() && tree()->IsModifiable(size_t(row));
 }
 
-NSDragOperation TNManageLayoutsControllerMac::tableViewValidateDropProposedRowProposedDropOperation(NSTableView&,
-    NSDraggingInfo&, NSInteger row, NSTableViewDropOperation operation)
+Vireo::Error TNManageLayoutsControllerMac::renameRow(int row, const Vireo::unistring& name)
 {
-    if (m_dragged.empty() || !catalogTree())
-        return NSDragOperationNone;
-    const int at = treeRow(row);
-    const CatalogTree::Node* target = at >= 0 ? catalogTree()->GetNode(size_t(at)) : nullptr;
-    if (operation == NSTableViewDropOn && (!target || target->type != CatalogTree::kFolder))
-        return NSDragOperationNone;
-    return NSDragOperationMove;
+    return tree() ? tree()->RenameFolder(size_t(row), name) : Vireo::Error();
 }
 
-bool TNManageLayoutsControllerMac::tableViewAcceptDropRowDropOperation(NSTableView&, NSDraggingInfo&, NSInteger row,
-    NSTableViewDropOperation operation)
+void TNManageLayoutsControllerMac::didRenameRow(int row, const Vireo::Error& error)
 {
-    const std::vector<size_t> dragged = std::move(m_dragged);
-    m_dragged.clear();
-    if (!tree())
-        return false;
-    // Past the last row of the list is the end of the tree.
-    const int at = treeRow(row);
-    const int target = at >= 0 ? at : int(tree()->GetNodes().size());
-    Vireo::Error error;
-    const std::vector<size_t> moved = tree()->MoveNodes(dragged, target, operation == NSTableViewDropOn, error);
-    selectRows(moved.empty() ? dragged : moved);
+    if (tree()) {
+        tree()->RebuildTree();
+        selectRows({ size_t(row) });
+    }
     Report(error);
-    return !moved.empty();
+}
+
+std::vector<size_t> TNManageLayoutsControllerMac::moveTreeNodes(const std::vector<size_t>& rows, int target, bool into,
+    Vireo::Error& error)
+{
+    return tree() ? tree()->MoveNodes(rows, target, into, error) : std::vector<size_t> {};
+}
+
+void TNManageLayoutsControllerMac::didMoveTreeNodes(const std::vector<size_t>& rows, const Vireo::Error& error)
+{
+    selectRows(rows);
+    Report(error);
 }
 
 std::string TNManageLayoutsControllerMac::pathColumnTitle() const { return XGetResString(kStrings, kPathTitle).ToUTF8(); }

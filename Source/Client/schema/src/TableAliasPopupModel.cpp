@@ -69,6 +69,14 @@ bool TableAliasPopupModel::SetCurTableAliasKey(uint64_t key, bool option1, bool 
     return true;
 }
 
+void TableAliasPopupModel::SetCurrentKey(uint64_t key)
+{
+    if (key == m_current)
+        return;
+    m_current = key;
+    RebuildMenu();
+}
+
 void TableAliasPopupModel::SetSelectByTableKey(uint64_t key)
 {
     m_selectedKey = key;

@@ -1,5 +1,9 @@
 #include "scripts/NativeScriptStep.h"
 
+#include "cocoa/ModalDialogUIWrapperMac.h"
+#include "dialogs/TNAddAccountControllerMac.h"
+#include "dialogs/TNAddAccountModel.h"
+
 #include "app/TNAppFileUser.h"
 #include "app/TNScriptingPreferencesModel.h"
 #include "calc/LaunchCalcDialog.h"
@@ -57,7 +61,7 @@ constexpr int kFlowSteps[] = { 1, 62, 68, 69, 70, 71, 72, 73, 85, 86, 90, 103, 1
 
 // The import and export steps keep the file type they read or write.
 constexpr int kImportStep = 35, kExportStep = 36, kImportFolderStep = 139, kSaveExcelStep = 143;
-constexpr int kExecuteSQLStep = 130;
+constexpr int kExecuteSQLStep = 130, kAddAccountStep = 134;
 
 // The import sources whose options are their own dialog's.
 bool HasSourceOptions(Vireo::QuadChar type)
@@ -488,6 +492,21 @@ bool NativeScriptStep::LaunchImportSourceDialog(Vireo::QuadChar fileType)
         return false;
     return EditCopy([&](Vireo::TNScriptStep& step) {
         return !TNImportManagerUI::EditProfile(m_owner.GetFile(), fileType, step);
+    });
+}
+
+bool NativeScriptStep::LaunchAddAccountDialog()
+{
+    if (GetID() != kAddAccountStep)
+        return false;
+    return EditCopy([&](Vireo::TNScriptStep& step) {
+        TNAddAccountModel model(m_owner.GetFile(), &step);
+        ModalDialogUIWrapperMac ui("TNAddAccountControllerMac", "IDD_ADDACCOUNT", false);
+        auto* controller = NSDynamicCast<TNAddAccountControllerMac>(ui.GetController());
+        if (!controller)
+            return false;
+        controller->setModel(&model);
+        return ui.DoModal() == 1;
     });
 }
 

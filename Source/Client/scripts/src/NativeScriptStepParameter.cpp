@@ -173,6 +173,8 @@ bool NativeScriptStepParameter::RunDialog()
         return m_step->LaunchScriptDialog();
     case Vireo::DialogParameter::kSQLDialog:
         return m_step->LaunchSpecifySQL();
+    case Vireo::DialogParameter::kAddAccountDialog:
+        return m_step->LaunchAddAccountDialog();
     default:
         return false;
     }

@@ -3,6 +3,7 @@
 #include "app/TNAppFileUser.h"
 #include "calc/LaunchCalcDialog.h"
 #include "calc/SpecifyCalcModel.h"
+#include "schema/CManageDataSourcesDlog.h"
 #include "schema/ScriptCatalogTree.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBCatalog.h"
@@ -27,6 +28,7 @@ ScriptPickerExtendedModel::ScriptPickerExtendedModel(TNAppFileUser& file, Vireo:
     m_dataSources.SetCatalog(m_fileReferences.get(), true, true);
     m_dataSources.SetHasCurrentFile(true);
     m_dataSources.DisableForeignItems(true);
+    m_dataSources.SetDefineWanted(true, file.HasGlobalAccess());
     m_dataSources.SelectCurrentFile();
     if (dataSourceKey)
         m_dataSources.SetSelectByKey(dataSourceKey);
@@ -34,6 +36,30 @@ ScriptPickerExtendedModel::ScriptPickerExtendedModel(TNAppFileUser& file, Vireo:
 }
 
 ScriptPickerExtendedModel::~ScriptPickerExtendedModel() = default;
+
+bool ScriptPickerExtendedModel::ManageDataSources()
+{
+    uint64_t before = 0;
+    const bool hadKey = m_dataSources.GetSelectedKey(before) && before;
+    CManageDataSourcesDlog dialog(*m_fileReferences, hadKey ? Vireo::HBAbstractKey::Serial(before) : Vireo::KUnknown,
+        &GetFile());
+    const bool ok = dialog.DoModal() == 1;
+    m_dataSources.RebuildMenu();
+    const auto offered = [&](uint64_t key) {
+        const int at = m_dataSources.GetIndexFromKey(key);
+        return at >= 0 && size_t(at) < m_dataSources.GetItems().size() && m_dataSources.GetItems()[size_t(at)].enabled;
+    };
+    const Vireo::HBAbstractKey& result = dialog.GetSelectionResult();
+    uint64_t chosen = hadKey ? before : 0;
+    if (ok && result.IsSerial() && offered(result.GetSerialKeyValue()))
+        chosen = result.GetSerialKeyValue();
+    if (chosen && offered(chosen))
+        m_dataSources.SetSelectByKey(chosen);
+    else
+        m_dataSources.SelectCurrentFile();
+    uint64_t now = 0;
+    return (m_dataSources.GetSelectedKey(now) ? now : 0) != (hadKey ? before : 0);
+}
 
 void ScriptPickerExtendedModel::NewTree()
 {

@@ -294,50 +294,36 @@ void TNScriptPickerControllerMac::onDuplicateButton(NSObject*)
 }
 
 
-bool TNScriptPickerControllerMac::tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet& rows,
-    NSPasteboard& board)
+bool TNScriptPickerControllerMac::mayRenameRow(int row) const
 {
-    if (!m_model || !m_model->GetEditableTree())
-        return false;
-    m_dragged.clear();
-    for (NSInteger row : rows)
-        if (const int at = treeRow(row); at >= 0)
-            m_dragged.push_back(size_t(at));
-    if (m_dragged.empty())
-        return false;
-    // The rows move themselves; the drag carries no data of its own.
-    board.declareTypes({ kDraggedType });
-    return board.setDataForType({}, kDraggedType);
+    return m_model && m_model->GetEditableTree() && row >= 0 && m_model->IsFolder(size_t(row));
 }
 
-NSDragOperation TNScriptPickerControllerMac::tableViewValidateDropProposedRowProposedDropOperation(NSTableView&,
-    NSDraggingInfo&, NSInteger row, NSTableViewDropOperation operation)
+Vireo::Error TNScriptPickerControllerMac::renameRow(int row, const Vireo::unistring& name)
 {
-    if (m_dragged.empty() || !catalogTree())
-        return NSDragOperationNone;
-    const int at = treeRow(row);
-    const CatalogTree::Node* target = at >= 0 ? catalogTree()->GetNode(size_t(at)) : nullptr;
-    if (operation == NSTableViewDropOn && (!target || target->type != CatalogTree::kFolder))
-        return NSDragOperationNone;
-    return NSDragOperationMove;
-}
-
-bool TNScriptPickerControllerMac::tableViewAcceptDropRowDropOperation(NSTableView&, NSDraggingInfo&, NSInteger row,
-    NSTableViewDropOperation operation)
-{
-    const std::vector<size_t> dragged = std::move(m_dragged);
-    m_dragged.clear();
     ScriptCatalogTree* tree = m_model ? m_model->GetEditableTree() : nullptr;
-    if (!tree || dragged.empty())
-        return false;
-    // Past the last row of the list is the end of the tree.
-    const int at = treeRow(row);
-    const int target = at >= 0 ? at : int(tree->GetNodes().size());
-    Vireo::Error error;
-    const std::vector<size_t> moved = tree->MoveNodes(dragged, target, operation == NSTableViewDropOn, error);
-    selectRow(moved.empty() ? int(dragged.front()) : int(moved.front()));
+    return tree ? tree->RenameFolder(size_t(row), name) : Vireo::Error();
+}
+
+void TNScriptPickerControllerMac::didRenameRow(int row, const Vireo::Error& error)
+{
+    selectRow(row);
     TNError::HandleError(TNError(error));
-    return !moved.empty();
+}
+
+bool TNScriptPickerControllerMac::mayDragRows() const { return m_model && m_model->GetEditableTree(); }
+
+std::vector<size_t> TNScriptPickerControllerMac::moveTreeNodes(const std::vector<size_t>& rows, int target, bool into,
+    Vireo::Error& error)
+{
+    ScriptCatalogTree* tree = m_model ? m_model->GetEditableTree() : nullptr;
+    return tree ? tree->MoveNodes(rows, target, into, error) : std::vector<size_t> {};
+}
+
+void TNScriptPickerControllerMac::didMoveTreeNodes(const std::vector<size_t>& rows, const Vireo::Error& error)
+{
+    selectRow(int(rows.front()));
+    TNError::HandleError(TNError(error));
 }
 
 std::string TNScriptPickerControllerMac::pathColumnTitle() const { return XGetResString(kStrings, kPathTitle).ToUTF8(); }

@@ -117,9 +117,17 @@ void TNScriptPickerExtendedControllerMac::onDataSourcePopup(NSObject*)
     if (!popup || !m_extendedModel)
         return;
     int position = int(popup->indexOfSelectedItem());
-    if (m_extendedModel->GetDataSources().OnSelection(position))
+    DataSourceUIModel& sources = m_extendedModel->GetDataSources();
+    if (sources.IsDefinePosition(position)) {
+        const bool changed = m_extendedModel->ManageDataSources();
         setupDataSourcePopupMenuItems();
-    popup->selectItemAtIndex(position);
+        if (!changed)
+            return;
+    } else {
+        if (sources.OnSelection(position))
+            setupDataSourcePopupMenuItems();
+        popup->selectItemAtIndex(position);
+    }
     // Chosen by the user, the other file is opened, through its login.
     TNError::HandleError(TNError(m_extendedModel->OpenChosenSource()));
     // The list lets go of the old tree before the model deletes it.

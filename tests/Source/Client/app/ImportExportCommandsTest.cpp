@@ -1,3 +1,4 @@
+#include "dialogs/InsertFileCustomAVController.h"
 #include "ProgramShellFixture.h"
 
 #include "CommandOutput.h"
@@ -1064,7 +1065,9 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
         };
         headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
                                   auto* panel = NSDynamicCast<NSSavePanel>(w);
-                                  auto* popup = NSDynamicCast<NSPopUpButton>(panel->accessoryView()->subviews().at(0).get());
+                                  auto* popup = NSDynamicCast<NSPopUpButton>(
+                                      panel->accessoryView()->viewWithTag(InsertFileCustomAVController::kFilterMenuTag));
+                                  ASSERT_NE(popup, nullptr) << "the custom select-file panel";
                                   for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
                                       titles.push_back(popup->itemAtIndex(i)->title);
                                   popup->selectItemAtIndex(3);
@@ -1122,7 +1125,7 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
         headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
                                   auto* panel = NSDynamicCast<NSSavePanel>(w);
-                                  CocoaPerformClick(panel->accessoryView()->subviews().at(1).get());
+                                  CocoaPerformClick(panel->accessoryView()->viewWithTag(InsertFileCustomAVController::kStoreAsReferenceTag));
                                   panel->setURL(jpeg);
                               } });
         EXPECT_TRUE(AppExecuteCommand(&window, 50216, false, true));
@@ -1135,6 +1138,22 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
         headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(copy); } });
         EXPECT_TRUE(AppExecuteCommand(&window, 50217, false, true));
         EXPECT_EQ(bytes(copy), bytes(jpeg));
+        // Insert Picture storing a reference, the box as the last insert left it.
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        NSInteger referenceShown = -1;
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                  auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                  auto* box = NSDynamicCast<NSButton>(
+                                      panel->accessoryView()->viewWithTag(InsertFileCustomAVController::kStoreAsReferenceTag));
+                                  ASSERT_NE(box, nullptr);
+                                  referenceShown = box->state();
+                                  panel->setURL(png);
+                              } });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+        EXPECT_EQ(referenceShown, NSControlStateValueOn);
+        value = stored();
+        EXPECT_EQ(value.GetBinary().GetStream(Vireo::DBBinaryData::Type("PNGf")), nullptr) << "no picture stored";
+        EXPECT_NE(value.GetAsText().ToUTF8().find("red.png"), std::string::npos) << value.GetAsText().ToUTF8();
 
         // A cancelled panel changes nothing and shows nothing.
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));

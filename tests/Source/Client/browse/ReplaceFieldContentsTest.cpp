@@ -4,6 +4,8 @@
 #include "BrowseWindowFixture.h"
 
 #include "browse/CSpecifyReplaceAllDlog.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNLayout.h"
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/CDFieldsOutlineViewController.h"
 #include "AppKit/NSPopUpButton.h"
@@ -19,6 +21,8 @@
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNRowSet.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -191,9 +195,10 @@ TEST_F(ReplaceFieldContentsTest, SpecifyRunsTheCalculationDialog)
     };
     m_app.at(0.1, [this] { Press(*NSApp->modalWindow(), Dlg::kSpecifyButton); });
     inCalcDialog(0.2, "Lower ( LastName )", 2);
+    const std::string layoutItem = "Current Layout (“" + m_w->GetLayout()->GetName().ToUTF8() + "”)";
     m_app.at(0.25, [&] {
-        EXPECT_EQ(table, "Patients") << "the layout's table is chosen";
-        EXPECT_GT(fieldRows, 5) << "its fields are listed";
+        EXPECT_EQ(table, layoutItem) << "the layout is chosen";
+        EXPECT_GT(fieldRows, 3) << "its fields are listed";
     });
     m_app.at(0.3, [this, radio, &settings] {
         EXPECT_TRUE(settings.GetCalcFormulaText().empty()) << "Cancel keeps the formula";
@@ -211,6 +216,66 @@ TEST_F(ReplaceFieldContentsTest, SpecifyRunsTheCalculationDialog)
     for (const std::string& n : FirstNames())
         EXPECT_TRUE(n == "BECKER" || n == "HOFFMANN" || n == "SCHULZ" || n == "WAGNER") << n;
     EXPECT_EQ(radios, (std::vector<std::string> { "1", "1" })) << "Specify chooses the calculation";
+}
+
+// In the layout's context the table pop-up starts with the layout, whose
+// fields are listed once each, in the collation order of their names; a
+// double click on one puts it into the formula. An occurrence chosen
+// lists its own fields.
+TEST_F(ReplaceFieldContentsTest, TheCalculationListsTheLayoutsFieldsUnderTheLayoutItem)
+{
+    EnterFirstRecord();
+    const Vireo::TNLayout& layout = *m_w->GetLayout();
+    std::vector<std::string> expected;
+    for (Vireo::LayoutObject* object : layout.GetObjectStore().GetAllObjects())
+        if (auto* field = dynamic_cast<Vireo::FieldLayoutObject*>(object); field && !field->IsDeleted()) {
+            std::string name = field->GetFieldName().ToUTF8();
+            const std::string own = layout.GetTableAliasKey().ToUTF8() + "::";
+            if (name.rfind(own, 0) == 0)
+                name = name.substr(own.size());
+            if (std::find(expected.begin(), expected.end(), name) == expected.end())
+                expected.push_back(name);
+        }
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+            [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y)); });
+    });
+    ASSERT_GT(expected.size(), 1u);
+    std::vector<std::string> titles, listed, occurrenceListed;
+    NSInteger selected = -1;
+    std::string formula;
+    m_app.at(0.1, [this] { Press(*NSApp->modalWindow(), Dlg::kSpecifyButton); });
+    m_app.at(0.2, [&, this] {
+        NSWindow* window = NSApp->modalWindow();
+        auto* dialog = window ? NSDynamicCast<CalcDialogControllerMac>(window->windowController()) : nullptr;
+        ASSERT_NE(dialog, nullptr);
+        NSPopUpButton& tables = *dialog->tablesFieldsPopUpButton();
+        for (NSInteger i = 0; i < tables.numberOfItems(); ++i)
+            titles.push_back(tables.itemAtIndex(i)->title);
+        selected = tables.indexOfSelectedItem();
+        CDFieldsOutlineViewController& fields = *dialog->fieldsListController();
+        for (const auto* item : fields.rows())
+            listed.push_back(item->label());
+        dialog->calcFormulaEdit()->setString("");
+        fields.doubleClickActionForRow(1);
+        formula = dialog->calcFormulaEdit()->string();
+        // Another occurrence lists its own fields.
+        const auto patients = std::find(titles.begin() + 1, titles.end(), layout.GetTableAliasKey().ToUTF8());
+        ASSERT_NE(patients, titles.end());
+        tables.selectItemAtIndex(NSInteger(patients - titles.begin()));
+        tables.performClick(&tables);
+        for (const auto* item : fields.rows())
+            occurrenceListed.push_back(item->label());
+        Press(*window, 2);
+    });
+    m_app.at(0.3, [this] { Press(*NSApp->modalWindow(), 2); });
+    (void)Replace();
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles[0], "Current Layout (“" + layout.GetName().ToUTF8() + "”)");
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(formula, expected[1]);
+    EXPECT_NE(occurrenceListed, listed) << "the occurrence's fields, not the layout's";
 }
 
 // A calculation confirmed in its dialog is dropped with the replace's Cancel.

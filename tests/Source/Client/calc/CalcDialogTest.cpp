@@ -2,7 +2,7 @@
 
 #include "calc/CDFieldsOutlineViewController.h"
 #include "calc/CDFunctionsOutlineViewController.h"
-#include "calc/CDOutlineView.h"
+#include "cocoa/TNOutlineView.h"
 #include "calc/CDSearchField.h"
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/CalcDialogRepetitionFormatter.h"

@@ -338,6 +338,34 @@ TEST_F(DataSourcesTest, ThePopUpOfDataSourcesListsOdbcReferencesDisabledWhenAske
     EXPECT_EQ(enabled(), (std::vector<std::string> { "Billing", "Lab", "Archive" }));
 }
 
+// The define item closes the list after a separator, enabled only for full
+// access; it chooses no reference, and the current file moves it down.
+TEST_F(DataSourcesTest, ThePopUpEndsWithManageDataSourcesForFullAccess)
+{
+    AddFiles("Billing", "file:Billing");
+    for (const bool full : { true, false }) {
+        SCOPED_TRACE(full);
+        DataSourceUIModel popup;
+        popup.SetCatalog(refs.get(), true, true);
+        popup.SetDefineWanted(true, full);
+        std::vector<std::string> items;
+        for (const DataSourceUIModel::Item& item : popup.GetItems())
+            items.push_back(item.separator ? "-" : item.text.ToUTF8() + (item.enabled ? "" : " (off)"));
+        const std::string define = full ? "Manage Data Sources…" : "Manage Data Sources… (off)";
+        EXPECT_EQ(items, (std::vector<std::string> { "Billing", "-", define }));
+        EXPECT_TRUE(popup.IsDefinePosition(2));
+        uint64_t key = 0;
+        EXPECT_FALSE(popup.GetKeyFromIndex(2, key));
+        popup.SetSelectByKey(Key("Billing").GetSerialKeyValue());
+        int position = 2;
+        EXPECT_FALSE(popup.OnSelection(position));
+        EXPECT_EQ(popup.GetSelectedIndex(), 0) << "the define item is no choice";
+        popup.SetHasCurrentFile(true);
+        EXPECT_TRUE(popup.IsDefinePosition(4));
+        EXPECT_EQ(popup.GetItems().size(), 5u);
+    }
+}
+
 TEST_F(DataSourcesTest, OKNeedsANameAndTheCheckTextOfThePane)
 {
     const Vireo::unistring blank = U("  "), path = U("file:Billing");

@@ -1,7 +1,19 @@
+#include "DialogControls.h"
+#include "HeadlessApp.h"
 #include "app/GenPrefsType.h"
+#include "dialogs/CRequestNewNameDlog.h"
+#include "dialogs/CTNAlert.h"
 #include "dialogs/NamingHelpers.h"
+#include "framework/CocoaBridge.h"
+
+#include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSTextField.h"
+#include "AppKit/NSWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using Vireo::unistring;
 
@@ -32,25 +44,80 @@ TEST(NamingHelpers, SetParamTextReplacesTheFirstPlaceholder)
 }
 
 // A copy's name never passes the length limit and never starts with a
-// space, however short the limit.
-TEST(NamingHelpers, ACopyNameFitsItsLimit)
+// space: where " Copy" does not fit behind the name the user is asked for
+// one, and without an answer the name is cut to fit.
+TEST(NamingHelpers, ACopyNameFitsItsLimitOrIsAskedFor)
 {
-    struct Case { const char16_t* name; int16_t limit; const char* result; };
+    tn::test::HeadlessApp app(60);
+    struct Case {
+        const char16_t* name;
+        int16_t limit;
+        const char* typed; // null: nobody answers; "": not asked
+        const char* result;
+    };
     const Case cases[] = {
-        { u"Invoices", 100, "Invoices Copy" },
-        { u"Invoices", 10, "Invoi Copy" },
-        { u"Ab cd", 8, "Ab Copy" },
-        { u"Invoices", 6, "I Copy" },
-        { u"Invoices", 5, "Invoi" },
-        { u"Invoices", 3, "Inv" },
-        { u"Invoices", 0, "" },
-        { u"", 20, "Copy" },
+        { u"Invoices", 100, "", "Invoices Copy" },
+        { u"  Invoices", 100, "", "Invoices Copy" },
+        { u"", 20, "", "Copy" },
+        { u"Invoices", 0, "", "" },
+        { u"Invoices", 10, "Bills", "Bills" },
+        { u"Invoices", 10, "  Old Bills  ", "Old Bills" },
+        { u"Invoices", 3, "Inv", "Inv" },
+        { u"Invoices", 10, nullptr, "Invoi Copy" },
+        { u"Ab cd", 8, nullptr, "Ab Copy" },
+        { u"Invoices", 5, nullptr, "Invoi" },
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.limit) + " " + (c.typed ? c.typed : "(no answer)"));
+        NSModalAnswers::clear();
+        std::string shown = "(not asked)";
+        if (c.typed && *c.typed)
+            NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      auto* field = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, CRequestNewNameDlog::kNameEdit));
+                                      shown = field->stringValue();
+                                      field->setStringValue(c.typed);
+                                      CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                                  } });
         const std::string made = MakeDupName(unistring(c.name), c.limit, nullptr, Vireo::KUnknown).ToUTF8();
-        EXPECT_EQ(made, c.result) << c.limit;
+        EXPECT_EQ(made, c.result);
         EXPECT_LE(made.size(), size_t(c.limit));
+        if (c.typed && *c.typed)
+            EXPECT_EQ(shown, "Invoices Copy") << "the name that did not fit is offered";
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
     }
+}
+
+// The new-name dialog refuses an empty name (error 11) and one longer
+// than the limit (error 3951, naming the limit), stays open, and cannot be
+// cancelled; a name it takes is stored without the spaces around it.
+TEST(NamingHelpers, TheNewNameDialogTakesOnlyANameThatFits)
+{
+    tn::test::HeadlessApp app(60);
+    NSModalAnswers::clear();
+    std::vector<std::string> refusals;
+    bool stillOpen = false;
+    NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                              ASSERT_NE(w, nullptr);
+                              auto* field = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, CRequestNewNameDlog::kNameEdit));
+                              for (const char* typed : { "   ", "12345678901234567890123456789012" }) {
+                                  sAlert.ClearLastRequest();
+                                  field->setStringValue(typed);
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                                  refusals.push_back(sAlert.GetLastRequest() ? sAlert.GetLastRequest()->params[0].ToUTF8() : "none");
+                              }
+                              stillOpen = w->isVisible();
+                              field->setStringValue("  Short  ");
+                              CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                          } });
+    unistring name(u"A name far too long to fit");
+    CRequestNewNameDlog dialog(31, name);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(refusals, (std::vector<std::string> {
+                            "This name is not valid. Enter a name that is not empty and uses allowed characters.",
+                            "Text in this field is limited to 31 characters." }));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(name.ToUTF8(), "Short");
 }
 
 TEST(NamingHelpers, KeysCountOnFromTheLast)

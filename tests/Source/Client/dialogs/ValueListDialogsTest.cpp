@@ -10,6 +10,8 @@
 #include "framework/CocoaBridge.h"
 #include "framework/XDialog.h"
 #include "framework/XMenu.h"
+#include "dialogs/CRequestNewNameDlog.h"
+#include "schema/CManageDataSourcesDlog.h"
 #include "schema/DefineValueListDlog.h"
 #include "schema/EditValueListDlog.h"
 #include "schema/SpecifyFieldBasedValueList.h"
@@ -193,6 +195,34 @@ TEST_F(ValueListDialogsTest, ListsMadeEditedCopiedAndDeletedAreStoredByOK)
     expected["Session Types Copy"] = expected["Session Types"];
     expected["Methods"] = "Individual\rGroup";
     expected.erase("Carriers");
+    EXPECT_EQ(StoredAfterReopening(), expected);
+}
+
+// A list whose name is at the length limit has no room for " Copy": the
+// user is asked for the copy's name, offered the name that does not fit,
+// and the copy is stored under the name typed.
+TEST_F(ValueListDialogsTest, ACopyOfAListNamedAtTheLimitTakesTheNameTyped)
+{
+    const std::string longest(100, 'M');
+    std::string offered;
+    ASSERT_EQ(RunManage(
+                  [&](NSWindow& w) {
+                      AnswerEdit(nullptr, longest, "One\rTwo");
+                      Click(w, D::kNew);
+                      DialogPickRow(w, D::kList, longest);
+                      Answer([&](NSWindow& n) {
+                          offered = Text(n, CRequestNewNameDlog::kNameEdit);
+                          Type(n, CRequestNewNameDlog::kNameEdit, "Short Copy");
+                          Click(n, 1);
+                      });
+                      Click(w, D::kDuplicate);
+                  },
+                  1),
+        1);
+    EXPECT_EQ(offered, longest + " Copy");
+    Lists expected = before;
+    expected[longest] = "One\rTwo";
+    expected["Short Copy"] = "One\rTwo";
     EXPECT_EQ(StoredAfterReopening(), expected);
 }
 
@@ -669,6 +699,39 @@ TEST_F(ExternalValueListTest, AListOfAnotherFileTakesItsValuesWhileThatFileIsOpe
     Catalog().Abort();
     EXPECT_FALSE(shownOk);
     EXPECT_EQ(FindB(), nullptr) << "showing the list opened nothing";
+}
+
+// The file pop-up's last item manages the data sources: OK chooses the
+// reference left selected there (opening its file for its lists), Cancel
+// keeps the choice before.
+TEST_F(ExternalValueListTest, ManageDataSourcesFromTheFilePopUpChoosesAReference)
+{
+    for (const NSInteger button : { 2, 1 }) {
+        SCOPED_TRACE(button == 1 ? "OK" : "Cancel");
+        std::vector<std::string> files, listed;
+        bool listsEnabled = false;
+        long result = 0;
+        EditNew(button == 1 ? u"Chosen" : u"Kept", [&](NSWindow& w) {
+            Click(w, E::kExternalRadio);
+            files = Titles(w, E::kFileReference);
+            Answer([&](NSWindow& m) {
+                DialogPickRow(m, CManageDataSourcesDlog::kList, "Praxis B");
+                Click(m, button);
+            });
+            ChooseTitled(w, E::kFileReference, "Manage Data Sources…");
+            auto* popup = NSDynamicCast<NSPopUpButton>(DialogControl(w, E::kFileReference));
+            listed.push_back(popup->indexOfSelectedItem() >= 0 ? popup->itemAtIndex(popup->indexOfSelectedItem())->title
+                                                               : "(none)");
+            listsEnabled = Enabled(w, E::kExternalList);
+            Click(w, 2);
+        }, result);
+        EXPECT_EQ(files, (std::vector<std::string> { "Praxis B", "", "Manage Data Sources…" }));
+        EXPECT_EQ(listed, (std::vector<std::string> { button == 1 ? "Praxis B" : "(none)" }));
+        EXPECT_EQ(listsEnabled, button == 1) << "the chosen file's lists are offered";
+        EXPECT_EQ(FindB() != nullptr, button == 1);
+        if (Vireo::DBFileUserPtr b = FindB())
+            session.CloseFileUser(b);
+    }
 }
 
 // A list of A taking a list of B that takes that same list of A back is

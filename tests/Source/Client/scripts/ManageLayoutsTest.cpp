@@ -35,6 +35,9 @@
 #include "StoredCatalogOrder.h"
 #include "Stratum/HBAbstractKey.h"
 
+#include "cocoa/TNOutlineView.h"
+#include "AppKit/NSEvent.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -282,6 +285,40 @@ TEST_F(ManageLayoutsTest, EveryEditIsStoredInTheFile)
     EXPECT_EQ(Stored(), expected);
     EXPECT_FALSE(m_fu->GetLayoutCatalog().FindLayoutByName(u"Patient List Copy"));
     EXPECT_EQ(Shown()[Selected()[0]], "Staff") << "the node at the place of the deleted one";
+}
+
+// A slow click on a folder's name edits it in place and Return stores
+// what was typed; a layout's name, and the other columns, are not edited
+// there.
+TEST_F(ManageLayoutsTest, AFolderIsRenamedInPlace)
+{
+    const struct {
+        const char* row;
+        NSInteger column;
+        bool edits;
+        const char* stored;
+    } cases[] = { { "Therapists", 0, false, "[Lists]" }, { "Lists", 2, false, "[Lists]" }, { "Lists", 0, true, "[Clinics]" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + std::to_string(c.column));
+        auto& list = *NSDynamicCast<TNOutlineView>(&Control(kList));
+        const Rows shown = Shown();
+        const NSInteger row = std::find(shown.begin(), shown.end(), c.row) - shown.begin();
+        ASSERT_LT(size_t(row), shown.size());
+        Select({ row });
+        auto up = NSEvent::mouseEvent(NSEventTypeLeftMouseUp, {}, 0, 0, Window().windowNumber(), 1);
+        Controller().outlineViewSlowClickedMouseAtColumnRow(list, *up, c.column, row);
+        NSTextField* editor = list.currentEditor();
+        EXPECT_EQ(editor != nullptr, c.edits);
+        if (editor) {
+            EXPECT_EQ(editor->stringValue(), c.row);
+            editor->selectText();
+            editor->insertText(u"Clinics");
+            editor->keyDown(*NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, 0, Window().windowNumber(), "\r", "\r", false, 0));
+            EXPECT_EQ(list.currentEditor(), nullptr);
+            EXPECT_EQ(Shown()[Selected()[0]], "Clinics");
+        }
+        EXPECT_EQ(Stored()[1], c.stored);
+    }
 }
 
 // Deleting the layout a window shows moves the window to the layout at its

@@ -1,22 +1,33 @@
 #include "ScriptRuntimeFixture.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSTimer.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
+#include "AppKit/NSTextView.h"
 #include "AppKit/NSWindow.h"
 #include "DialogControls.h"
+#include "ODBCTestSource.h"
+#include "SqliteCli.h"
 #include "app/TNAppFileUser.h"
 #include "calc/CalcDialogControllerMac.h"
 #include "calc/CalcTextView.h"
 #include "framework/CocoaBridge.h"
 #include "layoutmode/LMU_ButtonActionCommand.h"
 #include "layoutmode/LMU_InsertNewObjectCommand.h"
+#include "schema/CManageDataSourcesDlog.h"
+#include "schema/EditDataSource_ODBC_subview.h"
+#include "schema/EditDataSource_TN_subview.h"
 #include "schema/ScriptCatalogTree.h"
+#include "schema/TNEditDataSourceDialogMac.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
 #include "scripts/NativeScriptStepParameter.h"
 #include "cocoa/ModalDialogUIWrapperMac.h"
+#include "cocoa/TNOutlineView.h"
 #include "dialogs/CTNAlert.h"
 #include "scripts/CEditGroupDlog.h"
 #include "scripts/ScriptPickerManager.h"
@@ -311,7 +322,7 @@ TEST_F(ScriptPickerTest, SpecifyEditsTheParameterInTheCalculationDialog)
                 CocoaPerformClick(tn::test::DialogControl(w, 1));
             },
             { calc });
-        EXPECT_EQ(sources, (std::vector<std::string> { "Current File (\"Praxis\")", "" }));
+        EXPECT_EQ(sources, (std::vector<std::string> { "Current File (\"Praxis\")", "", "Manage Data Sources…" }));
         EXPECT_EQ(sourceShown, 0);
         EXPECT_TRUE(current);
         EXPECT_EQ(opened, "1 +");
@@ -320,6 +331,83 @@ TEST_F(ScriptPickerTest, SpecifyEditsTheParameterInTheCalculationDialog)
         EXPECT_EQ(key, m_keys[1]);
         EXPECT_EQ(shown, button == 1 ? "Get ( AccountName )" : "1 +");
         EXPECT_EQ(parameter.ToUTF8(), button == 1 ? "Get ( AccountName )" : "");
+    }
+}
+
+// The file pop-up's last item manages the file's data sources: what the
+// dialog adds is in the file after OK (read back by sqlite3 once the file
+// is closed) and listed in the pop-up, ODBC sources disabled; Cancel leaves
+// the file as it was.
+TEST_F(ScriptPickerTest, ManageDataSourcesFromTheFilePopUpAddsReferences)
+{
+    tn::test::ODBCTestSource odbc("ReferralsODBC");
+    ASSERT_TRUE(odbc.HasDriver()) << "libsqlite3odbc.so not under /usr/lib/*/odbc (package libsqliteodbc)";
+    for (const NSInteger manage : { 2, 1 }) {
+        SCOPED_TRACE(manage == 1 ? "OK" : "Cancel");
+        using D = CManageDataSourcesDlog;
+        using E = TNEditDataSourceDialogMac;
+        const auto click = [](NSWindow& w, NSInteger tag) { CocoaPerformClick(tn::test::DialogControl(w, tag)); };
+        const auto answer = [](NSModalResponse code, std::function<void(NSWindow&)> action) {
+            NSModalAnswers::push({ code, 0, [action](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      action(*w);
+                                  } });
+        };
+        std::vector<std::string> after;
+        NSInteger selectedAfter = -1;
+        Vireo::TNScript::Key key = m_keys[0];
+        Vireo::unistring parameter;
+        Pick(key, parameter, 2, [&](NSWindow& w) {
+            auto* popup = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(w, Picker::kDataSourceTag));
+            const NSInteger define = popup->numberOfItems() - 1;
+            ASSERT_EQ(popup->itemAtIndex(define)->title, "Manage Data Sources…");
+            answer(NSModalResponseStop, [&](NSWindow& m) {
+                // A file reference typed in, then an ODBC source from the driver manager's list.
+                answer(1, [&](NSWindow& e) {
+                    auto& name = *NSDynamicCast<NSTextField>(tn::test::DialogControl(e, E::kNameTag));
+                    name.selectText();
+                    name.insertText(u"Billing");
+                    auto& paths = *NSDynamicCast<NSTextView>(tn::test::DialogControl(e, EditDataSource_TN_subview::kPathListTag));
+                    paths.insertText(u"file:Billing");
+                    click(e, 1);
+                });
+                click(m, D::kNew);
+                answer(1, [&](NSWindow& e) {
+                    click(e, E::kTypeODBCTag);
+                    answer(NSModalResponseStop, [&](NSWindow& s) {
+                        tn::test::DialogPickRow(s, 100, odbc.Dsn());
+                        click(s, 1);
+                    });
+                    click(e, EditDataSource_ODBC_subview::kSpecifyDSNTag);
+                    click(e, 1);
+                });
+                click(m, D::kNew);
+                click(m, manage);
+            });
+            popup->selectItemAtIndex(define);
+            popup->performClick(popup);
+            for (NSInteger i = 0; i < popup->numberOfItems(); ++i) {
+                const std::string& title = popup->itemAtIndex(i)->title;
+                after.push_back(title.empty() ? "-" : title + (popup->itemAtIndex(i)->enabled ? "" : " (disabled)"));
+            }
+            selectedAfter = popup->indexOfSelectedItem();
+            click(w, 2);
+        });
+        const std::vector<std::string> expected = manage == 1
+            ? std::vector<std::string> { "Current File (\"Praxis\")", "-", "Billing", "ReferralsODBC (disabled)", "-",
+                  "Manage Data Sources…" }
+            : std::vector<std::string> { "Current File (\"Praxis\")", "-", "Manage Data Sources…" };
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(selectedAfter, 0) << "the choice before stays";
+        const std::filesystem::path path = m_dir / "Praxis.tnp12";
+        m_session.CloseFileUser(m_file);
+        m_file = nullptr;
+        EXPECT_EQ(tn::test::Cli(path, "SELECT name FROM member WHERE name IN ('Billing', 'ReferralsODBC') ORDER BY name;",
+                      false),
+            manage == 1 ? "Billing\nReferralsODBC" : "");
+        ASSERT_FALSE(m_session.OpenFileUser(m_file, { path }));
+        m_fu = dynamic_cast<Vireo::TNFileUser*>(m_file.get());
+        ASSERT_NE(m_fu, nullptr);
     }
 }
 
@@ -565,6 +653,95 @@ TEST_F(ScriptPickerManageTest, EditRenamesAFolder)
         });
         EXPECT_EQ(Stored()[2], "  [" + std::string(c.stored) + "]");
         EXPECT_EQ(selected, c.stored);
+    }
+}
+
+// The mouse on the list as a person works it: each press is let go a
+// tenth of a second later, the second of a double click counting two.
+class ListMouse {
+public:
+    explicit ListMouse(NSWindow& w) : m_w(w), m_list(*NSDynamicCast<TNOutlineView>(tn::test::DialogControl(w, kList))) {}
+    TNOutlineView& list() { return m_list; }
+    void Click(NSInteger row, NSInteger count = 1)
+    {
+        const CGPoint origin = m_list.convertPointFromWindow({ 0, 0 });
+        const CGPoint at { 40 - origin.x,
+            m_list.frame().size.height - NSTableView::kHeaderHeight - (double(row) + 0.5) * m_list.rowHeight() - origin.y };
+        m_time += 1;
+        NSApp->postEvent(NSEvent::mouseEvent(NSEventTypeLeftMouseUp, at, 0, m_time + 0.1, m_w.windowNumber(), count), false);
+        NSApp->sendEvent(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, at, 0, m_time, m_w.windowNumber(), count));
+        // A press that did not track leaves its mouse-up to the window.
+        NSApp->discardEventsMatchingMask(NSEventMaskFromType(NSEventTypeLeftMouseUp));
+    }
+    // The double-click interval passes.
+    void Wait()
+    {
+        if (NSTimer* pending = m_list.slowClickDelayTimer())
+            pending->fire();
+    }
+    void Key(const std::string& characters)
+    {
+        NSApp->sendEvent(*NSEvent::keyEvent(NSEventTypeKeyDown, {}, 0, m_time, m_w.windowNumber(), characters, characters,
+            false, 0));
+    }
+
+private:
+    NSWindow& m_w;
+    TNOutlineView& m_list;
+    double m_time = 100;
+};
+
+// A slow click on a folder edits its name in place: Return keeps what was
+// typed, Escape the old name; a script's name is not edited there, and a
+// double click opens the folder without renaming it.
+TEST_F(ScriptPickerManageTest, ASlowClickOnAFolderRenamesItInPlace)
+{
+    const std::vector<TNCatalogOrder::Entry> original = m_fu->GetScriptCatalog().GetOrder().Entries();
+    const struct {
+        const char* what;
+        const char* row;
+        bool doubleClick;
+        const char* key;
+        bool edits;
+        const char* stored;
+    } cases[] = {
+        { "Return", "Inner", false, "\r", true, "[Archive]" },
+        { "Escape", "Inner", false, "\x1b", true, "[Inner]" },
+        { "a script", "Beta", false, "\r", false, "[Inner]" },
+        { "a double click", "Inner", true, "\r", false, "[Inner]" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_fu->GetScriptCatalog().GetOrder().SetEntries(original);
+        bool edited = false;
+        std::string selected;
+        Manage([&](NSWindow& w, SimplePicker& picker) {
+            ListMouse mouse(w);
+            const std::vector<std::string> rows = tn::test::DialogListRows(w, kList);
+            const NSInteger row = std::find(rows.begin(), rows.end(), c.row) - rows.begin();
+            ASSERT_LT(size_t(row), rows.size());
+            mouse.Click(row);
+            mouse.Wait();
+            ASSERT_EQ(mouse.list().currentEditor(), nullptr) << "a first click only selects";
+            mouse.Click(row);
+            if (c.doubleClick)
+                mouse.Click(row, 2);
+            mouse.Wait();
+            NSTextField* editor = mouse.list().currentEditor();
+            edited = editor != nullptr;
+            if (!editor)
+                return;
+            EXPECT_EQ(editor->stringValue(), c.row);
+            editor->selectText();
+            editor->insertText(u"Archive");
+            mouse.Key(c.key);
+            EXPECT_EQ(mouse.list().currentEditor(), nullptr);
+            selected = Selected(w, picker);
+        });
+        EXPECT_EQ(edited, c.edits);
+        EXPECT_EQ(Stored()[2], "  " + std::string(c.stored));
+        if (c.edits)
+            EXPECT_EQ(selected, std::string(c.stored).substr(1, std::string(c.stored).size() - 2));
     }
 }
 

@@ -22,6 +22,8 @@
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
 #include "scripts/NativeScriptStepParameter.h"
+#include "dialogs/TNAddAccountControllerMac.h"
+#include "dialogs/TNAddAccountModel.h"
 #include "scripts/ScriptRuntime.h"
 #include "scripts/ScriptView.h"
 #include "Stratum/DBData.h"
@@ -463,6 +465,54 @@ TEST_F(ScriptStepDialogsTest, AFileStepsPathsAreEditedAsLines)
         EXPECT_EQ((step.optionBits & ScriptRuntime::kOpenCopyBit) != 0, c.open);
         EXPECT_EQ(view.GetCommandManager().UndoCount(), c.stored ? 1u : 0u);
         EXPECT_FALSE(std::filesystem::exists(m_dir / "Asked.tnp12")) << "asking copies nothing";
+        script.Abort();
+    }
+}
+
+// The options of Add Account open the add-account dialog: OK stores its
+// formulas and privilege set in the step as one undoable change, Cancel
+// leaves the step as it was.
+TEST_F(ScriptStepDialogsTest, AddAccountOptionsOpenTheAddAccountDialog)
+{
+    using A = TNAddAccountControllerMac;
+    for (const NSInteger button : { 2, 1 }) {
+        SCOPED_TRACE(button == 1 ? "OK" : "Cancel");
+        ScriptView view(nullptr);
+        NativeScript script(File(), AddScript({ TNScriptStep(134) }), &view);
+        view.SetScript(&script);
+        const std::vector<NativeScriptStepParameter*> options = script.GetScriptStep(0)->GetVisibleParameters();
+        ASSERT_EQ(options.size(), 1u);
+        ASSERT_EQ(options[0]->GetParameterDialogType(), Vireo::DialogParameter::kAddAccountDialog);
+        std::string chosenSet;
+        NSModalAnswers::push({ button, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  auto* sets = NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(*w, A::kPrivilegeSetTag));
+                                  for (NSInteger i = 1; i < sets->numberOfItems() && chosenSet.empty(); ++i)
+                                      if (sets->itemAtIndex(i)->enabled && !sets->itemAtIndex(i)->separator
+                                          && sets->itemAtIndex(i)->title.find("New Privilege Set") == std::string::npos) {
+                                          tn::test::DialogChoose(*w, A::kPrivilegeSetTag, i);
+                                          chosenSet = sets->itemAtIndex(i)->title;
+                                      }
+                                  for (auto [tag, text] : { std::pair { A::kAccountNameTag, "\"clerk\"" }, { A::kPasswordTag, "\"pw1\"" } }) {
+                                      auto* field = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, tag));
+                                      field->selectText();
+                                      field->insertText(Vireo::unistring::FromUTF8(text).str());
+                                  }
+                                  CocoaPerformClick(tn::test::DialogControl(*w, button));
+                              } });
+        EXPECT_EQ(options[0]->LaunchDialog(), button == 1);
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        ASSERT_FALSE(chosenSet.empty()) << "the file has a privilege set to choose";
+        TNScriptStep step = *script.GetStepList()->Get(0);
+        TNAddAccountModel stored(*m_fu, &step);
+        EXPECT_EQ(stored.GetAccountNameCalc().ToUTF8(), button == 1 ? "\"clerk\"" : "");
+        EXPECT_EQ(stored.GetPasswordCalc().ToUTF8(), button == 1 ? "\"pw1\"" : "");
+        stored.LoadCatalogUIData();
+        const int set = stored.GetIndexFromPrivilegesKey();
+        const auto items = stored.GetCatalogUIItemList();
+        EXPECT_EQ(set >= 0 && size_t(set) < items.size() ? items[size_t(set)].name.ToUTF8() : "(none)",
+            button == 1 ? chosenSet : std::string("(none)"));
+        EXPECT_EQ(view.GetCommandManager().UndoCount(), button == 1 ? 1u : 0u);
         script.Abort();
     }
 }

@@ -4,13 +4,13 @@
 #include "AppKit/NSTextFieldDelegate.h"
 #include "Plinth/unistring.h"
 #include "calc/CDOutlineItem.h"
+#include "cocoa/TNOutlineView.h"
 
 #include <string>
 #include <vector>
 
 class CalcModel;
 class CalcViewStringSettingProtocol;
-class CDOutlineView;
 class CDSearchField;
 class ICalcCompletionResult;
 class IFieldResult;
@@ -23,7 +23,8 @@ class NSTextView;
 class CDBaseOutlineViewController : public NSObject,
                                     public NSTableViewDataSource,
                                     public NSTableViewDelegate,
-                                    public NSTextFieldDelegate {
+                                    public NSTextFieldDelegate,
+                                    public TNOutlineViewDelegate {
     NS_DECLARE_CLASS(CDBaseOutlineViewController)
 public:
     enum ItemType { kCategoryItem = SEItem::kCategory, kFieldItem = 6, kFunctionItem = 7 };
@@ -33,10 +34,10 @@ public:
     ~CDBaseOutlineViewController() override;
 
     // Connects the list and its search field (the nib's outlets).
-    virtual void awakeFromNib(CDOutlineView* outlineView, CDSearchField* searchField);
+    virtual void awakeFromNib(TNOutlineView* outlineView, CDSearchField* searchField);
     virtual void setModel(CalcModel* model) { m_model = model; }
     CalcModel* model() const { return m_model; }
-    CDOutlineView* outlineView() const { return m_outlineView; }
+    TNOutlineView* outlineView() const { return m_outlineView; }
     CDSearchField* searchField() const { return m_searchField; }
     NSTextView* calcEdit() const { return m_calcEdit; }
     void setCalcEdit(NSTextView* textView) { m_calcEdit = textView; }
@@ -62,7 +63,7 @@ public:
     // The search field's commands; true when handled.
     bool controlTextViewDoCommandBySelector(SEL command);
     // Keys in the list: Return and Enter insert the selected row.
-    bool outlineViewKeyDown(NSEvent& event);
+    bool outlineViewKeyDown(TNOutlineView&, NSEvent& event) override;
     void outlineViewDoubleClicked(NSObject* sender);
     virtual void doubleClickActionForRow(NSInteger) {}
 
@@ -85,7 +86,7 @@ protected:
 
 private:
     CalcModel* m_model = nullptr;
-    CDOutlineView* m_outlineView = nullptr;
+    TNOutlineView* m_outlineView = nullptr;
     CDSearchField* m_searchField = nullptr;
     NSTextView* m_calcEdit = nullptr;
     CalcViewStringSettingProtocol* m_delegateForCalc = nullptr;

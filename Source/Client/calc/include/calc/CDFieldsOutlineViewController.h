@@ -9,7 +9,7 @@
 class CDFieldsOutlineViewController : public CDBaseOutlineViewController {
     NS_DECLARE_CLASS(CDFieldsOutlineViewController)
 public:
-    void awakeFromNib(CDOutlineView* outlineView, CDSearchField* searchField) override;
+    void awakeFromNib(TNOutlineView* outlineView, CDSearchField* searchField) override;
     void setModel(CalcModel* model) override;
     int32_t tablesFieldsFieldOrdering() const { return m_ordering; }
     void setTablesFieldsFieldOrdering(int32_t ordering) { m_ordering = ordering; }

@@ -9,7 +9,7 @@
 class CDFunctionsOutlineViewController : public CDBaseOutlineViewController {
     NS_DECLARE_CLASS(CDFunctionsOutlineViewController)
 public:
-    void awakeFromNib(CDOutlineView* outlineView, CDSearchField* searchField) override;
+    void awakeFromNib(TNOutlineView* outlineView, CDSearchField* searchField) override;
     // A FunctionFilter value.
     int32_t functionsOrdering() const { return m_ordering; }
     void setFunctionsOrdering(int32_t ordering) { m_ordering = ordering; }

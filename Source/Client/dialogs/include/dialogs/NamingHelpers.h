@@ -18,8 +18,9 @@ bool CleanName(Vireo::unistring& name);
 // Replaces the first occurrence of the two-character placeholder by value.
 void SetParamText(Vireo::unistring& text, const Vireo::unistring& value, const Vireo::unistring& placeholder);
 // A name for a copy of the member `key` of the catalogue: the name and
-// " Copy", then " Copy 2", " Copy 3" ... as no other member is named, cut to
-// fit the length.
+// " Copy", then " Copy 2", " Copy 3" ... as no other member is named. When
+// that does not fit the length the user is asked for a name (again while
+// another member has it); without an answer the name is cut to fit.
 Vireo::unistring MakeDupName(const Vireo::unistring& name, int16_t maxLength, const Vireo::DBCatalog* names,
     const Vireo::HBAbstractKey& key);
 // The user name of the preferences when they ask for it, else the login

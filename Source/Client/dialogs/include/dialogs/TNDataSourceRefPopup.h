@@ -2,13 +2,30 @@
 
 #include "dialogs/TNCatalogPopup.h"
 
+namespace Vireo {
+class DBFileUser;
+}
+
 // The file references of a file. With foreign items disabled, references
-// to other kinds of source (ODBC) are listed but cannot be chosen.
+// to other kinds of source (ODBC) are listed but cannot be chosen. Set up
+// with its define item, the menu ends in "Manage Data Sources…", enabled
+// for an account of the file with full access.
 class TNDataSourceRefPopup : public TNCatalogPopup {
     MAC_DECLARE_DYNCREATE(TNDataSourceRefPopup)
 public:
-    TNDataSourceRefPopup() = default;
+    TNDataSourceRefPopup();
+
+    // The account the manage dialog works for; not owned.
+    void SetFileUser(Vireo::DBFileUser* user) { m_fileUser = user; }
+    bool IsDefineEnabled() const override;
+    // After the define item was chosen: runs Manage External Data Sources
+    // and selects the reference it left selected when OK made it one the
+    // menu offers, else the previous one.
+    void OnMenuChanged(const Vireo::HBAbstractKey& previous);
 
 protected:
     bool OffersMember(const Vireo::HBAbstractKey& key) const override;
+
+private:
+    Vireo::DBFileUser* m_fileUser = nullptr;
 };

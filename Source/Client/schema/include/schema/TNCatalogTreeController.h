@@ -1,9 +1,11 @@
 #pragma once
 
 #include "cocoa/TNDialogControllerMac.h"
+#include "cocoa/TNOutlineView.h"
 
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextFieldDelegate.h"
+#include "Plinth/Error.h"
 #include "Plinth/unistring.h"
 
 #include <cstdint>
@@ -18,9 +20,11 @@ class NSControl;
 // separators as lines. The list is the window's view tagged kOutlineTag.
 // Where it follows folder states the list shows what the tree shows
 // (open folders, a search's matches) and its rows are mapped to the
-// tree's; elsewhere list rows are tree rows.
+// tree's; elsewhere list rows are tree rows. Where the list is a
+// TNOutlineView a slow click on a name the subclass lets rename edits it
+// in place; where the subclass allows, rows are dragged into place.
 class TNCatalogTreeController : public TNDialogControllerMac, public NSTableViewDataSource,
-                                public NSTableViewDelegate {
+                                public NSTableViewDelegate, public TNOutlineViewDelegate {
     NS_DECLARE_CLASS(TNCatalogTreeController)
 public:
     static constexpr NSInteger kOutlineTag = 100;
@@ -61,7 +65,15 @@ public:
     NSRef<NSObject> tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn*, NSInteger) override;
     void tableViewWillDisplayCellForTableColumnRow(NSTableView&, NSTableCellAppearance&, NSTableColumn*,
         NSInteger) override;
+    void tableViewSetObjectValueForTableColumnRow(NSTableView&, NSObject*, NSTableColumn*, NSInteger) override;
+    // Dragging rows: the tree rows go with the drag, which carries no data.
+    bool tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet&, NSPasteboard&) override;
+    NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView&, NSDraggingInfo&, NSInteger,
+        NSTableViewDropOperation) override;
+    bool tableViewAcceptDropRowDropOperation(NSTableView&, NSDraggingInfo&, NSInteger, NSTableViewDropOperation) override;
     bool tableViewShouldSelectRow(NSTableView&, NSInteger row) override;
+    bool handlesSlowClicks() const override { return true; }
+    void outlineViewSlowClickedMouseAtColumnRow(TNOutlineView&, NSEvent&, NSInteger column, NSInteger row) override;
     void tableViewDidClickDisclosureOfRow(NSTableView&, NSInteger row) override;
     void tableViewSelectionDidChange(NSTableView&) override;
 
@@ -79,6 +91,24 @@ protected:
     virtual void expandColumnsWhenRemovingPathColumn();
     // Return presses OK (tag 1) or else Cancel (tag 2).
     void setOKIsDefault(bool ok);
+    // Whether the node's name may be edited in place, and the renaming
+    // (the list shows the tree again after it).
+    virtual bool mayRenameRow(int treeRow) const { (void)treeRow; return false; }
+    virtual Vireo::Error renameRow(int treeRow, const Vireo::unistring& name)
+    {
+        (void)treeRow, (void)name;
+        return {};
+    }
+    // What renaming in place did: the error is shown.
+    virtual void didRenameRow(int treeRow, const Vireo::Error& error);
+    // Drags: the pasteboard type (empty: no drags), whether rows may be
+    // dragged now, the move (the nodes' rows afterwards, empty when nothing
+    // moved) and what follows it, with the rows to select.
+    virtual std::string draggedType() const { return {}; }
+    virtual bool mayDragRows() const { return false; }
+    virtual std::vector<size_t> moveTreeNodes(const std::vector<size_t>& rows, int target, bool into,
+        Vireo::Error& error);
+    virtual void didMoveTreeNodes(const std::vector<size_t>& rows, const Vireo::Error& error);
 
 private:
     // Hears the search field.
@@ -91,6 +121,7 @@ private:
         TNCatalogTreeController& m_owner;
     };
     NSControl* taggedControl(NSInteger tag) const;
+    bool isNameColumn(NSTableView& table, NSTableColumn* column) const;
     // Fills the folder pop-up from the tree.
     void rebuildFolderMenu();
 
@@ -101,4 +132,6 @@ private:
     std::vector<double> m_savedWidths;
     CatalogTree* m_tree = nullptr;
     bool m_refreshing = false;
+    // The tree rows of a drag under way.
+    std::vector<size_t> m_dragged;
 };

@@ -60,16 +60,20 @@ public:
 
     NSRef<NSObject> tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn*, NSInteger) override;
     void tableViewSetObjectValueForTableColumnRow(NSTableView&, NSObject*, NSTableColumn*, NSInteger) override;
-    bool tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet&, NSPasteboard&) override;
-    NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView&, NSDraggingInfo&, NSInteger,
-        NSTableViewDropOperation) override;
-    bool tableViewAcceptDropRowDropOperation(NSTableView&, NSDraggingInfo&, NSInteger,
-        NSTableViewDropOperation) override;
 
     std::string pathColumnTitle() const override;
     std::string allFoldersTitle() const override;
 
 protected:
+    // Folders are renamed in place while no script or modal window blocks.
+    bool mayRenameRow(int treeRow) const override;
+    Vireo::Error renameRow(int treeRow, const Vireo::unistring& name) override;
+    void didRenameRow(int treeRow, const Vireo::Error& error) override;
+    std::string draggedType() const override { return kDraggedType; }
+    bool mayDragRows() const override { return tree() && !blocked(); }
+    std::vector<size_t> moveTreeNodes(const std::vector<size_t>& rows, int target, bool into,
+        Vireo::Error& error) override;
+    void didMoveTreeNodes(const std::vector<size_t>& rows, const Vireo::Error& error) override;
     void outlineViewSelectionDidChange() override;
     bool followsFolderStates() const override { return true; }
     double shrinkColumnsWhenAddingPathColumn() override;
@@ -88,5 +92,4 @@ private:
 
     ManageLayoutsModel* m_model = nullptr;
     NSIndexSet m_rowSelection;
-    std::vector<size_t> m_dragged;
 };

@@ -39,7 +39,7 @@ public:
     bool SetCurTableAliasKey(uint64_t key, bool option1, bool group, bool option3, bool option4);
     uint64_t GetCurTableAliasKey() const { return m_current; }
     bool IsGrouped() const { return m_group; }
-    void SetSelectByTableKey(uint64_t key);
+    virtual void SetSelectByTableKey(uint64_t key);
     void SetSelectByKey(uint64_t key) { SetSelectByTableKey(key); }
     void SetDisplayBaseKey(uint64_t baseTable, int displayKey);
     bool HasDisplayBase() const { return m_hasDisplayBase; }
@@ -51,7 +51,7 @@ public:
     bool GetKeyFromIndex(int index, uint64_t& out) const;
     int GetIndexFromKey(uint64_t key) const;
     // The selected item's number, counted from 1; 0 for none.
-    int GetSelectedItemIndex() const { return m_selected + 1; }
+    virtual int GetSelectedItemIndex() const { return m_selected + 1; }
     // The database definition dialog does not exist yet: no item opens it.
     bool HasDefineItem() const { return false; }
     bool LaunchManageDB(Vireo::TNFileUser&, Vireo::TNWindowModel*, uint64_t&, int, int, TableAliasPopupModel*)
@@ -68,6 +68,9 @@ public:
     virtual void SetLayout(const Vireo::TNLayout*) {}
 
 protected:
+    // A new current occurrence, the options kept.
+    void SetCurrentKey(uint64_t key);
+
     std::vector<Item> m_items;
     int m_selected = -1;
 

@@ -82,6 +82,8 @@ public:
     // over the file's default window; OK stores the data source and the
     // statement.
     bool LaunchSpecifySQL();
+    // The add-account dialog over a copy of the step; true after OK.
+    bool LaunchAddAccountDialog();
     NativeScript& GetOwner() const { return m_owner; }
     IScriptView* GetView() const { return m_view; }
 

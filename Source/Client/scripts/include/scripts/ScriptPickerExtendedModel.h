@@ -36,6 +36,11 @@ public:
     // its login (1 when the login is cancelled).
     Vireo::DBError OpenChosenSource();
     DataSourceUIModel& GetDataSources() { return m_dataSources; }
+    // Manage Data Sources over the file's references, from the pop-up's
+    // define item: after OK the reference it left selected is chosen when
+    // the pop-up offers it, else the choice before stays. True when the
+    // choice changed.
+    bool ManageDataSources();
     void SetDataSourceKey(uint64_t key) { m_dataSourceKey = key; }
     const Vireo::unistring& GetParameterText() const { return m_parameterText; }
     void SetParameterText(const Vireo::unistring& text) { m_parameterText = text; }

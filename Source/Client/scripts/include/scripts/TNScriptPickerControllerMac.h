@@ -55,12 +55,16 @@ public:
     std::string pathColumnTitle() const override;
     std::string allFoldersTitle() const override;
 
-    bool tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet&, NSPasteboard&) override;
-    NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView&, NSDraggingInfo&, NSInteger,
-        NSTableViewDropOperation) override;
-    bool tableViewAcceptDropRowDropOperation(NSTableView&, NSDraggingInfo&, NSInteger, NSTableViewDropOperation) override;
-
 protected:
+    // Folders of the file's own scripts are renamed in place.
+    bool mayRenameRow(int treeRow) const override;
+    Vireo::Error renameRow(int treeRow, const Vireo::unistring& name) override;
+    void didRenameRow(int treeRow, const Vireo::Error& error) override;
+    std::string draggedType() const override { return kDraggedType; }
+    bool mayDragRows() const override;
+    std::vector<size_t> moveTreeNodes(const std::vector<size_t>& rows, int target, bool into,
+        Vireo::Error& error) override;
+    void didMoveTreeNodes(const std::vector<size_t>& rows, const Vireo::Error& error) override;
     bool followsFolderStates() const override { return true; }
     void searchDidChange() override { updateDefaultButton(); }
     void outlineViewSelectionDidChange() override;
@@ -78,7 +82,4 @@ protected:
 private:
     std::unique_ptr<ScriptPickerModel> m_model;
     int m_currentRow = -1;
-    // The tree rows of a drag under way.
-    std::vector<size_t> m_dragged;
-
 };

@@ -1,0 +1,7 @@
+#include "browse/FLTR_CustomSelectFileModel.h"
+
+bool FLTR_CustomSelectFileModel::GetShouldInsertAsReference() const
+{
+    const int16_t storage = m_filter ? m_filter->GetStorageSetting() : 0;
+    return storage == 1 || (storage == 0 && m_asReference);
+}

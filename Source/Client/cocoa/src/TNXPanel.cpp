@@ -1,0 +1,3 @@
+#include "cocoa/TNXPanel.h"
+
+NS_DEFINE_CLASS_FACTORY(TNXPanel, TNXWindow, nullptr)
