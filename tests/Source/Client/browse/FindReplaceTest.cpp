@@ -226,6 +226,8 @@ TEST_F(PrefilteredFindTest, PassingRecordsByFindsWhatWalkingEveryRecordFinds)
         { "a capital, case kept", u"W", D::kForward, true, false, 1 },
         { "a capital, case folded", u"W", D::kForward, false, false, 1 },
         { "whole words", u"er", D::kForward, false, true, 2 },
+        { "digits, in numbers and dates too", u"19", D::kForward, false, false, 1 },
+        { "a date's separator", u"/", D::kForward, false, false, 1 },
         { "in no record", u"qqzxq", D::kForward, false, false, 1 },
         { "in no record, over everything", u"qqzxq", D::kAll, false, false, 3 },
         { "over everything from the middle", u"mann", D::kAll, false, false, last / 2 },
