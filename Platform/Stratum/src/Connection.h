@@ -107,6 +107,12 @@ public:
     // not seen, so what was read in it holds until this connection writes.
     virtual uint64_t ScopedRead() const { return 0; }
     virtual void SetScopedRead(bool) {}
+    // ChangeStamp as the open transaction reads the file, its read begun
+    // first (a deferred transaction reads nothing until a statement does).
+    virtual int64_t ReadStamp() { return ChangeStamp(); }
+    // Moves each time this connection rolls a transaction or savepoint
+    // back (which the stamps above may not show).
+    virtual int64_t Rollbacks() const { return 0; }
     // The SQLite handle of a local file; null for other back ends.
     virtual sqlite3* Sqlite() const { return nullptr; }
 };

@@ -100,7 +100,15 @@ HBAbstractKey DBCatalogCommon::MemberStorageKey(const HBAbstractKey& member) con
 DBError DBCatalogCommon::GetMemberData(const HBAbstractKey& member, const HBAbstractKey& dataKey,
     std::vector<uint8_t>& out) const
 {
-    return m_file->GetHBFile().Get(MemberStorageKey(member) + dataKey, out);
+    // Through the file's kept statements: catalogues are read very often.
+    sql::Stmt st(m_file->Statements(), "SELECT v FROM store WHERE k = ?");
+    st.bindBlob(1, (MemberStorageKey(member) + dataKey).Bytes());
+    const int rc = st.step();
+    if (rc == SQLITE_ROW) {
+        out = st.blob(0);
+        return {};
+    }
+    return rc == SQLITE_DONE ? DBError(DBErr::kRecordMissing) : sql::Fail(rc);
 }
 
 DBError DBCatalogCommon::SetMemberData(const HBAbstractKey& member, const HBAbstractKey& dataKey,
@@ -275,7 +283,7 @@ std::unique_ptr<DBCatalog::DBMemberIterator> DBCatalog::MakeIterator(int16_t ord
 
 int32_t DBCatalog::GetMemberCount(bool) const
 {
-    sql::Stmt st(GetFile().Handle(), "SELECT count(*) FROM member WHERE cat = ?");
+    sql::Stmt st(GetFile().Statements(), "SELECT count(*) FROM member WHERE cat = ?");
     st.bindBlob(1, GetCatalogKey().Bytes());
     return st.step() == SQLITE_ROW ? int32_t(st.i64(0)) : 0;
 }
@@ -284,14 +292,14 @@ bool DBCatalog::MemberExists(const HBAbstractKey& member) const
 {
     if (!member.IsSerial() || member == KUnknown)
         return false;
-    sql::Stmt st(GetFile().Handle(), "SELECT 1 FROM member WHERE cat = ? AND id = ?");
+    sql::Stmt st(GetFile().Statements(), "SELECT 1 FROM member WHERE cat = ? AND id = ?");
     st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue()));
     return st.step() == SQLITE_ROW;
 }
 
 HBAbstractKey DBCatalog::FindByName(const unistring& name) const
 {
-    sql::Stmt st(GetFile().Handle(), "SELECT id, name FROM member WHERE cat = ? AND name = ? COLLATE NOCASE");
+    sql::Stmt st(GetFile().Statements(), "SELECT id, name FROM member WHERE cat = ? AND name = ? COLLATE NOCASE");
     st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, name.ToUTF8());
     if (st.step() == SQLITE_ROW)
         return HBAbstractKey::Serial(uint64_t(st.i64(0)));
@@ -345,7 +353,7 @@ DBError DBCatalog::DeleteMember(const HBAbstractKey& member)
 
 DBError DBCatalog::GetMemberName(const HBAbstractKey& member, unistring& out) const
 {
-    sql::Stmt st(GetFile().Handle(), "SELECT name FROM member WHERE cat = ? AND id = ?");
+    sql::Stmt st(GetFile().Statements(), "SELECT name FROM member WHERE cat = ? AND id = ?");
     st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue()));
     if (!member.IsSerial() || st.step() != SQLITE_ROW)
         return DBError(DBErr::kMemberMissing);
@@ -374,7 +382,7 @@ DBError DBCatalog::SetMemberName(const HBAbstractKey& member, const unistring& n
 
 uint32_t DBCatalog::GetMemberFlags(const HBAbstractKey& member) const
 {
-    sql::Stmt st(GetFile().Handle(), "SELECT flags FROM member WHERE cat = ? AND id = ?");
+    sql::Stmt st(GetFile().Statements(), "SELECT flags FROM member WHERE cat = ? AND id = ?");
     st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue()));
     return st.step() == SQLITE_ROW ? uint32_t(st.i64(0)) : 0;
 }
@@ -392,7 +400,7 @@ DBError DBCatalog::SetMemberFlags(const HBAbstractKey& member, uint32_t flags)
 
 uint32_t DBCatalog::GetPrivateMemberFlags(const HBAbstractKey& member) const
 {
-    sql::Stmt st(GetFile().Handle(), "SELECT pflags FROM member WHERE cat = ? AND id = ?");
+    sql::Stmt st(GetFile().Statements(), "SELECT pflags FROM member WHERE cat = ? AND id = ?");
     st.bindBlob(1, GetCatalogKey().Bytes()).bind(2, int64_t(member.GetSerialKeyValue()));
     return st.step() == SQLITE_ROW ? uint32_t(st.i64(0)) : 0;
 }

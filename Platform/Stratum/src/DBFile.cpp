@@ -12,6 +12,7 @@
 
 #include "Collation.h"
 #include "CollatorVersion.h"
+#include "FindSql.h"
 #include "HostedFile.h"
 #include "Sql.h"
 #include "Stratum/DBUserAccountCatalog.h"
@@ -130,6 +131,7 @@ DBError DBFile::Prepare()
 {
     if (sqlite3* db = Handle()->Sqlite()) {
         RegisterCollations(db);
+        findsql::RegisterTextSearch(db);
         return CheckCollatorVersion(*m_file);
     }
     if (sql::Exec(Handle(), "CREATE TEMP TABLE IF NOT EXISTS tn_rows(rowid " + Handle()->TypeName("ROWID")

@@ -241,9 +241,8 @@ DBError DBSession::GetRemoteFileList(const DBHostAddress& host, const DBAuthenti
     files.clear();
     // Without an account the server is asked as a role no account has: it
     // shows its certificate and then refuses. The guest has no host login.
-    std::string role = info.GetAccountName().ToUTF8();
-    if (role.empty() || info.IsPredefined())
-        role = "/";
+    const std::string account = info.GetAccountName().ToUTF8();
+    const std::string role = account.empty() || info.IsPredefined() ? std::string(1, '/') : account;
     std::unique_ptr<sql::PgConnection> conn;
     if (DBError e = hosted::Connect(host, "postgres", role, info.IsPredefined() ? unistring() : info.GetPassword(), conn))
         return e;

@@ -85,14 +85,26 @@ const std::map<uint64_t, DBFieldDefinition>& DBTableProxy::Fields() const
     const uint64_t read = db->ScopedRead();
     if (m_fields && read && read == m_fieldsRead && sql::ChangeStamp(db) == m_fieldsStamp)
         return *m_fields;
+    // A local file's stamp, taken once a read has begun, is the version of
+    // the file that read sees: one that stands since the definitions were
+    // read shows that no connection has changed the file since.
+    const bool local = db->Sqlite() != nullptr;
+    if (m_fields && read && local && m_fieldsStampRead && db->ReadStamp() == m_fieldsStamp
+        && db->Rollbacks() == m_fieldsRollbacks) {
+        m_fieldsRead = read;
+        return *m_fields;
+    }
     const int64_t stamp = sql::ChangeStamp(db);
     if (m_fields && stamp == m_fieldsStamp && db->StampFollowsCatalogs())
         return *m_fields;
     DBFieldCatalog fields = m_user->GetSchema().GetFieldCatalog(m_table);
     const uint32_t modCount = fields.GetModCount();
     // The read of the count starts the scoped read's view of the file,
-    // which its stamp then follows.
-    m_fieldsStamp = read ? sql::ChangeStamp(db) : stamp;
+    // which its stamp then follows; on a local file the stamp after the
+    // read is that of the version it read.
+    m_fieldsStamp = read || local ? sql::ChangeStamp(db) : stamp;
+    m_fieldsStampRead = local;
+    m_fieldsRollbacks = db->Rollbacks();
     m_fieldsRead = read;
     if (m_fields && modCount == m_fieldsModCount)
         return *m_fields;

@@ -274,7 +274,7 @@ DBError DBValueList::ReadItems(DBFileUser& user, uint64_t contextAlias, uint64_t
                 ? std::vector<uint64_t> { rid }
                 : FollowPath(user, contextAlias, { rid }, m_schema.RelationshipPath(contextAlias, source.startAlias));
         if (start.size() > 1)
-            start.resize(1);
+            start.erase(start.begin() + 1, start.end());
         records = start.empty() || source.startAlias == first.alias
             ? start
             : FollowPath(user, source.startAlias, start, m_schema.RelationshipPath(source.startAlias, first.alias));

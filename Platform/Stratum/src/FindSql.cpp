@@ -6,6 +6,7 @@
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBValueList.h"
+#include "Plinth/TextBuffer.h"
 
 #include <cmath>
 
@@ -366,6 +367,43 @@ void Bind(sql::Stmt& st, const std::vector<SqlParam>& params, int first)
         else
             st.bind(n, std::string_view(std::get<std::string>(params[i])));
     }
+}
+
+namespace {
+
+// The text of a stored value as the engine reads it into a DBData of the
+// field's type.
+unistring StoredText(sqlite3_value* v, int64_t type)
+{
+    switch (DBDataType(type)) {
+    case DBDataType::kText: return unistring::FromUTF8(reinterpret_cast<const char*>(sqlite3_value_text(v)));
+    case DBDataType::kNumber: return DBData::Number(sqlite3_value_double(v)).GetAsText();
+    case DBDataType::kDate: return DBData::Date(sqlite3_value_int64(v)).GetAsText();
+    case DBDataType::kTime: return DBData::Time(sqlite3_value_double(v)).GetAsText();
+    case DBDataType::kTimestamp: return DBData::Timestamp(sqlite3_value_double(v)).GetAsText();
+    case DBDataType::kContainer: break;
+    }
+    return {};
+}
+
+void HoldsFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || !t) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const unistring what = unistring::FromUTF8(t);
+    const TextBuffer value(StoredText(argv[0], sqlite3_value_int64(argv[3])));
+    sqlite3_result_int(ctx, value.FindLiteral(what.str(), 0, sqlite3_value_int(argv[2]) != 0) != TextBuffer::kNone);
+}
+
+}
+
+void RegisterTextSearch(sqlite3* db)
+{
+    sqlite3_create_function(db, "tn_holds", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+        HoldsFunction, nullptr, nullptr);
 }
 
 }

@@ -38,4 +38,9 @@ DBError OrderBy(const DBTableProxy& proxy, const DBSortSpec& spec, const std::st
 
 void Bind(sql::Stmt& st, const std::vector<SqlParam>& params, int first = 1);
 
+// tn_holds(value, text, fold, type) on a local file's connection: whether
+// the stored value, read as a value of the field type, holds the text in
+// its text form, matched as TextBuffer::FindLiteral matches it.
+void RegisterTextSearch(sqlite3* db);
+
 }

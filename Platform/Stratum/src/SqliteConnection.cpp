@@ -73,6 +73,7 @@ SqliteConnection::~SqliteConnection()
     sqlite3_finalize(m_dataVersionStmt);
     sqlite3_finalize(m_begin);
     sqlite3_finalize(m_commit);
+    sqlite3_finalize(m_startRead);
     sqlite3_preupdate_hook(m_db, nullptr, nullptr);
     sqlite3_rollback_hook(m_db, nullptr, nullptr);
     if (m_owned)
@@ -108,6 +109,7 @@ void SqliteConnection::RolledBack(void* self)
 {
     auto* conn = static_cast<SqliteConnection*>(self);
     conn->m_epoch = ++conn->m_events;
+    ++conn->m_rollbacks;
 }
 
 // A rollback to a savepoint calls no hook.
@@ -122,6 +124,7 @@ void SqliteConnection::StartEpochOnRollback(std::string_view text)
         if (std::toupper(uint8_t(text[i])) != kRollback[i])
             return;
     m_epoch = ++m_events;
+    ++m_rollbacks;
 }
 
 std::unique_ptr<Statement> SqliteConnection::Prepare(std::string_view text, bool persistent, int& rc)
@@ -162,6 +165,20 @@ int64_t SqliteConnection::ChangeStamp()
     unsigned int version = 0;
     sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
     return (int64_t(version) << 32) ^ sqlite3_total_changes64(m_db);
+}
+
+int64_t SqliteConnection::ReadStamp()
+{
+    // The file's data version is brought up to date as a read begins.
+    if (InTransaction() && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_NONE) {
+        if (!m_startRead)
+            sqlite3_prepare_v3(m_db, "PRAGMA main.schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_startRead, nullptr);
+        if (m_startRead) {
+            sqlite3_step(m_startRead);
+            sqlite3_reset(m_startRead);
+        }
+    }
+    return ChangeStamp();
 }
 
 int64_t SqliteConnection::RowsStamp(std::string_view table)

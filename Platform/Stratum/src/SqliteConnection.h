@@ -34,6 +34,8 @@ public:
     // A failed statement may end the transaction before its scope does.
     uint64_t ScopedRead() const override { return InTransaction() ? m_scopedRead : 0; }
     void SetScopedRead(bool open) override { m_scopedRead = open ? ++m_scopedReads : 0; }
+    int64_t ReadStamp() override;
+    int64_t Rollbacks() const override { return m_rollbacks; }
     RecordCheck* SetRecordCheck(RecordCheck* check) override { return std::exchange(m_recordCheck, check); }
 
 private:
@@ -52,10 +54,12 @@ private:
     // rollback, another connection's commit).
     int64_t m_events = 0;
     int64_t m_epoch = 0;
+    int64_t m_rollbacks = 0;
     int64_t m_dataVersion = -1;
     sqlite3_stmt* m_dataVersionStmt = nullptr;
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_startRead = nullptr;
     std::map<std::string, int64_t, std::less<>> m_tableEvents;
     RecordCheck* m_recordCheck = nullptr;
     uint64_t m_scopedRead = 0, m_scopedReads = 0;

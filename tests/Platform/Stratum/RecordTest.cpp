@@ -854,6 +854,51 @@ TEST_P(RecordTest, AFieldAnotherSessionAddsReachesAProxyThatReadTheFields)
     EXPECT_EQ(p2.Fields().count(nickname), 1u);
 }
 
+// A proxy kept across finds knows the fields as the file has them at each
+// find: a field another session added, and not one of its own session's
+// dropped transaction.
+TEST_P(RecordTest, AKeptProxyFindsWithTheFieldsOfTheFileAsItIs)
+{
+    DBTableProxy p(*user, peopleTO);
+    auto find = [&](uint64_t field, const char16_t* value) {
+        DBFindRequest r;
+        r.Add(field, value);
+        DBRowSetPtr found;
+        const DBError e = DBRowSet::Find(p, DBRequestCursor({ r }), found);
+        return e ? int64_t(-e.Code()) : found->GetRowCount();
+    };
+    ASSERT_EQ(find(name, u"==Anna Berg"), 1);
+    ASSERT_EQ(find(name, u"==Anna Berg"), 1) << "the second find, on the fields read by the first";
+
+    DBSession otherSession;
+    DBFileUserPtr other;
+    ASSERT_FALSE(Open(otherSession, other));
+    DBFieldDefinition text;
+    uint64_t nickname = 0;
+    ASSERT_FALSE(other->GetSchema().CreateField(people, u"Nickname", text, nickname));
+    DBTableProxy theirs(*other, peopleTO);
+    DBRowKey added;
+    ASSERT_FALSE(theirs.NewRecord(added));
+    ASSERT_FALSE(theirs.SetField(added.Value(), nickname, 1, DBData::Text(u"Nick")));
+    // A host tells of the change a while later.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (find(nickname, u"==Nick") != 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(find(nickname, u"==Nick"), 1) << "a field the other session added";
+
+    if (GetParam() == Backend::kHosted)
+        return;
+    uint64_t dropped = 0;
+    {
+        DBTransaction t(*user);
+        ASSERT_FALSE(t.Begin());
+        ASSERT_FALSE(schema().CreateField(people, u"Dropped", text, dropped));
+        EXPECT_EQ(find(dropped, u"==x"), -DBErr::kNoRecordsMatch) << "in the transaction that adds it";
+        ASSERT_FALSE(t.Abort());
+    }
+    EXPECT_EQ(find(dropped, u"==x"), -DBErr::kFieldMissing) << "once the transaction that added it was dropped";
+}
+
 // A find sees the file as it is when it runs: what another session
 // committed since the last find, and what an open transaction of its own
 // changed, which stays the caller's to drop.

@@ -132,6 +132,9 @@ private:
     mutable int64_t m_fieldsStamp = -1;
     // The read of the file the definitions were checked in (see sql::ReadScope).
     mutable uint64_t m_fieldsRead = 0;
+    // Whether m_fieldsStamp is a local file's stamp taken after a read.
+    mutable bool m_fieldsStampRead = false;
+    mutable int64_t m_fieldsRollbacks = 0;
     // Fields the login may not read on a host, in order, for m_fields.
     mutable std::shared_ptr<const std::vector<uint64_t>> m_unreadable;
     mutable uint32_t m_unreadableModCount = 0;

@@ -27,6 +27,7 @@
 #include "Stratum/DBData.h"
 #include "Stratum/DBError.h"
 #include "Stratum/DBField.h"
+#include "Stratum/DBTextSearch.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/DataEntryView.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -34,7 +35,9 @@
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/ScriptTrigger.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -321,7 +324,7 @@ bool CFindReplace::GetNextRecord(Vireo::Error& error)
             m_settings.continueWithNextRecord = true;
         return false;
     }
-    const int64_t target = m_window.GetCursor() + (Backward() ? -1 : 1);
+    const int64_t target = NextRecordToSearch(m_window.GetCursor() + (Backward() ? -1 : 1));
     const bool moved = !m_window.GetDataEntryModel().SelectRow(target);
     if (moved) {
         ResetObjects(true);
@@ -332,6 +335,82 @@ bool CFindReplace::GetNextRecord(Vireo::Error& error)
     if (moved)
         GetNextField();
     return moved;
+}
+
+bool CFindReplace::PrefilterRecords()
+{
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(m_window.GetRowSet().get());
+    if (m_prefilterTried) {
+        // A set whose records moved is walked record by record.
+        if (m_prefiltered && (!rows || rows->GetDBRowSet().GetOrderStamp() != m_holdingOrder
+                || rows->GetRowCount() != m_holdingCount))
+            m_prefiltered = false;
+        return m_prefiltered;
+    }
+    m_prefilterTried = true;
+    m_prefiltered = false;
+    const auto& layout = m_window.GetLayout();
+    // Only a browse-mode walk over every field of records whose fields are
+    // the layout's own stored texts can be answered by the file; a script
+    // run as a record loads must see each record.
+    if (m_everyRecord || !rows || !layout || m_layoutMode || m_window.GetUserMode() != DEV::kBrowseMode
+        || m_settings.within != 0 || m_settings.findText.empty())
+        return false;
+    if (const Vireo::ScriptTrigger* load = layout->GetScriptTrigger(Vireo::ScriptTrigger::kOnRecordLoad, false))
+        if (load->HasScript())
+            return false;
+    std::vector<uint64_t> fields;
+    int64_t counted = 0;
+    int64_t portalRow = 0;
+    int16_t repetition = 1;
+    Key key = Vireo::LayoutObject::kNoObjectKey;
+    while (m_window.GetDataEntryModel().GetNextObject(portalRow, key, repetition, Vireo::DataEntryModel::kNavigateForward)) {
+        const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(layout->GetObjectStore().GetObject(key));
+        if (!field)
+            continue;
+        if (field->GetOwningPortal())
+            return false;
+        Vireo::DBFieldDefinition def;
+        const uint64_t id = Vireo::ActiveObjectBase::ResolveField(m_window, *field, def);
+        if (id && def.dataType == Vireo::DBDataType::kContainer)
+            continue;
+        // As GetNextField counts them; a field that resolves to none reads
+        // no value.
+        ++counted;
+        if (id && std::find(fields.begin(), fields.end(), id) == fields.end())
+            fields.push_back(id);
+    }
+    Vireo::DBRowSet& set = rows->GetDBRowSet();
+    std::vector<int64_t> holding;
+    if (Vireo::DBTextSearch::PlacesHolding(set, fields, m_settings.findText, !m_settings.matchCase, holding))
+        return false;
+    // The record the walk leaves may hold values not stored yet.
+    const int64_t here = m_window.GetCursor();
+    if (const auto at = std::lower_bound(holding.begin(), holding.end(), here); here >= 0 && (at == holding.end() || *at != here))
+        holding.insert(at, here);
+    m_holding = std::move(holding);
+    m_holdingOrder = set.GetOrderStamp();
+    m_holdingCount = rows->GetRowCount();
+    m_startPlace = m_startRecord ? rows->IndexOf(m_startRecord) : -1;
+    m_fieldsPerRecord = counted;
+    m_prefiltered = true;
+    return true;
+}
+
+int64_t CFindReplace::NextRecordToSearch(int64_t target)
+{
+    if (!PrefilterRecords())
+        return target;
+    const int64_t step = Backward() ? -1 : 1;
+    // The last record is searched: the walk ends there as it would have.
+    const int64_t last = Backward() ? 0 : m_holdingCount - 1;
+    while (target >= 0 && target < m_holdingCount && target != last && target != m_startPlace
+        && !std::binary_search(m_holding.begin(), m_holding.end(), target)) {
+        ++m_summary.recordsSearched;
+        m_summary.fieldsSearched += m_fieldsPerRecord;
+        target += step;
+    }
+    return target;
 }
 
 bool CFindReplace::GetNextLayoutObject()
@@ -621,6 +700,8 @@ Vireo::Error CFindReplace::DoFindReplace()
 {
     if (Vireo::Error e = Possible())
         return e;
+    // What the file answers holds for this operation only.
+    m_prefilterTried = m_prefiltered = false;
     m_task = std::make_unique<Vireo::Task>(&TNTaskHandler::GetDefaultHandler(), kFindReplaceTask, true);
     m_task->Begin();
     m_failed = m_locked = 0;

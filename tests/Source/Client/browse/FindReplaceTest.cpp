@@ -167,6 +167,87 @@ TEST_F(RepeatingFieldFindTest, EachRepetitionIsSearchedInTurn)
     EXPECT_EQ(places, (std::vector<Place> { { 0, 3 }, { 0, 3 }, { 0, 2 }, { 0, 1 } }));
 }
 
+// The form without its portal, over every patient: the file tells which
+// records may hold the text, and the walk passes the others by.
+class PrefilteredFindTest : public FindReplaceTest {
+protected:
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        // A portal goes with the fields inside it.
+        std::vector<Vireo::LayoutObject::Key> portals;
+        for (const auto& object : form.GetObjectStore().GetAllObjects())
+            if (object->GetKind() == Vireo::LayoutObject::kPortal)
+                portals.push_back(object->GetKey());
+        ASSERT_FALSE(portals.empty());
+        for (Vireo::LayoutObject::Key key : portals)
+            form.GetObjectStore().RemoveObject(key);
+    }
+    void SetUp() override
+    {
+        tn::test::BrowseWindowTest::SetUp();
+        ASSERT_FALSE(m_w->GetDataEntryModel().ShowAllRecords());
+        ASSERT_GT(m_w->GetRowSet()->GetRowCount(), 4);
+    }
+    struct Walk {
+        std::vector<Hit> hits;
+        int64_t records = 0, fields = 0, found = 0;
+        int64_t at = 0;
+        bool operator==(const Walk&) const = default;
+    };
+    Walk Run(bool every, int64_t startRecord)
+    {
+        Walk w;
+        CaretAt(startRecord, kLastName, 0);
+        CFindReplace engine(*m_w, m_settings);
+        engine.SearchEveryRecord(every);
+        w.hits = FindAll(engine);
+        w.records = engine.GetSummary().recordsSearched;
+        w.fields = engine.GetSummary().fieldsSearched;
+        w.found = engine.GetSummary().found;
+        w.at = m_w->GetCursor();
+        return w;
+    }
+};
+
+TEST_F(PrefilteredFindTest, PassingRecordsByFindsWhatWalkingEveryRecordFinds)
+{
+    const int64_t last = m_w->GetRowSet()->GetRowCount();
+    struct Case {
+        const char* what;
+        const char16_t* text;
+        FindReplaceType::Direction direction;
+        bool matchCase, wholeWord;
+        int64_t start;
+    };
+    using D = FindReplaceType;
+    const Case cases[] = {
+        { "a letter of many names", u"n", D::kForward, false, false, 1 },
+        { "backward from the last", u"n", D::kBackward, false, false, last },
+        { "a capital, case kept", u"W", D::kForward, true, false, 1 },
+        { "a capital, case folded", u"W", D::kForward, false, false, 1 },
+        { "whole words", u"er", D::kForward, false, true, 2 },
+        { "digits, in numbers and dates too", u"19", D::kForward, false, false, 1 },
+        { "a date's separator", u"/", D::kForward, false, false, 1 },
+        { "in no record", u"qqzxq", D::kForward, false, false, 1 },
+        { "in no record, over everything", u"qqzxq", D::kAll, false, false, 3 },
+        { "over everything from the middle", u"mann", D::kAll, false, false, last / 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_settings.findText = c.text;
+        m_settings.direction = c.direction;
+        m_settings.matchCase = c.matchCase;
+        m_settings.wholeWord = c.wholeWord;
+        const Walk every = Run(true, c.start);
+        const Walk passing = Run(false, c.start);
+        EXPECT_EQ(passing.hits, every.hits);
+        EXPECT_EQ(passing.records, every.records) << "records counted as searched";
+        EXPECT_EQ(passing.fields, every.fields) << "fields counted as searched";
+        EXPECT_EQ(passing.found, every.found);
+        EXPECT_EQ(passing.at, every.at) << "where the walk left the window";
+    }
+}
+
 TEST_F(FindReplaceTest, AllWrapsOnceAndStopsAtTheStartingMatchWithoutCountingIt)
 {
     m_settings.findText = u"n";

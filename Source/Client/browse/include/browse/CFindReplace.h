@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class DSScriptRuntimeBase;
 class LMU_UndoGroup;
@@ -48,6 +49,9 @@ public:
     // stays below the text engine's 32-bit limit.
     static bool ReplacementFits(uint32_t length, uint32_t selected, uint64_t replacement);
     void Initialize();
+    // Walks every record itself rather than passing by those the file
+    // finds no trace of the text in (the results are the same).
+    void SearchEveryRecord(bool every) { m_everyRecord = every; }
     // The next operation starts a new walk from the present selection.
     void RememberStartObjects();
     // In form view with a locked status area a search keeps to the current
@@ -102,6 +106,11 @@ private:
     bool Backward() const { return m_settings.direction == FindReplaceType::kBackward; }
     void CountFailed();
     void CountLocked();
+    // The next record from target on that the walk must search: the
+    // records between that the file found to hold no trace of the text are
+    // passed by (counted as searched).
+    int64_t NextRecordToSearch(int64_t target);
+    bool PrefilterRecords();
 
     TNDocWindow& m_window;
     CFindReplaceData& m_settings;
@@ -140,5 +149,16 @@ private:
     // after a replacement left a text object empty and so removed it.
     size_t m_layoutIndex = 0;
     bool m_replacedSomething = false;
+    // Per operation: whether the file was asked which records may hold the
+    // text, and its answer (places in the found set, ascending) while the
+    // set's order stands; the fields a record's walk counts.
+    bool m_everyRecord = false;
+    bool m_prefilterTried = false;
+    bool m_prefiltered = false;
+    std::vector<int64_t> m_holding;
+    uint64_t m_holdingOrder = 0;
+    int64_t m_holdingCount = 0;
+    int64_t m_startPlace = -1;
+    int64_t m_fieldsPerRecord = 0;
     std::unique_ptr<LMU_UndoGroup> m_undoGroup;
 };
