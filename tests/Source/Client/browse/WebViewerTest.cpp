@@ -12,10 +12,12 @@
 
 #include "Plinth/Task.h"
 #include "Stratum/DBResource.h"
+#include "Trellis/WVStatusBarBase.h"
 #include "WebKit/FakeWebView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -197,6 +199,52 @@ TEST_F(WebViewerTest, LoadedContentIsReadBackAndReloadedAsContent)
         EXPECT_EQ(d->Description(), c.description) << c.mime;
     }
     EXPECT_FALSE(fallback.empty());
+}
+
+class RecordingBar : public Vireo::WVStatusBarBase {
+public:
+    void SetMessage(Vireo::unistring message, bool) override { messages.push_back(message.ToUTF8()); }
+    void SetProgress(float progress, bool) override { this->progress.push_back(progress); }
+    void SetSecure(bool secure, bool) override { this->secure = secure; }
+    std::vector<std::string> messages;
+    std::vector<float> progress;
+    bool secure = false;
+};
+
+TEST_F(WebViewerTest, StatusReportsReachTheStatusBar)
+{
+    RecordingBar bar;
+    m_viewer->SetWVStatusBar(&bar);
+    m_fake->pages["https://example.test/"] = { "text/html", "<p>Secure</p>", {}, false, {}, false };
+    Show("https://example.test/");
+    const std::string loading = Vireo::DBResource::GetResourceString(329, 2674).ToUTF8() + " (https://example.test/)";
+    ASSERT_FALSE(bar.messages.empty());
+    EXPECT_EQ(bar.messages.front(), loading);
+    EXPECT_EQ(bar.messages.back(), "") << "a finished page clears the message";
+    ASSERT_FALSE(bar.progress.empty());
+    EXPECT_EQ(bar.progress.back(), 1.0f);
+    EXPECT_TRUE(bar.secure);
+    Show("http://example.test/");
+    EXPECT_FALSE(bar.secure);
+
+    // No message for mail links and the blank page, whatever their case.
+    struct Case {
+        const char16_t* url;
+        bool shown;
+    } cases[] = { { u"MAILTO:ada@example.test", false }, { u"About:Blank", false }, { u"abc", true }, { u"", false } };
+    for (const Case& c : cases) {
+        bar.messages.clear();
+        m_viewer->DisplayUrlLoading(c.url);
+        EXPECT_EQ(bar.messages.size(), c.shown ? 1u : 0u) << Vireo::unistring(c.url).ToUTF8();
+    }
+
+    // A failed load says why.
+    bar.messages.clear();
+    m_viewer->LoadSource(u"http://nowhere.test/");
+    ASSERT_TRUE(m_viewer->DownloadWait());
+    EXPECT_NE(std::find(bar.messages.begin(), bar.messages.end(),
+                  "A server with the specified hostname could not be found."), bar.messages.end());
+    m_viewer->SetWVStatusBar(nullptr);
 }
 
 TEST_F(WebViewerTest, CommandsReachThePageAndAnswerTheirStatus)
