@@ -172,6 +172,12 @@ void FakeWebView::Pump()
             page = m_data;
         else if (const auto it = pages.find(m_loading); it != pages.end())
             page = it->second;
+        else if (m_loading.starts_with("data:") && m_loading.find(',') != std::string::npos) {
+            // A data address shows what it holds, as it stands.
+            const size_t comma = m_loading.find(',');
+            page.mimeType = comma > 5 ? m_loading.substr(5, comma - 5) : "text/plain";
+            page.body = m_loading.substr(comma + 1);
+        }
         else {
             page.fails = true;
             page.error = { WebLoadError::kNetwork, -1003, "A server with the specified hostname could not be found." };

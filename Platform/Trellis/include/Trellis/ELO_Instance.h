@@ -78,6 +78,9 @@ public:
     bool HasExtendedFlag(uint32_t key) const;
     virtual void* GetNativeWindow() const { return nullptr; }
     virtual void StopPlayingIfNeeded() {}
+    // Shows the URL; the library's instance shows nothing.
+    virtual void LoadSource(const unistring& url) { (void)url; }
+    virtual void Refresh() {}
 
     const unistring& GetSourceText() const { return m_source; }
     void SetSourceText(unistring text) { m_source = std::move(text); }

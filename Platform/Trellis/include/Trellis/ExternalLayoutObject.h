@@ -15,6 +15,10 @@ public:
     const unistring& GetURLFormula() const { return m_url; }
     void SetURLFormula(unistring u) { m_url = std::move(u); }
     bool IsWebViewer() const { return m_component == "webviewer"; }
+    // A web viewer's options: 0x02 shows content in find mode, 0x04 a
+    // progress bar, 0x08 a status message and the lock of secure pages.
+    uint8_t GetOptions() const { return m_options; }
+    void SetOptions(uint8_t options) { m_options = options; }
 
     std::unique_ptr<LayoutObject> Clone() const override { return std::make_unique<ExternalLayoutObject>(*this); }
     void GetKindAttributes(Attributes& a) const override;
@@ -23,6 +27,7 @@ public:
 private:
     std::string m_component = "webviewer";
     unistring m_url;
+    uint8_t m_options = 0;
 };
 
 }

@@ -180,7 +180,7 @@ void ActiveObject::OnSetupField()
     // types criteria into it.
     if (GetFieldDefinition().dataType == Vireo::DBDataType::kContainer
         && m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode)
-        ResetState(kActiveContainer);
+        ResetState(f && f->ShowsInteractiveContent() ? kActiveWebContainer : kActiveContainer);
     else if (display == Vireo::FieldLayoutObject::kPopupMenu)
         ResetState(kActivePopupMenu);
     else if (display == Vireo::FieldLayoutObject::kCheckBoxSet || display == Vireo::FieldLayoutObject::kRadioButtonSet)

@@ -12,6 +12,7 @@
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
+#include "Trellis/ELOManager.h"
 #include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -119,6 +120,17 @@ void NovaWebViewerView::UpdateContent(bool reload)
         const uint64_t alias = window.GetLayout() ? schema.FindTableAlias(window.GetLayout()->GetTableAliasKey()) : 0;
         if (!formula.Parse(object->GetURLFormula(), alias, schema) && !formula.Evaluate(user, owner->GetMainRow(), value))
             m_address = value.GetAsText();
+    }
+    // The window's instance of the viewer takes the address; a new one, or a
+    // reload, loads it (several in one event load once).
+    if (behavior && object) {
+        Vireo::ELO_Instance* instance
+            = Vireo::ELOManager::CreateInstance(behavior->GetWindow(), owner->GetMainRow(), object->GetKey());
+        if (instance && (reload || instance->GetSourceText() != m_address)) {
+            instance->SetSource(m_address.empty() ? Vireo::DBData() : Vireo::DBData::Text(m_address), true);
+            if (!m_address.empty())
+                instance->LoadSource(m_address);
+        }
     }
     const std::optional<std::string> text = PlainTextOfDataURL(m_address.ToUTF8().substr(0, kMaxShown));
     m_dataText = text.has_value();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Trellis/ELO_Instance.h"
+#include "Trellis/WVStatusBarBase.h"
 #include "Trellis/WebContainerContext.h"
 
 #include <memory>
@@ -19,6 +20,11 @@ public:
     ~WebViewerCommon() override;
     // A new viewer on the platform's engine; Init before use.
     static std::unique_ptr<WebViewerCommon> Create();
+    // The instance of a layout object of the window: a web viewer with its
+    // status bar, or an interactive container; null for other objects.
+    static std::unique_ptr<Vireo::ELO_Instance> CreateForObject(TNDocWindow& window, Vireo::LayoutObject::Key key);
+    // A status bar the viewer keeps for its life.
+    void SetOwnedStatusBar(std::unique_ptr<Vireo::WVStatusBarBase> bar);
 
     void SetIView(IView* view);
     IView* GetView() const { return m_view; }
@@ -28,10 +34,10 @@ public:
     void SetContextMenuInterface(Vireo::DBContainerContextMenuBuilderInterface* menu) { m_menu = menu; }
     virtual void InternalSetVisible(bool visible);
 
-    virtual void LoadSource(const Vireo::unistring& url) = 0;
+    void LoadSource(const Vireo::unistring& url) override = 0;
     virtual void LoadContent(const uint8_t* bytes, size_t length, const std::string& mimeType,
         const std::string& encoding, bool) = 0;
-    virtual void Refresh() = 0;
+    void Refresh() override = 0;
     virtual void GoBackward() = 0;
     virtual void GoForward() = 0;
     virtual void ClearHistory() = 0;
@@ -59,4 +65,5 @@ private:
     IView* m_view = nullptr;
     std::unique_ptr<Vireo::WebContainerContext> m_context;
     Vireo::DBContainerContextMenuBuilderInterface* m_menu = nullptr;
+    std::unique_ptr<Vireo::WVStatusBarBase> m_ownedStatusBar;
 };

@@ -186,7 +186,8 @@ Vireo::WebPolicy TNWebDelegate::OnNavigation(const Vireo::WebNavigationAction& a
     const bool dropped = action.dropped || (m_view && m_view->IsDraggingURL());
     const Navigation decision = DecideNavigation(action.url, container, dropped, action.newWindow,
         [](const std::string& scheme) {
-            return scheme == "http" || scheme == "https" || scheme == "about" || scheme == "tn-content";
+            return scheme == "http" || scheme == "https" || scheme == "about" || scheme == "data"
+                || scheme == "tn-content";
         });
     if (container && dropped && m_view)
         m_view->SetDraggingURL(false);

@@ -2,7 +2,25 @@
 
 #include "browse/PlatformWebViewerMac.h"
 
+#include "browse/ContainerData.h"
+#include "dialogs/TNError.h"
+#include "dialogs/TNTaskHandler.h"
+#include "docwindow/TNDocWindow.h"
+#include "Plinth/Task.h"
+#include "Stratum/DBCursor.h"
+#include "Stratum/DBError.h"
+#include "Stratum/DBField.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTransaction.h"
+#include "Trellis/ActiveObjectBase.h"
+#include "Trellis/DataEntryModel.h"
+#include "Trellis/TNEngineRowSet.h"
+#include "Trellis/TNFileUser.h"
 #include "framework/XKeyState.h"
+#include "DesignSurface/WVStatusBar.h"
+#include "Trellis/ExternalLayoutObject.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNLayout.h"
 #include "Lattice/IView.h"
 
 #include <algorithm>
@@ -12,6 +30,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The records access of a layout that lets every field change.
+constexpr int32_t kLayoutFullAccess = 3;
 
 bool CommandKeyDown()
 {
@@ -54,6 +75,39 @@ std::unique_ptr<WebViewerCommon> WebViewerCommon::Create()
     return std::make_unique<PlatformWebViewerMac>();
 }
 
+std::unique_ptr<Vireo::ELO_Instance> WebViewerCommon::CreateForObject(TNDocWindow& window, Vireo::LayoutObject::Key key)
+{
+    const Vireo::TNLayout* layout = window.GetLayout().get();
+    const Vireo::LayoutObject* object = layout ? layout->GetObjectStore().GetObject(key) : nullptr;
+    const auto* external = dynamic_cast<const Vireo::ExternalLayoutObject*>(object);
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(object);
+    const bool webViewer = external && external->IsWebViewer();
+    const bool container = field && field->ShowsInteractiveContent();
+    if (!webViewer && !container)
+        return nullptr;
+    std::unique_ptr<WebViewerCommon> viewer = Create();
+    Vireo::ELO_Param params;
+    if (container)
+        params.allowsInteraction = !(field->GetFieldFlags() & Vireo::FieldLayoutObject::kNoEntryInBrowse);
+    viewer->Init(Vireo::QuadChar('W', 'V', 'W', 'R'), 0, params);
+    if (auto* platform = dynamic_cast<PlatformWebViewerMac*>(viewer.get()))
+        platform->SetDocWindow(&window);
+    if (container) {
+        viewer->SetExtendedAttribute(kShowsContainer, 1);
+        if (field->GetFieldFlags() & Vireo::FieldLayoutObject::kNoEntryInBrowse)
+            viewer->SetExtendedAttribute(kNoBrowseEntry, 1);
+    } else {
+        viewer->SetOwnedStatusBar(std::make_unique<WVStatusBar>(WVStatusBar::FromOptions(external->GetOptions())));
+    }
+    return viewer;
+}
+
+void WebViewerCommon::SetOwnedStatusBar(std::unique_ptr<Vireo::WVStatusBarBase> bar)
+{
+    m_ownedStatusBar = std::move(bar);
+    SetWVStatusBar(m_ownedStatusBar.get());
+}
+
 void WebViewerCommon::SetIView(IView* view)
 {
     m_view = view;
@@ -67,11 +121,66 @@ void WebViewerCommon::InternalSetVisible(bool visible)
 
 int WebViewerCommon::LoadContentIntoWebContainerData(const Vireo::unistring& path)
 {
-    (void)path;
-    if (!GetDocWindow() || !GetWebContainerContext())
+    TNDocWindow* window = GetDocWindow();
+    const Vireo::WebContainerContext* context = GetWebContainerContext();
+    if (!window || !context)
         return 0;
-    // Storing into the window's record is not built yet: say so, never succeed.
-    return 3;
+    Vireo::DBSchema& schema = window->GetFileUser().GetSchema();
+    const uint64_t table = schema.GetAliasTable(context->field.alias);
+    Vireo::DBField field(window->GetFileUser(), table, Vireo::HBAbstractKey::Serial(context->field.field));
+    // A field that is gone or may not change is an error, never a success.
+    if (!table || !field.Exists())
+        return Vireo::DBErr::kFieldMissing;
+    if (Vireo::Error e = Vireo::DataEntryModel::CanModifyField(field, kLayoutFullAccess, false))
+        return e.Code();
+    const std::string file = path.ToUTF8();
+    if (const Vireo::ActiveObjectBase* active = window->GetDataEntryModel().GetActiveObject())
+        if (Vireo::Error e = active->ValidateContainerFile(file, &field))
+            return e.Code();
+    // What is being edited in the window is kept first; the file goes in on its own.
+    if (Vireo::Error e = window->GetDataEntryModel().CommitRecord())
+        return e.Code();
+    auto* rows = dynamic_cast<Vireo::TNEngineRowSet*>(window->GetRowSet().get());
+    if (!rows)
+        return Vireo::DBErr::kFieldMissing;
+
+    Vireo::Task task(&TNTaskHandler::GetDefaultHandler(), 14113, true);
+    task.Begin();
+    task.Continue();
+    Vireo::DBData value;
+    ContainerData container(value, nullptr);
+    Vireo::Error error = container.LoadFile(*window, file, ContainerData::GetFileInsertType(file), false, &task);
+    if (error.Code() == 734) {
+        TNError::HandleError(TNError(Vireo::Error(735)));
+        value = Vireo::DBData();
+        error = container.LoadFile(*window, file, ContainerData::kInsertAsFile, false, &task);
+    }
+    task.End();
+    if (error)
+        return error.Code();
+
+    Vireo::DBTransaction transaction(window->GetFileUser());
+    if (Vireo::Error e = transaction.Begin())
+        return e.Code();
+    Vireo::DBRecordCursor record(rows->GetDBRowSetPtr());
+    if (!record.Set(Vireo::DBRowKey(context->rowKey))) {
+        transaction.Abort();
+        return 401;
+    }
+    error = record.Open();
+    if (!error)
+        error = record.SetField(context->field.field, context->field.repetition, value);
+    if (!error)
+        error = record.Commit();
+    if (error) {
+        record.Abort();
+        transaction.Abort();
+        return error.Code();
+    }
+    if (Vireo::Error e = transaction.Commit())
+        return e.Code();
+    window->NotifyDataChange(context->rowKey);
+    return 0;
 }
 
 int WebViewerCommon::FetchContentIntoWebContainerData(const Vireo::unistring& scheme, const Vireo::unistring& url)
