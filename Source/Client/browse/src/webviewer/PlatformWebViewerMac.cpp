@@ -186,13 +186,20 @@ void PlatformWebViewerMac::Reload()
     m_webView->Reload();
 }
 
+// A step through the history is a load: waits last until it has finished.
 void PlatformWebViewerMac::GoBackward()
 {
+    if (!m_webView->Platform().CanGoBack())
+        return;
+    m_webView->SetDownloadInProgress();
     m_webView->Platform().GoBack();
 }
 
 void PlatformWebViewerMac::GoForward()
 {
+    if (!m_webView->Platform().CanGoForward())
+        return;
+    m_webView->SetDownloadInProgress();
     m_webView->Platform().GoForward();
 }
 

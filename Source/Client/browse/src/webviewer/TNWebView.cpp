@@ -91,10 +91,13 @@ void TNWebView::ReloadCurrentDataUrl()
 
 void TNWebView::Reload()
 {
-    if (IsDataUrl())
+    if (IsDataUrl()) {
         ReloadCurrentDataUrl();
-    else
-        m_view->Reload();
+        return;
+    }
+    if (m_view->HasCurrentItem())
+        m_downloadComplete = false;
+    m_view->Reload();
 }
 
 bool TNWebView::IsKioskMode() const
