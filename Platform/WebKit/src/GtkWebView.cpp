@@ -527,6 +527,27 @@ void GtkWebView::Snapshot(bool asPDF, int width, int height, std::function<void(
         }, ask);
 }
 
+void GtkWebView::SendMouse(const WebMouseEvent& e)
+{
+    GtkWidget* widget = GTK_WIDGET(m_impl->view);
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window)
+        return;
+    const bool down = e.type == 1 || e.type == 3 || e.type == 25;
+    GdkEvent* event = gdk_event_new(down ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
+    event->button.window = GDK_WINDOW(g_object_ref(window));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = e.x;
+    event->button.y = e.y;
+    event->button.state = e.modifiers;
+    event->button.button = e.type == 1 || e.type == 2 ? 1 : e.type == 3 || e.type == 4 ? 3 : 2;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+    gdk_event_set_device(event, seat ? gdk_seat_get_pointer(seat) : nullptr);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
 void GtkWebView::Resize(int width, int height)
 {
     gtk_widget_set_size_request(GTK_WIDGET(m_impl->view), width, height);
@@ -578,6 +599,7 @@ void GtkWebView::CallFunction(const std::string&, const std::vector<std::string>
 WebEditState GtkWebView::GetEditState() const { return {}; }
 void GtkWebView::ExecuteEdit(WebEditCommand) {}
 void GtkWebView::Snapshot(bool, int, int, std::function<void(std::optional<WebBytes>)> done) { done(std::nullopt); }
+void GtkWebView::SendMouse(const WebMouseEvent&) {}
 void GtkWebView::Resize(int, int) {}
 void* GtkWebView::NativeWidget() const { return nullptr; }
 void GtkWebView::Pump() {}

@@ -55,6 +55,7 @@ public:
 
     void Snapshot(bool asPDF, int width, int height, std::function<void(std::optional<WebBytes>)> done) override;
 
+    void SendMouse(const WebMouseEvent& event) override { mouse.push_back(event); }
     void Resize(int width, int height) override { size = { width, height }; }
     void* NativeWidget() const override { return nullptr; }
     void Pump() override;
@@ -76,6 +77,7 @@ public:
     std::vector<WebEditCommand> edits;
     std::vector<std::pair<std::string, std::vector<std::string>>> calls;
     std::vector<std::string> downloads;
+    std::vector<WebMouseEvent> mouse;
     int reloads = 0;
     std::pair<int, int> size { 0, 0 };
 

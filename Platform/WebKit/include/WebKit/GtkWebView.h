@@ -42,6 +42,7 @@ public:
     WebEditState GetEditState() const override;
     void ExecuteEdit(WebEditCommand command) override;
     void Snapshot(bool asPDF, int width, int height, std::function<void(std::optional<WebBytes>)> done) override;
+    void SendMouse(const WebMouseEvent& event) override;
     void Resize(int width, int height) override;
     void* NativeWidget() const override;
     void Pump() override;

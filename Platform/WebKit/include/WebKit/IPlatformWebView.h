@@ -58,6 +58,8 @@ public:
     // A picture of the page at the given size: PNG bytes, or a one-page PDF.
     virtual void Snapshot(bool asPDF, int width, int height, std::function<void(std::optional<WebBytes>)> done) = 0;
 
+    // Hands a mouse event to the page as if the user made it.
+    virtual void SendMouse(const WebMouseEvent& event) = 0;
     virtual void Resize(int width, int height) = 0;
     // The toolkit widget that shows the page, null without one.
     virtual void* NativeWidget() const = 0;

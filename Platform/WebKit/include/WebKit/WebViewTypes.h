@@ -63,4 +63,14 @@ struct WebViewSettings {
 
 using WebBytes = std::vector<uint8_t>;
 
+// A mouse event for the page, in the view's coordinates. Types: 1 left
+// down, 2 left up, 3 right down, 4 right up, 25 other down, 26 other up.
+struct WebMouseEvent {
+    int type = 1;
+    double x = 0, y = 0;
+    int clickCount = 1;
+    uint32_t modifiers = 0;
+    friend bool operator==(const WebMouseEvent&, const WebMouseEvent&) = default;
+};
+
 }

@@ -10,6 +10,7 @@
 #include "browse/TNWebDelegate.h"
 #include "browse/TNWebView.h"
 
+#include "dialogs/CTNAlertDialog.h"
 #include "Plinth/Task.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/WVStatusBarBase.h"
@@ -245,6 +246,64 @@ TEST_F(WebViewerTest, StatusReportsReachTheStatusBar)
     EXPECT_NE(std::find(bar.messages.begin(), bar.messages.end(),
                   "A server with the specified hostname could not be found."), bar.messages.end());
     m_viewer->SetWVStatusBar(nullptr);
+}
+
+TEST_F(WebViewerTest, APressOnAViewerNotYetActiveIsReplayedOnceItIs)
+{
+    Show("http://example.test/");
+    using M = Vireo::WebMouseEvent;
+    struct Case {
+        M press;
+        bool held;
+        std::vector<M> replayed;
+    } cases[] = {
+        { { 1, 10, 20, 1, 0 }, false, { { 1, 10, 20, 1, 0 }, { 2, 10, 20, 1, 0 } } },
+        { { 1, 10, 20, 2, 0 }, true, { { 1, 10, 20, 2, 0 } } },
+        { { 3, 5, 6, 1, 0 }, false, { { 3, 5, 6, 1, 0 }, { 4, 5, 6, 1, 0 } } },
+    };
+    auto savedButton = PlatformWebViewerMac::s_mouseButtonDown;
+    static bool s_held = false;
+    PlatformWebViewerMac::s_mouseButtonDown = [] { return s_held; };
+    static const int kEntering = 0;
+    for (const Case& c : cases) {
+        m_viewer->SetFocus(false);
+        m_fake->mouse.clear();
+        EXPECT_FALSE(m_viewer->GetWebView().HitTest(c.press)) << "swallowed while not active";
+        EXPECT_TRUE(m_viewer->HasPostponedMouseEvent());
+        m_viewer->SendEvent(&kEntering);
+        EXPECT_TRUE(m_fake->mouse.empty()) << "nothing before the viewer is active";
+        m_viewer->SetFocus(true);
+        s_held = c.held;
+        m_viewer->SendEvent(&kEntering);
+        EXPECT_EQ(m_fake->mouse, c.replayed) << c.press.type;
+        m_viewer->SendEvent(&kEntering);
+        EXPECT_EQ(m_fake->mouse.size(), c.replayed.size()) << "replayed once";
+    }
+    s_held = false;
+    PlatformWebViewerMac::s_mouseButtonDown = savedButton;
+
+    // Active: the page takes the press itself.
+    EXPECT_TRUE(m_viewer->GetWebView().HitTest({ 1, 1, 1, 1, 0 }));
+    EXPECT_TRUE(m_viewer->GetWebView().HitTest({ 3, 1, 1, 1, 0 }));
+    EXPECT_FALSE(m_viewer->HasPostponedMouseEvent());
+    // Inert while an alert is up.
+    ++CTNAlertDialog::m_nAlertCount;
+    EXPECT_FALSE(m_viewer->GetWebView().HitTest({ 1, 1, 1, 1, 0 }));
+    --CTNAlertDialog::m_nAlertCount;
+
+    // A kiosk viewer takes no right clicks.
+    PlatformWebViewerMac kiosk;
+    Vireo::ELO_Param params;
+    params.contextMenusAllowed = false;
+    kiosk.Init(Vireo::QuadChar('W', 'e', 'b', 'V'), 0, params);
+    kiosk.SetTaskHandler(&m_patience);
+    kiosk.SetSourceText(u"http://example.test/");
+    kiosk.LoadSource(u"http://example.test/");
+    ASSERT_TRUE(kiosk.DownloadWait());
+    kiosk.SetFocus(true);
+    EXPECT_TRUE(kiosk.GetWebView().HitTest({ 1, 1, 1, 1, 0 }));
+    EXPECT_FALSE(kiosk.GetWebView().HitTest({ 3, 1, 1, 1, 0 }));
+    EXPECT_TRUE(kiosk.GetWebView().HandleContextMenu()) << "and shows no menu";
 }
 
 TEST_F(WebViewerTest, CommandsReachThePageAndAnswerTheirStatus)

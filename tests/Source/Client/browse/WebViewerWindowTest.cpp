@@ -91,6 +91,22 @@ TEST_F(WebViewerWindowTest, TheWindowsViewerLoadsItsAddressOnce)
     EXPECT_EQ(fake.reloads, 1) << "a viewer with history reloads";
 }
 
+TEST_F(WebViewerWindowTest, APressOnTheViewerIsReplayedOnceTheWindowEntersIt)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    Vireo::FakeWebView& fake = *m_fakes.at(0);
+    EXPECT_FALSE(viewer->GetWebView().HitTest({ 1, 12, 8, 1, 0 })) << "the layout takes the first press";
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
+    EXPECT_TRUE(viewer->HasFocus());
+    EXPECT_EQ(fake.mouse, (std::vector<Vireo::WebMouseEvent> { { 1, 12, 8, 1, 0 }, { 2, 12, 8, 1, 0 } }));
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    EXPECT_FALSE(viewer->HasFocus()) << "leaving the viewer takes its focus";
+}
+
 TEST_F(WebViewerWindowTest, EditCommandsOfTheEnteredViewerReachItsPage)
 {
     ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));

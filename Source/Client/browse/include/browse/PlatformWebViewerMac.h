@@ -44,6 +44,15 @@ public:
     TNDocWindow* GetDocWindow() const override { return m_docWindow; }
     void SetDocWindow(TNDocWindow* window) { m_docWindow = window; }
 
+    void SetFocus(bool focus) override;
+    // Replays the press kept while the viewer was not active (event is the
+    // entering one), with its release when the button is up by now.
+    void SendEvent(const void* event) override;
+    bool HasPostponedMouseEvent() const override;
+    bool IsActiveObject() const { return HasFocus(); }
+    // Whether a mouse button is held now; tests set it.
+    static bool (*s_mouseButtonDown)();
+
     void LoadURL(const std::string& url);
     void ClearPendingLoad(bool cancelScheduled);
     bool HasPendingLoad() const { return m_pendingLoad != nullptr; }

@@ -44,6 +44,15 @@ public:
     bool IsKioskMode() const;
     bool HasFocus() const;
 
+    // Whether the page takes a mouse event now. A press on a viewer that is
+    // not active is kept for the replay and goes to the layout; nothing
+    // reaches a viewer while a dialog, an alert or a file panel is up, and a
+    // kiosk viewer takes no right clicks.
+    bool HitTest(const Vireo::WebMouseEvent& event);
+    bool ShouldIgnoreMouseEvents() const;
+    const std::optional<Vireo::WebMouseEvent>& GetPostponedMouseEvent() const { return m_postponed; }
+    void ClearPostponedMouseEvent() { m_postponed.reset(); }
+
     void DisplayMessage(const std::string& text);
     void DisplayLoading(const std::string& url);
     void DisplaySecurityIcon(bool secure);
@@ -76,4 +85,5 @@ private:
     std::shared_ptr<LoadDescriptor> m_loadThisNext;
     std::shared_ptr<LoadDescriptor> m_currentlyLoaded;
     bool m_redirecting = false, m_lastLoadFailed = false, m_atDataURL = false, m_draggingURL = false;
+    std::optional<Vireo::WebMouseEvent> m_postponed;
 };

@@ -76,6 +76,41 @@ size_t Receive(char* data, size_t size, size_t count, void* user)
 
 }
 
+bool (*PlatformWebViewerMac::s_mouseButtonDown)() = [] { return false; };
+
+void PlatformWebViewerMac::SetFocus(bool focus)
+{
+    if (!focus) {
+        ELO_Instance::SetFocus(false);
+        return;
+    }
+    if (HasFocus() || IsInactive())
+        return;
+    ELO_Instance::SetFocus(true);
+}
+
+bool PlatformWebViewerMac::HasPostponedMouseEvent() const
+{
+    return m_webView->GetPostponedMouseEvent().has_value();
+}
+
+void PlatformWebViewerMac::SendEvent(const void* event)
+{
+    const std::optional<Vireo::WebMouseEvent> postponed = m_webView->GetPostponedMouseEvent();
+    if (!event || !IsActiveObject() || IsInactive() || !AllowsInteraction() || !postponed || m_webView->IsLoading()
+        || m_webView->IsAtAboutBlank())
+        return;
+    m_webView->ClearPostponedMouseEvent();
+    Vireo::IPlatformWebView& web = m_webView->Platform();
+    web.SendMouse(*postponed);
+    if (s_mouseButtonDown())
+        return;
+    Vireo::WebMouseEvent up = *postponed;
+    up.type = postponed->type == 25 ? 26 : postponed->type == 3 ? 4 : 2;
+    up.clickCount = 1;
+    web.SendMouse(up);
+}
+
 PlatformWebViewerMac::ViewFactory& PlatformWebViewerMac::Factory()
 {
     static ViewFactory factory = [] { return std::make_unique<Vireo::FakeWebView>(); };

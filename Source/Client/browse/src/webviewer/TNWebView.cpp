@@ -3,6 +3,10 @@
 #include "browse/PlatformWebViewerMac.h"
 #include "browse/TNWebDelegate.h"
 
+#include "cocoa/ModalDialogUIWrapperMac.h"
+#include "dialogs/CTNAlertDialog.h"
+#include "docwindow/TNDocWindow.h"
+#include "files/OpenMgr.h"
 #include "AppKit/NSTimer.h"
 #include "Lattice/IView.h"
 
@@ -98,6 +102,32 @@ void TNWebView::Reload()
     if (m_view->HasCurrentItem())
         m_downloadComplete = false;
     m_view->Reload();
+}
+
+bool TNWebView::ShouldIgnoreMouseEvents() const
+{
+    TNDocWindow* window = m_viewer ? m_viewer->GetDocWindow() : nullptr;
+    if (ModalDialogUIWrapperMac::OpenDialogCount() > 0 || (window && !window->AllowMouseDown()))
+        return true;
+    return CTNAlertDialog::m_nAlertCount > 0 || OpenMgr::IsFileDialogUp();
+}
+
+bool TNWebView::HitTest(const Vireo::WebMouseEvent& event)
+{
+    if (!m_viewer)
+        return false;
+    m_postponed.reset();
+    const bool button = event.type >= 1 && event.type <= 4;
+    const bool down = event.type == 1 || event.type == 3;
+    if (button && ShouldIgnoreMouseEvents())
+        return false;
+    if (!m_viewer->IsActiveObject() && down) {
+        m_postponed = event;
+        return false;
+    }
+    if (m_viewer->IsInactive() || !m_viewer->AllowsInteraction() || IsAtAboutBlank())
+        return false;
+    return event.type != 3 || m_viewer->ContextMenusAllowed();
 }
 
 bool TNWebView::IsKioskMode() const
