@@ -8,7 +8,11 @@
 #include "browse/TNWebView.h"
 
 #include "DesignSurface/ExternalLayoutObjectView.h"
+#include "DesignSurface/NovaWebViewerView.h"
 #include "DesignSurface/WVStatusBar.h"
+#include "Stratum/DBResource.h"
+#include "Trellis/ExternalLayoutObject.h"
+#include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/ELOManager.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
@@ -89,6 +93,49 @@ TEST_F(WebViewerWindowTest, TheWindowsViewerLoadsItsAddressOnce)
     EXPECT_EQ(viewer->SendCommand(1, {}, nullptr), 0);
     ASSERT_TRUE(viewer->DownloadWait());
     EXPECT_EQ(fake.reloads, 1) << "a viewer with history reloads";
+}
+
+TEST_F(WebViewerWindowTest, TheStatusBarShowsTheViewersProgressAndMessage)
+{
+    auto layout = m_fu->GetLayoutCatalog().FindLayoutByName(u"Therapists");
+    ASSERT_TRUE(layout);
+    auto* object = dynamic_cast<Vireo::ExternalLayoutObject*>(layout->GetObjectStore().GetObject(kWebViewer));
+    ASSERT_NE(object, nullptr);
+    object->SetOptions(WVStatusBar::kOptionProgress | WVStatusBar::kOptionMessageAndIcon);
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    auto* bar = dynamic_cast<WVStatusBar*>(viewer->GetWVStatusBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->StatusBarHeight(), 22) << "a message line of 15 and a progress bar";
+    auto* content = dynamic_cast<NovaWebViewerView*>(dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kWebViewer))->GetContentView());
+    ASSERT_NE(content, nullptr);
+
+    viewer->DisplayUrlLoading(u"http://example.test/");
+    m_app.runFor(0.1);
+    EXPECT_EQ(content->GetStatusText().ToUTF8(), Vireo::DBResource::GetResourceString(329, 2674).ToUTF8() + " (http://example.test/)");
+
+    // Half the progress bar is filled in the progress colour.
+    viewer->SetProgress(0.5f, true);
+    const Vireo::CoordRect bounds = content->GetBounds();
+    const int w = int(bounds.width), h = int(bounds.height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    {
+        IGraphics g(cr, w, h);
+        content->DrawView(g, bounds);
+    }
+    cairo_surface_flush(surface);
+    const int row = int(bar->GetProgressRect().top) + 2;
+    const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) + row * cairo_image_surface_get_stride(surface));
+    int filled = 0;
+    for (int x = 0; x < w; ++x)
+        filled += (pixels[x] & 0xFF) > 200 && ((pixels[x] >> 16) & 0xFF) < 80;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    EXPECT_NEAR(filled, bar->GetProgressRect().width / 2, 2);
 }
 
 TEST_F(WebViewerWindowTest, APressOnTheViewerIsReplayedOnceTheWindowEntersIt)
