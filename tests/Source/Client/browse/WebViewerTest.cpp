@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <fstream>
 
 namespace {
@@ -546,6 +547,48 @@ TEST_F(WebViewerTest, OnlyCommandDroppedLinksToFilesAreFetched)
         EXPECT_EQ(m_viewer->FetchContentIntoWebContainerData(u"http", url), 3) << Vireo::unistring(url).ToUTF8();
     EXPECT_EQ(m_viewer->FetchContentIntoWebContainerData(u"http", u"//unresolvable.invalid/photo.jpg"), 5);
     WebViewerCommon::s_commandKeyDown = saved;
+}
+
+class ValueSource : public Vireo::ELO_DBDataSource {
+public:
+    explicit ValueSource(Vireo::unistring text) : m_text(std::move(text)) {}
+    Vireo::DBData GetData() const override { return Vireo::DBData::Text(m_text); }
+
+private:
+    Vireo::unistring m_text;
+};
+
+class FailingInstance : public Vireo::ELO_Instance {
+public:
+    void SetSource(const Vireo::DBData&, bool) override { throw std::runtime_error("gone"); }
+};
+
+TEST(WebViewerSource, ResetGivesTheSourceToTheInstanceOrAFreshOne)
+{
+    Vireo::ELO_Instance plain;
+    EXPECT_EQ(WebViewerCommon::ResetWVSource(&plain, std::make_unique<ValueSource>(u"http://a.test/"), 3, false, {}), &plain);
+    EXPECT_EQ(plain.GetSourceText(), u"http://a.test/");
+    EXPECT_EQ(plain.GetNeedSourceLevel(), 3);
+    plain.SetIsChanged(false);
+    WebViewerCommon::ResetWVSource(&plain, std::make_unique<ValueSource>(u"http://a.test/"), 2, true, {});
+    EXPECT_TRUE(plain.IsChanged()) << "marked changed when asked";
+
+    FailingInstance failing;
+    Vireo::ELO_Instance fresh;
+    int remade = 0;
+    Vireo::ELO_Instance* took = WebViewerCommon::ResetWVSource(&failing, std::make_unique<ValueSource>(u"page"), 2, true,
+        [&] { ++remade; return &fresh; });
+    EXPECT_EQ(took, &fresh);
+    EXPECT_EQ(remade, 1);
+    EXPECT_EQ(fresh.GetSourceText(), u"page") << "the source reaches the fresh instance";
+    EXPECT_TRUE(fresh.IsChanged());
+    EXPECT_EQ(fresh.GetNeedSourceLevel(), 2);
+
+    // The fresh one failing too is not caught.
+    FailingInstance second;
+    EXPECT_THROW(WebViewerCommon::ResetWVSource(&failing, std::make_unique<ValueSource>(u"page"), 2, false,
+                     [&] { return &second; }),
+        std::runtime_error);
 }
 
 }

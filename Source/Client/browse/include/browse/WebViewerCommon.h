@@ -4,6 +4,7 @@
 #include "Trellis/WVStatusBarBase.h"
 #include "Trellis/WebContainerContext.h"
 
+#include <functional>
 #include <memory>
 
 namespace Vireo {
@@ -23,6 +24,13 @@ public:
     // The instance of a layout object of the window: a web viewer with its
     // status bar, or an interactive container; null for other objects.
     static std::unique_ptr<Vireo::ELO_Instance> CreateForObject(TNDocWindow& window, Vireo::LayoutObject::Key key);
+    // Gives the instance its new source at the level, marked changed when
+    // asked. When the instance fails, remake gives a fresh one (the render
+    // proxy registers it) and the source goes to that one; its failure is
+    // not caught. The instance that took the source is returned.
+    static Vireo::ELO_Instance* ResetWVSource(Vireo::ELO_Instance* instance,
+        std::unique_ptr<Vireo::ELO_DBDataSource> source, Vireo::ELO_NeedSourceLevel level, bool markChanged,
+        const std::function<Vireo::ELO_Instance*()>& remake);
     // A status bar the viewer keeps for its life.
     void SetOwnedStatusBar(std::unique_ptr<Vireo::WVStatusBarBase> bar);
 

@@ -102,6 +102,31 @@ std::unique_ptr<Vireo::ELO_Instance> WebViewerCommon::CreateForObject(TNDocWindo
     return viewer;
 }
 
+Vireo::ELO_Instance* WebViewerCommon::ResetWVSource(Vireo::ELO_Instance* instance,
+    std::unique_ptr<Vireo::ELO_DBDataSource> source, Vireo::ELO_NeedSourceLevel level, bool markChanged,
+    const std::function<Vireo::ELO_Instance*()>& remake)
+{
+    // The value is taken out first, so a failing instance cannot lose it.
+    const Vireo::DBData value = source ? source->GetData() : Vireo::DBData();
+    auto apply = [&](Vireo::ELO_Instance& target) {
+        target.SetNeedSourceLevel(level, false);
+        target.SetSource(value, target.GetNeedSourceLevel() > 1);
+        if (markChanged)
+            target.SetIsChanged(true);
+    };
+    if (!instance)
+        return nullptr;
+    try {
+        apply(*instance);
+        return instance;
+    } catch (...) {
+    }
+    Vireo::ELO_Instance* fresh = remake ? remake() : nullptr;
+    if (fresh)
+        apply(*fresh);
+    return fresh;
+}
+
 void WebViewerCommon::SetOwnedStatusBar(std::unique_ptr<Vireo::WVStatusBarBase> bar)
 {
     m_ownedStatusBar = std::move(bar);
