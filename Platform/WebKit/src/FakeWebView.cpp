@@ -172,7 +172,10 @@ void FakeWebView::Pump()
             page = m_data;
         else if (const auto it = pages.find(m_loading); it != pages.end())
             page = it->second;
-        else if (m_loading.starts_with("data:") && m_loading.find(',') != std::string::npos) {
+        else if (WebBytes bytes; m_loading.starts_with("tn-content:///") && client
+            && client->ProvideContent(m_loading.substr(14), bytes, page.mimeType)) {
+            page.body.assign(bytes.begin(), bytes.end());
+        } else if (m_loading.starts_with("data:") && m_loading.find(',') != std::string::npos) {
             // A data address shows what it holds, as it stands.
             const size_t comma = m_loading.find(',');
             page.mimeType = comma > 5 ? m_loading.substr(5, comma - 5) : "text/plain";

@@ -263,6 +263,27 @@ struct GtkWebView::Impl {
         return TRUE;
     }
 
+    static void OnContentRequest(WebKitURISchemeRequest* request, gpointer data)
+    {
+        auto* impl = static_cast<Impl*>(data);
+        std::string name = Text(webkit_uri_scheme_request_get_path(request));
+        if (!name.empty() && name[0] == '/')
+            name.erase(0, 1);
+        WebBytes bytes;
+        std::string type;
+        if (!impl->client || !impl->client->ProvideContent(name, bytes, type)) {
+            GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+            webkit_uri_scheme_request_finish_error(request, error);
+            g_error_free(error);
+            return;
+        }
+        GBytes* content = g_bytes_new(bytes.data(), bytes.size());
+        GInputStream* stream = g_memory_input_stream_new_from_bytes(content);
+        webkit_uri_scheme_request_finish(request, stream, gint64(bytes.size()), type.c_str());
+        g_object_unref(stream);
+        g_bytes_unref(content);
+    }
+
     static void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer data)
     {
         auto* impl = static_cast<Impl*>(data);
@@ -285,6 +306,9 @@ GtkWebView::GtkWebView()
     Impl& i = *m_impl;
     i.context = webkit_web_context_new_ephemeral();
     webkit_web_context_set_cache_model(i.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    // Stored content reaches pages through a scheme of the program's own.
+    webkit_web_context_register_uri_scheme(i.context, "tn-content", Impl::OnContentRequest, &i, nullptr);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(webkit_web_context_get_security_manager(i.context), "tn-content");
     i.view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(i.context));
     g_object_ref_sink(i.view);
     g_signal_connect(i.view, "load-changed", G_CALLBACK(Impl::OnLoadChanged), &i);

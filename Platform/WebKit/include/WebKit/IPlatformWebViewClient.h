@@ -34,6 +34,10 @@ public:
     virtual std::optional<std::string> DownloadDestination(const std::string& url, const std::string& suggestedName) = 0;
     virtual void OnDownloadStarted(const std::string& url) = 0;
 
+    // A file of the program's content scheme (tn-content:///name): its bytes
+    // and MIME type, or false when there is no such file.
+    virtual bool ProvideContent(const std::string& name, WebBytes& bytes, std::string& mimeType) = 0;
+
     // True when the program showed a menu of its own in place of the page's.
     virtual bool HandleContextMenu() = 0;
 };

@@ -11,6 +11,7 @@
 #include "browse/TNWebView.h"
 
 #include "Plinth/Task.h"
+#include "Stratum/DiskCache.h"
 #include "WebKit/GtkWebView.h"
 
 #include <cairo.h>
@@ -245,6 +246,38 @@ TEST_F(WebViewerGtkTest, OpenedWindowsAndUnknownSchemesGoToTheOpenersRules)
         m_viewer->RunEventsOnce();
     EXPECT_TRUE(m_opened.empty()) << "the product's own addresses never leave a page";
     EXPECT_EQ(URL(), s_web->URL("/red.html"));
+}
+
+TEST_F(WebViewerGtkTest, ContentPagesShowStoredPicturesThroughTheProgramsScheme)
+{
+    tn::test::TempDir cache;
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    Vireo::WebBytes png;
+    {
+        cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 30);
+        cairo_t* cr = cairo_create(red);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png_stream(red, [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<Vireo::WebBytes*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        }, &png);
+        cairo_surface_destroy(red);
+    }
+    fs::path stored;
+    ASSERT_FALSE(Vireo::DiskCache::StoreByteBuffer(png, "picture.png", stored));
+    const std::string page = "<html><body style='margin:0;background:#0000ff'><p>100% of #1</p><img src='tn-content:///"
+        + stored.filename().string() + "' style='position:fixed;left:0;top:0;width:400px;height:300px'></body></html>";
+    m_viewer->SetSourceText(u"about:content");
+    m_viewer->LoadContent(reinterpret_cast<const uint8_t*>(page.data()), page.size(), "text/html", "utf-8", false);
+    ASSERT_TRUE(Wait());
+    EXPECT_TRUE(WaitFor([&] { return MiddlePixel() == 0xFFFF0000u; })) << "the stored picture shows";
+    Vireo::DBData content;
+    m_viewer->GetContent(content);
+    EXPECT_NE(content.GetAsText().ToUTF8().find("100% of #1"), std::string::npos) << "'%' and '#' survive";
+    unsetenv("XDG_CACHE_HOME");
 }
 
 }

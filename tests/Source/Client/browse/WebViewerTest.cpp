@@ -13,6 +13,7 @@
 #include "dialogs/CTNAlertDialog.h"
 #include "Plinth/Task.h"
 #include "Stratum/DBResource.h"
+#include "Stratum/DiskCache.h"
 #include "Trellis/WVStatusBarBase.h"
 #include "WebKit/FakeWebView.h"
 
@@ -305,6 +306,43 @@ TEST_F(WebViewerTest, APressOnAViewerNotYetActiveIsReplayedOnceItIs)
     EXPECT_TRUE(kiosk.GetWebView().HitTest({ 1, 1, 1, 1, 0 }));
     EXPECT_FALSE(kiosk.GetWebView().HitTest({ 3, 1, 1, 1, 0 }));
     EXPECT_TRUE(kiosk.GetWebView().HandleContextMenu()) << "and shows no menu";
+}
+
+TEST_F(WebViewerTest, StoredContentIsServedOnlyFromTheUsersCacheByName)
+{
+    tn::test::TempDir cache;
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::optional<std::string> keep = saved ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    fs::path stored;
+    ASSERT_FALSE(Vireo::DiskCache::StoreByteBuffer({ 'P', 'D', 'F' }, "report.pdf", stored));
+    std::ofstream(cache / "secret.txt") << "not served";
+    fs::create_symlink(cache / "secret.txt", stored.parent_path() / "tn_link.txt");
+    struct Case {
+        std::string name;
+        bool served;
+    } cases[] = {
+        { stored.filename().string(), true },
+        { "../secret.txt", false },
+        { "tn_link.txt", false },
+        { "tn_missing.png", false },
+        { "other.txt", false },
+    };
+    for (const Case& c : cases) {
+        Vireo::WebBytes bytes;
+        std::string type;
+        EXPECT_EQ(m_viewer->GetWebView().ProvideContent(c.name, bytes, type), c.served) << c.name;
+        if (c.served) {
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "PDF");
+            EXPECT_EQ(type, "application/pdf");
+        }
+    }
+    Show("tn-content:///" + stored.filename().string());
+    EXPECT_EQ(Content(), "PDF") << "a page reaches it through the program's own scheme";
+    if (keep)
+        setenv("XDG_CACHE_HOME", keep->c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(WebViewerTest, CommandsReachThePageAndAnswerTheirStatus)

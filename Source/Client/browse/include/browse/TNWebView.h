@@ -73,6 +73,9 @@ public:
     std::optional<std::string> DownloadDestination(const std::string& url, const std::string& suggestedName) override;
     void OnDownloadStarted(const std::string& url) override;
     bool HandleContextMenu() override;
+    // Files of the per-user content cache, by base name alone.
+    bool ProvideContent(const std::string& name, Vireo::WebBytes& bytes, std::string& mimeType) override;
+    static std::string MimeTypeOf(const std::string& name);
 
 private:
     bool ViewVisible() const;

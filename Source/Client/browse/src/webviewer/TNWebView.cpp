@@ -8,10 +8,14 @@
 #include "docwindow/TNDocWindow.h"
 #include "files/OpenMgr.h"
 #include "AppKit/NSTimer.h"
+#include "Stratum/DiskCache.h"
 #include "Lattice/IView.h"
 
 #include <algorithm>
 #include <cctype>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -253,6 +257,50 @@ void TNWebView::OnDownloadStarted(const std::string& url)
 {
     if (m_delegate)
         m_delegate->OnDownloadStarted(url);
+}
+
+std::string TNWebView::MimeTypeOf(const std::string& name)
+{
+    static const std::pair<const char*, const char*> kTypes[] = {
+        { ".png", "image/png" }, { ".jpg", "image/jpeg" }, { ".jpeg", "image/jpeg" }, { ".gif", "image/gif" },
+        { ".pdf", "application/pdf" }, { ".html", "text/html" }, { ".txt", "text/plain" }, { ".mp4", "video/mp4" },
+        { ".m4v", "video/mp4" }, { ".mov", "video/quicktime" }, { ".m4a", "audio/mp4" }, { ".mp3", "audio/mpeg" },
+        { ".wav", "audio/wav" }, { ".svg", "image/svg+xml" },
+    };
+    const size_t dot = name.find_last_of('.');
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return char(std::tolower(c)); });
+    for (const auto& [suffix, type] : kTypes)
+        if (extension == suffix)
+            return type;
+    return "application/octet-stream";
+}
+
+bool TNWebView::ProvideContent(const std::string& name, Vireo::WebBytes& bytes, std::string& mimeType)
+{
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".." || !name.starts_with("tn_"))
+        return false;
+    std::filesystem::path folder;
+    if (Vireo::DiskCache::SharedFolder(folder))
+        return false;
+    const int fd = ::open((folder / name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bytes.clear();
+    uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0) {
+            ::close(fd);
+            if (n < 0)
+                return false;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    mimeType = MimeTypeOf(name);
+    return true;
 }
 
 bool TNWebView::HandleContextMenu()
