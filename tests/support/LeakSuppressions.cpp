@@ -2,5 +2,7 @@
 // for the life of the process are not leaks of ours.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           // The web engine's script runtime keeps its atoms and global objects.
+           "leak:libjavascriptcoregtk-4.1.so\n";
 }

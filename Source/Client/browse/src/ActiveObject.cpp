@@ -12,6 +12,7 @@
 #include "browse/TNValueListPopupWindowMac.h"
 #include "browse/ValueListCtrlMac.h"
 #include "cocoa/TNFieldPopupMenu.h"
+#include "Trellis/ELOManager.h"
 
 #include "app/GenPrefsType.h"
 #include "app/TNAppFileUser.h"
@@ -180,7 +181,7 @@ void ActiveObject::OnSetupField()
     // types criteria into it.
     if (GetFieldDefinition().dataType == Vireo::DBDataType::kContainer
         && m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode)
-        ResetState(kActiveContainer);
+        ResetState(f && f->ShowsInteractiveContent() ? kActiveWebContainer : kActiveContainer);
     else if (display == Vireo::FieldLayoutObject::kPopupMenu)
         ResetState(kActivePopupMenu);
     else if (display == Vireo::FieldLayoutObject::kCheckBoxSet || display == Vireo::FieldLayoutObject::kRadioButtonSet)
@@ -284,7 +285,16 @@ void ActiveObject::OnEnterNonField()
     case kButtonObject: ResetState(kActiveButton); break;
     case kPanelObject: ResetState(kActivePanel); break;
     case kPortalRowObject: ResetState(kActivePortal); break;
-    case kWebViewerObject: ResetState(kActiveExternal); break;
+    case kWebViewerObject:
+        ResetState(kActiveExternal);
+        // The viewer takes the focus, and the press that entered it.
+        if (Vireo::ELO_Instance* viewer
+            = Vireo::ELOManager::GetInstance(m_window, m_window.GetCurrentRecordID(), GetObjectKey())) {
+            viewer->SetFocus(true);
+            static const int kEntering = 0;
+            viewer->SendEvent(&kEntering);
+        }
+        break;
     default: ResetState(kActiveLeft); break;
     }
     SetActiveOwner(kOwnerField);
@@ -375,6 +385,10 @@ Vireo::Error ActiveObject::Exit(bool commit)
     Vireo::Error e = DSActiveObjectBase::Exit(commit);
     if (e)
         return e;
+    if (GetKind() == kWebViewerObject)
+        if (Vireo::ELO_Instance* viewer
+            = Vireo::ELOManager::GetInstance(m_window, m_window.GetCurrentRecordID(), GetObjectKey()))
+            viewer->SetFocus(false);
     if (m_window.GetKeyboardOwner() == m_keyboardOwner.get())
         m_window.SetKeyboardOwner(nullptr);
     if (auto* view = dynamic_cast<ActiveObjectView*>(m_window.GetActiveObjectView()))

@@ -19,6 +19,7 @@
 #include "AppKit/NSPasteboardTypes.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBFile.h"
+#include "Trellis/ELOManager.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/FieldLayoutObject.h"
 
@@ -68,8 +69,19 @@ void BRWS_PutPlainText(const Vireo::unistring& text)
     XScrap::PutText(text);
 }
 
+bool ActiveObject::SendExternalCommand(int command)
+{
+    if (GetActiveKind() != kActiveExternal)
+        return false;
+    if (Vireo::ELO_Instance* instance = Vireo::ELOManager::GetInstance(m_window, m_window.GetCurrentRecordID(), GetObjectKey()))
+        instance->SendCommand(command, {}, nullptr);
+    return true;
+}
+
 Vireo::Error ActiveObject::DoSelectAll()
 {
+    if (SendExternalCommand(7))
+        return {};
     XInteractiveText* text = GetText();
     if (!HasActiveText() || !text)
         return {};
@@ -161,6 +173,8 @@ void ActiveObject::ContainerValueChanged()
 
 Vireo::Error ActiveObject::DoCopy()
 {
+    if (SendExternalCommand(5))
+        return {};
     if (IsContainerActive())
         return EditContainer(ContainerEdit::kCopy);
     XInteractiveText* text = GetText();
@@ -182,6 +196,8 @@ Vireo::Error ActiveObject::DoCopy()
 
 Vireo::Error ActiveObject::DoCut()
 {
+    if (SendExternalCommand(4))
+        return {};
     if (IsContainerActive())
         return EditContainer(ContainerEdit::kCut);
     XInteractiveText* text = GetText();
@@ -205,6 +221,8 @@ Vireo::Error ActiveObject::DoCut()
 
 Vireo::Error ActiveObject::DoPaste(bool plain, const Vireo::unistring* given)
 {
+    if (SendExternalCommand(given && given->empty() ? 8 : 6))
+        return {};
     // Clear pastes nothing.
     if (IsContainerActive())
         return EditContainer(given && given->empty() ? ContainerEdit::kClear : ContainerEdit::kPaste);

@@ -99,6 +99,7 @@ bool ActiveObject::HandleKeyDown(const CMacKeyDownEvent& event)
         DoTabControlKeyDown(event);
         return true;
     case kActiveContainer:
+    case kActiveWebContainer:
         DoContainerKeyDown(event);
         return true;
     case kActivePopupMenu:

@@ -23,6 +23,7 @@
 #include "browse/ContainerDragSource.h"
 #include "browse/CFindReplace.h"
 #include "browse/CFindReplaceDlog.h"
+#include "browse/WebViewerCommon.h"
 
 #include "cocoa/XInternalDragReference.h"
 #include "dialogs/CTNDialog.h"
@@ -368,6 +369,7 @@ void BRWS_Install(bool lockDialog)
     // Menu commands and modal dialogs close an open drop-down first.
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
+    TNDocWindow::SetELOFactory(&WebViewerCommon::CreateForObject);
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved,
         &SpecifyReplace, &FieldTextDrop::HandleDrag, &TABLE_IsTableCommand, &TABLE_IsCommandAvaliable,
         &TABLE_HandleCommand, &BRWS_TrackColumnMenu, &ActiveText, &TABLE_ShowEmptyRow,

@@ -1081,6 +1081,7 @@ void TNDocWindow::SetPendingError(const Vireo::Error& e)
 }
 
 TNDocWindow::DataEntryHooks TNDocWindow::sDataEntryHooks;
+TNDocWindow::ELOFactory TNDocWindow::sELOFactory = nullptr;
 Vireo::Error (*TNDocWindow::sWorkspaceCloser)(Vireo::TNFileUser&) = nullptr;
 
 void TNDocWindow::SetDataEntryHooks(const DataEntryHooks& hooks) { sDataEntryHooks = hooks; }

@@ -5,6 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace Vireo {
+class ELO_Instance;
+}
 
 // The content of a web viewer or web container. Nothing is fetched and no
 // script runs: a "data:" address of plain text shows that text, and any
@@ -20,6 +25,11 @@ public:
     // address of text.
     void GetContent(Vireo::DBData& result) override;
     void DrawView(IGraphics& graphics, const Vireo::CoordRect& dirty) override;
+    // The status bar's message text (20000) is shown in the bar.
+    void OnMessage(int32_t message, const std::vector<uint8_t>& data) override;
+    const Vireo::unistring& GetStatusText() const { return m_statusText; }
+    // The window's instance of this viewer, or null.
+    Vireo::ELO_Instance* GetELOInstance() const;
     const Vireo::unistring& GetAddress() const { return m_address; }
     // The text shown: the plain text of a data address, else the address.
     const Vireo::unistring& GetShownText() const { return m_shown; }
@@ -43,4 +53,5 @@ private:
     bool m_dataText = false;
     std::string m_page;
     int m_pageLoads = 0;
+    Vireo::unistring m_statusText;
 };

@@ -4,6 +4,7 @@
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/LayoutView.h"
+#include "DesignSurface/WVStatusBar.h"
 #include "Lattice/IGraphics.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
@@ -12,6 +13,7 @@
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBData.h"
 #include "Stratum/DBSchema.h"
+#include "Trellis/ELOManager.h"
 #include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
@@ -120,9 +122,46 @@ void NovaWebViewerView::UpdateContent(bool reload)
         if (!formula.Parse(object->GetURLFormula(), alias, schema) && !formula.Evaluate(user, owner->GetMainRow(), value))
             m_address = value.GetAsText();
     }
+    // The window's instance of the viewer takes the address; a new one, or a
+    // reload, loads it (several in one event load once).
+    if (behavior && object) {
+        Vireo::ELO_Instance* instance
+            = Vireo::ELOManager::CreateInstance(behavior->GetWindow(), owner->GetMainRow(), object->GetKey());
+        if (auto* bar = instance ? dynamic_cast<WVStatusBar*>(instance->GetWVStatusBar()) : nullptr)
+            bar->SetHostViewID(GetViewID());
+        if (instance && (reload || instance->GetSourceText() != m_address)) {
+            instance->SetSource(m_address.empty() ? Vireo::DBData() : Vireo::DBData::Text(m_address), true);
+            if (!m_address.empty())
+                instance->LoadSource(m_address);
+        }
+    }
     const std::optional<std::string> text = PlainTextOfDataURL(m_address.ToUTF8().substr(0, kMaxShown));
     m_dataText = text.has_value();
     m_shown = text ? Vireo::unistring::FromUTF8(*text) : m_address;
+    NeedsDisplay();
+}
+
+Vireo::ELO_Instance* NovaWebViewerView::GetELOInstance() const
+{
+    ExternalLayoutObjectView* owner = GetOwner();
+    const LayoutObjectBehavior* behavior = owner ? owner->GetBehavior() : nullptr;
+    const Vireo::LayoutObject* object = owner ? owner->GetLayoutObject() : nullptr;
+    if (!behavior || !object)
+        return nullptr;
+    return Vireo::ELOManager::GetInstance(behavior->GetWindow(), owner->GetMainRow(), object->GetKey());
+}
+
+void NovaWebViewerView::OnMessage(int32_t message, const std::vector<uint8_t>& data)
+{
+    if (message != WVStatusBar::kMessageText) {
+        ExternalChildView::OnMessage(message, data);
+        return;
+    }
+    std::u16string text(data.size() / 2, u'\0');
+    std::memcpy(text.data(), data.data(), text.size() * 2);
+    if (const size_t end = text.find(u'\0'); end != std::u16string::npos)
+        text.resize(end);
+    m_statusText = Vireo::unistring(std::move(text));
     NeedsDisplay();
 }
 
@@ -162,6 +201,22 @@ void NovaWebViewerView::DrawView(IGraphics& g, const Vireo::CoordRect&)
                 line += c;
         }
         flush();
+    }
+    // The status bar along the bottom, with its message in the bar.
+    Vireo::ELO_Instance* instance = GetELOInstance();
+    if (auto* bar = instance ? dynamic_cast<WVStatusBar*>(instance->GetWVStatusBar()) : nullptr; bar && bar->AnyShown()) {
+        const Vireo::CoordRect bounds = GetBounds();
+        g.SetFillColor(igColor::kWhite);
+        g.FillRect({ bounds.left, bounds.Bottom() - bar->StatusBarHeight(), bounds.width, bar->StatusBarHeight() });
+        bar->Draw(bounds, g, { 0.6f, 0.6f, 0.6f, 1 }, { 0.2f, 0.4f, 0.9f, 1 }, this);
+        if (plain && text && !m_statusText.empty()) {
+            float ascent = 0, descent = 0, leading = 0;
+            text->GetFontMetrics_ig(*plain, ascent, descent, leading);
+            const Vireo::CoordRect& line = bar->GetMessageRect();
+            g.ClipToRect(line);
+            const std::u16string& units = m_statusText.str();
+            text->RenderText_ig(*plain, { line.left, line.top + ascent }, units.c_str(), 0, uint32_t(units.size()));
+        }
     }
     g.RestoreState();
 }

@@ -264,6 +264,9 @@ private:
     // whole, and only by something usable.
     enum class ContainerEdit { kCut, kCopy, kPaste, kClear };
     Vireo::Error EditContainer(ContainerEdit edit);
+    // An entered external object (web viewer) takes the edit commands as its
+    // commands 4 (cut) to 8 (delete); false when no such object is active.
+    bool SendExternalCommand(int command);
     // The container's view shows the value being edited, or again the
     // record's once the field is left.
     void ContainerValueChanged();

@@ -451,6 +451,13 @@ public:
         NSObject* (*openValueList)(TNDocWindow&) = nullptr;
     };
     static void SetDataEntryHooks(const DataEntryHooks& hooks);
+    // Makes the instances of external objects (web viewers); set by data entry.
+    using ELOFactory = std::unique_ptr<Vireo::ELOInstance> (*)(TNDocWindow&, Vireo::LayoutObject::Key);
+    static void SetELOFactory(ELOFactory factory) { sELOFactory = factory; }
+    std::unique_ptr<Vireo::ELOInstance> CreateELOInstance(Vireo::LayoutObject::Key key) override
+    {
+        return sELOFactory ? sELOFactory(*this, key) : nullptr;
+    }
     bool TrackActiveObjectCursor(IView& contentView, const Vireo::CoordPoint& point);
     NSObject* GetOpenValueList() { return sDataEntryHooks.openValueList ? sDataEntryHooks.openValueList(*this) : nullptr; }
     // Without data entry nothing is replaced.
@@ -715,6 +722,7 @@ private:
 
     static uint64_t m_nextID;
     static DataEntryHooks sDataEntryHooks;
+    static ELOFactory sELOFactory;
     static Vireo::Error (*sWorkspaceCloser)(Vireo::TNFileUser&);
     static inline CreateFieldForColumnHandler sCreateFieldForColumn = nullptr;
 

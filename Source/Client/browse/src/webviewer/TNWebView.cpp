@@ -1,0 +1,310 @@
+#include "browse/TNWebView.h"
+
+#include "browse/PlatformWebViewerMac.h"
+#include "browse/TNWebDelegate.h"
+
+#include "cocoa/ModalDialogUIWrapperMac.h"
+#include "dialogs/CTNAlertDialog.h"
+#include "docwindow/TNDocWindow.h"
+#include "files/OpenMgr.h"
+#include "AppKit/NSTimer.h"
+#include "Stratum/DiskCache.h"
+#include "Lattice/IView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+bool EqualsNoCase(const std::string& a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+}
+
+TNWebView::TNWebView(std::unique_ptr<Vireo::IPlatformWebView> view)
+    : m_view(std::move(view))
+{
+    m_view->SetClient(this);
+}
+
+TNWebView::~TNWebView()
+{
+    m_view->SetClient(nullptr);
+}
+
+bool TNWebView::ViewVisible() const
+{
+    IView* view = m_viewer ? m_viewer->GetView() : nullptr;
+    return view && view->IsVisible();
+}
+
+void TNWebView::LoadThisNext(const std::shared_ptr<LoadDescriptor>& descriptor)
+{
+    if (!m_viewer)
+        return;
+    if (IsLoading()) {
+        m_loadThisNext = descriptor;
+        m_view->StopLoading();
+    } else {
+        LoadThis(descriptor);
+        m_loadThisNext.reset();
+    }
+}
+
+void TNWebView::LoadThis(const std::shared_ptr<LoadDescriptor>& descriptor)
+{
+    if (!m_viewer || !descriptor)
+        return;
+    m_downloadCount = 0;
+    m_atDataURL = false;
+    m_lastLoadFailed = false;
+    m_draggingURL = false;
+    m_currentlyLoaded = descriptor;
+    if (descriptor->GetType() == LoadDescriptor::kURL)
+        m_view->LoadURL(descriptor->GetURL());
+    else {
+        m_view->LoadData(descriptor->GetData(), descriptor->GetMimeType(), descriptor->GetEncoding(), {});
+        m_atDataURL = true;
+    }
+    m_downloadComplete = m_view->EstimatedProgress() == 0 && !m_view->IsLoading();
+}
+
+bool TNWebView::IsAtAboutBlank() const
+{
+    return !m_atDataURL && EqualsNoCase(m_view->MainFrameURL(), "about:blank");
+}
+
+bool TNWebView::IsDataUrl() const
+{
+    return m_currentlyLoaded && m_currentlyLoaded->GetType() != LoadDescriptor::kURL;
+}
+
+std::string TNWebView::CurrentContentForDataUrl() const
+{
+    return m_currentlyLoaded ? m_currentlyLoaded->Description() : std::string();
+}
+
+void TNWebView::ReloadCurrentDataUrl()
+{
+    if (IsDataUrl())
+        LoadThisNext(m_currentlyLoaded);
+}
+
+void TNWebView::Reload()
+{
+    if (IsDataUrl()) {
+        ReloadCurrentDataUrl();
+        return;
+    }
+    if (m_view->HasCurrentItem())
+        m_downloadComplete = false;
+    m_view->Reload();
+}
+
+bool TNWebView::ShouldIgnoreMouseEvents() const
+{
+    TNDocWindow* window = m_viewer ? m_viewer->GetDocWindow() : nullptr;
+    if (ModalDialogUIWrapperMac::OpenDialogCount() > 0 || (window && !window->AllowMouseDown()))
+        return true;
+    return CTNAlertDialog::m_nAlertCount > 0 || OpenMgr::IsFileDialogUp();
+}
+
+bool TNWebView::HitTest(const Vireo::WebMouseEvent& event)
+{
+    if (!m_viewer)
+        return false;
+    m_postponed.reset();
+    const bool button = event.type >= 1 && event.type <= 4;
+    const bool down = event.type == 1 || event.type == 3;
+    if (button && ShouldIgnoreMouseEvents())
+        return false;
+    if (!m_viewer->IsActiveObject() && down) {
+        m_postponed = event;
+        return false;
+    }
+    if (m_viewer->IsInactive() || !m_viewer->AllowsInteraction() || IsAtAboutBlank())
+        return false;
+    return event.type != 3 || m_viewer->ContextMenusAllowed();
+}
+
+bool TNWebView::IsKioskMode() const
+{
+    return m_viewer && !m_viewer->ContextMenusAllowed();
+}
+
+bool TNWebView::HasFocus() const
+{
+    return m_viewer && m_viewer->HasFocus();
+}
+
+void TNWebView::DisplayMessage(const std::string& text)
+{
+    if (m_viewer)
+        m_viewer->SetMessage(Vireo::unistring::FromUTF8(text), ViewVisible());
+}
+
+void TNWebView::DisplayLoading(const std::string& url)
+{
+    if (m_viewer)
+        m_viewer->DisplayUrlLoading(Vireo::unistring::FromUTF8(url));
+}
+
+void TNWebView::DisplaySecurityIcon(bool secure)
+{
+    if (m_viewer)
+        m_viewer->SetSecure(secure, ViewVisible());
+}
+
+void TNWebView::OnLoadStarted(const std::string& url)
+{
+    m_downloadComplete = false;
+    m_redirecting = false;
+    ++m_downloadCount;
+    if (m_downloadCount >= 2 && m_viewer)
+        m_viewer->SetIsChanged(true);
+    if (m_delegate)
+        m_delegate->OnProvisionalStart(url);
+}
+
+void TNWebView::OnLoadCommitted(const std::string& url)
+{
+    if (m_delegate)
+        m_delegate->OnCommit(url);
+}
+
+void TNWebView::OnProgress(double progress)
+{
+    if (m_viewer)
+        m_viewer->SetProgress(float(progress), ViewVisible());
+}
+
+void TNWebView::OnLoadFinished()
+{
+    m_downloadComplete = true;
+    if (m_delegate)
+        m_delegate->OnFinish();
+    if (m_viewer) {
+        m_viewer->SetProgress(float(m_view->EstimatedProgress()), ViewVisible());
+        m_viewer->SetMessage({}, ViewVisible());
+    }
+    if (!m_loadThisNext)
+        return;
+    std::shared_ptr<LoadDescriptor> next = std::move(m_loadThisNext);
+    m_loadThisNext.reset();
+    if (!m_viewer)
+        return;
+    DisplayLoading(next->Description());
+    // Still downloading: a wait goes on until the next page has finished too.
+    m_downloadComplete = false;
+    // Taken on the next pass, once the stopped load has unwound.
+    const std::weak_ptr<bool> alive = m_viewer->Alive();
+    NSTimer::scheduledTimerWithTimeInterval(0, false, [this, next, alive](NSTimer&) {
+        if (!alive.expired())
+            LoadThis(next);
+    });
+}
+
+void TNWebView::OnLoadFailed(const Vireo::WebLoadError& error, bool provisional)
+{
+    if (m_delegate)
+        m_delegate->OnFailure(error, provisional);
+}
+
+Vireo::WebPolicy TNWebView::DecideNavigation(const Vireo::WebNavigationAction& action)
+{
+    return m_delegate ? m_delegate->OnNavigation(action) : Vireo::WebPolicy::kIgnore;
+}
+
+Vireo::WebPolicy TNWebView::DecideResponse(const Vireo::WebResponseInfo& response)
+{
+    return m_delegate ? m_delegate->OnResponse(response) : Vireo::WebPolicy::kIgnore;
+}
+
+void TNWebView::RunAlert(const std::string& message)
+{
+    if (m_delegate && m_viewer)
+        m_delegate->RunAlert(message);
+}
+
+bool TNWebView::RunConfirm(const std::string& message)
+{
+    return m_delegate && m_viewer && m_delegate->RunConfirm(message);
+}
+
+std::optional<std::string> TNWebView::RunPrompt(const std::string& prompt, const std::string& defaultText)
+{
+    return m_delegate && m_viewer ? m_delegate->RunPrompt(prompt, defaultText) : std::nullopt;
+}
+
+std::optional<std::string> TNWebView::ChooseFile()
+{
+    return m_delegate && m_viewer ? m_delegate->ChooseFile() : std::nullopt;
+}
+
+std::optional<std::string> TNWebView::DownloadDestination(const std::string& url, const std::string& suggestedName)
+{
+    return m_delegate && m_viewer ? m_delegate->DownloadDestination(url, suggestedName) : std::nullopt;
+}
+
+void TNWebView::OnDownloadStarted(const std::string& url)
+{
+    if (m_delegate)
+        m_delegate->OnDownloadStarted(url);
+}
+
+std::string TNWebView::MimeTypeOf(const std::string& name)
+{
+    static const std::pair<const char*, const char*> kTypes[] = {
+        { ".png", "image/png" }, { ".jpg", "image/jpeg" }, { ".jpeg", "image/jpeg" }, { ".gif", "image/gif" },
+        { ".pdf", "application/pdf" }, { ".html", "text/html" }, { ".txt", "text/plain" }, { ".mp4", "video/mp4" },
+        { ".m4v", "video/mp4" }, { ".mov", "video/quicktime" }, { ".m4a", "audio/mp4" }, { ".mp3", "audio/mpeg" },
+        { ".wav", "audio/wav" }, { ".svg", "image/svg+xml" },
+    };
+    const size_t dot = name.find_last_of('.');
+    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return char(std::tolower(c)); });
+    for (const auto& [suffix, type] : kTypes)
+        if (extension == suffix)
+            return type;
+    return "application/octet-stream";
+}
+
+bool TNWebView::ProvideContent(const std::string& name, Vireo::WebBytes& bytes, std::string& mimeType)
+{
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == ".." || !name.starts_with("tn_"))
+        return false;
+    std::filesystem::path folder;
+    if (Vireo::DiskCache::SharedFolder(folder))
+        return false;
+    const int fd = ::open((folder / name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bytes.clear();
+    uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0) {
+            ::close(fd);
+            if (n < 0)
+                return false;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    mimeType = MimeTypeOf(name);
+    return true;
+}
+
+bool TNWebView::HandleContextMenu()
+{
+    // A kiosk viewer shows no menu at all.
+    return IsKioskMode();
+}

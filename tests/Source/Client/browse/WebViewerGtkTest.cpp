@@ -1,0 +1,283 @@
+// The web viewer on WebKitGTK on a private X server, against a loopback
+// server: pages show, history and reload work, page functions answer, and
+// what a page opens reaches the opener only where allowed.
+#include "HeadlessApp.h"
+#include "LoopbackWebServer.h"
+#include "TempDir.h"
+#include "XServer.h"
+
+#include "browse/PlatformWebViewerMac.h"
+#include "browse/TNWebDelegate.h"
+#include "browse/TNWebView.h"
+
+#include "Plinth/Task.h"
+#include "Stratum/DiskCache.h"
+#include "WebKit/GtkWebView.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Gives up a wait after a generous time, a guard against a hang only.
+class HangGuard : public Vireo::TaskHandler {
+public:
+    bool Continue(Vireo::Task*) override { return std::chrono::steady_clock::now() < m_limit; }
+    void Arm() { m_limit = std::chrono::steady_clock::now() + std::chrono::seconds(60); }
+
+private:
+    std::chrono::steady_clock::time_point m_limit;
+};
+
+class WebViewerGtkTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new tn::test::XServer(800, 600);
+        if (!s_server->running())
+            return;
+        setenv("DISPLAY", s_server->display().c_str(), 1);
+        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+        // No accessibility bus on the private server.
+        setenv("NO_AT_BRIDGE", "1", 1);
+        s_served = new tn::test::TempDir();
+        std::ofstream(*s_served / "red.html")
+            << "<html><head><title>Red</title></head><body style='margin:0;background:#ff0000'>"
+               "<script>function greet(n) { return 'Hello ' + n; } function count() { return 3; }"
+               "function popup(url) { window.open(url); return 'asked'; }"
+               "function go(url) { location.href = url; return 'going'; }</script></body></html>";
+        std::ofstream(*s_served / "blue.html")
+            << "<html><body style='margin:0;background:#0000ff'>Blue</body></html>";
+        s_web = new tn::test::LoopbackWebServer(s_served->path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_web;
+        delete s_served;
+        delete s_server;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_server->running()) << s_server->error();
+        ASSERT_TRUE(s_web->Started());
+        ASSERT_TRUE(Vireo::GtkWebView::Available());
+        m_savedFactory = PlatformWebViewerMac::Factory();
+        PlatformWebViewerMac::Factory() = [] { return std::make_unique<Vireo::GtkWebView>(); };
+        m_savedHooks = TNWebDelegate::DefaultHooks();
+        TNWebDelegate::DefaultHooks().openOutside = [this](const std::string& url) {
+            m_opened.push_back(url);
+            return int16_t(0);
+        };
+        m_viewer = std::make_unique<PlatformWebViewerMac>();
+        m_viewer->Init(Vireo::QuadChar('W', 'e', 'b', 'V'), 0, {});
+        m_viewer->SetTaskHandler(&m_guard);
+        m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(m_window), 400, 300);
+        auto* widget = static_cast<GtkWidget*>(m_viewer->GetWebView().Platform().NativeWidget());
+        ASSERT_NE(widget, nullptr);
+        gtk_container_add(GTK_CONTAINER(m_window), widget);
+        gtk_widget_show_all(m_window);
+    }
+    void TearDown() override
+    {
+        m_viewer.reset();
+        if (m_window)
+            gtk_widget_destroy(m_window);
+        while (g_main_context_pending(nullptr))
+            g_main_context_iteration(nullptr, FALSE);
+        PlatformWebViewerMac::Factory() = m_savedFactory;
+        TNWebDelegate::DefaultHooks() = m_savedHooks;
+    }
+    bool Show(const std::string& path)
+    {
+        const std::string url = s_web->URL(path);
+        m_viewer->SetSourceText(Vireo::unistring::FromUTF8(url));
+        m_viewer->LoadSource(Vireo::unistring::FromUTF8(url));
+        return Wait();
+    }
+    bool Wait()
+    {
+        m_guard.Arm();
+        return m_viewer->DownloadWait();
+    }
+    bool WaitFor(const std::function<bool()>& condition)
+    {
+        m_guard.Arm();
+        while (!condition()) {
+            if (!m_guard.Continue(nullptr))
+                return false;
+            m_viewer->RunEventsOnce();
+        }
+        return Wait();
+    }
+    std::string URL() const { return m_viewer->GetWebView().Platform().MainFrameURL(); }
+    // The pixel at the middle of the page's snapshot, as 0xAARRGGBB.
+    uint32_t MiddlePixel()
+    {
+        std::optional<Vireo::WebBytes> png;
+        bool answered = false;
+        m_viewer->GetWebView().Platform().Snapshot(false, 400, 300, [&](std::optional<Vireo::WebBytes> bytes) {
+            png = std::move(bytes);
+            answered = true;
+        });
+        m_guard.Arm();
+        while (!answered && m_guard.Continue(nullptr))
+            m_viewer->RunEventsOnce();
+        if (!png)
+            return 0;
+        struct Reader {
+            const Vireo::WebBytes* bytes;
+            size_t at = 0;
+        } reader { &*png };
+        cairo_surface_t* image = cairo_image_surface_create_from_png_stream(
+            [](void* closure, unsigned char* data, unsigned int length) {
+                auto* r = static_cast<Reader*>(closure);
+                if (r->at + length > r->bytes->size())
+                    return CAIRO_STATUS_READ_ERROR;
+                std::memcpy(data, r->bytes->data() + r->at, length);
+                r->at += length;
+                return CAIRO_STATUS_SUCCESS;
+            }, &reader);
+        uint32_t pixel = 0;
+        if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+            const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                cairo_image_surface_get_data(image) + (h / 2) * cairo_image_surface_get_stride(image));
+            pixel = row[w / 2];
+        }
+        cairo_surface_destroy(image);
+        return pixel;
+    }
+    std::string Call(std::vector<Vireo::DBData> args, int& result)
+    {
+        Vireo::DBData out;
+        m_guard.Arm();
+        result = m_viewer->RunJavaScript(args, &out);
+        return out.IsEmpty() ? std::string() : out.GetAsText().ToUTF8();
+    }
+
+    static tn::test::XServer* s_server;
+    static tn::test::TempDir* s_served;
+    static tn::test::LoopbackWebServer* s_web;
+    tn::test::HeadlessApp m_app;
+    HangGuard m_guard;
+    PlatformWebViewerMac::ViewFactory m_savedFactory;
+    TNWebDelegate::Hooks m_savedHooks;
+    std::unique_ptr<PlatformWebViewerMac> m_viewer;
+    GtkWidget* m_window = nullptr;
+    std::vector<std::string> m_opened;
+};
+
+tn::test::XServer* WebViewerGtkTest::s_server = nullptr;
+tn::test::TempDir* WebViewerGtkTest::s_served = nullptr;
+tn::test::LoopbackWebServer* WebViewerGtkTest::s_web = nullptr;
+
+TEST_F(WebViewerGtkTest, PagesShowAndHistoryAndReloadWork)
+{
+    ASSERT_TRUE(Show("/red.html"));
+    EXPECT_EQ(URL(), s_web->URL("/red.html"));
+    EXPECT_EQ(MiddlePixel(), 0xFFFF0000u) << "the red page shows";
+    Vireo::DBData content;
+    m_viewer->GetContent(content);
+    EXPECT_NE(content.GetAsText().ToUTF8().find("function greet"), std::string::npos);
+
+    ASSERT_TRUE(Show("/blue.html"));
+    EXPECT_EQ(MiddlePixel(), 0xFF0000FFu) << "the blue page shows";
+    EXPECT_EQ(m_viewer->GetCommandStatus(3), 0);
+    EXPECT_EQ(m_viewer->GetCommandStatus(2), 3);
+    m_viewer->SendCommand(3, {}, nullptr);
+    ASSERT_TRUE(Wait());
+    EXPECT_EQ(URL(), s_web->URL("/red.html"));
+    EXPECT_EQ(MiddlePixel(), 0xFFFF0000u) << "back on the red page";
+    EXPECT_EQ(m_viewer->GetCommandStatus(2), 0);
+    m_viewer->SendCommand(2, {}, nullptr);
+    ASSERT_TRUE(Wait());
+    EXPECT_EQ(URL(), s_web->URL("/blue.html"));
+    m_viewer->SendCommand(1, {}, nullptr);
+    ASSERT_TRUE(Wait());
+    EXPECT_EQ(URL(), s_web->URL("/blue.html"));
+
+    // A page that is not there: the server's answer, and a message of its own
+    // for an address that resolves nowhere.
+    m_viewer->SetSourceText(u"http://unresolvable.invalid/");
+    m_viewer->LoadSource(u"http://unresolvable.invalid/");
+    ASSERT_TRUE(Wait());
+    EXPECT_TRUE(m_viewer->GetWebView().LastLoadFailed());
+}
+
+TEST_F(WebViewerGtkTest, PageFunctionsAnswerTextOrTheirError)
+{
+    ASSERT_TRUE(Show("/red.html"));
+    int result = -1;
+    EXPECT_EQ(Call({ Vireo::DBData::Text(u"greet"), Vireo::DBData::Text(u"Ada") }, result), "Hello Ada");
+    EXPECT_EQ(result, 0);
+    Call({ Vireo::DBData::Text(u"count") }, result);
+    EXPECT_EQ(result, 22) << "a number is no text";
+    Call({ Vireo::DBData::Text(u"missing") }, result);
+    EXPECT_EQ(result, 5);
+}
+
+TEST_F(WebViewerGtkTest, OpenedWindowsAndUnknownSchemesGoToTheOpenersRules)
+{
+    ASSERT_TRUE(Show("/red.html"));
+    int result = -1;
+    const std::string popup = s_web->URL("/blue.html");
+    EXPECT_EQ(Call({ Vireo::DBData::Text(u"popup"), Vireo::DBData::Text(Vireo::unistring::FromUTF8(popup)) }, result), "asked");
+    ASSERT_TRUE(WaitFor([&] { return !m_opened.empty(); }));
+    EXPECT_EQ(m_opened.front(), popup);
+    EXPECT_EQ(URL(), s_web->URL("/red.html")) << "the viewer stays on its page";
+
+    m_opened.clear();
+    Call({ Vireo::DBData::Text(u"go"), Vireo::DBData::Text(u"ssh://example.test/") }, result);
+    ASSERT_TRUE(WaitFor([&] { return !m_opened.empty(); }));
+    EXPECT_EQ(m_opened, std::vector<std::string> { "ssh://example.test/" }) << "handed on, where the opener asks first";
+    m_opened.clear();
+    Call({ Vireo::DBData::Text(u"go"), Vireo::DBData::Text(u"tnp://$/Praxis?script=Wipe") }, result);
+    for (int i = 0; i < 50; ++i)
+        m_viewer->RunEventsOnce();
+    EXPECT_TRUE(m_opened.empty()) << "the product's own addresses never leave a page";
+    EXPECT_EQ(URL(), s_web->URL("/red.html"));
+}
+
+TEST_F(WebViewerGtkTest, ContentPagesShowStoredPicturesThroughTheProgramsScheme)
+{
+    tn::test::TempDir cache;
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    Vireo::WebBytes png;
+    {
+        cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 30);
+        cairo_t* cr = cairo_create(red);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png_stream(red, [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<Vireo::WebBytes*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        }, &png);
+        cairo_surface_destroy(red);
+    }
+    fs::path stored;
+    ASSERT_FALSE(Vireo::DiskCache::StoreByteBuffer(png, "picture.png", stored));
+    const std::string page = "<html><body style='margin:0;background:#0000ff'><p>100% of #1</p><img src='tn-content:///"
+        + stored.filename().string() + "' style='position:fixed;left:0;top:0;width:400px;height:300px'></body></html>";
+    m_viewer->SetSourceText(u"about:content");
+    m_viewer->LoadContent(reinterpret_cast<const uint8_t*>(page.data()), page.size(), "text/html", "utf-8", false);
+    ASSERT_TRUE(Wait());
+    EXPECT_TRUE(WaitFor([&] { return MiddlePixel() == 0xFFFF0000u; })) << "the stored picture shows";
+    Vireo::DBData content;
+    m_viewer->GetContent(content);
+    EXPECT_NE(content.GetAsText().ToUTF8().find("100% of #1"), std::string::npos) << "'%' and '#' survive";
+    unsetenv("XDG_CACHE_HOME");
+}
+
+}

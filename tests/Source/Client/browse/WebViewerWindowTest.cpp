@@ -1,0 +1,246 @@
+// The therapists layout's web viewer in a window of the primary file: the
+// window makes its instance, which loads the viewer's address once however
+// often the layout is drawn, and answers its commands.
+#include "BrowseWindowFixture.h"
+
+#include "browse/ContainerFileCommands.h"
+#include "browse/PlatformWebViewerMac.h"
+#include "browse/TNWebView.h"
+
+#include "DesignSurface/ExternalLayoutObjectView.h"
+#include "DesignSurface/NovaWebViewerView.h"
+#include "DesignSurface/WVStatusBar.h"
+#include "Stratum/DBResource.h"
+#include "Trellis/ExternalLayoutObject.h"
+#include "Trellis/TNLayoutCatalog.h"
+#include "Trellis/ELOManager.h"
+#include "Trellis/FieldLayoutObject.h"
+#include "Trellis/TNEngineRowSet.h"
+#include "WebKit/FakeWebView.h"
+#include "LoopbackWebServer.h"
+#include "TempDir.h"
+#include "Stratum/DBBinaryData.h"
+#include "Stratum/DBCursor.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+constexpr Vireo::LayoutObject::Key kWebViewer = 6, kPhoto = 35;
+
+class WebViewerWindowTest : public tn::test::BrowseWindowTest {
+protected:
+    void SetUp() override
+    {
+        m_savedFactory = PlatformWebViewerMac::Factory();
+        PlatformWebViewerMac::Factory() = [this] {
+            auto view = std::make_unique<Vireo::FakeWebView>();
+            m_fakes.push_back(view.get());
+            return view;
+        };
+        tn::test::BrowseWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        tn::test::BrowseWindowTest::TearDown();
+        PlatformWebViewerMac::Factory() = m_savedFactory;
+    }
+    // The patient's photo shows interactive content.
+    void PrepareLayout(Vireo::TNLayout& form) override
+    {
+        auto* photo = dynamic_cast<Vireo::FieldLayoutObject*>(form.GetObjectStore().GetObject(kPhoto));
+        ASSERT_NE(photo, nullptr);
+        photo->SetFieldFlags(photo->GetFieldFlags() | Vireo::FieldLayoutObject::kInteractiveContent);
+    }
+    PlatformWebViewerMac* Viewer()
+    {
+        auto* view = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kWebViewer));
+        if (!view)
+            return nullptr;
+        return dynamic_cast<PlatformWebViewerMac*>(Vireo::ELOManager::GetInstance(*m_w, view->GetMainRow(), kWebViewer));
+    }
+
+    PlatformWebViewerMac::ViewFactory m_savedFactory;
+    std::vector<Vireo::FakeWebView*> m_fakes;
+};
+
+TEST_F(WebViewerWindowTest, TheWindowsViewerLoadsItsAddressOnce)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(m_fakes.size(), 1u);
+    Vireo::FakeWebView& fake = *m_fakes[0];
+    EXPECT_TRUE(fake.loads.empty()) << "loads wait for the next pass";
+    ASSERT_TRUE(viewer->DownloadWait());
+    const std::string address = "data:text/plain,Therapists%20of%20the%20practice";
+    EXPECT_EQ(fake.loads, std::vector<std::string> { address });
+    EXPECT_EQ(viewer->GetSourceText().ToUTF8(), address);
+    EXPECT_EQ(viewer->GetDocWindow(), m_w);
+    EXPECT_NE(dynamic_cast<WVStatusBar*>(viewer->GetWVStatusBar()), nullptr) << "a web viewer gets a status bar";
+
+    // Drawn again with the same address: nothing loads.
+    m_w->UpdateWindow();
+    ASSERT_TRUE(viewer->DownloadWait());
+    EXPECT_EQ(fake.loads.size(), 1u);
+
+    EXPECT_EQ(viewer->SendCommand(9, {}, nullptr), 4);
+    EXPECT_EQ(viewer->GetCommandStatus(9), 3);
+    EXPECT_EQ(viewer->GetCommandStatus(1), 0);
+    EXPECT_EQ(viewer->SendCommand(1, {}, nullptr), 0);
+    ASSERT_TRUE(viewer->DownloadWait());
+    EXPECT_EQ(fake.reloads, 1) << "a viewer with history reloads";
+}
+
+TEST_F(WebViewerWindowTest, TheStatusBarShowsTheViewersProgressAndMessage)
+{
+    auto layout = m_fu->GetLayoutCatalog().FindLayoutByName(u"Therapists");
+    ASSERT_TRUE(layout);
+    auto* object = dynamic_cast<Vireo::ExternalLayoutObject*>(layout->GetObjectStore().GetObject(kWebViewer));
+    ASSERT_NE(object, nullptr);
+    object->SetOptions(WVStatusBar::kOptionProgress | WVStatusBar::kOptionMessageAndIcon);
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    auto* bar = dynamic_cast<WVStatusBar*>(viewer->GetWVStatusBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->StatusBarHeight(), 22) << "a message line of 15 and a progress bar";
+    auto* content = dynamic_cast<NovaWebViewerView*>(dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kWebViewer))->GetContentView());
+    ASSERT_NE(content, nullptr);
+
+    viewer->DisplayUrlLoading(u"http://example.test/");
+    m_app.runFor(0.1);
+    EXPECT_EQ(content->GetStatusText().ToUTF8(), Vireo::DBResource::GetResourceString(329, 2674).ToUTF8() + " (http://example.test/)");
+
+    // Half the progress bar is filled in the progress colour.
+    viewer->SetProgress(0.5f, true);
+    const Vireo::CoordRect bounds = content->GetBounds();
+    const int w = int(bounds.width), h = int(bounds.height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    {
+        IGraphics g(cr, w, h);
+        content->DrawView(g, bounds);
+    }
+    cairo_surface_flush(surface);
+    const int row = int(bar->GetProgressRect().top) + 2;
+    const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) + row * cairo_image_surface_get_stride(surface));
+    int filled = 0;
+    for (int x = 0; x < w; ++x)
+        filled += (pixels[x] & 0xFF) > 200 && ((pixels[x] >> 16) & 0xFF) < 80;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    EXPECT_NEAR(filled, bar->GetProgressRect().width / 2, 2);
+}
+
+TEST_F(WebViewerWindowTest, APressOnTheViewerIsReplayedOnceTheWindowEntersIt)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    Vireo::FakeWebView& fake = *m_fakes.at(0);
+    EXPECT_FALSE(viewer->GetWebView().HitTest({ 1, 12, 8, 1, 0 })) << "the layout takes the first press";
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
+    EXPECT_TRUE(viewer->HasFocus());
+    EXPECT_EQ(fake.mouse, (std::vector<Vireo::WebMouseEvent> { { 1, 12, 8, 1, 0 }, { 2, 12, 8, 1, 0 } }));
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    EXPECT_FALSE(viewer->HasFocus()) << "leaving the viewer takes its focus";
+}
+
+TEST_F(WebViewerWindowTest, EditCommandsOfTheEnteredViewerReachItsPage)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveExternal);
+    Vireo::FakeWebView& fake = *m_fakes.at(0);
+    EXPECT_FALSE(Active()->DoCopy());
+    EXPECT_FALSE(Active()->DoSelectAll());
+    EXPECT_FALSE(Active()->DoCut());
+    EXPECT_FALSE(Active()->DoPaste(false));
+    fake.editState.cut = true;
+    static const Vireo::unistring kNothing;
+    EXPECT_FALSE(Active()->DoPaste(true, &kNothing)) << "clear";
+    using E = Vireo::WebEditCommand;
+    EXPECT_EQ(fake.edits, (std::vector<E> { E::kCopy, E::kSelectAll, E::kCut, E::kPaste, E::kDelete }));
+}
+
+TEST_F(WebViewerWindowTest, AnInteractiveContainerIsEnteredAsOneAndTakesPDFsAndMedia)
+{
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveWebContainer);
+    // Insert PDF and Insert Audio/Video take an interactive container that may change.
+    EXPECT_TRUE(Allow_Insert_Image(m_w));
+    // Its window made it an instance that shows a container.
+    Vireo::ELO_Instance* instance = Vireo::ELOManager::CreateInstance(*m_w, m_w->GetCurrentRecordID(), kPhoto);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_TRUE(instance->HasExtendedFlag(Vireo::ELO_Instance::kShowsContainer));
+    EXPECT_EQ(instance->GetWVStatusBar(), nullptr) << "containers have no status bar";
+}
+
+// The photo's instance with the container of the current record.
+PlatformWebViewerMac* PhotoViewer(TNDocWindow& window, Vireo::TNFileUser& user, uint64_t field)
+{
+    auto* viewer = dynamic_cast<PlatformWebViewerMac*>(
+        Vireo::ELOManager::CreateInstance(window, window.GetCurrentRecordID(), kPhoto));
+    if (!viewer)
+        return nullptr;
+    Vireo::DBSchema& schema = user.GetSchema();
+    auto context = std::make_unique<Vireo::WebContainerContext>();
+    context->rowKey = window.GetCurrentRecordID();
+    context->field.alias = window.GetLayout() ? schema.FindTableAlias(window.GetLayout()->GetTableAliasKey()) : 0;
+    context->field.field = field ? field : schema.FindField(schema.FindTable(u"Patients"), u"Photo");
+    context->objectKey = kPhoto;
+    viewer->SetWebContainerContext(std::move(context));
+    return viewer;
+}
+
+bool s_commandDown = true;
+
+TEST_F(WebViewerWindowTest, ACommandDroppedPictureLinkIsStoredIntoTheContainer)
+{
+    tn::test::TempDir served;
+    ASSERT_EQ(std::system(("convert -size 30x20 xc:red '" + (served / "photo.jpg").string() + "'").c_str()), 0);
+    std::ofstream(served / "notes.html") << "<p>a page</p>";
+    tn::test::LoopbackWebServer server(served.path());
+    ASSERT_TRUE(server.Started());
+    auto saved = WebViewerCommon::s_commandKeyDown;
+    WebViewerCommon::s_commandKeyDown = [] { return s_commandDown; };
+
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t photo = schema.FindField(schema.FindTable(u"Patients"), u"Photo");
+    auto stored = [&] {
+        Vireo::DBCursor cursor(dynamic_cast<Vireo::TNEngineRowSet*>(m_w->GetRowSet().get())->GetDBRowSetPtr());
+        Vireo::DBData value;
+        if (!cursor.Set(Vireo::DBRowKey(m_w->GetCurrentRecordID())) || cursor.GetField(photo, 1, value))
+            return Vireo::QuadChar();
+        return value.GetBinary().GetMasterType();
+    };
+    PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+    ASSERT_NE(viewer, nullptr);
+    const std::string link = server.URL("/photo.jpg").substr(5);
+    EXPECT_EQ(viewer->FetchContentIntoWebContainerData(u"http", Vireo::unistring::FromUTF8(server.URL("/notes.html").substr(5))), 3);
+    EXPECT_EQ(viewer->FetchContentIntoWebContainerData(u"http", Vireo::unistring::FromUTF8(server.URL("/missing.jpg").substr(5))), 2);
+    EXPECT_EQ(stored(), Vireo::QuadChar()) << "nothing written";
+    EXPECT_EQ(viewer->FetchContentIntoWebContainerData(u"http", Vireo::unistring::FromUTF8(link)), 0);
+    EXPECT_EQ(stored(), Vireo::QuadChar::kType_JPEG) << "stored as a picture";
+
+    // A field that is gone is an error, and nothing changes.
+    PlatformWebViewerMac* gone = PhotoViewer(*m_w, *m_fu, 987654);
+    EXPECT_EQ(gone->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8((served / "photo.jpg").string())), 102);
+    WebViewerCommon::s_commandKeyDown = saved;
+}
+
+}
