@@ -106,12 +106,6 @@ void EnableFloatingDocWnds(TNAppSession* session, bool enable)
         session->GetUI().SetDocWindowLevel(**it, enable ? kFloatingLevel : 0, enable);
 }
 
-bool KeyProvider(void*, const Vireo::unistring&, Vireo::unistring&)
-{
-    // The user-interface provider supplies no key.
-    return false;
-}
-
 bool KeyStoragePathProvider(void*, Vireo::unistring& path)
 {
     path = Vireo::unistring::FromUTF8((KSS_DefaultSecretPath().parent_path() / "keystore").string());
@@ -166,7 +160,8 @@ bool CTNNovaApp::InitApplication()
     SHELL_Trace("XApp::InitApplication");
     try {
         SHELL_Trace("KeyProviders");
-        Vireo::HBEncryptionHandler::SetFileEncryptionKeyCallback(&KeyProvider, this);
+        Vireo::HBEncryptionHandler::SetFileEncryptionKeyCallback(
+            &EncryptionKeyProviders::FileEncryptionKeyProvider, &m_keyProviders);
         Vireo::HBEncryptionHandler::SetFileEncryptionKeyStoragePathCallback(&KeyStoragePathProvider, this);
 
         SHELL_Trace("StratumController");
