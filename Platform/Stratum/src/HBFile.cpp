@@ -163,6 +163,23 @@ DBError HBFile::CheckContent(sqlite3* db, int16_t& version, bool checkId) const
 
 DBError HBFile::Check(int16_t& version) const
 {
+    // Encrypted files are made in the current format only; their content
+    // is not read without the key.
+    if (IsEncryptedFile(m_path)) {
+        std::vector<uint8_t> bytes(PageCipher::kHeaderSize);
+        int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return FileError(DBErr::kFileMissing, m_path);
+        ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
+        ::close(fd);
+        PageCipher::Header header;
+        if (got > 0 && PageCipher::IsNewerHeader(bytes.data(), size_t(got)))
+            return FileError(DBErr::kNewerVersion, m_path);
+        if (got < 0 || !PageCipher::ParseHeader(bytes.data(), size_t(got), header))
+            return FileError(DBErr::kDamaged, m_path);
+        version = kCurrentVersion;
+        return {};
+    }
     bool stale = false;
     if (DBError e = CheckHeader(stale))
         return e;
@@ -340,6 +357,8 @@ DBError HBFile::AskKey()
     ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
     ::close(fd);
     PageCipher::Header header;
+    if (got > 0 && PageCipher::IsNewerHeader(bytes.data(), size_t(got)))
+        return FileError(DBErr::kNewerVersion, m_path);
     if (got < 0 || !PageCipher::ParseHeader(bytes.data(), size_t(got), header))
         return FileError(DBErr::kDamaged, m_path);
     m_encrypted = true;
@@ -379,6 +398,8 @@ DBError HBFile::CreateEncryptedCopy(const std::filesystem::path& from, const std
     int16_t version = 0;
     if (DBError e = ReadVersion(from, version))
         return e;
+    if (version <= kLastOldVersion)
+        return FileError(DBErr::kNeedsConversion, from);
     std::string utf8;
     password.ToUTF8(utf8);
     std::shared_ptr<PageCipher> cipher = PageCipher::Create(utf8);

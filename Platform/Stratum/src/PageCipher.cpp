@@ -95,6 +95,11 @@ bool PageCipher::IsEncryptedFile(const std::filesystem::path& path)
     return in.read(reinterpret_cast<char*>(mark), sizeof mark) && IsEncryptedHeader(mark, sizeof mark);
 }
 
+bool PageCipher::IsNewerHeader(const uint8_t* bytes, size_t size)
+{
+    return size >= 20 && IsEncryptedHeader(bytes, size) && Get32(bytes + 16) > kFormat;
+}
+
 bool PageCipher::ParseHeader(const uint8_t* bytes, size_t size, Header& out)
 {
     if (size < kHeaderSize || !IsEncryptedHeader(bytes, size) || Get32(bytes + 16) != kFormat)

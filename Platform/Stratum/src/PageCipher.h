@@ -41,6 +41,8 @@ public:
         uint8_t check[kReserve] = {};
     };
     static bool ParseHeader(const uint8_t* bytes, size_t size, Header& out);
+    // The header of a later format than this engine reads.
+    static bool IsNewerHeader(const uint8_t* bytes, size_t size);
 
     // The key of a new file: fresh salt and identifier.
     static std::shared_ptr<PageCipher> Create(std::string_view passwordUtf8);

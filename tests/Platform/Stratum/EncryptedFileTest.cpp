@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -134,6 +135,65 @@ TEST_F(EncryptedFileTest, OutsideToolsSeeNoDatabase)
     EXPECT_EQ(Bytes(file).find("CREATE TABLE"), std::string::npos);
     EXPECT_NE(tn::test::Cli(file, "SELECT count(*) FROM store", false).find("file is not a database"),
         std::string::npos);
+}
+
+TEST_F(EncryptedFileTest, TheVersionIsReadFromTheHeaderWithoutAskingForTheKey)
+{
+    // A newer file tells no version but opens as newer; a damaged header
+    // is damage, asked for no key. (No key given: an open of a sound file
+    // ends as cancelled.)
+    struct Case {
+        const char* name;
+        size_t offset;
+        std::string bytes;
+        int16_t read;
+        int16_t open;
+    };
+    const std::vector<Case> cases = {
+        { "as made", 0, "", 0, DBErr::kCancelled },
+        { "a later header format", 16, std::string("\0\0\0\2", 4), 0, DBErr::kNewerVersion },
+        { "iterations below the least", 24, std::string("\0\0\0\1", 4), DBErr::kDamaged, DBErr::kDamaged },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        std::filesystem::copy_file(*sDir / "praxis.tnp12", file);
+        Patch(file, c.offset, c.bytes);
+        answers = {};
+        int16_t version = 0;
+        EXPECT_EQ(HBFile::ReadVersion(file, version).Code(), c.read);
+        if (c.open == DBErr::kCancelled)
+            EXPECT_EQ(version, HBFile::kCurrentVersion);
+        EXPECT_TRUE(answers.attempts.empty());
+        EXPECT_EQ(HBFile(file).Open().Code(), c.open);
+        EXPECT_EQ(answers.attempts.size(), c.open == DBErr::kCancelled ? 1u : 0u);
+    }
+}
+
+TEST_F(EncryptedFileTest, TheToolMakesAnEncryptedFileFromADescription)
+{
+    // The password comes on the standard input, never on the command line.
+    const std::filesystem::path xml = dir / "small.xml";
+    std::ofstream(xml) << "<solution account=\"Admin\" password=\"\"><table name=\"Things\">"
+                          "<field name=\"Name\" type=\"text\"/><record><value field=\"Name\">lamp</value></record>"
+                          "</table></solution>";
+    const std::filesystem::path made = dir / "made.tnp12";
+    const std::string command = std::string("printf 'correct horse battery\\n' | ") + STRATUM_MAKE_EXE + " --encrypt '"
+        + xml.string() + "' '" + made.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(HBFile::IsEncryptedFile(made));
+    EXPECT_EQ(Bytes(made).find("lamp"), std::string::npos);
+    answers.keys = { u"wrong", kPassword };
+    RefCountedObjPtr<DBFile> opened;
+    EXPECT_FALSE(DBFile::Open(made, HBFile::kReadOnly, opened));
+    EXPECT_EQ(answers.attempts, (std::vector<int> { 0, 1 }));
+    // Without a password the tool makes nothing.
+    const std::filesystem::path none = dir / "none.tnp12";
+    EXPECT_NE(std::system((std::string(STRATUM_MAKE_EXE) + " --encrypt '" + xml.string() + "' '" + none.string()
+                  + "' < /dev/null 2>/dev/null")
+                  .c_str()),
+        0);
+    EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 TEST_F(EncryptedFileTest, HostingRefusesAnEncryptedFile)

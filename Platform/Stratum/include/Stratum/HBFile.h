@@ -82,7 +82,9 @@ public:
     // keep it); zeros for other files.
     std::array<uint8_t, 16> GetUniqueId() const { return m_uniqueId; }
     // Writes an encrypted copy of the engine file from to the new path to
-    // (error 817 when it exists), its key from password.
+    // (error 817 when it exists, 816 when from needs conversion first), its
+    // key from password. Encrypted files are always of the current format:
+    // ReadVersion tells it from their header alone.
     static DBError CreateEncryptedCopy(const std::filesystem::path& from, const std::filesystem::path& to,
         const unistringSecure& password);
     const std::filesystem::path& GetPath() const { return m_path; }
