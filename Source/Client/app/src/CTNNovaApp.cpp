@@ -20,6 +20,7 @@
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
 #include "app/TNPlugIns.h"
+#include "app/xDBCSupport.h"
 #include "app/WindowMenu.h"
 #include "cocoa/NSApplicationBridge.h"
 #include "cocoa/TNXNumberWithUnitsFormatter.h"
@@ -197,6 +198,7 @@ bool CTNNovaApp::InitApplication()
     if (XGetAppRegistry())
         CTNRegistry().ReadPlugInPrefs(disabled);
     TNPlugInsLoadAll(disabled);
+    xDBCSupport::Init(m_xdbcLocked);
 
     gAppInForeground = true;
 
@@ -425,6 +427,7 @@ bool CTNNovaApp::ExitInstance()
     ChangeCursor(4);
     SHELL_Trace("DBPlugIn::ShutdownAll");
     TNPlugInsShutdownAll();
+    xDBCSupport::Shutdown();
     SHELL_Trace("TNCustomMenusDirector::KillDirector");
     TNCustomMenusDirector::KillDirector();
     ClientUserDataDirector::Kill();
