@@ -237,6 +237,53 @@ TEST_F(EncryptedFileTest, ChangesAreKeptSealedInTheLogAndTheFile)
     EXPECT_FALSE(again.IsDamaged());
 }
 
+TEST_F(EncryptedFileTest, ALogLeftByACrashIsReadBackOrItsTornEndDropped)
+{
+    // The file and its log as a crash leaves them: copied while open.
+    const std::string marker = "kept only in the log";
+    const HBAbstractKey key = KStatus + HBAbstractKey::Byte(202);
+    const std::filesystem::path crashed = dir / "crashed.tnp12";
+    std::filesystem::path wal = file, crashedWal = crashed;
+    wal += "-wal";
+    crashedWal += "-wal";
+    answers.keys = { kPassword };
+    {
+        HBFile hb(file);
+        ASSERT_FALSE(hb.Open());
+        ASSERT_FALSE(hb.Put(key, std::vector<uint8_t>(marker.begin(), marker.end())));
+        std::filesystem::copy_file(file, crashed);
+        std::filesystem::copy_file(wal, crashedWal);
+    }
+    const uintmax_t logSize = std::filesystem::file_size(crashedWal);
+    struct Case {
+        const char* name;
+        uintmax_t cut;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "the whole log", 0, true },
+        // The last frame torn: its commit is lost, nothing is damaged.
+        { "a torn last frame", 100, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path copy = dir / (std::string("copy ") + c.name + ".tnp12");
+        std::filesystem::path copyWal = copy;
+        copyWal += "-wal";
+        std::filesystem::copy_file(crashed, copy);
+        std::filesystem::copy_file(crashedWal, copyWal);
+        std::filesystem::resize_file(copyWal, logSize - c.cut);
+        answers = { { kPassword }, {}, {} };
+        HBFile hb(copy);
+        ASSERT_FALSE(hb.Open());
+        std::vector<uint8_t> value;
+        EXPECT_EQ(!hb.Get(key, value), c.kept);
+        if (c.kept)
+            EXPECT_EQ(std::string(value.begin(), value.end()), marker);
+        EXPECT_FALSE(hb.IsDamaged());
+    }
+}
+
 TEST_F(EncryptedFileTest, ChangedMovedOrForeignPagesAreDamage)
 {
     const std::string original = Bytes(file);
