@@ -1,6 +1,8 @@
 // The ODBC/JDBC sharing listener: a dummy one that logs its standard input
 // runs only with the setting on and only when nobody else can change it;
 // it reads one "stop\n" and has been waited for when sharing shuts down.
+#include "HeadlessApp.h"
+#include "ShellTestApp.h"
 #include "TempDir.h"
 
 #include "app/xDBCSupport.h"
@@ -151,4 +153,28 @@ TEST_F(SharingListenerTest, TheSharingMenuLeavesOutTheCommandWithoutAListener)
         EXPECT_FALSE(xDBCSupport::IsListenerStarted());
         file->Destroy();
     }
+}
+
+// The program starts the listener as it starts and has it stopped and gone
+// once it quits.
+TEST_F(SharingListenerTest, TheProgramRunsTheListenerWhileItRuns)
+{
+    tn::test::HeadlessApp headless(60);
+    ShellTestApp app;
+    // The program's own preferences, once it has its private folder.
+    XRegistry().Write(u"XDBCSharing", u"Enabled", int32_t(1));
+    MakeListener(0755);
+    pid_t running = -1;
+    headless.at(0.3, [&] {
+        running = xDBCSupport::ListenerProcess();
+        EXPECT_TRUE(xDBCSupport::IsListenerStarted());
+        EXPECT_FALSE(std::filesystem::exists(log) && !Read(log).empty()) << "nothing before the quit";
+        EXPECT_TRUE(ChooseMenuItem(57665));
+    });
+    EXPECT_EQ(app.Main(0, nullptr), 0);
+    EXPECT_FALSE(headless.horizonReached());
+    EXPECT_GT(running, 0);
+    EXPECT_FALSE(xDBCSupport::IsListenerStarted());
+    EXPECT_EQ(waitpid(running, nullptr, WNOHANG), -1);
+    EXPECT_EQ(Read(log), "stop\n");
 }
