@@ -346,6 +346,11 @@ void HBFile::Close()
 
 bool HBFile::IsEncryptedFile(const std::filesystem::path& path) { return PageCipher::IsEncryptedFile(path); }
 
+std::string HBFile::SameKeyUri(const std::filesystem::path& path) const
+{
+    return m_keyToken.empty() ? std::string() : FileUri(path, EncryptedVfs::Query(m_keyToken).c_str());
+}
+
 // Reads the header of an encrypted file and asks for its password until
 // one opens it.
 DBError HBFile::AskKey()

@@ -7,6 +7,9 @@
 #include "Stratum/DBError.h"
 #include "Stratum/DBAuthenticationInfo.h"
 #include "Stratum/DBFile.h"
+#include "Stratum/DBFileCopy.h"
+#include "Stratum/DBFileUser.h"
+#include "Stratum/DBSession.h"
 #include "Stratum/DBHostAddress.h"
 #include "Stratum/DBHostTransfer.h"
 #include "Stratum/HBAbstractKey.h"
@@ -194,6 +197,32 @@ TEST_F(EncryptedFileTest, TheToolMakesAnEncryptedFileFromADescription)
                   .c_str()),
         0);
     EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+TEST_F(EncryptedFileTest, ASavedCopyIsEncryptedWithTheSameKey)
+{
+    answers.keys = { kPassword };
+    DBSession session;
+    DBFileUserPtr user;
+    ASSERT_FALSE(session.OpenFileUser(user, { file }, nullptr, DBAuthenticationInfo(u"Admin", u"")));
+    for (DBFileCopy::Kind kind : { DBFileCopy::kPlain, DBFileCopy::kCompacted, DBFileCopy::kCompressed }) {
+        SCOPED_TRACE(int(kind));
+        const auto target = dir / ("saved" + std::to_string(int(kind)) + ".tnp12");
+        ASSERT_FALSE(DBFileCopy::Write(*user, target, kind));
+        EXPECT_TRUE(HBFile::IsEncryptedFile(target));
+        EXPECT_EQ(Bytes(target).find("CREATE TABLE"), std::string::npos);
+        EXPECT_NE(tn::test::Cli(target, "SELECT count(*) FROM store", false).find("file is not a database"),
+            std::string::npos);
+        answers = { { kPassword }, {}, {} };
+        HBFile copy(target);
+        ASSERT_FALSE(copy.Open(HBFile::kReadOnly));
+        EXPECT_EQ(copy.GetUniqueId(), user->GetFile().GetHBFile().GetUniqueId());
+        EXPECT_FALSE(copy.IsDamaged());
+        int16_t version = 0;
+        EXPECT_FALSE(copy.GetVersion(version));
+        EXPECT_EQ(version, HBFile::kCurrentVersion);
+    }
+    ASSERT_FALSE(session.CloseFileUser(user));
 }
 
 TEST_F(EncryptedFileTest, HostingRefusesAnEncryptedFile)

@@ -81,6 +81,10 @@ public:
     // The random identifier an encrypted file got when it was made (copies
     // keep it); zeros for other files.
     std::array<uint8_t, 16> GetUniqueId() const { return m_uniqueId; }
+    // While an encrypted file is open: the SQLite URI that opens (or makes)
+    // the file at path through this file's key, so that a copy of it is
+    // encrypted as it is; empty for other files.
+    std::string SameKeyUri(const std::filesystem::path& path) const;
     // Writes an encrypted copy of the engine file from to the new path to
     // (error 817 when it exists, 816 when from needs conversion first), its
     // key from password. Encrypted files are always of the current format:
