@@ -2,6 +2,8 @@
 
 #include "PageCipher.h"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
 
@@ -43,6 +45,11 @@ struct File {
     Kind kind;
     std::shared_ptr<const PageCipher> cipher;
     int64_t page;
+    // A temporary file (sorts that spill, statement journals): AES-256-CTR
+    // under a key of its own that dies with it, the offset as the counter.
+    uint8_t tempKey[32];
+    uint8_t tempIv[16];
+    ~File() { OPENSSL_cleanse(tempKey, sizeof tempKey); }
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(this) + RealOffset()); }
     static constexpr size_t RealOffset() { return (sizeof(File) + 15) / 16 * 16; }
 };
@@ -261,6 +268,55 @@ int LogWrite(File* f, const uint8_t* in, int amount, int64_t offset)
     return SQLITE_OK;
 }
 
+// XORs the temporary file's key stream at offset into the bytes.
+bool TempCrypt(File* f, uint8_t* bytes, int amount, int64_t offset)
+{
+    uint8_t iv[16];
+    std::memcpy(iv, f->tempIv, sizeof iv);
+    // The counter is the IV plus the block number, big-endian.
+    uint64_t carry = uint64_t(offset) / 16;
+    for (int i = 15; i >= 0 && carry; --i) {
+        carry += iv[i];
+        iv[i] = uint8_t(carry);
+        carry >>= 8;
+    }
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int len = 0;
+    uint8_t skip[16] = {};
+    const int lead = int(offset % 16);
+    bool ok = ctx && EVP_EncryptInit_ex(ctx, EVP_aes_256_ctr(), nullptr, f->tempKey, iv) == 1
+        && (lead == 0 || EVP_EncryptUpdate(ctx, skip, &len, skip, lead) == 1)
+        && EVP_EncryptUpdate(ctx, bytes, &len, bytes, amount) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    return ok;
+}
+
+int TempRead(File* f, uint8_t* out, int amount, int64_t offset)
+{
+    int64_t size = 0;
+    if (int rc = RealSize(f, size))
+        return rc;
+    int rc = RealRead(f, out, amount, offset);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        return rc;
+    if (!TempCrypt(f, out, amount, offset))
+        return SQLITE_IOERR_READ;
+    // What lies past the end reads as zeros, as SQLite expects.
+    const int64_t have = std::clamp<int64_t>(size - offset, 0, amount);
+    std::memset(out + have, 0, size_t(amount - have));
+    return have < amount ? SQLITE_IOERR_SHORT_READ : SQLITE_OK;
+}
+
+int TempWrite(File* f, const uint8_t* in, int amount, int64_t offset)
+{
+    std::vector<uint8_t> sealed(in, in + amount);
+    if (!TempCrypt(f, sealed.data(), amount, offset))
+        return SQLITE_IOERR_WRITE;
+    int rc = RealWrite(f, sealed.data(), amount, offset);
+    OPENSSL_cleanse(sealed.data(), sealed.size());
+    return rc;
+}
+
 int Close(sqlite3_file* file)
 {
     File* f = Of(file);
@@ -278,8 +334,10 @@ int Read(sqlite3_file* file, void* buf, int amount, sqlite3_int64 offset)
         return MainRead(f, out, amount, offset);
     case Kind::kLog:
         return LogRead(f, out, amount, offset);
-    default:
+    case Kind::kJournal:
         return RealRead(f, buf, amount, offset);
+    default:
+        return TempRead(f, out, amount, offset);
     }
 }
 
@@ -298,7 +356,7 @@ int Write(sqlite3_file* file, const void* buf, int amount, sqlite3_int64 offset)
             return SQLITE_IOERR_WRITE;
         return RealWrite(f, buf, amount, offset);
     default:
-        return RealWrite(f, buf, amount, offset);
+        return TempWrite(f, in, amount, offset);
     }
 }
 
@@ -387,6 +445,11 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
         f->page = f->cipher->GetHeader().pageSize;
     }
     f->kind = kind;
+    if (kind == Kind::kOther
+        && (RAND_bytes(f->tempKey, sizeof f->tempKey) != 1 || RAND_bytes(f->tempIv, sizeof f->tempIv) != 1)) {
+        f->~File();
+        return SQLITE_CANTOPEN;
+    }
     int rc = gBase->xOpen(gBase, name, f->Real(), flags, outFlags);
     if (rc != SQLITE_OK) {
         f->~File();

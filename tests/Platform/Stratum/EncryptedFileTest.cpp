@@ -18,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 using namespace Vireo;
@@ -223,6 +226,49 @@ TEST_F(EncryptedFileTest, ASavedCopyIsEncryptedWithTheSameKey)
         EXPECT_EQ(version, HBFile::kCurrentVersion);
     }
     ASSERT_FALSE(session.CloseFileUser(user));
+}
+
+TEST_F(EncryptedFileTest, ASortThatSpillsToTemporaryFilesSortsRight)
+{
+    // A database of the same key, its sorts spilling to temporary files
+    // early, which go through the key of their own.
+    answers.keys = { kPassword };
+    HBFile hb(file);
+    ASSERT_FALSE(hb.Open(HBFile::kReadOnly));
+    const std::string uri = hb.SameKeyUri(dir / "sorted.db");
+    ASSERT_FALSE(uri.empty());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr),
+        SQLITE_OK);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(db, &sqlite3_close_v2);
+    // Its pages leave room for their seals.
+    int reserve = 28;
+    ASSERT_EQ(sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                  "PRAGMA journal_mode = WAL; PRAGMA temp_store = FILE; PRAGMA cache_size = 16;"
+                  "CREATE TABLE t(x, v);"
+                  "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000)"
+                  " INSERT INTO t SELECT x, hex(randomblob(400)) FROM c",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT v, x FROM t ORDER BY v", -1, &st, nullptr), SQLITE_OK);
+    std::string last;
+    int rows = 0;
+    int64_t sum = 0;
+    bool ordered = true;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        ordered = ordered && v >= last;
+        last = std::move(v);
+        sum += sqlite3_column_int64(st, 1);
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(rows, 4000);
+    EXPECT_EQ(sum, int64_t(4000) * 4001 / 2);
 }
 
 TEST_F(EncryptedFileTest, HostingRefusesAnEncryptedFile)
