@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
 
     // No made-up page opens as data, under any number.
-    uint32_t number = size >= 4 ? uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3] : 1;
+    uint32_t number = size >= 4 ? uint32_t(data[0]) << 24 | uint32_t(data[1]) << 16 | uint32_t(data[2]) << 8 | data[3]
+                                : 1;
     std::vector<uint8_t> page(data, data + size);
     page.resize(PageCipher::kPageSize);
     if (cipher->DecryptPage(page.data(), page.size(), number))

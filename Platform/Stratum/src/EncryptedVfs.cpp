@@ -465,7 +465,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
             rc = RealWrite(f, mine.data(), int(mine.size()), 0);
         else if (rc == SQLITE_OK)
             rc = RealRead(f, there.data(), int(there.size()), 0) == SQLITE_OK && there == mine ? SQLITE_OK
-                                                                                              : SQLITE_NOTADB;
+                                                                                               : SQLITE_NOTADB;
         if (rc != SQLITE_OK) {
             f->Real()->pMethods->xClose(f->Real());
             f->~File();

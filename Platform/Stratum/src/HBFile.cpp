@@ -219,11 +219,12 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
             if (DBError e = Check(version))
                 return e;
     }
-    int rc = sqlite3_open_v2(
-        name.c_str(), &m_db, (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | checkFlags, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &m_db,
+        (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | checkFlags, nullptr);
     if (rc == SQLITE_OK && stale)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    DBError e = rc == SQLITE_OK ? CheckContent(m_db, version, stale || m_encrypted) : FileError(SqliteToError(rc), m_path);
+    DBError e = rc == SQLITE_OK ? CheckContent(m_db, version, stale || m_encrypted)
+                                : FileError(SqliteToError(rc), m_path);
     // On read-only media a file in write-ahead mode cannot get the shared
     // memory file its readers need. With no log beside it the file is all
     // there is and cannot change, so it is read as immutable.

@@ -183,7 +183,8 @@ bool PageCipher::Seal(const uint8_t* aad, size_t aadSize, uint8_t* data, size_t 
     return ok;
 }
 
-bool PageCipher::Unseal(const uint8_t* aad, size_t aadSize, uint8_t* data, size_t size, const uint8_t* nonceAndTag) const
+bool PageCipher::Unseal(const uint8_t* aad, size_t aadSize, uint8_t* data, size_t size,
+    const uint8_t* nonceAndTag) const
 {
     uint8_t tag[kTag];
     std::memcpy(tag, nonceAndTag + kNonce, kTag);

@@ -197,7 +197,7 @@ TEST_F(EncryptedFileTest, TheToolMakesAnEncryptedFileFromADescription)
     const std::filesystem::path none = dir / "none.tnp12";
     EXPECT_NE(std::system((std::string(STRATUM_MAKE_EXE) + " --encrypt '" + xml.string() + "' '" + none.string()
                   + "' < /dev/null 2>/dev/null")
-                  .c_str()),
+                              .c_str()),
         0);
     EXPECT_FALSE(std::filesystem::exists(none));
 }

@@ -161,8 +161,8 @@ bool CTNNovaApp::InitApplication()
     SHELL_Trace("XApp::InitApplication");
     try {
         SHELL_Trace("KeyProviders");
-        Vireo::HBEncryptionHandler::SetFileEncryptionKeyCallback(
-            &EncryptionKeyProviders::FileEncryptionKeyProvider, &m_keyProviders);
+        Vireo::HBEncryptionHandler::SetFileEncryptionKeyCallback(&EncryptionKeyProviders::FileEncryptionKeyProvider,
+            &m_keyProviders);
         Vireo::HBEncryptionHandler::SetFileEncryptionKeyStoragePathCallback(&KeyStoragePathProvider, this);
 
         SHELL_Trace("StratumController");

@@ -55,8 +55,7 @@ void Reap(pid_t pid)
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= until) {
             kill(pid, SIGKILL);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

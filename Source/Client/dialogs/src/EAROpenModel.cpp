@@ -23,15 +23,13 @@ Vireo::unistring Text(int16_t id, const Vireo::unistring& name)
 }
 
 EAROpenModel::EAROpenModel(Vireo::unistring title, Vireo::unistring preamble, Vireo::unistring hint)
-    : m_title(std::move(title))
-    , m_preamble(std::move(preamble))
-    , m_hint(std::move(hint))
+    : m_title(std::move(title)), m_preamble(std::move(preamble)), m_hint(std::move(hint))
 {
 }
 
 EAROpenModel::EAROpenModel(const Vireo::unistring& fileName, int attempt)
     : EAROpenModel(XGetResString(329, kTitle), Text(attempt > 0 ? kAgain : kPreamble, fileName),
-          attempt > 0 ? XGetResString(329, kHint) : Vireo::unistring())
+        attempt > 0 ? XGetResString(329, kHint) : Vireo::unistring())
 {
 }
 

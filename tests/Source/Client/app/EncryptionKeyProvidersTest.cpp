@@ -57,7 +57,8 @@ protected:
             std::filesystem::copy_file(*sDir / name, dir / name);
         std::filesystem::copy_file(*sDir / "a.tnp12", dir / "copy of a.tnp12");
         providers.SetUIProvider(&User::Ask, &user);
-        HBEncryptionHandler::SetFileEncryptionKeyCallback(&EncryptionKeyProviders::FileEncryptionKeyProvider, &providers);
+        HBEncryptionHandler::SetFileEncryptionKeyCallback(&EncryptionKeyProviders::FileEncryptionKeyProvider,
+            &providers);
     }
     void TearDown() override { HBEncryptionHandler::SetFileEncryptionKeyCallback(nullptr, nullptr); }
 

@@ -63,7 +63,7 @@ TEST_F(SharingListenerTest, StartsOnlyWithTheSettingOnAndAListenerNobodyElseCanC
         const char* name;
         bool settingOn;
         bool hide;
-        int fileMode;  // -1: no listener
+        int fileMode; // -1: no listener
         int folderMode;
         bool starts;
     };

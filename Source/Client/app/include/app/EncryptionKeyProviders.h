@@ -24,8 +24,8 @@ public:
     static Vireo::DBError FileEncryptionKeyProvider(Vireo::HBFile& file, int attempt, Vireo::unistringSecure& key,
         bool& flagA, bool& flagB, void* context);
     // Supplies no key and no error; flag A while the attempt is below 4.
-    static Vireo::DBError DefaultUIEncryptionKeyProvider(Vireo::HBFile& file, int attempt,
-        Vireo::unistringSecure& key, bool& flagA, bool& flagB, void* context);
+    static Vireo::DBError DefaultUIEncryptionKeyProvider(Vireo::HBFile& file, int attempt, Vireo::unistringSecure& key,
+        bool& flagA, bool& flagB, void* context);
 
     void SetUIProvider(Vireo::HBEncryptionHandler::KeyProvider provider, void* context);
     // A key given for one file is offered to the next ones: to any file, or
