@@ -107,7 +107,7 @@ int Deflate(sqlite3* db, const ContainerKey& key)
 int CompressContainerFiles(const std::string& path)
 {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
     std::vector<ContainerKey> keys;
     if (rc == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
@@ -169,9 +169,12 @@ DBError DBFileCopy::Write(DBFileUser& user, const std::filesystem::path& target,
         return DBError(kErrNotAvailable);
     const std::filesystem::path partial = target.string() + ".partial";
     std::filesystem::remove(partial, ec);
-    int rc = kind == kPlain ? CopyPages(source, partial.string()) : CopyCompacted(source, partial.string());
+    // The copy of an encrypted file is encrypted with its key.
+    const std::string sealed = file.GetHBFile().SameKeyUri(partial);
+    const std::string dest = sealed.empty() ? partial.string() : sealed;
+    int rc = kind == kPlain ? CopyPages(source, dest) : CopyCompacted(source, dest);
     if (rc == SQLITE_OK && kind == kCompressed)
-        rc = CompressContainerFiles(partial.string());
+        rc = CompressContainerFiles(dest);
     if (rc != SQLITE_OK) {
         std::filesystem::remove(partial, ec);
         return CopyError(SqliteCode(rc), target);

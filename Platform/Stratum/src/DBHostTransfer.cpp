@@ -189,6 +189,12 @@ DBError NoPassword(const std::string& name)
 DBError DBHostTransfer::Upload(const std::filesystem::path& local, const DBHostAddress& host,
     const DBAuthenticationInfo& administrator, const std::string& name, const DBAuthenticationInfo& account)
 {
+    // A server keeps a hosted file's data in the clear: an encrypted file is
+    // not copied there, and not even asked for its password.
+    if (HBFile::IsEncryptedFile(local))
+        return DBFileError::Make(DBErr::kUnsupported,
+            DBFileError(DBErr::kUnsupported, unistring::FromUTF8(local.string()),
+                u"the file is encrypted; a hosted copy would keep its data unencrypted on the server"));
     RefCountedObjPtr<DBFile> file;
     if (DBError e = DBFile::Open(local, HBFile::kReadOnly, file))
         return e;

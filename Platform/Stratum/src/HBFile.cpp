@@ -1,7 +1,11 @@
 #include "Stratum/HBFile.h"
 
+#include "Stratum/HBEncryptionHandler.h"
+
 #include "Collation.h"
+#include "EncryptedVfs.h"
 #include "PageCheck.h"
+#include "PageCipher.h"
 #include "Sql.h"
 #include "SqliteConnection.h"
 
@@ -159,6 +163,23 @@ DBError HBFile::CheckContent(sqlite3* db, int16_t& version, bool checkId) const
 
 DBError HBFile::Check(int16_t& version) const
 {
+    // Encrypted files are made in the current format only; their content
+    // is not read without the key.
+    if (IsEncryptedFile(m_path)) {
+        std::vector<uint8_t> bytes(PageCipher::kHeaderSize);
+        int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return FileError(DBErr::kFileMissing, m_path);
+        ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
+        ::close(fd);
+        PageCipher::Header header;
+        if (got > 0 && PageCipher::IsNewerHeader(bytes.data(), size_t(got)))
+            return FileError(DBErr::kNewerVersion, m_path);
+        if (got < 0 || !PageCipher::ParseHeader(bytes.data(), size_t(got), header))
+            return FileError(DBErr::kDamaged, m_path);
+        version = kCurrentVersion;
+        return {};
+    }
     bool stale = false;
     if (DBError e = CheckHeader(stale))
         return e;
@@ -174,30 +195,40 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     if (m_conn)
         return {};
     bool stale = false;
-    if (DBError e = CheckHeader(stale))
-        return e;
     int16_t version = 0;
     m_readOnly = permission == kReadOnly;
-    // Behind a stale header the content is checked through the connection
-    // itself, which must then not checkpoint another program's journal into
-    // its file when it closes. A rollback journal could be rolled back on
-    // the first read: then a read-only connection looks first.
-    std::filesystem::path journal = m_path;
-    journal += "-journal";
-    std::error_code ec;
-    if (stale && std::filesystem::exists(journal, ec))
-        if (DBError e = Check(version))
-            return e;
     std::string name = m_path.string();
     int checkFlags = 0;
-    int rc = sqlite3_open_v2(name.c_str(), &m_db, m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    if (IsEncryptedFile(m_path)) {
+        if (DBError e = AskKey())
+            return e;
+        name = FileUri(m_path, EncryptedVfs::Query(m_keyToken).c_str());
+        checkFlags = SQLITE_OPEN_URI;
+    } else {
+        if (DBError e = CheckHeader(stale))
+            return e;
+        // Behind a stale header the content is checked through the
+        // connection itself, which must then not checkpoint another
+        // program's journal into its file when it closes. A rollback
+        // journal could be rolled back on the first read: then a read-only
+        // connection looks first.
+        std::filesystem::path journal = m_path;
+        journal += "-journal";
+        std::error_code ec;
+        if (stale && std::filesystem::exists(journal, ec))
+            if (DBError e = Check(version))
+                return e;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &m_db,
+        (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | checkFlags, nullptr);
     if (rc == SQLITE_OK && stale)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    DBError e = rc == SQLITE_OK ? CheckContent(m_db, version, stale) : FileError(SqliteToError(rc), m_path);
+    DBError e = rc == SQLITE_OK ? CheckContent(m_db, version, stale || m_encrypted)
+                                : FileError(SqliteToError(rc), m_path);
     // On read-only media a file in write-ahead mode cannot get the shared
     // memory file its readers need. With no log beside it the file is all
     // there is and cannot change, so it is read as immutable.
-    if (e && !stale && OnReadOnlyMedia(m_path)) {
+    if (e && !stale && !m_encrypted && OnReadOnlyMedia(m_path)) {
         Close();
         name = FileUri(m_path, "immutable=1");
         checkFlags = SQLITE_OPEN_URI;
@@ -226,6 +257,9 @@ DBError HBFile::Open(int permission, int16_t* versionOut)
     sqlite3_set_authorizer(m_db, &HBFile::Authorize, this);
     m_conn = std::make_unique<sql::SqliteConnection>(m_db);
     sql::Exec(m_conn.get(), "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA cell_size_check = ON");
+    // Nothing of an encrypted file goes to temporary files in the clear.
+    if (m_encrypted)
+        sql::Exec(m_conn.get(), "PRAGMA temp_store = MEMORY");
     if (versionOut)
         *versionOut = version;
     return {};
@@ -305,6 +339,119 @@ void HBFile::Close()
     else if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
+    if (!m_keyToken.empty()) {
+        EncryptedVfs::Unregister(m_keyToken);
+        m_keyToken.clear();
+    }
+}
+
+bool HBFile::IsEncryptedFile(const std::filesystem::path& path) { return PageCipher::IsEncryptedFile(path); }
+
+std::string HBFile::SameKeyUri(const std::filesystem::path& path) const
+{
+    return m_keyToken.empty() ? std::string() : FileUri(path, EncryptedVfs::Query(m_keyToken).c_str());
+}
+
+// Reads the header of an encrypted file and asks for its password until
+// one opens it.
+DBError HBFile::AskKey()
+{
+    std::vector<uint8_t> bytes(PageCipher::kHeaderSize);
+    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FileError(DBErr::kFileMissing, m_path);
+    ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
+    ::close(fd);
+    PageCipher::Header header;
+    if (got > 0 && PageCipher::IsNewerHeader(bytes.data(), size_t(got)))
+        return FileError(DBErr::kNewerVersion, m_path);
+    if (got < 0 || !PageCipher::ParseHeader(bytes.data(), size_t(got), header))
+        return FileError(DBErr::kDamaged, m_path);
+    m_encrypted = true;
+    std::memcpy(m_uniqueId.data(), header.fileId, m_uniqueId.size());
+    HBEncryptionHandler::KeyProvider provider = HBEncryptionHandler::GetKeyProvider();
+    void* context = HBEncryptionHandler::GetKeyContext();
+    if (!provider)
+        return FileError(DBErr::kLoginInvalid, m_path);
+    for (int attempt = 0; attempt < HBEncryptionHandler::kKeyAttempts; ++attempt) {
+        unistringSecure key;
+        bool flagA = false;
+        bool flagB = false;
+        if (DBError e = provider(*this, attempt, key, flagA, flagB, context))
+            return e;
+        if (key.empty())
+            return DBError(DBErr::kCancelled);
+        std::string utf8;
+        key.ToUTF8(utf8);
+        std::shared_ptr<PageCipher> cipher = PageCipher::Open(utf8, header);
+        SecureWipe(utf8);
+        if (cipher) {
+            m_keyToken = EncryptedVfs::Register(std::move(cipher));
+            return {};
+        }
+    }
+    return FileError(DBErr::kLoginInvalid, m_path);
+}
+
+DBError HBFile::CreateEncryptedCopy(const std::filesystem::path& from, const std::filesystem::path& to,
+    const unistringSecure& password)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(to, ec))
+        return FileError(DBErr::kAlreadyExists, to);
+    if (password.empty())
+        return FileError(DBErr::kValidation, to);
+    int16_t version = 0;
+    if (DBError e = ReadVersion(from, version))
+        return e;
+    if (version <= kLastOldVersion)
+        return FileError(DBErr::kNeedsConversion, from);
+    std::string utf8;
+    password.ToUTF8(utf8);
+    std::shared_ptr<PageCipher> cipher = PageCipher::Create(utf8);
+    SecureWipe(utf8);
+    if (!cipher)
+        return FileError(DBErr::kDiskIO, to);
+    const std::string token = EncryptedVfs::Register(cipher);
+    const std::string target = FileUri(to, EncryptedVfs::Query(token).c_str());
+    // The copy's pages leave room for their seals. Its journal holds no
+    // page, as the copy is new.
+    sqlite3* db = nullptr;
+    sqlite3* out = nullptr;
+    int rc = sqlite3_open_v2(FileUri(from, "").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    int reserve = PageCipher::kReserve;
+    if (rc == SQLITE_OK) {
+        // Nothing of the source changes, not even at close.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        RegisterCollations(db);
+        rc = sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, target.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+        }
+        sqlite3_finalize(st);
+    }
+    // The copy keeps its changes in a write-ahead log as every engine file.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open_v2(target.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(out, "PRAGMA journal_mode = OFF; PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(out);
+    sqlite3_close_v2(db);
+    EncryptedVfs::Unregister(token);
+    if (rc != SQLITE_OK) {
+        for (const char* suffix : { "", "-wal", "-shm" }) {
+            std::filesystem::path p = to;
+            p += suffix;
+            std::filesystem::remove(p, ec);
+        }
+        return FileError(SqliteToError(rc), to);
+    }
+    return {};
 }
 
 DBError HBFile::Get(const HBAbstractKey& key, std::vector<uint8_t>& value) const

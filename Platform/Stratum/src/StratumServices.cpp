@@ -4,10 +4,11 @@
 #include "Stratum/HBEngine.h"
 #include "Stratum/StratumController.h"
 
-#include <openssl/crypto.h>
+#include "PageCipher.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -39,16 +40,23 @@ void StratumController::SetSSLContext(const unistring& folder, const unistring&,
 namespace {
 std::mutex gKeyMutex;
 HBEncryptionHandler::KeyProvider gKeyProvider = nullptr;
+void* gKeyContext = nullptr;
 HBEncryptionHandler::PathProvider gPathProvider = nullptr;
-std::vector<unistring> gCachedKeys;
+struct CachedKey {
+    std::filesystem::path path;
+    HBEncryptionUserKeyCache::FileId id;
+    std::unique_ptr<unistringSecure> key;
+};
+std::vector<CachedKey> gCachedKeys;
 std::atomic<bool> gNetwork { false };
 std::atomic<int> gFlushes { 0 };
 }
 
-void HBEncryptionHandler::SetFileEncryptionKeyCallback(KeyProvider provider, void*)
+void HBEncryptionHandler::SetFileEncryptionKeyCallback(KeyProvider provider, void* context)
 {
     std::lock_guard lock(gKeyMutex);
     gKeyProvider = provider;
+    gKeyContext = context;
 }
 
 void HBEncryptionHandler::SetFileEncryptionKeyStoragePathCallback(PathProvider provider, void*)
@@ -63,30 +71,50 @@ HBEncryptionHandler::KeyProvider HBEncryptionHandler::GetKeyProvider()
     return gKeyProvider;
 }
 
+void* HBEncryptionHandler::GetKeyContext()
+{
+    std::lock_guard lock(gKeyMutex);
+    return gKeyContext;
+}
+
 HBEncryptionHandler::PathProvider HBEncryptionHandler::GetPathProvider()
 {
     std::lock_guard lock(gKeyMutex);
     return gPathProvider;
 }
 
-std::vector<unistring> HBEncryptionUserKeyCache::GetCachedUserKeyList()
+std::vector<std::unique_ptr<unistringSecure>> HBEncryptionUserKeyCache::GetCachedUserKeyList(
+    const std::filesystem::path& path, const FileId& id)
 {
     std::lock_guard lock(gKeyMutex);
-    return gCachedKeys;
+    const bool any = id == FileId {};
+    std::vector<std::unique_ptr<unistringSecure>> keys;
+    for (int pass = any ? 0 : 1; pass < 2; ++pass)
+        for (auto it = gCachedKeys.rbegin(); it != gCachedKeys.rend(); ++it) {
+            bool take = any ? (pass == 0) == (it->path == path) : it->id == id;
+            if (take)
+                keys.push_back(std::make_unique<unistringSecure>(std::u16string_view(it->key->str())));
+        }
+    return keys;
 }
 
-void HBEncryptionUserKeyCache::AddRefForCachedUserKey(const unistring& fileId)
+void HBEncryptionUserKeyCache::AddRefForCachedUserKey(const std::filesystem::path& path, const FileId& id,
+    const unistringSecure& key)
 {
     std::lock_guard lock(gKeyMutex);
-    gCachedKeys.push_back(fileId);
+    for (auto& k : gCachedKeys)
+        if (k.path == path && k.id == id && k.key->str() == key.str())
+            return;
+    gCachedKeys.push_back({ path, id, std::make_unique<unistringSecure>(std::u16string_view(key.str())) });
 }
 
 void HBEncryptionUserKeyCache::ClearAll()
 {
-    std::lock_guard lock(gKeyMutex);
-    for (auto& k : gCachedKeys)
-        OPENSSL_cleanse(k.str().data(), k.size() * sizeof(char16_t));
-    gCachedKeys.clear();
+    {
+        std::lock_guard lock(gKeyMutex);
+        gCachedKeys.clear();
+    }
+    PageCipher::ForgetDerivedKeys();
 }
 
 HBEngine HBEngine::sEngine;

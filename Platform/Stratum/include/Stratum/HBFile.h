@@ -3,9 +3,13 @@
 #include "Stratum/DBError.h"
 #include "Stratum/HBAbstractKey.h"
 
+#include "Plinth/unistringSecure.h"
+
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -69,6 +73,24 @@ public:
     bool TextIndexesStale() const { return m_staleTextIndexes; }
     void SetTextIndexesStale(bool stale) { m_staleTextIndexes = stale; }
     bool isCacheFile() const { return false; }
+    // A file encrypted at rest (its pages sealed with a key from a
+    // password): Open asks the key provider of HBEncryptionHandler for the
+    // password, attempt after attempt; error 212 once all attempts failed.
+    bool IsEncrypted() const { return m_encrypted; }
+    static bool IsEncryptedFile(const std::filesystem::path& path);
+    // The random identifier an encrypted file got when it was made (copies
+    // keep it); zeros for other files.
+    std::array<uint8_t, 16> GetUniqueId() const { return m_uniqueId; }
+    // While an encrypted file is open: the SQLite URI that opens (or makes)
+    // the file at path through this file's key, so that a copy of it is
+    // encrypted as it is; empty for other files.
+    std::string SameKeyUri(const std::filesystem::path& path) const;
+    // Writes an encrypted copy of the engine file from to the new path to
+    // (error 817 when it exists, 816 when from needs conversion first), its
+    // key from password. Encrypted files are always of the current format:
+    // ReadVersion tells it from their header alone.
+    static DBError CreateEncryptedCopy(const std::filesystem::path& from, const std::filesystem::path& to,
+        const unistringSecure& password);
     const std::filesystem::path& GetPath() const { return m_path; }
     sql::Connection* GetHandle() const { return m_conn.get(); }
 
@@ -96,6 +118,7 @@ private:
     DBError Check(int16_t& version) const;
     DBError CheckHeader(bool& stale) const;
     DBError CheckContent(sqlite3* db, int16_t& version, bool checkId) const;
+    DBError AskKey();
     static int Authorize(void* self, int action, const char* a1, const char* a2, const char* database, const char* a4);
     std::filesystem::path m_path;
     sqlite3* m_db = nullptr;
@@ -106,6 +129,10 @@ private:
     bool m_keepLog = false;
     bool m_staleTextIndexes = false;
     bool m_hosted = false;
+    bool m_encrypted = false;
+    // Finds the key of an encrypted file for the encrypting VFS.
+    std::string m_keyToken;
+    std::array<uint8_t, 16> m_uniqueId {};
 };
 
 }

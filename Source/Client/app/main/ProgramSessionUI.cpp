@@ -30,6 +30,7 @@
 
 #include "dialogs/CConversionDlog.h"
 #include "dialogs/CursorStack.h"
+#include "dialogs/EAROpenModel.h"
 #include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "files/OpenMgr.h"
@@ -84,6 +85,18 @@
 #include <iterator>
 #include <ctime>
 #include <functional>
+
+ProgramSessionUI::ProgramSessionUI()
+{
+    if (auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp))
+        app->GetKeyProviders().SetUIProvider(&EAROpenModel::AskForKey, nullptr);
+}
+
+ProgramSessionUI::~ProgramSessionUI()
+{
+    if (auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp))
+        app->GetKeyProviders().SetUIProvider(nullptr, nullptr);
+}
 
 void ProgramSessionUI::ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2,
     const Vireo::unistring& p3, const Vireo::unistring& p4)

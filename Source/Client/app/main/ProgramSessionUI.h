@@ -11,6 +11,10 @@
 // with the program because the alert and window layers build on the shell.
 class ProgramSessionUI : public TNAppSessionUI {
 public:
+    // The password of an encrypted file is asked through its dialog while
+    // this lives.
+    ProgramSessionUI();
+    ~ProgramSessionUI() override;
     void ErrorParamText(const Vireo::unistring& p1, const Vireo::unistring& p2, const Vireo::unistring& p3,
         const Vireo::unistring& p4) override;
     void ShowError(const Vireo::DBError& error) override;

@@ -289,7 +289,12 @@ TNError CFileRecover::Recover(const std::optional<ScriptRequest>& script)
         log.Log(kLogList, 10);
         Vireo::HRecoverStats stats;
         size_t mended = 0;
+        auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+        if (app)
+            app->EnableLocalKeyCache(true);
         const Vireo::DBError engine = Vireo::DBDamagedFile(damaged).Recover(recovered, stats, info);
+        if (app)
+            app->DisableAndClearLocalKeyCache();
         switch (engine.Code()) {
         case 0:
             log.Log(kLogList, 11);

@@ -20,6 +20,7 @@
 #include "app/ShellTrace.h"
 #include "app/TNAppSession.h"
 #include "app/TNPlugIns.h"
+#include "app/xDBCSupport.h"
 #include "app/WindowMenu.h"
 #include "cocoa/NSApplicationBridge.h"
 #include "cocoa/TNXNumberWithUnitsFormatter.h"
@@ -106,12 +107,6 @@ void EnableFloatingDocWnds(TNAppSession* session, bool enable)
         session->GetUI().SetDocWindowLevel(**it, enable ? kFloatingLevel : 0, enable);
 }
 
-bool KeyProvider(void*, const Vireo::unistring&, Vireo::unistring&)
-{
-    // The user-interface provider supplies no key.
-    return false;
-}
-
 bool KeyStoragePathProvider(void*, Vireo::unistring& path)
 {
     path = Vireo::unistring::FromUTF8((KSS_DefaultSecretPath().parent_path() / "keystore").string());
@@ -166,7 +161,8 @@ bool CTNNovaApp::InitApplication()
     SHELL_Trace("XApp::InitApplication");
     try {
         SHELL_Trace("KeyProviders");
-        Vireo::HBEncryptionHandler::SetFileEncryptionKeyCallback(&KeyProvider, this);
+        Vireo::HBEncryptionHandler::SetFileEncryptionKeyCallback(&EncryptionKeyProviders::FileEncryptionKeyProvider,
+            &m_keyProviders);
         Vireo::HBEncryptionHandler::SetFileEncryptionKeyStoragePathCallback(&KeyStoragePathProvider, this);
 
         SHELL_Trace("StratumController");
@@ -202,6 +198,7 @@ bool CTNNovaApp::InitApplication()
     if (XGetAppRegistry())
         CTNRegistry().ReadPlugInPrefs(disabled);
     TNPlugInsLoadAll(disabled);
+    xDBCSupport::Init(m_xdbcLocked);
 
     gAppInForeground = true;
 
@@ -430,6 +427,7 @@ bool CTNNovaApp::ExitInstance()
     ChangeCursor(4);
     SHELL_Trace("DBPlugIn::ShutdownAll");
     TNPlugInsShutdownAll();
+    xDBCSupport::Shutdown();
     SHELL_Trace("TNCustomMenusDirector::KillDirector");
     TNCustomMenusDirector::KillDirector();
     ClientUserDataDirector::Kill();

@@ -127,7 +127,14 @@ Vireo::TNWindowModel* CTNNovaApp::AskOpenDatabase(uint32_t type)
     return OpenDatabase(paths, type);
 }
 
-void CTNNovaApp::BatchOpenBegin() { Levels().emplace_back(); }
+void CTNNovaApp::BatchOpenBegin()
+{
+    // One password asked for the files of a batch that share it.
+    auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
+    if (Levels().empty() && app)
+        app->EnableLocalKeyCache(false);
+    Levels().emplace_back();
+}
 
 bool CTNNovaApp::BatchOpenStarted() { return !Levels().empty(); }
 
@@ -316,4 +323,7 @@ void CTNNovaApp::BatchOpenEnd(bool* anyOpened)
         }
     }
     Levels().erase(Levels().begin() + std::ptrdiff_t(mine), Levels().end());
+    if (Levels().empty())
+        if (auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp))
+            app->DisableAndClearLocalKeyCache();
 }

@@ -9,6 +9,7 @@
 #include "app/ShellTrace.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
+#include "app/xDBCSupport.h"
 #include "app/TNCustomMenuBar.h"
 #include "app/TNCustomMenusDirector.h"
 #include "app/WindowMenu.h"
@@ -218,6 +219,8 @@ void UpdateWholeBar()
     if (!bar || !target)
         return;
     IncrementRebuildingMenu();
+    for (int i = 0; i < bar->GetMenuCount(); ++i)
+        xDBCSupport::LeaveOutSharingItem(bar->GetSubMenu(i));
     for (int i = 0; i < bar->GetMenuCount(); ++i)
         if (CMacMenu* menu = bar->GetSubMenu(i); menu && !bar->FetchParentMenu(menu))
             menu->DoUpdateMenus(target);

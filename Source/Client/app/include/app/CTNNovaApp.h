@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/EncryptionKeyProviders.h"
 #include "framework/XApp.h"
 
 #include "Plinth/Mutex.h"
@@ -172,6 +173,12 @@ public:
     static const std::vector<BatchOpenEntry>* BatchOpenList(bool convertList);
     // ---- end of opening databases ----
 
+    // The keys users give while files open are offered to the next files
+    // (batch opening and recovery bracket their work with these two).
+    void EnableLocalKeyCache(bool matchByFileId) { m_keyProviders.EnableLocalKeyCache(matchByFileId); }
+    void DisableAndClearLocalKeyCache() { m_keyProviders.DisableAndClearLocalKeyCache(); }
+    EncryptionKeyProviders& GetKeyProviders() { return m_keyProviders; }
+
     static bool sExitNutshell;
     static short sCustomTextSize;
 
@@ -186,6 +193,7 @@ private:
     // The file separators of number fields and the closing picture.
     static void InstallWindowSources();
 
+    EncryptionKeyProviders m_keyProviders;
     bool m_closing = false;
     bool m_noUpdateNotification = false;
     bool m_noNewDatabases = false;
