@@ -1371,6 +1371,14 @@ void SelectionPropMgr::Apply(Prop& prop)
     }
     if (ApplyToBackground(prop) || ApplyToDefaults(prop))
         return;
+    // A row of the style list gives the whole selection that style, once.
+    if (prop.GetName() == PropBase::kCustomStyleSelectedIndex) {
+        if (const uint32_t command = GetStyleCommandForIndex(prop.GetValueUInt()); command != 0xFFFFFFFF)
+            LayoutCommands::Handle(m_window, command);
+        PropertiesMayHaveChanged(false);
+        AnalyzeSelectedObjects(LO::kNoObjectKey, true);
+        return;
+    }
     if (!ApplyViewProperty(prop)) {
         ApplyToSelectedObjects(prop);
         return;
