@@ -15,7 +15,10 @@ void ScrollView::Init(IScrollViewDelegate* delegate, bool managesScrollers, IVie
     m_managesScrollers = managesScrollers;
     if (managesScrollers && !m_vertical) {
         for (auto* bar : { &m_vertical, &m_horizontal }) {
-            *bar = Vireo::MakeRefCounted<CVScrollBar>();
+            if (delegate)
+                *bar = delegate->CreateScroller(bar == &m_vertical);
+            if (!*bar)
+                *bar = Vireo::MakeRefCounted<CVScrollBar>();
             (*bar)->InitWithPositionAndSize({ 0, 0, kScrollerSize, kScrollerSize }, bar == &m_vertical);
             (*bar)->SetVisible(false);
             CVScrollBar* self = bar->get();

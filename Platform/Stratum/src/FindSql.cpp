@@ -260,6 +260,49 @@ DBError RelatedCriterion(const DBTableProxy& proxy, const DBFindRequest::Criteri
     return {};
 }
 
+// The field of the first record related to the row through the shortest
+// chain of relationships, each step taking its first record by creation:
+// a scalar subquery, NULL when a step finds no record.
+DBError FirstRelatedColumn(const DBTableProxy& proxy, uint64_t occurrence, uint64_t field, const std::string& row,
+    std::string& sql)
+{
+    DBFileUser& user = proxy.GetFileUser();
+    DBSchema& schema = user.GetSchema();
+    const std::vector<uint64_t> path = schema.RelationshipPath(proxy.GetAlias(), occurrence);
+    if (path.empty())
+        return DBError(DBErr::kValidation);
+    std::string from, where;
+    uint64_t at = proxy.GetAlias();
+    std::string prev = row;
+    for (size_t k = 0; k < path.size(); ++k) {
+        DBRelationship rel;
+        if (DBError e = schema.GetRelationship(path[k], rel))
+            return e;
+        const uint64_t next = rel.leftAlias == at ? rel.rightAlias : rel.leftAlias;
+        const DBTableProxy nextProxy(user, next);
+        if (!nextProxy.IsValid())
+            return DBError(DBErr::kTableMissing);
+        const std::string table = sql::Ident(DBSchema::TableName(nextProxy.GetTable()));
+        const std::string step = sql::Cat("s", std::to_string(k + 1)), first = sql::Cat("x", std::to_string(k + 1));
+        std::string cond;
+        const std::string source = prev;
+        if (DBError e = RelationCondition(nextProxy, rel, at, first,
+                [&](uint64_t f) { return source + "." + sql::Ident(DBSchema::ColumnName(f)); }, cond))
+            return e;
+        from += (from.empty() ? "" : ", ") + table + " " + step;
+        where += sql::Cat(where.empty() ? "" : " AND ", step, ".rid = (SELECT ", first, ".rid FROM ", table, " ",
+            first, " WHERE ", cond, VisibleRows::And(nextProxy, first), " ORDER BY ", first, ".rid LIMIT 1)");
+        at = next;
+        prev = step;
+    }
+    std::string col = prev + "." + sql::Ident(DBSchema::ColumnName(field));
+    DBFieldDefinition def;
+    if (!DBTableProxy(user, occurrence).GetFieldDefinition(field, def) && def.dataType == DBDataType::kText)
+        col = TextColumn(user.GetHBFile(), col);
+    sql = sql::Cat("(SELECT ", col, " FROM ", from, " WHERE ", where, ")");
+    return {};
+}
+
 }
 
 DBError RelationCondition(const DBTableProxy& to, const DBRelationship& rel, uint64_t fromAlias,
@@ -331,17 +374,25 @@ DBError OrderBy(const DBTableProxy& proxy, const DBSortSpec& spec, const std::st
         return e;
     std::string out;
     for (const auto& e : spec.GetEntries()) {
+        const bool related = e.alias && e.alias != proxy.GetAlias();
         DBFieldDefinition def;
-        proxy.GetFieldDefinition(e.field, def);
-        std::string col = alias + "." + sql::Ident(DBSchema::ColumnName(e.field));
+        std::string col;
+        if (related) {
+            DBTableProxy(proxy.GetFileUser(), e.alias).GetFieldDefinition(e.field, def);
+            if (DBError err = FirstRelatedColumn(proxy, e.alias, e.field, alias, col))
+                return err;
+        } else {
+            proxy.GetFieldDefinition(e.field, def);
+            col = alias + "." + sql::Ident(DBSchema::ColumnName(e.field));
+            if (def.dataType == DBDataType::kText)
+                col = TextColumn(proxy.GetFileUser().GetHBFile(), col);
+        }
         std::string coll = def.dataType == DBDataType::kText ? " COLLATE tn_icu" : "";
-        if (def.dataType == DBDataType::kText)
-            col = TextColumn(proxy.GetFileUser().GetHBFile(), col);
         if (e.order == DBSortSpec::kByValueList) {
             // In the list's order, whatever its values come from.
             std::vector<DBValueList::Item> values;
             DBFileUser& user = proxy.GetFileUser();
-            DBValueList(user.GetSchema(), e.valueList).ReadItems(user, proxy.GetAlias(), 0, values);
+            DBValueList(user.GetSchema(), e.valueList).ReadItems(user, related ? e.alias : proxy.GetAlias(), 0, values);
             std::string term = "CASE";
             for (size_t i = 0; i < values.size(); ++i)
                 term += " WHEN " + col + " = " + Param(params, values[i].value.ToUTF8()) + coll + " THEN " + std::to_string(i);

@@ -540,10 +540,21 @@ Error ScriptRuntimeBase::SortRecords(TNWindowModel& window, const TNScriptStep& 
         const bool down = entry.size() > kDown.size() && entry.compare(entry.size() - kDown.size(), kDown.size(), kDown) == 0;
         if (down)
             entry = Trim(entry.substr(0, entry.size() - kDown.size()));
-        const uint64_t field = schema.FindField(rows->GetProxy().GetTable(), unistring::FromUTF8(entry));
+        // "Occurrence::Field" sorts by a related occurrence's field.
+        uint64_t alias = 0, table = rows->GetProxy().GetTable();
+        if (const size_t sep = entry.find("::"); sep != std::string::npos) {
+            alias = schema.FindTableAlias(unistring::FromUTF8(Trim(entry.substr(0, sep))));
+            table = alias ? schema.GetAliasTable(alias) : 0;
+            entry = Trim(entry.substr(sep + 2));
+            if (alias == rows->GetProxy().GetAlias())
+                alias = 0;
+        }
+        const uint64_t field = table ? schema.FindField(table, unistring::FromUTF8(entry)) : 0;
         if (!field)
             return Error(kErrFieldMissing);
-        spec.AddEntry({ field, down ? DBSortSpec::kDescending : DBSortSpec::kAscending });
+        DBSortSpec::Entry level(field, down ? DBSortSpec::kDescending : DBSortSpec::kAscending);
+        level.alias = alias;
+        spec.AddEntry(level);
     }
     // The window may show the order to the user (or, for a step without
     // dialog, take it as it is).

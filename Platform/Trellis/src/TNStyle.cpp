@@ -271,7 +271,7 @@ std::string TNStyle::ValueToText(const Value& v)
     if (auto* i = std::get_if<Image>(&v))
         return "image:" + std::to_string(int(i->scaling)) + ";" + i->name;
     const auto& g = std::get<Gradient>(v);
-    std::string out = "gradient:" + FormatFloat(g.angle);
+    std::string out = "gradient:" + FormatFloat(g.angle) + (g.radial ? " radial" : "");
     auto point = [&out](const char* name, const GradientPoint& p) {
         if (p.set)
             out += std::string(" ") + name + "=" + FormatFloat(p.x) + "," + FormatFloat(p.y)
@@ -318,7 +318,8 @@ std::optional<TNStyle::Value> TNStyle::ValueFromText(std::string_view text)
     if (kind == "gradient") {
         Gradient g;
         size_t semi = rest.find(';');
-        // The angle, then the points that are set: "start=x,y%" or "end=x,ypt".
+        // The angle, "radial" for rings, then the points that are set:
+        // "start=x,y%" or "end=x,ypt".
         std::string_view head = Trim(rest.substr(0, semi));
         const size_t space = head.find(' ');
         auto angle = ParseFloat(head.substr(0, space));
@@ -328,7 +329,9 @@ std::optional<TNStyle::Value> TNStyle::ValueFromText(std::string_view text)
         for (std::string_view points = space == std::string_view::npos ? std::string_view() : head.substr(space + 1);
              !(points = Trim(points)).empty();) {
             const size_t end = points.find(' ');
-            if (!ParseGradientPoint(points.substr(0, end), g))
+            if (points.substr(0, end) == "radial")
+                g.radial = true;
+            else if (!ParseGradientPoint(points.substr(0, end), g))
                 return std::nullopt;
             points = end == std::string_view::npos ? std::string_view() : points.substr(end + 1);
         }

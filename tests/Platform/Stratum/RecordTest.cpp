@@ -233,6 +233,90 @@ TEST_P(RecordTest, SortsAscendingDescendingAndByValueList)
     EXPECT_EQ(mx.GetText(), u"Émile Zola");
 }
 
+// A level on another occurrence sorts by the first related record (by
+// creation, not the least value) through the chain of relationships, from
+// either side of a relationship; a record with none sorts as empty does;
+// an occurrence no relationship reaches is refused.
+TEST_P(RecordTest, SortsByTheFirstRelatedRecordsField)
+{
+    AddPet(u"Bruno Adler", u"zebra");
+    AddPet(u"Bruno Adler", u"ant");
+    uint64_t kinds = 0, kindsTO = 0, kindName = 0, legs = 0, toKinds = 0, notes = 0, notesTO = 0, text = 0;
+    ASSERT_FALSE(schema().CreateTable(u"Kinds", kinds, &kindsTO));
+    DBFieldDefinition plain, num;
+    num.dataType = DBDataType::kNumber;
+    ASSERT_FALSE(schema().CreateField(kinds, u"Kind", plain, kindName));
+    ASSERT_FALSE(schema().CreateField(kinds, u"Legs", num, legs));
+    ASSERT_FALSE(schema().CreateRelationship({ petsTO, kindsTO, { { kind, DBRelationPredicate::kEqual, kindName } } }, toKinds));
+    ASSERT_FALSE(schema().CreateTable(u"Notes", notes, &notesTO));
+    ASSERT_FALSE(schema().CreateField(notes, u"Text", plain, text));
+    for (auto [k, n] : { std::pair { u"ant", u"6" }, std::pair { u"cat", u"4" }, std::pair { u"fish", u"0" },
+             std::pair { u"zebra", u"2" } }) {
+        DBTableProxy p(*user, kindsTO);
+        DBRowKey rid;
+        ASSERT_FALSE(p.NewRecord(rid));
+        DBData d;
+        ASSERT_FALSE(p.SetField(rid.Value(), kindName, 1, DBData::Text(k)));
+        ASSERT_FALSE(d.SetAsText(n, DBDataType::kNumber));
+        ASSERT_FALSE(p.SetField(rid.Value(), legs, 1, d));
+    }
+    auto level = [](uint64_t field, uint64_t occurrence, int16_t order = DBSortSpec::kAscending) {
+        DBSortSpec::Entry e(field, order);
+        e.alias = occurrence;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::vector<DBSortSpec::Entry> levels;
+        Names people;
+    };
+    const Case cases[] = {
+        { "a related field, ascending: no pet first", { level(kind, petsTO), level(name, 0) },
+            { u"anna Lind", u"Émile Zola", u"Anna Berg", u"Clara Berg", u"Bruno Adler" } },
+        { "descending: no pet last", { level(kind, petsTO, DBSortSpec::kDescending), level(name, 0) },
+            { u"Bruno Adler", u"Clara Berg", u"Anna Berg", u"anna Lind", u"Émile Zola" } },
+        { "two relationships away", { level(legs, kindsTO), level(name, peopleTO) },
+            { u"anna Lind", u"Émile Zola", u"Clara Berg", u"Bruno Adler", u"Anna Berg" } },
+    };
+    DBTableProxy p(*user, peopleTO);
+    DBRowSetPtr all;
+    ASSERT_FALSE(DBRowSet::All(p, all));
+    for (const Case& c : cases) {
+        DBSortSpec spec;
+        for (const auto& e : c.levels)
+            spec.AddEntry(e);
+        ASSERT_FALSE(all->Sort(spec)) << c.what;
+        EXPECT_EQ(RowNames(*all), c.people) << c.what;
+    }
+    EXPECT_EQ(all->GetSortSpec().FindEntryLevel(legs, kindsTO), 1);
+    EXPECT_EQ(all->GetSortSpec().FindEntryLevel(legs), 0) << "the set's own table has no such level";
+
+    // Pets by their owner's age: the other side of the relationship.
+    DBTableProxy petsProxy(*user, petsTO);
+    DBRowSetPtr pets;
+    ASSERT_FALSE(DBRowSet::All(petsProxy, pets));
+    DBSortSpec byOwnerAge;
+    byOwnerAge.AddEntry(level(age, peopleTO, DBSortSpec::kDescending));
+    byOwnerAge.AddEntry(level(kind, 0));
+    ASSERT_FALSE(pets->Sort(byOwnerAge));
+    std::vector<unistring> kindsInOrder;
+    DBCursor cursor(pets.get());
+    for (bool ok = cursor.IsValid(); ok; ok = cursor.Next()) {
+        DBData d;
+        EXPECT_FALSE(cursor.GetField(kind, 1, d));
+        kindsInOrder.push_back(d.GetText());
+    }
+    EXPECT_EQ(kindsInOrder, (Names { u"ant", u"zebra", u"cat", u"dog", u"fish" }));
+
+    DBSortSpec unrelated;
+    unrelated.AddEntry(level(text, notesTO));
+    EXPECT_EQ(all->Sort(unrelated).Code(), DBErr::kValidation);
+    DBSortSpec missing;
+    missing.AddEntry(level(name, 987654));
+    EXPECT_EQ(all->Sort(missing).Code(), DBErr::kTableMissing);
+    EXPECT_EQ(RowNames(*all), cases[2].people) << "a refused sort keeps the order";
+}
+
 // Each sub-total function's summary over the whole set, read back in the
 // set's order.
 TEST_P(RecordTest, EachSubTotalFunctionSummarisesTheSet)

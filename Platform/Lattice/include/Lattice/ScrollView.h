@@ -1,14 +1,19 @@
 #pragma once
 
+#include "Lattice/CVScrollBar.h"
 #include "Lattice/IView.h"
-
-class CVScrollBar;
 
 // What a scroll view asks of its owner.
 class IScrollViewDelegate {
 public:
     virtual ~IScrollViewDelegate() = default;
     virtual bool AllowInteractiveScrolling() const { return true; }
+    // The scroller of one axis; none: the view system's own plain bar.
+    virtual Vireo::RefCountedObjPtr<CVScrollBar> CreateScroller(bool vertical)
+    {
+        (void)vertical;
+        return {};
+    }
     // One line step, horizontally and vertically.
     virtual Vireo::CoordSize GetLineScroll() const { return { 24, 24 }; }
     // Before the user moves the document by the scrollers.

@@ -138,6 +138,8 @@ public:
         Gradient(float a, std::vector<GradientStop> s) : angle(a), stops(std::move(s)) {}
         float angle = 90; // degrees; 90 runs top to bottom
         std::vector<GradientStop> stops;
+        // Rings out from the start point instead of bands along the angle.
+        bool radial = false;
         // Set points take the place of the angle.
         GradientPoint start, end;
         friend bool operator==(const Gradient&, const Gradient&) = default;

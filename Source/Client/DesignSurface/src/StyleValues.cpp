@@ -41,7 +41,7 @@ StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo:
     if (!g.stops.empty()) {
         Image img;
         img.kind = Image::kGradient;
-        img.gradient.kind = Gradient::kLinear;
+        img.gradient.kind = g.radial ? Gradient::kRadial : Gradient::kLinear;
         // The model's angles run from the x axis (90 is top to bottom); the
         // box painter's classes count from the top, as CSS does.
         img.gradient.angle = std::fmod(g.angle + 90, 360.0);

@@ -89,6 +89,13 @@ void TNThemedScrollBar::SetLayoutObject(const Vireo::LayoutObject* object)
     } else if (window && window->GetLayout()) {
         theme = &window->GetLayout()->GetTheme();
     }
+    SetTheme(theme);
+}
+
+void TNThemedScrollBar::SetTheme(const Vireo::TNTheme* theme)
+{
+    m_defaultAppearance = true;
+    m_style = S();
     const S* style = theme ? theme->GetNamedStyle(kScrollbarStyleName) : nullptr;
     if (!style)
         return;

@@ -237,7 +237,7 @@ Vireo::Error SortBySelectedFields(TNDocWindow& window, const Vireo::DBSortSpec& 
                                 : Vireo::DBSortSpec::Entry(field, order));
     if (!replace)
         for (const Vireo::DBSortSpec::Entry& e : current.GetEntries())
-            if (std::find(fields.begin(), fields.end(), e.field) == fields.end())
+            if (e.alias || std::find(fields.begin(), fields.end(), e.field) == fields.end())
                 spec.AddEntry(e);
     return window.GetDataEntryModel().SortRecords(spec);
 }
@@ -247,7 +247,7 @@ Vireo::Error RemoveSelectedFieldsFromSortOrder(TNDocWindow& window, const Vireo:
     const std::vector<uint64_t> fields = FieldKeys(TABLE_GetSelectedFields(window));
     Vireo::DBSortSpec spec;
     for (const Vireo::DBSortSpec::Entry& e : current.GetEntries())
-        if (std::find(fields.begin(), fields.end(), e.field) == fields.end())
+        if (e.alias || std::find(fields.begin(), fields.end(), e.field) == fields.end())
             spec.AddEntry(e);
     if (spec.GetEntryCount() == current.GetEntryCount())
         return {};

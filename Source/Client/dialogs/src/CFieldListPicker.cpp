@@ -76,7 +76,7 @@ void CFieldListPicker::OnInitDialog(Vireo::TNFileUser* file, uint64_t currentAli
         m_aliases = std::make_unique<Vireo::DBTableAliasCatalog>(*file);
         popup->SetTableAliasCatalog(m_aliases.get());
         popup->SetListedTables(m_offered);
-        popup->SetCurTableAliasKey(currentAlias, false, markCurrent, true);
+        popup->SetCurTableAliasKey(currentAlias, m_disableUnrelated, markCurrent, true);
         if (m_layoutFields)
             m_layoutFields->SetLayout(layout);
         popup->SetLayout(m_layoutFields ? layout : nullptr);

@@ -7,7 +7,7 @@ TNSortFieldListData::TNSortFieldListData(
     : TNUserFieldListData(file, control, contextAlias), m_spec(spec)
 {
     for (const Vireo::DBSortSpec::Entry& level : spec.GetEntries())
-        InsertLevel(GetNumElements(), { contextAlias, level.field, 1 }, level);
+        InsertLevel(GetNumElements(), { level.alias ? level.alias : contextAlias, level.field, 1 }, level);
 }
 
 int TNSortFieldListData::GetItemImage(int row, int column) const
@@ -84,6 +84,7 @@ int TNSortFieldListData::InsertLevel(int position, const Vireo::DBFieldSpec& spe
     position = std::clamp(position, 0, GetNumElements());
     m_levels.insert(m_levels.begin() + position, level);
     m_levels[size_t(position)].field = spec.field;
+    m_levels[size_t(position)].alias = spec.alias == GetContextAlias() ? 0 : spec.alias;
     const int row = TNUserFieldListData::InsertItemKey(position, spec);
     WriteBack();
     return row;

@@ -68,7 +68,7 @@ void TNSortFieldListPicker::OnInitDialog(Vireo::TNFileUser* file, uint64_t alias
     m_sortList = sortList;
     for (auto& observer : m_observers)
         observer->SetListPicker(this);
-    CFieldListPicker::OnInitDialog(file, alias, alias, source, sortList, layoutFields, layout, false);
+    CFieldListPicker::OnInitDialog(file, alias, alias, source, sortList, layoutFields, layout, true);
     XWndView* view = GetOwnerWnd();
     if (CMacListCtrl* sorted = GetDstList()) {
         if (CMacImageList* images = ReorderImages())

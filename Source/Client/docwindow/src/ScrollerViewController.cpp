@@ -4,6 +4,7 @@
 #include "docwindow/CVAuxRulerView.h"
 #include "docwindow/CVToggleArea.h"
 #include "docwindow/GutterViewController.h"
+#include "docwindow/NativeScrollerView.h"
 #include "docwindow/DocViewController.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/NDSDocumentView.h"
@@ -201,8 +202,19 @@ void ScrollerViewController::UserModeHasChangedNotification(int16_t mode)
     ReinstallRulersIfNeeded();
 }
 
+Vireo::RefCountedObjPtr<CVScrollBar> ScrollerViewController::CreateScroller(bool)
+{
+    auto bar = Vireo::MakeRefCounted<NativeScrollerView>(m_window);
+    bar->TakeLayoutTheme();
+    return bar;
+}
+
 void ScrollerViewController::WindowViewChangeNotification(bool skipToggleArea)
 {
+    // Another layout may have another theme.
+    for (CVScrollBar* bar : { m_scrollView->GetVerticalScroller(), m_scrollView->GetHorizontalScroller() })
+        if (auto* themed = dynamic_cast<NativeScrollerView*>(bar))
+            themed->TakeLayoutTheme();
     m_docView->WindowViewChangeNotification();
     if (!skipToggleArea)
         m_toggle->WindowViewChangeNotification();

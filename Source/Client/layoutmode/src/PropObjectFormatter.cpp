@@ -358,6 +358,50 @@ bool PropObjectFormatter::ApplyFormatImpl(const Prop& prop, LO* object, Vireo::O
     return ApplyFormatImplWithState(prop, object, style, rect, window, state, component);
 }
 
+namespace {
+
+// How a picture fill of the inspector's sizing type fills the box: 0 as it
+// is, 1 fitted, 2 filling, 3 in nine slices, 4 tiled.
+S::Image::Scaling ImageScaling(int32_t sizing)
+{
+    switch (sizing) {
+    case 1: return S::Image::kFit;
+    case 2: return S::Image::kFill;
+    case 3: return S::Image::kSlice;
+    case 4: return S::Image::kTile;
+    default: return S::Image::kOriginal;
+    }
+}
+
+// The gradient a gradient fill starts with: the theme's button gradient
+// for the state, else light grey at the top to mid grey at the bottom.
+S::Gradient FillGradient(const Vireo::TNLayout* layout, S::State state, const Vireo::CoordRect&)
+{
+    if (layout) {
+        const S& button = layout->GetTheme().GetKindStyle(LO::kButton);
+        const S::Value* v = button.Get(S::kSelf, state, S::kBackgroundGradient);
+        if (!v && state != S::kNormal)
+            v = button.Get(S::kSelf, S::kNormal, S::kBackgroundGradient);
+        if (const auto* g = v ? std::get_if<S::Gradient>(v) : nullptr; g && !g->stops.empty())
+            return *g;
+    }
+    S::Gradient g(270, { { 0, S::Color { 0.863f, 0.863f, 0.863f, 1, false } }, { 1, S::Color { 0.502f, 0.502f, 0.502f, 1, false } } });
+    g.start = { 25, 0, S::Length::kPercent, true };
+    g.end = { 25, 100, S::Length::kPercent, true };
+    return g;
+}
+
+// The gradient the style fills with now, or the starting one.
+S::Gradient CurrentGradient(const StyleEdit& edit, S::Component c, S::State st)
+{
+    const S::Value* v = edit.Get(c, st, S::kBackgroundGradient);
+    if (const auto* g = v ? std::get_if<S::Gradient>(v) : nullptr; g && !g->stops.empty())
+        return *g;
+    return FillGradient(nullptr, st, {});
+}
+
+}
+
 bool PropObjectFormatter::ApplyFormatImplWithState(const Prop& prop, LO* object, Vireo::ObjectStyle& style,
     const Vireo::CoordRect& rect, const TNDocWindow* window, S::State state, S::Component component) const
 {
@@ -598,6 +642,70 @@ bool PropObjectFormatter::ApplyFormatImplWithState(const Prop& prop, LO* object,
             if (panel)
                 clearTabPanelTheme(st);
         }
+    } else if (name == PropBase::kGraphicFillType) {
+        if (bar)
+            return false;
+        const int32_t f = prop.GetValueInt();
+        // An icon takes colours and gradients, no picture.
+        if (icon && f == 3)
+            return true;
+        // The icon's colour lives in its text colour.
+        const S::Component pc = icon ? S::kIcon : c;
+        const S::Property colour = icon ? S::kTextColor : S::kBackgroundColor;
+        if (icon || applyFill)
+            edit.Set(pc, st, colour, S::kNoColor);
+        if (!icon && applyFill) {
+            edit.Set(c, st, S::kBackgroundImage, S::Image {});
+            edit.Set(c, st, S::kBackgroundGradient, S::Gradient {});
+        }
+        if (panel)
+            clearTabPanelTheme(st);
+        if (f == 1 && (icon || applyFill)) {
+            edit.Set(pc, st, colour, S::Color { 1, 1, 1, 1, false });
+        } else if (f == 2 && !icon && applyFill) {
+            edit.Set(c, st, S::kBackgroundGradient, FillGradient(layout.get(), st, rect));
+        } else if (f == 3 && applyFill) {
+            S::Image image = group.GetProp(PropBase::kGraphicFillBackgroundImage)->GetValueImage().image;
+            image.scaling = ImageScaling(group.GetProp(PropBase::kImageSizingType)->GetValueInt());
+            edit.Set(c, st, S::kBackgroundImage, image);
+        }
+    } else if (name == PropBase::kGraphicFillGradientAngle) {
+        if (icon)
+            return false;
+        if (applyFill) {
+            S::Gradient g = CurrentGradient(edit, c, st);
+            g.angle = float(prop.GetValueInt());
+            // The angle takes the place of points set by hand.
+            g.start.set = g.end.set = false;
+            edit.Set(c, st, S::kBackgroundGradient, g);
+        }
+    } else if (name == PropBase::kGraphicFillGradientIsLinear) {
+        if (!applyFill)
+            return false;
+        S::Gradient g = CurrentGradient(edit, c, st);
+        g.radial = !prop.GetValueBool();
+        g.angle = 270;
+        edit.Set(c, st, S::kBackgroundGradient, g);
+    } else if (name == PropBase::kGraphicFillBackgroundImage) {
+        if (!applyFill)
+            return false;
+        S::Image image = prop.GetValueImage().image;
+        image.scaling = ImageScaling(group.GetProp(PropBase::kImageSizingType)->GetValueInt());
+        edit.Set(c, st, S::kBackgroundImage, image);
+        edit.Set(c, st, S::kBackgroundGradient, S::Gradient {});
+        if (partStyle)
+            edit.Clear(S::kSelf, st, S::kTableBackgroundColor);
+    } else if (name == PropBase::kImageSizingType) {
+        if (!applyFill)
+            return false;
+        // The picture chosen in the inspector, else the one the style shows.
+        S::Image image = group.GetProp(PropBase::kGraphicFillBackgroundImage)->GetValueImage().image;
+        if (image.name.empty())
+            if (const S::Value* shown = edit.Get(c, st, S::kBackgroundImage))
+                if (const auto* i = std::get_if<S::Image>(shown))
+                    image = *i;
+        image.scaling = ImageScaling(prop.GetValueInt());
+        edit.Set(c, st, S::kBackgroundImage, image);
     } else if (Named(prop, { PropBase::kOuterShadow, PropBase::kInnerShadow })) {
         if (bar)
             return false;

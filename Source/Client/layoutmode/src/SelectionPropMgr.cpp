@@ -48,6 +48,7 @@
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <cmath>
 #include <iterator>
@@ -794,8 +795,12 @@ void SelectionPropMgr::AddStyleProperties(const std::vector<const LO*>& selected
     if (!layout || !m_window.GetSelectionViewManager())
         return;
     using S = Vireo::TNStyle;
+    m_mixedAttrFlags &= ~kMixedPortals;
+    bool portalSeen = false;
     for (const LO* object : selected)
-        if (IsStyledApart(*object)) {
+        if (object->GetKind() == LO::kPortal && std::exchange(portalSeen, true)) {
+            m_mixedAttrFlags |= kMixedPortals;
+        } else if (IsStyledApart(*object)) {
             const Vireo::XRect& b = object->GetBounds();
             LayoutObjectAnalyzer::SetStyleProps(m_window, m_props, object, object->GetStyle(), object->GetKind(),
                 { double(b.left), double(b.top), double(b.Width()), double(b.Height()) });
@@ -1366,6 +1371,14 @@ void SelectionPropMgr::Apply(Prop& prop)
     }
     if (ApplyToBackground(prop) || ApplyToDefaults(prop))
         return;
+    // A row of the style list gives the whole selection that style, once.
+    if (prop.GetName() == PropBase::kCustomStyleSelectedIndex) {
+        if (const uint32_t command = GetStyleCommandForIndex(prop.GetValueUInt()); command != 0xFFFFFFFF)
+            LayoutCommands::Handle(m_window, command);
+        PropertiesMayHaveChanged(false);
+        AnalyzeSelectedObjects(LO::kNoObjectKey, true);
+        return;
+    }
     if (!ApplyViewProperty(prop)) {
         ApplyToSelectedObjects(prop);
         return;

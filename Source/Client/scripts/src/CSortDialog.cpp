@@ -76,10 +76,9 @@ bool CSortDialog::OnInitDialog()
         m_layoutFields = std::make_unique<TNUserFieldListData>(&m_file, nullptr, m_alias);
         m_layoutFields->mExcludedFieldKind = Vireo::DBFieldDefinition::kSummary;
         m_layoutFields->mExcludedDataType = int32_t(Vireo::DBDataType::kContainer);
-        m_layoutFields->mContextTableOnly = true;
     }
-    // The engine sorts a found set by its own table's fields.
-    m_picker->SetOfferedAliases({ m_alias });
+    // Fields of related occurrences sort by their first related record.
+    m_picker->SetDisableUnrelated(true);
     m_picker->OnInitDialog(&m_file, m_alias, m_source.get(), m_sortList.get(), m_layoutFields.get(), layout);
     if (m_options & kHideKeepSorted)
         ShowCtl(kKeepSorted, false, false);

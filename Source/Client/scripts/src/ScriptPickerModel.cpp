@@ -7,6 +7,8 @@
 #include "scripts/CEditGroupDlog.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBRequestCursor.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableAliasCatalog.h"
 #include "Stratum/HBAbstractKey.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/ScriptStepList.h"
@@ -59,13 +61,18 @@ Vireo::unistring RequestsText(TNAppFileUser& file, uint64_t table, const Vireo::
 }
 
 // A sort order as a Sort Records step keeps it: "Field" or "Field
-// descending", joined by ';'.
+// descending", a related occurrence's field as "Occurrence::Field", joined
+// by ';'.
 Vireo::unistring SortText(TNAppFileUser& file, uint64_t table, const Vireo::DBSortSpec& order)
 {
     std::string text;
-    for (const Vireo::DBSortSpec::Entry& entry : order.GetEntries())
-        text += (text.empty() ? "" : ";") + FieldName(file, table, entry.field)
-            + (entry.order == Vireo::DBSortSpec::kDescending ? " descending" : "");
+    for (const Vireo::DBSortSpec::Entry& entry : order.GetEntries()) {
+        const std::string name = entry.alias
+            ? Vireo::DBTableAliasCatalog(file).GetName(entry.alias).ToUTF8() + "::"
+                + FieldName(file, file.GetSchema().GetAliasTable(entry.alias), entry.field)
+            : FieldName(file, table, entry.field);
+        text += (text.empty() ? "" : ";") + name + (entry.order == Vireo::DBSortSpec::kDescending ? " descending" : "");
+    }
     return Vireo::unistring::FromUTF8(text);
 }
 

@@ -481,3 +481,39 @@ TEST(CSSBoxRenderer, SidesAndCornersSetOneByOneDrawTheBoxAReferenceRendererDraws
 }
 
 }
+
+// The fills the inspector writes, drawn from the style: a gradient fill's
+// starting gradient is light grey at the top and mid grey at the bottom of
+// the box; the same stops as rings fade out from the start point.
+TEST(CSSBoxRenderer, GradientFillsDrawAsTheStyleSaysLinearOrRadial)
+{
+    auto theme = Vireo::TNTheme::Modern();
+    constexpr uint8_t kRectangle = 5;
+    auto channel = [](uint32_t pixel) { return int(pixel & 0xFF); };
+    for (const bool radial : { false, true }) {
+        SCOPED_TRACE(radial ? "radial" : "linear");
+        Vireo::ObjectStyle style;
+        S::Gradient g(270, { { 0, S::Color { 0.863f, 0.863f, 0.863f, 1, false } }, { 1, S::Color { 0.502f, 0.502f, 0.502f, 1, false } } });
+        g.start = { 25, 0, S::Length::kPercent, true };
+        g.end = { 25, 100, S::Length::kPercent, true };
+        g.radial = radial;
+        style.local.Set(S::kSelf, S::kNormal, S::kBackgroundGradient, g);
+        // The style's text form keeps the kind.
+        const auto back = S::ValueFromText(S::ValueToText(Vireo::TNStyle::Value(g)));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(std::get<S::Gradient>(*back).radial, radial);
+        EXPECT_EQ(std::get<S::Gradient>(*back).stops.size(), 2u);
+        Canvas c(100, 120);
+        Paint(*c.g, Make({ 0, 10, 100, 100 }, StyleValues::FromStyle(style, *theme, kRectangle, S::kSelf, S::kNormal)));
+        const int top = channel(PixelAt(c.surface.get(), 25, 11)), bottom = channel(PixelAt(c.surface.get(), 25, 108));
+        EXPECT_NEAR(top, 220, 4) << "the first stop at the start point";
+        EXPECT_NEAR(bottom, 128, 4) << "the last stop at the end point";
+        EXPECT_EQ(channel(PixelAt(c.surface.get(), 25, 5)), 255) << "nothing outside the box";
+        // Linear bands are level across the box; rings are not.
+        const int across = channel(PixelAt(c.surface.get(), 95, 30));
+        if (radial)
+            EXPECT_LT(across, channel(PixelAt(c.surface.get(), 25, 30)) - 8);
+        else
+            EXPECT_NEAR(across, channel(PixelAt(c.surface.get(), 25, 30)), 2);
+    }
+}

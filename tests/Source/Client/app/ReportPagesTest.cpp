@@ -417,4 +417,73 @@ TEST(ReportPagesTest, TheWindowShowsScrollBarsWhereTheLayoutIsLargerThanItsRoom)
     EXPECT_TRUE(ran) << "the window opened";
 }
 
+// The window's scroll bars in the look of the layout's theme: the styled
+// track, buttons and thumb of the scroll-bar style, or in the classic
+// theme the plain look in its colours (white parts, black edges, the pages
+// washed with black at a quarter), again after the layout changes.
+TEST(ReportPagesTest, TheWindowsScrollBarsTakeTheLookOfTheLayoutsTheme)
+{
+    bool ran = false;
+    WithBrowseWindow(0.4, [&ran](HeadlessApp&, TNDocWindow& window) {
+        ran = true;
+        ScrollView& scroll = *window.GetScrollerViewController()->GetScrollView();
+        struct Case {
+            const char16_t* layout;
+            float zoom;
+            uint32_t page, thumb, button, edge;
+        };
+        const Case cases[] = {
+            { u"Patient Form", 1, 0xF2F3F5, 0xBABFC7, 0xE4E6EA, 0xF2F3F5 },
+            { u"Therapists", 4, 0xBFBFBF, 0xFFFFFF, 0xFFFFFF, 0x000000 },
+            { u"Patient Form", 1, 0xF2F3F5, 0xBABFC7, 0xE4E6EA, 0xF2F3F5 },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.layout, c.layout + std::char_traits<char16_t>::length(c.layout)).c_str());
+            ASSERT_NO_FATAL_FAILURE(GotoLayout(window, c.layout));
+            ASSERT_FALSE(window.SetViewStyle(View::kFormView));
+            window.GetControlMgr().SetScaleSetting(c.zoom);
+            window.GetDocViewController()->LayoutViewNeedsUpdate(true);
+            window.UpdateWindow();
+            window.FlushPendingDisplay(true);
+            CVScrollBar& bar = *scroll.GetVerticalScroller();
+            ASSERT_TRUE(bar.IsVisible());
+            tn::test::TempDir dir;
+            const auto png = dir / "bar.png";
+            ASSERT_TRUE(HeadlessApp::writePNG(*window.GetWindowController()->GetNativeWindowPtr(), png.string()));
+            auto* back = dynamic_cast<TopLevelViewMac*>(bar.GetTopLevelBackEnd());
+            ASSERT_TRUE(back && back->GetTopLevelNSView());
+            NSView* host = back->GetTopLevelNSView();
+            const CGRect hosted = host->convertRectToView(host->bounds(), nullptr);
+            const double rootTop = window.GetWindowController()->GetNativeWindowPtr()->contentView()->frame().size.height
+                - (hosted.origin.y + hosted.size.height);
+            Surface shot(cairo_image_surface_create_from_png(png.c_str()), cairo_surface_destroy);
+            ASSERT_EQ(cairo_surface_status(shot.get()), CAIRO_STATUS_SUCCESS);
+            // The colour at a point of a part of the bar, from its left.
+            auto at = [&](int32_t part, double x, double y) {
+                const Vireo::CoordRect r = bar.ConvertRectToView(bar.GetPartRect(part), nullptr);
+                const auto* row = cairo_image_surface_get_data(shot.get())
+                    + int(rootTop + r.top + y) * cairo_image_surface_get_stride(shot.get());
+                return reinterpret_cast<const uint32_t*>(row)[int(hosted.origin.x + r.left + x)] & 0xFFFFFF;
+            };
+            auto near = [](uint32_t a, uint32_t b) {
+                for (int shift : { 0, 8, 16 })
+                    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 3)
+                        return false;
+                return true;
+            };
+            const double middle = bar.GetFrame().width / 2;
+            const Vireo::CoordRect page = bar.GetPartRect(CVScrollBar::kPageAfter);
+            const Vireo::CoordRect thumb = bar.GetPartRect(CVScrollBar::kThumb);
+            ASSERT_FALSE(page.IsEmpty());
+            ASSERT_FALSE(thumb.IsEmpty());
+            EXPECT_PRED2(near, at(CVScrollBar::kPageAfter, middle, page.height / 2), c.page) << "the page region";
+            EXPECT_PRED2(near, at(CVScrollBar::kThumb, middle, thumb.height / 2), c.thumb) << "the thumb";
+            EXPECT_PRED2(near, at(CVScrollBar::kStartArrow, 3, 2), c.button) << "the start button beside its glyph";
+            EXPECT_PRED2(near, at(CVScrollBar::kBackground, 0, page.top + page.height / 2), c.edge) << "the left edge";
+        }
+        window.GetControlMgr().SetScaleSetting(1);
+    });
+    EXPECT_TRUE(ran) << "the window opened";
+}
+
 }

@@ -13,6 +13,8 @@
 #include "framework/XMenu.h"
 #include "layoutmode/LAY_ContextMenu.h"
 #include "layoutmode/LayoutCommands.h"
+#include "layoutmode/PropGroupProxy.h"
+#include "layoutmode/PropProxy.h"
 #include "layoutmode/IContextualHUD.h"
 #include "layoutmode/LAY_TextObject.h"
 #include "layoutmode/SelectionPropMgr.h"
@@ -501,6 +503,23 @@ TEST_F(NamedStylesTest, TheStyleListGroupsTheSelectedTypesStylesByDisplayNameAnd
     Select({ kLastName });
     EXPECT_EQ(manager.GetStyleCommandForIndex(3), apple);
     EXPECT_EQ(manager.GetStyleCommandForIndex(5), 0xFFFFFFFFu) << "past the end";
+    // Choosing a row of the list gives the selection that style as one
+    // step; a row past the end changes nothing.
+    {
+        Object(kFirstName).GetStyle() = { "Bold", {} };
+        Select({ kLastName, kFirstName });
+        const size_t steps = m_w->GetCommandManager().UndoCount();
+        PropProxy& row = *PropGroupProxy::GetSelectionPropsProxy().GetProxy(PropBase::kCustomStyleSelectedIndex);
+        row.SetValueUInt(3);
+        EXPECT_EQ(Object(kLastName).GetStyle().styleName, "apple");
+        EXPECT_EQ(Object(kFirstName).GetStyle().styleName, "apple");
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+        row.SetValueUInt(9);
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+        m_w->GetCommandManager().Undo();
+        EXPECT_EQ(Object(kFirstName).GetStyle().styleName, "Bold");
+        Select({ kLastName });
+    }
     EXPECT_EQ(manager.GetStyleNameForCommand(apple).ToUTF8(), "apple");
     EXPECT_TRUE(manager.GetStyleNameForCommand(kFirstNamedStyle + 3).empty());
     std::vector<std::string> menu;

@@ -432,6 +432,18 @@ Vireo::TNStyle Sides(int top, int right, int bottom, int left)
     return s;
 }
 
+// An orange box under a white to blue gradient running corner to corner.
+Vireo::TNStyle Filled()
+{
+    Vireo::TNStyle s;
+    s.Set(S::kSelf, S::kNormal, S::kBackgroundColor, S::Color { 1, 128 / 255.f, 0, 1, false });
+    S::Gradient g(90, { { 0, S::Color { 1, 1, 1, 1, false } }, { 1, S::Color { 0, 0, 1, 1, false } } });
+    g.start = { 0, 0, S::Length::kPercent, true };
+    g.end = { 100, 100, S::Length::kPercent, true };
+    s.Set(S::kSelf, S::kNormal, S::kBackgroundGradient, g);
+    return s;
+}
+
 std::string Code(const Vireo::TNStyle& s, S::Component c, S::State st, S::Property p)
 {
     const S::Value* v = s.Get(c, st, p);
@@ -512,6 +524,55 @@ TEST_F(ObjectFormatterTest, StyleKeysWriteTheSidesAndShadowsTheTableNames)
             }(),
             [&] { auto p = std::make_unique<PropBool>(PropBase::kOuterShadow, &formatter); p->SetValueBool(true, true); return p; },
             S::kNormal, { { S::kSelf, S::kNormal, S::kBoxShadow, "text:3pt 4pt 5pt 0pt rgba(255,0,0,1)" } } },
+        { "a gradient fill in place of the colour: the theme's button gradient", Filled(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kGraphicFillType, &formatter); p->SetValueInt(2, true); return p; },
+            S::kHover,
+            { { S::kSelf, S::kHover, S::kBackgroundColor, "color:none" },
+                { S::kSelf, S::kHover, S::kBackgroundGradient, "gradient:90;0 rgba(90,150,240,1);1 rgba(64,128,230,1)" },
+                { S::kSelf, S::kNormal, S::kBackgroundColor, "color:rgba(255,128,0,1)" } } },
+        { "no fill", Filled(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kGraphicFillType, &formatter); p->SetValueInt(0, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundColor, "color:none" },
+                { S::kSelf, S::kNormal, S::kBackgroundGradient, "gradient:90" } } },
+        { "a plain colour fill is white", Filled(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kGraphicFillType, &formatter); p->SetValueInt(1, true); return p; },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBackgroundColor, "color:rgba(255,255,255,1)" } } },
+        { "an angle takes the place of the gradient's points", Filled(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kGraphicFillGradientAngle, &formatter); p->SetValueInt(45, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundGradient, "gradient:45;0 rgba(255,255,255,1);1 rgba(0,0,255,1)" } } },
+        { "a radial gradient", Filled(),
+            [&] { auto p = std::make_unique<PropBool>(PropBase::kGraphicFillGradientIsLinear, &formatter); p->SetValueBool(false, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundGradient, "gradient:270 radial start=0,0% end=100,100%;0 rgba(255,255,255,1);1 rgba(0,0,255,1)" } } },
+        { "a picture fill", Filled(),
+            [&] {
+                // Fitted, as the inspector's sizing says.
+                Props().GetProp(PropBase::kImageSizingType)->SetValueInt(1, true);
+                auto p = std::make_unique<PropImage>(PropBase::kGraphicFillBackgroundImage, &formatter);
+                p->SetValueImage(PropImageData { S::Image { "paper", S::Image::kOriginal } }, true);
+                return p;
+            },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:1;paper" },
+                { S::kSelf, S::kNormal, S::kBackgroundGradient, "gradient:90" } } },
+        { "the picture tiled",
+            [] {
+                Vireo::TNStyle s;
+                s.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "paper", S::Image::kOriginal });
+                return s;
+            }(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(4, true); return p; },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:3;paper" } } },
+        { "in nine slices",
+            [] {
+                Vireo::TNStyle s;
+                s.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "paper", S::Image::kTile });
+                return s;
+            }(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(3, true); return p; },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:4;paper" } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

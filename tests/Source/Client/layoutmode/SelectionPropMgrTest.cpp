@@ -468,6 +468,21 @@ TEST_F(SelectionPropMgrTest, TheSelectionSummaryCountsWhatIsSelected)
     }
     m_w->SetSelectedPartIndex(-1);
 
+    // Of two portals the first gives the styles, and the selection says
+    // that they may differ.
+    {
+        using S = Vireo::TNStyle;
+        constexpr LO::Key kInvoices = 23;
+        Object(kPortal).GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, S::Color { 1, 0, 0, 1, false });
+        Object(kInvoices).GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, S::Color { 0, 0, 1, 1, false });
+        Select({ kPortal });
+        EXPECT_EQ(m_w->GetSelectionPropMgr().GetMixedAttrFlags() & SelectionPropMgr::kMixedPortals, 0u);
+        Select({ kPortal, kInvoices });
+        EXPECT_NE(m_w->GetSelectionPropMgr().GetMixedAttrFlags() & SelectionPropMgr::kMixedPortals, 0u);
+        EXPECT_FALSE(Proxy(PropBase::kFillColor).GetMixed()) << "the second portal adds no style";
+        EXPECT_EQ(Proxy(PropBase::kFillColor).GetValueColor().GetCSS(), "rgba(255,0,0,1)");
+    }
+
     // The field alone: its name, anchors and lock.
     Select({ kLastName });
     EXPECT_EQ(Proxy(PropBase::kObjectName).GetValueUnistring(), Vireo::unistring(u"lastName"));

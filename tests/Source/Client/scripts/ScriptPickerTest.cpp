@@ -835,30 +835,37 @@ TEST_F(ScriptPickerTest, ADefaultScriptHoldsTheWindowsLayoutFindAndSort)
     const uint64_t lastName = m_fu->GetSchema().FindField(proxy.GetTable(), u"LastName");
     const uint64_t firstName = m_fu->GetSchema().FindField(proxy.GetTable(), u"FirstName");
     ASSERT_TRUE(lastName && firstName);
+    const uint64_t appointments = m_fu->GetSchema().FindTableAlias(u"Appointments");
+    Vireo::DBSortSpec::Entry byDate(
+        m_fu->GetSchema().FindField(m_fu->GetSchema().GetAliasTable(appointments), u"Date"), Vireo::DBSortSpec::kDescending);
+    byDate.alias = appointments;
+    using Entry = Vireo::DBSortSpec::Entry;
     const std::string layout = m_fu->GetLayoutCatalog().GetLayout(m_w->GetLayoutKey())->GetName().ToUTF8();
     const struct {
         const char* what;
         std::vector<Vireo::DBFindRequest> requests;
-        bool sorted;
+        std::vector<Entry> sort;
         std::vector<std::string> steps;
     } cases[] = {
-        { "all records", {}, false, { "55", "6 " + layout, "23" } },
-        { "an empty request finds nothing to keep", { {} }, false, { "55", "6 " + layout, "23" } },
+        { "all records", {}, {}, { "55", "6 " + layout, "23" } },
+        { "an empty request finds nothing to keep", { {} }, {}, { "55", "6 " + layout, "23" } },
         { "a find, sorted",
             { Vireo::DBFindRequest().Add(lastName, u"Sm").Add(firstName, u"A"), Vireo::DBFindRequest { true, {} }.Add(lastName, u"X") },
-            true,
+            { Entry(lastName, Vireo::DBSortSpec::kDescending), Entry(firstName) },
             { "55", "6 " + layout, "28 LastName=Sm;FirstName=A\n!LastName=X bits 33554432",
                 "39 LastName descending;FirstName bits 33554560" } },
+        { "sorted by a related field", {}, { byDate, Entry(lastName) },
+            { "55", "6 " + layout, "23", "39 Appointments::Date descending;LastName bits 33554560" } },
     };
     Vireo::TNScript::Key unused = 0;
     ScriptPickerModel model(File(), unused, true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_w->GetDataEntryModel().GetFindRequests() = Vireo::DBRequestCursor(c.requests);
-        if (c.sorted) {
+        if (!c.sort.empty()) {
             Vireo::DBSortSpec order;
-            order.AddEntry({ lastName, Vireo::DBSortSpec::kDescending });
-            order.AddEntry({ firstName, Vireo::DBSortSpec::kAscending });
+            for (const Entry& e : c.sort)
+                order.AddEntry(e);
             ASSERT_FALSE(m_w->GetDataEntryModel().SortRecords(order));
         }
         auto script = Vireo::MakeRefCounted<Vireo::TNScript>();

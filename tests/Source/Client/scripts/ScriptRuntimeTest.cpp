@@ -2038,7 +2038,7 @@ TEST_F(SortDialogTest, SortRecordsSortsByTwoFieldsWithAndWithoutDialog)
         sortWhenEmpty = Enabled(w, CSortDialog::kSort);
         unsortWhenEmpty = Enabled(w, CSortDialog::kUnsort);
         layoutItem = Text(w, CSortDialog::kTablePopup);
-        Choose(w, CSortDialog::kTablePopup, "Appointments");
+        Choose(w, CSortDialog::kTablePopup, "Appointments (current table)");
         Pick(w, CSortDialog::kSourceList, "TotalUnits");
         customForSummary = Enabled(w, CSortDialog::kCustomOrder);
         Pick(w, CSortDialog::kSourceList, "Method");
@@ -2088,7 +2088,7 @@ TEST_F(SortDialogTest, TheRecordsMenuEditsThePresentOrderAndUnsortKeepsTheFoundS
         offered = Rows(w, CSortDialog::kSortList);
         Pick(w, CSortDialog::kSortList, "Method");
         descendingOrder = NSDynamicCast<NSButton>(Control(w, CSortDialog::kDescending))->state();
-        Choose(w, CSortDialog::kTablePopup, "Appointments");
+        Choose(w, CSortDialog::kTablePopup, "Appointments (current table)");
         NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
         Pick(w, CSortDialog::kSourceList, "Id");
         Click(w, CSortDialog::kMoveClear);
@@ -2119,6 +2119,72 @@ TEST_F(SortDialogTest, TheRecordsMenuEditsThePresentOrderAndUnsortKeepsTheFoundS
         return std::atol(a.c_str()) < std::atol(b.c_str());
     }));
     EXPECT_EQ(NSModalAnswers::count(), 0u);
+}
+
+// The table pop-up groups the occurrences related to the found set's;
+// a field of one sorts by the related record, and one whose relationship
+// finds no record sorts first, as the sqlite3 tool orders the same join.
+TEST_F(SortDialogTest, RelatedTablesAreOfferedAndSortByTheRelatedRecord)
+{
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t appointments = Proxy().GetTable();
+    const uint64_t patients = schema.FindTable(u"Patients");
+    const uint64_t id = schema.FindField(appointments, u"Id"), patientId = schema.FindField(appointments, u"PatientId");
+    const uint64_t patientKey = schema.FindField(patients, u"Id"), lastName = schema.FindField(patients, u"LastName");
+    ASSERT_TRUE(patients && id && patientId && patientKey && lastName);
+    // An appointment of a patient who does not exist.
+    Vireo::DBData none;
+    ASSERT_FALSE(none.SetAsText(u"999", Vireo::DBDataType::kNumber));
+    ASSERT_FALSE(Proxy().SetField(m_w->GetRowSet()->GetRowAt(5), patientId, 1, none));
+
+    std::vector<std::string> tables, order, patientFields;
+    Answer([&](NSWindow& w) {
+        auto* popup = NSDynamicCast<NSPopUpButton>(Control(w, CSortDialog::kTablePopup));
+        for (NSInteger i = 0; popup && i < popup->numberOfItems(); ++i)
+            tables.push_back((popup->itemAtIndex(i)->separator ? "-" : popup->itemAtIndex(i)->title)
+                + (popup->itemAtIndex(i)->enabled ? "" : " (off)"));
+        Click(w, CSortDialog::kClearAll);
+        Choose(w, CSortDialog::kTablePopup, "Patients");
+        patientFields = Rows(w, CSortDialog::kSourceList);
+        Pick(w, CSortDialog::kSourceList, "::LastName");
+        Click(w, CSortDialog::kMoveClear);
+        Choose(w, CSortDialog::kTablePopup, "Appointments (current table)");
+        Pick(w, CSortDialog::kSourceList, "Id");
+        Click(w, CSortDialog::kDescending);
+        Click(w, CSortDialog::kMoveClear);
+        order = Rows(w, CSortDialog::kSortList);
+        Click(w, CSortDialog::kSort);
+    });
+    ASSERT_FALSE(m_w->GetDataEntryModel().SortRecords());
+    EXPECT_EQ(NSModalAnswers::count(), 0u);
+    EXPECT_EQ(tables, (std::vector<std::string> { "Current Layout (“Appointments”)", "Appointments (current table)", "- (off)",
+                          "Related Tables (off)", "Invoices", "Patients", "Therapists", "Unrelated Tables (off)",
+                          "<none> (off)" }));
+    EXPECT_EQ(patientFields, (std::vector<std::string> { "::Id", "::LastName", "::FirstName", "::BirthDate",
+                                 "::SocialInsuranceNumber", "::InsuranceCarrier", "::Phone", "::Photo", "::Notes" }))
+        << "a related table's fields";
+    EXPECT_EQ(order, (std::vector<std::string> { "Patients::LastName", "Id" }));
+
+    auto column = [](uint64_t field) { return "\"" + Vireo::DBSchema::ColumnName(field) + "\""; };
+    const std::string expected = tn::test::Cli(m_dir / "Praxis.tnp12",
+        "SELECT group_concat(i, ' ') FROM (SELECT CAST(a." + column(id) + " AS INTEGER) AS i FROM \"" + Vireo::DBSchema::TableName(appointments)
+            + "\" a LEFT JOIN \"" + Vireo::DBSchema::TableName(patients) + "\" p ON p." + column(patientKey) + " = a."
+            + column(patientId) + " ORDER BY p." + column(lastName) + " COLLATE tn_icu NULLS FIRST, a." + column(id)
+            + " DESC)",
+        true);
+    auto shown = [&] {
+        std::string ids;
+        for (const std::string& value : Column("Id"))
+            ids += (ids.empty() ? "" : " ") + value;
+        return ids;
+    };
+    EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(Column("PatientId")[0], "999") << "no patient sorts first";
+
+    ASSERT_FALSE(Run({ SortStep("Id", false) }));
+    ASSERT_FALSE(Run({ SortStep("Patients::LastName; Id descending", false) }));
+    EXPECT_EQ(shown(), expected) << "a step names the related field by its occurrence";
+    EXPECT_EQ(Run({ SortStep("Nowhere::LastName", false) }).Code(), Vireo::DBErr::kFieldMissing);
 }
 
 // The dialog's own rules: each level's icon follows its order, the
@@ -2197,9 +2263,9 @@ TEST_F(SortDialogTest, LevelsShowTheirOrderAndOKModeCancelRestoresTheOrder)
 }
 
 // On a layout that shows related fields the dialog opens on the layout's
-// fields, own table first; the related ones are listed but not sorted on,
-// and the pop-up offers no other table.
-TEST_F(SortDialogTest, TheLayoutItemListsTheLayoutsFieldsAndSortKeepsToItsTable)
+// fields, own table first; the related ones are sorted on as well, the
+// summary is not, and the pop-up goes on with the tables.
+TEST_F(SortDialogTest, TheLayoutItemListsTheLayoutsFieldsAndTheRelatedOnesSortToo)
 {
     ASSERT_FALSE(Run({ Named(RB::kStepGoToLayout, "Appointments by Patient") }));
     Vireo::DBSortSpec spec;
@@ -2215,7 +2281,7 @@ TEST_F(SortDialogTest, TheLayoutItemListsTheLayoutsFieldsAndSortKeepsToItsTable)
             Click(w, CSortDialog::kMoveClear);
         }
         order = Rows(w, CSortDialog::kSortList);
-        Choose(w, CSortDialog::kTablePopup, "Appointments");
+        Choose(w, CSortDialog::kTablePopup, "Appointments (current table)");
         tableRows = Rows(w, CSortDialog::kSourceList);
         Choose(w, CSortDialog::kTablePopup, "Current Layout (“Appointments by Patient”)");
         again = Rows(w, CSortDialog::kSourceList);
@@ -2223,12 +2289,14 @@ TEST_F(SortDialogTest, TheLayoutItemListsTheLayoutsFieldsAndSortKeepsToItsTable)
     });
     CSortDialog dialog(*m_fu, Proxy().GetAlias(), spec, CSortDialog::kOfferLayoutFields, m_w);
     EXPECT_EQ(dialog.DoModal(), CSortDialog::kCancel);
-    EXPECT_EQ(items, (std::vector<std::string> { "Current Layout (“Appointments by Patient”)", "Appointments" }));
+    EXPECT_EQ(items, (std::vector<std::string> { "Current Layout (“Appointments by Patient”)",
+                         "Appointments (current table)", "", "Related Tables", "Invoices", "Patients", "Therapists",
+                         "Unrelated Tables", "<none>" }));
     const std::vector<std::string> layoutFields { "AppointmentCount", "Date", "Diagnosis", "Method", "Quantity",
         "ServiceCode", "Time", "TotalUnits", "Patients::FirstName", "Patients::LastName" };
     EXPECT_EQ(layoutRows, layoutFields);
-    EXPECT_EQ(order, (std::vector<std::string> { "ServiceCode", "Diagnosis" }))
-        << "neither the related field nor the summary is added";
+    EXPECT_EQ(order, (std::vector<std::string> { "Patients::LastName", "ServiceCode", "Diagnosis" }))
+        << "the summary is not added";
     EXPECT_EQ(tableRows, (std::vector<std::string> { "Id", "PatientId", "TherapistId", "Date", "Time", "ServiceCode",
                              "Quantity", "Method", "Diagnosis", "TransferStatus", "AppointmentCount", "TotalUnits" }));
     EXPECT_EQ(again, layoutFields);

@@ -3,6 +3,10 @@
 #include "DesignSurface/TNScrollBar.h"
 #include "Trellis/TNStyle.h"
 
+namespace Vireo {
+class TNTheme;
+}
+
 // The bar of fields, portals and text views, drawn with the scroll-bar
 // style of the object's theme, or the plain look in the theme's colours.
 class TNThemedScrollBar : public TNScrollBar {
@@ -13,6 +17,8 @@ public:
 
     virtual bool UsingDefaultAppearance() const { return m_defaultAppearance; }
     void SetLayoutObject(const Vireo::LayoutObject* object) override;
+    // The theme's scroll-bar style (none: the plain look, unstyled).
+    void SetTheme(const Vireo::TNTheme* theme);
     Vireo::Coord GetPreferredScrollerSize() const override;
     const Vireo::TNStyle& GetStyle() const { return m_style; }
     int32_t GetHoveredPart() const { return m_hovered; }

@@ -33,6 +33,9 @@ public:
     // The pop-up offers these occurrences (every one of the file when none
     // are given).
     void SetOfferedAliases(std::vector<uint64_t> aliases) { m_offered = std::move(aliases); }
+    // The grouped pop-up lists the occurrences unrelated to the current one
+    // disabled.
+    void SetDisableUnrelated(bool disable) { m_disableUnrelated = disable; }
     // With markCurrent the pop-up groups its occurrences under the current
     // one. With a layout and its field list, the layout item comes first and
     // is chosen, so the source list opens on the layout's fields.
@@ -72,6 +75,7 @@ private:
 
     int m_popup;
     std::vector<uint64_t> m_offered;
+    bool m_disableUnrelated = false;
     TNFieldListData* m_source = nullptr;
     TNUserFieldListData* m_destination = nullptr;
     TNUserFieldListData* m_layoutFields = nullptr;

@@ -13,7 +13,8 @@ class TNSortFieldListData : public TNUserFieldListData {
 public:
     enum OrderInfo : int { kAscending = 0, kDescending = 1, kCustom = 2 };
 
-    // The order's fields belong to the context occurrence's table.
+    // A level without an occurrence of its own is on the context occurrence;
+    // fields of other occurrences sort by their first related record.
     TNSortFieldListData(Vireo::TNFileUser* file, CMacListCtrl* control, Vireo::DBSortSpec& spec, uint64_t contextAlias);
 
     // Column 0 shows the field with the drag grip, column 1 the level's

@@ -14,7 +14,8 @@ class TNLayout;
 }
 
 // The field lists of a sort dialog: fields move from the source list (the
-// pop-up's occurrence or the layout's fields) to the end of the sort order,
+// pop-up's occurrence, grouped into the current one and those related to
+// it, or the layout's fields) to the end of the sort order,
 // and the radio group shows and sets the selected level's order:
 // ascending, descending or custom order by the value list of the pop-up.
 // Summary fields and containers cannot be sorted on and are not added.

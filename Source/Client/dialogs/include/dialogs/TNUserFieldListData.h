@@ -38,6 +38,7 @@ public:
     // once, and its occurrence becomes the context.
     void SetLayout(const Vireo::TNLayout* layout);
     const Vireo::TNLayout* GetLayout() const { return m_layout; }
+    uint64_t GetContextAlias() const { return m_context; }
     void RebuildList();
     void BuildList();
 

@@ -76,6 +76,8 @@ public:
     // IScrollViewDelegate.
     bool AllowInteractiveScrolling() const override;
     Vireo::CoordSize GetLineScroll() const override { return { 24, 24 }; }
+    // The window's scrollers, in the look of its layout's theme.
+    Vireo::RefCountedObjPtr<CVScrollBar> CreateScroller(bool vertical) override;
     void OnAboutToScrollInteractively() override;
     void ScrollPositionHasChanged() override;
     void DidRepositionSubviews() override;

@@ -260,7 +260,7 @@ void CExportMapDialog::InitGroupByList()
     list->InsertColumn(1, {}, kListAlignLeft, 220, 1, false);
     list->SetFillerColumn(1);
     for (const Vireo::DBSortSpec::Entry& level : sort->GetEntries()) {
-        const Vireo::DBFieldSpec spec { m_alias, level.field, 1 };
+        const Vireo::DBFieldSpec spec { level.alias ? level.alias : m_alias, level.field, 1 };
         Vireo::DBFieldDefinition def;
         if (!FieldExists(schema, spec, def))
             continue;

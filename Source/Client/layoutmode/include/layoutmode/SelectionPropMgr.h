@@ -130,6 +130,10 @@ public:
     uint32_t GetSelectedTypeMask() const { return m_selectedTypeMask; }
     uint32_t GetFieldDataTypeMask() const { return m_fieldDataTypeMask; }
     uint32_t GetTextFlagsUnion() const { return m_textFlagsUnion; }
+    // Groups of settings that differ among the selected objects; bit
+    // kMixedPortals: more than one portal, the first of which gives the styles.
+    static constexpr uint64_t kMixedPortals = 0x40000000;
+    uint64_t GetMixedAttrFlags() const { return m_mixedAttrFlags; }
     // 0xFFFFFFFF past the end of the named-style list.
     uint32_t GetStyleCommandForIndex(uint32_t index) const;
     Vireo::unistring GetStyleNameForCommand(uint32_t command) const;
@@ -221,6 +225,7 @@ private:
     uint32_t m_selectedTypeMask = 0;
     uint32_t m_fieldDataTypeMask = 0;
     uint32_t m_textFlagsUnion = 0;
+    uint64_t m_mixedAttrFlags = 0;
     // The sub-object choice changed: the next analysis starts at the
     // default state.
     bool m_subComponentChanged = false;
