@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppKit/NSObject.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +31,11 @@ public:
     bool removeItem(size_t index);
     bool moveItem(size_t from, size_t to);
     void useDefaultSet() { m_items = m_defaults; }
+    // How the toolbar is to show its items (icon and text, icon only, text
+    // only); starts as the toolbar shows them, and Done hands it over. A
+    // mode that is none of these is refused.
+    NSUInteger displayMode() const { return m_displayMode; }
+    bool setDisplayMode(NSUInteger mode);
     // Done: the toolbar takes the items, and they are saved under its
     // identifier when it autosaves.
     void done();
@@ -46,4 +53,5 @@ private:
     std::vector<std::string> m_allowed;
     std::vector<std::string> m_defaults;
     std::vector<std::string> m_items;
+    NSUInteger m_displayMode = 0;
 };
