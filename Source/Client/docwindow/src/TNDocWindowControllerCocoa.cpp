@@ -122,8 +122,11 @@ void TNDocWindowControllerCocoa::customizeStatusArea()
 {
     NSWindow* w = window();
     NSRef<NSToolbar> toolbar(w ? w->toolbar() : nullptr);
-    if (!toolbar)
+    if (!toolbar || !toolbar->allowsUserCustomization())
         return;
+    // A hidden toolbar shows while it is customised, and stays.
+    if (!toolbar->isVisible())
+        toolbar->setVisible(true);
     toolbar->runCustomizationPalette(this);
     // The menus changing while the palette ran build a new toolbar: it takes
     // what the palette stored.

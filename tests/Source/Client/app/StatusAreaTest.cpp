@@ -23,6 +23,7 @@
 #include "Trellis/TNLayout.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSToolbarCustomizationPalette.h"
+#include "AppKit/NSToolbarPaletteView.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DeviceGuideManager.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -829,6 +830,98 @@ TEST(StatusAreaTest, CustomiseStatusToolbarAddsAnItemThatStaysAfterReopening)
         // Not in layout mode, which shows no status toolbar.
         ASSERT_FALSE(again->SetUserMode(View::kLayoutMode));
         EXPECT_FALSE(AppCommandEnabled(nullptr, kCustomise, false));
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
+        ran = true;
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+    EXPECT_TRUE(ran);
+}
+
+// The palette worked with the mouse as it is drawn: Sort dragged out of the
+// row and Print dragged in stay after the file is opened again; Default Set
+// brings the first set back. The command is enabled as the toolbar allows
+// customising: also while the toolbar is hidden, not while it is hidden and locked.
+TEST(StatusAreaTest, ThePaletteTakesSortOutPutsPrintInAndTheDefaultSetComesBack)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    BRWS_Install(false);
+    constexpr unsigned int kCustomise = 49322;
+    const std::string kSort = "SortToolbarItemIdentifier";
+    const std::string kPrint = "PrintToolbarItemIdentifier";
+    std::string key;
+    bool ran = false;
+    // Runs the palette through the command, working its view with the mouse.
+    auto customise = [&](const std::function<void(NSToolbarPaletteView&)>& work) {
+        NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette& palette) {
+            auto view = NSMake<NSToolbarPaletteView>(palette);
+            work(*view);
+            const CGRect done = view->doneButtonRect();
+            const CGPoint middle { done.origin.x + done.size.width / 2, done.origin.y + done.size.height / 2 };
+            view->mouseDown(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, middle, 0, 0, 0, 1));
+            view->mouseUp(*NSEvent::mouseEvent(NSEventTypeLeftMouseUp, middle, 0, 0, 0, 1));
+            return view->finished().value_or(false);
+        });
+        return AppExecuteCommand(nullptr, kCustomise, false, true);
+    };
+    auto drag = [](NSToolbarPaletteView& view, CGRect from, CGPoint to) {
+        const CGPoint start { from.origin.x + from.size.width / 2, from.origin.y + from.size.height / 2 };
+        view.mouseDown(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, start, 0, 0, 0, 1));
+        view.mouseDragged(*NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, to, 0, 0, 0, 1));
+        view.mouseUp(*NSEvent::mouseEvent(NSEventTypeLeftMouseUp, to, 0, 0, 0, 1));
+    };
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        NSToolbar& browse = Shown(*window);
+        key = browse.configurationKey();
+        const Ids first = browse.visibleItemIdentifiers();
+        ASSERT_NE(std::find(first.begin(), first.end(), kSort), first.end());
+        ASSERT_EQ(std::find(first.begin(), first.end(), kPrint), first.end());
+
+        ASSERT_TRUE(customise([&](NSToolbarPaletteView& view) {
+            const auto& items = view.palette().itemIdentifiers();
+            const size_t sort = size_t(std::find(items.begin(), items.end(), kSort) - items.begin());
+            drag(view, view.rectOfShownItem(sort), { 5, 5 });
+            const CGRect front = view.rectOfShownItem(0);
+            drag(view, view.rectOfAllowedItem(kPrint), { front.origin.x + 2, front.origin.y + front.size.height / 2 });
+        }));
+        Ids customised = first;
+        customised.erase(std::find(customised.begin(), customised.end(), kSort));
+        customised.insert(customised.begin(), kPrint);
+        EXPECT_EQ(Shown(*window).visibleItemIdentifiers(), customised);
+
+        CTNNovaApp::CloseWindow(*window);
+        Vireo::DBError error;
+        auto* again = dynamic_cast<TNDocWindow*>(
+            CTNNovaApp::OpenDatabaseWindow(dir / "Praxis.tnp12", error, u"Admin", u"", false, false));
+        ASSERT_NE(again, nullptr) << error.Code();
+        EXPECT_EQ(Shown(*again).visibleItemIdentifiers(), customised);
+
+        ASSERT_TRUE(customise([](NSToolbarPaletteView& view) {
+            const CGRect r = view.defaultSetButtonRect();
+            const CGPoint middle { r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2 };
+            view.mouseDown(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, middle, 0, 0, 0, 1));
+            view.mouseUp(*NSEvent::mouseEvent(NSEventTypeLeftMouseUp, middle, 0, 0, 0, 1));
+        }));
+        EXPECT_EQ(Shown(*again).visibleItemIdentifiers(), first);
+
+        // Hidden, the toolbar may still be customised; hidden and locked, not.
+        again->SetStatusAreaVisible(false);
+        again->UpdateStatusAreaAsNeeded();
+        EXPECT_TRUE(AppCommandEnabled(nullptr, kCustomise, false)) << "hidden";
+        ASSERT_TRUE(customise([](NSToolbarPaletteView&) {}));
+        EXPECT_TRUE(again->IsStatusAreaVisible()) << "shown for customising";
+        EXPECT_TRUE(Shown(*again).isVisible());
+        again->SetStatusAreaVisible(false);
+        again->UpdateStatusAreaAsNeeded();
+        again->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, true);
+        EXPECT_FALSE(AppCommandEnabled(nullptr, kCustomise, false)) << "hidden and locked";
+        again->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
+        again->SetStatusAreaVisible(true);
         NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
         ran = true;
     });
