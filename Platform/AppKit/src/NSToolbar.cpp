@@ -2,6 +2,7 @@
 
 #include "AppKit/NSPresenter.h"
 #include "AppKit/NSToolbarCustomizationPalette.h"
+#include "AppKit/NSToolbarPaletteView.h"
 
 #include "AppKit/NSUserDefaults.h"
 
@@ -126,7 +127,8 @@ void NSToolbar::runCustomizationPalette(NSObject*)
         done = presenter->runToolbarCustomization(palette);
     if (!done) {
         std::optional<NSToolbarCustomizationPalette::Answer> answer = NSToolbarCustomizationPalette::popAnswer();
-        done = answer && (*answer)(palette);
+        // Without a script the kit shows the palette itself.
+        done = answer ? (*answer)(palette) : NSToolbarPaletteView::runModal(palette);
     }
     m_paletteRunning = false;
     if (*done)

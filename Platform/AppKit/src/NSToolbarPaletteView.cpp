@@ -1,9 +1,12 @@
 #include "AppKit/NSToolbarPaletteView.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSDrawing.h"
+#include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSToolbar.h"
 #include "AppKit/NSToolbarCustomizationPalette.h"
+#include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
 #include <algorithm>
@@ -268,4 +271,26 @@ void NSToolbarPaletteView::mouseUp(NSEvent& event)
         m_finished = false;
     else if (doneButtonRect().contains(point))
         m_finished = true;
+    if (m_finished && NSApp && window() && NSApp->runsModalSessionFor(window()))
+        NSApp->stopModalWithCode(*m_finished ? NSModalResponseOK : NSModalResponseCancel);
+}
+
+bool NSToolbarPaletteView::runModal(NSToolbarCustomizationPalette& palette)
+{
+    if (!NSApp)
+        return false;
+    auto view = NSMake<NSToolbarPaletteView>(palette);
+    auto window = NSMake<NSWindow>(CGRect { { 0, 0 }, view->frame().size });
+    window->setTitle(kTitle);
+    window->setContentView(view);
+    if (NSWindow* over = NSApp->keyWindow()) {
+        // Centred over the window whose toolbar it customises.
+        const CGRect o = over->frame();
+        const CGSize size = view->frame().size;
+        window->setFrameTopLeftPoint({ o.origin.x + (o.size.width - size.width) / 2, o.origin.y + o.size.height });
+    }
+    const NSModalResponse response = NSApp->runModalForWindow(window.get());
+    window->orderOut(nullptr);
+    window->close();
+    return response == NSModalResponseOK && view->finished().value_or(true);
 }

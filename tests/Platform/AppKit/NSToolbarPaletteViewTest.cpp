@@ -2,7 +2,11 @@
 #include "AppKit/NSToolbar.h"
 #include "AppKit/NSToolbarCustomizationPalette.h"
 #include "AppKit/NSToolbarPaletteView.h"
+#include "AppKit/CGWindowCapture.h"
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
+#include "HeadlessApp.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +171,58 @@ TEST(NSToolbarPaletteViewTest, TheFootChoosesTheModeTheDefaultSetAndEnds)
     p.palette->done();
     EXPECT_EQ(p.toolbar->visibleItemIdentifiers(), (Ids { "A", "B" }));
     EXPECT_EQ(p.toolbar->displayMode(), NSUInteger(NSToolbar::kDisplayModeLabelOnly));
+}
+
+// Without a presenter or a script the kit shows the palette in a modal
+// window of its own, worked by the events it is sent.
+TEST(NSToolbarPaletteViewTest, TheKitShowsThePaletteInAModalWindow)
+{
+    struct Case {
+        const char* what;
+        bool done;
+        Ids expected;
+    } cases[] = {
+        { "Done keeps the drag", true, { "D", "A", "B", "C" } },
+        { "Cancel drops it", false, { "A", "B", "C" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tn::test::HeadlessApp app(60);
+        NSApplication::sharedApplication();
+        Letters letters;
+        auto toolbar = NSMake<NSToolbar>();
+        toolbar->setDelegate(&letters);
+        bool shown = false;
+        uint32_t modePixel = 0;
+        app.at(0.1, [&] {
+            NSWindow* window = NSApp->modalWindow();
+            ASSERT_NE(window, nullptr);
+            auto* view = dynamic_cast<NSToolbarPaletteView*>(window->contentView());
+            ASSERT_NE(view, nullptr);
+            shown = window->isVisible() && window->title() == NSToolbarPaletteView::kTitle;
+            // What the screen shows: the chosen display mode filled.
+            const CGRect mode = view->rectOfDisplayMode(NSToolbar::kDisplayModeIconAndLabel);
+            const CGRect frame = window->frame();
+            CGContextRef screen = CGWindowListCreateImage(frame);
+            ASSERT_NE(screen, nullptr);
+            modePixel = screen->PixelAt(int(mode.origin.x) + 3, int(frame.size.height - mode.origin.y) - 4) & 0xFFFFFF;
+
+            const CGPoint from = Palette::Middle(view->rectOfAllowedItem("D"));
+            const CGRect front = view->rectOfShownItem(0);
+            const CGPoint to { front.origin.x + 2, front.origin.y + front.size.height / 2 };
+            app.mouseDown(*window, from);
+            app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, to, 0, 0, window->windowNumber(), 1));
+            app.mouseUp(*window, to);
+            const CGPoint end = Palette::Middle(c.done ? view->doneButtonRect() : view->cancelButtonRect());
+            app.mouseDown(*window, end);
+            app.mouseUp(*window, end);
+        });
+        toolbar->runCustomizationPalette();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(modePixel, 0x3366D9u);
+        EXPECT_FALSE(app.horizonReached()) << "ended by its button";
+        EXPECT_EQ(NSApp->modalWindow(), nullptr);
+        EXPECT_FALSE(toolbar->customizationPaletteIsRunning());
+        EXPECT_EQ(toolbar->visibleItemIdentifiers(), c.expected);
+    }
 }

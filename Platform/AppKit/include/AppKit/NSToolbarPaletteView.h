@@ -18,6 +18,11 @@ class NSToolbarPaletteView : public NSView {
     NS_DECLARE_CLASS(NSToolbarPaletteView)
 public:
     static constexpr double kWidth = 560;
+    static constexpr const char* kTitle = "Customise Toolbar";
+
+    // Shows the palette in a modal window of the kit until Done (true) or
+    // Cancel (false); false without an application to run it.
+    static bool runModal(NSToolbarCustomizationPalette& palette);
 
     // As wide as kWidth, as high as the allowed items need.
     explicit NSToolbarPaletteView(NSToolbarCustomizationPalette& palette);
