@@ -1,6 +1,8 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSButton.h"
 #include "AppKit/NSToolbar.h"
+#include "AppKit/NSToolbarCustomizationPalette.h"
 #include "AppKit/NSToolbarView.h"
 
 #include <gtest/gtest.h>
@@ -130,5 +132,53 @@ TEST(NSToolbarViewTest, TheOverflowMenuSendsTheChosenItemsAction)
     NSModalAnswers::push(Answer(7));
     strip.view->showOverflowMenu();
     EXPECT_EQ(strip.receiver->senders.size(), 1u) << "nor does an answer naming no entry";
+    NSModalAnswers::clear();
+}
+
+// The row's own menu: the display modes with the shown one checked, and
+// Customise Toolbar as the toolbar allows it.
+TEST(NSToolbarViewTest, TheContextMenuChoosesTheDisplayModeAndCustomises)
+{
+    Strip strip(300);
+    NSModalAnswers::clear();
+    auto checked = [&] {
+        std::vector<NSInteger> on;
+        NSRef<NSMenu> menu = strip.view->contextMenu();
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            if (menu->itemAtIndex(i)->state() == NSControlStateValueOn)
+                on.push_back(menu->itemAtIndex(i)->tag());
+        return on;
+    };
+    EXPECT_EQ(checked(), (std::vector<NSInteger> { NSToolbar::kDisplayModeIconAndLabel })) << "the default shows both";
+    struct Case {
+        NSUInteger mode;
+        bool labelsOnly;
+    } cases[] = { { NSToolbar::kDisplayModeLabelOnly, true }, { NSToolbar::kDisplayModeIconOnly, false },
+        { NSToolbar::kDisplayModeIconAndLabel, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        NSModalAnswers::push(Answer(NSModalResponse(c.mode)));
+        strip.view->rightMouseDown(*NSEvent::mouseEvent(NSEventTypeRightMouseDown, { 10, 10 }, 0, 0, 0, 1));
+        EXPECT_EQ(strip.toolbar->displayMode(), c.mode);
+        EXPECT_EQ(checked(), (std::vector<NSInteger> { NSInteger(c.mode) }));
+        // The row is placed again: in text only B is as wide as its menu form's title.
+        const double width = strip.view->rectOfItem(strip.item("B")).size.width;
+        EXPECT_EQ(width > 40, c.labelsOnly) << width;
+    }
+
+    // Customise runs the toolbar's palette, not while it may not be customised.
+    bool ran = false;
+    NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette&) { return ran = true; });
+    NSModalAnswers::push(Answer(NSToolbarView::kCustomiseTag));
+    strip.view->showContextMenu({ 10, 10 });
+    EXPECT_TRUE(ran);
+    strip.toolbar->setAllowsUserCustomization(false);
+    EXPECT_FALSE(strip.view->contextMenu()->itemWithTag(NSToolbarView::kCustomiseTag)->isEnabled());
+    ran = false;
+    NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette&) { return ran = true; });
+    NSModalAnswers::push(Answer(NSToolbarView::kCustomiseTag));
+    strip.view->showContextMenu({ 10, 10 });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(NSToolbarCustomizationPalette::popAnswer().has_value(), true) << "the palette's answer is left";
     NSModalAnswers::clear();
 }

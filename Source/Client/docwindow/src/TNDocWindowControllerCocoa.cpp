@@ -65,6 +65,9 @@ void AddActions(NSClass& cls)
         const unsigned command = action.command;
         cls.addAction(SEL(action.selector), [command](NSObject&, NSObject*) { TNCommandBridge::executeCommandID(command); });
     }
+    // The toolbar row's own menu customises through the window.
+    cls.addAction(SEL("runToolbarCustomizationPalette:"),
+        [](NSObject& self, NSObject*) { static_cast<TNDocWindowControllerCocoa&>(self).customizeStatusArea(); });
 }
 
 const char* ToolbarIdentifier(int16_t mode)

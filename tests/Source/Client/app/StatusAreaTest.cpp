@@ -931,6 +931,45 @@ TEST(StatusAreaTest, ThePaletteTakesSortOutPutsPrintInAndTheDefaultSetComesBack)
     EXPECT_TRUE(ran);
 }
 
+// The toolbar row's own menu: a display mode lays the window out again, and
+// Customise reaches the window's palette as the command does.
+TEST(StatusAreaTest, TheToolbarsOwnMenuSetsTheDisplayModeAndCustomises)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        NSToolbar& browse = Shown(window);
+        NSToolbarView& row = *Chrome(window).GetToolbarView();
+        NSView* navigation = Chrome(window).browseToolbar()->navigationView();
+        ASSERT_EQ(navigation->superview(), &row);
+        const CGRect b = row.bounds();
+        const CGPoint middle = row.convertPointToView({ b.size.width / 2, b.size.height / 2 }, nullptr);
+        auto rightClick = [&](NSInteger tag) {
+            NSModalAnswers::push([&] {
+                NSModalAnswer answer;
+                answer.response = NSModalResponse(tag);
+                return answer;
+            }());
+            row.rightMouseDown(*NSEvent::mouseEvent(NSEventTypeRightMouseDown, middle, 0, 0, row.window()->windowNumber(), 1));
+        };
+        rightClick(NSToolbar::kDisplayModeLabelOnly);
+        EXPECT_EQ(browse.displayMode(), NSUInteger(NSToolbar::kDisplayModeLabelOnly));
+        EXPECT_EQ(navigation->superview(), nullptr) << "the window's views were laid out again";
+        rightClick(NSToolbar::kDisplayModeIconAndLabel);
+        EXPECT_EQ(navigation->superview(), &row);
+
+        bool sawRunning = false;
+        NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette& palette) {
+            sawRunning = palette.toolbar().customizationPaletteIsRunning() && &palette.toolbar() == &browse;
+            return false;
+        });
+        ASSERT_EQ(row.window()->windowController(), static_cast<NSWindowController*>(&Chrome(window)));
+        ASSERT_TRUE(Chrome(window).respondsToSelector(SEL("runToolbarCustomizationPalette:"))) << "through the window";
+        rightClick(NSToolbarView::kCustomiseTag);
+        EXPECT_TRUE(sawRunning);
+        EXPECT_FALSE(NSToolbarCustomizationPalette::popAnswer().has_value());
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+    });
+}
+
 TEST(StatusAreaTest, TheTextOnlyToolbarShowsMenuFormsAndLaysTheWindowOutAgain)
 {
     WithBrowseWindow(0.3, [](HeadlessApp& app, TNDocWindow& window) {
