@@ -56,6 +56,16 @@ bool Repeats(const std::string& identifier)
         || identifier == NSToolbar::kSeparatorItemIdentifier;
 }
 
+// An item's width in the row: spaces and separators are narrow blanks.
+double RowWidth(const NSToolbarCustomizationPalette& palette, const std::string& identifier)
+{
+    if (identifier == NSToolbar::kSpaceItemIdentifier || identifier == NSToolbar::kSeparatorItemIdentifier)
+        return 20;
+    if (identifier == NSToolbar::kFlexibleSpaceItemIdentifier)
+        return 36;
+    return std::max(48.0, NSSizeOfText(palette.labelOf(identifier), kLabelSize).width + 14);
+}
+
 }
 
 NSToolbarPaletteView::NSToolbarPaletteView(NSToolbarCustomizationPalette& palette)
@@ -85,7 +95,7 @@ CGRect NSToolbarPaletteView::rectOfShownItem(size_t index) const
         return {};
     double x = kMargin + kGap;
     for (size_t i = 0;; ++i) {
-        const double width = std::max(56.0, NSSizeOfText(m_palette.labelOf(items[i]), kLabelSize).width + 16);
+        const double width = RowWidth(m_palette, items[i]);
         if (i == index)
             return FromTop(bounds().size.height, x, kRowTop + (kRowHeight - kItemHeight) / 2, width, kItemHeight);
         x += width + kGap;
@@ -157,10 +167,21 @@ void NSToolbarPaletteView::drawRect(CGContext& context, CGRect)
     context.FillRect(b);
     NSDrawBezel(context, rowRect(), 1, 0.6);
     const auto& items = m_palette.itemIdentifiers();
+    const CGRect row = rowRect();
     for (size_t i = 0; i < items.size(); ++i) {
         const CGRect r = rectOfShownItem(i);
-        NSDrawBezel(context, r, 0.97, 0.55);
-        NSDrawText(context, m_palette.labelOf(items[i]), r, kLabelSize, true, m_dragRow == i && m_moved ? 0.6 : 0);
+        if (r.maxX() > row.maxX() - kGap)
+            break;
+        const bool dragged = m_dragRow == i && m_moved;
+        if (items[i] == NSToolbar::kSeparatorItemIdentifier) {
+            context.SetRGBFillColor(0.55, 0.55, 0.55, 1);
+            context.FillRect({ { r.origin.x + r.size.width / 2, r.origin.y }, { 1, r.size.height } });
+        } else if (Repeats(items[i])) {
+            NSDrawBezel(context, r, dragged ? 0.85 : 1, 0.75);
+        } else {
+            NSDrawBezel(context, r, 0.97, 0.55);
+            NSDrawText(context, m_palette.labelOf(items[i]), r, kLabelSize, true, dragged ? 0.6 : 0);
+        }
     }
     for (const std::string& identifier : m_palette.allowedItemIdentifiers()) {
         const CGRect r = rectOfAllowedItem(identifier);
@@ -189,7 +210,6 @@ void NSToolbarPaletteView::drawRect(CGContext& context, CGRect)
     if (!m_moved || (!m_dragRow && m_dragAllowed.empty()))
         return;
     // Where the drop goes, and the item under the pointer.
-    const CGRect row = rowRect();
     if (row.contains(m_dragPoint)) {
         const size_t index = dropIndex(m_dragPoint);
         const double x = index < items.size() ? rectOfShownItem(index).origin.x - kGap / 2

@@ -11,13 +11,14 @@ class NSToolbarCustomizationPalette;
 // Draws a toolbar's customisation palette and works it with the mouse: the
 // toolbar's items in a row at the top, the items it allows below them by
 // palette label, and at the foot the display modes, Default Set, Cancel and
-// Done. An allowed item dragged into the row is added where it is let go;
+// Done. In the row spaces are blank cells and separators a line; items
+// past its right end are not drawn. An allowed item dragged into the row is added where it is let go;
 // a row item dragged along the row moves there, dragged out of it leaves
 // the toolbar. The palette is not retained and must outlive the view.
 class NSToolbarPaletteView : public NSView {
     NS_DECLARE_CLASS(NSToolbarPaletteView)
 public:
-    static constexpr double kWidth = 560;
+    static constexpr double kWidth = 720;
     static constexpr const char* kTitle = "Customise Toolbar";
 
     // Shows the palette in a modal window of the kit until Done (true) or
