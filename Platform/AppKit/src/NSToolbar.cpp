@@ -68,6 +68,10 @@ void NSToolbar::setDelegate(NSToolbarDelegate* delegate)
         std::vector<std::string> saved = SavedItemIdentifiers(m_identifier);
         if (!saved.empty())
             identifiers = std::move(saved);
+        // Only a mode the toolbar knows is taken.
+        const std::string mode = NSUserDefaults::standardUserDefaults().stringForKey(DisplayModeKey(m_identifier));
+        if (mode.size() == 1 && mode[0] >= '0' && mode[0] <= '3')
+            m_displayMode = NSUInteger(mode[0] - '0');
     }
     m_items.clear();
     const std::vector<std::string> defaults = delegate->toolbarDefaultItemIdentifiers(*this);
@@ -80,6 +84,13 @@ void NSToolbar::setDelegate(NSToolbarDelegate* delegate)
         if (NSRef<NSToolbarItem> item = makeItem(identifier, true))
             m_items.push_back(item);
     }
+}
+
+void NSToolbar::setDisplayMode(NSUInteger mode)
+{
+    m_displayMode = mode;
+    if (m_autosaves && !m_identifier.empty())
+        NSUserDefaults::standardUserDefaults().setStringForKey(std::to_string(mode), DisplayModeKey(m_identifier));
 }
 
 void NSToolbar::insertItemWithItemIdentifier(std::string identifier, size_t index)

@@ -4,6 +4,7 @@
 #include "AppKit/NSToolbar.h"
 #include "AppKit/NSToolbarCustomizationPalette.h"
 #include "AppKit/NSToolbarView.h"
+#include "AppKit/NSUserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +182,38 @@ TEST(NSToolbarViewTest, TheContextMenuChoosesTheDisplayModeAndCustomises)
     EXPECT_FALSE(ran);
     EXPECT_EQ(NSToolbarCustomizationPalette::popAnswer().has_value(), true) << "the palette's answer is left";
     NSModalAnswers::clear();
+}
+
+// An autosaving toolbar's display mode comes back in the next toolbar of its
+// identifier; a stored value that names no mode is passed by.
+TEST(NSToolbarViewTest, TheDisplayModeIsSavedWithTheToolbar)
+{
+    class Plain : public NSToolbarDelegate {
+    public:
+        NSRef<NSToolbarItem> toolbarItemForItemIdentifier(NSToolbar&, const std::string& identifier, bool) override
+        {
+            return NSMake<NSToolbarItem>(identifier);
+        }
+        std::vector<std::string> toolbarDefaultItemIdentifiers(NSToolbar&) override { return { "A" }; }
+        std::vector<std::string> toolbarAllowedItemIdentifiers(NSToolbar&) override { return { "A" }; }
+    } plain;
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    const std::string key = NSToolbar::DisplayModeKey("modeTest");
+    auto make = [&](bool autosaves) {
+        auto toolbar = NSMake<NSToolbar>("modeTest");
+        toolbar->setAutosavesConfiguration(autosaves);
+        toolbar->setDelegate(&plain);
+        return toolbar;
+    };
+    make(true)->setDisplayMode(NSToolbar::kDisplayModeLabelOnly);
+    EXPECT_EQ(make(true)->displayMode(), NSUInteger(NSToolbar::kDisplayModeLabelOnly));
+    EXPECT_EQ(make(false)->displayMode(), NSUInteger(NSToolbar::kDisplayModeDefault)) << "read only when autosaving";
+    make(false)->setDisplayMode(NSToolbar::kDisplayModeIconOnly);
+    EXPECT_EQ(make(true)->displayMode(), NSUInteger(NSToolbar::kDisplayModeLabelOnly)) << "saved only when autosaving";
+    for (const char* stored : { "9", "x", "12", "" }) {
+        defaults.setStringForKey(stored, key);
+        EXPECT_EQ(make(true)->displayMode(), NSUInteger(NSToolbar::kDisplayModeDefault)) << stored;
+    }
+    defaults.removeObjectForKey(key);
+    defaults.removeObjectForKey(NSToolbar::ConfigurationKey("modeTest"));
 }

@@ -888,7 +888,10 @@ TEST(StatusAreaTest, ThePaletteTakesSortOutPutsPrintInAndTheDefaultSetComesBack)
             drag(view, view.rectOfShownItem(sort), { 5, 5 });
             const CGRect front = view.rectOfShownItem(0);
             drag(view, view.rectOfAllowedItem(kPrint), { front.origin.x + 2, front.origin.y + front.size.height / 2 });
+            const CGRect textOnly = view.rectOfDisplayMode(NSToolbar::kDisplayModeLabelOnly);
+            drag(view, textOnly, { textOnly.origin.x + textOnly.size.width / 2, textOnly.origin.y + textOnly.size.height / 2 });
         }));
+        EXPECT_EQ(Shown(*window).displayMode(), NSUInteger(NSToolbar::kDisplayModeLabelOnly));
         Ids customised = first;
         customised.erase(std::find(customised.begin(), customised.end(), kSort));
         customised.insert(customised.begin(), kPrint);
@@ -900,14 +903,18 @@ TEST(StatusAreaTest, ThePaletteTakesSortOutPutsPrintInAndTheDefaultSetComesBack)
             CTNNovaApp::OpenDatabaseWindow(dir / "Praxis.tnp12", error, u"Admin", u"", false, false));
         ASSERT_NE(again, nullptr) << error.Code();
         EXPECT_EQ(Shown(*again).visibleItemIdentifiers(), customised);
+        EXPECT_EQ(Shown(*again).displayMode(), NSUInteger(NSToolbar::kDisplayModeLabelOnly)) << "the mode is kept too";
 
-        ASSERT_TRUE(customise([](NSToolbarPaletteView& view) {
+        ASSERT_TRUE(customise([&](NSToolbarPaletteView& view) {
+            const CGRect both = view.rectOfDisplayMode(NSToolbar::kDisplayModeIconAndLabel);
+            drag(view, both, { both.origin.x + both.size.width / 2, both.origin.y + both.size.height / 2 });
             const CGRect r = view.defaultSetButtonRect();
             const CGPoint middle { r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2 };
             view.mouseDown(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, middle, 0, 0, 0, 1));
             view.mouseUp(*NSEvent::mouseEvent(NSEventTypeLeftMouseUp, middle, 0, 0, 0, 1));
         }));
         EXPECT_EQ(Shown(*again).visibleItemIdentifiers(), first);
+        EXPECT_EQ(Shown(*again).displayMode(), NSUInteger(NSToolbar::kDisplayModeIconAndLabel));
 
         // Hidden, the toolbar may still be customised; hidden and locked, not.
         again->SetStatusAreaVisible(false);
@@ -923,6 +930,7 @@ TEST(StatusAreaTest, ThePaletteTakesSortOutPutsPrintInAndTheDefaultSetComesBack)
         again->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
         again->SetStatusAreaVisible(true);
         NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(NSToolbar::DisplayModeKey(Shown(*again).identifier()));
         ran = true;
     });
     headless.at(0.3, [&] { ChooseMenuItem(57665); });
@@ -967,6 +975,7 @@ TEST(StatusAreaTest, TheToolbarsOwnMenuSetsTheDisplayModeAndCustomises)
         EXPECT_TRUE(sawRunning);
         EXPECT_FALSE(NSToolbarCustomizationPalette::popAnswer().has_value());
         EXPECT_EQ(NSModalAnswers::count(), 0u);
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(NSToolbar::DisplayModeKey(browse.identifier()));
     });
 }
 
