@@ -288,11 +288,26 @@ void NSToolbarPaletteView::mouseUp(NSEvent& event)
     if (defaultSetButtonRect().contains(point))
         m_palette.useDefaultSet();
     else if (cancelButtonRect().contains(point))
-        m_finished = false;
+        finish(false);
     else if (doneButtonRect().contains(point))
-        m_finished = true;
-    if (m_finished && NSApp && window() && NSApp->runsModalSessionFor(window()))
-        NSApp->stopModalWithCode(*m_finished ? NSModalResponseOK : NSModalResponseCancel);
+        finish(true);
+}
+
+void NSToolbarPaletteView::keyDown(NSEvent& event)
+{
+    if (event.characters() == "\r" || event.characters() == "\x03")
+        finish(true);
+    else if (event.characters() == "\x1b")
+        finish(false);
+    else
+        NSView::keyDown(event);
+}
+
+void NSToolbarPaletteView::finish(bool done)
+{
+    m_finished = done;
+    if (NSApp && window() && NSApp->runsModalSessionFor(window()))
+        NSApp->stopModalWithCode(done ? NSModalResponseOK : NSModalResponseCancel);
 }
 
 bool NSToolbarPaletteView::runModal(NSToolbarCustomizationPalette& palette)
@@ -303,6 +318,7 @@ bool NSToolbarPaletteView::runModal(NSToolbarCustomizationPalette& palette)
     auto window = NSMake<NSWindow>(CGRect { { 0, 0 }, view->frame().size });
     window->setTitle(kTitle);
     window->setContentView(view);
+    window->makeFirstResponder(view.get());
     if (NSWindow* over = NSApp->keyWindow()) {
         // Centred over the window whose toolbar it customises.
         const CGRect o = over->frame();

@@ -180,10 +180,13 @@ TEST(NSToolbarPaletteViewTest, TheKitShowsThePaletteInAModalWindow)
     struct Case {
         const char* what;
         bool done;
+        const char* key;
         Ids expected;
     } cases[] = {
-        { "Done keeps the drag", true, { "D", "A", "B", "C" } },
-        { "Cancel drops it", false, { "A", "B", "C" } },
+        { "Done keeps the drag", true, nullptr, { "D", "A", "B", "C" } },
+        { "Cancel drops it", false, nullptr, { "A", "B", "C" } },
+        { "Return keeps it", true, "\r", { "D", "A", "B", "C" } },
+        { "Escape drops it", false, "\x1b", { "A", "B", "C" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,6 +216,10 @@ TEST(NSToolbarPaletteViewTest, TheKitShowsThePaletteInAModalWindow)
             app.mouseDown(*window, from);
             app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, to, 0, 0, window->windowNumber(), 1));
             app.mouseUp(*window, to);
+            if (c.key) {
+                app.keyDown(c.key);
+                return;
+            }
             const CGPoint end = Palette::Middle(c.done ? view->doneButtonRect() : view->cancelButtonRect());
             app.mouseDown(*window, end);
             app.mouseUp(*window, end);

@@ -38,18 +38,22 @@ public:
     CGRect defaultSetButtonRect() const;
     CGRect cancelButtonRect() const;
     CGRect doneButtonRect() const;
-    // Set once Done (true) or Cancel (false) is clicked.
+    // Set once Done (true) or Cancel (false) is clicked, or Return or
+    // Escape pressed.
     std::optional<bool> finished() const { return m_finished; }
 
     void drawRect(CGContext& context, CGRect dirtyRect) override;
     void mouseDown(NSEvent& event) override;
     void mouseDragged(NSEvent& event) override;
     void mouseUp(NSEvent& event) override;
+    bool acceptsFirstResponder() const override { return true; }
+    void keyDown(NSEvent& event) override;
 
 private:
     // Where in the row a drop at the point goes: the index the item takes.
     size_t dropIndex(CGPoint point) const;
     std::string dragLabel() const;
+    void finish(bool done);
 
     NSToolbarCustomizationPalette& m_palette;
     std::optional<bool> m_finished;
