@@ -1,6 +1,5 @@
 #include "AppKit/NSToolbar.h"
 
-#include "AppKit/NSPresenter.h"
 #include "AppKit/NSToolbarCustomizationPalette.h"
 #include "AppKit/NSToolbarPaletteView.h"
 
@@ -133,16 +132,12 @@ void NSToolbar::runCustomizationPalette(NSObject*)
     NSRef<NSToolbar> keepAlive(this);
     m_paletteRunning = true;
     NSToolbarCustomizationPalette palette(*this);
-    std::optional<bool> done;
-    if (NSPresenter* presenter = NSPresenter::current())
-        done = presenter->runToolbarCustomization(palette);
-    if (!done) {
-        std::optional<NSToolbarCustomizationPalette::Answer> answer = NSToolbarCustomizationPalette::popAnswer();
-        // Without a script the kit shows the palette itself.
-        done = answer ? (*answer)(palette) : NSToolbarPaletteView::runModal(palette);
-    }
+    // A script's answer works it; else the kit shows it, through the
+    // presenter when there is one.
+    std::optional<NSToolbarCustomizationPalette::Answer> answer = NSToolbarCustomizationPalette::popAnswer();
+    const bool done = answer ? (*answer)(palette) : NSToolbarPaletteView::runModal(palette);
     m_paletteRunning = false;
-    if (*done)
+    if (done)
         palette.done();
 }
 

@@ -71,8 +71,8 @@ public:
     void setItemIdentifiers(const std::vector<std::string>& identifiers);
     bool customizationPaletteIsRunning() const { return m_paletteRunning; }
     // The user's palette of the allowed and default items (add, remove,
-    // reorder, Done), through the presenter's dialog; nothing when the
-    // toolbar may not be customised or its palette runs already.
+    // reorder, display mode, Done) in a modal window the kit draws; nothing
+    // when the toolbar may not be customised or its palette runs already.
     void runCustomizationPalette(NSObject* sender = nullptr);
     void setCustomizationPaletteIsRunning(bool running) { m_paletteRunning = running; }
     // The user-defaults key of the saved configuration.

@@ -11,8 +11,9 @@ class NSToolbar;
 
 // What the customisation palette of a toolbar edits: the items the
 // toolbar's delegate allows, its default set and the items the toolbar is
-// to show, which Done hands back to the toolbar. The presenter shows it as
-// a dialog of the desktop; without one a scripted answer works it.
+// to show, which Done hands back to the toolbar. The kit shows it in a
+// window of its own (NSToolbarPaletteView); a scripted answer can work it
+// in place of the user.
 class NSToolbarCustomizationPalette {
 public:
     explicit NSToolbarCustomizationPalette(NSToolbar& toolbar);
