@@ -1,7 +1,7 @@
 #include "AppKit/NSToolbar.h"
 
-#include "AppKit/NSPresenter.h"
 #include "AppKit/NSToolbarCustomizationPalette.h"
+#include "AppKit/NSToolbarPaletteView.h"
 
 #include "AppKit/NSUserDefaults.h"
 
@@ -67,6 +67,10 @@ void NSToolbar::setDelegate(NSToolbarDelegate* delegate)
         std::vector<std::string> saved = SavedItemIdentifiers(m_identifier);
         if (!saved.empty())
             identifiers = std::move(saved);
+        // Only a mode the toolbar knows is taken.
+        const std::string mode = NSUserDefaults::standardUserDefaults().stringForKey(DisplayModeKey(m_identifier));
+        if (mode.size() == 1 && mode[0] >= '0' && mode[0] <= '3')
+            m_displayMode = NSUInteger(mode[0] - '0');
     }
     m_items.clear();
     const std::vector<std::string> defaults = delegate->toolbarDefaultItemIdentifiers(*this);
@@ -79,6 +83,13 @@ void NSToolbar::setDelegate(NSToolbarDelegate* delegate)
         if (NSRef<NSToolbarItem> item = makeItem(identifier, true))
             m_items.push_back(item);
     }
+}
+
+void NSToolbar::setDisplayMode(NSUInteger mode)
+{
+    m_displayMode = mode;
+    if (m_autosaves && !m_identifier.empty())
+        NSUserDefaults::standardUserDefaults().setStringForKey(std::to_string(mode), DisplayModeKey(m_identifier));
 }
 
 void NSToolbar::insertItemWithItemIdentifier(std::string identifier, size_t index)
@@ -121,15 +132,12 @@ void NSToolbar::runCustomizationPalette(NSObject*)
     NSRef<NSToolbar> keepAlive(this);
     m_paletteRunning = true;
     NSToolbarCustomizationPalette palette(*this);
-    std::optional<bool> done;
-    if (NSPresenter* presenter = NSPresenter::current())
-        done = presenter->runToolbarCustomization(palette);
-    if (!done) {
-        std::optional<NSToolbarCustomizationPalette::Answer> answer = NSToolbarCustomizationPalette::popAnswer();
-        done = answer && (*answer)(palette);
-    }
+    // A script's answer works it; else the kit shows it, through the
+    // presenter when there is one.
+    std::optional<NSToolbarCustomizationPalette::Answer> answer = NSToolbarCustomizationPalette::popAnswer();
+    const bool done = answer ? (*answer)(palette) : NSToolbarPaletteView::runModal(palette);
     m_paletteRunning = false;
-    if (*done)
+    if (done)
         palette.done();
 }
 

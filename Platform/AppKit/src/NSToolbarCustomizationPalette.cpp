@@ -16,8 +16,10 @@ std::deque<NSToolbarCustomizationPalette::Answer>& Answers()
 }
 
 NSToolbarCustomizationPalette::NSToolbarCustomizationPalette(NSToolbar& toolbar)
-    : m_toolbar(toolbar), m_items(toolbar.visibleItemIdentifiers())
+    : m_toolbar(toolbar), m_items(toolbar.visibleItemIdentifiers()), m_displayMode(toolbar.displayMode())
 {
+    if (m_displayMode == NSToolbar::kDisplayModeDefault)
+        m_displayMode = NSToolbar::kDisplayModeIconAndLabel;
     if (NSToolbarDelegate* delegate = toolbar.delegate()) {
         m_allowed = delegate->toolbarAllowedItemIdentifiers(toolbar);
         m_defaults = delegate->toolbarDefaultItemIdentifiers(toolbar);
@@ -75,9 +77,23 @@ bool NSToolbarCustomizationPalette::moveItem(size_t from, size_t to)
     return true;
 }
 
+bool NSToolbarCustomizationPalette::setDisplayMode(NSUInteger mode)
+{
+    if (mode < NSToolbar::kDisplayModeIconAndLabel || mode > NSToolbar::kDisplayModeLabelOnly)
+        return false;
+    m_displayMode = mode;
+    return true;
+}
+
 void NSToolbarCustomizationPalette::done()
 {
     m_toolbar.setItemIdentifiers(m_items);
+    // The default mode shows icon and text: only a real change lays the
+    // window out again.
+    const NSUInteger shown = m_toolbar.displayMode() == NSToolbar::kDisplayModeDefault
+        ? NSUInteger(NSToolbar::kDisplayModeIconAndLabel) : m_toolbar.displayMode();
+    if (shown != m_displayMode)
+        m_toolbar.setDisplayMode(m_displayMode);
     // Stored as chosen even when the toolbar was replaced while the palette
     // ran, so the one that took its place can read it.
     if (m_toolbar.autosavesConfiguration() && !m_toolbar.identifier().empty())

@@ -1,10 +1,13 @@
 #include "AppKit/NSToolbarView.h"
 
+#include "AppKit/NSButton.h"
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPresenter.h"
 #include "AppKit/NSToolbar.h"
+#include "AppKit/NSWindow.h"
+#include "AppKit/NSWindowController.h"
 #include "CoreGraphics/CGContext.h"
 
 #include <algorithm>
@@ -238,3 +241,63 @@ void NSToolbarView::mouseDown(NSEvent& event)
         return;
     target->performSelector(action, item);
 }
+
+NSRef<NSMenu> NSToolbarView::contextMenu() const
+{
+    auto menu = NSMake<NSMenu>();
+    const std::pair<NSUInteger, const char*> modes[] = { { NSToolbar::kDisplayModeIconAndLabel, "Icon and Text" },
+        { NSToolbar::kDisplayModeIconOnly, "Icon Only" }, { NSToolbar::kDisplayModeLabelOnly, "Text Only" } };
+    NSUInteger shown = m_toolbar ? m_toolbar->displayMode() : NSUInteger(NSToolbar::kDisplayModeDefault);
+    if (shown == NSToolbar::kDisplayModeDefault)
+        shown = NSToolbar::kDisplayModeIconAndLabel;
+    for (const auto& mode : modes) {
+        auto entry = NSMake<NSMenuItem>(mode.second, SEL(), std::string());
+        entry->setTag(NSInteger(mode.first));
+        entry->setState(mode.first == shown ? NSControlStateValueOn : NSControlStateValueOff);
+        entry->setEnabled(m_toolbar != nullptr);
+        menu->addItem(entry);
+    }
+    menu->addItem(NSMenuItem::separatorItem());
+    auto customise = NSMake<NSMenuItem>("Customise Toolbar…", SEL(), std::string());
+    customise->setTag(kCustomiseTag);
+    customise->setEnabled(m_toolbar && m_toolbar->allowsUserCustomization() && !m_toolbar->customizationPaletteIsRunning());
+    menu->addItem(customise);
+    return menu;
+}
+
+void NSToolbarView::showContextMenu(CGPoint point)
+{
+    if (!m_toolbar)
+        return;
+    NSRef<NSMenu> menu = contextMenu();
+    NSMenuItem* chosen = nullptr;
+    std::optional<NSMenuItem*> shown;
+    if (NSPresenter* presenter = NSPresenter::current())
+        shown = presenter->popUpMenu(*menu, this, CGRect { point, { 1, 1 } });
+    if (shown) {
+        chosen = *shown;
+    } else if (std::optional<NSModalAnswer> answer = NSModalAnswers::pop()) {
+        chosen = menu->itemWithTag(NSInteger(answer->response));
+    }
+    if (!chosen || !chosen->isEnabled() || chosen->menu() != menu.get())
+        return;
+    NSRef<NSToolbar> toolbar = m_toolbar;
+    if (chosen->tag() != kCustomiseTag) {
+        toolbar->setDisplayMode(NSUInteger(chosen->tag()));
+        tile();
+        setNeedsDisplay(true);
+        return;
+    }
+    NSWindowController* controller = window() ? window()->windowController() : nullptr;
+    const SEL run("runToolbarCustomizationPalette:");
+    if (controller && controller->respondsToSelector(run)) {
+        controller->performSelector(run, this);
+        return;
+    }
+    toolbar->runCustomizationPalette(this);
+    if (m_toolbar == toolbar)
+        setToolbar(toolbar);
+    setNeedsDisplay(true);
+}
+
+void NSToolbarView::rightMouseDown(NSEvent& event) { showContextMenu(convertPointFromWindow(event.locationInWindow())); }

@@ -6,7 +6,6 @@
 #include "GtkPanelAccessory.h"
 #include "GtkPresentedWindow.h"
 #include "GtkRunLoopClock.h"
-#include "GtkToolbarPalette.h"
 
 #include "AppKit/NSAlert.h"
 #include "AppKit/NSApplication.h"
@@ -566,14 +565,6 @@ std::optional<NSModalResponse> GtkPresenter::runAlert(NSAlert& alert)
     gtk_widget_destroy(dialog);
     noteInput();
     return response;
-}
-
-std::optional<bool> GtkPresenter::runToolbarCustomization(NSToolbarCustomizationPalette& palette)
-{
-    refresh();
-    const bool done = GtkToolbarPalette(dialogParent(), palette).run();
-    noteInput();
-    return done;
 }
 
 namespace {

@@ -1,7 +1,10 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSModalAnswers.h"
+#include "AppKit/NSButton.h"
 #include "AppKit/NSToolbar.h"
+#include "AppKit/NSToolbarCustomizationPalette.h"
 #include "AppKit/NSToolbarView.h"
+#include "AppKit/NSUserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -131,4 +134,86 @@ TEST(NSToolbarViewTest, TheOverflowMenuSendsTheChosenItemsAction)
     strip.view->showOverflowMenu();
     EXPECT_EQ(strip.receiver->senders.size(), 1u) << "nor does an answer naming no entry";
     NSModalAnswers::clear();
+}
+
+// The row's own menu: the display modes with the shown one checked, and
+// Customise Toolbar as the toolbar allows it.
+TEST(NSToolbarViewTest, TheContextMenuChoosesTheDisplayModeAndCustomises)
+{
+    Strip strip(300);
+    NSModalAnswers::clear();
+    auto checked = [&] {
+        std::vector<NSInteger> on;
+        NSRef<NSMenu> menu = strip.view->contextMenu();
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            if (menu->itemAtIndex(i)->state() == NSControlStateValueOn)
+                on.push_back(menu->itemAtIndex(i)->tag());
+        return on;
+    };
+    EXPECT_EQ(checked(), (std::vector<NSInteger> { NSToolbar::kDisplayModeIconAndLabel })) << "the default shows both";
+    struct Case {
+        NSUInteger mode;
+        bool labelsOnly;
+    } cases[] = { { NSToolbar::kDisplayModeLabelOnly, true }, { NSToolbar::kDisplayModeIconOnly, false },
+        { NSToolbar::kDisplayModeIconAndLabel, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        NSModalAnswers::push(Answer(NSModalResponse(c.mode)));
+        strip.view->rightMouseDown(*NSEvent::mouseEvent(NSEventTypeRightMouseDown, { 10, 10 }, 0, 0, 0, 1));
+        EXPECT_EQ(strip.toolbar->displayMode(), c.mode);
+        EXPECT_EQ(checked(), (std::vector<NSInteger> { NSInteger(c.mode) }));
+        // The row is placed again: in text only B is as wide as its menu form's title.
+        const double width = strip.view->rectOfItem(strip.item("B")).size.width;
+        EXPECT_EQ(width > 40, c.labelsOnly) << width;
+    }
+
+    // Customise runs the toolbar's palette, not while it may not be customised.
+    bool ran = false;
+    NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette&) { return ran = true; });
+    NSModalAnswers::push(Answer(NSToolbarView::kCustomiseTag));
+    strip.view->showContextMenu({ 10, 10 });
+    EXPECT_TRUE(ran);
+    strip.toolbar->setAllowsUserCustomization(false);
+    EXPECT_FALSE(strip.view->contextMenu()->itemWithTag(NSToolbarView::kCustomiseTag)->isEnabled());
+    ran = false;
+    NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette&) { return ran = true; });
+    NSModalAnswers::push(Answer(NSToolbarView::kCustomiseTag));
+    strip.view->showContextMenu({ 10, 10 });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(NSToolbarCustomizationPalette::popAnswer().has_value(), true) << "the palette's answer is left";
+    NSModalAnswers::clear();
+}
+
+// An autosaving toolbar's display mode comes back in the next toolbar of its
+// identifier; a stored value that names no mode is passed by.
+TEST(NSToolbarViewTest, TheDisplayModeIsSavedWithTheToolbar)
+{
+    class Plain : public NSToolbarDelegate {
+    public:
+        NSRef<NSToolbarItem> toolbarItemForItemIdentifier(NSToolbar&, const std::string& identifier, bool) override
+        {
+            return NSMake<NSToolbarItem>(identifier);
+        }
+        std::vector<std::string> toolbarDefaultItemIdentifiers(NSToolbar&) override { return { "A" }; }
+        std::vector<std::string> toolbarAllowedItemIdentifiers(NSToolbar&) override { return { "A" }; }
+    } plain;
+    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
+    const std::string key = NSToolbar::DisplayModeKey("modeTest");
+    auto make = [&](bool autosaves) {
+        auto toolbar = NSMake<NSToolbar>("modeTest");
+        toolbar->setAutosavesConfiguration(autosaves);
+        toolbar->setDelegate(&plain);
+        return toolbar;
+    };
+    make(true)->setDisplayMode(NSToolbar::kDisplayModeLabelOnly);
+    EXPECT_EQ(make(true)->displayMode(), NSUInteger(NSToolbar::kDisplayModeLabelOnly));
+    EXPECT_EQ(make(false)->displayMode(), NSUInteger(NSToolbar::kDisplayModeDefault)) << "read only when autosaving";
+    make(false)->setDisplayMode(NSToolbar::kDisplayModeIconOnly);
+    EXPECT_EQ(make(true)->displayMode(), NSUInteger(NSToolbar::kDisplayModeLabelOnly)) << "saved only when autosaving";
+    for (const char* stored : { "9", "x", "12", "" }) {
+        defaults.setStringForKey(stored, key);
+        EXPECT_EQ(make(true)->displayMode(), NSUInteger(NSToolbar::kDisplayModeDefault)) << stored;
+    }
+    defaults.removeObjectForKey(key);
+    defaults.removeObjectForKey(NSToolbar::ConfigurationKey("modeTest"));
 }

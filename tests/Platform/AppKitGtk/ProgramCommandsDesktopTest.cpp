@@ -12,11 +12,13 @@ namespace {
 // The View menu's title in the menu bar, and the middles of its items
 // Status Toolbar and Customise Status Toolbar from the top of the menu.
 constexpr int kViewMenuX = 216, kStatusToolbarItem = 239, kCustomiseItem = 264;
-// In the palette: the allowed item Duplicate (the eighth row of the left
-// list), the toolbar's first item (the first row of the right list), the
-// Add button and Done.
-constexpr int kDuplicateRowX = 45, kDuplicateRowY = 211, kFirstShownX = 400, kFirstShownY = 50, kAddX = 301, kAddY = 30,
-              kDoneX = 557, kDoneY = 302;
+// In the kit's palette, from its top left (720 by 268 for the browse
+// toolbar's 21 allowed items, five a row): the allowed item Duplicate (the
+// eighth cell), the left end of the toolbar's row, the display mode Icon
+// and Text, and Done.
+constexpr int kPaletteWidth = 720, kPaletteHeight = 268;
+constexpr int kDuplicateX = 337, kDuplicateY = 109, kRowStartX = 16, kRowY = 30, kRowTop = 12, kRowHeight = 36,
+              kModeX = 14, kModeY = kPaletteHeight - 22, kDoneX = 671, kDoneY = kPaletteHeight - 22;
 constexpr int kToolbarHeight = 38;
 
 // Whether a file under the folder holds the text.
@@ -34,9 +36,9 @@ bool StoredUnder(const std::filesystem::path& folder, const std::string& text)
     return false;
 }
 
-// View ▸ Customise Status Toolbar opens the desktop's palette; an item added
-// there shows on the toolbar once the palette is done, and is stored for
-// the next toolbar of the mode.
+// View ▸ Customise Status Toolbar opens the palette the kit draws; an item
+// dragged from it into the toolbar's row shows on the toolbar once the
+// palette is done, and is stored for the next toolbar of the mode.
 TEST_F(ProgramDesktopTest, CustomiseStatusToolbarAddsAnItemThroughTheDesktopsPalette)
 {
     // Settings of the case's own: other cases see no customised toolbar.
@@ -51,21 +53,31 @@ TEST_F(ProgramDesktopTest, CustomiseStatusToolbarAddsAnItemThroughTheDesktopsPal
     ASSERT_EQ(chooseMenuItem(window, kViewMenuX, kCustomiseItem, kStatusToolbarItem), "") << "View ▸ Customise Status Toolbar";
     const unsigned long palette = waitForTitled("Customise Toolbar");
     ASSERT_NE(palette, 0ul) << "the palette";
+    // Anything the presenter puts above the kit's drawing.
+    const int top = geometry(palette).height - kPaletteHeight;
+    ASSERT_GE(top, 0);
+    ASSERT_EQ(geometry(palette).width, kPaletteWidth);
     const std::string paletteShot = Screenshot("DesktopCustomisePalette.png");
-    // The palette lists the allowed items, the first one selected.
-    ASSERT_TRUE(WaitFor([&] { return shoot(palette, paletteShot) && ShowsSelection(Region(paletteShot, 20, 42, 200, 14)); }));
+    // The display mode shown is filled.
+    std::string row;
+    ASSERT_TRUE(WaitFor([&] {
+        return shoot(palette, paletteShot) && ShowsSelection(Region(paletteShot, kModeX, top + kModeY - 7, 80, 14))
+            && !(row = Region(paletteShot, 10, top + kRowTop, kPaletteWidth - 20, kRowHeight)).empty();
+    })) << "the kit's palette with Icon and Text chosen";
     const std::string id = std::to_string(palette);
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kDuplicateRowX), std::to_string(kDuplicateRowY), "click", "1" }));
+    auto at = [&](int x, int y) { return std::vector<std::string> { "mousemove", "--window", id, std::to_string(x), std::to_string(top + y) }; };
+    std::vector<std::string> drag = at(kDuplicateX, kDuplicateY);
+    for (const auto& step : { std::vector<std::string> { "mousedown", "1" }, at(kDuplicateX - 40, kDuplicateY - 20),
+             at(kRowStartX, kRowY), std::vector<std::string> { "mouseup", "1" } })
+        drag.insert(drag.end(), step.begin(), step.end());
+    ASSERT_TRUE(xdotool(drag));
     ASSERT_TRUE(WaitFor([&] {
-        return shoot(palette, paletteShot) && ShowsSelection(Region(paletteShot, 20, kDuplicateRowY - 7, 200, 14));
-    })) << "the Duplicate row selected";
-    // Added after the toolbar's first item, where the toolbar has room to show it.
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kFirstShownX), std::to_string(kFirstShownY), "click", "1" }));
-    ASSERT_TRUE(WaitFor([&] {
-        return shoot(palette, paletteShot) && ShowsSelection(Region(paletteShot, 380, kFirstShownY - 7, 200, 14));
-    })) << "the toolbar's first item selected";
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kAddX), std::to_string(kAddY), "click", "1" }));
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kDoneX), std::to_string(kDoneY), "click", "1" }));
+        if (!shoot(palette, paletteShot))
+            return false;
+        const std::string now = Region(paletteShot, 10, top + kRowTop, kPaletteWidth - 20, kRowHeight);
+        return !now.empty() && now != row;
+    })) << "Duplicate dragged into the row";
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kDoneX), std::to_string(top + kDoneY), "click", "1" }));
     ASSERT_TRUE(WaitFor([&] { return titled("Customise Toolbar") == 0 || m_child->poll(); })) << "the palette closes";
 
     EXPECT_TRUE(WaitFor([&] {

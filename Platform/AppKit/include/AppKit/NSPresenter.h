@@ -12,7 +12,6 @@ class NSMenu;
 class NSMenuItem;
 class NSPasteboard;
 class NSSavePanel;
-class NSToolbarCustomizationPalette;
 class NSView;
 class NSWindow;
 
@@ -45,9 +44,6 @@ public:
     virtual void panelCancel(NSSavePanel&) {}
     // The user answers the alert; nullopt leaves it to the scripted answers.
     virtual std::optional<NSModalResponse> runAlert(NSAlert&) { return std::nullopt; }
-    // The user works a toolbar's customisation palette: true for Done,
-    // false for Cancel; nullopt leaves it to the scripted answers.
-    virtual std::optional<bool> runToolbarCustomization(NSToolbarCustomizationPalette&) { return std::nullopt; }
     // The user chooses from the menu, shown under the rectangle of the view
     // (in its coordinates) or, without a view, at the pointer. nullopt
     // leaves it to the scripted answers; otherwise the item chosen, null

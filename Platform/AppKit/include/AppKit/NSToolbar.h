@@ -54,7 +54,9 @@ public:
     NSUInteger sizeMode() const { return m_sizeMode; }
     virtual void setSizeMode(NSUInteger mode) { m_sizeMode = mode; }
     NSUInteger displayMode() const { return m_displayMode; }
-    virtual void setDisplayMode(NSUInteger mode) { m_displayMode = mode; }
+    // Saved under the identifier when the toolbar autosaves, and read back
+    // with its items.
+    virtual void setDisplayMode(NSUInteger mode);
     // Not retained; setting one builds the items.
     NSToolbarDelegate* delegate() const { return m_delegate; }
     void setDelegate(NSToolbarDelegate* delegate);
@@ -69,13 +71,14 @@ public:
     void setItemIdentifiers(const std::vector<std::string>& identifiers);
     bool customizationPaletteIsRunning() const { return m_paletteRunning; }
     // The user's palette of the allowed and default items (add, remove,
-    // reorder, Done), through the presenter's dialog; nothing when the
-    // toolbar may not be customised or its palette runs already.
+    // reorder, display mode, Done) in a modal window the kit draws; nothing
+    // when the toolbar may not be customised or its palette runs already.
     void runCustomizationPalette(NSObject* sender = nullptr);
     void setCustomizationPaletteIsRunning(bool running) { m_paletteRunning = running; }
     // The user-defaults key of the saved configuration.
     std::string configurationKey() const { return ConfigurationKey(m_identifier); }
     static std::string ConfigurationKey(const std::string& identifier) { return "NSToolbar Configuration " + identifier; }
+    static std::string DisplayModeKey(const std::string& identifier) { return ConfigurationKey(identifier) + " Display Mode"; }
     // The item identifiers saved for a toolbar (none when nothing is
     // saved), and saving them.
     static std::vector<std::string> SavedItemIdentifiers(const std::string& identifier);

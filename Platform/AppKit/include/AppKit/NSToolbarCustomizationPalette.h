@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppKit/NSObject.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,8 +11,9 @@ class NSToolbar;
 
 // What the customisation palette of a toolbar edits: the items the
 // toolbar's delegate allows, its default set and the items the toolbar is
-// to show, which Done hands back to the toolbar. The presenter shows it as
-// a dialog of the desktop; without one a scripted answer works it.
+// to show, which Done hands back to the toolbar. The kit shows it in a
+// window of its own (NSToolbarPaletteView); a scripted answer can work it
+// in place of the user.
 class NSToolbarCustomizationPalette {
 public:
     explicit NSToolbarCustomizationPalette(NSToolbar& toolbar);
@@ -29,6 +32,11 @@ public:
     bool removeItem(size_t index);
     bool moveItem(size_t from, size_t to);
     void useDefaultSet() { m_items = m_defaults; }
+    // How the toolbar is to show its items (icon and text, icon only, text
+    // only); starts as the toolbar shows them, and Done hands it over. A
+    // mode that is none of these is refused.
+    NSUInteger displayMode() const { return m_displayMode; }
+    bool setDisplayMode(NSUInteger mode);
     // Done: the toolbar takes the items, and they are saved under its
     // identifier when it autosaves.
     void done();
@@ -46,4 +54,5 @@ private:
     std::vector<std::string> m_allowed;
     std::vector<std::string> m_defaults;
     std::vector<std::string> m_items;
+    NSUInteger m_displayMode = 0;
 };

@@ -42,8 +42,19 @@ public:
     // item would. Headless, the next scripted answer names the item by tag.
     void showOverflowMenu();
 
+    // The row's own menu: the three display modes (the one shown checked),
+    // tagged by mode, and Customise Toolbar, enabled as the toolbar allows.
+    static constexpr NSInteger kCustomiseTag = 100;
+    NSRef<NSMenu> contextMenu() const;
+    // Shows it at the point and does what is chosen; headless, the next
+    // scripted answer names the entry by tag. Customising goes to the
+    // window's controller when it answers runToolbarCustomizationPalette:,
+    // else to the toolbar's palette.
+    void showContextMenu(CGPoint point);
+
     void drawRect(CGContext& context, CGRect dirtyRect) override;
     void mouseDown(NSEvent& event) override;
+    void rightMouseDown(NSEvent& event) override;
 
 private:
     bool showsLabelsOnly() const;

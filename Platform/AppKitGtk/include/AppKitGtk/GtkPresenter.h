@@ -49,7 +49,6 @@ public:
     std::optional<NSModalResponse> runPanel(NSSavePanel& panel) override;
     void panelCancel(NSSavePanel& panel) override;
     std::optional<NSModalResponse> runAlert(NSAlert& alert) override;
-    std::optional<bool> runToolbarCustomization(NSToolbarCustomizationPalette& palette) override;
     std::optional<NSMenuItem*> popUpMenu(NSMenu& menu, NSView* view, CGRect rect) override;
     // Reads the root window's pixels.
     CGContextRef captureScreen(CGRect rect) override;

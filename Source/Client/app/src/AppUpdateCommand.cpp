@@ -1072,12 +1072,19 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     // The focus moves to the record field of a shown toolbar; layout mode and
     // kiosk windows have none.
-    // Customising: the same shown toolbar.
-    if (id == 49323 || id == 49322) {
+    if (id == 49323) {
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         ui->Enable(doc && Free() && doc->GetUserMode() != Vireo::DataEntryView::kLayoutMode
             && doc->IsStatusAreaVisible() && !doc->HasKioskStyle());
+        return;
+    }
+    // Customising: as the window's status toolbar allows it.
+    if (id == 49322) {
+        TNAppSession* session = Session();
+        TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
+        ui->Enable(doc && Free() && doc->GetUserMode() != Vireo::DataEntryView::kLayoutMode && !doc->HasKioskStyle()
+            && doc->GetWindowController() && doc->GetWindowController()->CanCustomizeStatusArea());
         return;
     }
     // The status toolbar: checked while it shows; a user cannot show or hide a locked one.

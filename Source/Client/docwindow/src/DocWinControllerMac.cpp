@@ -117,6 +117,12 @@ void DocWinControllerMac::DoCustomizeStatusArea()
         cocoa->customizeStatusArea();
 }
 
+bool DocWinControllerMac::CanCustomizeStatusArea() const
+{
+    NSWindow* w = GetNativeWindowPtr();
+    return GetCocoaController() && w && w->toolbar() && w->toolbar()->allowsUserCustomization();
+}
+
 bool DocWinControllerMac::IsQuickFindControlVisible() const
 {
     NSWindow* w = GetNativeWindowPtr();

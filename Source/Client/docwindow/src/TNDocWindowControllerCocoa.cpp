@@ -65,6 +65,9 @@ void AddActions(NSClass& cls)
         const unsigned command = action.command;
         cls.addAction(SEL(action.selector), [command](NSObject&, NSObject*) { TNCommandBridge::executeCommandID(command); });
     }
+    // The toolbar row's own menu customises through the window.
+    cls.addAction(SEL("runToolbarCustomizationPalette:"),
+        [](NSObject& self, NSObject*) { static_cast<TNDocWindowControllerCocoa&>(self).customizeStatusArea(); });
 }
 
 const char* ToolbarIdentifier(int16_t mode)
@@ -122,8 +125,11 @@ void TNDocWindowControllerCocoa::customizeStatusArea()
 {
     NSWindow* w = window();
     NSRef<NSToolbar> toolbar(w ? w->toolbar() : nullptr);
-    if (!toolbar)
+    if (!toolbar || !toolbar->allowsUserCustomization())
         return;
+    // A hidden toolbar shows while it is customised, and stays.
+    if (!toolbar->isVisible())
+        toolbar->setVisible(true);
     toolbar->runCustomizationPalette(this);
     // The menus changing while the palette ran build a new toolbar: it takes
     // what the palette stored.

@@ -23,6 +23,7 @@
 #include "Trellis/TNLayout.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSToolbarCustomizationPalette.h"
+#include "AppKit/NSToolbarPaletteView.h"
 #include "docwindow/ControlMgr.h"
 #include "docwindow/DeviceGuideManager.h"
 #include "layoutmode/SelectionViewManager.h"
@@ -836,6 +837,146 @@ TEST(StatusAreaTest, CustomiseStatusToolbarAddsAnItemThatStaysAfterReopening)
     app.Main(0, nullptr);
     EXPECT_FALSE(headless.horizonReached());
     EXPECT_TRUE(ran);
+}
+
+// The palette worked with the mouse as it is drawn: Sort dragged out of the
+// row and Print dragged in stay after the file is opened again; Default Set
+// brings the first set back. The command is enabled as the toolbar allows
+// customising: also while the toolbar is hidden, not while it is hidden and locked.
+TEST(StatusAreaTest, ThePaletteTakesSortOutPutsPrintInAndTheDefaultSetComesBack)
+{
+    HeadlessApp headless(60);
+    ProgramShellApp app;
+    tn::test::TempDir dir;
+    BRWS_Install(false);
+    constexpr unsigned int kCustomise = 49322;
+    const std::string kSort = "SortToolbarItemIdentifier";
+    const std::string kPrint = "PrintToolbarItemIdentifier";
+    std::string key;
+    bool ran = false;
+    // Runs the palette through the command, working its view with the mouse.
+    auto customise = [&](const std::function<void(NSToolbarPaletteView&)>& work) {
+        NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette& palette) {
+            auto view = NSMake<NSToolbarPaletteView>(palette);
+            work(*view);
+            const CGRect done = view->doneButtonRect();
+            const CGPoint middle { done.origin.x + done.size.width / 2, done.origin.y + done.size.height / 2 };
+            view->mouseDown(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, middle, 0, 0, 0, 1));
+            view->mouseUp(*NSEvent::mouseEvent(NSEventTypeLeftMouseUp, middle, 0, 0, 0, 1));
+            return view->finished().value_or(false);
+        });
+        return AppExecuteCommand(nullptr, kCustomise, false, true);
+    };
+    auto drag = [](NSToolbarPaletteView& view, CGRect from, CGPoint to) {
+        const CGPoint start { from.origin.x + from.size.width / 2, from.origin.y + from.size.height / 2 };
+        view.mouseDown(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, start, 0, 0, 0, 1));
+        view.mouseDragged(*NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, to, 0, 0, 0, 1));
+        view.mouseUp(*NSEvent::mouseEvent(NSEventTypeLeftMouseUp, to, 0, 0, 0, 1));
+    };
+    headless.at(0.2, [&] {
+        TNDocWindow* window = OpenPraxis(dir);
+        ASSERT_NE(window, nullptr);
+        NSToolbar& browse = Shown(*window);
+        key = browse.configurationKey();
+        const Ids first = browse.visibleItemIdentifiers();
+        ASSERT_NE(std::find(first.begin(), first.end(), kSort), first.end());
+        ASSERT_EQ(std::find(first.begin(), first.end(), kPrint), first.end());
+
+        ASSERT_TRUE(customise([&](NSToolbarPaletteView& view) {
+            const auto& items = view.palette().itemIdentifiers();
+            const size_t sort = size_t(std::find(items.begin(), items.end(), kSort) - items.begin());
+            drag(view, view.rectOfShownItem(sort), { 5, 5 });
+            const CGRect front = view.rectOfShownItem(0);
+            drag(view, view.rectOfAllowedItem(kPrint), { front.origin.x + 2, front.origin.y + front.size.height / 2 });
+            const CGRect textOnly = view.rectOfDisplayMode(NSToolbar::kDisplayModeLabelOnly);
+            drag(view, textOnly, { textOnly.origin.x + textOnly.size.width / 2, textOnly.origin.y + textOnly.size.height / 2 });
+        }));
+        EXPECT_EQ(Shown(*window).displayMode(), NSUInteger(NSToolbar::kDisplayModeLabelOnly));
+        Ids customised = first;
+        customised.erase(std::find(customised.begin(), customised.end(), kSort));
+        customised.insert(customised.begin(), kPrint);
+        EXPECT_EQ(Shown(*window).visibleItemIdentifiers(), customised);
+
+        CTNNovaApp::CloseWindow(*window);
+        Vireo::DBError error;
+        auto* again = dynamic_cast<TNDocWindow*>(
+            CTNNovaApp::OpenDatabaseWindow(dir / "Praxis.tnp12", error, u"Admin", u"", false, false));
+        ASSERT_NE(again, nullptr) << error.Code();
+        EXPECT_EQ(Shown(*again).visibleItemIdentifiers(), customised);
+        EXPECT_EQ(Shown(*again).displayMode(), NSUInteger(NSToolbar::kDisplayModeLabelOnly)) << "the mode is kept too";
+
+        ASSERT_TRUE(customise([&](NSToolbarPaletteView& view) {
+            const CGRect both = view.rectOfDisplayMode(NSToolbar::kDisplayModeIconAndLabel);
+            drag(view, both, { both.origin.x + both.size.width / 2, both.origin.y + both.size.height / 2 });
+            const CGRect r = view.defaultSetButtonRect();
+            const CGPoint middle { r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2 };
+            view.mouseDown(*NSEvent::mouseEvent(NSEventTypeLeftMouseDown, middle, 0, 0, 0, 1));
+            view.mouseUp(*NSEvent::mouseEvent(NSEventTypeLeftMouseUp, middle, 0, 0, 0, 1));
+        }));
+        EXPECT_EQ(Shown(*again).visibleItemIdentifiers(), first);
+        EXPECT_EQ(Shown(*again).displayMode(), NSUInteger(NSToolbar::kDisplayModeIconAndLabel));
+
+        // Hidden, the toolbar may still be customised; hidden and locked, not.
+        again->SetStatusAreaVisible(false);
+        again->UpdateStatusAreaAsNeeded();
+        EXPECT_TRUE(AppCommandEnabled(nullptr, kCustomise, false)) << "hidden";
+        ASSERT_TRUE(customise([](NSToolbarPaletteView&) {}));
+        EXPECT_TRUE(again->IsStatusAreaVisible()) << "shown for customising";
+        EXPECT_TRUE(Shown(*again).isVisible());
+        again->SetStatusAreaVisible(false);
+        again->UpdateStatusAreaAsNeeded();
+        again->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, true);
+        EXPECT_FALSE(AppCommandEnabled(nullptr, kCustomise, false)) << "hidden and locked";
+        again->SetStateFlag(Vireo::TNWindowModel::kStateStatusLocked, false);
+        again->SetStatusAreaVisible(true);
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(key);
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(NSToolbar::DisplayModeKey(Shown(*again).identifier()));
+        ran = true;
+    });
+    headless.at(0.3, [&] { ChooseMenuItem(57665); });
+    app.Main(0, nullptr);
+    EXPECT_FALSE(headless.horizonReached());
+    EXPECT_TRUE(ran);
+}
+
+// The toolbar row's own menu: a display mode lays the window out again, and
+// Customise reaches the window's palette as the command does.
+TEST(StatusAreaTest, TheToolbarsOwnMenuSetsTheDisplayModeAndCustomises)
+{
+    WithBrowseWindow(0.3, [](HeadlessApp&, TNDocWindow& window) {
+        NSToolbar& browse = Shown(window);
+        NSToolbarView& row = *Chrome(window).GetToolbarView();
+        NSView* navigation = Chrome(window).browseToolbar()->navigationView();
+        ASSERT_EQ(navigation->superview(), &row);
+        const CGRect b = row.bounds();
+        const CGPoint middle = row.convertPointToView({ b.size.width / 2, b.size.height / 2 }, nullptr);
+        auto rightClick = [&](NSInteger tag) {
+            NSModalAnswers::push([&] {
+                NSModalAnswer answer;
+                answer.response = NSModalResponse(tag);
+                return answer;
+            }());
+            row.rightMouseDown(*NSEvent::mouseEvent(NSEventTypeRightMouseDown, middle, 0, 0, row.window()->windowNumber(), 1));
+        };
+        rightClick(NSToolbar::kDisplayModeLabelOnly);
+        EXPECT_EQ(browse.displayMode(), NSUInteger(NSToolbar::kDisplayModeLabelOnly));
+        EXPECT_EQ(navigation->superview(), nullptr) << "the window's views were laid out again";
+        rightClick(NSToolbar::kDisplayModeIconAndLabel);
+        EXPECT_EQ(navigation->superview(), &row);
+
+        bool sawRunning = false;
+        NSToolbarCustomizationPalette::pushAnswer([&](NSToolbarCustomizationPalette& palette) {
+            sawRunning = palette.toolbar().customizationPaletteIsRunning() && &palette.toolbar() == &browse;
+            return false;
+        });
+        ASSERT_EQ(row.window()->windowController(), static_cast<NSWindowController*>(&Chrome(window)));
+        ASSERT_TRUE(Chrome(window).respondsToSelector(SEL("runToolbarCustomizationPalette:"))) << "through the window";
+        rightClick(NSToolbarView::kCustomiseTag);
+        EXPECT_TRUE(sawRunning);
+        EXPECT_FALSE(NSToolbarCustomizationPalette::popAnswer().has_value());
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(NSToolbar::DisplayModeKey(browse.identifier()));
+    });
 }
 
 TEST(StatusAreaTest, TheTextOnlyToolbarShowsMenuFormsAndLaysTheWindowOutAgain)

@@ -29,6 +29,8 @@ public:
     void LayoutTextObjectChangeNotification() { WindowViewChangeNotification(false); }
     void DoFocusNavigation() override;
     void DoCustomizeStatusArea() override;
+    // Whether the window's status toolbar takes its palette now.
+    bool CanCustomizeStatusArea() const;
     bool IsQuickFindControlVisible() const override;
     float GetStatusViewHeight() const override;
     float GetFormattingBarHeight() const override;
