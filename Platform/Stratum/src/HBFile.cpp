@@ -161,22 +161,34 @@ DBError HBFile::CheckContent(sqlite3* db, int16_t& version, bool checkId) const
     return {};
 }
 
+namespace {
+
+// The header of an encrypted file: missing, from a newer program, or damaged.
+DBError ReadEncryptedHeader(const std::filesystem::path& path, PageCipher::Header& header)
+{
+    std::vector<uint8_t> bytes(PageCipher::kHeaderSize);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FileError(DBErr::kFileMissing, path);
+    const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
+    ::close(fd);
+    if (got > 0 && PageCipher::IsNewerHeader(bytes.data(), size_t(got)))
+        return FileError(DBErr::kNewerVersion, path);
+    if (got < 0 || !PageCipher::ParseHeader(bytes.data(), size_t(got), header))
+        return FileError(DBErr::kDamaged, path);
+    return {};
+}
+
+}
+
 DBError HBFile::Check(int16_t& version) const
 {
     // Encrypted files are made in the current format only; their content
     // is not read without the key.
     if (IsEncryptedFile(m_path)) {
-        std::vector<uint8_t> bytes(PageCipher::kHeaderSize);
-        int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return FileError(DBErr::kFileMissing, m_path);
-        ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
-        ::close(fd);
         PageCipher::Header header;
-        if (got > 0 && PageCipher::IsNewerHeader(bytes.data(), size_t(got)))
-            return FileError(DBErr::kNewerVersion, m_path);
-        if (got < 0 || !PageCipher::ParseHeader(bytes.data(), size_t(got), header))
-            return FileError(DBErr::kDamaged, m_path);
+        if (DBError e = ReadEncryptedHeader(m_path, header))
+            return e;
         version = kCurrentVersion;
         return {};
     }
@@ -356,17 +368,9 @@ std::string HBFile::SameKeyUri(const std::filesystem::path& path) const
 // one opens it.
 DBError HBFile::AskKey()
 {
-    std::vector<uint8_t> bytes(PageCipher::kHeaderSize);
-    int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return FileError(DBErr::kFileMissing, m_path);
-    ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
-    ::close(fd);
     PageCipher::Header header;
-    if (got > 0 && PageCipher::IsNewerHeader(bytes.data(), size_t(got)))
-        return FileError(DBErr::kNewerVersion, m_path);
-    if (got < 0 || !PageCipher::ParseHeader(bytes.data(), size_t(got), header))
-        return FileError(DBErr::kDamaged, m_path);
+    if (DBError e = ReadEncryptedHeader(m_path, header))
+        return e;
     m_encrypted = true;
     std::memcpy(m_uniqueId.data(), header.fileId, m_uniqueId.size());
     HBEncryptionHandler::KeyProvider provider = HBEncryptionHandler::GetKeyProvider();
