@@ -235,7 +235,8 @@ TEST_F(TextViewTest, ACaretOutsideTheEnclosingDocumentsViewScrollsItIn)
 }
 
 // A drag that selects past what shows scrolls by 2 close to the edge and
-// by 10 farther out, toward the pointer, on each axis.
+// by 10 farther out, toward the pointer, on each axis, twice as fast with
+// Option toward a hidden part of the text.
 TEST(TextContentViewDragScroll, TheVectorGrowsWithTheDistancePastTheEdge)
 {
     const Vireo::CoordRect visible { 100, 100, 200, 50 };
@@ -253,6 +254,21 @@ TEST(TextContentViewDragScroll, TheVectorGrowsWithTheDistancePastTheEdge)
     for (const Case& c : cases) {
         const Vireo::CoordPoint v = TextContentView::GetSelectionDragScrollVector(visible, c.point);
         EXPECT_EQ(v, c.vector) << c.point.x << "," << c.point.y;
+    }
+    // With Option a step doubles only on a side where an enclosing view
+    // hides part of the viewport: here its right and bottom.
+    const Vireo::CoordRect viewport { 100, 100, 260, 90 };
+    const Case option[] = {
+        { { 95, 120 }, { -2, 0 } },
+        { { 310, 160 }, { 4, 4 } },
+        { { 320, 40 }, { 20, -10 } },
+    };
+    for (const Case& c : option) {
+        EXPECT_EQ(TextContentView::GetSelectionDragScrollVector(visible, c.point, viewport, true), c.vector)
+            << c.point.x << "," << c.point.y;
+        EXPECT_EQ(TextContentView::GetSelectionDragScrollVector(visible, c.point, viewport, false),
+            TextContentView::GetSelectionDragScrollVector(visible, c.point))
+            << "without Option " << c.point.x << "," << c.point.y;
     }
 }
 
