@@ -21,6 +21,8 @@ std::optional<unistring> Symbol(const unistring& written, const TNTextSymbolAlgo
         return c.date;
     if (name == u"CurrentTime")
         return c.time;
+    if (name == u"UserName")
+        return c.userName;
     return std::nullopt;
 }
 

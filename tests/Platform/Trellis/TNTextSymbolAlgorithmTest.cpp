@@ -34,4 +34,8 @@ TEST(TNTextSymbolAlgorithm, ReplacesKnownSymbolsAndFieldsAndKeepsTheRest)
         SCOPED_TRACE(unistring(c.text).ToUTF8());
         EXPECT_EQ(TNTextSymbolAlgorithm::ProcessMergeFields(unistring(c.text), context), unistring(c.shown));
     }
+    // The user name shows where the account's name is given.
+    EXPECT_EQ(TNTextSymbolAlgorithm::ProcessMergeFields(u"By {{UserName}}", context), unistring(u"By {{UserName}}"));
+    context.userName = u"Front Desk";
+    EXPECT_EQ(TNTextSymbolAlgorithm::ProcessMergeFields(u"By {{UserName}}", context), unistring(u"By Front Desk"));
 }

@@ -10,7 +10,8 @@ namespace Vireo {
 
 // Merge fields and symbols in the text of layout objects. A merge field is
 // written "<<Field>>" or "<<Occurrence::Field>>"; a symbol is "{{PageNumber}}",
-// "{{RecordNumber}}", "{{CurrentDate}}" or "{{CurrentTime}}". Unknown symbols
+// "{{RecordNumber}}", "{{CurrentDate}}", "{{CurrentTime}}" or "{{UserName}}"
+// (the account's name, where one is given). Unknown symbols
 // and fields that cannot be read stay as written, so nothing is lost.
 class TNTextSymbolAlgorithm {
 public:
@@ -19,6 +20,7 @@ public:
         int64_t recordNumber = 1;
         unistring date;
         unistring time;
+        std::optional<unistring> userName;
         // The field's display text in the current record, or none.
         std::function<std::optional<unistring>(const unistring& field)> fieldText;
     };

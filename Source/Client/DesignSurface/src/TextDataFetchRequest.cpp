@@ -178,6 +178,7 @@ Vireo::unistring TextDataFetchRequest::EvaluateSymbols(const Vireo::unistring& t
     // Printing sets the page of its print context on the layout view.
     if (const LayoutView* lv = view ? view->GetLayoutView() : nullptr; lv && lv->IsPrinting())
         context.pageNumber = lv->GetPageNumber();
+    context.userName = m_proxy.GetWindow().GetFileUser().GetAccountName();
     context.fieldText = [this](const Vireo::unistring& name) { return MergeFieldText(name); };
     return Vireo::TNTextSymbolAlgorithm::ProcessMergeFields(text, context);
 }

@@ -19,6 +19,8 @@
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNSolutionStore.h"
+#include "Trellis/TNTextSymbolScanner.h"
+#include "Trellis/TextLayoutObject.h"
 
 #include <algorithm>
 #include <cctype>
@@ -192,6 +194,20 @@ bool ObjectFlagsToStyle(LayoutObject& object)
         }
     }
     return changed;
+}
+
+// A text object's older symbols in their current form. True when the
+// object changed.
+bool ConvertSymbolsInObject(LayoutObject& object)
+{
+    auto* text = dynamic_cast<TextLayoutObject*>(&object);
+    if (!text)
+        return false;
+    unistring current = TNTextSymbolScanner::ToCurrentSymbols(text->GetText());
+    if (current == text->GetText())
+        return false;
+    text->SetText(std::move(current));
+    return true;
 }
 
 // Runs the edit in a savepoint of the file: what it changed stays only
@@ -542,9 +558,12 @@ DBError DBFileConverter::RunStep(int16_t reaches, DBFileUser& user, HBFile& sour
         if (!source.IsOpen())
             if (DBError e = source.Open(HBFile::kReadOnly))
                 return e;
-        return DBLayoutRefactorConv(HBPosition(source), user, m_version, m_app ? &m_app->GetLogger() : nullptr,
-            m_app ? m_app->GetTaskHandler() : nullptr)
-            .Convert();
+        DBLayoutRefactorConv layouts(HBPosition(source), user, m_version, m_app ? &m_app->GetLogger() : nullptr,
+            m_app ? m_app->GetTaskHandler() : nullptr);
+        if (DBError e = layouts.Convert())
+            return e;
+        // The text objects' older symbols, in the layouts just built.
+        return DBError(TNSolutionStore::ChangeLayoutObjects(dest, ConvertSymbolsInObject));
     }
     case kExtensionsVersion:
         Log(kLogExtensions);

@@ -18,6 +18,7 @@
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNSolutionStore.h"
 #include "Trellis/TNTheme.h"
+#include "Trellis/TextLayoutObject.h"
 
 #include <algorithm>
 #include <map>
@@ -185,6 +186,13 @@ void DBLayoutRefactorConv::ConvertFieldsAndConditions(const HBPosition& source, 
             const DBFieldSpec shown { SerialOf(o.record.Area().data()), SerialOf(o.record.Area().data() + 6), 1 };
             if (shown.IsValid(schema))
                 field->SetFieldName(shown.GetName(schema, DBFieldSpec::kPlainNames));
+        }
+        // A text object's text: at its key's KDescription, in UTF-8.
+        if (auto* text = dynamic_cast<TextLayoutObject*>(object)) {
+            const HBAbstractKey key = R::ToKey(o.record.GetKey());
+            std::vector<uint8_t> bytes;
+            if (key.IsSerial() && !source.Get(KItems + key + KDescription, bytes))
+                text->SetText(Text(bytes));
         }
         if (!(o.record.GetFlags() & 0x1))
             continue;

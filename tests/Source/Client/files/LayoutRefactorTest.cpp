@@ -16,6 +16,9 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNSolutionStore.h"
+#include "Trellis/TextLayoutObject.h"
+
+#include "CommandOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,96 @@ TEST(LayoutRefactor, OlderFilesConvertWithTheirLayouts)
         EXPECT_EQ(line->GetKind(), LayoutObject::kLine);
         EXPECT_EQ(store.GetAllObjects().size(), 6u);
     }
+}
+
+namespace {
+
+// The text of a stored layout's object, as xmllint reads the layout's XML.
+std::string StoredText(const std::filesystem::path& file, uint8_t layout, uint8_t object)
+{
+    std::vector<uint8_t> bytes;
+    {
+        HBFile f(file);
+        EXPECT_FALSE(f.Open(HBFile::kReadOnly));
+        EXPECT_FALSE(f.Get(KLayoutDefs + KItems + HBAbstractKey::Serial(layout), bytes));
+    }
+    const std::string xml = file.string() + ".layout.xml";
+    std::ofstream(xml, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return CommandOutput("xmllint --xpath 'string(//object[@key=\"" + std::to_string(object) + "\"]/@text)' '" + xml
+        + "' 2>&1");
+}
+
+}
+
+// Older text objects open with their text, their older symbols written as
+// the current ones; symbols without a current form, text that only looks
+// like a symbol and current symbols stay. Layouts already in the current
+// form (from 1205 on) are left as they are.
+TEST(LayoutRefactor, OlderTextSymbolsBecomeTheCurrentOnes)
+{
+    TempDir dir;
+    const struct {
+        uint8_t key;
+        std::string older, current;
+    } texts[] = {
+        { 1, "Page {#1} of the list", "Page {{PageNumber}} of the list" },
+        { 7, "{#2}{#3}", "{{CurrentDate}}{{CurrentTime}}" },
+        { 8, "By {#4}, record {#5}", "By {{UserName}}, record {{RecordNumber}}" },
+        { 9, "{#6} {#0} {#12} {{#1}} {#1", "{#6} {#0} {#12} {{{PageNumber}}} {#1" },
+        { 10, "<<People::Name>> {{PageNumber}} Zürich", "<<People::Name>> {{PageNumber}} Zürich" },
+    };
+    for (int16_t version : { 7, 1204 }) {
+        SCOPED_TRACE(version);
+        const auto source = dir / ("t" + std::to_string(version) + ".tnp12");
+        const auto dest = dir / ("t" + std::to_string(version) + " new.tnp12");
+        MakeOldFile(source, PeopleSolution(), version, [&](DBFile& f) {
+            OldLayout l = FormLayout(KeysOf(f));
+            for (const auto& t : texts) {
+                if (t.key != 1)
+                    l.objects.push_back(Text(20, float(150 + 20 * t.key), 300, float(165 + 20 * t.key), t.key));
+                l.texts[t.key] = t.older;
+            }
+            return std::vector<OldLayout> { l };
+        });
+        const Outcome out = ConvertFile(source, dest);
+        ASSERT_EQ(out.code, 0) << out.log;
+        for (const auto& t : texts)
+            EXPECT_EQ(StoredText(dest, 1, t.key), t.current + "\n") << int(t.key);
+        Opened opened(dest);
+        auto layout = opened.layouts.FindLayoutByName(u"Form");
+        ASSERT_TRUE(layout);
+        const auto* text = dynamic_cast<const TextLayoutObject*>(layout->GetObjectStore().GetObject(1));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->GetText(), u"Page {{PageNumber}} of the list");
+    }
+
+    const auto source = dir / "current.tnp12", dest = dir / "current new.tnp12";
+    {
+        DBSession s;
+        DBFileUserPtr u;
+        ASSERT_FALSE(s.CreateFileUser(u, source, DBAuthenticationInfo(u"Admin", u"pw")));
+        auto layout = MakeRefCounted<TNLayout>();
+        layout->SetName(u"Current");
+        auto text = std::make_unique<TextLayoutObject>();
+        text->SetText(u"Page {#1}");
+        ASSERT_FALSE(layout->GetObjectStore().AddObject(std::move(text), 0));
+        TNLayoutCatalog layouts;
+        ASSERT_FALSE(layouts.AddLayout(layout));
+        ASSERT_FALSE(TNSolutionStore::Save(*u, layouts, {}, {}, {}));
+        ASSERT_FALSE(u->GetHBFile().SetVersion(1205));
+        ASSERT_FALSE(s.CloseFileUser(u));
+    }
+    const Outcome out = ConvertFile(source, dest);
+    ASSERT_EQ(out.code, 0) << out.log;
+    Opened opened(dest);
+    auto layout = opened.layouts.FindLayoutByName(u"Current");
+    ASSERT_TRUE(layout);
+    const auto objects = layout->GetObjectStore().GetAllObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    const auto* text = dynamic_cast<const TextLayoutObject*>(objects[0]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), u"Page {#1}");
 }
 
 namespace {

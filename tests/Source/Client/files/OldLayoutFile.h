@@ -43,6 +43,11 @@ struct OldLayout {
     std::vector<Record> objects;
     std::vector<OldPart> parts;
     std::map<uint8_t, Record> attrs; // text attributes by object key
+    // A text object's text by its key, kept at KItems, the key, KDescription
+    // in UTF-8. Its symbols are in the older form: "{#", the symbol's type
+    // (1 page number, 2 date, 3 time, 4 user name, 5 record number; 6 to 9
+    // had no current symbol), "}".
+    std::map<uint8_t, std::string> texts;
     std::map<uint8_t, std::vector<Record>> conditions;
     bool withParts = true;
 };
@@ -124,6 +129,9 @@ inline void WriteOldLayout(Vireo::HBFile& file, const OldLayout& l, int16_t vers
     }
     for (const auto& [key, attrs] : l.attrs)
         Put(at, KItems + HBAbstractKey::Serial(key) + KFormat, attrs);
+    for (const auto& [key, text] : l.texts)
+        Put(at, KItems + HBAbstractKey::Serial(key) + KDescription,
+            Record { std::vector<uint8_t>(text.begin(), text.end()) });
     for (const auto& [key, list] : l.conditions) {
         const HBAbstractKey conditions = KItems + HBAbstractKey::Serial(key) + KCFConditions;
         Put(at, conditions + KCount, Record().U16(uint16_t(list.size())));

@@ -348,15 +348,16 @@ TEST_F(ObjectViewTest, FetchedTextEvaluatesMergeFieldsAndPageSymbolsOutsideLayou
         const char16_t* field;
     };
     const Case cases[] = {
-        { DEV::kBrowseMode, false, u"Page 1 of Becker {{Unknown}} <<Nowhere::X>>", u"Becker" },
-        { DEV::kPreviewMode, true, u"Page 7 of Becker {{Unknown}} <<Nowhere::X>>", u"Becker" },
-        { DEV::kLayoutMode, false, u"Page {{PageNumber}} of <<LastName>> {{Unknown}} <<Nowhere::X>>", u"LastName" },
+        { DEV::kBrowseMode, false, u"Page 1 of Becker by Admin {{Unknown}} <<Nowhere::X>>", u"Becker" },
+        { DEV::kPreviewMode, true, u"Page 7 of Becker by Admin {{Unknown}} <<Nowhere::X>>", u"Becker" },
+        { DEV::kLayoutMode, false, u"Page {{PageNumber}} of <<LastName>> by {{UserName}} {{Unknown}} <<Nowhere::X>>",
+            u"LastName" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Open(u"Patient Form", DEV::kFormView, c.mode);
         auto text = std::make_unique<Vireo::TextLayoutObject>();
-        text->SetText(u"Page {{PageNumber}} of <<LastName>> {{Unknown}} <<Nowhere::X>>");
+        text->SetText(u"Page {{PageNumber}} of <<LastName>> by {{UserName}} {{Unknown}} <<Nowhere::X>>");
         text->SetBounds(Vireo::XRect { 400, 20, 420, 300 });
         Vireo::LayoutObject::Key key = 0;
         ASSERT_FALSE(Store().AddObject(std::move(text), 0, &key));
