@@ -59,9 +59,9 @@ protected:
 TEST_F(ProgramRelatedSortTest, SortRecordsByAFieldOfTheRelatedPatientsTable)
 {
     // Dialog coordinates (a dialog has no menu bar): the table pop-up at
-    // 20..260 by 18..40, the field list at 20..260 by 48..310, Move's label
-    // at 290..350 by 139..153, the sort order's rows from 67 at 380..620,
-    // Sort's label at 550..600 by 525..539.
+    // 20..260 by 18..40, the field list at 20..260 by 48..310, Move at
+    // 275..365 by 132..160, the sort order's first row at 380..620 by
+    // 67..85, Sort at 530..620 by 518..546.
     constexpr int kPopUpX = 140, kPopUpY = 29, kListLeft = 20, kListTop = 48, kListWidth = 240, kListHeight = 262;
     constexpr int kMoveX = 320, kMoveY = 146, kSortX = 575, kSortY = 532, kOrderTop = 67, kOrderRow = 18;
     // The Records menu's title, and its Sort Records and Unsort rows.
@@ -72,7 +72,8 @@ TEST_F(ProgramRelatedSortTest, SortRecordsByAFieldOfTheRelatedPatientsTable)
     const unsigned long window = startAndWait("RelatedSortStart.png");
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     for (const char* tool : { "tesseract", "xclip", "convert" })
-        ASSERT_EQ(RunToEnd({ "sh", "-c", std::string("command -v ") + tool + " >/dev/null" }, m_server.display()), 0) << tool;
+        ASSERT_EQ(RunToEnd({ "sh", "-c", std::string("command -v ") + tool + " >/dev/null" }, m_server.display()), 0)
+            << tool;
     const std::string id = std::to_string(window);
     ASSERT_TRUE(xdotool({ "windowsize", id, "1100", "700" }));
     ASSERT_TRUE(WaitFor([&] { return geometry(window).width == 1100 || m_child->poll(); }));
@@ -81,7 +82,8 @@ TEST_F(ProgramRelatedSortTest, SortRecordsByAFieldOfTheRelatedPatientsTable)
     // list and makes a record there.
     const std::string shot = Screenshot("RelatedSortList.png");
     std::string form;
-    ASSERT_TRUE(WaitFor([&] { return shoot(window, shot) && !(form = Region(shot, 10, kRowsTop, 380, kRowHeight)).empty(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return shoot(window, shot) && !(form = Region(shot, 10, kRowsTop, 380, kRowHeight)).empty(); }));
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+2" }));
     ASSERT_TRUE(WaitFor([&] {
         if (!shoot(window, shot))
@@ -98,7 +100,8 @@ TEST_F(ProgramRelatedSortTest, SortRecordsByAFieldOfTheRelatedPatientsTable)
     ASSERT_TRUE(WaitFor([&] { return shoot(dialog, dialogShot) && VariedShare(dialogShot) > 0.02; }));
 
     // The table pop-up's menu lists Patients among the related tables.
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, std::to_string(kPopUpX), std::to_string(kPopUpY), "click", "1" }));
+    ASSERT_TRUE(
+        xdotool({ "mousemove", "--window", dlg, std::to_string(kPopUpX), std::to_string(kPopUpY), "click", "1" }));
     unsigned long menu = 0;
     ASSERT_TRUE(WaitFor([&] {
         for (unsigned long other : visibleWindows())
@@ -115,8 +118,10 @@ TEST_F(ProgramRelatedSortTest, SortRecordsByAFieldOfTheRelatedPatientsTable)
         patients = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Patients");
         therapists = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Therapists");
         return patients.x >= 0 && therapists.x >= 0;
-    })) << "the menu lists no related Patients and Therapists: " << menuShot;
-    ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, patients.y, therapists.y, (m_dir / "menu.png").string(),
+    })) << "the menu lists no related Patients and Therapists: "
+        << menuShot;
+    ASSERT_EQ(ChooseMenuRow(
+                  m_server.display(), menu, patients.y, therapists.y, (m_dir / "menu.png").string(),
                   [&](unsigned long w, const std::string& png) { return shoot(w, png); },
                   [&] { return m_child->poll(); }, patients.x),
         "")
@@ -126,20 +131,30 @@ TEST_F(ProgramRelatedSortTest, SortRecordsByAFieldOfTheRelatedPatientsTable)
     Point lastName;
     ASSERT_TRUE(WaitFor([&] {
         return shoot(dialog, dialogShot)
-            && (lastName = FindWord(dialogShot, m_server.display(), kListLeft, kListTop, kListWidth, kListHeight, "LastName")).x >= 0;
-    })) << "the field list shows no LastName of Patients: " << dialogShot;
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, std::to_string(lastName.x), std::to_string(lastName.y), "click", "1" }));
-    ASSERT_TRUE(WaitFor([&] { return shoot(dialog, dialogShot) && ShowsSelection(Region(dialogShot, 150, lastName.y - 3, 60, 6)); }))
-        << "LastName does not show selected";
+            && (lastName = FindWord(dialogShot, m_server.display(), kListLeft, kListTop, kListWidth, kListHeight,
+                    "LastName"))
+                   .x
+            >= 0;
+    })) << "the field list shows no LastName of Patients: "
+        << dialogShot;
+    ASSERT_TRUE(xdotool(
+        { "mousemove", "--window", dlg, std::to_string(lastName.x), std::to_string(lastName.y), "click", "1" }));
+    ASSERT_TRUE(WaitFor([&] {
+        return shoot(dialog, dialogShot) && ShowsSelection(Region(dialogShot, 150, lastName.y - 3, 60, 6));
+    })) << "LastName does not show selected";
     const std::string emptyOrder = Region(dialogShot, 380, kOrderTop, 240, kOrderRow);
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, std::to_string(kMoveX), std::to_string(kMoveY), "click", "1" }));
+    ASSERT_TRUE(
+        xdotool({ "mousemove", "--window", dlg, std::to_string(kMoveX), std::to_string(kMoveY), "click", "1" }));
     ASSERT_TRUE(WaitFor([&] {
         return shoot(dialog, dialogShot)
             && FindWord(dialogShot, m_server.display(), 380, kOrderTop - 10, 240, kOrderRow + 20, "LastName").x >= 0;
-    })) << "the sort order does not show LastName: " << dialogShot;
+    })) << "the sort order does not show LastName: "
+        << dialogShot;
     EXPECT_NE(Region(dialogShot, 380, kOrderTop, 240, kOrderRow), emptyOrder);
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, std::to_string(kSortX), std::to_string(kSortY), "click", "1" }));
-    ASSERT_TRUE(WaitFor([&] { return titled("Sort Records") == 0 || m_child->poll(); })) << "Sort leaves the dialog open";
+    ASSERT_TRUE(
+        xdotool({ "mousemove", "--window", dlg, std::to_string(kSortX), std::to_string(kSortY), "click", "1" }));
+    ASSERT_TRUE(WaitFor([&] { return titled("Sort Records") == 0 || m_child->poll(); }))
+        << "Sort leaves the dialog open";
 
     // The patients' last names of the list's first rows, by the patient
     // number each copied row holds (its third value), against the order the
@@ -171,8 +186,9 @@ TEST_F(ProgramRelatedSortTest, SortRecordsByAFieldOfTheRelatedPatientsTable)
     ASSERT_GE(shown.size(), size_t(kRows - 1));
     std::vector<std::string> expected;
     {
-        std::istringstream rows(sqlite("SELECT p.f2 FROM r3 a JOIN r1 p ON p.f1 = a.f2 ORDER BY p.f2 COLLATE tn_icu LIMIT "
-            + std::to_string(shown.size())));
+        std::istringstream rows(
+            sqlite("SELECT p.f2 FROM r3 a JOIN r1 p ON p.f1 = a.f2 ORDER BY p.f2 COLLATE tn_icu LIMIT "
+                + std::to_string(shown.size())));
         for (std::string row; std::getline(rows, row);)
             expected.push_back(row);
     }
@@ -181,8 +197,8 @@ TEST_F(ProgramRelatedSortTest, SortRecordsByAFieldOfTheRelatedPatientsTable)
     // Unsorted, the file's first appointments are not in that order.
     std::vector<std::string> stored;
     {
-        std::istringstream rows(sqlite("SELECT p.f2 FROM r3 a JOIN r1 p ON p.f1 = a.f2 ORDER BY a.rid LIMIT "
-            + std::to_string(shown.size())));
+        std::istringstream rows(sqlite(
+            "SELECT p.f2 FROM r3 a JOIN r1 p ON p.f1 = a.f2 ORDER BY a.rid LIMIT " + std::to_string(shown.size())));
         for (std::string row; std::getline(rows, row);)
             stored.push_back(row);
     }

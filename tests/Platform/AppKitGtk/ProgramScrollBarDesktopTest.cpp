@@ -88,7 +88,8 @@ TEST_F(ProgramDesktopTest, TheWindowsScrollBarShowsTheScrollBarStyleOfTheLayouts
                     return false;
                 const Geometry g = geometry(menu);
                 return (reports = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Reports")).x >= 0;
-            })) << "the layout menu shows no Reports folder: " << menuShot;
+            })) << "the layout menu shows no Reports folder: "
+                << menuShot;
             ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), std::to_string(reports.x),
                 std::to_string(reports.y) }));
             unsigned long folder = 0;
@@ -107,8 +108,10 @@ TEST_F(ProgramDesktopTest, TheWindowsScrollBarShowsTheScrollBarStyleOfTheLayouts
                 report = FindWord(folderShot, m_server.display(), 0, 0, g.width, g.height, "by");
                 labels = FindWord(folderShot, m_server.display(), 0, 0, g.width, g.height, "Labels");
                 return report.x >= 0 && labels.x >= 0;
-            })) << "the Reports folder shows no Appointments by Patient: " << folderShot;
-            ASSERT_EQ(ChooseMenuRow(m_server.display(), folder, report.y, labels.y, (m_dir / "menu.png").string(),
+            })) << "the Reports folder shows no Appointments by Patient: "
+                << folderShot;
+            ASSERT_EQ(ChooseMenuRow(
+                          m_server.display(), folder, report.y, labels.y, (m_dir / "menu.png").string(),
                           [&](unsigned long w, const std::string& png) { return shoot(w, png); },
                           [&] { return m_child->poll(); }, report.x),
                 "")

@@ -26,7 +26,9 @@ inline Point FindWord(const std::string& png, const std::string& display, int le
     const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(left) + "+"
         + std::to_string(top);
     if (RunToEnd({ "convert", png, "-crop", crop, "+repage", "-resize", std::to_string(kScale * 100) + "%",
-            "-colorspace", "Gray", big }, display) != 0)
+                     "-colorspace", "Gray", big },
+            display)
+        != 0)
         return {};
     std::string tsv;
     RunToEnd({ "tesseract", big, "stdout", "--psm", "6", "tsv" }, display, &tsv);
