@@ -8,6 +8,7 @@
 #include "DesignSurface/PageFormat.h"
 #include "dialogs/CTNAlertDialog.h"
 #include "dialogs/CTNDialog.h"
+#include "dialogs/NamingHelpers.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DSScriptRuntimeBase.h"
@@ -39,23 +40,6 @@ Vireo::XRect ScreenRect(const NSScreen& screen)
     r.bottom = int16_t(r.top + f.size.height);
     r.right = int16_t(f.origin.x + f.size.width);
     return r;
-}
-
-// The screen that holds the rectangle's top-left corner, else the first.
-Vireo::XRect CalcScreenRect(const Vireo::XRect& rect)
-{
-    Vireo::XRect first;
-    bool haveFirst = false;
-    for (const auto& screen : NSScreen::screens()) {
-        Vireo::XRect s = ScreenRect(*screen);
-        if (!haveFirst) {
-            first = s;
-            haveFirst = true;
-        }
-        if (rect.left >= s.left && rect.left < s.right && rect.top >= s.top && rect.top < s.bottom)
-            return s;
-    }
-    return first;
 }
 
 // The whole frame of the screen that holds the rectangle's top-left corner
