@@ -1,5 +1,6 @@
 #include "cocoa/MFView.h"
 
+#include "cocoa/MFScrollViewWithFocus.h"
 #include "cocoa/MFTextView.h"
 
 #include "framework/CMacGraphicControl.h"
@@ -23,6 +24,30 @@ void MFView::setCmdTargetSetGraphicCntlIsStaticView(CMacCmdTarget* target, CMacC
     m_cmdTarget = target;
     m_graphicCntl = control;
     m_static = isStatic;
+    if (interactive() && !m_scrollView)
+        putIntoScrollView();
+}
+
+void MFView::putIntoScrollView()
+{
+    NSView* parent = superview();
+    if (!parent)
+        return;
+    NSRef<NSView> keep(this);
+    const CGRect f = frame();
+    NSRef<MFScrollViewWithFocus> scroll = NSMake<MFScrollViewWithFocus>();
+    scroll->setFrame(f);
+    scroll->setBorderType(NSLineBorder);
+    scroll->setAutoresizingMask(autoresizingMask());
+    scroll->setHasVerticalScroller(true);
+    scroll->setHasHorizontalScroller(true);
+    scroll->setAutohidesScrollers(false);
+    parent->addSubviewPositionedRelativeTo(scroll, NSWindowAbove, this);
+    removeFromSuperview();
+    setFrame(CGRectMake(0, 0, f.size.width, f.size.height));
+    scroll->setDocumentView(keep);
+    setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    m_scrollView = scroll.get();
 }
 
 void MFView::drawRect(CGContext& context, CGRect dirtyRect)
@@ -58,6 +83,8 @@ void MFView::mouseDown(NSEvent& event)
     }
     if (NSWindow* w = window())
         w->makeFirstResponder(this);
+    if (m_scrollView)
+        m_scrollView->setNeedsDisplay(true);
     CGPoint p = convertPointFromWindow(event.locationInWindow());
     CocoaGraphicControlMouseDown(static_cast<CMacGraphicControl*>(m_graphicCntl), p, int(event.clickCount()));
 }
