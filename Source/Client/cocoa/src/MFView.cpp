@@ -12,6 +12,7 @@
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -48,6 +49,23 @@ void MFView::putIntoScrollView()
     scroll->setDocumentView(keep);
     setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     m_scrollView = scroll.get();
+    fitToScrollView();
+}
+
+void MFView::fitToScrollView()
+{
+    if (!m_scrollView || !interactive())
+        return;
+    auto* control = static_cast<CMacGraphicControl*>(m_graphicCntl);
+    const CGSize visible = m_scrollView->contentSize();
+    int width = 0;
+    int height = 0;
+    CocoaGraphicControlGetDestinationSize(control, width, height);
+    const double w = std::max(double(int(visible.width)), double(width));
+    const double h = std::max(double(int(visible.height)), double(height));
+    setFrame(CGRectMake(0, 0, w, h));
+    m_scrollView->tile();
+    CocoaGraphicControlSizeChanged(control);
 }
 
 void MFView::drawRect(CGContext& context, CGRect dirtyRect)

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -99,6 +100,14 @@ public:
         downH = h;
         this->clicks = clicks;
     }
+    void GetDestinationSize(int& width, int& height) const override
+    {
+        width = drawing.width;
+        height = drawing.height;
+    }
+    void SizeChanged() override { ++sizeChanges; }
+    CGSize drawing {};
+    int sizeChanges = 0;
     Vireo::XRect drawnIn;
     std::string keys;
     short downV = -1, downH = -1;
@@ -138,9 +147,9 @@ TEST(GraphicControlTest, AnInteractiveViewDrawsOnWhiteAndTakesClicksKeysAndComma
     // The view sits at (20, 60) in the window, 120 by 80.
     auto pixel = [&](int x, int y) { return image.PixelAt(x, image.Height() - 1 - y) & 0xFFFFFF; };
     EXPECT_EQ(pixel(100, 100), 0xFFFFFFu) << "the background is white";
-    EXPECT_EQ(dialog.canvas.drawnIn.right, 120);
-
     NSView* view = ControlOf(dialog, 10);
+    EXPECT_EQ(dialog.canvas.drawnIn.right, int(view->frame().size.width));
+
     f.app().mouseDown(*window, CGPointMake(50, 100));
     f.app().mouseUp(*window, CGPointMake(50, 100));
     f.app().runFor(0.1);
@@ -252,4 +261,39 @@ TEST(GraphicControlTest, AScrollViewRingsItselfWhileAViewInsideHasTheKeyboard)
         EXPECT_EQ((p & 0xFF) > 200 && (p >> 16) < 120, c.ring) << std::hex << p;
     }
     dialog.DestroyWindow();
+}
+
+// A drawing smaller than the scroll view's visible area is given all of it;
+// a larger one keeps its size, and the view scrolls over it.
+TEST(GraphicControlTest, AnInteractiveViewFillsItsScrollViewOrKeepsALargerDrawing)
+{
+    struct Case {
+        CGSize drawing;
+        bool scrolls;
+    };
+    const Case cases[] = { { { 0, 0 }, false }, { { 40, 30 }, false }, { { 300, 200 }, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawing.width);
+        DialogFixture f;
+        CanvasDialog dialog;
+        dialog.canvas.drawing = c.drawing;
+        ASSERT_EQ(dialog.CreateDialog(), 1);
+        auto* view = NSDynamicCast<MFView>(ControlOf(dialog, 10));
+        ASSERT_NE(view, nullptr);
+        MFScrollViewWithFocus* scroll = view->scrollView();
+        ASSERT_NE(scroll, nullptr);
+        const CGSize visible = scroll->contentSize();
+        const CGSize size = view->frame().size;
+        EXPECT_EQ(size.width, std::max(double(int(visible.width)), c.drawing.width));
+        EXPECT_EQ(size.height, std::max(double(int(visible.height)), c.drawing.height));
+        EXPECT_GE(dialog.canvas.sizeChanges, 1) << "the control hears of its new size";
+        scroll->scrollToPoint(CGPointMake(1000, 1000));
+        const CGRect shown = scroll->documentVisibleRect();
+        EXPECT_EQ(shown.origin.x > 0 && shown.origin.y > 0, c.scrolls);
+        if (c.scrolls) {
+            EXPECT_EQ(shown.origin.x + shown.size.width, c.drawing.width) << "scrolled to the drawing's right end";
+            EXPECT_EQ(shown.origin.y + shown.size.height, c.drawing.height);
+        }
+        dialog.DestroyWindow();
+    }
 }

@@ -22,6 +22,10 @@ public:
     void forgetGraphicControl() { m_graphicCntl = nullptr; }
     // The scroll view round an interactive view; null for a static one.
     MFScrollViewWithFocus* scrollView() const { return m_scrollView; }
+    // An interactive view fills its scroll view's visible area, or is as
+    // large as its control's drawing where that is larger (and scrolls).
+    // Called when the scroll view was set up or changed its size.
+    void fitToScrollView();
 
     void drawRect(CGContext& context, CGRect dirtyRect) override;
     bool acceptsFirstResponder() const override { return m_graphicCntl && !m_static; }
