@@ -135,14 +135,17 @@ void NSScrollView::drawRect(CGContext& context, CGRect)
         const double offset = (length - knob) * (vertical ? m_scroll.y : m_scroll.x) / (whole - shown);
         context.SetRGBFillColor(0.6, 0.6, 0.6);
         if (vertical)
-            context.FillRect(CGRectMake(track.origin.x + 3, track.origin.y + length - offset - knob, track.size.width - 6, knob));
+            context.FillRect(
+                CGRectMake(track.origin.x + 3, track.origin.y + length - offset - knob, track.size.width - 6, knob));
         else
             context.FillRect(CGRectMake(track.origin.x + offset, track.origin.y + 3, knob, track.size.height - 6));
     };
     const bool v = showsVertical();
     const bool h = showsHorizontal();
     if (v)
-        scroller(CGRectMake(size.width - in - kScrollerWidth, in + (h ? kScrollerWidth : 0), kScrollerWidth, content.height), true);
+        scroller(
+            CGRectMake(size.width - in - kScrollerWidth, in + (h ? kScrollerWidth : 0), kScrollerWidth, content.height),
+            true);
     if (h)
         scroller(CGRectMake(in, in, content.width, kScrollerWidth), false);
     if (v && h) {
@@ -152,6 +155,7 @@ void NSScrollView::drawRect(CGContext& context, CGRect)
     if (m_border == NSLineBorder) {
         context.SetRGBStrokeColor(0.5, 0.5, 0.5);
         context.SetLineWidth(1);
-        context.StrokeRect(CGRectMake(inner.origin.x + 0.5, inner.origin.y + 0.5, inner.size.width - 1, inner.size.height - 1));
+        context.StrokeRect(
+            CGRectMake(inner.origin.x + 0.5, inner.origin.y + 0.5, inner.size.width - 1, inner.size.height - 1));
     }
 }

@@ -7,10 +7,7 @@
 
 NS_DEFINE_CLASS_FACTORY(MFScrollView, NSScrollView, nullptr)
 
-MFScrollView::MFScrollView()
-{
-    setOuterMargin(MFScrollViewWithFocus::kFocusRingWidth);
-}
+MFScrollView::MFScrollView() { setOuterMargin(MFScrollViewWithFocus::kFocusRingWidth); }
 
 bool MFScrollView::updateFocusRing()
 {

@@ -5,10 +5,7 @@
 
 NS_DEFINE_CLASS_FACTORY(MFScrollViewWithFocus, NSScrollView, nullptr)
 
-MFScrollViewWithFocus::MFScrollViewWithFocus()
-{
-    setOuterMargin(kFocusRingWidth);
-}
+MFScrollViewWithFocus::MFScrollViewWithFocus() { setOuterMargin(kFocusRingWidth); }
 
 void MFScrollViewWithFocus::drawRect(CGContext& context, CGRect dirtyRect)
 {
@@ -27,6 +24,6 @@ void MFDrawFocusRing(CGContext& context, const NSScrollView& view)
     const CGRect b = view.bounds();
     context.SetRGBStrokeColor(0.25, 0.52, 0.95);
     context.SetLineWidth(margin);
-    context.StrokeRect(CGRectMake(b.origin.x + margin / 2, b.origin.y + margin / 2, b.size.width - margin,
-        b.size.height - margin));
+    context.StrokeRect(
+        CGRectMake(b.origin.x + margin / 2, b.origin.y + margin / 2, b.size.width - margin, b.size.height - margin));
 }
