@@ -17,6 +17,7 @@
 #include "docwindow/ScrollerViewController.h"
 #include "Lattice/ScrollView.h"
 #include "docwindow/TNDocWindowCocoa.h"
+#include "cocoa/ScreenGeometry.h"
 #include "framework/XSound.h"
 #include "framework/ScreenConversions.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -40,6 +41,17 @@ Vireo::XRect ScreenRect(const NSScreen& screen)
     r.bottom = int16_t(r.top + f.size.height);
     r.right = int16_t(f.origin.x + f.size.width);
     return r;
+}
+
+// The part of the screen holding most of the rectangle that windows may use.
+Vireo::XRect UsableScreenRect(const Vireo::XRect& rect)
+{
+    Vireo::XRect bounds;
+    Vireo::XRect usable;
+    short depth = 0;
+    bool isMain = false;
+    Get_GDeviceInfo(rect, bounds, usable, depth, isMain);
+    return usable.right > usable.left && usable.bottom > usable.top ? usable : bounds;
 }
 
 // The whole frame of the screen that holds the rectangle's top-left corner
@@ -590,7 +602,8 @@ void TNDocWindow::GetWindowZoomState(Vireo::XRect& userState, Vireo::XRect& stan
         }
         screen = CalcScreenRect(standard);
     } else {
-        screen = CalcScreenRect(userState);
+        // A zoomed window stays clear of the menu bar and the dock.
+        screen = UsableScreenRect(userState);
         CalcZoomRect(standard, screen);
     }
     if (IsKioskMode()) {
