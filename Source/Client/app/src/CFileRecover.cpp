@@ -3,6 +3,7 @@
 #include "app/CTNNovaApp.h"
 
 #include "Plinth/Task.h"
+#include "dialogs/NamingHelpers.h"
 #include "dialogs/TNTaskHandler.h"
 #include "files/OpenMgr.h"
 #include "framework/CocoaBridge.h"
@@ -125,13 +126,8 @@ void ShowSummary(const Vireo::HRecoverStats& s, const Vireo::RecoverInfo& info, 
 
 std::filesystem::path CFileRecover::UniqueName(const std::filesystem::path& path, int16_t pattern)
 {
-    const Vireo::unistring base = Vireo::DBResource::SetParamText(XGetResString(kTextList, pattern),
-        Vireo::unistring::FromUTF8(path.stem().string()), 0);
-    const std::string extension = path.extension().string();
-    std::filesystem::path candidate = path.parent_path() / (base.ToUTF8() + extension);
-    std::error_code ec;
-    for (int n = 2; Taken(candidate) && n < 10000; ++n)
-        candidate = path.parent_path() / (base.ToUTF8() + " " + std::to_string(n) + extension);
+    std::filesystem::path candidate = path;
+    MakeDupFileName(candidate, kTextList, pattern, Taken);
     return candidate;
 }
 

@@ -1,5 +1,6 @@
 #include "cocoa/MFView.h"
 
+#include "cocoa/MFScrollViewWithFocus.h"
 #include "cocoa/MFTextView.h"
 
 #include "framework/CMacGraphicControl.h"
@@ -11,6 +12,7 @@
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -23,6 +25,47 @@ void MFView::setCmdTargetSetGraphicCntlIsStaticView(CMacCmdTarget* target, CMacC
     m_cmdTarget = target;
     m_graphicCntl = control;
     m_static = isStatic;
+    if (interactive() && !m_scrollView)
+        putIntoScrollView();
+}
+
+void MFView::putIntoScrollView()
+{
+    NSView* parent = superview();
+    if (!parent)
+        return;
+    NSRef<NSView> keep(this);
+    const CGRect f = frame();
+    NSRef<MFScrollViewWithFocus> scroll = NSMake<MFScrollViewWithFocus>();
+    scroll->setFrame(f);
+    scroll->setBorderType(NSLineBorder);
+    scroll->setAutoresizingMask(autoresizingMask());
+    scroll->setHasVerticalScroller(true);
+    scroll->setHasHorizontalScroller(true);
+    scroll->setAutohidesScrollers(false);
+    parent->addSubviewPositionedRelativeTo(scroll, NSWindowAbove, this);
+    removeFromSuperview();
+    setFrame(CGRectMake(0, 0, f.size.width, f.size.height));
+    scroll->setDocumentView(keep);
+    setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    m_scrollView = scroll.get();
+    fitToScrollView();
+}
+
+void MFView::fitToScrollView()
+{
+    if (!m_scrollView || !interactive())
+        return;
+    auto* control = static_cast<CMacGraphicControl*>(m_graphicCntl);
+    const CGSize visible = m_scrollView->contentSize();
+    int width = 0;
+    int height = 0;
+    CocoaGraphicControlGetDestinationSize(control, width, height);
+    const double w = std::max(double(int(visible.width)), double(width));
+    const double h = std::max(double(int(visible.height)), double(height));
+    setFrame(CGRectMake(0, 0, w, h));
+    m_scrollView->tile();
+    CocoaGraphicControlSizeChanged(control);
 }
 
 void MFView::drawRect(CGContext& context, CGRect dirtyRect)
@@ -58,6 +101,8 @@ void MFView::mouseDown(NSEvent& event)
     }
     if (NSWindow* w = window())
         w->makeFirstResponder(this);
+    if (m_scrollView)
+        m_scrollView->setNeedsDisplay(true);
     CGPoint p = convertPointFromWindow(event.locationInWindow());
     CocoaGraphicControlMouseDown(static_cast<CMacGraphicControl*>(m_graphicCntl), p, int(event.clickCount()));
 }

@@ -1,9 +1,16 @@
 #include "dialogs/NamingHelpers.h"
 
 #include "app/GenPrefsType.h"
+#include "cocoa/ScreenGeometry.h"
 #include "dialogs/CRequestNewNameDlog.h"
+#include "framework/XResString.h"
+#include "text/XBasicFontMetric.h"
+
+#include "Plinth/DupFileName.h"
 
 #include "Stratum/DBCatalog.h"
+
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <pwd.h>
@@ -11,6 +18,23 @@
 #include <vector>
 
 namespace {
+
+// A text may be cut before index k unless that splits a character made of
+// several UTF-16 units or of a base and its combining marks.
+bool IsCutPoint(const std::u16string& s, size_t k)
+{
+    if (k >= s.size())
+        return true;
+    const char16_t c = s[k];
+    if (c >= 0xDC00 && c <= 0xDFFF)
+        return false;
+    if (s[k - 1] == u'\r' && c == u'\n')
+        return false;
+    if (c == 0x200D || s[k - 1] == 0x200D || (c >= 0xFE00 && c <= 0xFE0F))
+        return false;
+    const int8_t type = u_charType(c);
+    return type != U_NON_SPACING_MARK && type != U_ENCLOSING_MARK && type != U_COMBINING_SPACING_MARK;
+}
 
 constexpr uint16_t kUseUserName = 0x0008;
 // Names the user may be asked for before a copy's name is made up.
@@ -21,21 +45,14 @@ bool IsSpace(char16_t c)
     return c == u' ' || c == u'\t' || c == 0x00A0 || c == 0x3000;
 }
 
-}
 
-Vireo::unistring MakeDupName(const Vireo::unistring& name, int16_t maxLength, const Vireo::DBCatalog* names,
-    const Vireo::HBAbstractKey& key)
+Vireo::unistring MakeUniqueCopyName(const Vireo::unistring& name, int16_t maxLength,
+    const std::function<bool(const Vireo::unistring&)>& taken)
 {
     const size_t limit = size_t(std::max<int16_t>(maxLength, 0));
     std::u16string base = name.str();
     while (!base.empty() && IsSpace(base.front()))
         base.erase(base.begin());
-    const auto taken = [&](const Vireo::unistring& candidateName) {
-        if (!names)
-            return false;
-        const Vireo::HBAbstractKey other = names->FindByName(candidateName);
-        return other != Vireo::KUnknown && other != key;
-    };
     // " Copy", " Copy 2" ... behind the name, while that fits.
     const auto candidate = [&](int n) {
         const std::string copy = n > 1 ? " Copy " + std::to_string(n) : " Copy";
@@ -73,6 +90,65 @@ Vireo::unistring MakeDupName(const Vireo::unistring& name, int16_t maxLength, co
             return made;
     }
     return Vireo::unistring(base.substr(0, limit));
+}
+
+}
+
+Vireo::unistring MakeDupName(const Vireo::unistring& name, int16_t maxLength, const Vireo::DBCatalog* names,
+    const Vireo::HBAbstractKey& key)
+{
+    return MakeUniqueCopyName(name, maxLength, [&](const Vireo::unistring& candidate) {
+        if (!names)
+            return false;
+        const Vireo::HBAbstractKey other = names->FindByName(candidate);
+        return other != Vireo::KUnknown && other != key;
+    });
+}
+
+Vireo::unistring MakeDupDisplayName(const Vireo::unistring& name, int16_t maxLength,
+    const std::set<Vireo::unistring>& existing)
+{
+    return MakeUniqueCopyName(name, maxLength, [&](const Vireo::unistring& candidate) {
+        return existing.count(candidate) != 0;
+    });
+}
+
+void MakeDupFileName(std::filesystem::path& path, int16_t list, int16_t index,
+    const std::function<bool(const std::filesystem::path&)>& taken)
+{
+    Vireo::MakeDupFileName(path, XGetResString(list, index, kXCleanupAsStored), taken);
+}
+
+void TruncUniString(Vireo::unistring& text, XBasicFontMetric& metric, const XGraphicsTextStyle& style, float width,
+    bool ellipsis)
+{
+    if (width <= 0 || text.empty())
+        return;
+    const std::u16string& s = text.str();
+    const auto measure = [&](size_t count) { return metric.GraphemeWidth(style, s.data(), 0, uint32_t(count)); };
+    if (measure(s.size()) <= width)
+        return;
+    const std::u16string suffix = ellipsis ? std::u16string(1, u'\u2026') : std::u16string();
+    const float suffixWidth = suffix.empty() ? 0 : metric.GraphemeWidth(style, suffix.data(), 0, 1);
+    for (size_t k = s.size(); k-- > 0;) {
+        if (k > 0 && !IsCutPoint(s, k))
+            continue;
+        if (measure(k) + suffixWidth <= width) {
+            text = Vireo::unistring(s.substr(0, k) + suffix);
+            return;
+        }
+    }
+    text = Vireo::unistring(suffix);
+}
+
+Vireo::XRect CalcScreenRect(const Vireo::XRect& rect)
+{
+    Vireo::XRect bounds;
+    Vireo::XRect usable;
+    short depth = 0;
+    bool isMain = false;
+    Get_GDeviceInfo(rect, bounds, usable, depth, isMain);
+    return bounds;
 }
 
 bool CleanName(Vireo::unistring& name)

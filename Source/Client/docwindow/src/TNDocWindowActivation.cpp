@@ -8,6 +8,7 @@
 #include "DesignSurface/PageFormat.h"
 #include "dialogs/CTNAlertDialog.h"
 #include "dialogs/CTNDialog.h"
+#include "dialogs/NamingHelpers.h"
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/DocWinControllerMac.h"
 #include "docwindow/DSScriptRuntimeBase.h"
@@ -16,6 +17,7 @@
 #include "docwindow/ScrollerViewController.h"
 #include "Lattice/ScrollView.h"
 #include "docwindow/TNDocWindowCocoa.h"
+#include "cocoa/ScreenGeometry.h"
 #include "framework/XSound.h"
 #include "framework/ScreenConversions.h"
 #include "Trellis/ScriptRuntimeBase.h"
@@ -41,21 +43,15 @@ Vireo::XRect ScreenRect(const NSScreen& screen)
     return r;
 }
 
-// The screen that holds the rectangle's top-left corner, else the first.
-Vireo::XRect CalcScreenRect(const Vireo::XRect& rect)
+// The part of the screen holding most of the rectangle that windows may use.
+Vireo::XRect UsableScreenRect(const Vireo::XRect& rect)
 {
-    Vireo::XRect first;
-    bool haveFirst = false;
-    for (const auto& screen : NSScreen::screens()) {
-        Vireo::XRect s = ScreenRect(*screen);
-        if (!haveFirst) {
-            first = s;
-            haveFirst = true;
-        }
-        if (rect.left >= s.left && rect.left < s.right && rect.top >= s.top && rect.top < s.bottom)
-            return s;
-    }
-    return first;
+    Vireo::XRect bounds;
+    Vireo::XRect usable;
+    short depth = 0;
+    bool isMain = false;
+    Get_GDeviceInfo(rect, bounds, usable, depth, isMain);
+    return usable.right > usable.left && usable.bottom > usable.top ? usable : bounds;
 }
 
 // The whole frame of the screen that holds the rectangle's top-left corner
@@ -606,7 +602,8 @@ void TNDocWindow::GetWindowZoomState(Vireo::XRect& userState, Vireo::XRect& stan
         }
         screen = CalcScreenRect(standard);
     } else {
-        screen = CalcScreenRect(userState);
+        // A zoomed window stays clear of the menu bar and the dock.
+        screen = UsableScreenRect(userState);
         CalcZoomRect(standard, screen);
     }
     if (IsKioskMode()) {

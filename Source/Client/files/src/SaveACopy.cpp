@@ -9,7 +9,7 @@
 #include "framework/XURL.h"
 
 #include "AppKit/NSSavePanel.h"
-#include "Plinth/ParamText.h"
+#include "Plinth/DupFileName.h"
 #include "Plinth/UniversalPath.h"
 #include "Stratum/DBFile.h"
 #include "Stratum/DBFileCopy.h"
@@ -87,15 +87,9 @@ Vireo::DBError WriteSelfContainedCopy(Vireo::DBFileUser& user, const std::filesy
 // a number added while the folder holds such a file.
 std::string CopyName(const std::filesystem::path& path, int32_t kind)
 {
-    Vireo::unistring pattern = XGetResString(329, kind == kSaveCopyCompressed ? 464 : 466);
-    Vireo::Unicode::ParamText(pattern, Vireo::unistring::FromUTF8(path.stem().string()), {}, {}, {});
-    const std::string base = pattern.ToUTF8();
-    const std::string extension = path.extension().string();
-    std::string name = base + extension;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(path.parent_path() / name, ec) && n < 1000; ++n)
-        name = base + " " + std::to_string(n) + extension;
-    return name;
+    std::filesystem::path copy = path;
+    Vireo::MakeDupFileName(copy, XGetResString(329, kind == kSaveCopyCompressed ? 464 : 466, kXCleanupAsStored));
+    return copy.filename().string();
 }
 
 // The save panel with the kind and the two afterwards choices. False when cancelled.

@@ -5,6 +5,7 @@
 #include "calc/SpecifyCalcModel.h"
 #include "dialogs/CTNCalculationEditCtl.h"
 #include "dialogs/CTNDialog.h"
+#include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "files/OpenMgr.h"
 #include "files/SaveACopy.h"
@@ -35,7 +36,6 @@ constexpr int16_t kCloseParenthesis = 1019;
 constexpr float kTruncatePointSize = 12;
 constexpr int32_t kTruncateMargin = 40;
 constexpr int kSelectAllEnd = 32767;
-constexpr char16_t kEllipsis = u'\u2026';
 constexpr short kSaveACopyStep = 37;
 constexpr short kInsertPictureStep = 56;
 constexpr short kInsertPDFStep = 158;
@@ -69,26 +69,6 @@ Vireo::unistring PathKind(short stepId)
     if (stepId == kInsertAudioVideoStep)
         return Vireo::UniversalPath::kType_MoviePlatform;
     return Vireo::UniversalPath::kType_FilePlatform;
-}
-
-// Shortens text at its end, with an ellipsis, until it fits the width.
-Vireo::unistring TruncUniString(const Vireo::unistring& text, float width)
-{
-    XGraphicsTextStyle style(0, kTruncatePointSize, 0, igColor::kBlack, false);
-    XBasicFontMetric& metric = XBasicFontMetric::GetXDefaultBasicFontMetric();
-    const auto measure = [&](const Vireo::unistring& s) {
-        return metric.GraphemeWidth(style, s.str().data(), 0, uint32_t(s.size()));
-    };
-    if (measure(text) <= width)
-        return text;
-    std::u16string kept = text.str();
-    while (!kept.empty()) {
-        kept.pop_back();
-        Vireo::unistring candidate(kept + kEllipsis);
-        if (measure(candidate) <= width)
-            return candidate;
-    }
-    return {};
 }
 
 uint64_t ContextAlias(const Vireo::DBFileUser& file, const Vireo::ScriptCalculation& calc)
@@ -152,7 +132,11 @@ void SCRIPTS_SetQuotedText(CTNDialog* dialog, const Vireo::unistring& text, shor
 void UpdateTextCtl(const TNAppFileUser&, Vireo::unistring& text, Vireo::XRect& rect, bool wrap, bool truncate)
 {
     if (truncate)
-        text = TruncUniString(text, float(rect.Width() - kTruncateMargin));
+    {
+        XGraphicsTextStyle style(0, kTruncatePointSize, 0, igColor::kBlack, false);
+        TruncUniString(text, XBasicFontMetric::GetXDefaultBasicFontMetric(), style, float(rect.Width() - kTruncateMargin),
+            true);
+    }
     if (wrap)
         text = XGetResString(kTextList, kOpenParenthesis) + text + XGetResString(kTextList, kCloseParenthesis);
 }

@@ -3,16 +3,23 @@
 
 #include "cocoa/AccessibilityStrings.h"
 #include "cocoa/MFRadioButton.h"
+#include "cocoa/MFScrollView.h"
+#include "cocoa/MFScrollViewWithFocus.h"
+#include "cocoa/MFView.h"
 #include "framework/CMacGraphicControl.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/CMacMessageMap.h"
 #include "framework/CocoaBridge.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSColorWell.h"
+#include "AppKit/NSTextView.h"
 #include "CoreGraphics/CGContext.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -93,6 +100,14 @@ public:
         downH = h;
         this->clicks = clicks;
     }
+    void GetDestinationSize(int& width, int& height) const override
+    {
+        width = drawing.width;
+        height = drawing.height;
+    }
+    void SizeChanged() override { ++sizeChanges; }
+    CGSize drawing {};
+    int sizeChanges = 0;
     Vireo::XRect drawnIn;
     std::string keys;
     short downV = -1, downH = -1;
@@ -132,15 +147,16 @@ TEST(GraphicControlTest, AnInteractiveViewDrawsOnWhiteAndTakesClicksKeysAndComma
     // The view sits at (20, 60) in the window, 120 by 80.
     auto pixel = [&](int x, int y) { return image.PixelAt(x, image.Height() - 1 - y) & 0xFFFFFF; };
     EXPECT_EQ(pixel(100, 100), 0xFFFFFFu) << "the background is white";
-    EXPECT_EQ(dialog.canvas.drawnIn.right, 120);
-
     NSView* view = ControlOf(dialog, 10);
+    EXPECT_EQ(dialog.canvas.drawnIn.right, int(view->frame().size.width));
+
     f.app().mouseDown(*window, CGPointMake(50, 100));
     f.app().mouseUp(*window, CGPointMake(50, 100));
     f.app().runFor(0.1);
     EXPECT_EQ(window->firstResponder(), view);
     EXPECT_EQ(dialog.canvas.clicks, 1);
-    EXPECT_EQ(dialog.canvas.downH, 30);
+    // The view starts inside its scroll view's focus-ring margin and border.
+    EXPECT_EQ(dialog.canvas.downH, 30 - int(MFScrollViewWithFocus::kFocusRingWidth) - 1);
 
     // Straight to the window: a modeless window of a headless run is not key.
     auto key = [&](const char* c, NSUInteger flags = 0) {
@@ -154,4 +170,130 @@ TEST(GraphicControlTest, AnInteractiveViewDrawsOnWhiteAndTakesClicksKeysAndComma
     key("t", NSEventModifierFlagCommand | NSEventModifierFlagShift);
     EXPECT_EQ(dialog.canvas.keys, "k") << "Command-Shift-T is no command here and no key for the control";
     dialog.DestroyWindow();
+}
+
+// The interactive view sits in a focus-ring scroll view in its place, and
+// the ring shows round it exactly while the view has the key window's
+// keyboard.
+TEST(GraphicControlTest, TheFocusRingShowsWhileTheInteractiveViewHasTheKeyboard)
+{
+    DialogFixture f;
+    CanvasDialog dialog;
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    NSWindow* window = dialog.GetNativeWindow();
+    auto* view = NSDynamicCast<MFView>(ControlOf(dialog, 10));
+    ASSERT_NE(view, nullptr);
+    MFScrollViewWithFocus* scroll = view->scrollView();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->documentView(), view);
+    const CGRect placed = scroll->convertRectToView(scroll->bounds(), nullptr);
+    EXPECT_EQ(std::tie(placed.origin.x, placed.origin.y, placed.size.width, placed.size.height),
+        std::make_tuple(20.0, 60.0, 120.0, 80.0)) << "the scroll view takes the view's place";
+    NSApplication::sharedApplication();
+    window->makeKeyWindow();
+    ASSERT_TRUE(window->isKeyWindow());
+
+    // The ring's band on the left edge, and the drawing inside.
+    const auto ringShown = [&] {
+        CGContext& image = window->display();
+        const uint32_t p = image.PixelAt(21, image.Height() - 1 - 100) & 0xFFFFFF;
+        const int r = int(p >> 16), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+        EXPECT_EQ(image.PixelAt(100, image.Height() - 1 - 100) & 0xFFFFFF, 0xFFFFFFu) << "the drawing stays white";
+        return b > 200 && r < 120 && g < 180;
+    };
+    window->makeFirstResponder(nullptr);
+    EXPECT_FALSE(ringShown()) << "no ring without the keyboard";
+    EXPECT_FALSE(scroll->hasFocusDrawn());
+    f.app().mouseDown(*window, CGPointMake(50, 100));
+    f.app().mouseUp(*window, CGPointMake(50, 100));
+    f.app().runFor(0.1);
+    ASSERT_EQ(window->firstResponder(), view);
+    EXPECT_TRUE(ringShown());
+    EXPECT_TRUE(scroll->hasFocusDrawn());
+    window->makeFirstResponder(ControlOf(dialog, 20));
+    EXPECT_FALSE(ringShown()) << "the text view took the keyboard";
+    window->makeFirstResponder(view);
+    EXPECT_TRUE(ringShown());
+    NSApp->setKeyWindow(nullptr);
+    EXPECT_FALSE(ringShown()) << "a window that is not key shows no ring";
+    EXPECT_FALSE(scroll->hasFocusDrawn());
+    dialog.DestroyWindow();
+}
+
+// A plain focus-ring scroll view rings itself while any view inside it has
+// the keyboard of the key window.
+TEST(GraphicControlTest, AScrollViewRingsItselfWhileAViewInsideHasTheKeyboard)
+{
+    DialogFixture f;
+    CanvasDialog dialog;
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    NSWindow* window = dialog.GetNativeWindow();
+    NSRef<MFScrollView> scroll = NSMake<MFScrollView>();
+    scroll->setFrame(CGRectMake(160, 20, 100, 30));
+    scroll->setBorderType(NSLineBorder);
+    NSRef<NSTextView> inner = NSMake<NSTextView>();
+    inner->setFrame(CGRectMake(0, 0, 94, 24));
+    scroll->setDocumentView(inner);
+    window->contentView()->addSubview(scroll);
+    NSApplication::sharedApplication();
+
+    enum class Focus { Inner, Outside, None };
+    struct Case {
+        Focus focus;
+        bool key;
+        bool ring;
+    };
+    const Case cases[] = {
+        { Focus::Inner, true, true },
+        { Focus::Outside, true, false },
+        { Focus::None, true, false },
+        { Focus::Inner, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.focus) * 2 + int(c.key));
+        NSApp->setKeyWindow(c.key ? window : nullptr);
+        window->makeFirstResponder(c.focus == Focus::Inner ? static_cast<NSResponder*>(inner.get())
+                : c.focus == Focus::Outside                 ? ControlOf(dialog, 20)
+                                                            : nullptr);
+        CGContext& image = window->display();
+        EXPECT_EQ(scroll->shouldDrawFocusRing(), c.ring);
+        const uint32_t p = image.PixelAt(161, image.Height() - 1 - 35) & 0xFFFFFF;
+        EXPECT_EQ((p & 0xFF) > 200 && (p >> 16) < 120, c.ring) << std::hex << p;
+    }
+    dialog.DestroyWindow();
+}
+
+// A drawing smaller than the scroll view's visible area is given all of it;
+// a larger one keeps its size, and the view scrolls over it.
+TEST(GraphicControlTest, AnInteractiveViewFillsItsScrollViewOrKeepsALargerDrawing)
+{
+    struct Case {
+        CGSize drawing;
+        bool scrolls;
+    };
+    const Case cases[] = { { { 0, 0 }, false }, { { 40, 30 }, false }, { { 300, 200 }, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawing.width);
+        DialogFixture f;
+        CanvasDialog dialog;
+        dialog.canvas.drawing = c.drawing;
+        ASSERT_EQ(dialog.CreateDialog(), 1);
+        auto* view = NSDynamicCast<MFView>(ControlOf(dialog, 10));
+        ASSERT_NE(view, nullptr);
+        MFScrollViewWithFocus* scroll = view->scrollView();
+        ASSERT_NE(scroll, nullptr);
+        const CGSize visible = scroll->contentSize();
+        const CGSize size = view->frame().size;
+        EXPECT_EQ(size.width, std::max(double(int(visible.width)), c.drawing.width));
+        EXPECT_EQ(size.height, std::max(double(int(visible.height)), c.drawing.height));
+        EXPECT_GE(dialog.canvas.sizeChanges, 1) << "the control hears of its new size";
+        scroll->scrollToPoint(CGPointMake(1000, 1000));
+        const CGRect shown = scroll->documentVisibleRect();
+        EXPECT_EQ(shown.origin.x > 0 && shown.origin.y > 0, c.scrolls);
+        if (c.scrolls) {
+            EXPECT_EQ(shown.origin.x + shown.size.width, c.drawing.width) << "scrolled to the drawing's right end";
+            EXPECT_EQ(shown.origin.y + shown.size.height, c.drawing.height);
+        }
+        dialog.DestroyWindow();
+    }
 }

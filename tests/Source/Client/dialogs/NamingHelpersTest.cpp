@@ -1,10 +1,17 @@
 #include "DialogControls.h"
 #include "HeadlessApp.h"
+#include "TempDir.h"
 #include "app/GenPrefsType.h"
 #include "dialogs/CRequestNewNameDlog.h"
 #include "dialogs/CTNAlert.h"
 #include "dialogs/NamingHelpers.h"
 #include "framework/CocoaBridge.h"
+#include "text/XBasicFontMetric.h"
+#include "text/XGraphicsTextStyle.h"
+
+#include "AppKit/NSScreen.h"
+#include "Lattice/igColor.h"
+#include "Plinth/DupFileName.h"
 
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSTextField.h"
@@ -12,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,4 +157,138 @@ TEST(NamingHelpers, PreferenceUserName)
     prefs.options = 0;
     // Otherwise the account's name, which is the same with or without preferences.
     EXPECT_EQ(GetPreferenceUserName(&prefs), GetPreferenceUserName(nullptr));
+}
+
+// A copy among display names takes the first free " Copy" name; where none
+// fits the user is asked, and a name already shown is asked for again.
+TEST(NamingHelpers, ADisplayNameCopyIsFreeAmongTheNamesShown)
+{
+    tn::test::HeadlessApp app(60);
+    struct Case {
+        const char16_t* name;
+        int16_t limit;
+        std::vector<const char*> typed;
+        const char* result;
+    };
+    const std::set<unistring> shown { unistring(u"Visits"), unistring(u"Visits Copy"), unistring(u"Visits Copy 2"),
+        unistring(u"Old") };
+    const Case cases[] = {
+        { u"Visits", 40, {}, "Visits Copy 3" },
+        { u"Notes", 40, {}, "Notes Copy" },
+        { u"Visits", 12, { "Old", "Recent" }, "Recent" },
+        { u"Visits", 3, { "Vis" }, "Vis" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.limit));
+        NSModalAnswers::clear();
+        for (const char* typed : c.typed)
+            NSModalAnswers::push({ NSModalResponseStop, 0, [typed](NSWindow* w) {
+                                      ASSERT_NE(w, nullptr);
+                                      auto* field = NSDynamicCast<NSTextField>(tn::test::DialogControl(*w, CRequestNewNameDlog::kNameEdit));
+                                      field->setStringValue(typed);
+                                      CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                                  } });
+        const std::string made = MakeDupDisplayName(unistring(c.name), c.limit, shown).ToUTF8();
+        EXPECT_EQ(made, c.result);
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "every answer was asked for";
+    }
+}
+
+// Copy paths of conversion, recovery, save a copy and import: the string's
+// pattern around the stem, the extension kept, numbered while taken.
+TEST(NamingHelpers, ACopyFileNameIsFreeInItsFolder)
+{
+    tn::test::HeadlessApp app(60);
+    tn::test::TempDir dir;
+    for (const char* name : { "Praxis.tnp12", "Praxis Copy.tnp12", "Praxis Damaged.tnp12", "Praxis Damaged 2.tnp12" })
+        std::ofstream(dir / name) << "x";
+    struct Case {
+        int16_t index;
+        const char* result;
+    };
+    const Case cases[] = {
+        { 466, "Praxis Copy 2.tnp12" },
+        { 464, "Praxis Compressed.tnp12" },
+        { 468, "Praxis Recovered.tnp12" },
+        { 470, "Praxis Converted.tnp12" },
+        { 471, "Praxis Damaged 3.tnp12" },
+    };
+    for (const Case& c : cases) {
+        std::filesystem::path path = dir / "Praxis.tnp12";
+        MakeDupFileName(path, 329, c.index);
+        EXPECT_EQ(path, dir / c.result) << c.index;
+    }
+    // A name the caller counts as used (a side file of it exists) is passed over.
+    std::filesystem::path path = dir / "Praxis.tnp12";
+    MakeDupFileName(path, 329, 468, [&](const std::filesystem::path& p) { return p.filename() == "Praxis Recovered.tnp12"; });
+    EXPECT_EQ(path, dir / "Praxis Recovered 2.tnp12");
+    // A pattern or stem never leads out of the folder.
+    for (const char16_t* pattern : { u"../\u007F0", u"..", u"a/b\u007F0" }) {
+        std::filesystem::path p = dir / "Praxis.tnp12";
+        Vireo::MakeDupFileName(p, unistring(pattern));
+        EXPECT_EQ(p.parent_path(), dir.path()) << p;
+    }
+}
+
+// Cut to the width at the end, never inside a character, with the
+// ellipsis when asked; the ellipsis alone when nothing more fits.
+TEST(NamingHelpers, TruncUniStringCutsToTheWidth)
+{
+    XBasicFontMetric& metric = XBasicFontMetric::GetXDefaultBasicFontMetric();
+    XGraphicsTextStyle style(0, 12, 0, igColor::kBlack, false);
+    const auto width = [&](const std::u16string& s) { return metric.GraphemeWidth(style, s.data(), 0, uint32_t(s.size())); };
+    const std::u16string ellipsis = u"\u2026";
+    struct Case {
+        std::u16string text;
+        std::u16string kept; // the part the width is made for
+        float extra;
+        bool ellipsis;
+        std::u16string result;
+    };
+    const std::u16string combining = u"Cafe\u0301e\u0301e\u0301e\u0301e\u0301e\u0301";
+    const std::u16string surrogates = u"ab\U0001F600\U0001F600\U0001F600\U0001F600";
+    const Case cases[] = {
+        { u"Appointments", u"Appointments", 0, true, u"Appointments" },
+        { u"Appointments", u"Appointme" + ellipsis, 0.5f, true, u"Appointme" + ellipsis },
+        { u"Appointments", u"Appoint", 0.5f, false, u"Appoint" },
+        { u"Appointments", u"", 1, true, ellipsis },
+        { u"", u"", 100, true, u"" },
+        // Never between a letter and its accent, nor inside a surrogate pair.
+        { combining, u"Cafe\u0301e\u0301" + ellipsis, 0.5f, true, u"Cafe\u0301e\u0301" + ellipsis },
+        { surrogates, u"ab\U0001F600" + ellipsis, 0.5f, true, u"ab\U0001F600" + ellipsis },
+    };
+    for (const Case& c : cases) {
+        unistring text(c.text);
+        const float w = c.kept.empty() ? c.extra : width(c.kept) + c.extra;
+        TruncUniString(text, metric, style, w, c.ellipsis);
+        EXPECT_EQ(text.ToUTF8(), unistring(c.result).ToUTF8()) << unistring(c.text).ToUTF8() << " in " << w;
+        if (text.size() > 1)
+            EXPECT_LE(width(text.str()), w);
+    }
+    unistring unchanged(u"Appointments");
+    TruncUniString(unchanged, metric, style, 0, true);
+    EXPECT_EQ(unchanged.ToUTF8(), "Appointments") << "no width, no change";
+}
+
+// The whole bounds of the screen holding most of the rectangle; the main
+// screen for one outside them all.
+TEST(NamingHelpers, CalcScreenRectGivesTheScreenHoldingTheRectangle)
+{
+    NSScreen::setScreens({ NSMake<NSScreen>(CGRect { { 0, 0 }, { 1440, 900 } }, CGRect { { 0, 0 }, { 1440, 878 } }, 1),
+        NSMake<NSScreen>(CGRect { { 1440, 0 }, { 1024, 768 } }, CGRect { { 1440, 0 }, { 1024, 768 } }, 2) });
+    struct Case {
+        Vireo::XRect rect;
+        Vireo::XRect screen;
+    };
+    const Case cases[] = {
+        { { 100, 100, 400, 500 }, { 0, 0, 900, 1440 } },
+        { { 100, 1300, 400, 1900 }, { 132, 1440, 900, 2464 } },
+        { { 5000, 5000, 5100, 5100 }, { 0, 0, 900, 1440 } },
+    };
+    for (const Case& c : cases) {
+        const Vireo::XRect s = CalcScreenRect(c.rect);
+        EXPECT_EQ(std::tie(s.top, s.left, s.bottom, s.right), std::tie(c.screen.top, c.screen.left, c.screen.bottom, c.screen.right))
+            << s.top << " " << s.left << " " << s.bottom << " " << s.right;
+    }
+    NSScreen::resetScreens();
 }

@@ -768,6 +768,22 @@ TEST_F(DocChainTest, ZoomingTogglesBetweenTheStandardAndTheUserState)
     EXPECT_EQ(back.top, before.top);
     EXPECT_EQ(back.right, before.right);
     EXPECT_EQ(back.bottom, before.bottom);
+
+    // A window reaching under the menu bar zooms to below it.
+    m_w->MoveResizeWindow({ 5, 100, 300, 500 });
+    Vireo::XRect high;
+    Controller().GetWindowBounds(high);
+    m_w->ZoomWindow(0, false);
+    Controller().GetWindowBounds(zoomed);
+    ASSERT_LT(high.top, 22);
+    EXPECT_GE(zoomed.top, 22) << "the standard state keeps clear of the menu bar";
+    m_w->ZoomWindow(0, false);
+    // Full screen covers the whole screen, the menu bar's strip too.
+    m_w->ZoomWindow(0, true);
+    Vireo::XRect full;
+    Controller().GetWindowBounds(full);
+    EXPECT_EQ(std::tie(full.top, full.left, full.bottom, full.right), std::make_tuple(0, 0, 900, 1440))
+        << full.top << " " << full.left << " " << full.bottom << " " << full.right;
     NSScreen::resetScreens();
 }
 

@@ -4,12 +4,14 @@
 
 class CMacCmdTarget;
 class CMacControlBase;
+class MFScrollViewWithFocus;
 
 // The view of a drawn control of the dialog layer. The static form draws
 // through its control object (a CMacStatic) and never takes the focus,
 // the mouse or keys; the interactive form (a CMacGraphicControl) draws on
 // white, takes the focus, keys and clicks, and turns some Command keys
-// into commands of its dialog.
+// into commands of its dialog. An interactive view is put into a focus-ring
+// scroll view in its place.
 class MFView : public NSView {
     NS_DECLARE_CLASS(MFView)
 public:
@@ -18,6 +20,12 @@ public:
     CMacControlBase* graphicControl() const { return m_graphicCntl; }
     bool isStaticView() const { return m_static; }
     void forgetGraphicControl() { m_graphicCntl = nullptr; }
+    // The scroll view round an interactive view; null for a static one.
+    MFScrollViewWithFocus* scrollView() const { return m_scrollView; }
+    // An interactive view fills its scroll view's visible area, or is as
+    // large as its control's drawing where that is larger (and scrolls).
+    // Called when the scroll view was set up or changed its size.
+    void fitToScrollView();
 
     void drawRect(CGContext& context, CGRect dirtyRect) override;
     bool acceptsFirstResponder() const override { return m_graphicCntl && !m_static; }
@@ -28,10 +36,13 @@ public:
 
 private:
     bool interactive() const { return m_graphicCntl && !m_static; }
+    void putIntoScrollView();
 
     CMacCmdTarget* m_cmdTarget = nullptr;
     CMacControlBase* m_graphicCntl = nullptr;
     bool m_static = true;
+    // Owned by its superview, which this view's superview owns.
+    MFScrollViewWithFocus* m_scrollView = nullptr;
 };
 
 // A box whose tag, like an MFView's, comes from its tool tip.

@@ -3,12 +3,18 @@
 #include "files/KeyGeneratorSingleton.h"
 
 #include "Plinth/Coord3x3Matrix.h"
+#include "Plinth/Geometry.h"
 #include "Plinth/unistring.h"
 #include "Stratum/HBAbstractKey.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <set>
 
 struct GenPrefsType;
+class XBasicFontMetric;
+class XGraphicsTextStyle;
 namespace Vireo {
 class DBCatalog;
 }
@@ -23,6 +29,21 @@ void SetParamText(Vireo::unistring& text, const Vireo::unistring& value, const V
 // another member has it); without an answer the name is cut to fit.
 Vireo::unistring MakeDupName(const Vireo::unistring& name, int16_t maxLength, const Vireo::DBCatalog* names,
     const Vireo::HBAbstractKey& key);
+// The same for a copy among display names: unique in `existing`.
+Vireo::unistring MakeDupDisplayName(const Vireo::unistring& name, int16_t maxLength,
+    const std::set<Vireo::unistring>& existing);
+// Turns path into a free copy path with the pattern of string (list, index),
+// as "Praxis Copy.tnp12", "Praxis Copy 2.tnp12" ...; `taken` by default
+// asks whether the file exists.
+void MakeDupFileName(std::filesystem::path& path, int16_t list, int16_t index,
+    const std::function<bool(const std::filesystem::path&)>& taken = {});
+// Cuts text at its end, with an ellipsis when asked, to fit the width;
+// never inside a character. The ellipsis alone when nothing else fits.
+void TruncUniString(Vireo::unistring& text, XBasicFontMetric& metric, const XGraphicsTextStyle& style, float width,
+    bool ellipsis);
+// The bounds of the screen that holds most of the global rectangle (the
+// main screen when none does).
+Vireo::XRect CalcScreenRect(const Vireo::XRect& rect);
 // The user name of the preferences when they ask for it, else the login
 // account's full name; empty when the system has none.
 Vireo::unistring GetPreferenceUserName(const GenPrefsType* prefs);

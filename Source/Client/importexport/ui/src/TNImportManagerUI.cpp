@@ -14,6 +14,7 @@
 #include "importexport/TNImportXMLUI.h"
 #include "importexport/TNImportMapDialog.h"
 #include "browse/ContainerFileCommands.h"
+#include "dialogs/NamingHelpers.h"
 #include "dialogs/TNError.h"
 #include "Plinth/Task.h"
 #include "dialogs/TNTaskHandler.h"
@@ -432,11 +433,7 @@ bool TNImportManagerUI::CreateConversionFileSpec(const std::filesystem::path& so
     std::error_code ec;
     if (!std::filesystem::exists(newFile, ec))
         return true;
-    Vireo::unistring pattern = XGetResString(329, kConvertedPattern);
-    Vireo::Unicode::ParamText(pattern, Vireo::unistring::FromUTF8(stem), {}, {}, {});
-    newFile = folder / (pattern.ToUTF8() + extension);
-    for (int n = 2; std::filesystem::exists(newFile, ec) && n < 10000; ++n)
-        newFile = folder / (pattern.ToUTF8() + " " + std::to_string(n) + extension);
+    MakeDupFileName(newFile, 329, kConvertedPattern);
     return true;
 }
 
