@@ -168,6 +168,16 @@ TEST_F(ClassicCalcDialogTest, AnInsertionThatWouldPassTheLimitInsertsNothing)
         });
         EXPECT_EQ(after.size(), c.inserted ? c.length + 3 : c.length) << c.length;
     }
+    // What is typed or pasted keeps to the edit's own limit.
+    SpecifyCalculationDlog dialog(*m_user, Vireo::DBDataType::kText, u"", m_patients, nullptr, false, 0);
+    size_t typed = 0;
+    Run(dialog, [&](NSWindow& w) {
+        Formula(w).insertText(std::u16string(size_t(D::kTextLimit) + 10000, u'a'));
+        Formula(w).insertText(std::u16string(size_t(D::kTextLimit), u'a'));
+        typed = Formula(w).string().size();
+        CocoaPerformClick(DialogControl(w, 2));
+    });
+    EXPECT_EQ(typed, size_t(D::kTextLimit));
 }
 
 TEST_F(ClassicCalcDialogTest, TheCategoryMenuFiltersTheFunctionList)
