@@ -28,6 +28,7 @@
 #include "Stratum/DBTableAliasCatalog.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
 
@@ -167,7 +168,7 @@ bool CCalculationDlog::OnInitDialog()
     PushCursor(kCursorBusy);
     const bool result = CTNDialog::OnInitDialog();
     m_categoryMenu = XMenu::Create(kFunctionMenuID);
-    if (m_categoryMenu)
+    if (m_categoryMenu && sNestedCount == 1)
         DLOG_InstallPopUp(kFunctionPopup, kFunctionMenuID, 1, m_categoryMenu, 0, 0, 1, 0);
 
     CMacListCtrl* fieldList = List(kFieldList);
@@ -190,7 +191,12 @@ bool CCalculationDlog::OnInitDialog()
     const bool knownContext = m_context != 0;
     if (table) {
         table->SetTableAliasCatalog(m_catalog);
-        const uint64_t shown = m_context;
+        uint64_t shown = m_context;
+        // Without a context: the occurrence of the layout the file's window shows.
+        if (!shown && tnUser)
+            if (Vireo::TNWindowModel* window = tnUser->GetDefaultWindow())
+                if (const auto& layout = window->GetLayout(); layout && layout->GetKey())
+                    shown = user.GetSchema().FindTableAlias(layout->GetTableAliasKey());
         table->SetCurTableAliasKey(shown, false, false, knownContext);
         table->SetSelectByTableKey(shown);
         if (!table->GetSelectedTableKey() && table->GetMenu() && table->GetMenu()->GetItemCount() > 0) {

@@ -240,6 +240,48 @@ TEST_F(ClassicCalcDialogTest, AFixedContextDisablesTheFieldChoiceAndCountsFollow
     EXPECT_EQ(CCalculationDlog::NestedCount(), 0);
 }
 
+TEST_F(ClassicCalcDialogTest, AnUnfocusedFormulaTakesTheInsertionAtItsSelection)
+{
+    SpecifyCalculationDlog dialog(*m_user, Vireo::DBDataType::kText, u"1 2", m_patients, nullptr, false, 0);
+    Run(dialog, [&](NSWindow& w) {
+        Formula(w).setSelectedRange({ 1, 0 });
+        w.makeFirstResponder(DialogControl(w, D::kOperatorList));
+        ASSERT_NE(w.firstResponder(), DialogControl(w, D::kFormula));
+        DoubleClick(w, D::kOperatorList, "=");
+        EXPECT_EQ(Formula(w).string(), "1 =  2") << "the caret stays where it was";
+        EXPECT_EQ(w.firstResponder(), DialogControl(w, D::kFormula)) << "the formula takes the focus";
+        CocoaPerformClick(DialogControl(w, 2));
+    });
+}
+
+TEST_F(ClassicCalcDialogTest, NestedDialogsShareTheCategoryMenu)
+{
+    SpecifyCalculationDlog outer(*m_user, Vireo::DBDataType::kText, u"", m_patients, nullptr, false, 0);
+    NSInteger outerItems = 0, innerItems = 0, afterInner = 0;
+    int nested = 0;
+    Run(outer, [&](NSWindow& w) {
+        outerItems = NSDynamicCast<NSPopUpButton>(DialogControl(w, D::kFunctionPopup))->numberOfItems();
+        {
+            SpecifyCalculationDlog inner(*m_user, Vireo::DBDataType::kText, u"", m_patients, nullptr, false, 0);
+            Run(inner, [&](NSWindow& v) {
+                nested = CCalculationDlog::NestedCount();
+                innerItems = NSDynamicCast<NSPopUpButton>(DialogControl(v, D::kFunctionPopup))->numberOfItems();
+                CocoaPerformClick(DialogControl(v, 2));
+            });
+        }
+        // The outer dialog still chooses categories from the shared menu.
+        tn::test::DialogChoose(w, D::kFunctionPopup, 3);
+        afterInner = NSDynamicCast<NSPopUpButton>(DialogControl(w, D::kFunctionPopup))->numberOfItems();
+        const auto rows = DialogListRows(w, D::kFunctionList);
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "Left ( text ; numberOfCharacters )"), rows.end());
+        CocoaPerformClick(DialogControl(w, 2));
+    });
+    EXPECT_EQ(nested, 2);
+    EXPECT_GT(outerItems, 20);
+    EXPECT_EQ(innerItems, outerItems);
+    EXPECT_EQ(afterInner, outerItems);
+}
+
 class ReturnCounter : public ParameterEditCtl::ReturnListener {
 public:
     void OnReturnKey() override { ++count; }
