@@ -168,7 +168,7 @@ bool CCalculationDlog::OnInitDialog()
     PushCursor(kCursorBusy);
     const bool result = CTNDialog::OnInitDialog();
     m_categoryMenu = XMenu::Create(kFunctionMenuID);
-    if (m_categoryMenu && sNestedCount == 1)
+    if (m_categoryMenu)
         DLOG_InstallPopUp(kFunctionPopup, kFunctionMenuID, 1, m_categoryMenu, 0, 0, 1, 0);
 
     CMacListCtrl* fieldList = List(kFieldList);
