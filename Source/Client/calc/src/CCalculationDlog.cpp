@@ -293,7 +293,7 @@ void CCalculationDlog::SetFunctionList(int category)
             else if (c == 18)
                 AddTableRows(156, c);
             else if (c == 19)
-                AddCustomFunctions();
+                AddCustomFunctions(first);
             else
                 for (int16_t table : { 130, 139, 140, 142, 143, 144, 145, 141 })
                     AddTableRows(table, c);
@@ -314,7 +314,7 @@ void CCalculationDlog::SetFunctionList(int category)
     }
 }
 
-void CCalculationDlog::AddCustomFunctions()
+void CCalculationDlog::AddCustomFunctions(int fromRow)
 {
     Vireo::DBFileUser& user = m_catalog->GetFileUser();
     Vireo::DBCatalog catalog(user.GetFile(), Vireo::DBCatalogKeys::kCustomFunctions);
@@ -327,7 +327,7 @@ void CCalculationDlog::AddCustomFunctions()
         if (!function.GetIsAvailableToUser() && !user.HasGlobalAccess())
             continue;
         const unistring prototype = function.GetPrototype();
-        int row = 0;
+        int row = std::max(0, fromRow);
         const int count = list.GetItemCount();
         while (row < count && CaseCompare(list.GetItemText(row, 0), prototype) < 0)
             ++row;

@@ -19,6 +19,7 @@
 #include "AppKit/NSWindow.h"
 
 #include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBFunction.h"
 #include "Stratum/DBTableAliasCatalog.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
@@ -182,6 +183,9 @@ TEST_F(ClassicCalcDialogTest, AnInsertionThatWouldPassTheLimitInsertsNothing)
 
 TEST_F(ClassicCalcDialogTest, TheCategoryMenuFiltersTheFunctionList)
 {
+    Vireo::HBAbstractKey function;
+    ASSERT_FALSE(Vireo::DBFunction::Create(m_user->GetFile(), u"dosage", { u"weight" }, u"weight * 2", function));
+    const std::string custom = "dosage ( weight )";
     SpecifyCalculationDlog dialog(*m_user, Vireo::DBDataType::kText, u"", m_patients, nullptr, false, 0);
     Run(dialog, [&](NSWindow& w) {
         auto* popup = NSDynamicCast<NSPopUpButton>(DialogControl(w, D::kFunctionPopup));
@@ -193,6 +197,7 @@ TEST_F(ClassicCalcDialogTest, TheCategoryMenuFiltersTheFunctionList)
                 std::transform(s->begin(), s->end(), s->begin(), ::tolower);
             return a < b;
         }));
+        EXPECT_NE(std::find(all.begin(), all.end(), custom), all.end()) << "custom functions merged in their place";
 
         tn::test::DialogChoose(w, D::kFunctionPopup, 1);
         const auto byType = DialogListRows(w, D::kFunctionList);
@@ -204,6 +209,9 @@ TEST_F(ClassicCalcDialogTest, TheCategoryMenuFiltersTheFunctionList)
         const auto number = std::find(byType.begin(), byType.end(), "Number functions");
         ASSERT_LT(text, number);
         EXPECT_NE(std::find(text, number, "Left ( text ; numberOfCharacters )"), number);
+        const auto customHeader = std::find(byType.begin(), byType.end(), "Custom functions");
+        ASSERT_NE(customHeader, byType.end());
+        EXPECT_EQ(customHeader + 1 < byType.end() ? customHeader[1] : "", custom);
         const NSInteger header = NSInteger(text - byType.begin());
         auto* table = NSDynamicCast<NSTableView>(DialogControl(w, D::kFunctionList));
         table->clickRowColumn(header, 0, 2);
@@ -213,6 +221,9 @@ TEST_F(ClassicCalcDialogTest, TheCategoryMenuFiltersTheFunctionList)
         const auto textOnly = DialogListRows(w, D::kFunctionList);
         EXPECT_NE(std::find(textOnly.begin(), textOnly.end(), "Left ( text ; numberOfCharacters )"), textOnly.end());
         EXPECT_EQ(std::find(textOnly.begin(), textOnly.end(), "Abs ( number )"), textOnly.end());
+
+        tn::test::DialogChoose(w, D::kFunctionPopup, 19);
+        EXPECT_EQ(DialogListRows(w, D::kFunctionList), std::vector<std::string> { custom });
         CocoaPerformClick(DialogControl(w, 2));
     });
 }

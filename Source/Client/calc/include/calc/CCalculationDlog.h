@@ -54,7 +54,8 @@ public:
     virtual void SetItems();
     virtual bool ReadItems();
     virtual uint32_t GetDialogUsage() const { return 0x8000; }
-    virtual void AddCustomFunctions();
+    // In name order among the rows from fromRow on (those of its header).
+    virtual void AddCustomFunctions(int fromRow = 0);
 
     // Replaces the formula's selection; parameters inside the last "(" of
     // the text come out selected. Nothing when the formula would grow past
