@@ -9,18 +9,20 @@
 #include "Stratum/DBFileUser.h"
 #include "Stratum/DBTableAliasCatalog.h"
 
+using Vireo::unistring;
+
 namespace {
 
 constexpr int16_t kTextList = 329;
-constexpr int16_t kFirstTypeName = 2256;
+constexpr int16_t kFirstTypeName = 2256, kNoContext = 3180;
 
 // A prompt without its control characters.
-Vireo::unistring Cleaned(const Vireo::unistring& text)
+unistring Cleaned(const Vireo::unistring& text)
 {
-    Vireo::unistring out;
+    unistring out;
     for (char16_t c : text.str())
         if (c >= 0x20 && c != 0x7F)
-            out += Vireo::unistring(std::u16string(1, c));
+            out += unistring(std::u16string(1, c));
     return out;
 }
 
@@ -50,6 +52,9 @@ void SpecifyCalculationDlog::SetItems()
     ShowCtl(kTypeLabel, true, false);
     ShowCtl(kContainerNote, m_resultType == Vireo::DBDataType::kContainer, false);
     ShowCtl(kContextPopup, false, false);
+    // In place of the pop-up: the occurrence the formula is read in.
+    const unistring context = Context() ? Catalog().GetName(Context()) : XGetResString(kTextList, kNoContext);
+    SetCtlText(kFixedNote, context);
     ShowCtl(kFixedNote, true, false);
     if (m_fixedContext) {
         if (auto* popup = MAC_DYNAMIC_DOWNCAST(TNTableAliasLayoutPopup, GetDlgItem(kTablePopup)))

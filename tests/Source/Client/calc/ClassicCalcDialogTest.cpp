@@ -15,6 +15,7 @@
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTableView.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSWindow.h"
 
@@ -291,6 +292,51 @@ TEST_F(ClassicCalcDialogTest, NestedDialogsShareTheCategoryMenu)
     EXPECT_GT(outerItems, 20);
     EXPECT_EQ(innerItems, outerItems);
     EXPECT_EQ(afterInner, outerItems);
+}
+
+// Whether two visible controls of the window overlap; their tags when they do.
+std::string Overlaps(NSWindow& w)
+{
+    std::vector<NSView*> shown;
+    for (const auto& view : w.contentView()->subviews())
+        if (!view->isHidden())
+            shown.push_back(view.get());
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const CGRect a = shown[i]->frame(), b = shown[j]->frame();
+            if (a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width
+                && a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height)
+                return std::to_string(shown[i]->tag()) + " and " + std::to_string(shown[j]->tag());
+        }
+    return "";
+}
+
+TEST_F(ClassicCalcDialogTest, EachVariantShowsItsControlsWithoutOverlapAndItsTextsWhole)
+{
+    struct Case {
+        uint64_t context;
+        int32_t prompt;
+        const char* fixedNote;
+    };
+    // The prompt is the text of a stored index of the same list.
+    const Case cases[] = { { 0, 0, "(no table occurrence)" }, { 1, 2347, "Patients" } };
+    for (const Case& c : cases) {
+        SpecifyCalculationDlog dialog(*m_user, Vireo::DBDataType::kContainer, u"", c.context ? m_patients : 0,
+            nullptr, false, c.prompt);
+        Run(dialog, [&](NSWindow& w) {
+            EXPECT_EQ(Overlaps(w), "");
+            EXPECT_EQ(DialogControl(w, SpecifyCalculationDlog::kPrompt)->isHidden(), c.prompt == 0);
+            EXPECT_FALSE(DialogControl(w, SpecifyCalculationDlog::kContainerNote)->isHidden());
+            EXPECT_EQ(NSDynamicCast<NSTextField>(DialogControl(w, SpecifyCalculationDlog::kTypeLabel))->stringValue(),
+                "Container");
+            EXPECT_EQ(NSDynamicCast<NSTextField>(DialogControl(w, SpecifyCalculationDlog::kFixedNote))->stringValue(),
+                c.fixedNote);
+            for (NSInteger tag : { 109, 110, 121, 122, 136 })
+                if (!DialogControl(w, tag)->isHidden())
+                    EXPECT_TRUE(tn::test::LabelFitsFrame(w, tag)) << tag;
+            CocoaPerformClick(DialogControl(w, 2));
+        });
+    }
 }
 
 class ReturnCounter : public ParameterEditCtl::ReturnListener {
