@@ -484,6 +484,12 @@ void CCalculationDlog::SetItems()
         ShowCtl(id, false, false);
 }
 
+void CCalculationDlog::OnOK()
+{
+    if (ReadItems())
+        CTNDialog::OnOK();
+}
+
 bool CCalculationDlog::ReadItems()
 {
     m_formula = GetCtlText(kFormula);

@@ -92,5 +92,5 @@ bool SpecifyCalculationDlog::ReadItems()
 void SpecifyCalculationDlog::OnOK()
 {
     if (ReadItems())
-        CCalculationDlog::OnOK();
+        CTNDialog::OnOK();
 }

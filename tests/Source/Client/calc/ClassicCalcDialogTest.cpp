@@ -339,6 +339,26 @@ TEST_F(ClassicCalcDialogTest, EachVariantShowsItsControlsWithoutOverlapAndItsTex
     }
 }
 
+TEST_F(ClassicCalcDialogTest, TheBaseDialogHandsBackTheEditedFormulaAndItsContextOnOKOnly)
+{
+    Vireo::DBTableAliasCatalog catalog(*m_user);
+    for (const bool ok : { false, true }) {
+        CCalculationDlog dialog(catalog, false, u"1", m_patients, nullptr, false);
+        NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  EXPECT_FALSE(DialogControl(*w, D::kContextPopup)->isHidden());
+                                  Formula(*w).setString("LastName & \"!\"");
+                                  CocoaPerformClick(DialogControl(*w, ok ? 1 : 2));
+                              } });
+        EXPECT_EQ(dialog.CallDoModal(), ok);
+        unistring formula;
+        uint64_t context = 0;
+        dialog.GetCalculation(formula, context);
+        EXPECT_EQ(formula.ToUTF8(), ok ? "LastName & \"!\"" : "1");
+        EXPECT_EQ(context, m_patients);
+    }
+}
+
 class ReturnCounter : public ParameterEditCtl::ReturnListener {
 public:
     void OnReturnKey() override { ++count; }

@@ -48,6 +48,8 @@ public:
     void GetCalculation(Vireo::unistring& formula, uint64_t& contextAlias) const;
 
     bool OnInitDialog() override;
+    // Closes only when the items read back.
+    void OnOK() override;
     bool IsWPF() const override { return false; }
 
     virtual void HandleParseError(const Vireo::DBError& error, const Vireo::unistring& name);
