@@ -4,8 +4,7 @@
 #include "schema/TNEditDataSourceDialogMac.h"
 #include "schema/TNOdbcDataSourceRef.h"
 
-#include "calc/LaunchCalcDialog.h"
-#include "calc/SpecifyCalcModel.h"
+#include "calc/SpecifyCalculationDlog.h"
 #include "cocoa/NSLimitTextFormatter.h"
 #include "dialogs/NamingHelpers.h"
 
@@ -182,13 +181,21 @@ void EditDataSource_ODBC_subview::OnSpecifyUsername(NSObject*)
     auto* field = NSDynamicCast<NSTextField>(control(kUserTag));
     if (!user || !field)
         return;
-    Vireo::unistring formula = Cleaned(Text(kUserTag));
     // A text result, worked out without a table context.
-    SpecifyCalcModel model(*user, formula, 1, 0, nullptr, false);
-    if (!LaunchCalcDialog(formula, model))
+    SpecifyCalculationDlog dialog(
+        *user, Vireo::DBDataType::kText, Cleaned(Text(kUserTag)), 0, nullptr, false, 0);
+    dialog.SetFixedContext(true);
+    NSWindow* w = field->window();
+    if (!dialog.CallDoModal()) {
+        if (w)
+            w->makeFirstResponder(control(kSpecifyUserTag));
         return;
+    }
+    Vireo::unistring formula;
+    uint64_t context = 0;
+    dialog.GetCalculation(formula, context);
     field->setStringValue(formula.ToUTF8());
-    if (NSWindow* w = field->window())
+    if (w)
         w->makeFirstResponder(field);
     field->selectText();
 }

@@ -7,7 +7,7 @@
 #include "ODBCTestSource.h"
 #include "TempDir.h"
 
-#include "calc/CalcDialogControllerMac.h"
+#include "calc/CCalculationDlog.h"
 #include "calc/CalcTextView.h"
 #include "framework/CocoaBridge.h"
 #include "schema/CEditDataSourceModel.h"
@@ -25,6 +25,7 @@
 #include "Trellis/TNSession.h"
 
 #include "AppKit/NSAlert.h"
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSSavePanel.h"
 #include "AppKit/NSTableView.h"
@@ -594,12 +595,24 @@ TEST_F(DataSourcesTest, AnOdbcSourceTakesItsDsnFromTheDriverManagersList)
 TEST_F(DataSourcesTest, TheUserNameFormulaIsWorkedOutInTheCalculationDialog)
 {
     AddOdbc("Lab", "LabResults", "reader", "s3cret");
-    // The calculation dialog's next run: the formula typed, then the button.
+    // The classic calculation dialog's next run: the formula typed, then the
+    // button; a formula that does not parse keeps it open with the error selected.
     auto calc = [](const char* formula, NSInteger button) {
-        NSModalAnswers::push({ button, 0, [=](NSWindow* w) {
-                                  auto* dialog = w ? NSDynamicCast<CalcDialogControllerMac>(w->windowController()) : nullptr;
-                                  ASSERT_NE(dialog, nullptr) << "the calculation dialog runs";
-                                  dialog->calcFormulaEdit()->setString(formula);
+        NSModalAnswers::push({ NSModalResponseStop, 0, [=](NSWindow* w) {
+                                  ASSERT_NE(w, nullptr);
+                                  auto* edit = NSDynamicCast<NSTextView>(DialogControl(*w, CCalculationDlog::kFormula));
+                                  ASSERT_NE(edit, nullptr) << "the classic calculation dialog runs";
+                                  EXPECT_FALSE(NSDynamicCast<NSControl>(DialogControl(*w, CCalculationDlog::kFieldList))
+                                                   ->isEnabled())
+                                      << "no occurrence to take fields from";
+                                  EXPECT_TRUE(DialogControl(*w, CCalculationDlog::kContextPopup)->isHidden());
+                                  if (button == 1) {
+                                      edit->setString("Lenth ( 1 )");
+                                      CocoaPerformClick(DialogControl(*w, 1));
+                                      EXPECT_EQ(NSApplication::sharedApplication().modalWindow(), w);
+                                      EXPECT_GT(edit->selectedRange().length, 0u) << "the error is selected";
+                                  }
+                                  edit->setString(formula);
                                   CocoaPerformClick(DialogControl(*w, button));
                               } });
     };

@@ -19,7 +19,11 @@ public:
     bool SetItemText(int row, int column, const Vireo::unistring& text) override;
     // Moves the row's text to the other row; the rows between shift by one.
     bool MoveItem(int from, int to) override;
+    // A disabled row shows grey and cannot be chosen.
+    void EnableItem(int row, bool enable);
+    bool IsItemEnabled(int row) const override;
 
 private:
     std::vector<Vireo::unistring> m_texts;
+    std::vector<bool> m_disabled;
 };
