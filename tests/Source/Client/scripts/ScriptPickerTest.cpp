@@ -167,6 +167,130 @@ TEST_F(ScriptPickerTest, TheTreeShowsTheFoldersOfTheCustomOrder)
     EXPECT_EQ(tree.GetSelectedKeys(), (std::vector<uint32_t> { m_keys[1] }));
 }
 
+// Parents, children and the folder list as the custom order gives them.
+TEST_F(ScriptPickerTest, TheOrderGivesEachNodeItsParentAndChildren)
+{
+    Vireo::TNScriptCatalog& scripts = m_fu->GetScriptCatalog();
+    auto delta = Vireo::MakeRefCounted<Vireo::TNScript>();
+    delta->SetName(u"Delta");
+    ASSERT_FALSE(scripts.AddScript(delta));
+    const uint32_t a = m_keys[0], b = m_keys[1], c = m_keys[2], d = delta->GetKey();
+    using O = TNCatalogOrder;
+    const struct {
+        const char* what;
+        std::vector<O::Entry> order;
+        std::vector<std::string> root;
+        // Each folder of the folder list with its children.
+        std::vector<std::string> groups;
+    } cases[] = {
+        { "folder with its end", { E(O::kMember, a), E(O::kFolder, 0, u"F"), E(O::kMember, b), E(O::kMember, c),
+                                     E(O::kEndFolder), E(O::kMember, d) },
+            { "Alpha", "[F]", "Delta" }, { "F: Beta Gamma" } },
+        { "folder without its end", { E(O::kFolder, 0, u"F"), E(O::kMember, b), E(O::kMember, c) }, { "[F]" },
+            { "F: Beta Gamma" } },
+        { "stray end at top level", { E(O::kEndFolder), E(O::kMember, a) }, { "Alpha" }, {} },
+        { "separator and a folder named -", { E(O::kSeparator), E(O::kFolder, 0, u"-"), E(O::kMember, a),
+                                                E(O::kEndFolder) },
+            { "-", "[-]" }, { "-: Alpha" } },
+        { "nested folders", { E(O::kFolder, 0, u"A"), E(O::kFolder, 0, u"B"), E(O::kMember, d), E(O::kEndFolder),
+                                E(O::kEndFolder), E(O::kFolder, 0, u"C"), E(O::kEndFolder) },
+            { "[A]", "[C]" }, { "A: [B]", "B: Delta", "C:" } },
+    };
+    const auto label = [](const CatalogTree& tree, size_t row) {
+        const CatalogTree::Node& node = tree.GetNodes()[row];
+        if (node.type == CatalogTree::kSeparator)
+            return std::string("-");
+        return node.type == CatalogTree::kFolder ? "[" + node.name.ToUTF8() + "]" : node.name.ToUTF8();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripts.GetOrder().SetEntries(c.order);
+        ScriptCatalogTree tree(&scripts);
+        tree.RebuildTree();
+        EXPECT_EQ(tree.GetRootName(), Vireo::unistring(u"Root"));
+        std::vector<std::string> root, groups;
+        for (size_t row : tree.GetChildren(-1)) {
+            root.push_back(label(tree, row));
+            EXPECT_EQ(tree.GetNodes()[row].parent, -1);
+        }
+        for (size_t folder : tree.GetGroups()) {
+            std::string line = tree.GetNodes()[folder].name.ToUTF8() + ":";
+            for (size_t child : tree.GetChildren(int(folder))) {
+                line += " " + label(tree, child);
+                EXPECT_EQ(tree.GetNodes()[child].parent, int(folder));
+            }
+            groups.push_back(line);
+        }
+        EXPECT_EQ(root, c.root);
+        EXPECT_EQ(groups, c.groups);
+    }
+    // The separator reads as twelve em dashes; the folder named "-" stays a folder.
+    ScriptCatalogTree tree(&scripts);
+    scripts.GetOrder().SetEntries(cases[3].order);
+    tree.RebuildTree();
+    EXPECT_EQ(tree.GetNodes()[0].name, CatalogTree::SeparatorText());
+    EXPECT_EQ(tree.GetNodes()[0].type, CatalogTree::kSeparator);
+    EXPECT_EQ(tree.GetNodes()[1].type, CatalogTree::kFolder);
+    scripts.GetOrder().SetEntries(cases[4].order);
+    tree.RebuildTree();
+    EXPECT_EQ(tree.GetPath(size_t(tree.GetRow(d))), Vireo::unistring(u"/A/B/Delta"));
+}
+
+// Over Reports [Alpha, Inner [Beta]], -, Gamma: a selection cleaned of
+// what given folders hold, the member keys it stands for, and the root
+// a filter lists.
+TEST_F(ScriptPickerTest, ASelectionIsCleanedAndGivesItsMembersKeys)
+{
+    ScriptCatalogTree tree(&m_fu->GetScriptCatalog());
+    tree.RebuildTree();
+    const size_t reports = 0, alpha = 1, inner = 2, beta = 3, separator = 4, gamma = 5;
+    ASSERT_EQ(tree.GetRow(m_keys[1]), int(beta));
+    const uint32_t kA = m_keys[0], kB = m_keys[1], kG = m_keys[2];
+    const struct {
+        std::vector<size_t> rows;
+        std::vector<size_t> clean, cleanWithSubfolders;
+        std::vector<uint32_t> keys;
+    } cases[] = {
+        { { beta, inner }, { beta, inner }, { inner }, { kB } },
+        { { inner, beta }, { inner }, { inner }, { kB } },
+        { { inner, reports }, { inner, reports }, { reports }, { kA, kB } },
+        { { reports, inner }, { reports }, { reports }, { kA, kB } },
+        { { gamma, alpha }, { gamma, alpha }, { gamma, alpha }, { kA, kG } },
+        { { separator, reports, gamma }, { separator, reports, gamma }, { separator, reports, gamma }, { kA, kB, kG } },
+        { { separator, 99 }, { separator }, { separator }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.rows));
+        EXPECT_EQ(tree.CleanSelection(c.rows, false), c.clean);
+        EXPECT_EQ(tree.CleanSelection(c.rows, true), c.cleanWithSubfolders);
+        EXPECT_EQ(tree.GetKeys(c.rows), c.keys);
+    }
+    EXPECT_EQ(tree.GetGroups(), (std::vector<size_t> { reports, inner }));
+    EXPECT_EQ(tree.GetChildren(-1), (std::vector<size_t> { reports, separator, gamma }));
+
+    // While filtered the root is the filter's: the matches, or the folders
+    // that hold them.
+    tree.SetSearchFilter(u"ETA");
+    EXPECT_EQ(tree.GetRootName(), Vireo::unistring(u"FilteredRoot"));
+    EXPECT_EQ(tree.GetRootChildren(), (std::vector<size_t> { beta }));
+    tree.SetShouldIncludeParent(true);
+    EXPECT_EQ(tree.GetRootChildren(), (std::vector<size_t> { reports }));
+    tree.SetSearchFilter(u"");
+    tree.SetGroupFilter(int(inner));
+    EXPECT_EQ(tree.GetRootChildren(), (std::vector<size_t> { inner }));
+    tree.SetGroupFilter(-1);
+    EXPECT_EQ(tree.GetRootName(), Vireo::unistring(u"Root"));
+
+    // A member left out of the menu says so.
+    std::vector<TNCatalogOrder::Entry> entries = m_fu->GetScriptCatalog().GetOrder().Entries();
+    entries.back().hidden = true;
+    m_fu->GetScriptCatalog().GetOrder().SetEntries(entries);
+    tree.RebuildTree();
+    EXPECT_FALSE(tree.IsIncludedInMenu(gamma));
+    EXPECT_TRUE(tree.IsIncludedInMenu(alpha));
+    EXPECT_FALSE(tree.IsIncludedInMenu(99));
+}
+
 // The picker opens on the caller's script (or on nothing, Cancel then the
 // default button); OK takes a script only, a folder or separator keeps the
 // window open; Cancel leaves the caller's key.
@@ -1024,6 +1148,64 @@ std::vector<uint32_t> KeepFileScripts(Vireo::TNScriptCatalog& scripts)
             added.push_back(key);
         }
     return added;
+}
+
+// The tree tells its observers when it is read again and which nodes a
+// removal takes; a mass update hears no change until it ends, then reads
+// the tree once.
+TEST_F(ScriptPickerTest, TheTreeTellsOfRebuildsRemovalsAndMassUpdates)
+{
+    KeepFileScripts(m_fu->GetScriptCatalog());
+    ASSERT_FALSE(m_fu->SaveSolution());
+    ScriptCatalogTree tree(*m_fu);
+    tree.RebuildTree();
+    struct Observer : Vireo::NotificationObserver {
+        CatalogTree* tree = nullptr;
+        int rebuilds = 0;
+        std::vector<std::string> removed;
+        void Update(Vireo::NotificationSubject* subject, void*) override
+        {
+            if (subject == &tree->TreeChangedSubject()) {
+                ++rebuilds;
+                return;
+            }
+            for (size_t row : tree->GetRemovedNodes())
+                removed.push_back(tree->GetNodes()[row].name.ToUTF8());
+        }
+    } observer;
+    observer.tree = &tree;
+    tree.TreeChangedSubject().Register(&observer, true, nullptr);
+    tree.NodesRemovedSubject().Register(&observer, true, nullptr);
+
+    tree.OnCatalogChange(*m_fu, Vireo::KScriptDefs, Vireo::KUnknown);
+    EXPECT_EQ(observer.rebuilds, 1);
+    tree.BeginMassUpdate();
+    tree.BeginMassUpdate();
+    EXPECT_TRUE(tree.IsInMassUpdate());
+    tree.OnCatalogChange(*m_fu, Vireo::KScriptDefs, Vireo::KUnknown);
+    tree.OnCatalogChange(*m_fu, Vireo::KScriptDefs, Vireo::KUnknown);
+    EXPECT_EQ(observer.rebuilds, 1) << "changes wait for the end";
+    tree.EndMassUpdate();
+    EXPECT_EQ(observer.rebuilds, 2);
+    tree.EndMassUpdate();
+    EXPECT_EQ(observer.rebuilds, 2) << "one end for the nested begins";
+    EXPECT_FALSE(tree.IsInMassUpdate());
+    tree.OnCatalogChange(*m_fu, Vireo::KScriptDefs, Vireo::KUnknown);
+    EXPECT_EQ(observer.rebuilds, 3) << "heard again after the end";
+
+    // Refused at the question: nothing goes.
+    Vireo::Error error;
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+    EXPECT_FALSE(tree.RemoveNodes({ 2 }, error));
+    EXPECT_TRUE(observer.removed.empty());
+    NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, {} });
+    ASSERT_TRUE(tree.RemoveNodes({ 2 }, error));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(observer.removed, (std::vector<std::string> { "Inner", "Beta" }));
+    EXPECT_EQ(observer.rebuilds, 4);
+    EXPECT_TRUE(tree.GetRemovedNodes().empty());
+    tree.TreeChangedSubject().UnRegister(&observer);
+    tree.NodesRemovedSubject().UnRegister(&observer);
 }
 
 // The search finds names holding the text as plain text whatever its case
