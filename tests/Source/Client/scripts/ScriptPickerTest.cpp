@@ -22,6 +22,8 @@
 #include "schema/EditDataSource_ODBC_subview.h"
 #include "schema/EditDataSource_TN_subview.h"
 #include "schema/ScriptCatalogTree.h"
+#include "schema/NodeAdp.h"
+#include "schema/TNTreeAdp.h"
 #include "schema/TNEditDataSourceDialogMac.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
@@ -289,6 +291,87 @@ TEST_F(ScriptPickerTest, ASelectionIsCleanedAndGivesItsMembersKeys)
     EXPECT_FALSE(tree.IsIncludedInMenu(gamma));
     EXPECT_TRUE(tree.IsIncludedInMenu(alpha));
     EXPECT_FALSE(tree.IsIncludedInMenu(99));
+}
+
+// The outline's items: one object a node until the tree is read again,
+// then let go (answering as items without node) and the root announced;
+// once the observation ended a rebuild reaches no item.
+TEST_F(ScriptPickerTest, TheTreeAdapterKeepsOneItemANodeUntilARebuild)
+{
+    Vireo::TNScriptCatalog& scripts = m_fu->GetScriptCatalog();
+    std::vector<TNCatalogOrder::Entry> entries = scripts.GetOrder().Entries();
+    entries.push_back(E(TNCatalogOrder::kFolder, 0, u"Empty"));
+    entries.push_back(E(TNCatalogOrder::kEndFolder));
+    scripts.GetOrder().SetEntries(entries);
+    ScriptCatalogTree tree(&scripts);
+    tree.RebuildTree();
+    auto adapter = NSMake<TNTreeAdp>(&tree);
+    int announced = 0;
+    adapter->setRootDidChange([&announced]() { ++announced; });
+
+    NSRef<NodeAdp> root = adapter->root();
+    ASSERT_TRUE(root->isGroup());
+    EXPECT_FALSE(root->parent());
+    EXPECT_EQ(root->numberOfChildren(), 4) << "Reports, -, Gamma, Empty";
+    NSRef<NodeAdp> reports = root->childAtIndex(0);
+    EXPECT_EQ(reports.get(), adapter->root()->childAtIndex(0).get()) << "the same item each time";
+    NSRef<NodeAdp> inner = reports->childAtIndex(1);
+    NSRef<NodeAdp> beta = inner->childAtIndex(0);
+    EXPECT_FALSE(root->childAtIndex(4));
+    const struct {
+        NodeAdp* item;
+        std::string title, path;
+        bool group, separator;
+        int children;
+    } cases[] = {
+        { reports.get(), "Reports", "/Reports", true, false, 2 },
+        { beta.get(), "Beta", "/Reports/Inner/Beta", false, false, -1 },
+        { root->childAtIndex(1).get(), CatalogTree::SeparatorText().ToUTF8(), "/" + CatalogTree::SeparatorText().ToUTF8(),
+            false, true, -1 },
+        { root->childAtIndex(3).get(), "Empty", "/Empty", true, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(c.item->title(), c.title);
+        EXPECT_EQ(c.item->path(), c.path);
+        EXPECT_EQ(c.item->isGroup(), c.group);
+        EXPECT_EQ(c.item->isSeparator(), c.separator);
+        EXPECT_EQ(c.item->numberOfChildren(), c.children);
+    }
+    EXPECT_EQ(beta->parent().get(), inner.get());
+    EXPECT_EQ(reports->parent().get(), adapter->root().get());
+    EXPECT_EQ(adapter->groupNames(), (std::vector<std::string> { "Reports", "Inner", "Empty" }));
+    EXPECT_EQ(adapter->groupNodes()[1].get(), inner.get());
+
+    // The folder pop-up's places: -1 and the count lift the filter.
+    EXPECT_EQ(adapter->groupFilterIndex(), -1);
+    for (const auto& [index, shown] : std::vector<std::pair<int, int>> { { 1, 1 }, { 3, -1 }, { 0, 0 }, { -1, -1 } }) {
+        SCOPED_TRACE(index);
+        adapter->setGroupFilterIndex(index);
+        EXPECT_EQ(adapter->groupFilterIndex(), shown);
+    }
+    adapter->setSelectedNodes({ beta, inner });
+    EXPECT_EQ(tree.GetSelectedKeys(), (std::vector<uint32_t> { m_keys[1] })) << "members only";
+    ASSERT_EQ(adapter->selectedNodes().size(), 1u);
+    EXPECT_EQ(adapter->selectedNodes()[0].get(), beta.get());
+
+    tree.RebuildTree();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(adapter->cachedCount(), 0u);
+    for (NodeAdp* old : { reports.get(), beta.get() }) {
+        EXPECT_EQ(old->title(), "");
+        EXPECT_FALSE(old->isGroup());
+        EXPECT_EQ(old->numberOfChildren(), -1);
+        EXPECT_FALSE(old->parent());
+    }
+    EXPECT_NE(adapter->root()->childAtIndex(0).get(), reports.get());
+    EXPECT_EQ(adapter->root()->childAtIndex(0)->title(), "Reports");
+
+    adapter->destroyNotificationObserver();
+    tree.RebuildTree();
+    EXPECT_EQ(announced, 1);
+    EXPECT_FALSE(adapter->root()->hasNode());
+    EXPECT_EQ(adapter->root()->numberOfChildren(), -1);
 }
 
 // The picker opens on the caller's script (or on nothing, Cancel then the
@@ -1159,10 +1242,15 @@ TEST_F(ScriptPickerTest, TheTreeTellsOfRebuildsRemovalsAndMassUpdates)
     ASSERT_FALSE(m_fu->SaveSolution());
     ScriptCatalogTree tree(*m_fu);
     tree.RebuildTree();
+    // The outline's items of the nodes a removal takes are let go first.
+    auto adapter = NSMake<TNTreeAdp>(&tree);
     struct Observer : Vireo::NotificationObserver {
         CatalogTree* tree = nullptr;
+        NodeAdp* alpha = nullptr;
+        NodeAdp* beta = nullptr;
         int rebuilds = 0;
         std::vector<std::string> removed;
+        bool itemsLetGo = false;
         void Update(Vireo::NotificationSubject* subject, void*) override
         {
             if (subject == &tree->TreeChangedSubject()) {
@@ -1171,6 +1259,7 @@ TEST_F(ScriptPickerTest, TheTreeTellsOfRebuildsRemovalsAndMassUpdates)
             }
             for (size_t row : tree->GetRemovedNodes())
                 removed.push_back(tree->GetNodes()[row].name.ToUTF8());
+            itemsLetGo = alpha->hasNode() && !beta->hasNode();
         }
     } observer;
     observer.tree = &tree;
@@ -1193,6 +1282,9 @@ TEST_F(ScriptPickerTest, TheTreeTellsOfRebuildsRemovalsAndMassUpdates)
     tree.OnCatalogChange(*m_fu, Vireo::KScriptDefs, Vireo::KUnknown);
     EXPECT_EQ(observer.rebuilds, 3) << "heard again after the end";
 
+    NSRef<NodeAdp> alpha = adapter->nodeFor(1), beta = adapter->nodeFor(3);
+    observer.alpha = alpha.get();
+    observer.beta = beta.get();
     // Refused at the question: nothing goes.
     Vireo::Error error;
     NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
@@ -1202,10 +1294,12 @@ TEST_F(ScriptPickerTest, TheTreeTellsOfRebuildsRemovalsAndMassUpdates)
     ASSERT_TRUE(tree.RemoveNodes({ 2 }, error));
     EXPECT_FALSE(error);
     EXPECT_EQ(observer.removed, (std::vector<std::string> { "Inner", "Beta" }));
+    EXPECT_TRUE(observer.itemsLetGo);
     EXPECT_EQ(observer.rebuilds, 4);
     EXPECT_TRUE(tree.GetRemovedNodes().empty());
     tree.TreeChangedSubject().UnRegister(&observer);
     tree.NodesRemovedSubject().UnRegister(&observer);
+    adapter->destroyNotificationObserver();
 }
 
 // The search finds names holding the text as plain text whatever its case
