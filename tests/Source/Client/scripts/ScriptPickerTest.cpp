@@ -22,6 +22,7 @@
 #include "schema/EditDataSource_ODBC_subview.h"
 #include "schema/EditDataSource_TN_subview.h"
 #include "schema/ScriptCatalogTree.h"
+#include "schema/CatalogChangeBroadcaster.h"
 #include "schema/NodeAdp.h"
 #include "schema/TNTreeAdp.h"
 #include "schema/TNEditDataSourceDialogMac.h"
@@ -837,6 +838,27 @@ TEST_F(ScriptPickerManageTest, NewMakesAScriptWhereTheSelectionIs)
             steps.back().push_back(step.id);
     }
     EXPECT_EQ(steps, (std::vector<std::vector<int16_t>> { {}, { 55, 6, 23 } }));
+}
+
+// A change of the file's scripts made elsewhere shows in the open picker,
+// which keeps its selection.
+TEST_F(ScriptPickerManageTest, AChangeMadeElsewhereShowsInTheOpenPicker)
+{
+    Manage([&](NSWindow& w, SimplePicker& picker) {
+        tn::test::DialogPickRow(w, kList, "Gamma");
+        const std::vector<std::string> before = tn::test::DialogListRows(w, kList);
+        ASSERT_EQ(std::count(before.begin(), before.end(), "Delta"), 0);
+        auto delta = Vireo::MakeRefCounted<Vireo::TNScript>();
+        delta->SetName(u"Delta");
+        ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(delta));
+        CatalogChangeBroadcaster::GetBroadcaster().OnCatalogChange(*m_fu, Vireo::KScriptDefs, Vireo::KUnknown);
+        std::vector<std::string> after = tn::test::DialogListRows(w, kList);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(after.back(), "Delta");
+        after.pop_back();
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(Selected(w, picker), "Gamma");
+    });
 }
 
 // A folder named as a separator ("-") keeps its name; other names are
