@@ -171,6 +171,10 @@ void CatalogTree::RefreshShownRows()
                     m_shown.push_back(parent);
         m_shown.push_back(row);
     }
+    m_filteredTop.clear();
+    for (size_t row : m_shown)
+        if (GetShownDepth(row) == 0)
+            m_filteredTop.push_back(row);
 }
 
 int CatalogTree::GetShownDepth(size_t row) const
@@ -235,9 +239,14 @@ void CatalogTree::OnCatalogChange(const Vireo::TNFileUser& file, const Vireo::HB
 void CatalogTree::RebuildTree()
 {
     m_nodes.clear();
+    m_rootChildren.clear();
+    m_filteredTop.clear();
+    m_groups.clear();
+    m_removedNodes.clear();
     const Vireo::TNCatalogOrder* order = GetOrder();
     if (!order) {
         m_shown.clear();
+        m_treeChanged.Notify();
         return;
     }
     std::vector<size_t> open;
@@ -247,6 +256,8 @@ void CatalogTree::RebuildTree()
         node.entry = index;
         node.depth = int(open.size());
         node.parents = open;
+        node.parent = open.empty() ? -1 : int(open.back());
+        node.inMenu = !entry.hidden;
         switch (entry.kind) {
         case Vireo::TNCatalogOrder::kMember:
             node.name = GetMemberName(entry.key);
@@ -259,6 +270,7 @@ void CatalogTree::RebuildTree()
             node.name = entry.name;
             node.collapsed = entry.collapsed;
             open.push_back(m_nodes.size());
+            m_groups.push_back(m_nodes.size());
             break;
         case Vireo::TNCatalogOrder::kEndFolder:
             // An end without its folder closes nothing.
@@ -270,6 +282,7 @@ void CatalogTree::RebuildTree()
             node.name = kSeparatorText;
             break;
         }
+        (node.parent < 0 ? m_rootChildren : m_nodes[size_t(node.parent)].children).push_back(m_nodes.size());
         m_nodes.push_back(std::move(node));
     }
     if (m_store == kStatesInPickerPrefs) {
@@ -296,6 +309,93 @@ void CatalogTree::RebuildTree()
         m_groupFilterPath = {};
     SetSelectedKeys(std::vector<uint32_t>(m_selection));
     RefreshShownRows();
+    m_treeChanged.Notify();
+}
+
+const Vireo::unistring& CatalogTree::GetRootName() const
+{
+    static const Vireo::unistring root(u"Root"), filtered(u"FilteredRoot");
+    return IsFiltered() ? filtered : root;
+}
+
+const std::vector<size_t>& CatalogTree::GetChildren(int row) const
+{
+    static const std::vector<size_t> none;
+    if (row < 0)
+        return GetRootChildren();
+    const Node* node = GetNode(size_t(row));
+    return node ? node->children : none;
+}
+
+bool CatalogTree::IsIncludedInMenu(size_t row) const
+{
+    const Node* node = GetNode(row);
+    return node && node->inMenu;
+}
+
+std::vector<size_t> CatalogTree::CleanSelection(const std::vector<size_t>& rows, bool withSubfolders) const
+{
+    std::vector<bool> held(m_nodes.size(), false);
+    if (withSubfolders)
+        for (size_t row : rows)
+            if (const Node* node = GetNode(row); node && node->type == kFolder)
+                held[row] = true;
+    std::vector<size_t> kept;
+    for (size_t row : rows) {
+        const Node* node = GetNode(row);
+        if (!node
+            || std::any_of(node->parents.begin(), node->parents.end(), [&held](size_t parent) { return held[parent]; }))
+            continue;
+        kept.push_back(row);
+        if (!withSubfolders && node->type == kFolder)
+            held[row] = true;
+    }
+    return kept;
+}
+
+std::vector<uint32_t> CatalogTree::GetKeys(const std::vector<size_t>& rows) const
+{
+    std::vector<bool> given(m_nodes.size(), false);
+    for (size_t row : CleanSelection(rows, true))
+        given[row] = true;
+    std::vector<uint32_t> keys;
+    for (size_t row = 0; row < m_nodes.size(); ++row) {
+        const Node& node = m_nodes[row];
+        const bool counted = given[row]
+            || std::any_of(node.parents.begin(), node.parents.end(), [&given](size_t parent) { return given[parent]; });
+        if (counted && node.type == kItem)
+            keys.push_back(node.key);
+    }
+    return keys;
+}
+
+void CatalogTree::BeginMassUpdate()
+{
+    if (m_inMassUpdate)
+        return;
+    ++m_ignoreChangeDepth;
+    m_inMassUpdate = true;
+}
+
+void CatalogTree::EndMassUpdate()
+{
+    if (!m_inMassUpdate)
+        return;
+    m_inMassUpdate = false;
+    --m_ignoreChangeDepth;
+    RebuildTree();
+}
+
+void CatalogTree::NotifyEntriesRemoved(const std::vector<bool>& dropped)
+{
+    m_removedNodes.clear();
+    for (size_t row = 0; row < m_nodes.size(); ++row)
+        if (m_nodes[row].entry < dropped.size() && dropped[m_nodes[row].entry])
+            m_removedNodes.push_back(row);
+    if (m_removedNodes.empty())
+        return;
+    m_nodesRemoved.Notify();
+    m_removedNodes.clear();
 }
 
 std::pair<size_t, size_t> CatalogTree::EntryRange(size_t row) const

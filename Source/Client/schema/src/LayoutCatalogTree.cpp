@@ -243,6 +243,7 @@ bool LayoutCatalogTree::RemoveNodes(const std::vector<size_t>& rows, Vireo::Erro
     }
     if (std::none_of(drop.begin(), drop.end(), [](bool d) { return d; }))
         return false;
+    NotifyEntriesRemoved(drop);
     // Where each deleted layout stood, for the windows that showed it.
     std::vector<std::pair<uint32_t, int>> places;
     for (uint32_t key : deleted)

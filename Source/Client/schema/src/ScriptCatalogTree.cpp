@@ -219,6 +219,7 @@ bool ScriptCatalogTree::RemoveNodes(const std::vector<size_t>& rows, Vireo::Erro
         else if (entries[i].kind == TNCatalogOrder::kMember)
             deleted.push_back(entries[i].key);
     }
+    NotifyEntriesRemoved(drop);
     scripts.GetOrder().SetEntries(std::move(rest));
     for (uint32_t key : deleted)
         (void)scripts.DeleteScript(key);

@@ -84,9 +84,27 @@ NSTableView* TNCatalogTreeController::outlineView() const
     return content ? NSDynamicCast<NSTableView>(content->viewWithTag(kOutlineTag)) : nullptr;
 }
 
+void TNCatalogTreeController::dropTreeAdapter()
+{
+    if (!m_adapter)
+        return;
+    m_adapter->setRootDidChange({});
+    m_adapter->destroyNotificationObserver();
+    m_adapter = nullptr;
+}
+
 void TNCatalogTreeController::setCatalogTree(CatalogTree* tree)
 {
+    dropTreeAdapter();
     m_tree = tree;
+    if (m_tree) {
+        m_adapter = NSMake<TNTreeAdp>(m_tree);
+        // A tree read again after a change elsewhere shows at once.
+        m_adapter->setRootDidChange([this]() {
+            if (!m_refreshing)
+                refreshUI();
+        });
+    }
     // A new tree searches what the field holds.
     if (auto* search = followsFolderStates() ? NSDynamicCast<NSTextField>(taggedControl(kSearchTag)) : nullptr;
         search && m_tree)
@@ -153,6 +171,7 @@ void TNCatalogTreeController::disconnectFromModel()
         outline->setDataSource(nullptr);
         outline->setDelegate(nullptr);
     }
+    dropTreeAdapter();
     m_tree = nullptr;
 }
 

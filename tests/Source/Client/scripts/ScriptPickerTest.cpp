@@ -22,6 +22,9 @@
 #include "schema/EditDataSource_ODBC_subview.h"
 #include "schema/EditDataSource_TN_subview.h"
 #include "schema/ScriptCatalogTree.h"
+#include "schema/CatalogChangeBroadcaster.h"
+#include "schema/NodeAdp.h"
+#include "schema/TNTreeAdp.h"
 #include "schema/TNEditDataSourceDialogMac.h"
 #include "scripts/NativeScript.h"
 #include "scripts/NativeScriptStep.h"
@@ -165,6 +168,211 @@ TEST_F(ScriptPickerTest, TheTreeShowsTheFoldersOfTheCustomOrder)
     EXPECT_EQ(tree.GetSelectedKeys(), (std::vector<uint32_t> { m_keys[0], m_keys[2] }));
     tree.SetSelectedKeys({ 9999, m_keys[1], m_keys[1] });
     EXPECT_EQ(tree.GetSelectedKeys(), (std::vector<uint32_t> { m_keys[1] }));
+}
+
+// Parents, children and the folder list as the custom order gives them.
+TEST_F(ScriptPickerTest, TheOrderGivesEachNodeItsParentAndChildren)
+{
+    Vireo::TNScriptCatalog& scripts = m_fu->GetScriptCatalog();
+    auto delta = Vireo::MakeRefCounted<Vireo::TNScript>();
+    delta->SetName(u"Delta");
+    ASSERT_FALSE(scripts.AddScript(delta));
+    const uint32_t a = m_keys[0], b = m_keys[1], c = m_keys[2], d = delta->GetKey();
+    using O = TNCatalogOrder;
+    const struct {
+        const char* what;
+        std::vector<O::Entry> order;
+        std::vector<std::string> root;
+        // Each folder of the folder list with its children.
+        std::vector<std::string> groups;
+    } cases[] = {
+        { "folder with its end", { E(O::kMember, a), E(O::kFolder, 0, u"F"), E(O::kMember, b), E(O::kMember, c),
+                                     E(O::kEndFolder), E(O::kMember, d) },
+            { "Alpha", "[F]", "Delta" }, { "F: Beta Gamma" } },
+        { "folder without its end", { E(O::kFolder, 0, u"F"), E(O::kMember, b), E(O::kMember, c) }, { "[F]" },
+            { "F: Beta Gamma" } },
+        { "stray end at top level", { E(O::kEndFolder), E(O::kMember, a) }, { "Alpha" }, {} },
+        { "separator and a folder named -", { E(O::kSeparator), E(O::kFolder, 0, u"-"), E(O::kMember, a),
+                                                E(O::kEndFolder) },
+            { "-", "[-]" }, { "-: Alpha" } },
+        { "nested folders", { E(O::kFolder, 0, u"A"), E(O::kFolder, 0, u"B"), E(O::kMember, d), E(O::kEndFolder),
+                                E(O::kEndFolder), E(O::kFolder, 0, u"C"), E(O::kEndFolder) },
+            { "[A]", "[C]" }, { "A: [B]", "B: Delta", "C:" } },
+    };
+    const auto label = [](const CatalogTree& tree, size_t row) {
+        const CatalogTree::Node& node = tree.GetNodes()[row];
+        if (node.type == CatalogTree::kSeparator)
+            return std::string("-");
+        return node.type == CatalogTree::kFolder ? "[" + node.name.ToUTF8() + "]" : node.name.ToUTF8();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripts.GetOrder().SetEntries(c.order);
+        ScriptCatalogTree tree(&scripts);
+        tree.RebuildTree();
+        EXPECT_EQ(tree.GetRootName(), Vireo::unistring(u"Root"));
+        std::vector<std::string> root, groups;
+        for (size_t row : tree.GetChildren(-1)) {
+            root.push_back(label(tree, row));
+            EXPECT_EQ(tree.GetNodes()[row].parent, -1);
+        }
+        for (size_t folder : tree.GetGroups()) {
+            std::string line = tree.GetNodes()[folder].name.ToUTF8() + ":";
+            for (size_t child : tree.GetChildren(int(folder))) {
+                line += " " + label(tree, child);
+                EXPECT_EQ(tree.GetNodes()[child].parent, int(folder));
+            }
+            groups.push_back(line);
+        }
+        EXPECT_EQ(root, c.root);
+        EXPECT_EQ(groups, c.groups);
+    }
+    // The separator reads as twelve em dashes; the folder named "-" stays a folder.
+    ScriptCatalogTree tree(&scripts);
+    scripts.GetOrder().SetEntries(cases[3].order);
+    tree.RebuildTree();
+    EXPECT_EQ(tree.GetNodes()[0].name, CatalogTree::SeparatorText());
+    EXPECT_EQ(tree.GetNodes()[0].type, CatalogTree::kSeparator);
+    EXPECT_EQ(tree.GetNodes()[1].type, CatalogTree::kFolder);
+    scripts.GetOrder().SetEntries(cases[4].order);
+    tree.RebuildTree();
+    EXPECT_EQ(tree.GetPath(size_t(tree.GetRow(d))), Vireo::unistring(u"/A/B/Delta"));
+}
+
+// Over Reports [Alpha, Inner [Beta]], -, Gamma: a selection cleaned of
+// what given folders hold, the member keys it stands for, and the root
+// a filter lists.
+TEST_F(ScriptPickerTest, ASelectionIsCleanedAndGivesItsMembersKeys)
+{
+    ScriptCatalogTree tree(&m_fu->GetScriptCatalog());
+    tree.RebuildTree();
+    const size_t reports = 0, alpha = 1, inner = 2, beta = 3, separator = 4, gamma = 5;
+    ASSERT_EQ(tree.GetRow(m_keys[1]), int(beta));
+    const uint32_t kA = m_keys[0], kB = m_keys[1], kG = m_keys[2];
+    const struct {
+        std::vector<size_t> rows;
+        std::vector<size_t> clean, cleanWithSubfolders;
+        std::vector<uint32_t> keys;
+    } cases[] = {
+        { { beta, inner }, { beta, inner }, { inner }, { kB } },
+        { { inner, beta }, { inner }, { inner }, { kB } },
+        { { inner, reports }, { inner, reports }, { reports }, { kA, kB } },
+        { { reports, inner }, { reports }, { reports }, { kA, kB } },
+        { { gamma, alpha }, { gamma, alpha }, { gamma, alpha }, { kA, kG } },
+        { { separator, reports, gamma }, { separator, reports, gamma }, { separator, reports, gamma }, { kA, kB, kG } },
+        { { separator, 99 }, { separator }, { separator }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.rows));
+        EXPECT_EQ(tree.CleanSelection(c.rows, false), c.clean);
+        EXPECT_EQ(tree.CleanSelection(c.rows, true), c.cleanWithSubfolders);
+        EXPECT_EQ(tree.GetKeys(c.rows), c.keys);
+    }
+    EXPECT_EQ(tree.GetGroups(), (std::vector<size_t> { reports, inner }));
+    EXPECT_EQ(tree.GetChildren(-1), (std::vector<size_t> { reports, separator, gamma }));
+
+    // While filtered the root is the filter's: the matches, or the folders
+    // that hold them.
+    tree.SetSearchFilter(u"ETA");
+    EXPECT_EQ(tree.GetRootName(), Vireo::unistring(u"FilteredRoot"));
+    EXPECT_EQ(tree.GetRootChildren(), (std::vector<size_t> { beta }));
+    tree.SetShouldIncludeParent(true);
+    EXPECT_EQ(tree.GetRootChildren(), (std::vector<size_t> { reports }));
+    tree.SetSearchFilter(u"");
+    tree.SetGroupFilter(int(inner));
+    EXPECT_EQ(tree.GetRootChildren(), (std::vector<size_t> { inner }));
+    tree.SetGroupFilter(-1);
+    EXPECT_EQ(tree.GetRootName(), Vireo::unistring(u"Root"));
+
+    // A member left out of the menu says so.
+    std::vector<TNCatalogOrder::Entry> entries = m_fu->GetScriptCatalog().GetOrder().Entries();
+    entries.back().hidden = true;
+    m_fu->GetScriptCatalog().GetOrder().SetEntries(entries);
+    tree.RebuildTree();
+    EXPECT_FALSE(tree.IsIncludedInMenu(gamma));
+    EXPECT_TRUE(tree.IsIncludedInMenu(alpha));
+    EXPECT_FALSE(tree.IsIncludedInMenu(99));
+}
+
+// The outline's items: one object a node until the tree is read again,
+// then let go (answering as items without node) and the root announced;
+// once the observation ended a rebuild reaches no item.
+TEST_F(ScriptPickerTest, TheTreeAdapterKeepsOneItemANodeUntilARebuild)
+{
+    Vireo::TNScriptCatalog& scripts = m_fu->GetScriptCatalog();
+    std::vector<TNCatalogOrder::Entry> entries = scripts.GetOrder().Entries();
+    entries.push_back(E(TNCatalogOrder::kFolder, 0, u"Empty"));
+    entries.push_back(E(TNCatalogOrder::kEndFolder));
+    scripts.GetOrder().SetEntries(entries);
+    ScriptCatalogTree tree(&scripts);
+    tree.RebuildTree();
+    auto adapter = NSMake<TNTreeAdp>(&tree);
+    int announced = 0;
+    adapter->setRootDidChange([&announced]() { ++announced; });
+
+    NSRef<NodeAdp> root = adapter->root();
+    ASSERT_TRUE(root->isGroup());
+    EXPECT_FALSE(root->parent());
+    EXPECT_EQ(root->numberOfChildren(), 4) << "Reports, -, Gamma, Empty";
+    NSRef<NodeAdp> reports = root->childAtIndex(0);
+    EXPECT_EQ(reports.get(), adapter->root()->childAtIndex(0).get()) << "the same item each time";
+    NSRef<NodeAdp> inner = reports->childAtIndex(1);
+    NSRef<NodeAdp> beta = inner->childAtIndex(0);
+    EXPECT_FALSE(root->childAtIndex(4));
+    const struct {
+        NodeAdp* item;
+        std::string title, path;
+        bool group, separator;
+        int children;
+    } cases[] = {
+        { reports.get(), "Reports", "/Reports", true, false, 2 },
+        { beta.get(), "Beta", "/Reports/Inner/Beta", false, false, -1 },
+        { root->childAtIndex(1).get(), CatalogTree::SeparatorText().ToUTF8(), "/" + CatalogTree::SeparatorText().ToUTF8(),
+            false, true, -1 },
+        { root->childAtIndex(3).get(), "Empty", "/Empty", true, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(c.item->title(), c.title);
+        EXPECT_EQ(c.item->path(), c.path);
+        EXPECT_EQ(c.item->isGroup(), c.group);
+        EXPECT_EQ(c.item->isSeparator(), c.separator);
+        EXPECT_EQ(c.item->numberOfChildren(), c.children);
+    }
+    EXPECT_EQ(beta->parent().get(), inner.get());
+    EXPECT_EQ(reports->parent().get(), adapter->root().get());
+    EXPECT_EQ(adapter->groupNames(), (std::vector<std::string> { "Reports", "Inner", "Empty" }));
+    EXPECT_EQ(adapter->groupNodes()[1].get(), inner.get());
+
+    // The folder pop-up's places: -1 and the count lift the filter.
+    EXPECT_EQ(adapter->groupFilterIndex(), -1);
+    for (const auto& [index, shown] : std::vector<std::pair<int, int>> { { 1, 1 }, { 3, -1 }, { 0, 0 }, { -1, -1 } }) {
+        SCOPED_TRACE(index);
+        adapter->setGroupFilterIndex(index);
+        EXPECT_EQ(adapter->groupFilterIndex(), shown);
+    }
+    adapter->setSelectedNodes({ beta, inner });
+    EXPECT_EQ(tree.GetSelectedKeys(), (std::vector<uint32_t> { m_keys[1] })) << "members only";
+    ASSERT_EQ(adapter->selectedNodes().size(), 1u);
+    EXPECT_EQ(adapter->selectedNodes()[0].get(), beta.get());
+
+    tree.RebuildTree();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(adapter->cachedCount(), 0u);
+    for (NodeAdp* old : { reports.get(), beta.get() }) {
+        EXPECT_EQ(old->title(), "");
+        EXPECT_FALSE(old->isGroup());
+        EXPECT_EQ(old->numberOfChildren(), -1);
+        EXPECT_FALSE(old->parent());
+    }
+    EXPECT_NE(adapter->root()->childAtIndex(0).get(), reports.get());
+    EXPECT_EQ(adapter->root()->childAtIndex(0)->title(), "Reports");
+
+    adapter->destroyNotificationObserver();
+    tree.RebuildTree();
+    EXPECT_EQ(announced, 1);
+    EXPECT_FALSE(adapter->root()->hasNode());
+    EXPECT_EQ(adapter->root()->numberOfChildren(), -1);
 }
 
 // The picker opens on the caller's script (or on nothing, Cancel then the
@@ -632,6 +840,27 @@ TEST_F(ScriptPickerManageTest, NewMakesAScriptWhereTheSelectionIs)
     EXPECT_EQ(steps, (std::vector<std::vector<int16_t>> { {}, { 55, 6, 23 } }));
 }
 
+// A change of the file's scripts made elsewhere shows in the open picker,
+// which keeps its selection.
+TEST_F(ScriptPickerManageTest, AChangeMadeElsewhereShowsInTheOpenPicker)
+{
+    Manage([&](NSWindow& w, SimplePicker& picker) {
+        tn::test::DialogPickRow(w, kList, "Gamma");
+        const std::vector<std::string> before = tn::test::DialogListRows(w, kList);
+        ASSERT_EQ(std::count(before.begin(), before.end(), "Delta"), 0);
+        auto delta = Vireo::MakeRefCounted<Vireo::TNScript>();
+        delta->SetName(u"Delta");
+        ASSERT_FALSE(m_fu->GetScriptCatalog().AddScript(delta));
+        CatalogChangeBroadcaster::GetBroadcaster().OnCatalogChange(*m_fu, Vireo::KScriptDefs, Vireo::KUnknown);
+        std::vector<std::string> after = tn::test::DialogListRows(w, kList);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(after.back(), "Delta");
+        after.pop_back();
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(Selected(w, picker), "Gamma");
+    });
+}
+
 // A folder named as a separator ("-") keeps its name; other names are
 // taken, and the folder stays selected.
 TEST_F(ScriptPickerManageTest, EditRenamesAFolder)
@@ -1024,6 +1253,75 @@ std::vector<uint32_t> KeepFileScripts(Vireo::TNScriptCatalog& scripts)
             added.push_back(key);
         }
     return added;
+}
+
+// The tree tells its observers when it is read again and which nodes a
+// removal takes; a mass update hears no change until it ends, then reads
+// the tree once.
+TEST_F(ScriptPickerTest, TheTreeTellsOfRebuildsRemovalsAndMassUpdates)
+{
+    KeepFileScripts(m_fu->GetScriptCatalog());
+    ASSERT_FALSE(m_fu->SaveSolution());
+    ScriptCatalogTree tree(*m_fu);
+    tree.RebuildTree();
+    // The outline's items of the nodes a removal takes are let go first.
+    auto adapter = NSMake<TNTreeAdp>(&tree);
+    struct Observer : Vireo::NotificationObserver {
+        CatalogTree* tree = nullptr;
+        NodeAdp* alpha = nullptr;
+        NodeAdp* beta = nullptr;
+        int rebuilds = 0;
+        std::vector<std::string> removed;
+        bool itemsLetGo = false;
+        void Update(Vireo::NotificationSubject* subject, void*) override
+        {
+            if (subject == &tree->TreeChangedSubject()) {
+                ++rebuilds;
+                return;
+            }
+            for (size_t row : tree->GetRemovedNodes())
+                removed.push_back(tree->GetNodes()[row].name.ToUTF8());
+            itemsLetGo = alpha->hasNode() && !beta->hasNode();
+        }
+    } observer;
+    observer.tree = &tree;
+    tree.TreeChangedSubject().Register(&observer, true, nullptr);
+    tree.NodesRemovedSubject().Register(&observer, true, nullptr);
+
+    tree.OnCatalogChange(*m_fu, Vireo::KScriptDefs, Vireo::KUnknown);
+    EXPECT_EQ(observer.rebuilds, 1);
+    tree.BeginMassUpdate();
+    tree.BeginMassUpdate();
+    EXPECT_TRUE(tree.IsInMassUpdate());
+    tree.OnCatalogChange(*m_fu, Vireo::KScriptDefs, Vireo::KUnknown);
+    tree.OnCatalogChange(*m_fu, Vireo::KScriptDefs, Vireo::KUnknown);
+    EXPECT_EQ(observer.rebuilds, 1) << "changes wait for the end";
+    tree.EndMassUpdate();
+    EXPECT_EQ(observer.rebuilds, 2);
+    tree.EndMassUpdate();
+    EXPECT_EQ(observer.rebuilds, 2) << "one end for the nested begins";
+    EXPECT_FALSE(tree.IsInMassUpdate());
+    tree.OnCatalogChange(*m_fu, Vireo::KScriptDefs, Vireo::KUnknown);
+    EXPECT_EQ(observer.rebuilds, 3) << "heard again after the end";
+
+    NSRef<NodeAdp> alpha = adapter->nodeFor(1), beta = adapter->nodeFor(3);
+    observer.alpha = alpha.get();
+    observer.beta = beta.get();
+    // Refused at the question: nothing goes.
+    Vireo::Error error;
+    NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, {} });
+    EXPECT_FALSE(tree.RemoveNodes({ 2 }, error));
+    EXPECT_TRUE(observer.removed.empty());
+    NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, {} });
+    ASSERT_TRUE(tree.RemoveNodes({ 2 }, error));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(observer.removed, (std::vector<std::string> { "Inner", "Beta" }));
+    EXPECT_TRUE(observer.itemsLetGo);
+    EXPECT_EQ(observer.rebuilds, 4);
+    EXPECT_TRUE(tree.GetRemovedNodes().empty());
+    tree.TreeChangedSubject().UnRegister(&observer);
+    tree.NodesRemovedSubject().UnRegister(&observer);
+    adapter->destroyNotificationObserver();
 }
 
 // The search finds names holding the text as plain text whatever its case

@@ -3,6 +3,7 @@
 #include "schema/ICatalogChangeListener.h"
 
 #include "Plinth/Error.h"
+#include "Plinth/NotificationSubject.h"
 #include "Plinth/unistring.h"
 
 #include <cstddef>
@@ -40,6 +41,12 @@ public:
         size_t entry = 0;
         // A folder shown closed.
         bool collapsed = false;
+        // The folder that holds it by row, -1 at top level.
+        int parent = -1;
+        // What a folder holds, by row, in order.
+        std::vector<size_t> children;
+        // Listed in the file's menu (not left out of it).
+        bool inMenu = true;
     };
     // Where the folders' open or closed states are kept.
     enum StateStore : uint16_t {
@@ -64,6 +71,34 @@ public:
     // The row of the member, -1 when the tree does not hold it.
     int GetRow(uint32_t key) const;
     const Node* GetNode(size_t row) const { return row < m_nodes.size() ? &m_nodes[row] : nullptr; }
+
+    // The top-level rows: of the whole tree, or while filtered those the
+    // list shows at top level. The two roots are named "Root" and
+    // "FilteredRoot".
+    const std::vector<size_t>& GetRootChildren() const { return IsFiltered() ? m_filteredTop : m_rootChildren; }
+    const Vireo::unistring& GetRootName() const;
+    // What the node of the row holds; the root's children for -1.
+    const std::vector<size_t>& GetChildren(int row) const;
+    // Every folder by row, outer ones before what they hold.
+    const std::vector<size_t>& GetGroups() const { return m_groups; }
+    bool IsIncludedInMenu(size_t row) const;
+    // The nodes in the order given, without those inside a folder given
+    // before them; with subfolders, without any inside any folder given.
+    std::vector<size_t> CleanSelection(const std::vector<size_t>& rows, bool withSubfolders) const;
+    // The keys of the members given and of those the given folders hold,
+    // once each, in tree order.
+    std::vector<uint32_t> GetKeys(const std::vector<size_t>& rows) const;
+
+    // A series of the caller's catalogue edits: their changes are not heard
+    // until the end, which reads the tree once. Nested calls are ignored.
+    void BeginMassUpdate();
+    void EndMassUpdate();
+    bool IsInMassUpdate() const { return m_inMassUpdate; }
+    // Notified after each rebuild: rows read before are gone.
+    Vireo::NotificationSubject& TreeChangedSubject() { return m_treeChanged; }
+    // Notified just before nodes go; GetRemovedNodes lists them meanwhile.
+    Vireo::NotificationSubject& NodesRemovedSubject() { return m_nodesRemoved; }
+    const std::vector<size_t>& GetRemovedNodes() const { return m_removedNodes; }
 
     // "/" and the names of the folders that hold the node, each with "/",
     // then its own name: /A/B/x.
@@ -115,6 +150,8 @@ public:
     };
 
 protected:
+    // Tells the observers that the nodes of the flagged order entries go.
+    void NotifyEntriesRemoved(const std::vector<bool>& dropped);
     // The first time a file's states go to the preferences, its folders
     // open in the catalogue are written open. Call once the catalogue is there.
     void SetUpPreferenceStates();
@@ -160,6 +197,13 @@ private:
     StateStore m_store;
     std::vector<Node> m_nodes;
     std::vector<size_t> m_shown;
+    std::vector<size_t> m_rootChildren;
+    std::vector<size_t> m_filteredTop;
+    std::vector<size_t> m_groups;
+    std::vector<size_t> m_removedNodes;
+    Vireo::NotificationSubject m_treeChanged;
+    Vireo::NotificationSubject m_nodesRemoved;
+    bool m_inMassUpdate = false;
     Vireo::unistring m_search;
     int m_groupFilter = -1;
     Vireo::unistring m_groupFilterPath;

@@ -2,6 +2,7 @@
 
 #include "cocoa/TNDialogControllerMac.h"
 #include "cocoa/TNOutlineView.h"
+#include "schema/TNTreeAdp.h"
 
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextFieldDelegate.h"
@@ -35,6 +36,9 @@ public:
     // The tree stays its model's; null empties the list.
     void setCatalogTree(CatalogTree* tree);
     CatalogTree* catalogTree() const { return m_tree; }
+    // The tree's items; null without tree. A new tree, or none, first ends
+    // the old adapter's observation of its tree.
+    TNTreeAdp* treeAdapter() const { return m_adapter.get(); }
     NSTableView* outlineView() const;
     // The identifier of the name column.
     virtual std::string nameColumnIDString() const { return "name"; }
@@ -124,6 +128,7 @@ private:
     bool isNameColumn(NSTableView& table, NSTableColumn* column) const;
     // Fills the folder pop-up from the tree.
     void rebuildFolderMenu();
+    void dropTreeAdapter();
 
     SearchListener m_search { *this };
     // The tree rows of the folder pop-up's items after the first.
@@ -131,6 +136,7 @@ private:
     // The columns' widths before the path column came.
     std::vector<double> m_savedWidths;
     CatalogTree* m_tree = nullptr;
+    NSRef<TNTreeAdp> m_adapter;
     bool m_refreshing = false;
     // The tree rows of a drag under way.
     std::vector<size_t> m_dragged;
