@@ -289,6 +289,7 @@ bool TNImportTextTranslator::Have(size_t ahead)
 
 Error TNImportTextTranslator::Reread()
 {
+    m_counted = false;
     if (Error e = Begin(true))
         return e;
     return RestartFile();
@@ -296,33 +297,32 @@ Error TNImportTextTranslator::Reread()
 
 Error TNImportTextTranslator::RestartFile()
 {
-    if (Error e = Begin(false))
-        return e;
-    m_nextLine = 1;
-    m_line = 0;
-    m_columnNames.clear();
-    m_columnCount = 0;
-    // The column count is that of the widest record.
     std::vector<unistring> values;
     bool end = false;
-    bool first = true;
-    while (true) {
-        if (Error e = ReadRecord(values, end))
+    if (!m_counted) {
+        // The column count is that of the widest record.
+        if (Error e = Begin(false))
             return e;
-        if (end)
-            break;
-        if (first && m_firstRowNames)
-            m_columnNames = values;
-        first = false;
-        m_columnCount = std::max(m_columnCount, values.size());
+        m_nextLine = 1;
+        m_columnCount = 0;
+        while (true) {
+            if (Error e = ReadRecord(values, end))
+                return e;
+            if (end)
+                break;
+            m_columnCount = std::max(m_columnCount, values.size());
+        }
+        m_counted = true;
     }
     if (Error e = Begin(false))
         return e;
     m_nextLine = 1;
     m_line = 0;
+    m_columnNames.clear();
     if (m_firstRowNames) {
-        bool none = false;
-        return ReadRecord(values, none);
+        if (Error e = ReadRecord(values, end))
+            return e;
+        m_columnNames = values;
     }
     return {};
 }

@@ -91,6 +91,8 @@ private:
     int64_t m_nextLine = 1;
     int16_t m_taken = -1;
     bool m_fixed = false;
+    // Whether m_columnCount is that of the text in the set taken.
+    bool m_counted = false;
 };
 
 }
