@@ -167,6 +167,7 @@ Error TNImportTextTranslator::Begin(bool detect)
     m_breaks = 0;
     m_lastCR = false;
     m_failed = {};
+    m_failedReached = false;
     m_flushed = false;
     m_progress = 0;
     m_bytesPerChar = 1;
@@ -267,23 +268,24 @@ bool TNImportTextTranslator::DecodeMore()
     if (done > start)
         m_bytesPerChar = double(bytes.size()) / double(done - start);
     CountBreaks(m_text.data() + start, done - start);
-    if (U_FAILURE(status)) {
+    // The text before a bad byte is read first: an error in it is met
+    // first whatever the chunk size.
+    if (U_FAILURE(status))
         DecodeFailed(kBadSource, kBadBytesText);
-        return false;
-    }
-    if (nul != std::string::npos) {
+    else if (nul != std::string::npos)
         DecodeFailed(kBadSource, kNulText);
-        return false;
-    }
-    m_flushed = last;
-    return true;
+    else
+        m_flushed = last;
+    return done > start || !m_failed;
 }
 
 bool TNImportTextTranslator::Have(size_t ahead)
 {
     while (m_pos + ahead >= m_text.size())
-        if (!DecodeMore())
+        if (!DecodeMore()) {
+            m_failedReached = bool(m_failed);
             return false;
+        }
     return true;
 }
 
@@ -356,8 +358,8 @@ Error TNImportTextTranslator::ReadQuoted(std::u16string& value)
 
 Error TNImportTextTranslator::ReadRecord(std::vector<unistring>& values, bool& end)
 {
-    Error e = m_failed ? m_failed : ReadFields(values, end);
-    if (m_failed) {
+    Error e = m_failedReached ? m_failed : ReadFields(values, end);
+    if (m_failedReached) {
         // A read or decoding error wins over what the cut text looked like.
         values.clear();
         end = false;

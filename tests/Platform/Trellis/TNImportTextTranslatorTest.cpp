@@ -138,6 +138,8 @@ TEST(TNImportTextTranslator, ChunkEdgesChangeNothingOfTheReading)
         { "an unclosed quote", kComma, "a\n\"b\r\nc\n", -1, {}, {}, "t.csv, line 2: a quoted value is not closed" },
         { "text after a closing quote", kComma, "a\n\"b\"c\n", -1, {}, {},
             "t.csv, line 2: a quoted value is followed by other text" },
+        { "text after a closing quote before a bad byte", kComma, "a\n\"b\"c\nd\xFF\n", TNTextCharset::kUTF8, {}, {},
+            "t.csv, line 2: a quoted value is followed by other text" },
     };
     tn::test::TempDir dir;
     for (const auto& c : cases) {

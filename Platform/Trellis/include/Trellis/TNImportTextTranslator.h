@@ -54,8 +54,8 @@ private:
     Error Rewind();
     // Up to m_chunk bytes of the source from where it was left.
     Error ReadChunk(std::string& bytes);
-    // Decodes the next chunk onto m_text; false at the end or on an error
-    // (kept in m_failed).
+    // Decodes the next chunk onto m_text; false at the end or at an error
+    // (kept in m_failed) with no text before it.
     bool DecodeMore();
     // Whether the text has a character at m_pos + ahead.
     bool Have(size_t ahead = 0);
@@ -81,6 +81,8 @@ private:
     int64_t m_breaks = 0;
     bool m_lastCR = false;
     Error m_failed;
+    // Set when reading needs the text past m_failed's cause.
+    bool m_failedReached = false;
     unistring m_failedDetail;
     // The decoded text not yet read; m_pos is the next character.
     std::u16string m_text;
