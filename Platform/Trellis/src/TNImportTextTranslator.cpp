@@ -190,7 +190,7 @@ Error TNImportTextTranslator::Begin(bool detect)
     UErrorCode status = U_ZERO_ERROR;
     m_converter.reset(name ? ucnv_open(name, &status) : nullptr);
     if (!m_converter || U_FAILURE(status))
-        return Fail(kBadSource, m_path, 0, kBadBytesText);
+        return Fail(kBadSource, m_path, 1, kBadBytesText);
     ucnv_setToUCallBack(m_converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     m_wide = IsWide(m_taken);
     // A mark of the set is no text.

@@ -19,7 +19,8 @@ class TNImportTextTranslator : public TNImportTranslator {
 public:
     // Files larger than this are refused.
     static constexpr size_t kMaxFileSize = size_t(2) << 30;
-    // Bytes read at a time; the first chunk also shows a mark or UTF-16.
+    // Bytes read at a time; the first of them (64 KiB at least) show a
+    // mark or UTF-16.
     static constexpr size_t kChunkSize = size_t(256) << 10;
 
     explicit TNImportTextTranslator(QuadChar fileType);
