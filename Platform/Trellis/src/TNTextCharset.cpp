@@ -244,10 +244,7 @@ bool TNTextCharset::Encode(const unistring& text, int16_t code, std::string& out
     return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING;
 }
 
-namespace {
-
-// The length of bytes without a last UTF-8 sequence that the end cuts short.
-size_t WholeUTF8Length(std::string_view bytes)
+size_t TNTextCharset::WholeUTF8Length(std::string_view bytes)
 {
     size_t lead = bytes.size();
     while (lead > 0 && bytes.size() - lead < 3 && (uint8_t(bytes[lead - 1]) & 0xC0) == 0x80)
@@ -257,8 +254,6 @@ size_t WholeUTF8Length(std::string_view bytes)
     const uint8_t b = uint8_t(bytes[lead - 1]);
     const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
     return bytes.size() - (lead - 1) < length ? lead - 1 : bytes.size();
-}
-
 }
 
 bool TNTextCharset::DecodeFileText(std::string& bytes, int16_t code, bool cut, unistring& out)

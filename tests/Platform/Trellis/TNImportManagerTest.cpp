@@ -244,6 +244,26 @@ TEST_F(ImportTest, TextSourcesAddTheirRecords)
     }
 }
 
+// Read in chunks so small that every character, CR LF and quote crosses an
+// edge, a file stores what it stores read whole.
+TEST_F(ImportTest, ChunkedReadingStoresWhatAWholeReadingStores)
+{
+    const std::string bytes = "Id,Patient,Room\r\n2,\"Berg,\r\nAnna\",Zo\xC3\xA9\r\n"
+                              "3,\xE2\x82\xAC\xF0\x9D\x84\x9E,\"R \"\"1\"\"\"\r\n4,\"\",\r\n";
+    const Rows added = { { "2.0", "Berg,\r\nAnna", "Zo\xC3\xA9" },
+        { "3.0", "\xE2\x82\xAC\xF0\x9D\x84\x9E", "R \"1\"" }, { "4.0", "NULL", "NULL" } };
+    for (size_t chunk : { size_t(0), size_t(1), size_t(2), size_t(3), size_t(5) }) {
+        SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
+        TNImportTextTranslator::SetChunkSizeForTesting(chunk);
+        Rows expected = Appointments();
+        expected.insert(expected.end(), added.begin(), added.end());
+        Error e = Import("edges.csv", bytes, TNTranslationData::FTCommaSep);
+        TNImportTextTranslator::SetChunkSizeForTesting(0);
+        ASSERT_EQ(e, Error()) << manager->GetErrorDetail().ToUTF8();
+        EXPECT_EQ(Appointments(), expected);
+    }
+}
+
 TEST_F(ImportTest, TheUsersCharacterSetWinsOverDetection)
 {
     configure = [](TNImportOptions& o) { o.characterSet = TNTextCharset::kWindows; };

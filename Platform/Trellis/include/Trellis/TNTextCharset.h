@@ -74,6 +74,8 @@ public:
     // one); when the bytes are the file's beginning cut at a size, a
     // character the cut splits is dropped first. False when invalid.
     static bool DecodeFileText(std::string& bytes, int16_t code, bool cut, unistring& out);
+    // The length of bytes without a last UTF-8 sequence that the end cuts short.
+    static size_t WholeUTF8Length(std::string_view bytes);
     // Encodes; characters the set lacks become its substitute.
     static bool Encode(const unistring& text, int16_t code, std::string& out);
 };
