@@ -1314,17 +1314,19 @@ TEST(ImportExportCommandsTest, InsertFileOffersCompressionAndTakesAStepsFilters)
     });
 }
 
-// Insert Picture and Insert PDF in layout mode: a picture becomes one new
+// Insert Picture and Insert PDF in layout mode: the file becomes one new
 // graphic object of its size holding the file's bytes, undone as one step;
 // the field under it in browse mode keeps its value.
-TEST(ImportExportCommandsTest, InsertPictureInLayoutModeAddsAGraphicObject)
+TEST(ImportExportCommandsTest, InsertPictureAndPDFInLayoutModeAddAGraphicObject)
 {
     WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
         constexpr Vireo::LayoutObject::Key kPhoto = 35;
         ASSERT_FALSE(window.GotoLayout(1)) << "the patient form";
         tn::test::TempDir files;
-        const std::filesystem::path png = files / "wide.png";
+        const std::filesystem::path png = files / "wide.png", pdf = files / "page.pdf";
         std::system(("convert -size 40x24 xc:orange '" + png.string() + "'").c_str());
+        std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -dDEVICEWIDTHPOINTS=200 -dDEVICEHEIGHTPOINTS=100"
+                     " -dFIXEDMEDIA -o '" + pdf.string() + "' -c '0 0 1 setrgbcolor 10 10 50 50 rectfill showpage'").c_str());
         auto bytes = [](const std::filesystem::path& p) {
             std::ifstream in(p, std::ios::binary);
             return std::string(std::istreambuf_iterator<char>(in), {});
@@ -1345,36 +1347,48 @@ TEST(ImportExportCommandsTest, InsertPictureInLayoutModeAddsAGraphicObject)
                     out.push_back(g);
             return out;
         };
-        const auto old = graphics();
-        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(png); } });
-        EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
-        EXPECT_EQ(NSModalAnswers::count(), 0u) << "no alert";
-        const auto now = graphics();
-        ASSERT_EQ(now.size(), old.size() + 1);
-        const Vireo::GraphicLayoutObject* added = nullptr;
-        for (const auto* g : now)
-            if (std::find(old.begin(), old.end(), g) == old.end())
-                added = g;
-        ASSERT_NE(added, nullptr);
-        EXPECT_EQ(added->GetBounds().Width(), 40);
-        EXPECT_EQ(added->GetBounds().Height(), 24);
-        const std::vector<uint8_t>* picture = added->GetPicture().GetStream(Vireo::DBBinaryData::Type("PNGf"));
-        ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(std::string(picture->begin(), picture->end()), bytes(png));
-
-        // One undo step takes it away again.
-        EXPECT_EQ(window.GetCommandManager().GetUndoOperation(), Vireo::kUndoPastePicture);
-        window.GetCommandManager().Undo();
-        EXPECT_EQ(graphics().size(), old.size());
+        struct Case {
+            unsigned command;
+            std::filesystem::path file;
+            Vireo::DBBinaryData::StreamType stream;
+            int width, height;
+        };
+        const Case cases[] = { { 50257, png, Vireo::DBBinaryData::Type("PNGf"), 40, 24 },
+            { 50302, pdf, Vireo::DBBinaryData::Type("PDF "), 200, 100 } };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file.filename().string());
+            const auto old = graphics();
+            const std::filesystem::path file = c.file;
+            headless.answerModal({ NSModalResponseOK, 0, [file](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(file); } });
+            EXPECT_TRUE(AppExecuteCommand(&window, c.command, false, true));
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "no alert";
+            const auto now = graphics();
+            ASSERT_EQ(now.size(), old.size() + 1);
+            const Vireo::GraphicLayoutObject* added = nullptr;
+            for (const auto* g : now)
+                if (std::find(old.begin(), old.end(), g) == old.end())
+                    added = g;
+            ASSERT_NE(added, nullptr);
+            EXPECT_EQ(added->GetBounds().Width(), c.width);
+            EXPECT_EQ(added->GetBounds().Height(), c.height);
+            const std::vector<uint8_t>* stored = added->GetPicture().GetStream(c.stream);
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(std::string(stored->begin(), stored->end()), bytes(c.file));
+            // One undo step takes it away again.
+            EXPECT_EQ(window.GetCommandManager().GetUndoOperation(), Vireo::kUndoPastePicture);
+            window.GetCommandManager().Undo();
+            EXPECT_EQ(graphics().size(), old.size());
+        }
 
         // A file that is no picture adds nothing and says so.
+        const size_t count = graphics().size();
         const std::filesystem::path note = files / "fake.png";
         std::ofstream(note) << "not a picture";
         headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(note); } });
         headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
         EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
-        EXPECT_EQ(graphics().size(), old.size());
+        EXPECT_EQ(graphics().size(), count);
 
         ASSERT_FALSE(window.SetUserMode(Vireo::DataEntryView::kBrowseMode));
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
