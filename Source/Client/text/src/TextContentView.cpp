@@ -331,12 +331,26 @@ Vireo::CoordPoint TextContentView::GetSelectionDragScrollVector(
     return { axis(point.x, visible.left, visible.Right()), axis(point.y, visible.top, visible.Bottom()) };
 }
 
+Vireo::CoordPoint TextContentView::DoubleWhereMoreShows(
+    const Vireo::CoordPoint& steps, const Vireo::CoordRect& visible, const Vireo::CoordRect& bounds)
+{
+    auto axis = [](double step, double low, double high, double lowEdge, double highEdge) {
+        if ((step < 0 && lowEdge < low) || (step > 0 && highEdge > high))
+            return step * 2;
+        return step;
+    };
+    return { axis(steps.x, visible.left, visible.Right(), bounds.left, bounds.Right()),
+        axis(steps.y, visible.top, visible.Bottom(), bounds.top, bounds.Bottom()) };
+}
+
 void TextContentView::OnSelectionDragScroll(const Vireo::CoordPoint& point)
 {
     if (m_delegate && m_delegate->IsWindowUpdatingFrozen())
         return;
     const Vireo::CoordRect visible = GetVisibleBounds();
-    const Vireo::CoordPoint vector = GetSelectionDragScrollVector(visible, point);
+    Vireo::CoordPoint vector = GetSelectionDragScrollVector(visible, point);
+    if (m_delegate)
+        vector = m_delegate->DragScrollSteps(vector, visible, GetBounds());
     if (vector.x == 0 && vector.y == 0) {
         m_dragScrolling = false;
         return;

@@ -84,6 +84,10 @@ public:
     // 10 toward one farther, else 0.
     static Vireo::CoordPoint GetSelectionDragScrollVector(
         const Vireo::CoordRect& visible, const Vireo::CoordPoint& point);
+    // The steps doubled on each axis where more of the bounds lies beyond
+    // the visible part in the step's direction.
+    static Vireo::CoordPoint DoubleWhereMoreShows(
+        const Vireo::CoordPoint& steps, const Vireo::CoordRect& visible, const Vireo::CoordRect& bounds);
 
 protected:
     ~TextContentView() override;
