@@ -1,5 +1,6 @@
 #include "Trellis/ScriptStep.h"
 
+#include "Plinth/FileFilterSpec.h"
 #include "Stratum/DBResource.h"
 #include "Trellis/TNScript.h"
 
@@ -194,6 +195,47 @@ ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, i
         break;
     }
     return out;
+}
+
+void ScriptStep::GetFileFilterSpec(const TNScriptStep& step, FileFilterSpec& spec)
+{
+    const std::u16string filters = step.GetTextData(TNScriptStep::kFileFilters).str();
+    size_t start = 0;
+    while (start < filters.size()) {
+        size_t end = filters.find_first_of(u"\r\n", start);
+        if (end == std::u16string::npos)
+            end = filters.size();
+        const std::u16string line = filters.substr(start, end - start);
+        start = end + 1;
+        const size_t tab = line.find(u'\t');
+        if (tab == std::u16string::npos || tab == 0)
+            continue;
+        std::vector<unistring> extensions;
+        size_t at = tab + 1;
+        while (at < line.size()) {
+            size_t stop = line.find(u' ', at);
+            if (stop == std::u16string::npos)
+                stop = line.size();
+            std::u16string extension = line.substr(at, stop - at);
+            if (!extension.empty() && extension.front() == u'.')
+                extension.erase(0, 1);
+            if (!extension.empty())
+                extensions.push_back(unistring(extension));
+            at = stop + 1;
+        }
+        spec.AddFilter(unistring(line.substr(0, tab)), std::move(extensions));
+    }
+    // Settings outside 0 to 2 keep the panel's own.
+    auto setting = [&](uint16_t number, int16_t current) {
+        int64_t value = 0;
+        return step.GetNumericData(number, value) && value >= 0 && value <= 2 ? int16_t(value) : current;
+    };
+    spec.SetStorageSetting(setting(TNScriptStep::kFileStorage, spec.GetStorageSetting()));
+    spec.SetCompressSetting(setting(TNScriptStep::kFileCompression, spec.GetCompressSetting()));
+    spec.SetDisplaySetting(setting(TNScriptStep::kFileDisplay, spec.GetDisplaySetting()) != 0 ? 1 : 0);
+    const unistring title = step.GetTextData(TNScriptStep::kFileDialogTitle);
+    if (!title.empty())
+        spec.SetDialogTitleSolvedText(title);
 }
 
 bool ScriptStep::HasProblemInOptions(const ScriptStepListIter& list, int16_t index, const DBSchema* schema)

@@ -8,6 +8,7 @@
 namespace Vireo {
 
 class DBSchema;
+class FileFilterSpec;
 struct TNScriptStep;
 
 // The names of the script steps, by step id (a negative id names the same
@@ -38,6 +39,9 @@ public:
     // are list 129. Steps whose options no editor changes have none.
     static ScriptStepParameters GetParameters(const ScriptStepListIter& list, int16_t index, const DBSchema* schema);
     // Whether an option of the step has a problem.
+    // The file panel settings the step stores, over those already in spec;
+    // a line without a name or a tab is left out.
+    static void GetFileFilterSpec(const TNScriptStep& step, FileFilterSpec& spec);
     static bool HasProblemInOptions(const ScriptStepListIter& list, int16_t index, const DBSchema* schema);
 };
 

@@ -82,7 +82,18 @@ struct TNScriptStep {
         kWindowLeft = 15,
         // Text: the file paths a step tries, one a line.
         kPathList = 43,
+        // The file panel of Insert File: its filters, one a line, the name,
+        // a tab and the extensions separated by spaces; its storage,
+        // compression and display settings (numbers, see FileFilterSpec)
+        // and its title (text).
+        kFileFilters = 60,
+        kFileStorage = 61,
+        kFileCompression = 62,
+        kFileDisplay = 63,
+        kFileDialogTitle = 64,
     };
+    // Option bit: the step carries a file panel's settings.
+    static constexpr uint32_t kHasFileFilter = 0x200;
     // Option bit: the step shows no dialog.
     static constexpr uint32_t kWithoutDialog = 0x80;
     // Option bits of Perform Find/Replace.

@@ -1176,7 +1176,10 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
                 && (kind == Vireo::ActiveObjectBase::kActiveContainer || kind == Vireo::ActiveObjectBase::kActiveWebContainer);
         else
             on = writable && kind == Vireo::ActiveObjectBase::kActiveWebContainer;
-        ui->Enable(browsing && on);
+        // In layout mode a picture or PDF goes onto the layout.
+        const bool layout = document && Free() && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode
+            && (id == 50257 || id == 50302);
+        ui->Enable(layout || (browsing && on));
         return;
     }
     if (OneOf(id, { 49306, 49325 })) {

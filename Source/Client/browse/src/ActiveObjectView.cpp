@@ -28,6 +28,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/CMacKeyDownEvent.h"
 #include "framework/XKeyState.h"
+#include "text/TextContentView.h"
 #include "framework/XTextInputEvent.h"
 #include "text/TextView.h"
 #include "text/XInteractiveText.h"
@@ -745,6 +746,13 @@ bool ActiveObjectView::IsWindowUpdatingFrozen()
 {
     const Vireo::ScriptRuntimeBase* runtime = Runtime(m_window);
     return runtime && runtime->IsWindowUpdatingFrozen();
+}
+
+Vireo::CoordPoint ActiveObjectView::DragScrollSteps(
+    const Vireo::CoordPoint& steps, const Vireo::CoordRect& visible, const Vireo::CoordRect& bounds)
+{
+    constexpr unsigned short kOptionKeyCode = 58;
+    return XKeyState(kOptionKeyCode) ? TextContentView::DoubleWhereMoreShows(steps, visible, bounds) : steps;
 }
 
 igColor ActiveObjectView::GetTextBackgroundColor()

@@ -8,6 +8,7 @@
 #include "dialogs/CursorStack.h"
 #include "dialogs/TNError.h"
 #include "docwindow/DSScriptRuntimeBase.h"
+#include "docwindow/DocViewController.h"
 #include "docwindow/TNDocWindow.h"
 #include "files/CExportFileAccViewModel.h"
 #include "files/OpenMgr.h"
@@ -15,6 +16,8 @@
 #include "framework/XRegistry.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
+#include "layoutmode/LAY_Paste.h"
+#include "layoutmode/LMU_Command.h"
 #include "scripts/SCRIPTS.h"
 
 #include "AppKit/NSButton.h"
@@ -30,6 +33,7 @@
 #include "Stratum/DBStreamContent.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/PluginHelper.h"
+#include "Trellis/ScriptStep.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNFileUser.h"
 
@@ -128,8 +132,7 @@ void WriteReferencePreference(bool value)
 
 // Runs the custom select-file panel over the filter (its first entry
 // chosen); the chosen file and the reference choice come back, and the
-// choice is remembered. Compression is not offered: nothing here stores
-// files compressed.
+// choice is remembered. These panels offer no compression.
 Vireo::Error RunInsertPanel(Vireo::FileFilterSpec filter, int16_t prompt, fs::path& path, bool* storeReference,
     bool noReferenceOption)
 {
@@ -199,7 +202,7 @@ Vireo::Error FileError(int16_t code, const fs::path& path)
 // Loads the file into the active container inside one modification; a
 // file that is not the kind asked for says so and goes in as a file.
 Vireo::Error InsertIntoActiveField(TNDocWindow& window, const fs::path& file, bool storeReference,
-    ContainerData::InsertAsType kind)
+    ContainerData::InsertAsType kind, bool compress = false)
 {
     ActiveObject* active = ActiveContainer(window);
     if (!active || active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify))
@@ -216,7 +219,7 @@ Vireo::Error InsertIntoActiveField(TNDocWindow& window, const fs::path& file, bo
     ContainerData container(value, nullptr);
     auto load = [&](ContainerData::InsertAsType k) {
         return storeReference ? container.LoadFileByReference(&window.GetFileUser(), file.string(), k)
-                              : container.LoadFile(window, file.string(), k, false, nullptr);
+                              : container.LoadFile(window, file.string(), k, compress, nullptr);
     };
     Vireo::Error e = load(kind);
     if (e.Code() == kNotAsChosenKind) {
@@ -233,6 +236,30 @@ Vireo::Error InsertIntoActiveField(TNDocWindow& window, const fs::path& file, bo
     if (LayoutObjectRenderProxyManager* manager = window.GetLayoutObjectRenderProxyManager())
         manager->NotifyChangeInLayoutObjectFieldData(active->GetObjectKey());
     return {};
+}
+
+// In layout mode the picture (or the PDF's first page) becomes a graphic
+// object of its size, as one undo step, and the layout view is rebuilt.
+// The object holds the picture itself: a layout keeps no references.
+Vireo::Error InsertIntoLayout(TNDocWindow& window, const fs::path& file, ContainerData::InsertAsType kind)
+{
+    if (!window.GetLayout())
+        return Vireo::Error(kNotAvailable);
+    Vireo::DBData value;
+    ContainerData container(value, nullptr);
+    Vireo::Error e = container.LoadFile(window, file.string(), kind, false, nullptr);
+    if (e.Code() == kNotAsChosenKind)
+        e = Vireo::Error(kShownNotAsChosenKind);
+    if (e)
+        return e;
+    if (Vireo::Error snap = LMU_Command::SnapShotCommand(window, Vireo::kUndoPastePicture, Vireo::kSnapshotPlain, true, true))
+        return snap;
+    e = LAY_PastePict(window, value.GetBinary());
+    if (e.Code() == kNotAsChosenKind)
+        e = Vireo::Error(kShownNotAsChosenKind);
+    if (DocViewController* doc = window.GetDocViewController())
+        doc->LayoutViewNeedsUpdate(true);
+    return e;
 }
 
 // The bytes go to a fresh file beside the destination, which replaces it
@@ -456,17 +483,31 @@ Vireo::Error FLTR_AskImportPDFFile(fs::path& path, bool* storeReference, bool no
     return RunInsertPanel(std::move(filter), kPDFPrompt, path, storeReference, noReferenceOption);
 }
 
-Vireo::Error FLTR_AskImportAudioVideo(fs::path& path, bool* storeReference, bool noReferenceOption)
+namespace {
+
+// All media, movies and sounds; each goes in as its type says, never compressed.
+Vireo::FileFilterSpec AudioVideoFilter()
 {
     std::vector<unistring> movies = Extensions(std::begin(kMovies), std::end(kMovies));
     std::vector<unistring> sounds = Extensions(std::begin(kSounds), std::end(kSounds));
     std::vector<unistring> both = movies;
     both.insert(both.end(), sounds.begin(), sounds.end());
     Vireo::FileFilterSpec filter;
+    filter.SetDialogTitleSolvedText(Text(kAudioVideoPrompt));
+    filter.SetStorageSetting(0);
+    filter.SetCompressSetting(1);
+    filter.SetDisplaySetting(1);
     filter.AddFilter(Text(2511), std::move(both));
     filter.AddFilter(Text(2513), std::move(movies));
     filter.AddFilter(Text(2512), std::move(sounds));
-    return RunInsertPanel(std::move(filter), kAudioVideoPrompt, path, storeReference, noReferenceOption);
+    return filter;
+}
+
+}
+
+Vireo::Error FLTR_AskImportAudioVideo(fs::path& path, bool* storeReference, bool noReferenceOption)
+{
+    return RunInsertPanel(AudioVideoFilter(), kAudioVideoPrompt, path, storeReference, noReferenceOption);
 }
 
 Vireo::Error FLTR_AskImportFile(fs::path& path, bool* storeReference, bool noReferenceOption)
@@ -503,31 +544,55 @@ Vireo::Error ImportPictOrPDF(TNDocWindow& window, bool picture, const Vireo::TNS
     else
         e = picture ? FLTR_AskImportPictFile(path, &storeReference, false, kCommandTypes, kPictPrompt)
                     : FLTR_AskImportPDFFile(path, &storeReference, false);
-    if (!e)
-        e = InsertIntoActiveField(window, path, storeReference,
-            picture ? ContainerData::kInsertAsPicture : ContainerData::kInsertAsPDF);
+    const ContainerData::InsertAsType kind = picture ? ContainerData::kInsertAsPicture : ContainerData::kInsertAsPDF;
+    if (!e && window.GetUserMode() == Vireo::DataEntryView::kLayoutMode)
+        e = InsertIntoLayout(window, path, kind);
+    else if (!e)
+        e = InsertIntoActiveField(window, path, storeReference, kind);
     PopCursor();
     return e;
 }
 
-Vireo::Error ImportAnyFile(TNDocWindow& window, ContainerData::InsertAsType kind, bool audioVideo,
-    const Vireo::TNScriptStep* step)
+// A file through the filter's panel, or the one the step names: stored as
+// the filter and the user's choices say, compressed when chosen (a plug-in
+// package always).
+Vireo::Error ImportFileWithFilter(TNDocWindow& window, const Vireo::FileFilterSpec& filter,
+    ContainerData::InsertAsType kind, const Vireo::TNScriptStep* step)
 {
     PushCursor(0);
+    const int16_t storage = filter.GetStorageSetting(), compression = filter.GetCompressSetting();
+    bool storeReference = Has(step, kStepReferenceOnly) || storage == 1;
+    bool compress = compression == 2;
+    FLTR_CustomSelectFileModel model(&filter);
     fs::path path;
-    bool storeReference = Has(step, kStepReferenceOnly);
     Vireo::Error e;
-    if (Has(step, kStepNamesFile))
+    if (Has(step, kStepNamesFile)) {
         e = StepFile(window, *step, unistring(), path);
-    else
-        e = audioVideo ? FLTR_AskImportAudioVideo(path, &storeReference, false)
-                       : FLTR_AskImportFile(path, &storeReference, false);
+        kind = model.GetInsertAsType(path.string());
+    } else {
+        const unistring title = filter.GetDialogTitle_Solved();
+        model.SetDialogTitle(title.empty() ? Text(kFilePrompt) : title);
+        model.SetOpenActionButtonTitle(Text(kInsertButton));
+        model.SetShouldInsertAsReference(step ? Has(step, kStepReferenceOnly) : ReadReferencePreference());
+        if (!DisplayCustomSelectFile(model) || model.GetSelectedFiles().empty()) {
+            e = Vireo::Error(kCancelled);
+        } else {
+            storeReference = model.GetShouldInsertAsReference();
+            compress = !storeReference && (compression == 2 || (compression == 0 && model.GetShouldCompress()));
+            path = model.GetSelectedFiles().front();
+            // From the menu Insert File takes every file as a file.
+            if (step || kind != ContainerData::kInsertAsFile)
+                kind = model.GetInsertAsType(path.string());
+            if (!step && storage == 0)
+                WriteReferencePreference(storeReference);
+        }
+    }
     if (!e) {
         std::error_code ec;
         const fs::path original = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
-        // A step's file goes in as its type says.
-        e = InsertIntoActiveField(window, ec ? path : original, storeReference,
-            audioVideo || step ? ContainerData::GetFileInsertType(path.string()) : kind);
+        const fs::path file = ec ? path : original;
+        e = InsertIntoActiveField(window, file, storeReference, kind,
+            compress || Vireo::PluginHelper::IsTNPluginPackage(file.string()));
     }
     PopCursor();
     return e;
@@ -547,12 +612,15 @@ Vireo::Error FLTR_ImportPDFIntoContainer(TNDocWindow& window, const Vireo::TNScr
 
 Vireo::Error FLTR_ImportAudioVideo(TNDocWindow& window, const Vireo::TNScriptStep* step)
 {
-    return ImportAnyFile(window, ContainerData::kInsertAsMovie, true, step);
+    return ImportFileWithFilter(window, AudioVideoFilter(), ContainerData::kInsertAsMovie, step);
 }
 
 Vireo::Error FLTR_ImportFile(TNDocWindow& window, const Vireo::TNScriptStep* step)
 {
-    return ImportAnyFile(window, ContainerData::kInsertAsFile, false, step);
+    Vireo::FileFilterSpec filter;
+    if (step && (step->optionBits & Vireo::TNScriptStep::kHasFileFilter))
+        Vireo::ScriptStep::GetFileFilterSpec(*step, filter);
+    return ImportFileWithFilter(window, filter, ContainerData::kInsertAsFile, step);
 }
 
 Vireo::Error ContainerData::Export(TNDocWindow& window, const fs::path& destination) const
@@ -741,8 +809,9 @@ void BRWS_DoFieldImportExport(TNDocWindow& window, unsigned int command)
 {
     Vireo::Error e(kCancelled);
     ActiveObject* active = BRWS_GetActive(window);
-    // Layout mode takes no field contents here.
-    if (window.GetUserMode() == Vireo::DataEntryView::kLayoutMode || !active) {
+    // Layout mode takes pictures and PDFs onto the layout, no field contents.
+    const bool layout = window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
+    if (layout ? command != 50257 && command != 50302 : !active) {
         TNError::HandleError(TNError(e));
         return;
     }

@@ -20,6 +20,7 @@ void AddActions(NSClass& cls)
 {
     cls.addMethod<InsertFileCustomAVController>("OnFilterMenu:", &InsertFileCustomAVController::OnFilterMenu);
     cls.addMethod<InsertFileCustomAVController>("OnStoreAsReference:", &InsertFileCustomAVController::OnStoreAsReference);
+    cls.addMethod<InsertFileCustomAVController>("OnCompress:", &InsertFileCustomAVController::OnCompress);
 }
 
 bool SameNoCase(const std::string& a, const std::string& b)
@@ -49,6 +50,10 @@ bool InsertFileCustomAVController::initWithNibNamedWithModelWithParent(const std
     if (auto* box = NSDynamicCast<NSButton>(control(kStoreAsReferenceTag))) {
         box->setTarget(this);
         box->setAction("OnStoreAsReference:");
+    }
+    if (auto* box = NSDynamicCast<NSButton>(control(kCompressTag))) {
+        box->setTarget(this);
+        box->setAction("OnCompress:");
     }
     auto* menu = NSDynamicCast<NSPopUpButton>(control(kFilterMenuTag));
     if (menu) {
@@ -131,6 +136,15 @@ void InsertFileCustomAVController::OnStoreAsReference(NSObject*)
     if (auto* box = NSDynamicCast<NSButton>(control(kStoreAsReferenceTag)))
         m_storeAsReferenceValue = box->state() == NSControlStateValueOn;
     ApplyCompressRule();
+    ShowValues();
+}
+
+// The user's tick counts only where the box may change.
+void InsertFileCustomAVController::OnCompress(NSObject*)
+{
+    auto* box = NSDynamicCast<NSButton>(control(kCompressTag));
+    if (box && m_compressEnabled && !m_compressHidden)
+        m_compressValue = box->state() == NSControlStateValueOn;
     ShowValues();
 }
 

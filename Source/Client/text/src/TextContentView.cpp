@@ -7,7 +7,6 @@
 #include "Lattice/IEvent.h"
 #include "Lattice/IGraphics.h"
 
-#include "AppKit/NSKeyboardState.h"
 #include "AppKit/NSUserDefaults.h"
 
 #include <cmath>
@@ -319,26 +318,29 @@ void TextContentView::OnScrollSelectionIntoView(bool alsoEnclosing)
         ScrollRectIntoEnclosing({ now.caret.left, now.caret.top, 1, now.caret.height });
 }
 
-Vireo::CoordPoint TextContentView::GetSelectionDragScrollVector(const Vireo::CoordRect& visible,
-    const Vireo::CoordPoint& point, const Vireo::CoordRect& viewport, bool option)
+Vireo::CoordPoint TextContentView::GetSelectionDragScrollVector(
+    const Vireo::CoordRect& visible, const Vireo::CoordPoint& point)
 {
-    auto axis = [option](double p, double low, double high, double viewLow, double viewHigh) {
-        double step = 0;
-        bool hidden = false;
-        if (p < low) {
-            step = low - p < 16 ? -2.0 : -10.0;
-            hidden = low > viewLow;
-        } else if (p >= high) {
-            step = p - high < 16 ? 2.0 : 10.0;
-            hidden = high < viewHigh;
-        }
-        return option && hidden ? 2 * step : step;
+    auto axis = [](double p, double low, double high) {
+        if (p < low)
+            return low - p < 16 ? -2.0 : -10.0;
+        if (p >= high)
+            return p - high < 16 ? 2.0 : 10.0;
+        return 0.0;
     };
-    const bool view = !viewport.IsEmpty();
-    return { axis(point.x, visible.left, visible.Right(), view ? viewport.left : visible.left,
-                 view ? viewport.Right() : visible.Right()),
-        axis(point.y, visible.top, visible.Bottom(), view ? viewport.top : visible.top,
-            view ? viewport.Bottom() : visible.Bottom()) };
+    return { axis(point.x, visible.left, visible.Right()), axis(point.y, visible.top, visible.Bottom()) };
+}
+
+Vireo::CoordPoint TextContentView::DoubleWhereMoreShows(
+    const Vireo::CoordPoint& steps, const Vireo::CoordRect& visible, const Vireo::CoordRect& bounds)
+{
+    auto axis = [](double step, double low, double high, double lowEdge, double highEdge) {
+        if ((step < 0 && lowEdge < low) || (step > 0 && highEdge > high))
+            return step * 2;
+        return step;
+    };
+    return { axis(steps.x, visible.left, visible.Right(), bounds.left, bounds.Right()),
+        axis(steps.y, visible.top, visible.Bottom(), bounds.top, bounds.Bottom()) };
 }
 
 void TextContentView::OnSelectionDragScroll(const Vireo::CoordPoint& point)
@@ -346,9 +348,9 @@ void TextContentView::OnSelectionDragScroll(const Vireo::CoordPoint& point)
     if (m_delegate && m_delegate->IsWindowUpdatingFrozen())
         return;
     const Vireo::CoordRect visible = GetVisibleBounds();
-    constexpr unsigned short kOptionKey = 58;
-    const Vireo::CoordPoint vector
-        = GetSelectionDragScrollVector(visible, point, GetBounds(), NSKeyboardState::isKeyDown(kOptionKey));
+    Vireo::CoordPoint vector = GetSelectionDragScrollVector(visible, point);
+    if (m_delegate)
+        vector = m_delegate->DragScrollSteps(vector, visible, GetBounds());
     if (vector.x == 0 && vector.y == 0) {
         m_dragScrolling = false;
         return;

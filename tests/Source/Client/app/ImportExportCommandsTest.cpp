@@ -48,6 +48,7 @@
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/GraphicLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNExportOptions.h"
@@ -1181,6 +1182,217 @@ TEST(ImportExportCommandsTest, FilesGoIntoTheActiveContainerAndItsContentsComeBa
             expected += std::string { char(c & 0xFF), char(c >> 8) };
         EXPECT_EQ(written, expected);
         EXPECT_FALSE(AppCommandEnabled(&window, 50257, false)) << "no container";
+    });
+}
+
+// Insert File's panel from the menu and from steps that carry their own
+// filters and settings: the pop-up lists the step's filters and narrows the
+// folder to them, the boxes show the storage and compression settings, and
+// a compressed value is a zlib stream of the file's bytes that exports as
+// the file again.
+TEST(ImportExportCommandsTest, InsertFileOffersCompressionAndTakesAStepsFilters)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kPhoto = 35;
+        ASSERT_FALSE(window.GotoLayout(1)) << "the patient form";
+        auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime());
+        ASSERT_NE(runtime, nullptr);
+        tn::test::TempDir files;
+        const std::filesystem::path notes = files / "notes.txt", table = files / "rows.csv", png = files / "red.png";
+        std::ofstream(notes) << std::string(5000, 'n') << "end\n";
+        std::ofstream(table) << "a,b\n1,2\n";
+        std::system(("convert -size 30x20 xc:red '" + png.string() + "'").c_str());
+        auto bytes = [](const std::filesystem::path& p) {
+            std::ifstream in(p, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        auto stored = [&] {
+            Vireo::DBData value;
+            Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+            Vireo::DBTableProxy proxy(window.GetFileUser(), schema.FindTableAlias(u"Patients"));
+            EXPECT_FALSE(window.GetDataEntryModel().CommitRecord());
+            EXPECT_FALSE(proxy.GetField(window.GetCurrentRecordID(), schema.FindField(proxy.GetTable(), u"Photo"), 1, value));
+            return value;
+        };
+        auto StreamOf = [](const char* type) { return Vireo::DBBinaryData::Type(Vireo::QuadChar(type[0], type[1], type[2], type[3])); };
+        struct Case {
+            const char* name;
+            bool fromStep;
+            const char16_t* filters;
+            int storage, compression, display;
+            std::vector<std::string> titles;
+            std::vector<std::string> offered;
+            bool referenceShown, compressShown, compressEnabled, compressOn, tickCompress;
+            std::filesystem::path chosen;
+            const char* stream;
+        };
+        const Case cases[] = {
+            { "the menu lets the user compress", false, nullptr, 0, 0, 0, { "All Available" },
+                { "notes.txt", "red.png", "rows.csv" }, true, true, true, false, true, notes, "ZLIB" },
+            { "the menu, left uncompressed", false, nullptr, 0, 0, 0, { "All Available" },
+                { "notes.txt", "red.png", "rows.csv" }, true, true, true, false, false, notes, "FILE" },
+            { "a step's filters, always compressed", true, u"Notes\ttxt\nTables\t.csv", 0, 2, 0, { "Notes", "Tables" },
+                { "notes.txt" }, true, true, false, true, false, notes, "ZLIB" },
+            { "a step's filter, embedded, never compressed, by type", true, u"Pictures\tpng", 2, 1, 1, { "Pictures" },
+                { "red.png" }, false, false, false, false, false, png, "PNGf" },
+            { "a step's settings without filters", true, u"", 2, 1, 0, { "All Available" },
+                { "notes.txt", "red.png", "rows.csv" }, false, false, false, false, false, png, "FILE" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            std::vector<std::string> titles, offered;
+            bool referenceShown = false, compressShown = false, compressEnabled = false, compressOn = false;
+            headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                      auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                      NSView* accessory = panel->accessoryView();
+                                      auto* popup = NSDynamicCast<NSPopUpButton>(
+                                          accessory->viewWithTag(InsertFileCustomAVController::kFilterMenuTag));
+                                      auto* reference = NSDynamicCast<NSButton>(
+                                          accessory->viewWithTag(InsertFileCustomAVController::kStoreAsReferenceTag));
+                                      auto* compress = NSDynamicCast<NSButton>(
+                                          accessory->viewWithTag(InsertFileCustomAVController::kCompressTag));
+                                      ASSERT_TRUE(popup && reference && compress);
+                                      for (NSInteger i = 0; i < popup->numberOfItems(); ++i)
+                                          titles.push_back(popup->itemAtIndex(i)->title);
+                                      for (const auto& item : panel->offeredItems(files.path()))
+                                          offered.push_back(item.filename().string());
+                                      std::sort(offered.begin(), offered.end());
+                                      referenceShown = !reference->isHidden();
+                                      compressShown = !compress->isHidden();
+                                      compressEnabled = compress->isEnabled();
+                                      compressOn = compress->state() == NSControlStateValueOn;
+                                      if (c.tickCompress)
+                                          CocoaPerformClick(compress);
+                                      panel->setURL(c.chosen);
+                                  } });
+            if (c.fromStep) {
+                Vireo::TNScriptStep step(131);
+                step.optionBits = Vireo::TNScriptStep::kHasFileFilter;
+                step.SetTextData(Vireo::TNScriptStep::kFileFilters, c.filters);
+                step.SetNumericData(Vireo::TNScriptStep::kFileStorage, c.storage);
+                step.SetNumericData(Vireo::TNScriptStep::kFileCompression, c.compression);
+                step.SetNumericData(Vireo::TNScriptStep::kFileDisplay, c.display);
+                Vireo::ScriptStackElement frame;
+                EXPECT_FALSE(runtime->DispatchStep(frame, step));
+            } else {
+                EXPECT_TRUE(AppExecuteCommand(&window, 50216, false, true));
+            }
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            EXPECT_EQ(titles, c.titles);
+            EXPECT_EQ(offered, c.offered);
+            EXPECT_EQ(referenceShown, c.referenceShown);
+            EXPECT_EQ(compressShown, c.compressShown);
+            EXPECT_EQ(compressEnabled, c.compressEnabled);
+            EXPECT_EQ(compressOn, c.compressOn);
+            const Vireo::DBData value = stored();
+            const std::vector<uint8_t>* stream = value.GetBinary().GetStream(StreamOf(c.stream));
+            ASSERT_NE(stream, nullptr) << "stored as " << c.stream;
+            for (const char* other : { "ZLIB", "FILE", "PNGf" })
+                if (std::string(other) != c.stream)
+                    EXPECT_EQ(value.GetBinary().GetStream(StreamOf(other)), nullptr) << other;
+            if (std::string(c.stream) == "ZLIB") {
+                EXPECT_LT(stream->size(), bytes(notes).size());
+                const std::filesystem::path packed = files / "packed.z", unpacked = files / "unpacked";
+                std::ofstream(packed, std::ios::binary).write(reinterpret_cast<const char*>(stream->data()),
+                    std::streamsize(stream->size()));
+                ASSERT_EQ(std::system(("zlib-flate -uncompress < '" + packed.string() + "' > '" + unpacked.string() + "'").c_str()), 0);
+                EXPECT_EQ(bytes(unpacked), bytes(c.chosen));
+                std::filesystem::remove(packed);
+                std::filesystem::remove(unpacked);
+            } else {
+                EXPECT_EQ(std::string(stream->begin(), stream->end()), bytes(c.chosen));
+            }
+            // Exported, the value is the file again.
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            const std::filesystem::path out = files / ("exported-" + c.chosen.filename().string());
+            headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(out); } });
+            EXPECT_TRUE(AppExecuteCommand(&window, 50217, false, true));
+            EXPECT_EQ(bytes(out), bytes(c.chosen));
+            std::filesystem::remove(out);
+        }
+    });
+}
+
+// Insert Picture and Insert PDF in layout mode: the file becomes one new
+// graphic object of its size holding the file's bytes, undone as one step;
+// the field under it in browse mode keeps its value.
+TEST(ImportExportCommandsTest, InsertPictureAndPDFInLayoutModeAddAGraphicObject)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kPhoto = 35;
+        ASSERT_FALSE(window.GotoLayout(1)) << "the patient form";
+        tn::test::TempDir files;
+        const std::filesystem::path png = files / "wide.png", pdf = files / "page.pdf";
+        std::system(("convert -size 40x24 xc:orange '" + png.string() + "'").c_str());
+        std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -dDEVICEWIDTHPOINTS=200 -dDEVICEHEIGHTPOINTS=100"
+                     " -dFIXEDMEDIA -o '" + pdf.string() + "' -c '0 0 1 setrgbcolor 10 10 50 50 rectfill showpage'").c_str());
+        auto bytes = [](const std::filesystem::path& p) {
+            std::ifstream in(p, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        const Vireo::DBData before = window.GetDataEntryModel().GetActiveObject()->GetData();
+        ASSERT_FALSE(window.SetUserMode(Vireo::DataEntryView::kLayoutMode));
+        ASSERT_FALSE(window.OpenLayout(true));
+        for (unsigned id : { 50257u, 50302u })
+            EXPECT_TRUE(AppCommandEnabled(&window, id, false)) << id;
+        for (unsigned id : { 50216u, 50301u })
+            EXPECT_FALSE(AppCommandEnabled(&window, id, false)) << id << " takes no file in layout mode";
+        auto graphics = [&] {
+            std::vector<const Vireo::GraphicLayoutObject*> out;
+            const Vireo::LayoutObjectStore& store = window.GetLayout()->GetObjectStore();
+            for (size_t i = 0; i < store.Count(); ++i)
+                if (auto* g = dynamic_cast<const Vireo::GraphicLayoutObject*>(&store.GetObjectAt(i)))
+                    out.push_back(g);
+            return out;
+        };
+        struct Case {
+            unsigned command;
+            std::filesystem::path file;
+            Vireo::DBBinaryData::StreamType stream;
+            int width, height;
+        };
+        const Case cases[] = { { 50257, png, Vireo::DBBinaryData::Type("PNGf"), 40, 24 },
+            { 50302, pdf, Vireo::DBBinaryData::Type("PDF "), 200, 100 } };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file.filename().string());
+            const auto old = graphics();
+            const std::filesystem::path file = c.file;
+            headless.answerModal({ NSModalResponseOK, 0, [file](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(file); } });
+            EXPECT_TRUE(AppExecuteCommand(&window, c.command, false, true));
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "no alert";
+            const auto now = graphics();
+            ASSERT_EQ(now.size(), old.size() + 1);
+            const Vireo::GraphicLayoutObject* added = nullptr;
+            for (const auto* g : now)
+                if (std::find(old.begin(), old.end(), g) == old.end())
+                    added = g;
+            ASSERT_NE(added, nullptr);
+            EXPECT_EQ(added->GetBounds().Width(), c.width);
+            EXPECT_EQ(added->GetBounds().Height(), c.height);
+            const std::vector<uint8_t>* stored = added->GetPicture().GetStream(c.stream);
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(std::string(stored->begin(), stored->end()), bytes(c.file));
+            // One undo step takes it away again.
+            EXPECT_EQ(window.GetCommandManager().GetUndoOperation(), Vireo::kUndoPastePicture);
+            window.GetCommandManager().Undo();
+            EXPECT_EQ(graphics().size(), old.size());
+        }
+
+        // A file that is no picture adds nothing and says so.
+        const size_t count = graphics().size();
+        const std::filesystem::path note = files / "fake.png";
+        std::ofstream(note) << "not a picture";
+        headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(note); } });
+        headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
+        EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+        EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
+        EXPECT_EQ(graphics().size(), count);
+
+        ASSERT_FALSE(window.SetUserMode(Vireo::DataEntryView::kBrowseMode));
+        ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+        EXPECT_EQ(window.GetDataEntryModel().GetActiveObject()->GetData(), before) << "the field is untouched";
     });
 }
 

@@ -37,7 +37,13 @@ public:
     void TextMayHaveChanged() override { ++changes; }
     IView* GetEnclosingDocumentView() override { return document; }
     bool IsWindowUpdatingFrozen() override { return frozen; }
+    Vireo::CoordPoint DragScrollSteps(
+        const Vireo::CoordPoint& steps, const Vireo::CoordRect& visible, const Vireo::CoordRect& bounds) override
+    {
+        return doubling ? TextContentView::DoubleWhereMoreShows(steps, visible, bounds) : steps;
+    }
     std::vector<double> heights, widths;
+    bool doubling = false;
     IView* document = nullptr;
     bool frozen = false;
     int mouseUps = 0;
@@ -235,8 +241,7 @@ TEST_F(TextViewTest, ACaretOutsideTheEnclosingDocumentsViewScrollsItIn)
 }
 
 // A drag that selects past what shows scrolls by 2 close to the edge and
-// by 10 farther out, toward the pointer, on each axis, twice as fast with
-// Option toward a hidden part of the text.
+// by 10 farther out, toward the pointer, on each axis.
 TEST(TextContentViewDragScroll, TheVectorGrowsWithTheDistancePastTheEdge)
 {
     const Vireo::CoordRect visible { 100, 100, 200, 50 };
@@ -255,21 +260,57 @@ TEST(TextContentViewDragScroll, TheVectorGrowsWithTheDistancePastTheEdge)
         const Vireo::CoordPoint v = TextContentView::GetSelectionDragScrollVector(visible, c.point);
         EXPECT_EQ(v, c.vector) << c.point.x << "," << c.point.y;
     }
-    // With Option a step doubles only on a side where an enclosing view
-    // hides part of the viewport: here its right and bottom.
-    const Vireo::CoordRect viewport { 100, 100, 260, 90 };
-    const Case option[] = {
-        { { 95, 120 }, { -2, 0 } },
-        { { 310, 160 }, { 4, 4 } },
-        { { 320, 40 }, { 20, -10 } },
+}
+
+// The host's steps double only toward text still hidden on that axis.
+TEST(TextContentViewDragScroll, DoubledStepsOnlyTowardHiddenText)
+{
+    const Vireo::CoordRect bounds { 0, 0, 400, 600 };
+    struct Case {
+        Vireo::CoordRect visible;
+        Vireo::CoordPoint steps, doubled;
     };
-    for (const Case& c : option) {
-        EXPECT_EQ(TextContentView::GetSelectionDragScrollVector(visible, c.point, viewport, true), c.vector)
-            << c.point.x << "," << c.point.y;
-        EXPECT_EQ(TextContentView::GetSelectionDragScrollVector(visible, c.point, viewport, false),
-            TextContentView::GetSelectionDragScrollVector(visible, c.point))
-            << "without Option " << c.point.x << "," << c.point.y;
+    const Case cases[] = {
+        { { 0, 100, 400, 100 }, { 0, 2 }, { 0, 4 } },
+        { { 0, 100, 400, 100 }, { 0, -10 }, { 0, -20 } },
+        { { 0, 500, 400, 100 }, { 0, 2 }, { 0, 2 } },
+        { { 0, 0, 400, 100 }, { 0, -2 }, { 0, -2 } },
+        { { 100, 0, 200, 100 }, { -2, 10 }, { -4, 20 } },
+        { { 200, 0, 200, 100 }, { 10, 0 }, { 10, 0 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextContentView::DoubleWhereMoreShows(c.steps, c.visible, bounds), c.doubled)
+            << c.visible.left << "," << c.visible.top << " by " << c.steps.x << "," << c.steps.y;
+}
+
+// A drag held just below what shows of a tall text scrolls the enclosing
+// document by the view's step, or by the host's doubled one, and stops at
+// the end of the text.
+TEST_F(TextViewTest, ADragPastTheEdgeScrollsByTheHostsSteps)
+{
+    auto scroll = Vireo::MakeRefCounted<ScrollView>();
+    scroll->Init(nullptr, false, nullptr, true);
+    root->AddChild(scroll.get());
+    scroll->SetFrame({ 0, 0, 300, 100 });
+    scroll->SetDocumentBounds({ 0, 0, 300, 600 });
+    view->RemoveFromParent();
+    scroll->GetDocumentView()->AddChild(view.get());
+    view->SetFrame({ 10, 0, 200, 600 });
+    host.document = scroll->GetDocumentView();
+    struct Case {
+        bool doubling;
+        double from, moved;
+    };
+    const Case cases[] = { { false, 100, 2 }, { true, 100, 4 }, { true, 497, 3 } };
+    for (const Case& c : cases) {
+        scroll->ScrollTo({ 0, c.from }, false);
+        host.doubling = c.doubling;
+        const Vireo::CoordRect visible = Content().GetVisibleBounds();
+        Content().OnSelectionDragScroll({ 50, visible.Bottom() + 5 });
+        EXPECT_EQ(scroll->GetScrollPosition().y - c.from, c.moved) << c.doubling << " from " << c.from;
     }
+    view->RemoveFromParent();
+    scroll->RemoveFromParent();
 }
 
 TEST_F(TextViewTest, ATinyViewKeepsItsFrameInvalid)

@@ -94,6 +94,9 @@ public:
     double RequestNewWidth(double width, int justification) override;
     IView* GetEnclosingDocumentView() override { return GetHostForView(this); }
     bool IsWindowUpdatingFrozen() override;
+    // Doubled while Option is down, toward text that is still hidden.
+    Vireo::CoordPoint DragScrollSteps(
+        const Vireo::CoordPoint& steps, const Vireo::CoordRect& visible, const Vireo::CoordRect& bounds) override;
     igColor GetTextBackgroundColor() override;
     bool ShouldHandleMouseClick(const IMouseButtonDownEvent* event) override;
     void DidHandleMouseUp(const IMouseButtonUpEvent* event) override;

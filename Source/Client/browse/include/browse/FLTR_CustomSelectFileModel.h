@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/ContainerData.h"
 #include "dialogs/CustomSelectFileModel.h"
 
 #include "Plinth/FileFilterSpec.h"
@@ -46,6 +47,8 @@ public:
     bool GetShouldInsertAsReference() const override;
     void SetShouldInsertAsReference(bool on) override { m_asReference = on; }
     bool GetShouldCompress() const { return m_compress; }
+    // As a file under a display setting of 0; else as the file's type says.
+    ContainerData::InsertAsType GetInsertAsType(const std::string& path) const;
     void SetShouldCompress(bool on) override { m_compress = on; }
 
 private:

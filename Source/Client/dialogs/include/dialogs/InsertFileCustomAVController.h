@@ -20,6 +20,7 @@ public:
 
     void OnFilterMenu(NSObject* sender);
     void OnStoreAsReference(NSObject* sender);
+    void OnCompress(NSObject* sender);
     bool panelShouldEnableURL(NSSavePanel& panel, const std::filesystem::path& item) override;
 
     bool storeAsReference() const { return m_storeAsReferenceValue; }

@@ -26,4 +26,10 @@ public:
     // ran, which took the rest of the click.
     virtual bool DragSelection(const IMouseDragEvent*) { return false; }
     virtual void TextMayHaveChanged() {}
+    // The steps a drag past what shows scrolls by, given the text view's
+    // own, the visible part of the text and its whole bounds.
+    virtual Vireo::CoordPoint DragScrollSteps(const Vireo::CoordPoint& steps, const Vireo::CoordRect&, const Vireo::CoordRect&)
+    {
+        return steps;
+    }
 };

@@ -81,11 +81,13 @@ public:
     // toward the pointer, on a timer while the pointer rests.
     void OnSelectionDragScroll(const Vireo::CoordPoint& point) override;
     // Per axis: 2 toward a point less than 16 beyond the visible bounds,
-    // 10 toward one farther, else 0; doubled with Option where, on that
-    // side, the visible bounds stop short of the viewport (an enclosing
-    // view hides part of it).
-    static Vireo::CoordPoint GetSelectionDragScrollVector(const Vireo::CoordRect& visible,
-        const Vireo::CoordPoint& point, const Vireo::CoordRect& viewport = {}, bool option = false);
+    // 10 toward one farther, else 0.
+    static Vireo::CoordPoint GetSelectionDragScrollVector(
+        const Vireo::CoordRect& visible, const Vireo::CoordPoint& point);
+    // The steps doubled on each axis where more of the bounds lies beyond
+    // the visible part in the step's direction.
+    static Vireo::CoordPoint DoubleWhereMoreShows(
+        const Vireo::CoordPoint& steps, const Vireo::CoordRect& visible, const Vireo::CoordRect& bounds);
 
 protected:
     ~TextContentView() override;
