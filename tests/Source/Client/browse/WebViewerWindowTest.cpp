@@ -18,6 +18,7 @@
 #include "Trellis/TNEngineRowSet.h"
 #include "WebKit/FakeWebView.h"
 #include "AppKit/NSWindowNativeChildren.h"
+#include "Lattice/NativeWidgetHosting.h"
 #include "LoopbackWebServer.h"
 #include "TempDir.h"
 #include "Stratum/DBBinaryData.h"
@@ -138,6 +139,41 @@ TEST_F(WebViewerWindowTest, TheEnginesWidgetLiesOverTheViewerAboveItsStatusBar)
     m_w->UpdateWindow();
     EXPECT_FALSE(Placed(widget).has_value());
     EXPECT_FALSE(NSWindowNativeChildren::has(Native().windowNumber(), widget));
+}
+
+// A widget hosted by a second view is taken over: it lies where the new
+// host puts it, and the former host letting it go changes nothing.
+TEST_F(WebViewerWindowTest, AWidgetHostedAgainIsTakenOverByTheNewHost)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    IView* outer = ViewOf(kWebViewer);
+    NovaWebViewerView* inner = ViewerView();
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    int token = 0;
+    void* widget = &token;
+    const auto whole = [](IView& host) -> std::optional<Vireo::CoordRect> { return host.GetBounds(); };
+    const auto bottomLeftOf = [&](IView& view) {
+        const Vireo::CoordRect b = view.GetBounds();
+        return PointIn(view, { b.left, b.Bottom() });
+    };
+
+    NativeWidgetHosting::Host(widget, *outer, whole);
+    std::optional<NSWindowNativeChildren::Placement> placed = Placed(widget);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_DOUBLE_EQ(placed->frame.origin.x, bottomLeftOf(*outer).x);
+
+    NativeWidgetHosting::Host(widget, *inner, whole);
+    NativeWidgetHosting::Unhost(widget, *outer);
+    placed = Placed(widget);
+    ASSERT_TRUE(placed.has_value()) << "the former host let go of a widget it no longer hosts";
+    EXPECT_DOUBLE_EQ(placed->frame.origin.x, bottomLeftOf(*inner).x);
+    EXPECT_DOUBLE_EQ(placed->frame.origin.y, bottomLeftOf(*inner).y);
+    EXPECT_NE(placed->frame.origin.x, bottomLeftOf(*outer).x) << "the two hosts lie apart";
+
+    NativeWidgetHosting::Unhost(widget, *inner);
+    EXPECT_FALSE(Placed(widget).has_value());
 }
 
 TEST_F(WebViewerWindowTest, TheWindowsViewerLoadsItsAddressOnce)
