@@ -13,6 +13,7 @@
 #include "AppKit/NSTextInputClient.h"
 #include "AppKit/NSToolbarView.h"
 #include "AppKit/NSWindow.h"
+#include "AppKit/NSWindowNativeChildren.h"
 #include "CoreGraphics/CGContext.h"
 
 #include <gdk/gdkx.h>
@@ -75,7 +76,11 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
             | GDK_LEAVE_NOTIFY_MASK);
     // Tooltips are GTK's own, at the pointer after the desktop's delay.
     gtk_widget_set_has_tooltip(m_area, TRUE);
-    gtk_box_pack_start(GTK_BOX(box), m_area, TRUE, TRUE, 0);
+    // Toolkit widgets of the window's views (web views) lie over the
+    // drawing area, each covering only its own place.
+    m_overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(m_overlay), m_area);
+    gtk_box_pack_start(GTK_BOX(box), m_overlay, TRUE, TRUE, 0);
 
     m_drop = std::make_unique<GtkDropTarget>(presenter, m_area, m_number);
     m_drag = std::make_unique<GtkDragSource>(m_area);
@@ -124,6 +129,9 @@ GtkPresentedWindow::~GtkPresentedWindow()
     m_drag.reset();
     g_signal_handlers_disconnect_by_data(m_menuBar, this);
     g_signal_handlers_disconnect_by_data(m_window, this);
+    // The widgets shown are their views' own: they outlive the window.
+    while (!m_nativeChildren.empty())
+        releaseNativeChild(m_nativeChildren.begin()->first);
     gtk_widget_destroy(m_window);
     if (m_pixels)
         cairo_surface_destroy(m_pixels);
@@ -208,6 +216,7 @@ void GtkPresentedWindow::update(NSWindow& window, NSWindow* modalWindow)
         }
     }
     paint(window);
+    syncNativeChildren(window);
     syncInputCursor(window);
     // A tooltip that changed (or emptied) under a pointer at rest is asked
     // for again.
@@ -790,4 +799,106 @@ bool GtkPresentedWindow::takeEvent(GdkEvent* event)
     default:
         return false;
     }
+}
+
+void GtkPresentedWindow::syncNativeChildren(NSWindow& window)
+{
+    const double height = window.frame().size.height;
+    std::map<GtkWidget*, bool> wanted;
+    for (const auto& [pointer, placement] : NSWindowNativeChildren::place(window.windowNumber())) {
+        auto* widget = static_cast<GtkWidget*>(pointer);
+        if (!GTK_IS_WIDGET(widget))
+            continue;
+        auto it = m_nativeChildren.find(widget);
+        if (it == m_nativeChildren.end() || gtk_widget_get_parent(widget) != it->second.clip) {
+            if (it != m_nativeChildren.end())
+                releaseNativeChild(widget);
+            // A widget another window showed moves here.
+            if (GtkWidget* former = gtk_widget_get_parent(widget))
+                gtk_container_remove(GTK_CONTAINER(former), widget);
+            NativeChild child;
+            // A layout's window clips the widget, and its size asks nothing
+            // of its children's.
+            child.clip = gtk_layout_new(nullptr, nullptr);
+            gtk_widget_set_halign(child.clip, GTK_ALIGN_START);
+            gtk_widget_set_valign(child.clip, GTK_ALIGN_START);
+            gtk_overlay_add_overlay(GTK_OVERLAY(m_overlay), child.clip);
+            gtk_layout_put(GTK_LAYOUT(child.clip), widget, 0, 0);
+            child.destroyHandler = g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget* gone, gpointer self) {
+                static_cast<GtkPresentedWindow*>(self)->forgetNativeChild(gone);
+            }), this);
+            it = m_nativeChildren.emplace(widget, child).first;
+        }
+        wanted[widget] = true;
+        NativeChild& child = it->second;
+        // Window coordinates run up from the content's bottom; GTK's down.
+        const int clipX = std::max(0, int(std::lround(placement.clip.origin.x)));
+        const int clipY = std::max(0, int(std::lround(height - placement.clip.origin.y - placement.clip.size.height)));
+        const int clipW = std::max(0, int(std::lround(placement.clip.size.width)));
+        const int clipH = std::max(0, int(std::lround(placement.clip.size.height)));
+        const int x = int(std::lround(placement.frame.origin.x)) - clipX;
+        const int y = int(std::lround(height - placement.frame.origin.y - placement.frame.size.height)) - clipY;
+        const int w = std::max(1, int(std::lround(placement.frame.size.width)));
+        const int h = std::max(1, int(std::lround(placement.frame.size.height)));
+        const bool visible = placement.visible && clipW > 0 && clipH > 0;
+        if (child.clipX != clipX || child.clipY != clipY) {
+            gtk_widget_set_margin_start(child.clip, std::max(0, clipX));
+            gtk_widget_set_margin_top(child.clip, std::max(0, clipY));
+        }
+        if (child.clipW != clipW || child.clipH != clipH)
+            gtk_widget_set_size_request(child.clip, std::max(1, clipW), std::max(1, clipH));
+        if (child.x != x || child.y != y)
+            gtk_layout_move(GTK_LAYOUT(child.clip), widget, x, y);
+        if (child.w != w || child.h != h) {
+            gtk_widget_set_size_request(widget, w, h);
+            gtk_layout_set_size(GTK_LAYOUT(child.clip), guint(std::max(0, x) + w), guint(std::max(0, y) + h));
+        }
+        child.clipX = clipX, child.clipY = clipY, child.clipW = clipW, child.clipH = clipH;
+        child.x = x, child.y = y, child.w = w, child.h = h;
+        if (visible != child.visible || !gtk_widget_get_visible(child.clip)) {
+            child.visible = visible;
+            if (visible) {
+                gtk_widget_show(widget);
+                gtk_widget_show(child.clip);
+            } else {
+                gtk_widget_hide(child.clip);
+            }
+        }
+    }
+    // Widgets whose host let them go, or that another window shows now.
+    for (auto it = m_nativeChildren.begin(); it != m_nativeChildren.end();) {
+        GtkWidget* widget = it->first;
+        ++it;
+        if (!wanted.count(widget))
+            releaseNativeChild(widget);
+    }
+}
+
+void GtkPresentedWindow::releaseNativeChild(GtkWidget* widget)
+{
+    auto it = m_nativeChildren.find(widget);
+    if (it == m_nativeChildren.end())
+        return;
+    NativeChild child = it->second;
+    m_nativeChildren.erase(it);
+    g_signal_handler_disconnect(widget, child.destroyHandler);
+    if (gtk_widget_get_parent(widget) == child.clip)
+        gtk_container_remove(GTK_CONTAINER(child.clip), widget);
+    gtk_widget_destroy(child.clip);
+}
+
+void GtkPresentedWindow::forgetNativeChild(GtkWidget* widget)
+{
+    auto it = m_nativeChildren.find(widget);
+    if (it == m_nativeChildren.end())
+        return;
+    GtkWidget* clip = it->second.clip;
+    m_nativeChildren.erase(it);
+    gtk_widget_hide(clip);
+}
+
+bool GtkPresentedWindow::showsNativeChild(void* widget) const
+{
+    auto it = m_nativeChildren.find(static_cast<GtkWidget*>(widget));
+    return it != m_nativeChildren.end() && it->second.visible;
 }

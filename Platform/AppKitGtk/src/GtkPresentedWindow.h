@@ -8,6 +8,7 @@
 
 #include <gtk/gtk.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,8 @@ public:
     // touchpad's smooth scroll carries its phase. Tests call it with events
     // of their own; true when the event was taken.
     bool takeEvent(GdkEvent* event);
+    // Whether the toolkit widget of one of the window's views shows now.
+    bool showsNativeChild(void* widget) const;
 
 private:
     static gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer self);
@@ -94,6 +97,12 @@ private:
     void injectGesture(NSEventType type, double x, double y, unsigned state, double magnification, double dx,
         double dy);
     bool takeScroll(const GdkEventScroll& event);
+    // The window's toolkit widgets follow their views: each lies in a
+    // clipping layout of its own at the view's frame, shown with it.
+    void syncNativeChildren(NSWindow& window);
+    void releaseNativeChild(GtkWidget* widget);
+    // The widget was destroyed by its owner.
+    void forgetNativeChild(GtkWidget* widget);
     // The tooltip of what lies under the point of the drawing area.
     std::string toolTipAt(double x, double y) const;
 
@@ -103,6 +112,15 @@ private:
     GtkWidget* m_menuBar = nullptr;
     GtkWidget* m_menuHolder = nullptr;
     GtkWidget* m_area = nullptr;
+    GtkWidget* m_overlay = nullptr;
+    struct NativeChild {
+        GtkWidget* clip = nullptr;
+        gulong destroyHandler = 0;
+        int clipX = -1, clipY = -1, clipW = -1, clipH = -1;
+        int x = -1, y = -1, w = -1, h = -1;
+        bool visible = false;
+    };
+    std::map<GtkWidget*, NativeChild> m_nativeChildren;
     GtkIMContext* m_im = nullptr;
     std::unique_ptr<GtkDropTarget> m_drop;
     std::unique_ptr<GtkDragSource> m_drag;

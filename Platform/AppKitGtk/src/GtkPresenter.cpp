@@ -428,6 +428,12 @@ void* GtkPresenter::gtkWindow(NSInteger windowNumber) const
     return shown ? shown->gtkWindow() : nullptr;
 }
 
+bool GtkPresenter::showsNativeWidget(NSInteger windowNumber, void* widget) const
+{
+    GtkPresentedWindow* shown = presentedWindow(windowNumber);
+    return shown && shown->showsNativeChild(widget);
+}
+
 std::optional<NSModalResponse> GtkPresenter::runPanel(NSSavePanel& panel)
 {
     bool open = panel.isOpenPanel();

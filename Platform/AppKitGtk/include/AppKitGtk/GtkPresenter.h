@@ -82,6 +82,8 @@ public:
     // The GTK window of the window, or null (GtkWindow*, untyped here so the
     // header needs no GTK).
     void* gtkWindow(NSInteger windowNumber) const;
+    // Whether a toolkit widget of the window's views shows in it now.
+    bool showsNativeWidget(NSInteger windowNumber, void* widget) const;
 
     // Between AppKit's screen coordinates (up from the primary screen's
     // bottom) and GDK's (down from its top).

@@ -4,6 +4,7 @@
 #include "app/CTNNovaApp.h"
 #include "app/TNAppSession.h"
 #include "browse/BRWS.h"
+#include "browse/PlatformWebViewerMac.h"
 #include "calc/LaunchCalcDialog.h"
 #include "importexport/IMPEXP.h"
 #include "scripting/OMApplication.h"
@@ -21,6 +22,7 @@
 #include "AppKitGtk/PresenterChoice.h"
 #include "AppKit/NSApplication.h"
 #include "Carbon/AERemoteListener.h"
+#include "WebKit/GtkWebView.h"
 
 #include <cctype>
 #include <cstdio>
@@ -115,6 +117,9 @@ int main(int argc, char** argv)
         std::string error;
         if (!GtkPresenter::start(&error))
             std::fprintf(stderr, "No window can be shown (%s); running headless\n", error.c_str());
+        // Shown windows show their web viewers' pages through the engine.
+        else if (Vireo::GtkWebView::Available())
+            PlatformWebViewerMac::Factory() = [] { return std::make_unique<Vireo::GtkWebView>(); };
     }
     // Document windows edit their records through the browse layer.
     BRWS_Install();

@@ -6,12 +6,88 @@
 
 #include "AppKit/NSThread.h"
 #include "AppKit/NSWindow.h"
+#include "AppKit/NSWindowNativeChildren.h"
+#include "Lattice/NativeWidgetHosting.h"
 #include "framework/ScreenConversions.h"
 
 #include <cairo.h>
 
+#include <map>
+
+namespace {
+
+struct WidgetHost {
+    IView::ViewID root = IView::kNullViewID;
+    IView::ViewID host = IView::kNullViewID;
+};
+
+// The view that hosts each widget now, and the root of its tree.
+std::map<void*, WidgetHost>& WidgetHosts()
+{
+    static std::map<void*, WidgetHost> hosts;
+    return hosts;
+}
+
+std::optional<NSWindowNativeChildren::Placement> PlaceWidget(void* widget, const NativeWidgetHosting::Frame& frame)
+{
+    auto hosted = WidgetHosts().find(widget);
+    if (hosted == WidgetHosts().end())
+        return std::nullopt;
+    auto* root = dynamic_cast<TopLevelViewBackEndMac*>(IView::ViewByIDIfExists(hosted->second.root));
+    IView* view = IView::ViewByIDIfExistsAndIsNotInOrphanedHierarchy(hosted->second.host);
+    TNBaseTopLevelView* native = root ? root->GetNativeBaseView() : nullptr;
+    if (!native || !view || !view->IsDescendantOf(root)) {
+        WidgetHosts().erase(hosted);
+        return std::nullopt;
+    }
+    const std::optional<Vireo::CoordRect> asked = frame(*view);
+    if (!asked) {
+        WidgetHosts().erase(widget);
+        return std::nullopt;
+    }
+    const Vireo::CoordRect shown = view->GetVisibleBounds().Intersect(*asked);
+    // Root coordinates run down from the top; the native view's up.
+    const double height = native->bounds().size.height;
+    auto toWindow = [&](const Vireo::CoordRect& r) {
+        const Vireo::CoordRect inRoot = view->ConvertRectToView(r, root);
+        const CGRect up { { inRoot.left, height - inRoot.top - inRoot.height }, { inRoot.width, inRoot.height } };
+        return native->convertRectToView(up, nullptr);
+    };
+    NSWindowNativeChildren::Placement placement;
+    placement.frame = toWindow(*asked);
+    placement.clip = shown.IsEmpty() ? CGRect {} : toWindow(shown);
+    placement.visible = !shown.IsEmpty() && view->IsVisibleInHierarchy() && !native->isHiddenOrHasHiddenAncestor();
+    return placement;
+}
+
+void InstallWidgetHosting()
+{
+    NativeWidgetHosting::Hooks& hooks = NativeWidgetHosting::Installed();
+    if (hooks.host)
+        return;
+    hooks.host = [](void* widget, IView& host, NativeWidgetHosting::Frame frame) {
+        auto* root = dynamic_cast<TopLevelViewBackEndMac*>(host.GetTopLevelBackEnd());
+        TNBaseTopLevelView* native = root ? root->GetNativeBaseView() : nullptr;
+        if (!native || !native->window())
+            return;
+        WidgetHosts()[widget] = { root->GetViewID(), host.GetViewID() };
+        NSWindowNativeChildren::set(native->window()->windowNumber(), widget,
+            [widget, frame] { return PlaceWidget(widget, frame); });
+    };
+    hooks.unhost = [](void* widget, const IView& host) {
+        auto hosted = WidgetHosts().find(widget);
+        if (hosted == WidgetHosts().end() || hosted->second.host != host.GetViewID())
+            return;
+        WidgetHosts().erase(hosted);
+        // The window's list forgets it when next asked.
+    };
+}
+
+}
+
 TopLevelViewBackEndMac::TopLevelViewBackEndMac(TNBaseTopLevelView* nativeView) : m_nativeView(nativeView)
 {
+    InstallWidgetHosting();
     SetNativeView(nativeView);
     SetTopLevelBackEnd(this);
     SetOrphaned(false);

@@ -17,6 +17,8 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "WebKit/FakeWebView.h"
+#include "AppKit/NSWindowNativeChildren.h"
+#include "Lattice/NativeWidgetHosting.h"
 #include "LoopbackWebServer.h"
 #include "TempDir.h"
 #include "Stratum/DBBinaryData.h"
@@ -29,13 +31,20 @@ namespace {
 
 constexpr Vireo::LayoutObject::Key kWebViewer = 6, kPhoto = 35;
 
+// A scripted view with a toolkit widget of its own: a token the window
+// system places but never touches.
+class WidgetFakeWebView : public Vireo::FakeWebView {
+public:
+    void* NativeWidget() const override { return const_cast<WidgetFakeWebView*>(this); }
+};
+
 class WebViewerWindowTest : public tn::test::BrowseWindowTest {
 protected:
     void SetUp() override
     {
         m_savedFactory = PlatformWebViewerMac::Factory();
         PlatformWebViewerMac::Factory() = [this] {
-            auto view = std::make_unique<Vireo::FakeWebView>();
+            auto view = std::make_unique<WidgetFakeWebView>();
             m_fakes.push_back(view.get());
             return view;
         };
@@ -61,9 +70,111 @@ protected:
         return dynamic_cast<PlatformWebViewerMac*>(Vireo::ELOManager::GetInstance(*m_w, view->GetMainRow(), kWebViewer));
     }
 
+    NovaWebViewerView* ViewerView()
+    {
+        auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kWebViewer));
+        return owner ? dynamic_cast<NovaWebViewerView*>(owner->GetContentView()) : nullptr;
+    }
+    // Where the window shows the widget now, when it shows it at all.
+    std::optional<NSWindowNativeChildren::Placement> Placed(void* widget)
+    {
+        for (const auto& [shown, placement] : NSWindowNativeChildren::place(Native().windowNumber()))
+            if (shown == widget)
+                return placement;
+        return std::nullopt;
+    }
+
     PlatformWebViewerMac::ViewFactory m_savedFactory;
     std::vector<Vireo::FakeWebView*> m_fakes;
 };
+
+TEST_F(WebViewerWindowTest, TheEnginesWidgetLiesOverTheViewerAboveItsStatusBar)
+{
+    auto layout = m_fu->GetLayoutCatalog().FindLayoutByName(u"Therapists");
+    ASSERT_TRUE(layout);
+    auto* object = dynamic_cast<Vireo::ExternalLayoutObject*>(layout->GetObjectStore().GetObject(kWebViewer));
+    ASSERT_NE(object, nullptr);
+    object->SetOptions(WVStatusBar::kOptionProgress | WVStatusBar::kOptionMessageAndIcon);
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    m_w->UpdateWindow();
+    NovaWebViewerView* view = ViewerView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(m_fakes.size(), 1u);
+    void* widget = m_fakes[0]->NativeWidget();
+    EXPECT_EQ(view->GetHostedWidget(), widget);
+    auto* bar = dynamic_cast<WVStatusBar*>(viewer->GetWVStatusBar());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->StatusBarHeight(), 0);
+
+    // The page fills the viewer but for the status bar along its bottom.
+    const Vireo::CoordRect bounds = view->GetBounds();
+    const CGPoint bottomLeft = PointIn(*view, { bounds.left, bounds.Bottom() - bar->StatusBarHeight() });
+    const CGPoint topRight = PointIn(*view, { bounds.Right(), bounds.top });
+    std::optional<NSWindowNativeChildren::Placement> placed = Placed(widget);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_TRUE(placed->visible);
+    EXPECT_DOUBLE_EQ(placed->frame.origin.x, bottomLeft.x);
+    EXPECT_DOUBLE_EQ(placed->frame.origin.y, bottomLeft.y);
+    EXPECT_DOUBLE_EQ(placed->frame.size.width, topRight.x - bottomLeft.x);
+    EXPECT_DOUBLE_EQ(placed->frame.size.height, topRight.y - bottomLeft.y);
+    EXPECT_GT(placed->frame.size.height, 0);
+    EXPECT_DOUBLE_EQ(placed->clip.size.height, placed->frame.size.height) << "the whole viewer shows";
+
+    // Hidden with its view, and back.
+    view->SetVisible(false);
+    placed = Placed(widget);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_FALSE(placed->visible);
+    view->SetVisible(true);
+    placed = Placed(widget);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_TRUE(placed->visible);
+
+    // Another layout has no viewer: the window lets the widget go.
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Patient Form")));
+    m_w->UpdateWindow();
+    EXPECT_FALSE(Placed(widget).has_value());
+    EXPECT_FALSE(NSWindowNativeChildren::has(Native().windowNumber(), widget));
+}
+
+// A widget hosted by a second view is taken over: it lies where the new
+// host puts it, and the former host letting it go changes nothing.
+TEST_F(WebViewerWindowTest, AWidgetHostedAgainIsTakenOverByTheNewHost)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    IView* outer = ViewOf(kWebViewer);
+    NovaWebViewerView* inner = ViewerView();
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(inner, nullptr);
+    int token = 0;
+    void* widget = &token;
+    const auto whole = [](IView& host) -> std::optional<Vireo::CoordRect> { return host.GetBounds(); };
+    const auto bottomLeftOf = [&](IView& view) {
+        const Vireo::CoordRect b = view.GetBounds();
+        return PointIn(view, { b.left, b.Bottom() });
+    };
+
+    NativeWidgetHosting::Host(widget, *outer, whole);
+    std::optional<NSWindowNativeChildren::Placement> placed = Placed(widget);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_DOUBLE_EQ(placed->frame.origin.x, bottomLeftOf(*outer).x);
+
+    NativeWidgetHosting::Host(widget, *inner, whole);
+    NativeWidgetHosting::Unhost(widget, *outer);
+    placed = Placed(widget);
+    ASSERT_TRUE(placed.has_value()) << "the former host let go of a widget it no longer hosts";
+    EXPECT_DOUBLE_EQ(placed->frame.origin.x, bottomLeftOf(*inner).x);
+    EXPECT_DOUBLE_EQ(placed->frame.origin.y, bottomLeftOf(*inner).y);
+    EXPECT_NE(placed->frame.origin.x, bottomLeftOf(*outer).x) << "the two hosts lie apart";
+
+    NativeWidgetHosting::Unhost(widget, *inner);
+    EXPECT_FALSE(Placed(widget).has_value());
+}
 
 TEST_F(WebViewerWindowTest, TheWindowsViewerLoadsItsAddressOnce)
 {

@@ -11,8 +11,11 @@ namespace Vireo {
 class ELO_Instance;
 }
 
-// The content of a web viewer or web container. Nothing is fetched and no
-// script runs: a "data:" address of plain text shows that text, and any
+// The content of a web viewer or web container. A web viewer's instance
+// takes the address; where the instance has a toolkit widget (a web engine
+// under a presenter) that widget is shown over this view, above the status
+// bar, and taken over from a former host. Otherwise nothing is fetched and
+// no script runs: a "data:" address of plain text shows that text, and any
 // other address is shown as it stands. A web container's page is made from
 // its value and loaded again only when it changed or a reload is asked for.
 class NovaWebViewerView : public ExternalChildView {
@@ -38,6 +41,13 @@ public:
     const std::string& GetPage() const { return m_page; }
     int GetPageLoads() const { return m_pageLoads; }
     std::string DebugStr() const override { return "NovaWebViewerView"; }
+    // The part of the bounds the page shows in: all but the status bar.
+    Vireo::CoordRect CalcWebViewerContentBounds() const;
+    // Hosts the instance's widget when it has one that this view does not
+    // host yet, taking it over from another view.
+    void ReinstallWebViewerAsNeeded();
+    // The widget this view hosts, or null.
+    void* GetHostedWidget() const { return m_hostedWidget; }
 
     // The text of a "data:" address of plain text (percent-escapes or
     // base64 decoded, UTF-8); none for other addresses, other types and
@@ -45,9 +55,10 @@ public:
     static std::optional<std::string> PlainTextOfDataURL(const std::string& url);
 
 protected:
-    ~NovaWebViewerView() override = default;
+    ~NovaWebViewerView() override;
 
 private:
+    void* m_hostedWidget = nullptr;
     Vireo::unistring m_address;
     Vireo::unistring m_shown;
     bool m_dataText = false;

@@ -6,6 +6,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/WVStatusBar.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/NativeWidgetHosting.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
 #include "Plinth/PercentText.h"
@@ -134,11 +135,51 @@ void NovaWebViewerView::UpdateContent(bool reload)
             if (!m_address.empty())
                 instance->LoadSource(m_address);
         }
+        ReinstallWebViewerAsNeeded();
     }
     const std::optional<std::string> text = PlainTextOfDataURL(m_address.ToUTF8().substr(0, kMaxShown));
     m_dataText = text.has_value();
     m_shown = text ? Vireo::unistring::FromUTF8(*text) : m_address;
     NeedsDisplay();
+}
+
+NovaWebViewerView::~NovaWebViewerView()
+{
+    if (m_hostedWidget)
+        NativeWidgetHosting::Unhost(m_hostedWidget, *this);
+}
+
+Vireo::CoordRect NovaWebViewerView::CalcWebViewerContentBounds() const
+{
+    Vireo::CoordRect bounds = GetBounds();
+    Vireo::ELO_Instance* instance = GetELOInstance();
+    if (auto* bar = instance ? dynamic_cast<WVStatusBar*>(instance->GetWVStatusBar()) : nullptr)
+        bounds.height = std::max<Vireo::Coord>(0, bounds.height - bar->StatusBarHeight());
+    return bounds;
+}
+
+void NovaWebViewerView::ReinstallWebViewerAsNeeded()
+{
+    Vireo::ELO_Instance* instance = GetELOInstance();
+    void* widget = instance ? instance->GetNativeWindow() : nullptr;
+    if (m_hostedWidget && m_hostedWidget != widget)
+        NativeWidgetHosting::Unhost(m_hostedWidget, *this);
+    m_hostedWidget = widget;
+    if (!widget)
+        return;
+    // Asked each time the window is brought up to date: none once the
+    // instance has another widget (or none), an empty frame (hidden) in
+    // layout mode or while there is no address.
+    NativeWidgetHosting::Host(widget, *this, [widget](IView& host) -> std::optional<Vireo::CoordRect> {
+        auto* self = dynamic_cast<NovaWebViewerView*>(&host);
+        Vireo::ELO_Instance* current = self ? self->GetELOInstance() : nullptr;
+        if (!current || current->GetNativeWindow() != widget || self->m_hostedWidget != widget)
+            return std::nullopt;
+        ExternalLayoutObjectView* owner = self->GetOwner();
+        if (!owner || owner->IsLayoutMode() || self->m_address.empty())
+            return Vireo::CoordRect {};
+        return self->CalcWebViewerContentBounds();
+    });
 }
 
 Vireo::ELO_Instance* NovaWebViewerView::GetELOInstance() const

@@ -66,6 +66,8 @@ public:
     void SetTaskHandler(Vireo::TaskHandler* handler) { m_taskHandler = handler; }
 
     TNWebView& GetWebView() const { return *m_webView; }
+    // The engine view's toolkit widget, null without one.
+    void* GetNativeWindow() const override;
     // Expires with the viewer; zero-delay work checks it.
     std::weak_ptr<bool> Alive() const { return m_alive; }
     TNWebDelegate& GetDelegate() const { return *m_delegate; }

@@ -111,6 +111,11 @@ void PlatformWebViewerMac::SendEvent(const void* event)
     web.SendMouse(up);
 }
 
+void* PlatformWebViewerMac::GetNativeWindow() const
+{
+    return m_webView->Platform().NativeWidget();
+}
+
 PlatformWebViewerMac::ViewFactory& PlatformWebViewerMac::Factory()
 {
     static ViewFactory factory = [] { return std::make_unique<Vireo::FakeWebView>(); };

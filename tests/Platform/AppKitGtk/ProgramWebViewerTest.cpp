@@ -1,0 +1,171 @@
+// The program's web viewer on a private X server: the therapists layout's
+// viewer shows a page of a loopback server through the web engine, where
+// the layout puts the viewer, and the engine's processes end with the
+// program.
+#include "LoopbackWebServer.h"
+#include "ProgramDesktopFixture.h"
+
+#include <dirent.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace tn::test {
+
+namespace {
+
+// The viewer's frame in the layout (top, left, bottom, right: 10 420 60 590).
+constexpr int kViewerLeft = 420, kViewerTop = 10, kViewerWidth = 170, kViewerHeight = 50;
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// The processes below the one (children, their children and so on) whose
+// name starts with the prefix.
+std::set<pid_t> DescendantsNamed(pid_t root, const std::string& prefix)
+{
+    std::map<pid_t, pid_t> parents;
+    std::map<pid_t, std::string> names;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* entry = readdir(proc)) {
+            const pid_t pid = std::atoi(entry->d_name);
+            if (pid <= 0)
+                continue;
+            const std::string stat = ReadFile(std::filesystem::path("/proc") / entry->d_name / "stat");
+            const size_t open = stat.find('('), close = stat.rfind(')');
+            if (open == std::string::npos || close == std::string::npos || close + 4 > stat.size())
+                continue;
+            names[pid] = stat.substr(open + 1, close - open - 1);
+            parents[pid] = std::atoi(stat.c_str() + close + 4);
+        }
+        closedir(proc);
+    }
+    std::set<pid_t> found;
+    for (const auto& [pid, name] : names) {
+        for (pid_t up = parents[pid]; up > 1; up = parents.count(up) ? parents[up] : 0) {
+            if (up == root) {
+                if (name.rfind(prefix, 0) == 0)
+                    found.insert(pid);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+bool Alive(pid_t pid)
+{
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+struct RedArea {
+    int left = 0, top = 0, width = 0, height = 0;
+    long count = 0;
+};
+
+// The bounding box of the screenshot's pure red pixels.
+RedArea FindRed(const std::string& png)
+{
+    RedArea area;
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS) {
+        const int width = cairo_image_surface_get_width(shot), height = cairo_image_surface_get_height(shot);
+        const int stride = cairo_image_surface_get_stride(shot);
+        const unsigned char* data = cairo_image_surface_get_data(shot);
+        int right = -1, bottom = -1;
+        area.left = width;
+        area.top = height;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x] & 0xFFFFFF) == 0xFF0000) {
+                    ++area.count;
+                    area.left = std::min(area.left, x);
+                    area.top = std::min(area.top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        area.width = right - area.left + 1;
+        area.height = bottom - area.top + 1;
+    }
+    cairo_surface_destroy(shot);
+    return area;
+}
+
+class ProgramWebViewerTest : public ProgramDesktopTest {
+protected:
+    void SetUp() override
+    {
+        ProgramDesktopTest::SetUp();
+        std::ofstream(m_dir / "red.html") << "<html><body style='margin:0;background:#ff0000'></body></html>";
+        m_web = std::make_unique<LoopbackWebServer>(m_dir.path());
+        ASSERT_TRUE(m_web->Started());
+        // The primary file with the therapists layout first and its viewer
+        // on the loopback page.
+        std::string xml = ReadFile(std::filesystem::path(TN_RESOURCE_DIR) / "solution" / "Praxis.xml");
+        const std::string url = "url=\"&quot;data:text/plain,Therapists%20of%20the%20practice&quot;\"";
+        const size_t at = xml.find(url);
+        ASSERT_NE(at, std::string::npos);
+        xml.replace(at, url.size(), "url=\"&quot;" + m_web->URL("/red.html") + "&quot;\"");
+        const size_t begin = xml.find("  <layout version=\"2\" key=\"4\" name=\"Therapists\"");
+        ASSERT_NE(begin, std::string::npos);
+        const size_t end = xml.find("</layout>\n", begin) + std::strlen("</layout>\n");
+        const std::string therapists = xml.substr(begin, end - begin);
+        xml.erase(begin, end - begin);
+        const size_t first = xml.find("  <layout version=\"2\" key=\"1\"");
+        ASSERT_NE(first, std::string::npos);
+        xml.insert(first, therapists);
+        const auto description = m_dir / "Praxis.xml";
+        std::ofstream(description) << xml;
+        std::filesystem::remove(m_file);
+        ChildProcess builder({ TN_SOLUTION_TOOL, description.string(), m_file.string() }, m_server.display(),
+            { "TN_RESOURCE_DIR=" TN_RESOURCE_DIR });
+        ASSERT_TRUE(builder.started());
+        ASSERT_TRUE(WaitFor([&] { return builder.poll(); }, 120));
+        ASSERT_EQ(builder.exitStatus(), 0);
+    }
+
+    std::unique_ptr<LoopbackWebServer> m_web;
+};
+
+}
+
+TEST_F(ProgramWebViewerTest, TheTherapistsViewerShowsALoopbackPageAndItsEngineEndsWithTheProgram)
+{
+    // The private server has no GL: the engine draws without compositing.
+    const unsigned long window = startAndWait("WebViewerWindow.png", { "WEBKIT_DISABLE_COMPOSITING_MODE=1" });
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string shot = Screenshot("WebViewerPage.png");
+    RedArea red;
+    EXPECT_TRUE(WaitFor([&] {
+        red = shoot(window, shot) ? FindRed(shot) : RedArea {};
+        return red.count > 0 || m_child->poll();
+    }, 120)) << "the page never shows";
+    ASSERT_GT(red.count, 0) << "the page never shows (" << shot << ")";
+    // The page fills the viewer inside its one-point border, where the
+    // layout puts it (the layout starts at the window's left edge, under
+    // the toolbar and status area), and nothing of it shows outside.
+    EXPECT_EQ(red.left, kViewerLeft + 1);
+    EXPECT_EQ(red.top, kMenuBarHeight + kTopArea + kViewerTop + 1);
+    EXPECT_EQ(red.width, kViewerWidth - 2);
+    EXPECT_EQ(red.height, kViewerHeight - 2) << "a viewer without a status bar gives the page its whole height";
+    EXPECT_EQ(red.count, long(red.width) * red.height) << "the page is one solid rectangle";
+
+    const std::set<pid_t> engine = DescendantsNamed(m_child->pid(), "WebKit");
+    EXPECT_FALSE(engine.empty()) << "the page was not shown by the engine";
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", std::to_string(window), "key", "ctrl+q" }));
+    ASSERT_TRUE(waitForExit(120)) << "the program does not end";
+    EXPECT_TRUE(WaitFor([&] {
+        for (pid_t pid : engine)
+            if (Alive(pid))
+                return false;
+        return true;
+    }, 60)) << "a web engine process outlives the program";
+}
+
+}
