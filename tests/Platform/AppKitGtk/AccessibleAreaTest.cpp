@@ -1,0 +1,230 @@
+#include "XServer.h"
+
+#include "AppKitGtk/GtkAccessibleArea.h"
+
+#include "AppKit/NSAccessibility.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An element answering fixed attributes, with children of its own.
+class FakeElement : public NSObject, public NSAccessibilityElement {
+public:
+    FakeElement(std::map<std::string, std::string> attributes, bool ignored = false)
+        : m_attributes(std::move(attributes)), m_ignored(ignored)
+    {
+    }
+    bool accessibilityIsIgnored() const override { return m_ignored; }
+    std::vector<NSObject*> accessibilityChildren() override
+    {
+        std::vector<NSObject*> out;
+        for (const NSRef<NSObject>& child : children)
+            out.push_back(child.get());
+        return out;
+    }
+    NSObject* accessibilityHitTest(CGPoint) override { return this; }
+    std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override
+    {
+        auto found = m_attributes.find(attribute);
+        return found == m_attributes.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+
+    std::vector<NSRef<NSObject>> children;
+
+private:
+    std::map<std::string, std::string> m_attributes;
+    bool m_ignored;
+};
+
+// A content view that is an element: a group describing the content area.
+class FakeRootView : public NSView, public NSAccessibilityElement {
+public:
+    explicit FakeRootView(CGRect frame) : NSView(frame) { }
+    bool accessibilityIsIgnored() const override { return false; }
+    std::vector<NSObject*> accessibilityChildren() override
+    {
+        std::vector<NSObject*> out;
+        for (const NSRef<NSObject>& child : children)
+            out.push_back(child.get());
+        return out;
+    }
+    NSObject* accessibilityHitTest(CGPoint) override { return this; }
+    std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override
+    {
+        if (attribute == "AXRole")
+            return std::string("AXGroup");
+        if (attribute == "AXDescription")
+            return std::string("Content Area");
+        return std::nullopt;
+    }
+
+    std::vector<NSRef<NSObject>> children;
+};
+
+class AccessibleAreaTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = std::make_unique<tn::test::XServer>();
+        if (!s_server->running())
+            return;
+        setenv("DISPLAY", s_server->display().c_str(), 1);
+        // The walk is in this process; no desktop bus is asked.
+        setenv("NO_AT_BRIDGE", "1", 1);
+        s_gtk = gtk_init_check(nullptr, nullptr);
+    }
+
+    void SetUp() override
+    {
+        if (!s_gtk)
+            GTEST_SKIP() << "no X server: " << (s_server ? s_server->error() : std::string());
+        m_window = NSMake<NSWindow>(CGRectMake(0, 0, 400, 300));
+        m_root = NSMake<FakeRootView>(CGRectMake(0, 0, 400, 300));
+        m_window->setContentView(m_root);
+        m_gtkWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        m_area = GtkAccessibleArea_New(m_window->windowNumber());
+        gtk_container_add(GTK_CONTAINER(m_gtkWindow), m_area);
+        m_accessible = gtk_widget_get_accessible(m_area);
+    }
+
+    void TearDown() override
+    {
+        if (m_gtkWindow)
+            gtk_widget_destroy(m_gtkWindow);
+    }
+
+    static NSRef<FakeElement> element(std::map<std::string, std::string> attributes, bool ignored = false)
+    {
+        return NSMake<FakeElement>(std::move(attributes), ignored);
+    }
+
+    // The accessible child, released at once: the parent keeps it.
+    static AtkObject* child(AtkObject* parent, int index)
+    {
+        AtkObject* object = atk_object_ref_accessible_child(parent, index);
+        if (object)
+            g_object_unref(object);
+        return object;
+    }
+
+    static std::unique_ptr<tn::test::XServer> s_server;
+    static bool s_gtk;
+    NSRef<NSWindow> m_window;
+    NSRef<FakeRootView> m_root;
+    GtkWidget* m_gtkWindow = nullptr;
+    GtkWidget* m_area = nullptr;
+    AtkObject* m_accessible = nullptr;
+};
+
+std::unique_ptr<tn::test::XServer> AccessibleAreaTest::s_server;
+bool AccessibleAreaTest::s_gtk = false;
+
+std::string TextOf(AtkObject* object, int start = 0, int end = -1)
+{
+    if (!ATK_IS_TEXT(object))
+        return "<no text>";
+    gchar* text = atk_text_get_text(ATK_TEXT(object), start, end);
+    std::string out = text ? text : "";
+    g_free(text);
+    return out;
+}
+
+std::set<AtkStateType> StatesOf(AtkObject* object)
+{
+    std::set<AtkStateType> out;
+    AtkStateSet* states = atk_object_ref_state_set(object);
+    for (int s = ATK_STATE_INVALID; s < ATK_STATE_LAST_DEFINED; ++s)
+        if (atk_state_set_contains_state(states, static_cast<AtkStateType>(s)))
+            out.insert(static_cast<AtkStateType>(s));
+    g_object_unref(states);
+    return out;
+}
+
+TEST_F(AccessibleAreaTest, TheContentViewsElementsReachAtkWithRolesNamesValuesAndStates)
+{
+    m_root->children.push_back(element({ { "AXRole", "AXTextField" }, { "AXTitle", "Last Name" },
+        { "AXValue", "Zoë Ångström" }, { "AXFocused", "1" } }));
+    // An ignored group stands aside for its children.
+    auto group = element({ { "AXRole", "AXGroup" } }, true);
+    group->children.push_back(element({ { "AXRole", "AXButton" }, { "AXDescription", "Find" } }));
+    group->children.push_back(element({ { "AXRole", "AXCheckBox" }, { "AXTitle", "Active" }, { "AXEnabled", "0" } }));
+    m_root->children.push_back(group);
+    m_root->children.push_back(element({ { "AXRole", "AXSomethingNew" }, { "AXTitle", "Odd" } }));
+
+    EXPECT_EQ(atk_object_get_role(m_accessible), ATK_ROLE_PANEL);
+    EXPECT_STREQ(atk_object_get_name(m_accessible), "Content Area");
+    ASSERT_EQ(atk_object_get_n_accessible_children(m_accessible), 4);
+
+    struct Case {
+        AtkRole role;
+        const char* name;
+        const char* text;
+        std::set<AtkStateType> has;
+        std::set<AtkStateType> hasNot;
+    };
+    const Case cases[] = {
+        { ATK_ROLE_ENTRY, "Last Name", "Zoë Ångström", { ATK_STATE_FOCUSED, ATK_STATE_EDITABLE, ATK_STATE_ENABLED },
+            {} },
+        { ATK_ROLE_PUSH_BUTTON, "Find", "", { ATK_STATE_ENABLED, ATK_STATE_SHOWING }, { ATK_STATE_FOCUSED } },
+        { ATK_ROLE_CHECK_BOX, "Active", "", { ATK_STATE_SHOWING }, { ATK_STATE_ENABLED, ATK_STATE_SENSITIVE } },
+        { ATK_ROLE_UNKNOWN, "Odd", "", {}, { ATK_STATE_EDITABLE } },
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        AtkObject* object = child(m_accessible, i);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(atk_object_get_role(object), cases[i].role);
+        EXPECT_STREQ(atk_object_get_name(object), cases[i].name);
+        EXPECT_EQ(TextOf(object), cases[i].text);
+        const std::set<AtkStateType> states = StatesOf(object);
+        for (AtkStateType s : cases[i].has)
+            EXPECT_TRUE(states.count(s)) << atk_state_type_get_name(s);
+        for (AtkStateType s : cases[i].hasNot)
+            EXPECT_FALSE(states.count(s)) << atk_state_type_get_name(s);
+    }
+    // The value is counted and cut in characters, not bytes.
+    AtkObject* field = child(m_accessible, 0);
+    EXPECT_EQ(atk_text_get_character_count(ATK_TEXT(field)), 12);
+    EXPECT_EQ(TextOf(field, 0, 3), "Zoë");
+    EXPECT_EQ(TextOf(field, 4, 100), "Ångström");
+    EXPECT_EQ(TextOf(field, 5, 2), "");
+}
+
+TEST_F(AccessibleAreaTest, ElementsAnswerAsTheSameObjectsWithTheirParentsUntilTheWindowGoes)
+{
+    auto list = element({ { "AXRole", "AXList" }, { "AXTitle", "Values" } });
+    list->children.push_back(element({ { "AXRole", "AXStaticText" }, { "AXValue", "one" } }));
+    list->children.push_back(element({ { "AXRole", "AXStaticText" }, { "AXValue", "two" } }));
+    m_root->children.push_back(list);
+
+    AtkObject* listObject = child(m_accessible, 0);
+    ASSERT_NE(listObject, nullptr);
+    EXPECT_EQ(child(m_accessible, 0), listObject);
+    EXPECT_EQ(atk_object_get_parent(listObject), m_accessible);
+    EXPECT_EQ(atk_object_get_index_in_parent(listObject), 0);
+    ASSERT_EQ(atk_object_get_n_accessible_children(listObject), 2);
+    AtkObject* second = child(listObject, 1);
+    EXPECT_EQ(atk_object_get_parent(second), listObject);
+    EXPECT_EQ(atk_object_get_index_in_parent(second), 1);
+    EXPECT_EQ(TextOf(second), "two");
+    EXPECT_EQ(child(listObject, 2), nullptr);
+    EXPECT_EQ(child(m_accessible, -1), nullptr);
+
+    // A window that is gone leaves the area with nothing under it.
+    m_window = nullptr;
+    EXPECT_EQ(atk_object_get_n_accessible_children(m_accessible), 0);
+    EXPECT_EQ(child(m_accessible, 0), nullptr);
+}
+
+}
