@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,21 @@ namespace {
 // The accessible objects made for the elements under one object, kept so
 // an element answers as the same object every time.
 using ElementCache = std::map<NSObject*, AtkObject*>;
+
+constexpr const char* kValueChangedNotification = "AXValueChanged";
+
+// Every element object alive, and every area's, so notices find them.
+std::multimap<NSObject*, AtkObject*>& LiveElements()
+{
+    static std::multimap<NSObject*, AtkObject*> live;
+    return live;
+}
+
+std::set<AtkObject*>& LiveAreas()
+{
+    static std::set<AtkObject*> live;
+    return live;
+}
 
 struct ElementRole {
     const char* role;
@@ -108,6 +124,12 @@ void ElementFinalize(GObject* object)
     auto* self = reinterpret_cast<TnElementAccessible*>(object);
     ClearCache(self->cache);
     delete self->cache;
+    auto [first, last] = LiveElements().equal_range(self->element);
+    for (auto it = first; it != last; ++it)
+        if (it->second == ATK_OBJECT(self)) {
+            LiveElements().erase(it);
+            break;
+        }
     if (self->element)
         self->element->Release();
     G_OBJECT_CLASS(tn_element_accessible_parent_class)->finalize(object);
@@ -232,6 +254,7 @@ AtkObject* ChildAccessible(AtkObject* parent, ElementCache& cache, NSObject* chi
     atk_object_initialize(ATK_OBJECT(accessible), nullptr);
     atk_object_set_parent(ATK_OBJECT(accessible), parent);
     cache.emplace(child, ATK_OBJECT(accessible));
+    LiveElements().emplace(child, ATK_OBJECT(accessible));
     return ATK_OBJECT(accessible);
 }
 
@@ -261,11 +284,13 @@ NSAccessibilityElement* RootOf(AtkObject* object)
 void tn_area_accessible_init(TnAreaAccessible* self)
 {
     self->cache = new ElementCache;
+    LiveAreas().insert(ATK_OBJECT(self));
 }
 
 void AreaFinalize(GObject* object)
 {
     auto* self = reinterpret_cast<TnAreaAccessible*>(object);
+    LiveAreas().erase(ATK_OBJECT(self));
     ClearCache(self->cache);
     delete self->cache;
     G_OBJECT_CLASS(tn_area_accessible_parent_class)->finalize(object);
@@ -328,6 +353,36 @@ void tn_accessible_area_class_init(TnAccessibleAreaClass* klass)
     gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), tn_area_accessible_get_type());
 }
 
+}
+
+namespace {
+
+void Notify(AtkObject* object, const std::string& notification)
+{
+    if (notification == NSAccessibilityFocusedUIElementChangedNotification) {
+        atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+    } else if (notification == kValueChangedNotification) {
+        if (ATK_IS_TEXT(object))
+            g_signal_emit_by_name(object, "text-changed::insert", 0, atk_text_get_character_count(ATK_TEXT(object)));
+        g_signal_emit_by_name(object, "visible-data-changed");
+    }
+}
+
+}
+
+void GtkAccessibleArea_ListenForNotices()
+{
+    NSAccessibilitySetListener([](NSObject* element, const std::string& notification) {
+        std::vector<AtkObject*> targets;
+        auto [first, last] = LiveElements().equal_range(element);
+        for (auto it = first; it != last; ++it)
+            targets.push_back(it->second);
+        for (AtkObject* area : LiveAreas())
+            if (dynamic_cast<NSObject*>(RootOf(area)) == element)
+                targets.push_back(area);
+        for (AtkObject* target : targets)
+            Notify(target, notification);
+    });
 }
 
 GtkWidget* GtkAccessibleArea_New(NSInteger windowNumber)

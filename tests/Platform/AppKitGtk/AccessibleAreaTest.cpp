@@ -227,4 +227,59 @@ TEST_F(AccessibleAreaTest, ElementsAnswerAsTheSameObjectsWithTheirParentsUntilTh
     EXPECT_EQ(child(m_accessible, 0), nullptr);
 }
 
+// What an ATK object told its listeners.
+struct Heard {
+    std::vector<std::string> signals;
+    std::vector<AtkObject*> objects;
+
+    ~Heard()
+    {
+        for (AtkObject* object : objects)
+            g_signal_handlers_disconnect_by_data(object, this);
+    }
+
+    static void OnState(AtkObject*, const gchar* state, gboolean set, gpointer self)
+    {
+        static_cast<Heard*>(self)->signals.push_back(std::string("state:") + state + (set ? "+" : "-"));
+    }
+    static void OnText(AtkObject*, gint position, gint length, gpointer self)
+    {
+        static_cast<Heard*>(self)->signals.push_back(
+            "text:" + std::to_string(position) + "," + std::to_string(length));
+    }
+    void listen(AtkObject* object)
+    {
+        objects.push_back(object);
+        g_signal_connect(object, "state-change", G_CALLBACK(&OnState), this);
+        if (ATK_IS_TEXT(object))
+            g_signal_connect(object, "text-changed::insert", G_CALLBACK(&OnText), this);
+    }
+};
+
+TEST_F(AccessibleAreaTest, FocusAndValueNoticesReachTheObjectsOfTheirElements)
+{
+    GtkAccessibleArea_ListenForNotices();
+    auto field = element({ { "AXRole", "AXTextField" }, { "AXValue", "Ada" } });
+    auto other = element({ { "AXRole", "AXButton" } });
+    m_root->children.push_back(field);
+    m_root->children.push_back(other);
+    Heard onField, onOther, onArea;
+    onField.listen(child(m_accessible, 0));
+    onOther.listen(child(m_accessible, 1));
+    onArea.listen(m_accessible);
+
+    NSAccessibilityPostNotification(field.get(), NSAccessibilityFocusedUIElementChangedNotification);
+    NSAccessibilityPostNotification(field.get(), "AXValueChanged");
+    // The root view tells of focus moving inside it for itself.
+    NSAccessibilityPostNotification(m_root.get(), NSAccessibilityFocusedUIElementChangedNotification);
+    // An element that has no object yet, and a notice nobody knows, are let be.
+    NSAccessibilityPostNotification(element({}).get(), NSAccessibilityFocusedUIElementChangedNotification);
+    NSAccessibilityPostNotification(field.get(), "AXSomethingElse");
+
+    EXPECT_EQ(onField.signals, (std::vector<std::string> { "state:focused+", "text:0,3" }));
+    EXPECT_TRUE(onOther.signals.empty());
+    EXPECT_EQ(onArea.signals, (std::vector<std::string> { "state:focused+" }));
+    NSAccessibilitySetListener({});
+}
+
 }

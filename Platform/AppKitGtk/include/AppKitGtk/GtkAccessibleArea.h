@@ -9,3 +9,8 @@ typedef struct _GtkWidget GtkWidget;
 // assistive applications read their roles, names, values and states. It
 // finds the window by number, so a window that is gone has no children.
 GtkWidget* GtkAccessibleArea_New(NSInteger windowNumber);
+
+// Passes the stand-in's accessibility notices (focus moved, value changed)
+// on to the ATK objects of the elements they name, as ATK's state-change
+// and text-changed signals.
+void GtkAccessibleArea_ListenForNotices();
