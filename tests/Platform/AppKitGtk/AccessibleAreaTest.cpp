@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +76,13 @@ public:
     std::vector<NSRef<NSObject>> children;
 };
 
+// GTK decides once for the process whether it talks to an accessibility bus.
+bool& GtkStarted()
+{
+    static bool started = false;
+    return started;
+}
+
 class AccessibleAreaTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -83,6 +94,7 @@ protected:
         // The walk is in this process; no desktop bus is asked.
         setenv("NO_AT_BRIDGE", "1", 1);
         s_gtk = gtk_init_check(nullptr, nullptr);
+        GtkStarted() = true;
     }
 
     void SetUp() override
@@ -280,6 +292,63 @@ TEST_F(AccessibleAreaTest, FocusAndValueNoticesReachTheObjectsOfTheirElements)
     EXPECT_TRUE(onOther.signals.empty());
     EXPECT_EQ(onArea.signals, (std::vector<std::string> { "state:focused+" }));
     NSAccessibilitySetListener({});
+}
+
+// Another process reads the window's fields over a private session bus and
+// the accessibility bus it starts.
+TEST(AccessibleAreaBusTest, AnotherProcessReadsTheFieldsNamesAndValues)
+{
+    if (GtkStarted())
+        GTEST_SKIP() << "GTK was started without the accessibility bus in this process";
+    tn::test::XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    const std::string busFile = testing::TempDir() + "tn-a11y-bus-" + std::to_string(getpid());
+    tn::test::ChildProcess bus({ "dbus-daemon", "--session", "--nofork", "--print-address=1" }, server.display(),
+        {}, busFile);
+    ASSERT_TRUE(bus.started());
+    std::string address;
+    ASSERT_TRUE(tn::test::WaitUntil([&] {
+        std::ifstream in(busFile);
+        std::getline(in, address);
+        return !address.empty();
+    }, 30));
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    setenv("DISPLAY", server.display().c_str(), 1);
+    g_set_prgname("tn-accessible-area-test");
+    GtkStarted() = true;
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+
+    auto window = NSMake<NSWindow>(CGRectMake(0, 0, 400, 300));
+    auto root = NSMake<FakeRootView>(CGRectMake(0, 0, 400, 300));
+    window->setContentView(root);
+    root->children.push_back(NSMake<FakeElement>(std::map<std::string, std::string> {
+        { "AXRole", "AXTextField" }, { "AXTitle", "First Name" }, { "AXValue", "Ada" }, { "AXFocused", "1" } }));
+    root->children.push_back(NSMake<FakeElement>(std::map<std::string, std::string> {
+        { "AXRole", "AXTextField" }, { "AXTitle", "City" }, { "AXValue", "Zürich" } }));
+    GtkWidget* gtkWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_container_add(GTK_CONTAINER(gtkWindow), GtkAccessibleArea_New(window->windowNumber()));
+    gtk_widget_show_all(gtkWindow);
+
+    const std::string outFile = busFile + ".out";
+    tn::test::ChildProcess reader({ "/usr/bin/python3", TN_ATSPI_READER, "tn-accessible-area-test" }, server.display(), {},
+        outFile);
+    ASSERT_TRUE(reader.started());
+    // The reader's questions are answered from this process's main loop.
+    const bool ended = tn::test::WaitUntil([&] {
+        while (g_main_context_iteration(nullptr, FALSE)) { }
+        return reader.poll();
+    }, 60, 0.02);
+    std::ifstream in(outFile);
+    const std::string tree((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    gtk_widget_destroy(gtkWindow);
+    bus.terminate();
+    std::remove(busFile.c_str());
+    std::remove(outFile.c_str());
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(reader.exitStatus(), 0) << tree;
+    EXPECT_NE(tree.find("panel|Content Area||"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("entry|First Name|Ada|focused"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("entry|City|Zürich|\n"), std::string::npos) << tree;
 }
 
 }
