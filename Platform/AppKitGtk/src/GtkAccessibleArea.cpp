@@ -148,15 +148,9 @@ const gchar* ElementName(AtkObject* object)
     return static_cast<const gchar*>(g_object_get_data(G_OBJECT(object), "tn-name"));
 }
 
-AtkRole ElementRoleOf(AtkObject* object)
-{
-    return RoleOf(ElementOf(object), ATK_ROLE_PANEL);
-}
+AtkRole ElementRoleOf(AtkObject* object) { return RoleOf(ElementOf(object), ATK_ROLE_PANEL); }
 
-gint ElementChildCount(AtkObject* object)
-{
-    return static_cast<gint>(ChildrenOf(ElementOf(object)).size());
-}
+gint ElementChildCount(AtkObject* object) { return static_cast<gint>(ChildrenOf(ElementOf(object)).size()); }
 
 AtkObject* ElementChild(AtkObject* object, gint index)
 {
@@ -305,15 +299,9 @@ const gchar* AreaName(AtkObject* object)
     return static_cast<const gchar*>(g_object_get_data(G_OBJECT(object), "tn-name"));
 }
 
-AtkRole AreaRole(AtkObject* object)
-{
-    return RoleOf(RootOf(object), ATK_ROLE_PANEL);
-}
+AtkRole AreaRole(AtkObject* object) { return RoleOf(RootOf(object), ATK_ROLE_PANEL); }
 
-gint AreaChildCount(AtkObject* object)
-{
-    return static_cast<gint>(ChildrenOf(RootOf(object)).size());
-}
+gint AreaChildCount(AtkObject* object) { return static_cast<gint>(ChildrenOf(RootOf(object)).size()); }
 
 AtkObject* AreaChild(AtkObject* object, gint index)
 {
@@ -346,7 +334,7 @@ struct TnAccessibleAreaClass {
 
 G_DEFINE_TYPE(TnAccessibleArea, tn_accessible_area, GTK_TYPE_DRAWING_AREA)
 
-void tn_accessible_area_init(TnAccessibleArea*) { }
+void tn_accessible_area_init(TnAccessibleArea*) {}
 
 void tn_accessible_area_class_init(TnAccessibleAreaClass* klass)
 {

@@ -54,7 +54,7 @@ private:
 // A content view that is an element: a group describing the content area.
 class FakeRootView : public NSView, public NSAccessibilityElement {
 public:
-    explicit FakeRootView(CGRect frame) : NSView(frame) { }
+    explicit FakeRootView(CGRect frame) : NSView(frame) {}
     bool accessibilityIsIgnored() const override { return false; }
     std::vector<NSObject*> accessibilityChildren() override
     {
@@ -256,8 +256,7 @@ struct Heard {
     }
     static void OnText(AtkObject*, gint position, gint length, gpointer self)
     {
-        static_cast<Heard*>(self)->signals.push_back(
-            "text:" + std::to_string(position) + "," + std::to_string(length));
+        static_cast<Heard*>(self)->signals.push_back("text:" + std::to_string(position) + "," + std::to_string(length));
     }
     void listen(AtkObject* object)
     {
@@ -303,15 +302,17 @@ TEST(AccessibleAreaBusTest, AnotherProcessReadsTheFieldsNamesAndValues)
     tn::test::XServer server;
     ASSERT_TRUE(server.running()) << server.error();
     const std::string busFile = testing::TempDir() + "tn-a11y-bus-" + std::to_string(getpid());
-    tn::test::ChildProcess bus({ "dbus-daemon", "--session", "--nofork", "--print-address=1" }, server.display(),
-        {}, busFile);
+    tn::test::ChildProcess bus({ "dbus-daemon", "--session", "--nofork", "--print-address=1" }, server.display(), {},
+        busFile);
     ASSERT_TRUE(bus.started());
     std::string address;
-    ASSERT_TRUE(tn::test::WaitUntil([&] {
-        std::ifstream in(busFile);
-        std::getline(in, address);
-        return !address.empty();
-    }, 30));
+    ASSERT_TRUE(tn::test::WaitUntil(
+        [&] {
+            std::ifstream in(busFile);
+            std::getline(in, address);
+            return !address.empty();
+        },
+        30));
     setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
     setenv("DISPLAY", server.display().c_str(), 1);
     g_set_prgname("tn-accessible-area-test");
@@ -321,23 +322,25 @@ TEST(AccessibleAreaBusTest, AnotherProcessReadsTheFieldsNamesAndValues)
     auto window = NSMake<NSWindow>(CGRectMake(0, 0, 400, 300));
     auto root = NSMake<FakeRootView>(CGRectMake(0, 0, 400, 300));
     window->setContentView(root);
-    root->children.push_back(NSMake<FakeElement>(std::map<std::string, std::string> {
-        { "AXRole", "AXTextField" }, { "AXTitle", "First Name" }, { "AXValue", "Ada" }, { "AXFocused", "1" } }));
-    root->children.push_back(NSMake<FakeElement>(std::map<std::string, std::string> {
-        { "AXRole", "AXTextField" }, { "AXTitle", "City" }, { "AXValue", "Zürich" } }));
+    root->children.push_back(NSMake<FakeElement>(std::map<std::string, std::string> { { "AXRole", "AXTextField" },
+        { "AXTitle", "First Name" }, { "AXValue", "Ada" }, { "AXFocused", "1" } }));
+    root->children.push_back(NSMake<FakeElement>(std::map<std::string, std::string> { { "AXRole", "AXTextField" },
+        { "AXTitle", "City" }, { "AXValue", "Zürich" } }));
     GtkWidget* gtkWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_container_add(GTK_CONTAINER(gtkWindow), GtkAccessibleArea_New(window->windowNumber()));
     gtk_widget_show_all(gtkWindow);
 
     const std::string outFile = busFile + ".out";
-    tn::test::ChildProcess reader({ "/usr/bin/python3", TN_ATSPI_READER, "tn-accessible-area-test" }, server.display(), {},
-        outFile);
+    tn::test::ChildProcess reader({ "/usr/bin/python3", TN_ATSPI_READER, "tn-accessible-area-test" }, server.display(),
+        {}, outFile);
     ASSERT_TRUE(reader.started());
     // The reader's questions are answered from this process's main loop.
-    const bool ended = tn::test::WaitUntil([&] {
-        while (g_main_context_iteration(nullptr, FALSE)) { }
-        return reader.poll();
-    }, 60, 0.02);
+    const bool ended = tn::test::WaitUntil(
+        [&] {
+            while (g_main_context_iteration(nullptr, FALSE)) {}
+            return reader.poll();
+        },
+        60, 0.02);
     std::ifstream in(outFile);
     const std::string tree((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     gtk_widget_destroy(gtkWindow);
