@@ -4,6 +4,7 @@
 #include "GtkDropTarget.h"
 #include "GtkMenus.h"
 
+#include "AppKitGtk/GtkAccessibleArea.h"
 #include "AppKitGtk/GtkKeys.h"
 #include "AppKitGtk/GtkPresenter.h"
 
@@ -69,7 +70,7 @@ GtkPresentedWindow::GtkPresentedWindow(GtkPresenter& presenter, NSWindow& window
     if (GtkWidget* viewport = gtk_bin_get_child(GTK_BIN(m_menuHolder)); GTK_IS_VIEWPORT(viewport))
         gtk_viewport_set_shadow_type(GTK_VIEWPORT(viewport), GTK_SHADOW_NONE);
     gtk_box_pack_start(GTK_BOX(box), m_menuHolder, FALSE, FALSE, 0);
-    m_area = gtk_drawing_area_new();
+    m_area = GtkAccessibleArea_New(m_number);
     gtk_widget_set_can_focus(m_area, TRUE);
     gtk_widget_add_events(m_area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK
             | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_TOUCHPAD_GESTURE_MASK | GDK_ENTER_NOTIFY_MASK

@@ -1,5 +1,7 @@
 #include "AppKitGtk/GtkPresenter.h"
 
+#include "AppKitGtk/GtkAccessibleArea.h"
+
 #include "GtkClipboardBridge.h"
 #include "GtkCursors.h"
 #include "GtkMenus.h"
@@ -120,6 +122,7 @@ GtkPresenter::GtkPresenter()
     g_signal_connect(display, "monitor-removed", G_CALLBACK(&OnMonitorsChanged), nullptr);
     // A monitor that changes its size or place.
     g_signal_connect(gdk_display_get_default_screen(display), "monitors-changed", G_CALLBACK(&OnScreenChanged), nullptr);
+    GtkAccessibleArea_ListenForNotices();
     NSDraggingSession::setDesktopHandoff([this](NSDraggingSession& session, const NSEvent& event) {
         const auto shown = m_windows.find(session.window().windowNumber());
         return shown != m_windows.end() && shown->second->dragOut(session, event);

@@ -4,6 +4,7 @@
 #include "CoreGraphics/CGGeometry.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
     virtual std::vector<NSObject*> accessibilityChildren() = 0;
     // The deepest element under the point, in screen coordinates.
     virtual NSObject* accessibilityHitTest(CGPoint screenPoint) = 0;
+    // What the element says of itself under an attribute ("AXRole",
+    // "AXTitle", "AXDescription", "AXValue", "AXFocused"...); nothing when
+    // it has no answer.
+    virtual std::optional<std::string> accessibilityAttributeValue(const std::string&) const { return std::nullopt; }
 
 protected:
     ~NSAccessibilityElement() = default;

@@ -40,7 +40,7 @@ public:
     bool accessibilityIsIgnored() const override { return false; }
     bool accessibilityIsAttributeSettable(const std::string&) const { return false; }
     // Role, description and zoom level; nothing for the others and without a root view.
-    std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const;
+    std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override;
     // The elements of the subviews, then those of the tree's root element,
     // ignored ones replaced by their own children.
     std::vector<NSObject*> accessibilityChildren() override;

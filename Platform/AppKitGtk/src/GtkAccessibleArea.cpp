@@ -1,0 +1,381 @@
+#include "AppKitGtk/GtkAccessibleArea.h"
+
+#include "AppKit/NSAccessibility.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+
+#include <gtk/gtk-a11y.h>
+#include <gtk/gtk.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The accessible objects made for the elements under one object, kept so
+// an element answers as the same object every time.
+using ElementCache = std::map<NSObject*, AtkObject*>;
+
+constexpr const char* kValueChangedNotification = "AXValueChanged";
+
+// Every element object alive, and every area's, so notices find them.
+std::multimap<NSObject*, AtkObject*>& LiveElements()
+{
+    static std::multimap<NSObject*, AtkObject*> live;
+    return live;
+}
+
+std::set<AtkObject*>& LiveAreas()
+{
+    static std::set<AtkObject*> live;
+    return live;
+}
+
+struct ElementRole {
+    const char* role;
+    AtkRole atkRole;
+};
+
+constexpr ElementRole kRoles[] = {
+    { "AXGroup", ATK_ROLE_PANEL },
+    { "AXTextField", ATK_ROLE_ENTRY },
+    { "AXTextArea", ATK_ROLE_TEXT },
+    { "AXStaticText", ATK_ROLE_LABEL },
+    { "AXButton", ATK_ROLE_PUSH_BUTTON },
+    { "AXCheckBox", ATK_ROLE_CHECK_BOX },
+    { "AXRadioButton", ATK_ROLE_RADIO_BUTTON },
+    { "AXPopUpButton", ATK_ROLE_COMBO_BOX },
+    { "AXComboBox", ATK_ROLE_COMBO_BOX },
+    { "AXList", ATK_ROLE_LIST },
+    { "AXTable", ATK_ROLE_TABLE },
+    { "AXRow", ATK_ROLE_TABLE_ROW },
+    { "AXCell", ATK_ROLE_TABLE_CELL },
+    { "AXTabGroup", ATK_ROLE_PAGE_TAB_LIST },
+    { "AXScrollArea", ATK_ROLE_SCROLL_PANE },
+    { "AXImage", ATK_ROLE_IMAGE },
+    { "AXSlider", ATK_ROLE_SLIDER },
+};
+
+AtkRole RoleOf(const NSAccessibilityElement* element, AtkRole otherwise)
+{
+    const std::optional<std::string> role = element ? element->accessibilityAttributeValue("AXRole") : std::nullopt;
+    if (role)
+        for (const ElementRole& known : kRoles)
+            if (*role == known.role)
+                return known.atkRole;
+    return role ? ATK_ROLE_UNKNOWN : otherwise;
+}
+
+std::string Attribute(const NSAccessibilityElement* element, const char* attribute)
+{
+    const std::optional<std::string> value = element ? element->accessibilityAttributeValue(attribute) : std::nullopt;
+    return value ? *value : std::string();
+}
+
+std::vector<NSObject*> ChildrenOf(NSAccessibilityElement* element)
+{
+    return element ? NSAccessibilityUnignoredChildren(element->accessibilityChildren()) : std::vector<NSObject*> {};
+}
+
+void ClearCache(ElementCache* cache)
+{
+    if (!cache)
+        return;
+    for (auto& [element, accessible] : *cache)
+        g_object_unref(accessible);
+    cache->clear();
+}
+
+AtkObject* ChildAccessible(AtkObject* parent, ElementCache& cache, NSObject* child);
+
+// ---- One element of the tree.
+
+struct TnElementAccessible {
+    AtkObject parent;
+    NSObject* element; // retained
+    ElementCache* cache;
+};
+
+struct TnElementAccessibleClass {
+    AtkObjectClass parentClass;
+};
+
+void tn_element_accessible_text_init(AtkTextIface* iface);
+
+G_DEFINE_TYPE_WITH_CODE(TnElementAccessible, tn_element_accessible, ATK_TYPE_OBJECT,
+    G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, tn_element_accessible_text_init))
+
+NSAccessibilityElement* ElementOf(AtkObject* object)
+{
+    auto* self = reinterpret_cast<TnElementAccessible*>(object);
+    return dynamic_cast<NSAccessibilityElement*>(self->element);
+}
+
+void tn_element_accessible_init(TnElementAccessible* self)
+{
+    self->element = nullptr;
+    self->cache = new ElementCache;
+}
+
+void ElementFinalize(GObject* object)
+{
+    auto* self = reinterpret_cast<TnElementAccessible*>(object);
+    ClearCache(self->cache);
+    delete self->cache;
+    auto [first, last] = LiveElements().equal_range(self->element);
+    for (auto it = first; it != last; ++it)
+        if (it->second == ATK_OBJECT(self)) {
+            LiveElements().erase(it);
+            break;
+        }
+    if (self->element)
+        self->element->Release();
+    G_OBJECT_CLASS(tn_element_accessible_parent_class)->finalize(object);
+}
+
+const gchar* ElementName(AtkObject* object)
+{
+    if (const gchar* set = ATK_OBJECT_CLASS(tn_element_accessible_parent_class)->get_name(object))
+        return set;
+    NSAccessibilityElement* element = ElementOf(object);
+    std::string name = Attribute(element, "AXTitle");
+    if (name.empty())
+        name = Attribute(element, "AXDescription");
+    // ATK keeps the returned text; the object holds it until the next ask.
+    g_object_set_data_full(G_OBJECT(object), "tn-name", g_strdup(name.c_str()), g_free);
+    return static_cast<const gchar*>(g_object_get_data(G_OBJECT(object), "tn-name"));
+}
+
+AtkRole ElementRoleOf(AtkObject* object) { return RoleOf(ElementOf(object), ATK_ROLE_PANEL); }
+
+gint ElementChildCount(AtkObject* object) { return static_cast<gint>(ChildrenOf(ElementOf(object)).size()); }
+
+AtkObject* ElementChild(AtkObject* object, gint index)
+{
+    const std::vector<NSObject*> children = ChildrenOf(ElementOf(object));
+    if (index < 0 || static_cast<size_t>(index) >= children.size())
+        return nullptr;
+    auto* self = reinterpret_cast<TnElementAccessible*>(object);
+    return g_object_ref(ChildAccessible(object, *self->cache, children[index]));
+}
+
+AtkStateSet* ElementStates(AtkObject* object)
+{
+    AtkStateSet* states = ATK_OBJECT_CLASS(tn_element_accessible_parent_class)->ref_state_set(object);
+    NSAccessibilityElement* element = ElementOf(object);
+    const std::string enabled = Attribute(element, "AXEnabled");
+    if (enabled != "0" && enabled != "false") {
+        atk_state_set_add_state(states, ATK_STATE_ENABLED);
+        atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
+    }
+    atk_state_set_add_state(states, ATK_STATE_VISIBLE);
+    atk_state_set_add_state(states, ATK_STATE_SHOWING);
+    const std::string focused = Attribute(element, "AXFocused");
+    if (focused == "1" || focused == "true")
+        atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    const AtkRole role = RoleOf(element, ATK_ROLE_PANEL);
+    if (role == ATK_ROLE_ENTRY || role == ATK_ROLE_TEXT) {
+        atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+        atk_state_set_add_state(states, ATK_STATE_EDITABLE);
+    }
+    return states;
+}
+
+gint ElementIndexInParent(AtkObject* object)
+{
+    AtkObject* parent = atk_object_get_parent(object);
+    if (!parent)
+        return -1;
+    const gint count = atk_object_get_n_accessible_children(parent);
+    for (gint i = 0; i < count; ++i) {
+        AtkObject* child = atk_object_ref_accessible_child(parent, i);
+        if (child)
+            g_object_unref(child);
+        if (child == object)
+            return i;
+    }
+    return -1;
+}
+
+void tn_element_accessible_class_init(TnElementAccessibleClass* klass)
+{
+    G_OBJECT_CLASS(klass)->finalize = ElementFinalize;
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = ElementName;
+    atk->get_role = ElementRoleOf;
+    atk->get_n_children = ElementChildCount;
+    atk->ref_child = ElementChild;
+    atk->ref_state_set = ElementStates;
+    atk->get_index_in_parent = ElementIndexInParent;
+}
+
+// The element's value as its text, counted in characters.
+gchar* ElementText(AtkText* text, gint start, gint end)
+{
+    const std::string value = Attribute(ElementOf(ATK_OBJECT(text)), "AXValue");
+    const glong length = g_utf8_strlen(value.c_str(), -1);
+    if (end < 0 || end > length)
+        end = static_cast<gint>(length);
+    if (start < 0)
+        start = 0;
+    if (start >= end)
+        return g_strdup("");
+    return g_utf8_substring(value.c_str(), start, end);
+}
+
+gint ElementCharacterCount(AtkText* text)
+{
+    const std::string value = Attribute(ElementOf(ATK_OBJECT(text)), "AXValue");
+    return static_cast<gint>(g_utf8_strlen(value.c_str(), -1));
+}
+
+void tn_element_accessible_text_init(AtkTextIface* iface)
+{
+    iface->get_text = ElementText;
+    iface->get_character_count = ElementCharacterCount;
+}
+
+AtkObject* ChildAccessible(AtkObject* parent, ElementCache& cache, NSObject* child)
+{
+    auto found = cache.find(child);
+    if (found != cache.end())
+        return found->second;
+    auto* accessible = static_cast<TnElementAccessible*>(g_object_new(tn_element_accessible_get_type(), nullptr));
+    child->Retain();
+    accessible->element = child;
+    atk_object_initialize(ATK_OBJECT(accessible), nullptr);
+    atk_object_set_parent(ATK_OBJECT(accessible), parent);
+    cache.emplace(child, ATK_OBJECT(accessible));
+    LiveElements().emplace(child, ATK_OBJECT(accessible));
+    return ATK_OBJECT(accessible);
+}
+
+// ---- The drawing area's accessible object: the window's content view.
+
+struct TnAreaAccessible {
+    GtkWidgetAccessible parent;
+    ElementCache* cache;
+};
+
+struct TnAreaAccessibleClass {
+    GtkWidgetAccessibleClass parentClass;
+};
+
+G_DEFINE_TYPE(TnAreaAccessible, tn_area_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
+
+NSAccessibilityElement* RootOf(AtkObject* object)
+{
+    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(object));
+    if (!widget)
+        return nullptr;
+    const auto number = static_cast<NSInteger>(GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(widget), "tn-window")));
+    NSWindow* window = NSWindow::windowWithNumber(number);
+    return window ? dynamic_cast<NSAccessibilityElement*>(window->contentView()) : nullptr;
+}
+
+void tn_area_accessible_init(TnAreaAccessible* self)
+{
+    self->cache = new ElementCache;
+    LiveAreas().insert(ATK_OBJECT(self));
+}
+
+void AreaFinalize(GObject* object)
+{
+    auto* self = reinterpret_cast<TnAreaAccessible*>(object);
+    LiveAreas().erase(ATK_OBJECT(self));
+    ClearCache(self->cache);
+    delete self->cache;
+    G_OBJECT_CLASS(tn_area_accessible_parent_class)->finalize(object);
+}
+
+const gchar* AreaName(AtkObject* object)
+{
+    if (const gchar* set = ATK_OBJECT_CLASS(tn_area_accessible_parent_class)->get_name(object))
+        return set;
+    const std::string name = Attribute(RootOf(object), "AXDescription");
+    g_object_set_data_full(G_OBJECT(object), "tn-name", g_strdup(name.c_str()), g_free);
+    return static_cast<const gchar*>(g_object_get_data(G_OBJECT(object), "tn-name"));
+}
+
+AtkRole AreaRole(AtkObject* object) { return RoleOf(RootOf(object), ATK_ROLE_PANEL); }
+
+gint AreaChildCount(AtkObject* object) { return static_cast<gint>(ChildrenOf(RootOf(object)).size()); }
+
+AtkObject* AreaChild(AtkObject* object, gint index)
+{
+    const std::vector<NSObject*> children = ChildrenOf(RootOf(object));
+    if (index < 0 || static_cast<size_t>(index) >= children.size())
+        return nullptr;
+    auto* self = reinterpret_cast<TnAreaAccessible*>(object);
+    return g_object_ref(ChildAccessible(object, *self->cache, children[index]));
+}
+
+void tn_area_accessible_class_init(TnAreaAccessibleClass* klass)
+{
+    G_OBJECT_CLASS(klass)->finalize = AreaFinalize;
+    AtkObjectClass* atk = ATK_OBJECT_CLASS(klass);
+    atk->get_name = AreaName;
+    atk->get_role = AreaRole;
+    atk->get_n_children = AreaChildCount;
+    atk->ref_child = AreaChild;
+}
+
+// ---- The drawing area itself, only to name its accessible type.
+
+struct TnAccessibleArea {
+    GtkDrawingArea parent;
+};
+
+struct TnAccessibleAreaClass {
+    GtkDrawingAreaClass parentClass;
+};
+
+G_DEFINE_TYPE(TnAccessibleArea, tn_accessible_area, GTK_TYPE_DRAWING_AREA)
+
+void tn_accessible_area_init(TnAccessibleArea*) {}
+
+void tn_accessible_area_class_init(TnAccessibleAreaClass* klass)
+{
+    gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), tn_area_accessible_get_type());
+}
+
+}
+
+namespace {
+
+void Notify(AtkObject* object, const std::string& notification)
+{
+    if (notification == NSAccessibilityFocusedUIElementChangedNotification) {
+        atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
+    } else if (notification == kValueChangedNotification) {
+        if (ATK_IS_TEXT(object))
+            g_signal_emit_by_name(object, "text-changed::insert", 0, atk_text_get_character_count(ATK_TEXT(object)));
+        g_signal_emit_by_name(object, "visible-data-changed");
+    }
+}
+
+}
+
+void GtkAccessibleArea_ListenForNotices()
+{
+    NSAccessibilitySetListener([](NSObject* element, const std::string& notification) {
+        std::vector<AtkObject*> targets;
+        auto [first, last] = LiveElements().equal_range(element);
+        for (auto it = first; it != last; ++it)
+            targets.push_back(it->second);
+        for (AtkObject* area : LiveAreas())
+            if (dynamic_cast<NSObject*>(RootOf(area)) == element)
+                targets.push_back(area);
+        for (AtkObject* target : targets)
+            Notify(target, notification);
+    });
+}
+
+GtkWidget* GtkAccessibleArea_New(NSInteger windowNumber)
+{
+    GtkWidget* area = GTK_WIDGET(g_object_new(tn_accessible_area_get_type(), nullptr));
+    g_object_set_data(G_OBJECT(area), "tn-window", GSIZE_TO_POINTER(static_cast<gsize>(windowNumber)));
+    return area;
+}

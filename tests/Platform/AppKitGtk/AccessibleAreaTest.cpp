@@ -1,0 +1,357 @@
+#include "XServer.h"
+
+#include "AppKitGtk/GtkAccessibleArea.h"
+
+#include "AppKit/NSAccessibility.h"
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+// An element answering fixed attributes, with children of its own.
+class FakeElement : public NSObject, public NSAccessibilityElement {
+public:
+    FakeElement(std::map<std::string, std::string> attributes, bool ignored = false)
+        : m_attributes(std::move(attributes)), m_ignored(ignored)
+    {
+    }
+    bool accessibilityIsIgnored() const override { return m_ignored; }
+    std::vector<NSObject*> accessibilityChildren() override
+    {
+        std::vector<NSObject*> out;
+        for (const NSRef<NSObject>& child : children)
+            out.push_back(child.get());
+        return out;
+    }
+    NSObject* accessibilityHitTest(CGPoint) override { return this; }
+    std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override
+    {
+        auto found = m_attributes.find(attribute);
+        return found == m_attributes.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+
+    std::vector<NSRef<NSObject>> children;
+
+private:
+    std::map<std::string, std::string> m_attributes;
+    bool m_ignored;
+};
+
+// A content view that is an element: a group describing the content area.
+class FakeRootView : public NSView, public NSAccessibilityElement {
+public:
+    explicit FakeRootView(CGRect frame) : NSView(frame) {}
+    bool accessibilityIsIgnored() const override { return false; }
+    std::vector<NSObject*> accessibilityChildren() override
+    {
+        std::vector<NSObject*> out;
+        for (const NSRef<NSObject>& child : children)
+            out.push_back(child.get());
+        return out;
+    }
+    NSObject* accessibilityHitTest(CGPoint) override { return this; }
+    std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override
+    {
+        if (attribute == "AXRole")
+            return std::string("AXGroup");
+        if (attribute == "AXDescription")
+            return std::string("Content Area");
+        return std::nullopt;
+    }
+
+    std::vector<NSRef<NSObject>> children;
+};
+
+// GTK decides once for the process whether it talks to an accessibility bus.
+bool& GtkStarted()
+{
+    static bool started = false;
+    return started;
+}
+
+class AccessibleAreaTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = std::make_unique<tn::test::XServer>();
+        if (!s_server->running())
+            return;
+        setenv("DISPLAY", s_server->display().c_str(), 1);
+        // The walk is in this process; no desktop bus is asked.
+        setenv("NO_AT_BRIDGE", "1", 1);
+        s_gtk = gtk_init_check(nullptr, nullptr);
+        GtkStarted() = true;
+    }
+
+    void SetUp() override
+    {
+        if (!s_gtk)
+            GTEST_SKIP() << "no X server: " << (s_server ? s_server->error() : std::string());
+        m_window = NSMake<NSWindow>(CGRectMake(0, 0, 400, 300));
+        m_root = NSMake<FakeRootView>(CGRectMake(0, 0, 400, 300));
+        m_window->setContentView(m_root);
+        m_gtkWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        m_area = GtkAccessibleArea_New(m_window->windowNumber());
+        gtk_container_add(GTK_CONTAINER(m_gtkWindow), m_area);
+        m_accessible = gtk_widget_get_accessible(m_area);
+    }
+
+    void TearDown() override
+    {
+        if (m_gtkWindow)
+            gtk_widget_destroy(m_gtkWindow);
+    }
+
+    static NSRef<FakeElement> element(std::map<std::string, std::string> attributes, bool ignored = false)
+    {
+        return NSMake<FakeElement>(std::move(attributes), ignored);
+    }
+
+    // The accessible child, released at once: the parent keeps it.
+    static AtkObject* child(AtkObject* parent, int index)
+    {
+        AtkObject* object = atk_object_ref_accessible_child(parent, index);
+        if (object)
+            g_object_unref(object);
+        return object;
+    }
+
+    static std::unique_ptr<tn::test::XServer> s_server;
+    static bool s_gtk;
+    NSRef<NSWindow> m_window;
+    NSRef<FakeRootView> m_root;
+    GtkWidget* m_gtkWindow = nullptr;
+    GtkWidget* m_area = nullptr;
+    AtkObject* m_accessible = nullptr;
+};
+
+std::unique_ptr<tn::test::XServer> AccessibleAreaTest::s_server;
+bool AccessibleAreaTest::s_gtk = false;
+
+std::string TextOf(AtkObject* object, int start = 0, int end = -1)
+{
+    if (!ATK_IS_TEXT(object))
+        return "<no text>";
+    gchar* text = atk_text_get_text(ATK_TEXT(object), start, end);
+    std::string out = text ? text : "";
+    g_free(text);
+    return out;
+}
+
+std::set<AtkStateType> StatesOf(AtkObject* object)
+{
+    std::set<AtkStateType> out;
+    AtkStateSet* states = atk_object_ref_state_set(object);
+    for (int s = ATK_STATE_INVALID; s < ATK_STATE_LAST_DEFINED; ++s)
+        if (atk_state_set_contains_state(states, static_cast<AtkStateType>(s)))
+            out.insert(static_cast<AtkStateType>(s));
+    g_object_unref(states);
+    return out;
+}
+
+TEST_F(AccessibleAreaTest, TheContentViewsElementsReachAtkWithRolesNamesValuesAndStates)
+{
+    m_root->children.push_back(element({ { "AXRole", "AXTextField" }, { "AXTitle", "Last Name" },
+        { "AXValue", "Zoë Ångström" }, { "AXFocused", "1" } }));
+    // An ignored group stands aside for its children.
+    auto group = element({ { "AXRole", "AXGroup" } }, true);
+    group->children.push_back(element({ { "AXRole", "AXButton" }, { "AXDescription", "Find" } }));
+    group->children.push_back(element({ { "AXRole", "AXCheckBox" }, { "AXTitle", "Active" }, { "AXEnabled", "0" } }));
+    m_root->children.push_back(group);
+    m_root->children.push_back(element({ { "AXRole", "AXSomethingNew" }, { "AXTitle", "Odd" } }));
+
+    EXPECT_EQ(atk_object_get_role(m_accessible), ATK_ROLE_PANEL);
+    EXPECT_STREQ(atk_object_get_name(m_accessible), "Content Area");
+    ASSERT_EQ(atk_object_get_n_accessible_children(m_accessible), 4);
+
+    struct Case {
+        AtkRole role;
+        const char* name;
+        const char* text;
+        std::set<AtkStateType> has;
+        std::set<AtkStateType> hasNot;
+    };
+    const Case cases[] = {
+        { ATK_ROLE_ENTRY, "Last Name", "Zoë Ångström", { ATK_STATE_FOCUSED, ATK_STATE_EDITABLE, ATK_STATE_ENABLED },
+            {} },
+        { ATK_ROLE_PUSH_BUTTON, "Find", "", { ATK_STATE_ENABLED, ATK_STATE_SHOWING }, { ATK_STATE_FOCUSED } },
+        { ATK_ROLE_CHECK_BOX, "Active", "", { ATK_STATE_SHOWING }, { ATK_STATE_ENABLED, ATK_STATE_SENSITIVE } },
+        { ATK_ROLE_UNKNOWN, "Odd", "", {}, { ATK_STATE_EDITABLE } },
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        AtkObject* object = child(m_accessible, i);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(atk_object_get_role(object), cases[i].role);
+        EXPECT_STREQ(atk_object_get_name(object), cases[i].name);
+        EXPECT_EQ(TextOf(object), cases[i].text);
+        const std::set<AtkStateType> states = StatesOf(object);
+        for (AtkStateType s : cases[i].has)
+            EXPECT_TRUE(states.count(s)) << atk_state_type_get_name(s);
+        for (AtkStateType s : cases[i].hasNot)
+            EXPECT_FALSE(states.count(s)) << atk_state_type_get_name(s);
+    }
+    // The value is counted and cut in characters, not bytes.
+    AtkObject* field = child(m_accessible, 0);
+    EXPECT_EQ(atk_text_get_character_count(ATK_TEXT(field)), 12);
+    EXPECT_EQ(TextOf(field, 0, 3), "Zoë");
+    EXPECT_EQ(TextOf(field, 4, 100), "Ångström");
+    EXPECT_EQ(TextOf(field, 5, 2), "");
+}
+
+TEST_F(AccessibleAreaTest, ElementsAnswerAsTheSameObjectsWithTheirParentsUntilTheWindowGoes)
+{
+    auto list = element({ { "AXRole", "AXList" }, { "AXTitle", "Values" } });
+    list->children.push_back(element({ { "AXRole", "AXStaticText" }, { "AXValue", "one" } }));
+    list->children.push_back(element({ { "AXRole", "AXStaticText" }, { "AXValue", "two" } }));
+    m_root->children.push_back(list);
+
+    AtkObject* listObject = child(m_accessible, 0);
+    ASSERT_NE(listObject, nullptr);
+    EXPECT_EQ(child(m_accessible, 0), listObject);
+    EXPECT_EQ(atk_object_get_parent(listObject), m_accessible);
+    EXPECT_EQ(atk_object_get_index_in_parent(listObject), 0);
+    ASSERT_EQ(atk_object_get_n_accessible_children(listObject), 2);
+    AtkObject* second = child(listObject, 1);
+    EXPECT_EQ(atk_object_get_parent(second), listObject);
+    EXPECT_EQ(atk_object_get_index_in_parent(second), 1);
+    EXPECT_EQ(TextOf(second), "two");
+    EXPECT_EQ(child(listObject, 2), nullptr);
+    EXPECT_EQ(child(m_accessible, -1), nullptr);
+
+    // A window that is gone leaves the area with nothing under it.
+    m_window = nullptr;
+    EXPECT_EQ(atk_object_get_n_accessible_children(m_accessible), 0);
+    EXPECT_EQ(child(m_accessible, 0), nullptr);
+}
+
+// What an ATK object told its listeners.
+struct Heard {
+    std::vector<std::string> signals;
+    std::vector<AtkObject*> objects;
+
+    ~Heard()
+    {
+        for (AtkObject* object : objects)
+            g_signal_handlers_disconnect_by_data(object, this);
+    }
+
+    static void OnState(AtkObject*, const gchar* state, gboolean set, gpointer self)
+    {
+        static_cast<Heard*>(self)->signals.push_back(std::string("state:") + state + (set ? "+" : "-"));
+    }
+    static void OnText(AtkObject*, gint position, gint length, gpointer self)
+    {
+        static_cast<Heard*>(self)->signals.push_back("text:" + std::to_string(position) + "," + std::to_string(length));
+    }
+    void listen(AtkObject* object)
+    {
+        objects.push_back(object);
+        g_signal_connect(object, "state-change", G_CALLBACK(&OnState), this);
+        if (ATK_IS_TEXT(object))
+            g_signal_connect(object, "text-changed::insert", G_CALLBACK(&OnText), this);
+    }
+};
+
+TEST_F(AccessibleAreaTest, FocusAndValueNoticesReachTheObjectsOfTheirElements)
+{
+    GtkAccessibleArea_ListenForNotices();
+    auto field = element({ { "AXRole", "AXTextField" }, { "AXValue", "Ada" } });
+    auto other = element({ { "AXRole", "AXButton" } });
+    m_root->children.push_back(field);
+    m_root->children.push_back(other);
+    Heard onField, onOther, onArea;
+    onField.listen(child(m_accessible, 0));
+    onOther.listen(child(m_accessible, 1));
+    onArea.listen(m_accessible);
+
+    NSAccessibilityPostNotification(field.get(), NSAccessibilityFocusedUIElementChangedNotification);
+    NSAccessibilityPostNotification(field.get(), "AXValueChanged");
+    // The root view tells of focus moving inside it for itself.
+    NSAccessibilityPostNotification(m_root.get(), NSAccessibilityFocusedUIElementChangedNotification);
+    // An element that has no object yet, and a notice nobody knows, are let be.
+    NSAccessibilityPostNotification(element({}).get(), NSAccessibilityFocusedUIElementChangedNotification);
+    NSAccessibilityPostNotification(field.get(), "AXSomethingElse");
+
+    EXPECT_EQ(onField.signals, (std::vector<std::string> { "state:focused+", "text:0,3" }));
+    EXPECT_TRUE(onOther.signals.empty());
+    EXPECT_EQ(onArea.signals, (std::vector<std::string> { "state:focused+" }));
+    NSAccessibilitySetListener({});
+}
+
+// Another process reads the window's fields over a private session bus and
+// the accessibility bus it starts.
+TEST(AccessibleAreaBusTest, AnotherProcessReadsTheFieldsNamesAndValues)
+{
+    if (GtkStarted())
+        GTEST_SKIP() << "GTK was started without the accessibility bus in this process";
+    tn::test::XServer server;
+    ASSERT_TRUE(server.running()) << server.error();
+    const std::string busFile = testing::TempDir() + "tn-a11y-bus-" + std::to_string(getpid());
+    tn::test::ChildProcess bus({ "dbus-daemon", "--session", "--nofork", "--print-address=1" }, server.display(), {},
+        busFile);
+    ASSERT_TRUE(bus.started());
+    std::string address;
+    ASSERT_TRUE(tn::test::WaitUntil(
+        [&] {
+            std::ifstream in(busFile);
+            std::getline(in, address);
+            return !address.empty();
+        },
+        30));
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    setenv("DISPLAY", server.display().c_str(), 1);
+    g_set_prgname("tn-accessible-area-test");
+    GtkStarted() = true;
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+
+    auto window = NSMake<NSWindow>(CGRectMake(0, 0, 400, 300));
+    auto root = NSMake<FakeRootView>(CGRectMake(0, 0, 400, 300));
+    window->setContentView(root);
+    root->children.push_back(NSMake<FakeElement>(std::map<std::string, std::string> { { "AXRole", "AXTextField" },
+        { "AXTitle", "First Name" }, { "AXValue", "Ada" }, { "AXFocused", "1" } }));
+    root->children.push_back(NSMake<FakeElement>(std::map<std::string, std::string> { { "AXRole", "AXTextField" },
+        { "AXTitle", "City" }, { "AXValue", "Zürich" } }));
+    GtkWidget* gtkWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_container_add(GTK_CONTAINER(gtkWindow), GtkAccessibleArea_New(window->windowNumber()));
+    gtk_widget_show_all(gtkWindow);
+
+    const std::string outFile = busFile + ".out";
+    tn::test::ChildProcess reader({ "/usr/bin/python3", TN_ATSPI_READER, "tn-accessible-area-test" }, server.display(),
+        {}, outFile);
+    ASSERT_TRUE(reader.started());
+    // The reader's questions are answered from this process's main loop.
+    const bool ended = tn::test::WaitUntil(
+        [&] {
+            while (g_main_context_iteration(nullptr, FALSE)) {}
+            return reader.poll();
+        },
+        60, 0.02);
+    std::ifstream in(outFile);
+    const std::string tree((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    gtk_widget_destroy(gtkWindow);
+    bus.terminate();
+    std::remove(busFile.c_str());
+    std::remove(outFile.c_str());
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(reader.exitStatus(), 0) << tree;
+    EXPECT_NE(tree.find("panel|Content Area||"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("entry|First Name|Ada|focused"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("entry|City|Zürich|\n"), std::string::npos) << tree;
+}
+
+}
