@@ -22,9 +22,12 @@ void PortalLayoutObject::GetKindAttributes(Attributes& a) const
     // Written only when set, so that files without them read the same.
     if (m_sort.GetEntryCount() > 0) {
         std::string sort;
-        for (const DBSortSpec::Entry& e : m_sort.GetEntries())
-            sort += (sort.empty() ? "" : " ") + std::to_string(e.field) + ":" + std::to_string(e.order) + ":"
-                + std::to_string(e.valueList);
+        for (const DBSortSpec::Entry& e : m_sort.GetEntries()) {
+            if (!sort.empty())
+                sort += ' ';
+            sort.append(std::to_string(e.field)).append(":").append(std::to_string(e.order)).append(":")
+                .append(std::to_string(e.valueList));
+        }
         a.emplace_back("sort", sort);
     }
     if (!m_filter.empty())

@@ -231,7 +231,7 @@ Error TNImportManager::ImportAsNewTable()
     for (size_t i = 0; i < m_translator->GetColumnCount(); ++i) {
         unistring name = i < names.size() ? Trimmed(names[i]) : unistring();
         if (name.empty())
-            name = unistring::FromUTF8("f" + std::to_string(i + 1));
+            name = unistring::FromUTF8(std::string("f").append(std::to_string(i + 1)));
         unistring unique = name;
         for (int n = 2; schema.FindField(table, unique); ++n)
             unique = name + unistring(u" ") + unistring::FromUTF8(std::to_string(n));
