@@ -594,7 +594,8 @@ bool TNPropertyModelMac::validateValueForKeyPath(NSRef<NSObject>& value, const s
     if (Among(name, kCalculationTexts))
         return true;
     if (prop->GetType() == 1) {
-        if (std::optional<double> number = NumberIn(value.get()); number && std::trunc(*number) < 0)
+        std::optional<double> number = NumberIn(value.get());
+        if (number && std::isfinite(*number) && std::trunc(*number) < 0)
             value = NSNumber::numberWithDouble(1);
         return true;
     }
