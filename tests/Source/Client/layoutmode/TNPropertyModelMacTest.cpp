@@ -9,6 +9,7 @@
 #include "layoutmode/PropGroup.h"
 #include "layoutmode/PropTypes.h"
 #include "layoutmode/TNPropertyModelMac.h"
+#include "cocoa/TNFontListBridge.h"
 
 #include "AppKit/NSColor.h"
 #include "AppKit/NSDictionary.h"
@@ -436,6 +437,90 @@ TEST_F(TNPropertyModelMacTest, TabStopRowsFollowTheParagraphTabs)
     P(PropBase::kPgfTabStops).SetMixed(true);
     m_model->repopulateTabInfos();
     EXPECT_EQ(m_model->tabInfos()->count(), 0u) << "mixed tabs show no rows";
+}
+
+}
+
+namespace {
+
+// The model over the window as the inspector uses it: its edits go through
+// the selection manager to the selected objects.
+class TNPropertyModelMacLiveTest : public tn::test::LayoutModeTest {
+};
+
+TEST_F(TNPropertyModelMacLiveTest, ABoundSizeFieldStoresTheCheckedSizeInEverySelectedTextAsOneStep)
+{
+    using S = Vireo::TNStyle;
+    constexpr LO::Key kLabels[] = { 3, 5 };
+    Object(kLabels[0]).GetStyle().local.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { 30, S::Length::kPoints });
+    Object(kLabels[1]).GetStyle().local.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { 14, S::Length::kPoints });
+    Select({ kLabels[0], kLabels[1] });
+    NSRef<TNPropertyModelMac> model = TNPropertyModelMac::initWithDocWindow(m_w);
+    std::vector<NSRef<NSObject>> shown;
+    {
+        NSObservedBindings field([&](const std::string&, NSObject* value) { shown.push_back(NSRef<NSObject>(value)); });
+        field.bind("value", *model, "TextSize.value", NSBindingOptions { true });
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().get(), NSMultipleValuesMarker()) << "two sizes";
+        EXPECT_EQ(NumberOf(model->valueForKeyPath("TextSize.maxValue")), 500.0);
+
+        const size_t steps = m_w->GetCommandManager().UndoCount();
+        EXPECT_FALSE(field.commit("value", NSRef<NSObject>())) << "clearing the mixed field stores nothing";
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+        EXPECT_EQ(shown.back().get(), NSMultipleValuesMarker()) << "and shows the sizes as mixed again";
+        EXPECT_TRUE(field.commit("value", Num(600)));
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+        for (LO::Key key : kLabels) {
+            const S::Value* size = Object(key).GetStyle().local.Get(S::kSelf, S::kNormal, S::kFontSize);
+            ASSERT_NE(size, nullptr) << key;
+            EXPECT_EQ(std::get<S::Length>(*size).value, 500) << key;
+        }
+        Select({ kLabels[0], kLabels[1] });
+        EXPECT_EQ(NumberOf(shown.back()), 500.0) << "the field shows the stored size";
+        m_w->GetCommandManager().Undo();
+        Select({ kLabels[0], kLabels[1] });
+        EXPECT_EQ(model->valueForKeyPath("TextSize.value").get(), NSMultipleValuesMarker()) << "undone";
+    }
+    model->disconnectFromModel();
+}
+
+TEST_F(TNPropertyModelMacLiveTest, FontIndexesFollowTheFontListAndWriteTheFontNumber)
+{
+    Vireo::BaseFontMenuEntry recent { u"Recent Sans", u"Recent Sans", 40, Vireo::BaseFontMenuEntry::kRecent, {} };
+    Vireo::BaseFontMenuEntry separator { u"", u"", 0, Vireo::BaseFontMenuEntry::kRecentSeparator, {} };
+    Vireo::BaseFontMenuEntry family { u"Serif Two", u"Serif Two", 50, Vireo::BaseFontMenuEntry::kFamily,
+        { { u"Regular", 50 }, { u"Bold", 51 } } };
+    TNFontListBridge::sharedBridge().rebuildFontList({ recent, separator, family });
+    NSRef<TNPropertyModelMac> model = TNPropertyModelMac::initWithDocWindow(m_w);
+    std::vector<std::string> heard;
+    model->addObserverForKeyPath("textFontIndex", [&](const std::string& key) { heard.push_back(key); });
+    model->addObserverForKeyPath("fontStyleList", [&](const std::string& key) { heard.push_back(key); });
+
+    Prop& font = *m_w->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextFont);
+    m_w->GetSelectionPropMgr().GetPropGroup().StopObservingAllChanges(&m_w->GetSelectionPropMgr());
+    font.Read(51, true, false);
+    EXPECT_EQ(heard, (std::vector<std::string> { "textFontIndex", "fontStyleList" })) << "both follow the font";
+    EXPECT_EQ(model->textFontIndex(), 2);
+    EXPECT_EQ(model->textStyleIndex(), 1);
+    const NSRef<NSObject> styles = model->valueForKeyPath("fontStyleList");
+    auto* list = NSDynamicCast<NSArray>(styles.get());
+    ASSERT_TRUE(list && list->count() == 2);
+    EXPECT_EQ(TextOf(NSRef<NSObject>(list->objectAtIndex(1))), "Bold");
+    const NSRef<NSObject> families = model->valueForKeyPath("fontList");
+    ASSERT_EQ(NSDynamicCast<NSArray>(families.get())->count(), 3u);
+
+    model->setTextStyleIndex(0);
+    EXPECT_EQ(font.GetValueShort(), 50);
+    model->setTextFontIndex(1);
+    EXPECT_EQ(font.GetValueShort(), 50) << "a separator is no font";
+    EXPECT_TRUE(model->setValueForKeyPath(Num(0).get(), "textFontIndex"));
+    EXPECT_EQ(font.GetValueShort(), 40);
+    font.Read(40, true, true);
+    EXPECT_EQ(model->valueForKeyPath("textFontIndex").get(), NSMultipleValuesMarker());
+    font.Read(99, true, false);
+    EXPECT_EQ(model->textFontIndex(), -1) << "a font the list lacks";
+    m_w->GetSelectionPropMgr().GetPropGroup().ObserveAllChanges(&m_w->GetSelectionPropMgr());
+    model->disconnectFromModel();
 }
 
 }
