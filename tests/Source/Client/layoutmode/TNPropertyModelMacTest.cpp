@@ -11,12 +11,14 @@
 #include "layoutmode/TNPropertyModelMac.h"
 #include "cocoa/TNFontListBridge.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSColor.h"
 #include "AppKit/NSDictionary.h"
 #include "AppKit/NSIndexSet.h"
 #include "AppKit/NSKeyValueBinding.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSString.h"
+#include "AppKit/NSTextField.h"
 #include "AppKit/NSValue.h"
 
 #include <cmath>
@@ -76,6 +78,7 @@ protected:
     NSRef<NSObject> Read(const std::string& path) { return m_model->valueForKeyPath(path); }
 
     NSRef<TNPropertyModelMac> m_model;
+    NSRef<NSTextField> m_editor;
 };
 
 TEST_F(TNPropertyModelMacTest, EdgeCasesOfReadingCheckingAndWriting)
@@ -205,6 +208,22 @@ TEST_F(TNPropertyModelMacTest, EdgeCasesOfReadingCheckingAndWriting)
                 EXPECT_FALSE(m_model->setValueForKeyPath(Num(9).get(), "TextSize.minValue"));
             },
             [&] { return NumberOf(Read("TextSize.maxValue")) == 500.0 && NumberOf(Read("TextSize.minValue")) == 1.0; } },
+        { "the repetition direction ends the key window's field edit first",
+            [&] {
+                P(PropBase::kFieldRepsAreVertical).Read(0, true, false);
+                NSWindow* key = NSApp->keyWindow();
+                ASSERT_NE(key, nullptr);
+                m_editor = NSMake<NSTextField>();
+                key->contentView()->addSubview(m_editor);
+                ASSERT_TRUE(key->makeFirstResponder(m_editor.get()));
+            },
+            [&] { EXPECT_TRUE(Commit(Num(1), "FieldRepsAreVertical.value")); },
+            [&] {
+                NSWindow* key = NSApp->keyWindow();
+                const bool ended = key->firstResponder() != m_editor.get();
+                m_editor->removeFromSuperview();
+                return ended && P(PropBase::kFieldRepsAreVertical).GetValueBool();
+            } },
         // Bad input: none of it reaches a property.
         { "no dot", [&] { P(PropBase::kTextSize).Read(12, true, false); },
             [&] { EXPECT_FALSE(m_model->setValueForKeyPath(Num(30).get(), "TextSize")); },
