@@ -373,6 +373,8 @@ std::vector<std::string> TNPropertyModelMac::keyPathsForValuesAffectingValueForK
         return { key.substr(0, dot) };
     if (key == "textFontIndex" || key == "textStyleIndex" || key == "fontStyleList")
         return { "TextFont.value" };
+    if (key == "tabInfos" || key == "canAddNewTab" || key == "nextNewTabValue")
+        return { PropBase::kPgfTabStops };
     return {};
 }
 

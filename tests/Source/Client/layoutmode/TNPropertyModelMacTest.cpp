@@ -421,7 +421,11 @@ TEST_F(TNPropertyModelMacTest, ChangesAreAnnouncedAndAWriteDuringOneIsDropped)
 // and only a character tab enables its align character.
 TEST_F(TNPropertyModelMacTest, TabStopRowsFollowTheParagraphTabs)
 {
+    std::vector<std::string> heard;
+    for (const char* key : { "tabInfos", "canAddNewTab" })
+        m_model->addObserverForKeyPath(key, [&](const std::string& k) { heard.push_back(k); });
     P(PropBase::kPgfTabStops).SetValueTabInfo({ { 72, 4, u'-', u',' }, { 36, 1, 0, u'.' } });
+    EXPECT_EQ(heard, (std::vector<std::string> { "tabInfos", "canAddNewTab" })) << "a bound table hears of new rows";
     NSArray* rows = m_model->tabInfos();
     ASSERT_EQ(rows->count(), 2u);
     auto* first = NSDynamicCast<NSDictionary>(rows->objectAtIndex(0));

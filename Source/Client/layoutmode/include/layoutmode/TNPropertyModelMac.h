@@ -54,7 +54,8 @@ public:
     // Bindings through NSObservedBindings: a key with a dot is a key path.
     NSRef<NSObject> valueForKey(const std::string& key) override;
     bool validateValueForKey(NSRef<NSObject>& value, const std::string& key, std::string* error) override;
-    // "<Key>.<aspect>" changes with "<Key>"; the font index and style list with "TextFont.value".
+    // "<Key>.<aspect>" changes with "<Key>"; the font index and style list
+    // with "TextFont.value"; the tab rows and what they allow with "PgfTabStops".
     std::vector<std::string> keyPathsForValuesAffectingValueForKey(const std::string& key) const override;
 
     // "TextSize.value" for PropBase::kTextSize.
