@@ -9,6 +9,7 @@
 #include "cocoa/TNCommandBridge.h"
 #include "framework/XFontMenu.h"
 #include "framework/XResString.h"
+#include "layoutmode/PropGroupBase.h"
 #include "layoutmode/TNPropertyModelMac.h"
 #include "Stratum/DBFontManager.h"
 #include "Trellis/LayoutObject.h"
@@ -43,6 +44,16 @@ std::optional<double> NumberOf(const NSRef<NSObject>& value)
     if (!number || !(std::fabs(number->doubleValue()) < 32768.0))
         return std::nullopt;
     return number->doubleValue();
+}
+
+// Whether the property's controls take edits; a mixed value (the marker)
+// is still enabled.
+bool IsEnabled(const TNPropertyModelMac* model, PropBase::Key key)
+{
+    if (!model)
+        return false;
+    std::optional<double> on = NumberOf(model->valueForKeyPath(std::string(key) + ".isEnabled"));
+    return on && *on != 0;
 }
 
 void AddActions(NSClass& cls)
@@ -199,7 +210,7 @@ void TNFormattingViewControllerCocoa::setShouldHideCustomLineThickness(bool hide
 void TNFormattingViewControllerCocoa::ApplyShapeHiding()
 {
     // The shape controls change lines only where a selection has them.
-    const bool usable = m_model && m_model->valueForKeyPath("LineThickness.value");
+    const bool usable = IsEnabled(m_model, PropBase::kLineThickness);
     for (NSPopUpButton* p : { m_lineStyle, m_lineThickness })
         if (p) {
             p->setHidden(m_hideShape);
@@ -229,8 +240,11 @@ void TNFormattingViewControllerCocoa::ShowTextSize()
     if (!m_textSize || m_textSize->numberOfItems() == 0)
         return;
     const NSInteger last = m_textSize->numberOfItems() - 1;
-    std::optional<double> number = m_model ? NumberOf(m_model->valueForKeyPath("TextSize.value")) : std::nullopt;
-    m_textSize->setEnabled(number.has_value());
+    // The size shows while it applies; mixed sizes read the marker, which
+    // is no number: "-".
+    const bool applies = m_model && m_model->selectionPropMgr()->GetApplicable(PropBase::kTextSize);
+    std::optional<double> number = applies ? NumberOf(m_model->valueForKeyPath("TextSize.value")) : std::nullopt;
+    m_textSize->setEnabled(IsEnabled(m_model, PropBase::kTextSize));
     const int16_t value = number ? int16_t(*number) : int16_t(-1);
     if (value == -1) {
         m_textSize->setItemTitle(last, "-");
@@ -250,12 +264,13 @@ void TNFormattingViewControllerCocoa::ShowLineThickness()
 {
     if (!m_lineThickness || !m_model)
         return;
-    NSRef<NSObject> value = m_model->valueForKeyPath("LineThickness.value");
+    const bool enabled = IsEnabled(m_model, PropBase::kLineThickness);
     for (NSPopUpButton* p : { m_lineStyle, m_lineThickness })
         if (p)
-            p->setEnabled(bool(value));
-    if (!value)
+            p->setEnabled(enabled);
+    if (!enabled)
         return;
+    NSRef<NSObject> value = m_model->valueForKeyPath("LineThickness.value");
     // A value that is no number (lines of several widths) is the custom item's.
     std::optional<double> number = NumberOf(value);
     NSInteger wanted = kCustomThicknessTag;
@@ -291,7 +306,7 @@ void TNFormattingViewControllerCocoa::ShowFont()
         return;
     DocWindowStatusModel* status = m_window->GetStatusModel();
     const std::string name = status ? status->GetFormattingStatusModel()->GetCurrentFont().ToUTF8() : std::string();
-    const bool editing = m_model && m_model->valueForKeyPath("TextFont.value");
+    const bool editing = IsEnabled(m_model, PropBase::kTextFont);
     m_fontFamily->setEnabled(editing);
     // The installed families are listed once the bar is in use.
     if (editing && !m_bar->isHidden())
@@ -323,7 +338,7 @@ void TNFormattingViewControllerCocoa::ShowStyles()
             continue;
         NSRef<NSObject> value = m_model->valueForKeyPath(TNPropertyModelMac::KeyPathOf(key));
         std::optional<double> number = NumberOf(value);
-        button->setEnabled(bool(value));
+        button->setEnabled(IsEnabled(m_model, key));
         button->setState(number && *number != 0 ? NSControlStateValueOn : NSControlStateValueOff);
     }
     NSRef<NSObject> alignment = m_model->valueForKeyPath("PgfAlignment.value");
@@ -332,7 +347,7 @@ void TNFormattingViewControllerCocoa::ShowStyles()
     for (auto [button, k] : aligns) {
         if (!button)
             continue;
-        button->setEnabled(bool(alignment));
+        button->setEnabled(IsEnabled(m_model, PropBase::kPgfAlignment));
         NSRef<NSObject> state = TNFormattingBarParagraphTransformer::ForAlignment(k)->transformedValue(alignment.get());
         std::optional<double> on = NumberOf(state);
         button->setState(on && *on != 0 ? NSControlStateValueOn : NSControlStateValueOff);

@@ -1,67 +1,196 @@
 #include "layoutmode/TNPropertyModelMac.h"
 
-#include "layoutmode/PropGroupProxy.h"
-#include "layoutmode/SelectionPropMgr.h"
+#include "cocoa/NSColorXColorRef.h"
+#include "cocoa/TNFontListBridge.h"
+#include "docwindow/DocWindowStatusController.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/PropGroupProxy.h"
+#include "layoutmode/PropParagraphFormatter.h"
+#include "layoutmode/PropUIAdp.h"
+#include "layoutmode/SelectionPropMgr.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSColor.h"
+#include "AppKit/NSDictionary.h"
+#include "AppKit/NSIndexSet.h"
+#include "AppKit/NSKeyValueBinding.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSString.h"
+#include "AppKit/NSValue.h"
+#include "AppKit/NSWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 NS_DEFINE_CLASS(TNPropertyModelMac, NSObject, nullptr)
 
 namespace {
 
-std::optional<double> NumberOf(const PropBase& prop)
+constexpr uint32_t kBoldCommand = 49198;
+
+// The properties whose controls follow the text-style commands.
+constexpr PropBase::Key kTextControlKeys[] = { PropBase::kTextFont, PropBase::kTextSize, PropBase::kTextColor,
+    PropBase::kTextStyleHighlight, PropBase::kTextStyleBold, PropBase::kTextStyleItalic, PropBase::kTextStyleUnderline,
+    PropBase::kPgfAlignment };
+
+// Only the calculation dialog sets these.
+constexpr PropBase::Key kCalculationTexts[] = { PropBase::kHideCondition, PropBase::kObjectTooltip,
+    PropBase::kObjectAccTitle, PropBase::kObjectAccHelp, PropBase::kPlaceholderCalc };
+
+constexpr PropBase::Key kClampedKeys[] = { PropBase::kTextSize, PropBase::kLineThickness,
+    PropBase::kTextBaselineThickness, PropBase::kLineCornerRadius, PropBase::kDateElementSep0,
+    PropBase::kDateElementSep1, PropBase::kDateElementSep2, PropBase::kDateElementSep3, PropBase::kDateElementSep4 };
+
+template <size_t N>
+bool Among(const std::string& name, const PropBase::Key (&keys)[N])
 {
-    switch (prop.GetType()) {
-    case 1: return prop.GetValueBool() ? 1 : 0;
-    case 3: return prop.GetValueChar();
-    case 4: return prop.GetValueUChar();
-    case 5: return prop.GetValueShort();
-    case 6:
-    case 25: return prop.GetValueUShort();
-    case 7: return prop.GetValueInt();
-    case 8:
-    case 18: return prop.GetValueUInt();
-    case 9: return prop.GetValueFloat();
-    case 10: return prop.GetValueDouble();
-    default: return std::nullopt;
+    return std::any_of(std::begin(keys), std::end(keys), [&name](PropBase::Key k) { return name == k; });
+}
+
+struct Path {
+    std::string key, aspect;
+    size_t components = 0;
+};
+
+Path Split(const std::string& path)
+{
+    Path p;
+    if (path.empty())
+        return p;
+    const size_t dot = path.find('.');
+    p.key = path.substr(0, dot);
+    p.components = 1;
+    if (dot == std::string::npos)
+        return p;
+    const size_t next = path.find('.', dot + 1);
+    p.aspect = path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1);
+    p.components = next == std::string::npos ? 2 : 3;
+    return p;
+}
+
+NSRef<NSObject> Number(double v) { return NSNumber::numberWithDouble(v); }
+
+NSRef<NSObject> Text(const Vireo::unistring& s) { return NSString::stringWithUTF8String(s.ToUTF8()); }
+
+NSRef<NSObject> CharText(char16_t c) { return Text(c ? Vireo::unistring(1, c) : Vireo::unistring()); }
+
+// The first UTF-16 unit of a string, 0 for the empty string.
+char16_t FirstChar(const std::string& utf8)
+{
+    const Vireo::unistring s = Vireo::unistring::FromUTF8(utf8);
+    return s.size() ? s.c_str()[0] : char16_t(0);
+}
+
+// A number that fits the integer range, whole part taken; none otherwise.
+template <typename T>
+std::optional<T> Whole(double v)
+{
+    if (!std::isfinite(v))
+        return std::nullopt;
+    const double whole = std::trunc(v);
+    if (whole < double(std::numeric_limits<T>::lowest()) || whole > double(std::numeric_limits<T>::max()))
+        return std::nullopt;
+    return T(whole);
+}
+
+std::optional<float> AsFloat(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return float(v);
+}
+
+std::optional<double> NumberIn(NSObject* value)
+{
+    auto* n = NSDynamicCast<NSNumber>(value);
+    return n ? std::optional<double>(n->doubleValue()) : std::nullopt;
+}
+
+std::string StringIn(NSObject* value, bool& ok)
+{
+    auto* s = NSDynamicCast<NSString>(value);
+    ok = s != nullptr;
+    return s ? s->UTF8String() : std::string();
+}
+
+NSRef<NSDictionary> TabRow(const Vireo::ParagraphStyle::TabInfo& tab)
+{
+    NSRef<NSDictionary> row = NSMake<NSDictionary>();
+    row->setObjectForKey(Number(float(tab.position)), "position");
+    row->setObjectForKey(Number(uint32_t(tab.alignment)), "type");
+    row->setObjectForKey(CharText(tab.fill), "fillChar");
+    row->setObjectForKey(CharText(tab.alignChar), "alignChar");
+    return row;
+}
+
+double RowPosition(NSObject* row)
+{
+    auto* d = NSDynamicCast<NSDictionary>(row);
+    std::optional<double> p = d ? NumberIn(d->objectForKey("position")) : std::nullopt;
+    return p ? *p : 0;
+}
+
+void SortRows(NSArray& rows)
+{
+    std::stable_sort(rows.objects().begin(), rows.objects().end(),
+        [](const NSRef<NSObject>& a, const NSRef<NSObject>& b) { return RowPosition(a.get()) < RowPosition(b.get()); });
+}
+
+NSRef<NSObject> StyleRows(const CustomStyleVectorValue& styles)
+{
+    NSRef<NSArray> rows = NSArray::array();
+    for (const CustomStylePropModel& s : styles) {
+        NSRef<NSDictionary> row = NSMake<NSDictionary>();
+        row->setObjectForKey(Text(s.displayName), "displayName");
+        row->setObjectForKey(Text(s.styleName), "internalStyleName");
+        row->setObjectForKey(Number(int32_t(s.commandID)), "commandID");
+        row->setObjectForKey(Number(s.isGroup), "isGroup");
+        row->setObjectForKey(Number(s.isDefault), "isDefault");
+        row->setObjectForKey(Number(s.isSelected), "isSelected");
+        row->setObjectForKey(Number(s.isModified), "isModified");
+        row->setObjectForKey(Number(s.objectType), "objectTypeId");
+        rows->addObject(row);
     }
+    return rows;
 }
 
-bool SetNumber(PropBase& prop, double v)
+}
+
+TNPropertyModelMac::TNPropertyModelMac() : m_tabInfos(NSArray::array())
 {
-    switch (prop.GetType()) {
-    case 1: prop.SetValueBool(v != 0); return true;
-    case 3: prop.SetValueChar(int8_t(v)); return true;
-    case 4: prop.SetValueUChar(uint8_t(v)); return true;
-    case 5: prop.SetValueShort(int16_t(v)); return true;
-    case 6:
-    case 25: prop.SetValueUShort(uint16_t(v)); return true;
-    case 7: prop.SetValueInt(int32_t(v)); return true;
-    case 8:
-    case 18: prop.SetValueUInt(uint32_t(v)); return true;
-    case 9: prop.SetValueFloat(float(v)); return true;
-    case 10: prop.SetValueDouble(v); return true;
-    default: return false;
-    }
+    Listen(true);
+    repopulateTabInfos();
 }
 
-NSRef<NSObject> ValueOf(const PropBase& prop)
+TNPropertyModelMac::~TNPropertyModelMac()
 {
-    if (prop.GetType() == 11)
-        return NSString::stringWithUTF8String(prop.GetValueUnistring().ToUTF8());
-    std::optional<double> number = NumberOf(prop);
-    return number ? NSRef<NSObject>(NSNumber::numberWithDouble(*number)) : NSRef<NSObject>();
+    if (m_connected)
+        Listen(false);
 }
 
+NSRef<TNPropertyModelMac> TNPropertyModelMac::initWithDocWindow(DSDocWindow* window)
+{
+    NSRef<TNPropertyModelMac> model = NSMake<TNPropertyModelMac>();
+    model->setDocWindow(window);
+    return model;
 }
 
-TNPropertyModelMac::TNPropertyModelMac() { Listen(true); }
-
-TNPropertyModelMac::~TNPropertyModelMac() { Listen(false); }
+void TNPropertyModelMac::disconnectFromModel()
+{
+    if (m_connected)
+        Listen(false);
+    m_connected = false;
+}
 
 std::string TNPropertyModelMac::KeyPathOf(PropBase::Key key) { return std::string(key) + ".value"; }
+
+const std::vector<std::string>& TNPropertyModelMac::tabInfoKeys()
+{
+    static const std::vector<std::string> keys = { "position", "type", "fillChar", "alignChar" };
+    return keys;
+}
 
 PropGroupBase* TNPropertyModelMac::SelectionGroup() const
 {
@@ -79,6 +208,8 @@ PropGroupBase* TNPropertyModelMac::WindowGroup() const
 
 PropBase* TNPropertyModelMac::Find(const std::string& key) const
 {
+    if (key.empty())
+        return nullptr;
     if (PropBase* p = SelectionGroup()->GetPropBase(key))
         return p;
     return WindowGroup()->GetPropBase(key);
@@ -99,66 +230,597 @@ void TNPropertyModelMac::setDocWindow(DSDocWindow* window)
 {
     if (window == m_window)
         return;
-    Listen(false);
+    if (m_connected)
+        Listen(false);
     m_window = window;
-    Listen(true);
+    if (m_connected)
+        Listen(true);
+    repopulateTabInfos();
+}
+
+// Reading.
+
+NSRef<NSObject> TNPropertyModelMac::ValueOf(const PropBase& prop) const
+{
+    switch (prop.GetType()) {
+    case 1: return Number(prop.GetValueBool());
+    case 3: return Number(prop.GetValueChar());
+    case 4: return Number(PropUIAdp::ConvertToUChar(prop));
+    case 5: return Number(prop.GetValueShort());
+    case 6: return Number(PropUIAdp::ConvertToUShort(prop));
+    case 7: return Number(prop.GetValueInt());
+    case 8:
+        if (prop.GetName() == PropBase::kCustomStyleSelectedIndex)
+            return NSIndexSet::indexSetWithIndex(prop.GetValueUInt());
+        return Number(prop.GetValueUInt());
+    case 9: return Number(prop.GetValueFloat());
+    case 10: return Number(prop.GetValueDouble());
+    case 11: return Text(prop.GetValueUnistring());
+    case 12: return m_tabInfos;
+    case 13: {
+        NSRef<NSArray> texts = NSArray::array();
+        for (const Vireo::unistring& s : prop.GetValueUnistringVector())
+            texts->addObject(Text(s));
+        return texts;
+    }
+    case 14: {
+        NSRef<NSArray> texts = NSArray::array();
+        for (const auto& pair : prop.GetValueUnistringKeyVector())
+            texts->addObject(Text(pair.second));
+        return texts;
+    }
+    case 15: {
+        NSRef<NSArray> rows = NSArray::array();
+        for (const auto& [key, name] : prop.GetValueCatalogMemberVector()) {
+            NSRef<NSDictionary> row = NSMake<NSDictionary>();
+            row->setObjectForKey(Text(name), "name");
+            row->setObjectForKey(Number(double(key.GetSerialKeyValue())), "key");
+            rows->addObject(row);
+        }
+        return rows;
+    }
+    case 17: {
+        const uint64_t serial = prop.GetValueListKey().GetSerialKeyValue();
+        if (!doesValueListExist(serial))
+            return NSRef<NSObject>(NSMultipleValuesMarker());
+        return Number(double(serial));
+    }
+    case 18: return NSColorWithXColorRef(prop.GetValueUInt());
+    case 19: {
+        const Vireo::TNStyle::Color& c = prop.GetValueColor();
+        return NSColor::colorWithDeviceRed(c.red, c.green, c.blue, c.alpha);
+    }
+    case 20: return Number(prop.GetValueCoord().x.value);
+    case 21: return NSValue::valueWithPointer(&prop.GetValueGradient());
+    case 22:
+        if (prop.GetMixed())
+            return NSRef<NSObject>(NSMultipleValuesMarker());
+        return NSValue::valueWithPointer(&prop.GetValueImage());
+    case 25: return CharText(char16_t(prop.GetValueUShort()));
+    case 26: return NSValue::valueWithPointer(&prop.GetValueCalcValidatorModel());
+    case 27: return StyleRows(prop.GetValueCustomStyleVector());
+    default: return {};
+    }
+}
+
+bool TNPropertyModelMac::TextControlsEnabled() const
+{
+    auto* doc = dynamic_cast<TNDocWindow*>(m_window);
+    DocWindowStatusController* status = doc ? doc->GetStatusController() : nullptr;
+    return status && status->IsCommandEnabled(kBoldCommand);
 }
 
 NSRef<NSObject> TNPropertyModelMac::valueForKeyPath(const std::string& path) const
 {
-    const size_t dot = path.find('.');
-    const std::string key = path.substr(0, dot), attribute = dot == std::string::npos ? "value" : path.substr(dot + 1);
-    const PropBase* prop = Find(key);
+    const Path p = Split(path);
+    if (p.components == 0)
+        return {};
+    if (p.components == 1)
+        return const_cast<TNPropertyModelMac*>(this)->valueForKey(p.key);
+    const PropBase* prop = Find(p.key);
     if (!prop)
         return {};
-    if (attribute == "isEnabled")
-        return NSNumber::numberWithDouble(prop->GetApplicable() ? 1 : 0);
-    if (attribute == "noMixedValue")
-        return NSNumber::numberWithDouble(prop->GetMixed() ? 0 : 1);
-    if (attribute == "minValue")
-        return NSNumber::numberWithDouble(prop->GetMinValue());
-    if (attribute == "maxValue")
-        return NSNumber::numberWithDouble(prop->GetMaxValue());
-    if (attribute != "value" || !prop->GetApplicable())
-        return {};
-    if (prop->GetMixed())
-        return key == PropBase::kTextSize ? NSRef<NSObject>() : NSRef<NSObject>(NSString::stringWithUTF8String("-"));
-    return ValueOf(*prop);
+    if (p.aspect == "value" || p.aspect == "noMixedValue") {
+        if (prop->GetMixed() && p.aspect == "value")
+            return NSRef<NSObject>(NSMultipleValuesMarker());
+        return ValueOf(*prop);
+    }
+    if (p.aspect == "isEnabled") {
+        if (m_window && Among(prop->GetName(), kTextControlKeys))
+            return Number(prop->GetApplicable() && TextControlsEnabled());
+        return Number(prop->GetApplicable());
+    }
+    if (p.aspect == "minValue")
+        return Number(prop->GetMinValue());
+    if (p.aspect == "maxValue")
+        return Number(prop->GetMaxValue());
+    return {};
+}
+
+NSRef<NSObject> TNPropertyModelMac::valueForUndefinedKey(const std::string&) const { return {}; }
+
+NSRef<NSObject> TNPropertyModelMac::valueForKey(const std::string& key)
+{
+    if (key.find('.') != std::string::npos)
+        return valueForKeyPath(key);
+    if (key == "tabInfos")
+        return m_tabInfos;
+    if (key == "notationSectionTitle")
+        return NSString::stringWithUTF8String(m_notationSectionTitle);
+    if (key == "fontList")
+        return fontList();
+    if (key == "fontStyleList")
+        return fontStyleList();
+    if (key == "textFontIndex" || key == "textStyleIndex") {
+        NSRef<NSObject> font = valueForKeyPath("TextFont.value");
+        if (font.get() == NSMultipleValuesMarker())
+            return font;
+        return Number(key == "textFontIndex" ? textFontIndex() : textStyleIndex());
+    }
+    if (key == "canAddNewTab")
+        return Number(canAddNewTab());
+    if (key == "nextNewTabValue")
+        return Number(nextNewTabValue());
+    if (key == "processingChange")
+        return Number(m_processingChange);
+    return valueForUndefinedKey(key);
+}
+
+std::vector<std::string> TNPropertyModelMac::keyPathsForValuesAffectingValueForKey(const std::string& key) const
+{
+    const size_t dot = key.find('.');
+    if (dot != std::string::npos)
+        return { key.substr(0, dot) };
+    if (key == "textFontIndex" || key == "textStyleIndex" || key == "fontStyleList")
+        return { "TextFont.value" };
+    if (key == "tabInfos" || key == "canAddNewTab" || key == "nextNewTabValue")
+        return { PropBase::kPgfTabStops };
+    return {};
+}
+
+// Writing.
+
+bool TNPropertyModelMac::Store(PropBase& prop, NSObject* value)
+{
+    const std::string& name = prop.GetName();
+    if (Among(name, kCalculationTexts) || name == PropBase::kShowAllCustomStyles)
+        return false;
+    const std::optional<double> number = NumberIn(value);
+    switch (prop.GetType()) {
+    case 1:
+        if (!number || !std::isfinite(*number))
+            return false;
+        if (name == PropBase::kFieldRepsAreVertical && NSApp)
+            if (NSWindow* key = NSApp->keyWindow(); key && key->firstResponder() != key)
+                key->makeFirstResponder(nullptr);
+        prop.SetValueBool(*number != 0);
+        return true;
+    case 3:
+        if (auto v = number ? Whole<int8_t>(*number) : std::nullopt) {
+            prop.SetValueChar(*v);
+            return true;
+        }
+        return false;
+    case 4:
+        if (auto v = number ? Whole<uint8_t>(*number) : std::nullopt) {
+            PropUIAdp::SetUChar(prop, *v);
+            return true;
+        }
+        return false;
+    case 5:
+        if (auto v = number ? Whole<int16_t>(*number) : std::nullopt) {
+            prop.SetValueShort(*v);
+            return true;
+        }
+        return false;
+    case 6:
+        if (auto v = number ? Whole<uint16_t>(*number) : std::nullopt) {
+            PropUIAdp::SetUShort(prop, *v);
+            return true;
+        }
+        return false;
+    case 7:
+        if (auto v = number ? Whole<int32_t>(*number) : std::nullopt) {
+            prop.SetValueInt(*v);
+            return true;
+        }
+        return false;
+    case 8:
+        if (name == PropBase::kCustomStyleSelectedIndex) {
+            auto* set = NSDynamicCast<NSIndexSet>(value);
+            if (!set || set->count() != 1 || set->firstIndex() > std::numeric_limits<uint32_t>::max())
+                return false;
+            prop.SetValueUInt(uint32_t(set->firstIndex()));
+            return true;
+        }
+        if (auto v = number ? Whole<uint32_t>(*number) : std::nullopt) {
+            prop.SetValueUInt(*v);
+            return true;
+        }
+        return false;
+    case 9:
+        if (auto v = number ? AsFloat(*number) : std::nullopt) {
+            prop.SetValueFloat(*v);
+            return true;
+        }
+        return false;
+    case 10:
+        if (!number || !std::isfinite(*number))
+            return false;
+        prop.SetValueDouble(*number);
+        return true;
+    case 11: {
+        bool ok = false;
+        const std::string text = StringIn(value, ok);
+        if (!ok)
+            return false;
+        prop.SetValueUnistring(Vireo::unistring::FromUTF8(text));
+        return true;
+    }
+    case 12:
+        if (auto* tabs = NSDynamicCast<NSArray>(value))
+            return applyTabInfoProperty(*tabs);
+        return false;
+    case 17:
+        // Serial keys are whole numbers below 2^53, where a double is exact.
+        if (!number || !std::isfinite(*number) || *number < 0 || *number >= 9007199254740992.0
+            || std::trunc(*number) != *number)
+            return false;
+        prop.SetValueListKey(Vireo::HBAbstractKey::Serial(uint64_t(*number)));
+        return true;
+    case 18:
+        if (auto* color = NSDynamicCast<NSColor>(value)) {
+            prop.SetValueUInt(NSColorXColorRef(*color));
+            return true;
+        }
+        return false;
+    case 19:
+        if (auto* color = NSDynamicCast<NSColor>(value)) {
+            const double parts[] = { color->redComponent(), color->greenComponent(), color->blueComponent(),
+                color->alphaComponent() };
+            if (!std::all_of(std::begin(parts), std::end(parts), [](double c) { return c >= 0 && c <= 1; }))
+                return false;
+            Vireo::TNStyle::Color c;
+            c.red = float(parts[0]);
+            c.green = float(parts[1]);
+            c.blue = float(parts[2]);
+            c.alpha = float(parts[3]);
+            prop.SetValueColor(c);
+            return true;
+        }
+        return false;
+    case 20:
+        if (auto v = number ? AsFloat(*number) : std::nullopt) {
+            PropUIAdp::SetCoord(prop, *v);
+            return true;
+        }
+        return false;
+    case 25: {
+        bool ok = false;
+        const std::string text = StringIn(value, ok);
+        if (!ok)
+            return false;
+        prop.SetValueUShort(FirstChar(text));
+        return true;
+    }
+    default: return false;
+    }
 }
 
 bool TNPropertyModelMac::setValueForKeyPath(NSObject* value, const std::string& path)
 {
-    const size_t dot = path.find('.');
-    const std::string key = path.substr(0, dot), attribute = dot == std::string::npos ? "value" : path.substr(dot + 1);
-    PropBase* prop = Find(key);
+    if (value == NSMultipleValuesMarker())
+        return false;
+    const Path p = Split(path);
+    if (p.components == 1)
+        return storeValueForKey(NSRef<NSObject>(value), p.key);
+    if (p.components != 2 || m_processingChange)
+        return false;
+    PropBase* prop = Find(p.key);
     if (!prop)
         return false;
-    if (auto* text = NSDynamicCast<NSString>(value); text && attribute == "value" && prop->GetType() == 11) {
-        prop->SetValueUnistring(Vireo::unistring::FromUTF8(text->UTF8String()));
+    m_processingChange = true;
+    bool stored = false;
+    if (p.aspect == "value") {
+        stored = Store(*prop, value);
+    } else if (p.aspect == "isEnabled") {
+        if (std::optional<double> on = NumberIn(value); on && std::isfinite(*on)) {
+            prop->SetApplicable(*on != 0);
+            stored = true;
+        }
+    }
+    m_processingChange = false;
+    return stored;
+}
+
+bool TNPropertyModelMac::storeValueForKey(const NSRef<NSObject>& value, const std::string& key)
+{
+    if (key.find('.') != std::string::npos)
+        return setValueForKeyPath(value.get(), key);
+    if (key == "notationSectionTitle") {
+        bool ok = false;
+        std::string title = StringIn(value.get(), ok);
+        if (ok || !value)
+            changeValueForKey(key, [&] { m_notationSectionTitle = std::move(title); });
+        return ok || !value;
+    }
+    if (key == "tabInfos") {
+        auto* tabs = NSDynamicCast<NSArray>(value.get());
+        if (tabs)
+            setTabInfos(NSRef<NSArray>(tabs));
+        return tabs != nullptr;
+    }
+    const std::optional<double> number = NumberIn(value.get());
+    const std::optional<long> index = number ? Whole<long>(*number) : std::nullopt;
+    if (key == "textFontIndex" && index) {
+        setTextFontIndex(*index);
         return true;
     }
-    auto* number = NSDynamicCast<NSNumber>(value);
-    if (!number)
-        return false;
-    if (attribute == "isEnabled") {
-        prop->SetApplicable(number->doubleValue() != 0);
+    if (key == "textStyleIndex" && index) {
+        setTextStyleIndex(*index);
         return true;
     }
-    if (attribute == "minValue") {
-        prop->SetMinValue(number->doubleValue());
+    return false;
+}
+
+// Validating.
+
+bool TNPropertyModelMac::validateValueForKeyPath(NSRef<NSObject>& value, const std::string& path, std::string* error)
+{
+    const Path p = Split(path);
+    if (p.components < 2)
+        return NSKeyValueObservable::validateValueForKey(value, path, error);
+    const PropBase* prop = Find(p.key);
+    if (!prop || p.aspect != "value")
+        return NSKeyValueObservable::validateValueForKey(value, path, error);
+    const std::string& name = prop->GetName();
+    if (Among(name, kClampedKeys)) {
+        if (!value) {
+            if (prop->GetMixed())
+                value = valueForKeyPath(path);
+            return true;
+        }
+        const std::optional<double> number = NumberIn(value.get());
+        if (!number || !std::isfinite(*number) || std::trunc(*number) == 0)
+            return true;
+        const double whole = std::trunc(*number);
+        const std::optional<double> low = NumberIn(valueForKeyPath(name + ".minValue").get());
+        const std::optional<double> high = NumberIn(valueForKeyPath(name + ".maxValue").get());
+        const bool keepsAbove = name == PropBase::kLineThickness || name == PropBase::kTextBaselineThickness;
+        if (low && whole < std::trunc(*low))
+            value = NSNumber::numberWithDouble(std::trunc(*low));
+        else if (high && whole > std::trunc(*high) && !keepsAbove)
+            value = NSNumber::numberWithDouble(std::trunc(*high));
         return true;
     }
-    if (attribute == "maxValue") {
-        prop->SetMaxValue(number->doubleValue());
+    if (Among(name, kCalculationTexts))
+        return true;
+    if (prop->GetType() == 1) {
+        std::optional<double> number = NumberIn(value.get());
+        if (number && std::isfinite(*number) && std::trunc(*number) < 0)
+            value = NSNumber::numberWithDouble(1);
         return true;
     }
-    return attribute == "value" && SetNumber(*prop, number->doubleValue());
+    return NSKeyValueObservable::validateValueForKey(value, path, error);
+}
+
+bool TNPropertyModelMac::validateValueForKey(NSRef<NSObject>& value, const std::string& key, std::string* error)
+{
+    return validateValueForKeyPath(value, key, error);
+}
+
+// Announcing.
+
+void TNPropertyModelMac::update(PropBase& prop)
+{
+    // A change announced inside a write keeps the write's guard up.
+    const bool writing = m_processingChange;
+    m_processingChange = true;
+    const std::string& name = prop.GetName();
+    if (name == PropBase::kPgfTabStops)
+        repopulateTabInfos();
+    willChangeValueForKey(name);
+    didChangeValueForKey(name);
+    if (name == PropBase::kTextMenuCommand)
+        for (PropBase::Key key : kTextControlKeys) {
+            willChangeValueForKey(key);
+            didChangeValueForKey(key);
+        }
+    m_processingChange = writing;
 }
 
 void TNPropertyModelMac::Update(Vireo::NotificationSubject* subject, void*)
 {
-    auto* prop = static_cast<PropBase*>(subject);
-    const std::string path = prop->GetName() + ".value";
-    willChangeValueForKey(path);
-    didChangeValueForKey(path);
+    if (auto* prop = dynamic_cast<PropBase*>(subject))
+        update(*prop);
+}
+
+// Tab stops.
+
+void TNPropertyModelMac::setTabInfos(NSRef<NSArray> tabs)
+{
+    changeValueForKey("tabInfos", [&] { m_tabInfos = tabs ? std::move(tabs) : NSArray::array(); });
+}
+
+void TNPropertyModelMac::repopulateTabInfos()
+{
+    if (!m_tabInfos)
+        m_tabInfos = NSArray::array();
+    m_tabInfos->removeAllObjects();
+    const PropBase* tabs = SelectionGroup()->GetPropBase(PropBase::kPgfTabStops);
+    if (!tabs || tabs->GetMixed())
+        return;
+    for (const Vireo::ParagraphStyle::TabInfo& tab : tabs->GetValueTabInfo())
+        m_tabInfos->addObject(TabRow(tab));
+}
+
+bool TNPropertyModelMac::applyTabInfoProperty(const NSArray& tabs)
+{
+    PropTabVector list;
+    for (const NSRef<NSObject>& object : tabs.objects()) {
+        auto* row = NSDynamicCast<NSDictionary>(object.get());
+        if (!row)
+            return false;
+        Vireo::ParagraphStyle::TabInfo tab;
+        const std::optional<double> position = NumberIn(row->objectForKey("position"));
+        const std::optional<double> type = NumberIn(row->objectForKey("type"));
+        const std::optional<float> at = position ? AsFloat(*position) : std::nullopt;
+        const std::optional<int32_t> kind = type ? Whole<int32_t>(*type) : std::nullopt;
+        if (!at || !kind)
+            return false;
+        tab.position = *at;
+        tab.alignment = *kind;
+        bool ok = false;
+        tab.fill = FirstChar(StringIn(row->objectForKey("fillChar"), ok));
+        tab.alignChar = FirstChar(StringIn(row->objectForKey("alignChar"), ok));
+        list.push_back(tab);
+    }
+    PropBase* prop = SelectionGroup()->GetPropBase(PropBase::kPgfTabStops);
+    if (!prop)
+        return false;
+    prop->SetValueTabInfo(list);
+    return true;
+}
+
+namespace {
+
+double LastSortedPosition(const NSArray& rows)
+{
+    double last = 0;
+    bool any = false;
+    for (const NSRef<NSObject>& row : rows.objects()) {
+        const double p = RowPosition(row.get());
+        last = any ? std::max(last, p) : p;
+        any = true;
+    }
+    return last;
+}
+
+}
+
+bool TNPropertyModelMac::canAddNewTab() const
+{
+    const PropBase* tabs = SelectionGroup()->GetPropBase(PropBase::kPgfTabStops);
+    return tabs && tabs->GetMaxValue() > LastSortedPosition(*m_tabInfos);
+}
+
+float TNPropertyModelMac::nextNewTabValue() const
+{
+    const PropBase* tabs = SelectionGroup()->GetPropBase(PropBase::kPgfTabStops);
+    const PropBase* units = WindowGroup()->GetPropBase(PropBase::kRulerUnits);
+    const double last = LastSortedPosition(*m_tabInfos);
+    const double next = last + PropParagraphFormatter::GetTabIncrement(units ? int16_t(units->GetValueInt()) : 0);
+    const double max = tabs ? tabs->GetMaxValue() : next;
+    return float(max > last && max < next ? max : next);
+}
+
+void TNPropertyModelMac::addTabInfo()
+{
+    if (!canAddNewTab())
+        return;
+    Vireo::ParagraphStyle::TabInfo tab;
+    tab.position = nextNewTabValue();
+    tab.alignment = 1;
+    tab.fill = 0;
+    tab.alignChar = u'.';
+    m_tabInfos->addObject(TabRow(tab));
+    applyTabInfoProperty(*m_tabInfos);
+    willChangeValueForKey(PropBase::kPgfTabStops);
+    didChangeValueForKey(PropBase::kPgfTabStops);
+}
+
+void TNPropertyModelMac::removeTabInfoAtArrangedIndexes(const NSIndexSet& indexes)
+{
+    SortRows(*m_tabInfos);
+    for (auto it = indexes.indexes().rbegin(); it != indexes.indexes().rend(); ++it)
+        m_tabInfos->removeObjectAtIndex(*it);
+    applyTabInfoProperty(*m_tabInfos);
+}
+
+bool TNPropertyModelMac::isAlignCharEnabledForIndex(size_t index) const
+{
+    auto* row = NSDynamicCast<NSDictionary>(m_tabInfos->objectAtIndex(index));
+    const std::optional<double> type = row ? NumberIn(row->objectForKey("type")) : std::nullopt;
+    return type && *type == 4;
+}
+
+// Fonts.
+
+void TNPropertyModelMac::rebuildFontList()
+{
+    willChangeValueForKey("fontList");
+    TNFontListBridge::sharedBridge().rebuildFontList();
+    didChangeValueForKey("fontList");
+}
+
+NSRef<NSArray> TNPropertyModelMac::fontList() const
+{
+    NSRef<NSArray> names = NSArray::array();
+    for (const TNFontListBridge::Item& item : TNFontListBridge::sharedBridge().fontList())
+        names->addObject(NSString::stringWithUTF8String(item.description));
+    return names;
+}
+
+std::pair<long, long> TNPropertyModelMac::FontIndexes() const
+{
+    const PropBase* font = Find(PropBase::kTextFont);
+    if (!font || font->GetMixed())
+        return { -1, -1 };
+    const std::optional<double> id = NumberIn(ValueOf(*font).get());
+    if (!id || *id < 0)
+        return { -1, -1 };
+    const auto& list = TNFontListBridge::sharedBridge().fontList();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].IsSeparator())
+            continue;
+        for (size_t s = 0; s < list[i].styles.size(); ++s)
+            if (list[i].styles[s].fontID == *id)
+                return { long(i), long(s) };
+        if (list[i].fontID == *id)
+            return { long(i), 0 };
+    }
+    return { -1, -1 };
+}
+
+long TNPropertyModelMac::textFontIndex() const { return FontIndexes().first; }
+
+long TNPropertyModelMac::textStyleIndex() const { return FontIndexes().second; }
+
+NSRef<NSArray> TNPropertyModelMac::fontStyleList() const
+{
+    NSRef<NSArray> names = NSArray::array();
+    const long family = textFontIndex();
+    if (const auto* styles = family < 0 ? nullptr : TNFontListBridge::sharedBridge().fontStyleListForIndex(size_t(family)))
+        for (const TNFontListBridge::Style& s : *styles)
+            names->addObject(NSString::stringWithUTF8String(s.description));
+    return names;
+}
+
+void TNPropertyModelMac::setTextFontIndex(long index)
+{
+    const auto& list = TNFontListBridge::sharedBridge().fontList();
+    if (index < 0 || size_t(index) >= list.size() || list[size_t(index)].IsSeparator())
+        return;
+    setValueForKeyPath(NSNumber::numberWithDouble(list[size_t(index)].fontID).get(), KeyPathOf(PropBase::kTextFont));
+}
+
+void TNPropertyModelMac::setTextStyleIndex(long index)
+{
+    const long family = textFontIndex();
+    const auto* styles = family < 0 ? nullptr : TNFontListBridge::sharedBridge().fontStyleListForIndex(size_t(family));
+    if (!styles || index < 0 || size_t(index) >= styles->size())
+        return;
+    setValueForKeyPath(NSNumber::numberWithDouble((*styles)[size_t(index)].fontID).get(), KeyPathOf(PropBase::kTextFont));
+}
+
+// Value lists.
+
+bool TNPropertyModelMac::doesValueListExist(uint64_t serialKey) const
+{
+    const PropBase* lists = Find(PropBase::kDocWindowValueLists);
+    if (!lists || lists->GetType() != 15)
+        return false;
+    const CatalogMemberVectorValue& rows = lists->GetValueCatalogMemberVector();
+    return std::any_of(rows.begin(), rows.end(),
+        [serialKey](const auto& row) { return row.first.GetSerialKeyValue() == serialKey; });
 }

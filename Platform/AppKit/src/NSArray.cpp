@@ -1,0 +1,3 @@
+#include "AppKit/NSArray.h"
+
+NS_DEFINE_CLASS(NSArray, NSObject, nullptr)

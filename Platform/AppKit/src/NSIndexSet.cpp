@@ -1,0 +1,3 @@
+#include "AppKit/NSIndexSet.h"
+
+NS_DEFINE_CLASS(NSIndexSet, NSObject, nullptr)

@@ -1,0 +1,3 @@
+#include "AppKit/NSValue.h"
+
+NS_DEFINE_CLASS(NSValue, NSObject, nullptr)
