@@ -56,14 +56,14 @@ int NodeAdp::numberOfChildren() const
 {
     if (!isGroup())
         return -1;
-    return int(m_tree->catalogTree()->GetChildren(m_row).size());
+    return int(m_tree->catalogTree()->GetShownChildren(m_row).size());
 }
 
 NSRef<NodeAdp> NodeAdp::childAtIndex(size_t index) const
 {
     if (!isGroup())
         return {};
-    const std::vector<size_t>& children = m_tree->catalogTree()->GetChildren(m_row);
+    const std::vector<size_t> children = m_tree->catalogTree()->GetShownChildren(m_row);
     return index < children.size() ? m_tree->nodeFor(int(children[index])) : NSRef<NodeAdp>();
 }
 

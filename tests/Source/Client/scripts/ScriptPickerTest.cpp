@@ -861,6 +861,72 @@ TEST_F(ScriptPickerManageTest, AChangeMadeElsewhereShowsInTheOpenPicker)
     });
 }
 
+// The list's rows are the tree adapter's items: the same object for a node
+// from one refill to the next, in the order and at the levels the folder
+// states and a search give; a search's folders hold only what it found.
+TEST_F(ScriptPickerManageTest, TheListRowsAreTheTreeAdaptersItems)
+{
+    Manage([&](NSWindow& w, SimplePicker& picker) {
+        TNTreeAdp& adapter = *picker.treeAdapter();
+        auto& list = *NSDynamicCast<NSTableView>(tn::test::DialogControl(w, kList));
+        const auto shown = [&] {
+            std::vector<std::pair<std::string, double>> rows;
+            for (NSInteger r = 0; r < list.numberOfRows(); ++r) {
+                NSTableCellAppearance look;
+                list.dataSource()->tableViewWillDisplayCellForTableColumnRow(list, look, list.tableColumns()[0].get(), r);
+                NodeAdp* item = picker.itemAtRow(r);
+                EXPECT_EQ(item, adapter.nodeFor(picker.treeRow(r)).get()) << r;
+                rows.emplace_back(item ? item->title() : "?", look.indent / TNCatalogTreeController::kIndentPerLevel);
+            }
+            return rows;
+        };
+        using Rows = std::vector<std::pair<std::string, double>>;
+        const std::string sep = CatalogTree::SeparatorText().ToUTF8();
+        EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Alpha", 1 }, { "Inner", 1 }, { "Beta", 2 }, { sep, 0 }, { "Gamma", 0 } }));
+        NodeAdp* inner = picker.itemAtRow(2);
+        picker.refreshUI();
+        EXPECT_EQ(picker.itemAtRow(2), inner) << "the same item after a refill";
+
+        picker.toggleFolder(picker.treeRow(2));
+        EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Alpha", 1 }, { "Inner", 1 }, { sep, 0 }, { "Gamma", 0 } }));
+        EXPECT_EQ(picker.itemAtRow(2), inner);
+        EXPECT_FALSE(inner->isExpanded());
+
+        // A search with the folders that hold the matches, closed ones too.
+        auto& search = *NSDynamicCast<NSTextField>(tn::test::DialogControl(w, SimplePicker::kSearchTag));
+        Type(search, "beta");
+        EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Inner", 1 }, { "Beta", 2 } }));
+        EXPECT_EQ(adapter.root()->numberOfChildren(), 1);
+        EXPECT_EQ(picker.itemAtRow(0)->numberOfChildren(), 1) << "Alpha is not found";
+        search.selectText();
+        search.insertText(u"");
+        EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Alpha", 1 }, { "Inner", 1 }, { sep, 0 }, { "Gamma", 0 } }));
+        EXPECT_EQ(adapter.root()->numberOfChildren(), 3);
+    });
+}
+
+// A tree without folders says so in the folder pop-up, in an item that
+// cannot be chosen; choosing it anyway keeps the whole list.
+TEST_F(ScriptPickerManageTest, TheFolderPopUpOfATreeWithoutFoldersSaysSo)
+{
+    m_fu->GetScriptCatalog().GetOrder().SetEntries(
+        { E(TNCatalogOrder::kMember, m_keys[0]), E(TNCatalogOrder::kSeparator), E(TNCatalogOrder::kMember, m_keys[1]),
+            E(TNCatalogOrder::kMember, m_keys[2]) });
+    Manage([&](NSWindow& w, SimplePicker&) {
+        auto& folders = *NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(w, SimplePicker::kFolderMenuTag));
+        ASSERT_EQ(folders.numberOfItems(), 2);
+        EXPECT_EQ(folders.itemAtIndex(1)->title, "No Folders");
+        EXPECT_FALSE(folders.itemAtIndex(1)->enabled);
+        EXPECT_TRUE(folders.itemAtIndex(0)->enabled);
+        EXPECT_EQ(folders.indexOfSelectedItem(), 0);
+        const std::vector<std::string> all = tn::test::DialogListRows(w, kList);
+        ASSERT_EQ(all.size(), 4u) << "Alpha, a separator, Beta and Gamma";
+        tn::test::DialogChoose(w, SimplePicker::kFolderMenuTag, 1);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), all);
+        EXPECT_EQ(folders.indexOfSelectedItem(), 0);
+    });
+}
+
 // A folder named as a separator ("-") keeps its name; other names are
 // taken, and the folder stays selected.
 TEST_F(ScriptPickerManageTest, EditRenamesAFolder)

@@ -31,7 +31,8 @@ public:
     // Listed in the file's menu.
     bool isEnabled() const;
     Vireo::Error setIsExpanded(bool expanded);
-    // -1 without node and for what is no folder.
+    // -1 without node and for what is no folder. While the tree searches,
+    // a folder's children are the matches and the folders holding them.
     int numberOfChildren() const;
     // Null for a position past the children.
     NSRef<NodeAdp> childAtIndex(size_t index) const;
