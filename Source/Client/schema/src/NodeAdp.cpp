@@ -21,6 +21,18 @@ std::string NodeAdp::title() const
     return node ? node->name.ToUTF8() : std::string();
 }
 
+NSImage* NodeAdp::image() const
+{
+    if (!NodeOf(m_tree, row()))
+        return nullptr;
+    return isGroup() ? m_tree->groupImage() : m_tree->leafImage(m_imageIndex);
+}
+
+void NodeAdp::setImageIndex(int index)
+{
+    m_imageIndex = m_tree && index >= 0 && index < m_tree->getLeaveImageCount() ? index : 0;
+}
+
 std::string NodeAdp::path() const
 {
     return NodeOf(m_tree, row()) ? m_tree->catalogTree()->GetPath(size_t(m_row)).ToUTF8() : std::string();

@@ -7,6 +7,7 @@
 
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSImage.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
@@ -105,6 +106,7 @@ void TNCatalogTreeController::setCatalogTree(CatalogTree* tree)
     m_tree = tree;
     if (m_tree) {
         m_adapter = NSMake<TNTreeAdp>(m_tree);
+        m_adapter->setImages(NSImage::imageNamed("IDB_DEFINE_SCRIPTS_GROUP"), NSImage::imageNamed("IDB_DEFINE_SCRIPTS_SCRIPT"));
         // A tree read again after a change elsewhere shows at once.
         m_adapter->setRootDidChange([this]() {
             if (!m_refreshing)
@@ -426,6 +428,8 @@ void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableV
     if (followsFolderStates() && first && item.isGroup() && m_tree->GetSearchFilter().empty())
         appearance.disclosure = item.isExpanded() ? NSTableCellAppearance::kOpen : NSTableCellAppearance::kClosed;
     appearance.separator = item.isSeparator();
+    if (!appearance.separator && isNameColumn(table, column))
+        appearance.image = item.image();
 }
 
 void TNCatalogTreeController::tableViewDidClickDisclosureOfRow(NSTableView&, NSInteger row) { toggleFolder(treeRow(row)); }

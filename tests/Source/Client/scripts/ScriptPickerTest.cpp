@@ -1,14 +1,18 @@
 #include "ScriptRuntimeFixture.h"
 
+#include <array>
+
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSImage.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
 #include "DialogControls.h"
 #include "ODBCTestSource.h"
 #include "SqliteCli.h"
@@ -902,6 +906,56 @@ TEST_F(ScriptPickerManageTest, TheListRowsAreTheTreeAdaptersItems)
         search.insertText(u"");
         EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Alpha", 1 }, { "Inner", 1 }, { sep, 0 }, { "Gamma", 0 } }));
         EXPECT_EQ(adapter.root()->numberOfChildren(), 3);
+    });
+}
+
+// Folder rows show the folder icon and script rows the script icon, left
+// of their names; the adapter keeps its icons by index.
+TEST_F(ScriptPickerManageTest, FoldersAndScriptsShowTheirIcons)
+{
+    Manage([&](NSWindow& w, SimplePicker& picker) {
+        TNTreeAdp& adapter = *picker.treeAdapter();
+        ASSERT_NE(adapter.groupImage(), nullptr);
+        ASSERT_EQ(adapter.getLeaveImageCount(), 1);
+        NSImage* script = adapter.leafImage(0);
+        ASSERT_NE(script, nullptr);
+        auto& list = *NSDynamicCast<NSTableView>(tn::test::DialogControl(w, kList));
+        const CGRect bounds = list.bounds();
+        CGContextRef context = CGContext::CreateImage(int(bounds.size.width), int(bounds.size.height));
+        list.drawRect(*context, bounds);
+        // The pixel at x points into the row's name cell, at its middle.
+        const auto pixel = [&](const std::string& name, double x) {
+            const std::vector<std::string> rows = tn::test::DialogListRows(w, kList);
+            const NSInteger row = NSInteger(std::find(rows.begin(), rows.end(), name) - rows.begin());
+            const CGRect cell = list.frameOfCellAtColumnRow(0, row);
+            const uint32_t argb = context->PixelAt(int(cell.origin.x + x), int(bounds.size.height - cell.origin.y - cell.size.height / 2));
+            return std::array<int, 3> { int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF) };
+        };
+        // Folders after their triangles, a folder's middle blue; a script's
+        // page has a grey left edge.
+        const double folder = NSTableView::kDisclosureWidth + 2 + 7;
+        EXPECT_EQ(pixel("Reports", folder), (std::array<int, 3> { 124, 167, 216 }));
+        EXPECT_EQ(pixel("Inner", TNCatalogTreeController::kIndentPerLevel + folder), (std::array<int, 3> { 124, 167, 216 }));
+        EXPECT_EQ(pixel("Gamma", 2 + 3), (std::array<int, 3> { 110, 110, 110 }));
+        EXPECT_EQ(pixel("Alpha", TNCatalogTreeController::kIndentPerLevel + 2 + 3), (std::array<int, 3> { 110, 110, 110 }));
+        EXPECT_EQ(pixel("Gamma", 2 + 8), (std::array<int, 3> { 255, 255, 255 })) << "inside the page";
+
+        // Leaf icons by index: none past the list; a new one past it goes at its end.
+        NodeAdp& gamma = *picker.itemAtRow(picker.listRow(picker.catalogTree()->GetRow(m_keys[2])));
+        NSRef<NSImage> other = NSImage::imageNamed("IDB_DEFINE_SCRIPTS_GROUP");
+        EXPECT_EQ(adapter.leafImage(1), nullptr);
+        EXPECT_EQ(adapter.leafImage(-1), nullptr);
+        gamma.setImageIndex(1);
+        EXPECT_EQ(gamma.imageIndex(), 0) << "past the icons";
+        adapter.setLeafImage(other, 5);
+        EXPECT_EQ(adapter.getLeaveImageCount(), 2);
+        EXPECT_EQ(adapter.leafImage(1), other.get());
+        gamma.setImageIndex(1);
+        EXPECT_EQ(gamma.image(), other.get());
+        EXPECT_EQ(picker.itemAtRow(0)->image(), adapter.groupImage()) << "a folder keeps the folder icon";
+        adapter.setLeafImage(NSImage::imageNamed("IDB_DEFINE_SCRIPTS_SCRIPT"), 1);
+        EXPECT_EQ(adapter.getLeaveImageCount(), 2) << "replaced in place";
+        EXPECT_NE(gamma.image(), other.get());
     });
 }
 
