@@ -421,14 +421,16 @@ void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableV
     if (row < 0 || size_t(row) >= items.size() || !items[size_t(row)].item->hasNode())
         return;
     const NodeAdp& item = *items[size_t(row)].item;
+    appearance.separator = item.isSeparator();
+    // The names are the outline: indented, folders in bold with their
+    // triangles (a search lists matches flat), each with its icon.
+    if (!isNameColumn(table, column))
+        return;
     appearance.indent = kIndentPerLevel * items[size_t(row)].level;
     appearance.bold = item.isGroup();
-    // Folders open and close by their triangles; a search lists matches flat.
-    const bool first = column && !table.tableColumns().empty() && table.tableColumns().front().get() == column;
-    if (followsFolderStates() && first && item.isGroup() && m_tree->GetSearchFilter().empty())
+    if (followsFolderStates() && item.isGroup() && m_tree->GetSearchFilter().empty())
         appearance.disclosure = item.isExpanded() ? NSTableCellAppearance::kOpen : NSTableCellAppearance::kClosed;
-    appearance.separator = item.isSeparator();
-    if (!appearance.separator && isNameColumn(table, column))
+    if (!appearance.separator)
         appearance.image = item.image();
 }
 

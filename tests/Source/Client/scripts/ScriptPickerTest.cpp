@@ -902,6 +902,15 @@ TEST_F(ScriptPickerManageTest, TheListRowsAreTheTreeAdaptersItems)
         EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Inner", 1 }, { "Beta", 2 } }));
         EXPECT_EQ(adapter.root()->numberOfChildren(), 1);
         EXPECT_EQ(picker.itemAtRow(0)->numberOfChildren(), 1) << "Alpha is not found";
+        // Only the names are the outline: the paths beside them stand plain.
+        ASSERT_EQ(list.tableColumns().size(), 2u);
+        for (NSInteger r = 0; r < list.numberOfRows(); ++r) {
+            NSTableCellAppearance path;
+            list.dataSource()->tableViewWillDisplayCellForTableColumnRow(list, path, list.tableColumns()[1].get(), r);
+            EXPECT_EQ(path.indent, 0) << r;
+            EXPECT_FALSE(path.bold) << r;
+            EXPECT_EQ(path.image, nullptr) << r;
+        }
         search.selectText();
         search.insertText(u"");
         EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Alpha", 1 }, { "Inner", 1 }, { sep, 0 }, { "Gamma", 0 } }));
