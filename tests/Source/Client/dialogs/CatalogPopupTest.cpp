@@ -1,6 +1,7 @@
 #include "NewFileFixture.h"
 
 #include "dialogs/TNDataSourceRefPopup.h"
+#include "dialogs/TNExternalBaseTablePopup.h"
 #include "dialogs/TNFieldPopup.h"
 #include "dialogs/TNMenuSetPopup.h"
 #include "dialogs/TNTableAliasPopup.h"
@@ -318,4 +319,41 @@ TEST_F(CatalogPopupTest, ADataSourcePopUpLedByTheCurrentFileStandsForNoReference
         EXPECT_FALSE(popup->IsDefineSelected());
         popups.DestroyWindow();
     }
+}
+
+// The base tables listed under the header of the file's own tables, which
+// cannot be chosen; a key or position that is no table selects the first.
+TEST_F(CatalogPopupTest, AnExternalBaseTablePopUpListsTheFilesTablesUnderTheirHeader)
+{
+    auto* popup = Make<TNExternalBaseTablePopup>(MAC_RUNTIME_CLASS(TNExternalBaseTablePopup));
+    ASSERT_NE(popup, nullptr);
+    popup->SetCatalog(&Schema().GetTableCatalog());
+    EXPECT_EQ(Items(*popup), "Tables in This File~|>Patients*|>Therapists|>Appointments|>Invoices");
+    const HBAbstractKey appointments = HBAbstractKey::Serial(Table(u"Appointments"));
+    const struct {
+        std::optional<HBAbstractKey> key;
+        int position;
+        int item;
+        bool found;
+    } cases[] = {
+        { appointments, 0, 4, true },
+        { Vireo::KUnknown, 0, 2, true },
+        { HBAbstractKey::Serial(Table(u"Patients") + 1000), 0, 2, true },
+        { std::nullopt, 4, 5, true },
+        { std::nullopt, 0, 2, true },
+        { std::nullopt, 9, 2, true },
+        { std::nullopt, -1, 2, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        if (c.key)
+            popup->SetSelectByKey(*c.key);
+        else
+            popup->SetSelectByIndex(c.position);
+        EXPECT_EQ(popup->GetMenuSelection(), c.item);
+        HBAbstractKey key;
+        EXPECT_EQ(popup->GetSelectedKey(key), c.found);
+        EXPECT_NE(key, Vireo::KUnknown);
+    }
+    EXPECT_FALSE(popup->IsDefineSelected());
 }
