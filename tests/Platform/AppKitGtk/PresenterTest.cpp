@@ -908,22 +908,26 @@ TEST_F(PresenterTest, APopUpButtonsDisabledItemCannotBeChosen)
     int top = presenter()->contentTop(number);
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", xid }));
     std::vector<std::pair<std::string, bool>> items;
-    answerWhenShown([&] {
-        GtkWidget* menu = ShownMenu();
-        if (!menu)
+    answerWhenShown(
+        [&] {
+            GtkWidget* menu = ShownMenu();
+            if (!menu)
+                return menu;
+            items.clear();
+            GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(menu))));
+            for (GList* c = children; c; c = c->next)
+                if (GTK_IS_MENU_ITEM(c->data) && !GTK_IS_SEPARATOR_MENU_ITEM(c->data))
+                    items.emplace_back(gtk_menu_item_get_label(GTK_MENU_ITEM(c->data)),
+                        gtk_widget_get_sensitive(GTK_WIDGET(c->data)));
+            g_list_free(children);
             return menu;
-        items.clear();
-        GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(menu))));
-        for (GList* c = children; c; c = c->next)
-            if (GTK_IS_MENU_ITEM(c->data) && !GTK_IS_SEPARATOR_MENU_ITEM(c->data))
-                items.emplace_back(gtk_menu_item_get_label(GTK_MENU_ITEM(c->data)),
-                    gtk_widget_get_sensitive(GTK_WIDGET(c->data)));
-        g_list_free(children);
-        return menu;
-    }, { "key", "Home", "Down", "Return" });
+        },
+        { "key", "Home", "Down", "Return" });
     ASSERT_TRUE(xdotool({ "mousemove", "--window", xid, "100", std::to_string(top + 150 - 72), "click", "1" }));
     EXPECT_TRUE(runUntil([&] { return !items.empty() && !ShownMenu(); }, 20));
-    EXPECT_EQ(items, (std::vector<std::pair<std::string, bool>> { { "All Scripts", true }, { "No Folders", false }, { "Last", true } }));
+    EXPECT_EQ(items,
+        (std::vector<std::pair<std::string, bool>> { { "All Scripts", true }, { "No Folders", false },
+            { "Last", true } }));
     EXPECT_EQ(button->indexOfSelectedItem(), 2) << "Down passes over the disabled item";
     EXPECT_EQ(target->greetings, 1);
 }

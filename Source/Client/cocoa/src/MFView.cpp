@@ -121,7 +121,8 @@ CGPoint MFView::mouseTracker(CMacControlBase* control)
     NSClock& clock = NSClock::Current();
     // The repeats while the mouse rests: after 0.25 s, then every 0.5 s.
     double nextRepeat = clock.now() + 0.25;
-    const NSEventMask mask = NSEventMaskFromType(NSEventTypeLeftMouseUp) | NSEventMaskFromType(NSEventTypeLeftMouseDragged);
+    const NSEventMask mask = NSEventMaskFromType(NSEventTypeLeftMouseUp)
+        | NSEventMaskFromType(NSEventTypeLeftMouseDragged);
     for (;;) {
         NSRef<NSEvent> next = app.nextEventMatchingMask(mask, std::min(clock.now() + 0.1, nextRepeat),
             NSEventTrackingRunLoopMode, true);

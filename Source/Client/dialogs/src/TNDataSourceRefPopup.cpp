@@ -15,7 +15,6 @@ namespace {
 
 constexpr int16_t kStrings = 329, kCurrentFile = 1387, kManageDataSources = 1390;
 const Vireo::unistring kSeparator(u"-");
-
 }
 
 TNDataSourceRefPopup::TNDataSourceRefPopup() { SetDefineStringInfo(kStrings, kManageDataSources); }

@@ -106,7 +106,8 @@ void TNCatalogTreeController::setCatalogTree(CatalogTree* tree)
     m_tree = tree;
     if (m_tree) {
         m_adapter = NSMake<TNTreeAdp>(m_tree);
-        m_adapter->setImages(NSImage::imageNamed("IDB_DEFINE_SCRIPTS_GROUP"), NSImage::imageNamed("IDB_DEFINE_SCRIPTS_SCRIPT"));
+        m_adapter->setImages(NSImage::imageNamed("IDB_DEFINE_SCRIPTS_GROUP"),
+            NSImage::imageNamed("IDB_DEFINE_SCRIPTS_SCRIPT"));
         // A tree read again after a change elsewhere shows at once.
         m_adapter->setRootDidChange([this]() {
             if (!m_refreshing)
@@ -211,8 +212,7 @@ void TNCatalogTreeController::addListItems(NodeAdp& parent, int level) const
             continue;
         m_items.push_back({ child, level });
         // A search's folders hold only what it found, shown whether open or not.
-        if (child->isGroup()
-            && (!followsFolderStates() || !m_tree->GetSearchFilter().empty() || child->isExpanded()))
+        if (child->isGroup() && (!followsFolderStates() || !m_tree->GetSearchFilter().empty() || child->isExpanded()))
             addListItems(*child, level + 1);
     }
 }

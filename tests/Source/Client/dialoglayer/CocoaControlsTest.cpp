@@ -335,7 +335,8 @@ TEST(GraphicControlTest, AnInteractiveViewFollowsANewSizeOfItsScrollView)
         const CGRect f0 = scroll->frame();
         scroll->setFrame(CGRectMake(f0.origin.x, f0.origin.y, c.scroll.width, c.scroll.height));
         const CGSize visible = scroll->contentSize();
-        EXPECT_EQ(visible.width, c.scroll.width - 2 * (MFScrollViewWithFocus::kFocusRingWidth + 1) - NSScrollView::kScrollerWidth);
+        EXPECT_EQ(visible.width,
+            c.scroll.width - 2 * (MFScrollViewWithFocus::kFocusRingWidth + 1) - NSScrollView::kScrollerWidth);
         EXPECT_EQ(view->frame().size.width, std::max(double(int(visible.width)), c.drawing.width));
         EXPECT_EQ(view->frame().size.height, std::max(double(int(visible.height)), c.drawing.height));
         EXPECT_GT(dialog.canvas.sizeChanges, heard);
@@ -415,12 +416,14 @@ TEST(GraphicControlTest, TheMouseTrackerFollowsThePressedMouseForTheControl)
     const NSEventType drag = NSEventTypeLeftMouseDragged, up = NSEventTypeLeftMouseUp;
     const int x0 = 20 + int(MFScrollViewWithFocus::kFocusRingWidth) + 1;
     const Case cases[] = {
-        { "moves, then released", { { drag, 60 }, { drag, 70 }, { up, 80 } }, 1000, false, { { 60 - x0, 0 }, { 70 - x0, 0 } },
-            80 - x0, 0 },
-        { "stopped by the control", { { drag, 60 }, { drag, 70 }, { up, 80 } }, 1, false, { { 60 - x0, 0 } }, 60 - x0, 2 },
-        { "resting", { { drag, 60 } }, 4, false, { { 60 - x0, 0 }, { 60 - x0, 0 }, { 60 - x0, 0 }, { 60 - x0, 0 } }, 60 - x0,
+        { "moves, then released", { { drag, 60 }, { drag, 70 }, { up, 80 } }, 1000, false,
+            { { 60 - x0, 0 }, { 70 - x0, 0 } }, 80 - x0, 0 },
+        { "stopped by the control", { { drag, 60 }, { drag, 70 }, { up, 80 } }, 1, false, { { 60 - x0, 0 } }, 60 - x0,
+            2 },
+        { "resting", { { drag, 60 } }, 4, false, { { 60 - x0, 0 }, { 60 - x0, 0 }, { 60 - x0, 0 }, { 60 - x0, 0 } },
+            60 - x0, 0 },
+        { "beyond the right edge, scrolling", { { drag, 200 }, { up, 200 } }, 1000, true, { { 200 - x0, 0 } }, 200 - x0,
             0 },
-        { "beyond the right edge, scrolling", { { drag, 200 }, { up, 200 } }, 1000, true, { { 200 - x0, 0 } }, 200 - x0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -877,7 +877,8 @@ TEST_F(ScriptPickerManageTest, TheListRowsAreTheTreeAdaptersItems)
             std::vector<std::pair<std::string, double>> rows;
             for (NSInteger r = 0; r < list.numberOfRows(); ++r) {
                 NSTableCellAppearance look;
-                list.dataSource()->tableViewWillDisplayCellForTableColumnRow(list, look, list.tableColumns()[0].get(), r);
+                list.dataSource()->tableViewWillDisplayCellForTableColumnRow(list, look, list.tableColumns()[0].get(),
+                    r);
                 NodeAdp* item = picker.itemAtRow(r);
                 EXPECT_EQ(item, adapter.nodeFor(picker.treeRow(r)).get()) << r;
                 rows.emplace_back(item ? item->title() : "?", look.indent / TNCatalogTreeController::kIndentPerLevel);
@@ -886,7 +887,8 @@ TEST_F(ScriptPickerManageTest, TheListRowsAreTheTreeAdaptersItems)
         };
         using Rows = std::vector<std::pair<std::string, double>>;
         const std::string sep = CatalogTree::SeparatorText().ToUTF8();
-        EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Alpha", 1 }, { "Inner", 1 }, { "Beta", 2 }, { sep, 0 }, { "Gamma", 0 } }));
+        EXPECT_EQ(shown(),
+            (Rows { { "Reports", 0 }, { "Alpha", 1 }, { "Inner", 1 }, { "Beta", 2 }, { sep, 0 }, { "Gamma", 0 } }));
         NodeAdp* inner = picker.itemAtRow(2);
         picker.refreshUI();
         EXPECT_EQ(picker.itemAtRow(2), inner) << "the same item after a refill";
@@ -937,16 +939,19 @@ TEST_F(ScriptPickerManageTest, FoldersAndScriptsShowTheirIcons)
             const std::vector<std::string> rows = tn::test::DialogListRows(w, kList);
             const NSInteger row = NSInteger(std::find(rows.begin(), rows.end(), name) - rows.begin());
             const CGRect cell = list.frameOfCellAtColumnRow(0, row);
-            const uint32_t argb = context->PixelAt(int(cell.origin.x + x), int(bounds.size.height - cell.origin.y - cell.size.height / 2));
+            const uint32_t argb = context->PixelAt(int(cell.origin.x + x),
+                int(bounds.size.height - cell.origin.y - cell.size.height / 2));
             return std::array<int, 3> { int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF) };
         };
         // Folders after their triangles, a folder's middle blue; a script's
         // page has a grey left edge.
         const double folder = NSTableView::kDisclosureWidth + 2 + 7;
         EXPECT_EQ(pixel("Reports", folder), (std::array<int, 3> { 124, 167, 216 }));
-        EXPECT_EQ(pixel("Inner", TNCatalogTreeController::kIndentPerLevel + folder), (std::array<int, 3> { 124, 167, 216 }));
+        EXPECT_EQ(pixel("Inner", TNCatalogTreeController::kIndentPerLevel + folder),
+            (std::array<int, 3> { 124, 167, 216 }));
         EXPECT_EQ(pixel("Gamma", 2 + 3), (std::array<int, 3> { 110, 110, 110 }));
-        EXPECT_EQ(pixel("Alpha", TNCatalogTreeController::kIndentPerLevel + 2 + 3), (std::array<int, 3> { 110, 110, 110 }));
+        EXPECT_EQ(pixel("Alpha", TNCatalogTreeController::kIndentPerLevel + 2 + 3),
+            (std::array<int, 3> { 110, 110, 110 }));
         EXPECT_EQ(pixel("Gamma", 2 + 8), (std::array<int, 3> { 255, 255, 255 })) << "inside the page";
 
         // Leaf icons by index: none past the list; a new one past it goes at its end.
@@ -972,9 +977,8 @@ TEST_F(ScriptPickerManageTest, FoldersAndScriptsShowTheirIcons)
 // cannot be chosen; choosing it anyway keeps the whole list.
 TEST_F(ScriptPickerManageTest, TheFolderPopUpOfATreeWithoutFoldersSaysSo)
 {
-    m_fu->GetScriptCatalog().GetOrder().SetEntries(
-        { E(TNCatalogOrder::kMember, m_keys[0]), E(TNCatalogOrder::kSeparator), E(TNCatalogOrder::kMember, m_keys[1]),
-            E(TNCatalogOrder::kMember, m_keys[2]) });
+    m_fu->GetScriptCatalog().GetOrder().SetEntries({ E(TNCatalogOrder::kMember, m_keys[0]),
+        E(TNCatalogOrder::kSeparator), E(TNCatalogOrder::kMember, m_keys[1]), E(TNCatalogOrder::kMember, m_keys[2]) });
     Manage([&](NSWindow& w, SimplePicker&) {
         auto& folders = *NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(w, SimplePicker::kFolderMenuTag));
         ASSERT_EQ(folders.numberOfItems(), 2);
