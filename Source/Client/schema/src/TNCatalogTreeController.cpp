@@ -21,7 +21,7 @@ namespace {
 
 // The longest name of a folder.
 constexpr size_t kMaxFolderName = 100;
-constexpr int kStrings = 329, kNoFolders = 882;
+constexpr int kStrings = 329, kNoFolders = 882, kSearchToolTip = 1943;
 
 void AddTreeActions(NSClass& cls)
 {
@@ -136,8 +136,10 @@ void TNCatalogTreeController::windowDidLoad()
             tn->setOutlineDelegate(this);
     }
     if (followsFolderStates()) {
-        if (auto* search = NSDynamicCast<NSTextField>(taggedControl(kSearchTag)))
+        if (auto* search = NSDynamicCast<NSTextField>(taggedControl(kSearchTag))) {
             search->setDelegate(&m_search);
+            search->setToolTip(XGetResString(kStrings, kSearchToolTip).ToUTF8());
+        }
         if (NSControl* menu = taggedControl(kFolderMenuTag)) {
             menu->setTarget(this);
             menu->setAction("onFolderMenu:");

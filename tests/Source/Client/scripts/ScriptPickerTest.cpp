@@ -900,6 +900,7 @@ TEST_F(ScriptPickerManageTest, TheListRowsAreTheTreeAdaptersItems)
 
         // A search with the folders that hold the matches, closed ones too.
         auto& search = *NSDynamicCast<NSTextField>(tn::test::DialogControl(w, SimplePicker::kSearchTag));
+        EXPECT_EQ(search.toolTip(), "Search by name");
         Type(search, "beta");
         EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Inner", 1 }, { "Beta", 2 } }));
         EXPECT_EQ(adapter.root()->numberOfChildren(), 1);
