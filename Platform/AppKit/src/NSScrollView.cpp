@@ -100,6 +100,8 @@ void NSScrollView::scrollToPoint(CGPoint point)
     tile();
 }
 
+void NSScrollView::resizeSubviewsWithOldSize(CGSize) { tile(); }
+
 void NSScrollView::tile()
 {
     if (!m_clip)

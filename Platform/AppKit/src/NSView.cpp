@@ -23,10 +23,21 @@ void NSView::setFrame(CGRect frame)
         return;
     // Where the view was and where it is now are drawn again.
     invalidateFrameInSuperview();
+    const CGSize old = m_frame.size;
     m_frame = frame;
     invalidateFrameInSuperview();
+    if (old.width != frame.size.width || old.height != frame.size.height)
+        resizeSubviewsWithOldSize(old);
     if (m_postsFrameChanged)
         NSNotificationCenter::defaultCenter().postNotificationName(NSViewFrameDidChangeNotification, this);
+}
+
+void NSView::resizeSubviewsWithOldSize(CGSize oldSize)
+{
+    // A subview may change the list while it follows.
+    const std::vector<NSRef<NSView>> subviews = m_subviews;
+    for (const NSRef<NSView>& view : subviews)
+        view->resizeWithOldSuperviewSize(oldSize);
 }
 
 NSView::~NSView()

@@ -8,6 +8,7 @@
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSPresenter.h"
 #include "AppKit/NSScreen.h"
+#include "AppKit/NSScrollView.h"
 #include "AppKit/NSSplitView.h"
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSTextView.h"
@@ -294,6 +295,15 @@ void RedrawKitControl(NSResponder* responder)
         view->setNeedsDisplay(true);
 }
 
+// A scroll view with a margin rings what inside it has the keyboard: it is
+// drawn again when a view inside takes or loses it.
+void RedrawEnclosingRing(NSResponder* responder)
+{
+    for (NSView* up = NSDynamicCast<NSView>(responder); up; up = up->superview())
+        if (auto* scroll = NSDynamicCast<NSScrollView>(up); scroll && scroll->outerMargin() > 0)
+            scroll->setNeedsDisplay(true);
+}
+
 struct RedrawAfterEvent {
     NSRef<NSResponder> control;
     ~RedrawAfterEvent() { RedrawKitControl(control.get()); }
@@ -305,6 +315,7 @@ bool NSWindow::makeFirstResponder(NSResponder* responder)
 {
     if (!responder || responder == this) {
         RedrawKitControl(m_firstResponder);
+        RedrawEnclosingRing(m_firstResponder);
         m_firstResponder = nullptr;
         return true;
     }
@@ -314,6 +325,8 @@ bool NSWindow::makeFirstResponder(NSResponder* responder)
     if (m_firstResponder != responder) {
         RedrawKitControl(m_firstResponder);
         RedrawKitControl(responder);
+        RedrawEnclosingRing(m_firstResponder);
+        RedrawEnclosingRing(responder);
     }
     m_firstResponder = responder;
     return true;

@@ -6,6 +6,7 @@
 #include "Plinth/PasswordKeychain.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,39 @@ const HBAbstractKey kPathListKey = HBAbstractKey::Byte(DBFileReference::kPathLis
 const HBAbstractKey kDsnKey = HBAbstractKey::Byte(DBFileReference::kDsnData);
 const HBAbstractKey kAuthKey = HBAbstractKey::Byte(DBFileReference::kAuthData);
 const HBAbstractKey kFilterKey = HBAbstractKey::Byte(DBFileReference::kFilterData);
+
+// The file open on the host a "tnnet:/host[:port]/file" path names (the
+// host's name whatever its case, 5432 without port), or null.
+DBFileUserPtr FindOpenHostedFile(const UniversalPath& path, const std::vector<DBFileUserPtr>& open)
+{
+    const std::string file = path.GetFileName();
+    std::string host = path.GetPathElement(1);
+    if (file.empty() || host.empty() || path.CountPathElements() < 3)
+        return nullptr;
+    uint16_t port = 5432;
+    const size_t colon = host.rfind(':');
+    const size_t bracket = host.rfind(']');
+    if (colon != std::string::npos && (bracket == std::string::npos || colon > bracket)) {
+        const std::string digits = host.substr(colon + 1);
+        if (digits.empty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), ::isdigit)
+            || std::stoul(digits) > 65535)
+            return nullptr;
+        port = uint16_t(std::stoul(digits));
+        host.resize(colon);
+    }
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    const std::string suffix = ":" + std::to_string(port) + "/" + file;
+    for (const DBFileUserPtr& user : open) {
+        const DBHostConnection* connection = user->GetHostConnection();
+        const std::string identity = user->GetFile().GetIdentity();
+        if (connection && StringCaseCompare(connection->hostName.str(), unistring::FromUTF8(host).str()) == 0
+            && connection->port == port && identity.size() > suffix.size()
+            && identity.compare(identity.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return user;
+    }
+    return nullptr;
+}
 
 // Member data: texts as a 32-bit length and UTF-8, flags as one byte each.
 class Writer {
@@ -274,21 +308,29 @@ DBError DBFileReference::GetReferencedFileUser(DBFileUser& from, DBFileUserPtr& 
     if (GetKind() != kDatabaseFiles)
         return DBError(DBErr::kUnsupported);
     const std::string base = from.GetFile().GetPath().string();
-    std::vector<std::filesystem::path> candidates;
-    for (UniversalPath path : GetUniversalPathList()) {
-        // Files on a host are reached through the host's own login.
-        if (path.IsOfKind(UniversalPath::kType_TNNet) || !path.HasFileName())
-            continue;
-        path.SetAbsoluteFrom(base);
-        if (path.IsAbsolute())
-            candidates.emplace_back(path.GetPath());
-    }
     DBSession& session = from.GetSession();
     std::vector<DBFileUserPtr> open;
     session.GetFileUserListCopy(open);
-    for (const std::filesystem::path& candidate : candidates) {
+    // The paths in their order: the first that names an open file wins.
+    std::vector<std::filesystem::path> candidates;
+    for (UniversalPath path : GetUniversalPathList()) {
+        if (path.IsOfKind(UniversalPath::kType_TNNet)) {
+            // Files on a host are opened through the host's own login:
+            // only one open already is found here.
+            if (DBFileUserPtr hosted = FindOpenHostedFile(path, open)) {
+                out = hosted;
+                return {};
+            }
+            continue;
+        }
+        if (!path.HasFileName())
+            continue;
+        path.SetAbsoluteFrom(base);
+        if (!path.IsAbsolute())
+            continue;
+        candidates.emplace_back(path.GetPath());
         std::error_code ec;
-        const std::string identity = std::filesystem::weakly_canonical(candidate, ec).string();
+        const std::string identity = std::filesystem::weakly_canonical(candidates.back(), ec).string();
         if (ec)
             continue;
         for (const DBFileUserPtr& user : open)

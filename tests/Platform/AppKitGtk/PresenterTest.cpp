@@ -887,6 +887,51 @@ TEST_F(PresenterTest, APopUpButtonsMenuOpensUnderItAndTheItemChosenIsSelected)
     EXPECT_EQ(button->stringValue(), "Blue");
 }
 
+// A pop-up's disabled item shows in its menu but cannot be chosen: the
+// keys pass over it to the next item.
+TEST_F(PresenterTest, APopUpButtonsDisabledItemCannotBeChosen)
+{
+    auto target = NSMake<MenuTarget>();
+    auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));
+    auto button = NSMake<NSPopUpButton>();
+    button->setFrame(CGRectMake(20, 60, 160, 24));
+    for (const char* title : { "All Scripts", "No Folders", "Last" })
+        button->addItemWithTitle(title);
+    ASSERT_TRUE(button->setItemEnabled(1, false));
+    button->setTarget(target.get());
+    button->setAction(SEL("greet:"));
+    window->contentView()->addSubview(button);
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(waitForWindow(*window));
+    NSInteger number = window->windowNumber();
+    std::string xid = std::to_string(presenter()->nativeWindowId(number));
+    int top = presenter()->contentTop(number);
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", xid }));
+    std::vector<std::pair<std::string, bool>> items;
+    answerWhenShown(
+        [&] {
+            GtkWidget* menu = ShownMenu();
+            if (!menu)
+                return menu;
+            items.clear();
+            GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(menu))));
+            for (GList* c = children; c; c = c->next)
+                if (GTK_IS_MENU_ITEM(c->data) && !GTK_IS_SEPARATOR_MENU_ITEM(c->data))
+                    items.emplace_back(gtk_menu_item_get_label(GTK_MENU_ITEM(c->data)),
+                        gtk_widget_get_sensitive(GTK_WIDGET(c->data)));
+            g_list_free(children);
+            return menu;
+        },
+        { "key", "Home", "Down", "Return" });
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", xid, "100", std::to_string(top + 150 - 72), "click", "1" }));
+    EXPECT_TRUE(runUntil([&] { return !items.empty() && !ShownMenu(); }, 20));
+    EXPECT_EQ(items,
+        (std::vector<std::pair<std::string, bool>> { { "All Scripts", true }, { "No Folders", false },
+            { "Last", true } }));
+    EXPECT_EQ(button->indexOfSelectedItem(), 2) << "Down passes over the disabled item";
+    EXPECT_EQ(target->greetings, 1);
+}
+
 TEST_F(PresenterTest, AMenuAtThePointerAnswersTheItemChosen)
 {
     auto window = NSMake<NSWindow>(CGRectMake(100, 400, 300, 150));

@@ -1,12 +1,16 @@
 // A file reference resolved to the file it names: among the files the
 // session has open, or opened through the session's login when asked to.
 #include "Stratum/DBFileReference.h"
+#include "Stratum/DBHostTransfer.h"
 #include "Stratum/DBSession.h"
 
+#include "StratumFixture.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -105,6 +109,57 @@ TEST_F(FileReferenceTest, AReferenceResolvesOnlyToAnOpenFileItsPathsName)
         Vireo::DBFileUserPtr out;
         EXPECT_EQ(ref.GetReferencedFileUser(*m_a, out, false).Code(), c.open);
         EXPECT_EQ(IsB(out), c.open == 0);
+    }
+    EXPECT_EQ(m_session.asked, 0);
+}
+
+// A reference to a file on a host finds it only while it is open on that
+// host (its name whatever the case, 5432 without a port); resolving never
+// opens it, even asked to, nor asks for a login.
+TEST_F(FileReferenceTest, AHostedReferenceResolvesOnlyToTheFileOpenOnItsHost)
+{
+    const TestHost* host = TestHost::Get();
+    if (!host)
+        GTEST_SKIP() << "no test server (TN_STRATUM_PG_STATE)";
+    const Vireo::DBAuthenticationInfo admin(u"Admin", u"secret");
+    const std::string name = TestHost::UniqueName();
+    ASSERT_FALSE(Vireo::DBHostTransfer::Upload(B(), host->adminAddress, host->admin, name, admin));
+    const std::string at = host->address.host, port = std::to_string(host->address.port);
+    std::string shouted = at;
+    std::transform(shouted.begin(), shouted.end(), shouted.begin(), ::toupper);
+    const struct {
+        const char* what;
+        std::string paths;
+        bool found;
+    } cases[] = {
+        { "its host and port", "tnnet:/" + at + ":" + port + "/" + name, true },
+        { "the host's name in capitals", "tnnet:/" + shouted + ":" + port + "/" + name, true },
+        { "after a local file that is not open", "file:none.tnp12\rtnnet:/" + at + ":" + port + "/" + name, true },
+        { "another file there", "tnnet:/" + at + ":" + port + "/" + name + "x", false },
+        { "another port", "tnnet:/" + at + ":" + std::to_string(host->address.port + 1) + "/" + name,
+            host->address.port + 1 == 5432 },
+        { "no port", "tnnet:/" + at + "/" + name, host->address.port == 5432 },
+        { "a port that is no number", "tnnet:/" + at + ":x1/" + name, false },
+        { "another host", "tnnet:/db.example.org:" + port + "/" + name, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DBFileReference ref(*m_refs, Add(c.what, c.paths));
+        Vireo::DBFileUserPtr out;
+        EXPECT_EQ(ref.GetReferencedFileUser(*m_a, out, false).Code(), 100);
+        EXPECT_EQ(ref.GetReferencedFileUser(*m_a, out, true).Code(), 100) << "a hosted file is not opened here";
+        EXPECT_EQ(out, nullptr);
+    }
+    EXPECT_EQ(m_session.GetFileUserCount(), 1u) << "nothing was opened";
+
+    Vireo::DBFileUserPtr hosted;
+    ASSERT_FALSE(m_session.OpenHostedFileUser(hosted, host->address, Vireo::unistring::FromUTF8(name), admin));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DBFileReference ref(*m_refs, m_refs->FindByName(Vireo::unistring::FromUTF8(c.what)));
+        Vireo::DBFileUserPtr out;
+        EXPECT_EQ(ref.GetReferencedFileUser(*m_a, out, false).Code(), c.found ? 0 : 100);
+        EXPECT_EQ(out.get(), c.found ? hosted.get() : nullptr);
     }
     EXPECT_EQ(m_session.asked, 0);
 }

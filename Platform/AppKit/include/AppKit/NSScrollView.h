@@ -34,8 +34,11 @@ public:
     CGRect documentVisibleRect();
     // Scrolls so that the document point (from its top left) is shown first.
     void scrollToPoint(CGPoint point);
-    // Lays the clip view and document out again after a change of size.
+    // Lays the clip view and document out again; a new size does it too.
+    // The document view hears of a new size of the clip view through its
+    // resizeWithOldSuperviewSize.
     void tile();
+    void resizeSubviewsWithOldSize(CGSize oldSize) override;
 
     void drawRect(CGContext& context, CGRect dirtyRect) override;
 

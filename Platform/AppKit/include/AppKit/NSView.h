@@ -49,6 +49,12 @@ public:
     // With frame notifications on, a change of the frame posts
     // NSViewFrameDidChangeNotification with the view as its object.
     void setFrame(CGRect frame);
+    // A new frame size is passed to resizeSubviewsWithOldSize, which gives
+    // each subview resizeWithOldSuperviewSize. Neither lays anything out by
+    // the autoresizing masks here: views that follow their superview's size
+    // do so in their own override.
+    virtual void resizeSubviewsWithOldSize(CGSize oldSize);
+    virtual void resizeWithOldSuperviewSize(CGSize oldSize) { (void)oldSize; }
     bool postsFrameChangedNotifications() const { return m_postsFrameChanged; }
     void setPostsFrameChangedNotifications(bool posts) { m_postsFrameChanged = posts; }
     CGRect bounds() const { return { {}, m_frame.size }; }

@@ -75,11 +75,12 @@ public:
     void Abort() override;
 
     // The open file of the referring file's session that the reference
-    // names: the first of its local paths (relative ones read from the
-    // folder of the referring file) that is open. With openIfNeeded the
-    // first path that exists is opened through the session, with its
-    // login. 100 when no path names an open file (or, opening, an existing
-    // one), 3 for a reference that names no database files.
+    // names: the first of its paths that is open, local ones read from the
+    // folder of the referring file, hosted ones found among the files open
+    // on that host. With openIfNeeded the first local path that exists is
+    // opened through the session, with its login; a hosted file is never
+    // opened here. 100 when no path names an open file (or, opening, an
+    // existing local one), 3 for a reference that names no database files.
     DBError GetReferencedFileUser(DBFileUser& from, DBFileUserPtr& out, bool openIfNeeded) const;
 
     // Where the reference's password lives in the keyring.

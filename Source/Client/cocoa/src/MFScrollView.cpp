@@ -35,3 +35,10 @@ void MFScrollView::drawRect(CGContext& context, CGRect dirtyRect)
     if (m_shouldDrawFocusRing)
         MFDrawFocusRing(context, *this);
 }
+
+void MFScrollView::resizeSubviewsWithOldSize(CGSize oldSize)
+{
+    if (m_shouldDrawFocusRing)
+        setNeedsDisplayInRect(CGRectMake(0, 0, oldSize.width, oldSize.height));
+    NSScrollView::resizeSubviewsWithOldSize(oldSize);
+}

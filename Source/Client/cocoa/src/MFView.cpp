@@ -7,8 +7,11 @@
 #include "framework/CMacStatic.h"
 #include "framework/CocoaCallbacks.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSClock.h"
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSRunLoop.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
@@ -66,6 +69,95 @@ void MFView::fitToScrollView()
     setFrame(CGRectMake(0, 0, w, h));
     m_scrollView->tile();
     CocoaGraphicControlSizeChanged(control);
+}
+
+void MFView::resizeWithOldSuperviewSize(CGSize oldSize)
+{
+    if (interactive())
+        fitToScrollView();
+    else
+        NSView::resizeWithOldSuperviewSize(oldSize);
+}
+
+void MFView::scrollAsOffset(bool offset, CGPoint point)
+{
+    if (!m_scrollView)
+        return;
+    if (offset) {
+        const CGRect shown = m_scrollView->documentVisibleRect();
+        point = CGPointMake(shown.origin.x + point.x, shown.origin.y + point.y);
+    }
+    m_scrollView->scrollToPoint(point);
+}
+
+bool MFView::autoscroll(NSEvent& event)
+{
+    if (!m_scrollView)
+        return false;
+    // The point from the drawing's top left, and the part shown of it.
+    const CGPoint p = convertPointFromWindow(event.locationInWindow());
+    const CGPoint fromTop = CGPointMake(p.x, frame().size.height - p.y);
+    const CGRect shown = m_scrollView->documentVisibleRect();
+    CGPoint to = shown.origin;
+    if (fromTop.x < shown.origin.x)
+        to.x = fromTop.x;
+    else if (fromTop.x > shown.origin.x + shown.size.width)
+        to.x = fromTop.x - shown.size.width;
+    if (fromTop.y < shown.origin.y)
+        to.y = fromTop.y;
+    else if (fromTop.y > shown.origin.y + shown.size.height)
+        to.y = fromTop.y - shown.size.height;
+    m_scrollView->scrollToPoint(to);
+    const CGRect now = m_scrollView->documentVisibleRect();
+    return now.origin.x != shown.origin.x || now.origin.y != shown.origin.y;
+}
+
+CGPoint MFView::mouseTracker(CMacControlBase* control)
+{
+    auto* graphic = static_cast<CMacGraphicControl*>(control);
+    NSApplication& app = NSApplication::sharedApplication();
+    NSRef<NSEvent> kept(app.currentEvent());
+    CGPoint where = kept ? convertPointFromWindow(kept->locationInWindow()) : CGPointMake(0, 0);
+    NSClock& clock = NSClock::Current();
+    // The repeats while the mouse rests: after 0.25 s, then every 0.5 s.
+    double nextRepeat = clock.now() + 0.25;
+    const NSEventMask mask = NSEventMaskFromType(NSEventTypeLeftMouseUp)
+        | NSEventMaskFromType(NSEventTypeLeftMouseDragged);
+    for (;;) {
+        NSRef<NSEvent> next = app.nextEventMatchingMask(mask, std::min(clock.now() + 0.1, nextRepeat),
+            NSEventTrackingRunLoopMode, true);
+        // Taken here, not sent: the pointer's place is noted all the same.
+        if (next && window())
+            NSEvent::noteMouseLocation(window()->convertBaseToScreen(next->locationInWindow()));
+        if (next && next->type() == NSEventTypeLeftMouseUp) {
+            where = convertPointFromWindow(next->locationInWindow());
+            break;
+        }
+        if (next) {
+            where = convertPointFromWindow(next->locationInWindow());
+            if (!CocoaGraphicControlMouseTrack(graphic, where))
+                break;
+            if (CocoaGraphicControlMouseAutoScroll(graphic, where))
+                autoscroll(*next);
+            kept = next;
+            continue;
+        }
+        if (clock.now() < nextRepeat) {
+            // Nothing new: the last move again.
+            if (!CocoaGraphicControlMouseTrack(graphic, where))
+                break;
+            continue;
+        }
+        nextRepeat = clock.now() + 0.5;
+        // The mouse from outside the event stream.
+        if (NSWindow* w = window())
+            where = convertPointFromWindow(w->convertScreenToBase(NSEvent::mouseLocation()));
+        if (!CocoaGraphicControlMouseTrack(graphic, where))
+            break;
+        if (kept && CocoaGraphicControlMouseAutoScroll(graphic, where))
+            autoscroll(*kept);
+    }
+    return where;
 }
 
 void MFView::drawRect(CGContext& context, CGRect dirtyRect)

@@ -108,8 +108,10 @@ Vireo::unistring MakeDupName(const Vireo::unistring& name, int16_t maxLength, co
 Vireo::unistring MakeDupDisplayName(const Vireo::unistring& name, int16_t maxLength,
     const std::set<Vireo::unistring>& existing)
 {
+    // Names differing in case only are the same name in a catalogue.
     return MakeUniqueCopyName(name, maxLength, [&](const Vireo::unistring& candidate) {
-        return existing.count(candidate) != 0;
+        return std::any_of(existing.begin(), existing.end(),
+            [&](const Vireo::unistring& shown) { return Vireo::StringCaseCompare(shown.str(), candidate.str()) == 0; });
     });
 }
 

@@ -57,7 +57,11 @@ void TNCatalogPopup::ClearMenu()
 
 void TNCatalogPopup::AppendItem(const Vireo::unistring& text, bool enabled)
 {
-    const short position = short(m_menu->GetItemCount());
+    InsertItem(short(m_menu->GetItemCount()), text, enabled);
+}
+
+void TNCatalogPopup::InsertItem(short position, const Vireo::unistring& text, bool enabled)
+{
     m_menu->InsertCommand(text, kInertCommand, position);
     m_menu->EnableItem(position, enabled);
 }

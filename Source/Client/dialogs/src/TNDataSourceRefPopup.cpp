@@ -2,6 +2,10 @@
 
 #include "schema/CManageDataSourcesDlog.h"
 
+#include "framework/XMenu.h"
+#include "framework/XResString.h"
+
+#include "Plinth/ParamText.h"
 #include "Stratum/DBFileReference.h"
 #include "Stratum/DBFileUser.h"
 
@@ -9,8 +13,8 @@ MAC_IMPLEMENT_DYNCREATE(TNDataSourceRefPopup, TNCatalogPopup)
 
 namespace {
 
-constexpr int16_t kStrings = 329, kManageDataSources = 1390;
-
+constexpr int16_t kStrings = 329, kCurrentFile = 1387, kManageDataSources = 1390;
+const Vireo::unistring kSeparator(u"-");
 }
 
 TNDataSourceRefPopup::TNDataSourceRefPopup() { SetDefineStringInfo(kStrings, kManageDataSources); }
@@ -19,6 +23,62 @@ bool TNDataSourceRefPopup::OffersMember(const Vireo::HBAbstractKey& key) const
 {
     return !m_disableForeign || !m_catalog
         || Vireo::DBFileReference::GetKindOf(*m_catalog, key) != Vireo::DBFileReference::kOdbc;
+}
+
+void TNDataSourceRefPopup::SetHasCurrentFile(bool has, const Vireo::unistring& fileName)
+{
+    if (has == m_hasCurrentFile && fileName == m_currentFileName)
+        return;
+    m_hasCurrentFile = has;
+    m_currentFileName = fileName;
+    RebuildMenu();
+    SetSelectByKey(m_selectedKey);
+}
+
+void TNDataSourceRefPopup::AddSpecialMenuItems()
+{
+    if (m_hasCurrentFile)
+        AddCurrentFileMenuItem();
+}
+
+void TNDataSourceRefPopup::RemoveSpecialMenuItems()
+{
+    if (m_hasCurrentFile)
+        RemoveCurrentFileMenuItem();
+}
+
+void TNDataSourceRefPopup::AddCurrentFileMenuItem()
+{
+    if (!m_menu)
+        return;
+    Vireo::unistring text = XGetResString(kStrings, kCurrentFile);
+    Vireo::Unicode::ParamText(text, m_currentFileName, {}, {}, {});
+    InsertItem(0, text, true);
+    m_menu->InsertCommand(kSeparator, 0, 1);
+    m_baseIndex += 2;
+    if (m_definePosition >= 0)
+        m_definePosition += 2;
+}
+
+void TNDataSourceRefPopup::RemoveCurrentFileMenuItem()
+{
+    if (!m_menu || m_baseIndex < 2)
+        return;
+    m_menu->RemoveItem(1);
+    m_menu->RemoveItem(0);
+    m_baseIndex -= 2;
+    if (m_definePosition >= 0)
+        m_definePosition -= 2;
+}
+
+void TNDataSourceRefPopup::SetSelectByKey(const Vireo::HBAbstractKey& key)
+{
+    m_selectedKey = key;
+    if (m_hasCurrentFile && key == Vireo::KUnknown && m_menu) {
+        SetMenuSelection(1);
+        return;
+    }
+    TNCatalogPopup::SetSelectByKey(key);
 }
 
 bool TNDataSourceRefPopup::IsDefineEnabled() const

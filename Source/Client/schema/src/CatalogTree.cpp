@@ -149,6 +149,7 @@ bool CatalogTree::IsVisibleUnfiltered(const Node& node) const
 
 void CatalogTree::RefreshShownRows()
 {
+    ++m_shownGeneration;
     m_shown.clear();
     const auto inFilter = [this](const Node& node) {
         return m_groupFilter < 0
@@ -325,6 +326,18 @@ const std::vector<size_t>& CatalogTree::GetChildren(int row) const
         return GetRootChildren();
     const Node* node = GetNode(size_t(row));
     return node ? node->children : none;
+}
+
+std::vector<size_t> CatalogTree::GetShownChildren(int row) const
+{
+    const std::vector<size_t>& children = GetChildren(row);
+    if (m_search.empty() || row < 0)
+        return children;
+    std::vector<size_t> shown;
+    for (size_t child : children)
+        if (std::find(m_shown.begin(), m_shown.end(), child) != m_shown.end())
+            shown.push_back(child);
+    return shown;
 }
 
 bool CatalogTree::IsIncludedInMenu(size_t row) const

@@ -1,5 +1,7 @@
 #include "schema/DefineThemeBehavior.h"
 
+#include "dialogs/NamingHelpers.h"
+
 #include "schema/TNThemeListData.h"
 
 #include "dialogs/TNError.h"
@@ -72,7 +74,17 @@ Vireo::unistring DefineThemeBehavior::MemberDuplicated(Vireo::DBCatalogMember& c
     auto& theme = static_cast<Vireo::TNThemeMember&>(copy);
     theme.SetCustom(true);
     theme.SetBaseName(static_cast<Vireo::TNThemeMember&>(source).GetBaseName());
-    return TNCatalogDialogBehavior::MemberDuplicated(copy, source, sourceName);
+    const Vireo::unistring name = MakeDupDisplayName(sourceName, copy.GetMaxNameLen(), m_shownNames);
+    m_shownNames.insert(name);
+    return name;
+}
+
+void DefineThemeBehavior::OnDuplicateButton()
+{
+    const std::vector<Vireo::unistring> names = m_themes.GetDisplayNames();
+    m_shownNames = std::set<Vireo::unistring>(names.begin(), names.end());
+    TNCatalogDialogBehavior::OnDuplicateButton();
+    m_shownNames.clear();
 }
 
 void DefineThemeBehavior::OnPasteOrImport(bool paste)

@@ -21,6 +21,18 @@ std::string NodeAdp::title() const
     return node ? node->name.ToUTF8() : std::string();
 }
 
+NSImage* NodeAdp::image() const
+{
+    if (!NodeOf(m_tree, row()))
+        return nullptr;
+    return isGroup() ? m_tree->groupImage() : m_tree->leafImage(m_imageIndex);
+}
+
+void NodeAdp::setImageIndex(int index)
+{
+    m_imageIndex = m_tree && index >= 0 && index < m_tree->getLeaveImageCount() ? index : 0;
+}
+
 std::string NodeAdp::path() const
 {
     return NodeOf(m_tree, row()) ? m_tree->catalogTree()->GetPath(size_t(m_row)).ToUTF8() : std::string();
@@ -56,14 +68,14 @@ int NodeAdp::numberOfChildren() const
 {
     if (!isGroup())
         return -1;
-    return int(m_tree->catalogTree()->GetChildren(m_row).size());
+    return int(m_tree->catalogTree()->GetShownChildren(m_row).size());
 }
 
 NSRef<NodeAdp> NodeAdp::childAtIndex(size_t index) const
 {
     if (!isGroup())
         return {};
-    const std::vector<size_t>& children = m_tree->catalogTree()->GetChildren(m_row);
+    const std::vector<size_t> children = m_tree->catalogTree()->GetShownChildren(m_row);
     return index < children.size() ? m_tree->nodeFor(int(children[index])) : NSRef<NodeAdp>();
 }
 

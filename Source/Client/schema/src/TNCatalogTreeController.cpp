@@ -3,9 +3,11 @@
 #include "schema/CatalogTree.h"
 
 #include "dialogs/TNError.h"
+#include "framework/XResString.h"
 
 #include "AppKit/NSBeep.h"
 #include "AppKit/NSButton.h"
+#include "AppKit/NSImage.h"
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
@@ -19,6 +21,7 @@ namespace {
 
 // The longest name of a folder.
 constexpr size_t kMaxFolderName = 100;
+constexpr int kStrings = 329, kNoFolders = 882, kSearchToolTip = 1943;
 
 void AddTreeActions(NSClass& cls)
 {
@@ -49,29 +52,31 @@ void TNCatalogTreeController::rebuildFolderMenu()
     if (!menu)
         return;
     menu->removeAllItems();
-    m_folderItems.clear();
     menu->addItemWithTitle(allFoldersTitle());
-    NSInteger chosen = 0;
-    if (m_tree)
-        for (size_t row = 0; row < m_tree->GetNodes().size(); ++row) {
-            const CatalogTree::Node& node = m_tree->GetNodes()[row];
-            if (node.type != CatalogTree::kFolder)
-                continue;
-            m_folderItems.push_back(row);
-            menu->addItemWithTitle(std::string(size_t(node.depth) * 3, ' ') + node.name.ToUTF8());
-            if (m_tree->GetGroupFilter() == int(row))
-                chosen = NSInteger(m_folderItems.size());
-        }
-    menu->selectItemAtIndex(chosen);
+    const std::vector<NSRef<NodeAdp>> groups = m_adapter ? m_adapter->groupNodes() : std::vector<NSRef<NodeAdp>> {};
+    for (const NSRef<NodeAdp>& group : groups) {
+        int depth = 0;
+        for (NSRef<NodeAdp> up = group->parent(); up && up->row() >= 0; up = up->parent())
+            ++depth;
+        menu->addItemWithTitle(std::string(size_t(depth) * 3, ' ') + group->title());
+    }
+    // A tree without folders says so in an item that cannot be chosen.
+    if (groups.empty()) {
+        menu->addItemWithTitle(XGetResString(kStrings, kNoFolders).ToUTF8());
+        menu->setItemEnabled(menu->numberOfItems() - 1, false);
+    }
+    const int filter = m_adapter ? m_adapter->groupFilterIndex() : -1;
+    menu->selectItemAtIndex(filter < 0 ? 0 : filter + 1);
 }
 
 void TNCatalogTreeController::onFolderMenu(NSObject* sender)
 {
     auto* menu = NSDynamicCast<NSPopUpButton>(sender);
-    if (!menu || !m_tree)
+    if (!menu || !m_adapter)
         return;
     const NSInteger item = menu->indexOfSelectedItem();
-    m_tree->SetGroupFilter(item > 0 && size_t(item) <= m_folderItems.size() ? int(m_folderItems[size_t(item) - 1]) : -1);
+    const NSPopUpButton::Item* chosen = menu->itemAtIndex(item);
+    m_adapter->setGroupFilterIndex(chosen && chosen->enabled ? int(item) - 1 : -1);
     refreshUI();
     outlineViewSelectionDidChange();
 }
@@ -86,6 +91,8 @@ NSTableView* TNCatalogTreeController::outlineView() const
 
 void TNCatalogTreeController::dropTreeAdapter()
 {
+    m_items.clear();
+    m_itemsRead = false;
     if (!m_adapter)
         return;
     m_adapter->setRootDidChange({});
@@ -99,6 +106,8 @@ void TNCatalogTreeController::setCatalogTree(CatalogTree* tree)
     m_tree = tree;
     if (m_tree) {
         m_adapter = NSMake<TNTreeAdp>(m_tree);
+        m_adapter->setImages(NSImage::imageNamed("IDB_DEFINE_SCRIPTS_GROUP"),
+            NSImage::imageNamed("IDB_DEFINE_SCRIPTS_SCRIPT"));
         // A tree read again after a change elsewhere shows at once.
         m_adapter->setRootDidChange([this]() {
             if (!m_refreshing)
@@ -127,8 +136,10 @@ void TNCatalogTreeController::windowDidLoad()
             tn->setOutlineDelegate(this);
     }
     if (followsFolderStates()) {
-        if (auto* search = NSDynamicCast<NSTextField>(taggedControl(kSearchTag)))
+        if (auto* search = NSDynamicCast<NSTextField>(taggedControl(kSearchTag))) {
             search->setDelegate(&m_search);
+            search->setToolTip(XGetResString(kStrings, kSearchToolTip).ToUTF8());
+        }
         if (NSControl* menu = taggedControl(kFolderMenuTag)) {
             menu->setTarget(this);
             menu->setAction("onFolderMenu:");
@@ -175,35 +186,68 @@ void TNCatalogTreeController::disconnectFromModel()
     m_tree = nullptr;
 }
 
+const std::vector<TNCatalogTreeController::ListItem>& TNCatalogTreeController::listItems() const
+{
+    if (!m_tree || !m_adapter || !m_adapter->catalogTree()) {
+        m_items.clear();
+        return m_items;
+    }
+    // Items let go by a rebuild or a removal answer without node.
+    const bool current = m_itemsRead && m_itemsGeneration == m_tree->GetShownGeneration()
+        && std::all_of(m_items.begin(), m_items.end(), [](const ListItem& i) { return i.item->hasNode(); });
+    if (current)
+        return m_items;
+    m_items.clear();
+    if (NSRef<NodeAdp> root = m_adapter->root())
+        addListItems(*root, 0);
+    m_itemsGeneration = m_tree->GetShownGeneration();
+    m_itemsRead = true;
+    return m_items;
+}
+
+void TNCatalogTreeController::addListItems(NodeAdp& parent, int level) const
+{
+    const int count = parent.numberOfChildren();
+    for (int i = 0; i < count; ++i) {
+        NSRef<NodeAdp> child = parent.childAtIndex(size_t(i));
+        if (!child)
+            continue;
+        m_items.push_back({ child, level });
+        // A search's folders hold only what it found, shown whether open or not.
+        if (child->isGroup() && (!followsFolderStates() || !m_tree->GetSearchFilter().empty() || child->isExpanded()))
+            addListItems(*child, level + 1);
+    }
+}
+
+NodeAdp* TNCatalogTreeController::itemAtRow(NSInteger row) const
+{
+    const std::vector<ListItem>& items = listItems();
+    return row >= 0 && size_t(row) < items.size() ? items[size_t(row)].item.get() : nullptr;
+}
+
 int TNCatalogTreeController::treeRow(NSInteger row) const
 {
-    if (!m_tree || row < 0)
-        return -1;
-    if (!followsFolderStates())
-        return size_t(row) < m_tree->GetNodes().size() ? int(row) : -1;
-    const std::vector<size_t>& shown = m_tree->GetShownRows();
-    return size_t(row) < shown.size() ? int(shown[size_t(row)]) : -1;
+    const NodeAdp* item = itemAtRow(row);
+    return item && item->row() >= 0 ? item->row() : -1;
 }
 
 NSInteger TNCatalogTreeController::listRow(int row) const
 {
-    if (!m_tree || row < 0 || size_t(row) >= m_tree->GetNodes().size())
+    if (row < 0)
         return -1;
-    if (!followsFolderStates())
-        return row;
-    const std::vector<size_t>& shown = m_tree->GetShownRows();
-    const auto at = std::find(shown.begin(), shown.end(), size_t(row));
-    return at == shown.end() ? -1 : NSInteger(at - shown.begin());
+    const std::vector<ListItem>& items = listItems();
+    const auto at = std::find_if(items.begin(), items.end(), [row](const ListItem& i) { return i.item->row() == row; });
+    return at == items.end() ? -1 : NSInteger(at - items.begin());
 }
 
 void TNCatalogTreeController::toggleFolder(int row)
 {
     if (!m_tree || !followsFolderStates() || row < 0)
         return;
-    const CatalogTree::Node* node = m_tree->GetNode(size_t(row));
-    if (!node || node->type != CatalogTree::kFolder)
+    NSRef<NodeAdp> item = m_adapter ? m_adapter->nodeFor(row) : NSRef<NodeAdp>();
+    if (!item || !item->isGroup())
         return;
-    if (Vireo::Error e = m_tree->SetExpanded(size_t(row), !m_tree->IsExpanded(size_t(row))))
+    if (Vireo::Error e = item->setIsExpanded(!item->isExpanded()))
         TNError::HandleError(TNError(e));
     refreshUI();
 }
@@ -256,21 +300,17 @@ void TNCatalogTreeController::expandColumnsWhenRemovingPathColumn()
         outline->tableColumns()[i]->setWidth(m_savedWidths[i]);
 }
 
-NSInteger TNCatalogTreeController::numberOfRowsInTableView(NSTableView&)
-{
-    if (!m_tree)
-        return 0;
-    return NSInteger(followsFolderStates() ? m_tree->GetShownRows().size() : m_tree->GetNodes().size());
-}
+NSInteger TNCatalogTreeController::numberOfRowsInTableView(NSTableView&) { return NSInteger(listItems().size()); }
 
 NSRef<NSObject> TNCatalogTreeController::tableViewObjectValueForTableColumnRow(NSTableView&, NSTableColumn* column,
     NSInteger row)
 {
-    const int at = treeRow(row);
-    const CatalogTree::Node* node = at >= 0 ? m_tree->GetNode(size_t(at)) : nullptr;
-    if (node && column && column->identifier() == kPathColumnID)
-        return NSString::stringWithUTF8String(m_tree->GetPath(size_t(at)).ToUTF8());
-    return node ? NSString::stringWithUTF8String(node->name.ToUTF8()) : nullptr;
+    const NodeAdp* item = itemAtRow(row);
+    if (!item || !item->hasNode())
+        return nullptr;
+    if (column && column->identifier() == kPathColumnID)
+        return NSString::stringWithUTF8String(item->path());
+    return NSString::stringWithUTF8String(item->title());
 }
 
 void TNCatalogTreeController::outlineViewSlowClickedMouseAtColumnRow(TNOutlineView& outline, NSEvent&,
@@ -379,17 +419,21 @@ void TNCatalogTreeController::didMoveTreeNodes(const std::vector<size_t>&, const
 void TNCatalogTreeController::tableViewWillDisplayCellForTableColumnRow(NSTableView& table,
     NSTableCellAppearance& appearance, NSTableColumn* column, NSInteger row)
 {
-    const int at = treeRow(row);
-    const CatalogTree::Node* node = at >= 0 ? m_tree->GetNode(size_t(at)) : nullptr;
-    if (!node)
+    const std::vector<ListItem>& items = listItems();
+    if (row < 0 || size_t(row) >= items.size() || !items[size_t(row)].item->hasNode())
         return;
-    appearance.indent = kIndentPerLevel * (followsFolderStates() ? m_tree->GetShownDepth(size_t(at)) : node->depth);
-    appearance.bold = node->type == CatalogTree::kFolder;
-    // Folders open and close by their triangles; a search lists matches flat.
-    const bool first = column && !table.tableColumns().empty() && table.tableColumns().front().get() == column;
-    if (followsFolderStates() && first && node->type == CatalogTree::kFolder && m_tree->GetSearchFilter().empty())
-        appearance.disclosure = m_tree->IsExpanded(size_t(at)) ? NSTableCellAppearance::kOpen : NSTableCellAppearance::kClosed;
-    appearance.separator = node->type == CatalogTree::kSeparator;
+    const NodeAdp& item = *items[size_t(row)].item;
+    appearance.separator = item.isSeparator();
+    // The names are the outline: indented, folders in bold with their
+    // triangles (a search lists matches flat), each with its icon.
+    if (!isNameColumn(table, column))
+        return;
+    appearance.indent = kIndentPerLevel * items[size_t(row)].level;
+    appearance.bold = item.isGroup();
+    if (followsFolderStates() && item.isGroup() && m_tree->GetSearchFilter().empty())
+        appearance.disclosure = item.isExpanded() ? NSTableCellAppearance::kOpen : NSTableCellAppearance::kClosed;
+    if (!appearance.separator)
+        appearance.image = item.image();
 }
 
 void TNCatalogTreeController::tableViewDidClickDisclosureOfRow(NSTableView&, NSInteger row) { toggleFolder(treeRow(row)); }

@@ -34,6 +34,26 @@ void TNTreeAdp::destroyNotificationObserver()
     m_children.clear();
 }
 
+void TNTreeAdp::setImages(NSRef<NSImage> group, NSRef<NSImage> leaf)
+{
+    m_groupImage = std::move(group);
+    m_leafImages.clear();
+    m_leafImages.push_back(std::move(leaf));
+}
+
+NSImage* TNTreeAdp::leafImage(int index) const
+{
+    return index >= 0 && size_t(index) < m_leafImages.size() ? m_leafImages[size_t(index)].get() : nullptr;
+}
+
+void TNTreeAdp::setLeafImage(NSRef<NSImage> image, int index)
+{
+    if (index >= 0 && size_t(index) < m_leafImages.size())
+        m_leafImages[size_t(index)] = std::move(image);
+    else
+        m_leafImages.push_back(std::move(image));
+}
+
 NSRef<NodeAdp> TNTreeAdp::root() { return nodeFor(NodeAdp::kRoot); }
 
 NSRef<NodeAdp> TNTreeAdp::nodeFor(int row)

@@ -1,5 +1,6 @@
 #include "CanvasNib.h"
 #include "DialogFixture.h"
+#include "HeadlessApp.h"
 
 #include "cocoa/AccessibilityStrings.h"
 #include "cocoa/MFRadioButton.h"
@@ -13,12 +14,14 @@
 
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSColorWell.h"
+#include "AppKit/NSEvent.h"
 #include "AppKit/NSTextView.h"
 #include "CoreGraphics/CGContext.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -106,6 +109,17 @@ public:
         height = drawing.height;
     }
     void SizeChanged() override { ++sizeChanges; }
+    // The points tracking gives, across and down; it goes on while fewer
+    // than the limit came.
+    bool MouseTrack(short v, short h) override
+    {
+        tracked.emplace_back(h, v);
+        return int(tracked.size()) < trackLimit;
+    }
+    bool MouseAutoScroll(short, short) override { return autoScrolls; }
+    std::vector<std::pair<int, int>> tracked;
+    int trackLimit = 1000;
+    bool autoScrolls = false;
     CGSize drawing {};
     int sizeChanges = 0;
     Vireo::XRect drawnIn;
@@ -294,6 +308,150 @@ TEST(GraphicControlTest, AnInteractiveViewFillsItsScrollViewOrKeepsALargerDrawin
             EXPECT_EQ(shown.origin.x + shown.size.width, c.drawing.width) << "scrolled to the drawing's right end";
             EXPECT_EQ(shown.origin.y + shown.size.height, c.drawing.height);
         }
+        dialog.DestroyWindow();
+    }
+}
+
+// The view follows its scroll view's size without being asked: it fills the
+// new visible area, or keeps a larger drawing, and its control hears of it.
+TEST(GraphicControlTest, AnInteractiveViewFollowsANewSizeOfItsScrollView)
+{
+    struct Case {
+        CGSize drawing;
+        CGSize scroll;
+    };
+    const Case cases[] = { { { 0, 0 }, { 200, 150 } }, { { 0, 0 }, { 60, 40 } }, { { 300, 200 }, { 200, 150 } },
+        { { 150, 100 }, { 400, 300 } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.drawing.width) + " in " + std::to_string(c.scroll.width));
+        DialogFixture f;
+        CanvasDialog dialog;
+        dialog.canvas.drawing = c.drawing;
+        ASSERT_EQ(dialog.CreateDialog(), 1);
+        auto* view = NSDynamicCast<MFView>(ControlOf(dialog, 10));
+        ASSERT_NE(view, nullptr);
+        MFScrollViewWithFocus* scroll = view->scrollView();
+        const int heard = dialog.canvas.sizeChanges;
+        const CGRect f0 = scroll->frame();
+        scroll->setFrame(CGRectMake(f0.origin.x, f0.origin.y, c.scroll.width, c.scroll.height));
+        const CGSize visible = scroll->contentSize();
+        EXPECT_EQ(visible.width,
+            c.scroll.width - 2 * (MFScrollViewWithFocus::kFocusRingWidth + 1) - NSScrollView::kScrollerWidth);
+        EXPECT_EQ(view->frame().size.width, std::max(double(int(visible.width)), c.drawing.width));
+        EXPECT_EQ(view->frame().size.height, std::max(double(int(visible.height)), c.drawing.height));
+        EXPECT_GT(dialog.canvas.sizeChanges, heard);
+        dialog.DestroyWindow();
+    }
+}
+
+// When the keyboard moves into or out of the interactive view, the ring
+// round it is drawn again: what the window draws again from the marked
+// areas is what a whole drawing shows.
+TEST(GraphicControlTest, TheRingIsDrawnAgainWhenTheKeyboardMoves)
+{
+    DialogFixture f;
+    CanvasDialog dialog;
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    NSWindow* window = dialog.GetNativeWindow();
+    auto* view = NSDynamicCast<MFView>(ControlOf(dialog, 10));
+    NSApplication::sharedApplication();
+    window->makeKeyWindow();
+    window->display();
+    NSResponder* text = ControlOf(dialog, 20);
+    for (NSResponder* to : { static_cast<NSResponder*>(view), text, static_cast<NSResponder*>(view),
+             static_cast<NSResponder*>(nullptr) }) {
+        SCOPED_TRACE(to == view ? "the view" : to ? "the text" : "nothing");
+        window->makeFirstResponder(to);
+        EXPECT_EQ(tn::test::HeadlessApp::partialRepaintDifference(*window), "");
+    }
+    dialog.DestroyWindow();
+}
+
+// The drawing scrolls to a point, or by an offset from the point shown.
+TEST(GraphicControlTest, AnInteractiveViewScrollsToAPointOrByAnOffset)
+{
+    DialogFixture f;
+    CanvasDialog dialog;
+    dialog.canvas.drawing = { 300, 200 };
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    auto* view = NSDynamicCast<MFView>(ControlOf(dialog, 10));
+    MFScrollViewWithFocus* scroll = view->scrollView();
+    const CGSize visible = scroll->contentSize();
+    const struct {
+        bool offset;
+        CGPoint point;
+        CGPoint shown;
+    } cases[] = {
+        { false, { 50, 40 }, { 50, 40 } },
+        { true, { 10, 5 }, { 60, 45 } },
+        { true, { -100, -100 }, { 0, 0 } },
+        { false, { 1000, 1000 }, { 300 - visible.width, 200 - visible.height } },
+        { true, { -20, 0 }, { 280 - visible.width, 200 - visible.height } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.point.x) + (c.offset ? " by" : " to"));
+        view->scrollAsOffset(c.offset, c.point);
+        const CGRect shown = scroll->documentVisibleRect();
+        EXPECT_EQ(shown.origin.x, c.shown.x);
+        EXPECT_EQ(shown.origin.y, c.shown.y);
+    }
+    dialog.DestroyWindow();
+}
+
+// Tracking the pressed mouse gives the control each move until the mouse
+// is released or the control stops it, repeats the last move while the
+// mouse rests, and scrolls the drawing where the control asks.
+TEST(GraphicControlTest, TheMouseTrackerFollowsThePressedMouseForTheControl)
+{
+    using Points = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<NSEventType, double>> events; // across the window
+        int limit;
+        bool autoScrolls;
+        Points tracked; // across the view, one each
+        int returned; // across the view, before it scrolled
+        size_t left;
+    };
+    const NSEventType drag = NSEventTypeLeftMouseDragged, up = NSEventTypeLeftMouseUp;
+    const int x0 = 20 + int(MFScrollViewWithFocus::kFocusRingWidth) + 1;
+    const Case cases[] = {
+        { "moves, then released", { { drag, 60 }, { drag, 70 }, { up, 80 } }, 1000, false,
+            { { 60 - x0, 0 }, { 70 - x0, 0 } }, 80 - x0, 0 },
+        { "stopped by the control", { { drag, 60 }, { drag, 70 }, { up, 80 } }, 1, false, { { 60 - x0, 0 } }, 60 - x0,
+            2 },
+        { "resting", { { drag, 60 } }, 4, false, { { 60 - x0, 0 }, { 60 - x0, 0 }, { 60 - x0, 0 }, { 60 - x0, 0 } },
+            60 - x0, 0 },
+        { "beyond the right edge, scrolling", { { drag, 200 }, { up, 200 } }, 1000, true, { { 200 - x0, 0 } }, 200 - x0,
+            0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogFixture f;
+        CanvasDialog dialog;
+        dialog.canvas.drawing = { 300, 200 };
+        dialog.canvas.trackLimit = c.limit;
+        dialog.canvas.autoScrolls = c.autoScrolls;
+        ASSERT_EQ(dialog.CreateDialog(), 1);
+        NSWindow* window = dialog.GetNativeWindow();
+        auto* view = NSDynamicCast<MFView>(ControlOf(dialog, 10));
+        MFScrollViewWithFocus* scroll = view->scrollView();
+        for (const auto& [type, x] : c.events)
+            f.app().inject(NSEvent::mouseEvent(type, CGPointMake(x, 100), 0, 0, window->windowNumber(), 1));
+        const CGPoint last = view->mouseTracker(&dialog.canvas);
+        Points across;
+        for (const auto& [h, v] : dialog.canvas.tracked)
+            across.emplace_back(h, 0);
+        EXPECT_EQ(across, c.tracked);
+        const double scrolled = scroll->documentVisibleRect().origin.x;
+        EXPECT_EQ(last.x, c.returned + scrolled);
+        EXPECT_EQ(NSApp->queuedEventCount(), c.left) << "what follows a stop stays queued";
+        EXPECT_EQ(scrolled > 0, c.autoScrolls);
+        if (c.autoScrolls) {
+            const CGRect shown = scroll->documentVisibleRect();
+            EXPECT_GE(shown.origin.x + shown.size.width, 200 - x0) << "the point shows";
+        }
+        NSApp->discardEventsMatchingMask(NSEventMaskAny);
         dialog.DestroyWindow();
     }
 }

@@ -1,5 +1,7 @@
 #include "NewFileFixture.h"
 
+#include "dialogs/TNDataSourceRefPopup.h"
+#include "dialogs/TNExternalBaseTablePopup.h"
 #include "dialogs/TNFieldPopup.h"
 #include "dialogs/TNMenuSetPopup.h"
 #include "dialogs/TNTableAliasPopup.h"
@@ -7,6 +9,7 @@
 #include "framework/CocoaMenu.h"
 #include "framework/XMenu.h"
 
+#include "Stratum/DBFileReference.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableAliasCatalog.h"
 #include "Trellis/TNCustomMenuSetCatalog.h"
@@ -274,4 +277,83 @@ TEST_F(CatalogPopupTest, ChoosingInAMenuSetPopUpSetsItsKey)
     EXPECT_TRUE(popup->IsFileDefaultSelection());
     popup->RebuildMenu();
     EXPECT_TRUE(popup->IsFileDefaultSelection()) << "a rebuild keeps the choice";
+}
+
+// With the current file, the data-source pop-up starts with the file's item
+// and a separator; it stands for no reference, and the references and the
+// define item keep their places after it.
+TEST_F(CatalogPopupTest, ADataSourcePopUpLedByTheCurrentFileStandsForNoReference)
+{
+    Vireo::DBFileRefCatalog references(fu->GetFile());
+    HBAbstractKey billing;
+    {
+        Vireo::DBFileReference ref(references);
+        ASSERT_FALSE(ref.Create(u"Billing"));
+        ASSERT_FALSE(ref.SetUniversalPathListFromString(u"file:Billing.tnp12", u"\r"));
+        ASSERT_FALSE(ref.Commit());
+        billing = ref.GetKey();
+    }
+    const struct {
+        bool current;
+        bool define;
+        HBAbstractKey select;
+        const char* items;
+        bool found;
+    } cases[] = {
+        { false, false, billing, "Billing*", true },
+        { true, false, Vireo::KUnknown, "Current File (\"Praxis\")*|-~|Billing", false },
+        { true, false, billing, "Current File (\"Praxis\")|-~|Billing*", true },
+        { true, true, Vireo::KUnknown, "Current File (\"Praxis\")*|-~|Billing|-~|Manage Data Sources…~", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        auto* popup = Make<TNDataSourceRefPopup>(MAC_RUNTIME_CLASS(TNDataSourceRefPopup));
+        ASSERT_NE(popup, nullptr);
+        popup->SetCatalog(&references, c.define);
+        popup->SetHasCurrentFile(c.current, u"Praxis");
+        popup->SetSelectByKey(c.select);
+        EXPECT_EQ(Items(*popup), c.items);
+        HBAbstractKey chosen;
+        EXPECT_EQ(popup->GetSelectedKey(chosen), c.found);
+        EXPECT_EQ(chosen, c.found ? billing : Vireo::KUnknown);
+        EXPECT_FALSE(popup->IsDefineSelected());
+        popups.DestroyWindow();
+    }
+}
+
+// The base tables listed under the header of the file's own tables, which
+// cannot be chosen; a key or position that is no table selects the first.
+TEST_F(CatalogPopupTest, AnExternalBaseTablePopUpListsTheFilesTablesUnderTheirHeader)
+{
+    auto* popup = Make<TNExternalBaseTablePopup>(MAC_RUNTIME_CLASS(TNExternalBaseTablePopup));
+    ASSERT_NE(popup, nullptr);
+    popup->SetCatalog(&Schema().GetTableCatalog());
+    EXPECT_EQ(Items(*popup), "Tables in This File~|>Patients*|>Therapists|>Appointments|>Invoices");
+    const HBAbstractKey appointments = HBAbstractKey::Serial(Table(u"Appointments"));
+    const struct {
+        std::optional<HBAbstractKey> key;
+        int position;
+        int item;
+        bool found;
+    } cases[] = {
+        { appointments, 0, 4, true },
+        { Vireo::KUnknown, 0, 2, true },
+        { HBAbstractKey::Serial(Table(u"Patients") + 1000), 0, 2, true },
+        { std::nullopt, 4, 5, true },
+        { std::nullopt, 0, 2, true },
+        { std::nullopt, 9, 2, true },
+        { std::nullopt, -1, 2, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        if (c.key)
+            popup->SetSelectByKey(*c.key);
+        else
+            popup->SetSelectByIndex(c.position);
+        EXPECT_EQ(popup->GetMenuSelection(), c.item);
+        HBAbstractKey key;
+        EXPECT_EQ(popup->GetSelectedKey(key), c.found);
+        EXPECT_NE(key, Vireo::KUnknown);
+    }
+    EXPECT_FALSE(popup->IsDefineSelected());
 }

@@ -175,6 +175,7 @@ TEST(NamingHelpers, ADisplayNameCopyIsFreeAmongTheNamesShown)
     const Case cases[] = {
         { u"Visits", 40, {}, "Visits Copy 3" },
         { u"Notes", 40, {}, "Notes Copy" },
+        { u"VISITS", 40, {}, "VISITS Copy 3" },
         { u"Visits", 12, { "Old", "Recent" }, "Recent" },
         { u"Visits", 3, { "Vis" }, "Vis" },
     };

@@ -1,14 +1,18 @@
 #include "ScriptRuntimeFixture.h"
 
+#include <array>
+
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSImage.h"
 #include "AppKit/NSTimer.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPopUpButton.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSTextView.h"
 #include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
 #include "DialogControls.h"
 #include "ODBCTestSource.h"
 #include "SqliteCli.h"
@@ -858,6 +862,136 @@ TEST_F(ScriptPickerManageTest, AChangeMadeElsewhereShowsInTheOpenPicker)
         after.pop_back();
         EXPECT_EQ(after, before);
         EXPECT_EQ(Selected(w, picker), "Gamma");
+    });
+}
+
+// The list's rows are the tree adapter's items: the same object for a node
+// from one refill to the next, in the order and at the levels the folder
+// states and a search give; a search's folders hold only what it found.
+TEST_F(ScriptPickerManageTest, TheListRowsAreTheTreeAdaptersItems)
+{
+    Manage([&](NSWindow& w, SimplePicker& picker) {
+        TNTreeAdp& adapter = *picker.treeAdapter();
+        auto& list = *NSDynamicCast<NSTableView>(tn::test::DialogControl(w, kList));
+        const auto shown = [&] {
+            std::vector<std::pair<std::string, double>> rows;
+            for (NSInteger r = 0; r < list.numberOfRows(); ++r) {
+                NSTableCellAppearance look;
+                list.dataSource()->tableViewWillDisplayCellForTableColumnRow(list, look, list.tableColumns()[0].get(),
+                    r);
+                NodeAdp* item = picker.itemAtRow(r);
+                EXPECT_EQ(item, adapter.nodeFor(picker.treeRow(r)).get()) << r;
+                rows.emplace_back(item ? item->title() : "?", look.indent / TNCatalogTreeController::kIndentPerLevel);
+            }
+            return rows;
+        };
+        using Rows = std::vector<std::pair<std::string, double>>;
+        const std::string sep = CatalogTree::SeparatorText().ToUTF8();
+        EXPECT_EQ(shown(),
+            (Rows { { "Reports", 0 }, { "Alpha", 1 }, { "Inner", 1 }, { "Beta", 2 }, { sep, 0 }, { "Gamma", 0 } }));
+        NodeAdp* inner = picker.itemAtRow(2);
+        picker.refreshUI();
+        EXPECT_EQ(picker.itemAtRow(2), inner) << "the same item after a refill";
+
+        picker.toggleFolder(picker.treeRow(2));
+        EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Alpha", 1 }, { "Inner", 1 }, { sep, 0 }, { "Gamma", 0 } }));
+        EXPECT_EQ(picker.itemAtRow(2), inner);
+        EXPECT_FALSE(inner->isExpanded());
+
+        // A search with the folders that hold the matches, closed ones too.
+        auto& search = *NSDynamicCast<NSTextField>(tn::test::DialogControl(w, SimplePicker::kSearchTag));
+        EXPECT_EQ(search.toolTip(), "Search by name");
+        Type(search, "beta");
+        EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Inner", 1 }, { "Beta", 2 } }));
+        EXPECT_EQ(adapter.root()->numberOfChildren(), 1);
+        EXPECT_EQ(picker.itemAtRow(0)->numberOfChildren(), 1) << "Alpha is not found";
+        // Only the names are the outline: the paths beside them stand plain.
+        ASSERT_EQ(list.tableColumns().size(), 2u);
+        for (NSInteger r = 0; r < list.numberOfRows(); ++r) {
+            NSTableCellAppearance path;
+            list.dataSource()->tableViewWillDisplayCellForTableColumnRow(list, path, list.tableColumns()[1].get(), r);
+            EXPECT_EQ(path.indent, 0) << r;
+            EXPECT_FALSE(path.bold) << r;
+            EXPECT_EQ(path.image, nullptr) << r;
+        }
+        search.selectText();
+        search.insertText(u"");
+        EXPECT_EQ(shown(), (Rows { { "Reports", 0 }, { "Alpha", 1 }, { "Inner", 1 }, { sep, 0 }, { "Gamma", 0 } }));
+        EXPECT_EQ(adapter.root()->numberOfChildren(), 3);
+    });
+}
+
+// Folder rows show the folder icon and script rows the script icon, left
+// of their names; the adapter keeps its icons by index.
+TEST_F(ScriptPickerManageTest, FoldersAndScriptsShowTheirIcons)
+{
+    Manage([&](NSWindow& w, SimplePicker& picker) {
+        TNTreeAdp& adapter = *picker.treeAdapter();
+        ASSERT_NE(adapter.groupImage(), nullptr);
+        ASSERT_EQ(adapter.getLeaveImageCount(), 1);
+        NSImage* script = adapter.leafImage(0);
+        ASSERT_NE(script, nullptr);
+        auto& list = *NSDynamicCast<NSTableView>(tn::test::DialogControl(w, kList));
+        const CGRect bounds = list.bounds();
+        CGContextRef context = CGContext::CreateImage(int(bounds.size.width), int(bounds.size.height));
+        list.drawRect(*context, bounds);
+        // The pixel at x points into the row's name cell, at its middle.
+        const auto pixel = [&](const std::string& name, double x) {
+            const std::vector<std::string> rows = tn::test::DialogListRows(w, kList);
+            const NSInteger row = NSInteger(std::find(rows.begin(), rows.end(), name) - rows.begin());
+            const CGRect cell = list.frameOfCellAtColumnRow(0, row);
+            const uint32_t argb = context->PixelAt(int(cell.origin.x + x),
+                int(bounds.size.height - cell.origin.y - cell.size.height / 2));
+            return std::array<int, 3> { int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF) };
+        };
+        // Folders after their triangles, a folder's middle blue; a script's
+        // page has a grey left edge.
+        const double folder = NSTableView::kDisclosureWidth + 2 + 7;
+        EXPECT_EQ(pixel("Reports", folder), (std::array<int, 3> { 124, 167, 216 }));
+        EXPECT_EQ(pixel("Inner", TNCatalogTreeController::kIndentPerLevel + folder),
+            (std::array<int, 3> { 124, 167, 216 }));
+        EXPECT_EQ(pixel("Gamma", 2 + 3), (std::array<int, 3> { 110, 110, 110 }));
+        EXPECT_EQ(pixel("Alpha", TNCatalogTreeController::kIndentPerLevel + 2 + 3),
+            (std::array<int, 3> { 110, 110, 110 }));
+        EXPECT_EQ(pixel("Gamma", 2 + 8), (std::array<int, 3> { 255, 255, 255 })) << "inside the page";
+
+        // Leaf icons by index: none past the list; a new one past it goes at its end.
+        NodeAdp& gamma = *picker.itemAtRow(picker.listRow(picker.catalogTree()->GetRow(m_keys[2])));
+        NSRef<NSImage> other = NSImage::imageNamed("IDB_DEFINE_SCRIPTS_GROUP");
+        EXPECT_EQ(adapter.leafImage(1), nullptr);
+        EXPECT_EQ(adapter.leafImage(-1), nullptr);
+        gamma.setImageIndex(1);
+        EXPECT_EQ(gamma.imageIndex(), 0) << "past the icons";
+        adapter.setLeafImage(other, 5);
+        EXPECT_EQ(adapter.getLeaveImageCount(), 2);
+        EXPECT_EQ(adapter.leafImage(1), other.get());
+        gamma.setImageIndex(1);
+        EXPECT_EQ(gamma.image(), other.get());
+        EXPECT_EQ(picker.itemAtRow(0)->image(), adapter.groupImage()) << "a folder keeps the folder icon";
+        adapter.setLeafImage(NSImage::imageNamed("IDB_DEFINE_SCRIPTS_SCRIPT"), 1);
+        EXPECT_EQ(adapter.getLeaveImageCount(), 2) << "replaced in place";
+        EXPECT_NE(gamma.image(), other.get());
+    });
+}
+
+// A tree without folders says so in the folder pop-up, in an item that
+// cannot be chosen; choosing it anyway keeps the whole list.
+TEST_F(ScriptPickerManageTest, TheFolderPopUpOfATreeWithoutFoldersSaysSo)
+{
+    m_fu->GetScriptCatalog().GetOrder().SetEntries({ E(TNCatalogOrder::kMember, m_keys[0]),
+        E(TNCatalogOrder::kSeparator), E(TNCatalogOrder::kMember, m_keys[1]), E(TNCatalogOrder::kMember, m_keys[2]) });
+    Manage([&](NSWindow& w, SimplePicker&) {
+        auto& folders = *NSDynamicCast<NSPopUpButton>(tn::test::DialogControl(w, SimplePicker::kFolderMenuTag));
+        ASSERT_EQ(folders.numberOfItems(), 2);
+        EXPECT_EQ(folders.itemAtIndex(1)->title, "No Folders");
+        EXPECT_FALSE(folders.itemAtIndex(1)->enabled);
+        EXPECT_TRUE(folders.itemAtIndex(0)->enabled);
+        EXPECT_EQ(folders.indexOfSelectedItem(), 0);
+        const std::vector<std::string> all = tn::test::DialogListRows(w, kList);
+        ASSERT_EQ(all.size(), 4u) << "Alpha, a separator, Beta and Gamma";
+        tn::test::DialogChoose(w, SimplePicker::kFolderMenuTag, 1);
+        EXPECT_EQ(tn::test::DialogListRows(w, kList), all);
+        EXPECT_EQ(folders.indexOfSelectedItem(), 0);
     });
 }
 

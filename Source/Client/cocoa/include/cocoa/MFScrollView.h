@@ -14,6 +14,8 @@ public:
     // Follows the window's first responder; true when the ring changes.
     bool updateFocusRing();
     void drawRect(CGContext& context, CGRect dirtyRect) override;
+    // A ring drawn at the old size is drawn again.
+    void resizeSubviewsWithOldSize(CGSize oldSize) override;
 
 private:
     bool m_shouldDrawFocusRing = false;

@@ -5,6 +5,7 @@
 class CMacCmdTarget;
 class CMacControlBase;
 class MFScrollViewWithFocus;
+class NSEvent;
 
 // The view of a drawn control of the dialog layer. The static form draws
 // through its control object (a CMacStatic) and never takes the focus,
@@ -24,8 +25,19 @@ public:
     MFScrollViewWithFocus* scrollView() const { return m_scrollView; }
     // An interactive view fills its scroll view's visible area, or is as
     // large as its control's drawing where that is larger (and scrolls).
-    // Called when the scroll view was set up or changed its size.
+    // Done when the scroll view is set up and whenever its size changes.
     void fitToScrollView();
+    void resizeWithOldSuperviewSize(CGSize oldSize) override;
+    // Shows the point (from the drawing's top left) first; as an offset it
+    // is added to the point shown first now.
+    void scrollAsOffset(bool offset, CGPoint point);
+    // Scrolls the drawing so that the event's point shows.
+    bool autoscroll(NSEvent& event);
+    // Follows the pressed mouse for the control until it is released or
+    // the control stops it: each move, and while the mouse rests a repeat
+    // after 0.25 s and then every 0.5 s, goes to the control, which may
+    // scroll the drawing. The last point, in the view's coordinates.
+    CGPoint mouseTracker(CMacControlBase* control);
 
     void drawRect(CGContext& context, CGRect dirtyRect) override;
     bool acceptsFirstResponder() const override { return m_graphicCntl && !m_static; }

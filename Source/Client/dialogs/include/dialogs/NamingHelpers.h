@@ -29,7 +29,8 @@ void SetParamText(Vireo::unistring& text, const Vireo::unistring& value, const V
 // another member has it); without an answer the name is cut to fit.
 Vireo::unistring MakeDupName(const Vireo::unistring& name, int16_t maxLength, const Vireo::DBCatalog* names,
     const Vireo::HBAbstractKey& key);
-// The same for a copy among display names: unique in `existing`.
+// The same for a copy among display names: unique in `existing`, whatever
+// the case.
 Vireo::unistring MakeDupDisplayName(const Vireo::unistring& name, int16_t maxLength,
     const std::set<Vireo::unistring>& existing);
 // Turns path into a free copy path with the pattern of string (list, index),

@@ -44,8 +44,9 @@ public:
     int32_t GetBaseIndex() const { return m_baseIndex; }
 
 protected:
-    // Appends an item that no command update touches.
+    // Appends, or puts at the position, an item that no command update touches.
     void AppendItem(const Vireo::unistring& text, bool enabled);
+    void InsertItem(short position, const Vireo::unistring& text, bool enabled);
     void BindMenu();
     // Whether the build lists a member, and offers it; kinds filter here.
     virtual bool ListsMember(const Vireo::HBAbstractKey&) const { return true; }

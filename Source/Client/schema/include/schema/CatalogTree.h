@@ -79,6 +79,9 @@ public:
     const Vireo::unistring& GetRootName() const;
     // What the node of the row holds; the root's children for -1.
     const std::vector<size_t>& GetChildren(int row) const;
+    // What the list shows of it: while searching only the matches and the
+    // folders that hold them; else what GetChildren gives.
+    std::vector<size_t> GetShownChildren(int row) const;
     // Every folder by row, outer ones before what they hold.
     const std::vector<size_t>& GetGroups() const { return m_groups; }
     bool IsIncludedInMenu(size_t row) const;
@@ -115,6 +118,8 @@ public:
     const std::vector<size_t>& GetShownRows() const { return m_shown; }
     // The indent of the row as the list shows it (0 for flat matches).
     int GetShownDepth(size_t row) const;
+    // Changes each time the shown rows are filled again.
+    uint64_t GetShownGeneration() const { return m_shownGeneration; }
     // Names holding the text (caseless, as plain text); separators are
     // found by "-". Empty ends the search.
     void SetSearchFilter(const Vireo::unistring& text);
@@ -197,6 +202,7 @@ private:
     StateStore m_store;
     std::vector<Node> m_nodes;
     std::vector<size_t> m_shown;
+    uint64_t m_shownGeneration = 0;
     std::vector<size_t> m_rootChildren;
     std::vector<size_t> m_filteredTop;
     std::vector<size_t> m_groups;

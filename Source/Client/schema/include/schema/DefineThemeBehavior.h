@@ -2,6 +2,8 @@
 
 #include "dialogs/TNCatalogDialogBehavior.h"
 
+#include <set>
+
 class TNThemeListData;
 namespace Vireo {
 class TNFileUser;
@@ -29,6 +31,9 @@ protected:
     void InitListCtrl() override;
     std::unique_ptr<Vireo::DBCatalogMember> MakeMember(const Vireo::HBAbstractKey& key) override;
     void OnCreateButton() override { OnPasteOrImport(false); }
+    // Copies are named among the themes' display names as they were before
+    // the first copy, and the names given so far.
+    void OnDuplicateButton() override;
     Vireo::unistring MemberDuplicated(Vireo::DBCatalogMember& copy, Vireo::DBCatalogMember& source,
         const Vireo::unistring& sourceName) override;
     void OnDeleteButton() override;
@@ -39,4 +44,5 @@ private:
     Vireo::TNFileUser& m_file;
     TNThemeListData& m_themeList;
     bool m_themesDeleted = false;
+    std::set<Vireo::unistring> m_shownNames;
 };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+class NSImage;
 class TNTreeAdp;
 
 // One node of a catalogue tree as an outline's item: its tree adapter hands
@@ -24,6 +25,12 @@ public:
     void clearTree() { m_tree = nullptr; }
 
     std::string title() const;
+    // The adapter's folder icon for a folder, else its leaf icon at the
+    // item's index; null without node or icon.
+    NSImage* image() const;
+    int imageIndex() const { return m_imageIndex; }
+    // An index past the adapter's leaf icons gives 0.
+    void setImageIndex(int index);
     std::string path() const;
     bool isGroup() const;
     bool isSeparator() const;
@@ -31,7 +38,8 @@ public:
     // Listed in the file's menu.
     bool isEnabled() const;
     Vireo::Error setIsExpanded(bool expanded);
-    // -1 without node and for what is no folder.
+    // -1 without node and for what is no folder. While the tree searches,
+    // a folder's children are the matches and the folders holding them.
     int numberOfChildren() const;
     // Null for a position past the children.
     NSRef<NodeAdp> childAtIndex(size_t index) const;
@@ -41,4 +49,5 @@ public:
 private:
     TNTreeAdp* m_tree;
     int m_row;
+    int m_imageIndex = 0;
 };

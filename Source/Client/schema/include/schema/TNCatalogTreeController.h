@@ -2,6 +2,7 @@
 
 #include "cocoa/TNDialogControllerMac.h"
 #include "cocoa/TNOutlineView.h"
+#include "schema/NodeAdp.h"
 #include "schema/TNTreeAdp.h"
 
 #include "AppKit/NSTableView.h"
@@ -16,12 +17,12 @@
 class CatalogTree;
 class NSControl;
 
-// The window controller of a catalogue's folder tree in a list: one row a
-// node, folders in bold with what they hold indented below them,
-// separators as lines. The list is the window's view tagged kOutlineTag.
-// Where it follows folder states the list shows what the tree shows
-// (open folders, a search's matches) and its rows are mapped to the
-// tree's; elsewhere list rows are tree rows. Where the list is a
+// The window controller of a catalogue's folder tree in a list: one row an
+// item of the tree's adapter, folders in bold with what they hold indented
+// below them, separators as lines. The list is the window's view tagged
+// kOutlineTag. Where it follows folder states the list shows the items of
+// open folders, or a search's matches; elsewhere every item, so that list
+// rows are tree rows. Where the list is a
 // TNOutlineView a slow click on a name the subclass lets rename edits it
 // in place; where the subclass allows, rows are dragged into place.
 class TNCatalogTreeController : public TNDialogControllerMac, public NSTableViewDataSource,
@@ -51,6 +52,8 @@ public:
     // The tree's row of a list row, -1 for none; and back.
     int treeRow(NSInteger listRow) const;
     NSInteger listRow(int treeRow) const;
+    // The adapter's item a list row shows; null for none.
+    NodeAdp* itemAtRow(NSInteger listRow) const;
     // Opens a closed folder, closes an open one; shows the error.
     void toggleFolder(int treeRow);
     // Searches the tree's names (empty ends it); while searching the list
@@ -129,6 +132,14 @@ private:
     // Fills the folder pop-up from the tree.
     void rebuildFolderMenu();
     void dropTreeAdapter();
+    // The items the list shows, in order, with their levels: read again
+    // from the adapter once the tree's shown rows or its items changed.
+    struct ListItem {
+        NSRef<NodeAdp> item;
+        int level = 0;
+    };
+    const std::vector<ListItem>& listItems() const;
+    void addListItems(NodeAdp& parent, int level) const;
 
     SearchListener m_search { *this };
     // The tree rows of the folder pop-up's items after the first.
@@ -137,6 +148,9 @@ private:
     std::vector<double> m_savedWidths;
     CatalogTree* m_tree = nullptr;
     NSRef<TNTreeAdp> m_adapter;
+    mutable std::vector<ListItem> m_items;
+    mutable uint64_t m_itemsGeneration = 0;
+    mutable bool m_itemsRead = false;
     bool m_refreshing = false;
     // The tree rows of a drag under way.
     std::vector<size_t> m_dragged;

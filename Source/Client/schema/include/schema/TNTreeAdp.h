@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppKit/NSImage.h"
 #include "AppKit/NSObject.h"
 #include "Plinth/NotificationSubject.h"
 #include "Plinth/unistring.h"
@@ -31,6 +32,15 @@ public:
     // Called once the items were let go after the tree was read again.
     void setRootDidChange(std::function<void()> changed) { m_rootDidChange = std::move(changed); }
 
+    // The icons: one of folders, those of other nodes by index (the
+    // first given with the folders'). A leaf icon set at an index past the
+    // list goes at its end.
+    void setImages(NSRef<NSImage> group, NSRef<NSImage> leaf);
+    NSImage* groupImage() const { return m_groupImage.get(); }
+    NSImage* leafImage(int index) const;
+    int getLeaveImageCount() const { return int(m_leafImages.size()); }
+    void setLeafImage(NSRef<NSImage> image, int index);
+
     // The root as the tree's filters give it.
     NSRef<NodeAdp> root();
     // The item of the node of the row, NodeAdp::kRoot for the root.
@@ -56,4 +66,6 @@ private:
     CatalogTree* m_tree;
     std::map<int, NSRef<NodeAdp>> m_children;
     std::function<void()> m_rootDidChange;
+    NSRef<NSImage> m_groupImage;
+    std::vector<NSRef<NSImage>> m_leafImages;
 };
