@@ -16,8 +16,7 @@
 #include "framework/XRegistry.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
-#include "layoutmode/LAY_Paste.h"
-#include "layoutmode/LMU_Command.h"
+#include "layoutmode/LMU_PastePictCommand.h"
 #include "scripts/SCRIPTS.h"
 
 #include "AppKit/NSButton.h"
@@ -252,9 +251,7 @@ Vireo::Error InsertIntoLayout(TNDocWindow& window, const fs::path& file, Contain
         e = Vireo::Error(kShownNotAsChosenKind);
     if (e)
         return e;
-    if (Vireo::Error snap = LMU_Command::SnapShotCommand(window, Vireo::kUndoPastePicture, Vireo::kSnapshotPlain, true, true))
-        return snap;
-    e = LAY_PastePict(window, value.GetBinary());
+    e = LMU_PastePictCommand::PastePict(window, value.GetBinary());
     if (e.Code() == kNotAsChosenKind)
         e = Vireo::Error(kShownNotAsChosenKind);
     if (DocViewController* doc = window.GetDocViewController())

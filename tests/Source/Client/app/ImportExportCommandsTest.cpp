@@ -1390,6 +1390,35 @@ TEST(ImportExportCommandsTest, InsertPictureAndPDFInLayoutModeAddAGraphicObject)
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
         EXPECT_EQ(graphics().size(), count);
 
+        // A picture that does not go in leaves no undo step behind: one
+        // taller than the layout whose enlarging is declined, and one
+        // larger than any layout.
+        const struct {
+            const char* size;
+            NSModalResponse answer;
+        } refused[] = { { "20x3000", NSAlertSecondButtonReturn }, { "20x33000", NSAlertFirstButtonReturn } };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.size);
+            const std::filesystem::path big = files / (std::string(r.size) + ".png");
+            // Written by hand: the converter's own limits stop short of the layout's.
+            std::ofstream(files / "grey.py") << R"(import sys, struct, zlib
+w, h = map(int, sys.argv[1].split("x"))
+chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d))
+sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 0, 0, 0, 0))
+    + chunk(b"IDAT", zlib.compress(b"\0" * ((w + 1) * h))) + chunk(b"IEND", b""))
+)";
+            std::system(("python3 '" + (files / "grey.py").string() + "' " + r.size + " > '" + big.string() + "'").c_str());
+            ASSERT_TRUE(std::filesystem::exists(big));
+            const Vireo::UndoOperations undo = window.GetCommandManager().GetUndoOperation();
+            headless.answerModal({ NSModalResponseOK, 0, [big](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(big); } });
+            headless.answerModal({ r.answer, 0, nullptr });
+            EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "the layout's question or alert was shown";
+            NSModalAnswers::clear();
+            EXPECT_EQ(graphics().size(), count);
+            EXPECT_EQ(window.GetCommandManager().GetUndoOperation(), undo) << "no empty undo step";
+        }
+
         ASSERT_FALSE(window.SetUserMode(Vireo::DataEntryView::kBrowseMode));
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
         EXPECT_EQ(window.GetDataEntryModel().GetActiveObject()->GetData(), before) << "the field is untouched";
