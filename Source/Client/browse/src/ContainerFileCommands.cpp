@@ -563,10 +563,29 @@ Vireo::Error ImportFileWithFilter(TNDocWindow& window, const Vireo::FileFilterSp
     FLTR_CustomSelectFileModel model(&filter);
     fs::path path;
     Vireo::Error e;
-    if (Has(step, kStepNamesFile)) {
+    bool askUser = !Has(step, kStepNamesFile);
+    if (!askUser) {
         e = StepFile(window, *step, unistring(), path);
-        kind = model.GetInsertAsType(path.string());
-    } else {
+        if (e.Code() == kFileMissing && kind == ContainerData::kInsertAsFile
+            && Vireo::PluginHelper::IsTNPluginPackage(path.string())) {
+            // A package is a folder, which the step's search passes over.
+            e = FLTR_CheckStepPath(window, path);
+        } else if (e.Code() == kFileMissing) {
+            // Said at once; the user then picks the file, unless the
+            // script captures its errors.
+            Vireo::ScriptRuntimeBase* runtime = window.GetScriptRuntime();
+            if (!runtime || !runtime->SuppressesErrorDialogs()) {
+                TNError::HandleError(TNError(e));
+                if (runtime)
+                    runtime->SetLastError({});
+                e = {};
+                askUser = true;
+            }
+        } else if (!e) {
+            kind = model.GetInsertAsType(path.string());
+        }
+    }
+    if (askUser) {
         const unistring title = filter.GetDialogTitle_Solved();
         model.SetDialogTitle(title.empty() ? Text(kFilePrompt) : title);
         model.SetOpenActionButtonTitle(Text(kInsertButton));

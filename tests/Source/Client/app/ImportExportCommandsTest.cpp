@@ -1314,6 +1314,83 @@ TEST(ImportExportCommandsTest, InsertFileOffersCompressionAndTakesAStepsFilters)
     });
 }
 
+// Insert File naming a file that is gone says so at once and then lets the
+// user pick one, unless the script captures its errors: then the step ends
+// with error 100 and nothing is asked or stored. A step naming a package
+// (a folder) takes it as it is.
+TEST(ImportExportCommandsTest, InsertFileNamingAMissingFileAsksForOneUnlessErrorsAreCaptured)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kPhoto = 35;
+        ASSERT_FALSE(window.GotoLayout(1));
+        auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime());
+        ASSERT_NE(runtime, nullptr);
+        const std::filesystem::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        tn::test::TempDir files;
+        const std::filesystem::path chosen = files / "picked.txt";
+        std::ofstream(chosen) << "picked instead";
+        std::filesystem::create_directories(folder / "Kit.tnplugin");
+        std::ofstream(folder / "Kit.tnplugin" / "Info.txt") << "kit";
+        auto value = [&] {
+            Vireo::DBData v;
+            Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+            Vireo::DBTableProxy proxy(window.GetFileUser(), schema.FindTableAlias(u"Patients"));
+            EXPECT_FALSE(window.GetDataEntryModel().CommitRecord());
+            EXPECT_FALSE(proxy.GetField(window.GetCurrentRecordID(), schema.FindField(proxy.GetTable(), u"Photo"), 1, v));
+            return v;
+        };
+        auto fileStream = [](const Vireo::DBData& v) {
+            const std::vector<uint8_t>* s = v.GetBinary().GetStream(Vireo::DBBinaryData::Type("FILE"));
+            return s ? std::string(s->begin(), s->end()) : std::string();
+        };
+        const struct {
+            const char* name;
+            const char16_t* file;
+            bool captured;
+            NSModalResponse panel; // 0: no panel is shown
+            int result;
+            bool alerted, changed;
+        } cases[] = {
+            { "told, then picked", u"gone.txt", false, NSModalResponseOK, 0, true, true },
+            { "told, then cancelled", u"gone.txt", false, NSModalResponseCancel, 1, true, false },
+            { "captured", u"gone.txt", true, 0, 100, false, false },
+            { "a package", u"Kit.tnplugin", true, 0, 0, false, true },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Vireo::DBData before = value();
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            sAlert.ClearLastRequest();
+            bool panelShown = false;
+            if (c.alerted)
+                headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
+            if (c.panel)
+                headless.answerModal({ c.panel, 0, [&](NSWindow* w) {
+                                          panelShown = true;
+                                          EXPECT_NE(sAlert.GetLastRequest(), std::nullopt) << "told before the panel";
+                                          NSDynamicCast<NSSavePanel>(w)->setURL(chosen);
+                                      } });
+            runtime->SetSuppressErrorDialogs(c.captured);
+            Vireo::TNScriptStep step(131);
+            step.optionBits = 0x20;
+            step.SetTextData(1, c.file);
+            Vireo::ScriptStackElement frame;
+            EXPECT_EQ(runtime->DispatchStep(frame, step).Code(), c.result);
+            runtime->SetSuppressErrorDialogs(false);
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "what was to be asked was asked";
+            NSModalAnswers::clear();
+            EXPECT_EQ(panelShown, c.panel != 0);
+            const auto& alert = sAlert.GetLastRequest();
+            EXPECT_EQ(alert && alert->params[0].ToUTF8().find("gone.txt") != std::string::npos, c.alerted);
+            const Vireo::DBData after = value();
+            EXPECT_EQ(after != before, c.changed);
+            if (c.changed && c.panel)
+                EXPECT_EQ(fileStream(after), "picked instead");
+        }
+        std::filesystem::remove_all(folder / "Kit.tnplugin");
+    });
+}
+
 // Insert Picture and Insert PDF in layout mode: the file becomes one new
 // graphic object of its size holding the file's bytes, undone as one step;
 // the field under it in browse mode keeps its value.
