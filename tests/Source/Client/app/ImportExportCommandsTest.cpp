@@ -56,6 +56,17 @@
 #include "Trellis/TNSession.h"
 #include "Trellis/TNTranslationData.h"
 #include "docwindow/DSScriptRuntimeBase.h"
+#include "app/TNAppFileUser.h"
+#include "calc/IError.h"
+#include "scripts/CSpecifyFileDlog.h"
+#include "scripts/NativeScript.h"
+#include "scripts/NativeScriptStep.h"
+#include "scripts/NativeScriptStepParameter.h"
+#include "scripts/ScriptView.h"
+#include "Plinth/RefCountedObj.h"
+#include "Trellis/ScriptStepList.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/TNScriptCatalog.h"
 
 #include <sqlite3.h>
 #include <sys/statvfs.h>
@@ -1391,6 +1402,80 @@ TEST(ImportExportCommandsTest, InsertFileNamingAMissingFileAsksForOneUnlessError
     });
 }
 
+// Insert File's file, chosen in the step's options, comes with the
+// compression choice: ticked, the step keeps "always compress" and its run
+// stores a zlib stream; specified again the box starts ticked, and
+// unticked the step stores the file as it is.
+TEST(ImportExportCommandsTest, TheStepOptionsFileQuestionOffersCompressionAndTheStepKeepsIt)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kPhoto = 35;
+        ASSERT_FALSE(window.GotoLayout(1));
+        auto& file = dynamic_cast<TNAppFileUser&>(window.GetFileUser());
+        const std::filesystem::path folder = file.GetFile().GetPath().parent_path(), notes = folder / "long notes.txt";
+        std::ofstream(notes) << std::string(4000, 'n') << "end\n";
+        auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+        engine->SetName(u"Attach notes");
+        engine->GetSteps() = { Vireo::TNScriptStep(131) };
+        ASSERT_FALSE(file.GetScriptCatalog().AddScript(engine));
+        const struct {
+            const char* name;
+            bool tick; // the box is clicked in the panel
+            bool shownOn;
+            const char* stream;
+        } cases[] = {
+            { "ticked", true, false, "ZLIB" },
+            { "specified again", false, true, "ZLIB" },
+            { "unticked", true, true, "FILE" },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ScriptView view(nullptr);
+            NativeScript script(file, engine->GetKey(), &view);
+            view.SetScript(&script);
+            bool shown = false, enabled = false, on = false;
+            // The step's options, their Specify button, the panel, OK.
+            headless.answerModal({ NSModalResponseStop, 0, [](NSWindow* w) {
+                                      CocoaPerformClick(tn::test::DialogControl(*w, CSpecifyFileDlog::kSpecifyButton));
+                                      CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                                  } });
+            headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                      auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                      auto* box = NSDynamicCast<NSButton>(
+                                          panel->accessoryView()->viewWithTag(InsertFileCustomAVController::kCompressTag));
+                                      ASSERT_NE(box, nullptr);
+                                      shown = !box->isHidden();
+                                      enabled = box->isEnabled();
+                                      on = box->state() == NSControlStateValueOn;
+                                      if (c.tick)
+                                          CocoaPerformClick(box);
+                                      panel->setURL(notes);
+                                  } });
+            const auto parameters = script.GetScriptStep(0)->GetVisibleParameters();
+            ASSERT_EQ(parameters.size(), 1u) << "Specify";
+            ASSERT_TRUE(parameters[0]->LaunchDialog());
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            NSModalAnswers::clear();
+            EXPECT_TRUE(shown && enabled) << "the question offers compression";
+            EXPECT_EQ(on, c.shownOn);
+            ASSERT_TRUE(script.Save()->OK());
+
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            Vireo::ScriptRuntimeBase& runtime = *file.GetScriptRuntime();
+            EXPECT_EQ(runtime.CallScript(&window, engine->GetKey(), {}, 0, false, nullptr, nullptr, false).Code(), 0);
+            runtime.OnIdle();
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "the step names its file";
+            Vireo::DBData value;
+            Vireo::DBSchema& schema = file.GetSchema();
+            Vireo::DBTableProxy proxy(file, schema.FindTableAlias(u"Patients"));
+            EXPECT_FALSE(window.GetDataEntryModel().CommitRecord());
+            ASSERT_FALSE(proxy.GetField(window.GetCurrentRecordID(), schema.FindField(proxy.GetTable(), u"Photo"), 1, value));
+            const Vireo::QuadChar type(c.stream[0], c.stream[1], c.stream[2], c.stream[3]);
+            EXPECT_NE(value.GetBinary().GetStream(Vireo::DBBinaryData::Type(type)), nullptr) << "stored as " << c.stream;
+        }
+    });
+}
+
 // Insert Picture and Insert PDF in layout mode: the file becomes one new
 // graphic object of its size holding the file's bytes, undone as one step;
 // the field under it in browse mode keeps its value.
@@ -1637,6 +1722,16 @@ TEST(ImportExportCommandsTest, ContainerStepsTakeTheirFileFromTheStep)
         EXPECT_EQ(std::string(picture->begin(), picture->end()), bytes(folder / "green.png"));
         EXPECT_FALSE(run(132, 0x20, u"out.png"));
         EXPECT_EQ(bytes(folder / "out.png"), bytes(folder / "green.png"));
+        // Paths as the steps' options mark them.
+        EXPECT_FALSE(run(132, 0x20, u"filelinux:marked.png"));
+        EXPECT_EQ(bytes(folder / "marked.png"), bytes(folder / "green.png"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "filelinux:marked.png"));
+        std::ofstream(folder / "marked.txt") << "marked";
+        EXPECT_FALSE(run(131, 0x20, u"filelinux:missing.txt\rfilelinux:marked.txt"));
+        const std::vector<uint8_t>* marked
+            = window.GetDataEntryModel().GetActiveObject()->GetData().GetBinary().GetStream(Vireo::DBBinaryData::Type("FILE"));
+        ASSERT_NE(marked, nullptr);
+        EXPECT_EQ(std::string(marked->begin(), marked->end()), "marked");
         for (int16_t id : { 158, 159 })
             EXPECT_EQ(run(id, 0x20, u"image:green.png").Code(), 3) << id << " needs an interactive container";
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName, 1));
