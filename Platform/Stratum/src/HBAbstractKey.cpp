@@ -149,6 +149,7 @@ const HBAbstractKey KProfile = HBAbstractKey::Byte(5);
 const HBAbstractKey KProfileExtended = HBAbstractKey::Byte(6);
 const HBAbstractKey KLastViewOrdering = HBAbstractKey::Byte(7);
 const HBAbstractKey KDescription = HBAbstractKey::Byte(8);
+const HBAbstractKey KState = HBAbstractKey::Byte(38);
 const HBAbstractKey KAutoValue = HBAbstractKey::Byte(50);
 const HBAbstractKey KMessage = HBAbstractKey::Byte(51);
 const HBAbstractKey KMinValue = HBAbstractKey::Byte(52);

@@ -52,6 +52,8 @@ constexpr uint32_t kTargetsField = 0x1;
 constexpr uint32_t kTargetByName = 0x8000000;
 // Text of the file steps: the paths they try, one a line.
 constexpr uint16_t kPathListSetting = 43;
+// The container steps keep their paths at 1.
+constexpr uint16_t kContainerPathSetting = 1;
 constexpr uint16_t kSQLStatementSetting = 54;
 // Ids of the options that are not a comment's text.
 constexpr int32_t kOptionID = 1000;
@@ -176,6 +178,13 @@ ScriptStepParameters ScriptStep::GetParameters(const ScriptStepListIter& list, i
     case 95:
     case 139:
         dialog(kPathListSetting, kSpecifyLabel, D::kFilePicker, D::kMain, 0, 0);
+        break;
+    case 56:
+    case 131:
+    case 132:
+    case 158:
+    case 159:
+        dialog(kContainerPathSetting, kSpecifyLabel, D::kFilePicker, D::kMain, 0, 0);
         break;
     case 130:
         // Execute SQL: the statement the step keeps as text.

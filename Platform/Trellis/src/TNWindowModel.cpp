@@ -5,10 +5,15 @@
 
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNSession.h"
+#include "Trellis/WindowState.h"
+#include "Stratum/HBAbstractKey.h"
+#include "Stratum/HBFile.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace Vireo {
 
@@ -32,6 +37,48 @@ TNWindowModel::TNWindowModel(const TNFileUser& fileUser, uint32_t layoutKey, con
     m_name = name ? *name : fileUser.GetName();
     if (frame)
         m_frame = *frame;
+    ReadStoredWindowState();
+}
+
+bool TNWindowModel::StoreWindowState() const
+{
+    if (!m_fileUser)
+        return false;
+    HBFile& file = m_fileUser->GetHBFile();
+    std::vector<uint8_t> bytes;
+    WindowState state = WindowState::Default();
+    if (!file.Get(KStatus + KState, bytes))
+        if (std::optional<WindowState> kept = WindowState::Read(bytes))
+            state = *kept;
+    state.gridFlags = uint8_t((HasGridFlag(1) ? WindowState::kGridShown : 0) | (HasGridFlag(2) ? WindowState::kGridSnaps : 0));
+    state.gridSpacing = m_majorGridSpacing;
+    state.gridSteps = m_minorGridSteps;
+    state.guideFlags = uint8_t((HasGuideFlag(kShowGuides) ? WindowState::kGuidesShown : 0)
+        | (HasGuideFlag(kSnapToGuides) ? WindowState::kGuidesSnap : 0));
+    state.guides.clear();
+    for (short i = 0; i < m_globalGuides.GetCount(); ++i)
+        state.guides.push_back(m_globalGuides.Get(i));
+    return !file.Put(KStatus + KState, state.Write());
+}
+
+void TNWindowModel::ReadStoredWindowState()
+{
+    std::vector<uint8_t> bytes;
+    if (!m_fileUser || m_fileUser->GetHBFile().Get(KStatus + KState, bytes))
+        return;
+    const std::optional<WindowState> state = WindowState::Read(bytes);
+    if (!state)
+        return;
+    const double spacing = std::clamp(state->gridSpacing, 1.0, 32000.0);
+    SetGrid(std::isfinite(spacing) ? int32_t(std::lround(spacing)) : m_majorGridSpacing,
+        state->gridSteps > 0 ? state->gridSteps : m_minorGridSteps,
+        ((state->gridFlags & WindowState::kGridShown) ? 1u : 0u) | ((state->gridFlags & WindowState::kGridSnaps) ? 2u : 0u));
+    SetGuideFlag(kShowGuides, state->guideFlags & WindowState::kGuidesShown);
+    SetGuideFlag(kSnapToGuides, state->guideFlags & WindowState::kGuidesSnap);
+    m_globalGuides = GuideList();
+    for (const TGuide& guide : state->guides)
+        if (std::isfinite(guide.position) && !m_globalGuides.Add(guide))
+            break;
 }
 
 TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, const unistring* name, const XRect* frame,
@@ -46,6 +93,7 @@ TNWindowModel::TNWindowModel(const TNWindowModel& source, uint32_t layoutKey, co
     m_dataEntry.m_requests = source.m_dataEntry.m_requests;
     m_dataEntry.m_request = source.m_dataEntry.m_request;
     m_dataEntry.m_requestAsEntered = source.m_dataEntry.m_requestAsEntered;
+    ReadStoredWindowState();
 }
 
 TNWindowModel::~TNWindowModel()

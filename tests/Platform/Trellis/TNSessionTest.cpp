@@ -6,6 +6,8 @@
 #include "Trellis/TNLayoutXML.h"
 #include "Trellis/TNMemoryRowSet.h"
 #include "Trellis/TNSession.h"
+#include "Trellis/WindowState.h"
+#include "Stratum/HBAbstractKey.h"
 
 #include <gtest/gtest.h>
 
@@ -412,6 +414,76 @@ TEST_F(TrellisFile, WindowModelModesViewsRecordsAndCallbackOrder)
 
 // In find mode the window's rows are its requests: made, copied, visited
 // and deleted with the record operations, told to the window as rows.
+// A window opening on a file takes the grid and guides the file keeps for
+// its windows; a record it cannot read, or none, leaves the window's own.
+TEST_F(TrellisFile, AWindowTakesTheGridAndGuidesItsFileKeeps)
+{
+    WindowState kept;
+    kept.values = { 3, 1, 4, 1, 5, 9, 2, 6 };
+    kept.gridFlags = WindowState::kGridShown | WindowState::kGridSnaps;
+    kept.gridSpacing = 36.4;
+    kept.gridSteps = 4;
+    kept.guideFlags = WindowState::kGuidesShown;
+    kept.guides = { { TGuide::kHorizontal, 2, 40.25 }, { TGuide::kVertical, 0, 12.5 } };
+    std::vector<uint8_t> cut = kept.Write();
+    cut.pop_back();
+    const struct {
+        const char* name;
+        std::optional<std::vector<uint8_t>> record;
+        bool taken;
+    } cases[] = { { "kept", kept.Write(), true }, { "cut short", cut, false }, { "another form", std::vector<uint8_t> { 9 }, false },
+        { "none", std::nullopt, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        TestSession session;
+        DBFileUserPtr p;
+        ASSERT_FALSE(session.CreateFileUser(p, path, admin));
+        FillSolution(AsTN(p));
+        if (c.record)
+            ASSERT_FALSE(AsTN(p).GetHBFile().Put(KStatus + KState, *c.record));
+        TNWindowModel* w = nullptr;
+        ASSERT_FALSE(session.OpenWindow(AsTN(p), 0, nullptr, nullptr, 0, &w));
+        ASSERT_NE(w, nullptr);
+        if (c.taken) {
+            EXPECT_EQ(w->GetMajorGridSpacing(), 36);
+            EXPECT_EQ(w->GetMinorGridSteps(), 4);
+            EXPECT_TRUE(w->HasGridFlag(1) && w->HasGridFlag(2));
+            EXPECT_TRUE(w->HasGuideFlag(TNWindowModel::kShowGuides));
+            EXPECT_FALSE(w->HasGuideFlag(TNWindowModel::kSnapToGuides));
+            ASSERT_EQ(w->GetGlobalGuides().GetCount(), 2);
+            EXPECT_EQ(w->GetGlobalGuides().Get(0), (TGuide { TGuide::kHorizontal, 2, 40.25 }));
+            EXPECT_EQ(w->GetGlobalGuides().Get(1), (TGuide { TGuide::kVertical, 0, 12.5 }));
+        } else {
+            EXPECT_EQ(w->GetMajorGridSpacing(), 72);
+            EXPECT_EQ(w->GetMinorGridSteps(), 8);
+            EXPECT_FALSE(w->HasGridFlag(1) || w->HasGridFlag(2));
+            EXPECT_TRUE(w->HasGuideFlag(TNWindowModel::kShowGuides) && w->HasGuideFlag(TNWindowModel::kSnapToGuides));
+            EXPECT_EQ(w->GetGlobalGuides().GetCount(), 0);
+        }
+        // What a window changes is kept for the next one; the rest of the
+        // kept state stays.
+        w->SetGrid(18, 3, 1);
+        w->SetGuideFlag(TNWindowModel::kShowGuides, false);
+        w->GetGlobalGuides().Add({ TGuide::kVertical, TGuide::kLocked, 99 });
+        ASSERT_TRUE(w->StoreWindowState());
+        TNWindowModel* next = nullptr;
+        ASSERT_FALSE(session.OpenWindow(AsTN(p), 0, nullptr, nullptr, 0, &next));
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->GetMajorGridSpacing(), 18);
+        EXPECT_EQ(next->GetMinorGridSteps(), 3);
+        EXPECT_TRUE(next->HasGridFlag(1) && !next->HasGridFlag(2));
+        EXPECT_FALSE(next->HasGuideFlag(TNWindowModel::kShowGuides));
+        EXPECT_EQ(next->GetGlobalGuides(), w->GetGlobalGuides());
+        std::vector<uint8_t> stored;
+        ASSERT_FALSE(AsTN(p).GetHBFile().Get(KStatus + KState, stored));
+        const std::optional<WindowState> read = WindowState::Read(stored);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->values, c.taken ? kept.values : WindowState::Default().values);
+        session.CloseFileUser(p);
+    }
+}
+
 TEST_F(TrellisFile, FindModesRowsAreItsRequests)
 {
     TestSession session;

@@ -91,6 +91,8 @@ extern const HBAbstractKey KProfile;
 extern const HBAbstractKey KProfileExtended;
 extern const HBAbstractKey KLastViewOrdering;
 extern const HBAbstractKey KDescription;
+// Under KStatus: the windows' layout-mode state (grid and guides).
+extern const HBAbstractKey KState;
 // Under the status: the host and name a downloaded copy of a hosted file
 // came from ("host:port/name"), UTF-8; empty or absent for other files.
 extern const HBAbstractKey KHostedTag;

@@ -179,6 +179,10 @@ public:
     enum GuideFlags : uint32_t { kShowGuides = 1, kSnapToGuides = 2, kDynamicGuides = 4 };
     bool HasGuideFlag(uint32_t flag) const { return (m_guideFlags & flag) != 0; }
     void SetGuideFlag(uint32_t flag, bool on) { m_guideFlags = on ? (m_guideFlags | flag) : (m_guideFlags & ~flag); }
+    // Keeps the window's grid and guides in the file for the windows that
+    // open on it later (the rest of the kept state stays); false when the
+    // file could not be written.
+    bool StoreWindowState() const;
     // The guides the window shows over every layout.
     GuideList& GetGlobalGuides() { return m_globalGuides; }
     const GuideList& GetGlobalGuides() const { return m_globalGuides; }
@@ -281,6 +285,8 @@ public:
     virtual void OnLayoutHierarchyPrepareForPrinting(IView* view) { (void)view; }
 
 private:
+    // The grid and guides the file keeps for its windows, when it keeps them.
+    void ReadStoredWindowState();
     friend class DataEntryModel;
     friend class TNSession;
     uint32_t m_id = 0;

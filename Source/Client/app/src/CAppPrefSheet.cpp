@@ -48,6 +48,8 @@ CAppPrefSheet::CAppPrefSheet(const Vireo::unistring& title, CAppPrefModel* model
         AddPage(&m_plugIns);
     if (pages & CAppPrefModel::kPagePermitted)
         AddPage(&m_permitted);
+    if (pages & CAppPrefModel::kPageRemotePrograms)
+        AddPage(&m_remotePrograms);
 }
 
 bool CAppPrefSheet::OnInitDialog()
@@ -79,8 +81,8 @@ void ApplyPreferences(long result, CAppPrefModel& model)
 
 long EditPreferences(int startPage, CMacWnd* window)
 {
-    CAppPrefModel model(gGenPrefs, gGenPrefs2, CAppPrefSheet::kEditMask, window);
-    CAppPrefSheet sheet(XGetResString(329, 1012), &model, CAppPrefSheet::kEditMask, unsigned(startPage));
+    CAppPrefModel model(gGenPrefs, gGenPrefs2, CAppPrefSheet::kShownPages, window);
+    CAppPrefSheet sheet(XGetResString(329, 1012), &model, CAppPrefSheet::kShownPages, unsigned(startPage));
     const long result = sheet.DoModal();
     ApplyPreferences(result, model);
     return result;

@@ -16,8 +16,7 @@
 #include "framework/XRegistry.h"
 #include "framework/XResString.h"
 #include "framework/XURL.h"
-#include "layoutmode/LAY_Paste.h"
-#include "layoutmode/LMU_Command.h"
+#include "layoutmode/LMU_PastePictCommand.h"
 #include "scripts/SCRIPTS.h"
 
 #include "AppKit/NSButton.h"
@@ -132,13 +131,14 @@ void WriteReferencePreference(bool value)
 
 // Runs the custom select-file panel over the filter (its first entry
 // chosen); the chosen file and the reference choice come back, and the
-// choice is remembered. These panels offer no compression.
+// choice is remembered. Only a caller that takes the compression choice
+// (in and out) is offered it.
 Vireo::Error RunInsertPanel(Vireo::FileFilterSpec filter, int16_t prompt, fs::path& path, bool* storeReference,
-    bool noReferenceOption)
+    bool noReferenceOption, bool* compress = nullptr)
 {
     constexpr int16_t kUsersChoice = 0, kNever = 2, kNotOffered = 1;
     filter.SetStorageSetting(noReferenceOption ? kNever : kUsersChoice);
-    filter.SetCompressSetting(kNotOffered);
+    filter.SetCompressSetting(compress ? kUsersChoice : kNotOffered);
     FLTR_CustomSelectFileModel model(&filter);
     model.SetCanMultipleSelect(false);
     model.SetCanChooseFiles(true);
@@ -146,9 +146,12 @@ Vireo::Error RunInsertPanel(Vireo::FileFilterSpec filter, int16_t prompt, fs::pa
     model.SetDialogTitle(Text(prompt));
     model.SetOpenActionButtonTitle(Text(kInsertButton));
     model.SetShouldInsertAsReference(ReadReferencePreference());
+    model.SetShouldCompress(compress && *compress);
     if (!DisplayCustomSelectFile(model) || model.GetSelectedFiles().empty())
         return Vireo::Error(kCancelled);
     path = model.GetSelectedFiles().front();
+    if (compress)
+        *compress = model.GetShouldCompress() && !model.GetShouldInsertAsReference();
     if (storeReference)
         *storeReference = model.GetShouldInsertAsReference();
     if (!noReferenceOption)
@@ -252,9 +255,7 @@ Vireo::Error InsertIntoLayout(TNDocWindow& window, const fs::path& file, Contain
         e = Vireo::Error(kShownNotAsChosenKind);
     if (e)
         return e;
-    if (Vireo::Error snap = LMU_Command::SnapShotCommand(window, Vireo::kUndoPastePicture, Vireo::kSnapshotPlain, true, true))
-        return snap;
-    e = LAY_PastePict(window, value.GetBinary());
+    e = LMU_PastePictCommand::PastePict(window, value.GetBinary());
     if (e.Code() == kNotAsChosenKind)
         e = Vireo::Error(kShownNotAsChosenKind);
     if (DocViewController* doc = window.GetDocViewController())
@@ -379,14 +380,23 @@ Vireo::Error StepFile(TNDocWindow& window, const Vireo::TNScriptStep& step, cons
 {
     const std::string base = window.GetFileUser().GetFile().GetPath().string();
     const std::vector<Vireo::UniversalPath> list = Vireo::TextToUniversalPathList(step.GetTextData(kStepFileSetting));
+    // A step of any file takes plain paths and those its options mark as
+    // files or media.
+    auto find = [&](Vireo::UniversalPath& out, bool acceptMissing) {
+        if (Vireo::FindFile(list, base, out, acceptMissing, kind))
+            return true;
+        return kind.empty()
+            && (Vireo::FindFile(list, base, out, acceptMissing, Vireo::UniversalPath::kType_File)
+                || Vireo::FindFile(list, base, out, acceptMissing, Vireo::UniversalPath::kType_Movie));
+    };
     Vireo::UniversalPath found;
-    if (Vireo::FindFile(list, base, found, false, kind)) {
+    if (find(found, false)) {
         path = found.GetPath();
         if (path.is_relative())
             path = window.GetFileUser().GetFile().GetPath().parent_path() / path;
         return FLTR_CheckStepPath(window, path);
     }
-    Vireo::FindFile(list, base, found, true, kind);
+    find(found, true);
     path = found.GetPath();
     if (path.is_relative())
         path = window.GetFileUser().GetFile().GetPath().parent_path() / path;
@@ -510,10 +520,10 @@ Vireo::Error FLTR_AskImportAudioVideo(fs::path& path, bool* storeReference, bool
     return RunInsertPanel(AudioVideoFilter(), kAudioVideoPrompt, path, storeReference, noReferenceOption);
 }
 
-Vireo::Error FLTR_AskImportFile(fs::path& path, bool* storeReference, bool noReferenceOption)
+Vireo::Error FLTR_AskImportFile(fs::path& path, bool* storeReference, bool noReferenceOption, bool* compress)
 {
     // Every file: the pop-up has nothing to narrow.
-    return RunInsertPanel(Vireo::FileFilterSpec(), kFilePrompt, path, storeReference, noReferenceOption);
+    return RunInsertPanel(Vireo::FileFilterSpec(), kFilePrompt, path, storeReference, noReferenceOption, compress);
 }
 
 Vireo::Error FLTR_AskExportFile(fs::path& path, bool* openAutomatically, bool* createEmail, bool noOptions,
@@ -566,10 +576,29 @@ Vireo::Error ImportFileWithFilter(TNDocWindow& window, const Vireo::FileFilterSp
     FLTR_CustomSelectFileModel model(&filter);
     fs::path path;
     Vireo::Error e;
-    if (Has(step, kStepNamesFile)) {
+    bool askUser = !Has(step, kStepNamesFile);
+    if (!askUser) {
         e = StepFile(window, *step, unistring(), path);
-        kind = model.GetInsertAsType(path.string());
-    } else {
+        if (e.Code() == kFileMissing && kind == ContainerData::kInsertAsFile
+            && Vireo::PluginHelper::IsTNPluginPackage(path.string())) {
+            // A package is a folder, which the step's search passes over.
+            e = FLTR_CheckStepPath(window, path);
+        } else if (e.Code() == kFileMissing) {
+            // Said at once; the user then picks the file, unless the
+            // script captures its errors.
+            Vireo::ScriptRuntimeBase* runtime = window.GetScriptRuntime();
+            if (!runtime || !runtime->SuppressesErrorDialogs()) {
+                TNError::HandleError(TNError(e));
+                if (runtime)
+                    runtime->SetLastError({});
+                e = {};
+                askUser = true;
+            }
+        } else if (!e) {
+            kind = model.GetInsertAsType(path.string());
+        }
+    }
+    if (askUser) {
         const unistring title = filter.GetDialogTitle_Solved();
         model.SetDialogTitle(title.empty() ? Text(kFilePrompt) : title);
         model.SetOpenActionButtonTitle(Text(kInsertButton));
@@ -741,8 +770,15 @@ Vireo::Error FLTR_ExportFile(TNDocWindow& window, const Vireo::TNScriptStep* ste
     bool openAutomatically = Has(step, kStepOpenFile), createEmail = Has(step, kStepMailFile);
     Vireo::Error e;
     if (Has(step, kStepNamesFile)) {
-        // A file the step names is made where it says.
-        path = fs::path(step->GetTextData(kStepFileSetting).ToUTF8());
+        // A file the step names is made where it says: the first plain or
+        // file path of its list (as its options write it).
+        const unistring text = step->GetTextData(kStepFileSetting);
+        path = fs::path(text.ToUTF8());
+        for (const Vireo::UniversalPath& listed : Vireo::TextToUniversalPathList(text))
+            if (listed.GetPrefix().empty() || Vireo::IsPrefixOfKind(listed.GetPrefix(), Vireo::UniversalPath::kType_File)) {
+                path = listed.GetPath();
+                break;
+            }
         if (path.is_relative())
             path = window.GetFileUser().GetFile().GetPath().parent_path() / path;
         e = FLTR_CheckStepPath(window, path);
@@ -884,22 +920,22 @@ void FLTR_InstallSteps()
     DSScriptRuntimeBase::SetStepHandler(kInsertAudioVideoStep,
         [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50301); });
     // The file a step's options name, chosen without the reference choice.
-    SCRIPTS_SetFileQuestion(kInsertPictureStep, [](std::filesystem::path& path) {
+    SCRIPTS_SetFileQuestion(kInsertPictureStep, [](std::filesystem::path& path, bool*) {
         bool reference = false;
         return FLTR_AskImportPictFile(path, &reference, true, kScriptPictureTypes, kScriptPicturePrompt);
     });
-    SCRIPTS_SetFileQuestion(kInsertFileStep, [](std::filesystem::path& path) {
+    SCRIPTS_SetFileQuestion(kInsertFileStep, [](std::filesystem::path& path, bool* compress) {
         bool reference = false;
-        return FLTR_AskImportFile(path, &reference, true);
+        return FLTR_AskImportFile(path, &reference, true, compress);
     });
-    SCRIPTS_SetFileQuestion(kExportContentsStep, [](std::filesystem::path& path) {
+    SCRIPTS_SetFileQuestion(kExportContentsStep, [](std::filesystem::path& path, bool*) {
         return FLTR_AskExportFile(path, nullptr, nullptr, true, kScriptExportPrompt);
     });
-    SCRIPTS_SetFileQuestion(kInsertPDFStep, [](std::filesystem::path& path) {
+    SCRIPTS_SetFileQuestion(kInsertPDFStep, [](std::filesystem::path& path, bool*) {
         bool reference = false;
         return FLTR_AskImportPDFFile(path, &reference, true);
     });
-    SCRIPTS_SetFileQuestion(kInsertAudioVideoStep, [](std::filesystem::path& path) {
+    SCRIPTS_SetFileQuestion(kInsertAudioVideoStep, [](std::filesystem::path& path, bool*) {
         bool reference = false;
         return FLTR_AskImportAudioVideo(path, &reference, true);
     });

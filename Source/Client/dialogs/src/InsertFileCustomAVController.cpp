@@ -86,7 +86,7 @@ void InsertFileCustomAVController::ApplyCompressRule()
         m_compressEnabled = false;
         return;
     }
-    m_compressValue = compress == 2;
+    m_compressValue = compress == 2 || (compress == 0 && m_dataModel && m_dataModel->GetShouldCompress());
     m_compressEnabled = compress == 0;
 }
 

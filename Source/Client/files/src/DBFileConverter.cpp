@@ -21,6 +21,7 @@
 #include "Trellis/TNSolutionStore.h"
 #include "Trellis/TNTextSymbolScanner.h"
 #include "Trellis/TextLayoutObject.h"
+#include "Trellis/WindowState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -530,6 +531,20 @@ DBError DBFileConverter::CreateDestFile()
     return {};
 }
 
+namespace {
+
+// The older window state record becomes the grid and guides windows read
+// now; a file without one, or with one cut short, gets the default state.
+DBError ConvertWindowState(const HBFile& source, HBFile& dest)
+{
+    std::vector<uint8_t> older;
+    if (source.Get(KStatus + KState, older))
+        older.clear();
+    return dest.Put(KStatus + KState, WindowState::FromOlderRecord(older).Write());
+}
+
+}
+
 DBError DBFileConverter::RunStep(int16_t reaches, DBFileUser& user, HBFile& source)
 {
     HBFile& dest = user.GetHBFile();
@@ -563,7 +578,9 @@ DBError DBFileConverter::RunStep(int16_t reaches, DBFileUser& user, HBFile& sour
         if (DBError e = layouts.Convert())
             return e;
         // The text objects' older symbols, in the layouts just built.
-        return DBError(TNSolutionStore::ChangeLayoutObjects(dest, ConvertSymbolsInObject));
+        if (DBError e = DBError(TNSolutionStore::ChangeLayoutObjects(dest, ConvertSymbolsInObject)))
+            return e;
+        return ConvertWindowState(source, dest);
     }
     case kExtensionsVersion:
         Log(kLogExtensions);

@@ -159,6 +159,11 @@ void DocWindowPropMgr::ApplyProperty(const Prop& prop)
         }
         UpdateGridView();
     }
+    // The file keeps the grid for the windows that open on it later.
+    const bool grid = name == PropBase::kGridShow || name == PropBase::kGridSnap || name == PropBase::kGridMajorSpacing
+        || name == PropBase::kGridMinorSteps;
+    if (grid && !m_window.GetFileUser().IsRemote())
+        m_window.StoreWindowState();
 }
 
 void DocWindowPropMgr::Update(Vireo::NotificationSubject* subject, void*)

@@ -4,19 +4,14 @@
 #include "dialogs/CTNAlert.h"
 #include "framework/XResString.h"
 
-#include "AppKit/NSUserDefaults.h"
 #include "Plinth/ParamText.h"
 
 #include <unistd.h>
 
 namespace {
 
-// One preference a program: its answer under its path.
-constexpr const char* kPrefix = "RemoteEventSender:";
 constexpr short kOKCancelAlert = 10003, kCaution = 1;
 constexpr int16_t kQuestion = 1134;
-
-std::string Key(const std::string& program) { return kPrefix + program; }
 
 // An absolute path of one line: anything else cannot be named to the user.
 bool IsPlainPath(const std::string& path)
@@ -66,18 +61,12 @@ bool RemoteEventGate::IsReadingEvent(AEEventClass eventClass, AEEventID eventID)
 
 RemoteEventGate::Consent RemoteEventGate::GetConsent(const std::string& program)
 {
-    const auto stored = NSUserDefaults::standardUserDefaults().objectForKey(Key(program));
-    if (!stored)
-        return Consent::kNotAsked;
-    return NSUserDefaults::standardUserDefaults().boolForKey(Key(program)) ? Consent::kAllowed : Consent::kRefused;
+    return RemoteProgramConsents::Get(program);
 }
 
 bool RemoteEventGate::SetConsent(const std::string& program, Consent consent)
 {
-    NSUserDefaults& defaults = NSUserDefaults::standardUserDefaults();
-    if (consent == Consent::kNotAsked)
-        return defaults.removeObjectForKey(Key(program));
-    return defaults.setBoolForKey(consent == Consent::kAllowed, Key(program));
+    return RemoteProgramConsents::Set(program, consent);
 }
 
 OSErr RemoteEventGate::Check(const AppleEvent& event)

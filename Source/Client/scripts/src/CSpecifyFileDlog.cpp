@@ -247,7 +247,7 @@ bool CSpecifyFileDlog::AskPath(Vireo::UniversalPath& path)
         break;
     }
     default:
-        return SCRIPTS_SpecifyFile(path, m_stepId, m_file);
+        return SCRIPTS_SpecifyFile(path, m_stepId, m_file, m_compress);
     }
     if (m_fileType)
         *m_fileType = type;

@@ -60,7 +60,24 @@ constexpr int kLastCompatibilityType = 6;
 constexpr int kFlowSteps[] = { 1, 62, 68, 69, 70, 71, 72, 73, 85, 86, 90, 103, 125, 164 };
 
 // The import and export steps keep the file type they read or write.
-constexpr int kImportStep = 35, kExportStep = 36, kImportFolderStep = 139, kSaveExcelStep = 143;
+constexpr int kImportStep = 35, kExportStep = 36, kImportFolderStep = 139, kSaveExcelStep = 143, kInsertFileStep = 131;
+// The container steps (insert picture, file, PDF, audio or video, export
+// field contents) keep their paths at 1 and name them with a bit.
+constexpr uint16_t kContainerPathSetting = 1;
+constexpr uint32_t kNamesFileBit = 0x20;
+bool IsContainerStep(int id) { return id == 56 || id == kInsertFileStep || id == 132 || id == 158 || id == 159; }
+
+// The compression settings an Insert File step keeps: the panel's user
+// choice, and always.
+constexpr int64_t kUsersCompression = 0, kAlwaysCompress = 2;
+
+// An Insert File step compresses always when its filter settings say so.
+bool StepCompresses(const Vireo::TNScriptStep& step)
+{
+    int64_t value = 0;
+    return (step.optionBits & Vireo::TNScriptStep::kHasFileFilter)
+        && step.GetNumericData(Vireo::TNScriptStep::kFileCompression, value) && value == kAlwaysCompress;
+}
 constexpr int kExecuteSQLStep = 130, kAddAccountStep = 134;
 
 // The import sources whose options are their own dialog's.
@@ -376,12 +393,16 @@ bool NativeScriptStep::LaunchFilePicker()
     Vireo::TNScriptStep* step = m_owner.GetVireoScriptStep(int16_t(m_index));
     if (!step)
         return false;
-    std::vector<Vireo::UniversalPath> paths
-        = Vireo::TextToUniversalPathList(step->GetTextData(ScriptRuntime::kPathList));
     const int id = GetID();
+    const uint16_t pathSetting = IsContainerStep(id) ? kContainerPathSetting : ScriptRuntime::kPathList;
+    std::vector<Vireo::UniversalPath> paths = Vireo::TextToUniversalPathList(step->GetTextData(pathSetting));
     Vireo::QuadChar fileType = StoredFileType(*step, id);
     CSpecifyFileDlog dialog(paths, int16_t(id), &m_owner.GetFile(), &fileType);
     dialog.SetOptions(step->optionBits & ScriptRuntime::kOpenCopyBit, step->optionBits & ScriptRuntime::kMailCopyBit);
+    const bool compressed = id == kInsertFileStep && StepCompresses(*step);
+    bool compress = compressed;
+    if (id == kInsertFileStep)
+        dialog.SetCompressChoice(&compress);
     const bool confirmed = dialog.DoModal() == 1;
     step = m_owner.GetVireoScriptStep(int16_t(m_index));
     if (!step)
@@ -390,10 +411,16 @@ bool NativeScriptStep::LaunchFilePicker()
         step->SetStateFlag(Vireo::TNScriptStep::kStateChanged, false);
         return false;
     }
-    step->SetTextData(ScriptRuntime::kPathList, Vireo::UniversalPathListToUnistring(paths));
+    step->SetTextData(pathSetting, Vireo::UniversalPathListToUnistring(paths));
     const auto set = [&](uint32_t bit, bool on) { step->optionBits = on ? step->optionBits | bit : step->optionBits & ~bit; };
+    if (IsContainerStep(id))
+        set(kNamesFileBit, !paths.empty());
     set(ScriptRuntime::kOpenCopyBit, dialog.GetFirstOption());
     set(ScriptRuntime::kMailCopyBit, dialog.GetSecondOption());
+    if (compress != compressed) {
+        step->optionBits |= Vireo::TNScriptStep::kHasFileFilter;
+        step->SetNumericData(Vireo::TNScriptStep::kFileCompression, compress ? kAlwaysCompress : kUsersCompression);
+    }
     // A source with options of its own is given them next; its Cancel
     // keeps the step as it was.
     if (id == kImportStep && HasSourceOptions(fileType))

@@ -93,7 +93,7 @@ void SCRIPTS_SetFileQuestion(short stepId, SCRIPTS_FileQuestion question)
     FileQuestions()[stepId] = std::move(question);
 }
 
-bool SCRIPTS_SpecifyFile(Vireo::UniversalPath& path, short stepId, const Vireo::DBFileUser* file)
+bool SCRIPTS_SpecifyFile(Vireo::UniversalPath& path, short stepId, const Vireo::DBFileUser* file, bool* compress)
 {
     std::filesystem::path chosen = path.GetPath();
     if (stepId == kSaveACopyStep) {
@@ -115,7 +115,7 @@ bool SCRIPTS_SpecifyFile(Vireo::UniversalPath& path, short stepId, const Vireo::
             return false;
     } else {
         const auto question = FileQuestions().find(stepId);
-        if (question == FileQuestions().end() || !question->second || !Chosen(question->second(chosen)))
+        if (question == FileQuestions().end() || !question->second || !Chosen(question->second(chosen, compress)))
             return false;
     }
     path = Vireo::UniversalPath(PathKind(stepId), chosen.string());

@@ -9,6 +9,7 @@
 
 #include "AppKit/NSUserDefaults.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -348,6 +349,8 @@ void TextContentView::OnSelectionDragScroll(const Vireo::CoordPoint& point)
     if (m_delegate && m_delegate->IsWindowUpdatingFrozen())
         return;
     const Vireo::CoordRect visible = GetVisibleBounds();
+    if (DragScrollText(visible, point))
+        return;
     Vireo::CoordPoint vector = GetSelectionDragScrollVector(visible, point);
     if (m_delegate)
         vector = m_delegate->DragScrollSteps(vector, visible, GetBounds());
@@ -360,6 +363,35 @@ void TextContentView::OnSelectionDragScroll(const Vireo::CoordPoint& point)
     m_lastDragPoint = { point.x + vector.x, point.y + vector.y };
     if (!m_dragTimer)
         m_dragTimer = AcquireTimer(kDragScrollTick);
+}
+
+bool TextContentView::DragScrollText(const Vireo::CoordRect& visible, const Vireo::CoordPoint& point)
+{
+    XText* text = m_current;
+    const int32_t max = text ? text->GetMaxScrollOffset() : 0, offset = text ? text->GetScrollOffset() : 0;
+    if (max <= 0)
+        return false;
+    // The text's box as far as it shows; past its top or bottom the text
+    // scrolls inside it while it can.
+    const Vireo::CoordRect& dest = text->GetDestinationRectangle();
+    const double top = std::max(dest.top, visible.top), bottom = std::min(dest.Bottom(), visible.Bottom());
+    if (bottom <= top)
+        return false;
+    const Vireo::CoordRect box { visible.left, top, visible.width, bottom - top };
+    Vireo::CoordPoint steps { 0, GetSelectionDragScrollVector(box, point).y };
+    if (!((steps.y < 0 && offset > 0) || (steps.y > 0 && offset < max)))
+        return false;
+    // The whole text, of which the box shows a part.
+    const Vireo::CoordRect extent { box.left, box.top - offset, box.width, box.height + max };
+    if (m_delegate)
+        steps = m_delegate->DragScrollSteps(steps, box, extent);
+    const int32_t delta = std::clamp(int32_t(steps.y), -offset, max - offset);
+    text->Internal_ScrollDelta(delta);
+    m_dragScrolling = true;
+    m_lastDragPoint = point;
+    if (!m_dragTimer)
+        m_dragTimer = AcquireTimer(kDragScrollTick);
+    return true;
 }
 
 void TextContentView::StopDragScroll()

@@ -600,6 +600,13 @@ void XText::CalculateScrollDelta(uint32_t offset)
     }
 }
 
+int32_t XText::GetMaxScrollOffset() const
+{
+    int32_t max = 0, current = 0;
+    m_model.GetScrollCoordinates(max, current);
+    return max;
+}
+
 void XText::Internal_ScrollDelta(int32_t delta)
 {
     int32_t max = 0, cur = 0;

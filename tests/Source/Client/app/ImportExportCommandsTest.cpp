@@ -56,6 +56,17 @@
 #include "Trellis/TNSession.h"
 #include "Trellis/TNTranslationData.h"
 #include "docwindow/DSScriptRuntimeBase.h"
+#include "app/TNAppFileUser.h"
+#include "calc/IError.h"
+#include "scripts/CSpecifyFileDlog.h"
+#include "scripts/NativeScript.h"
+#include "scripts/NativeScriptStep.h"
+#include "scripts/NativeScriptStepParameter.h"
+#include "scripts/ScriptView.h"
+#include "Plinth/RefCountedObj.h"
+#include "Trellis/ScriptStepList.h"
+#include "Trellis/TNScript.h"
+#include "Trellis/TNScriptCatalog.h"
 
 #include <sqlite3.h>
 #include <sys/statvfs.h>
@@ -1314,6 +1325,157 @@ TEST(ImportExportCommandsTest, InsertFileOffersCompressionAndTakesAStepsFilters)
     });
 }
 
+// Insert File naming a file that is gone says so at once and then lets the
+// user pick one, unless the script captures its errors: then the step ends
+// with error 100 and nothing is asked or stored. A step naming a package
+// (a folder) takes it as it is.
+TEST(ImportExportCommandsTest, InsertFileNamingAMissingFileAsksForOneUnlessErrorsAreCaptured)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kPhoto = 35;
+        ASSERT_FALSE(window.GotoLayout(1));
+        auto* runtime = dynamic_cast<DSScriptRuntimeBase*>(window.GetScriptRuntime());
+        ASSERT_NE(runtime, nullptr);
+        const std::filesystem::path folder = window.GetFileUser().GetFile().GetPath().parent_path();
+        tn::test::TempDir files;
+        const std::filesystem::path chosen = files / "picked.txt";
+        std::ofstream(chosen) << "picked instead";
+        std::filesystem::create_directories(folder / "Kit.tnplugin");
+        std::ofstream(folder / "Kit.tnplugin" / "Info.txt") << "kit";
+        auto value = [&] {
+            Vireo::DBData v;
+            Vireo::DBSchema& schema = window.GetFileUser().GetSchema();
+            Vireo::DBTableProxy proxy(window.GetFileUser(), schema.FindTableAlias(u"Patients"));
+            EXPECT_FALSE(window.GetDataEntryModel().CommitRecord());
+            EXPECT_FALSE(proxy.GetField(window.GetCurrentRecordID(), schema.FindField(proxy.GetTable(), u"Photo"), 1, v));
+            return v;
+        };
+        auto fileStream = [](const Vireo::DBData& v) {
+            const std::vector<uint8_t>* s = v.GetBinary().GetStream(Vireo::DBBinaryData::Type("FILE"));
+            return s ? std::string(s->begin(), s->end()) : std::string();
+        };
+        const struct {
+            const char* name;
+            const char16_t* file;
+            bool captured;
+            NSModalResponse panel; // 0: no panel is shown
+            int result;
+            bool alerted, changed;
+        } cases[] = {
+            { "told, then picked", u"gone.txt", false, NSModalResponseOK, 0, true, true },
+            { "told, then cancelled", u"gone.txt", false, NSModalResponseCancel, 1, true, false },
+            { "captured", u"gone.txt", true, 0, 100, false, false },
+            { "a package", u"Kit.tnplugin", true, 0, 0, false, true },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const Vireo::DBData before = value();
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            sAlert.ClearLastRequest();
+            bool panelShown = false;
+            if (c.alerted)
+                headless.answerModal({ NSAlertFirstButtonReturn, 0, nullptr });
+            if (c.panel)
+                headless.answerModal({ c.panel, 0, [&](NSWindow* w) {
+                                          panelShown = true;
+                                          EXPECT_NE(sAlert.GetLastRequest(), std::nullopt) << "told before the panel";
+                                          NSDynamicCast<NSSavePanel>(w)->setURL(chosen);
+                                      } });
+            runtime->SetSuppressErrorDialogs(c.captured);
+            Vireo::TNScriptStep step(131);
+            step.optionBits = 0x20;
+            step.SetTextData(1, c.file);
+            Vireo::ScriptStackElement frame;
+            EXPECT_EQ(runtime->DispatchStep(frame, step).Code(), c.result);
+            runtime->SetSuppressErrorDialogs(false);
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "what was to be asked was asked";
+            NSModalAnswers::clear();
+            EXPECT_EQ(panelShown, c.panel != 0);
+            const auto& alert = sAlert.GetLastRequest();
+            EXPECT_EQ(alert && alert->params[0].ToUTF8().find("gone.txt") != std::string::npos, c.alerted);
+            const Vireo::DBData after = value();
+            EXPECT_EQ(after != before, c.changed);
+            if (c.changed && c.panel)
+                EXPECT_EQ(fileStream(after), "picked instead");
+        }
+        std::filesystem::remove_all(folder / "Kit.tnplugin");
+    });
+}
+
+// Insert File's file, chosen in the step's options, comes with the
+// compression choice: ticked, the step keeps "always compress" and its run
+// stores a zlib stream; specified again the box starts ticked, and
+// unticked the step stores the file as it is.
+TEST(ImportExportCommandsTest, TheStepOptionsFileQuestionOffersCompressionAndTheStepKeepsIt)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& headless, TNDocWindow& window) {
+        constexpr Vireo::LayoutObject::Key kPhoto = 35;
+        ASSERT_FALSE(window.GotoLayout(1));
+        auto& file = dynamic_cast<TNAppFileUser&>(window.GetFileUser());
+        const std::filesystem::path folder = file.GetFile().GetPath().parent_path(), notes = folder / "long notes.txt";
+        std::ofstream(notes) << std::string(4000, 'n') << "end\n";
+        auto engine = Vireo::MakeRefCounted<Vireo::TNScript>();
+        engine->SetName(u"Attach notes");
+        engine->GetSteps() = { Vireo::TNScriptStep(131) };
+        ASSERT_FALSE(file.GetScriptCatalog().AddScript(engine));
+        const struct {
+            const char* name;
+            bool tick; // the box is clicked in the panel
+            bool shownOn;
+            const char* stream;
+        } cases[] = {
+            { "ticked", true, false, "ZLIB" },
+            { "specified again", false, true, "ZLIB" },
+            { "unticked", true, true, "FILE" },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ScriptView view(nullptr);
+            NativeScript script(file, engine->GetKey(), &view);
+            view.SetScript(&script);
+            bool shown = false, enabled = false, on = false;
+            // The step's options, their Specify button, the panel, OK.
+            headless.answerModal({ NSModalResponseStop, 0, [](NSWindow* w) {
+                                      CocoaPerformClick(tn::test::DialogControl(*w, CSpecifyFileDlog::kSpecifyButton));
+                                      CocoaPerformClick(tn::test::DialogControl(*w, 1));
+                                  } });
+            headless.answerModal({ NSModalResponseOK, 0, [&](NSWindow* w) {
+                                      auto* panel = NSDynamicCast<NSSavePanel>(w);
+                                      auto* box = NSDynamicCast<NSButton>(
+                                          panel->accessoryView()->viewWithTag(InsertFileCustomAVController::kCompressTag));
+                                      ASSERT_NE(box, nullptr);
+                                      shown = !box->isHidden();
+                                      enabled = box->isEnabled();
+                                      on = box->state() == NSControlStateValueOn;
+                                      if (c.tick)
+                                          CocoaPerformClick(box);
+                                      panel->setURL(notes);
+                                  } });
+            const auto parameters = script.GetScriptStep(0)->GetVisibleParameters();
+            ASSERT_EQ(parameters.size(), 1u) << "Specify";
+            ASSERT_TRUE(parameters[0]->LaunchDialog());
+            EXPECT_EQ(NSModalAnswers::count(), 0u);
+            NSModalAnswers::clear();
+            EXPECT_TRUE(shown && enabled) << "the question offers compression";
+            EXPECT_EQ(on, c.shownOn);
+            ASSERT_TRUE(script.Save()->OK());
+
+            ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
+            Vireo::ScriptRuntimeBase& runtime = *file.GetScriptRuntime();
+            EXPECT_EQ(runtime.CallScript(&window, engine->GetKey(), {}, 0, false, nullptr, nullptr, false).Code(), 0);
+            runtime.OnIdle();
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "the step names its file";
+            Vireo::DBData value;
+            Vireo::DBSchema& schema = file.GetSchema();
+            Vireo::DBTableProxy proxy(file, schema.FindTableAlias(u"Patients"));
+            EXPECT_FALSE(window.GetDataEntryModel().CommitRecord());
+            ASSERT_FALSE(proxy.GetField(window.GetCurrentRecordID(), schema.FindField(proxy.GetTable(), u"Photo"), 1, value));
+            const Vireo::QuadChar type(c.stream[0], c.stream[1], c.stream[2], c.stream[3]);
+            EXPECT_NE(value.GetBinary().GetStream(Vireo::DBBinaryData::Type(type)), nullptr) << "stored as " << c.stream;
+        }
+    });
+}
+
 // Insert Picture and Insert PDF in layout mode: the file becomes one new
 // graphic object of its size holding the file's bytes, undone as one step;
 // the field under it in browse mode keeps its value.
@@ -1389,6 +1551,35 @@ TEST(ImportExportCommandsTest, InsertPictureAndPDFInLayoutModeAddAGraphicObject)
         EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the alert was shown";
         EXPECT_EQ(graphics().size(), count);
+
+        // A picture that does not go in leaves no undo step behind: one
+        // taller than the layout whose enlarging is declined, and one
+        // larger than any layout.
+        const struct {
+            const char* size;
+            NSModalResponse answer;
+        } refused[] = { { "20x3000", NSAlertSecondButtonReturn }, { "20x33000", NSAlertFirstButtonReturn } };
+        for (const auto& r : refused) {
+            SCOPED_TRACE(r.size);
+            const std::filesystem::path big = files / (std::string(r.size) + ".png");
+            // Written by hand: the converter's own limits stop short of the layout's.
+            std::ofstream(files / "grey.py") << R"(import sys, struct, zlib
+w, h = map(int, sys.argv[1].split("x"))
+chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d))
+sys.stdout.buffer.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 0, 0, 0, 0))
+    + chunk(b"IDAT", zlib.compress(b"\0" * ((w + 1) * h))) + chunk(b"IEND", b""))
+)";
+            std::system(("python3 '" + (files / "grey.py").string() + "' " + r.size + " > '" + big.string() + "'").c_str());
+            ASSERT_TRUE(std::filesystem::exists(big));
+            const Vireo::UndoOperations undo = window.GetCommandManager().GetUndoOperation();
+            headless.answerModal({ NSModalResponseOK, 0, [big](NSWindow* w) { NSDynamicCast<NSSavePanel>(w)->setURL(big); } });
+            headless.answerModal({ r.answer, 0, nullptr });
+            EXPECT_TRUE(AppExecuteCommand(&window, 50257, false, true));
+            EXPECT_EQ(NSModalAnswers::count(), 0u) << "the layout's question or alert was shown";
+            NSModalAnswers::clear();
+            EXPECT_EQ(graphics().size(), count);
+            EXPECT_EQ(window.GetCommandManager().GetUndoOperation(), undo) << "no empty undo step";
+        }
 
         ASSERT_FALSE(window.SetUserMode(Vireo::DataEntryView::kBrowseMode));
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kPhoto, 1));
@@ -1531,6 +1722,16 @@ TEST(ImportExportCommandsTest, ContainerStepsTakeTheirFileFromTheStep)
         EXPECT_EQ(std::string(picture->begin(), picture->end()), bytes(folder / "green.png"));
         EXPECT_FALSE(run(132, 0x20, u"out.png"));
         EXPECT_EQ(bytes(folder / "out.png"), bytes(folder / "green.png"));
+        // Paths as the steps' options mark them.
+        EXPECT_FALSE(run(132, 0x20, u"filelinux:marked.png"));
+        EXPECT_EQ(bytes(folder / "marked.png"), bytes(folder / "green.png"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "filelinux:marked.png"));
+        std::ofstream(folder / "marked.txt") << "marked";
+        EXPECT_FALSE(run(131, 0x20, u"filelinux:missing.txt\rfilelinux:marked.txt"));
+        const std::vector<uint8_t>* marked
+            = window.GetDataEntryModel().GetActiveObject()->GetData().GetBinary().GetStream(Vireo::DBBinaryData::Type("FILE"));
+        ASSERT_NE(marked, nullptr);
+        EXPECT_EQ(std::string(marked->begin(), marked->end()), "marked");
         for (int16_t id : { 158, 159 })
             EXPECT_EQ(run(id, 0x20, u"image:green.png").Code(), 3) << id << " needs an interactive container";
         ASSERT_FALSE(window.GetDataEntryModel().GotoObject(kLastName, 1));

@@ -12,6 +12,8 @@
 #include "docwindow/TopLevelViewMacIMESupport.h"
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "Lattice/CVScrollBar.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSKeyboardState.h"
 #include "Lattice/IEvent.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBTableProxy.h"
@@ -289,6 +291,64 @@ protected:
         bar.OnMouseUp(&up);
     }
 };
+
+// A drag that selects below an edited field whose text is taller than it
+// scrolls the field's own text (not the window) on the 1/30 s clock while
+// the pointer rests: by 2 just past the field, 10 farther, twice that with
+// Option, until the last line shows.
+TEST_F(EditedScrollBarTest, ADragHeldBelowTheFieldScrollsItsText)
+{
+    struct Case {
+        const char* name;
+        double below;
+        bool option;
+        int32_t perTick;
+    };
+    const Case cases[] = { { "just past the field", 5, false, 2 }, { "farther", 30, false, 10 },
+        { "with Option", 5, true, 4 } };
+    StoreLines(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(kNumber);
+        ASSERT_NE(Active(), nullptr);
+        XInteractiveText& text = *Active()->GetText();
+        auto* content = dynamic_cast<TextContentView*>(Text().GetMouseResponder());
+        ASSERT_NE(content, nullptr);
+        m_w->UpdateWindow();
+        m_app.runFor(0.05);
+        const int32_t max = text.GetMaxScrollOffset();
+        ASSERT_GT(max, 100) << "thirty lines in a field of three";
+        uint32_t ticks = 1000;
+        text.SetTickSource([&ticks] { return ticks; });
+        if (c.option)
+            NSKeyboardState::noteEvent(*NSEvent::keyEvent(NSEventTypeFlagsChanged, {}, NSEventModifierFlagOption, 0, 0, "",
+                "", false, 58));
+        const Vireo::CoordRect box = text.GetDestinationRectangle();
+        const Vireo::CoordRect shown = content->ConvertRectToView(content->GetVisibleBounds(), nullptr);
+        text.MouseClick({ box.left + 5, box.top + 5 }, false, 0);
+        ticks += 20;
+        text.MouseDrag({ box.left + 20, box.Bottom() + c.below });
+        std::vector<int32_t> offsets { text.GetScrollOffset() };
+        for (int i = 0; i < 4; ++i) {
+            m_app.runFor(TextContentView::kDragScrollTick);
+            offsets.push_back(text.GetScrollOffset());
+        }
+        EXPECT_EQ(offsets[0], c.perTick) << "the first step";
+        for (size_t i = 1; i < offsets.size(); ++i)
+            EXPECT_EQ(offsets[i] - offsets[i - 1], c.perTick) << "tick " << i;
+        const uint32_t selected = text.GetSelectionEnd();
+        EXPECT_GT(selected, 0u) << "the drag selects";
+        for (int i = 0; i < 1000 && text.GetScrollOffset() < max; ++i)
+            m_app.runFor(TextContentView::kDragScrollTick);
+        m_app.runFor(0.5);
+        EXPECT_EQ(text.GetScrollOffset(), max) << "it stops at the last line";
+        EXPECT_EQ(content->ConvertRectToView(content->GetVisibleBounds(), nullptr), shown) << "the window did not scroll";
+        text.MouseUp({ box.left + 20, box.Bottom() + c.below });
+        NSKeyboardState::reset();
+        ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+        m_w->UpdateWindow();
+    }
+}
 
 TEST_F(EditedScrollBarTest, TheBarFollowsTheEditedTextScrollsItAndTheFieldKeepsTheLinesInSight)
 {

@@ -17,6 +17,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNSolutionStore.h"
 #include "Trellis/TextLayoutObject.h"
+#include "Trellis/WindowState.h"
 
 #include "CommandOutput.h"
 
@@ -195,6 +196,80 @@ std::string StoredText(const std::filesystem::path& file, uint8_t layout, uint8_
 // the current ones; symbols without a current form, text that only looks
 // like a symbol and current symbols stay. Layouts already in the current
 // form (from 1205 on) are left as they are.
+// The window state record of a file before 1205 becomes the grid and
+// guides windows take now: its flags, spacing and guide point carried over;
+// one byte more puts the guides at 60, 60; a record cut short, or none,
+// gives the default state.
+TEST(LayoutRefactor, TheOlderWindowStateBecomesTheGridAndGuidesKeptNow)
+{
+    // Eight 16-bit values, the flags, two bytes, the spacing, the point
+    // (two big-endian doubles) and two bytes left alone.
+    auto older = [](uint32_t flags, int16_t spacing, double first, double second) {
+        Record r;
+        for (uint16_t v = 1; v <= 8; ++v)
+            r.U16(v);
+        r.U32(flags).U8(5).U8(6).U16(uint16_t(spacing));
+        for (double d : { first, second }) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &d, 8);
+            for (int i = 7; i >= 0; --i)
+                r.U8(uint8_t(bits >> (8 * i)));
+        }
+        return r.U8(0).U8(0).b;
+    };
+    auto state = [](uint32_t flags, uint8_t grid, double spacing, uint8_t guideFlags, double h, double v) {
+        WindowState s;
+        s.values = { 1, 2, 3, 4, 5, 6, 7, 8 };
+        s.flags = flags;
+        s.extra = 5;
+        s.gridFlags = grid;
+        s.gridSpacing = spacing;
+        s.gridSteps = 1;
+        s.gridExtra = 6;
+        s.guideFlags = guideFlags;
+        s.guides = { { TGuide::kHorizontal, 2, h }, { TGuide::kVertical, 2, v } };
+        return s;
+    };
+    std::vector<uint8_t> longer = older(0x8, 18, 12.5, 40.25), cut = older(0x6, 18, 12.5, 40.25);
+    longer.push_back(0);
+    cut.resize(cut.size() - 3);
+    const struct {
+        const char* name;
+        std::optional<std::vector<uint8_t>> record;
+        WindowState expected;
+    } cases[] = {
+        { "grid shown and snapping, guides on, the high flag", older(0x80000E, 36, 12.5, 40.25),
+            state(0x80001E, 3, 36, 3, 40.25, 12.5) },
+        { "grid shown only", older(0x4, 24, 7, 9), state(0x4, 1, 24, 0, 9, 7) },
+        { "snapping without the grid shown", older(0x2, 24, 7, 9), state(0x2, 0, 24, 0, 9, 7) },
+        { "one byte longer", longer, state(0x8, 0, 18, 3, 60, 60) },
+        { "cut short", cut, WindowState::Default() },
+        { "none", std::nullopt, WindowState::Default() },
+    };
+    TempDir dir;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = dir / ("w" + std::to_string(++n) + ".tnp12"), dest = dir / ("w" + std::to_string(n) + " new.tnp12");
+        MakeOldFile(source, PeopleSolution(), 1204, [&](DBFile& f) {
+            if (c.record)
+                EXPECT_FALSE(f.GetHBFile().Put(KStatus + KState, *c.record));
+            return std::vector<OldLayout> { FormLayout(KeysOf(f)) };
+        });
+        const std::string before = Bytes(source);
+        const Outcome out = ConvertFile(source, dest);
+        ASSERT_EQ(out.code, 0) << out.log;
+        EXPECT_EQ(Bytes(source), before) << "the source is left as it was";
+        Opened opened(dest);
+        ASSERT_TRUE(opened.user);
+        std::vector<uint8_t> stored;
+        ASSERT_FALSE(opened.user->GetHBFile().Get(KStatus + KState, stored));
+        const std::optional<WindowState> read = WindowState::Read(stored);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, c.expected);
+    }
+}
+
 TEST(LayoutRefactor, OlderTextSymbolsBecomeTheCurrentOnes)
 {
     TempDir dir;

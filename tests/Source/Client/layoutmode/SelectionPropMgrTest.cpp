@@ -47,6 +47,9 @@
 #include "Stratum/HBPosition.h"
 #include "Stratum/SwapIStream.h"
 #include "Stratum/SwapOStream.h"
+#include "Stratum/HBAbstractKey.h"
+#include "Stratum/HBFile.h"
+#include "Trellis/WindowState.h"
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/ApplyFormat.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -1800,6 +1803,14 @@ TEST_F(SelectionPropMgrTest, TheWindowsPropertiesFollowItAndKeepMinorGridStepsAt
     }
     props.GetProp(PropBase::kGridSnap)->SetValueBool(true);
     EXPECT_TRUE(m_w->HasGridFlag(2));
+    // The file keeps the grid for the windows opened on it later.
+    std::vector<uint8_t> kept;
+    ASSERT_FALSE(m_fu->GetHBFile().Get(Vireo::KStatus + Vireo::KState, kept));
+    const std::optional<Vireo::WindowState> state = Vireo::WindowState::Read(kept);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->gridSpacing, m_w->GetMajorGridSpacing());
+    EXPECT_EQ(state->gridSteps, m_w->GetMinorGridSteps());
+    EXPECT_EQ(state->gridFlags, Vireo::WindowState::kGridShown | Vireo::WindowState::kGridSnaps);
 
     // A new value list of the window's file shows at once.
     Vireo::DBValueListCatalog& lists = m_fu->GetSchema().GetValueListCatalog();

@@ -2,10 +2,13 @@
 #include "app/CAppPrefSheet.h"
 #include "app/CTNRegistry.h"
 #include "app/Globals.h"
+#include "app/RemoteProgramConsents.h"
+#include "scripting/RemoteEventGate.h"
 
 #include "framework/XListDataSpec.h"
 #include "framework/XRegistry.h"
 
+#include "AppKit/NSAlert.h"
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSControl.h"
 #include "AppKit/NSModalAnswers.h"
@@ -14,6 +17,7 @@
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
+#include "Carbon/AERemoteListener.h"
 #include "Stratum/DBPermittedListManager.h"
 #include "Stratum/DBPlugIn.h"
 
@@ -493,6 +497,77 @@ TEST_F(AppPrefsTest, PermittedHostsRemovedOnThePageGoOnlyOnOK)
             left.push_back(address);
         EXPECT_EQ(left, c.left);
         ASSERT_TRUE(manager.Clear());
+    }
+}
+
+// The other programs page lists the answers given to programs that asked
+// to control this one; Remove (on only with a selection) withdraws the
+// chosen ones on OK, not on Cancel, and a withdrawn program is asked again
+// by the event gate while the others keep their answers.
+TEST_F(AppPrefsTest, OtherProgramsRemovedOnThePageAreAskedAgain)
+{
+    using C = RemoteProgramConsents;
+    const std::string editor = "/opt/tools/editor", robot = "/usr/local/bin/robot";
+    const struct {
+        bool removeFirst;
+        NSInteger button;
+        std::vector<C::Answer> left;
+    } cases[] = {
+        { true, 1, { { robot, false } } },
+        { true, 2, { { editor, true }, { robot, false } } },
+        { false, 1, { { editor, true }, { robot, false } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.removeFirst) + "/" + std::to_string(c.button));
+        ASSERT_TRUE(C::Set(editor, C::Consent::kAllowed));
+        ASSERT_TRUE(C::Set(robot, C::Consent::kRefused));
+        CAppPrefModel model(gGenPrefs, gGenPrefs2, CAppPrefSheet::kShownPages, nullptr);
+        CAppPrefSheet sheet(u"Preferences", &model, CAppPrefSheet::kShownPages, 0);
+        app.at(0.5, [&] {
+            ASSERT_GE(Tabs()->indexOfTabViewItemWithIdentifier("1709"), 0);
+            Tabs()->selectTabViewItemWithIdentifier("1709");
+            XListData* rows = sheet.m_remotePrograms.GetListData();
+            ASSERT_NE(rows, nullptr);
+            ASSERT_EQ(rows->GetItemCount(), 2);
+            EXPECT_EQ(rows->GetItemText(0, 0).ToUTF8(), editor);
+            EXPECT_EQ(rows->GetItemText(0, 1), u"Allowed");
+            EXPECT_EQ(rows->GetItemText(1, 0).ToUTF8(), robot);
+            EXPECT_EQ(rows->GetItemText(1, 1), u"Refused");
+            auto* remove = NSDynamicCast<NSControl>(Control("1709", CRemoteProgramsPage::kRemove));
+            auto* table = NSDynamicCast<NSTableView>(Control("1709", CRemoteProgramsPage::kList));
+            ASSERT_TRUE(remove && table);
+            EXPECT_FALSE(remove->isEnabled()) << "nothing selected";
+            if (c.removeFirst) {
+                table->selectRowIndexes({ 0 }, false);
+                EXPECT_TRUE(remove->isEnabled());
+                sheet.m_remotePrograms.ClickButton(CRemoteProgramsPage::kRemove);
+                ASSERT_EQ(rows->GetItemCount(), 1);
+                EXPECT_EQ(rows->GetItemText(0, 0).ToUTF8(), robot);
+            }
+            EXPECT_EQ(C::List().size(), 2u) << "nothing goes before the sheet ends";
+        });
+        ClickLater(1.0, c.button);
+        ASSERT_EQ(sheet.DoModal(), c.button);
+        EXPECT_EQ(C::List(), c.left);
+
+        // The gate asks a program without an answer, and only that one.
+        for (const std::string& program : { editor, robot }) {
+            AppleEvent event;
+            ASSERT_EQ(AEBuildAppleEventText(&event, nullptr, "core\\setd{data:1}"), noErr);
+            AEDesc path;
+            AECreateDesc(typeUTF8Text, program.data(), program.size(), &path);
+            AEPutAttributeDesc(&event, AERemoteListener::keySenderPathAttr, &path);
+            sAlert.ClearLastRequest();
+            const bool answered = C::Get(program) != C::Consent::kNotAsked;
+            if (!answered)
+                NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, nullptr });
+            const OSErr e = RemoteEventGate::Check(event);
+            EXPECT_EQ(bool(sAlert.GetLastRequest()), !answered) << program;
+            EXPECT_EQ(e, program == editor && answered ? noErr : RemoteEventGate::errAEEventNotPermitted) << program;
+            NSModalAnswers::clear();
+        }
+        for (const std::string& program : { editor, robot })
+            C::Set(program, C::Consent::kNotAsked);
     }
 }
 

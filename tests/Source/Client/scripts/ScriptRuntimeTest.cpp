@@ -1833,7 +1833,7 @@ TEST(ScriptStepUtilitiesTest, AFileIsAskedForOnlyByFileSteps)
 {
     int asked = 0;
     const auto answer = [&](Vireo::Error e) {
-        return [&asked, e](std::filesystem::path& path) {
+        return [&asked, e](std::filesystem::path& path, bool*) {
             ++asked;
             path = "/tmp/chosen.png";
             return e;

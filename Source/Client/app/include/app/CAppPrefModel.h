@@ -17,7 +17,7 @@ class CAppPrefModel : public XModel {
 public:
     enum : uint32_t { kDirtyGeneral = 0x1, kDirtyLayout = 0x2, kDirtyMemory = 0x4, kDirtyPlugIns = 0x8 };
     enum : uint32_t { kPageGeneral = 0x01, kPageLayout = 0x02, kPageMemory = 0x04, kPagePlugIns = 0x08,
-        kPagePermitted = 0x10 };
+        kPagePermitted = 0x10, kPageRemotePrograms = 0x40 };
 
     CAppPrefModel(const GenPrefsType& prefs, const GenPrefs2Type& prefs2, uint32_t pages, CMacWnd* window);
 

@@ -22,7 +22,9 @@ Vireo::Error FLTR_AskImportPictFile(std::filesystem::path& path, bool* storeRefe
     uint32_t typeSet, int16_t prompt);
 Vireo::Error FLTR_AskImportPDFFile(std::filesystem::path& path, bool* storeReference, bool noReferenceOption);
 Vireo::Error FLTR_AskImportAudioVideo(std::filesystem::path& path, bool* storeReference, bool noReferenceOption);
-Vireo::Error FLTR_AskImportFile(std::filesystem::path& path, bool* storeReference, bool noReferenceOption);
+// The compression choice is offered when compress is given (in and out).
+Vireo::Error FLTR_AskImportFile(std::filesystem::path& path, bool* storeReference, bool noReferenceOption,
+    bool* compress = nullptr);
 // The save panel of an export, with its open and mail choices unless
 // noOptions: 0 chosen, 1 cancelled.
 Vireo::Error FLTR_AskExportFile(std::filesystem::path& path, bool* openAutomatically, bool* createEmail, bool noOptions,

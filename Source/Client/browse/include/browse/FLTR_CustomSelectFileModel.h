@@ -46,7 +46,7 @@ public:
     // Fixed by a storage setting of 1 (always) or 2 (never); else the user's choice.
     bool GetShouldInsertAsReference() const override;
     void SetShouldInsertAsReference(bool on) override { m_asReference = on; }
-    bool GetShouldCompress() const { return m_compress; }
+    bool GetShouldCompress() const override { return m_compress; }
     // As a file under a display setting of 0; else as the file's type says.
     ContainerData::InsertAsType GetInsertAsType(const std::string& path) const;
     void SetShouldCompress(bool on) override { m_compress = on; }

@@ -48,6 +48,8 @@ public:
     virtual bool GetShouldInsertAsReference() const = 0;
     virtual void SetShouldInsertAsReference(bool) = 0;
     virtual void SetShouldCompress(bool) = 0;
+    // The compress box's start value where the user chooses.
+    virtual bool GetShouldCompress() const { return false; }
 
 protected:
     ~InsertFileSelectOptions() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Carbon/AppleEvents.h"
+#include "app/RemoteProgramConsents.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@
 class RemoteEventGate {
 public:
     static constexpr OSErr errAEEventNotPermitted = -1743;
-    enum class Consent { kNotAsked, kAllowed, kRefused };
+    using Consent = RemoteProgramConsents::Consent;
 
     static bool IsReadingEvent(AEEventClass eventClass, AEEventID eventID);
     static Consent GetConsent(const std::string& program);

@@ -49,6 +49,9 @@ public:
     }
     bool GetFirstOption() const { return m_firstOption; }
     bool GetSecondOption() const { return m_secondOption; }
+    // The step's compression choice, given to the file question that offers
+    // it and changed by it.
+    void SetCompressChoice(bool* compress) { m_compress = compress; }
 
     long DoModal() override;
     bool OnInitDialog() override;
@@ -78,6 +81,7 @@ private:
     Vireo::QuadChar* m_fileType = nullptr;
     std::string m_basePath;
     XMenu* m_fileTypeMenu = nullptr;
+    bool* m_compress = nullptr;
     bool m_firstOption = false;
     bool m_secondOption = false;
 };

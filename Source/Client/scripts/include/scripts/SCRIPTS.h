@@ -28,11 +28,13 @@ struct TNScriptStep;
 // Asks for the file a file step works on (save a copy, insert picture,
 // send mail, recover file, insert file, export field contents, insert PDF,
 // insert audio or video): true when one was chosen. Steps without a file
-// question answer false. Errors of the question are shown.
-bool SCRIPTS_SpecifyFile(Vireo::UniversalPath& path, short stepId, const Vireo::DBFileUser* file);
+// question answer false. Errors of the question are shown. A question that
+// offers compression (insert file) takes and gives the choice in compress.
+bool SCRIPTS_SpecifyFile(Vireo::UniversalPath& path, short stepId, const Vireo::DBFileUser* file,
+    bool* compress = nullptr);
 // The panels of the steps whose questions belong to the layers above (the
 // container steps, the mail attachment): 0 chosen, 1 cancelled.
-using SCRIPTS_FileQuestion = std::function<Vireo::Error(std::filesystem::path&)>;
+using SCRIPTS_FileQuestion = std::function<Vireo::Error(std::filesystem::path&, bool* compress)>;
 void SCRIPTS_SetFileQuestion(short stepId, SCRIPTS_FileQuestion question);
 
 // Sets the control's text to the text in straight double quotes; an empty

@@ -77,8 +77,9 @@ public:
     // Keeps the caret, or the end of the selection that moved, in view in
     // the enclosing document (the text scrolls inside itself).
     void OnScrollSelectionIntoView(bool alsoEnclosing) override;
-    // While a drag selects past what shows, the enclosing document scrolls
-    // toward the pointer, on a timer while the pointer rests.
+    // While a drag selects past what shows, a text taller than its box
+    // scrolls inside it, else the enclosing document scrolls, toward the
+    // pointer, on a timer while the pointer rests.
     void OnSelectionDragScroll(const Vireo::CoordPoint& point) override;
     // Per axis: 2 toward a point less than 16 beyond the visible bounds,
     // 10 toward one farther, else 0.
@@ -115,6 +116,9 @@ private:
     // enclosing document; how far this view's visible bounds moved.
     Vireo::CoordPoint ScrollRectIntoEnclosing(const Vireo::CoordRect& rect);
     void StopDragScroll();
+    // The drag's vertical step applied to the text's own scroll; false when
+    // the text cannot scroll that way.
+    bool DragScrollText(const Vireo::CoordRect& visible, const Vireo::CoordPoint& point);
 
     const Vireo::DBFontMapper& m_mapper;
     ITextViewDelegate* m_delegate = nullptr;

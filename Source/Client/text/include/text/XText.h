@@ -141,6 +141,9 @@ public:
     CaretSide GetCaretSide() const { return m_caretSide; }
 
     int32_t GetScrollOffset() const { return m_scroll; }
+    // How far the text can scroll inside its box: its height past the box
+    // (0 for a box as tall as the text).
+    int32_t GetMaxScrollOffset() const;
     void CalculateScrollDelta(uint32_t offset);
     void Internal_ScrollDelta(int32_t delta);
     int32_t GetPendingScrollDelta() const { return m_pendingDelta; }
