@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int16_t kStrings = 329, kProgramColumn = 1040, kAnswerColumn = 1041, kAllowed = 1042, kRefused = 1043;
+constexpr int16_t kStrings = 329, kProgramColumn = 3765, kAnswerColumn = 3766, kAllowed = 3767, kRefused = 3768;
 
 }
 
