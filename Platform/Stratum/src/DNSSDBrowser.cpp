@@ -41,7 +41,7 @@ struct DNSSDBrowser::Callbacks {
                 ++self->m_resolving;
             }
             if (!avahi_service_resolver_new(avahi_service_browser_get_client(browser), interface, protocol, name,
-                    type, domain, AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), Resolve, self)) {
+                    type, domain, protocol, AvahiLookupFlags(0), Resolve, self)) {
                 std::lock_guard lock(self->m_mutex);
                 --self->m_resolving;
                 self->m_changed.notify_all();
@@ -152,14 +152,21 @@ bool DNSSDBrowser::Hosts(std::chrono::milliseconds wait, std::vector<HostInfo>& 
     if (!m_connected || m_failed)
         return false;
     hosts.clear();
+    // One service seen on several interfaces or over both protocols (each
+    // resolved to an address of its own protocol) is listed once, by its
+    // IPv4 address where it has one.
+    const auto isV6 = [](const HostInfo& h) {
+        return h.address.GetAddressText().ToUTF8().find(':') != std::string::npos;
+    };
     for (const auto& entry : m_hosts) {
         const HostInfo& host = entry.second;
-        // One service seen on several interfaces is listed once.
-        const bool seen = std::any_of(hosts.begin(), hosts.end(), [&](const HostInfo& h) {
-            return h.hostName == host.hostName && h.address == host.address;
+        const auto same = std::find_if(hosts.begin(), hosts.end(), [&](const HostInfo& h) {
+            return h.hostName == host.hostName && h.address.GetPort() == host.address.GetPort();
         });
-        if (!seen)
+        if (same == hosts.end())
             hosts.push_back(host);
+        else if (isV6(*same) && !isV6(host))
+            *same = host;
     }
     return true;
 }
