@@ -2,6 +2,7 @@
 
 #include "docwindow/NotificationConsolidator.h"
 #include "app/TNAppFileUser.h"
+#include "layoutmode/InspectorUI.h"
 #include "DesignSurface/ChartRenderer.h"
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/ExternalLayoutObjectView.h"
@@ -84,7 +85,10 @@ void DSDocWindow::OnLayoutChange()
 Vireo::Error DSDocWindow::SetUserMode(int16_t mode)
 {
     DropCachedLayoutWidth();
-    return Vireo::TNWindowModel::SetUserMode(mode);
+    Vireo::Error error = Vireo::TNWindowModel::SetUserMode(mode);
+    if (!error)
+        InspectorUI::GetInstance().UserModeChanged(GetUserMode());
+    return error;
 }
 
 void DSDocWindow::RecalcLayoutDisplayBoundsIfNeeded()
