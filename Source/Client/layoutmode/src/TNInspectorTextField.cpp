@@ -24,6 +24,15 @@ void TNInspectorTextField::keyDown(NSEvent& event)
     NSTextField::keyDown(event);
 }
 
+bool TNInspectorTextField::setValueForBinding(const std::string& binding, NSObject* value)
+{
+    if (binding == "value" && value == NSMultipleValuesMarker()) {
+        setStringValue({});
+        return true;
+    }
+    return NSTextField::setValueForBinding(binding, value);
+}
+
 void TNInspectorTextField::textDidEndEditing()
 {
     m_committing = true;

@@ -30,7 +30,7 @@ namespace {
 
 // The number and time panels' controls.
 constexpr int kGradientAngle = 304;
-constexpr int kFixedDecimals = 401, kDecimals = 402, kThousands = 403, kThousandsChar = 404;
+constexpr int kFixedDecimals = 401, kDecimals = 402, kThousands = 403, kThousandsChar = 404, kNegativeColor = 405;
 constexpr int kTwentyFour = 411, kTwentyFourText = 412, kTwelve = 413, kTwelveText = 414,
               kSeparator = 416;
 
@@ -95,6 +95,7 @@ const std::vector<TNInspectorWindowController::Binding>& TNInspectorWindowContro
         { kDecimals, "NumDecimalDigits.value", nullptr, true },
         { kThousands, "NumThousandsSep.value", nullptr, true },
         { kThousandsChar, "NumThousandsSepChar.value", nullptr, true },
+        { kNegativeColor, "NumNegativeColor.value", nullptr, true },
         { kTwentyFour, "Time24HrNotation.value", nullptr, true },
         { kTwentyFourText, "TimeAMPMString.value", nullptr, true },
         { kTwelve, "Time24HrNotation.value", "TNXNegateBooleanTransformer", true },
@@ -172,6 +173,11 @@ void TNInspectorWindowController::bindControls()
     for (int tag : { kTwentyFour, kTwelve }) {
         if (auto* radio = NSDynamicCast<NSButton>(controlWithTag(tag)))
             radio->setButtonType(NSButtonTypeRadio);
+    }
+    // The negative colour's no-colour box shows the switch inverted.
+    if (auto* negative = NSDynamicCast<TNXIViewColorWell>(controlWithTag(kNegativeColor))) {
+        m_source->track("NumUseNegativeColor.value");
+        negative->setRepresentedObject(m_source.get(), "NumUseNegativeColor.value");
     }
     auto field = [this](int tag) { return NSDynamicCast<NSTextField>(controlWithTag(tag)); };
     m_numberPanel->setNumDecimalField(field(kDecimals));

@@ -61,7 +61,8 @@ void TNXIViewColorWell::showPalette()
     palette->setAction("colorSelected:");
     palette->setColorPaletteColor(m_value);
     if (m_useNegativeColor && m_represented) {
-        if (auto* on = NSDynamicCast<NSNumber>(m_represented->valueForKey(m_negativeKey).get()))
+        const NSRef<NSObject> value = m_represented->valueForKey(m_negativeKey);
+        if (auto* on = NSDynamicCast<NSNumber>(value.get()))
             palette->setNoColorCheckboxValue(!on->boolValue());
     }
     palette->setupSubviews();

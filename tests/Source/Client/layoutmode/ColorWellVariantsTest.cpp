@@ -4,6 +4,7 @@
 #include "HeadlessApp.h"
 
 #include "layoutmode/NSColorIGColor.h"
+#include "layoutmode/SwatchPaletteView.h"
 #include "layoutmode/TNXIViewColorWell.h"
 #include "layoutmode/TNXIViewColorWellNoHexYesThemes.h"
 #include "layoutmode/TNXIViewColorWellNoHexYesThemesNoTransparency.h"
@@ -16,6 +17,8 @@
 #include "layoutmode/TNXIViewColorWellWithModalColorPickerNoHexNoThemesNoTransparency.h"
 
 #include "AppKit/NSApplication.h"
+#include "AppKit/NSButton.h"
+#include "AppKit/NSNumber.h"
 #include "AppKit/NSColorPanel.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSWindow.h"
@@ -105,6 +108,54 @@ TEST(ColorWellVariantsTest, ColoursAreComparedByTheirTruncatedBytes)
     const Vireo::TNStyle::Color style = TNStyleColorValue(NSColorWithTNStyleColor({ 1, 0, 0.5f, 0.5f }).get());
     EXPECT_EQ(style, (Vireo::TNStyle::Color { 1, 0, 0.5f, 0.5f }));
     EXPECT_EQ(IGColorValue(nullptr), (igColor { 0, 0, 0, 0 }));
+}
+
+// A model of one switch, as the inspector's key source holds it.
+class Switch : public NSObject, public NSKeyValueObservable {
+public:
+    NSRef<NSObject> valueForKey(const std::string& key) override
+    {
+        return key == "NumUseNegativeColor.value" ? NSRef<NSObject>(NSNumber::numberWithInt(on)) : NSRef<NSObject>();
+    }
+    bool storeValueForKey(const NSRef<NSObject>& value, const std::string& key) override
+    {
+        auto* n = NSDynamicCast<NSNumber>(value.get());
+        if (key != "NumUseNegativeColor.value" || !n)
+            return false;
+        on = n->boolValue();
+        ++stores;
+        return true;
+    }
+    bool on = false;
+    int stores = 0;
+};
+
+TEST(ColorWellVariantsTest, TheNoColourBoxShowsTheNegativeColourSwitchInvertedAndCheckingItTurnsItOff)
+{
+    tn::test::HeadlessApp app;
+    NSApplication::sharedApplication();
+    auto window = NSMake<NSWindow>(CGRectMake(100, 300, 200, 100));
+    auto well = NSMake<TNXIViewColorWellNoOpacityUseNegativeColor>();
+    well->setFrame(CGRectMake(20, 40, 44, 24));
+    window->contentView()->addSubview(well);
+    window->makeKeyAndOrderFront(nullptr);
+    auto model = NSMake<Switch>();
+    well->setRepresentedObject(model.get());
+    for (bool on : { true, false }) {
+        SCOPED_TRACE(on);
+        model->on = on;
+        well->showPalette();
+        ASSERT_NE(well->palette(), nullptr);
+        EXPECT_EQ(well->palette()->noColorCheckboxValue(), !on);
+        NSButton* box = well->palette()->noColorButton();
+        ASSERT_NE(box, nullptr);
+        box->setState(on ? NSControlStateValueOn : NSControlStateValueOff);
+        well->colorSelected(box);
+        EXPECT_FALSE(well->popover());
+        EXPECT_EQ(model->on, !on) << "checking the box turns the switch off";
+    }
+    EXPECT_EQ(model->stores, 2);
+    window->close();
 }
 
 TEST(ColorWellVariantsTest, SpaceOpensAnEnabledWellsPaletteAndTheFocusRingShows)

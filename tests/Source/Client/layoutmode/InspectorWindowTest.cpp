@@ -291,3 +291,28 @@ TEST_F(InspectorWindowTest, TheGradientSliderShowsTheAngleTurnedAndTheFormatOpti
         EXPECT_EQ(window.firstResponder(), inspector.controlWithTag(item == 0 ? 416 : 201)) << item;
     }
 }
+
+TEST_F(InspectorWindowTest, TheNegativeColourWellsBoxShowsTheSwitchInvertedAndSetsIt)
+{
+    Select({ kLastName });
+    TNInspectorWindowController& inspector = Open();
+    inspector.selectTab(3);
+    auto* well = NSDynamicCast<TNXIViewColorWell>(inspector.controlWithTag(405));
+    ASSERT_NE(well, nullptr);
+    EXPECT_TRUE(well->useNegativeColor());
+    Prop& negative = *m_w->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kNumUseNegativeColor);
+    for (bool on : { true, false }) {
+        SCOPED_TRACE(on);
+        negative.Read(on ? 1 : 0, true, false);
+        well->showPalette();
+        ASSERT_NE(well->palette(), nullptr);
+        EXPECT_EQ(well->palette()->noColorCheckboxValue(), !on);
+        NSButton* box = well->palette()->noColorButton();
+        ASSERT_NE(box, nullptr);
+        box->setState(on ? NSControlStateValueOn : NSControlStateValueOff);
+        const size_t steps = Steps();
+        well->colorSelected(box);
+        EXPECT_FALSE(well->popover());
+        EXPECT_EQ(Steps(), steps + 1) << "the switch reached the selection";
+    }
+}

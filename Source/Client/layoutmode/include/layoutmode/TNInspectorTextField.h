@@ -3,7 +3,8 @@
 #include "AppKit/NSTextField.h"
 
 // A field of the inspector window: Return, Tab and the end of editing
-// store its text through its value binding and send its action.
+// store its text through its value binding and send its action. A
+// selection of several values shows empty.
 class TNInspectorTextField : public NSTextField {
     NS_DECLARE_CLASS(TNInspectorTextField)
 public:
@@ -14,6 +15,10 @@ public:
 
     void keyDown(NSEvent& event) override;
     void textDidEndEditing() override;
+
+protected:
+    // Several values show as an empty field.
+    bool setValueForBinding(const std::string& binding, NSObject* value) override;
 
 private:
     bool m_committing = false;
