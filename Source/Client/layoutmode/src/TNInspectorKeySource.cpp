@@ -20,8 +20,12 @@ constexpr int kColorType = 19;
 
 std::string KeyOf(const std::string& keyPath) { return keyPath.substr(0, keyPath.find('.')); }
 
-std::string AttributeOf(const std::string& keyPath)
+// The model's key path of a key: the key less its "|<transformer>".
+std::string ModelPath(const std::string& key) { return key.substr(0, key.find('|')); }
+
+std::string AttributeOf(const std::string& key)
 {
+    const std::string keyPath = ModelPath(key);
     const size_t dot = keyPath.find('.');
     return dot == std::string::npos ? "value" : keyPath.substr(dot + 1);
 }
@@ -131,7 +135,7 @@ NSRef<NSObject> TNInspectorKeySource::valueForKey(const std::string& keyPath)
         if (prop->GetApplicable() && !prop->GetMixed() && !c.none)
             value = NSColor::colorWithDeviceRed(c.red, c.green, c.blue, c.alpha);
     } else {
-        value = m_model.valueForKeyPath(keyPath);
+        value = m_model.valueForKeyPath(ModelPath(keyPath));
     }
     auto it = m_transformers.find(keyPath);
     if (it != m_transformers.end() && it->second && value)
@@ -163,7 +167,7 @@ bool TNInspectorKeySource::validateValueForKey(NSRef<NSObject>& value, const std
             return false;
         value = NSNumber::numberWithDouble(v);
     }
-    return Acceptable(*prop, keyPath, value.get()) && m_model.validateValueForKey(value, keyPath, error);
+    return Acceptable(*prop, keyPath, value.get()) && m_model.validateValueForKey(value, ModelPath(keyPath), error);
 }
 
 bool TNInspectorKeySource::storeValueForKey(const NSRef<NSObject>& value, const std::string& keyPath)
@@ -181,5 +185,5 @@ bool TNInspectorKeySource::storeValueForKey(const NSRef<NSObject>& value, const 
         prop->SetValueColor(c);
         return true;
     }
-    return m_model.setValueForKeyPath(value.get(), keyPath);
+    return m_model.setValueForKeyPath(value.get(), ModelPath(keyPath));
 }

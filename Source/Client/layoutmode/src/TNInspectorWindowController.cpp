@@ -156,14 +156,15 @@ void TNInspectorWindowController::bindControls()
         NSControl* control = controlWithTag(b.tag);
         if (!control)
             continue;
+        const std::string key = TNInspectorKeySource::KeyWithTransformer(b.keyPath, b.transformer ? b.transformer : "");
         if (b.transformer)
-            m_source->setTransformer(b.keyPath, TransformerNamed(b.transformer));
-        m_source->track(b.keyPath);
-        control->bind("value", *m_source, b.keyPath, NSBindingOptions { true });
+            m_source->setTransformer(key, TransformerNamed(b.transformer));
+        m_source->track(key);
+        control->bind("value", *m_source, key, NSBindingOptions { true });
         if (b.enabled) {
-            const std::string key = std::string(b.keyPath).substr(0, std::string(b.keyPath).find('.'));
-            m_source->track(key + ".isEnabled");
-            control->bind("enabled", *m_source, key + ".isEnabled");
+            const std::string name = std::string(b.keyPath).substr(0, std::string(b.keyPath).find('.'));
+            m_source->track(name + ".isEnabled");
+            control->bind("enabled", *m_source, name + ".isEnabled");
         }
     }
     if (auto* angle = NSDynamicCast<NSSlider>(controlWithTag(kGradientAngle))) {

@@ -7,6 +7,7 @@
 #include "app/AppCommand.h"
 #include "app/AppUpdateCommand.h"
 #include "framework/CMacCmdUI.h"
+#include "framework/XResString.h"
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/InspectorWindowUI.h"
 #include "layoutmode/SwatchPaletteView.h"
@@ -315,4 +316,27 @@ TEST_F(InspectorWindowTest, TheNegativeColourWellsBoxShowsTheSwitchInvertedAndSe
         EXPECT_FALSE(well->popover());
         EXPECT_EQ(Steps(), steps + 1) << "the switch reached the selection";
     }
+}
+
+// A window open before the selection follows it; one size shows as the
+// field's number and, beside it, with its unit.
+TEST_F(InspectorWindowTest, TheFieldsFollowALaterSelectionAndASizeShowsBothAsTypedAndWithItsUnit)
+{
+    TNInspectorWindowController& inspector = Open();
+    TNInspectorTextField& size = Field(inspector, 101);
+    NSControl& withUnit = *inspector.controlWithTag(106);
+    EXPECT_FALSE(size.isEnabled()) << "nothing selected";
+    Select({ kLabel });
+    EXPECT_TRUE(size.isEnabled());
+    EXPECT_EQ(size.stringValue(), "12");
+    EXPECT_EQ(withUnit.stringValue(), "12" + XGetResString(329, 699).ToUTF8());
+
+    const size_t steps = Steps();
+    Type(size, "18");
+    EXPECT_TRUE(size.commitEditing());
+    EXPECT_EQ(Steps(), steps + 1);
+    Select({ kLabel });
+    EXPECT_EQ(Proxy(PropBase::kTextSize).GetValueShort(), 18) << "the label's size";
+    EXPECT_EQ(size.stringValue(), "18");
+    EXPECT_EQ(withUnit.stringValue(), "18" + XGetResString(329, 699).ToUTF8());
 }

@@ -12,8 +12,10 @@ class TNPropertyModelMac;
 class PropBase;
 
 // What the inspector window's controls bind to: the key paths of the
-// property model ("TextSize.value", "FillColor.isEnabled") as keys, each
-// through an optional transformer. A colour property reads and takes an
+// property model ("TextSize.value", "FillColor.isEnabled") as keys; a key
+// that goes through a transformer names it after a bar
+// ("TextSize.value|TNXPointSizetoStringTransformer"), so that one path can
+// be shown both ways. A colour property reads and takes an
 // NSColor. Changes of a property's value announce each of its tracked
 // keys. Validation turns a value back through the transformer and typed
 // text into a number; a value that is no finite number in the range of
@@ -24,6 +26,10 @@ public:
     explicit TNInspectorKeySource(TNPropertyModelMac& model);
     ~TNInspectorKeySource() override;
 
+    static std::string KeyWithTransformer(const std::string& keyPath, const std::string& transformer)
+    {
+        return transformer.empty() ? keyPath : keyPath + "|" + transformer;
+    }
     // Starts announcing the key with its property's changes.
     void track(const std::string& keyPath);
     void setTransformer(const std::string& keyPath, NSRef<NSValueTransformer> transformer);

@@ -14,6 +14,8 @@ public:
     bool commitEditing();
 
     void keyDown(NSEvent& event) override;
+    // Works on the click that brings its window forward.
+    bool acceptsFirstMouse(NSEvent*) override { return true; }
     void textDidEndEditing() override;
 
 protected:

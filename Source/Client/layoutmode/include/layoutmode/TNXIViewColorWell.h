@@ -65,6 +65,8 @@ public:
     NSRef<NSObject> objectValue() const override;
     void mouseDown(NSEvent& event) override;
     void keyDown(NSEvent& event) override;
+    // Works on the click that brings its window forward.
+    bool acceptsFirstMouse(NSEvent*) override { return true; }
     void drawRect(CGContext& context, CGRect dirtyRect) override;
     // Opens the shared colour panel in place of the palette.
     void performClick(NSObject* sender) override;
