@@ -2,7 +2,6 @@
 
 #include "docwindow/NotificationConsolidator.h"
 #include "app/TNAppFileUser.h"
-#include "layoutmode/InspectorUI.h"
 #include "DesignSurface/ChartRenderer.h"
 #include "DesignSurface/DSDocPreviewControllerBase.h"
 #include "DesignSurface/ExternalLayoutObjectView.h"
@@ -85,10 +84,7 @@ void DSDocWindow::OnLayoutChange()
 Vireo::Error DSDocWindow::SetUserMode(int16_t mode)
 {
     DropCachedLayoutWidth();
-    Vireo::Error error = Vireo::TNWindowModel::SetUserMode(mode);
-    if (!error)
-        InspectorUI::GetInstance().UserModeChanged(GetUserMode());
-    return error;
+    return Vireo::TNWindowModel::SetUserMode(mode);
 }
 
 void DSDocWindow::RecalcLayoutDisplayBoundsIfNeeded()

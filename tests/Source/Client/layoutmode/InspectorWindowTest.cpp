@@ -50,7 +50,6 @@ protected:
     }
     TNInspectorWindowController& Open()
     {
-        m_inspector.UserModeChanged(Vireo::DataEntryView::kLayoutMode);
         m_inspector.SetEnabled(true);
         EXPECT_FALSE(m_inspector.Controllers().empty());
         return *m_inspector.Controllers().front();
