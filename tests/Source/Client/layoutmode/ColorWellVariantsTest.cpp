@@ -20,6 +20,7 @@
 #include "AppKit/NSButton.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSColorPanel.h"
+#include "AppKit/NSColorPicker.h"
 #include "AppKit/NSScreen.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
@@ -30,20 +31,23 @@ namespace {
 
 TEST(ColorWellVariantsTest, EachVariantMadeByNameCarriesItsPaletteFlags)
 {
+    // The other colour: 'a' the panel with opacity, 'o' without, 'm' the
+    // modal chooser.
     const struct {
         const char* name;
         int hex, themes;
-        bool noTransparency, negative, modalLoop, alpha;
+        bool noTransparency, negative, modalLoop;
+        char other;
     } cases[] = {
-        { "TNXIViewColorWell", 0, 0, false, false, false, true },
-        { "TNXIViewColorWellNoHexYesThemes", -1, 1, false, false, false, true },
-        { "TNXIViewColorWellNoHexYesThemesNoTransparency", -1, 1, true, false, false, true },
-        { "TNXIViewColorWellWithModalColorPicker", 0, 0, false, false, false, false },
-        { "TNXIViewColorWellWithModalColorPickerNoHexNoThemes", -1, -1, false, false, false, false },
-        { "TNXIViewColorWellWithModalColorPickerNoHexNoThemesNoTransparency", -1, -1, true, false, false, false },
-        { "TNXIViewColorWellSpecialColorPanelLoop", 0, 0, false, false, true, true },
-        { "TNXIViewColorWellNoOpacity", 0, 0, true, false, false, false },
-        { "TNXIViewColorWellNoOpacityUseNegativeColor", 0, 0, true, true, false, false },
+        { "TNXIViewColorWell", 0, 0, false, false, false, 'a' },
+        { "TNXIViewColorWellNoHexYesThemes", -1, 1, false, false, false, 'a' },
+        { "TNXIViewColorWellNoHexYesThemesNoTransparency", -1, 1, true, false, false, 'a' },
+        { "TNXIViewColorWellWithModalColorPicker", 0, 0, false, false, false, 'm' },
+        { "TNXIViewColorWellWithModalColorPickerNoHexNoThemes", -1, -1, false, false, false, 'm' },
+        { "TNXIViewColorWellWithModalColorPickerNoHexNoThemesNoTransparency", -1, -1, true, false, false, 'm' },
+        { "TNXIViewColorWellSpecialColorPanelLoop", 0, 0, false, false, true, 'a' },
+        { "TNXIViewColorWellNoOpacity", 0, 0, true, false, false, 'o' },
+        { "TNXIViewColorWellNoOpacityUseNegativeColor", 0, 0, true, true, false, 'o' },
     };
     // Linked in as the nib's controller does.
     const NSClass* linked[] = { &TNXIViewColorWellNoHexYesThemesNoTransparency::Class(),
@@ -63,9 +67,18 @@ TEST(ColorWellVariantsTest, EachVariantMadeByNameCarriesItsPaletteFlags)
         EXPECT_EQ(well->noTransparency(), c.noTransparency);
         EXPECT_EQ(well->useNegativeColor(), c.negative);
         EXPECT_EQ(well->useModalColorPanelLoop(), c.modalLoop);
+        NSColorPicker::clearAnswers();
+        NSColorPicker::pushAnswer(std::nullopt);
+        NSColorPanel* panel = NSColorPanel::sharedColorPanel();
+        panel->setShowsAlpha(c.other == 'o');
+        panel->close();
         well->performClick(nullptr);
-        EXPECT_EQ(NSColorPanel::sharedColorPanel()->showsAlpha(), c.alpha) << "the other colour's panel";
+        EXPECT_EQ(NSColorPicker::answerCount(), c.other == 'm' ? 0u : 1u) << "the chooser ran";
+        EXPECT_EQ(panel->isVisible(), c.other != 'm') << "the panel shown";
+        if (c.other != 'm')
+            EXPECT_EQ(panel->showsAlpha(), c.other == 'a');
     }
+    NSColorPicker::clearAnswers();
     NSRef<NSObject> plain = NSClassFromString("TNXIViewColorWellNoMenu")->createInstance();
     ASSERT_TRUE(NSDynamicCast<NSColorWell>(plain.get()));
     EXPECT_FALSE(NSDynamicCast<TNXIViewColorWell>(plain.get())) << "a plain well without the palette";
@@ -191,6 +204,35 @@ TEST(ColorWellVariantsTest, SpaceOpensAnEnabledWellsPaletteAndTheFocusRingShows)
     well->closePalette();
     window->close();
     NSScreen::resetScreens();
+}
+
+}
+
+namespace {
+
+TEST(ColorWellVariantsTest, TheModalPickerVariantsTakeAnOpaqueColourAndCancelChangesNothing)
+{
+    tn::test::HeadlessApp app;
+    NSColorPicker::clearAnswers();
+    for (const char* name : { "TNXIViewColorWellWithModalColorPicker", "TNXIViewColorWellWithModalColorPickerNoHexNoThemes",
+             "TNXIViewColorWellWithModalColorPickerNoHexNoThemesNoTransparency" }) {
+        SCOPED_TRACE(name);
+        NSRef<NSObject> made = NSClassFromString(name)->createInstance();
+        auto* well = NSDynamicCast<TNXIViewColorWell>(made.get());
+        ASSERT_NE(well, nullptr);
+        well->setColorValue({ 0.2f, 0.4f, 0.6f, 0.5f });
+        std::vector<Vireo::TNStyle::Color> stored;
+        well->setColorChanged([&](const Vireo::TNStyle::Color& c) { stored.push_back(c); });
+        NSColorPicker::pushAnswer(std::nullopt);
+        well->performClick(nullptr);
+        EXPECT_EQ(well->colorValue(), (Vireo::TNStyle::Color { 0.2f, 0.4f, 0.6f, 0.5f })) << "cancelled";
+        NSColorPicker::pushAnswer(NSRGBColor16 { 0xFFFF, 0x8000, 0x00FF });
+        well->performClick(nullptr);
+        EXPECT_EQ(NSColorPicker::answerCount(), 0u);
+        const Vireo::TNStyle::Color c = well->colorValue();
+        EXPECT_EQ(TruncatedHex(*NSColorWithTNStyleColor(c)), 0xFF8000FFu) << "the high bytes, opaque";
+        EXPECT_EQ(c.alpha, 1.0f);
+    }
 }
 
 }
