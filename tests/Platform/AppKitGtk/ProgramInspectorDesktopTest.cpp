@@ -19,7 +19,8 @@ constexpr int kExitLayoutX = 705, kExitLayoutY = 82;
 // In the inspector, from its top left: the tab titles' row, the Position
 // tab's width field and the Appearance tab's fill well; in the fill well's
 // palette a red swatch.
-constexpr int kTabsY = 37, kPositionTabX = 105, kAppearanceTabX = 175, kWidthX = 140, kWidthY = 134, kFillWellX = 122,
+constexpr int kTabsY = 37, kPositionTabX = 105, kAppearanceTabX = 175, kWidthX = 140, kWidthY = 134, kHeightX = 140,
+              kHeightY = 162, kFillWellX = 122,
               kFillWellY = 79, kSwatchX = 68, kSwatchY = 105;
 
 // A pixel of a screenshot as 0xRRGGBB.
@@ -46,14 +47,14 @@ std::string LabelElement(const std::string& layout)
     return layout.substr(at, next == std::string::npos ? std::string::npos : next - at);
 }
 
-// An element's width from its bounds "top left bottom right".
-int WidthOf(const std::string& element)
+// An element's width or height from its bounds "top left bottom right".
+int SideOf(const std::string& element, bool width)
 {
     const size_t at = element.find("bounds=\"");
     int top = 0, left = 0, bottom = 0, right = 0;
     if (at == std::string::npos || std::sscanf(element.c_str() + at + 8, "%d %d %d %d", &top, &left, &bottom, &right) != 4)
         return -1;
-    return right - left;
+    return width ? right - left : bottom - top;
 }
 
 // The patient form as the file holds it after the layout is saved, read
@@ -179,7 +180,12 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
             == 0;
     })) << "the label shows the swatch's colour " << hex;
 
-    // Leaving layout mode saves the layout with both edits.
+    // A height typed and left without Return is kept when the layout is left.
+    ASSERT_TRUE(click(pid, kPositionTabX, kTabsY));
+    ASSERT_TRUE(click(pid, kHeightX, kHeightY));
+    ASSERT_TRUE(xdotool({ "key", "ctrl+a", "type", "--delay", "30", "0.5" }));
+
+    // Leaving layout mode saves the layout with every edit.
     ASSERT_TRUE(click(id, kExitLayoutX, kExitLayoutY));
     unsigned long alert = 0;
     ASSERT_TRUE(WaitFor([&] {
@@ -197,7 +203,8 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
     std::string layout;
     EXPECT_TRUE(WaitFor([&] { return (layout = LabelElement(StoredLayout(m_file, m_server.display()))).find(fill) != std::string::npos; }))
         << "the stored fill " << fill << " in " << layout;
-    EXPECT_EQ(WidthOf(layout), 144) << "two inches: " << layout;
+    EXPECT_EQ(SideOf(layout, true), 144) << "two inches wide: " << layout;
+    EXPECT_EQ(SideOf(layout, false), 36) << "half an inch high, typed and left: " << layout;
     m_child->terminate();
 }
 
