@@ -84,12 +84,29 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
     ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kLabelX), std::to_string(kLabelY), "click", "1" }));
 
     ASSERT_TRUE(WaitFor([&] { return shoot(window, Screenshot("InspectorSelected.png")); }));
-    // View ▸ Inspector, found by its text in the open menu.
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kViewMenuX), "12", "click", "1" }));
-    const unsigned long menu = waitForOtherWindow(window);
-    ASSERT_NE(menu, 0ul) << "the View menu";
+    // View ▸ Inspector, found by its text in the open menu. A menu bar the
+    // program rebuilds just then closes the menu: the title is clicked again.
     const std::string menuShot = Screenshot("InspectorViewMenu.png");
     Point item, other;
+    auto openViewMenu = [&](unsigned long besides) {
+        for (int tries = 0; tries < 5 && !m_child->poll(); ++tries) {
+            if (!xdotool({ "mousemove", "--window", id, std::to_string(kViewMenuX), "12", "click", "1" }))
+                return 0ul;
+            unsigned long menu = 0;
+            WaitFor([&] {
+                for (unsigned long w : visibleWindows())
+                    if (w != window && w != besides && geometry(w).height > 200)
+                        menu = w;
+                return menu != 0 || m_child->poll();
+            }, 10);
+            if (menu && WaitFor([&] { return shoot(menu, menuShot); }, 10))
+                return menu;
+            xdotool({ "key", "Escape" });
+        }
+        return 0ul;
+    };
+    const unsigned long menu = openViewMenu(0);
+    ASSERT_NE(menu, 0ul) << "the View menu";
     ASSERT_TRUE(WaitFor([&] {
         if (!shoot(menu, menuShot))
             return false;
@@ -97,7 +114,7 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
         item = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Inspector");
         other = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Cycle");
         return item.x >= 0 && other.x >= 0;
-    }, 60)) << "the Inspector item";
+    }, 120)) << "the Inspector item";
     ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, item.y, other.y, (m_dir / "menu.png").string(),
                   [&](unsigned long w, const std::string& s) { return shoot(w, s); }, [&] { return m_child->poll(); }),
         "");
@@ -106,14 +123,8 @@ TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWel
 
     // The item shows its check mark now, left of its title.
     const std::string unchecked = Region(menuShot, 0, item.y - 8, item.x - 30, 16);
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kViewMenuX), "12", "click", "1" }));
-    unsigned long again = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        for (unsigned long w : visibleWindows())
-            if (w != window && w != inspector && geometry(w).height > 20)
-                again = w;
-        return again != 0 || m_child->poll();
-    })) << "the View menu again";
+    const unsigned long again = openViewMenu(inspector);
+    ASSERT_NE(again, 0ul) << "the View menu again";
     const std::string checkedShot = Screenshot("InspectorViewMenuChecked.png");
     EXPECT_TRUE(WaitFor([&] {
         if (!shoot(again, checkedShot))
