@@ -10,6 +10,7 @@
 #include "framework/XResString.h"
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/InspectorWindowUI.h"
+#include "layoutmode/LAY_TabOrder.h"
 #include "layoutmode/SwatchPaletteView.h"
 #include "layoutmode/TNDataFormattingNumberInspectorViewController.h"
 #include "layoutmode/TNDataFormattingTimeInspectorViewController.h"
@@ -250,6 +251,21 @@ TEST_F(InspectorWindowTest, TheControlsRestOutsideLayoutModeAndWhileTheTabOrderI
     }
     Select({});
     EXPECT_FALSE(width.isEnabled()) << "nothing selected";
+
+    // The window's own mode switches and tab-order setup reach the inspector.
+    Select({ kLastName });
+    ASSERT_TRUE(width.isEnabled());
+    LAY_SetTabOrder(m_w);
+    ASSERT_NE(LAY_GetTabOrderLayer(), nullptr);
+    EXPECT_FALSE(width.isEnabled()) << "while the tab order is set";
+    LAY_CloseTabWindow(false);
+    EXPECT_TRUE(width.isEnabled());
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+    EXPECT_FALSE(width.isEnabled()) << "browse mode";
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    m_w->UpdateWindow();
+    Select({ kLastName });
+    EXPECT_TRUE(width.isEnabled()) << "layout mode again";
 }
 
 TEST_F(InspectorWindowTest, TheGradientSliderShowsTheAngleTurnedAndTheFormatOptionsMoveTheFocus)
