@@ -20,6 +20,7 @@
 #include "framework/TNXPointSizetoStringTransformer.h"
 
 #include "AppKit/NSButton.h"
+#include "AppKit/NSNumber.h"
 #include "AppKit/NSSlider.h"
 #include "AppKit/NSTabView.h"
 #include "AppKit/NSWindow.h"
@@ -30,6 +31,8 @@ namespace {
 
 // The number and time panels' controls.
 constexpr int kGradientAngle = 304;
+constexpr int kSystemFormatsLink = 421;
+constexpr char kSystemFormats[] = "NumUseSysSettings";
 constexpr int kFixedDecimals = 401, kDecimals = 402, kThousands = 403, kThousandsChar = 404, kNegativeColor = 405;
 constexpr int kTwentyFour = 411, kTwentyFourText = 412, kTwelve = 413, kTwelveText = 414,
               kSeparator = 416;
@@ -37,7 +40,7 @@ constexpr int kTwentyFour = 411, kTwentyFourText = 412, kTwelve = 413, kTwelveTe
 // The classes the nib names, linked in and registered before it loads.
 void RegisterNibClasses()
 {
-    static const NSClass* const kClasses[] = { &TNInspectorTextField::Class(),
+    static const NSClass* const kClasses[] = { &TNInspectorTextField::Class(), &TNXHyperLinkButton::Class(),
         &TNXIViewColorWell::Class(),
         &TNXIViewColorWellNoHexYesThemes::Class(),
         &TNXIViewColorWellNoHexYesThemesNoTransparency::Class(),
@@ -121,6 +124,8 @@ TNInspectorWindowController::~TNInspectorWindowController()
             control->unbindObserved("enabled");
         }
     }
+    if (NSControl* link = controlWithTag(kSystemFormatsLink))
+        link->unbindObserved("enabled");
     if (m_window)
         m_window->close();
 }
@@ -180,7 +185,12 @@ void TNInspectorWindowController::bindControls()
         m_source->track("NumUseNegativeColor.value");
         negative->setRepresentedObject(m_source.get(), "NumUseNegativeColor.value");
     }
-    auto field = [this](int tag) { return NSDynamicCast<NSTextField>(controlWithTag(tag)); };
+    if (auto* link = NSDynamicCast<TNXHyperLinkButton>(controlWithTag(kSystemFormatsLink))) {
+        link->setDelegate(this);
+        m_source->track(std::string(kSystemFormats) + ".isEnabled");
+        link->bind("enabled", *m_source, std::string(kSystemFormats) + ".isEnabled");
+    }
+        auto field = [this](int tag) { return NSDynamicCast<NSTextField>(controlWithTag(tag)); };
     m_numberPanel->setNumDecimalField(field(kDecimals));
     m_numberPanel->setThousandSepField(field(kThousandsChar));
     m_timePanel->setTwentyFourField(field(kTwentyFourText));
@@ -231,6 +241,11 @@ void TNInspectorWindowController::setLocked(bool locked)
     if (locked)
         commitEditing();
     m_source->setLocked(locked);
+}
+
+void TNInspectorWindowController::DoButtonClick(TNXHyperLinkButton&)
+{
+    m_source->setValueForKey(NSNumber::numberWithInt(1), std::string(kSystemFormats) + ".value");
 }
 
 void TNInspectorWindowController::selectTab(int index)

@@ -8,6 +8,7 @@
 #include "app/AppUpdateCommand.h"
 #include "framework/CMacCmdUI.h"
 #include "framework/XResString.h"
+#include "framework/TNXHyperLinkButton.h"
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/InspectorWindowUI.h"
 #include "layoutmode/LAY_TabOrder.h"
@@ -354,4 +355,23 @@ TEST_F(InspectorWindowTest, TheFieldsFollowALaterSelectionAndASizeShowsBothAsTyp
     EXPECT_EQ(Proxy(PropBase::kTextSize).GetValueShort(), 18) << "the label's size";
     EXPECT_EQ(size.stringValue(), "18");
     EXPECT_EQ(withUnit.stringValue(), "18" + XGetResString(329, 699).ToUTF8());
+}
+
+TEST_F(InspectorWindowTest, TheDataTabsLinkTurnsTheSystemsFormatsOnAsOneStep)
+{
+    TNInspectorWindowController& inspector = Open();
+    auto* link = NSDynamicCast<TNXHyperLinkButton>(inspector.controlWithTag(421));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->delegate(), &inspector);
+    EXPECT_FALSE(link->isEnabled()) << "nothing selected";
+    EXPECT_FALSE(link->showsPointingHand());
+    Select({ kLastName });
+    // As a number field shows it.
+    Prop& system = *m_w->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kNumUseSysSettings);
+    system.Read(0, true, false);
+    ASSERT_TRUE(link->isEnabled());
+    EXPECT_TRUE(link->showsPointingHand());
+    const size_t steps = Steps();
+    link->performClick(nullptr);
+    EXPECT_EQ(Steps(), steps + 1) << "the switch reached the selection";
 }

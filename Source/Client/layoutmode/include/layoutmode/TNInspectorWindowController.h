@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/TNXHyperLinkButton.h"
+
 #include "AppKit/NSNib.h"
 #include "AppKit/NSObject.h"
 
@@ -17,7 +19,7 @@ class TNPropertyModelMac;
 // One inspector window: the "Inspector" nib with its tabs, each control
 // bound by its tag to a key path of a property model over the proxies of
 // the selection and of the front window.
-class TNInspectorWindowController : public NSObject {
+class TNInspectorWindowController : public NSObject, public TNXHyperLinkButtonDelegate {
     NS_DECLARE_CLASS(TNInspectorWindowController)
 public:
     // A control's tag and what it shows.
@@ -53,6 +55,8 @@ public:
     // Controls are disabled out of layout mode and in tab-order editing.
     void setLocked(bool locked);
     void selectTab(int index);
+    // The data tab's link: the number formats follow the system's.
+    void DoButtonClick(TNXHyperLinkButton& button) override;
 
 private:
     void bindControls();
