@@ -537,6 +537,26 @@ std::string Literal(const std::string& title)
 
 }
 
+std::optional<std::optional<NSRGBColor16>> GtkPresenter::runColorChooser(const std::string& prompt,
+    const NSRGBColor16& initial)
+{
+    refresh();
+    GtkWidget* dialog = gtk_color_chooser_dialog_new(prompt.empty() ? nullptr : prompt.c_str(), dialogParent());
+    gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(dialog), FALSE);
+    const GdkRGBA start { initial.red / 65535.0, initial.green / 65535.0, initial.blue / 65535.0, 1 };
+    gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog), &start);
+    std::optional<NSRGBColor16> chosen;
+    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
+        GdkRGBA rgba;
+        gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(dialog), &rgba);
+        auto channel = [](double v) { return uint16_t(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); };
+        chosen = NSRGBColor16 { channel(rgba.red), channel(rgba.green), channel(rgba.blue) };
+    }
+    gtk_widget_destroy(dialog);
+    refresh();
+    return chosen;
+}
+
 std::optional<NSModalResponse> GtkPresenter::runAlert(NSAlert& alert)
 {
     // Up to date first, so the window the alert is about shows behind it.

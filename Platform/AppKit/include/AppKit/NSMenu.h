@@ -19,6 +19,9 @@ inline const NSNotificationName NSMenuDidChangeItemNotification = "NSMenuDidChan
 // Posted with the item's menu as object and the item under "MenuItem"
 // before a chosen item's action is sent.
 inline const NSNotificationName NSMenuWillSendActionNotification = "NSMenuWillSendActionNotification";
+// A menu of the bar (object: the main menu) or a context menu (object: that
+// menu) opens.
+inline const NSNotificationName NSMenuDidBeginTrackingNotification = "NSMenuDidBeginTrackingNotification";
 inline const std::string NSMenuItemIndexKey = "NSMenuItemIndex";
 
 // The faces of a styled item title.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "AppKit/NSColorPicker.h"
 #include "AppKit/NSModalAnswers.h"
 #include "CoreGraphics/CGContext.h"
 #include "CoreGraphics/CGGeometry.h"
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class NSAlert;
 class NSMenu;
@@ -49,6 +51,13 @@ public:
     // leaves it to the scripted answers; otherwise the item chosen, null
     // when the menu was dismissed. Its action is the caller's to send.
     virtual std::optional<NSMenuItem*> popUpMenu(NSMenu&, NSView*, CGRect) { return std::nullopt; }
+    // The desktop's modal colour chooser, opaque colours only: nullopt when
+    // the presenter has none, else the chosen colour or none when cancelled.
+    virtual std::optional<std::optional<NSRGBColor16>> runColorChooser(const std::string& /*prompt*/,
+        const NSRGBColor16& /*initial*/)
+    {
+        return std::nullopt;
+    }
     // The pixels the display shows in a rectangle of the screens (y up),
     // one a point; null leaves it to the windows' own images.
     virtual CGContextRef captureScreen(CGRect) { return nullptr; }

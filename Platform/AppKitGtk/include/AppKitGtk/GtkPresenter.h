@@ -50,6 +50,8 @@ public:
     void panelCancel(NSSavePanel& panel) override;
     std::optional<NSModalResponse> runAlert(NSAlert& alert) override;
     std::optional<NSMenuItem*> popUpMenu(NSMenu& menu, NSView* view, CGRect rect) override;
+    // GTK's colour chooser dialog, without opacity.
+    std::optional<std::optional<NSRGBColor16>> runColorChooser(const std::string& prompt, const NSRGBColor16& initial) override;
     // Reads the root window's pixels.
     CGContextRef captureScreen(CGRect rect) override;
     // A visible window of no opacity (a screen sampler's) is not shown: it

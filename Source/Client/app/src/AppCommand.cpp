@@ -22,6 +22,7 @@
 #include "dialogs/TNTaskHandler.h"
 #include "docwindow/RULER.h"
 #include "docwindow/TNDocWindow.h"
+#include "layoutmode/InspectorUI.h"
 #include "Plinth/Task.h"
 #include "app/TNAppFileUser.h"
 #include "app/TNAppSession.h"
@@ -134,7 +135,7 @@ const Range kSwitch[] = {
     { 51440, 51440, "LAY_HandleCommand" }, { 54284, 54284, "TextColorDialog" },
     { 57664, 57664, "AboutBox" },
     { 49256, 49256, "NoAction" }, { 49289, 49289, "NoAction" }, { 49410, 49412, "NoAction" },
-    { 49414, 49414, "NoAction" }, { 49440, 49440, "NoAction" }, { 51328, 51328, "NoAction" },
+    { 49414, 49414, "NoAction" }, { 49440, 49440, "NoAction" }, { 51328, 51328, "NoAction" }, { 51329, 51330, "Inspector" },
 };
 
 struct Alias {
@@ -157,7 +158,7 @@ bool WorksWithoutWindow(const std::string& handler)
         || handler == "ShowFolder" || handler == "ManageThemes" || handler == "DoImportExport"
         || handler == "DoBrowseFormat" || handler == "DoFieldImportExport" || handler == "SortByField"
         || handler == "HandleFindCommand" || handler == "DoWindows" || handler == "AboutBox"
-        || handler == "NoAction" || handler == "DefaultTextColor";
+        || handler == "NoAction" || handler == "DefaultTextColor" || handler == "Inspector";
 }
 
 std::filesystem::path ApplicationFolder()
@@ -750,6 +751,14 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     }
     if (handler == "NoAction" || handler == "DoSharing")
         return;
+    if (handler == "Inspector") {
+        InspectorUI& inspector = InspectorUI::GetInstance();
+        if (id == 51329)
+            inspector.ToggleEnabled();
+        else
+            inspector.NewInspector();
+        return;
+    }
     if (handler == "HandleFindCommand") {
         ClientUserDataDirector::Get().HandleThisCommand(target, id);
         return;

@@ -31,6 +31,7 @@
 #include "framework/XResString.h"
 #include "importexport/SCRAP.h"
 #include "layoutmode/IColorPalette.h"
+#include "layoutmode/InspectorUI.h"
 #include "layoutmode/LMU_ParagraphFormatCommand.h"
 #include "layoutmode/SelectionPropMgr.h"
 #include "scripts/ScriptRuntime.h"
@@ -86,7 +87,7 @@ const Range kTracedOnly[] = {
     { 50236, 50256 }, { 50282, 50283 }, { 50285, 50285 },
     { 50290, 50294 }, { 50408, 50408 }, { 51161, 51161 }, { 51167, 51168 },
     { 51172, 51172 }, { 51192, 51203 }, { 51209, 51210 },
-    { 51282, 51282 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51330 }, { 51342, 51345 }, { 51347, 51348 },
+    { 51282, 51282 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51328 }, { 51342, 51345 }, { 51347, 51348 },
     { 51359, 51361 }, { 51368, 51370 }, { 51402, 51403 }, { 51410, 51413 }, { 51416, 51417 },
     { 51430, 51436 }, { 51439, 51439 }, { 53152, 54151 }, { 57600, 57600 }, { 57649, 57649 },
 };
@@ -1186,8 +1187,13 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->Enable(0);
         return;
     }
-    if (OneOf(id, { 49311, 57664, 51329, 51402 })) {
+    if (OneOf(id, { 49311, 57664, 51402 })) {
         ui->Enable(!modal);
+        return;
+    }
+    if (id == 51329) {
+        ui->Enable(!modal);
+        ui->SetCheck(InspectorUI::GetInstance().IsEnabled());
         return;
     }
     if (id == 49289) {
@@ -1200,7 +1206,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     if (id == 51330) {
-        ui->Enable(0);
+        ui->Enable(InspectorUI::GetInstance().IsEnabled() && !modal);
         return;
     }
     if (OneOf(id, { 49249, 49250, 49296 }) || In(id, 50225, 50227) || In(id, 51283, 51285)) {

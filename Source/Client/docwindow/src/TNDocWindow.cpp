@@ -30,6 +30,7 @@
 #include "docwindow/NotificationConsolidator.h"
 #include "framework/ScreenConversions.h"
 #include "layoutmode/GuideViewManager.h"
+#include "layoutmode/InspectorUI.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "docwindow/NovaDocPreviewController.h"
 #include "docwindow/NovaLayoutViewController.h"
@@ -354,6 +355,8 @@ void TNDocWindow::OnModeChange(int16_t previous)
     DSDocWindow::OnModeChange(previous);
     DropCachedLayoutWidth();
     int16_t current = GetUserMode();
+    // The inspector works in layout mode only.
+    InspectorUI::GetInstance().UserModeChanged(current);
     if (current == kPrintingMode) {
         if (wasClear)
             SetFlag(kTransitionFlag, false);

@@ -1,12 +1,11 @@
 #include "layoutmode/InspectorUI.h"
 
+#include "layoutmode/InspectorWindowUI.h"
+
 InspectorUI& InspectorUI::GetInstance()
 {
     static InspectorUI* instance = Create().release();
     return *instance;
 }
 
-std::unique_ptr<InspectorUI> InspectorUI::Create()
-{
-    return std::unique_ptr<InspectorUI>(new InspectorUI());
-}
+std::unique_ptr<InspectorUI> InspectorUI::Create() { return std::make_unique<InspectorWindowUI>(); }

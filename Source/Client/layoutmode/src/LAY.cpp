@@ -261,11 +261,12 @@ bool LAY_Revert(TNDocWindow& window, bool ask, bool clearDirty)
 
 Vireo::Error LAY_Commit(TNDocWindow& window, bool ask, bool stayInLayoutMode)
 {
+    // A value typed into the inspector may be the first edit.
+    InspectorUI::GetInstance().CommitEditing();
     if (!window.IsLayoutOpen())
         return {};
     // Text typed into a text object is part of the edits.
     LAY_ExitLayoutText(window);
-    InspectorUI::GetInstance().CommitEditing();
     if (SelectionViewManager* selection = window.GetSelectionViewManager())
         selection->CloseContextualHUDIfExists();
     if (Vireo::Error e = window.GetFileUser().CommitAllWindows())

@@ -1,5 +1,6 @@
 #include "layoutmode/LAY_TabOrder.h"
 
+#include "layoutmode/InspectorUI.h"
 #include "layoutmode/LMU_Command.h"
 #include "layoutmode/PAGE.h"
 #include "layoutmode/SelectionPropMgr.h"
@@ -123,6 +124,7 @@ void LAY_SetTabOrder(TNDocWindow* window)
     EnableModePopup(*window, false);
     TabWindowDlg = controller;
     DialogSubject::SetInTabOrderSetup(true);
+    InspectorUI::GetInstance().TabOrderModeChanged(true);
     int16_t numbered = 0;
     gLayer->NewTabOrder(numbered);
     gLayer->UpdateArrows();
@@ -192,6 +194,7 @@ void LAY_FinishCloseTabWindow(bool save)
     if (controller)
         controller->close();
     DialogSubject::SetInTabOrderSetup(false);
+    InspectorUI::GetInstance().TabOrderModeChanged(false);
     if (window) {
         // The document window takes the keyboard back from the closed window.
         if (auto* wc = window->GetWindowController())

@@ -1,9 +1,15 @@
 #include "layoutmode/TNXIViewColorWell.h"
 
+#include "layoutmode/NSColorIGColor.h"
 #include "layoutmode/SwatchPaletteView.h"
 
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSButton.h"
 #include "AppKit/NSColorPanel.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSNumber.h"
+#include "AppKit/NSWindow.h"
+#include "CoreGraphics/CGContext.h"
 
 namespace {
 
@@ -11,15 +17,34 @@ void Actions(NSClass& cls) { cls.addMethod<TNXIViewColorWell>("colorSelected:", 
 
 }
 
-NS_DEFINE_CLASS(TNXIViewColorWell, NSColorWell, Actions)
+NS_DEFINE_CLASS_FACTORY(TNXIViewColorWell, NSColorWell, Actions)
 
 TNXIViewColorWell::~TNXIViewColorWell() { closePalette(); }
 
 void TNXIViewColorWell::setColorValue(const Vireo::TNStyle::Color& color)
 {
+    if (color.none)
+        return;
+    const NSRef<NSColor> next = NSColorWithTNStyleColor(color);
+    // Notices of the same colour do not redraw.
+    if (!m_value.none && TruncatedHex(*NSColorWithTNStyleColor(m_value)) == TruncatedHex(*next))
+        return;
     m_value = color;
-    if (!color.none)
-        setColor(NSColor::colorWithDeviceRed(color.red, color.green, color.blue, color.alpha));
+    setColor(next);
+}
+
+NSRef<NSObject> TNXIViewColorWell::objectValue() const
+{
+    return m_value.none ? NSRef<NSObject>() : NSRef<NSObject>(NSColorWithTNStyleColor(m_value));
+}
+
+bool TNXIViewColorWell::setValueForBinding(const std::string& binding, NSObject* value)
+{
+    if (binding != "value")
+        return NSColorWell::setValueForBinding(binding, value);
+    if (auto* color = NSDynamicCast<NSColor>(value))
+        setColorValue(TNStyleColorValue(color));
+    return true;
 }
 
 SwatchPaletteView* TNXIViewColorWell::palette() const
@@ -35,9 +60,19 @@ void TNXIViewColorWell::showPalette()
     palette->setTarget(this);
     palette->setAction("colorSelected:");
     palette->setColorPaletteColor(m_value);
+    if (m_useNegativeColor && m_represented) {
+        const NSRef<NSObject> value = m_represented->valueForKey(m_negativeKey);
+        if (auto* on = NSDynamicCast<NSNumber>(value.get()))
+            palette->setNoColorCheckboxValue(!on->boolValue());
+    }
     palette->setupSubviews();
     m_popover->setContentView(palette);
-    m_popover->showRelativeToRect(bounds(), *this);
+    // A well in no window opens under the key window's content.
+    NSView* anchor = this;
+    if (!window())
+        if (NSWindow* key = NSApp ? NSApp->keyWindow() : nullptr)
+            anchor = key->contentView();
+    m_popover->showRelativeToRect(anchor->bounds(), *anchor);
 }
 
 void TNXIViewColorWell::closePalette()
@@ -54,12 +89,36 @@ void TNXIViewColorWell::mouseDown(NSEvent&)
         showPalette();
 }
 
+void TNXIViewColorWell::keyDown(NSEvent& event)
+{
+    const std::string& chars = event.charactersIgnoringModifiers().empty() ? event.characters()
+                                                                            : event.charactersIgnoringModifiers();
+    if (!chars.empty() && chars[0] == ' ' && isEnabled()) {
+        showPalette();
+        return;
+    }
+    NSColorWell::keyDown(event);
+}
+
+void TNXIViewColorWell::drawRect(CGContext& context, CGRect dirtyRect)
+{
+    NSColorWell::drawRect(context, dirtyRect);
+    NSWindow* w = window();
+    if (!w || w->firstResponder() != this)
+        return;
+    // The focus ring, outside the swatch.
+    const CGRect b = bounds();
+    context.SetRGBStrokeColor(0.23, 0.51, 0.96);
+    context.SetLineWidth(2);
+    context.StrokeRect(CGRectMake(b.origin.x + 1, b.origin.y + 1, b.size.width - 2, b.size.height - 2));
+}
+
 void TNXIViewColorWell::performClick(NSObject*)
 {
     NSColorPanel* panel = NSColorPanel::sharedColorPanel();
-    panel->setShowsAlpha(true);
+    panel->setShowsAlpha(colorPanelShowsAlpha());
     if (!m_value.none)
-        panel->setColor(NSColor::colorWithDeviceRed(m_value.red, m_value.green, m_value.blue, m_value.alpha));
+        panel->setColor(NSColorWithTNStyleColor(m_value));
     closePalette();
     panel->orderFront(this);
 }
@@ -72,6 +131,8 @@ void TNXIViewColorWell::colorSelected(NSObject* sender)
         closePalette();
         if (m_negativeColorChanged)
             m_negativeColorChanged(!noColour);
+        if (m_represented)
+            m_represented->setValueForKey(NSNumber::numberWithInt(noColour ? 0 : 1), m_negativeKey);
         return;
     }
     SwatchPaletteView* chooser = palette();
@@ -83,5 +144,6 @@ void TNXIViewColorWell::colorSelected(NSObject* sender)
     if (m_colorChanged)
         m_colorChanged(chosen);
     setColorValue(chosen);
+    // Stores the colour through the value binding, then sends the action.
     sendAction(action(), target());
 }

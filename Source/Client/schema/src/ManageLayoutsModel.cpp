@@ -15,6 +15,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
 #include "layoutmode/CLaySetupMdl.h"
+#include "layoutmode/InspectorUI.h"
 #include "layoutmode/CLayoutSetupSheet.h"
 #include "layoutmode/LayoutTriggerDialogModel.h"
 #include "layoutmode/LAY.h"
@@ -27,6 +28,14 @@
 #include "Trellis/TNSession.h"
 
 namespace {
+
+// The inspector is out of the way while a layout is made or set up.
+struct InspectorAside {
+    InspectorAside() { InspectorUI::GetInstance().ShowInspector(false); }
+    ~InspectorAside() { InspectorUI::GetInstance().ShowInspector(true); }
+    InspectorAside(const InspectorAside&) = delete;
+    InspectorAside& operator=(const InspectorAside&) = delete;
+};
 
 constexpr uint32_t kLayoutModeCommand = 49156;
 constexpr uint32_t kNewLayoutInLayoutMode = 51161, kNewLayoutInOtherModes = 51324;
@@ -110,6 +119,7 @@ Vireo::Error ManageLayoutsModel::CreateNewLayout(bool includeInMenu)
     if (!CanCreateLayout())
         return Vireo::Error(kNotAvailable);
     const size_t before = GetLayoutCatalog().Count();
+    InspectorAside aside;
     AppExecuteCommand(window, command, false, false);
     // The new layout is the last made; it leaves the menu when asked to.
     if (GetLayoutCatalog().Count() > before && !includeInMenu)
@@ -128,6 +138,7 @@ Vireo::Error ManageLayoutsModel::CommitLayout(TNDocWindow& window)
 
 Vireo::Error ManageLayoutsModel::EditLayout(uint32_t key)
 {
+    InspectorAside aside;
     const Vireo::Error e = RunLayoutSetup(key);
     if (e.Code() == kDeferred)
         if (Vireo::ScriptRuntimeBase* runtime = GetFile().GetScriptRuntime())

@@ -1033,7 +1033,10 @@ TEST(StatusAreaTest, TheControllersOwnKeysTimersAndDeferredCommand)
         inspector.FirstSubject().Notify();
         EXPECT_EQ(heard, (Ids { "textFormattingToolbarActive" }));
         EXPECT_TRUE(controller.performSelector(SEL("setObjectInfoPalletteActive:")));
-        EXPECT_FALSE(controller.objectInfoPalletteActive()) << "this build has no inspector to show";
+        EXPECT_TRUE(controller.objectInfoPalletteActive()) << "the toggle shows the inspector";
+        EXPECT_TRUE(inspector.IsEnabled());
+        EXPECT_TRUE(controller.performSelector(SEL("setObjectInfoPalletteActive:")));
+        EXPECT_FALSE(controller.objectInfoPalletteActive()) << "and hides it again";
         const size_t registered = inspector.SecondSubject().RegistrationCount();
         {
             DocWindowStatusModel another(window);

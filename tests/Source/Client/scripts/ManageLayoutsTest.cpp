@@ -8,6 +8,8 @@
 #include "app/TNAppFileUser.h"
 #include "framework/CocoaBridge.h"
 #include "layoutmode/CLaySetupGenPage.h"
+#include "layoutmode/InspectorWindowUI.h"
+#include "layoutmode/TNInspectorWindowController.h"
 #include "schema/EditLayoutTrigger.h"
 #include "schema/LayoutCatalogTree.h"
 #include "schema/LayoutPickerManager.h"
@@ -392,6 +394,28 @@ TEST_F(ManageLayoutsTest, EditRunsLayoutSetupAndStoresItsChanges)
     EXPECT_EQ(m_fu->GetLayoutCatalog().GetLayout(therapists)->GetName().ToUTF8(), "Staff");
     Click(C::kCloseTag);
     EditLayoutTrigger(File(), therapists).PerformAction(*m_w);
+}
+
+// An open inspector is out of the way while a layout's setup runs.
+TEST_F(ManageLayoutsTest, TheInspectorStepsAsideWhileALayoutIsSetUp)
+{
+    auto& inspector = dynamic_cast<InspectorWindowUI&>(InspectorUI::GetInstance());
+    inspector.SetEnabled(true);
+    ASSERT_FALSE(inspector.Controllers().empty());
+    NSWindow* shown = inspector.Controllers().front()->window();
+    ASSERT_TRUE(shown && shown->isVisible());
+    bool visibleDuringSetup = true;
+    NSModalAnswers::push({ NSModalResponseStop, 0, [&](NSWindow* w) {
+                              visibleDuringSetup = shown->isVisible();
+                              if (w)
+                                  CocoaPerformClick(tn::test::DialogControl(*w, 2));
+                          } });
+    Select({ 3 });
+    Click(C::kEditTag);
+    EXPECT_FALSE(visibleDuringSetup);
+    EXPECT_TRUE(shown->isVisible()) << "back after the setup";
+    EXPECT_TRUE(inspector.IsEnabled());
+    inspector.SetEnabled(false);
 }
 
 // The picker shows the file's layouts (of one table with a filter, folders

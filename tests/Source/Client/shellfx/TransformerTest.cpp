@@ -90,3 +90,67 @@ TEST(Transformers, ColourReferencesSurviveTheRoundTrip)
 }
 
 } // namespace
+
+#include "framework/TNXHyperLinkButton.h"
+
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSWindow.h"
+
+namespace {
+
+struct ClickCounter : TNXHyperLinkButtonDelegate {
+    void DoButtonClick(TNXHyperLinkButton&) override { ++clicks; }
+    int clicks = 0;
+};
+
+TEST(HyperLinkButton, UnderlinesUnderThePointerWhileEnabledAndClicksReachTheDelegate)
+{
+    NSRef<NSObject> made = NSClassFromString("TNXHyperLinkButton")->createInstance();
+    auto* link = NSDynamicCast<TNXHyperLinkButton>(made.get());
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->wantsPersistentUnderline());
+    link->setFrame(CGRectMake(10, 10, 120, 20));
+    link->setTitle("More formats");
+    link->performSelector("awakeFromNib");
+    ASSERT_NE(link->linkColor(), nullptr);
+    EXPECT_DOUBLE_EQ(link->linkColor()->greenComponent(), 0.53);
+    EXPECT_DOUBLE_EQ(link->linkColor()->blueComponent(), 0.8);
+    EXPECT_EQ(link->trackingAreaOptions() & NSTrackingMouseEnteredAndExited, NSTrackingMouseEnteredAndExited);
+    EXPECT_TRUE(link->showsPointingHand());
+
+    NSRef<NSEvent> move = NSEvent::mouseEvent(NSEventTypeMouseMoved, { 20, 20 }, 0, 0, 0, 0);
+    const struct {
+        bool enabled, persistent, enter, underlined;
+    } cases[] = {
+        { true, false, true, true },
+        { true, false, false, false },
+        { false, false, true, false },
+        { true, true, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.enabled << c.persistent << c.enter);
+        link->setPersistentUnderline(false);
+        link->setEnabled(true);
+        link->mouseExited(*move);
+        link->setEnabled(c.enabled);
+        link->setPersistentUnderline(c.persistent);
+        if (c.enter)
+            link->mouseEntered(*move);
+        else
+            link->mouseExited(*move);
+        EXPECT_EQ(link->isUnderlined(), c.underlined);
+        EXPECT_EQ(link->showsPointingHand(), c.enabled);
+    }
+
+    // The delegate hears clicks; the target and action are not used.
+    ClickCounter counter;
+    link->setEnabled(true);
+    link->performClick(nullptr);
+    link->setDelegate(&counter);
+    link->setAction("noSuchAction:");
+    link->performClick(nullptr);
+    link->mouseDown(*move);
+    EXPECT_EQ(counter.clicks, 2);
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+// The inspector on a private X server as a person meets it: View ▸
+// Inspector in layout mode, a width typed into its field and a swatch
+// chosen in its fill well, read back from the screen and from the file.
+#include "ProgramDesktopFixture.h"
+#include "ScreenWord.h"
+
+#include <cstdio>
+
+using namespace tn::test;
+
+namespace {
+
+constexpr int kViewMenuX = 216;
+// The last name's label in layout mode, from the window's top left, and a
+// point of its fill clear of its text.
+constexpr int kLabelX = 70, kLabelY = 190, kFillX = 150, kFillY = 191;
+// The layout bar's Exit Layout button.
+constexpr int kExitLayoutX = 705, kExitLayoutY = 82;
+// In the inspector, from its top left: the tab titles' row, the Position
+// tab's width field and the Appearance tab's fill well; in the fill well's
+// palette a red swatch.
+constexpr int kTabsY = 37, kPositionTabX = 105, kAppearanceTabX = 175, kWidthX = 140, kWidthY = 134, kHeightX = 140,
+              kHeightY = 162, kFillWellX = 122,
+              kFillWellY = 79, kSwatchX = 68, kSwatchY = 105;
+
+// A pixel of a screenshot as 0xRRGGBB.
+uint32_t PixelAt(const std::string& png, int x, int y)
+{
+    cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+    uint32_t pixel = 0;
+    if (cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && x < cairo_image_surface_get_width(shot)
+        && y < cairo_image_surface_get_height(shot))
+        pixel = reinterpret_cast<const uint32_t*>(
+                    cairo_image_surface_get_data(shot) + size_t(y) * cairo_image_surface_get_stride(shot))[x]
+            & 0xFFFFFF;
+    cairo_surface_destroy(shot);
+    return pixel;
+}
+
+// The label of the last name (object 3) within a stored layout.
+std::string LabelElement(const std::string& layout)
+{
+    const size_t at = layout.find("<object key=\"3\" ");
+    if (at == std::string::npos)
+        return {};
+    const size_t next = layout.find("<object ", at + 1);
+    return layout.substr(at, next == std::string::npos ? std::string::npos : next - at);
+}
+
+// An element's width or height from its bounds "top left bottom right".
+int SideOf(const std::string& element, bool width)
+{
+    const size_t at = element.find("bounds=\"");
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (at == std::string::npos || std::sscanf(element.c_str() + at + 8, "%d %d %d %d", &top, &left, &bottom, &right) != 4)
+        return -1;
+    return width ? right - left : bottom - top;
+}
+
+// The patient form as the file holds it after the layout is saved, read
+// by sqlite3; the snapshots kept for undo are left out.
+std::string StoredLayout(const std::filesystem::path& file, const std::string& display)
+{
+    std::string out;
+    RunToEnd({ "sqlite3", file.string(),
+                 "SELECT CAST(v AS TEXT) FROM store WHERE hex(substr(k, 1, 1)) <> '3E'"
+                 " AND instr(CAST(v AS TEXT), '<layout ') > 0"
+                 " AND instr(CAST(v AS TEXT), 'name=\"Patient Form\"') > 0" },
+        display, &out);
+    return out;
+}
+
+TEST_F(ProgramDesktopTest, TheInspectorOpensFromTheViewMenuAndItsFieldAndFillWellEditTheSelection)
+{
+    const unsigned long window = startAndWait("InspectorStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string id = std::to_string(window);
+    const std::string shot = Screenshot("InspectorWindow.png");
+    std::string browse;
+    ASSERT_TRUE(WaitFor([&] { return shoot(window, shot) && !(browse = Region(shot, 0, 0, 600, 400)).empty(); }));
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+l" }));
+    ASSERT_TRUE(WaitFor([&] { return shoot(window, shot) && Region(shot, 0, 0, 600, 400) != browse; })) << "layout mode";
+    // The last name's label, selected by a click.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kLabelX), std::to_string(kLabelY), "click", "1" }));
+
+    ASSERT_TRUE(WaitFor([&] { return shoot(window, Screenshot("InspectorSelected.png")); }));
+    // View ▸ Inspector, found by its text in the open menu. A menu bar the
+    // program rebuilds just then closes the menu: the title is clicked again.
+    const std::string menuShot = Screenshot("InspectorViewMenu.png");
+    Point item, other;
+    auto openViewMenu = [&](unsigned long besides) {
+        for (int tries = 0; tries < 5 && !m_child->poll(); ++tries) {
+            if (!xdotool({ "mousemove", "--window", id, std::to_string(kViewMenuX), "12", "click", "1" }))
+                return 0ul;
+            unsigned long menu = 0;
+            WaitFor([&] {
+                for (unsigned long w : visibleWindows())
+                    if (w != window && w != besides && geometry(w).height > 200)
+                        menu = w;
+                return menu != 0 || m_child->poll();
+            }, 10);
+            if (menu && WaitFor([&] { return shoot(menu, menuShot); }, 10))
+                return menu;
+            xdotool({ "key", "Escape" });
+        }
+        return 0ul;
+    };
+    const unsigned long menu = openViewMenu(0);
+    ASSERT_NE(menu, 0ul) << "the View menu";
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(menu, menuShot))
+            return false;
+        const Geometry g = geometry(menu);
+        item = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Inspector");
+        other = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Cycle");
+        return item.x >= 0 && other.x >= 0;
+    }, 120)) << "the Inspector item";
+    ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, item.y, other.y, (m_dir / "menu.png").string(),
+                  [&](unsigned long w, const std::string& s) { return shoot(w, s); }, [&] { return m_child->poll(); }),
+        "");
+    const unsigned long inspector = waitForTitled("Inspector");
+    ASSERT_NE(inspector, 0ul) << "the Inspector window";
+
+    // The item shows its check mark now, left of its title.
+    const std::string unchecked = Region(menuShot, 0, item.y - 8, item.x - 30, 16);
+    const unsigned long again = openViewMenu(inspector);
+    ASSERT_NE(again, 0ul) << "the View menu again";
+    const std::string checkedShot = Screenshot("InspectorViewMenuChecked.png");
+    EXPECT_TRUE(WaitFor([&] {
+        if (!shoot(again, checkedShot))
+            return false;
+        const std::string now = Region(checkedShot, 0, item.y - 8, item.x - 30, 16);
+        return !now.empty() && now != unchecked;
+    }, 30)) << "the Inspector item is checked";
+    ASSERT_TRUE(xdotool({ "key", "Escape" }));
+    ASSERT_TRUE(WaitFor([&] {
+        for (unsigned long w : visibleWindows())
+            if (w == again)
+                return false;
+        return true;
+    })) << "the menu closes";
+    const std::string inspectorShot = Screenshot("InspectorPanel.png");
+    ASSERT_TRUE(WaitFor([&] { return shoot(inspector, inspectorShot); }));
+    const std::string pid = std::to_string(inspector);
+    auto click = [&](const std::string& w, int x, int y) {
+        return xdotool({ "mousemove", "--window", w, std::to_string(x), std::to_string(y), "click", "1" });
+    };
+
+    // The width typed into the Position tab's field, in the window's ruler
+    // units (inches).
+    ASSERT_TRUE(click(pid, kPositionTabX, kTabsY));
+    ASSERT_TRUE(click(pid, kWidthX, kWidthY));
+    ASSERT_TRUE(xdotool({ "key", "ctrl+a", "type", "--delay", "30", "2" }));
+    ASSERT_TRUE(xdotool({ "key", "Return" }));
+
+    // A swatch of the fill well's palette, as the screen shows it.
+    ASSERT_TRUE(click(pid, kAppearanceTabX, kTabsY));
+    ASSERT_TRUE(click(pid, kFillWellX, kFillWellY));
+    unsigned long palette = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        for (unsigned long w : visibleWindows())
+            if (w != window && w != inspector && geometry(w).height > 100)
+                palette = w;
+        return palette != 0 || m_child->poll();
+    })) << "the palette";
+    const std::string paletteShot = Screenshot("InspectorPalette.png");
+    // Drawn once the swatch shows a colour, the same in two shots (a window
+    // not drawn yet shows what lies under it).
+    uint32_t swatch = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(palette, paletteShot))
+            return false;
+        const uint32_t now = PixelAt(paletteShot, kSwatchX, kSwatchY);
+        const bool coloured = (now >> 16) != (now & 0xFF) || ((now >> 8) & 0xFF) != (now & 0xFF);
+        const bool same = coloured && now == swatch;
+        swatch = now;
+        return same;
+    })) << "the palette drawn";
+    ASSERT_TRUE(click(std::to_string(palette), kSwatchX, kSwatchY));
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%06X", unsigned(swatch));
+    const std::string crop = (m_dir / "fill.png").string();
+    EXPECT_TRUE(WaitFor([&] {
+        return shoot(window, shot)
+            && RunToEnd({ "convert", shot, "-crop", "5x5+" + std::to_string(kFillX - 2) + "+" + std::to_string(kFillY - 2),
+                            "+repage", crop },
+                   m_server.display())
+            == 0
+            && RunToEnd({ "compare", "-metric", "AE", crop, "-size", "5x5", std::string("xc:") + hex, "null:" },
+                   m_server.display())
+            == 0;
+    })) << "the label shows the swatch's colour " << hex;
+
+    // A height typed and left without Return is kept when the layout is left.
+    ASSERT_TRUE(click(pid, kPositionTabX, kTabsY));
+    ASSERT_TRUE(click(pid, kHeightX, kHeightY));
+    ASSERT_TRUE(xdotool({ "key", "ctrl+a", "type", "--delay", "30", "0.5" }));
+
+    // Leaving layout mode saves the layout with every edit.
+    ASSERT_TRUE(click(id, kExitLayoutX, kExitLayoutY));
+    unsigned long alert = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        for (unsigned long w : visibleWindows())
+            if (w != window && w != inspector && geometry(w).height > 40)
+                alert = w;
+        return alert != 0 || m_child->poll();
+    })) << "the question whether to save the layout";
+    ASSERT_TRUE(WaitFor([&] { return shoot(alert, Screenshot("InspectorAlert.png")); }));
+    // Save, the last of the alert's three buttons.
+    const Geometry ag = geometry(alert);
+    ASSERT_TRUE(click(std::to_string(alert), ag.width * 5 / 6, ag.height - 18));
+    const int r = int(swatch >> 16), g = int((swatch >> 8) & 0xFF), b = int(swatch & 0xFF);
+    const std::string fill = "color:rgba(" + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + ",1)";
+    std::string layout;
+    EXPECT_TRUE(WaitFor([&] { return (layout = LabelElement(StoredLayout(m_file, m_server.display()))).find(fill) != std::string::npos; }))
+        << "the stored fill " << fill << " in " << layout;
+    EXPECT_EQ(SideOf(layout, true), 144) << "two inches wide: " << layout;
+    EXPECT_EQ(SideOf(layout, false), 36) << "half an inch high, typed and left: " << layout;
+    m_child->terminate();
+}
+
+}
