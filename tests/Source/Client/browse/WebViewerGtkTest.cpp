@@ -11,6 +11,8 @@
 #include "browse/TNWebView.h"
 
 #include "Plinth/Task.h"
+#include "DesignSurface/WebContainerContents.h"
+#include "Stratum/DBBinaryData.h"
 #include "Stratum/DiskCache.h"
 #include "WebKit/GtkWebView.h"
 
@@ -121,7 +123,9 @@ protected:
     }
     std::string URL() const { return m_viewer->GetWebView().Platform().MainFrameURL(); }
     // The pixel at the middle of the page's snapshot, as 0xAARRGGBB.
-    uint32_t MiddlePixel()
+    uint32_t MiddlePixel() { return PixelsAt({ { -1, -1 } }).at(0); }
+    // Pixels of the page's 400 by 300 snapshot (-1, -1: the middle); none when it failed.
+    std::vector<uint32_t> PixelsAt(const std::vector<std::pair<int, int>>& points)
     {
         std::optional<Vireo::WebBytes> png;
         bool answered = false;
@@ -132,8 +136,9 @@ protected:
         m_guard.Arm();
         while (!answered && m_guard.Continue(nullptr))
             m_viewer->RunEventsOnce();
+        std::vector<uint32_t> pixels(points.size(), 0);
         if (!png)
-            return 0;
+            return pixels;
         struct Reader {
             const Vireo::WebBytes* bytes;
             size_t at = 0;
@@ -147,15 +152,37 @@ protected:
                 r->at += length;
                 return CAIRO_STATUS_SUCCESS;
             }, &reader);
-        uint32_t pixel = 0;
         if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
             const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                cairo_image_surface_get_data(image) + (h / 2) * cairo_image_surface_get_stride(image));
-            pixel = row[w / 2];
+            for (size_t i = 0; i < points.size(); ++i) {
+                const int x = points[i].first < 0 ? w / 2 : points[i].first;
+                const int y = points[i].second < 0 ? h / 2 : points[i].second;
+                if (x >= w || y >= h)
+                    continue;
+                const auto* row = reinterpret_cast<const uint32_t*>(
+                    cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image));
+                pixels[i] = row[x];
+            }
         }
         cairo_surface_destroy(image);
-        return pixel;
+        return pixels;
+    }
+    // A solid red PNG of the size.
+    static Vireo::WebBytes RedPNG(int width, int height)
+    {
+        Vireo::WebBytes png;
+        cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* cr = cairo_create(red);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png_stream(red, [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<Vireo::WebBytes*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        }, &png);
+        cairo_surface_destroy(red);
+        return png;
     }
     std::string Call(std::vector<Vireo::DBData> args, int& result)
     {
@@ -277,6 +304,32 @@ TEST_F(WebViewerGtkTest, ContentPagesShowStoredPicturesThroughTheProgramsScheme)
     Vireo::DBData content;
     m_viewer->GetContent(content);
     EXPECT_NE(content.GetAsText().ToUTF8().find("100% of #1"), std::string::npos) << "'%' and '#' survive";
+    unsetenv("XDG_CACHE_HOME");
+}
+
+// A container's picture page, loaded the way its window loads it, shows
+// the picture exactly at its place over the object's background.
+TEST_F(WebViewerGtkTest, AContainersPictureShowsWhereItsPageAlignsIt)
+{
+    tn::test::TempDir cache;
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    const Vireo::WebBytes png = RedPNG(40, 30);
+    Vireo::DBBinaryData binary;
+    ASSERT_FALSE(binary.LoadImageFromMemory(png.data(), png.size(), Vireo::QuadChar::kType_PNG, "/x/photo \"1\" #2 100%.png"));
+    WebContainerLook look;
+    look.bounds = { 0, 0, 400, 300 };
+    look.contentWidth = 400;
+    look.background = "rgb(0, 0, 255)";
+    const WebContainerPage page = GenerateWebContainerContents(Vireo::DBData::Container(binary), look);
+    ASSERT_EQ(page.kind, WebContainerPage::Kind::kDocument);
+    Vireo::DBBinaryData source;
+    source.SetStream(Vireo::DBBinaryData::Type(WebContainerPage::kDocumentStream), { page.text.begin(), page.text.end() });
+    m_viewer->SetSource(Vireo::DBData::Container(source), true);
+    ASSERT_TRUE(Wait());
+    // Centred: 180 to 220 across, 135 to 165 down.
+    const std::vector<std::pair<int, int>> points { { 181, 136 }, { 218, 163 }, { 178, 150 }, { 200, 167 }, { 5, 5 } };
+    const std::vector<uint32_t> expected { 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu };
+    EXPECT_TRUE(WaitFor([&] { return PixelsAt(points) == expected; })) << "the picture in its place, the background around it";
     unsetenv("XDG_CACHE_HOME");
 }
 

@@ -21,6 +21,7 @@
 #include "Lattice/NativeWidgetHosting.h"
 #include "LoopbackWebServer.h"
 #include "TempDir.h"
+#include "CommandOutput.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBCursor.h"
 
@@ -70,6 +71,11 @@ protected:
         return dynamic_cast<PlatformWebViewerMac*>(Vireo::ELOManager::GetInstance(*m_w, view->GetMainRow(), kWebViewer));
     }
 
+    // The scripted engine view of an instance (the window's containers have theirs too).
+    static Vireo::FakeWebView& Fake(PlatformWebViewerMac& viewer)
+    {
+        return dynamic_cast<Vireo::FakeWebView&>(viewer.GetWebView().Platform());
+    }
     NovaWebViewerView* ViewerView()
     {
         auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kWebViewer));
@@ -103,8 +109,8 @@ TEST_F(WebViewerWindowTest, TheEnginesWidgetLiesOverTheViewerAboveItsStatusBar)
     m_w->UpdateWindow();
     NovaWebViewerView* view = ViewerView();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(m_fakes.size(), 1u);
-    void* widget = m_fakes[0]->NativeWidget();
+    void* widget = viewer->GetWebView().Platform().NativeWidget();
+    ASSERT_NE(widget, nullptr);
     EXPECT_EQ(view->GetHostedWidget(), widget);
     auto* bar = dynamic_cast<WVStatusBar*>(viewer->GetWVStatusBar());
     ASSERT_NE(bar, nullptr);
@@ -183,8 +189,7 @@ TEST_F(WebViewerWindowTest, TheWindowsViewerLoadsItsAddressOnce)
     m_w->UpdateWindow();
     PlatformWebViewerMac* viewer = Viewer();
     ASSERT_NE(viewer, nullptr);
-    ASSERT_EQ(m_fakes.size(), 1u);
-    Vireo::FakeWebView& fake = *m_fakes[0];
+    Vireo::FakeWebView& fake = Fake(*viewer);
     EXPECT_TRUE(fake.loads.empty()) << "loads wait for the next pass";
     ASSERT_TRUE(viewer->DownloadWait());
     const std::string address = "data:text/plain,Therapists%20of%20the%20practice";
@@ -256,7 +261,7 @@ TEST_F(WebViewerWindowTest, APressOnTheViewerIsReplayedOnceTheWindowEntersIt)
     PlatformWebViewerMac* viewer = Viewer();
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(viewer->DownloadWait());
-    Vireo::FakeWebView& fake = *m_fakes.at(0);
+    Vireo::FakeWebView& fake = Fake(*viewer);
     EXPECT_FALSE(viewer->GetWebView().HitTest({ 1, 12, 8, 1, 0 })) << "the layout takes the first press";
     ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
     EXPECT_TRUE(viewer->HasFocus());
@@ -275,7 +280,7 @@ TEST_F(WebViewerWindowTest, EditCommandsOfTheEnteredViewerReachItsPage)
     ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveExternal);
-    Vireo::FakeWebView& fake = *m_fakes.at(0);
+    Vireo::FakeWebView& fake = Fake(*viewer);
     EXPECT_FALSE(Active()->DoCopy());
     EXPECT_FALSE(Active()->DoSelectAll());
     EXPECT_FALSE(Active()->DoCut());
@@ -352,6 +357,48 @@ TEST_F(WebViewerWindowTest, ACommandDroppedPictureLinkIsStoredIntoTheContainer)
     PlatformWebViewerMac* gone = PhotoViewer(*m_w, *m_fu, 987654);
     EXPECT_EQ(gone->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8((served / "photo.jpg").string())), 102);
     WebViewerCommon::s_commandKeyDown = saved;
+}
+
+// The photo's viewer shows the page of its value: a PDF put there shows
+// as its type's icon with its whole name, the icon served from the cache.
+TEST_F(WebViewerWindowTest, TheContainersViewerShowsThePageOfItsValue)
+{
+    tn::test::TempDir dir;
+    const std::string name = "Report \"final\" #3 100%.pdf";
+    const std::string pdf = (dir / name).string();
+    // Ghostscript reads "%" in its output name as a format: the file is named afterwards.
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -o '" + (dir / "a.pdf").string()
+                              + "' -c '0 0 1 setrgbcolor 10 10 50 50 rectfill showpage' >/dev/null 2>&1").c_str()),
+        0);
+    std::filesystem::rename(dir / "a.pdf", pdf);
+    PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8(pdf)), 0);
+    m_w->RowDataChange(m_w->GetCurrentRecordID());
+    m_w->UpdateWindow();
+    ASSERT_TRUE(viewer->DownloadWait());
+    Vireo::FakeWebView& fake = Fake(*viewer);
+    ASSERT_FALSE(fake.loads.empty());
+    EXPECT_EQ(fake.loads.back(), "data:text/html") << "loaded as content, not as an address";
+    const std::optional<std::string> page = fake.DocumentSource();
+    ASSERT_TRUE(page);
+    const auto file = dir / "page.html";
+    std::ofstream(file) << *page;
+    auto xpath = [&](const std::string& path) {
+        return tn::test::CommandOutput("xmllint --html --xpath '" + path + "' '" + file.string() + "' 2>/dev/null");
+    };
+    EXPECT_EQ(xpath("string(//span)"), name + "\n");
+    std::string src = xpath("string(//img/@src)");
+    ASSERT_TRUE(src.starts_with("tn-content:///tn_")) << src;
+    src = src.substr(std::string("tn-content:///").size(), src.size() - 15);
+    EXPECT_TRUE(src.ends_with("_pdf.png")) << src;
+    Vireo::WebBytes icon;
+    std::string mime;
+    EXPECT_TRUE(viewer->GetWebView().ProvideContent(src, icon, mime));
+    EXPECT_EQ(mime, "image/png");
+    uint64_t shown = 0;
+    EXPECT_TRUE(viewer->GetExtendedAttribute(NovaWebViewerView::kAttrPDFFile, shown));
+    EXPECT_EQ(shown, 1u) << "a stored PDF is shown";
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSurface/ExternalChildView.h"
+#include "DesignSurface/WebContainerContents.h"
 #include "Plinth/unistring.h"
 
 #include <optional>
@@ -37,7 +38,11 @@ public:
     // The text shown: the plain text of a data address, else the address.
     const Vireo::unistring& GetShownText() const { return m_shown; }
     bool ShowsDataText() const { return m_dataText; }
-    // A web container's page, and how often a page was loaded.
+    // Extended attributes of a web container's instance: a file reference
+    // that does not resolve, a stored media file or a stored PDF shown.
+    static constexpr uint32_t kAttrUnresolved = 3, kAttrInteractiveFile = 5, kAttrPDFFile = 6;
+    // A web container's page (its HTML, or the address of a file the engine
+    // shows), and how often a page was loaded.
     const std::string& GetPage() const { return m_page; }
     int GetPageLoads() const { return m_pageLoads; }
     std::string DebugStr() const override { return "NovaWebViewerView"; }
@@ -58,11 +63,15 @@ protected:
     ~NovaWebViewerView() override;
 
 private:
+    // Hands the page to the window's instance of the container.
+    void ShowContainerPage(const WebContainerPage& page);
+
     void* m_hostedWidget = nullptr;
     Vireo::unistring m_address;
     Vireo::unistring m_shown;
     bool m_dataText = false;
     std::string m_page;
+    WebContainerPage::Kind m_pageKind = WebContainerPage::Kind::kNone;
     int m_pageLoads = 0;
     Vireo::unistring m_statusText;
 };

@@ -102,11 +102,13 @@ void NovaWebViewerView::UpdateContent(bool reload)
         LayoutObjectRenderProxy* proxy = owner->GetProxy();
         if (!proxy)
             return;
-        std::string page = proxy->CreateWebContainerContents(GetBounds(), {});
-        if (!reload && page == m_page)
+        WebContainerPage page = proxy->CreateWebContainerContents(GetBounds(), {});
+        if (!reload && page.kind == m_pageKind && page.text == m_page)
             return;
-        m_page = std::move(page);
+        m_page = page.text;
+        m_pageKind = page.kind;
         ++m_pageLoads;
+        ShowContainerPage(page);
         NeedsDisplay();
         return;
     }
@@ -143,6 +145,38 @@ void NovaWebViewerView::UpdateContent(bool reload)
     NeedsDisplay();
 }
 
+void NovaWebViewerView::ShowContainerPage(const WebContainerPage& page)
+{
+    ExternalLayoutObjectView* owner = GetOwner();
+    const LayoutObjectBehavior* behavior = owner ? owner->GetBehavior() : nullptr;
+    const Vireo::LayoutObject* object = owner ? owner->GetLayoutObject() : nullptr;
+    Vireo::ELO_Instance* instance
+        = behavior && object ? Vireo::ELOManager::CreateInstance(behavior->GetWindow(), owner->GetMainRow(), object->GetKey()) : nullptr;
+    if (!instance)
+        return;
+    instance->SetExtendedAttribute(kAttrInteractiveFile, page.interactiveFile ? 1 : 0);
+    instance->SetExtendedAttribute(kAttrPDFFile, page.pdfFile ? 1 : 0);
+    if (page.unresolved)
+        instance->SetExtendedAttribute(kAttrUnresolved, *page.unresolved ? 1 : 0);
+    switch (page.kind) {
+    case WebContainerPage::Kind::kDocument: {
+        Vireo::DBBinaryData binary;
+        binary.SetStream(Vireo::DBBinaryData::Type(WebContainerPage::kDocumentStream), { page.text.begin(), page.text.end() });
+        instance->SetSource(Vireo::DBData::Container(std::move(binary)), true);
+        break;
+    }
+    case WebContainerPage::Kind::kAddress:
+        instance->SetSource(Vireo::DBData::Text(Vireo::unistring::FromUTF8(page.text)), true);
+        instance->LoadSource(Vireo::unistring::FromUTF8(page.text));
+        break;
+    case WebContainerPage::Kind::kNone:
+        instance->SetSource(Vireo::DBData(), false);
+        instance->LoadSource(u"about:blank");
+        break;
+    }
+    ReinstallWebViewerAsNeeded();
+}
+
 NovaWebViewerView::~NovaWebViewerView()
 {
     if (m_hostedWidget)
@@ -176,7 +210,7 @@ void NovaWebViewerView::ReinstallWebViewerAsNeeded()
         if (!current || current->GetNativeWindow() != widget || self->m_hostedWidget != widget)
             return std::nullopt;
         ExternalLayoutObjectView* owner = self->GetOwner();
-        if (!owner || owner->IsLayoutMode() || self->m_address.empty())
+        if (!owner || owner->IsLayoutMode() || (self->m_address.empty() && self->m_page.empty()))
             return Vireo::CoordRect {};
         return self->CalcWebViewerContentBounds();
     });

@@ -30,6 +30,10 @@ public:
     void GetContent(Vireo::DBData& out) const override;
     int SendCommand(int command, const Vireo::DBDataVect& args, Vireo::DBData* out) override;
     int GetCommandStatus(int command) const override;
+    // A source holding a container page (WebContainerPage::kDocumentStream)
+    // is loaded as content when asked to load; any other as the base does.
+    void SetSource(const Vireo::DBData& source, bool load) override;
+    using WebViewerCommon::SetSource;
     void LoadSource(const Vireo::unistring& url) override;
     void LoadContent(const uint8_t* bytes, size_t length, const std::string& mimeType, const std::string& encoding,
         bool) override;

@@ -1,5 +1,7 @@
 #include "browse/PlatformWebViewerMac.h"
 
+#include "DesignSurface/WebContainerContents.h"
+
 #include "browse/TNWebDelegate.h"
 #include "browse/TNWebView.h"
 
@@ -176,6 +178,22 @@ void PlatformWebViewerMac::LoadURL(const std::string& url)
 {
     ClearPendingLoad(true);
     Schedule(LoadDescriptor::ForURL(url));
+}
+
+void PlatformWebViewerMac::SetSource(const Vireo::DBData& source, bool load)
+{
+    const std::vector<uint8_t>* page = source.GetKind() == Vireo::DBData::Kind::kContainer
+        ? source.GetBinary().GetStream(Vireo::DBBinaryData::Type(WebContainerPage::kDocumentStream))
+        : nullptr;
+    if (!page) {
+        WebViewerCommon::SetSource(source, load);
+        return;
+    }
+    if (GetSourceText() != u"about:content")
+        SetIsChanged(true);
+    SetSourceText(u"about:content");
+    if (load)
+        LoadContent(page->data(), page->size(), "text/html", "utf-8", false);
 }
 
 void PlatformWebViewerMac::LoadSource(const Vireo::unistring& url)
