@@ -5,6 +5,8 @@
 
 #include "browse/ContainerFileCommands.h"
 #include "browse/PlatformWebViewerMac.h"
+#include "browse/TNContainerContextMenuBuilder.h"
+#include "browse/TNWebDelegate.h"
 #include "browse/TNWebView.h"
 
 #include "DesignSurface/ExternalLayoutObjectView.h"
@@ -399,6 +401,32 @@ TEST_F(WebViewerWindowTest, TheContainersViewerShowsThePageOfItsValue)
     uint64_t shown = 0;
     EXPECT_TRUE(viewer->GetExtendedAttribute(NovaWebViewerView::kAttrPDFFile, shown));
     EXPECT_EQ(shown, 1u) << "a stored PDF is shown";
+}
+
+// The entered photo gives its viewer the menu of the value it edits; once
+// left, the viewer has no container menu of its own.
+TEST_F(WebViewerWindowTest, TheEnteredContainerGivesItsViewerItsMenu)
+{
+    tn::test::TempDir dir;
+    const std::string jpeg = (dir / "photo.jpg").string();
+    ASSERT_EQ(std::system(("convert -size 30x20 xc:red '" + jpeg + "'").c_str()), 0);
+    PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8(jpeg)), 0);
+    m_w->RowDataChange(m_w->GetCurrentRecordID());
+    m_w->UpdateWindow();
+    using Menu = TNWebDelegate::ContextMenu;
+    std::vector<TNWebDelegate::MenuItem> items;
+    EXPECT_EQ(viewer->GetDelegate().ChooseContextMenu(items), Menu::kEngine) << "not entered";
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
+    ASSERT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveWebContainer);
+    auto* builder = dynamic_cast<TNContainerContextMenuBuilder*>(viewer->PrepareContextMenu());
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetContentKind(), TNContainerContextMenuBuilder::kNone) << "a picture";
+    EXPECT_EQ(viewer->GetDelegate().ChooseContextMenu(items), Menu::kContainer);
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    EXPECT_EQ(viewer->PrepareContextMenu(), nullptr);
+    EXPECT_EQ(viewer->GetDelegate().ChooseContextMenu(items), Menu::kEngine);
 }
 
 }

@@ -3,8 +3,13 @@
 #include "browse/PlatformWebViewerMac.h"
 #include "browse/TNWebView.h"
 
+#include "app/MenuState.h"
 #include "app/TNURL.h"
+#include "framework/CMacCmdUI.h"
+#include "framework/CMacWnd.h"
 #include "framework/CocoaBridge.h"
+#include "framework/XMenu.h"
+#include "AppKit/NSEvent.h"
 #include "framework/XURL.h"
 #include "Plinth/PercentText.h"
 #include "Stratum/DBResource.h"
@@ -148,6 +153,53 @@ std::optional<std::string> TNWebDelegate::DownloadPath(const std::string& folder
     return std::nullopt;
 }
 
+namespace {
+
+// The menu's commands come back to the delegate: enabled as it validates
+// them, and the chosen one held.
+class ContainerMenuTarget : public CMacWnd {
+public:
+    explicit ContainerMenuTarget(TNWebDelegate& delegate) : m_delegate(delegate) {}
+    bool OnCmdMsg(unsigned int id, int code, void* extra, MAC_CMDHANDLERINFO*) override
+    {
+        if (code == -1 && extra) {
+            static_cast<CMacCmdUI*>(extra)->Enable(m_delegate.ValidateContextMenuCommand(id) ? 1 : 0);
+            return true;
+        }
+        if (code == 0)
+            m_chosen = id;
+        return true;
+    }
+    std::optional<uint32_t> m_chosen;
+
+private:
+    TNWebDelegate& m_delegate;
+};
+
+std::optional<uint32_t> ShowContainerMenu(TNWebDelegate& delegate, const std::vector<TNWebDelegate::MenuItem>& items)
+{
+    constexpr short kWebContainerMenuID = 39;
+    XMenu* menu = XMenu::Create(kWebContainerMenuID, u"x");
+    if (!menu)
+        return std::nullopt;
+    for (const TNWebDelegate::MenuItem& item : items) {
+        const short at = short(menu->GetItemCount());
+        if (item.title.empty()) {
+            MENU::AppendSeparator(*menu);
+            continue;
+        }
+        if (menu->InsertCommand(item.title, item.command, at))
+            menu->EnableItem(at, item.enabled && delegate.ValidateContextMenuCommand(item.command));
+    }
+    ContainerMenuTarget target(delegate);
+    const CGPoint at = NSEvent::mouseLocation();
+    menu->TrackPopupMenu(at.x, at.y, &target, nullptr);
+    menu->Destroy();
+    return target.m_chosen;
+}
+
+}
+
 TNWebDelegate::Hooks& TNWebDelegate::DefaultHooks()
 {
     static Hooks hooks {
@@ -175,8 +227,61 @@ TNWebDelegate::Hooks& TNWebDelegate::DefaultHooks()
         },
         [](const std::string&, const std::string&) { return std::optional<std::string>(); },
         [] { return std::optional<std::string>(); },
+        [](TNWebDelegate& delegate, const std::vector<MenuItem>& items) { return ShowContainerMenu(delegate, items); },
     };
     return hooks;
+}
+
+TNWebDelegate::ContextMenu TNWebDelegate::ChooseContextMenu(std::vector<MenuItem>& items)
+{
+    items.clear();
+    PlatformWebViewerMac* viewer = m_view ? m_view->GetWebViewer() : nullptr;
+    if (!viewer || m_view->IsKioskMode())
+        return ContextMenu::kNone;
+    if (!viewer->HasExtendedFlag(WebViewerCommon::kShowsContainer))
+        return ContextMenu::kEngine;
+    uint64_t unresolved = 0;
+    const bool missing = viewer->GetExtendedAttribute(Vireo::ELO_Instance::kUnresolvedReference, unresolved) && unresolved;
+    Vireo::DBContainerContextMenuBuilderInterface* builder = viewer->PrepareContextMenu();
+    if (!missing && (!builder || builder->PluginContentData()))
+        return ContextMenu::kEngine;
+    if (builder)
+        builder->GetMenuItems(true, items);
+    return ContextMenu::kContainer;
+}
+
+bool TNWebDelegate::RunContextMenu()
+{
+    std::vector<MenuItem> items;
+    switch (ChooseContextMenu(items)) {
+    case ContextMenu::kNone:
+        return true;
+    case ContextMenu::kEngine:
+        return false;
+    case ContextMenu::kContainer:
+        break;
+    }
+    if (items.empty())
+        return true;
+    if (const std::optional<uint32_t> chosen = DefaultHooks().showMenu(*this, items))
+        DoContextMenuCommand(*chosen);
+    return true;
+}
+
+bool TNWebDelegate::DoContextMenuCommand(uint32_t command)
+{
+    PlatformWebViewerMac* viewer = m_view ? m_view->GetWebViewer() : nullptr;
+    Vireo::DBContainerContextMenuBuilderInterface* builder = viewer ? viewer->PrepareContextMenu() : nullptr;
+    return builder && ValidateContextMenuCommand(command) && builder->DoTNCommand(command);
+}
+
+bool TNWebDelegate::ValidateContextMenuCommand(uint32_t command)
+{
+    PlatformWebViewerMac* viewer = m_view ? m_view->GetWebViewer() : nullptr;
+    Vireo::DBContainerContextMenuBuilderInterface* builder = viewer ? viewer->GetContextMenuInterface() : nullptr;
+    if (!builder && viewer)
+        builder = viewer->PrepareContextMenu();
+    return builder && builder->IsTNCommandEnabled(command);
 }
 
 Vireo::WebPolicy TNWebDelegate::OnNavigation(const Vireo::WebNavigationAction& action)
