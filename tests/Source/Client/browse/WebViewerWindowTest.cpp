@@ -10,6 +10,7 @@
 #include "browse/TNWebView.h"
 
 #include "DesignSurface/ExternalLayoutObjectView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/NovaWebViewerView.h"
 #include "DesignSurface/WVStatusBar.h"
 #include "Stratum/DBResource.h"
@@ -20,14 +21,20 @@
 #include "Trellis/TNEngineRowSet.h"
 #include "WebKit/FakeWebView.h"
 #include "AppKit/NSWindowNativeChildren.h"
+#include "Lattice/IGraphics.h"
 #include "Lattice/NativeWidgetHosting.h"
+#include "Trellis/TNStyle.h"
 #include "LoopbackWebServer.h"
 #include "TempDir.h"
 #include "CommandOutput.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBCursor.h"
 
+#include <cairo.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -39,7 +46,51 @@ constexpr Vireo::LayoutObject::Key kWebViewer = 6, kPhoto = 35;
 class WidgetFakeWebView : public Vireo::FakeWebView {
 public:
     void* NativeWidget() const override { return const_cast<WidgetFakeWebView*>(this); }
+    // A solid red picture of the page while there is one and pictures are not failing.
+    void Snapshot(bool, int width, int height, std::function<void(std::optional<Vireo::WebBytes>)> done) override
+    {
+        std::optional<Vireo::WebBytes> png;
+        if (DocumentSource() && !s_snapshotsFail) {
+            png.emplace();
+            cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+            cairo_t* cr = cairo_create(red);
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_write_to_png_stream(red, [](void* closure, const unsigned char* data, unsigned int length) {
+                auto* out = static_cast<Vireo::WebBytes*>(closure);
+                out->insert(out->end(), data, data + length);
+                return CAIRO_STATUS_SUCCESS;
+            }, &*png);
+            cairo_surface_destroy(red);
+        }
+        done(png);
+    }
+    static inline bool s_snapshotsFail = false;
 };
+
+// The view drawn into a Cairo surface of its size (printing or not); its pixels as 0xAARRGGBB.
+std::vector<uint32_t> DrawnPixels(IView& view, bool printing, int& width)
+{
+    const Vireo::CoordRect bounds = view.GetBounds();
+    const int w = int(bounds.width), h = int(bounds.height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    {
+        IGraphics g(cr, w, h);
+        g.SetPrinting(printing);
+        view.DrawView(g, bounds);
+    }
+    cairo_surface_flush(surface);
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&pixels[size_t(y) * size_t(w)], cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface),
+            size_t(w) * 4);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    width = w;
+    return pixels;
+}
 
 class WebViewerWindowTest : public tn::test::BrowseWindowTest {
 protected:
@@ -427,6 +478,113 @@ TEST_F(WebViewerWindowTest, TheEnteredContainerGivesItsViewerItsMenu)
     ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
     EXPECT_EQ(viewer->PrepareContextMenu(), nullptr);
     EXPECT_EQ(viewer->GetDelegate().ChooseContextMenu(items), Menu::kEngine);
+}
+
+// In layout mode the viewer shows a globe, centred at its size rule, and
+// its URL formula; its engine's widget is hidden.
+TEST_F(WebViewerWindowTest, InLayoutModeTheViewerShowsAGlobeAndItsFormula)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    ASSERT_NE(Viewer(), nullptr);
+    ASSERT_TRUE(Viewer()->DownloadWait());
+    void* widget = Viewer()->GetWebView().Platform().NativeWidget();
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    m_w->UpdateWindow();
+    NovaWebViewerView* view = ViewerView();
+    ASSERT_NE(view, nullptr);
+    const auto* object = dynamic_cast<const Vireo::ExternalLayoutObject*>(
+        m_fu->GetLayoutCatalog().FindLayoutByName(u"Therapists")->GetObjectStore().GetObject(kWebViewer));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(view->GetShownText().ToUTF8(), object->GetURLFormula().ToUTF8());
+    if (const auto placed = Placed(widget))
+        EXPECT_FALSE(placed->visible) << "the page is not shown";
+
+    const Vireo::CoordRect bounds = view->GetBounds();
+    const long side = 2 * (std::min(std::min(long(bounds.width), long(bounds.height)) / 3, 64L) / 2);
+    const Vireo::CoordRect globe = NovaWebViewerView::GlobeRect(bounds);
+    EXPECT_EQ(long(globe.width), side);
+    EXPECT_EQ(globe.left + globe.width / 2, bounds.left + double(long(bounds.width) / 2));
+    int w = 0;
+    const std::vector<uint32_t> pixels = DrawnPixels(*view, false, w);
+    auto at = [&](double x, double y) { return pixels[size_t(y - bounds.top) * size_t(w) + size_t(x - bounds.left)]; };
+    const double cx = globe.left + globe.width / 2, cy = globe.top + globe.height / 2;
+    const uint32_t disc = at(cx, cy + globe.height / 4);
+    EXPECT_GT(disc & 0xFF, 200u) << std::hex << disc << ": the globe's blue inside";
+    EXPECT_LT((disc >> 16) & 0xFF, 180u) << std::hex << disc;
+    EXPECT_EQ(at(globe.left - 3, cy + globe.height / 4), 0xFFFFFFFFu) << "white beside the globe";
+}
+
+// A printed viewer draws a picture of its page over its inside, and the
+// last picture when no new one comes; on screen it does not.
+TEST_F(WebViewerWindowTest, APrintedViewerDrawsAPictureOfItsPage)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    ASSERT_NE(Viewer(), nullptr);
+    ASSERT_TRUE(Viewer()->DownloadWait());
+    NovaWebViewerView* view = ViewerView();
+    ASSERT_NE(view, nullptr);
+    const Vireo::CoordRect inside = view->CalcWebViewerContentBounds();
+    auto red = [&](bool printing) {
+        int w = 0;
+        const std::vector<uint32_t> pixels = DrawnPixels(*view, printing, w);
+        size_t count = 0;
+        for (const uint32_t p : pixels)
+            count += p == 0xFFFF0000u;
+        return count;
+    };
+    const size_t whole = size_t(inside.width) * size_t(inside.height);
+    EXPECT_EQ(red(false), 0u) << "the screen shows the live page";
+    EXPECT_EQ(red(true), whole) << "the picture fills the inside";
+    EXPECT_FALSE(view->GetLastSnapshot().empty());
+    WidgetFakeWebView::s_snapshotsFail = true;
+    EXPECT_EQ(red(true), whole) << "the last picture";
+    WidgetFakeWebView::s_snapshotsFail = false;
+}
+
+// Messages to the view: pressed and hover states, a forced update, and the
+// status area of a PDF address.
+TEST_F(WebViewerWindowTest, TheViewTakesItsMessages)
+{
+    auto layout = m_fu->GetLayoutCatalog().FindLayoutByName(u"Therapists");
+    auto* object = dynamic_cast<Vireo::ExternalLayoutObject*>(layout->GetObjectStore().GetObject(kWebViewer));
+    ASSERT_NE(object, nullptr);
+    object->SetURLFormula(u"\"http://example.test/Report.PDF\"  ");
+    int statusAreas = 0;
+    const NovaWebViewerView::Hooks saved = NovaWebViewerView::GetHooks();
+    NovaWebViewerView::GetHooks().invalidateStatusArea = [&](Vireo::TNWindowModel&) { ++statusAreas; };
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    auto waitFor = [&](const std::function<bool()>& condition) {
+        for (int i = 0; i < 400 && !condition(); ++i)
+            m_app.runFor(0.05);
+        return condition();
+    };
+    EXPECT_TRUE(waitFor([&] { return statusAreas > 0; })) << "a PDF address refreshes the status area";
+
+    NovaWebViewerView* view = ViewerView();
+    ASSERT_NE(view, nullptr);
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kWebViewer));
+    const size_t loads = Fake(*viewer).loads.size();
+    IView::PostMessage(view->GetViewID(), {}, NovaWebViewerView::kMessageUpdate);
+    EXPECT_TRUE(waitFor([&] {
+        viewer->RunEventsOnce();
+        return Fake(*viewer).loads.size() > loads;
+    })) << "a forced update loads again";
+    for (const int32_t message : { NovaWebViewerView::kMessagePressed, NovaWebViewerView::kMessageHover }) {
+        const auto state = message == NovaWebViewerView::kMessagePressed ? Vireo::TNStyle::kPressed : Vireo::TNStyle::kHover;
+        for (const uint64_t on : { 1ull, 0ull }) {
+            std::vector<uint8_t> data(sizeof on);
+            std::memcpy(data.data(), &on, sizeof on);
+            IView::PostMessage(view->GetViewID(), data, message);
+            EXPECT_TRUE(waitFor([&] { return owner->GetBehavior()->HasStateOn(state) == (on == 1); })) << message << " " << on;
+        }
+    }
+    NovaWebViewerView::GetHooks() = saved;
 }
 
 }

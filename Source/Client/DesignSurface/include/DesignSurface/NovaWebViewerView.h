@@ -4,12 +4,14 @@
 #include "DesignSurface/WebContainerContents.h"
 #include "Plinth/unistring.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Vireo {
 class ELO_Instance;
+class TNWindowModel;
 }
 
 // The content of a web viewer or web container. A web viewer's instance
@@ -21,6 +23,21 @@ class ELO_Instance;
 // its value and loaded again only when it changed or a reload is asked for.
 class NovaWebViewerView : public ExternalChildView {
 public:
+    // Messages besides the status text (20000): the pressed and hover
+    // states (a 64-bit 1 sets them), a forced update, the status area.
+    static constexpr int32_t kMessagePressed = 20001, kMessageHover = 20002, kMessageUpdate = 20003,
+                             kMessageStatusArea = 20004;
+    // What the view asks of the layers above it; data entry installs them.
+    struct Hooks {
+        // A PNG picture of the instance's page at the pixel size; none when it has none.
+        std::function<std::optional<std::vector<uint8_t>>(Vireo::ELO_Instance&, int width, int height)> snapshot;
+        // Brings the window's status area up to date.
+        std::function<void(Vireo::TNWindowModel&)> invalidateStatusArea;
+    };
+    static Hooks& GetHooks();
+    // The side of the globe a web viewer shows in layout mode, centred.
+    static Vireo::CoordRect GlobeRect(const Vireo::CoordRect& bounds);
+
     void UpdateContent(bool reload) override;
     // The address as text.
     void GetSource(Vireo::DBData& result) const override;
@@ -41,6 +58,8 @@ public:
     // Extended attributes of a web container's instance: a file reference
     // that does not resolve, a stored media file or a stored PDF shown.
     static constexpr uint32_t kAttrUnresolved = 3, kAttrInteractiveFile = 5, kAttrPDFFile = 6;
+    // The picture a printed viewer drew last (PNG), empty before one.
+    const std::vector<uint8_t>& GetLastSnapshot() const { return m_snapshot; }
     // A web container's page (its HTML, or the address of a file the engine
     // shows), and how often a page was loaded.
     const std::string& GetPage() const { return m_page; }
@@ -74,4 +93,5 @@ private:
     WebContainerPage::Kind m_pageKind = WebContainerPage::Kind::kNone;
     int m_pageLoads = 0;
     Vireo::unistring m_statusText;
+    std::vector<uint8_t> m_snapshot;
 };

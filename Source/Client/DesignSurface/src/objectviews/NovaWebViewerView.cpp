@@ -6,6 +6,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/WVStatusBar.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/IImage.h"
 #include "Lattice/NativeWidgetHosting.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
@@ -18,6 +19,7 @@
 #include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNStyle.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -65,6 +67,21 @@ std::optional<std::string> Base64Decoded(std::string_view s)
     return out;
 }
 
+}
+
+NovaWebViewerView::Hooks& NovaWebViewerView::GetHooks()
+{
+    static Hooks hooks;
+    return hooks;
+}
+
+Vireo::CoordRect NovaWebViewerView::GlobeRect(const Vireo::CoordRect& bounds)
+{
+    constexpr long kGlobeWidth = 64;
+    const long w = long(bounds.width), h = long(bounds.height);
+    const long s = std::min(std::min(w, h) / 3, kGlobeWidth) / 2;
+    const double cx = bounds.left + double(w / 2), cy = bounds.top + double(h / 2);
+    return { cx - double(s), cy - double(s), double(2 * s), double(2 * s) };
 }
 
 std::optional<std::string> NovaWebViewerView::PlainTextOfDataURL(const std::string& url)
@@ -115,6 +132,14 @@ void NovaWebViewerView::UpdateContent(bool reload)
     const LayoutObjectBehavior* behavior = owner ? owner->GetBehavior() : nullptr;
     const auto* object = owner ? dynamic_cast<const Vireo::ExternalLayoutObject*>(owner->GetLayoutObject()) : nullptr;
     m_address = {};
+    // Layout mode shows the URL formula; the page is left alone.
+    if (owner && owner->IsLayoutMode()) {
+        m_dataText = false;
+        m_shown = object ? object->GetURLFormula() : Vireo::unistring();
+        ReinstallWebViewerAsNeeded();
+        NeedsDisplay();
+        return;
+    }
     if (behavior && object && !object->GetURLFormula().empty()) {
         Vireo::TNWindowModel& window = behavior->GetWindow();
         Vireo::TNFileUser& user = window.GetFileUser();
@@ -138,6 +163,18 @@ void NovaWebViewerView::UpdateContent(bool reload)
                 instance->LoadSource(m_address);
         }
         ReinstallWebViewerAsNeeded();
+    }
+    // A PDF shows its own status late: the window's status area follows it.
+    {
+        // The formula's text (a quoted address, perhaps with spaces after it) or the address.
+        std::string url = object ? object->GetURLFormula().ToUTF8() : std::string();
+        while (!url.empty() && (url.back() == ' ' || url.back() == '"'))
+            url.pop_back();
+        if (url.size() < 4)
+            url = m_address.ToUTF8();
+        if (url.size() >= 4 && std::equal(url.end() - 4, url.end(), ".pdf",
+                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            IView::PostMessage(GetViewID(), {}, kMessageStatusArea, 0.3);
     }
     const std::optional<std::string> text = PlainTextOfDataURL(m_address.ToUTF8().substr(0, kMaxShown));
     m_dataText = text.has_value();
@@ -228,7 +265,28 @@ Vireo::ELO_Instance* NovaWebViewerView::GetELOInstance() const
 
 void NovaWebViewerView::OnMessage(int32_t message, const std::vector<uint8_t>& data)
 {
-    if (message != WVStatusBar::kMessageText) {
+    switch (message) {
+    case WVStatusBar::kMessageText:
+        break;
+    case kMessagePressed:
+    case kMessageHover: {
+        uint64_t on = 0;
+        if (data.size() >= sizeof on)
+            std::memcpy(&on, data.data(), sizeof on);
+        if (ExternalLayoutObjectView* owner = GetOwner())
+            if (LayoutObjectBehavior* behavior = owner->GetBehavior())
+                behavior->SetState(message == kMessagePressed ? Vireo::TNStyle::kPressed : Vireo::TNStyle::kHover, on == 1, owner);
+        return;
+    }
+    case kMessageUpdate:
+        UpdateContent(true);
+        return;
+    case kMessageStatusArea:
+        if (ExternalLayoutObjectView* owner = GetOwner())
+            if (const LayoutObjectBehavior* behavior = owner->GetBehavior(); behavior && GetHooks().invalidateStatusArea)
+                GetHooks().invalidateStatusArea(behavior->GetWindow());
+        return;
+    default:
         ExternalChildView::OnMessage(message, data);
         return;
     }
@@ -250,7 +308,37 @@ void NovaWebViewerView::DrawView(IGraphics& g, const Vireo::CoordRect&)
     const LayoutView* lv = owner ? owner->GetLayoutView() : nullptr;
     const IGraphicsTextStyle* plain = lv ? lv->GetPlainTextStyle() : nullptr;
     IGraphicsTextImplementation* text = g.GetTextImplementation();
-    if (plain && text && !m_shown.empty()) {
+    const bool layoutMode = owner && owner->IsLayoutMode();
+    if (layoutMode && !owner->IsWebContainer()) {
+        // A globe: a blue disc with its equator and a meridian.
+        const Vireo::CoordRect globe = GlobeRect(r);
+        if (globe.width > 0) {
+            g.SaveState();
+            g.SetFillColor({ 0.55f, 0.75f, 0.95f, 1 });
+            g.SetStrokeColor({ 0.15f, 0.35f, 0.65f, 1 });
+            g.SetLineWidth(std::max(1.0, globe.width / 24));
+            g.BeginPath();
+            g.AddEllipseInRect(globe);
+            g.FillAndStrokePath();
+            g.BeginPath();
+            g.AddEllipseInRect({ globe.left + globe.width / 4, globe.top, globe.width / 2, globe.height });
+            g.StrokePath();
+            g.StrokeLine({ globe.left, globe.top + globe.height / 2 }, { globe.Right(), globe.top + globe.height / 2 });
+            g.RestoreState();
+        }
+    }
+    Vireo::ELO_Instance* printed = g.IsPrinting() && !layoutMode ? GetELOInstance() : nullptr;
+    if (printed) {
+        // The page as a picture in place of the live view; the last one when none comes.
+        const Vireo::CoordRect target = CalcWebViewerContentBounds();
+        if (GetHooks().snapshot && target.width >= 1 && target.height >= 1)
+            if (std::optional<std::vector<uint8_t>> png = GetHooks().snapshot(*printed, int(target.width), int(target.height)))
+                if (IImage::CreateFromEncodedRawBits(png->data(), png->size()))
+                    m_snapshot = std::move(*png);
+        if (std::unique_ptr<IImage> image = m_snapshot.empty() ? nullptr : IImage::CreateFromEncodedRawBits(m_snapshot.data(), m_snapshot.size()))
+            g.DrawImage(*image, target);
+    }
+    if (plain && text && !m_shown.empty() && !printed) {
         std::unique_ptr<IGraphicsTextStyle> style = plain->Clone();
         // An address that is not shown as content is greyed.
         if (!m_dataText)

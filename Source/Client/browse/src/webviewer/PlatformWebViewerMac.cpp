@@ -295,6 +295,26 @@ void PlatformWebViewerMac::RunEventsOnce()
     m_webView->Platform().Pump();
 }
 
+std::optional<std::vector<uint8_t>> PlatformWebViewerMac::DrawToImage(int width, int height)
+{
+    auto answer = std::make_shared<std::optional<std::optional<Vireo::WebBytes>>>();
+    m_webView->Platform().Snapshot(false, width, height, [answer](std::optional<Vireo::WebBytes> bytes) {
+        *answer = std::move(bytes);
+    });
+    Vireo::TaskHandler* handler = m_taskHandler ? m_taskHandler : &TNTaskHandler::GetDefaultHandler();
+    Vireo::Task task(handler, kWaitTask, true, 0, 100);
+    task.Begin();
+    while (!answer->has_value()) {
+        RunEventsOnce();
+        if (!answer->has_value() && !task.Continue())
+            break;
+    }
+    task.End();
+    if (!answer->has_value() || !**answer)
+        return std::nullopt;
+    return std::vector<uint8_t>((***answer).begin(), (***answer).end());
+}
+
 bool PlatformWebViewerMac::DownloadWait()
 {
     Vireo::TaskHandler* handler = m_taskHandler ? m_taskHandler : &TNTaskHandler::GetDefaultHandler();
