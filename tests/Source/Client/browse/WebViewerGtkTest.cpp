@@ -48,7 +48,8 @@ protected:
         if (!s_server->running())
             return;
         setenv("DISPLAY", s_server->display().c_str(), 1);
-        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+        // The engine's own settings draw pages without GL: the private server has none.
+        unsetenv("WEBKIT_DISABLE_COMPOSITING_MODE");
         // No accessibility bus on the private server.
         setenv("NO_AT_BRIDGE", "1", 1);
         s_served = new tn::test::TempDir();
