@@ -9,6 +9,10 @@
 #include "browse/PlatformWebViewerMac.h"
 #include "browse/TNWebDelegate.h"
 #include "browse/TNWebView.h"
+#include "DialogControls.h"
+#include "framework/CocoaBridge.h"
+#include "schema/CSpecifyTextDlog.h"
+#include "AppKit/NSSavePanel.h"
 
 #include "dialogs/CTNAlertDialog.h"
 #include "Plinth/Task.h"
@@ -388,6 +392,42 @@ TEST_F(WebViewerTest, AContainersRightClickShowsItsOwnMenu)
     EXPECT_TRUE(viewer.GetWebView().HandleContextMenu());
     EXPECT_EQ(shown.back(), (std::vector<uint32_t> { 7, 0, 9 }));
     EXPECT_EQ(builder.ran, std::vector<uint32_t> { 7 }) << "the disabled item and no choice run nothing";
+}
+
+// A page's prompt is the program's text dialog, titled with the question
+// and holding the default text; its file chooser the program's open panel.
+// Cancelling gives the page nothing.
+TEST_F(WebViewerTest, PromptsAndFileChoosersAskThroughTheProgramsDialogs)
+{
+    std::string title, offered;
+    m_app.answerModal({ NSModalResponseOK, 0, [&](NSWindow* window) {
+                           ASSERT_NE(window, nullptr);
+                           title = window->title();
+                           auto* field = NSDynamicCast<NSTextField>(tn::test::DialogControl(*window, CSpecifyTextDlog::kTextEdit));
+                           ASSERT_NE(field, nullptr);
+                           offered = field->stringValue();
+                           field->setStringValue("Ada \"&\" <b>");
+                           CocoaPerformClick(tn::test::DialogControl(*window, 1));
+                       } });
+    EXPECT_EQ(m_fake->ScriptPrompt("Your name?\nPlease", "Bob"), std::optional<std::string>("Ada \"&\" <b>"));
+    EXPECT_EQ(title, "Your name? Please");
+    EXPECT_EQ(offered, "Bob");
+    m_app.answerModal({ NSModalResponseCancel, 0, nullptr });
+    EXPECT_EQ(m_fake->ScriptPrompt("Your name?", "Bob"), std::nullopt);
+
+    const std::string chosen = (m_downloads / "upload.txt").string();
+    std::ofstream(chosen) << "x";
+    bool single = false;
+    m_app.answerModal({ NSModalResponseOK, 0, [&](NSWindow* window) {
+                           auto* panel = NSDynamicCast<NSOpenPanel>(window);
+                           ASSERT_NE(panel, nullptr);
+                           single = !panel->allowsMultipleSelection() && !panel->canChooseDirectories();
+                           panel->setURLs({ chosen });
+                       } });
+    EXPECT_EQ(m_viewer->GetWebView().ChooseFile(), std::optional<std::string>(chosen));
+    EXPECT_TRUE(single) << "one file, no folder";
+    m_app.answerModal({ NSModalResponseCancel, 0, nullptr });
+    EXPECT_EQ(m_viewer->GetWebView().ChooseFile(), std::nullopt);
 }
 
 TEST_F(WebViewerTest, StoredContentIsServedOnlyFromTheUsersCacheByName)

@@ -1,6 +1,7 @@
 #include "browse/TNWebDelegate.h"
 
 #include "browse/PlatformWebViewerMac.h"
+#include "browse/TNWebPromptDlog.h"
 #include "browse/TNWebView.h"
 
 #include "app/MenuState.h"
@@ -10,6 +11,7 @@
 #include "framework/CocoaBridge.h"
 #include "framework/XMenu.h"
 #include "AppKit/NSEvent.h"
+#include "AppKit/NSSavePanel.h"
 #include "framework/XURL.h"
 #include "Plinth/PercentText.h"
 #include "Stratum/DBResource.h"
@@ -225,8 +227,22 @@ TNWebDelegate::Hooks& TNWebDelegate::DefaultHooks()
             const Vireo::unistring* buttons[] = { &ok, &cancel };
             return CocoaStandardAlert(0, u"JavaScript", {}, &informative, buttons, nullptr, 2) == 1;
         },
-        [](const std::string&, const std::string&) { return std::optional<std::string>(); },
-        [] { return std::optional<std::string>(); },
+        [](const std::string& prompt, const std::string& text) -> std::optional<std::string> {
+            Vireo::unistring value = Vireo::unistring::FromUTF8(text);
+            TNWebPromptDlog dialog(Vireo::unistring::FromUTF8(prompt), value);
+            if (dialog.DoModal() != 1)
+                return std::nullopt;
+            return value.ToUTF8();
+        },
+        // The page is given the one file the user chose, never another.
+        []() -> std::optional<std::string> {
+            auto panel = NSMake<NSOpenPanel>();
+            panel->setCanChooseDirectories(false);
+            panel->setAllowsMultipleSelection(false);
+            if (panel->runModal() != NSModalResponseOK || panel->URLs().empty())
+                return std::nullopt;
+            return panel->URLs().front().string();
+        },
         [](TNWebDelegate& delegate, const std::vector<MenuItem>& items) { return ShowContainerMenu(delegate, items); },
     };
     return hooks;
