@@ -13,6 +13,9 @@
 #include "DesignSurface/WebContainerContents.h"
 #include "Stratum/DBCalcFormula.h"
 #include "Stratum/DBFontManager.h"
+#include "Stratum/DBResource.h"
+#include "Stratum/DBFile.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBRowSet.h"
@@ -494,6 +497,24 @@ WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo
         if (text.GetLength())
             look.placeholder = Vireo::unistring(text.GetString());
     }
+    if (data.GetKind() == Vireo::DBData::Kind::kText && !data.IsEmpty()) {
+        // A file reference: the file of the first kind that is there, else the one named.
+        const std::vector<Vireo::UniversalPath> list = Vireo::TextToUniversalPathList(data.GetAsText());
+        const std::string base = m_window.GetFileUser().GetFile().GetPath().string();
+        for (const Vireo::unistring* kind :
+            { &Vireo::UniversalPath::kType_Image, &Vireo::UniversalPath::kType_Movie, &Vireo::UniversalPath::kType_File }) {
+            Vireo::UniversalPath found;
+            if (Vireo::FindFile(list, base, found, false, *kind)) {
+                found.SetAbsoluteFrom(base);
+                look.reference = WebContainerLook::Reference { found.GetPath(), true };
+                break;
+            }
+            if (!look.reference && Vireo::FindFile(list, base, found, true, *kind))
+                look.reference = WebContainerLook::Reference { found.GetPath(), false };
+        }
+        look.missingText = Vireo::DBResource::GetResourceString(129, 1223);
+    }
+    look.unavailableText = Vireo::DBResource::GetResourceString(129, 1225);
     WebContainerPage page = GenerateWebContainerContents(data, look, previous);
     if (page.placeholderShown)
         m_cacheBits |= kPlaceholderShown;

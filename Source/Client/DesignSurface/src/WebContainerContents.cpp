@@ -277,6 +277,7 @@ WebContainerPage GenerateWebContainerContents(const Vireo::DBData& value, const 
     QuadChar type = kTypeText;
     std::string source, name;
     const DBBinaryData* binary = nullptr;
+    DBBinaryData referenced;
     if (empty) {
         source = look.placeholder->ToUTF8();
         page.placeholderShown = true;
@@ -286,6 +287,32 @@ WebContainerPage GenerateWebContainerContents(const Vireo::DBData& value, const 
         if (type == QuadChar::kType_EMBO)
             type = QuadChar::kType_JPEG;
         name = FileNameOf(*binary);
+    } else if (look.reference) {
+        // A referenced file is shown as a stored one: read once into a value of its own.
+        const std::string fileName = std::filesystem::path(look.reference->path).filename().string();
+        page.unresolved = !look.reference->resolved;
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(look.reference->path, ec);
+        if (!look.reference->resolved) {
+            source = (look.missingText + Vireo::unistring::FromUTF8(fileName)).ToUTF8();
+        } else if (ec || size > ContainerRenderer::kMaxReferencedFileSize
+            || referenced.LoadFromFile(look.reference->path, false)) {
+            referenced.Clear();
+            referenced.SetStream(DBBinaryData::Type(QuadChar::kType_FILE), {});
+            referenced.SetStream(DBBinaryData::Type("FNAM"), { fileName.begin(), fileName.end() });
+        }
+        if (look.reference->resolved) {
+            // Sound and movies are told by their extension.
+            const QuadChar byName = QuadChar::GetTypeFromFileExtension(SafeExtension(fileName));
+            if (IsMedia(byName) && referenced.GetMasterType() == QuadChar::kType_FILE) {
+                std::vector<uint8_t> bytes = *referenced.GetStream(DBBinaryData::Type(QuadChar::kType_FILE));
+                referenced.RemoveStream(DBBinaryData::Type(QuadChar::kType_FILE));
+                referenced.SetStream(DBBinaryData::Type(byName), std::move(bytes));
+            }
+            binary = &referenced;
+            type = referenced.GetMasterType();
+            name = fileName;
+        }
     } else {
         source = value.GetAsText().ToUTF8();
     }
@@ -339,6 +366,9 @@ WebContainerPage GenerateWebContainerContents(const Vireo::DBData& value, const 
                 error = FileForIcon(name, ContainerHelper::GetIconDimension(bounds.height), look.screenScale, source);
             }
             if (error) {
+                // The file page names what could not be shown.
+                if (error == kStoreFailed && !name.empty())
+                    name = "<" + look.unavailableText.ToUTF8() + name + ">";
                 type = QuadChar::kType_FILE;
                 source.clear();
             }

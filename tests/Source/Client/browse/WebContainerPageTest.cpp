@@ -252,6 +252,35 @@ TEST_F(WebContainerPageTest, TheDataStaysTextAndItsFilesAreWrittenOnce)
     EXPECT_EQ(fs::last_write_time(stored), written);
 }
 
+// A file reference shows the file it names, read into the cache, and a
+// reference to a missing file says so by name.
+TEST_F(WebContainerPageTest, AReferenceShowsItsFileOrThatItIsMissing)
+{
+    const DBData red = Picture(20, 10);
+    const std::vector<uint8_t> png = *red.GetBinary().GetStream(DBBinaryData::Type(QuadChar::kType_PNG));
+    std::ofstream(m_home / "clip.mp4", std::ios::binary) << "....ftypisom";
+    std::ofstream(m_home / "notes.txt") << "words";
+    struct Case {
+        const char* what;
+        std::string file;
+        bool resolved;
+        std::string xpath, shown;
+    } cases[] = {
+        { "a picture", (m_home / "red.png").string(), true, "string(//img/@src)", Cached(png, "file.png") },
+        { "a movie, told by its extension", (m_home / "clip.mp4").string(), true, "string(//video/@src)",
+            Cached({ '.', '.', '.', '.', 'f', 't', 'y', 'p', 'i', 's', 'o', 'm' }, "file.mp4") },
+        { "another file", (m_home / "notes.txt").string(), true, "string(//span)", "notes.txt" },
+        { "a missing file", (m_home / "gone #1.pdf").string(), false, "string(//body)", "File not found: gone #1.pdf" },
+    };
+    for (const Case& c : cases) {
+        m_look.reference = WebContainerLook::Reference { c.file, c.resolved };
+        const WebContainerPage page = GenerateWebContainerContents(DBData::Text(u"file:whatever"), m_look);
+        ASSERT_TRUE(page.unresolved.has_value()) << c.what;
+        EXPECT_EQ(*page.unresolved, !c.resolved) << c.what;
+        EXPECT_EQ(XPath(page.text, c.xpath), c.shown + "\n") << c.what << ": " << page.text;
+    }
+}
+
 TEST_F(WebContainerPageTest, ARefreshRenewsOnlyTheBackground)
 {
     const WebContainerPage text = GenerateWebContainerContents(DBData::Text(u"words"), m_look);

@@ -29,6 +29,8 @@
 #include "CommandOutput.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBCursor.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
 
 #include <cairo.h>
 
@@ -585,6 +587,37 @@ TEST_F(WebViewerWindowTest, TheViewTakesItsMessages)
         }
     }
     NovaWebViewerView::GetHooks() = saved;
+}
+
+// A reference in the photo shows its file while it is there and says it
+// is missing once it is gone; the instance's attribute follows.
+TEST_F(WebViewerWindowTest, AReferencedFileShowsUntilItIsGone)
+{
+    tn::test::TempDir dir;
+    const std::string file = (dir / "scan.dat").string();
+    std::ofstream(file) << "data";
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    auto shown = [&](const std::string& xpath) {
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        EXPECT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1,
+            Vireo::DBData::Text(Vireo::unistring::FromUTF8("file:" + file))));
+        m_w->RowDataChange(m_w->GetCurrentRecordID());
+        m_w->UpdateWindow();
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(
+            Vireo::ELOManager::GetInstance(*m_w, m_w->GetCurrentRecordID(), kPhoto));
+        if (!viewer || !viewer->DownloadWait())
+            return std::string("(no viewer)");
+        uint64_t unresolved = 9;
+        viewer->GetExtendedAttribute(Vireo::ELO_Instance::kUnresolvedReference, unresolved);
+        const auto page = dir / "page.html";
+        std::ofstream(page, std::ios::trunc) << Fake(*viewer).DocumentSource().value_or("");
+        return std::to_string(unresolved) + " "
+            + tn::test::CommandOutput("xmllint --html --xpath '" + xpath + "' '" + page.string() + "' 2>/dev/null");
+    };
+    EXPECT_EQ(shown("string(//span)"), "0 scan.dat\n");
+    std::filesystem::remove(file);
+    EXPECT_EQ(shown("string(//body)"), "1 " + Vireo::DBResource::GetResourceString(129, 1223).ToUTF8() + "scan.dat\n");
 }
 
 }

@@ -5,6 +5,7 @@
 #include "Plinth/unistring.h"
 #include "Stratum/DBData.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,16 @@ struct WebContainerLook {
     bool pdfReader = false;
     // Device pixels per point.
     double screenScale = 1;
+    // A text value that is a file reference: the file found, or the one
+    // named first when none is there (resolved false).
+    struct Reference {
+        std::string path;
+        bool resolved = false;
+    };
+    std::optional<Reference> reference;
+    // The text before the name of a referenced file that is not there, and
+    // before the name of a stored file that cannot be read.
+    Vireo::unistring missingText = u"File not found: ", unavailableText = u"Not available: ";
 };
 
 // The page of one value: an HTML document loaded as content, the address of
