@@ -485,6 +485,12 @@ WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo
     if (field)
         look.pictFormat = field->GetPictFormat();
     look.autoplay = browse && (look.pictFormat & Vireo::IPictFormat::kAutoPlay);
+    // The object's own background colour shows behind the page.
+    using S = Vireo::TNStyle;
+    if (const Vireo::LayoutObject* object = GetLayoutObject())
+        if (const S::Value* fill = object->GetStyle().local.Get(S::kSelf, S::kNormal, S::kBackgroundColor))
+            if (const auto* colour = std::get_if<S::Color>(fill); colour && !colour->none && colour->alpha > 0)
+                look.background = colour->GetCSS();
     const double scale = m_window.GetDataEntryScaleFactor();
     look.screenScale = scale > 0 ? scale : 1;
     const Vireo::BaseCharacterStyle style = GetTextDefaultStyle();

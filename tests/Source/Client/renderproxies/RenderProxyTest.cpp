@@ -303,6 +303,17 @@ TEST_F(RenderProxyTest, ContainerPageHoldsTheAccessFlagOnlyWhileItIsMade)
     EXPECT_NE(page.find("&lt;b&gt;Scan&lt;/b&gt;"), std::string::npos) << page;
     EXPECT_EQ(page.find("<b>"), std::string::npos);
 
+    // The object's own background colour is the page's, written by the program.
+    using S = Vireo::TNStyle;
+    const uint32_t photo = FieldObjectKey(u"Patients::Photo");
+    Vireo::LayoutObject* object = m_window->GetLayout()->GetObjectStore().GetObject(photo);
+    ASSERT_NE(object, nullptr);
+    object->GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, S::Color { 1, 0.5f, 0, 1 });
+    auto photoView = AddView("photo", photo, m_window->GetCurrentRecordID());
+    page = photoView->GetProxy()->CreateWebContainerContents({ 0, 0, 100, 80 }, {}).text;
+    EXPECT_NE(page.find("<style>body {background-color:" + S::Color { 1, 0.5f, 0, 1 }.GetCSS() + ";}</style>"), std::string::npos)
+        << page;
+
     auto gone = AddView("gone", 9999, m_window->GetCurrentRecordID());
     gone->GetProxy()->CreateWebContainerContents({ 0, 0, 10, 10 }, u"x");
     EXPECT_EQ(m_manager->MainCursorAccessFlags(), 0u) << "cleared after a failed fetch too";
