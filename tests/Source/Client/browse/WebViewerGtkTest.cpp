@@ -308,9 +308,10 @@ TEST_F(WebViewerGtkTest, ContentPagesShowStoredPicturesThroughTheProgramsScheme)
     unsetenv("XDG_CACHE_HOME");
 }
 
-// A container's picture page, loaded the way its window loads it, shows
-// the picture exactly at its place over the object's background.
-TEST_F(WebViewerGtkTest, AContainersPictureShowsWhereItsPageAlignsIt)
+// A container's pages, loaded the way its window loads them: a picture
+// exactly at its place over the object's background, a file's name whole
+// as text of the document.
+TEST_F(WebViewerGtkTest, AContainersPagesShowThePictureInPlaceAndTheNameWhole)
 {
     tn::test::TempDir cache;
     setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
@@ -331,6 +332,25 @@ TEST_F(WebViewerGtkTest, AContainersPictureShowsWhereItsPageAlignsIt)
     const std::vector<std::pair<int, int>> points { { 181, 136 }, { 218, 163 }, { 178, 150 }, { 200, 167 }, { 5, 5 } };
     const std::vector<uint32_t> expected { 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu };
     EXPECT_TRUE(WaitFor([&] { return PixelsAt(points) == expected; })) << "the picture in its place, the background around it";
+
+    // A file's page: the engine's document holds its name whole, as text.
+    const std::string name = "Report \"final\" #3 100% <b>x<b>.dat";
+    Vireo::DBBinaryData file;
+    file.SetStream(Vireo::DBBinaryData::Type("FILE"), { 1, 2, 3 });
+    file.SetStream(Vireo::DBBinaryData::Type("FNAM"), { name.begin(), name.end() });
+    const WebContainerPage named = GenerateWebContainerContents(Vireo::DBData::Container(file), look);
+    Vireo::DBBinaryData named_source;
+    named_source.SetStream(Vireo::DBBinaryData::Type(WebContainerPage::kDocumentStream), { named.text.begin(), named.text.end() });
+    m_viewer->SetSource(Vireo::DBData::Container(named_source), true);
+    ASSERT_TRUE(Wait());
+    int result = -1;
+    auto dom = [&](const char16_t* expression) {
+        return Call({ Vireo::DBData::Text(u"eval"), Vireo::DBData::Text(expression) }, result);
+    };
+    EXPECT_EQ(dom(u"String(document.querySelector('span') && document.querySelector('span').textContent)"), name)
+        << result << " " << dom(u"document.body.innerHTML");
+    EXPECT_EQ(dom(u"String(document.querySelectorAll('b, script').length)"), "0") << "no markup from the name";
+    EXPECT_EQ(dom(u"String(document.querySelector('img').naturalWidth > 0)"), "true") << "the type's icon shows";
     unsetenv("XDG_CACHE_HOME");
 }
 
