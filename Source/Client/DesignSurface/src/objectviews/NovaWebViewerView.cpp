@@ -328,6 +328,7 @@ void NovaWebViewerView::DrawView(IGraphics& g, const Vireo::CoordRect&)
         }
     }
     Vireo::ELO_Instance* printed = g.IsPrinting() && !layoutMode ? GetELOInstance() : nullptr;
+    bool pictured = false;
     if (printed) {
         // The page as a picture in place of the live view; the last one when none comes.
         const Vireo::CoordRect target = CalcWebViewerContentBounds();
@@ -335,10 +336,13 @@ void NovaWebViewerView::DrawView(IGraphics& g, const Vireo::CoordRect&)
             if (std::optional<std::vector<uint8_t>> png = GetHooks().snapshot(*printed, int(target.width), int(target.height)))
                 if (IImage::CreateFromEncodedRawBits(png->data(), png->size()))
                     m_snapshot = std::move(*png);
-        if (std::unique_ptr<IImage> image = m_snapshot.empty() ? nullptr : IImage::CreateFromEncodedRawBits(m_snapshot.data(), m_snapshot.size()))
+        if (std::unique_ptr<IImage> image = m_snapshot.empty() ? nullptr : IImage::CreateFromEncodedRawBits(m_snapshot.data(), m_snapshot.size())) {
             g.DrawImage(*image, target);
+            pictured = true;
+        }
     }
-    if (plain && text && !m_shown.empty() && !printed) {
+    // Without a picture of the page its text stands in, as on screen.
+    if (plain && text && !m_shown.empty() && !pictured) {
         std::unique_ptr<IGraphicsTextStyle> style = plain->Clone();
         // An address that is not shown as content is greyed.
         if (!m_dataText)
