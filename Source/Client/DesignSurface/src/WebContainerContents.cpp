@@ -45,7 +45,8 @@ std::string SafeExtension(const std::string& name)
     if (extension.empty() || extension.size() > 16
         || !std::all_of(extension.begin(), extension.end(), [](unsigned char c) { return std::isalnum(c); }))
         return {};
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return char(std::tolower(c)); });
     return extension;
 }
 
@@ -124,13 +125,14 @@ std::string AltTag(const WebContainerLook& look)
 
 std::string PositionAttributes(const Vireo::CoordRect& r)
 {
-    return "width=\"" + Int(r.width) + "\" height=\"" + Int(r.height) + "\" style=\"position:absolute; top:" + Int(r.top)
-        + "px; left:" + Int(r.left) + "px;\"";
+    return "width=\"" + Int(r.width) + "\" height=\"" + Int(r.height)
+        + "\" style=\"position:absolute; top:" + Int(r.top) + "px; left:" + Int(r.left) + "px;\"";
 }
 
 std::string Head(const WebContainerLook& look, QuadChar type)
 {
-    std::string s = "<html style=\"height: 100%;\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
+    std::string s
+        = "<html style=\"height: 100%;\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
     if (IsMedia(type))
         s += "<script type=\"text/javascript\">function stop() { var thePlayer = document.getElementById('tn-player'); "
              "thePlayer.pause(); } </script>";
@@ -146,8 +148,8 @@ const char* Horizontal(uint16_t format)
 std::string MediaPage(const WebContainerLook& look, QuadChar type, const std::string& source)
 {
     const bool audio = QuadChar::IsAudioType(type);
-    std::string s = Head(look, type) + (audio ? "<audio id=\"tn-player\" " : "<video id=\"tn-player\" ") + "src=\"" + source
-        + "\" ";
+    std::string s = Head(look, type) + (audio ? "<audio id=\"tn-player\" " : "<video id=\"tn-player\" ") + "src=\""
+        + source + "\" ";
     if (look.autoplay)
         s += "autoplay=\"true\" ";
     s += "controls=\"true\" width=\"100%\" height=\"100%\" ";
@@ -168,8 +170,8 @@ std::string PicturePage(const WebContainerLook& look, QuadChar type, const Vireo
 std::string TextPage(const WebContainerLook& look, const std::string& source)
 {
     const uint16_t f = look.pictFormat;
-    std::string s = Head(look, kTypeText) + "<div style=\"display: table; height: 100%; width: " + Int(look.contentWidth)
-        + "px; position: relative; overflow: hidden;\">";
+    std::string s = Head(look, kTypeText) + "<div style=\"display: table; height: 100%; width: "
+        + Int(look.contentWidth) + "px; position: relative; overflow: hidden;\">";
     std::string closing = "</div>";
     if (f & IPictFormat::kAlignTop) {
         s += "<div style=\"position: absolute; top: 0%; display: table-cell; width:100%; text-align: ";
@@ -180,7 +182,8 @@ std::string TextPage(const WebContainerLook& look, const std::string& source)
     } else {
         s += "<div style=\"width:100%; height:100%; display: table-cell; vertical-align: middle; text-align: ";
     }
-    return s + Horizontal(f) + ";" + WebPageText::HTML(look.textStyle) + "\">" + source + closing + "</div></body></html>";
+    return s + Horizontal(f) + ";" + WebPageText::HTML(look.textStyle) + "\">" + source + closing
+        + "</div></body></html>";
 }
 
 std::string FilePage(const WebContainerLook& look, QuadChar type, const std::string& source, const std::string& name)
@@ -192,9 +195,14 @@ std::string FilePage(const WebContainerLook& look, QuadChar type, const std::str
     const std::string textStyle = WebPageText::HTML(look.textStyle);
     std::string s = Head(look, type);
     if (ContainerHelper::IsCompactView(look.bounds.height)) {
-        const char* align = (f & IPictFormat::kAlignLeft) ? "left" : (f & IPictFormat::kAlignRight) ? "right" : "center";
-        const char* valign = (f & IPictFormat::kAlignTop) ? "top" : (f & IPictFormat::kAlignBottom) ? "bottom" : "middle";
-        s += "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" style=\"position: absolute; top:0; left:0;height: "
+        const char* align = (f & IPictFormat::kAlignLeft) ? "left"
+            : (f & IPictFormat::kAlignRight)              ? "right"
+                                                          : "center";
+        const char* valign = (f & IPictFormat::kAlignTop) ? "top"
+            : (f & IPictFormat::kAlignBottom)             ? "bottom"
+                                                          : "middle";
+        s += "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" style=\"position: absolute; top:0; "
+             "left:0;height: "
              "100%; width: "
             + Int(look.contentWidth) + "px;\"><tr><td align=\"" + align + "\" valign=\"" + valign + "\">"
             + "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td align=\"left\" height=\"16px\" "
@@ -212,17 +220,14 @@ std::string FilePage(const WebContainerLook& look, QuadChar type, const std::str
     else
         s += "top: 50%; height: " + Short(side) + "px; margin-top: -" + Short(side / 2) + "px;";
     const std::string h = Horizontal(f);
-    s += "\"><table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td align=\"" + h + "\" height=\""
-        + Short(d) + "px\"><img src=\"" + source + "\" height=\"" + Short(d) + "px\" width=\"" + Short(d) + "px\"  />"
-        + "</td></tr><tr><td align=\"" + h + "\" height=\"" + Short(look.fontHeight) + "px\"><span style=\""
-        + textStyle + ";\">" + shownName + "</span></td></tr></table></div>";
+    s += "\"><table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td align=\"" + h
+        + "\" height=\"" + Short(d) + "px\"><img src=\"" + source + "\" height=\"" + Short(d) + "px\" width=\""
+        + Short(d) + "px\"  />" + "</td></tr><tr><td align=\"" + h + "\" height=\"" + Short(look.fontHeight)
+        + "px\"><span style=\"" + textStyle + ";\">" + shownName + "</span></td></tr></table></div>";
     return s + "</body></html>";
 }
 
-std::string FileNameOf(const DBBinaryData& binary)
-{
-    return binary.GetFileName().GetFileName();
-}
+std::string FileNameOf(const DBBinaryData& binary) { return binary.GetFileName().GetFileName(); }
 
 }
 
@@ -236,7 +241,8 @@ std::string WebContainerTextStyle(double size, const std::string& family, uint32
 {
     using Style = Vireo::BaseCharacterStyle;
     char colour[48];
-    std::snprintf(colour, sizeof colour, "rgb(%u, %u, %u)", (color >> 24) & 0xFF, (color >> 16) & 0xFF, (color >> 8) & 0xFF);
+    std::snprintf(colour, sizeof colour, "rgb(%u, %u, %u)", (color >> 24) & 0xFF, (color >> 16) & 0xFF,
+        (color >> 8) & 0xFF);
     char points[32];
     std::snprintf(points, sizeof points, "%gpt", size);
     std::string s = std::string(" font-size: ") + points + "; font-family: " + WebPageText::CSSString(family)
@@ -250,7 +256,10 @@ std::string WebContainerTextStyle(double size, const std::string& family, uint32
         + ";";
     s += std::string("font-style: ") + ((face & Style::kItalic) ? "italic" : "normal") + ";";
     s += std::string("font-stretch: ")
-        + ((face & Style::kCondense) ? "condensed" : (face & Style::kExtend) ? "expanded" : "normal") + ";";
+        + ((face & Style::kCondense)      ? "condensed"
+                : (face & Style::kExtend) ? "expanded"
+                                          : "normal")
+        + ";";
     const bool underline = face & (Style::kUnderline | Style::kWordUnderline | Style::kDoubleUnderline);
     if ((face & Style::kStrikethrough) || underline) {
         s += "text-decoration:";
@@ -339,7 +348,8 @@ WebContainerPage GenerateWebContainerContents(const Vireo::DBData& value, const 
                 type = QuadChar::kType_FILE;
                 width = height = 0;
             } else {
-                picture = ContainerRenderer::PlacePicture({ 0, 0, bounds.width, bounds.height }, width, height, look.pictFormat);
+                picture = ContainerRenderer::PlacePicture({ 0, 0, bounds.width, bounds.height }, width, height,
+                    look.pictFormat);
             }
         }
         const std::string extension = SafeExtension(name);
@@ -356,8 +366,8 @@ WebContainerPage GenerateWebContainerContents(const Vireo::DBData& value, const 
                 if (look.pdfReader)
                     error = FileForStream(*binary, type, "pdf", source);
                 else
-                    error = FileForIcon(name.empty() ? std::string("file.pdf") : name, ContainerHelper::GetIconDimension(bounds.height),
-                        look.screenScale, source);
+                    error = FileForIcon(name.empty() ? std::string("file.pdf") : name,
+                        ContainerHelper::GetIconDimension(bounds.height), look.screenScale, source);
                 page.pdfFile = true;
             } else if (IsMedia(type)) {
                 page.interactiveFile = true;

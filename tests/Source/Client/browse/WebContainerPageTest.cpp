@@ -64,8 +64,8 @@ protected:
     DBData Picture(int width, int height)
     {
         const fs::path file = m_home / "red.png";
-        const std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) + " xc:red '"
-            + file.string() + "'";
+        const std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height)
+            + " xc:red '" + file.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         DBBinaryData binary;
         EXPECT_FALSE(binary.LoadFromFile(file.string(), false));
@@ -111,7 +111,8 @@ TEST_F(WebContainerPageTest, EachKindIsTheMarkupItIsMadeOf)
     using F = Vireo::IPictFormat;
     const DBData red = Picture(40, 30);
     const std::vector<uint8_t> png = *red.GetBinary().GetStream(DBBinaryData::Type(QuadChar::kType_PNG));
-    const std::string face = "<div style=\"display: table; height: 100%; width: 200px; position: relative; overflow: hidden;\">";
+    const std::string face
+        = "<div style=\"display: table; height: 100%; width: 200px; position: relative; overflow: hidden;\">";
     const std::string icon = IconOf("notes.dat", "dat.png");
     struct Case {
         const char* what;
@@ -120,19 +121,22 @@ TEST_F(WebContainerPageTest, EachKindIsTheMarkupItIsMadeOf)
         Vireo::CoordRect bounds;
         std::string page;
     } cases[] = {
-        { "a text, centred, its returns as breaks", DBData::Text(u"Line one\rLine <two>"), F::kDefault, { 0, 0, 200, 100 },
+        { "a text, centred, its returns as breaks", DBData::Text(u"Line one\rLine <two>"), F::kDefault,
+            { 0, 0, 200, 100 },
             kHead + kStyle + kBody + face
-                + "<div style=\"width:100%; height:100%; display: table-cell; vertical-align: middle; text-align: center;"
+                + "<div style=\"width:100%; height:100%; display: table-cell; vertical-align: middle; text-align: "
+                  "center;"
                 + kTextAttr + "\">Line one<br/>Line &lt;two&gt;</div></div></body></html>" },
         { "a text at the top, both sides set: right", DBData::Text(u"top"), F::kDefault | F::kAlignTop | F::kHorizMask,
             { 0, 0, 200, 100 },
             kHead + kStyle + kBody + face
-                + "<div style=\"position: absolute; top: 0%; display: table-cell; width:100%; text-align: right;" + kTextAttr
-                + "\">top</div></div></body></html>" },
+                + "<div style=\"position: absolute; top: 0%; display: table-cell; width:100%; text-align: right;"
+                + kTextAttr + "\">top</div></div></body></html>" },
         { "a text at the bottom, left", DBData::Text(u"end"), F::kDefault | F::kAlignBottom | F::kAlignLeft,
             { 0, 0, 200, 100 },
             kHead + kStyle + kBody + face
-                + "<div style=\"position: relative; height: 100%; display: table-cell;\"><div style=\"position: absolute; "
+                + "<div style=\"position: relative; height: 100%; display: table-cell;\"><div style=\"position: "
+                  "absolute; "
                   "bottom: 0; width:100%; text-align: left;"
                 + kTextAttr + "\">end</div></div></div></body></html>" },
         { "a picture smaller than the view, centred", red, F::kDefault, { 0, 0, 200, 100 },
@@ -141,20 +145,23 @@ TEST_F(WebContainerPageTest, EachKindIsTheMarkupItIsMadeOf)
         { "a file in a large view", Stored(QuadChar::kType_FILE, { 1, 2, 3 }, "notes.dat"), F::kDefault,
             { 0, 0, 200, 100 },
             kHead + kStyle + kBody
-                + "<div style=\"overflow: hidden; position: absolute; width:200px;top: 50%; height: 66px; margin-top: -33px;\">"
+                + "<div style=\"overflow: hidden; position: absolute; width:200px;top: 50%; height: 66px; margin-top: "
+                  "-33px;\">"
                   "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" width=\"100%\"><tr><td align=\"center\" "
                   "height=\"48px\"><img src=\""
                 + icon
-                + "\" height=\"48px\" width=\"48px\"  /></td></tr><tr><td align=\"center\" height=\"15px\"><span style=\""
+                + "\" height=\"48px\" width=\"48px\"  /></td></tr><tr><td align=\"center\" height=\"15px\"><span "
+                  "style=\""
                 + kTextAttr + ";\">notes.dat</span></td></tr></table></div></body></html>" },
         { "a file in a compact view, both sides set: left", Stored(QuadChar::kType_FILE, { 1, 2, 3 }, "notes.dat"),
             F::kDefault | F::kHorizMask | F::kAlignBottom, { 0, 0, 200, 40 },
             kHead + kStyle + kBody
                 + "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\" style=\"position: absolute; top:0; "
                   "left:0;height: 100%; width: 200px;\"><tr><td align=\"left\" valign=\"bottom\"><table border=\"0\" "
-                  "cellspacing=\"0\" cellpadding=\"0\"><tr><td align=\"left\" height=\"16px\" width=\"16px\"><img src=\""
-                + IconOf("notes.dat", "dat.png", 16) + "\"/></td><td align=\"left\" height=\"12px\"><span style=\"" + kTextAttr
-                + ";\">notes.dat</span></td></tr></table></td></tr></table></body></html>" },
+                  "cellspacing=\"0\" cellpadding=\"0\"><tr><td align=\"left\" height=\"16px\" width=\"16px\"><img "
+                  "src=\""
+                + IconOf("notes.dat", "dat.png", 16) + "\"/></td><td align=\"left\" height=\"12px\"><span style=\""
+                + kTextAttr + ";\">notes.dat</span></td></tr></table></td></tr></table></body></html>" },
         { "an empty container", DBData(), F::kDefault, { 0, 0, 200, 100 },
             "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">" + kStyle
                 + "</head><body style=\"border:0\"/></html>" },
@@ -182,7 +189,8 @@ TEST_F(WebContainerPageTest, PlayersPDFsAndPlaceholdersShowWhatTheyHold)
     EXPECT_FALSE(page.pdfFile);
     EXPECT_EQ(XPath(page.text, "string(//video/@src)"), Cached(movie, "file.mp4") + "\n");
     EXPECT_EQ(XPath(page.text, "string(//video/@autoplay)"), "true\n");
-    EXPECT_NE(page.text.find("function stop() { var thePlayer = document.getElementById('tn-player'); thePlayer.pause(); }"),
+    EXPECT_NE(
+        page.text.find("function stop() { var thePlayer = document.getElementById('tn-player'); thePlayer.pause(); }"),
         std::string::npos);
     EXPECT_EQ(Lint(page.text).find("redefined"), std::string::npos) << "no attribute twice: " << Lint(page.text);
     // A sound in the middle, not playing by itself.
@@ -243,7 +251,8 @@ TEST_F(WebContainerPageTest, TheDataStaysTextAndItsFilesAreWrittenOnce)
     struct stat before {};
     ASSERT_EQ(::stat(stored.c_str(), &before), 0) << stored;
     const auto written = fs::last_write_time(stored);
-    const WebContainerPage other = GenerateWebContainerContents(Stored(QuadChar::kType_FILE, { 7 }, "other.dat"), m_look);
+    const WebContainerPage other = GenerateWebContainerContents(Stored(QuadChar::kType_FILE, { 7 }, "other.dat"),
+        m_look);
     EXPECT_NE(other.text.find("<img src=\"" + url + "\""), std::string::npos) << other.text;
     EXPECT_EQ(CachedFiles(), 1u);
     struct stat after {};
