@@ -620,4 +620,37 @@ TEST_F(WebViewerWindowTest, AReferencedFileShowsUntilItIsGone)
     EXPECT_EQ(shown("string(//body)"), "1 " + Vireo::DBResource::GetResourceString(129, 1223).ToUTF8() + "scan.dat\n");
 }
 
+// A container's page made at one size is made again at another: a text
+// page's width follows its view.
+TEST_F(WebViewerWindowTest, AContainersPageFollowsItsViewsSize)
+{
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1,
+        Vireo::DBData::Text(u"just words")));
+    m_w->RowDataChange(m_w->GetCurrentRecordID());
+    m_w->UpdateWindow();
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    ASSERT_NE(owner, nullptr);
+    auto* view = dynamic_cast<NovaWebViewerView*>(owner->GetContentView());
+    ASSERT_NE(view, nullptr);
+    auto waitFor = [&](const std::function<bool()>& condition) {
+        for (int i = 0; i < 400 && !condition(); ++i)
+            m_app.runFor(0.05);
+        return condition();
+    };
+    auto width = [](double w) { return "width: " + std::to_string(long(w)) + "px;"; };
+    ASSERT_TRUE(waitFor([&] { return view->GetPage().find("just words") != std::string::npos; })) << view->GetPage();
+    const Vireo::CoordRect frame = view->GetFrame();
+    EXPECT_NE(view->GetPage().find(width(frame.width)), std::string::npos) << view->GetPage();
+    view->SetFrame({ frame.left, frame.top, frame.width + 40, frame.height });
+    EXPECT_TRUE(waitFor([&] { return view->GetPage().find(width(frame.width + 40)) != std::string::npos; })) << view->GetPage();
+    auto* viewer = dynamic_cast<PlatformWebViewerMac*>(Vireo::ELOManager::GetInstance(*m_w, m_w->GetCurrentRecordID(), kPhoto));
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    EXPECT_NE(Fake(*viewer).DocumentSource().value_or("").find(width(frame.width + 40)), std::string::npos)
+        << "the engine shows the new page";
+}
+
 }

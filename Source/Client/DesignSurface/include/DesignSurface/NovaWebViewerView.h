@@ -39,6 +39,9 @@ public:
     static Vireo::CoordRect GlobeRect(const Vireo::CoordRect& bounds);
 
     void UpdateContent(bool reload) override;
+    // A web container whose page was made for another size makes it again
+    // (a forced update, posted): positions and sizes in the page follow the bounds.
+    void SetFrame(const Vireo::CoordRect& frame) override;
     // The address as text.
     void GetSource(Vireo::DBData& result) const override;
     // A web container's value; for a web viewer the text shown as a
@@ -91,6 +94,7 @@ private:
     bool m_dataText = false;
     std::string m_page;
     WebContainerPage::Kind m_pageKind = WebContainerPage::Kind::kNone;
+    Vireo::CoordSize m_pageSize {};
     int m_pageLoads = 0;
     Vireo::unistring m_statusText;
     std::vector<uint8_t> m_snapshot;

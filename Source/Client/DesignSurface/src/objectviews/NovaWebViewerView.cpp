@@ -119,6 +119,7 @@ void NovaWebViewerView::UpdateContent(bool reload)
         LayoutObjectRenderProxy* proxy = owner->GetProxy();
         if (!proxy)
             return;
+        m_pageSize = { GetBounds().width, GetBounds().height };
         WebContainerPage page = proxy->CreateWebContainerContents(GetBounds(), {});
         if (!reload && page.kind == m_pageKind && page.text == m_page)
             return;
@@ -212,6 +213,17 @@ void NovaWebViewerView::ShowContainerPage(const WebContainerPage& page)
         break;
     }
     ReinstallWebViewerAsNeeded();
+}
+
+void NovaWebViewerView::SetFrame(const Vireo::CoordRect& frame)
+{
+    ExternalChildView::SetFrame(frame);
+    ExternalLayoutObjectView* owner = GetOwner();
+    if (!owner || !owner->IsWebContainer() || m_pageKind == WebContainerPage::Kind::kNone)
+        return;
+    const Vireo::CoordRect bounds = GetBounds();
+    if (bounds.width != m_pageSize.width || bounds.height != m_pageSize.height)
+        IView::PostMessage(GetViewID(), {}, kMessageUpdate);
 }
 
 NovaWebViewerView::~NovaWebViewerView()
