@@ -428,6 +428,8 @@ TEST_F(WebViewerWindowTest, TheContainersViewerShowsThePageOfItsValue)
     std::filesystem::rename(dir / "a.pdf", pdf);
     PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
     ASSERT_NE(viewer, nullptr);
+    // The photo has a tooltip.
+    m_fu->GetLayoutCatalog().FindLayoutByName(m_w->GetLayout()->GetName())->GetObjectStore().GetObject(kPhoto)->SetTooltip(u"\"Scan of <Ada> & co\"");
     ASSERT_EQ(viewer->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8(pdf)), 0);
     m_w->RowDataChange(m_w->GetCurrentRecordID());
     m_w->UpdateWindow();
@@ -443,6 +445,7 @@ TEST_F(WebViewerWindowTest, TheContainersViewerShowsThePageOfItsValue)
         return tn::test::CommandOutput("xmllint --html --xpath '" + path + "' '" + file.string() + "' 2>/dev/null");
     };
     EXPECT_EQ(xpath("string(//span)"), name + "\n");
+    EXPECT_EQ(xpath("string(//body/@title)"), "Scan of <Ada> & co\n") << "the tooltip worked out, as text";
     std::string src = xpath("string(//img/@src)");
     ASSERT_TRUE(src.starts_with("tn-content:///tn_")) << src;
     src = src.substr(std::string("tn-content:///").size(), src.size() - 15);

@@ -120,7 +120,9 @@ void NovaWebViewerView::UpdateContent(bool reload)
         if (!proxy)
             return;
         m_pageSize = { GetBounds().width, GetBounds().height };
-        WebContainerPage page = proxy->CreateWebContainerContents(GetBounds(), {});
+        // The object's tooltip, worked out for its record, is the page's title.
+        WebContainerPage page
+            = proxy->CreateWebContainerContents(GetBounds(), owner->CalcObjectText(LayoutObjectView::kObjectTextTooltip));
         if (!reload && page.kind == m_pageKind && page.text == m_page)
             return;
         m_page = page.text;
