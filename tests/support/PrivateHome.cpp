@@ -1,4 +1,4 @@
-// Every test program runs with settings, data and runtime folders of its
+// Every test program runs with settings, data, cache and runtime folders of its
 // own, so tests running side by side never share a preference file or a
 // socket. A program a
 // test starts inherits its parent's folders.
@@ -25,6 +25,9 @@ public:
         std::filesystem::create_directories(m_dir / "data");
         setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        // Pages of interactive containers write their pictures here.
+        std::filesystem::create_directories(m_dir / "cache");
+        setenv("XDG_CACHE_HOME", (m_dir / "cache").c_str(), 1);
         // The program's socket for other programs' events lives here: a
         // program of one test never takes another test's files.
         const std::filesystem::path runtime = m_dir / "runtime";

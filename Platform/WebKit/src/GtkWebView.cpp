@@ -311,6 +311,8 @@ GtkWebView::GtkWebView()
     webkit_security_manager_register_uri_scheme_as_cors_enabled(webkit_web_context_get_security_manager(i.context), "tn-content");
     i.view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(i.context));
     g_object_ref_sink(i.view);
+    // Pages are drawn without GL, which many displays (and virtual ones) lack.
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(i.view), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     g_signal_connect(i.view, "load-changed", G_CALLBACK(Impl::OnLoadChanged), &i);
     g_signal_connect(i.view, "load-failed", G_CALLBACK(Impl::OnLoadFailed), &i);
     g_signal_connect(i.view, "notify::estimated-load-progress", G_CALLBACK(Impl::OnProgress), &i);

@@ -137,8 +137,8 @@ protected:
 
 TEST_F(ProgramWebViewerTest, TheTherapistsViewerShowsALoopbackPageAndItsEngineEndsWithTheProgram)
 {
-    // The private server has no GL: the engine draws without compositing.
-    const unsigned long window = startAndWait("WebViewerWindow.png", { "WEBKIT_DISABLE_COMPOSITING_MODE=1" });
+    // The private server has no GL: the program has its engine draw without it.
+    const unsigned long window = startAndWait("WebViewerWindow.png");
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     const std::string shot = Screenshot("WebViewerPage.png");
     RedArea red;

@@ -1,6 +1,7 @@
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "DesignSurface/CursorAccessFlagGuard.h"
 #include "DesignSurface/DSResources.h"
@@ -11,6 +12,10 @@
 #include "DesignSurface/TextDataFetchRequest.h"
 #include "DesignSurface/WebContainerContents.h"
 #include "Stratum/DBCalcFormula.h"
+#include "Stratum/DBFontManager.h"
+#include "Stratum/DBResource.h"
+#include "Stratum/DBFile.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBCursor.h"
 #include "Stratum/DBField.h"
 #include "Stratum/DBRowSet.h"
@@ -21,6 +26,7 @@
 #include "Trellis/DBValueListIter.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/PlaceholderText.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
@@ -464,14 +470,63 @@ bool LayoutObjectRenderProxy::ShowsEditedContainer(const Vireo::ActiveObjectBase
     return cursor && cursor->GetRowID() == m_window.GetCurrentRecordID();
 }
 
-std::string LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo::CoordRect& rect,
-    const Vireo::unistring& title)
+WebContainerPage LayoutObjectRenderProxy::CreateWebContainerContents(const Vireo::CoordRect& rect,
+    const Vireo::unistring& title, const WebContainerPage& previous)
 {
     bool browse = m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode;
     CursorAccessFlagGuard access(m_manager.MainCursorAccessFlags(), kContainerPageAccessFlag, browse);
     m_cacheBits &= uint8_t(~kContainerDataValid);
     const Vireo::DBData& data = GetContainerData();
-    return GenerateWebContainerContents(data, rect, title);
+    WebContainerLook look;
+    look.bounds = rect;
+    look.contentWidth = rect.width;
+    look.title = title;
+    const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(GetLayoutObject());
+    if (field)
+        look.pictFormat = field->GetPictFormat();
+    look.autoplay = browse && (look.pictFormat & Vireo::IPictFormat::kAutoPlay);
+    // The object's own background colour shows behind the page.
+    using S = Vireo::TNStyle;
+    if (const Vireo::LayoutObject* object = GetLayoutObject())
+        if (const S::Value* fill = object->GetStyle().local.Get(S::kSelf, S::kNormal, S::kBackgroundColor))
+            if (const auto* colour = std::get_if<S::Color>(fill); colour && !colour->none && colour->alpha > 0)
+                look.background = colour->GetCSS();
+    const double scale = m_window.GetDataEntryScaleFactor();
+    look.screenScale = scale > 0 ? scale : 1;
+    const Vireo::BaseCharacterStyle style = GetTextDefaultStyle();
+    Vireo::DBFontMapper fonts(m_window.GetFileUser().GetFile());
+    look.textStyle = WebContainerTextStyle(style.size, fonts.GetFontName(style.font).ToUTF8(), style.color, style.face);
+    look.fontHeight = std::ceil(style.size * 1.2);
+    if (field && data.IsEmpty() && Vireo::AllowPlaceholderText(m_window, *field)) {
+        Vireo::Text text;
+        TextDataFetchRequest::GetFormattedPlaceholderText(m_window, GetMainCursor(), *field, text);
+        if (text.GetLength())
+            look.placeholder = Vireo::unistring(text.GetString());
+    }
+    if (data.GetKind() == Vireo::DBData::Kind::kText && !data.IsEmpty()) {
+        // A file reference: the file of the first kind that is there, else the one named.
+        const std::vector<Vireo::UniversalPath> list = Vireo::TextToUniversalPathList(data.GetAsText());
+        const std::string base = m_window.GetFileUser().GetFile().GetPath().string();
+        for (const Vireo::unistring* kind :
+            { &Vireo::UniversalPath::kType_Image, &Vireo::UniversalPath::kType_Movie, &Vireo::UniversalPath::kType_File }) {
+            Vireo::UniversalPath found;
+            if (Vireo::FindFile(list, base, found, false, *kind)) {
+                found.SetAbsoluteFrom(base);
+                look.reference = WebContainerLook::Reference { found.GetPath(), true };
+                break;
+            }
+            if (!look.reference && Vireo::FindFile(list, base, found, true, *kind))
+                look.reference = WebContainerLook::Reference { found.GetPath(), false };
+        }
+        look.missingText = Vireo::DBResource::GetResourceString(129, 1223);
+    }
+    look.unavailableText = Vireo::DBResource::GetResourceString(129, 1225);
+    WebContainerPage page = GenerateWebContainerContents(data, look, previous);
+    if (page.placeholderShown)
+        m_cacheBits |= kPlaceholderShown;
+    else
+        m_cacheBits &= uint8_t(~kPlaceholderShown);
+    return page;
 }
 
 void LayoutObjectRenderProxy::NotifyChangeInLayoutObjectRenderStyle()

@@ -11,6 +11,7 @@
 #include "browse/PopupCalendarWindow.h"
 #include "browse/TNValueListPopupWindowMac.h"
 #include "browse/ValueListCtrlMac.h"
+#include "browse/WebViewerCommon.h"
 #include "cocoa/TNFieldPopupMenu.h"
 #include "Trellis/ELOManager.h"
 
@@ -181,8 +182,14 @@ void ActiveObject::OnSetupField()
     // types criteria into it.
     if (GetFieldDefinition().dataType == Vireo::DBDataType::kContainer
         && m_window.GetUserMode() == Vireo::DataEntryView::kBrowseMode)
+    {
         ResetState(f && f->ShowsInteractiveContent() ? kActiveWebContainer : kActiveContainer);
-    else if (display == Vireo::FieldLayoutObject::kPopupMenu)
+        // The container's viewer builds its menu from the value being edited.
+        if (GetActiveKind() == kActiveWebContainer)
+            if (auto* viewer = dynamic_cast<WebViewerCommon*>(
+                    Vireo::ELOManager::GetInstance(m_window, m_window.GetCurrentRecordID(), GetObjectKey())))
+                viewer->SetContainerMenu(&m_containerMenuBuilder, [this] { return GetData(); });
+    } else if (display == Vireo::FieldLayoutObject::kPopupMenu)
         ResetState(kActivePopupMenu);
     else if (display == Vireo::FieldLayoutObject::kCheckBoxSet || display == Vireo::FieldLayoutObject::kRadioButtonSet)
         ResetState(kActiveControlSet);
@@ -389,6 +396,10 @@ Vireo::Error ActiveObject::Exit(bool commit)
         if (Vireo::ELO_Instance* viewer
             = Vireo::ELOManager::GetInstance(m_window, m_window.GetCurrentRecordID(), GetObjectKey()))
             viewer->SetFocus(false);
+    // The container's viewer no longer builds its menu from this object.
+    if (auto* viewer = dynamic_cast<WebViewerCommon*>(
+            Vireo::ELOManager::GetInstance(m_window, m_window.GetCurrentRecordID(), GetObjectKey())))
+        viewer->ReleaseContainerMenu(&m_containerMenuBuilder);
     if (m_window.GetKeyboardOwner() == m_keyboardOwner.get())
         m_window.SetKeyboardOwner(nullptr);
     if (auto* view = dynamic_cast<ActiveObjectView*>(m_window.GetActiveObjectView()))

@@ -1,4 +1,6 @@
 #include "browse/BRWS.h"
+#include "browse/PlatformWebViewerMac.h"
+#include "DesignSurface/NovaWebViewerView.h"
 
 #include "browse/ContainerFileCommands.h"
 
@@ -370,6 +372,15 @@ void BRWS_Install(bool lockDialog)
     SetClosePopupWindowHandler(&CloseTopPopupWindow);
     CTNDialog::SetActivePopupCloser(&CloseTopPopupWindow);
     TNDocWindow::SetELOFactory(&WebViewerCommon::CreateForObject);
+    // Printed viewers draw a picture of their page; a PDF's status shows in the status area.
+    NovaWebViewerView::GetHooks().snapshot = [](Vireo::ELO_Instance& instance, int width, int height) {
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(&instance);
+        return viewer ? viewer->DrawToImage(width, height) : std::nullopt;
+    };
+    NovaWebViewerView::GetHooks().invalidateStatusArea = [](Vireo::TNWindowModel& window) {
+        if (auto* doc = dynamic_cast<TNDocWindow*>(&window))
+            doc->InvalStatusArea();
+    };
     TNDocWindow::SetDataEntryHooks({ &Create, &BRWS_KeyDown, &Idle, &CreateView, &ContextMenu, &ControlsMoved,
         &SpecifyReplace, &FieldTextDrop::HandleDrag, &TABLE_IsTableCommand, &TABLE_IsCommandAvaliable,
         &TABLE_HandleCommand, &BRWS_TrackColumnMenu, &ActiveText, &TABLE_ShowEmptyRow,

@@ -3,7 +3,7 @@
 #include "CommandOutput.h"
 #include "TempDir.h"
 
-#include "browse/WebPageText.h"
+#include "DesignSurface/WebPageText.h"
 
 #include <gtest/gtest.h>
 

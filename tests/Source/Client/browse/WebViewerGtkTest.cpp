@@ -11,6 +11,8 @@
 #include "browse/TNWebView.h"
 
 #include "Plinth/Task.h"
+#include "DesignSurface/WebContainerContents.h"
+#include "Stratum/DBBinaryData.h"
 #include "Stratum/DiskCache.h"
 #include "WebKit/GtkWebView.h"
 
@@ -46,7 +48,8 @@ protected:
         if (!s_server->running())
             return;
         setenv("DISPLAY", s_server->display().c_str(), 1);
-        setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+        // The engine's own settings draw pages without GL: the private server has none.
+        unsetenv("WEBKIT_DISABLE_COMPOSITING_MODE");
         // No accessibility bus on the private server.
         setenv("NO_AT_BRIDGE", "1", 1);
         s_served = new tn::test::TempDir();
@@ -121,7 +124,9 @@ protected:
     }
     std::string URL() const { return m_viewer->GetWebView().Platform().MainFrameURL(); }
     // The pixel at the middle of the page's snapshot, as 0xAARRGGBB.
-    uint32_t MiddlePixel()
+    uint32_t MiddlePixel() { return PixelsAt({ { -1, -1 } }).at(0); }
+    // Pixels of the page's 400 by 300 snapshot (-1, -1: the middle); none when it failed.
+    std::vector<uint32_t> PixelsAt(const std::vector<std::pair<int, int>>& points)
     {
         std::optional<Vireo::WebBytes> png;
         bool answered = false;
@@ -132,8 +137,9 @@ protected:
         m_guard.Arm();
         while (!answered && m_guard.Continue(nullptr))
             m_viewer->RunEventsOnce();
+        std::vector<uint32_t> pixels(points.size(), 0);
         if (!png)
-            return 0;
+            return pixels;
         struct Reader {
             const Vireo::WebBytes* bytes;
             size_t at = 0;
@@ -147,15 +153,37 @@ protected:
                 r->at += length;
                 return CAIRO_STATUS_SUCCESS;
             }, &reader);
-        uint32_t pixel = 0;
         if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
             const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                cairo_image_surface_get_data(image) + (h / 2) * cairo_image_surface_get_stride(image));
-            pixel = row[w / 2];
+            for (size_t i = 0; i < points.size(); ++i) {
+                const int x = points[i].first < 0 ? w / 2 : points[i].first;
+                const int y = points[i].second < 0 ? h / 2 : points[i].second;
+                if (x >= w || y >= h)
+                    continue;
+                const auto* row = reinterpret_cast<const uint32_t*>(
+                    cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image));
+                pixels[i] = row[x];
+            }
         }
         cairo_surface_destroy(image);
-        return pixel;
+        return pixels;
+    }
+    // A solid red PNG of the size.
+    static Vireo::WebBytes RedPNG(int width, int height)
+    {
+        Vireo::WebBytes png;
+        cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* cr = cairo_create(red);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png_stream(red, [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<Vireo::WebBytes*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        }, &png);
+        cairo_surface_destroy(red);
+        return png;
     }
     std::string Call(std::vector<Vireo::DBData> args, int& result)
     {
@@ -277,6 +305,52 @@ TEST_F(WebViewerGtkTest, ContentPagesShowStoredPicturesThroughTheProgramsScheme)
     Vireo::DBData content;
     m_viewer->GetContent(content);
     EXPECT_NE(content.GetAsText().ToUTF8().find("100% of #1"), std::string::npos) << "'%' and '#' survive";
+    unsetenv("XDG_CACHE_HOME");
+}
+
+// A container's pages, loaded the way its window loads them: a picture
+// exactly at its place over the object's background, a file's name whole
+// as text of the document.
+TEST_F(WebViewerGtkTest, AContainersPagesShowThePictureInPlaceAndTheNameWhole)
+{
+    tn::test::TempDir cache;
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    const Vireo::WebBytes png = RedPNG(40, 30);
+    Vireo::DBBinaryData binary;
+    ASSERT_FALSE(binary.LoadImageFromMemory(png.data(), png.size(), Vireo::QuadChar::kType_PNG, "/x/photo \"1\" #2 100%.png"));
+    WebContainerLook look;
+    look.bounds = { 0, 0, 400, 300 };
+    look.contentWidth = 400;
+    look.background = "rgb(0, 0, 255)";
+    const WebContainerPage page = GenerateWebContainerContents(Vireo::DBData::Container(binary), look);
+    ASSERT_EQ(page.kind, WebContainerPage::Kind::kDocument);
+    Vireo::DBBinaryData source;
+    source.SetStream(Vireo::DBBinaryData::Type(WebContainerPage::kDocumentStream), { page.text.begin(), page.text.end() });
+    m_viewer->SetSource(Vireo::DBData::Container(source), true);
+    ASSERT_TRUE(Wait());
+    // Centred: 180 to 220 across, 135 to 165 down.
+    const std::vector<std::pair<int, int>> points { { 181, 136 }, { 218, 163 }, { 178, 150 }, { 200, 167 }, { 5, 5 } };
+    const std::vector<uint32_t> expected { 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu };
+    EXPECT_TRUE(WaitFor([&] { return PixelsAt(points) == expected; })) << "the picture in its place, the background around it";
+
+    // A file's page: the engine's document holds its name whole, as text.
+    const std::string name = "Report \"final\" #3 100% <b>x<b>.dat";
+    Vireo::DBBinaryData file;
+    file.SetStream(Vireo::DBBinaryData::Type("FILE"), { 1, 2, 3 });
+    file.SetStream(Vireo::DBBinaryData::Type("FNAM"), { name.begin(), name.end() });
+    const WebContainerPage named = GenerateWebContainerContents(Vireo::DBData::Container(file), look);
+    Vireo::DBBinaryData named_source;
+    named_source.SetStream(Vireo::DBBinaryData::Type(WebContainerPage::kDocumentStream), { named.text.begin(), named.text.end() });
+    m_viewer->SetSource(Vireo::DBData::Container(named_source), true);
+    ASSERT_TRUE(Wait());
+    int result = -1;
+    auto dom = [&](const char16_t* expression) {
+        return Call({ Vireo::DBData::Text(u"eval"), Vireo::DBData::Text(expression) }, result);
+    };
+    EXPECT_EQ(dom(u"String(document.querySelector('span') && document.querySelector('span').textContent)"), name)
+        << result << " " << dom(u"document.body.innerHTML");
+    EXPECT_EQ(dom(u"String(document.querySelectorAll('b, script').length)"), "0") << "no markup from the name";
+    EXPECT_EQ(dom(u"String(document.querySelector('img').naturalWidth > 0)"), "true") << "the type's icon shows";
     unsetenv("XDG_CACHE_HOME");
 }
 

@@ -9,6 +9,10 @@
 #include "browse/PlatformWebViewerMac.h"
 #include "browse/TNWebDelegate.h"
 #include "browse/TNWebView.h"
+#include "DialogControls.h"
+#include "framework/CocoaBridge.h"
+#include "schema/CSpecifyTextDlog.h"
+#include "AppKit/NSSavePanel.h"
 
 #include "dialogs/CTNAlertDialog.h"
 #include "Plinth/Task.h"
@@ -306,6 +310,124 @@ TEST_F(WebViewerTest, APressOnAViewerNotYetActiveIsReplayedOnceItIs)
     EXPECT_TRUE(kiosk.GetWebView().HitTest({ 1, 1, 1, 1, 0 }));
     EXPECT_FALSE(kiosk.GetWebView().HitTest({ 3, 1, 1, 1, 0 }));
     EXPECT_TRUE(kiosk.GetWebView().HandleContextMenu()) << "and shows no menu";
+}
+
+// A container menu builder of the test's: its items, and what it ran.
+class RecordingMenu : public Vireo::DBContainerContextMenuBuilderInterface {
+public:
+    void GetMenuItems(bool, std::vector<MenuItemDef>& items) override
+    {
+        items = { { u"Insert Picture", 7 }, { {}, 0 }, { u"Export Field Contents", 9 } };
+    }
+    bool DoTNCommand(uint32_t command) override
+    {
+        ran.push_back(command);
+        return true;
+    }
+    bool IsTNCommandEnabled(uint32_t command) override { return command != 9; }
+    bool PluginContentData() const override { return plugin; }
+    bool plugin = false;
+    std::vector<uint32_t> ran;
+};
+
+// A right click shows nothing in a kiosk viewer, the engine's menu on a
+// page, and a container's own items unless it holds a plug-in document;
+// the item chosen runs only while it is enabled.
+TEST_F(WebViewerTest, AContainersRightClickShowsItsOwnMenu)
+{
+    using Menu = TNWebDelegate::ContextMenu;
+    RecordingMenu builder;
+    std::vector<std::vector<uint32_t>> shown;
+    std::optional<uint32_t> choice;
+    TNWebDelegate::DefaultHooks().showMenu = [&](TNWebDelegate&, const std::vector<TNWebDelegate::MenuItem>& items) {
+        std::vector<uint32_t> commands;
+        for (const auto& item : items)
+            commands.push_back(item.command);
+        shown.push_back(commands);
+        return choice;
+    };
+    struct Case {
+        const char* what;
+        bool kiosk, container, withBuilder, plugin, unresolved;
+        Menu menu;
+        bool handled;
+    } cases[] = {
+        { "a page", false, false, true, false, false, Menu::kEngine, false },
+        { "a kiosk page", true, false, true, false, false, Menu::kNone, true },
+        { "a kiosk container", true, true, true, false, false, Menu::kNone, true },
+        { "a container with a picture", false, true, true, false, false, Menu::kContainer, true },
+        { "a container with a plug-in document", false, true, true, true, false, Menu::kEngine, false },
+        { "a container without a builder", false, true, false, false, false, Menu::kEngine, false },
+        { "an unresolved reference without a builder", false, true, false, false, true, Menu::kContainer, true },
+        { "an unresolved plug-in document", false, true, true, true, true, Menu::kContainer, true },
+    };
+    for (const Case& c : cases) {
+        PlatformWebViewerMac viewer;
+        Vireo::ELO_Param params;
+        params.contextMenusAllowed = !c.kiosk;
+        viewer.Init(Vireo::QuadChar('W', 'e', 'b', 'V'), 0, params);
+        if (c.container)
+            viewer.SetExtendedAttribute(Vireo::ELO_Instance::kShowsContainer, 1);
+        viewer.SetExtendedAttribute(Vireo::ELO_Instance::kUnresolvedReference, c.unresolved ? 1 : 0);
+        builder.plugin = c.plugin;
+        viewer.SetContextMenuInterface(c.withBuilder ? &builder : nullptr);
+        std::vector<TNWebDelegate::MenuItem> items;
+        EXPECT_EQ(viewer.GetDelegate().ChooseContextMenu(items), c.menu) << c.what;
+        EXPECT_EQ(items.size(), c.menu == Menu::kContainer && c.withBuilder ? 3u : 0u) << c.what;
+        shown.clear();
+        EXPECT_EQ(viewer.GetWebView().HandleContextMenu(), c.handled) << c.what;
+        EXPECT_EQ(shown.size(), c.menu == Menu::kContainer && c.withBuilder ? 1u : 0u) << c.what;
+    }
+
+    PlatformWebViewerMac viewer;
+    viewer.Init(Vireo::QuadChar('W', 'e', 'b', 'V'), 0, {});
+    viewer.SetExtendedAttribute(Vireo::ELO_Instance::kShowsContainer, 1);
+    viewer.SetContextMenuInterface(&builder);
+    builder.plugin = false;
+    for (const uint32_t chosen : { 7u, 9u }) {
+        choice = chosen;
+        EXPECT_TRUE(viewer.GetWebView().HandleContextMenu());
+    }
+    choice.reset();
+    EXPECT_TRUE(viewer.GetWebView().HandleContextMenu());
+    EXPECT_EQ(shown.back(), (std::vector<uint32_t> { 7, 0, 9 }));
+    EXPECT_EQ(builder.ran, std::vector<uint32_t> { 7 }) << "the disabled item and no choice run nothing";
+}
+
+// A page's prompt is the program's text dialog, titled with the question
+// and holding the default text; its file chooser the program's open panel.
+// Cancelling gives the page nothing.
+TEST_F(WebViewerTest, PromptsAndFileChoosersAskThroughTheProgramsDialogs)
+{
+    std::string title, offered;
+    m_app.answerModal({ NSModalResponseOK, 0, [&](NSWindow* window) {
+                           ASSERT_NE(window, nullptr);
+                           title = window->title();
+                           auto* field = NSDynamicCast<NSTextField>(tn::test::DialogControl(*window, CSpecifyTextDlog::kTextEdit));
+                           ASSERT_NE(field, nullptr);
+                           offered = field->stringValue();
+                           field->setStringValue("Ada \"&\" <b>");
+                           CocoaPerformClick(tn::test::DialogControl(*window, 1));
+                       } });
+    EXPECT_EQ(m_fake->ScriptPrompt("Your name?\nPlease", "Bob"), std::optional<std::string>("Ada \"&\" <b>"));
+    EXPECT_EQ(title, "Your name? Please");
+    EXPECT_EQ(offered, "Bob");
+    m_app.answerModal({ NSModalResponseCancel, 0, nullptr });
+    EXPECT_EQ(m_fake->ScriptPrompt("Your name?", "Bob"), std::nullopt);
+
+    const std::string chosen = (m_downloads / "upload.txt").string();
+    std::ofstream(chosen) << "x";
+    bool single = false;
+    m_app.answerModal({ NSModalResponseOK, 0, [&](NSWindow* window) {
+                           auto* panel = NSDynamicCast<NSOpenPanel>(window);
+                           ASSERT_NE(panel, nullptr);
+                           single = !panel->allowsMultipleSelection() && !panel->canChooseDirectories();
+                           panel->setURLs({ chosen });
+                       } });
+    EXPECT_EQ(m_viewer->GetWebView().ChooseFile(), std::optional<std::string>(chosen));
+    EXPECT_TRUE(single) << "one file, no folder";
+    m_app.answerModal({ NSModalResponseCancel, 0, nullptr });
+    EXPECT_EQ(m_viewer->GetWebView().ChooseFile(), std::nullopt);
 }
 
 TEST_F(WebViewerTest, StoredContentIsServedOnlyFromTheUsersCacheByName)

@@ -5,9 +5,12 @@
 
 #include "browse/ContainerFileCommands.h"
 #include "browse/PlatformWebViewerMac.h"
+#include "browse/TNContainerContextMenuBuilder.h"
+#include "browse/TNWebDelegate.h"
 #include "browse/TNWebView.h"
 
 #include "DesignSurface/ExternalLayoutObjectView.h"
+#include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/NovaWebViewerView.h"
 #include "DesignSurface/WVStatusBar.h"
 #include "Stratum/DBResource.h"
@@ -18,13 +21,22 @@
 #include "Trellis/TNEngineRowSet.h"
 #include "WebKit/FakeWebView.h"
 #include "AppKit/NSWindowNativeChildren.h"
+#include "Lattice/IGraphics.h"
 #include "Lattice/NativeWidgetHosting.h"
+#include "Trellis/TNStyle.h"
 #include "LoopbackWebServer.h"
 #include "TempDir.h"
+#include "CommandOutput.h"
 #include "Stratum/DBBinaryData.h"
 #include "Stratum/DBCursor.h"
+#include "Stratum/DBSchema.h"
+#include "Stratum/DBTableProxy.h"
+
+#include <cairo.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -36,7 +48,51 @@ constexpr Vireo::LayoutObject::Key kWebViewer = 6, kPhoto = 35;
 class WidgetFakeWebView : public Vireo::FakeWebView {
 public:
     void* NativeWidget() const override { return const_cast<WidgetFakeWebView*>(this); }
+    // A solid red picture of the page while there is one and pictures are not failing.
+    void Snapshot(bool, int width, int height, std::function<void(std::optional<Vireo::WebBytes>)> done) override
+    {
+        std::optional<Vireo::WebBytes> png;
+        if (DocumentSource() && !s_snapshotsFail) {
+            png.emplace();
+            cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+            cairo_t* cr = cairo_create(red);
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_write_to_png_stream(red, [](void* closure, const unsigned char* data, unsigned int length) {
+                auto* out = static_cast<Vireo::WebBytes*>(closure);
+                out->insert(out->end(), data, data + length);
+                return CAIRO_STATUS_SUCCESS;
+            }, &*png);
+            cairo_surface_destroy(red);
+        }
+        done(png);
+    }
+    static inline bool s_snapshotsFail = false;
 };
+
+// The view drawn into a Cairo surface of its size (printing or not); its pixels as 0xAARRGGBB.
+std::vector<uint32_t> DrawnPixels(IView& view, bool printing, int& width)
+{
+    const Vireo::CoordRect bounds = view.GetBounds();
+    const int w = int(bounds.width), h = int(bounds.height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    {
+        IGraphics g(cr, w, h);
+        g.SetPrinting(printing);
+        view.DrawView(g, bounds);
+    }
+    cairo_surface_flush(surface);
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&pixels[size_t(y) * size_t(w)], cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface),
+            size_t(w) * 4);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    width = w;
+    return pixels;
+}
 
 class WebViewerWindowTest : public tn::test::BrowseWindowTest {
 protected:
@@ -70,6 +126,11 @@ protected:
         return dynamic_cast<PlatformWebViewerMac*>(Vireo::ELOManager::GetInstance(*m_w, view->GetMainRow(), kWebViewer));
     }
 
+    // The scripted engine view of an instance (the window's containers have theirs too).
+    static Vireo::FakeWebView& Fake(PlatformWebViewerMac& viewer)
+    {
+        return dynamic_cast<Vireo::FakeWebView&>(viewer.GetWebView().Platform());
+    }
     NovaWebViewerView* ViewerView()
     {
         auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kWebViewer));
@@ -103,8 +164,8 @@ TEST_F(WebViewerWindowTest, TheEnginesWidgetLiesOverTheViewerAboveItsStatusBar)
     m_w->UpdateWindow();
     NovaWebViewerView* view = ViewerView();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(m_fakes.size(), 1u);
-    void* widget = m_fakes[0]->NativeWidget();
+    void* widget = viewer->GetWebView().Platform().NativeWidget();
+    ASSERT_NE(widget, nullptr);
     EXPECT_EQ(view->GetHostedWidget(), widget);
     auto* bar = dynamic_cast<WVStatusBar*>(viewer->GetWVStatusBar());
     ASSERT_NE(bar, nullptr);
@@ -183,8 +244,7 @@ TEST_F(WebViewerWindowTest, TheWindowsViewerLoadsItsAddressOnce)
     m_w->UpdateWindow();
     PlatformWebViewerMac* viewer = Viewer();
     ASSERT_NE(viewer, nullptr);
-    ASSERT_EQ(m_fakes.size(), 1u);
-    Vireo::FakeWebView& fake = *m_fakes[0];
+    Vireo::FakeWebView& fake = Fake(*viewer);
     EXPECT_TRUE(fake.loads.empty()) << "loads wait for the next pass";
     ASSERT_TRUE(viewer->DownloadWait());
     const std::string address = "data:text/plain,Therapists%20of%20the%20practice";
@@ -256,7 +316,7 @@ TEST_F(WebViewerWindowTest, APressOnTheViewerIsReplayedOnceTheWindowEntersIt)
     PlatformWebViewerMac* viewer = Viewer();
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(viewer->DownloadWait());
-    Vireo::FakeWebView& fake = *m_fakes.at(0);
+    Vireo::FakeWebView& fake = Fake(*viewer);
     EXPECT_FALSE(viewer->GetWebView().HitTest({ 1, 12, 8, 1, 0 })) << "the layout takes the first press";
     ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
     EXPECT_TRUE(viewer->HasFocus());
@@ -275,7 +335,7 @@ TEST_F(WebViewerWindowTest, EditCommandsOfTheEnteredViewerReachItsPage)
     ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kWebViewer));
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveExternal);
-    Vireo::FakeWebView& fake = *m_fakes.at(0);
+    Vireo::FakeWebView& fake = Fake(*viewer);
     EXPECT_FALSE(Active()->DoCopy());
     EXPECT_FALSE(Active()->DoSelectAll());
     EXPECT_FALSE(Active()->DoCut());
@@ -352,6 +412,248 @@ TEST_F(WebViewerWindowTest, ACommandDroppedPictureLinkIsStoredIntoTheContainer)
     PlatformWebViewerMac* gone = PhotoViewer(*m_w, *m_fu, 987654);
     EXPECT_EQ(gone->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8((served / "photo.jpg").string())), 102);
     WebViewerCommon::s_commandKeyDown = saved;
+}
+
+// The photo's viewer shows the page of its value: a PDF put there shows
+// as its type's icon with its whole name, the icon served from the cache.
+TEST_F(WebViewerWindowTest, TheContainersViewerShowsThePageOfItsValue)
+{
+    tn::test::TempDir dir;
+    const std::string name = "Report \"final\" #3 100%.pdf";
+    const std::string pdf = (dir / name).string();
+    // Ghostscript reads "%" in its output name as a format: the file is named afterwards.
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -o '" + (dir / "a.pdf").string()
+                              + "' -c '0 0 1 setrgbcolor 10 10 50 50 rectfill showpage' >/dev/null 2>&1").c_str()),
+        0);
+    std::filesystem::rename(dir / "a.pdf", pdf);
+    PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+    ASSERT_NE(viewer, nullptr);
+    // The photo has a tooltip.
+    m_fu->GetLayoutCatalog().FindLayoutByName(m_w->GetLayout()->GetName())->GetObjectStore().GetObject(kPhoto)->SetTooltip(u"\"Scan of <Ada> & co\"");
+    ASSERT_EQ(viewer->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8(pdf)), 0);
+    m_w->RowDataChange(m_w->GetCurrentRecordID());
+    m_w->UpdateWindow();
+    ASSERT_TRUE(viewer->DownloadWait());
+    Vireo::FakeWebView& fake = Fake(*viewer);
+    ASSERT_FALSE(fake.loads.empty());
+    EXPECT_EQ(fake.loads.back(), "data:text/html") << "loaded as content, not as an address";
+    const std::optional<std::string> page = fake.DocumentSource();
+    ASSERT_TRUE(page);
+    const auto file = dir / "page.html";
+    std::ofstream(file) << *page;
+    auto xpath = [&](const std::string& path) {
+        return tn::test::CommandOutput("xmllint --html --xpath '" + path + "' '" + file.string() + "' 2>/dev/null");
+    };
+    EXPECT_EQ(xpath("string(//span)"), name + "\n");
+    EXPECT_EQ(xpath("string(//body/@title)"), "Scan of <Ada> & co\n") << "the tooltip worked out, as text";
+    std::string src = xpath("string(//img/@src)");
+    ASSERT_TRUE(src.starts_with("tn-content:///tn_")) << src;
+    src = src.substr(std::string("tn-content:///").size(), src.size() - 15);
+    EXPECT_TRUE(src.ends_with("_pdf.png")) << src;
+    Vireo::WebBytes icon;
+    std::string mime;
+    EXPECT_TRUE(viewer->GetWebView().ProvideContent(src, icon, mime));
+    EXPECT_EQ(mime, "image/png");
+    uint64_t shown = 0;
+    EXPECT_TRUE(viewer->GetExtendedAttribute(NovaWebViewerView::kAttrPDFFile, shown));
+    EXPECT_EQ(shown, 1u) << "a stored PDF is shown";
+}
+
+// The entered photo gives its viewer the menu of the value it edits; once
+// left, the viewer has no container menu of its own.
+TEST_F(WebViewerWindowTest, TheEnteredContainerGivesItsViewerItsMenu)
+{
+    tn::test::TempDir dir;
+    const std::string jpeg = (dir / "photo.jpg").string();
+    ASSERT_EQ(std::system(("convert -size 30x20 xc:red '" + jpeg + "'").c_str()), 0);
+    PlatformWebViewerMac* viewer = PhotoViewer(*m_w, *m_fu, 0);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->LoadContentIntoWebContainerData(Vireo::unistring::FromUTF8(jpeg)), 0);
+    m_w->RowDataChange(m_w->GetCurrentRecordID());
+    m_w->UpdateWindow();
+    using Menu = TNWebDelegate::ContextMenu;
+    std::vector<TNWebDelegate::MenuItem> items;
+    EXPECT_EQ(viewer->GetDelegate().ChooseContextMenu(items), Menu::kEngine) << "not entered";
+    ASSERT_FALSE(m_w->GetDataEntryModel().GotoObject(kPhoto));
+    ASSERT_EQ(Active()->GetActiveKind(), Vireo::ActiveObjectBase::kActiveWebContainer);
+    auto* builder = dynamic_cast<TNContainerContextMenuBuilder*>(viewer->PrepareContextMenu());
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetContentKind(), TNContainerContextMenuBuilder::kNone) << "a picture";
+    EXPECT_EQ(viewer->GetDelegate().ChooseContextMenu(items), Menu::kContainer);
+    ASSERT_FALSE(m_w->GetDataEntryModel().ExitObject(true));
+    EXPECT_EQ(viewer->PrepareContextMenu(), nullptr);
+    EXPECT_EQ(viewer->GetDelegate().ChooseContextMenu(items), Menu::kEngine);
+}
+
+// In layout mode the viewer shows a globe, centred at its size rule, and
+// its URL formula; its engine's widget is hidden.
+TEST_F(WebViewerWindowTest, InLayoutModeTheViewerShowsAGlobeAndItsFormula)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    ASSERT_NE(Viewer(), nullptr);
+    ASSERT_TRUE(Viewer()->DownloadWait());
+    void* widget = Viewer()->GetWebView().Platform().NativeWidget();
+    ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+    m_w->UpdateWindow();
+    NovaWebViewerView* view = ViewerView();
+    ASSERT_NE(view, nullptr);
+    const auto* object = dynamic_cast<const Vireo::ExternalLayoutObject*>(
+        m_fu->GetLayoutCatalog().FindLayoutByName(u"Therapists")->GetObjectStore().GetObject(kWebViewer));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(view->GetShownText().ToUTF8(), object->GetURLFormula().ToUTF8());
+    if (const auto placed = Placed(widget))
+        EXPECT_FALSE(placed->visible) << "the page is not shown";
+
+    const Vireo::CoordRect bounds = view->GetBounds();
+    const long side = 2 * (std::min(std::min(long(bounds.width), long(bounds.height)) / 3, 64L) / 2);
+    const Vireo::CoordRect globe = NovaWebViewerView::GlobeRect(bounds);
+    EXPECT_EQ(long(globe.width), side);
+    EXPECT_EQ(globe.left + globe.width / 2, bounds.left + double(long(bounds.width) / 2));
+    int w = 0;
+    const std::vector<uint32_t> pixels = DrawnPixels(*view, false, w);
+    auto at = [&](double x, double y) { return pixels[size_t(y - bounds.top) * size_t(w) + size_t(x - bounds.left)]; };
+    const double cx = globe.left + globe.width / 2, cy = globe.top + globe.height / 2;
+    const uint32_t disc = at(cx, cy + globe.height / 4);
+    EXPECT_GT(disc & 0xFF, 200u) << std::hex << disc << ": the globe's blue inside";
+    EXPECT_LT((disc >> 16) & 0xFF, 180u) << std::hex << disc;
+    EXPECT_EQ(at(globe.left - 3, cy + globe.height / 4), 0xFFFFFFFFu) << "white beside the globe";
+}
+
+// A printed viewer draws a picture of its page over its inside, and the
+// last picture when no new one comes; on screen it does not.
+TEST_F(WebViewerWindowTest, APrintedViewerDrawsAPictureOfItsPage)
+{
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    ASSERT_NE(Viewer(), nullptr);
+    ASSERT_TRUE(Viewer()->DownloadWait());
+    NovaWebViewerView* view = ViewerView();
+    ASSERT_NE(view, nullptr);
+    const Vireo::CoordRect inside = view->CalcWebViewerContentBounds();
+    auto red = [&](bool printing) {
+        int w = 0;
+        const std::vector<uint32_t> pixels = DrawnPixels(*view, printing, w);
+        size_t count = 0;
+        for (const uint32_t p : pixels)
+            count += p == 0xFFFF0000u;
+        return count;
+    };
+    const size_t whole = size_t(inside.width) * size_t(inside.height);
+    EXPECT_EQ(red(false), 0u) << "the screen shows the live page";
+    EXPECT_EQ(red(true), whole) << "the picture fills the inside";
+    EXPECT_FALSE(view->GetLastSnapshot().empty());
+    WidgetFakeWebView::s_snapshotsFail = true;
+    EXPECT_EQ(red(true), whole) << "the last picture";
+    WidgetFakeWebView::s_snapshotsFail = false;
+}
+
+// Messages to the view: pressed and hover states, a forced update, and the
+// status area of a PDF address.
+TEST_F(WebViewerWindowTest, TheViewTakesItsMessages)
+{
+    auto layout = m_fu->GetLayoutCatalog().FindLayoutByName(u"Therapists");
+    auto* object = dynamic_cast<Vireo::ExternalLayoutObject*>(layout->GetObjectStore().GetObject(kWebViewer));
+    ASSERT_NE(object, nullptr);
+    object->SetURLFormula(u"\"http://example.test/Report.PDF\"  ");
+    int statusAreas = 0;
+    const NovaWebViewerView::Hooks saved = NovaWebViewerView::GetHooks();
+    NovaWebViewerView::GetHooks().invalidateStatusArea = [&](Vireo::TNWindowModel&) { ++statusAreas; };
+    ASSERT_FALSE(m_w->GotoLayout(LayoutKey(u"Therapists")));
+    m_w->UpdateWindow();
+    PlatformWebViewerMac* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    auto waitFor = [&](const std::function<bool()>& condition) {
+        for (int i = 0; i < 400 && !condition(); ++i)
+            m_app.runFor(0.05);
+        return condition();
+    };
+    EXPECT_TRUE(waitFor([&] { return statusAreas > 0; })) << "a PDF address refreshes the status area";
+
+    NovaWebViewerView* view = ViewerView();
+    ASSERT_NE(view, nullptr);
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kWebViewer));
+    const size_t loads = Fake(*viewer).loads.size();
+    IView::PostMessage(view->GetViewID(), {}, NovaWebViewerView::kMessageUpdate);
+    EXPECT_TRUE(waitFor([&] {
+        viewer->RunEventsOnce();
+        return Fake(*viewer).loads.size() > loads;
+    })) << "a forced update loads again";
+    for (const int32_t message : { NovaWebViewerView::kMessagePressed, NovaWebViewerView::kMessageHover }) {
+        const auto state = message == NovaWebViewerView::kMessagePressed ? Vireo::TNStyle::kPressed : Vireo::TNStyle::kHover;
+        for (const uint64_t on : { 1ull, 0ull }) {
+            std::vector<uint8_t> data(sizeof on);
+            std::memcpy(data.data(), &on, sizeof on);
+            IView::PostMessage(view->GetViewID(), data, message);
+            EXPECT_TRUE(waitFor([&] { return owner->GetBehavior()->HasStateOn(state) == (on == 1); })) << message << " " << on;
+        }
+    }
+    NovaWebViewerView::GetHooks() = saved;
+}
+
+// A reference in the photo shows its file while it is there and says it
+// is missing once it is gone; the instance's attribute follows.
+TEST_F(WebViewerWindowTest, AReferencedFileShowsUntilItIsGone)
+{
+    tn::test::TempDir dir;
+    const std::string file = (dir / "scan.dat").string();
+    std::ofstream(file) << "data";
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    auto shown = [&](const std::string& xpath) {
+        Vireo::DBTableProxy proxy(*m_fu, alias);
+        EXPECT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1,
+            Vireo::DBData::Text(Vireo::unistring::FromUTF8("file:" + file))));
+        m_w->RowDataChange(m_w->GetCurrentRecordID());
+        m_w->UpdateWindow();
+        auto* viewer = dynamic_cast<PlatformWebViewerMac*>(
+            Vireo::ELOManager::GetInstance(*m_w, m_w->GetCurrentRecordID(), kPhoto));
+        if (!viewer || !viewer->DownloadWait())
+            return std::string("(no viewer)");
+        uint64_t unresolved = 9;
+        viewer->GetExtendedAttribute(Vireo::ELO_Instance::kUnresolvedReference, unresolved);
+        const auto page = dir / "page.html";
+        std::ofstream(page, std::ios::trunc) << Fake(*viewer).DocumentSource().value_or("");
+        return std::to_string(unresolved) + " "
+            + tn::test::CommandOutput("xmllint --html --xpath '" + xpath + "' '" + page.string() + "' 2>/dev/null");
+    };
+    EXPECT_EQ(shown("string(//span)"), "0 scan.dat\n");
+    std::filesystem::remove(file);
+    EXPECT_EQ(shown("string(//body)"), "1 " + Vireo::DBResource::GetResourceString(129, 1223).ToUTF8() + "scan.dat\n");
+}
+
+// A container's page made at one size is made again at another: a text
+// page's width follows its view.
+TEST_F(WebViewerWindowTest, AContainersPageFollowsItsViewsSize)
+{
+    Vireo::DBSchema& schema = m_fu->GetSchema();
+    const uint64_t alias = schema.FindTableAlias(u"Patients");
+    Vireo::DBTableProxy proxy(*m_fu, alias);
+    ASSERT_FALSE(proxy.SetField(m_w->GetCurrentRecordID(), schema.FindField(schema.GetAliasTable(alias), u"Photo"), 1,
+        Vireo::DBData::Text(u"just words")));
+    m_w->RowDataChange(m_w->GetCurrentRecordID());
+    m_w->UpdateWindow();
+    auto* owner = dynamic_cast<ExternalLayoutObjectView*>(ViewOf(kPhoto));
+    ASSERT_NE(owner, nullptr);
+    auto* view = dynamic_cast<NovaWebViewerView*>(owner->GetContentView());
+    ASSERT_NE(view, nullptr);
+    auto waitFor = [&](const std::function<bool()>& condition) {
+        for (int i = 0; i < 400 && !condition(); ++i)
+            m_app.runFor(0.05);
+        return condition();
+    };
+    auto width = [](double w) { return "width: " + std::to_string(long(w)) + "px;"; };
+    ASSERT_TRUE(waitFor([&] { return view->GetPage().find("just words") != std::string::npos; })) << view->GetPage();
+    const Vireo::CoordRect frame = view->GetFrame();
+    EXPECT_NE(view->GetPage().find(width(frame.width)), std::string::npos) << view->GetPage();
+    view->SetFrame({ frame.left, frame.top, frame.width + 40, frame.height });
+    EXPECT_TRUE(waitFor([&] { return view->GetPage().find(width(frame.width + 40)) != std::string::npos; })) << view->GetPage();
+    auto* viewer = dynamic_cast<PlatformWebViewerMac*>(Vireo::ELOManager::GetInstance(*m_w, m_w->GetCurrentRecordID(), kPhoto));
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->DownloadWait());
+    EXPECT_NE(Fake(*viewer).DocumentSource().value_or("").find(width(frame.width + 40)), std::string::npos)
+        << "the engine shows the new page";
 }
 
 }

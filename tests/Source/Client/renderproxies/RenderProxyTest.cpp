@@ -298,10 +298,21 @@ TEST_F(RenderProxyTest, ContainerPageHoldsTheAccessFlagOnlyWhileItIsMade)
 {
     Open(u"Patient Form");
     auto view = AddView("v", FieldObjectKey(u"Patients::LastName"), m_window->GetCurrentRecordID());
-    std::string page = view->GetProxy()->CreateWebContainerContents({ 0, 0, 100, 80 }, u"<b>Scan</b>");
+    std::string page = view->GetProxy()->CreateWebContainerContents({ 0, 0, 100, 80 }, u"<b>Scan</b>").text;
     EXPECT_EQ(m_manager->MainCursorAccessFlags() & LayoutObjectRenderProxy::kContainerPageAccessFlag, 0u);
     EXPECT_NE(page.find("&lt;b&gt;Scan&lt;/b&gt;"), std::string::npos) << page;
     EXPECT_EQ(page.find("<b>"), std::string::npos);
+
+    // The object's own background colour is the page's, written by the program.
+    using S = Vireo::TNStyle;
+    const uint32_t photo = FieldObjectKey(u"Patients::Photo");
+    Vireo::LayoutObject* object = m_window->GetLayout()->GetObjectStore().GetObject(photo);
+    ASSERT_NE(object, nullptr);
+    object->GetStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundColor, S::Color { 1, 0.5f, 0, 1 });
+    auto photoView = AddView("photo", photo, m_window->GetCurrentRecordID());
+    page = photoView->GetProxy()->CreateWebContainerContents({ 0, 0, 100, 80 }, {}).text;
+    EXPECT_NE(page.find("<style>body {background-color:" + S::Color { 1, 0.5f, 0, 1 }.GetCSS() + ";}</style>"), std::string::npos)
+        << page;
 
     auto gone = AddView("gone", 9999, m_window->GetCurrentRecordID());
     gone->GetProxy()->CreateWebContainerContents({ 0, 0, 10, 10 }, u"x");
@@ -311,16 +322,15 @@ TEST_F(RenderProxyTest, ContainerPageHoldsTheAccessFlagOnlyWhileItIsMade)
 TEST(WebContainerContents, EveryTextFromTheDataIsEscaped)
 {
     Vireo::DBBinaryData binary;
-    std::string name = "a\"><script>alert('x')</script>&.pdf";
+    std::string name = "a\"><script>alert('x')<script>&.dat";
     binary.SetStream(Vireo::DBBinaryData::Type("FNAM"), std::vector<uint8_t>(name.begin(), name.end()));
-    binary.SetStream(Vireo::DBBinaryData::Type("PDF "), std::vector<uint8_t>(10, 1));
-    std::string page = GenerateWebContainerContents(Vireo::DBData::Container(binary), { 0, 0, 50, 40 }, u"T&T");
+    binary.SetStream(Vireo::DBBinaryData::Type("FILE"), std::vector<uint8_t>(10, 1));
+    WebContainerLook look;
+    look.bounds = { 0, 0, 150, 80 };
+    look.title = u"T&T\"";
+    std::string page = GenerateWebContainerContents(Vireo::DBData::Container(binary), look).text;
     EXPECT_EQ(page.find("<script>"), std::string::npos) << page;
-    EXPECT_NE(page.find("title=\"a&quot;&gt;"), std::string::npos) << "no attribute is closed by the data";
-    EXPECT_NE(page.find("a&quot;&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;.pdf"), std::string::npos);
-    EXPECT_NE(page.find("<title>T&amp;T</title>"), std::string::npos);
-    EXPECT_NE(page.find(">10<"), std::string::npos) << "the size of the stored data";
-    EXPECT_EQ(HTMLEscapeForPage("plain \xC3\xBC"), "plain \xC3\xBC");
+    EXPECT_NE(page.find(" title=\"T&amp;T&quot;\" "), std::string::npos) << "no attribute is closed by the data";
+    EXPECT_NE(page.find("a&quot;&gt;&lt;script&gt;alert(&#39;x&#39;)&lt;script&gt;&amp;.dat"), std::string::npos);
 }
-
 }

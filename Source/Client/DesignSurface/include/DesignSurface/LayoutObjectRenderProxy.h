@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSurface/RenderStyle.h"
+#include "DesignSurface/WebContainerContents.h"
 #include "Lattice/IView.h"
 #include "Plinth/CharacterStyle.h"
 #include "Plinth/CoordGeometry.h"
@@ -108,9 +109,10 @@ public:
     // The container field's value for the view's row and repetition.
     const Vireo::DBData& GetContainerData();
     bool IsContainerDataEmpty() { return GetContainerData().IsEmpty(); }
-    // The page of an interactive container; browse mode holds the cursor's
-    // access flag while the data is read.
-    std::string CreateWebContainerContents(const Vireo::CoordRect& rect, const Vireo::unistring& title);
+    // The page of an interactive container at the bounds; browse mode holds
+    // the cursor's access flag while the data is read.
+    WebContainerPage CreateWebContainerContents(const Vireo::CoordRect& rect, const Vireo::unistring& title,
+        const WebContainerPage& previous = {});
 
     // Portal views set this when they dropped their related set.
     bool NeedsRelatedSet() const { return m_needsRelatedSet; }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "DesignSurface/ExternalChildView.h"
+#include "DesignSurface/WebContainerContents.h"
 #include "Plinth/unistring.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Vireo {
 class ELO_Instance;
+class TNWindowModel;
 }
 
 // The content of a web viewer or web container. A web viewer's instance
@@ -20,7 +23,25 @@ class ELO_Instance;
 // its value and loaded again only when it changed or a reload is asked for.
 class NovaWebViewerView : public ExternalChildView {
 public:
+    // Messages besides the status text (20000): the pressed and hover
+    // states (a 64-bit 1 sets them), a forced update, the status area.
+    static constexpr int32_t kMessagePressed = 20001, kMessageHover = 20002, kMessageUpdate = 20003,
+                             kMessageStatusArea = 20004;
+    // What the view asks of the layers above it; data entry installs them.
+    struct Hooks {
+        // A PNG picture of the instance's page at the pixel size; none when it has none.
+        std::function<std::optional<std::vector<uint8_t>>(Vireo::ELO_Instance&, int width, int height)> snapshot;
+        // Brings the window's status area up to date.
+        std::function<void(Vireo::TNWindowModel&)> invalidateStatusArea;
+    };
+    static Hooks& GetHooks();
+    // The side of the globe a web viewer shows in layout mode, centred.
+    static Vireo::CoordRect GlobeRect(const Vireo::CoordRect& bounds);
+
     void UpdateContent(bool reload) override;
+    // A web container whose page was made for another size makes it again
+    // (a forced update, posted): positions and sizes in the page follow the bounds.
+    void SetFrame(const Vireo::CoordRect& frame) override;
     // The address as text.
     void GetSource(Vireo::DBData& result) const override;
     // A web container's value; for a web viewer the text shown as a
@@ -37,7 +58,13 @@ public:
     // The text shown: the plain text of a data address, else the address.
     const Vireo::unistring& GetShownText() const { return m_shown; }
     bool ShowsDataText() const { return m_dataText; }
-    // A web container's page, and how often a page was loaded.
+    // Extended attributes of a web container's instance: a file reference
+    // that does not resolve, a stored media file or a stored PDF shown.
+    static constexpr uint32_t kAttrUnresolved = 3, kAttrInteractiveFile = 5, kAttrPDFFile = 6;
+    // The picture a printed viewer drew last (PNG), empty before one.
+    const std::vector<uint8_t>& GetLastSnapshot() const { return m_snapshot; }
+    // A web container's page (its HTML, or the address of a file the engine
+    // shows), and how often a page was loaded.
     const std::string& GetPage() const { return m_page; }
     int GetPageLoads() const { return m_pageLoads; }
     std::string DebugStr() const override { return "NovaWebViewerView"; }
@@ -58,11 +85,17 @@ protected:
     ~NovaWebViewerView() override;
 
 private:
+    // Hands the page to the window's instance of the container.
+    void ShowContainerPage(const WebContainerPage& page);
+
     void* m_hostedWidget = nullptr;
     Vireo::unistring m_address;
     Vireo::unistring m_shown;
     bool m_dataText = false;
     std::string m_page;
+    WebContainerPage::Kind m_pageKind = WebContainerPage::Kind::kNone;
+    Vireo::CoordSize m_pageSize {};
     int m_pageLoads = 0;
     Vireo::unistring m_statusText;
+    std::vector<uint8_t> m_snapshot;
 };

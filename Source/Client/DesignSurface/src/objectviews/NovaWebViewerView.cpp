@@ -6,6 +6,7 @@
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/WVStatusBar.h"
 #include "Lattice/IGraphics.h"
+#include "Lattice/IImage.h"
 #include "Lattice/NativeWidgetHosting.h"
 #include "Lattice/IGraphicsTextImplementation.h"
 #include "Lattice/IGraphicsTextStyle.h"
@@ -18,6 +19,7 @@
 #include "Trellis/ExternalLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Trellis/TNStyle.h"
 #include "Trellis/TNWindowModel.h"
 
 #include <algorithm>
@@ -67,6 +69,21 @@ std::optional<std::string> Base64Decoded(std::string_view s)
 
 }
 
+NovaWebViewerView::Hooks& NovaWebViewerView::GetHooks()
+{
+    static Hooks hooks;
+    return hooks;
+}
+
+Vireo::CoordRect NovaWebViewerView::GlobeRect(const Vireo::CoordRect& bounds)
+{
+    constexpr long kGlobeWidth = 64;
+    const long w = long(bounds.width), h = long(bounds.height);
+    const long s = std::min(std::min(w, h) / 3, kGlobeWidth) / 2;
+    const double cx = bounds.left + double(w / 2), cy = bounds.top + double(h / 2);
+    return { cx - double(s), cy - double(s), double(2 * s), double(2 * s) };
+}
+
 std::optional<std::string> NovaWebViewerView::PlainTextOfDataURL(const std::string& url)
 {
     constexpr std::string_view scheme = "data:";
@@ -102,17 +119,30 @@ void NovaWebViewerView::UpdateContent(bool reload)
         LayoutObjectRenderProxy* proxy = owner->GetProxy();
         if (!proxy)
             return;
-        std::string page = proxy->CreateWebContainerContents(GetBounds(), {});
-        if (!reload && page == m_page)
+        m_pageSize = { GetBounds().width, GetBounds().height };
+        // The object's tooltip, worked out for its record, is the page's title.
+        WebContainerPage page
+            = proxy->CreateWebContainerContents(GetBounds(), owner->CalcObjectText(LayoutObjectView::kObjectTextTooltip));
+        if (!reload && page.kind == m_pageKind && page.text == m_page)
             return;
-        m_page = std::move(page);
+        m_page = page.text;
+        m_pageKind = page.kind;
         ++m_pageLoads;
+        ShowContainerPage(page);
         NeedsDisplay();
         return;
     }
     const LayoutObjectBehavior* behavior = owner ? owner->GetBehavior() : nullptr;
     const auto* object = owner ? dynamic_cast<const Vireo::ExternalLayoutObject*>(owner->GetLayoutObject()) : nullptr;
     m_address = {};
+    // Layout mode shows the URL formula; the page is left alone.
+    if (owner && owner->IsLayoutMode()) {
+        m_dataText = false;
+        m_shown = object ? object->GetURLFormula() : Vireo::unistring();
+        ReinstallWebViewerAsNeeded();
+        NeedsDisplay();
+        return;
+    }
     if (behavior && object && !object->GetURLFormula().empty()) {
         Vireo::TNWindowModel& window = behavior->GetWindow();
         Vireo::TNFileUser& user = window.GetFileUser();
@@ -137,10 +167,65 @@ void NovaWebViewerView::UpdateContent(bool reload)
         }
         ReinstallWebViewerAsNeeded();
     }
+    // A PDF shows its own status late: the window's status area follows it.
+    {
+        // The formula's text (a quoted address, perhaps with spaces after it) or the address.
+        std::string url = object ? object->GetURLFormula().ToUTF8() : std::string();
+        while (!url.empty() && (url.back() == ' ' || url.back() == '"'))
+            url.pop_back();
+        if (url.size() < 4)
+            url = m_address.ToUTF8();
+        if (url.size() >= 4 && std::equal(url.end() - 4, url.end(), ".pdf",
+                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            IView::PostMessage(GetViewID(), {}, kMessageStatusArea, 0.3);
+    }
     const std::optional<std::string> text = PlainTextOfDataURL(m_address.ToUTF8().substr(0, kMaxShown));
     m_dataText = text.has_value();
     m_shown = text ? Vireo::unistring::FromUTF8(*text) : m_address;
     NeedsDisplay();
+}
+
+void NovaWebViewerView::ShowContainerPage(const WebContainerPage& page)
+{
+    ExternalLayoutObjectView* owner = GetOwner();
+    const LayoutObjectBehavior* behavior = owner ? owner->GetBehavior() : nullptr;
+    const Vireo::LayoutObject* object = owner ? owner->GetLayoutObject() : nullptr;
+    Vireo::ELO_Instance* instance
+        = behavior && object ? Vireo::ELOManager::CreateInstance(behavior->GetWindow(), owner->GetMainRow(), object->GetKey()) : nullptr;
+    if (!instance)
+        return;
+    instance->SetExtendedAttribute(kAttrInteractiveFile, page.interactiveFile ? 1 : 0);
+    instance->SetExtendedAttribute(kAttrPDFFile, page.pdfFile ? 1 : 0);
+    if (page.unresolved)
+        instance->SetExtendedAttribute(kAttrUnresolved, *page.unresolved ? 1 : 0);
+    switch (page.kind) {
+    case WebContainerPage::Kind::kDocument: {
+        Vireo::DBBinaryData binary;
+        binary.SetStream(Vireo::DBBinaryData::Type(WebContainerPage::kDocumentStream), { page.text.begin(), page.text.end() });
+        instance->SetSource(Vireo::DBData::Container(std::move(binary)), true);
+        break;
+    }
+    case WebContainerPage::Kind::kAddress:
+        instance->SetSource(Vireo::DBData::Text(Vireo::unistring::FromUTF8(page.text)), true);
+        instance->LoadSource(Vireo::unistring::FromUTF8(page.text));
+        break;
+    case WebContainerPage::Kind::kNone:
+        instance->SetSource(Vireo::DBData(), false);
+        instance->LoadSource(u"about:blank");
+        break;
+    }
+    ReinstallWebViewerAsNeeded();
+}
+
+void NovaWebViewerView::SetFrame(const Vireo::CoordRect& frame)
+{
+    ExternalChildView::SetFrame(frame);
+    ExternalLayoutObjectView* owner = GetOwner();
+    if (!owner || !owner->IsWebContainer() || m_pageKind == WebContainerPage::Kind::kNone)
+        return;
+    const Vireo::CoordRect bounds = GetBounds();
+    if (bounds.width != m_pageSize.width || bounds.height != m_pageSize.height)
+        IView::PostMessage(GetViewID(), {}, kMessageUpdate);
 }
 
 NovaWebViewerView::~NovaWebViewerView()
@@ -176,7 +261,7 @@ void NovaWebViewerView::ReinstallWebViewerAsNeeded()
         if (!current || current->GetNativeWindow() != widget || self->m_hostedWidget != widget)
             return std::nullopt;
         ExternalLayoutObjectView* owner = self->GetOwner();
-        if (!owner || owner->IsLayoutMode() || self->m_address.empty())
+        if (!owner || owner->IsLayoutMode() || (self->m_address.empty() && self->m_page.empty()))
             return Vireo::CoordRect {};
         return self->CalcWebViewerContentBounds();
     });
@@ -194,7 +279,28 @@ Vireo::ELO_Instance* NovaWebViewerView::GetELOInstance() const
 
 void NovaWebViewerView::OnMessage(int32_t message, const std::vector<uint8_t>& data)
 {
-    if (message != WVStatusBar::kMessageText) {
+    switch (message) {
+    case WVStatusBar::kMessageText:
+        break;
+    case kMessagePressed:
+    case kMessageHover: {
+        uint64_t on = 0;
+        if (data.size() >= sizeof on)
+            std::memcpy(&on, data.data(), sizeof on);
+        if (ExternalLayoutObjectView* owner = GetOwner())
+            if (LayoutObjectBehavior* behavior = owner->GetBehavior())
+                behavior->SetState(message == kMessagePressed ? Vireo::TNStyle::kPressed : Vireo::TNStyle::kHover, on == 1, owner);
+        return;
+    }
+    case kMessageUpdate:
+        UpdateContent(true);
+        return;
+    case kMessageStatusArea:
+        if (ExternalLayoutObjectView* owner = GetOwner())
+            if (const LayoutObjectBehavior* behavior = owner->GetBehavior(); behavior && GetHooks().invalidateStatusArea)
+                GetHooks().invalidateStatusArea(behavior->GetWindow());
+        return;
+    default:
         ExternalChildView::OnMessage(message, data);
         return;
     }
@@ -216,7 +322,41 @@ void NovaWebViewerView::DrawView(IGraphics& g, const Vireo::CoordRect&)
     const LayoutView* lv = owner ? owner->GetLayoutView() : nullptr;
     const IGraphicsTextStyle* plain = lv ? lv->GetPlainTextStyle() : nullptr;
     IGraphicsTextImplementation* text = g.GetTextImplementation();
-    if (plain && text && !m_shown.empty()) {
+    const bool layoutMode = owner && owner->IsLayoutMode();
+    if (layoutMode && !owner->IsWebContainer()) {
+        // A globe: a blue disc with its equator and a meridian.
+        const Vireo::CoordRect globe = GlobeRect(r);
+        if (globe.width > 0) {
+            g.SaveState();
+            g.SetFillColor({ 0.55f, 0.75f, 0.95f, 1 });
+            g.SetStrokeColor({ 0.15f, 0.35f, 0.65f, 1 });
+            g.SetLineWidth(std::max(1.0, globe.width / 24));
+            g.BeginPath();
+            g.AddEllipseInRect(globe);
+            g.FillAndStrokePath();
+            g.BeginPath();
+            g.AddEllipseInRect({ globe.left + globe.width / 4, globe.top, globe.width / 2, globe.height });
+            g.StrokePath();
+            g.StrokeLine({ globe.left, globe.top + globe.height / 2 }, { globe.Right(), globe.top + globe.height / 2 });
+            g.RestoreState();
+        }
+    }
+    Vireo::ELO_Instance* printed = g.IsPrinting() && !layoutMode ? GetELOInstance() : nullptr;
+    bool pictured = false;
+    if (printed) {
+        // The page as a picture in place of the live view; the last one when none comes.
+        const Vireo::CoordRect target = CalcWebViewerContentBounds();
+        if (GetHooks().snapshot && target.width >= 1 && target.height >= 1)
+            if (std::optional<std::vector<uint8_t>> png = GetHooks().snapshot(*printed, int(target.width), int(target.height)))
+                if (IImage::CreateFromEncodedRawBits(png->data(), png->size()))
+                    m_snapshot = std::move(*png);
+        if (std::unique_ptr<IImage> image = m_snapshot.empty() ? nullptr : IImage::CreateFromEncodedRawBits(m_snapshot.data(), m_snapshot.size())) {
+            g.DrawImage(*image, target);
+            pictured = true;
+        }
+    }
+    // Without a picture of the page its text stands in, as on screen.
+    if (plain && text && !m_shown.empty() && !pictured) {
         std::unique_ptr<IGraphicsTextStyle> style = plain->Clone();
         // An address that is not shown as content is greyed.
         if (!m_dataText)

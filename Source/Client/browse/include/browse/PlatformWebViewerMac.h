@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace Vireo {
 class IPlatformWebView;
@@ -30,6 +32,10 @@ public:
     void GetContent(Vireo::DBData& out) const override;
     int SendCommand(int command, const Vireo::DBDataVect& args, Vireo::DBData* out) override;
     int GetCommandStatus(int command) const override;
+    // A source holding a container page (WebContainerPage::kDocumentStream)
+    // is loaded as content when asked to load; any other as the base does.
+    void SetSource(const Vireo::DBData& source, bool load) override;
+    using WebViewerCommon::SetSource;
     void LoadSource(const Vireo::unistring& url) override;
     void LoadContent(const uint8_t* bytes, size_t length, const std::string& mimeType, const std::string& encoding,
         bool) override;
@@ -58,6 +64,9 @@ public:
     bool HasPendingLoad() const { return m_pendingLoad != nullptr; }
     // Runs the event loop until the page finished; false when the user ended the wait.
     bool DownloadWait();
+    // A PNG picture of the page at the pixel size, waited for under a task
+    // the user can end; none without a page or when the wait was ended.
+    std::optional<std::vector<uint8_t>> DrawToImage(int width, int height);
     // One pass of the event loop: timers, then the engine.
     void RunEventsOnce();
     Vireo::unistring GetUrlDisplayStr(const Vireo::unistring& url) const;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Trellis/DBContainerContextMenuBuilderInterface.h"
 #include "WebKit/WebViewTypes.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TNWebView;
 
@@ -41,6 +43,18 @@ public:
     // none for a name that is no file name.
     static std::optional<std::string> DownloadPath(const std::string& folder, const std::string& suggestedName);
 
+    using MenuItem = Vireo::DBContainerContextMenuBuilderInterface::MenuItemDef;
+    // The menu a right click shows: none in a kiosk viewer, the engine's
+    // on a page, a container's own items where its file reference does not
+    // resolve or it holds no plug-in document.
+    enum class ContextMenu { kNone, kEngine, kContainer };
+    ContextMenu ChooseContextMenu(std::vector<MenuItem>& items);
+    // Shows the menu that ChooseContextMenu picks and runs the command
+    // chosen; false when the engine's own menu is to show.
+    bool RunContextMenu();
+    bool DoContextMenuCommand(uint32_t command);
+    bool ValidateContextMenuCommand(uint32_t command);
+
     // What the delegate asks of the user and the desktop; tests replace them.
     struct Hooks {
         std::function<int16_t(const std::string& url)> openOutside;
@@ -50,6 +64,8 @@ public:
         std::function<bool(const std::string& message)> confirm;
         std::function<std::optional<std::string>(const std::string& prompt, const std::string& text)> prompt;
         std::function<std::optional<std::string>()> chooseFile;
+        // Shows a container's menu; the command chosen, none when nothing was.
+        std::function<std::optional<uint32_t>(TNWebDelegate& delegate, const std::vector<MenuItem>& items)> showMenu;
     };
     static Hooks& DefaultHooks();
 

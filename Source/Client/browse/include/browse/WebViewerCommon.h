@@ -11,6 +11,7 @@ namespace Vireo {
 class DBContainerContextMenuBuilderInterface;
 }
 class IView;
+class TNContainerContextMenuBuilder;
 class TNDocWindow;
 
 // What every web viewer has whatever its engine: the container it shows,
@@ -40,6 +41,18 @@ public:
     void SetWebContainerContext(std::unique_ptr<Vireo::WebContainerContext> context) { m_context = std::move(context); }
     Vireo::DBContainerContextMenuBuilderInterface* GetContextMenuInterface() const { return m_menu; }
     void SetContextMenuInterface(Vireo::DBContainerContextMenuBuilderInterface* menu) { m_menu = menu; }
+    // The entered container's menu builder and the value it is built for
+    // (none: the builder leaves).
+    void SetContainerMenu(TNContainerContextMenuBuilder* builder, std::function<Vireo::DBData()> value);
+    // Lets go of the builder when it is the one set.
+    void ReleaseContainerMenu(const TNContainerContextMenuBuilder* builder)
+    {
+        if (builder == m_containerMenu)
+            SetContainerMenu(nullptr, {});
+    }
+    // The builder of the container's menu, reset for its value now; the
+    // interface set, else null.
+    Vireo::DBContainerContextMenuBuilderInterface* PrepareContextMenu();
     virtual void InternalSetVisible(bool visible);
 
     void LoadSource(const Vireo::unistring& url) override = 0;
@@ -73,5 +86,7 @@ private:
     IView* m_view = nullptr;
     std::unique_ptr<Vireo::WebContainerContext> m_context;
     Vireo::DBContainerContextMenuBuilderInterface* m_menu = nullptr;
+    TNContainerContextMenuBuilder* m_containerMenu = nullptr;
+    std::function<Vireo::DBData()> m_containerValue;
     std::unique_ptr<Vireo::WVStatusBarBase> m_ownedStatusBar;
 };

@@ -1,5 +1,7 @@
 #include "browse/PlatformWebViewerMac.h"
 
+#include "DesignSurface/WebContainerContents.h"
+
 #include "browse/TNWebDelegate.h"
 #include "browse/TNWebView.h"
 
@@ -178,6 +180,22 @@ void PlatformWebViewerMac::LoadURL(const std::string& url)
     Schedule(LoadDescriptor::ForURL(url));
 }
 
+void PlatformWebViewerMac::SetSource(const Vireo::DBData& source, bool load)
+{
+    const std::vector<uint8_t>* page = source.GetKind() == Vireo::DBData::Kind::kContainer
+        ? source.GetBinary().GetStream(Vireo::DBBinaryData::Type(WebContainerPage::kDocumentStream))
+        : nullptr;
+    if (!page) {
+        WebViewerCommon::SetSource(source, load);
+        return;
+    }
+    if (GetSourceText() != u"about:content")
+        SetIsChanged(true);
+    SetSourceText(u"about:content");
+    if (load)
+        LoadContent(page->data(), page->size(), "text/html", "utf-8", false);
+}
+
 void PlatformWebViewerMac::LoadSource(const Vireo::unistring& url)
 {
     LoadURL(url.ToUTF8());
@@ -275,6 +293,26 @@ void PlatformWebViewerMac::RunEventsOnce()
     // Long enough for the zero-delay timers (a tenth of a millisecond) to come due.
     NSRunLoop::currentRunLoop().runModeBeforeDate(NSDefaultRunLoopMode, NSClock::Current().now() + 0.0001);
     m_webView->Platform().Pump();
+}
+
+std::optional<std::vector<uint8_t>> PlatformWebViewerMac::DrawToImage(int width, int height)
+{
+    auto answer = std::make_shared<std::optional<std::optional<Vireo::WebBytes>>>();
+    m_webView->Platform().Snapshot(false, width, height, [answer](std::optional<Vireo::WebBytes> bytes) {
+        *answer = std::move(bytes);
+    });
+    Vireo::TaskHandler* handler = m_taskHandler ? m_taskHandler : &TNTaskHandler::GetDefaultHandler();
+    Vireo::Task task(handler, kWaitTask, true, 0, 100);
+    task.Begin();
+    while (!answer->has_value()) {
+        RunEventsOnce();
+        if (!answer->has_value() && !task.Continue())
+            break;
+    }
+    task.End();
+    if (!answer->has_value() || !**answer)
+        return std::nullopt;
+    return std::vector<uint8_t>((***answer).begin(), (***answer).end());
 }
 
 bool PlatformWebViewerMac::DownloadWait()

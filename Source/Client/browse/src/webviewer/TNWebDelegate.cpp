@@ -1,10 +1,17 @@
 #include "browse/TNWebDelegate.h"
 
 #include "browse/PlatformWebViewerMac.h"
+#include "browse/TNWebPromptDlog.h"
 #include "browse/TNWebView.h"
 
+#include "app/MenuState.h"
 #include "app/TNURL.h"
+#include "framework/CMacCmdUI.h"
+#include "framework/CMacWnd.h"
 #include "framework/CocoaBridge.h"
+#include "framework/XMenu.h"
+#include "AppKit/NSEvent.h"
+#include "AppKit/NSSavePanel.h"
 #include "framework/XURL.h"
 #include "Plinth/PercentText.h"
 #include "Stratum/DBResource.h"
@@ -148,6 +155,53 @@ std::optional<std::string> TNWebDelegate::DownloadPath(const std::string& folder
     return std::nullopt;
 }
 
+namespace {
+
+// The menu's commands come back to the delegate: enabled as it validates
+// them, and the chosen one held.
+class ContainerMenuTarget : public CMacWnd {
+public:
+    explicit ContainerMenuTarget(TNWebDelegate& delegate) : m_delegate(delegate) {}
+    bool OnCmdMsg(unsigned int id, int code, void* extra, MAC_CMDHANDLERINFO*) override
+    {
+        if (code == -1 && extra) {
+            static_cast<CMacCmdUI*>(extra)->Enable(m_delegate.ValidateContextMenuCommand(id) ? 1 : 0);
+            return true;
+        }
+        if (code == 0)
+            m_chosen = id;
+        return true;
+    }
+    std::optional<uint32_t> m_chosen;
+
+private:
+    TNWebDelegate& m_delegate;
+};
+
+std::optional<uint32_t> ShowContainerMenu(TNWebDelegate& delegate, const std::vector<TNWebDelegate::MenuItem>& items)
+{
+    constexpr short kWebContainerMenuID = 39;
+    XMenu* menu = XMenu::Create(kWebContainerMenuID, u"x");
+    if (!menu)
+        return std::nullopt;
+    for (const TNWebDelegate::MenuItem& item : items) {
+        const short at = short(menu->GetItemCount());
+        if (item.title.empty()) {
+            MENU::AppendSeparator(*menu);
+            continue;
+        }
+        if (menu->InsertCommand(item.title, item.command, at))
+            menu->EnableItem(at, item.enabled && delegate.ValidateContextMenuCommand(item.command));
+    }
+    ContainerMenuTarget target(delegate);
+    const CGPoint at = NSEvent::mouseLocation();
+    menu->TrackPopupMenu(at.x, at.y, &target, nullptr);
+    menu->Destroy();
+    return target.m_chosen;
+}
+
+}
+
 TNWebDelegate::Hooks& TNWebDelegate::DefaultHooks()
 {
     static Hooks hooks {
@@ -173,10 +227,77 @@ TNWebDelegate::Hooks& TNWebDelegate::DefaultHooks()
             const Vireo::unistring* buttons[] = { &ok, &cancel };
             return CocoaStandardAlert(0, u"JavaScript", {}, &informative, buttons, nullptr, 2) == 1;
         },
-        [](const std::string&, const std::string&) { return std::optional<std::string>(); },
-        [] { return std::optional<std::string>(); },
+        [](const std::string& prompt, const std::string& text) -> std::optional<std::string> {
+            Vireo::unistring value = Vireo::unistring::FromUTF8(text);
+            TNWebPromptDlog dialog(Vireo::unistring::FromUTF8(prompt), value);
+            if (dialog.DoModal() != 1)
+                return std::nullopt;
+            return value.ToUTF8();
+        },
+        // The page is given the one file the user chose, never another.
+        []() -> std::optional<std::string> {
+            auto panel = NSMake<NSOpenPanel>();
+            panel->setCanChooseDirectories(false);
+            panel->setAllowsMultipleSelection(false);
+            if (panel->runModal() != NSModalResponseOK || panel->URLs().empty())
+                return std::nullopt;
+            return panel->URLs().front().string();
+        },
+        [](TNWebDelegate& delegate, const std::vector<MenuItem>& items) { return ShowContainerMenu(delegate, items); },
     };
     return hooks;
+}
+
+TNWebDelegate::ContextMenu TNWebDelegate::ChooseContextMenu(std::vector<MenuItem>& items)
+{
+    items.clear();
+    PlatformWebViewerMac* viewer = m_view ? m_view->GetWebViewer() : nullptr;
+    if (!viewer || m_view->IsKioskMode())
+        return ContextMenu::kNone;
+    if (!viewer->HasExtendedFlag(WebViewerCommon::kShowsContainer))
+        return ContextMenu::kEngine;
+    uint64_t unresolved = 0;
+    const bool missing = viewer->GetExtendedAttribute(Vireo::ELO_Instance::kUnresolvedReference, unresolved) && unresolved;
+    Vireo::DBContainerContextMenuBuilderInterface* builder = viewer->PrepareContextMenu();
+    if (!missing && (!builder || builder->PluginContentData()))
+        return ContextMenu::kEngine;
+    if (builder)
+        builder->GetMenuItems(true, items);
+    return ContextMenu::kContainer;
+}
+
+bool TNWebDelegate::RunContextMenu()
+{
+    std::vector<MenuItem> items;
+    switch (ChooseContextMenu(items)) {
+    case ContextMenu::kNone:
+        return true;
+    case ContextMenu::kEngine:
+        return false;
+    case ContextMenu::kContainer:
+        break;
+    }
+    if (items.empty())
+        return true;
+    if (const std::optional<uint32_t> chosen = DefaultHooks().showMenu(*this, items))
+        DoContextMenuCommand(*chosen);
+    return true;
+}
+
+bool TNWebDelegate::DoContextMenuCommand(uint32_t command)
+{
+    PlatformWebViewerMac* viewer = m_view ? m_view->GetWebViewer() : nullptr;
+    Vireo::DBContainerContextMenuBuilderInterface* builder = viewer ? viewer->PrepareContextMenu() : nullptr;
+    return builder && ValidateContextMenuCommand(command) && builder->DoTNCommand(command);
+}
+
+bool TNWebDelegate::ValidateContextMenuCommand(uint32_t command)
+{
+    PlatformWebViewerMac* viewer = m_view ? m_view->GetWebViewer() : nullptr;
+    Vireo::DBContainerContextMenuBuilderInterface* builder = viewer ? viewer->GetContextMenuInterface() : nullptr;
+    if (!builder && viewer)
+        builder = viewer->PrepareContextMenu();
+    return builder && builder->IsTNCommandEnabled(command);
 }
 
 Vireo::WebPolicy TNWebDelegate::OnNavigation(const Vireo::WebNavigationAction& action)

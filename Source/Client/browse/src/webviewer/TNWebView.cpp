@@ -305,6 +305,8 @@ bool TNWebView::ProvideContent(const std::string& name, Vireo::WebBytes& bytes, 
 
 bool TNWebView::HandleContextMenu()
 {
-    // A kiosk viewer shows no menu at all.
-    return IsKioskMode();
+    // A kiosk viewer shows no menu at all; a container shows its own.
+    if (IsKioskMode())
+        return true;
+    return m_delegate && m_delegate->RunContextMenu();
 }

@@ -1,4 +1,5 @@
 #include "browse/WebViewerCommon.h"
+#include "browse/TNContainerContextMenuBuilder.h"
 
 #include "browse/PlatformWebViewerMac.h"
 
@@ -125,6 +126,22 @@ Vireo::ELO_Instance* WebViewerCommon::ResetWVSource(Vireo::ELO_Instance* instanc
     if (fresh)
         apply(*fresh);
     return fresh;
+}
+
+void WebViewerCommon::SetContainerMenu(TNContainerContextMenuBuilder* builder, std::function<Vireo::DBData()> value)
+{
+    m_containerMenu = builder;
+    m_containerValue = builder ? std::move(value) : nullptr;
+}
+
+Vireo::DBContainerContextMenuBuilderInterface* WebViewerCommon::PrepareContextMenu()
+{
+    TNDocWindow* window = GetDocWindow();
+    if (m_containerMenu && window) {
+        m_containerMenu->Reset(*window, m_containerValue ? m_containerValue() : Vireo::DBData(), true);
+        return m_containerMenu;
+    }
+    return m_menu;
 }
 
 void WebViewerCommon::SetOwnedStatusBar(std::unique_ptr<Vireo::WVStatusBarBase> bar)

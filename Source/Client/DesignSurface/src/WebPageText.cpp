@@ -1,4 +1,4 @@
-#include "browse/WebPageText.h"
+#include "DesignSurface/WebPageText.h"
 
 #include <cstdio>
 
