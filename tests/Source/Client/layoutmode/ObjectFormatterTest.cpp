@@ -444,6 +444,14 @@ Vireo::TNStyle Filled()
     return s;
 }
 
+// A style showing the picture "paper" at its own size.
+Vireo::TNStyle Pictured()
+{
+    Vireo::TNStyle s;
+    s.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "paper", S::Image::kOriginal });
+    return s;
+}
+
 std::string Code(const Vireo::TNStyle& s, S::Component c, S::State st, S::Property p)
 {
     const S::Value* v = s.Get(c, st, p);
@@ -471,6 +479,8 @@ TEST_F(ObjectFormatterTest, StyleKeysWriteTheSidesAndShadowsTheTableNames)
         std::function<std::unique_ptr<Prop>()> prop;
         S::State state;
         std::vector<std::tuple<S::Component, S::State, S::Property, std::string>> expected;
+        // False where the value is refused and the style stays as it was.
+        bool handled = true;
     } cases[] = {
         { "left border on, the top's style", Sides(4, 1, 1, 1),
             [&] { auto p = std::make_unique<PropBool>(PropBase::kFieldBorderLeft, &formatter); p->SetValueBool(true, true); return p; },
@@ -564,7 +574,12 @@ TEST_F(ObjectFormatterTest, StyleKeysWriteTheSidesAndShadowsTheTableNames)
                 return s;
             }(),
             [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(4, true); return p; },
-            S::kNormal, { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:3;paper" } } },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:3;paper" },
+                { S::kSelf, S::kNormal, S::kBackgroundPosition, "position:0% 0%" },
+                { S::kSelf, S::kNormal, S::kBackgroundSize, "size:auto" },
+                { S::kSelf, S::kNormal, S::kBackgroundRepeat, "repeat:repeat repeat" },
+                { S::kSelf, S::kNormal, S::kBorderImageSlice, "unset" } } },
         { "in nine slices",
             [] {
                 Vireo::TNStyle s;
@@ -572,14 +587,121 @@ TEST_F(ObjectFormatterTest, StyleKeysWriteTheSidesAndShadowsTheTableNames)
                 return s;
             }(),
             [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(3, true); return p; },
-            S::kNormal, { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:4;paper" } } },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:4;paper" },
+                { S::kSelf, S::kNormal, S::kBorderImageSlice, "slices:20% 20% 20% 20% fill" },
+                { S::kSelf, S::kNormal, S::kBackgroundRepeat, "repeat:no-repeat no-repeat" } } },
+        { "fitted, centred, the object's own picture before the inspector's",
+            [] {
+                Vireo::TNStyle s;
+                s.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "paper", S::Image::kTile });
+                s.Set(S::kSelf, S::kNormal, S::kBorderImageSlice, S::ImageSlices { { 3, S::Length::kPoints }, {}, {}, {}, true });
+                return s;
+            }(),
+            [&] {
+                m_w->GetSelectionPropMgr().GetObjectImages()[rectangle] = S::Image { "own", S::Image::kTile };
+                auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter);
+                p->SetValueInt(1, true);
+                return p;
+            },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:1;own" },
+                { S::kSelf, S::kNormal, S::kBackgroundPosition, "position:50% 50%" },
+                { S::kSelf, S::kNormal, S::kBackgroundSize, "size:contain" },
+                { S::kSelf, S::kNormal, S::kBackgroundRepeat, "repeat:no-repeat no-repeat" },
+                { S::kSelf, S::kNormal, S::kBorderImageSlice, "slices:3pt 0pt 0pt 0pt fill" } } },
+        { "filling the box", Pictured(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(2, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:2;paper" },
+                { S::kSelf, S::kNormal, S::kBackgroundSize, "size:cover" } } },
+        { "at its own size", Pictured(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(0, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:0;paper" },
+                { S::kSelf, S::kNormal, S::kBackgroundSize, "size:0pt 0pt" },
+                { S::kSelf, S::kNormal, S::kBackgroundPosition, "position:50% 50%" } } },
+        { "an unknown sizing", Vireo::TNStyle(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(5, true); return p; },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBackgroundImage, "unset" } }, false },
+        { "slice insets, two lengths for the four sides, in hover",
+            Vireo::TNStyle(),
+            [&] {
+                auto p = std::make_unique<PropBorderImageInfo>(PropBase::kImageSizingSlices, &formatter);
+                p->SetValueBorderImageInfo(BorderImageInfoValue { 0, { { 8, S::Length::kPoints }, { 25, S::Length::kPercent } } }, true);
+                return p;
+            },
+            S::kHover,
+            { { S::kSelf, S::kHover, S::kBorderImageSlice, "slices:8pt 25% 8pt 25% fill" },
+                { S::kSelf, S::kNormal, S::kBorderImageSlice, "unset" } } },
+        { "five slice lengths are refused",
+            [] {
+                Vireo::TNStyle s;
+                s.Set(S::kSelf, S::kNormal, S::kBorderImageSlice, S::ImageSlices { { 3, S::Length::kPoints }, {}, {}, {}, true });
+                return s;
+            }(),
+            [&] {
+                auto p = std::make_unique<PropBorderImageInfo>(PropBase::kImageSizingSlices, &formatter);
+                p->SetValueBorderImageInfo(BorderImageInfoValue { 0, std::vector<S::Length>(5, S::Length { 1, S::Length::kPoints }) }, true);
+                return p;
+            },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBorderImageSlice, "slices:3pt 0pt 0pt 0pt fill" } }, false },
+        { "a negative inset is refused", Vireo::TNStyle(),
+            [&] {
+                auto p = std::make_unique<PropBorderImageInfo>(PropBase::kImageSizingSlices, &formatter);
+                p->SetValueBorderImageInfo(BorderImageInfoValue { 0, { { -2, S::Length::kPoints } } }, true);
+                return p;
+            },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBorderImageSlice, "unset" } }, false },
+        { "a colour fill takes the picture's place",
+            [] {
+                Vireo::TNStyle s;
+                s.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "paper", S::Image::kFit });
+                s.Set(S::kSelf, S::kNormal, S::kBackgroundPosition, S::BackgroundPosition { { 50, S::Length::kPercent }, { 50, S::Length::kPercent } });
+                s.Set(S::kSelf, S::kNormal, S::kBackgroundSize, S::BackgroundSize { S::BackgroundSize::kContain, {}, {} });
+                return s;
+            }(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kGraphicFillType, &formatter); p->SetValueInt(1, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundColor, "color:rgba(255,255,255,1)" },
+                { S::kSelf, S::kNormal, S::kBackgroundImage, "image:0;" },
+                { S::kSelf, S::kNormal, S::kBackgroundPosition, "unset" },
+                { S::kSelf, S::kNormal, S::kBackgroundSize, "unset" } } },
+        { "a picture fill tiled from the top left",
+            Vireo::TNStyle(),
+            [&] {
+                Props().GetProp(PropBase::kImageSizingType)->SetValueInt(4, true);
+                Props().GetProp(PropBase::kGraphicFillBackgroundImage)->SetValueImage(PropImageData { S::Image { "paper" } }, true);
+                auto p = std::make_unique<PropInt>(PropBase::kGraphicFillType, &formatter);
+                p->SetValueInt(3, true);
+                return p;
+            },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:3;paper" },
+                { S::kSelf, S::kNormal, S::kBackgroundPosition, "position:0% 0%" } } },
+        { "an icon's gradient is its own",
+            Vireo::TNStyle(),
+            [&] {
+                Props().GetProp(PropBase::kObjectSubTypeStrings)->SetValueUnistringKeyVector({ { 0, u"Button" }, { 36, u"Icon" } }, true);
+                Props().GetProp(PropBase::kObjectSubTypeSelectedIndex)->SetValueInt(1, true);
+                auto p = std::make_unique<PropInt>(PropBase::kGraphicFillGradientAngle, &formatter);
+                p->SetValueInt(0, true);
+                return p;
+            },
+            S::kNormal,
+            { { S::kIcon, S::kNormal, S::kIconGradient, "gradient:0;0 rgba(220,220,220,1);1 rgba(128,128,128,1)" },
+                { S::kSelf, S::kNormal, S::kBackgroundGradient, "unset" } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Vireo::ObjectStyle style;
         style.local = c.start;
+        m_w->GetSelectionPropMgr().GetObjectImages().clear();
+        Props().GetProp(PropBase::kObjectSubTypeSelectedIndex)->SetValueInt(0, true);
         const std::unique_ptr<Prop> prop = c.prop();
-        EXPECT_TRUE(formatter.ApplyFormatImplWithState(*prop, &Object(rectangle), style, rect, m_w, c.state, S::kSelf));
+        EXPECT_EQ(formatter.ApplyFormatImplWithState(*prop, &Object(rectangle), style, rect, m_w, c.state, S::kSelf), c.handled);
+        if (!c.handled)
+            EXPECT_EQ(style.local, c.start) << "a refused value leaves the style alone";
         for (const auto& [component, state, property, text] : c.expected)
             EXPECT_EQ(Code(style.local, component, state, property), text) << S::PropertyName(property);
     }
