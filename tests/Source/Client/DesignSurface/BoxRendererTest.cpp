@@ -515,5 +515,12 @@ TEST(CSSBoxRenderer, GradientFillsDrawAsTheStyleSaysLinearOrRadial)
             EXPECT_LT(across, channel(PixelAt(c.surface.get(), 25, 30)) - 8);
         else
             EXPECT_NEAR(across, channel(PixelAt(c.surface.get(), 25, 30)), 2);
+        // An icon's own gradient reaches the icon drawing the same way.
+        Vireo::ObjectStyle iconStyle;
+        iconStyle.local.Set(S::kIcon, S::kNormal, S::kIconGradient, g);
+        const StyleValues icon = StyleValues::FromStyle(iconStyle, *theme, kRectangle, S::kSelf, S::kNormal);
+        EXPECT_EQ(icon.iconGradient.kind, radial ? StyleValues::Gradient::kRadial : StyleValues::Gradient::kLinear);
+        ASSERT_EQ(icon.iconGradient.stops.size(), 2u);
+        EXPECT_TRUE(icon.backgroundImages.empty()) << "the box's own fill stays empty";
     }
 }

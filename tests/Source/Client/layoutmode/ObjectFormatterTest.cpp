@@ -22,12 +22,14 @@
 #include "dialogs/CTNAlert.h"
 
 #include "AppKit/NSMenu.h"
+#include "Lattice/IImage.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNib.h"
 #include "Plinth/NotificationSubject.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/HBFile.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/ImageMemoryManager.h"
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/LayoutPart.h"
 #include "Trellis/LayoutPartList.h"
@@ -35,6 +37,8 @@
 #include "Trellis/TNTheme.h"
 #include "Trellis/ThemeMetadata.h"
 #include "Trellis/TextLayoutObject.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -705,6 +709,151 @@ TEST_F(ObjectFormatterTest, StyleKeysWriteTheSidesAndShadowsTheTableNames)
         for (const auto& [component, state, property, text] : c.expected)
             EXPECT_EQ(Code(style.local, component, state, property), text) << S::PropertyName(property);
     }
+}
+
+// A 40 × 20 picture, its left half red and its right half blue, as PNG bytes.
+std::vector<uint8_t> HalvesPng()
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 20);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 20, 20);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 20, 0, 20, 20);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::vector<uint8_t> png;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<std::vector<uint8_t>*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+// A picture fill as the layout draws it: the inspector's sizing places the
+// picture at its own size, fitted, filling, tiled or in nine slices with
+// the insets given; a style's own position, size and repeat place it too.
+// Each edit is one undo step, and the saved layout holds the values.
+TEST_F(ObjectFormatterTest, APictureFillDrawsAsItsSizingAndPlacementSay)
+{
+    std::string key;
+    {
+        Vireo::ImageMemoryManager images(m_w->GetFileUser());
+        const std::vector<uint8_t> png = HalvesPng();
+        ASSERT_FALSE(images.GetKey(png.data(), png.size(), Vireo::QuadChar::kType_PNG, {}, key));
+    }
+    // A borderless 200 × 60 box.
+    LO::Key box = LO::kNoObjectKey;
+    auto made = LO::Create(LO::kRectangle);
+    made->SetBounds({ 600, 20, 660, 220 });
+    ASSERT_FALSE(Store().AddObject(std::move(made), LO::kNoObjectKey, &box));
+    {
+        StyleEdit edit(Object(box).GetStyle(), nullptr, LO::kRectangle);
+        edit.SetAllBorderStyles(S::kSelf, S::kNormal, 1);
+        edit.SetAllBorderWidths(S::kSelf, S::kNormal, S::Length { 0, S::Length::kPoints });
+        edit.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { 0, S::Length::kPoints });
+        edit.Set(S::kSelf, S::kNormal, S::kBackgroundColor, S::kNoColor);
+    }
+    m_w->MarkLayoutViewForRebuild();
+    m_w->UpdateWindow();
+    Select({ box });
+    OneUndoStep([&] {
+        Proxy(PropBase::kGraphicFillBackgroundImage).SetValueImage(PropImageData { S::Image { key }, &m_w->GetFileUser() });
+    }, [] {});
+
+    enum Seen { kNone, kRed, kBlue };
+    auto seen = [](const unsigned char* p) {
+        // Premultiplied BGRA.
+        if (p[3] < 128)
+            return kNone;
+        if (p[2] > 200 && p[0] < 60)
+            return kRed;
+        if (p[0] > 200 && p[2] < 60)
+            return kBlue;
+        return kNone;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::vector<std::tuple<int, int, Seen>> probes;
+    } cases[] = {
+        { "fitted: three times as large, centred across",
+            [&] { Proxy(PropBase::kImageSizingType).SetValueInt(1); },
+            { { 45, 2, kRed }, { 95, 57, kRed }, { 105, 2, kBlue }, { 155, 57, kBlue }, { 35, 30, kNone }, { 165, 30, kNone } } },
+        { "filling: five times as large, cut at the top and bottom",
+            [&] { Proxy(PropBase::kImageSizingType).SetValueInt(2); },
+            { { 2, 2, kRed }, { 95, 57, kRed }, { 105, 2, kBlue }, { 197, 57, kBlue } } },
+        { "tiled from the top left at its own size",
+            [&] { Proxy(PropBase::kImageSizingType).SetValueInt(4); },
+            { { 5, 5, kRed }, { 25, 5, kBlue }, { 45, 25, kRed }, { 65, 45, kBlue }, { 185, 55, kBlue }, { 165, 35, kRed } } },
+        { "its own size, centred",
+            [&] { Proxy(PropBase::kImageSizingType).SetValueInt(0); },
+            { { 85, 30, kRed }, { 115, 30, kBlue }, { 75, 30, kNone }, { 125, 30, kNone }, { 100, 15, kNone }, { 100, 45, kNone } } },
+        { "nine slices, the middle stretched",
+            [&] { Proxy(PropBase::kImageSizingType).SetValueInt(3); },
+            // A fifth of 40 is 8 pixels at each side; the middle's red and
+            // blue halves stretch over the rest.
+            { { 4, 30, kRed }, { 60, 30, kRed }, { 140, 30, kBlue }, { 196, 30, kBlue } } },
+        { "nine slices cut 30 pixels from the left: the blue beside them drawn as it is",
+            [&] {
+                const S::Length five { 5, S::Length::kPoints }, thirty { 30, S::Length::kPoints };
+                Proxy(PropBase::kImageSizingSlices).SetValueBorderImageInfo(BorderImageInfoValue { 0, { five, five, five, thirty } });
+            },
+            { { 10, 30, kRed }, { 25, 30, kBlue }, { 100, 30, kBlue }, { 196, 30, kBlue } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OneUndoStep(c.edit, [] {});
+        // The window as it shows once the edit's notices are handled.
+        Vireo::NotificationSubject::ProcessDelayedNotifications();
+        m_w->UpdateWindow();
+        Select({ box });
+        const std::unique_ptr<IImage> image = m_w->GetSelectionViewManager()->GetSelectionAsImage();
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->GetPixelWidth(), 200);
+        ASSERT_EQ(image->GetPixelHeight(), 60);
+        cairo_surface_t* surface = image->GetSurface();
+        cairo_surface_flush(surface);
+        const unsigned char* pixels = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (const auto& [x, y, want] : c.probes)
+            EXPECT_EQ(seen(pixels + y * stride + x * 4), want) << x << "," << y;
+    }
+
+    // The style's own placement: half size, at the top right, repeated
+    // across only.
+    {
+        S& local = Object(box).GetStyle().local;
+        local.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { key, S::Image::kOriginal });
+        local.Set(S::kSelf, S::kNormal, S::kBackgroundSize,
+            S::BackgroundSize { S::BackgroundSize::kGiven, { 20, S::Length::kPoints }, { 50, S::Length::kPercent } });
+        local.Set(S::kSelf, S::kNormal, S::kBackgroundPosition,
+            S::BackgroundPosition { { 100, S::Length::kPercent }, { 0, S::Length::kPercent } });
+        local.Set(S::kSelf, S::kNormal, S::kBackgroundRepeat, S::BackgroundRepeat { S::BackgroundRepeat::kRepeat, S::BackgroundRepeat::kNoRepeat });
+    }
+    m_w->MarkLayoutViewForRebuild();
+    m_w->UpdateWindow();
+    Select({ box });
+    const std::unique_ptr<IImage> image = m_w->GetSelectionViewManager()->GetSelectionAsImage();
+    ASSERT_NE(image, nullptr);
+    cairo_surface_t* surface = image->GetSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // 20 × 30 tiles ending at the right edge: 180–190 red, 190–200 blue, and
+    // so on to the left; nothing below them.
+    for (const auto& [x, y, want] : std::vector<std::tuple<int, int, Seen>> {
+             { 185, 5, kRed }, { 195, 25, kBlue }, { 165, 5, kRed }, { 175, 25, kBlue }, { 5, 5, kRed }, { 185, 45, kNone } })
+        EXPECT_EQ(seen(pixels + y * stride + x * 4), want) << x << "," << y;
+    EXPECT_NE(StoredCount("property=\"border-image-slice\">slices:5pt 5pt 5pt 30pt fill"), "0");
+    EXPECT_NE(StoredCount("property=\"background-size\">size:20pt 50%"), "0");
+    EXPECT_NE(StoredCount("property=\"background-repeat\">repeat:repeat no-repeat"), "0");
 }
 
 // Corners: only the rounded ones take a new radius, all four when none is;
