@@ -688,8 +688,8 @@ bool PropObjectFormatter::ApplyFormatImplWithState(const Prop& prop, LO* object,
         if (bar)
             return false;
         const int32_t f = prop.GetValueInt();
-        // An icon takes colours and gradients, no picture.
-        if (icon && f == 3)
+        // An icon and a drop-down button take colours and gradients, no picture.
+        if ((icon || manager.IsSubObjectSelected(kDropDownButton)) && f == 3)
             return true;
         // The icon's colour lives in its text colour.
         const S::Component pc = icon ? S::kIcon : c;

@@ -683,6 +683,18 @@ TEST_F(ObjectFormatterTest, StyleKeysWriteTheSidesAndShadowsTheTableNames)
             S::kNormal,
             { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:3;paper" },
                 { S::kSelf, S::kNormal, S::kBackgroundPosition, "position:0% 0%" } } },
+        { "no picture for a field's drop-down button",
+            Filled(),
+            [&] {
+                Props().GetProp(PropBase::kObjectSubTypeStrings)->SetValueUnistringKeyVector({ { 0, u"Field" }, { 37, u"Button" } }, true);
+                Props().GetProp(PropBase::kObjectSubTypeSelectedIndex)->SetValueInt(1, true);
+                auto p = std::make_unique<PropInt>(PropBase::kGraphicFillType, &formatter);
+                p->SetValueInt(3, true);
+                return p;
+            },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundColor, "color:rgba(255,128,0,1)" },
+                { S::kSelf, S::kNormal, S::kBackgroundImage, "unset" } } },
         { "an icon's gradient is its own",
             Vireo::TNStyle(),
             [&] {
