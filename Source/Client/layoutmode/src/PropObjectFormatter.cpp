@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -593,8 +594,15 @@ bool PropObjectFormatter::ApplyFormatImplWithState(const Prop& prop, LO* object,
         if (dropDown) {
             edit.Set(borderComponent, st, S::kBorderLeftWidth, Points(t));
         } else {
+            // The width of every side would draw every side: each keeps the
+            // line it showed.
+            int shown[std::size(kSideStyles)];
+            for (size_t i = 0; i < std::size(kSideStyles); ++i)
+                shown[i] = edit.GetSideStyle(borderComponent, st, kSideStyles[i]);
             edit.SetAllBorderWidths(borderComponent, st, Points(t));
             edit.Set(borderComponent, st, S::kBorderWidth, Points(t));
+            for (size_t i = 0; i < std::size(kSideStyles); ++i)
+                edit.Set(borderComponent, st, kSideStyles[i], StyleEdit::StyleCode(shown[i]));
             if (field)
                 edit.Set(S::kRepeatBorder, st, S::kBorderBottomWidth, Points(t));
         }

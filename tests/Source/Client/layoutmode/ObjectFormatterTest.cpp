@@ -5,7 +5,10 @@
 #include "LayoutModeFixture.h"
 
 #include "SqliteCli.h"
+#include "TempDir.h"
 
+#include "DesignSurface/CSSBoxRenderer.h"
+#include "DesignSurface/StyleValues.h"
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/IColorThemePalette.h"
 #include "layoutmode/LAY_ContextMenu.h"
@@ -22,6 +25,7 @@
 #include "dialogs/CTNAlert.h"
 
 #include "AppKit/NSMenu.h"
+#include "Lattice/IGraphics.h"
 #include "Lattice/IImage.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNib.h"
@@ -43,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -66,6 +71,24 @@ double Units(const std::string& from, const char* to)
     if (!pipe || std::fscanf(pipe.get(), "%lf", &value) != 1)
         ADD_FAILURE() << command;
     return value;
+}
+
+// A tool the build found; empty when it found none.
+std::string Tool(const char* variable)
+{
+    const char* tool = std::getenv(variable);
+    return tool && *tool && std::string(tool).find("NOTFOUND") == std::string::npos ? tool : "";
+}
+
+// What the command writes.
+std::string Output(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[256];
+    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        out.append(buffer, n);
+    return out;
 }
 
 class ObjectFormatterTest : public tn::test::LayoutModeTest {
@@ -328,6 +351,49 @@ TEST_F(ObjectFormatterTest, PortalRowEditsChangeOnlyThatComponentAndState)
     EXPECT_NE(StoredCount("component=\"portal_row\" state=\"normal\" property=\"border-bottom-width\">length:2pt"), "0");
     EXPECT_NE(StoredCount("component=\"portal_row\" state=\"normal\" property=\"border-top-left-radius\">length:6pt"), "0");
     EXPECT_NE(StoredCount("component=\"self\" state=\"normal\" property=\"box-shadow\">text:2pt 2pt 7pt 0pt rgba(0,0,0,0.5)"), "0");
+
+    // The stored rows' box drawn, against the same box drawn by another
+    // renderer from SVG.
+    const StyleValues rowBox = StyleValues::FromStyle(kept->GetStyle(), m_w->GetLayout()->GetTheme(), LO::kPortal, S::kPortalRow, S::kNormal);
+    EXPECT_EQ(rowBox.sides[2].style, 5) << "the bottom line";
+    for (size_t side : { 0u, 1u, 3u })
+        EXPECT_EQ(rowBox.sides[side].style, 1) << "a thicker line draws no side that was off: " << side;
+    const std::string rsvg = Tool("TN_RSVG_CONVERT"), compare = Tool("TN_IMAGE_COMPARE");
+    ASSERT_FALSE(rsvg.empty() || compare.empty()) << "rsvg-convert and compare are needed";
+    tn::test::TempDir dir;
+    const std::string svg = (dir.path() / "row.svg").string(), reference = (dir.path() / "reference.png").string(),
+                      ours = (dir.path() / "ours.png").string(), diff = (dir.path() / "diff.png").string();
+    constexpr int kW = 160, kH = 40;
+    {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        IGraphics g(cr, kW, kH);
+        const RenderStyle drawn({ 5, 5, 150, 30 }, rowBox, S::kPortalRow, kRenderBoxNormal, {});
+        CSSBoxRenderer(g, drawn, false, false, false, false).RenderBox();
+        cairo_destroy(cr);
+        ASSERT_EQ(cairo_surface_write_to_png(surface, ours.c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+    // A 2-point bottom line under corners of 6: the box's rounded outline
+    // less the same outline raised 2 points at the bottom, whose lower
+    // corners are 6 across and 4 high.
+    std::ofstream(svg) << "<svg xmlns='http://www.w3.org/2000/svg' width='160' height='40'>"
+                          "<rect width='160' height='40' fill='white'/>"
+                          "<path fill='red' fill-rule='evenodd' d='"
+                          "M11,5 H149 A6,6 0 0 1 155,11 V29 A6,6 0 0 1 149,35 H11 A6,6 0 0 1 5,29 V11 A6,6 0 0 1 11,5 Z "
+                          "M11,5 H149 A6,6 0 0 1 155,11 V27 A6,4 0 0 1 149,33 H11 A6,4 0 0 1 5,27 V11 A6,6 0 0 1 11,5 Z'/></svg>";
+    ASSERT_EQ(std::system((rsvg + " -w 160 -h 40 -f png -o '" + reference + "' '" + svg + "'").c_str()), 0);
+    // compare prints the count of pixels further apart than the fuzz: along
+    // the line with its rounded ends, and inside the box above it. (Where
+    // the line's ends rise into the side corners, the box painter stops
+    // them at the line's own height.)
+    for (const char* crop : { "150x2+5+33", "138x28+11+5" }) {
+        const std::string different = Output(compare + " -metric AE -fuzz 12% '" + ours + "[" + crop + "]' '" + reference
+            + "[" + crop + "]' '" + diff + "' 2>&1");
+        EXPECT_LE(std::atof(different.c_str()), 1) << crop << ": " << different << " pixels apart";
+    }
 }
 
 // Line colour on fields that draw no border is applied with an alert; an
