@@ -114,6 +114,8 @@ StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo:
         img.kind = Image::kStored;
         img.key = themed.name;
         PlacePicture(c, themed, img, v.backgroundSizeKind);
+        v.backgroundRepeatX = img.repeatX;
+        v.backgroundRepeatY = img.repeatY;
         v.backgroundImages.push_back(std::move(img));
     }
     // Each side's and corner's own value, else the one for every side.

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -474,6 +475,37 @@ TEST_F(StyleReadersTest, EachObjectKeepsItsOwnImageAndTheFirstReadingOfItStays)
 
     Select({ m_b });
     EXPECT_EQ(manager.GetObjectImages().count(m_a), 0u) << "each analysis starts afresh";
+
+    // Each sizing reads back as the inspector's choice, by the picture's
+    // scaling or by its own size and repeat.
+    const struct {
+        const char* what;
+        S::Image::Scaling scaling;
+        std::optional<S::BackgroundSize> size;
+        std::optional<S::BackgroundRepeat> repeat;
+        int32_t sizing;
+    } sizings[] = {
+        { "its own size", S::Image::kOriginal, {}, {}, 0 },
+        { "fitted", S::Image::kFit, {}, {}, 1 },
+        { "filling", S::Image::kFill, {}, {}, 2 },
+        { "tiled", S::Image::kTile, {}, {}, 4 },
+        { "its own size, not repeated", S::Image::kTile, S::BackgroundSize { S::BackgroundSize::kGiven, {}, {} },
+            S::BackgroundRepeat { S::BackgroundRepeat::kNoRepeat, S::BackgroundRepeat::kNoRepeat }, 0 },
+        { "covering", S::Image::kOriginal, S::BackgroundSize { S::BackgroundSize::kCover, {}, {} }, {}, 2 },
+    };
+    for (const auto& c : sizings) {
+        SCOPED_TRACE(c.what);
+        S& local = Local(Object(m_b));
+        local.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "sand", c.scaling });
+        local.Clear(S::kSelf, S::kNormal, S::kBackgroundSize);
+        local.Clear(S::kSelf, S::kNormal, S::kBackgroundRepeat);
+        if (c.size)
+            local.Set(S::kSelf, S::kNormal, S::kBackgroundSize, *c.size);
+        if (c.repeat)
+            local.Set(S::kSelf, S::kNormal, S::kBackgroundRepeat, *c.repeat);
+        Select({ m_b });
+        EXPECT_EQ(Get(P::kImageSizingType).GetValueInt(), c.sizing);
+    }
 
     // A sliced image is the border image, shown with its insets.
     Local(Object(m_b)).Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "frame", S::Image::kSlice });
