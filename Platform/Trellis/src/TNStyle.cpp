@@ -389,7 +389,9 @@ std::string TNStyle::ValueToText(const Value& v)
         }
     }
     if (auto* r = std::get_if<BackgroundRepeat>(&v)) {
-        auto name = [](BackgroundRepeat::Mode m) { return std::string(kRepeatNames[m <= BackgroundRepeat::kNoRepeat ? m : 0]); };
+        auto name = [](BackgroundRepeat::Mode m) {
+            return std::string(kRepeatNames[m <= BackgroundRepeat::kNoRepeat ? m : 0]);
+        };
         return r->x == BackgroundRepeat::kAuto ? "repeat:auto" : "repeat:" + name(r->x) + " " + name(r->y);
     }
     const auto& g = std::get<Gradient>(v);

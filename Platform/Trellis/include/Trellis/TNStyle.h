@@ -201,8 +201,8 @@ public:
     static std::vector<BoxShadow> ParseBoxShadows(std::string_view text);
     static std::string FormatBoxShadows(const std::vector<BoxShadow>& shadows);
 
-    using Value = std::variant<Color, Gradient, Length, std::string, Image, ImageSlices, BackgroundPosition, BackgroundSize,
-        BackgroundRepeat>;
+    using Value = std::variant<Color, Gradient, Length, std::string, Image, ImageSlices, BackgroundPosition,
+        BackgroundSize, BackgroundRepeat>;
 
     void Set(Component c, State s, Property p, Value v) { m_values.insert_or_assign(KeyOf(c, s, p), std::move(v)); }
     // Removes the value.

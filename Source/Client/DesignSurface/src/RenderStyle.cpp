@@ -250,8 +250,11 @@ std::unique_ptr<FillLayer> RenderStyle::StoredImageLayer(const StyleValues::Imag
         m_rect.width - m_borders.BorderLeftWidth() - m_borders.BorderRightWidth(),
         m_rect.height - m_borders.BorderTopWidth() - m_borders.BorderBottomWidth() };
     if (!iconMode) {
-        double w = image.width > 0 ? (image.widthInPercent ? padding.width * image.width / 100 : image.width) : natural.width;
-        double h = image.height > 0 ? (image.heightInPercent ? padding.height * image.height / 100 : image.height) : natural.height;
+        auto given = [](double v, bool percent, double box, double own) {
+            return v > 0 ? (percent ? box * v / 100 : v) : own;
+        };
+        double w = given(image.width, image.widthInPercent, padding.width, natural.width);
+        double h = given(image.height, image.heightInPercent, padding.height, natural.height);
         // Fitted inside the box or covering it, in the picture's shape.
         if ((image.sizeKind == 3 || image.sizeKind == 4) && natural.width > 0 && natural.height > 0) {
             const double across = padding.width / natural.width, down = padding.height / natural.height;
@@ -261,8 +264,9 @@ std::unique_ptr<FillLayer> RenderStyle::StoredImageLayer(const StyleValues::Imag
         }
         layer->width = w;
         layer->height = h;
-        layer->x = image.x + (image.positionXInPercent ? (padding.width - w) * image.positionX / 100 : image.positionX);
-        layer->y = image.y + (image.positionYInPercent ? (padding.height - h) * image.positionY / 100 : image.positionY);
+        auto at = [](double v, bool percent, double room) { return percent ? room * v / 100 : v; };
+        layer->x = image.x + at(image.positionX, image.positionXInPercent, padding.width - w);
+        layer->y = image.y + at(image.positionY, image.positionYInPercent, padding.height - h);
         layer->originRect = padding;
         layer->clipRect = m_rect;
         layer->repeatX = image.repeatX;

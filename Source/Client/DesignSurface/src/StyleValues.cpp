@@ -107,7 +107,8 @@ StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo:
         const auto slices = Resolved<P::ImageSlices>(c, P::kBorderImageSlice);
         v.borderImageKind = 1;
         v.borderImage.key = themed.name;
-        v.borderImage.slices = { ToLength(slices.top), ToLength(slices.right), ToLength(slices.bottom), ToLength(slices.left) };
+        v.borderImage.slices
+            = { ToLength(slices.top), ToLength(slices.right), ToLength(slices.bottom), ToLength(slices.left) };
         v.borderImage.fill = slices.fill;
     } else if (!themed.name.empty()) {
         Image img;

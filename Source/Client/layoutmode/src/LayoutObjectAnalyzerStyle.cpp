@@ -248,9 +248,10 @@ void LayoutObjectAnalyzer::SetGraphicFillProps(PropGroup& group, const Vireo::Ob
         addImage(reader.Image(component, state, S::kBackgroundImage));
         const S::Value* v = reader.At(component, state).Resolve(S::kBorderImageSlice);
         const auto* slices = v ? std::get_if<S::ImageSlices>(v) : nullptr;
-        group.GetProp(PropBase::kImageSizingSlices)
-            ->AddValueBorderImageInfo(slices ? BorderImageInfoValue { 0, { slices->top, slices->right, slices->bottom, slices->left } }
-                                             : BorderImageInfoValue {});
+        BorderImageInfoValue info;
+        if (slices)
+            info.slices = { slices->top, slices->right, slices->bottom, slices->left };
+        group.GetProp(PropBase::kImageSizingSlices)->AddValueBorderImageInfo(info);
         return;
     }
     if (icon) {
