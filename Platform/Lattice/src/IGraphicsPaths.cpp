@@ -410,8 +410,8 @@ void IGraphics::DrawImagedBox(const ImagedBox& box, const Vireo::CoordRect& r)
     cairo_surface_t* s = box.image->GetSurface();
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
-            if (row == 1 && col == 1)
-                continue; // the middle stays empty
+            if (row == 1 && col == 1 && !box.fill)
+                continue;
             Vireo::CoordRect src { sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row] };
             Vireo::CoordRect dst { dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row] };
             PaintRegion(m_cr, s, src, dst, col == 1 ? box.repeatH : 0, row == 1 ? box.repeatV : 0);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace Vireo {
 
@@ -29,7 +30,9 @@ const char* const kPropertyNames[] = { "background-color", "background-gradient"
     "border-right-width", "border-bottom-style", "border-bottom-width", "border-bottom-color", "border-top-left-radius",
     "border-top-right-radius", "border-bottom-right-radius", "border-bottom-left-radius", "tab-top-left-radius",
     "tab-top-right-radius", "table-background-color", "tategaki", "borders-between-reps", "border-baseline-enabled",
-    "baseline-shift", "icon-padding", "margin-left", "margin-top", "box-shadow-persist" };
+    "baseline-shift", "icon-padding", "margin-left", "margin-top", "box-shadow-persist", "border-image-slice",
+    "background-position", "background-size", "background-repeat", "icon-gradient" };
+const char* const kRepeatNames[] = { "auto", "repeat", "space", "round", "no-repeat" };
 const char* const kVerticalAlignNames[] = { "top", "middle", "bottom" };
 static_assert(std::size(kComponentNames) == TNStyle::kComponentCount);
 static_assert(std::size(kStateNames) == TNStyle::kStateCount);
@@ -104,6 +107,108 @@ std::string FormatFloat(float v)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", double(v));
     return buf;
+}
+
+std::string FormatLength(const TNStyle::Length& l)
+{
+    return FormatFloat(l.value) + (l.unit == TNStyle::Length::kPercent ? "%" : "pt");
+}
+
+// "12pt" or "50%"; negative lengths only where allowed.
+std::optional<TNStyle::Length> ParseLength(std::string_view s, bool negative)
+{
+    TNStyle::Length l;
+    if (s.ends_with("%")) {
+        l.unit = TNStyle::Length::kPercent;
+        s.remove_suffix(1);
+    } else if (s.ends_with("pt"))
+        s.remove_suffix(2);
+    else
+        return std::nullopt;
+    const auto f = ParseFloat(s);
+    if (!f || (!negative && *f < 0))
+        return std::nullopt;
+    l.value = *f;
+    return l;
+}
+
+// The words of a text separated by single spaces.
+std::vector<std::string_view> Words(std::string_view s)
+{
+    std::vector<std::string_view> out;
+    while (!(s = Trim(s)).empty()) {
+        const size_t space = s.find(' ');
+        out.push_back(s.substr(0, space));
+        s = space == std::string_view::npos ? std::string_view() : s.substr(space);
+    }
+    return out;
+}
+
+std::optional<TNStyle::Value> ParseSlices(std::string_view text)
+{
+    std::vector<std::string_view> words = Words(text);
+    TNStyle::ImageSlices slices;
+    if (!words.empty() && words.back() == "fill") {
+        slices.fill = true;
+        words.pop_back();
+    }
+    if (words.size() != 4)
+        return std::nullopt;
+    TNStyle::Length* insets[] = { &slices.top, &slices.right, &slices.bottom, &slices.left };
+    for (size_t i = 0; i < 4; ++i) {
+        const auto l = ParseLength(words[i], false);
+        if (!l || (l->unit == TNStyle::Length::kPercent && l->value > 100))
+            return std::nullopt;
+        *insets[i] = *l;
+    }
+    return TNStyle::Value(slices);
+}
+
+std::optional<TNStyle::Value> ParsePosition(std::string_view text)
+{
+    const std::vector<std::string_view> words = Words(text);
+    if (words.size() != 2)
+        return std::nullopt;
+    const auto x = ParseLength(words[0], true), y = ParseLength(words[1], true);
+    if (!x || !y)
+        return std::nullopt;
+    return TNStyle::Value(TNStyle::BackgroundPosition { *x, *y });
+}
+
+std::optional<TNStyle::Value> ParseSize(std::string_view text)
+{
+    using Z = TNStyle::BackgroundSize;
+    const std::vector<std::string_view> words = Words(text);
+    if (words.size() == 1) {
+        for (auto [name, kind] : { std::pair { "auto", Z::kAuto }, { "contain", Z::kContain }, { "cover", Z::kCover } })
+            if (words[0] == name)
+                return TNStyle::Value(Z { kind, {}, {} });
+        return std::nullopt;
+    }
+    if (words.size() != 2)
+        return std::nullopt;
+    const auto w = ParseLength(words[0], false), h = ParseLength(words[1], false);
+    if (!w || !h)
+        return std::nullopt;
+    return TNStyle::Value(Z { Z::kGiven, *w, *h });
+}
+
+std::optional<TNStyle::Value> ParseRepeat(std::string_view text)
+{
+    using R = TNStyle::BackgroundRepeat;
+    const std::vector<std::string_view> words = Words(text);
+    if (words.empty() || words.size() > 2)
+        return std::nullopt;
+    std::optional<R::Mode> modes[2];
+    for (size_t i = 0; i < words.size(); ++i)
+        modes[i] = FromName<R::Mode>(kRepeatNames, words[i]);
+    if (!modes[0] || (words.size() == 2 && !modes[1]))
+        return std::nullopt;
+    // One word stands for both directions; "auto" only goes with itself.
+    const R r { *modes[0], words.size() == 2 ? *modes[1] : *modes[0] };
+    if ((r.x == R::kAuto) != (r.y == R::kAuto))
+        return std::nullopt;
+    return TNStyle::Value(r);
 }
 
 }
@@ -270,6 +375,25 @@ std::string TNStyle::ValueToText(const Value& v)
         return "text:" + *s;
     if (auto* i = std::get_if<Image>(&v))
         return "image:" + std::to_string(int(i->scaling)) + ";" + i->name;
+    if (auto* sl = std::get_if<ImageSlices>(&v))
+        return "slices:" + FormatLength(sl->top) + " " + FormatLength(sl->right) + " " + FormatLength(sl->bottom) + " "
+            + FormatLength(sl->left) + (sl->fill ? " fill" : "");
+    if (auto* p = std::get_if<BackgroundPosition>(&v))
+        return "position:" + FormatLength(p->x) + " " + FormatLength(p->y);
+    if (auto* z = std::get_if<BackgroundSize>(&v)) {
+        switch (z->kind) {
+        case BackgroundSize::kContain: return "size:contain";
+        case BackgroundSize::kCover: return "size:cover";
+        case BackgroundSize::kGiven: return "size:" + FormatLength(z->width) + " " + FormatLength(z->height);
+        default: return "size:auto";
+        }
+    }
+    if (auto* r = std::get_if<BackgroundRepeat>(&v)) {
+        auto name = [](BackgroundRepeat::Mode m) {
+            return std::string(kRepeatNames[m <= BackgroundRepeat::kNoRepeat ? m : 0]);
+        };
+        return r->x == BackgroundRepeat::kAuto ? "repeat:auto" : "repeat:" + name(r->x) + " " + name(r->y);
+    }
     const auto& g = std::get<Gradient>(v);
     std::string out = "gradient:" + FormatFloat(g.angle) + (g.radial ? " radial" : "");
     auto point = [&out](const char* name, const GradientPoint& p) {
@@ -298,6 +422,14 @@ std::optional<TNStyle::Value> TNStyle::ValueFromText(std::string_view text)
             return std::nullopt;
         return Value(Image { std::string(rest.substr(2)), Image::Scaling(rest[0] - '0') });
     }
+    if (kind == "slices")
+        return ParseSlices(rest);
+    if (kind == "position")
+        return ParsePosition(rest);
+    if (kind == "size")
+        return ParseSize(rest);
+    if (kind == "repeat")
+        return ParseRepeat(rest);
     if (kind == "color") {
         Color c;
         if (!c.InitFromCSS(rest))

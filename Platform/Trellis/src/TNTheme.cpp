@@ -65,6 +65,13 @@ S DefaultStyle(bool classic)
         s.Set(comp, S::kNormal, S::kTableBackgroundColor, S::kNoColor);
         for (auto p : { S::kTategaki, S::kBordersBetweenReps, S::kBorderBaselineEnabled })
             s.Set(comp, S::kNormal, p, std::string("false"));
+        // A picture sits at the top left and is sized and repeated as its
+        // scaling says; in nine slices without insets it is stretched.
+        s.Set(comp, S::kNormal, S::kBorderImageSlice, S::ImageSlices { {}, {}, {}, {}, true });
+        s.Set(comp, S::kNormal, S::kBackgroundPosition, S::BackgroundPosition {});
+        s.Set(comp, S::kNormal, S::kBackgroundSize, S::BackgroundSize {});
+        s.Set(comp, S::kNormal, S::kBackgroundRepeat, S::BackgroundRepeat {});
+        s.Set(comp, S::kNormal, S::kIconGradient, S::Gradient {});
     }
     s.Set(S::kPortalRowAlternate, S::kNormal, S::kBackgroundColor, classic ? Rgb(238, 238, 238) : Rgb(245, 247, 250));
     s.Set(S::kScrollbarTrack, S::kNormal, S::kBackgroundColor, Rgb(230, 230, 230));

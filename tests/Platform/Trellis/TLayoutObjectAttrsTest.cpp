@@ -35,6 +35,11 @@ TLayoutObjectAttrs Sample()
     attrs.SetParaStyle(focus, S::kFocus);
     attrs.GetObjectStyle().styleName = "Headline";
     attrs.GetObjectStyle().local.Set(S::kSelf, S::kHover, S::kTextColor, S::Color { 0, 0, 1, 1 });
+    // A picture fill in nine slices and its placement go with the style.
+    attrs.GetObjectStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "frame", S::Image::kSlice });
+    attrs.GetObjectStyle().local.Set(S::kSelf, S::kNormal, S::kBorderImageSlice,
+        S::ImageSlices { { 3, S::Length::kPoints }, { 3, S::Length::kPoints }, { 20, S::Length::kPercent }, { 3, S::Length::kPoints }, true });
+    attrs.GetObjectStyle().local.Set(S::kSelf, S::kNormal, S::kBackgroundSize, S::BackgroundSize { S::BackgroundSize::kCover, {}, {} });
     attrs.GetObjectStyle().SetObjectType(S::kFieldPopUpMenu, false);
     attrs.GetExtendedAttrs().number.decimalDigits = 5;
     attrs.GetExtendedAttrs().date.formatType = Vireo::TDateStyle::kLong;
@@ -79,6 +84,10 @@ TEST(TLayoutObjectAttrsTest, TheRecordRoundTripsAndRefusesADamagedOne)
     EXPECT_EQ(read, source);
     EXPECT_EQ(read.GetObjectStyle().GetObjectType(), S::kFieldPopUpMenu);
     EXPECT_EQ(read.GetExtendedAttrs().conditions.size(), 1u);
+    EXPECT_EQ(read.GetObjectStyle().local.Get(S::kSelf, S::kNormal, S::kBorderImageSlice)
+                  ? S::ValueToText(*read.GetObjectStyle().local.Get(S::kSelf, S::kNormal, S::kBorderImageSlice))
+                  : "",
+        "slices:3pt 3pt 20% 3pt fill");
     EXPECT_EQ(read.GetParaStyle(S::kFocus).tabs.size(), 1u);
     EXPECT_FALSE(read.HasStateStyles(S::kPressed));
 

@@ -65,6 +65,39 @@ TEST(TNLayoutXML, AFieldsStyleTypeRoundTrips)
     }
 }
 
+// A picture fill's placement, its nine-slice insets and an icon's gradient
+// are kept with the object's style; a damaged one is refused.
+TEST(TNLayoutXML, APicturesPlacementAndSlicesRoundTrip)
+{
+    using S = TNStyle;
+    auto l = tn::test::MakeSampleLayout();
+    LayoutObject* first = l->GetObjectStore().GetAllObjects().front();
+    S& local = first->GetStyle().local;
+    local.Set(S::kSelf, S::kHover, S::kBackgroundImage, S::Image { "paper", S::Image::kSlice });
+    local.Set(S::kSelf, S::kHover, S::kBorderImageSlice,
+        S::ImageSlices { { 4, S::Length::kPoints }, { 5, S::Length::kPoints }, { 6, S::Length::kPoints }, { 10, S::Length::kPercent }, true });
+    local.Set(S::kInnerBorder, S::kNormal, S::kBackgroundPosition, S::BackgroundPosition { { 50, S::Length::kPercent }, { 2, S::Length::kPoints } });
+    local.Set(S::kInnerBorder, S::kNormal, S::kBackgroundSize, S::BackgroundSize { S::BackgroundSize::kCover, {}, {} });
+    local.Set(S::kInnerBorder, S::kNormal, S::kBackgroundRepeat, S::BackgroundRepeat { S::BackgroundRepeat::kRepeat, S::BackgroundRepeat::kNoRepeat });
+    local.Set(S::kIcon, S::kNormal, S::kIconGradient, S::Gradient { 90, { { 0, S::kBlackColor }, { 1, S::Color { 1, 1, 1, 1, false } } } });
+    const std::string xml = TNLayoutXML::Write(*l);
+    for (const char* text : { "slices:4pt 5pt 6pt 10% fill", "position:50% 2pt", "size:cover", "repeat:repeat no-repeat" })
+        EXPECT_NE(xml.find(text), std::string::npos) << text;
+    TNLayout back;
+    std::string msg;
+    ASSERT_FALSE(TNLayoutXML::Read(xml, back, &msg)) << msg;
+    EXPECT_TRUE(back.SameAs(*l));
+    EXPECT_EQ(back.GetObjectStore().GetObject(first->GetKey())->GetStyle().local, local);
+    for (const char* bad : { "slices:4pt 5pt 6pt", "size:huge", "repeat:auto repeat", "position:50%" }) {
+        std::string edited = xml;
+        const std::string text = "slices:4pt 5pt 6pt 10% fill";
+        edited.replace(edited.find(text), text.size(), bad);
+        TNLayout target(*l);
+        EXPECT_TRUE(TNLayoutXML::Read(edited, target, &msg)) << bad;
+        EXPECT_TRUE(target.SameAs(*l)) << bad << " changed the target";
+    }
+}
+
 // A text object's own paragraph attributes are written only when it has
 // some and read back to the bit; a damaged record is refused.
 TEST(TNLayoutXML, ATextObjectsParagraphRoundTrips)

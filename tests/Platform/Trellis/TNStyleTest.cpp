@@ -58,7 +58,14 @@ TEST(TNStyleValue, TextFormsRoundTripAndRejectGarbage)
     endOnly.end = { 100, 100, TNStyle::Length::kPercent, true };
     const TNStyle::Value values[] = { TNStyle::Color { 0, 1, 0, 1, false }, g, pointed, endOnly,
         TNStyle::Length { 2.5f, TNStyle::Length::kPoints }, TNStyle::Length { 50, TNStyle::Length::kPercent },
-        std::string("DejaVu Sans"), TNStyle::Image { "IDB_ICON;x", TNStyle::Image::kTile } };
+        std::string("DejaVu Sans"), TNStyle::Image { "IDB_ICON;x", TNStyle::Image::kTile },
+        TNStyle::ImageSlices { { 10, TNStyle::Length::kPoints }, { 25, TNStyle::Length::kPercent }, {}, { 3.5f, TNStyle::Length::kPoints }, true },
+        TNStyle::ImageSlices {}, TNStyle::BackgroundPosition { { 50, TNStyle::Length::kPercent }, { -4, TNStyle::Length::kPoints } },
+        TNStyle::BackgroundSize {}, TNStyle::BackgroundSize { TNStyle::BackgroundSize::kContain, {}, {} },
+        TNStyle::BackgroundSize { TNStyle::BackgroundSize::kCover, {}, {} },
+        TNStyle::BackgroundSize { TNStyle::BackgroundSize::kGiven, { 40, TNStyle::Length::kPoints }, { 50, TNStyle::Length::kPercent } },
+        TNStyle::BackgroundRepeat {}, TNStyle::BackgroundRepeat { TNStyle::BackgroundRepeat::kRepeat, TNStyle::BackgroundRepeat::kNoRepeat },
+        TNStyle::BackgroundRepeat { TNStyle::BackgroundRepeat::kSpace, TNStyle::BackgroundRepeat::kRound } };
     for (const auto& v : values) {
         auto back = TNStyle::ValueFromText(TNStyle::ValueToText(v));
         ASSERT_TRUE(back) << TNStyle::ValueToText(v);
@@ -66,7 +73,13 @@ TEST(TNStyleValue, TextFormsRoundTripAndRejectGarbage)
     }
     for (const char* bad : { "color:#zz", "length:3", "length:xpt", "gradient:", "gradient:90;0", "foo:1", "nocolon", "image:9;x", "image:x",
              "gradient:90 start=1%", "gradient:90 middle=1,2%", "gradient:90 start=1,2", "gradient:90 start=1,2% start=3,4%",
-             "gradient:90 end=x,2pt;0 none" })
+             "gradient:90 end=x,2pt;0 none",
+             // Picture placements: too few or too many insets, negative or
+             // over 100%, no unit, unknown words, half-automatic repeats.
+             "slices:1pt 2pt 3pt", "slices:1pt 2pt 3pt 4pt 5pt", "slices:1pt 2pt 3pt -4pt", "slices:1pt 2pt 3pt 101%",
+             "slices:1 2 3 4", "slices:fill", "slices:1pt 2pt fill 3pt 4pt", "position:50%", "position:1pt 2pt 3pt",
+             "position:left top", "size:", "size:huge", "size:-1pt 2pt", "size:40pt", "repeat:", "repeat:tile",
+             "repeat:repeat no-repeat round", "repeat:auto repeat" })
         EXPECT_FALSE(TNStyle::ValueFromText(bad)) << bad;
     // Files written before gradients had points read as the angle alone.
     const auto old = TNStyle::ValueFromText("gradient:45;0 rgba(255,255,255,1);1 none");
@@ -75,6 +88,11 @@ TEST(TNStyleValue, TextFormsRoundTripAndRejectGarbage)
     EXPECT_EQ(read.angle, 45);
     EXPECT_EQ(read.stops.size(), 2u);
     EXPECT_FALSE(read.start.set || read.end.set);
+    // One repeat word stands for both directions.
+    const auto both = TNStyle::ValueFromText("repeat:space");
+    ASSERT_TRUE(both);
+    EXPECT_EQ(std::get<TNStyle::BackgroundRepeat>(*both),
+        (TNStyle::BackgroundRepeat { TNStyle::BackgroundRepeat::kSpace, TNStyle::BackgroundRepeat::kSpace }));
 }
 
 TEST(TNStyleValue, BoxShadowListsRoundTripAndRejectGarbage)

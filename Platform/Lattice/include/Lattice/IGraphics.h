@@ -58,9 +58,10 @@ public:
     // Shapes, paths, clips, gradients and images (IGraphicsPaths.cpp).
     // A border image: the image is cut by the slice rect (x, y, width,
     // height hold the left, top, right and bottom insets) into nine parts;
-    // repeat modes: 0 stretch, 1 repeat, 2 round.
+    // repeat modes: 0 stretch, 1 repeat, 2 round; fill draws the middle.
     struct ImagedBox {
         std::unique_ptr<IImage> image;
+        bool fill = false;
         Vireo::CoordRect slice;
         Vireo::CoordRect widths;
         Vireo::Coord outsetLeft = 0, outsetTop = 0, outsetRight = 0, outsetBottom = 0;

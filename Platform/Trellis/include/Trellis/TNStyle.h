@@ -69,7 +69,11 @@ public:
         // gap between an icon and its label; the outer margins' other sides.
         kBaselineShift, kIconPadding, kMarginLeft, kMarginTop,
         // A shadow switched off, kept for when it is switched on again.
-        kBoxShadowPersist, kPropertyCount
+        kBoxShadowPersist,
+        // A background picture's placement (BackgroundPosition, Size,
+        // Repeat), the insets a picture in nine slices is cut at
+        // (ImageSlices) and an icon's gradient.
+        kBorderImageSlice, kBackgroundPosition, kBackgroundSize, kBackgroundRepeat, kIconGradient, kPropertyCount
     };
     // Style types beyond the layout-object kinds, which are types of their
     // own: parts, the alternate rows of a body, the layout background, and
@@ -151,6 +155,39 @@ public:
         Scaling scaling = kOriginal;
         friend bool operator==(const Image&, const Image&) = default;
     };
+    // Where a picture in nine slices is cut: insets from its top, right,
+    // bottom and left edges, in points (picture pixels) or percent of the
+    // picture; fill draws the middle slice too. Text form
+    // "slices:10pt 12pt 10pt 12pt fill".
+    struct ImageSlices {
+        Length top, right, bottom, left;
+        bool fill = false;
+        friend bool operator==(const ImageSlices&, const ImageSlices&) = default;
+    };
+    // Where a background picture sits in its box, from the top left; a
+    // percentage puts that point of the picture on that point of the box,
+    // so 50% centres it. Text form "position:50% 100%".
+    struct BackgroundPosition {
+        Length x { 0, Length::kPercent }, y { 0, Length::kPercent };
+        friend bool operator==(const BackgroundPosition&, const BackgroundPosition&) = default;
+    };
+    // The size a background picture is drawn at. kAuto follows the
+    // picture's own scaling; a given width or height of zero keeps the
+    // picture's own. Text form "size:auto", "size:contain", "size:cover",
+    // "size:40pt 50%".
+    struct BackgroundSize {
+        enum Kind : uint8_t { kAuto = 0, kContain, kCover, kGiven };
+        Kind kind = kAuto;
+        Length width, height;
+        friend bool operator==(const BackgroundSize&, const BackgroundSize&) = default;
+    };
+    // How a background picture repeats across and down. kAuto follows the
+    // picture's own scaling. Text form "repeat:repeat no-repeat".
+    struct BackgroundRepeat {
+        enum Mode : uint8_t { kAuto = 0, kRepeat = 1, kSpace = 2, kRound = 3, kNoRepeat = 4 };
+        Mode x = kAuto, y = kAuto;
+        friend bool operator==(const BackgroundRepeat&, const BackgroundRepeat&) = default;
+    };
     // One shadow of the kBoxShadow list, kept as text: offsets, blur and
     // spread in points, then the colour, "inset" last:
     // "2pt 2pt 0pt 0pt rgba(0,0,0,1) inset"; shadows are separated by ";".
@@ -164,7 +201,8 @@ public:
     static std::vector<BoxShadow> ParseBoxShadows(std::string_view text);
     static std::string FormatBoxShadows(const std::vector<BoxShadow>& shadows);
 
-    using Value = std::variant<Color, Gradient, Length, std::string, Image>;
+    using Value = std::variant<Color, Gradient, Length, std::string, Image, ImageSlices, BackgroundPosition,
+        BackgroundSize, BackgroundRepeat>;
 
     void Set(Component c, State s, Property p, Value v) { m_values.insert_or_assign(KeyOf(c, s, p), std::move(v)); }
     // Removes the value.

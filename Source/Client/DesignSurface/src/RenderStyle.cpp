@@ -2,6 +2,7 @@
 
 #include "DesignSurface/SVGCacheMgr.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -139,6 +140,7 @@ void RenderStyle::SetFromStyle()
         AdjustBordersAndPadding(c);
         m_background.color = m_values.backgroundColor;
         BuildBackgroundFillLayers(c);
+        BuildBorderImage();
     }
     ComputeContentRect(c);
     m_graphicFillType = c.GetGraphicFillType();
@@ -248,10 +250,23 @@ std::unique_ptr<FillLayer> RenderStyle::StoredImageLayer(const StyleValues::Imag
         m_rect.width - m_borders.BorderLeftWidth() - m_borders.BorderRightWidth(),
         m_rect.height - m_borders.BorderTopWidth() - m_borders.BorderBottomWidth() };
     if (!iconMode) {
-        layer->width = image.width > 0 ? image.width : natural.width;
-        layer->height = image.height > 0 ? image.height : natural.height;
-        layer->x = image.x;
-        layer->y = image.y;
+        auto given = [](double v, bool percent, double box, double own) {
+            return v > 0 ? (percent ? box * v / 100 : v) : own;
+        };
+        double w = given(image.width, image.widthInPercent, padding.width, natural.width);
+        double h = given(image.height, image.heightInPercent, padding.height, natural.height);
+        // Fitted inside the box or covering it, in the picture's shape.
+        if ((image.sizeKind == 3 || image.sizeKind == 4) && natural.width > 0 && natural.height > 0) {
+            const double across = padding.width / natural.width, down = padding.height / natural.height;
+            const double scale = image.sizeKind == 3 ? std::min(across, down) : std::max(across, down);
+            w = natural.width * scale;
+            h = natural.height * scale;
+        }
+        layer->width = w;
+        layer->height = h;
+        auto at = [](double v, bool percent, double room) { return percent ? room * v / 100 : v; };
+        layer->x = image.x + at(image.positionX, image.positionXInPercent, padding.width - w);
+        layer->y = image.y + at(image.positionY, image.positionYInPercent, padding.height - h);
         layer->originRect = padding;
         layer->clipRect = m_rect;
         layer->repeatX = image.repeatX;
@@ -281,6 +296,42 @@ std::unique_ptr<FillLayer> RenderStyle::StoredImageLayer(const StyleValues::Imag
         }
     }
     return layer;
+}
+
+void RenderStyle::BuildBorderImage()
+{
+    m_borders.ImagedBox() = {};
+    const StyleValues::BorderImage& b = m_values.borderImage;
+    if (m_values.borderImageKind == 0 || b.key.empty() || !m_context.imageData)
+        return;
+    Vireo::CoordSize natural;
+    auto image = CreateImage(m_context.imageData(b.key), natural);
+    if (!image || natural.width <= 0 || natural.height <= 0)
+        return;
+    // Insets in picture pixels, each pair kept within the picture and the box.
+    auto inset = [](const StyleValues::Length& l, double along) {
+        return std::clamp(l.unit == StyleValues::Length::kPercent ? along * l.value / 100 : l.value, 0.0, along);
+    };
+    double top = inset(b.slices[0], natural.height), right = inset(b.slices[1], natural.width),
+           bottom = inset(b.slices[2], natural.height), left = inset(b.slices[3], natural.width);
+    auto fit = [](double& a, double& b, double limit) {
+        if (a + b > limit && a + b > 0) {
+            const double f = limit / (a + b);
+            a *= f;
+            b *= f;
+        }
+    };
+    fit(left, right, natural.width);
+    fit(top, bottom, natural.height);
+    IGraphics::ImagedBox& box = m_borders.ImagedBox();
+    box.slice = { left, top, right, bottom };
+    double dl = left, dt = top, dr = right, db = bottom;
+    fit(dl, dr, m_rect.width);
+    fit(dt, db, m_rect.height);
+    box.widths = { dl, dt, dr, db };
+    box.repeatH = box.repeatV = 0;
+    box.fill = b.fill;
+    box.image = std::move(image);
 }
 
 void RenderStyle::ApplyPartBorders()
@@ -371,8 +422,10 @@ void RenderStyle::SetRect(const Vireo::CoordRect& rect)
         // Layers follow the box: a move shifts them, a new size places them again.
         if (sameSize)
             m_background.OffsetFillLayers(dx, dy);
-        else
+        else {
             BuildBackgroundFillLayers(c);
+            BuildBorderImage();
+        }
     }
     if (!sameSize && m_shape != kRenderBoxOval && !m_outlineOverride)
         ReadRadii();

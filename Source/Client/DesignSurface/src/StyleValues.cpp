@@ -26,6 +26,62 @@ StyleValues::Length ToLength(const Vireo::TNStyle::Length& l)
     return out;
 }
 
+StyleValues::Gradient ToGradient(const Vireo::TNStyle::Gradient& g)
+{
+    StyleValues::Gradient out;
+    out.kind = g.radial ? StyleValues::Gradient::kRadial : StyleValues::Gradient::kLinear;
+    // The model's angles run from the x axis (90 is top to bottom); the
+    // box painter's classes count from the top, as CSS does.
+    out.angle = std::fmod(g.angle + 90, 360.0);
+    PositionsForAngle(g.angle, out.start, out.end);
+    // Points set on the gradient replace what the angle gives.
+    for (auto [from, to] : { std::pair { &g.start, &out.start }, { &g.end, &out.end } })
+        if (from->set)
+            *to = { from->x, from->y, from->unit != Vireo::TNStyle::Length::kPercent };
+    for (const auto& s : g.stops)
+        out.stops.push_back({ s.position, ToColor(s.color) });
+    return out;
+}
+
+template <typename T>
+T Resolved(const Vireo::BaseStyleConverter& c, Vireo::TNStyle::Property p)
+{
+    const Vireo::TNStyle::Value* v = c.Resolve(p);
+    const T* t = v ? std::get_if<T>(v) : nullptr;
+    return t ? *t : T {};
+}
+
+// A picture's placement: the separate size, position and repeat where they
+// are set, else what its scaling says.
+void PlacePicture(const Vireo::BaseStyleConverter& c, const Vireo::TNStyle::Image& picture, StyleValues::Image& img,
+    int32_t& sizeKind)
+{
+    using P = Vireo::TNStyle;
+    const auto repeat = Resolved<P::BackgroundRepeat>(c, P::kBackgroundRepeat);
+    const int32_t byScaling = picture.scaling == P::Image::kTile ? 1 : 4;
+    img.repeatX = repeat.x == P::BackgroundRepeat::kAuto ? byScaling : repeat.x;
+    img.repeatY = repeat.y == P::BackgroundRepeat::kAuto ? byScaling : repeat.y;
+    const auto size = Resolved<P::BackgroundSize>(c, P::kBackgroundSize);
+    switch (size.kind) {
+    case P::BackgroundSize::kContain: img.sizeKind = 3; break;
+    case P::BackgroundSize::kCover: img.sizeKind = 4; break;
+    case P::BackgroundSize::kGiven:
+        img.width = size.width.value;
+        img.height = size.height.value;
+        img.widthInPercent = size.width.unit == P::Length::kPercent;
+        img.heightInPercent = size.height.unit == P::Length::kPercent;
+        break;
+    default:
+        img.sizeKind = picture.scaling == P::Image::kFit ? 3 : picture.scaling == P::Image::kFill ? 4 : 0;
+    }
+    sizeKind = img.sizeKind;
+    const auto at = Resolved<P::BackgroundPosition>(c, P::kBackgroundPosition);
+    img.positionX = at.x.value;
+    img.positionY = at.y.value;
+    img.positionXInPercent = at.x.unit == P::Length::kPercent;
+    img.positionYInPercent = at.y.unit == P::Length::kPercent;
+}
+
 }
 
 StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo::TNTheme& theme, uint8_t kind,
@@ -41,32 +97,26 @@ StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo:
     if (!g.stops.empty()) {
         Image img;
         img.kind = Image::kGradient;
-        img.gradient.kind = g.radial ? Gradient::kRadial : Gradient::kLinear;
-        // The model's angles run from the x axis (90 is top to bottom); the
-        // box painter's classes count from the top, as CSS does.
-        img.gradient.angle = std::fmod(g.angle + 90, 360.0);
-        PositionsForAngle(g.angle, img.gradient.start, img.gradient.end);
-        // Points set on the gradient replace what the angle gives.
-        for (auto [from, to] : { std::pair { &g.start, &img.gradient.start }, { &g.end, &img.gradient.end } })
-            if (from->set)
-                *to = { from->x, from->y, from->unit != Vireo::TNStyle::Length::kPercent };
-        for (const auto& s : g.stops)
-            img.gradient.stops.push_back({ s.position, ToColor(s.color) });
+        img.gradient = ToGradient(g);
         v.backgroundImages.push_back(std::move(img));
     }
-    // A theme's image, by its resource name: at its own size from the
-    // padding box's corner, or tiled; fit and fill are kept as the size kind.
+    // A picture by its name (a theme resource or the file's): placed,
+    // sized and repeated as the style says, or drawn in nine slices.
     const Vireo::TNStyle::Image themed = c.GetImage(P::kBackgroundImage);
-    if (!themed.name.empty()) {
+    if (!themed.name.empty() && themed.scaling == Vireo::TNStyle::Image::kSlice) {
+        const auto slices = Resolved<P::ImageSlices>(c, P::kBorderImageSlice);
+        v.borderImageKind = 1;
+        v.borderImage.key = themed.name;
+        v.borderImage.slices
+            = { ToLength(slices.top), ToLength(slices.right), ToLength(slices.bottom), ToLength(slices.left) };
+        v.borderImage.fill = slices.fill;
+    } else if (!themed.name.empty()) {
         Image img;
         img.kind = Image::kStored;
         img.key = themed.name;
-        const bool tiled = themed.scaling == Vireo::TNStyle::Image::kTile;
-        img.repeatX = img.repeatY = tiled ? 1 : 4;
-        if (themed.scaling == Vireo::TNStyle::Image::kFit)
-            v.backgroundSizeKind = 3;
-        else if (themed.scaling == Vireo::TNStyle::Image::kFill)
-            v.backgroundSizeKind = 4;
+        PlacePicture(c, themed, img, v.backgroundSizeKind);
+        v.backgroundRepeatX = img.repeatX;
+        v.backgroundRepeatY = img.repeatY;
         v.backgroundImages.push_back(std::move(img));
     }
     // Each side's and corner's own value, else the one for every side.
@@ -119,6 +169,8 @@ StyleValues StyleValues::FromStyle(const Vireo::ObjectStyle& style, const Vireo:
     }
     Vireo::BaseStyleConverter icon(style, theme, kind, P::kIcon, state, controlType);
     v.iconColor = ToColor(icon.GetColor(P::kTextColor));
+    if (const P::Gradient ig = icon.GetGradient(P::kIconGradient); !ig.stops.empty())
+        v.iconGradient = ToGradient(ig);
     std::string align = c.GetText(P::kTextAlign);
     v.textAlign = align == "center" ? 2 : align == "right" ? 3 : align == "justify" ? 4 : 1;
     return v;

@@ -195,8 +195,8 @@ void AddShadow(PropGroup& group, const std::vector<S::BoxShadow>& shadows, bool 
 
 void LayoutObjectAnalyzer::SetGradientProps(PropGroup& group, const Vireo::TNStyle::Gradient& gradient)
 {
-    // Every gradient the styles hold is linear; one without stops is none.
-    group.GetProp(PropBase::kGraphicFillGradientIsLinear)->AddValueBool(!gradient.stops.empty());
+    // One without stops is none.
+    group.GetProp(PropBase::kGraphicFillGradientIsLinear)->AddValueBool(!gradient.stops.empty() && !gradient.radial);
     const int32_t angle = Clamped<int32_t>(std::floor(double(gradient.angle) + 0.5));
     group.GetProp(PropBase::kGraphicFillGradientAngle)->AddValueInt(angle == 360 ? 0 : angle);
     group.GetProp(PropBase::kGraphicFillGradient)->AddValueGradient(gradient);
@@ -222,10 +222,13 @@ void LayoutObjectAnalyzer::SetGraphicFillProps(PropGroup& group, const Vireo::Ob
             || manager.IsSubObjectSelected(kSegmentIcon));
     group.GetProp(PropBase::kIsIconSubObjectSelected)->AddValueBool(icon);
 
-    // An icon is drawn in its text colour or its background gradient.
+    // An icon is drawn in its text colour or its gradient (its background
+    // gradient in styles written before icons had one of their own).
     const StyleConverter classifier = reader.Classifier(component, state);
     const S::Color color = reader.Color(component, state, icon ? S::kTextColor : S::kBackgroundColor);
-    const S::Gradient iconGradient = icon ? reader.Gradient(component, state, S::kBackgroundGradient) : S::Gradient {};
+    S::Gradient iconGradient = icon ? reader.Gradient(component, state, S::kIconGradient) : S::Gradient {};
+    if (icon && iconGradient.stops.empty())
+        iconGradient = reader.Gradient(component, state, S::kBackgroundGradient);
     int32_t fill = classifier.GetGraphicFillType();
     if (icon)
         fill = !iconGradient.stops.empty() ? 2 : !color.none && color.alpha > 0 ? 1 : 0;
@@ -243,8 +246,12 @@ void LayoutObjectAnalyzer::SetGraphicFillProps(PropGroup& group, const Vireo::Ob
     constexpr int32_t kImageFill = 3, kSlicedImage = 3;
     if (fill == kImageFill && sizing == kSlicedImage) {
         addImage(reader.Image(component, state, S::kBackgroundImage));
-        // The styles keep no slice lengths of their own.
-        group.GetProp(PropBase::kImageSizingSlices)->AddValueBorderImageInfo(BorderImageInfoValue {});
+        const S::Value* v = reader.At(component, state).Resolve(S::kBorderImageSlice);
+        const auto* slices = v ? std::get_if<S::ImageSlices>(v) : nullptr;
+        BorderImageInfoValue info;
+        if (slices)
+            info.slices = { slices->top, slices->right, slices->bottom, slices->left };
+        group.GetProp(PropBase::kImageSizingSlices)->AddValueBorderImageInfo(info);
         return;
     }
     if (icon) {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -373,6 +374,47 @@ S::Image::Scaling ImageScaling(int32_t sizing)
     }
 }
 
+// A picture in nine slices starts cut a fifth in from each edge, its
+// middle drawn.
+void ResetBorderImageStyles(StyleEdit& edit, S::Component c, S::State st)
+{
+    const S::Length fifth { 20, S::Length::kPercent };
+    edit.Set(c, st, S::kBorderImageSlice, S::ImageSlices { fifth, fifth, fifth, fifth, true });
+}
+
+// The local placement values of a picture fill go with the picture.
+void ClearPicturePlacement(StyleEdit& edit, S::Component c, S::State st)
+{
+    for (S::Property p : { S::kBackgroundPosition, S::kBackgroundSize, S::kBackgroundRepeat, S::kBorderImageSlice })
+        edit.Clear(c, st, p);
+}
+
+// Where a picture fill of the sizing sits: a tiled one from the top left,
+// any other centred.
+S::BackgroundPosition PicturePosition(int32_t sizing)
+{
+    const float at = sizing == 4 ? 0.f : 50.f;
+    return { { at, S::Length::kPercent }, { at, S::Length::kPercent } };
+}
+
+// The inspector's slice lengths as the four insets, top, right, bottom,
+// left, in the way one to four values stand for the four sides; none for
+// another count, a negative inset or a share over the whole picture.
+std::optional<S::ImageSlices> SlicesOf(const BorderImageInfoValue& info)
+{
+    const std::vector<S::Length>& v = info.slices;
+    if (v.empty() || v.size() > 4)
+        return std::nullopt;
+    for (const S::Length& l : v)
+        if (!std::isfinite(l.value) || l.value < 0 || (l.unit == S::Length::kPercent && l.value > 100))
+            return std::nullopt;
+    const S::Length& top = v[0];
+    const S::Length& right = v.size() > 1 ? v[1] : top;
+    const S::Length& bottom = v.size() > 2 ? v[2] : top;
+    const S::Length& left = v.size() > 3 ? v[3] : right;
+    return S::ImageSlices { top, right, bottom, left, true };
+}
+
 // The gradient a gradient fill starts with: the theme's button gradient
 // for the state, else light grey at the top to mid grey at the bottom.
 S::Gradient FillGradient(const Vireo::TNLayout* layout, S::State state, const Vireo::CoordRect&)
@@ -469,6 +511,7 @@ bool PropObjectFormatter::ApplyFormatImplWithState(const Prop& prop, LO* object,
                 g && std::holds_alternative<S::Gradient>(*g) && !std::get<S::Gradient>(*g).stops.empty())
                 edit.Set(c, st, S::kBackgroundGradient, S::Gradient {});
             edit.Set(c, st, S::kBackgroundColor, v);
+            edit.Clear(c, st, S::kBackgroundPosition);
             if (panel)
                 clearTabPanelTheme(st);
         }
@@ -551,8 +594,15 @@ bool PropObjectFormatter::ApplyFormatImplWithState(const Prop& prop, LO* object,
         if (dropDown) {
             edit.Set(borderComponent, st, S::kBorderLeftWidth, Points(t));
         } else {
+            // The width of every side would draw every side: each keeps the
+            // line it showed.
+            int shown[std::size(kSideStyles)];
+            for (size_t i = 0; i < std::size(kSideStyles); ++i)
+                shown[i] = edit.GetSideStyle(borderComponent, st, kSideStyles[i]);
             edit.SetAllBorderWidths(borderComponent, st, Points(t));
             edit.Set(borderComponent, st, S::kBorderWidth, Points(t));
+            for (size_t i = 0; i < std::size(kSideStyles); ++i)
+                edit.Set(borderComponent, st, kSideStyles[i], StyleEdit::StyleCode(shown[i]));
             if (field)
                 edit.Set(S::kRepeatBorder, st, S::kBorderBottomWidth, Points(t));
         }
@@ -635,9 +685,9 @@ bool PropObjectFormatter::ApplyFormatImplWithState(const Prop& prop, LO* object,
     } else if (name == PropBase::kTextBaselineOffset) {
         edit.Set(S::kSelf, S::kNormal, S::kBaselineShift, Points(prop.GetValueShort()));
     } else if (name == PropBase::kGraphicFillGradient) {
-        if (icon)
-            return false;
-        if (applyFill) {
+        if (icon) {
+            edit.Set(S::kIcon, st, S::kIconGradient, prop.GetValueGradient());
+        } else if (applyFill) {
             edit.Set(c, st, S::kBackgroundGradient, prop.GetValueGradient());
             if (panel)
                 clearTabPanelTheme(st);
@@ -646,8 +696,8 @@ bool PropObjectFormatter::ApplyFormatImplWithState(const Prop& prop, LO* object,
         if (bar)
             return false;
         const int32_t f = prop.GetValueInt();
-        // An icon takes colours and gradients, no picture.
-        if (icon && f == 3)
+        // An icon and a drop-down button take colours and gradients, no picture.
+        if ((icon || manager.IsSubObjectSelected(kDropDownButton)) && f == 3)
             return true;
         // The icon's colour lives in its text colour.
         const S::Component pc = icon ? S::kIcon : c;
@@ -658,21 +708,40 @@ bool PropObjectFormatter::ApplyFormatImplWithState(const Prop& prop, LO* object,
             edit.Set(c, st, S::kBackgroundImage, S::Image {});
             edit.Set(c, st, S::kBackgroundGradient, S::Gradient {});
         }
+        if (icon)
+            edit.Set(S::kIcon, st, S::kIconGradient, S::Gradient {});
         if (panel)
             clearTabPanelTheme(st);
+        if ((f == 0 || f == 1) && applyFill && !icon)
+            ClearPicturePlacement(edit, c, st);
         if (f == 1 && (icon || applyFill)) {
             edit.Set(pc, st, colour, S::Color { 1, 1, 1, 1, false });
-        } else if (f == 2 && !icon && applyFill) {
+        } else if (f == 2 && icon) {
+            edit.Set(S::kIcon, st, S::kIconGradient, FillGradient(layout.get(), st, rect));
+        } else if (f == 2 && applyFill) {
             edit.Set(c, st, S::kBackgroundGradient, FillGradient(layout.get(), st, rect));
         } else if (f == 3 && applyFill) {
+            const int32_t sizing = group.GetProp(PropBase::kImageSizingType)->GetValueInt();
             S::Image image = group.GetProp(PropBase::kGraphicFillBackgroundImage)->GetValueImage().image;
-            image.scaling = ImageScaling(group.GetProp(PropBase::kImageSizingType)->GetValueInt());
+            image.scaling = ImageScaling(sizing);
+            // Size and repeat follow the picture's sizing.
+            edit.Clear(c, st, S::kBackgroundSize);
+            edit.Clear(c, st, S::kBackgroundRepeat);
+            if (sizing == 3)
+                ResetBorderImageStyles(edit, c, st);
+            else
+                edit.Set(c, st, S::kBackgroundPosition, PicturePosition(sizing));
             edit.Set(c, st, S::kBackgroundImage, image);
         }
     } else if (name == PropBase::kGraphicFillGradientAngle) {
-        if (icon)
-            return false;
-        if (applyFill) {
+        if (icon) {
+            const S::Value* v = edit.Get(S::kIcon, st, S::kIconGradient);
+            const auto* shown = v ? std::get_if<S::Gradient>(v) : nullptr;
+            S::Gradient g = shown && !shown->stops.empty() ? *shown : FillGradient(nullptr, st, {});
+            g.angle = float(prop.GetValueInt());
+            g.start.set = g.end.set = false;
+            edit.Set(S::kIcon, st, S::kIconGradient, g);
+        } else if (applyFill) {
             S::Gradient g = CurrentGradient(edit, c, st);
             g.angle = float(prop.GetValueInt());
             // The angle takes the place of points set by hand.
@@ -690,7 +759,10 @@ bool PropObjectFormatter::ApplyFormatImplWithState(const Prop& prop, LO* object,
         if (!applyFill)
             return false;
         S::Image image = prop.GetValueImage().image;
-        image.scaling = ImageScaling(group.GetProp(PropBase::kImageSizingType)->GetValueInt());
+        const int32_t sizing = group.GetProp(PropBase::kImageSizingType)->GetValueInt();
+        image.scaling = ImageScaling(sizing);
+        if (sizing == 3)
+            ResetBorderImageStyles(edit, c, st);
         edit.Set(c, st, S::kBackgroundImage, image);
         edit.Set(c, st, S::kBackgroundGradient, S::Gradient {});
         if (partStyle)
@@ -698,14 +770,45 @@ bool PropObjectFormatter::ApplyFormatImplWithState(const Prop& prop, LO* object,
     } else if (name == PropBase::kImageSizingType) {
         if (!applyFill)
             return false;
-        // The picture chosen in the inspector, else the one the style shows.
+        const int32_t z = prop.GetValueInt();
+        if (z < 0 || z > 4)
+            return false;
+        // The object's own picture as the selection found it, else the one
+        // chosen in the inspector, else the one the style shows.
         S::Image image = group.GetProp(PropBase::kGraphicFillBackgroundImage)->GetValueImage().image;
+        if (object)
+            if (const auto found = manager.GetObjectImages().find(object->GetKey());
+                found != manager.GetObjectImages().end() && !found->second.name.empty())
+                image = found->second;
         if (image.name.empty())
             if (const S::Value* shown = edit.Get(c, st, S::kBackgroundImage))
                 if (const auto* i = std::get_if<S::Image>(shown))
                     image = *i;
-        image.scaling = ImageScaling(prop.GetValueInt());
+        image.scaling = ImageScaling(z);
+        constexpr auto kNoRepeat = S::BackgroundRepeat::kNoRepeat, kRepeat = S::BackgroundRepeat::kRepeat;
+        edit.Set(c, st, S::kBackgroundRepeat, S::BackgroundRepeat { kNoRepeat, kNoRepeat });
+        edit.Set(c, st, S::kBackgroundSize, S::BackgroundSize { S::BackgroundSize::kGiven, {}, {} });
         edit.Set(c, st, S::kBackgroundImage, image);
+        if (z == 3) {
+            ResetBorderImageStyles(edit, c, st);
+        } else if (z == 4) {
+            edit.Set(c, st, S::kBackgroundPosition, PicturePosition(z));
+            edit.Clear(c, st, S::kBorderImageSlice);
+            edit.Set(c, st, S::kBackgroundSize, S::BackgroundSize {});
+            edit.Set(c, st, S::kBackgroundRepeat, S::BackgroundRepeat { kRepeat, kRepeat });
+        } else {
+            edit.Set(c, st, S::kBackgroundPosition, PicturePosition(z));
+            if (z != 0)
+                edit.Set(c, st, S::kBackgroundSize,
+                    S::BackgroundSize { z == 2 ? S::BackgroundSize::kCover : S::BackgroundSize::kContain, {}, {} });
+        }
+    } else if (name == PropBase::kImageSizingSlices) {
+        if (!applyFill)
+            return false;
+        const auto slices = SlicesOf(prop.GetValueBorderImageInfo());
+        if (!slices)
+            return false;
+        edit.Set(c, st, S::kBorderImageSlice, *slices);
     } else if (Named(prop, { PropBase::kOuterShadow, PropBase::kInnerShadow })) {
         if (bar)
             return false;

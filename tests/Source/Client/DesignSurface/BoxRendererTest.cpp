@@ -1,4 +1,5 @@
 #include "DesignSurface/CSSBoxRenderer.h"
+#include "DesignSurface/IconBlockView.h"
 #include "DesignSurface/SVGParser.h"
 #include "PixelCompare.h"
 #include "RecordingGraphics.h"
@@ -515,5 +516,23 @@ TEST(CSSBoxRenderer, GradientFillsDrawAsTheStyleSaysLinearOrRadial)
             EXPECT_LT(across, channel(PixelAt(c.surface.get(), 25, 30)) - 8);
         else
             EXPECT_NEAR(across, channel(PixelAt(c.surface.get(), 25, 30)), 2);
+        // An icon's own gradient paints the icon the same way, and leaves
+        // the box's fill alone.
+        Vireo::ObjectStyle iconStyle;
+        iconStyle.local.Set(S::kIcon, S::kNormal, S::kIconGradient, g);
+        IconBlockView::IconStyle icon;
+        icon.values = StyleValues::FromStyle(iconStyle, *theme, kRectangle, S::kSelf, S::kNormal);
+        EXPECT_TRUE(icon.values.backgroundImages.empty());
+        Canvas square(100, 100);
+        IconBlockView::DrawSVGIcon(*square.g,
+            "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><path class='tn_fill' d='M0 0 H10 V10 H0 Z'/></svg>",
+            { 0, 0, 100, 100 }, &icon, nullptr);
+        EXPECT_NEAR(channel(PixelAt(square.surface.get(), 25, 1)), 220, 4) << "the icon's first stop at its start";
+        EXPECT_NEAR(channel(PixelAt(square.surface.get(), 25, 98)), 128, 4) << "its last stop at its end";
+        const int iconAcross = channel(PixelAt(square.surface.get(), 95, 30));
+        if (radial)
+            EXPECT_LT(iconAcross, channel(PixelAt(square.surface.get(), 25, 30)) - 8);
+        else
+            EXPECT_NEAR(iconAcross, channel(PixelAt(square.surface.get(), 25, 30)), 2);
     }
 }

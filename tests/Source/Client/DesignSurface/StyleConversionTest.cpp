@@ -9,6 +9,7 @@
 #include "Trellis/LayoutObject.h"
 #include "Trellis/TNTheme.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -416,8 +417,13 @@ TEST(RenderStyle, ThemeImagesBecomeImageData)
         ASSERT_EQ(s.Background().GetFillLayers().size(), 1u);
         const FillLayer& layer = *s.Background().GetFillLayers()[0];
         ASSERT_NE(layer.GetImage(), nullptr);
-        EXPECT_EQ(layer.width, expected->GetPixelWidth());
-        EXPECT_EQ(layer.height, expected->GetPixelHeight());
+        // At its own size, or scaled in its own shape until it meets the
+        // padding box's nearer (fit) or farther (fill) edges.
+        const double w = expected->GetPixelWidth(), h = expected->GetPixelHeight();
+        const double across = layer.originRect.width / w, down = layer.originRect.height / h;
+        const double scale = c.sizeKind == 3 ? std::min(across, down) : c.sizeKind == 4 ? std::max(across, down) : 1;
+        EXPECT_DOUBLE_EQ(layer.width, w * scale);
+        EXPECT_DOUBLE_EQ(layer.height, h * scale);
         EXPECT_EQ(layer.repeatY, c.repeat);
     }
     Vireo::ObjectStyle none;

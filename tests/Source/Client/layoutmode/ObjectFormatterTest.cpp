@@ -5,7 +5,10 @@
 #include "LayoutModeFixture.h"
 
 #include "SqliteCli.h"
+#include "TempDir.h"
 
+#include "DesignSurface/CSSBoxRenderer.h"
+#include "DesignSurface/StyleValues.h"
 #include "layoutmode/IColorPalette.h"
 #include "layoutmode/IColorThemePalette.h"
 #include "layoutmode/LAY_ContextMenu.h"
@@ -22,12 +25,15 @@
 #include "dialogs/CTNAlert.h"
 
 #include "AppKit/NSMenu.h"
+#include "Lattice/IGraphics.h"
+#include "Lattice/IImage.h"
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNib.h"
 #include "Plinth/NotificationSubject.h"
 #include "Stratum/DBResource.h"
 #include "Stratum/HBFile.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Trellis/ImageMemoryManager.h"
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/LayoutPart.h"
 #include "Trellis/LayoutPartList.h"
@@ -36,9 +42,12 @@
 #include "Trellis/ThemeMetadata.h"
 #include "Trellis/TextLayoutObject.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -62,6 +71,24 @@ double Units(const std::string& from, const char* to)
     if (!pipe || std::fscanf(pipe.get(), "%lf", &value) != 1)
         ADD_FAILURE() << command;
     return value;
+}
+
+// A tool the build found; empty when it found none.
+std::string Tool(const char* variable)
+{
+    const char* tool = std::getenv(variable);
+    return tool && *tool && std::string(tool).find("NOTFOUND") == std::string::npos ? tool : "";
+}
+
+// What the command writes.
+std::string Output(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[256];
+    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        out.append(buffer, n);
+    return out;
 }
 
 class ObjectFormatterTest : public tn::test::LayoutModeTest {
@@ -324,6 +351,49 @@ TEST_F(ObjectFormatterTest, PortalRowEditsChangeOnlyThatComponentAndState)
     EXPECT_NE(StoredCount("component=\"portal_row\" state=\"normal\" property=\"border-bottom-width\">length:2pt"), "0");
     EXPECT_NE(StoredCount("component=\"portal_row\" state=\"normal\" property=\"border-top-left-radius\">length:6pt"), "0");
     EXPECT_NE(StoredCount("component=\"self\" state=\"normal\" property=\"box-shadow\">text:2pt 2pt 7pt 0pt rgba(0,0,0,0.5)"), "0");
+
+    // The stored rows' box drawn, against the same box drawn by another
+    // renderer from SVG.
+    const StyleValues rowBox = StyleValues::FromStyle(kept->GetStyle(), m_w->GetLayout()->GetTheme(), LO::kPortal, S::kPortalRow, S::kNormal);
+    EXPECT_EQ(rowBox.sides[2].style, 5) << "the bottom line";
+    for (size_t side : { 0u, 1u, 3u })
+        EXPECT_EQ(rowBox.sides[side].style, 1) << "a thicker line draws no side that was off: " << side;
+    const std::string rsvg = Tool("TN_RSVG_CONVERT"), compare = Tool("TN_IMAGE_COMPARE");
+    ASSERT_FALSE(rsvg.empty() || compare.empty()) << "rsvg-convert and compare are needed";
+    tn::test::TempDir dir;
+    const std::string svg = (dir.path() / "row.svg").string(), reference = (dir.path() / "reference.png").string(),
+                      ours = (dir.path() / "ours.png").string(), diff = (dir.path() / "diff.png").string();
+    constexpr int kW = 160, kH = 40;
+    {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        IGraphics g(cr, kW, kH);
+        const RenderStyle drawn({ 5, 5, 150, 30 }, rowBox, S::kPortalRow, kRenderBoxNormal, {});
+        CSSBoxRenderer(g, drawn, false, false, false, false).RenderBox();
+        cairo_destroy(cr);
+        ASSERT_EQ(cairo_surface_write_to_png(surface, ours.c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+    // A 2-point bottom line under corners of 6: the box's rounded outline
+    // less the same outline raised 2 points at the bottom, whose lower
+    // corners are 6 across and 4 high.
+    std::ofstream(svg) << "<svg xmlns='http://www.w3.org/2000/svg' width='160' height='40'>"
+                          "<rect width='160' height='40' fill='white'/>"
+                          "<path fill='red' fill-rule='evenodd' d='"
+                          "M11,5 H149 A6,6 0 0 1 155,11 V29 A6,6 0 0 1 149,35 H11 A6,6 0 0 1 5,29 V11 A6,6 0 0 1 11,5 Z "
+                          "M11,5 H149 A6,6 0 0 1 155,11 V27 A6,4 0 0 1 149,33 H11 A6,4 0 0 1 5,27 V11 A6,6 0 0 1 11,5 Z'/></svg>";
+    ASSERT_EQ(std::system((rsvg + " -w 160 -h 40 -f png -o '" + reference + "' '" + svg + "'").c_str()), 0);
+    // compare prints the count of pixels further apart than the fuzz: along
+    // the line with its rounded ends, and inside the box above it. (Where
+    // the line's ends rise into the side corners, the box painter stops
+    // them at the line's own height.)
+    for (const char* crop : { "150x2+5+33", "138x28+11+5" }) {
+        const std::string different = Output(compare + " -metric AE -fuzz 12% '" + ours + "[" + crop + "]' '" + reference
+            + "[" + crop + "]' '" + diff + "' 2>&1");
+        EXPECT_LE(std::atof(different.c_str()), 1) << crop << ": " << different << " pixels apart";
+    }
 }
 
 // Line colour on fields that draw no border is applied with an alert; an
@@ -444,6 +514,14 @@ Vireo::TNStyle Filled()
     return s;
 }
 
+// A style showing the picture "paper" at its own size.
+Vireo::TNStyle Pictured()
+{
+    Vireo::TNStyle s;
+    s.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "paper", S::Image::kOriginal });
+    return s;
+}
+
 std::string Code(const Vireo::TNStyle& s, S::Component c, S::State st, S::Property p)
 {
     const S::Value* v = s.Get(c, st, p);
@@ -471,6 +549,8 @@ TEST_F(ObjectFormatterTest, StyleKeysWriteTheSidesAndShadowsTheTableNames)
         std::function<std::unique_ptr<Prop>()> prop;
         S::State state;
         std::vector<std::tuple<S::Component, S::State, S::Property, std::string>> expected;
+        // False where the value is refused and the style stays as it was.
+        bool handled = true;
     } cases[] = {
         { "left border on, the top's style", Sides(4, 1, 1, 1),
             [&] { auto p = std::make_unique<PropBool>(PropBase::kFieldBorderLeft, &formatter); p->SetValueBool(true, true); return p; },
@@ -564,7 +644,12 @@ TEST_F(ObjectFormatterTest, StyleKeysWriteTheSidesAndShadowsTheTableNames)
                 return s;
             }(),
             [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(4, true); return p; },
-            S::kNormal, { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:3;paper" } } },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:3;paper" },
+                { S::kSelf, S::kNormal, S::kBackgroundPosition, "position:0% 0%" },
+                { S::kSelf, S::kNormal, S::kBackgroundSize, "size:auto" },
+                { S::kSelf, S::kNormal, S::kBackgroundRepeat, "repeat:repeat repeat" },
+                { S::kSelf, S::kNormal, S::kBorderImageSlice, "unset" } } },
         { "in nine slices",
             [] {
                 Vireo::TNStyle s;
@@ -572,17 +657,281 @@ TEST_F(ObjectFormatterTest, StyleKeysWriteTheSidesAndShadowsTheTableNames)
                 return s;
             }(),
             [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(3, true); return p; },
-            S::kNormal, { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:4;paper" } } },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:4;paper" },
+                { S::kSelf, S::kNormal, S::kBorderImageSlice, "slices:20% 20% 20% 20% fill" },
+                { S::kSelf, S::kNormal, S::kBackgroundRepeat, "repeat:no-repeat no-repeat" } } },
+        { "fitted, centred, the object's own picture before the inspector's",
+            [] {
+                Vireo::TNStyle s;
+                s.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "paper", S::Image::kTile });
+                s.Set(S::kSelf, S::kNormal, S::kBorderImageSlice, S::ImageSlices { { 3, S::Length::kPoints }, {}, {}, {}, true });
+                return s;
+            }(),
+            [&] {
+                m_w->GetSelectionPropMgr().GetObjectImages()[rectangle] = S::Image { "own", S::Image::kTile };
+                auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter);
+                p->SetValueInt(1, true);
+                return p;
+            },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:1;own" },
+                { S::kSelf, S::kNormal, S::kBackgroundPosition, "position:50% 50%" },
+                { S::kSelf, S::kNormal, S::kBackgroundSize, "size:contain" },
+                { S::kSelf, S::kNormal, S::kBackgroundRepeat, "repeat:no-repeat no-repeat" },
+                { S::kSelf, S::kNormal, S::kBorderImageSlice, "slices:3pt 0pt 0pt 0pt fill" } } },
+        { "filling the box", Pictured(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(2, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:2;paper" },
+                { S::kSelf, S::kNormal, S::kBackgroundSize, "size:cover" } } },
+        { "at its own size", Pictured(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(0, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:0;paper" },
+                { S::kSelf, S::kNormal, S::kBackgroundSize, "size:0pt 0pt" },
+                { S::kSelf, S::kNormal, S::kBackgroundPosition, "position:50% 50%" } } },
+        { "an unknown sizing", Vireo::TNStyle(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kImageSizingType, &formatter); p->SetValueInt(5, true); return p; },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBackgroundImage, "unset" } }, false },
+        { "slice insets, two lengths for the four sides, in hover",
+            Vireo::TNStyle(),
+            [&] {
+                auto p = std::make_unique<PropBorderImageInfo>(PropBase::kImageSizingSlices, &formatter);
+                p->SetValueBorderImageInfo(BorderImageInfoValue { 0, { { 8, S::Length::kPoints }, { 25, S::Length::kPercent } } }, true);
+                return p;
+            },
+            S::kHover,
+            { { S::kSelf, S::kHover, S::kBorderImageSlice, "slices:8pt 25% 8pt 25% fill" },
+                { S::kSelf, S::kNormal, S::kBorderImageSlice, "unset" } } },
+        { "five slice lengths are refused",
+            [] {
+                Vireo::TNStyle s;
+                s.Set(S::kSelf, S::kNormal, S::kBorderImageSlice, S::ImageSlices { { 3, S::Length::kPoints }, {}, {}, {}, true });
+                return s;
+            }(),
+            [&] {
+                auto p = std::make_unique<PropBorderImageInfo>(PropBase::kImageSizingSlices, &formatter);
+                p->SetValueBorderImageInfo(BorderImageInfoValue { 0, std::vector<S::Length>(5, S::Length { 1, S::Length::kPoints }) }, true);
+                return p;
+            },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBorderImageSlice, "slices:3pt 0pt 0pt 0pt fill" } }, false },
+        { "a negative inset is refused", Vireo::TNStyle(),
+            [&] {
+                auto p = std::make_unique<PropBorderImageInfo>(PropBase::kImageSizingSlices, &formatter);
+                p->SetValueBorderImageInfo(BorderImageInfoValue { 0, { { -2, S::Length::kPoints } } }, true);
+                return p;
+            },
+            S::kNormal, { { S::kSelf, S::kNormal, S::kBorderImageSlice, "unset" } }, false },
+        { "a colour fill takes the picture's place",
+            [] {
+                Vireo::TNStyle s;
+                s.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "paper", S::Image::kFit });
+                s.Set(S::kSelf, S::kNormal, S::kBackgroundPosition, S::BackgroundPosition { { 50, S::Length::kPercent }, { 50, S::Length::kPercent } });
+                s.Set(S::kSelf, S::kNormal, S::kBackgroundSize, S::BackgroundSize { S::BackgroundSize::kContain, {}, {} });
+                return s;
+            }(),
+            [&] { auto p = std::make_unique<PropInt>(PropBase::kGraphicFillType, &formatter); p->SetValueInt(1, true); return p; },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundColor, "color:rgba(255,255,255,1)" },
+                { S::kSelf, S::kNormal, S::kBackgroundImage, "image:0;" },
+                { S::kSelf, S::kNormal, S::kBackgroundPosition, "unset" },
+                { S::kSelf, S::kNormal, S::kBackgroundSize, "unset" } } },
+        { "a picture fill tiled from the top left",
+            Vireo::TNStyle(),
+            [&] {
+                Props().GetProp(PropBase::kImageSizingType)->SetValueInt(4, true);
+                Props().GetProp(PropBase::kGraphicFillBackgroundImage)->SetValueImage(PropImageData { S::Image { "paper" } }, true);
+                auto p = std::make_unique<PropInt>(PropBase::kGraphicFillType, &formatter);
+                p->SetValueInt(3, true);
+                return p;
+            },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundImage, "image:3;paper" },
+                { S::kSelf, S::kNormal, S::kBackgroundPosition, "position:0% 0%" } } },
+        { "no picture for a field's drop-down button",
+            Filled(),
+            [&] {
+                Props().GetProp(PropBase::kObjectSubTypeStrings)->SetValueUnistringKeyVector({ { 0, u"Field" }, { 37, u"Button" } }, true);
+                Props().GetProp(PropBase::kObjectSubTypeSelectedIndex)->SetValueInt(1, true);
+                auto p = std::make_unique<PropInt>(PropBase::kGraphicFillType, &formatter);
+                p->SetValueInt(3, true);
+                return p;
+            },
+            S::kNormal,
+            { { S::kSelf, S::kNormal, S::kBackgroundColor, "color:rgba(255,128,0,1)" },
+                { S::kSelf, S::kNormal, S::kBackgroundImage, "unset" } } },
+        { "an icon's gradient is its own",
+            Vireo::TNStyle(),
+            [&] {
+                Props().GetProp(PropBase::kObjectSubTypeStrings)->SetValueUnistringKeyVector({ { 0, u"Button" }, { 36, u"Icon" } }, true);
+                Props().GetProp(PropBase::kObjectSubTypeSelectedIndex)->SetValueInt(1, true);
+                auto p = std::make_unique<PropInt>(PropBase::kGraphicFillGradientAngle, &formatter);
+                p->SetValueInt(0, true);
+                return p;
+            },
+            S::kNormal,
+            { { S::kIcon, S::kNormal, S::kIconGradient, "gradient:0;0 rgba(220,220,220,1);1 rgba(128,128,128,1)" },
+                { S::kSelf, S::kNormal, S::kBackgroundGradient, "unset" } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Vireo::ObjectStyle style;
         style.local = c.start;
+        m_w->GetSelectionPropMgr().GetObjectImages().clear();
+        Props().GetProp(PropBase::kObjectSubTypeSelectedIndex)->SetValueInt(0, true);
         const std::unique_ptr<Prop> prop = c.prop();
-        EXPECT_TRUE(formatter.ApplyFormatImplWithState(*prop, &Object(rectangle), style, rect, m_w, c.state, S::kSelf));
+        EXPECT_EQ(formatter.ApplyFormatImplWithState(*prop, &Object(rectangle), style, rect, m_w, c.state, S::kSelf), c.handled);
+        if (!c.handled)
+            EXPECT_EQ(style.local, c.start) << "a refused value leaves the style alone";
         for (const auto& [component, state, property, text] : c.expected)
             EXPECT_EQ(Code(style.local, component, state, property), text) << S::PropertyName(property);
     }
+}
+
+// A 40 × 20 picture, its left half red and its right half blue, as PNG bytes.
+std::vector<uint8_t> HalvesPng()
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 20);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 20, 20);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 20, 0, 20, 20);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::vector<uint8_t> png;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<std::vector<uint8_t>*>(closure);
+            out->insert(out->end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+// A picture fill as the layout draws it: the inspector's sizing places the
+// picture at its own size, fitted, filling, tiled or in nine slices with
+// the insets given; a style's own position, size and repeat place it too.
+// Each edit is one undo step, and the saved layout holds the values.
+TEST_F(ObjectFormatterTest, APictureFillDrawsAsItsSizingAndPlacementSay)
+{
+    std::string key;
+    {
+        Vireo::ImageMemoryManager images(m_w->GetFileUser());
+        const std::vector<uint8_t> png = HalvesPng();
+        ASSERT_FALSE(images.GetKey(png.data(), png.size(), Vireo::QuadChar::kType_PNG, {}, key));
+    }
+    // A borderless 200 × 60 box.
+    LO::Key box = LO::kNoObjectKey;
+    auto made = LO::Create(LO::kRectangle);
+    made->SetBounds({ 600, 20, 660, 220 });
+    ASSERT_FALSE(Store().AddObject(std::move(made), LO::kNoObjectKey, &box));
+    {
+        StyleEdit edit(Object(box).GetStyle(), nullptr, LO::kRectangle);
+        edit.SetAllBorderStyles(S::kSelf, S::kNormal, 1);
+        edit.SetAllBorderWidths(S::kSelf, S::kNormal, S::Length { 0, S::Length::kPoints });
+        edit.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { 0, S::Length::kPoints });
+        edit.Set(S::kSelf, S::kNormal, S::kBackgroundColor, S::kNoColor);
+    }
+    m_w->MarkLayoutViewForRebuild();
+    m_w->UpdateWindow();
+    Select({ box });
+    OneUndoStep([&] {
+        Proxy(PropBase::kGraphicFillBackgroundImage).SetValueImage(PropImageData { S::Image { key }, &m_w->GetFileUser() });
+    }, [] {});
+
+    enum Seen { kNone, kRed, kBlue };
+    auto seen = [](const unsigned char* p) {
+        // Premultiplied BGRA.
+        if (p[3] < 128)
+            return kNone;
+        if (p[2] > 200 && p[0] < 60)
+            return kRed;
+        if (p[0] > 200 && p[2] < 60)
+            return kBlue;
+        return kNone;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::vector<std::tuple<int, int, Seen>> probes;
+    } cases[] = {
+        { "fitted: three times as large, centred across",
+            [&] { Proxy(PropBase::kImageSizingType).SetValueInt(1); },
+            { { 45, 2, kRed }, { 95, 57, kRed }, { 105, 2, kBlue }, { 155, 57, kBlue }, { 35, 30, kNone }, { 165, 30, kNone } } },
+        { "filling: five times as large, cut at the top and bottom",
+            [&] { Proxy(PropBase::kImageSizingType).SetValueInt(2); },
+            { { 2, 2, kRed }, { 95, 57, kRed }, { 105, 2, kBlue }, { 197, 57, kBlue } } },
+        { "tiled from the top left at its own size",
+            [&] { Proxy(PropBase::kImageSizingType).SetValueInt(4); },
+            { { 5, 5, kRed }, { 25, 5, kBlue }, { 45, 25, kRed }, { 65, 45, kBlue }, { 185, 55, kBlue }, { 165, 35, kRed } } },
+        { "its own size, centred",
+            [&] { Proxy(PropBase::kImageSizingType).SetValueInt(0); },
+            { { 85, 30, kRed }, { 115, 30, kBlue }, { 75, 30, kNone }, { 125, 30, kNone }, { 100, 15, kNone }, { 100, 45, kNone } } },
+        { "nine slices, the middle stretched",
+            [&] { Proxy(PropBase::kImageSizingType).SetValueInt(3); },
+            // A fifth of 40 is 8 pixels at each side; the middle's red and
+            // blue halves stretch over the rest.
+            { { 4, 30, kRed }, { 60, 30, kRed }, { 140, 30, kBlue }, { 196, 30, kBlue } } },
+        { "nine slices cut 30 pixels from the left: the blue beside them drawn as it is",
+            [&] {
+                const S::Length five { 5, S::Length::kPoints }, thirty { 30, S::Length::kPoints };
+                Proxy(PropBase::kImageSizingSlices).SetValueBorderImageInfo(BorderImageInfoValue { 0, { five, five, five, thirty } });
+            },
+            { { 10, 30, kRed }, { 25, 30, kBlue }, { 100, 30, kBlue }, { 196, 30, kBlue } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OneUndoStep(c.edit, [] {});
+        // The window as it shows once the edit's notices are handled.
+        Vireo::NotificationSubject::ProcessDelayedNotifications();
+        m_w->UpdateWindow();
+        Select({ box });
+        const std::unique_ptr<IImage> image = m_w->GetSelectionViewManager()->GetSelectionAsImage();
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->GetPixelWidth(), 200);
+        ASSERT_EQ(image->GetPixelHeight(), 60);
+        cairo_surface_t* surface = image->GetSurface();
+        cairo_surface_flush(surface);
+        const unsigned char* pixels = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (const auto& [x, y, want] : c.probes)
+            EXPECT_EQ(seen(pixels + y * stride + x * 4), want) << x << "," << y;
+    }
+
+    // The style's own placement: half size, at the top right, repeated
+    // across only.
+    {
+        S& local = Object(box).GetStyle().local;
+        local.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { key, S::Image::kOriginal });
+        local.Set(S::kSelf, S::kNormal, S::kBackgroundSize,
+            S::BackgroundSize { S::BackgroundSize::kGiven, { 20, S::Length::kPoints }, { 50, S::Length::kPercent } });
+        local.Set(S::kSelf, S::kNormal, S::kBackgroundPosition,
+            S::BackgroundPosition { { 100, S::Length::kPercent }, { 0, S::Length::kPercent } });
+        local.Set(S::kSelf, S::kNormal, S::kBackgroundRepeat, S::BackgroundRepeat { S::BackgroundRepeat::kRepeat, S::BackgroundRepeat::kNoRepeat });
+    }
+    m_w->MarkLayoutViewForRebuild();
+    m_w->UpdateWindow();
+    Select({ box });
+    const std::unique_ptr<IImage> image = m_w->GetSelectionViewManager()->GetSelectionAsImage();
+    ASSERT_NE(image, nullptr);
+    cairo_surface_t* surface = image->GetSurface();
+    cairo_surface_flush(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // 20 × 30 tiles ending at the right edge: 180–190 red, 190–200 blue, and
+    // so on to the left; nothing below them.
+    for (const auto& [x, y, want] : std::vector<std::tuple<int, int, Seen>> {
+             { 185, 5, kRed }, { 195, 25, kBlue }, { 165, 5, kRed }, { 175, 25, kBlue }, { 5, 5, kRed }, { 185, 45, kNone } })
+        EXPECT_EQ(seen(pixels + y * stride + x * 4), want) << x << "," << y;
+    EXPECT_NE(StoredCount("property=\"border-image-slice\">slices:5pt 5pt 5pt 30pt fill"), "0");
+    EXPECT_NE(StoredCount("property=\"background-size\">size:20pt 50%"), "0");
+    EXPECT_NE(StoredCount("property=\"background-repeat\">repeat:repeat no-repeat"), "0");
 }
 
 // Corners: only the rounded ones take a new radius, all four when none is;

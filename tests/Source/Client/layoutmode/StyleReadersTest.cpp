@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -438,6 +439,18 @@ TEST_F(StyleReadersTest, AButtonsIconFillShowsOnlyWhenItHasAnIcon)
     EXPECT_EQ(Get(P::kGraphicFillType).GetValueInt(), 1);
     EXPECT_TRUE(Get(P::kIsIconSubObjectSelected).GetValueBool());
     EXPECT_TRUE(Get(P::kDisableImageFill).GetValueBool());
+
+    // The icon's own gradient makes a gradient fill.
+    style.Set(S::kIcon, S::kNormal, S::kIconGradient, S::Gradient(0, { { 0, Rgb(1, 0, 0) }, { 1, Rgb(0, 0, 1) } }));
+    Read(button, S::kIcon, S::kNormal, kIcon);
+    EXPECT_EQ(Get(P::kGraphicFillType).GetValueInt(), 2);
+    EXPECT_EQ(Get(P::kGraphicFillGradientAngle).GetValueInt(), 0);
+    EXPECT_TRUE(Get(P::kGraphicFillGradientIsLinear).GetValueBool());
+    S::Gradient rings(0, { { 0, Rgb(1, 0, 0) }, { 1, Rgb(0, 0, 1) } });
+    rings.radial = true;
+    style.Set(S::kIcon, S::kNormal, S::kIconGradient, rings);
+    Read(button, S::kIcon, S::kNormal, kIcon);
+    EXPECT_FALSE(Get(P::kGraphicFillGradientIsLinear).GetValueBool()) << "rings are not linear";
 }
 
 TEST_F(StyleReadersTest, EachObjectKeepsItsOwnImageAndTheFirstReadingOfItStays)
@@ -463,11 +476,45 @@ TEST_F(StyleReadersTest, EachObjectKeepsItsOwnImageAndTheFirstReadingOfItStays)
     Select({ m_b });
     EXPECT_EQ(manager.GetObjectImages().count(m_a), 0u) << "each analysis starts afresh";
 
-    // A sliced image is the border image; the styles keep no slices.
+    // Each sizing reads back as the inspector's choice, by the picture's
+    // scaling or by its own size and repeat.
+    const struct {
+        const char* what;
+        S::Image::Scaling scaling;
+        std::optional<S::BackgroundSize> size;
+        std::optional<S::BackgroundRepeat> repeat;
+        int32_t sizing;
+    } sizings[] = {
+        { "its own size", S::Image::kOriginal, {}, {}, 0 },
+        { "fitted", S::Image::kFit, {}, {}, 1 },
+        { "filling", S::Image::kFill, {}, {}, 2 },
+        { "tiled", S::Image::kTile, {}, {}, 4 },
+        { "its own size, not repeated", S::Image::kTile, S::BackgroundSize { S::BackgroundSize::kGiven, {}, {} },
+            S::BackgroundRepeat { S::BackgroundRepeat::kNoRepeat, S::BackgroundRepeat::kNoRepeat }, 0 },
+        { "covering", S::Image::kOriginal, S::BackgroundSize { S::BackgroundSize::kCover, {}, {} }, {}, 2 },
+    };
+    for (const auto& c : sizings) {
+        SCOPED_TRACE(c.what);
+        S& local = Local(Object(m_b));
+        local.Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "sand", c.scaling });
+        local.Clear(S::kSelf, S::kNormal, S::kBackgroundSize);
+        local.Clear(S::kSelf, S::kNormal, S::kBackgroundRepeat);
+        if (c.size)
+            local.Set(S::kSelf, S::kNormal, S::kBackgroundSize, *c.size);
+        if (c.repeat)
+            local.Set(S::kSelf, S::kNormal, S::kBackgroundRepeat, *c.repeat);
+        Select({ m_b });
+        EXPECT_EQ(Get(P::kImageSizingType).GetValueInt(), c.sizing);
+    }
+
+    // A sliced image is the border image, shown with its insets.
     Local(Object(m_b)).Set(S::kSelf, S::kNormal, S::kBackgroundImage, S::Image { "frame", S::Image::kSlice });
+    const S::Length four { 4, S::Length::kPoints }, tenth { 10, S::Length::kPercent };
+    Local(Object(m_b)).Set(S::kSelf, S::kNormal, S::kBorderImageSlice, S::ImageSlices { four, tenth, four, tenth, true });
     Select({ m_b });
     EXPECT_EQ(Get(P::kImageSizingType).GetValueInt(), 3);
     EXPECT_TRUE(Get(P::kImageSizingSlices).GetApplicable());
+    EXPECT_EQ(Get(P::kImageSizingSlices).GetValueBorderImageInfo().slices, (std::vector<S::Length> { four, tenth, four, tenth }));
     EXPECT_FALSE(Get(P::kLineColor).GetApplicable()) << "a border image leaves no line colour";
     EXPECT_EQ(manager.GetObjectImages().at(m_b).name, "frame");
 }

@@ -114,6 +114,8 @@ private:
     void ComputeContentRect(const StyleConverter& c);
     void ReadRadii();
     void BuildBackgroundFillLayers(const StyleConverter& c);
+    // A picture in nine slices becomes the imaged border box.
+    void BuildBorderImage();
     std::unique_ptr<FillLayer> StoredImageLayer(const StyleValues::Image& image, bool iconMode);
     void ApplyPartBorders();
     void GetDrawSettings();

@@ -49,7 +49,23 @@ struct StyleValues {
         // Placement of a stored image in the padding box, in points; a zero
         // size takes the image's natural size.
         double x = 0, y = 0, width = 0, height = 0;
+        bool widthInPercent = false, heightInPercent = false; // of the padding box
+        // 3 fitted inside the padding box, 4 covering it, keeping the
+        // picture's shape; 0 the size above.
+        int32_t sizeKind = 0;
+        // Added to x and y, each in points or as a percentage that puts
+        // that point of the picture on that point of the box.
+        double positionX = 0, positionY = 0;
+        bool positionXInPercent = false, positionYInPercent = false;
         int32_t repeatX = 1, repeatY = 1; // 1 repeat, 2 space, 3 round, 4 no repeat
+    };
+    // A stored picture drawn in nine slices over the box: the insets it is
+    // cut at (top, right, bottom, left; percent of the picture or pixels),
+    // drawn at their own size, the middle stretched when fill is set.
+    struct BorderImage {
+        std::string key;
+        std::array<Length, 4> slices;
+        bool fill = true;
     };
     struct Side {
         igColor color = igColor::kBlack;
@@ -68,7 +84,8 @@ struct StyleValues {
     std::vector<Image> backgroundImages;
     int32_t backgroundSizeKind = 0;  // of the first image: 3 contain, 4 cover
     int32_t backgroundRepeatX = 1, backgroundRepeatY = 1;
-    int32_t borderImageKind = 0;
+    int32_t borderImageKind = 0;     // 1: borderImage is drawn
+    BorderImage borderImage;
     int32_t fillEffect = 0;          // of the self component
     std::array<Side, 4> sides;       // top, right, bottom, left
     std::array<double, 4> radii {};  // top left, top right, bottom left, bottom right
