@@ -1,9 +1,6 @@
 #include "Lattice/AccessibilityObject.h"
-#include "Lattice/AccessibilityWrapper.h"
 
 #include <map>
-
-NS_DEFINE_CLASS(AccessibilityWrapper, NSObject, nullptr)
 
 namespace {
 
@@ -54,18 +51,4 @@ AccessibilityObject::~AccessibilityObject()
     auto it = Objects().find(m_id);
     if (it != Objects().end() && it->second == this)
         Objects().erase(it);
-}
-
-std::vector<NSObject*> AccessibilityWrapper::accessibilityChildren()
-{
-    std::vector<NSObject*> children;
-    IView* view = IView::ViewByIDIfExists(m_id);
-    if (!view)
-        return children;
-    for (const auto& child : view->GetChildren()) {
-        AccessibilityObject* object = AccessibilityObject::objectForView(child->GetViewID());
-        if (auto* element = object ? dynamic_cast<NSObject*>(object->getWrapper()) : nullptr)
-            children.push_back(element);
-    }
-    return children;
 }

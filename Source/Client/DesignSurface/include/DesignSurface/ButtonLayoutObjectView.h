@@ -49,7 +49,7 @@ public:
 
     // Accessibility.
     int32_t Automation_GetViewType() const override { return IsSegment() ? 12 : 2; }
-    bool Automation_IsSelected() const;
+    bool Automation_IsSelected() const override;
     std::string Automation_GetButtonIdentification() const;
     // As a click: performs the script or opens the popover.
     void Automation_Invoke();

@@ -47,6 +47,7 @@ public:
     // Accessibility.
     bool Automation_IsIgnored() const override;
     Vireo::unistring Automation_GetValue() const;
+    std::string Automation_GetValueAsUTF8String() const override { return Automation_GetValue().ToUTF8(); }
     int32_t Automation_GetViewType() const override { return 1; }
 
     std::string DebugStr() const override;

@@ -1079,3 +1079,70 @@ void FieldTextView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
         self->SetShadowViewVisible(bounds.width > 0 && bounds.height > 0);
     }
 }
+
+int32_t FieldTextView::Automation_GetViewType() const
+{
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (!field)
+        return 1;
+    if (behavior && behavior->IsTableViewEmptyObject())
+        return 6;
+    switch (field->GetDisplayType()) {
+    case Vireo::FieldLayoutObject::kEditBox:
+    case kConcealed:
+        return 6;
+    case Vireo::FieldLayoutObject::kDropDownList:
+        return 7;
+    case Vireo::FieldLayoutObject::kPopupMenu:
+        return 8;
+    case Vireo::FieldLayoutObject::kCalendar:
+        return 14;
+    default:
+        return 1;
+    }
+}
+
+std::string FieldTextView::Automation_GetAutomationIdentificationAsUTF8String() const
+{
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    return "Field: " + (field ? field->GetFieldName().ToUTF8() : std::string());
+}
+
+std::string FieldTextView::Automation_GetValueAsUTF8String() const
+{
+    std::string value;
+    // While the field is edited its copy holds the text typed so far.
+    const LayoutObjectView* interactive = Automation_GetActiveInteractiveView();
+    if (interactive && (interactive == this || IsActiveOriginalView()))
+        if (auto* text = dynamic_cast<const TextView*>(interactive->GetTextView()); text && text->IsInteractive()) {
+            Vireo::unistring typed;
+            text->GetDisplayingText(typed);
+            value = typed.ToUTF8();
+        }
+    if (value.empty()) {
+        const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+        const uint8_t type = field ? field->GetDisplayType() : Vireo::FieldLayoutObject::kCheckBoxSet;
+        if (type <= Vireo::FieldLayoutObject::kPopupMenu || type == Vireo::FieldLayoutObject::kCalendar
+            || type == kConcealed) {
+            bool placeholder = false;
+            const Vireo::unistring shown = const_cast<FieldTextView*>(this)->GetTextFromProxy(false, &placeholder);
+            if (!placeholder)
+                value = shown.ToUTF8();
+        }
+    }
+    if (Automation_IsPassword()) {
+        std::string mask;
+        for (unsigned char c : value)
+            if ((c & 0xC0) != 0x80)
+                mask += "\u2022";
+        return mask;
+    }
+    return value;
+}
+
+bool FieldTextView::Automation_IsPassword() const
+{
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    return field && field->GetDisplayType() == kConcealed;
+}

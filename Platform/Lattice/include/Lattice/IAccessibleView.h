@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// What a view tells assistive applications of itself beyond its type
+// (IView::Automation_GetViewType): the accessibility element asks a view
+// that implements it for its title, value and states.
+class IAccessibleView {
+public:
+    virtual std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const = 0;
+    virtual std::string Automation_GetAutomationDescriptionAsUTF8String() const = 0;
+    // The value as shown to the user, in UTF-8. A password's value is
+    // never read out: the element gives its mask.
+    virtual std::string Automation_GetValueAsUTF8String() const { return {}; }
+    virtual bool Automation_IsPassword() const { return false; }
+    virtual bool Automation_IsReadOnly() const { return true; }
+    virtual bool Automation_HasFocus() const { return false; }
+    virtual bool Automation_IsSelected() const { return false; }
+
+protected:
+    ~IAccessibleView() = default;
+};

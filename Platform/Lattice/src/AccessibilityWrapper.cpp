@@ -1,0 +1,132 @@
+#include "Lattice/AccessibilityWrapper.h"
+
+#include "Lattice/AccessibilityObject.h"
+#include "Lattice/IAccessibleView.h"
+
+NS_DEFINE_CLASS(AccessibilityWrapper, NSObject, nullptr)
+
+namespace {
+
+struct ViewTypeRole {
+    int32_t viewType;
+    const char* role;
+    // A view of the type shows one thing: the views inside it are its parts.
+    bool leaf;
+};
+
+constexpr ViewTypeRole kRoles[] = {
+    { 0, "AXGroup", false },
+    { 1, "AXStaticText", true },
+    { 2, "AXButton", true },
+    { 3, "AXTabGroup", false },
+    { 4, "AXRadioButton", true },
+    { 6, "AXTextField", true },
+    { 7, "AXComboBox", true },
+    { 8, "AXPopUpButton", true },
+    { 9, "AXGroup", false },
+    { 10, "AXCheckBox", true },
+    { 11, "AXRadioGroup", false },
+    { 12, "AXRadioButton", true },
+    { 14, "AXComboBox", true },
+    { 15, "AXList", false },
+    { 16, "AXTable", false },
+    { 25, "AXImage", true },
+    { 26, "AXImage", true },
+    { 28, "AXRadioButton", true },
+    { 29, "AXScrollBar", true },
+};
+
+const ViewTypeRole* RoleOf(int32_t viewType)
+{
+    for (const ViewTypeRole& known : kRoles)
+        if (known.viewType == viewType)
+            return &known;
+    return nullptr;
+}
+
+std::string Flag(bool on)
+{
+    return on ? "1" : "0";
+}
+
+}
+
+const char* AccessibilityWrapper::RoleForViewType(int32_t viewType)
+{
+    const ViewTypeRole* known = RoleOf(viewType);
+    return known ? known->role : "AXGroup";
+}
+
+std::string AccessibilityWrapper::MaskOf(const std::string& text)
+{
+    std::string mask;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            mask += "\u2022";
+    return mask;
+}
+
+bool AccessibilityWrapper::accessibilityIsIgnored() const
+{
+    const IView* view = IView::ViewByIDIfExists(m_id);
+    return view && view->Automation_IsIgnored();
+}
+
+std::vector<NSObject*> AccessibilityWrapper::accessibilityChildren()
+{
+    std::vector<NSObject*> children;
+    IView* view = IView::ViewByIDIfExists(m_id);
+    const ViewTypeRole* role = view ? RoleOf(view->Automation_GetViewType()) : nullptr;
+    if (!view || (role && role->leaf)) {
+        m_children.clear();
+        return children;
+    }
+    std::map<IView::ViewID, Vireo::RefCountedObjPtr<AccessibilityObject>> kept;
+    for (const auto& child : view->GetChildren()) {
+        if (!child->IsVisible())
+            continue;
+        const IView::ViewID id = child->GetViewID();
+        Vireo::RefCountedObjPtr<AccessibilityObject> object = AccessibilityObject::createObject(id);
+        if (!object)
+            continue;
+        if (!object->getWrapper())
+            object->setWrapper(NSMake<AccessibilityWrapper>(id, child->Automation_GetViewType(), this));
+        if (auto* element = dynamic_cast<NSObject*>(object->getWrapper()))
+            children.push_back(element);
+        kept[id] = std::move(object);
+    }
+    m_children = std::move(kept);
+    return children;
+}
+
+std::optional<std::string> AccessibilityWrapper::accessibilityAttributeValue(const std::string& attribute) const
+{
+    const IView* view = IView::ViewByIDIfExists(m_id);
+    if (!view)
+        return std::nullopt;
+    const auto* accessible = dynamic_cast<const IAccessibleView*>(view);
+    const bool password = accessible && accessible->Automation_IsPassword();
+    if (attribute == "AXRole")
+        return std::string(password ? "AXTextField" : RoleForViewType(view->Automation_GetViewType()));
+    if (attribute == "AXSubrole")
+        return password ? std::optional<std::string>("AXSecureTextField") : std::nullopt;
+    if (attribute == "AXEnabled")
+        return Flag(true);
+    if (!accessible)
+        return std::nullopt;
+    if (attribute == "AXTitle")
+        return accessible->Automation_GetMeaningfulTitleForUserAsUTF8String();
+    if (attribute == "AXDescription")
+        return accessible->Automation_GetAutomationDescriptionAsUTF8String();
+    if (attribute == "AXValue") {
+        const std::string value = accessible->Automation_GetValueAsUTF8String();
+        return password ? MaskOf(value) : value;
+    }
+    if (attribute == "AXFocused")
+        return Flag(accessible->Automation_HasFocus());
+    if (attribute == "AXSelected")
+        return Flag(accessible->Automation_IsSelected());
+    if (attribute == "AXEditable")
+        return Flag(!accessible->Automation_IsReadOnly());
+    return std::nullopt;
+}
