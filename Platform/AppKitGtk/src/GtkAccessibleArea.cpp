@@ -56,11 +56,16 @@ constexpr ElementRole kRoles[] = {
     { "AXScrollArea", ATK_ROLE_SCROLL_PANE },
     { "AXImage", ATK_ROLE_IMAGE },
     { "AXSlider", ATK_ROLE_SLIDER },
+    { "AXRadioGroup", ATK_ROLE_GROUPING },
+    { "AXScrollBar", ATK_ROLE_SCROLL_BAR },
 };
 
 AtkRole RoleOf(const NSAccessibilityElement* element, AtkRole otherwise)
 {
     const std::optional<std::string> role = element ? element->accessibilityAttributeValue("AXRole") : std::nullopt;
+    // A concealed field: the bus hears that it holds a password.
+    if (role && *role == "AXTextField" && element->accessibilityAttributeValue("AXSubrole") == "AXSecureTextField")
+        return ATK_ROLE_PASSWORD_TEXT;
     if (role)
         for (const ElementRole& known : kRoles)
             if (*role == known.role)
@@ -72,6 +77,12 @@ std::string Attribute(const NSAccessibilityElement* element, const char* attribu
 {
     const std::optional<std::string> value = element ? element->accessibilityAttributeValue(attribute) : std::nullopt;
     return value ? *value : std::string();
+}
+
+bool IsOn(const NSAccessibilityElement* element, const char* attribute)
+{
+    const std::string value = Attribute(element, attribute);
+    return value == "1" || value == "true";
 }
 
 std::vector<NSObject*> ChildrenOf(NSAccessibilityElement* element)
@@ -172,14 +183,22 @@ AtkStateSet* ElementStates(AtkObject* object)
     }
     atk_state_set_add_state(states, ATK_STATE_VISIBLE);
     atk_state_set_add_state(states, ATK_STATE_SHOWING);
-    const std::string focused = Attribute(element, "AXFocused");
-    if (focused == "1" || focused == "true")
+    if (IsOn(element, "AXFocused"))
         atk_state_set_add_state(states, ATK_STATE_FOCUSED);
-    const AtkRole role = RoleOf(element, ATK_ROLE_PANEL);
-    if (role == ATK_ROLE_ENTRY || role == ATK_ROLE_TEXT) {
-        atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
-        atk_state_set_add_state(states, ATK_STATE_EDITABLE);
+    if (IsOn(element, "AXSelected")) {
+        atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
+        atk_state_set_add_state(states, ATK_STATE_SELECTED);
     }
+    const AtkRole role = RoleOf(element, ATK_ROLE_PANEL);
+    const bool text = role == ATK_ROLE_ENTRY || role == ATK_ROLE_TEXT || role == ATK_ROLE_PASSWORD_TEXT;
+    if (text)
+        atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+    // A text says whether it takes typing; one that does not say does.
+    const std::optional<std::string> editable = element ? element->accessibilityAttributeValue("AXEditable") : std::nullopt;
+    if (text && (!editable || IsOn(element, "AXEditable")))
+        atk_state_set_add_state(states, ATK_STATE_EDITABLE);
+    if ((role == ATK_ROLE_CHECK_BOX || role == ATK_ROLE_RADIO_BUTTON) && IsOn(element, "AXValue"))
+        atk_state_set_add_state(states, ATK_STATE_CHECKED);
     return states;
 }
 
@@ -247,6 +266,9 @@ AtkObject* ChildAccessible(AtkObject* parent, ElementCache& cache, NSObject* chi
     accessible->element = child;
     atk_object_initialize(ATK_OBJECT(accessible), nullptr);
     atk_object_set_parent(ATK_OBJECT(accessible), parent);
+    const std::string id = Attribute(dynamic_cast<NSAccessibilityElement*>(child), "AXIdentifier");
+    if (!id.empty())
+        atk_object_set_accessible_id(ATK_OBJECT(accessible), id.c_str());
     cache.emplace(child, ATK_OBJECT(accessible));
     LiveElements().emplace(child, ATK_OBJECT(accessible));
     return ATK_OBJECT(accessible);

@@ -118,6 +118,8 @@ std::optional<std::string> AccessibilityWrapper::accessibilityAttributeValue(con
         return accessible->Automation_GetMeaningfulTitleForUserAsUTF8String();
     if (attribute == "AXDescription")
         return accessible->Automation_GetAutomationDescriptionAsUTF8String();
+    if (attribute == "AXIdentifier")
+        return accessible->Automation_GetAutomationIdentificationAsUTF8String();
     if (attribute == "AXValue") {
         const std::string value = accessible->Automation_GetValueAsUTF8String();
         return password ? MaskOf(value) : value;

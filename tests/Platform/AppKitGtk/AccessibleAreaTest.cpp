@@ -173,10 +173,16 @@ TEST_F(AccessibleAreaTest, TheContentViewsElementsReachAtkWithRolesNamesValuesAn
     group->children.push_back(element({ { "AXRole", "AXCheckBox" }, { "AXTitle", "Active" }, { "AXEnabled", "0" } }));
     m_root->children.push_back(group);
     m_root->children.push_back(element({ { "AXRole", "AXSomethingNew" }, { "AXTitle", "Odd" } }));
+    m_root->children.push_back(element({ { "AXRole", "AXTextField" }, { "AXSubrole", "AXSecureTextField" },
+        { "AXTitle", "PIN" }, { "AXValue", "\u2022\u2022\u2022" }, { "AXEditable", "1" } }));
+    m_root->children.push_back(element({ { "AXRole", "AXTextField" }, { "AXTitle", "<b>Total</b>" },
+        { "AXValue", "12" }, { "AXEditable", "0" }, { "AXIdentifier", "Field: Total" } }));
+    m_root->children.push_back(element({ { "AXRole", "AXRadioButton" }, { "AXTitle", "Week" }, { "AXSelected", "1" } }));
+    m_root->children.push_back(element({ { "AXRole", "AXCheckBox" }, { "AXTitle", "Paid" }, { "AXValue", "1" } }));
 
     EXPECT_EQ(atk_object_get_role(m_accessible), ATK_ROLE_PANEL);
     EXPECT_STREQ(atk_object_get_name(m_accessible), "Content Area");
-    ASSERT_EQ(atk_object_get_n_accessible_children(m_accessible), 4);
+    ASSERT_EQ(atk_object_get_n_accessible_children(m_accessible), 8);
 
     struct Case {
         AtkRole role;
@@ -191,8 +197,13 @@ TEST_F(AccessibleAreaTest, TheContentViewsElementsReachAtkWithRolesNamesValuesAn
         { ATK_ROLE_PUSH_BUTTON, "Find", "", { ATK_STATE_ENABLED, ATK_STATE_SHOWING }, { ATK_STATE_FOCUSED } },
         { ATK_ROLE_CHECK_BOX, "Active", "", { ATK_STATE_SHOWING }, { ATK_STATE_ENABLED, ATK_STATE_SENSITIVE } },
         { ATK_ROLE_UNKNOWN, "Odd", "", {}, { ATK_STATE_EDITABLE } },
+        { ATK_ROLE_PASSWORD_TEXT, "PIN", "\u2022\u2022\u2022", { ATK_STATE_EDITABLE, ATK_STATE_FOCUSABLE }, {} },
+        // A name from the file is text, never markup.
+        { ATK_ROLE_ENTRY, "<b>Total</b>", "12", { ATK_STATE_FOCUSABLE }, { ATK_STATE_EDITABLE } },
+        { ATK_ROLE_RADIO_BUTTON, "Week", "", { ATK_STATE_SELECTED, ATK_STATE_SELECTABLE }, { ATK_STATE_CHECKED } },
+        { ATK_ROLE_CHECK_BOX, "Paid", "1", { ATK_STATE_CHECKED }, { ATK_STATE_SELECTED } },
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         AtkObject* object = child(m_accessible, i);
         ASSERT_NE(object, nullptr);
@@ -211,6 +222,7 @@ TEST_F(AccessibleAreaTest, TheContentViewsElementsReachAtkWithRolesNamesValuesAn
     EXPECT_EQ(TextOf(field, 0, 3), "Zoë");
     EXPECT_EQ(TextOf(field, 4, 100), "Ångström");
     EXPECT_EQ(TextOf(field, 5, 2), "");
+    EXPECT_STREQ(atk_object_get_accessible_id(child(m_accessible, 5)), "Field: Total");
 }
 
 TEST_F(AccessibleAreaTest, ElementsAnswerAsTheSameObjectsWithTheirParentsUntilTheWindowGoes)

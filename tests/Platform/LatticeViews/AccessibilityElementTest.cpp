@@ -24,6 +24,7 @@ public:
     bool Automation_IsIgnored() const override { return ignored; }
     std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override { return title; }
     std::string Automation_GetAutomationDescriptionAsUTF8String() const override { return description; }
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override { return "Probe: " + title; }
     std::string Automation_GetValueAsUTF8String() const override { return value; }
     bool Automation_IsPassword() const override { return password; }
     bool Automation_IsReadOnly() const override { return readOnly; }
@@ -34,7 +35,7 @@ public:
 std::map<std::string, std::string> Read(const AccessibilityWrapper& element)
 {
     std::map<std::string, std::string> read;
-    for (const char* attribute : { "AXRole", "AXSubrole", "AXTitle", "AXDescription", "AXValue", "AXFocused",
+    for (const char* attribute : { "AXRole", "AXSubrole", "AXTitle", "AXDescription", "AXIdentifier", "AXValue", "AXFocused",
              "AXSelected", "AXEnabled", "AXEditable" })
         if (auto value = element.accessibilityAttributeValue(attribute))
             read[attribute] = *value;
@@ -52,23 +53,23 @@ TEST(AccessibilityElementTest, AnElementReadsItsViewsRoleTextsAndStatesAndMasksA
         std::map<std::string, std::string> read;
     } cases[] = {
         { "an edit box being edited", 6, "Last name", "Ångström", false, false, true, false,
-            { { "AXRole", "AXTextField" }, { "AXTitle", "Last name" }, { "AXDescription", "about Last name" },
+            { { "AXRole", "AXTextField" }, { "AXTitle", "Last name" }, { "AXDescription", "about Last name" }, { "AXIdentifier", "Probe: Last name" },
                 { "AXValue", "Ångström" }, { "AXFocused", "1" }, { "AXSelected", "0" }, { "AXEnabled", "1" },
                 { "AXEditable", "1" } } },
         { "a concealed box gives one mask character a character, whatever its view answers", 6, "PIN", "zö1",
             true, false, false, false,
             { { "AXRole", "AXTextField" }, { "AXSubrole", "AXSecureTextField" }, { "AXTitle", "PIN" },
-                { "AXDescription", "about PIN" }, { "AXValue", "\u2022\u2022\u2022" }, { "AXFocused", "0" },
+                { "AXDescription", "about PIN" }, { "AXIdentifier", "Probe: PIN" }, { "AXValue", "\u2022\u2022\u2022" }, { "AXFocused", "0" },
                 { "AXSelected", "0" }, { "AXEnabled", "1" }, { "AXEditable", "1" } } },
         { "a selected segment", 12, "Week", "", false, true, false, true,
-            { { "AXRole", "AXRadioButton" }, { "AXTitle", "Week" }, { "AXDescription", "about Week" }, { "AXValue", "" },
+            { { "AXRole", "AXRadioButton" }, { "AXTitle", "Week" }, { "AXDescription", "about Week" }, { "AXIdentifier", "Probe: Week" }, { "AXValue", "" },
                 { "AXFocused", "0" }, { "AXSelected", "1" }, { "AXEnabled", "1" }, { "AXEditable", "0" } } },
         { "markup in a title is text", 1, "<b>x</b>", "<i>y</i>", false, true, false, false,
-            { { "AXRole", "AXStaticText" }, { "AXTitle", "<b>x</b>" }, { "AXDescription", "about <b>x</b>" },
+            { { "AXRole", "AXStaticText" }, { "AXTitle", "<b>x</b>" }, { "AXDescription", "about <b>x</b>" }, { "AXIdentifier", "Probe: <b>x</b>" },
                 { "AXValue", "<i>y</i>" }, { "AXFocused", "0" }, { "AXSelected", "0" }, { "AXEnabled", "1" },
                 { "AXEditable", "0" } } },
         { "a type the table does not know is a group", 99, "", "", false, true, false, false,
-            { { "AXRole", "AXGroup" }, { "AXTitle", "" }, { "AXDescription", "about " }, { "AXValue", "" },
+            { { "AXRole", "AXGroup" }, { "AXTitle", "" }, { "AXDescription", "about " }, { "AXIdentifier", "Probe: " }, { "AXValue", "" },
                 { "AXFocused", "0" }, { "AXSelected", "0" }, { "AXEnabled", "1" }, { "AXEditable", "0" } } },
     };
     for (const Case& c : cases) {

@@ -37,7 +37,7 @@ public:
     std::vector<NSObject*> accessibilityChildren() override;
     NSObject* accessibilityHitTest(CGPoint) override { return this; }
     // "AXRole", "AXSubrole" (a password's "AXSecureTextField"), "AXTitle",
-    // "AXDescription", "AXValue", "AXFocused", "AXSelected", "AXEnabled"
+    // "AXDescription", "AXIdentifier", "AXValue", "AXFocused", "AXSelected", "AXEnabled"
     // and "AXEditable" ("1" or "0"); nothing once the view has gone.
     std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override;
 

@@ -9,6 +9,8 @@ class IAccessibleView {
 public:
     virtual std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const = 0;
     virtual std::string Automation_GetAutomationDescriptionAsUTF8String() const = 0;
+    // What automation finds the view by ("Field: " and the field's name...).
+    virtual std::string Automation_GetAutomationIdentificationAsUTF8String() const { return {}; }
     // The value as shown to the user, in UTF-8. A password's value is
     // never read out: the element gives its mask.
     virtual std::string Automation_GetValueAsUTF8String() const { return {}; }

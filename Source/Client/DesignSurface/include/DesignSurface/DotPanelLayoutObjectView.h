@@ -51,7 +51,7 @@ public:
     Vireo::CoordRect Automation_GetBoundingRect(bool inWindow) const;
     // The object view's title, marked as a slide's when no group button owns the panel.
     std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
     bool Automation_HasFocus() const override { return IsFocused(); }
     IView* Automation_GetFocus() const;

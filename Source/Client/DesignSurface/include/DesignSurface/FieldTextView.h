@@ -101,7 +101,7 @@ public:
     // shown (the edited text while the field is edited; a concealed
     // field's is masked).
     int32_t Automation_GetViewType() const override;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     std::string Automation_GetValueAsUTF8String() const override;
     bool Automation_IsPassword() const override;
     bool Automation_IsReadOnly() const override { return false; }

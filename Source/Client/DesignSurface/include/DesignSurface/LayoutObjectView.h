@@ -199,7 +199,7 @@ public:
     enum ObjectTextType : int32_t { kObjectTextTooltip = 0, kObjectTextTitle = 1, kObjectTextHelp = 2 };
     Vireo::unistring CalcObjectText(int32_t type) const;
     std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     // The object's description, else for a repeating field its name and repetition.
     std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
     std::string Automation_GetLocalisedHelpTextAsUTF8String() const;

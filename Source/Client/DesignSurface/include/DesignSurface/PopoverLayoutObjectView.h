@@ -142,7 +142,7 @@ public:
     bool Automation_HasFocus() const override { return IsPopoverActive(); }
     bool Automation_CanFocus() const { return false; }
     std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
 
     int32_t GetAnimationState() const { return m_animation; }

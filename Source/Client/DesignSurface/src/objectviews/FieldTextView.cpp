@@ -1105,8 +1105,7 @@ int32_t FieldTextView::Automation_GetViewType() const
 
 std::string FieldTextView::Automation_GetAutomationIdentificationAsUTF8String() const
 {
-    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
-    return "Field: " + (field ? field->GetFieldName().ToUTF8() : std::string());
+    return "Field: " + Automation_GetFieldName().ToUTF8();
 }
 
 std::string FieldTextView::Automation_GetValueAsUTF8String() const
@@ -1126,7 +1125,7 @@ std::string FieldTextView::Automation_GetValueAsUTF8String() const
         if (type <= Vireo::FieldLayoutObject::kPopupMenu || type == Vireo::FieldLayoutObject::kCalendar
             || type == kConcealed) {
             bool placeholder = false;
-            const Vireo::unistring shown = const_cast<FieldTextView*>(this)->GetTextFromProxy(false, &placeholder);
+            const Vireo::unistring shown = const_cast<FieldTextView*>(this)->GetTextFromProxy(true, &placeholder);
             if (!placeholder)
                 value = shown.ToUTF8();
         }
