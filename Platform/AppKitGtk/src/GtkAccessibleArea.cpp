@@ -18,8 +18,6 @@ namespace {
 // an element answers as the same object every time.
 using ElementCache = std::map<NSObject*, AtkObject*>;
 
-constexpr const char* kValueChangedNotification = "AXValueChanged";
-
 // Every element object alive, and every area's, so notices find them.
 std::multimap<NSObject*, AtkObject*>& LiveElements()
 {
@@ -371,9 +369,13 @@ void Notify(AtkObject* object, const std::string& notification)
 {
     if (notification == NSAccessibilityFocusedUIElementChangedNotification) {
         atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
-    } else if (notification == kValueChangedNotification) {
+    } else if (notification == NSAccessibilityValueChangedNotification) {
         if (ATK_IS_TEXT(object))
             g_signal_emit_by_name(object, "text-changed::insert", 0, atk_text_get_character_count(ATK_TEXT(object)));
+        g_signal_emit_by_name(object, "visible-data-changed");
+    } else if (notification == NSAccessibilitySelectedChildrenChangedNotification) {
+        atk_object_notify_state_change(object, ATK_STATE_SELECTED, TRUE);
+    } else if (notification == NSAccessibilityLayoutChangedNotification) {
         g_signal_emit_by_name(object, "visible-data-changed");
     }
 }

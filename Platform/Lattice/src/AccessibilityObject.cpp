@@ -1,5 +1,8 @@
 #include "Lattice/AccessibilityObject.h"
 
+#include "AppKit/NSAccessibility.h"
+#include "AppKit/NSObject.h"
+
 #include <map>
 
 namespace {
@@ -23,10 +26,30 @@ void AccessibilityObject::setEventListener(EventListener listener)
     Listener() = std::move(listener);
 }
 
+const char* AccessibilityObject::noticeForEvent(int32_t type)
+{
+    switch (type) {
+    case kSelectedEvent:
+        return NSAccessibilitySelectedChildrenChangedNotification;
+    case kPageShownEvent:
+        return NSAccessibilityLayoutChangedNotification;
+    case kFocusChangedEvent:
+        return NSAccessibilityFocusedUIElementChangedNotification;
+    case kValueChangedEvent:
+        return NSAccessibilityValueChangedNotification;
+    default:
+        return nullptr;
+    }
+}
+
 void AccessibilityObject::notifyEvent(const IView& view, int32_t type)
 {
     if (Listener())
         Listener()(view.GetViewID(), type);
+    AccessibilityObject* object = objectForView(view.GetViewID());
+    auto* element = object ? dynamic_cast<NSObject*>(object->getWrapper()) : nullptr;
+    if (const char* notice = noticeForEvent(type); notice && element)
+        NSAccessibilityPostNotification(element, notice);
 }
 
 Vireo::RefCountedObjPtr<AccessibilityObject> AccessibilityObject::createObject(IView::ViewID id)

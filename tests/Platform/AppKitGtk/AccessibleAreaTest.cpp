@@ -266,6 +266,7 @@ struct Heard {
     {
         static_cast<Heard*>(self)->signals.push_back(std::string("state:") + state + (set ? "+" : "-"));
     }
+    static void OnVisibleData(AtkObject*, gpointer self) { static_cast<Heard*>(self)->signals.push_back("shown"); }
     static void OnText(AtkObject*, gint position, gint length, gpointer self)
     {
         static_cast<Heard*>(self)->signals.push_back("text:" + std::to_string(position) + "," + std::to_string(length));
@@ -274,6 +275,7 @@ struct Heard {
     {
         objects.push_back(object);
         g_signal_connect(object, "state-change", G_CALLBACK(&OnState), this);
+        g_signal_connect(object, "visible-data-changed", G_CALLBACK(&OnVisibleData), this);
         if (ATK_IS_TEXT(object))
             g_signal_connect(object, "text-changed::insert", G_CALLBACK(&OnText), this);
     }
@@ -292,15 +294,17 @@ TEST_F(AccessibleAreaTest, FocusAndValueNoticesReachTheObjectsOfTheirElements)
     onArea.listen(m_accessible);
 
     NSAccessibilityPostNotification(field.get(), NSAccessibilityFocusedUIElementChangedNotification);
-    NSAccessibilityPostNotification(field.get(), "AXValueChanged");
+    NSAccessibilityPostNotification(field.get(), NSAccessibilityValueChangedNotification);
+    NSAccessibilityPostNotification(other.get(), NSAccessibilitySelectedChildrenChangedNotification);
+    NSAccessibilityPostNotification(other.get(), NSAccessibilityLayoutChangedNotification);
     // The root view tells of focus moving inside it for itself.
     NSAccessibilityPostNotification(m_root.get(), NSAccessibilityFocusedUIElementChangedNotification);
     // An element that has no object yet, and a notice nobody knows, are let be.
     NSAccessibilityPostNotification(element({}).get(), NSAccessibilityFocusedUIElementChangedNotification);
     NSAccessibilityPostNotification(field.get(), "AXSomethingElse");
 
-    EXPECT_EQ(onField.signals, (std::vector<std::string> { "state:focused+", "text:0,3" }));
-    EXPECT_TRUE(onOther.signals.empty());
+    EXPECT_EQ(onField.signals, (std::vector<std::string> { "state:focused+", "text:0,3", "shown" }));
+    EXPECT_EQ(onOther.signals, (std::vector<std::string> { "state:selected+", "shown" }));
     EXPECT_EQ(onArea.signals, (std::vector<std::string> { "state:focused+" }));
     NSAccessibilitySetListener({});
 }

@@ -146,3 +146,49 @@ TEST(AccessibilityElementTest, ChildrenAreTheVisibleViewsElementsMadeOnceAndNone
 }
 
 }
+
+namespace {
+
+TEST(AccessibilityElementTest, AViewsEventsPostTheNoticesOfItsElementAndReachTheListener)
+{
+    std::vector<std::pair<NSObject*, std::string>> notices;
+    NSAccessibilitySetListener(
+        [&](NSObject* element, const std::string& notice) { notices.emplace_back(element, notice); });
+    std::vector<std::pair<IView::ViewID, int32_t>> events;
+    AccessibilityObject::setEventListener([&](IView::ViewID view, int32_t type) { events.emplace_back(view, type); });
+
+    auto withElement = Vireo::MakeRefCounted<SpeakingView>();
+    auto without = Vireo::MakeRefCounted<SpeakingView>();
+    Vireo::RefCountedObjPtr<AccessibilityObject> object = AccessibilityObject::createObject(withElement->GetViewID());
+    ASSERT_TRUE(object);
+    object->setWrapper(NSMake<AccessibilityWrapper>(withElement->GetViewID(), 6, nullptr));
+    auto* element = dynamic_cast<NSObject*>(object->getWrapper());
+
+    struct Case {
+        int32_t type;
+        const char* notice;
+    } cases[] = {
+        { AccessibilityObject::kFocusChangedEvent, NSAccessibilityFocusedUIElementChangedNotification },
+        { AccessibilityObject::kValueChangedEvent, NSAccessibilityValueChangedNotification },
+        { AccessibilityObject::kSelectedEvent, NSAccessibilitySelectedChildrenChangedNotification },
+        { AccessibilityObject::kPageShownEvent, NSAccessibilityLayoutChangedNotification },
+        { AccessibilityObject::kInvokedEvent, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        notices.clear();
+        events.clear();
+        AccessibilityObject::notifyEvent(*withElement, c.type);
+        AccessibilityObject::notifyEvent(*without, c.type);
+        EXPECT_EQ(events, (std::vector<std::pair<IView::ViewID, int32_t>> {
+                              { withElement->GetViewID(), c.type }, { without->GetViewID(), c.type } }));
+        if (c.notice)
+            EXPECT_EQ(notices, (std::vector<std::pair<NSObject*, std::string>> { { element, c.notice } }));
+        else
+            EXPECT_TRUE(notices.empty());
+    }
+    NSAccessibilitySetListener({});
+    AccessibilityObject::setEventListener(nullptr);
+}
+
+}

@@ -9,6 +9,9 @@
 #include <vector>
 
 inline constexpr const char* NSAccessibilityFocusedUIElementChangedNotification = "AXFocusedUIElementChanged";
+inline constexpr const char* NSAccessibilityValueChangedNotification = "AXValueChanged";
+inline constexpr const char* NSAccessibilitySelectedChildrenChangedNotification = "AXSelectedChildrenChanged";
+inline constexpr const char* NSAccessibilityLayoutChangedNotification = "AXLayoutChanged";
 
 // What an element of the user interface answers assistive applications.
 // There is no desktop accessibility bus here: elements are asked directly.

@@ -2,6 +2,7 @@
 
 #include "browse/ActiveObject.h"
 #include "browse/ActiveObjectView.h"
+#include "Lattice/AccessibilityObject.h"
 
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/FieldTextView.h"
@@ -197,6 +198,8 @@ void ActiveTextView::BeginInteractiveText(XText* text, bool hold, const Vireo::C
     UpdatePlaceholder({ 0, 0, GetFrame().width, GetFrame().height });
     m_textView->ForceUpdate();
     SyncScrollBar();
+    if (IView* edited = m_activeObjectView ? m_activeObjectView->GetInteractiveView() : nullptr)
+        AccessibilityObject::notifyEvent(*edited, AccessibilityObject::kValueChangedEvent);
 }
 
 void ActiveTextView::TakeFieldStyle(XText& text) const
