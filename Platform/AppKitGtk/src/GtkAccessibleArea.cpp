@@ -285,14 +285,39 @@ struct TnAreaAccessibleClass {
 
 G_DEFINE_TYPE(TnAreaAccessible, tn_area_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
 
-NSAccessibilityElement* RootOf(AtkObject* object)
+NSView* ContentOf(AtkObject* object)
 {
     GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(object));
     if (!widget)
         return nullptr;
     const auto number = static_cast<NSInteger>(GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(widget), "tn-window")));
     NSWindow* window = NSWindow::windowWithNumber(number);
-    return window ? dynamic_cast<NSAccessibilityElement*>(window->contentView()) : nullptr;
+    return window ? window->contentView() : nullptr;
+}
+
+NSAccessibilityElement* RootOf(AtkObject* object)
+{
+    return dynamic_cast<NSAccessibilityElement*>(ContentOf(object));
+}
+
+// A content view that is no element gives way to the elements among its
+// subviews (a document window's holds its root view beside its bars).
+std::vector<NSObject*> ElementsUnder(NSView* view)
+{
+    if (!view)
+        return {};
+    if (auto* element = dynamic_cast<NSAccessibilityElement*>(view))
+        return ChildrenOf(element);
+    std::vector<NSObject*> found;
+    for (const NSRef<NSView>& sub : view->subviews()) {
+        if (dynamic_cast<NSAccessibilityElement*>(sub.get())) {
+            found.push_back(sub.get());
+        } else {
+            const std::vector<NSObject*> inner = ElementsUnder(sub.get());
+            found.insert(found.end(), inner.begin(), inner.end());
+        }
+    }
+    return NSAccessibilityUnignoredChildren(found);
 }
 
 void tn_area_accessible_init(TnAreaAccessible* self)
@@ -321,11 +346,11 @@ const gchar* AreaName(AtkObject* object)
 
 AtkRole AreaRole(AtkObject* object) { return RoleOf(RootOf(object), ATK_ROLE_PANEL); }
 
-gint AreaChildCount(AtkObject* object) { return static_cast<gint>(ChildrenOf(RootOf(object)).size()); }
+gint AreaChildCount(AtkObject* object) { return static_cast<gint>(ElementsUnder(ContentOf(object)).size()); }
 
 AtkObject* AreaChild(AtkObject* object, gint index)
 {
-    const std::vector<NSObject*> children = ChildrenOf(RootOf(object));
+    const std::vector<NSObject*> children = ElementsUnder(ContentOf(object));
     if (index < 0 || static_cast<size_t>(index) >= children.size())
         return nullptr;
     auto* self = reinterpret_cast<TnAreaAccessible*>(object);

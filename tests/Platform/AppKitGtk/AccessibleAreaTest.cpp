@@ -252,6 +252,27 @@ TEST_F(AccessibleAreaTest, ElementsAnswerAsTheSameObjectsWithTheirParentsUntilTh
 }
 
 // What an ATK object told its listeners.
+TEST_F(AccessibleAreaTest, AContentViewThatIsNoElementGivesWayToTheElementsAmongItsSubviews)
+{
+    // A document window's content: bars that are no elements beside the root view.
+    auto content = NSMake<NSView>(CGRectMake(0, 0, 400, 300));
+    auto bar = NSMake<NSView>(CGRectMake(0, 0, 400, 40));
+    auto holder = NSMake<NSView>(CGRectMake(0, 40, 400, 260));
+    content->addSubview(bar);
+    content->addSubview(holder);
+    holder->addSubview(m_root);
+    m_root->children.push_back(element({ { "AXRole", "AXTextField" }, { "AXTitle", "City" }, { "AXValue", "Bern" } }));
+    m_window->setContentView(content);
+
+    ASSERT_EQ(atk_object_get_n_accessible_children(m_accessible), 1);
+    AtkObject* root = child(m_accessible, 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(atk_object_get_role(root), ATK_ROLE_PANEL);
+    ASSERT_EQ(atk_object_get_n_accessible_children(root), 1);
+    EXPECT_STREQ(atk_object_get_name(child(root, 0)), "City");
+    EXPECT_EQ(TextOf(child(root, 0)), "Bern");
+}
+
 struct Heard {
     std::vector<std::string> signals;
     std::vector<AtkObject*> objects;
