@@ -58,7 +58,7 @@ TEST(ProgramAccessibilityTest, AnotherProcessReadsTheFormsFieldsWithTheirRolesAn
         240, 0.5);
     child.terminate();
     bus.terminate();
-    for (const char* line : { "Field: LastName|entry||Becker\n", "Field: FirstName|entry||Anna\n",
+    for (const char* line : { "|label|Last name|Last name\n", "Field: LastName|entry||Becker\n", "Field: FirstName|entry||Anna\n",
              "Field: BirthDate|combo box||3/14/1961\n", "Field: InsuranceCarrier|combo box||AOK\n" })
         EXPECT_NE(fields.find(line), std::string::npos) << line << " in\n" << fields;
 }
