@@ -7,6 +7,8 @@
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -112,9 +114,11 @@ struct TnElementAccessibleClass {
 };
 
 void tn_element_accessible_text_init(AtkTextIface* iface);
+void tn_element_accessible_component_init(AtkComponentIface* iface);
 
 G_DEFINE_TYPE_WITH_CODE(TnElementAccessible, tn_element_accessible, ATK_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, tn_element_accessible_text_init))
+    G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, tn_element_accessible_text_init)
+        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, tn_element_accessible_component_init))
 
 NSAccessibilityElement* ElementOf(AtkObject* object)
 {
@@ -254,6 +258,56 @@ void tn_element_accessible_text_init(AtkTextIface* iface)
     iface->get_character_count = ElementCharacterCount;
 }
 
+GtkWidget* AreaWidgetOf(AtkObject* object);
+
+// Two numbers of an attribute ("x y"); false when it has none.
+bool Pair(const NSAccessibilityElement* element, const char* attribute, double& a, double& b)
+{
+    const std::string value = Attribute(element, attribute);
+    return !value.empty() && std::sscanf(value.c_str(), "%lf %lf", &a, &b) == 2;
+}
+
+// Where the element lies: its screen rectangle (the lower left corner up)
+// through its window into the drawing area, which shows the window's
+// content top down, then into the toplevel or onto the screen.
+void ElementExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType type)
+{
+    *x = *y = *width = *height = 0;
+    AtkObject* object = ATK_OBJECT(component);
+    GtkWidget* area = AreaWidgetOf(object);
+    const auto number = area
+        ? static_cast<NSInteger>(GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(area), "tn-window")))
+        : NSInteger(0);
+    NSWindow* window = area ? NSWindow::windowWithNumber(number) : nullptr;
+    NSView* content = window ? window->contentView() : nullptr;
+    double left = 0, bottom = 0, w = 0, h = 0;
+    NSAccessibilityElement* element = ElementOf(object);
+    if (!content || !Pair(element, "AXPosition", left, bottom) || !Pair(element, "AXSize", w, h))
+        return;
+    const CGPoint base = window->convertScreenToBase(CGPointMake(left, bottom));
+    const int inAreaX = int(std::lround(base.x));
+    const int inAreaY = int(std::lround(content->bounds().size.height - base.y - h));
+    GtkWidget* top = gtk_widget_get_toplevel(area);
+    gint tx = inAreaX, ty = inAreaY;
+    if (top && top != area)
+        gtk_widget_translate_coordinates(area, top, inAreaX, inAreaY, &tx, &ty);
+    if (type == ATK_XY_SCREEN && top && gtk_widget_get_window(top)) {
+        gint ox = 0, oy = 0;
+        gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+        tx += ox;
+        ty += oy;
+    }
+    *x = tx;
+    *y = ty;
+    *width = int(std::lround(w));
+    *height = int(std::lround(h));
+}
+
+void tn_element_accessible_component_init(AtkComponentIface* iface)
+{
+    iface->get_extents = ElementExtents;
+}
+
 AtkObject* ChildAccessible(AtkObject* parent, ElementCache& cache, NSObject* child)
 {
     auto found = cache.find(child);
@@ -318,6 +372,14 @@ std::vector<NSObject*> ElementsUnder(NSView* view)
         }
     }
     return NSAccessibilityUnignoredChildren(found);
+}
+
+GtkWidget* AreaWidgetOf(AtkObject* object)
+{
+    for (AtkObject* at = object; at; at = atk_object_get_parent(at))
+        if (G_TYPE_CHECK_INSTANCE_TYPE(at, tn_area_accessible_get_type()))
+            return gtk_accessible_get_widget(GTK_ACCESSIBLE(at));
+    return nullptr;
 }
 
 void tn_area_accessible_init(TnAreaAccessible* self)

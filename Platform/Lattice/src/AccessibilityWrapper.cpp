@@ -3,6 +3,11 @@
 #include "Lattice/AccessibilityObject.h"
 #include "Lattice/IAccessibleView.h"
 
+#include "AppKit/NSView.h"
+#include "AppKit/NSWindow.h"
+
+#include <cmath>
+
 NS_DEFINE_CLASS(AccessibilityWrapper, NSObject, nullptr)
 
 namespace {
@@ -99,11 +104,41 @@ std::vector<NSObject*> AccessibilityWrapper::accessibilityChildren()
     return children;
 }
 
+bool AccessibilityWrapper::screenFrame(CGRect& frame) const
+{
+    const IView* view = IView::ViewByIDIfExists(m_id);
+    // The native view of the tree's root is the parent of the root's element.
+    const NSObject* parent = m_parent;
+    while (const auto* element = dynamic_cast<const AccessibilityWrapper*>(parent))
+        parent = element->m_parent;
+    const auto* native = dynamic_cast<const NSView*>(parent);
+    NSWindow* window = native ? native->window() : nullptr;
+    if (!view || !window)
+        return false;
+    const IView* root = view;
+    while (root->GetParent())
+        root = root->GetParent();
+    const Vireo::CoordRect r = view->ConvertRectToView(view->GetBounds(), root);
+    const double bottom = native->isFlipped() ? r.top + r.height : native->bounds().size.height - r.top - r.height;
+    const CGRect inWindow = native->convertRectToView(CGRectMake(r.left, bottom, r.width, r.height), nullptr);
+    frame = inWindow;
+    frame.origin = window->convertBaseToScreen(inWindow.origin);
+    return true;
+}
+
 std::optional<std::string> AccessibilityWrapper::accessibilityAttributeValue(const std::string& attribute) const
 {
     const IView* view = IView::ViewByIDIfExists(m_id);
     if (!view)
         return std::nullopt;
+    if (attribute == "AXPosition" || attribute == "AXSize") {
+        CGRect frame;
+        if (!screenFrame(frame))
+            return std::nullopt;
+        const auto number = [](double v) { return std::to_string(std::lround(v)); };
+        return attribute == "AXPosition" ? number(frame.origin.x) + " " + number(frame.origin.y)
+                                         : number(frame.size.width) + " " + number(frame.size.height);
+    }
     const auto* accessible = dynamic_cast<const IAccessibleView*>(view);
     const bool password = accessible && accessible->Automation_IsPassword();
     if (attribute == "AXRole")

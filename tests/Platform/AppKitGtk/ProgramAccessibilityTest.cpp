@@ -47,20 +47,44 @@ TEST(ProgramAccessibilityTest, AnotherProcessReadsTheFormsFieldsWithTheirRolesAn
     ChildProcess child({ program.string() }, server.display(), environment);
     ASSERT_TRUE(child.started());
 
+    const auto read = [&] {
+        std::string out;
+        RunToEnd({ "/usr/bin/python3", TN_ATSPI_READER, "--ids", "TablinumNova" }, server.display(), &out);
+        return out;
+    };
     // A hang guard only: the program starts slowly on a busy machine.
     std::string fields;
     WaitUntil(
         [&] {
-            fields.clear();
-            RunToEnd({ "/usr/bin/python3", TN_ATSPI_READER, "--ids", "TablinumNova" }, server.display(), &fields);
+            fields = read();
             return fields.find("Field: InsuranceCarrier|") != std::string::npos || child.poll();
         },
         240, 0.5);
+    // Each line: identifier, role, name, text, focus and the box on the screen.
+    for (const char* line : { "|label|Last name|Last name||", "Field: LastName|entry||Becker||",
+             "Field: FirstName|entry||Anna||", "Field: BirthDate|combo box||3/14/1961||",
+             "Field: InsuranceCarrier|combo box||AOK||" })
+        EXPECT_NE(fields.find(line), std::string::npos) << line << " in\n" << fields;
+
+    // A press where the reader says Last name lies enters it, and the reader hears it focused.
+    const size_t at = fields.find("Field: LastName|entry||Becker||");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = fields.substr(at, fields.find('\n', at) - at);
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + line.rfind('|') + 1, "%d %d %d %d", &x, &y, &w, &h), 4) << line;
+    EXPECT_GT(w, 100) << line;
+    EXPECT_GT(h, 10) << line;
+    RunToEnd({ "xdotool", "mousemove", std::to_string(x + w / 2), std::to_string(y + h / 2), "click", "1" },
+        server.display());
+    WaitUntil(
+        [&] {
+            fields = read();
+            return fields.find("Field: LastName|entry||Becker|focused|") != std::string::npos || child.poll();
+        },
+        60, 0.5);
+    EXPECT_NE(fields.find("Field: LastName|entry||Becker|focused|"), std::string::npos) << fields;
     child.terminate();
     bus.terminate();
-    for (const char* line : { "|label|Last name|Last name\n", "Field: LastName|entry||Becker\n", "Field: FirstName|entry||Anna\n",
-             "Field: BirthDate|combo box||3/14/1961\n", "Field: InsuranceCarrier|combo box||AOK\n" })
-        EXPECT_NE(fields.find(line), std::string::npos) << line << " in\n" << fields;
 }
 
 }

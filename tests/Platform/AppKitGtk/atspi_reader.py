@@ -2,7 +2,8 @@
 """Prints the accessible tree of the named application as another process
 sees it over the accessibility bus: one line per object, indented by depth,
 with its role, name, text and whether it is focused. With --ids, only the
-objects that have an accessible id, as "id|role|name|text", menus left out."""
+objects that have an accessible id, as "id|role|name|text|focused|x y w h"
+(on the screen), menus left out."""
 import sys
 
 import gi
@@ -30,7 +31,13 @@ def walk_ids(obj, out):
         return
     ident = obj.get_accessible_id() or ""
     if ident:
-        out.append("%s|%s|%s|%s" % (ident, obj.get_role_name(), obj.get_name() or "", text_of(obj)))
+        focused = obj.get_state_set().contains(Atspi.StateType.FOCUSED)
+        box = ""
+        if "Component" in obj.get_interfaces():
+            e = Atspi.Component.get_extents(obj, Atspi.CoordType.SCREEN)
+            box = "%d %d %d %d" % (e.x, e.y, e.width, e.height)
+        out.append("%s|%s|%s|%s|%s|%s" % (ident, obj.get_role_name(), obj.get_name() or "", text_of(obj),
+                                           "focused" if focused else "", box))
     for i in range(obj.get_child_count()):
         child = obj.get_child_at_index(i)
         if child is not None:

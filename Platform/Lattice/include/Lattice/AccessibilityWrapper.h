@@ -38,8 +38,12 @@ public:
     NSObject* accessibilityHitTest(CGPoint) override { return this; }
     // "AXRole", "AXSubrole" (a password's "AXSecureTextField"), "AXTitle",
     // "AXDescription", "AXIdentifier", "AXValue", "AXFocused", "AXSelected", "AXEnabled"
-    // and "AXEditable" ("1" or "0"); nothing once the view has gone.
+    // and "AXEditable" ("1" or "0"); "AXPosition" (the lower left corner)
+    // and "AXSize" as "x y" and "width height" in screen coordinates, once
+    // the tree's root view is in a window; nothing once the view has gone.
     std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override;
+    // The view's rectangle in screen coordinates; false outside a window.
+    bool screenFrame(CGRect& frame) const;
 
 private:
     IView::ViewID m_id;
