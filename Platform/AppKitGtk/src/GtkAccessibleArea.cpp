@@ -115,10 +115,12 @@ struct TnElementAccessibleClass {
 
 void tn_element_accessible_text_init(AtkTextIface* iface);
 void tn_element_accessible_component_init(AtkComponentIface* iface);
+void tn_element_accessible_action_init(AtkActionIface* iface);
 
 G_DEFINE_TYPE_WITH_CODE(TnElementAccessible, tn_element_accessible, ATK_TYPE_OBJECT,
     G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, tn_element_accessible_text_init)
-        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, tn_element_accessible_component_init))
+        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, tn_element_accessible_component_init)
+            G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, tn_element_accessible_action_init))
 
 NSAccessibilityElement* ElementOf(AtkObject* object)
 {
@@ -306,6 +308,73 @@ void ElementExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint
 void tn_element_accessible_component_init(AtkComponentIface* iface)
 {
     iface->get_extents = ElementExtents;
+}
+
+// The element's actions by ATK's names.
+struct ElementAction {
+    const char* action;
+    const char* atkName;
+};
+constexpr ElementAction kActions[] = { { "AXPress", "press" }, { "AXConfirm", "confirm" } };
+
+std::vector<std::string> ActionsOf(AtkAction* action)
+{
+    NSAccessibilityElement* element = ElementOf(ATK_OBJECT(action));
+    std::vector<std::string> known;
+    if (element)
+        for (const std::string& name : element->accessibilityActionNames())
+            for (const ElementAction& a : kActions)
+                if (name == a.action)
+                    known.push_back(name);
+    return known;
+}
+
+gint ElementActionCount(AtkAction* action) { return static_cast<gint>(ActionsOf(action).size()); }
+
+const gchar* ElementActionName(AtkAction* action, gint index)
+{
+    const std::vector<std::string> actions = ActionsOf(action);
+    if (index < 0 || static_cast<size_t>(index) >= actions.size())
+        return nullptr;
+    for (const ElementAction& a : kActions)
+        if (actions[size_t(index)] == a.action)
+            return a.atkName;
+    return nullptr;
+}
+
+struct PendingAction {
+    NSObject* element; // retained
+    std::string action;
+};
+
+// Done from the main loop, after the bus has had its answer: an action may
+// run a modal loop of its own.
+gboolean RunPendingAction(gpointer data)
+{
+    auto* pending = static_cast<PendingAction*>(data);
+    if (auto* element = dynamic_cast<NSAccessibilityElement*>(pending->element))
+        element->accessibilityPerformAction(pending->action);
+    pending->element->Release();
+    delete pending;
+    return G_SOURCE_REMOVE;
+}
+
+gboolean ElementDoAction(AtkAction* action, gint index)
+{
+    const std::vector<std::string> actions = ActionsOf(action);
+    if (index < 0 || static_cast<size_t>(index) >= actions.size())
+        return FALSE;
+    auto* self = reinterpret_cast<TnElementAccessible*>(action);
+    self->element->Retain();
+    g_idle_add(RunPendingAction, new PendingAction { self->element, actions[size_t(index)] });
+    return TRUE;
+}
+
+void tn_element_accessible_action_init(AtkActionIface* iface)
+{
+    iface->get_n_actions = ElementActionCount;
+    iface->get_name = ElementActionName;
+    iface->do_action = ElementDoAction;
 }
 
 AtkObject* ChildAccessible(AtkObject* parent, ElementCache& cache, NSObject* child)

@@ -6,6 +6,7 @@
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 NS_DEFINE_CLASS(AccessibilityWrapper, NSObject, nullptr)
@@ -102,6 +103,22 @@ std::vector<NSObject*> AccessibilityWrapper::accessibilityChildren()
     }
     m_children = std::move(kept);
     return children;
+}
+
+std::vector<std::string> AccessibilityWrapper::accessibilityActionNames() const
+{
+    const auto* accessible = dynamic_cast<const IAccessibleView*>(IView::ViewByIDIfExists(m_id));
+    return accessible ? accessible->Automation_GetActionNames() : std::vector<std::string> {};
+}
+
+bool AccessibilityWrapper::accessibilityPerformAction(const std::string& action)
+{
+    // Only an action the view offers at this moment.
+    const std::vector<std::string> offered = accessibilityActionNames();
+    if (std::find(offered.begin(), offered.end(), action) == offered.end())
+        return false;
+    auto* accessible = dynamic_cast<IAccessibleView*>(IView::ViewByIDIfExists(m_id));
+    return accessible && accessible->Automation_PerformAction(action);
 }
 
 bool AccessibilityWrapper::screenFrame(CGRect& frame) const

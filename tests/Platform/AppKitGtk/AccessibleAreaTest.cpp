@@ -30,6 +30,14 @@ public:
     {
     }
     bool accessibilityIsIgnored() const override { return m_ignored; }
+    std::vector<std::string> accessibilityActionNames() const override { return actions; }
+    bool accessibilityPerformAction(const std::string& action) override
+    {
+        performed.push_back(action);
+        return true;
+    }
+    std::vector<std::string> actions;
+    std::vector<std::string> performed;
     std::vector<NSObject*> accessibilityChildren() override
     {
         std::vector<NSObject*> out;
@@ -271,6 +279,35 @@ TEST_F(AccessibleAreaTest, AContentViewThatIsNoElementGivesWayToTheElementsAmong
     ASSERT_EQ(atk_object_get_n_accessible_children(root), 1);
     EXPECT_STREQ(atk_object_get_name(child(root, 0)), "City");
     EXPECT_EQ(TextOf(child(root, 0)), "Bern");
+}
+
+TEST_F(AccessibleAreaTest, ActionsAreDoneFromTheMainLoopByTheirElements)
+{
+    auto button = element({ { "AXRole", "AXButton" }, { "AXTitle", "Print" } });
+    button->actions = { "AXPress", "AXSomethingNew" };
+    auto field = element({ { "AXRole", "AXTextField" } });
+    field->actions = { "AXConfirm" };
+    m_root->children.push_back(button);
+    m_root->children.push_back(field);
+
+    AtkAction* press = ATK_ACTION(child(m_accessible, 0));
+    ASSERT_EQ(atk_action_get_n_actions(press), 1) << "an action ATK has no name for is left out";
+    EXPECT_STREQ(atk_action_get_name(press, 0), "press");
+    EXPECT_EQ(atk_action_get_name(press, 1), nullptr);
+    AtkAction* confirm = ATK_ACTION(child(m_accessible, 1));
+    EXPECT_STREQ(atk_action_get_name(confirm, 0), "confirm");
+
+    EXPECT_FALSE(atk_action_do_action(press, 3));
+    ASSERT_TRUE(atk_action_do_action(press, 0));
+    EXPECT_TRUE(button->performed.empty()) << "not while the bus waits for its answer";
+    EXPECT_TRUE(tn::test::WaitUntil(
+        [&] {
+            while (g_main_context_iteration(nullptr, FALSE)) {}
+            return !button->performed.empty();
+        },
+        30));
+    EXPECT_EQ(button->performed, (std::vector<std::string> { "AXPress" }));
+    EXPECT_TRUE(field->performed.empty());
 }
 
 struct Heard {

@@ -30,6 +30,14 @@ public:
     bool Automation_IsReadOnly() const override { return readOnly; }
     bool Automation_HasFocus() const override { return focused; }
     bool Automation_IsSelected() const override { return selected; }
+    std::vector<std::string> actions;
+    std::vector<std::string> performed;
+    std::vector<std::string> Automation_GetActionNames() const override { return actions; }
+    bool Automation_PerformAction(const std::string& action) override
+    {
+        performed.push_back(action);
+        return true;
+    }
 };
 
 std::map<std::string, std::string> Read(const AccessibilityWrapper& element)
@@ -93,6 +101,22 @@ TEST(AccessibilityElementTest, AnElementReadsItsViewsRoleTextsAndStatesAndMasksA
     auto plain = Vireo::MakeRefCounted<BaseBackedView>();
     auto element = NSMake<AccessibilityWrapper>(plain->GetViewID(), 0, nullptr);
     EXPECT_EQ(Read(*element), (std::map<std::string, std::string> { { "AXRole", "AXGroup" }, { "AXEnabled", "1" } }));
+}
+
+TEST(AccessibilityElementTest, AnElementDoesOnlyTheActionsItsViewOffersNow)
+{
+    auto view = Vireo::MakeRefCounted<SpeakingView>();
+    auto element = NSMake<AccessibilityWrapper>(view->GetViewID(), 2, nullptr);
+    EXPECT_TRUE(element->accessibilityActionNames().empty());
+    EXPECT_FALSE(element->accessibilityPerformAction("AXPress")) << "not offered";
+    view->actions = { "AXPress" };
+    EXPECT_EQ(element->accessibilityActionNames(), view->actions);
+    EXPECT_FALSE(element->accessibilityPerformAction("AXConfirm"));
+    EXPECT_TRUE(element->accessibilityPerformAction("AXPress"));
+    EXPECT_EQ(view->performed, (std::vector<std::string> { "AXPress" }));
+    view = nullptr;
+    EXPECT_TRUE(element->accessibilityActionNames().empty());
+    EXPECT_FALSE(element->accessibilityPerformAction("AXPress")) << "the view has gone";
 }
 
 TEST(AccessibilityElementTest, ChildrenAreTheVisibleViewsElementsMadeOnceAndNoneUnderAOneValueView)

@@ -26,6 +26,10 @@ public:
     // "AXTitle", "AXDescription", "AXValue", "AXFocused"...); nothing when
     // it has no answer.
     virtual std::optional<std::string> accessibilityAttributeValue(const std::string&) const { return std::nullopt; }
+    // The actions it takes now ("AXPress", "AXConfirm"), and doing one:
+    // false when it was not done.
+    virtual std::vector<std::string> accessibilityActionNames() const { return {}; }
+    virtual bool accessibilityPerformAction(const std::string&) { return false; }
 
 protected:
     ~NSAccessibilityElement() = default;

@@ -42,6 +42,8 @@ public:
     // and "AXSize" as "x y" and "width height" in screen coordinates, once
     // the tree's root view is in a window; nothing once the view has gone.
     std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override;
+    std::vector<std::string> accessibilityActionNames() const override;
+    bool accessibilityPerformAction(const std::string& action) override;
     // The view's rectangle in screen coordinates; false outside a window.
     bool screenFrame(CGRect& frame) const;
 

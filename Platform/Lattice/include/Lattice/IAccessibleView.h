@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // What a view tells assistive applications of itself beyond its type
 // (IView::Automation_GetViewType): the accessibility element asks a view
@@ -18,6 +19,15 @@ public:
     virtual bool Automation_IsReadOnly() const { return true; }
     virtual bool Automation_HasFocus() const { return false; }
     virtual bool Automation_IsSelected() const { return false; }
+    // What assistive applications may do with the view now ("AXPress",
+    // "AXConfirm"), each as the user's own press or key does, with its
+    // checks; false when it was not done.
+    virtual std::vector<std::string> Automation_GetActionNames() const { return {}; }
+    virtual bool Automation_PerformAction(const std::string& action)
+    {
+        (void)action;
+        return false;
+    }
 
 protected:
     ~IAccessibleView() = default;

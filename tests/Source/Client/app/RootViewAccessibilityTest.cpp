@@ -546,7 +546,20 @@ TEST(RootViewAccessibilityTest, TheFormsFieldsReadWithTheirRolesAndValuesAndACon
                 EXPECT_EQ(value, mask);
             EXPECT_EQ(fields["Field: LastName"].value, "Becker");
         }
-        ASSERT_FALSE(window.GetDataEntryModel().ExitObject(true));
+        // The edited field offers to be left, as Enter leaves it; the others offer nothing.
+        fields = ReadFields(root);
+        auto elementOf = [&](const char* id) {
+            AccessibilityObject* made = AccessibilityObject::objectForView(fields[id].view);
+            return made ? dynamic_cast<AccessibilityWrapper*>(made->getWrapper()) : nullptr;
+        };
+        ASSERT_NE(elementOf("Field: LastName"), nullptr);
+        EXPECT_TRUE(elementOf("Field: LastName")->accessibilityActionNames().empty());
+        EXPECT_FALSE(elementOf("Field: LastName")->accessibilityPerformAction("AXConfirm"));
+        AccessibilityWrapper* edited = elementOf("Field: FirstName");
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(edited->accessibilityActionNames(), (std::vector<std::string> { "AXConfirm" }));
+        EXPECT_TRUE(edited->accessibilityPerformAction("AXConfirm"));
+        EXPECT_EQ(window.GetDataEntryModel().GetActiveObject(), nullptr);
         conceal(Vireo::FieldLayoutObject::kEditBox);
     });
 }

@@ -105,6 +105,10 @@ public:
     std::string Automation_GetValueAsUTF8String() const override;
     bool Automation_IsPassword() const override;
     bool Automation_IsReadOnly() const override { return false; }
+    // While the field is edited, "AXConfirm" leaves it as Enter does,
+    // keeping what was typed when the field's checks let it.
+    std::vector<std::string> Automation_GetActionNames() const override;
+    bool Automation_PerformAction(const std::string& action) override;
 
     std::string DebugStr() const override;
 

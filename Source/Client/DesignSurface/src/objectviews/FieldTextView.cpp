@@ -1140,6 +1140,22 @@ std::string FieldTextView::Automation_GetValueAsUTF8String() const
     return value;
 }
 
+std::vector<std::string> FieldTextView::Automation_GetActionNames() const
+{
+    const LayoutObjectView* interactive = Automation_GetActiveInteractiveView();
+    if (!interactive || (interactive != this && !IsActiveOriginalView()))
+        return {};
+    return { "AXConfirm" };
+}
+
+bool FieldTextView::Automation_PerformAction(const std::string& action)
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (action != "AXConfirm" || Automation_GetActionNames().empty() || !behavior)
+        return false;
+    return !behavior->GetWindow().GetDataEntryModel().ExitObject(true);
+}
+
 bool FieldTextView::Automation_IsPassword() const
 {
     const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
