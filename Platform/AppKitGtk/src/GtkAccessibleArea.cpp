@@ -163,6 +163,24 @@ const gchar* ElementName(AtkObject* object)
     return static_cast<const gchar*>(g_object_get_data(G_OBJECT(object), "tn-name"));
 }
 
+// A root view's zoom level, in per cent, as the object attribute "zoom-level".
+AtkAttributeSet* WithZoomLevel(AtkAttributeSet* attributes, const NSAccessibilityElement* element)
+{
+    const std::optional<std::string> zoom = element ? element->accessibilityAttributeValue("TNAXZoomLevel") : std::nullopt;
+    if (!zoom)
+        return attributes;
+    auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+    attribute->name = g_strdup("zoom-level");
+    attribute->value = g_strdup(zoom->c_str());
+    return g_slist_append(attributes, attribute);
+}
+
+AtkAttributeSet* ElementAttributes(AtkObject* object)
+{
+    const auto inherited = ATK_OBJECT_CLASS(tn_element_accessible_parent_class)->get_attributes;
+    return WithZoomLevel(inherited ? inherited(object) : nullptr, ElementOf(object));
+}
+
 AtkRole ElementRoleOf(AtkObject* object) { return RoleOf(ElementOf(object), ATK_ROLE_PANEL); }
 
 gint ElementChildCount(AtkObject* object) { return static_cast<gint>(ChildrenOf(ElementOf(object)).size()); }
@@ -232,6 +250,7 @@ void tn_element_accessible_class_init(TnElementAccessibleClass* klass)
     atk->ref_child = ElementChild;
     atk->ref_state_set = ElementStates;
     atk->get_index_in_parent = ElementIndexInParent;
+    atk->get_attributes = ElementAttributes;
 }
 
 // The element's value as its text, counted in characters.
@@ -475,6 +494,12 @@ const gchar* AreaName(AtkObject* object)
     return static_cast<const gchar*>(g_object_get_data(G_OBJECT(object), "tn-name"));
 }
 
+AtkAttributeSet* AreaAttributes(AtkObject* object)
+{
+    const auto inherited = ATK_OBJECT_CLASS(tn_area_accessible_parent_class)->get_attributes;
+    return WithZoomLevel(inherited ? inherited(object) : nullptr, RootOf(object));
+}
+
 AtkRole AreaRole(AtkObject* object) { return RoleOf(RootOf(object), ATK_ROLE_PANEL); }
 
 gint AreaChildCount(AtkObject* object) { return static_cast<gint>(ElementsUnder(ContentOf(object)).size()); }
@@ -496,6 +521,7 @@ void tn_area_accessible_class_init(TnAreaAccessibleClass* klass)
     atk->get_role = AreaRole;
     atk->get_n_children = AreaChildCount;
     atk->ref_child = AreaChild;
+    atk->get_attributes = AreaAttributes;
 }
 
 // ---- The drawing area itself, only to name its accessible type.

@@ -78,6 +78,8 @@ public:
             return std::string("AXGroup");
         if (attribute == "AXDescription")
             return std::string("Content Area");
+        if (attribute == "TNAXZoomLevel")
+            return std::string("150");
         return std::nullopt;
     }
 
@@ -231,6 +233,19 @@ TEST_F(AccessibleAreaTest, TheContentViewsElementsReachAtkWithRolesNamesValuesAn
     EXPECT_EQ(TextOf(field, 4, 100), "Ångström");
     EXPECT_EQ(TextOf(field, 5, 2), "");
     EXPECT_STREQ(atk_object_get_accessible_id(child(m_accessible, 5)), "Field: Total");
+
+    // The root's zoom level is an attribute of the area's object; its elements have none.
+    auto attribute = [](AtkObject* object) {
+        AtkAttributeSet* set = atk_object_get_attributes(object);
+        std::string zoom = "(none)";
+        for (GSList* at = set; at; at = at->next)
+            if (std::string(static_cast<AtkAttribute*>(at->data)->name) == "zoom-level")
+                zoom = static_cast<AtkAttribute*>(at->data)->value;
+        atk_attribute_set_free(set);
+        return zoom;
+    };
+    EXPECT_EQ(attribute(m_accessible), "150");
+    EXPECT_EQ(attribute(child(m_accessible, 0)), "(none)");
 }
 
 TEST_F(AccessibleAreaTest, ElementsAnswerAsTheSameObjectsWithTheirParentsUntilTheWindowGoes)
