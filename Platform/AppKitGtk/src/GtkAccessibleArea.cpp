@@ -117,10 +117,12 @@ void tn_element_accessible_text_init(AtkTextIface* iface);
 void tn_element_accessible_component_init(AtkComponentIface* iface);
 void tn_element_accessible_action_init(AtkActionIface* iface);
 
+// clang-format off
 G_DEFINE_TYPE_WITH_CODE(TnElementAccessible, tn_element_accessible, ATK_TYPE_OBJECT,
     G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, tn_element_accessible_text_init)
-        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, tn_element_accessible_component_init)
-            G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, tn_element_accessible_action_init))
+    G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, tn_element_accessible_component_init)
+    G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, tn_element_accessible_action_init))
+// clang-format on
 
 NSAccessibilityElement* ElementOf(AtkObject* object)
 {
@@ -166,7 +168,8 @@ const gchar* ElementName(AtkObject* object)
 // A root view's zoom level, in per cent, as the object attribute "zoom-level".
 AtkAttributeSet* WithZoomLevel(AtkAttributeSet* attributes, const NSAccessibilityElement* element)
 {
-    const std::optional<std::string> zoom = element ? element->accessibilityAttributeValue("TNAXZoomLevel") : std::nullopt;
+    const std::optional<std::string> zoom = element ? element->accessibilityAttributeValue("TNAXZoomLevel")
+                                                    : std::nullopt;
     if (!zoom)
         return attributes;
     auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
@@ -216,7 +219,8 @@ AtkStateSet* ElementStates(AtkObject* object)
     if (text)
         atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
     // A text says whether it takes typing; one that does not say does.
-    const std::optional<std::string> editable = element ? element->accessibilityAttributeValue("AXEditable") : std::nullopt;
+    const std::optional<std::string> editable = element ? element->accessibilityAttributeValue("AXEditable")
+                                                        : std::nullopt;
     if (text && (!editable || IsOn(element, "AXEditable")))
         atk_state_set_add_state(states, ATK_STATE_EDITABLE);
     if ((role == ATK_ROLE_CHECK_BOX || role == ATK_ROLE_RADIO_BUTTON) && IsOn(element, "AXValue"))
@@ -296,9 +300,8 @@ void ElementExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint
     *x = *y = *width = *height = 0;
     AtkObject* object = ATK_OBJECT(component);
     GtkWidget* area = AreaWidgetOf(object);
-    const auto number = area
-        ? static_cast<NSInteger>(GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(area), "tn-window")))
-        : NSInteger(0);
+    const auto number = area ? static_cast<NSInteger>(GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(area), "tn-window")))
+                             : NSInteger(0);
     NSWindow* window = area ? NSWindow::windowWithNumber(number) : nullptr;
     NSView* content = window ? window->contentView() : nullptr;
     double left = 0, bottom = 0, w = 0, h = 0;
@@ -324,10 +327,7 @@ void ElementExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint
     *height = int(std::lround(h));
 }
 
-void tn_element_accessible_component_init(AtkComponentIface* iface)
-{
-    iface->get_extents = ElementExtents;
-}
+void tn_element_accessible_component_init(AtkComponentIface* iface) { iface->get_extents = ElementExtents; }
 
 // The element's actions by ATK's names.
 struct ElementAction {
@@ -437,10 +437,7 @@ NSView* ContentOf(AtkObject* object)
     return window ? window->contentView() : nullptr;
 }
 
-NSAccessibilityElement* RootOf(AtkObject* object)
-{
-    return dynamic_cast<NSAccessibilityElement*>(ContentOf(object));
-}
+NSAccessibilityElement* RootOf(AtkObject* object) { return dynamic_cast<NSAccessibilityElement*>(ContentOf(object)); }
 
 // A content view that is no element gives way to the elements among its
 // subviews (a document window's holds its root view beside its bars).

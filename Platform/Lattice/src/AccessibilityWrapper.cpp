@@ -50,10 +50,7 @@ const ViewTypeRole* RoleOf(int32_t viewType)
     return nullptr;
 }
 
-std::string Flag(bool on)
-{
-    return on ? "1" : "0";
-}
+std::string Flag(bool on) { return on ? "1" : "0"; }
 
 }
 

@@ -187,7 +187,8 @@ TEST_F(AccessibleAreaTest, TheContentViewsElementsReachAtkWithRolesNamesValuesAn
         { "AXTitle", "PIN" }, { "AXValue", "\u2022\u2022\u2022" }, { "AXEditable", "1" } }));
     m_root->children.push_back(element({ { "AXRole", "AXTextField" }, { "AXTitle", "<b>Total</b>" },
         { "AXValue", "12" }, { "AXEditable", "0" }, { "AXIdentifier", "Field: Total" } }));
-    m_root->children.push_back(element({ { "AXRole", "AXRadioButton" }, { "AXTitle", "Week" }, { "AXSelected", "1" } }));
+    m_root->children.push_back(
+        element({ { "AXRole", "AXRadioButton" }, { "AXTitle", "Week" }, { "AXSelected", "1" } }));
     m_root->children.push_back(element({ { "AXRole", "AXCheckBox" }, { "AXTitle", "Paid" }, { "AXValue", "1" } }));
 
     EXPECT_EQ(atk_object_get_role(m_accessible), ATK_ROLE_PANEL);

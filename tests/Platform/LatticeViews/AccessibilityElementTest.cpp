@@ -43,8 +43,8 @@ public:
 std::map<std::string, std::string> Read(const AccessibilityWrapper& element)
 {
     std::map<std::string, std::string> read;
-    for (const char* attribute : { "AXRole", "AXSubrole", "AXTitle", "AXDescription", "AXIdentifier", "AXValue", "AXFocused",
-             "AXSelected", "AXEnabled", "AXEditable" })
+    for (const char* attribute : { "AXRole", "AXSubrole", "AXTitle", "AXDescription", "AXIdentifier", "AXValue",
+             "AXFocused", "AXSelected", "AXEnabled", "AXEditable" })
         if (auto value = element.accessibilityAttributeValue(attribute))
             read[attribute] = *value;
     return read;
@@ -61,24 +61,26 @@ TEST(AccessibilityElementTest, AnElementReadsItsViewsRoleTextsAndStatesAndMasksA
         std::map<std::string, std::string> read;
     } cases[] = {
         { "an edit box being edited", 6, "Last name", "Ångström", false, false, true, false,
-            { { "AXRole", "AXTextField" }, { "AXTitle", "Last name" }, { "AXDescription", "about Last name" }, { "AXIdentifier", "Probe: Last name" },
-                { "AXValue", "Ångström" }, { "AXFocused", "1" }, { "AXSelected", "0" }, { "AXEnabled", "1" },
-                { "AXEditable", "1" } } },
-        { "a concealed box gives one mask character a character, whatever its view answers", 6, "PIN", "zö1",
-            true, false, false, false,
-            { { "AXRole", "AXTextField" }, { "AXSubrole", "AXSecureTextField" }, { "AXTitle", "PIN" },
-                { "AXDescription", "about PIN" }, { "AXIdentifier", "Probe: PIN" }, { "AXValue", "\u2022\u2022\u2022" }, { "AXFocused", "0" },
+            { { "AXRole", "AXTextField" }, { "AXTitle", "Last name" }, { "AXDescription", "about Last name" },
+                { "AXIdentifier", "Probe: Last name" }, { "AXValue", "Ångström" }, { "AXFocused", "1" },
                 { "AXSelected", "0" }, { "AXEnabled", "1" }, { "AXEditable", "1" } } },
+        { "a concealed box gives one mask character a character, whatever its view answers", 6, "PIN", "zö1", true,
+            false, false, false,
+            { { "AXRole", "AXTextField" }, { "AXSubrole", "AXSecureTextField" }, { "AXTitle", "PIN" },
+                { "AXDescription", "about PIN" }, { "AXIdentifier", "Probe: PIN" }, { "AXValue", "\u2022\u2022\u2022" },
+                { "AXFocused", "0" }, { "AXSelected", "0" }, { "AXEnabled", "1" }, { "AXEditable", "1" } } },
         { "a selected segment", 12, "Week", "", false, true, false, true,
-            { { "AXRole", "AXRadioButton" }, { "AXTitle", "Week" }, { "AXDescription", "about Week" }, { "AXIdentifier", "Probe: Week" }, { "AXValue", "" },
-                { "AXFocused", "0" }, { "AXSelected", "1" }, { "AXEnabled", "1" }, { "AXEditable", "0" } } },
+            { { "AXRole", "AXRadioButton" }, { "AXTitle", "Week" }, { "AXDescription", "about Week" },
+                { "AXIdentifier", "Probe: Week" }, { "AXValue", "" }, { "AXFocused", "0" }, { "AXSelected", "1" },
+                { "AXEnabled", "1" }, { "AXEditable", "0" } } },
         { "markup in a title is text", 1, "<b>x</b>", "<i>y</i>", false, true, false, false,
-            { { "AXRole", "AXStaticText" }, { "AXTitle", "<b>x</b>" }, { "AXDescription", "about <b>x</b>" }, { "AXIdentifier", "Probe: <b>x</b>" },
-                { "AXValue", "<i>y</i>" }, { "AXFocused", "0" }, { "AXSelected", "0" }, { "AXEnabled", "1" },
-                { "AXEditable", "0" } } },
+            { { "AXRole", "AXStaticText" }, { "AXTitle", "<b>x</b>" }, { "AXDescription", "about <b>x</b>" },
+                { "AXIdentifier", "Probe: <b>x</b>" }, { "AXValue", "<i>y</i>" }, { "AXFocused", "0" },
+                { "AXSelected", "0" }, { "AXEnabled", "1" }, { "AXEditable", "0" } } },
         { "a type the table does not know is a group", 99, "", "", false, true, false, false,
-            { { "AXRole", "AXGroup" }, { "AXTitle", "" }, { "AXDescription", "about " }, { "AXIdentifier", "Probe: " }, { "AXValue", "" },
-                { "AXFocused", "0" }, { "AXSelected", "0" }, { "AXEnabled", "1" }, { "AXEditable", "0" } } },
+            { { "AXRole", "AXGroup" }, { "AXTitle", "" }, { "AXDescription", "about " }, { "AXIdentifier", "Probe: " },
+                { "AXValue", "" }, { "AXFocused", "0" }, { "AXSelected", "0" }, { "AXEnabled", "1" },
+                { "AXEditable", "0" } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,8 +206,9 @@ TEST(AccessibilityElementTest, AViewsEventsPostTheNoticesOfItsElementAndReachThe
         events.clear();
         AccessibilityObject::notifyEvent(*withElement, c.type);
         AccessibilityObject::notifyEvent(*without, c.type);
-        EXPECT_EQ(events, (std::vector<std::pair<IView::ViewID, int32_t>> {
-                              { withElement->GetViewID(), c.type }, { without->GetViewID(), c.type } }));
+        EXPECT_EQ(events,
+            (std::vector<std::pair<IView::ViewID, int32_t>> { { withElement->GetViewID(), c.type },
+                { without->GetViewID(), c.type } }));
         if (c.notice)
             EXPECT_EQ(notices, (std::vector<std::pair<NSObject*, std::string>> { { element, c.notice } }));
         else

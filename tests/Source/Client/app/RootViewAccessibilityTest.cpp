@@ -221,7 +221,8 @@ TEST(RootViewAccessibilityTest, HitTestsAndChildrenGoToTheElementsOfTheTree)
         std::vector<NSObject*> shown;
         for (const auto& view : tree.GetChildren())
             if (view->IsVisible())
-                shown.push_back(dynamic_cast<NSObject*>(AccessibilityObject::objectForView(view->GetViewID())->getWrapper()));
+                shown.push_back(
+                    dynamic_cast<NSObject*>(AccessibilityObject::objectForView(view->GetViewID())->getWrapper()));
         EXPECT_EQ(children, shown);
         EXPECT_EQ(children.front(), kept.back()->getWrapper());
         EXPECT_EQ(AccessibilityObject::createObject(IView::kNullViewID), nullptr) << "no view, no object";

@@ -40,9 +40,15 @@ class PartsView;
 // state the object shows; its render proxy supplies data and resolved
 // styles and tells it of model changes by numbered messages; its self and
 // inner-border block views draw the object's boxes.
-class LayoutObjectView : public DragHandlerView, public IBlockHostView, public IRenderProxyView,
-                         public IEventPriorityView, public IGlowingView, public Vireo::NotificationObserver,
-                         public IActiveObjectViewEventTarget, public IToolTipProvider, public IAccessibleView {
+class LayoutObjectView : public DragHandlerView,
+                         public IBlockHostView,
+                         public IRenderProxyView,
+                         public IEventPriorityView,
+                         public IGlowingView,
+                         public Vireo::NotificationObserver,
+                         public IActiveObjectViewEventTarget,
+                         public IToolTipProvider,
+                         public IAccessibleView {
 public:
     enum Flags : uint8_t {
         kComponentsInstalled = 0x01, kChildViewsCreated = 0x02, kVisibleMessagePending = 0x04,
