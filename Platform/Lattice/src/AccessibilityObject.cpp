@@ -1,9 +1,12 @@
 #include "Lattice/AccessibilityObject.h"
 
+#include "Lattice/AccessibilityWrapper.h"
+
 #include "AppKit/NSAccessibility.h"
 #include "AppKit/NSObject.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,22 @@ void AccessibilityObject::notifyEvent(const IView& view, int32_t type)
     if (Listener())
         Listener()(view.GetViewID(), type);
     AccessibilityObject* object = objectForView(view.GetViewID());
+    // A view that gains the focus or a value is often new (an edited copy):
+    // once its tree has been read, the path down to it gets its elements.
+    if (!object && (type == kFocusChangedEvent || type == kValueChangedEvent)) {
+        std::vector<const IView*> path;
+        const IView* reached = &view;
+        for (; reached && !objectForView(reached->GetViewID()); reached = reached->GetParent())
+            path.push_back(reached);
+        for (auto it = path.rbegin(); reached && it != path.rend(); ++it) {
+            AccessibilityObject* above = objectForView((*it)->GetParent()->GetViewID());
+            auto* element = above ? dynamic_cast<AccessibilityWrapper*>(above->getWrapper()) : nullptr;
+            if (!element)
+                break;
+            element->accessibilityChildren();
+        }
+        object = objectForView(view.GetViewID());
+    }
     auto* element = object ? dynamic_cast<NSObject*>(object->getWrapper()) : nullptr;
     if (const char* notice = noticeForEvent(type); notice && element)
         NSAccessibilityPostNotification(element, notice);

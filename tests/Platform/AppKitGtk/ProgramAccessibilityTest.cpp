@@ -133,6 +133,17 @@ TEST_F(ProgramAccessibilityTest, AnotherProcessReadsTheFormsFieldsWithTheirRoles
         },
         60, 0.5);
     EXPECT_NE(now.find("Field: LastName|entry||Becker|focused|"), std::string::npos) << now;
+
+    // What is typed reads as the field's text while it is edited.
+    ASSERT_TRUE(xdotool({ "key", "End" }));
+    ASSERT_TRUE(xdotool({ "type", "--delay", "30", "Ott" }));
+    WaitUntil(
+        [&] {
+            now = read();
+            return now.find("Field: LastName|entry||BeckerOtt|focused|") != std::string::npos || m_child->poll();
+        },
+        60, 0.5);
+    EXPECT_NE(now.find("Field: LastName|entry||BeckerOtt|focused|"), std::string::npos) << now;
 }
 
 }

@@ -214,8 +214,32 @@ TEST(AccessibilityElementTest, AViewsEventsPostTheNoticesOfItsElementAndReachThe
         else
             EXPECT_TRUE(notices.empty());
     }
-    NSAccessibilitySetListener({});
+
+    // A new view under a tree already read gets its element when it gains
+    // the focus; one under no element stays without.
+    auto root = Vireo::MakeRefCounted<SpeakingView>();
+    auto group = Vireo::MakeRefCounted<SpeakingView>();
+    auto field = Vireo::MakeRefCounted<SpeakingView>();
+    field->type = 6;
+    root->AddChild(group.get());
+    group->AddChild(field.get());
     AccessibilityObject::setEventListener(nullptr);
+    notices.clear();
+    AccessibilityObject::notifyEvent(*field, AccessibilityObject::kFocusChangedEvent);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(AccessibilityObject::objectForView(field->GetViewID()), nullptr);
+    Vireo::RefCountedObjPtr<AccessibilityObject> rootObject = AccessibilityObject::createObject(root->GetViewID());
+    rootObject->setWrapper(NSMake<AccessibilityWrapper>(root->GetViewID(), 0, nullptr));
+    for (int32_t type : { AccessibilityObject::kFocusChangedEvent, AccessibilityObject::kValueChangedEvent }) {
+        SCOPED_TRACE(type);
+        notices.clear();
+        AccessibilityObject::notifyEvent(*field, type);
+        AccessibilityObject* made = AccessibilityObject::objectForView(field->GetViewID());
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].first, dynamic_cast<NSObject*>(made->getWrapper()));
+    }
+    NSAccessibilitySetListener({});
 }
 
 }

@@ -18,7 +18,9 @@ public:
 
     // A view tells assistive applications that something of it changed.
     // The listener (a test) hears every event; a view that has an element
-    // also has the element's notice posted for the types that have one.
+    // also has the element's notice posted for the types that have one. A
+    // view without one that gains the focus or a value gets its element
+    // when an element above it stands in a tree already read.
     static constexpr int32_t kSelectedEvent = 2;
     static constexpr int32_t kInvokedEvent = 3;
     static constexpr int32_t kPageShownEvent = 12;

@@ -303,6 +303,11 @@ void ActiveTextView::TextMayHaveChanged()
     SyncScrollBar();
 }
 
+std::string ActiveTextView::Automation_GetValueAsUTF8String() const
+{
+    return m_text ? m_text->GetString().ToUTF8() : std::string();
+}
+
 bool ActiveTextView::Automation_IsPassword() const
 {
     const ActiveObject* active = GetActiveObject();

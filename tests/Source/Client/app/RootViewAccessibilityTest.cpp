@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -562,5 +563,32 @@ TEST(RootViewAccessibilityTest, TheFormsFieldsReadWithTheirRolesAndValuesAndACon
         EXPECT_TRUE(edited->accessibilityPerformAction("AXConfirm"));
         EXPECT_EQ(window.GetDataEntryModel().GetActiveObject(), nullptr);
         conceal(Vireo::FieldLayoutObject::kEditBox);
+    });
+}
+
+TEST(RootViewAccessibilityTest, EnteringAFieldTellsTheBusOfTheFocusOnItsNewElement)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& app, TNDocWindow& window) {
+        window.UpdateWindow();
+        window.OnIdle(false);
+        app.runFor(0.02);
+        TNDocWindowTopLevelView& root = Root(window);
+        std::map<std::string, ReadElement> fields = ReadFields(root);
+        ASSERT_TRUE(fields.count("Field: LastName"));
+        std::vector<std::pair<std::string, std::string>> heard;
+        NSAccessibilitySetListener([&](NSObject* element, const std::string& notice) {
+            auto* wrapper = dynamic_cast<AccessibilityWrapper*>(element);
+            heard.emplace_back(wrapper ? wrapper->accessibilityAttributeValue("AXIdentifier").value_or("") : "(other)",
+                notice);
+        });
+        auto* shown = dynamic_cast<LayoutObjectView*>(IView::ViewByIDIfExists(fields["Field: LastName"].view));
+        ASSERT_NE(shown, nullptr);
+        ClickInto(app, root, *shown);
+        ASSERT_NE(window.GetDataEntryModel().GetActiveObject(), nullptr);
+        const auto focus = std::make_pair(std::string("Field: LastName"),
+            std::string(NSAccessibilityFocusedUIElementChangedNotification));
+        EXPECT_NE(std::find(heard.begin(), heard.end(), focus), heard.end()) << heard.size() << " notices";
+        NSAccessibilitySetListener({});
+        window.GetDataEntryModel().ExitObject(false);
     });
 }

@@ -1111,15 +1111,23 @@ std::string FieldTextView::Automation_GetAutomationIdentificationAsUTF8String() 
 std::string FieldTextView::Automation_GetValueAsUTF8String() const
 {
     std::string value;
-    // While the field is edited its copy holds the text typed so far.
+    // While the field is edited its copy's text view (the active text view)
+    // holds the text typed so far.
     const LayoutObjectView* interactive = Automation_GetActiveInteractiveView();
-    if (interactive && (interactive == this || IsActiveOriginalView()))
-        if (auto* text = dynamic_cast<const TextView*>(interactive->GetTextView()); text && text->IsInteractive()) {
+    bool edited = false;
+    if (interactive && (interactive == this || IsActiveOriginalView())) {
+        if (const auto* text = dynamic_cast<const IAccessibleView*>(interactive->GetTextView())) {
+            value = text->Automation_GetValueAsUTF8String();
+            edited = true;
+        } else if (const auto* shown = dynamic_cast<const TextView*>(interactive->GetTextView());
+                   shown && shown->IsInteractive()) {
             Vireo::unistring typed;
-            text->GetDisplayingText(typed);
+            shown->GetDisplayingText(typed);
             value = typed.ToUTF8();
+            edited = true;
         }
-    if (value.empty()) {
+    }
+    if (!edited) {
         const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
         const uint8_t type = field ? field->GetDisplayType() : Vireo::FieldLayoutObject::kCheckBoxSet;
         if (type <= Vireo::FieldLayoutObject::kPopupMenu || type == Vireo::FieldLayoutObject::kCalendar
