@@ -7,6 +7,8 @@
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -17,8 +19,6 @@ namespace {
 // The accessible objects made for the elements under one object, kept so
 // an element answers as the same object every time.
 using ElementCache = std::map<NSObject*, AtkObject*>;
-
-constexpr const char* kValueChangedNotification = "AXValueChanged";
 
 // Every element object alive, and every area's, so notices find them.
 std::multimap<NSObject*, AtkObject*>& LiveElements()
@@ -56,11 +56,16 @@ constexpr ElementRole kRoles[] = {
     { "AXScrollArea", ATK_ROLE_SCROLL_PANE },
     { "AXImage", ATK_ROLE_IMAGE },
     { "AXSlider", ATK_ROLE_SLIDER },
+    { "AXRadioGroup", ATK_ROLE_GROUPING },
+    { "AXScrollBar", ATK_ROLE_SCROLL_BAR },
 };
 
 AtkRole RoleOf(const NSAccessibilityElement* element, AtkRole otherwise)
 {
     const std::optional<std::string> role = element ? element->accessibilityAttributeValue("AXRole") : std::nullopt;
+    // A concealed field: the bus hears that it holds a password.
+    if (role && *role == "AXTextField" && element->accessibilityAttributeValue("AXSubrole") == "AXSecureTextField")
+        return ATK_ROLE_PASSWORD_TEXT;
     if (role)
         for (const ElementRole& known : kRoles)
             if (*role == known.role)
@@ -72,6 +77,12 @@ std::string Attribute(const NSAccessibilityElement* element, const char* attribu
 {
     const std::optional<std::string> value = element ? element->accessibilityAttributeValue(attribute) : std::nullopt;
     return value ? *value : std::string();
+}
+
+bool IsOn(const NSAccessibilityElement* element, const char* attribute)
+{
+    const std::string value = Attribute(element, attribute);
+    return value == "1" || value == "true";
 }
 
 std::vector<NSObject*> ChildrenOf(NSAccessibilityElement* element)
@@ -103,9 +114,15 @@ struct TnElementAccessibleClass {
 };
 
 void tn_element_accessible_text_init(AtkTextIface* iface);
+void tn_element_accessible_component_init(AtkComponentIface* iface);
+void tn_element_accessible_action_init(AtkActionIface* iface);
 
+// clang-format off
 G_DEFINE_TYPE_WITH_CODE(TnElementAccessible, tn_element_accessible, ATK_TYPE_OBJECT,
-    G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, tn_element_accessible_text_init))
+    G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, tn_element_accessible_text_init)
+    G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, tn_element_accessible_component_init)
+    G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, tn_element_accessible_action_init))
+// clang-format on
 
 NSAccessibilityElement* ElementOf(AtkObject* object)
 {
@@ -148,6 +165,25 @@ const gchar* ElementName(AtkObject* object)
     return static_cast<const gchar*>(g_object_get_data(G_OBJECT(object), "tn-name"));
 }
 
+// A root view's zoom level, in per cent, as the object attribute "zoom-level".
+AtkAttributeSet* WithZoomLevel(AtkAttributeSet* attributes, const NSAccessibilityElement* element)
+{
+    const std::optional<std::string> zoom = element ? element->accessibilityAttributeValue("TNAXZoomLevel")
+                                                    : std::nullopt;
+    if (!zoom)
+        return attributes;
+    auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+    attribute->name = g_strdup("zoom-level");
+    attribute->value = g_strdup(zoom->c_str());
+    return g_slist_append(attributes, attribute);
+}
+
+AtkAttributeSet* ElementAttributes(AtkObject* object)
+{
+    const auto inherited = ATK_OBJECT_CLASS(tn_element_accessible_parent_class)->get_attributes;
+    return WithZoomLevel(inherited ? inherited(object) : nullptr, ElementOf(object));
+}
+
 AtkRole ElementRoleOf(AtkObject* object) { return RoleOf(ElementOf(object), ATK_ROLE_PANEL); }
 
 gint ElementChildCount(AtkObject* object) { return static_cast<gint>(ChildrenOf(ElementOf(object)).size()); }
@@ -172,14 +208,23 @@ AtkStateSet* ElementStates(AtkObject* object)
     }
     atk_state_set_add_state(states, ATK_STATE_VISIBLE);
     atk_state_set_add_state(states, ATK_STATE_SHOWING);
-    const std::string focused = Attribute(element, "AXFocused");
-    if (focused == "1" || focused == "true")
+    if (IsOn(element, "AXFocused"))
         atk_state_set_add_state(states, ATK_STATE_FOCUSED);
-    const AtkRole role = RoleOf(element, ATK_ROLE_PANEL);
-    if (role == ATK_ROLE_ENTRY || role == ATK_ROLE_TEXT) {
-        atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
-        atk_state_set_add_state(states, ATK_STATE_EDITABLE);
+    if (IsOn(element, "AXSelected")) {
+        atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
+        atk_state_set_add_state(states, ATK_STATE_SELECTED);
     }
+    const AtkRole role = RoleOf(element, ATK_ROLE_PANEL);
+    const bool text = role == ATK_ROLE_ENTRY || role == ATK_ROLE_TEXT || role == ATK_ROLE_PASSWORD_TEXT;
+    if (text)
+        atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
+    // A text says whether it takes typing; one that does not say does.
+    const std::optional<std::string> editable = element ? element->accessibilityAttributeValue("AXEditable")
+                                                        : std::nullopt;
+    if (text && (!editable || IsOn(element, "AXEditable")))
+        atk_state_set_add_state(states, ATK_STATE_EDITABLE);
+    if ((role == ATK_ROLE_CHECK_BOX || role == ATK_ROLE_RADIO_BUTTON) && IsOn(element, "AXValue"))
+        atk_state_set_add_state(states, ATK_STATE_CHECKED);
     return states;
 }
 
@@ -209,6 +254,7 @@ void tn_element_accessible_class_init(TnElementAccessibleClass* klass)
     atk->ref_child = ElementChild;
     atk->ref_state_set = ElementStates;
     atk->get_index_in_parent = ElementIndexInParent;
+    atk->get_attributes = ElementAttributes;
 }
 
 // The element's value as its text, counted in characters.
@@ -237,6 +283,119 @@ void tn_element_accessible_text_init(AtkTextIface* iface)
     iface->get_character_count = ElementCharacterCount;
 }
 
+GtkWidget* AreaWidgetOf(AtkObject* object);
+
+// Two numbers of an attribute ("x y"); false when it has none.
+bool Pair(const NSAccessibilityElement* element, const char* attribute, double& a, double& b)
+{
+    const std::string value = Attribute(element, attribute);
+    return !value.empty() && std::sscanf(value.c_str(), "%lf %lf", &a, &b) == 2;
+}
+
+// Where the element lies: its screen rectangle (the lower left corner up)
+// through its window into the drawing area, which shows the window's
+// content top down, then into the toplevel or onto the screen.
+void ElementExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType type)
+{
+    *x = *y = *width = *height = 0;
+    AtkObject* object = ATK_OBJECT(component);
+    GtkWidget* area = AreaWidgetOf(object);
+    const auto number = area ? static_cast<NSInteger>(GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(area), "tn-window")))
+                             : NSInteger(0);
+    NSWindow* window = area ? NSWindow::windowWithNumber(number) : nullptr;
+    NSView* content = window ? window->contentView() : nullptr;
+    double left = 0, bottom = 0, w = 0, h = 0;
+    NSAccessibilityElement* element = ElementOf(object);
+    if (!content || !Pair(element, "AXPosition", left, bottom) || !Pair(element, "AXSize", w, h))
+        return;
+    const CGPoint base = window->convertScreenToBase(CGPointMake(left, bottom));
+    const int inAreaX = int(std::lround(base.x));
+    const int inAreaY = int(std::lround(content->bounds().size.height - base.y - h));
+    GtkWidget* top = gtk_widget_get_toplevel(area);
+    gint tx = inAreaX, ty = inAreaY;
+    if (top && top != area)
+        gtk_widget_translate_coordinates(area, top, inAreaX, inAreaY, &tx, &ty);
+    if (type == ATK_XY_SCREEN && top && gtk_widget_get_window(top)) {
+        gint ox = 0, oy = 0;
+        gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+        tx += ox;
+        ty += oy;
+    }
+    *x = tx;
+    *y = ty;
+    *width = int(std::lround(w));
+    *height = int(std::lround(h));
+}
+
+void tn_element_accessible_component_init(AtkComponentIface* iface) { iface->get_extents = ElementExtents; }
+
+// The element's actions by ATK's names.
+struct ElementAction {
+    const char* action;
+    const char* atkName;
+};
+constexpr ElementAction kActions[] = { { "AXPress", "press" }, { "AXConfirm", "confirm" } };
+
+std::vector<std::string> ActionsOf(AtkAction* action)
+{
+    NSAccessibilityElement* element = ElementOf(ATK_OBJECT(action));
+    std::vector<std::string> known;
+    if (element)
+        for (const std::string& name : element->accessibilityActionNames())
+            for (const ElementAction& a : kActions)
+                if (name == a.action)
+                    known.push_back(name);
+    return known;
+}
+
+gint ElementActionCount(AtkAction* action) { return static_cast<gint>(ActionsOf(action).size()); }
+
+const gchar* ElementActionName(AtkAction* action, gint index)
+{
+    const std::vector<std::string> actions = ActionsOf(action);
+    if (index < 0 || static_cast<size_t>(index) >= actions.size())
+        return nullptr;
+    for (const ElementAction& a : kActions)
+        if (actions[size_t(index)] == a.action)
+            return a.atkName;
+    return nullptr;
+}
+
+struct PendingAction {
+    NSObject* element; // retained
+    std::string action;
+};
+
+// Done from the main loop, after the bus has had its answer: an action may
+// run a modal loop of its own.
+gboolean RunPendingAction(gpointer data)
+{
+    auto* pending = static_cast<PendingAction*>(data);
+    if (auto* element = dynamic_cast<NSAccessibilityElement*>(pending->element))
+        element->accessibilityPerformAction(pending->action);
+    pending->element->Release();
+    delete pending;
+    return G_SOURCE_REMOVE;
+}
+
+gboolean ElementDoAction(AtkAction* action, gint index)
+{
+    const std::vector<std::string> actions = ActionsOf(action);
+    if (index < 0 || static_cast<size_t>(index) >= actions.size())
+        return FALSE;
+    auto* self = reinterpret_cast<TnElementAccessible*>(action);
+    self->element->Retain();
+    g_idle_add(RunPendingAction, new PendingAction { self->element, actions[size_t(index)] });
+    return TRUE;
+}
+
+void tn_element_accessible_action_init(AtkActionIface* iface)
+{
+    iface->get_n_actions = ElementActionCount;
+    iface->get_name = ElementActionName;
+    iface->do_action = ElementDoAction;
+}
+
 AtkObject* ChildAccessible(AtkObject* parent, ElementCache& cache, NSObject* child)
 {
     auto found = cache.find(child);
@@ -247,6 +406,9 @@ AtkObject* ChildAccessible(AtkObject* parent, ElementCache& cache, NSObject* chi
     accessible->element = child;
     atk_object_initialize(ATK_OBJECT(accessible), nullptr);
     atk_object_set_parent(ATK_OBJECT(accessible), parent);
+    const std::string id = Attribute(dynamic_cast<NSAccessibilityElement*>(child), "AXIdentifier");
+    if (!id.empty())
+        atk_object_set_accessible_id(ATK_OBJECT(accessible), id.c_str());
     cache.emplace(child, ATK_OBJECT(accessible));
     LiveElements().emplace(child, ATK_OBJECT(accessible));
     return ATK_OBJECT(accessible);
@@ -265,14 +427,44 @@ struct TnAreaAccessibleClass {
 
 G_DEFINE_TYPE(TnAreaAccessible, tn_area_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
 
-NSAccessibilityElement* RootOf(AtkObject* object)
+NSView* ContentOf(AtkObject* object)
 {
     GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(object));
     if (!widget)
         return nullptr;
     const auto number = static_cast<NSInteger>(GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(widget), "tn-window")));
     NSWindow* window = NSWindow::windowWithNumber(number);
-    return window ? dynamic_cast<NSAccessibilityElement*>(window->contentView()) : nullptr;
+    return window ? window->contentView() : nullptr;
+}
+
+NSAccessibilityElement* RootOf(AtkObject* object) { return dynamic_cast<NSAccessibilityElement*>(ContentOf(object)); }
+
+// A content view that is no element gives way to the elements among its
+// subviews (a document window's holds its root view beside its bars).
+std::vector<NSObject*> ElementsUnder(NSView* view)
+{
+    if (!view)
+        return {};
+    if (auto* element = dynamic_cast<NSAccessibilityElement*>(view))
+        return ChildrenOf(element);
+    std::vector<NSObject*> found;
+    for (const NSRef<NSView>& sub : view->subviews()) {
+        if (dynamic_cast<NSAccessibilityElement*>(sub.get())) {
+            found.push_back(sub.get());
+        } else {
+            const std::vector<NSObject*> inner = ElementsUnder(sub.get());
+            found.insert(found.end(), inner.begin(), inner.end());
+        }
+    }
+    return NSAccessibilityUnignoredChildren(found);
+}
+
+GtkWidget* AreaWidgetOf(AtkObject* object)
+{
+    for (AtkObject* at = object; at; at = atk_object_get_parent(at))
+        if (G_TYPE_CHECK_INSTANCE_TYPE(at, tn_area_accessible_get_type()))
+            return gtk_accessible_get_widget(GTK_ACCESSIBLE(at));
+    return nullptr;
 }
 
 void tn_area_accessible_init(TnAreaAccessible* self)
@@ -299,13 +491,19 @@ const gchar* AreaName(AtkObject* object)
     return static_cast<const gchar*>(g_object_get_data(G_OBJECT(object), "tn-name"));
 }
 
+AtkAttributeSet* AreaAttributes(AtkObject* object)
+{
+    const auto inherited = ATK_OBJECT_CLASS(tn_area_accessible_parent_class)->get_attributes;
+    return WithZoomLevel(inherited ? inherited(object) : nullptr, RootOf(object));
+}
+
 AtkRole AreaRole(AtkObject* object) { return RoleOf(RootOf(object), ATK_ROLE_PANEL); }
 
-gint AreaChildCount(AtkObject* object) { return static_cast<gint>(ChildrenOf(RootOf(object)).size()); }
+gint AreaChildCount(AtkObject* object) { return static_cast<gint>(ElementsUnder(ContentOf(object)).size()); }
 
 AtkObject* AreaChild(AtkObject* object, gint index)
 {
-    const std::vector<NSObject*> children = ChildrenOf(RootOf(object));
+    const std::vector<NSObject*> children = ElementsUnder(ContentOf(object));
     if (index < 0 || static_cast<size_t>(index) >= children.size())
         return nullptr;
     auto* self = reinterpret_cast<TnAreaAccessible*>(object);
@@ -320,6 +518,7 @@ void tn_area_accessible_class_init(TnAreaAccessibleClass* klass)
     atk->get_role = AreaRole;
     atk->get_n_children = AreaChildCount;
     atk->ref_child = AreaChild;
+    atk->get_attributes = AreaAttributes;
 }
 
 // ---- The drawing area itself, only to name its accessible type.
@@ -349,9 +548,13 @@ void Notify(AtkObject* object, const std::string& notification)
 {
     if (notification == NSAccessibilityFocusedUIElementChangedNotification) {
         atk_object_notify_state_change(object, ATK_STATE_FOCUSED, TRUE);
-    } else if (notification == kValueChangedNotification) {
+    } else if (notification == NSAccessibilityValueChangedNotification) {
         if (ATK_IS_TEXT(object))
             g_signal_emit_by_name(object, "text-changed::insert", 0, atk_text_get_character_count(ATK_TEXT(object)));
+        g_signal_emit_by_name(object, "visible-data-changed");
+    } else if (notification == NSAccessibilitySelectedChildrenChangedNotification) {
+        atk_object_notify_state_change(object, ATK_STATE_SELECTED, TRUE);
+    } else if (notification == NSAccessibilityLayoutChangedNotification) {
         g_signal_emit_by_name(object, "visible-data-changed");
     }
 }

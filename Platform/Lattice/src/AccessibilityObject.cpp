@@ -1,9 +1,12 @@
 #include "Lattice/AccessibilityObject.h"
+
 #include "Lattice/AccessibilityWrapper.h"
 
-#include <map>
+#include "AppKit/NSAccessibility.h"
+#include "AppKit/NSObject.h"
 
-NS_DEFINE_CLASS(AccessibilityWrapper, NSObject, nullptr)
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -26,10 +29,46 @@ void AccessibilityObject::setEventListener(EventListener listener)
     Listener() = std::move(listener);
 }
 
+const char* AccessibilityObject::noticeForEvent(int32_t type)
+{
+    switch (type) {
+    case kSelectedEvent:
+        return NSAccessibilitySelectedChildrenChangedNotification;
+    case kPageShownEvent:
+        return NSAccessibilityLayoutChangedNotification;
+    case kFocusChangedEvent:
+        return NSAccessibilityFocusedUIElementChangedNotification;
+    case kValueChangedEvent:
+        return NSAccessibilityValueChangedNotification;
+    default:
+        return nullptr;
+    }
+}
+
 void AccessibilityObject::notifyEvent(const IView& view, int32_t type)
 {
     if (Listener())
         Listener()(view.GetViewID(), type);
+    AccessibilityObject* object = objectForView(view.GetViewID());
+    // A view that gains the focus or a value is often new (an edited copy):
+    // once its tree has been read, the path down to it gets its elements.
+    if (!object && (type == kFocusChangedEvent || type == kValueChangedEvent)) {
+        std::vector<const IView*> path;
+        const IView* reached = &view;
+        for (; reached && !objectForView(reached->GetViewID()); reached = reached->GetParent())
+            path.push_back(reached);
+        for (auto it = path.rbegin(); reached && it != path.rend(); ++it) {
+            AccessibilityObject* above = objectForView((*it)->GetParent()->GetViewID());
+            auto* element = above ? dynamic_cast<AccessibilityWrapper*>(above->getWrapper()) : nullptr;
+            if (!element)
+                break;
+            element->accessibilityChildren();
+        }
+        object = objectForView(view.GetViewID());
+    }
+    auto* element = object ? dynamic_cast<NSObject*>(object->getWrapper()) : nullptr;
+    if (const char* notice = noticeForEvent(type); notice && element)
+        NSAccessibilityPostNotification(element, notice);
 }
 
 Vireo::RefCountedObjPtr<AccessibilityObject> AccessibilityObject::createObject(IView::ViewID id)
@@ -54,18 +93,4 @@ AccessibilityObject::~AccessibilityObject()
     auto it = Objects().find(m_id);
     if (it != Objects().end() && it->second == this)
         Objects().erase(it);
-}
-
-std::vector<NSObject*> AccessibilityWrapper::accessibilityChildren()
-{
-    std::vector<NSObject*> children;
-    IView* view = IView::ViewByIDIfExists(m_id);
-    if (!view)
-        return children;
-    for (const auto& child : view->GetChildren()) {
-        AccessibilityObject* object = AccessibilityObject::objectForView(child->GetViewID());
-        if (auto* element = object ? dynamic_cast<NSObject*>(object->getWrapper()) : nullptr)
-            children.push_back(element);
-    }
-    return children;
 }

@@ -30,6 +30,14 @@ public:
     {
     }
     bool accessibilityIsIgnored() const override { return m_ignored; }
+    std::vector<std::string> accessibilityActionNames() const override { return actions; }
+    bool accessibilityPerformAction(const std::string& action) override
+    {
+        performed.push_back(action);
+        return true;
+    }
+    std::vector<std::string> actions;
+    std::vector<std::string> performed;
     std::vector<NSObject*> accessibilityChildren() override
     {
         std::vector<NSObject*> out;
@@ -70,6 +78,8 @@ public:
             return std::string("AXGroup");
         if (attribute == "AXDescription")
             return std::string("Content Area");
+        if (attribute == "TNAXZoomLevel")
+            return std::string("150");
         return std::nullopt;
     }
 
@@ -173,10 +183,17 @@ TEST_F(AccessibleAreaTest, TheContentViewsElementsReachAtkWithRolesNamesValuesAn
     group->children.push_back(element({ { "AXRole", "AXCheckBox" }, { "AXTitle", "Active" }, { "AXEnabled", "0" } }));
     m_root->children.push_back(group);
     m_root->children.push_back(element({ { "AXRole", "AXSomethingNew" }, { "AXTitle", "Odd" } }));
+    m_root->children.push_back(element({ { "AXRole", "AXTextField" }, { "AXSubrole", "AXSecureTextField" },
+        { "AXTitle", "PIN" }, { "AXValue", "\u2022\u2022\u2022" }, { "AXEditable", "1" } }));
+    m_root->children.push_back(element({ { "AXRole", "AXTextField" }, { "AXTitle", "<b>Total</b>" },
+        { "AXValue", "12" }, { "AXEditable", "0" }, { "AXIdentifier", "Field: Total" } }));
+    m_root->children.push_back(
+        element({ { "AXRole", "AXRadioButton" }, { "AXTitle", "Week" }, { "AXSelected", "1" } }));
+    m_root->children.push_back(element({ { "AXRole", "AXCheckBox" }, { "AXTitle", "Paid" }, { "AXValue", "1" } }));
 
     EXPECT_EQ(atk_object_get_role(m_accessible), ATK_ROLE_PANEL);
     EXPECT_STREQ(atk_object_get_name(m_accessible), "Content Area");
-    ASSERT_EQ(atk_object_get_n_accessible_children(m_accessible), 4);
+    ASSERT_EQ(atk_object_get_n_accessible_children(m_accessible), 8);
 
     struct Case {
         AtkRole role;
@@ -191,8 +208,13 @@ TEST_F(AccessibleAreaTest, TheContentViewsElementsReachAtkWithRolesNamesValuesAn
         { ATK_ROLE_PUSH_BUTTON, "Find", "", { ATK_STATE_ENABLED, ATK_STATE_SHOWING }, { ATK_STATE_FOCUSED } },
         { ATK_ROLE_CHECK_BOX, "Active", "", { ATK_STATE_SHOWING }, { ATK_STATE_ENABLED, ATK_STATE_SENSITIVE } },
         { ATK_ROLE_UNKNOWN, "Odd", "", {}, { ATK_STATE_EDITABLE } },
+        { ATK_ROLE_PASSWORD_TEXT, "PIN", "\u2022\u2022\u2022", { ATK_STATE_EDITABLE, ATK_STATE_FOCUSABLE }, {} },
+        // A name from the file is text, never markup.
+        { ATK_ROLE_ENTRY, "<b>Total</b>", "12", { ATK_STATE_FOCUSABLE }, { ATK_STATE_EDITABLE } },
+        { ATK_ROLE_RADIO_BUTTON, "Week", "", { ATK_STATE_SELECTED, ATK_STATE_SELECTABLE }, { ATK_STATE_CHECKED } },
+        { ATK_ROLE_CHECK_BOX, "Paid", "1", { ATK_STATE_CHECKED }, { ATK_STATE_SELECTED } },
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         AtkObject* object = child(m_accessible, i);
         ASSERT_NE(object, nullptr);
@@ -211,6 +233,20 @@ TEST_F(AccessibleAreaTest, TheContentViewsElementsReachAtkWithRolesNamesValuesAn
     EXPECT_EQ(TextOf(field, 0, 3), "Zoë");
     EXPECT_EQ(TextOf(field, 4, 100), "Ångström");
     EXPECT_EQ(TextOf(field, 5, 2), "");
+    EXPECT_STREQ(atk_object_get_accessible_id(child(m_accessible, 5)), "Field: Total");
+
+    // The root's zoom level is an attribute of the area's object; its elements have none.
+    auto attribute = [](AtkObject* object) {
+        AtkAttributeSet* set = atk_object_get_attributes(object);
+        std::string zoom = "(none)";
+        for (GSList* at = set; at; at = at->next)
+            if (std::string(static_cast<AtkAttribute*>(at->data)->name) == "zoom-level")
+                zoom = static_cast<AtkAttribute*>(at->data)->value;
+        atk_attribute_set_free(set);
+        return zoom;
+    };
+    EXPECT_EQ(attribute(m_accessible), "150");
+    EXPECT_EQ(attribute(child(m_accessible, 0)), "(none)");
 }
 
 TEST_F(AccessibleAreaTest, ElementsAnswerAsTheSameObjectsWithTheirParentsUntilTheWindowGoes)
@@ -240,6 +276,56 @@ TEST_F(AccessibleAreaTest, ElementsAnswerAsTheSameObjectsWithTheirParentsUntilTh
 }
 
 // What an ATK object told its listeners.
+TEST_F(AccessibleAreaTest, AContentViewThatIsNoElementGivesWayToTheElementsAmongItsSubviews)
+{
+    // A document window's content: bars that are no elements beside the root view.
+    auto content = NSMake<NSView>(CGRectMake(0, 0, 400, 300));
+    auto bar = NSMake<NSView>(CGRectMake(0, 0, 400, 40));
+    auto holder = NSMake<NSView>(CGRectMake(0, 40, 400, 260));
+    content->addSubview(bar);
+    content->addSubview(holder);
+    holder->addSubview(m_root);
+    m_root->children.push_back(element({ { "AXRole", "AXTextField" }, { "AXTitle", "City" }, { "AXValue", "Bern" } }));
+    m_window->setContentView(content);
+
+    ASSERT_EQ(atk_object_get_n_accessible_children(m_accessible), 1);
+    AtkObject* root = child(m_accessible, 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(atk_object_get_role(root), ATK_ROLE_PANEL);
+    ASSERT_EQ(atk_object_get_n_accessible_children(root), 1);
+    EXPECT_STREQ(atk_object_get_name(child(root, 0)), "City");
+    EXPECT_EQ(TextOf(child(root, 0)), "Bern");
+}
+
+TEST_F(AccessibleAreaTest, ActionsAreDoneFromTheMainLoopByTheirElements)
+{
+    auto button = element({ { "AXRole", "AXButton" }, { "AXTitle", "Print" } });
+    button->actions = { "AXPress", "AXSomethingNew" };
+    auto field = element({ { "AXRole", "AXTextField" } });
+    field->actions = { "AXConfirm" };
+    m_root->children.push_back(button);
+    m_root->children.push_back(field);
+
+    AtkAction* press = ATK_ACTION(child(m_accessible, 0));
+    ASSERT_EQ(atk_action_get_n_actions(press), 1) << "an action ATK has no name for is left out";
+    EXPECT_STREQ(atk_action_get_name(press, 0), "press");
+    EXPECT_EQ(atk_action_get_name(press, 1), nullptr);
+    AtkAction* confirm = ATK_ACTION(child(m_accessible, 1));
+    EXPECT_STREQ(atk_action_get_name(confirm, 0), "confirm");
+
+    EXPECT_FALSE(atk_action_do_action(press, 3));
+    ASSERT_TRUE(atk_action_do_action(press, 0));
+    EXPECT_TRUE(button->performed.empty()) << "not while the bus waits for its answer";
+    EXPECT_TRUE(tn::test::WaitUntil(
+        [&] {
+            while (g_main_context_iteration(nullptr, FALSE)) {}
+            return !button->performed.empty();
+        },
+        30));
+    EXPECT_EQ(button->performed, (std::vector<std::string> { "AXPress" }));
+    EXPECT_TRUE(field->performed.empty());
+}
+
 struct Heard {
     std::vector<std::string> signals;
     std::vector<AtkObject*> objects;
@@ -254,6 +340,7 @@ struct Heard {
     {
         static_cast<Heard*>(self)->signals.push_back(std::string("state:") + state + (set ? "+" : "-"));
     }
+    static void OnVisibleData(AtkObject*, gpointer self) { static_cast<Heard*>(self)->signals.push_back("shown"); }
     static void OnText(AtkObject*, gint position, gint length, gpointer self)
     {
         static_cast<Heard*>(self)->signals.push_back("text:" + std::to_string(position) + "," + std::to_string(length));
@@ -262,6 +349,7 @@ struct Heard {
     {
         objects.push_back(object);
         g_signal_connect(object, "state-change", G_CALLBACK(&OnState), this);
+        g_signal_connect(object, "visible-data-changed", G_CALLBACK(&OnVisibleData), this);
         if (ATK_IS_TEXT(object))
             g_signal_connect(object, "text-changed::insert", G_CALLBACK(&OnText), this);
     }
@@ -280,15 +368,17 @@ TEST_F(AccessibleAreaTest, FocusAndValueNoticesReachTheObjectsOfTheirElements)
     onArea.listen(m_accessible);
 
     NSAccessibilityPostNotification(field.get(), NSAccessibilityFocusedUIElementChangedNotification);
-    NSAccessibilityPostNotification(field.get(), "AXValueChanged");
+    NSAccessibilityPostNotification(field.get(), NSAccessibilityValueChangedNotification);
+    NSAccessibilityPostNotification(other.get(), NSAccessibilitySelectedChildrenChangedNotification);
+    NSAccessibilityPostNotification(other.get(), NSAccessibilityLayoutChangedNotification);
     // The root view tells of focus moving inside it for itself.
     NSAccessibilityPostNotification(m_root.get(), NSAccessibilityFocusedUIElementChangedNotification);
     // An element that has no object yet, and a notice nobody knows, are let be.
     NSAccessibilityPostNotification(element({}).get(), NSAccessibilityFocusedUIElementChangedNotification);
     NSAccessibilityPostNotification(field.get(), "AXSomethingElse");
 
-    EXPECT_EQ(onField.signals, (std::vector<std::string> { "state:focused+", "text:0,3" }));
-    EXPECT_TRUE(onOther.signals.empty());
+    EXPECT_EQ(onField.signals, (std::vector<std::string> { "state:focused+", "text:0,3", "shown" }));
+    EXPECT_EQ(onOther.signals, (std::vector<std::string> { "state:selected+", "shown" }));
     EXPECT_EQ(onArea.signals, (std::vector<std::string> { "state:focused+" }));
     NSAccessibilitySetListener({});
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 inline constexpr const char* NSAccessibilityFocusedUIElementChangedNotification = "AXFocusedUIElementChanged";
+inline constexpr const char* NSAccessibilityValueChangedNotification = "AXValueChanged";
+inline constexpr const char* NSAccessibilitySelectedChildrenChangedNotification = "AXSelectedChildrenChanged";
+inline constexpr const char* NSAccessibilityLayoutChangedNotification = "AXLayoutChanged";
 
 // What an element of the user interface answers assistive applications.
 // There is no desktop accessibility bus here: elements are asked directly.
@@ -23,6 +26,10 @@ public:
     // "AXTitle", "AXDescription", "AXValue", "AXFocused"...); nothing when
     // it has no answer.
     virtual std::optional<std::string> accessibilityAttributeValue(const std::string&) const { return std::nullopt; }
+    // The actions it takes now ("AXPress", "AXConfirm"), and doing one:
+    // false when it was not done.
+    virtual std::vector<std::string> accessibilityActionNames() const { return {}; }
+    virtual bool accessibilityPerformAction(const std::string&) { return false; }
 
 protected:
     ~NSAccessibilityElement() = default;

@@ -16,9 +16,18 @@ public:
     // The object the view has now, or null.
     static AccessibilityObject* objectForView(IView::ViewID id);
 
-    // A view tells assistive applications that something of it changed
-    // (the event types are the view system's: 2 a selection, 12 a page of
-    // a control shown). The listener is the desktop bridge, or a test.
+    // A view tells assistive applications that something of it changed.
+    // The listener (a test) hears every event; a view that has an element
+    // also has the element's notice posted for the types that have one. A
+    // view without one that gains the focus or a value gets its element
+    // when an element above it stands in a tree already read.
+    static constexpr int32_t kSelectedEvent = 2;
+    static constexpr int32_t kInvokedEvent = 3;
+    static constexpr int32_t kPageShownEvent = 12;
+    static constexpr int32_t kFocusChangedEvent = 20;
+    static constexpr int32_t kValueChangedEvent = 21;
+    // The notice an event type posts, or null.
+    static const char* noticeForEvent(int32_t type);
     using EventListener = std::function<void(IView::ViewID view, int32_t type)>;
     static void setEventListener(EventListener listener);
     static void notifyEvent(const IView& view, int32_t type);

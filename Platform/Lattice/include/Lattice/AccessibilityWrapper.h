@@ -4,10 +4,16 @@
 
 #include "AppKit/NSAccessibility.h"
 #include "AppKit/NSObject.h"
+#include "Plinth/RefCountedObj.h"
+
+#include <map>
+
+class AccessibilityObject;
 
 // The native element of a view of the tree: answers for the view by its id,
 // so it outlives the view harmlessly. Its children are the elements of the
-// view's children that have accessibility objects.
+// view's visible children, made on first ask and kept while they are its
+// children; a view that shows one value (a field, a button) has none.
 class AccessibilityWrapper : public NSObject, public NSAccessibilityElement {
     NS_DECLARE_CLASS(AccessibilityWrapper)
 public:
@@ -21,12 +27,29 @@ public:
     int32_t viewType() const { return m_viewType; }
     NSObject* accessibilityParent() const { return m_parent; }
 
-    bool accessibilityIsIgnored() const override { return false; }
+    // The role the view system's view types read as: "AXGroup" for a type
+    // it does not know.
+    static const char* RoleForViewType(int32_t viewType);
+    // One mask character for each character of a UTF-8 text.
+    static std::string MaskOf(const std::string& text);
+
+    bool accessibilityIsIgnored() const override;
     std::vector<NSObject*> accessibilityChildren() override;
     NSObject* accessibilityHitTest(CGPoint) override { return this; }
+    // "AXRole", "AXSubrole" (a password's "AXSecureTextField"), "AXTitle",
+    // "AXDescription", "AXIdentifier", "AXValue", "AXFocused", "AXSelected", "AXEnabled"
+    // and "AXEditable" ("1" or "0"); "AXPosition" (the lower left corner)
+    // and "AXSize" as "x y" and "width height" in screen coordinates, once
+    // the tree's root view is in a window; nothing once the view has gone.
+    std::optional<std::string> accessibilityAttributeValue(const std::string& attribute) const override;
+    std::vector<std::string> accessibilityActionNames() const override;
+    bool accessibilityPerformAction(const std::string& action) override;
+    // The view's rectangle in screen coordinates; false outside a window.
+    bool screenFrame(CGRect& frame) const;
 
 private:
     IView::ViewID m_id;
     int32_t m_viewType;
     NSObject* m_parent;
+    std::map<IView::ViewID, Vireo::RefCountedObjPtr<AccessibilityObject>> m_children;
 };

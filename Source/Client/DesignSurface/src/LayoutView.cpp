@@ -5,6 +5,7 @@
 #include "DesignSurface/DSDocSlideMgr.h"
 #include "DesignSurface/DSResources.h"
 #include "DesignSurface/EventPriorityViewVisitor.h"
+#include "DesignSurface/ILayoutViewEventTarget.h"
 #include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutObjectRenderProxyManager.h"
 #include "DesignSurface/LayoutObjectView.h"
@@ -117,6 +118,14 @@ void LayoutView::TakeModeChangedFlag()
 
 namespace {
 
+bool InLayoutViewEventTarget(const IView* view)
+{
+    for (const IView* v = view; v; v = v->GetParent())
+        if (dynamic_cast<const ILayoutViewEventTarget*>(v))
+            return true;
+    return false;
+}
+
 LayoutObjectView* OwningObjectView(IView* view)
 {
     for (IView* v = view; v; v = v->GetParent())
@@ -132,6 +141,8 @@ bool LayoutView::OnHookedEvent(IView* target, const IEvent& event)
     if (!m_window)
         return false;
     const bool press = event.GetType() == IEvent::kMouseDown;
+    if ((press || event.GetType() == IEvent::kMouseUp) && InLayoutViewEventTarget(target))
+        return false;
     // A secondary click in browse mode needs the right to the context menu.
     if (press && m_window->GetUserMode() == Vireo::DataEntryView::kBrowseMode
         && static_cast<const IMouseEvent&>(event).button == 1 && !m_window->GetFileUser().HasAccess(kContextMenuAccess))

@@ -3,6 +3,7 @@
 #include "docwindow/CVColumnHeaderLayoutObjectView.h"
 
 #include "DesignSurface/IActiveObjectViewHost.h"
+#include "Lattice/AccessibilityObject.h"
 
 #include "browse/AOGotoObjectTrigger.h"
 #include "browse/ActiveObject.h"
@@ -16,6 +17,7 @@
 #include "browse/FieldTextDrop.h"
 #include "DesignSurface/FieldTextView.h"
 #include "DesignSurface/IActiveObjectViewHost.h"
+#include "Lattice/AccessibilityObject.h"
 #include "DesignSurface/LayoutObjectBehavior.h"
 #include "DesignSurface/LayoutView.h"
 #include "DesignSurface/OptionFieldLayoutObjectView.h"
@@ -588,6 +590,7 @@ void ActiveObjectView::MakeActiveView(LayoutObjectView* view, const IEvent* even
             m_clone->LayoutComponentsIfNeeded(true);
         SetVisible(visible || view->IsObjectVisible(true));
         NeedsDisplay();
+        AccessibilityObject::notifyEvent(*m_clone, AccessibilityObject::kFocusChangedEvent);
     } else if (LayoutView* layout = GetLayoutView()) {
         if (GetParent() != layout) {
             if (GetParent())

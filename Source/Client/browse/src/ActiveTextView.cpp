@@ -2,6 +2,7 @@
 
 #include "browse/ActiveObject.h"
 #include "browse/ActiveObjectView.h"
+#include "Lattice/AccessibilityObject.h"
 
 #include "DesignSurface/LayoutObjectRenderProxy.h"
 #include "DesignSurface/FieldTextView.h"
@@ -197,6 +198,8 @@ void ActiveTextView::BeginInteractiveText(XText* text, bool hold, const Vireo::C
     UpdatePlaceholder({ 0, 0, GetFrame().width, GetFrame().height });
     m_textView->ForceUpdate();
     SyncScrollBar();
+    if (IView* edited = m_activeObjectView ? m_activeObjectView->GetInteractiveView() : nullptr)
+        AccessibilityObject::notifyEvent(*edited, AccessibilityObject::kValueChangedEvent);
 }
 
 void ActiveTextView::TakeFieldStyle(XText& text) const
@@ -298,6 +301,11 @@ void ActiveTextView::TextMayHaveChanged()
         m_text->EnableMaskText(true);
     m_textView->ForceUpdate();
     SyncScrollBar();
+}
+
+std::string ActiveTextView::Automation_GetValueAsUTF8String() const
+{
+    return m_text ? m_text->GetString().ToUTF8() : std::string();
 }
 
 bool ActiveTextView::Automation_IsPassword() const

@@ -23,7 +23,13 @@
 #include "layoutmode/PartManager.h"
 #include "AppKit/NSAccessibility.h"
 
+#include "Trellis/FieldLayoutObject.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
 
 #include <string>
 #include <utility>
@@ -199,7 +205,6 @@ TEST(RootViewAccessibilityTest, HitTestsAndChildrenGoToTheElementsOfTheTree)
         ASSERT_NE(under, nullptr);
         ASSERT_NE(under, &tree);
         EXPECT_EQ(root.accessibilityHitTest(onScreen), &root) << "a view without an element: the root answers";
-        EXPECT_TRUE(root.accessibilityChildren().empty());
 
         // Once the view under the point and a child of the root have elements, they answer.
         IView* child = tree.GetChildren().front().get();
@@ -211,7 +216,16 @@ TEST(RootViewAccessibilityTest, HitTestsAndChildrenGoToTheElementsOfTheTree)
         }
         EXPECT_EQ(AccessibilityObject::createObject(under->GetViewID()), kept.front()) << "one object a view";
         EXPECT_EQ(root.accessibilityHitTest(onScreen), kept.front()->getWrapper());
-        EXPECT_EQ(root.accessibilityChildren(), (std::vector<NSObject*> { dynamic_cast<NSObject*>(kept.back()->getWrapper()) }));
+        // The root's children: the elements of the tree's visible children,
+        // the one given above kept, the others made as they are asked for.
+        const std::vector<NSObject*> children = rootElement->accessibilityChildren();
+        std::vector<NSObject*> shown;
+        for (const auto& view : tree.GetChildren())
+            if (view->IsVisible())
+                shown.push_back(
+                    dynamic_cast<NSObject*>(AccessibilityObject::objectForView(view->GetViewID())->getWrapper()));
+        EXPECT_EQ(children, shown);
+        EXPECT_EQ(children.front(), kept.back()->getWrapper());
         EXPECT_EQ(AccessibilityObject::createObject(IView::kNullViewID), nullptr) << "no view, no object";
 
         // Gone again: the root answers.
@@ -440,4 +454,141 @@ TEST(RootViewAccessibilityTest, AnAccessibilityDeleteIsRefusedWhereTheKeysWouldB
     });
 }
 
+}
+
+namespace {
+
+struct ReadElement {
+    std::string role, subrole, value;
+    IView::ViewID view = IView::kNullViewID;
+    // Every value read under the identifier (an edited field's copy too).
+    std::vector<std::string> values;
+};
+
+// The fields of the tree as an assistive application walks it from the
+// root view, by identifier.
+std::map<std::string, ReadElement> ReadFields(TNDocWindowTopLevelView& root)
+{
+    std::map<std::string, ReadElement> read;
+    std::function<void(const std::vector<NSObject*>&)> walk = [&](const std::vector<NSObject*>& children) {
+        for (NSObject* child : children) {
+            auto* element = dynamic_cast<AccessibilityWrapper*>(child);
+            if (!element)
+                continue;
+            const std::string id = element->accessibilityAttributeValue("AXIdentifier").value_or("");
+            if (id.rfind("Field: ", 0) == 0) {
+                std::vector<std::string> values = read[id].values;
+                values.push_back(element->accessibilityAttributeValue("AXValue").value_or(""));
+                read[id] = { element->accessibilityAttributeValue("AXRole").value_or(""),
+                    element->accessibilityAttributeValue("AXSubrole").value_or(""), values.back(), element->viewID(),
+                    values };
+            }
+            walk(NSAccessibilityUnignoredChildren(element->accessibilityChildren()));
+        }
+    };
+    walk(root.accessibilityChildren());
+    return read;
+}
+
+}
+
+TEST(RootViewAccessibilityTest, TheFormsFieldsReadWithTheirRolesAndValuesAndAConcealedOneOnlyAsItsMask)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& app, TNDocWindow& window) {
+        window.UpdateWindow();
+        window.OnIdle(false);
+        app.runFor(0.02);
+        TNDocWindowTopLevelView& root = Root(window);
+        std::map<std::string, ReadElement> fields = ReadFields(root);
+        struct Case {
+            const char* id;
+            const char* role;
+            const char* value;
+        } cases[] = {
+            { "Field: LastName", "AXTextField", "Becker" },
+            { "Field: FirstName", "AXTextField", "Anna" },
+            { "Field: BirthDate", "AXComboBox", "3/14/1961" },
+            { "Field: InsuranceCarrier", "AXPopUpButton", "AOK" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            ASSERT_TRUE(fields.count(c.id)) << fields.size() << " fields read";
+            EXPECT_EQ(fields[c.id].role, c.role);
+            EXPECT_EQ(fields[c.id].value, c.value);
+            EXPECT_EQ(fields[c.id].subrole, "");
+        }
+
+        // First name concealed: shown and while it is edited, the bus hears its mask only.
+        auto* view = dynamic_cast<LayoutObjectView*>(IView::ViewByIDIfExists(fields["Field: FirstName"].view));
+        ASSERT_NE(view, nullptr);
+        const Vireo::LayoutObject::Key key = view->GetLayoutObject()->GetKey();
+        // Entering a field takes the layout afresh: the object is looked up each time.
+        auto conceal = [&](uint8_t display) {
+            auto* field = dynamic_cast<Vireo::FieldLayoutObject*>(window.GetLayout()->GetObjectStore().GetObject(key));
+            ASSERT_NE(field, nullptr);
+            field->SetDisplayType(display);
+        };
+        conceal(Vireo::FieldLayoutObject::kConcealed);
+        const std::string mask = "\u2022\u2022\u2022\u2022";
+        for (bool edited : { false, true }) {
+            SCOPED_TRACE(edited ? "edited" : "shown");
+            if (edited) {
+                auto* shown = dynamic_cast<LayoutObjectView*>(
+                    IView::ViewByIDIfExists(ReadFields(root)["Field: FirstName"].view));
+                ASSERT_NE(shown, nullptr);
+                ClickInto(app, root, *shown);
+                ASSERT_NE(window.GetDataEntryModel().GetActiveObject(), nullptr);
+                conceal(Vireo::FieldLayoutObject::kConcealed);
+            }
+            fields = ReadFields(root);
+            EXPECT_EQ(fields["Field: FirstName"].role, "AXTextField");
+            EXPECT_EQ(fields["Field: FirstName"].subrole, "AXSecureTextField");
+            EXPECT_EQ(fields["Field: FirstName"].value, mask);
+            for (const std::string& value : fields["Field: FirstName"].values)
+                EXPECT_EQ(value, mask);
+            EXPECT_EQ(fields["Field: LastName"].value, "Becker");
+        }
+        // The edited field offers to be left, as Enter leaves it; the others offer nothing.
+        fields = ReadFields(root);
+        auto elementOf = [&](const char* id) {
+            AccessibilityObject* made = AccessibilityObject::objectForView(fields[id].view);
+            return made ? dynamic_cast<AccessibilityWrapper*>(made->getWrapper()) : nullptr;
+        };
+        ASSERT_NE(elementOf("Field: LastName"), nullptr);
+        EXPECT_TRUE(elementOf("Field: LastName")->accessibilityActionNames().empty());
+        EXPECT_FALSE(elementOf("Field: LastName")->accessibilityPerformAction("AXConfirm"));
+        AccessibilityWrapper* edited = elementOf("Field: FirstName");
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(edited->accessibilityActionNames(), (std::vector<std::string> { "AXConfirm" }));
+        EXPECT_TRUE(edited->accessibilityPerformAction("AXConfirm"));
+        EXPECT_EQ(window.GetDataEntryModel().GetActiveObject(), nullptr);
+        conceal(Vireo::FieldLayoutObject::kEditBox);
+    });
+}
+
+TEST(RootViewAccessibilityTest, EnteringAFieldTellsTheBusOfTheFocusOnItsNewElement)
+{
+    WithBrowseWindow(0.5, [](HeadlessApp& app, TNDocWindow& window) {
+        window.UpdateWindow();
+        window.OnIdle(false);
+        app.runFor(0.02);
+        TNDocWindowTopLevelView& root = Root(window);
+        std::map<std::string, ReadElement> fields = ReadFields(root);
+        ASSERT_TRUE(fields.count("Field: LastName"));
+        std::vector<std::pair<std::string, std::string>> heard;
+        NSAccessibilitySetListener([&](NSObject* element, const std::string& notice) {
+            auto* wrapper = dynamic_cast<AccessibilityWrapper*>(element);
+            heard.emplace_back(wrapper ? wrapper->accessibilityAttributeValue("AXIdentifier").value_or("") : "(other)",
+                notice);
+        });
+        auto* shown = dynamic_cast<LayoutObjectView*>(IView::ViewByIDIfExists(fields["Field: LastName"].view));
+        ASSERT_NE(shown, nullptr);
+        ClickInto(app, root, *shown);
+        ASSERT_NE(window.GetDataEntryModel().GetActiveObject(), nullptr);
+        const auto focus = std::make_pair(std::string("Field: LastName"),
+            std::string(NSAccessibilityFocusedUIElementChangedNotification));
+        EXPECT_NE(std::find(heard.begin(), heard.end(), focus), heard.end()) << heard.size() << " notices";
+        NSAccessibilitySetListener({});
+        window.GetDataEntryModel().ExitObject(false);
+    });
 }

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include "DesignSurface/CSSBlockView.h"
+#include "DesignSurface/ILayoutViewEventTarget.h"
 #include "DesignSurface/LayoutBackgroundView.h"
 #include "DesignSurface/LayoutPartBlockView.h"
 #include "DesignSurface/LayoutPartBlockViewController.h"
@@ -690,6 +691,46 @@ TEST_F(LayoutViewTest, SecondaryClickInBrowseModeNeedsTheContextMenuRight)
     ASSERT_FALSE(m_window->SetUserMode(DEV::kFindMode));
     click(1);
     EXPECT_EQ(counter->clicks[1], 2);
+}
+
+// A button of the window's own inside the layout view.
+class ButtonLikeView : public ClickCounter, public ILayoutViewEventTarget {};
+
+TEST_F(LayoutViewTest, PressesOnTheWindowsOwnButtonsGoThroughWhateverTheContextMenuRight)
+{
+    Open(u"Patient Form");
+    Build(600);
+    m_root->SetFrame({ 0, 0, 720, 600 });
+    m_fu->SetLogin(m_fu->GetAccountName(), m_fu->GetPrivilegesKey(), 0);
+    ASSERT_FALSE(m_fu->HasAccess(LayoutView::kContextMenuAccess));
+    struct Case {
+        const char* what;
+        bool button, insideButton;
+        int secondary;
+    } cases[] = {
+        { "a plain view: the secondary click is stopped", false, false, 0 },
+        { "the button itself", true, false, 1 },
+        { "a view inside the button", true, true, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vireo::RefCountedObjPtr<ClickCounter> outer(c.button ? new ButtonLikeView : new ClickCounter);
+        Vireo::RefCountedObjPtr<ClickCounter> inner(new ClickCounter);
+        outer->SetFrame({ 600, 100, 50, 50 });
+        m_layoutView->AddChild(outer.get());
+        if (c.insideButton) {
+            inner->SetFrame({ 0, 0, 50, 50 });
+            outer->AddChild(inner.get());
+        }
+        ClickCounter& hit = c.insideButton ? *inner : *outer;
+        for (int button : { 1, 0 }) {
+            EventSystem::Get().SystemEventRelativeToView_MouseDown(m_root.get(), { 620, 120 }, 0, button, 0, 1, true);
+            EventSystem::Get().SystemEventRelativeToView_MouseUp(m_root.get(), { 620, 120 }, 0, button, 0, 1, true);
+        }
+        EXPECT_EQ(hit.clicks[1], c.secondary);
+        EXPECT_EQ(hit.clicks[0], 1);
+        outer->RemoveFromParent();
+    }
 }
 
 TEST_F(LayoutViewTest, PressOnThePartBackgroundShowsFieldFramesUntilRelease)

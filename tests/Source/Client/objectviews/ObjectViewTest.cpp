@@ -2591,8 +2591,10 @@ TEST_F(ObjectViewTest, AssistiveTechnologiesReadTheObjectAndItsPlace)
     Build();
     LayoutObjectView* view = View(4);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Automation_GetAutomationIdentificationAsUTF8String(),
+    EXPECT_EQ(view->LayoutObjectView::Automation_GetAutomationIdentificationAsUTF8String(),
         "Layout Object: " + std::to_string(view->GetViewID()));
+    // A field view names its field.
+    EXPECT_EQ(view->Automation_GetAutomationIdentificationAsUTF8String(), "Field: LastName");
     // No title of its own: a repeating field reads as its name and repetition.
     EXPECT_EQ(view->Automation_GetAutomationDescriptionAsUTF8String(), "LastName repetition 1 of 3");
     EXPECT_EQ(view->Automation_GetMeaningfulTitleForUserAsUTF8String(), "");

@@ -49,10 +49,13 @@ public:
 
     // Accessibility.
     int32_t Automation_GetViewType() const override { return IsSegment() ? 12 : 2; }
-    bool Automation_IsSelected() const;
+    bool Automation_IsSelected() const override;
     std::string Automation_GetButtonIdentification() const;
     // As a click: performs the script or opens the popover.
     void Automation_Invoke();
+    // "AXPress" presses the button as a click does, unless it is locked.
+    std::vector<std::string> Automation_GetActionNames() const override;
+    bool Automation_PerformAction(const std::string& action) override;
 
     std::string DebugStr() const override;
 

@@ -68,8 +68,8 @@ public:
     int32_t Automation_GetTabLabels(std::vector<IView*>& labels) const;
     bool Automation_IsIgnored() const override { return false; }
     int32_t Automation_GetViewType() const override { return 27; }
-    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     // Empty without an active panel, else names the panel shown.
     std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
     std::string Automation_GetLocalisedHelpTextAsUTF8String() const;

@@ -50,13 +50,13 @@ public:
     // The dot's rect (in window coordinates when asked; else in the dot's own).
     Vireo::CoordRect Automation_GetBoundingRect(bool inWindow) const;
     // The object view's title, marked as a slide's when no group button owns the panel.
-    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
-    bool Automation_HasFocus() const { return IsFocused(); }
+    bool Automation_HasFocus() const override { return IsFocused(); }
     IView* Automation_GetFocus() const;
     std::string Automation_GetValue() const { return {}; }
-    bool Automation_IsSelected() const { return IsPanelActive(); }
+    bool Automation_IsSelected() const override { return IsPanelActive(); }
     bool Automation_Select();
     IView* Automation_GetParentViewByType(int32_t type) const;
     std::string DebugStr() const override;

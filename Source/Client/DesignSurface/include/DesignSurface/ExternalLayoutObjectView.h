@@ -60,8 +60,8 @@ public:
     static constexpr int16_t kStrings = 129, kWebViewerString = 1268, kChartString = 1269;
     int32_t Automation_GetViewType() const override { return GetType() == kWebViewer ? 21 : 22; }
     // Accessibility names the kind: "Web Viewer" or "Chart" after the object's own title.
-    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
     std::string DebugStr() const override;
 

@@ -97,6 +97,19 @@ public:
     // One line of the layout view's text, in whole units; 0 without a view.
     static Vireo::Coord TextLineHeight(const LayoutView* lv);
 
+    // Accessibility: the view type by display type, and the value as
+    // shown (the edited text while the field is edited; a concealed
+    // field's is masked).
+    int32_t Automation_GetViewType() const override;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
+    std::string Automation_GetValueAsUTF8String() const override;
+    bool Automation_IsPassword() const override;
+    bool Automation_IsReadOnly() const override { return false; }
+    // While the field is edited, "AXConfirm" leaves it as Enter does,
+    // keeping what was typed when the field's checks let it.
+    std::vector<std::string> Automation_GetActionNames() const override;
+    bool Automation_PerformAction(const std::string& action) override;
+
     std::string DebugStr() const override;
 
     // The boxes come from the proxy manager's image cache when the field is

@@ -43,7 +43,7 @@ public:
     bool Automation_IsIgnored() const override { return !IsButtonGroup(); }
     int32_t Automation_GetViewType() const override { return IsButtonGroup() ? 2 : 0; }
     bool Automation_CanClickToFocus() const { return IsButtonGroup(); }
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     bool Automation_CanReceiveKeyboardFocus() const override { return true; }
     // A button group runs its script, as a click would.
     void Automation_Invoke();

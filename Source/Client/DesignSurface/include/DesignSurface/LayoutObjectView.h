@@ -5,6 +5,7 @@
 #include "DesignSurface/IBlockHostView.h"
 #include "DesignSurface/IGlowingView.h"
 #include "DesignSurface/IRenderProxyView.h"
+#include "Lattice/IAccessibleView.h"
 #include "Lattice/IToolTipProvider.h"
 #include "Plinth/NotificationSubject.h"
 #include "Plinth/unistring.h"
@@ -39,9 +40,15 @@ class PartsView;
 // state the object shows; its render proxy supplies data and resolved
 // styles and tells it of model changes by numbered messages; its self and
 // inner-border block views draw the object's boxes.
-class LayoutObjectView : public DragHandlerView, public IBlockHostView, public IRenderProxyView,
-                         public IEventPriorityView, public IGlowingView, public Vireo::NotificationObserver,
-                         public IActiveObjectViewEventTarget, public IToolTipProvider {
+class LayoutObjectView : public DragHandlerView,
+                         public IBlockHostView,
+                         public IRenderProxyView,
+                         public IEventPriorityView,
+                         public IGlowingView,
+                         public Vireo::NotificationObserver,
+                         public IActiveObjectViewEventTarget,
+                         public IToolTipProvider,
+                         public IAccessibleView {
 public:
     enum Flags : uint8_t {
         kComponentsInstalled = 0x01, kChildViewsCreated = 0x02, kVisibleMessagePending = 0x04,
@@ -197,10 +204,10 @@ public:
     // Accessibility: what assistive technologies read of the view.
     enum ObjectTextType : int32_t { kObjectTextTooltip = 0, kObjectTextTitle = 1, kObjectTextHelp = 2 };
     Vireo::unistring CalcObjectText(int32_t type) const;
-    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     // The object's description, else for a repeating field its name and repetition.
-    virtual std::string Automation_GetAutomationDescriptionAsUTF8String() const;
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
     std::string Automation_GetLocalisedHelpTextAsUTF8String() const;
     Vireo::unistring Automation_GetObjectName() const;
     Vireo::unistring Automation_GetObjectDescription() const;
@@ -208,7 +215,7 @@ public:
     // The text shown, fetched anew.
     Vireo::unistring Automation_GetDisplayingText() const;
     virtual Vireo::unistring Automation_GetLabelText() const;
-    bool Automation_HasFocus() const;
+    bool Automation_HasFocus() const override;
     // The active object view edits a copy of this view.
     bool IsActiveOriginalView() const;
     // The view that edits the active object, or null.

@@ -61,8 +61,8 @@ public:
     // Accessibility.
     bool Automation_IsIgnored() const override { return false; }
     int32_t Automation_GetViewType() const override;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
-    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
     Vireo::unistring GetOptionsSetDescription() const;
 
     std::string DebugStr() const override;

@@ -139,10 +139,10 @@ public:
 
     // Automation: the title's label stands for a popover that has one.
     int32_t Automation_GetViewType() const override { return 0; }
-    bool Automation_HasFocus() const { return IsPopoverActive(); }
+    bool Automation_HasFocus() const override { return IsPopoverActive(); }
     bool Automation_CanFocus() const { return false; }
-    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     std::string Automation_GetAutomationDescriptionAsUTF8String() const override;
 
     int32_t GetAnimationState() const { return m_animation; }

@@ -32,7 +32,7 @@ public:
     int32_t Automation_GetViewType() const override;
     bool Automation_CanClickToFocus() const;
     bool Automation_CanReceiveKeyboardFocus() const override { return Automation_CanClickToFocus(); }
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
 
     std::string DebugStr() const override;
 

@@ -51,7 +51,7 @@ public:
     int32_t Automation_GetViewType() const override { return 3; }
     // The tab labels in panel key order; answers the active panel's index (-1 without one).
     int32_t Automation_GetTabLabels(std::vector<IView*>& labels) const;
-    std::string Automation_GetAutomationIdentificationAsUTF8String() const;
+    std::string Automation_GetAutomationIdentificationAsUTF8String() const override;
     std::string DebugStr() const override;
 
 protected:

@@ -47,6 +47,9 @@ public:
     // Accessibility.
     bool Automation_IsIgnored() const override;
     Vireo::unistring Automation_GetValue() const;
+    std::string Automation_GetValueAsUTF8String() const override { return Automation_GetValue().ToUTF8(); }
+    // The text shown, else the base's title.
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override;
     int32_t Automation_GetViewType() const override { return 1; }
 
     std::string DebugStr() const override;

@@ -253,4 +253,19 @@ void ButtonLayoutObjectView::Automation_Invoke()
         active->DoButtonPress(*b);
 }
 
+std::vector<std::string> ButtonLayoutObjectView::Automation_GetActionNames() const
+{
+    if (!GetBehavior() || !ButtonOf(*this) || IsLocked())
+        return {};
+    return { "AXPress" };
+}
+
+bool ButtonLayoutObjectView::Automation_PerformAction(const std::string& action)
+{
+    if (action != "AXPress" || Automation_GetActionNames().empty())
+        return false;
+    Automation_Invoke();
+    return true;
+}
+
 std::string ButtonLayoutObjectView::DebugStr() const { return "ButtonLayoutObjectView " + LayoutObjectView::DebugStr(); }

@@ -1079,3 +1079,93 @@ void FieldTextView::ApplySlideMgrAdjustments(DSDocSlideMgr& manager)
         self->SetShadowViewVisible(bounds.width > 0 && bounds.height > 0);
     }
 }
+
+int32_t FieldTextView::Automation_GetViewType() const
+{
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (!field)
+        return 1;
+    if (behavior && behavior->IsTableViewEmptyObject())
+        return 6;
+    switch (field->GetDisplayType()) {
+    case Vireo::FieldLayoutObject::kEditBox:
+    case kConcealed:
+        return 6;
+    case Vireo::FieldLayoutObject::kDropDownList:
+        return 7;
+    case Vireo::FieldLayoutObject::kPopupMenu:
+        return 8;
+    case Vireo::FieldLayoutObject::kCalendar:
+        return 14;
+    default:
+        return 1;
+    }
+}
+
+std::string FieldTextView::Automation_GetAutomationIdentificationAsUTF8String() const
+{
+    return "Field: " + Automation_GetFieldName().ToUTF8();
+}
+
+std::string FieldTextView::Automation_GetValueAsUTF8String() const
+{
+    std::string value;
+    // While the field is edited its copy's text view (the active text view)
+    // holds the text typed so far.
+    const LayoutObjectView* interactive = Automation_GetActiveInteractiveView();
+    bool edited = false;
+    if (interactive && (interactive == this || IsActiveOriginalView())) {
+        if (const auto* text = dynamic_cast<const IAccessibleView*>(interactive->GetTextView())) {
+            value = text->Automation_GetValueAsUTF8String();
+            edited = true;
+        } else if (const auto* shown = dynamic_cast<const TextView*>(interactive->GetTextView());
+                   shown && shown->IsInteractive()) {
+            Vireo::unistring typed;
+            shown->GetDisplayingText(typed);
+            value = typed.ToUTF8();
+            edited = true;
+        }
+    }
+    if (!edited) {
+        const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+        const uint8_t type = field ? field->GetDisplayType() : Vireo::FieldLayoutObject::kCheckBoxSet;
+        if (type <= Vireo::FieldLayoutObject::kPopupMenu || type == Vireo::FieldLayoutObject::kCalendar
+            || type == kConcealed) {
+            bool placeholder = false;
+            const Vireo::unistring shown = const_cast<FieldTextView*>(this)->GetTextFromProxy(true, &placeholder);
+            if (!placeholder)
+                value = shown.ToUTF8();
+        }
+    }
+    if (Automation_IsPassword()) {
+        std::string mask;
+        for (unsigned char c : value)
+            if ((c & 0xC0) != 0x80)
+                mask += "\u2022";
+        return mask;
+    }
+    return value;
+}
+
+std::vector<std::string> FieldTextView::Automation_GetActionNames() const
+{
+    const LayoutObjectView* interactive = Automation_GetActiveInteractiveView();
+    if (!interactive || (interactive != this && !IsActiveOriginalView()))
+        return {};
+    return { "AXConfirm" };
+}
+
+bool FieldTextView::Automation_PerformAction(const std::string& action)
+{
+    const LayoutObjectBehavior* behavior = GetBehavior();
+    if (action != "AXConfirm" || Automation_GetActionNames().empty() || !behavior)
+        return false;
+    return !behavior->GetWindow().GetDataEntryModel().ExitObject(true);
+}
+
+bool FieldTextView::Automation_IsPassword() const
+{
+    const Vireo::FieldLayoutObject* field = GetFieldLayoutObject();
+    return field && field->GetDisplayType() == kConcealed;
+}

@@ -463,4 +463,10 @@ bool TextLayoutObjectView::Automation_IsIgnored() const
 
 Vireo::unistring TextLayoutObjectView::Automation_GetValue() const { return Automation_GetDisplayingText(); }
 
+std::string TextLayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() const
+{
+    const std::string shown = Automation_GetValue().ToUTF8();
+    return shown.empty() ? LayoutObjectView::Automation_GetMeaningfulTitleForUserAsUTF8String() : shown;
+}
+
 std::string TextLayoutObjectView::DebugStr() const { return "TextLayoutObjectView " + LayoutObjectView::DebugStr(); }

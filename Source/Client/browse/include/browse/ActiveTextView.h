@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lattice/BaseBackedView.h"
+#include "Lattice/IAccessibleView.h"
 #include "Plinth/CoordGeometry.h"
 #include "Plinth/unistring.h"
 
@@ -20,7 +21,7 @@ class DBFontMapper;
 // The window's one view of interactive text. The active object view moves
 // it into the copy of the object being edited, so every edited field and
 // text object is typed into through the same text view.
-class ActiveTextView : public BaseBackedView {
+class ActiveTextView : public BaseBackedView, public IAccessibleView {
 public:
     explicit ActiveTextView(const Vireo::DBFontMapper& mapper);
 
@@ -67,7 +68,11 @@ public:
     // The placeholder worked out for the edited record; empty when none shows.
     Vireo::unistring GetPlaceholderText() const;
     // A concealed field answers as a password.
-    bool Automation_IsPassword() const;
+    bool Automation_IsPassword() const override;
+    // The edited text, as the field it edits reads while edited.
+    std::string Automation_GetValueAsUTF8String() const override;
+    std::string Automation_GetMeaningfulTitleForUserAsUTF8String() const override { return {}; }
+    std::string Automation_GetAutomationDescriptionAsUTF8String() const override { return {}; }
 
     // Text input, to the delegate.
     bool WillDisplayTextInputCandidates() const;

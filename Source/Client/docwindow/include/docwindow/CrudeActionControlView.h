@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSurface/ILayoutViewEventTarget.h"
 #include "Lattice/BaseBackedView.h"
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 // A view that acts like a control: enabled or not, tracking a press, and
 // running its action callbacks (the view and a value) when it acts.
-class CrudeActionControlView : public BaseBackedView {
+class CrudeActionControlView : public BaseBackedView, public ILayoutViewEventTarget {
 public:
     using Action = std::function<void(IView& view, int32_t value)>;
 
