@@ -467,6 +467,22 @@ TEST_F(DataEntryTest, ParagraphAndTabsDialogsApplyNothingTheyRefused)
     EXPECT_EQ(after[1].justification, PS::kCenter) << "the second paragraph stays centred";
     text.SetSelection(end, end);
 
+    // A first line starting left of the text frame is refused until the
+    // left indent makes room for it.
+    const PS unindented = para();
+    NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
+        type(w, 109, "-36");
+        type(w, 107, "18");
+        message = refused(w, 12321);
+        EXPECT_EQ(para().firstIndent, unindented.firstIndent) << "the refused Apply changed nothing";
+        type(w, 107, "36");
+        press(w, 1);
+    } });
+    FRMT_SetParagraphFormat(*m_window, true, true);
+    EXPECT_EQ(message, "The first line cannot start left of the text frame.");
+    EXPECT_EQ(para().firstIndent, -36);
+    EXPECT_EQ(para().leftMargin, 36);
+
     std::vector<std::string> messages;
     size_t listed = 0;
     NSModalAnswers::push({ 1, 0, [&](NSWindow* w) {
