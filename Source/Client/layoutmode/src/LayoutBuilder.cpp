@@ -58,7 +58,6 @@ constexpr int kDateVariable = 1, kPageVariable = 4, kNameVariable = 6, kCustomVa
 constexpr uint32_t kLabelBodyOptions = LayoutPart::kAllowBreakAcrossPages | LayoutPart::kDiscardRestAfterBreak;
 constexpr uint16_t kLabelFaceMask = 0x3fb0;
 constexpr uint16_t kGoToNamedLayout = 5;
-constexpr int kLogoUnreadable = 734;
 
 int16_t Short(double v) { return int16_t(std::clamp(v, double(INT16_MIN), double(INT16_MAX))); }
 
@@ -1057,18 +1056,9 @@ bool LayoutBuilder::SetupHeaderAndFooterLogos(bool header)
 bool LayoutBuilder::DoReportPict(const Vireo::UniversalPath& path, int part, int location, bool header)
 {
     // Only an existing regular file is read, through the picture readers.
-    std::error_code ec;
-    const std::filesystem::path file(path.GetPath());
     Vireo::DBBinaryData picture;
     Vireo::CoordRect bounds;
-    Vireo::Error error;
-    const bool regular = !path.GetPath().empty() && std::filesystem::is_regular_file(std::filesystem::status(file, ec))
-        && !ec;
-    const uintmax_t size = regular ? std::filesystem::file_size(file, ec) : 0;
-    if (!regular || ec || size == 0 || size > uintmax_t(kMaxPastedBytes))
-        error = Vireo::Error(kLogoUnreadable);
-    else if (!(error = picture.LoadFromFile(file.string(), false)))
-        error = GetPictBounds(picture, bounds);
+    const Vireo::Error error = LAY_ReadPictureFile(path.GetPath(), picture, bounds);
     if (error) {
         TNError::HandleError(error);
         return false;
