@@ -180,7 +180,9 @@ bool LayoutBuilder::BuildLayout(uint8_t kind)
         m_vertical = true;
         [[fallthrough]];
     case kLabels:
-        return AddLabelLayout();
+        if (!AddLabelLayout())
+            return false;
+        break;
     case kEnvelope:
         AddEnvelopeLayout();
         break;
@@ -191,6 +193,13 @@ bool LayoutBuilder::BuildLayout(uint8_t kind)
     default:
         break;
     }
+    // The parts are all there now (break fields and summaries are placed
+    // before their parts are made). The builder's own values stay.
+    Vireo::LayoutObjectStore& store = m_layout.GetObjectStore();
+    for (LO::Key key : m_styleAtEnd)
+        if (LO* object = store.GetObject(key))
+            LAY_ApplyContainmentStyle(m_layout, *object, true, false, &m_file);
+    m_styleAtEnd.clear();
     return true;
 }
 
@@ -326,8 +335,8 @@ LO::Key LayoutBuilder::AddLayoutTextObject(const Vireo::CoordRect& rect, int tex
     // own values (size, vertical writing, alignment) stay.
     if (m_useLabelMap)
         m_labelMap.push_back({ key, false, m_selection });
-    else if (LO* stored = m_layout.GetObjectStore().GetObject(key))
-        LAY_ApplyContainmentStyle(m_layout, *stored, true, false);
+    else
+        m_styleAtEnd.push_back(key);
     return key;
 }
 
@@ -503,6 +512,7 @@ LO::Key LayoutBuilder::CreateField(const Field& field, int width, int height, in
     LO::Key key = LO::kNoObjectKey;
     if (m_layout.GetObjectStore().AddObject(std::move(object), LO::kNoObjectKey, &key))
         return LO::kNoObjectKey;
+    m_styleAtEnd.push_back(key);
     return key;
 }
 
@@ -536,6 +546,8 @@ LO::Key LayoutBuilder::CreateLabel(const Vireo::unistring& text, Vireo::Paragrap
         return LO::kNoObjectKey;
     if (m_useLabelMap)
         m_labelMap.push_back({ key, forField, 0 });
+    else
+        m_styleAtEnd.push_back(key);
     return key;
 }
 
