@@ -1,0 +1,122 @@
+// Layout mode's tools on a private X server, worked as a person works
+// them: the pointer pressed on a tool of the status area and carried onto
+// the layout, and the layout saved into the file.
+#include "ProgramDesktopFixture.h"
+
+#include <cstdio>
+
+using namespace tn::test;
+
+namespace {
+
+// The View menu's title, and the middles of its items Layout Mode and the
+// one above it from the top of the menu.
+constexpr int kViewMenuX = 217, kLayoutModeItem = 2 * 25 + 12, kAboveItem = 25 + 12;
+// The status area's Insert Field button and Exit Layout, in the window.
+constexpr int kInsertFieldX = 496, kInsertFieldY = kMenuBarHeight + 38 + 20, kExitLayoutX = 705, kExitLayoutY = 82;
+// An empty place of the Patient Form's body, right of the birth date, and
+// the gap between the birth date's label and field on the same rows.
+constexpr int kDropX = 480, kDropY = kMenuBarHeight + kTopArea + 140, kGapX = 122, kGapWidth = 54;
+// In the Specify Field dialog: LastName, the second field of the list, and OK.
+constexpr int kFieldX = 60, kFieldY = 96, kOkX = 257, kOkY = 391;
+
+std::string Hex(const std::string& text)
+{
+    std::string hex;
+    for (const char c : text) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
+        hex += two;
+    }
+    return hex;
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+}
+
+// The field tool (Insert Field) pressed and carried onto the layout makes a
+// field where it is let go: the dialog names its field, the window shows
+// it, and once the layout is saved the file holds one field more.
+TEST_F(ProgramDesktopTest, TheFieldToolCarriedOntoTheLayoutAddsAFieldWhereItIsLetGo)
+{
+    const std::string fieldKind = Hex("kind=\"1\" ");
+    std::string dump;
+    RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
+    const size_t fieldsBefore = Count(dump, fieldKind);
+    ASSERT_GT(fieldsBefore, 0u) << "the file's layouts hold fields";
+
+    const unsigned long window = startAndWait("DesktopFieldToolStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string id = std::to_string(window);
+    const std::string shot = Screenshot("DesktopFieldToolLayout.png");
+    std::string bar;
+    ASSERT_TRUE(WaitFor([&] { return shoot(window, shot) && !(bar = Region(shot, 0, kMenuBarHeight, 760, 78)).empty(); }));
+    ASSERT_EQ(chooseMenuItem(window, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
+    std::string last, drop, gap;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(window, shot) || !onlyWindowShown(window))
+            return false;
+        const std::string now = Region(shot, 0, kMenuBarHeight, 760, 78);
+        const bool settled = !now.empty() && now != bar && now == last;
+        last = now;
+        drop = Region(shot, kDropX - 60, kDropY - 20, 160, 40);
+        gap = Region(shot, kGapX, kDropY - 20, kGapWidth, 40);
+        return settled;
+    })) << "Layout Mode does not show the layout tools";
+
+    // Pressed on the tool, carried in steps onto the layout, let go there.
+    std::vector<std::string> steps { "mousemove", "--window", id, std::to_string(kInsertFieldX), std::to_string(kInsertFieldY),
+        "mousedown", "1", "sleep", "0.3" };
+    for (int step = 1; step <= 6; ++step)
+        for (const std::string& arg : { std::string("mousemove"), std::string("--window"), id,
+                 std::to_string(kInsertFieldX + (kDropX - kInsertFieldX) * step / 6),
+                 std::to_string(kInsertFieldY + (kDropY - kInsertFieldY) * step / 6), std::string("sleep"), std::string("0.1") })
+            steps.push_back(arg);
+    steps.insert(steps.end(), { "sleep", "0.3", "mouseup", "1" });
+    ASSERT_TRUE(xdotool(steps));
+
+    const unsigned long dialog = waitForTitled("Specify Field");
+    ASSERT_NE(dialog, 0ul) << "letting go over the layout does not ask for the field";
+    const std::string dialogShot = Screenshot("DesktopFieldToolDialog.png");
+    ASSERT_TRUE(WaitFor([&] { return shoot(dialog, dialogShot) && VariedShare(dialogShot) > 0.02; })) << "the dialog is drawn";
+    const std::string dialogId = std::to_string(dialog);
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", dialogId, std::to_string(kFieldX), std::to_string(kFieldY),
+        "click", "1", "sleep", "0.2", "mousemove", "--window", dialogId, std::to_string(kOkX), std::to_string(kOkY), "click", "1" }));
+    ASSERT_TRUE(WaitFor([&] { return titled("Specify Field") == 0 || m_child->poll(); })) << "the dialog stays";
+
+    // The new field shows where the pointer let it go.
+    const std::string placed = Screenshot("DesktopFieldToolPlaced.png");
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(window, placed))
+            return false;
+        const std::string now = Region(placed, kDropX - 60, kDropY - 20, 160, 40);
+        return !now.empty() && now != drop;
+    })) << "no field where the tool was let go";
+    // No guide of the drag stays drawn across the form.
+    std::string gapNow;
+    EXPECT_TRUE(WaitFor([&] { return shoot(window, placed) && (gapNow = Region(placed, kGapX, kDropY - 20, kGapWidth, 40)) == gap; }))
+        << "a guide stays drawn after the drag";
+
+    // Exit Layout asks whether to save; Save stores the new field.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kExitLayoutX), std::to_string(kExitLayoutY), "click", "1" }));
+    const unsigned long ask = waitForTitled("Save changes to the layout\\?");
+    ASSERT_NE(ask, 0ul) << "leaving layout mode does not ask about the changes";
+    const std::string askShot = (m_dir / "ask.png").string();
+    ASSERT_TRUE(WaitFor([&] { return shoot(ask, askShot) && VariedShare(askShot) > 0.02; })) << "the question is drawn";
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(ask), "260", "63", "click", "1" }));
+    ASSERT_TRUE(WaitFor([&] {
+        dump.clear();
+        RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
+        return Count(dump, fieldKind) > fieldsBefore || m_child->poll();
+    })) << "the file does not hold the new field";
+    EXPECT_EQ(Count(dump, fieldKind), fieldsBefore + 1);
+    RunToEnd({ "import", "-window", id, Screenshot("DesktopFieldToolSaved.png") }, m_server.display());
+    m_child->terminate();
+}
