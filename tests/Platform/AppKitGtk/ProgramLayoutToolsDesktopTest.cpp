@@ -2,6 +2,7 @@
 // them: the pointer pressed on a tool of the status area and carried onto
 // the layout, and the layout saved into the file.
 #include "ProgramDesktopFixture.h"
+#include "ScreenWord.h"
 
 #include <cstdio>
 
@@ -17,6 +18,8 @@ constexpr int kInsertFieldX = 496, kInsertFieldY = kMenuBarHeight + 38 + 20, kEx
 // An empty place of the Patient Form's body, right of the birth date, and
 // the gap between the birth date's label and field on the same rows.
 constexpr int kDropX = 480, kDropY = kMenuBarHeight + kTopArea + 140, kGapX = 122, kGapWidth = 54;
+// The Layout Objects menu's title in layout mode's menu bar.
+constexpr int kLayoutObjectsMenuX = 479;
 // In the Specify Field dialog: LastName, the second field of the list, and OK.
 constexpr int kFieldX = 60, kFieldY = 96, kOkX = 257, kOkY = 391;
 
@@ -118,5 +121,94 @@ TEST_F(ProgramDesktopTest, TheFieldToolCarriedOntoTheLayoutAddsAFieldWhereItIsLe
     })) << "the file does not hold the new field";
     EXPECT_EQ(Count(dump, fieldKind), fieldsBefore + 1);
     RunToEnd({ "import", "-window", id, Screenshot("DesktopFieldToolSaved.png") }, m_server.display());
+    m_child->terminate();
+}
+
+// Layout Objects ▸ Popover Button and ▸ Button Bar put their objects where
+// the layout was last clicked: the popover button with its popover, the
+// bar with its three segments. Saved, the file holds each of them.
+TEST_F(ProgramDesktopTest, PopoverButtonsAndButtonBarsInsertedFromTheMenuAreSavedWithTheirParts)
+{
+    const std::string popoverButton = Hex("kind=\"14\" "), popover = Hex("kind=\"15\" "), bar = Hex("kind=\"18\" "),
+                      button = Hex("kind=\"10\" ");
+    std::string dump;
+    RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
+    const size_t popoverButtons = Count(dump, popoverButton), popovers = Count(dump, popover), bars = Count(dump, bar),
+                 buttons = Count(dump, button);
+
+    const unsigned long window = startAndWait("DesktopInsertStart.png");
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    const std::string id = std::to_string(window);
+    const std::string shot = Screenshot("DesktopInsertLayout.png");
+    std::string toolbar;
+    ASSERT_TRUE(WaitFor([&] { return shoot(window, shot) && !(toolbar = Region(shot, 0, kMenuBarHeight, 760, 78)).empty(); }));
+    ASSERT_EQ(chooseMenuItem(window, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
+    std::string last;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(window, shot) || !onlyWindowShown(window))
+            return false;
+        const std::string now = Region(shot, 0, kMenuBarHeight, 760, 78);
+        const bool settled = !now.empty() && now != toolbar && now == last;
+        last = now;
+        return settled;
+    })) << "Layout Mode does not show the layout tools";
+
+    const struct {
+        const char* item;
+        int x, y;
+    } inserts[] = { { "Bar", 440, kMenuBarHeight + kTopArea + 80 }, { "Popover", 440, kMenuBarHeight + kTopArea + 130 } };
+    for (const auto& insert : inserts) {
+        SCOPED_TRACE(insert.item);
+        // The status area's buttons, which the menu covers while it is open.
+        const std::string covered = Region(shot, 430, kMenuBarHeight + 40, 190, 36);
+        const std::string before = Region(shot, insert.x, insert.y, 120, 20);
+        // The click on the layout is where the new object goes.
+        ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(insert.x), std::to_string(insert.y), "click", "1" }));
+        unsigned long menu = 0;
+        Point row, above;
+        const std::string menuShot = Screenshot("DesktopInsertMenu.png");
+        for (int tries = 0; tries < 5 && row.x < 0 && !m_child->poll(); ++tries) {
+            ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kLayoutObjectsMenuX), "12", "click", "1" }));
+            menu = waitForOtherWindow(window);
+            ASSERT_NE(menu, 0ul) << "Layout Objects does not open";
+            const Geometry g = geometry(menu);
+            WaitFor([&] {
+                if (!shoot(menu, menuShot))
+                    return true;
+                row = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, insert.item);
+                above = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Oval");
+                return row.x >= 0 && above.x >= 0;
+            }, 20);
+        }
+        ASSERT_GE(row.x, 0) << "no " << insert.item << " item in the menu";
+        ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, row.y, above.y, (m_dir / "menu.png").string(),
+                      [&](unsigned long w, const std::string& s) { return shoot(w, s); }, [&] { return m_child->poll(); }),
+            "");
+        // Once the window is drawn again where the menu was, the new object
+        // shows where the layout was clicked.
+        ASSERT_TRUE(WaitFor([&] {
+            if (!shoot(window, shot) || !onlyWindowShown(window) || Region(shot, 430, kMenuBarHeight + 40, 190, 36) != covered)
+                return false;
+            const std::string now = Region(shot, insert.x, insert.y, 120, 20);
+            return !now.empty() && now != before;
+        })) << "nothing shows where the layout was clicked";
+        RunToEnd({ "import", "-window", id, Screenshot(std::string("DesktopInserted") + insert.item + ".png") }, m_server.display());
+    }
+
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kExitLayoutX), std::to_string(kExitLayoutY), "click", "1" }));
+    const unsigned long ask = waitForTitled("Save changes to the layout\\?");
+    ASSERT_NE(ask, 0ul) << "leaving layout mode does not ask about the changes";
+    const std::string askShot = (m_dir / "ask.png").string();
+    ASSERT_TRUE(WaitFor([&] { return shoot(ask, askShot) && VariedShare(askShot) > 0.02; })) << "the question is drawn";
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(ask), "260", "63", "click", "1" }));
+    ASSERT_TRUE(WaitFor([&] {
+        dump.clear();
+        RunToEnd({ "sqlite3", m_file.string(), ".dump" }, m_server.display(), &dump);
+        return Count(dump, bar) > bars || m_child->poll();
+    })) << "the file does not hold the new objects";
+    EXPECT_EQ(Count(dump, popoverButton), popoverButtons + 1);
+    EXPECT_EQ(Count(dump, popover), popovers + 1) << "exactly one popover with the button";
+    EXPECT_EQ(Count(dump, bar), bars + 1);
+    EXPECT_EQ(Count(dump, button), buttons + 3) << "the bar's three segments";
     m_child->terminate();
 }
