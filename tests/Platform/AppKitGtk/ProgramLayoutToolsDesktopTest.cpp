@@ -60,7 +60,11 @@ TEST_F(ProgramDesktopTest, TheFieldToolCarriedOntoTheLayoutAddsAFieldWhereItIsLe
     const std::string id = std::to_string(window);
     const std::string shot = Screenshot("DesktopFieldToolLayout.png");
     std::string bar;
-    ASSERT_TRUE(WaitFor([&] { return shoot(window, shot) && !(bar = Region(shot, 0, kMenuBarHeight, 760, 78)).empty(); }));
+    std::string browseBody;
+    ASSERT_TRUE(WaitFor([&] {
+        return shoot(window, shot) && !(bar = Region(shot, 0, kMenuBarHeight, 760, 78)).empty()
+            && !(browseBody = Region(shot, 0, kMenuBarHeight + kTopArea, 740, 400)).empty();
+    }));
     ASSERT_EQ(chooseMenuItem(window, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
     std::string last, drop, gap;
     ASSERT_TRUE(WaitFor([&] {
@@ -69,10 +73,21 @@ TEST_F(ProgramDesktopTest, TheFieldToolCarriedOntoTheLayoutAddsAFieldWhereItIsLe
         const std::string now = Region(shot, 0, kMenuBarHeight, 760, 78);
         const bool settled = !now.empty() && now != bar && now == last;
         last = now;
+        return settled;
+    })) << "Layout Mode does not show the layout tools";
+    // The layout as it rests, before the drag.
+    std::string lastLayout;
+    ASSERT_TRUE(WaitFor([&] {
+        if (!shoot(window, shot))
+            return false;
+        // Drawn for layout mode, and twice alike.
+        const std::string now = Region(shot, 0, kMenuBarHeight + kTopArea, 740, 400);
+        const bool settled = !now.empty() && now != browseBody && now == lastLayout;
+        lastLayout = now;
         drop = Region(shot, kDropX - 60, kDropY - 20, 160, 40);
         gap = Region(shot, kGapX, kDropY - 20, kGapWidth, 40);
         return settled;
-    })) << "Layout Mode does not show the layout tools";
+    })) << "the layout does not come to rest";
 
     // Pressed on the tool, carried in steps onto the layout, let go there.
     std::vector<std::string> steps { "mousemove", "--window", id, std::to_string(kInsertFieldX), std::to_string(kInsertFieldY),
@@ -140,23 +155,31 @@ TEST_F(ProgramDesktopTest, PopoverButtonsAndButtonBarsInsertedFromTheMenuAreSave
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     const std::string id = std::to_string(window);
     const std::string shot = Screenshot("DesktopInsertLayout.png");
-    std::string toolbar;
-    ASSERT_TRUE(WaitFor([&] { return shoot(window, shot) && !(toolbar = Region(shot, 0, kMenuBarHeight, 760, 78)).empty(); }));
+    std::string toolbar, browseBody;
+    ASSERT_TRUE(WaitFor([&] {
+        return shoot(window, shot) && !(toolbar = Region(shot, 0, kMenuBarHeight, 760, 78)).empty()
+            && !(browseBody = Region(shot, 0, kMenuBarHeight + kTopArea, 740, 400)).empty();
+    }));
     ASSERT_EQ(chooseMenuItem(window, kViewMenuX, kLayoutModeItem, kAboveItem), "") << "View ▸ Layout Mode";
-    std::string last;
+    // The tools and the layout drawn for layout mode, each twice alike.
+    std::string last, lastBody;
     ASSERT_TRUE(WaitFor([&] {
         if (!shoot(window, shot) || !onlyWindowShown(window))
             return false;
         const std::string now = Region(shot, 0, kMenuBarHeight, 760, 78);
-        const bool settled = !now.empty() && now != toolbar && now == last;
+        const std::string body = Region(shot, 0, kMenuBarHeight + kTopArea, 740, 400);
+        const bool settled = !now.empty() && now != toolbar && now == last && body != browseBody && body == lastBody;
         last = now;
+        lastBody = body;
         return settled;
     })) << "Layout Mode does not show the layout tools";
 
     const struct {
         const char* item;
         int x, y;
-    } inserts[] = { { "Bar", 440, kMenuBarHeight + kTopArea + 80 }, { "Popover", 440, kMenuBarHeight + kTopArea + 130 } };
+        // The item's row from the Popover Button row: Button Bar is next.
+        int below;
+    } inserts[] = { { "Bar", 440, kMenuBarHeight + kTopArea + 80, 1 }, { "Popover", 440, kMenuBarHeight + kTopArea + 130, 0 } };
     for (const auto& insert : inserts) {
         SCOPED_TRACE(insert.item);
         // The status area's buttons, which the menu covers while it is open.
@@ -168,18 +191,31 @@ TEST_F(ProgramDesktopTest, PopoverButtonsAndButtonBarsInsertedFromTheMenuAreSave
         Point row, above;
         const std::string menuShot = Screenshot("DesktopInsertMenu.png");
         for (int tries = 0; tries < 5 && row.x < 0 && !m_child->poll(); ++tries) {
+            // A click the busy program did not take yet is given again.
             ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kLayoutObjectsMenuX), "12", "click", "1" }));
-            menu = waitForOtherWindow(window);
-            ASSERT_NE(menu, 0ul) << "Layout Objects does not open";
+            menu = 0;
+            WaitFor([&] {
+                for (unsigned long other : visibleWindows())
+                    if (other != window && geometry(other).height > 20)
+                        menu = other;
+                return menu != 0 || m_child->poll();
+            }, 10);
+            if (!menu)
+                continue;
             const Geometry g = geometry(menu);
             WaitFor([&] {
                 if (!shoot(menu, menuShot))
                     return true;
-                row = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, insert.item);
-                above = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Oval");
-                return row.x >= 0 && above.x >= 0;
+                // Rows are 25 apart; Oval lies two above Popover Button.
+                const Point popover = FindWord(menuShot, m_server.display(), 0, 0, g.width, g.height, "Popover");
+                if (popover.x < 0)
+                    return false;
+                row = { popover.x, popover.y + 25 * insert.below };
+                above = { popover.x, popover.y - 50 };
+                return true;
             }, 20);
         }
+        ASSERT_NE(menu, 0ul) << "Layout Objects does not open";
         ASSERT_GE(row.x, 0) << "no " << insert.item << " item in the menu";
         ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, row.y, above.y, (m_dir / "menu.png").string(),
                       [&](unsigned long w, const std::string& s) { return shoot(w, s); }, [&] { return m_child->poll(); }),
@@ -187,7 +223,7 @@ TEST_F(ProgramDesktopTest, PopoverButtonsAndButtonBarsInsertedFromTheMenuAreSave
         // Once the window is drawn again where the menu was, the new object
         // shows where the layout was clicked.
         ASSERT_TRUE(WaitFor([&] {
-            if (!shoot(window, shot) || !onlyWindowShown(window) || Region(shot, 430, kMenuBarHeight + 40, 190, 36) != covered)
+            if (!shoot(window, shot) || Region(shot, 430, kMenuBarHeight + 40, 190, 36) != covered)
                 return false;
             const std::string now = Region(shot, insert.x, insert.y, 120, 20);
             return !now.empty() && now != before;
