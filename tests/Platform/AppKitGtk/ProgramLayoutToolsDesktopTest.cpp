@@ -179,12 +179,13 @@ TEST_F(ProgramDesktopTest, PopoverButtonsAndButtonBarsInsertedFromTheMenuAreSave
         int x, y;
         // The item's row from the Popover Button row: Button Bar is next.
         int below;
-    } inserts[] = { { "Bar", 440, kMenuBarHeight + kTopArea + 80, 1 }, { "Popover", 440, kMenuBarHeight + kTopArea + 130, 0 } };
+        // A piece of the new object left of where the menu opens.
+        int left, top, width, height;
+    } inserts[] = { { "Bar", 440, kMenuBarHeight + kTopArea + 80, 1, 310, kMenuBarHeight + kTopArea + 72, 100, 16 },
+        { "Popover", 440, kMenuBarHeight + kTopArea + 130, 0, 395, kMenuBarHeight + kTopArea + 125, 26, 10 } };
     for (const auto& insert : inserts) {
         SCOPED_TRACE(insert.item);
-        // The status area's buttons, which the menu covers while it is open.
-        const std::string covered = Region(shot, 430, kMenuBarHeight + 40, 190, 36);
-        const std::string before = Region(shot, insert.x, insert.y, 120, 20);
+        const std::string before = Region(shot, insert.left, insert.top, insert.width, insert.height);
         // The click on the layout is where the new object goes.
         ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(insert.x), std::to_string(insert.y), "click", "1" }));
         unsigned long menu = 0;
@@ -220,12 +221,11 @@ TEST_F(ProgramDesktopTest, PopoverButtonsAndButtonBarsInsertedFromTheMenuAreSave
         ASSERT_EQ(ChooseMenuRow(m_server.display(), menu, row.y, above.y, (m_dir / "menu.png").string(),
                       [&](unsigned long w, const std::string& s) { return shoot(w, s); }, [&] { return m_child->poll(); }),
             "");
-        // Once the window is drawn again where the menu was, the new object
-        // shows where the layout was clicked.
+        // The new object shows where the layout was clicked.
         ASSERT_TRUE(WaitFor([&] {
-            if (!shoot(window, shot) || Region(shot, 430, kMenuBarHeight + 40, 190, 36) != covered)
+            if (!shoot(window, shot) || !onlyWindowShown(window))
                 return false;
-            const std::string now = Region(shot, insert.x, insert.y, 120, 20);
+            const std::string now = Region(shot, insert.left, insert.top, insert.width, insert.height);
             return !now.empty() && now != before;
         })) << "nothing shows where the layout was clicked";
         RunToEnd({ "import", "-window", id, Screenshot(std::string("DesktopInserted") + insert.item + ".png") }, m_server.display());
