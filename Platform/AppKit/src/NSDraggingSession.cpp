@@ -22,7 +22,7 @@ void NSDraggingSession::setDesktopHandoff(DesktopHandoff handoff) { Handoff() = 
 
 NSDraggingSession::NSDraggingSession(NSWindow& window, NSPasteboard& pasteboard, NSObject* source,
     NSDragOperation sourceMask)
-    : m_window(window), m_pasteboard(pasteboard), m_source(source), m_sourceMask(sourceMask)
+    : m_window(&window), m_home(window), m_pasteboard(pasteboard), m_source(source), m_sourceMask(sourceMask)
 {
 }
 
@@ -41,7 +41,7 @@ NSDragOperation NSDraggingSession::moveTo(CGPoint locationInWindow, NSUInteger m
         return NSDragOperationNone;
     m_location = locationInWindow;
     m_modifiers = modifierFlags;
-    NSView* content = m_window.contentView();
+    NSView* content = m_window->contentView();
     NSView* hit = content ? content->hitTest(locationInWindow) : nullptr;
     if (m_target && hit && (hit == m_target.get() || hit->isDescendantOf(m_target.get())))
         return m_operation = NSDragOperation(m_target->draggingUpdated(*this) & m_sourceMask);
@@ -94,13 +94,35 @@ bool NSDraggingSession::trackEvents(NSApplication& app)
         }
         if (next->type() == NSEventTypeKeyDown)
             continue;
-        const CGPoint at = next->locationInWindow();
-        const CGSize size = m_window.frame().size;
-        const bool outside = at.x < 0 || at.y < 0 || at.x >= size.width || at.y >= size.height;
-        if (outside && next->type() == NSEventTypeLeftMouseDragged && Handoff() && Handoff()(*this, *next)) {
-            exit();
-            m_ended = true;
-            return false;
+        // The events come to the window the button went down in; the
+        // pointer is followed into another window of the program.
+        NSWindow* from = app.windowWithWindowNumber(next->windowNumber());
+        const CGPoint screen = (from ? from : &m_home)->convertBaseToScreen(next->locationInWindow());
+        CGPoint at = m_window->convertScreenToBase(screen);
+        const auto inside = [](const NSWindow& w, CGPoint p) {
+            const CGSize size = w.frame().size;
+            return p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height;
+        };
+        if (!inside(*m_window, at)) {
+            NSWindow* over = nullptr;
+            for (NSWindow* w : app.windows())
+                if (w && w != m_window && w->isVisible() && w->contentView() && inside(*w, w->convertScreenToBase(screen)))
+                    over = w;
+            if (over) {
+                exit();
+                m_window = over;
+                at = m_window->convertScreenToBase(screen);
+            } else if (next->type() == NSEventTypeLeftMouseDragged && Handoff()) {
+                // Out of the program's windows the desktop takes it over,
+                // from the window it began in.
+                exit();
+                m_window = &m_home;
+                if (Handoff()(*this, *next)) {
+                    m_ended = true;
+                    return false;
+                }
+                at = m_window->convertScreenToBase(screen);
+            }
         }
         moveTo(at, next->modifierFlags());
         if (next->type() == NSEventTypeLeftMouseUp)

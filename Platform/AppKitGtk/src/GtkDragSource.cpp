@@ -12,10 +12,11 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace {
 
-enum Target : guint { kUtf8String, kUtf8Text, kPng, kUriList };
+enum Target : guint { kUtf8String, kUtf8Text, kPng, kUriList, kPdf, kJpeg };
 
 const std::string* Data(const NSPasteboard& board, const std::string& wanted)
 {
@@ -23,6 +24,24 @@ const std::string* Data(const NSPasteboard& board, const std::string& wanted)
         if (NSPasteboardTypeIsType(type, wanted))
             if (const std::string* data = board.dataForType(type))
                 return data;
+    return nullptr;
+}
+
+// The data of a type the pasteboard holds, else asked of the drag's source
+// where it declared the type without data.
+const std::string* Provided(NSPasteboard& board, NSDraggingSource* source, const std::string& wanted)
+{
+    if (const std::string* data = Data(board, wanted))
+        return data;
+    if (!source)
+        return nullptr;
+    const std::vector<std::string> declared = board.types();
+    for (const std::string& type : declared)
+        if (NSPasteboardTypeIsType(type, wanted)) {
+            source->pasteboardProvideDataForType(board, type);
+            if (const std::string* data = board.dataForType(type))
+                return data;
+        }
     return nullptr;
 }
 
@@ -43,10 +62,19 @@ GtkDragSource::~GtkDragSource()
 
 bool GtkDragSource::begin(NSDraggingSession& session, const NSEvent& event)
 {
-    const NSPasteboard& board = session.draggingPasteboard();
+    NSPasteboard& board = session.draggingPasteboard();
+    auto* source = dynamic_cast<NSDraggingSource*>(session.draggingSource());
     m_text.clear();
     m_png.clear();
     m_uri.clear();
+    m_pdf.clear();
+    m_jpeg.clear();
+    // Pictures a source promised are taken now: its drag ends once the
+    // desktop's begins.
+    if (const std::string* pdf = Provided(board, source, "com.adobe.pdf"))
+        m_pdf = *pdf;
+    if (const std::string* jpeg = Provided(board, source, "public.jpeg"))
+        m_jpeg = *jpeg;
     if (const std::string* text = Data(board, "public.utf8-plain-text"))
         m_text = *text;
     if (const std::string* png = Data(board, "public.png"))
@@ -67,7 +95,7 @@ bool GtkDragSource::begin(NSDraggingSession& session, const NSEvent& event)
     // Files the source promised are written into a private folder of their
     // own; the first that is there as a regular file is offered.
     if (m_uri.empty() && board.dataForType(NSFilesPromisePboardType))
-        if (auto* promising = dynamic_cast<NSDraggingSource*>(session.draggingSource()))
+        if (NSDraggingSource* promising = source)
             if (const std::optional<std::filesystem::path> folder = GTKDRAG_PrivateFolder())
                 for (const std::string& name : promising->namesOfPromisedFilesDroppedAtDestination(*folder)) {
                     const std::filesystem::path file = *folder / GTKDRAG_PlainName(name);
@@ -85,11 +113,15 @@ bool GtkDragSource::begin(NSDraggingSession& session, const NSEvent& event)
         gtk_target_list_add(targets, gdk_atom_intern_static_string("text/uri-list"), 0, kUriList);
     if (!m_png.empty())
         gtk_target_list_add(targets, gdk_atom_intern_static_string("image/png"), 0, kPng);
+    if (!m_pdf.empty())
+        gtk_target_list_add(targets, gdk_atom_intern_static_string("application/pdf"), 0, kPdf);
+    if (!m_jpeg.empty())
+        gtk_target_list_add(targets, gdk_atom_intern_static_string("image/jpeg"), 0, kJpeg);
     if (!m_text.empty()) {
         gtk_target_list_add(targets, gdk_atom_intern_static_string("UTF8_STRING"), 0, kUtf8String);
         gtk_target_list_add(targets, gdk_atom_intern_static_string("text/plain;charset=utf-8"), 0, kUtf8Text);
     }
-    if (m_uri.empty() && m_png.empty() && m_text.empty()) {
+    if (m_uri.empty() && m_png.empty() && m_text.empty() && m_pdf.empty() && m_jpeg.empty()) {
         gtk_target_list_unref(targets);
         return false;
     }
@@ -112,7 +144,11 @@ void GtkDragSource::onDataGet(GtkWidget*, GdkDragContext* context, GtkSelectionD
     auto* self = static_cast<GtkDragSource*>(data);
     if (context != self->m_context)
         return;
-    const std::string* value = info == kPng ? &self->m_png : info == kUriList ? &self->m_uri : &self->m_text;
+    const std::string* value = info == kPng ? &self->m_png
+        : info == kUriList                  ? &self->m_uri
+        : info == kPdf                      ? &self->m_pdf
+        : info == kJpeg                     ? &self->m_jpeg
+                                            : &self->m_text;
     gtk_selection_data_set(selection, gtk_selection_data_get_target(selection), 8,
         reinterpret_cast<const guchar*>(value->data()), int(value->size()));
 }

@@ -9,8 +9,9 @@ class NSEvent;
 
 // Offers a drag that leaves the program's window to other programs on the
 // desktop (XDND), with what the drag pasteboard holds: its text as UTF-8,
-// a PNG picture, and a file as the URI of a copy in a private folder, never
-// the file itself.
+// a PNG, PDF or JPEG picture (one the source promised is asked of it as the
+// drag begins), and a file as the URI of a copy in a private folder, never
+// the file itself. Only what it holds is offered.
 class GtkDragSource {
 public:
     explicit GtkDragSource(GtkWidget* area);
@@ -29,5 +30,5 @@ private:
 
     GtkWidget* m_area;
     GdkDragContext* m_context = nullptr;
-    std::string m_text, m_png, m_uri;
+    std::string m_text, m_png, m_uri, m_pdf, m_jpeg;
 };

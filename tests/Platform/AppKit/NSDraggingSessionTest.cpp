@@ -1,3 +1,4 @@
+#include "AppKit/NSApplication.h"
 #include "AppKit/NSDraggingSession.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSPasteboard.h"
@@ -143,4 +144,49 @@ TEST_F(NSDraggingSessionTest, AViewHearsOnlyDragsOfTypesItRegistered)
     }
 }
 
+}
+
+// Tracking the events of the window the drag began in, the pointer carries
+// the drag into another window of the program: its view hears the drag at
+// the pointer's place there and takes the drop; a hidden window is passed
+// over, and a drag let go between the windows drops nowhere.
+TEST_F(NSDraggingSessionTest, TheDragFollowsThePointerIntoAnotherWindowOfTheProgram)
+{
+    auto other = NSMake<NSWindow>(CGRectMake(300, 0, 200, 100));
+    auto target = NSMake<DropView>(CGRectMake(0, 0, 200, 100), "O", m_log, NSDragOperationCopy);
+    target->registerForDraggedTypes({ "public.utf8-plain-text" });
+    other->contentView()->addSubview(target);
+    auto hidden = NSMake<NSWindow>(CGRectMake(600, 0, 200, 100));
+    auto unseen = NSMake<DropView>(CGRectMake(0, 0, 200, 100), "H", m_log, NSDragOperationCopy);
+    unseen->registerForDraggedTypes({ "public.utf8-plain-text" });
+    hidden->contentView()->addSubview(unseen);
+    m_window->orderFront();
+    other->orderFront();
+    ASSERT_TRUE(other->isVisible());
+    ASSERT_FALSE(hidden->isVisible());
+    const NSInteger home = m_window->windowNumber();
+    const struct {
+        std::vector<CGPoint> path; // in the first window's base coordinates
+        bool dropped;
+        const char* heard;
+        const char* what;
+    } cases[] = {
+        { { { 50, 50 }, { 350, 40 }, { 360, 45 } }, true, "L:enter L:exit O:enter O:update O:drop(Kiel) ", "into the other window" },
+        { { { 50, 50 }, { 350, 40 }, { 50, 50 } }, true, "L:enter L:exit O:enter O:exit L:enter L:drop(Kiel) ", "and back" },
+        { { { 50, 50 }, { 250, 40 } }, false, "L:enter L:exit ", "let go between them" },
+        { { { 50, 50 }, { 650, 40 } }, false, "L:enter L:exit ", "over a hidden window" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_log.clear();
+        for (size_t i = 0; i < c.path.size(); ++i)
+            m_app.inject(NSEvent::mouseEvent(i + 1 < c.path.size() ? NSEventTypeLeftMouseDragged : NSEventTypeLeftMouseUp,
+                c.path[i], 0, 0, home, 1));
+        NSDraggingSession session(*m_window, m_pasteboard);
+        EXPECT_EQ(session.trackEvents(*NSApp), c.dropped);
+        EXPECT_EQ(m_log, c.heard);
+    }
+    // The entry point in the other window is the pointer's place there.
+    EXPECT_EQ(target->m_entryPoint.x, 50);
+    EXPECT_EQ(target->m_entryPoint.y, 40);
 }

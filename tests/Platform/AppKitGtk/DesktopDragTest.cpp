@@ -15,6 +15,7 @@
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtk/gtk.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,13 +39,21 @@ std::string ReadAll(const std::filesystem::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A view that drags what it was given out of a press on it, and writes
-// the file it promises where it is asked to.
+// A view that drags what it was given out of a press on it, writes the
+// file it promises where it is asked to, and gives the data of a type it
+// declared without data when asked.
 class DragSourceView : public NSView, public NSDraggingSource {
 public:
     using NSView::NSView;
     std::vector<std::pair<std::string, std::string>> offered;
+    std::pair<std::string, std::string> promised;
     int drags = 0;
+
+    void pasteboardProvideDataForType(NSPasteboard& board, const std::string& type) override
+    {
+        if (type == promised.first)
+            board.setDataForType(std::string(promised.second), type);
+    }
 
     std::vector<std::string> namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder) override
     {
@@ -57,6 +67,8 @@ public:
         std::vector<std::string> types;
         for (const auto& [type, data] : offered)
             types.push_back(type);
+        if (!promised.first.empty())
+            types.push_back(promised.first);
         board.declareTypes(types);
         for (const auto& [type, data] : offered)
             board.setDataForType(std::string(data), type);
@@ -85,6 +97,19 @@ std::string Png(const std::filesystem::path& path)
 {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 3);
     cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+    return ReadAll(path);
+}
+
+
+// A one-page PDF of 90 by 60 points as cairo writes it.
+std::string Pdf(const std::filesystem::path& path)
+{
+    cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), 90, 60);
+    cairo_t* cr = cairo_create(s);
+    cairo_rectangle(cr, 10, 10, 30, 20);
+    cairo_fill(cr);
+    cairo_destroy(cr);
     cairo_surface_destroy(s);
     return ReadAll(path);
 }
@@ -138,6 +163,9 @@ TEST_F(DesktopDragTest, ADragCarriedOutOfTheWindowGivesAnotherProgramTextAPictur
     TempDir dir;
     const std::filesystem::path folder = std::filesystem::canonical(dir.path());
     const std::string png = Png(folder / "photo.png");
+    const std::string pdf = Pdf(folder / "selection.pdf");
+    ASSERT_EQ(RunToEnd({ "convert", (folder / "photo.png").string(), (folder / "photo.jpg").string() }, display()), 0);
+    const std::string jpeg = ReadAll(folder / "photo.jpg");
     std::ofstream(folder / "scan.pdf") << "letter";
     gchar* uri = g_filename_to_uri((folder / "scan.pdf").c_str(), nullptr, nullptr);
     const std::string scan = uri;
@@ -149,16 +177,28 @@ TEST_F(DesktopDragTest, ADragCarriedOutOfTheWindowGivesAnotherProgramTextAPictur
         const char* name;
         std::string type, data;
         const char* target;
+        bool promised = false;
     } cases[] = {
         { "text", "public.utf8-plain-text", "Brandt", "UTF8_STRING" },
         { "picture", "public.png", png, "image/png" },
         { "file", "public.file-url", scan, "text/uri-list" },
         { "promised file", NSFilesPromisePboardType, "pdf\n", "text/uri-list" },
+        { "PDF", "com.adobe.pdf", pdf, "application/pdf" },
+        { "JPEG", "public.jpeg", jpeg, "image/jpeg" },
+        // Declared without data, as a selection of layout objects is: asked
+        // of the source as the drag begins.
+        { "promised PDF", "com.adobe.pdf", pdf, "application/pdf", true },
+        { "promised JPEG", "public.jpeg", jpeg, "image/jpeg", true },
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        source->offered = { { c.type, c.data } };
+        source->offered.clear();
+        source->promised = {};
+        if (c.promised)
+            source->promised = { c.type, c.data };
+        else
+            source->offered = { { c.type, c.data } };
         const std::filesystem::path received = folder / ("received" + std::to_string(n));
         const std::string output = (folder / ("peer" + std::to_string(n++) + ".txt")).string();
         auto said = [&](const std::string& word) { return ReadAll(output).find(word) != std::string::npos; };
@@ -184,6 +224,15 @@ TEST_F(DesktopDragTest, ADragCarriedOutOfTheWindowGivesAnotherProgramTextAPictur
             std::string identified;
             RunToEnd({ "identify", received.string() }, display(), &identified);
             EXPECT_NE(identified.find("PNG 4x3"), std::string::npos) << identified;
+        } else if (c.type == "public.jpeg") {
+            std::string identified;
+            RunToEnd({ "identify", received.string() }, display(), &identified);
+            EXPECT_NE(identified.find("JPEG 4x3"), std::string::npos) << identified;
+        } else if (c.type == "com.adobe.pdf") {
+            std::string info;
+            EXPECT_EQ(RunToEnd({ "pdfinfo", received.string() }, display(), &info), 0) << info;
+            EXPECT_TRUE(std::regex_search(info, std::regex("\nPages: +1\n"))) << info;
+            EXPECT_TRUE(std::regex_search(info, std::regex("\nPage size: +90 x 60 pts"))) << info;
         } else if (c.type == "public.file-url" || c.type == NSFilesPromisePboardType) {
             // A copy in a private folder, named as the file, never the file itself.
             const size_t end = got.find_first_of("\r\n");

@@ -19,12 +19,15 @@ enum NSDragOperation : unsigned {
     NSDragOperationEvery = ~0u,
 };
 
-// A drag's source that promises files: it writes them when the drop's
-// destination asks.
+// A drag's source that promises files or data: it writes them when the
+// drop's destination asks.
 class NSDraggingSource {
 public:
     // Writes the files promised into the folder; answers their names there.
     virtual std::vector<std::string> namesOfPromisedFilesDroppedAtDestination(const std::filesystem::path& folder) = 0;
+    // Writes the data of a type it declared without data onto the
+    // pasteboard, while its drag runs; nothing when it has none to give.
+    virtual void pasteboardProvideDataForType(NSPasteboard&, const std::string&) {}
 
 protected:
     ~NSDraggingSource() = default;

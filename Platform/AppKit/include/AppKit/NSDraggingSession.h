@@ -13,6 +13,8 @@ class NSWindow;
 // or drops, and the view under it that registered a type the drag carries
 // hears entered, updated, exited and perform. The view answering an entry
 // is the target until the pointer leaves it or the drop ends the session.
+// Tracking the events, the drag goes on over another visible window of the
+// program that the pointer carries it into.
 class NSDraggingSession final : public NSDraggingInfo {
 public:
     NSDraggingSession(NSWindow& window, NSPasteboard& pasteboard, NSObject* source = nullptr,
@@ -40,7 +42,8 @@ public:
     using DesktopHandoff = std::function<bool(NSDraggingSession& session, const NSEvent& event)>;
     static void setDesktopHandoff(DesktopHandoff handoff);
 
-    NSWindow& window() const { return m_window; }
+    // The window the drag is over now.
+    NSWindow& window() const { return *m_window; }
     NSView* target() const { return m_target.get(); }
     NSDragOperation operation() const { return m_operation; }
     bool ended() const { return m_ended; }
@@ -62,7 +65,9 @@ private:
     // A view hears the drag when it registered a type the pasteboard offers.
     bool hears(const NSView& view) const;
 
-    NSWindow& m_window;
+    NSWindow* m_window;
+    // The window the drag began in.
+    NSWindow& m_home;
     NSPasteboard& m_pasteboard;
     NSObject* m_source;
     NSDragOperation m_sourceMask;

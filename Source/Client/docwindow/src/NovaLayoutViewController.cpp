@@ -555,9 +555,9 @@ bool NovaLayoutViewController::TrackNewField(const Vireo::CoordPoint&)
         m_window.UpdateWindow(true, false);
         return kept;
     }
-    selection->ClearDynamicGuides(true, false);
     // Let go outside the layout the field goes again.
     if (!inside(at)) {
+        selection->ClearDynamicGuides(true, false);
         selection->ForgetSelection();
         layout->GetObjectStore().RemoveObject(key);
         m_window.GetDocViewController()->LayoutViewNeedsUpdate(true);
@@ -565,6 +565,8 @@ bool NovaLayoutViewController::TrackNewField(const Vireo::CoordPoint&)
         return false;
     }
     TrackNewField_HandleDrag(key, start, anchor, at, (up->modifierFlags() & NSEventModifierFlagCommand) != 0);
+    // The last move shows its guides again: they go with the drag.
+    selection->ClearDynamicGuides(true, false);
     selection->ReparentSelection();
     const bool kept = LAY_CompleteTrackedField(m_window, key, kCurrentFieldToolMode);
     m_window.UpdateWindow(true, false);

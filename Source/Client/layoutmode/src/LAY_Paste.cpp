@@ -11,6 +11,7 @@
 #include "text/XScrap.h"
 
 #include "Plinth/EightBitText.h"
+#include "Plinth/UniversalPath.h"
 #include "Stratum/DBBinaryData.h"
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/FieldLayoutObject.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -76,7 +78,8 @@ Vireo::CoordRect DropBounds(XInternalDragReference& drag, unsigned long item)
     return { mouse.x, mouse.y, 0, 0 };
 }
 
-// The picture of the clipboard or the drag, PNG before JPEG; empty without one.
+// The picture of the clipboard or the drag, PNG before JPEG, then a
+// picture file the drag names; empty without one.
 Vireo::DBBinaryData Picture(XInternalDragReference* drag, unsigned long item)
 {
     Vireo::DBBinaryData picture;
@@ -85,8 +88,15 @@ Vireo::DBBinaryData Picture(XInternalDragReference* drag, unsigned long item)
         if (bytes.empty())
             continue;
         picture.SetStream(Vireo::DBBinaryData::Type(Vireo::QuadChar(type)), std::vector<uint8_t>(bytes.begin(), bytes.end()));
-        break;
+        return picture;
     }
+    if (!drag)
+        return picture;
+    const std::string url = ReadData(drag, item, kScrapTypeFileURL);
+    const std::string path = url.empty() ? std::string() : Vireo::UniversalPath::PathOfFileURL(url);
+    Vireo::CoordRect bounds;
+    if (path.empty() || LAY_ReadPictureFile(path, picture, bounds))
+        return Vireo::DBBinaryData();
     return picture;
 }
 
@@ -113,7 +123,8 @@ bool LAY_CanPaste(XInternalDragReference* drag, unsigned long item)
     for (uint32_t type : { kScrapTypeLayoutXML, kScrapTypePNG, kScrapTypeJPEG, XScrap::kType_utxt, XScrap::kType_TEXT })
         if (HasData(drag, item, type))
             return true;
-    return false;
+    // Whether a dropped file is a picture is known once it is read.
+    return drag && HasData(drag, item, kScrapTypeFileURL);
 }
 
 bool LAY_PasteObjects(TNDocWindow& window, XInternalDragReference* drag, unsigned long item)
@@ -278,6 +289,24 @@ Vireo::Error GetPictBounds(const Vireo::DBBinaryData& picture, Vireo::CoordRect&
     if (width <= 0 || height <= 0)
         return Vireo::Error(kNoPicture);
     rect = { 0, 0, std::round(width), std::round(height) };
+    return {};
+}
+
+Vireo::Error LAY_ReadPictureFile(const std::string& path, Vireo::DBBinaryData& picture, Vireo::CoordRect& bounds)
+{
+    constexpr int16_t kNoPicture = 734;
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    const bool regular = !path.empty() && std::filesystem::is_regular_file(std::filesystem::status(file, ec)) && !ec;
+    const uintmax_t size = regular ? std::filesystem::file_size(file, ec) : 0;
+    if (!regular || ec || size == 0 || size > uintmax_t(kMaxPastedBytes))
+        return Vireo::Error(kNoPicture);
+    Vireo::DBBinaryData read;
+    if (Vireo::Error e = read.LoadFromFile(file.string(), false))
+        return e;
+    if (Vireo::Error e = GetPictBounds(read, bounds))
+        return e;
+    picture = std::move(read);
     return {};
 }
 

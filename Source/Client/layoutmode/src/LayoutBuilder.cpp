@@ -58,7 +58,6 @@ constexpr int kDateVariable = 1, kPageVariable = 4, kNameVariable = 6, kCustomVa
 constexpr uint32_t kLabelBodyOptions = LayoutPart::kAllowBreakAcrossPages | LayoutPart::kDiscardRestAfterBreak;
 constexpr uint16_t kLabelFaceMask = 0x3fb0;
 constexpr uint16_t kGoToNamedLayout = 5;
-constexpr int kLogoUnreadable = 734;
 
 int16_t Short(double v) { return int16_t(std::clamp(v, double(INT16_MIN), double(INT16_MAX))); }
 
@@ -181,7 +180,9 @@ bool LayoutBuilder::BuildLayout(uint8_t kind)
         m_vertical = true;
         [[fallthrough]];
     case kLabels:
-        return AddLabelLayout();
+        if (!AddLabelLayout())
+            return false;
+        break;
     case kEnvelope:
         AddEnvelopeLayout();
         break;
@@ -192,6 +193,13 @@ bool LayoutBuilder::BuildLayout(uint8_t kind)
     default:
         break;
     }
+    // The parts are all there now (break fields and summaries are placed
+    // before their parts are made). The builder's own values stay.
+    Vireo::LayoutObjectStore& store = m_layout.GetObjectStore();
+    for (LO::Key key : m_styleAtEnd)
+        if (LO* object = store.GetObject(key))
+            LAY_ApplyContainmentStyle(m_layout, *object, true, false, &m_file);
+    m_styleAtEnd.clear();
     return true;
 }
 
@@ -327,8 +335,8 @@ LO::Key LayoutBuilder::AddLayoutTextObject(const Vireo::CoordRect& rect, int tex
     // own values (size, vertical writing, alignment) stay.
     if (m_useLabelMap)
         m_labelMap.push_back({ key, false, m_selection });
-    else if (LO* stored = m_layout.GetObjectStore().GetObject(key))
-        LAY_ApplyContainmentStyle(m_layout, *stored, true, false);
+    else
+        m_styleAtEnd.push_back(key);
     return key;
 }
 
@@ -504,6 +512,7 @@ LO::Key LayoutBuilder::CreateField(const Field& field, int width, int height, in
     LO::Key key = LO::kNoObjectKey;
     if (m_layout.GetObjectStore().AddObject(std::move(object), LO::kNoObjectKey, &key))
         return LO::kNoObjectKey;
+    m_styleAtEnd.push_back(key);
     return key;
 }
 
@@ -537,6 +546,8 @@ LO::Key LayoutBuilder::CreateLabel(const Vireo::unistring& text, Vireo::Paragrap
         return LO::kNoObjectKey;
     if (m_useLabelMap)
         m_labelMap.push_back({ key, forField, 0 });
+    else
+        m_styleAtEnd.push_back(key);
     return key;
 }
 
@@ -1057,18 +1068,9 @@ bool LayoutBuilder::SetupHeaderAndFooterLogos(bool header)
 bool LayoutBuilder::DoReportPict(const Vireo::UniversalPath& path, int part, int location, bool header)
 {
     // Only an existing regular file is read, through the picture readers.
-    std::error_code ec;
-    const std::filesystem::path file(path.GetPath());
     Vireo::DBBinaryData picture;
     Vireo::CoordRect bounds;
-    Vireo::Error error;
-    const bool regular = !path.GetPath().empty() && std::filesystem::is_regular_file(std::filesystem::status(file, ec))
-        && !ec;
-    const uintmax_t size = regular ? std::filesystem::file_size(file, ec) : 0;
-    if (!regular || ec || size == 0 || size > uintmax_t(kMaxPastedBytes))
-        error = Vireo::Error(kLogoUnreadable);
-    else if (!(error = picture.LoadFromFile(file.string(), false)))
-        error = GetPictBounds(picture, bounds);
+    const Vireo::Error error = LAY_ReadPictureFile(path.GetPath(), picture, bounds);
     if (error) {
         TNError::HandleError(error);
         return false;

@@ -17,10 +17,15 @@
 #include "Trellis/LayoutPartList.h"
 #include "Trellis/TNStyle.h"
 
+#include "CommandOutput.h"
+#include "TempDir.h"
+
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <cstdlib>
 #include <memory>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -116,6 +121,65 @@ TEST_F(LayerOrderTest, TheFieldsFillCoversTheGridAndThePartLineAndAClickThereSel
     ClickAt(PointAt(kLastName, { 50, line - frame.top }));
     EXPECT_EQ(Selection().GetSelectedKeys(), (std::set<LO::Key> { kLastName }));
     EXPECT_EQ(m_w->GetSelectedPartIndex(), -1);
+}
+
+// The same scene written as SVG and drawn by another renderer
+// (rsvg-convert) agrees with the picture drawn here, pixel for pixel within
+// a small tolerance: the fill over the grid and the part line, and the
+// label beside it, come out alike.
+TEST_F(LayerOrderTest, TheSceneWrittenAsSVGDrawsAlikeInAnotherRenderer)
+{
+    const char* rsvg = std::getenv("TN_RSVG_CONVERT");
+    const char* compare = std::getenv("TN_IMAGE_COMPARE");
+    ASSERT_TRUE(rsvg && *rsvg && std::string(rsvg).find("NOTFOUND") == std::string::npos) << "rsvg-convert is needed";
+    ASSERT_TRUE(compare && *compare && std::string(compare).find("NOTFOUND") == std::string::npos) << "compare is needed";
+    FieldOverPartLineAndGrid();
+    const int line = FirstPartBottom();
+    const Vireo::CoordRect rect { 20, double(line - 30), 220, 60 };
+    tn::test::TempDir dir;
+    const std::string ours = (dir.path() / "ours.png").string(), svg = (dir.path() / "scene.svg").string(),
+                      theirs = (dir.path() / "theirs.png").string(), diff = (dir.path() / "diff.png").string();
+    ASSERT_EQ(cairo_surface_write_to_png(Render(rect), ours.c_str()), CAIRO_STATUS_SUCCESS);
+    {
+        cairo_surface_t* surface = cairo_svg_surface_create(svg.c_str(), rect.width, rect.height);
+        cairo_t* cr = cairo_create(surface);
+        {
+            IGraphics g(cr, rect.width, rect.height);
+            g.SetFillColor(igColor::kWhite);
+            g.FillRect({ 0, 0, rect.width, rect.height });
+            g.Translate(-rect.left, -rect.top);
+            Layout().DrawTree(g, rect);
+        }
+        cairo_destroy(cr);
+        cairo_surface_finish(surface);
+        ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+    EXPECT_EQ(tn::test::CommandOutput("xmllint --noout '" + svg + "' 2>&1 && echo ok"), "ok\n");
+    const std::string size = std::to_string(int(rect.width)) + "' -h '" + std::to_string(int(rect.height));
+    ASSERT_EQ(tn::test::CommandOutput(std::string("'") + rsvg + "' -w '" + size + "' -f png -o '" + theirs + "' '" + svg
+                  + "' 2>&1 && echo ok"),
+        "ok\n");
+    // compare writes the count of pixels further apart than the fuzz to its
+    // errors. The fuzz takes in the lines drawn here without smoothing on
+    // whole points, which a vector renderer spreads over two pixel columns.
+    const std::string counted = tn::test::CommandOutput(std::string("'") + compare + "' -metric AE -fuzz 25% '" + ours
+        + "' '" + theirs + "' '" + diff + "' 2>&1; true");
+    char* end = nullptr;
+    const double different = std::strtod(counted.c_str(), &end);
+    ASSERT_NE(end, counted.c_str()) << counted;
+    EXPECT_LE(different, rect.width * rect.height / 200) << "pixels apart of " << rect.width * rect.height;
+    if (different > rect.width * rect.height / 200)
+        for (const std::string& png : { ours, theirs, diff })
+            std::filesystem::copy_file(png, std::filesystem::temp_directory_path() / ("layer-order-" + std::filesystem::path(png).filename().string()),
+                std::filesystem::copy_options::overwrite_existing);
+    // The renderer sees the same stacking: the fill on the part line.
+    cairo_surface_t* drawn = cairo_image_surface_create_from_png(theirs.c_str());
+    ASSERT_EQ(cairo_surface_status(drawn), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(drawn);
+    EXPECT_TRUE(IsFill(Pixel(drawn, int(150 - rect.left), line - int(rect.top)))) << std::hex << Pixel(drawn, int(150 - rect.left), line - int(rect.top));
+    EXPECT_FALSE(IsFill(Pixel(drawn, int(70 - rect.left), line - int(rect.top))));
+    cairo_surface_destroy(drawn);
 }
 
 TEST_F(LayerOrderTest, BackLayersLieInThePartsViewAndTheEditingLayersInOneContainerOnTop)

@@ -22,11 +22,17 @@
 #include "AppKit/NSPasteboard.h"
 #include "AppKit/NSPasteboardTypes.h"
 #include "DesignSurface/LayoutView.h"
+#include "Lattice/IImage.h"
+#include "Stratum/DBBinaryData.h"
+#include "Trellis/GraphicLayoutObject.h"
 #include "Trellis/ShapeLayoutObject.h"
 #include "Trellis/TNLayoutXML.h"
 #include "Trellis/TextLayoutObject.h"
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <cmath>
@@ -418,6 +424,97 @@ TEST_F(LayoutDropTest, ObjectsDraggedFromAWindowBehindAreRefused)
     XDrag::DisposeDrag(drag.get());
     NovaLayoutViewController::sFrontDocumentWindow = nullptr;
     EXPECT_TRUE(m_session.CloseWindow(*behind, false));
+}
+
+// A picture file dragged in from the desktop (its file URL on the drag)
+// becomes a picture object of its size where it is dropped, one Drop
+// step, and shows its pixels; a file that is no picture, or no file of
+// this machine, is refused and changes nothing.
+TEST_F(LayoutDropTest, APictureFileDraggedInBecomesAPictureObjectWhereItIsDropped)
+{
+    tn::test::TempDir dir;
+    const std::filesystem::path folder = dir.path();
+    // A solid blue picture, as PNG or (through its bitmap) as JPEG.
+    auto blue = [&](const std::string& name, int width, int height, bool jpeg) {
+        const std::string path = (folder / name).string();
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_write_to_png(surface, path.c_str());
+        cairo_surface_destroy(surface);
+        if (jpeg) {
+            std::ifstream in(path, std::ios::binary);
+            const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::unique_ptr<IImage> image = IImage::CreateFromEncodedRawBits(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+            std::vector<uint8_t> encoded;
+            EXPECT_TRUE(image && image->GetJPEGEncoding(encoded, 95));
+            std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(encoded.data()), std::streamsize(encoded.size()));
+        }
+        return path;
+    };
+    blue("blue.png", 40, 24, false);
+    blue("blue.jpg", 30, 20, true);
+    blue("with space.png", 16, 12, false);
+    std::ofstream(folder / "notes.png") << "not a picture";
+    std::filesystem::create_directories(folder / "folder.png");
+    const std::string base = "file://" + folder.string() + "/";
+    const struct {
+        std::string url;
+        int width, height;
+        Vireo::QuadChar stream;
+        const char* what;
+    } cases[] = {
+        { base + "blue.png", 40, 24, Vireo::QuadChar('P', 'N', 'G', 'f'), "a PNG file" },
+        { base + "blue.jpg", 30, 20, Vireo::QuadChar::kType_JPEG, "a JPEG file" },
+        { base + "with%20space.png", 16, 12, Vireo::QuadChar('P', 'N', 'G', 'f'), "an escaped name" },
+        { base + "notes.png", 0, 0, {}, "a text named as a picture" },
+        { base + "folder.png", 0, 0, {}, "a folder" },
+        { base + "missing.png", 0, 0, {}, "a file that is not there" },
+        { "http://example.com/blue.png", 0, 0, {}, "no file of this machine" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pasteboard().declareTypes({ std::string("public.file-url") });
+        Pasteboard().setDataForType(c.url, std::string("public.file-url"));
+        const std::set<LO::Key> before = Keys();
+        if (c.width == 0) {
+            const size_t objects = Store().Count(), steps = m_w->GetCommandManager().UndoCount();
+            EXPECT_FALSE(DropAt(480, 150));
+            EXPECT_EQ(Store().Count(), objects);
+            EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+            continue;
+        }
+        OneUndoStep([&] { ASSERT_TRUE(DropAt(480, 150)); }, [&] {
+            EXPECT_EQ(m_w->GetCommandManager().GetUndoOperation(), Vireo::kUndoDrop);
+            const std::vector<LO*> added = Added(before);
+            ASSERT_EQ(added.size(), 1u);
+            const auto* graphic = dynamic_cast<const Vireo::GraphicLayoutObject*>(added.front());
+            ASSERT_NE(graphic, nullptr);
+            EXPECT_EQ(graphic->GetBounds(), (Vireo::XRect { 150, 480, int16_t(150 + c.height), int16_t(480 + c.width) }));
+            EXPECT_TRUE(graphic->GetPicture().HasStream(Vireo::DBBinaryData::Type(c.stream)));
+            // What the user sees: the picture's blue inside its frame.
+            m_w->GetDocViewController()->LayoutViewNeedsUpdate(true);
+            m_w->UpdateWindow();
+            const Vireo::CoordRect rect { 480, 150, double(c.width), double(c.height) };
+            std::unique_ptr<IImage> image = IImage::CreateWithSize({ 0, 0, rect.width, rect.height }, true, false, 1);
+            {
+                auto g = image->CreateGraphics();
+                g->SetFillColor(igColor::kWhite);
+                g->FillRect({ 0, 0, rect.width, rect.height });
+                g->Translate(-rect.left, -rect.top);
+                Layout().DrawTree(*g, rect);
+            }
+            cairo_surface_t* s = image->GetSurface();
+            cairo_surface_flush(s);
+            const uint32_t px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)
+                + (c.height / 2) * cairo_image_surface_get_stride(s))[c.width / 2];
+            EXPECT_LT(int(px >> 16 & 0xFF), 16) << std::hex << px;
+            EXPECT_LT(int(px >> 8 & 0xFF), 16) << std::hex << px;
+            EXPECT_GT(int(px & 0xFF), 235) << std::hex << px;
+        });
+    }
 }
 
 TEST_F(LayoutDropTest, LabelsDraggedFromAnotherLayoutFitTheirText)

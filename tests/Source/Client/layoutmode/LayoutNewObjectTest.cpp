@@ -991,4 +991,38 @@ TEST_F(LayoutNewObjectTest, AFieldDraggedFromTheFieldToolStaysOnlyWhenLetGoOverT
     }
 }
 
+
+// Let go near the line of another field, the guide that showed the line
+// goes with the drag: none stays drawn over the layout.
+TEST_F(LayoutNewObjectTest, NoDynamicGuideStaysOnceTheToolsFieldIsLetGo)
+{
+    for (uint32_t f : { 1u, 2u })
+        m_w->SetGuideFlag(f, false);
+    m_w->SetGuideFlag(4, true);
+    LayoutView& lv = *m_w->GetDocViewController()->GetLayoutView();
+    const auto over = [&](double x, double y) { return PointIn(lv, { x, y }); };
+    const auto queue = [&](NSEventType type, const CGPoint& p) {
+        m_app.inject(NSEvent::mouseEvent(type, p, 0, 0, Native().windowNumber(), 1));
+    };
+    Answer([](NSWindow& w) {
+        tn::test::DialogPickRow(w, CSpecifyFieldDialog::kFieldList, "Remarks");
+        CocoaPerformClick(tn::test::DialogControl(w, 1));
+    });
+    const Vireo::XRect lastName = Object(kLastName).GetBounds();
+    const std::set<LO::Key> before = Keys();
+    queue(NSEventTypeMouseMoved, over(500, lastName.top + 40));
+    m_app.runFor(0.05);
+    queue(NSEventTypeLeftMouseDragged, over(500, lastName.top + 40));
+    queue(NSEventTypeLeftMouseDragged, over(502, lastName.top + 2));
+    queue(NSEventTypeLeftMouseUp, over(502, lastName.top + 1));
+    EXPECT_FALSE(bool(LMU_LAY_TrackNewFieldCommand::LAY_TrackNewField(*m_w, {})));
+    const LO* field = nullptr;
+    for (const LO* o : Added(before))
+        if (o->GetKind() == LO::kField)
+            field = o;
+    ASSERT_NE(field, nullptr);
+    EXPECT_LE(std::abs(field->GetBounds().top - lastName.top), 4) << "near the last name's line";
+    EXPECT_TRUE(m_w->GetSelectionViewManager()->GetDynamicGuides().empty());
+}
+
 }

@@ -3,6 +3,8 @@
 // field, grand summaries, header and footer variables, logos and the
 // script that shows them.
 #include "LayoutGenerationFixture.h"
+#include "CommandOutput.h"
+#include "SqliteCli.h"
 
 #include "dialogs/CTNAlert.h"
 #include "layoutmode/CNewReportModel.h"
@@ -12,6 +14,7 @@
 #include "Trellis/LayoutObjectText.h"
 #include "Trellis/ScriptTrigger.h"
 #include "Trellis/TNScript.h"
+#include "Trellis/TNSolutionStore.h"
 
 #include <cairo.h>
 
@@ -677,4 +680,104 @@ TEST_F(LayoutReportBuildTest, AReportThatPlacesNothingGetsABodyPart)
     }
 }
 
+}
+
+// Generated fields and texts take the theme style of the part they lie in
+// once every part is made: break fields and summaries in sub-summaries
+// (the summary fallbacks where the theme lacks the part's style), grand
+// summaries, the header's column labels; body objects keep their own. As
+// the saved file holds them, read by sqlite3.
+TEST_F(LayoutReportBuildTest, GeneratedFieldsAndTextsTakeTheStyleOfThePartTheyLieIn)
+{
+    const std::string kEnlightened = Vireo::TNTheme::kModernName, kClassic = Vireo::TNTheme::kClassicName;
+    // The style name of the object in the saved layout, as xmllint reads it.
+    auto styleOf = [this](const std::string& xml, LO::Key key) {
+        const std::filesystem::path file = m_folder / "styled.xml";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << xml;
+        std::string name = CommandOutput("xmllint --xpath 'string(//object[@key=\"" + std::to_string(key)
+            + "\"]/style/@name)' '" + file.string() + "'");
+        if (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        return name;
+    };
+    const struct {
+        const char* layoutName;
+        uint8_t kind;
+        std::string theme;
+        // By where the object lies: the field or text and its part.
+        struct Expect {
+            const char16_t* field;  // a field of Items, or null for a text
+            const char16_t* text;
+            Part::PartType part;
+            std::string style;
+        };
+        std::vector<Expect> expect;
+    } cases[] = {
+        { "Totals Enlightened", LayoutBuilder::kGroupedTotals, kEnlightened,
+            { { u"Title", nullptr, Part::kLeadingSubSummary, "Sub-summary Field" },
+                { u"TotalAmount", nullptr, Part::kTrailingSubSummary, "Sub-summary Field" },
+                { u"TotalAmount", nullptr, Part::kTrailingGrandSummary, "Grand Summary Field" },
+                { nullptr, u"Amount", Part::kHeader, "Header Text" },
+                { u"Amount", nullptr, Part::kBody, "" } } },
+        { "Totals Classic", LayoutBuilder::kGroupedTotals, kClassic,
+            { { u"Title", nullptr, Part::kLeadingSubSummary, "Leading Summary" },
+                { u"TotalAmount", nullptr, Part::kTrailingSubSummary, "Trailing Summary" },
+                { u"TotalAmount", nullptr, Part::kTrailingGrandSummary, "" },
+                { nullptr, u"Amount", Part::kHeader, "" },
+                { u"Amount", nullptr, Part::kBody, "" } } },
+        // Without a model the list's labels are made before its parts.
+        { "List Enlightened", LayoutBuilder::kList, kEnlightened,
+            { { nullptr, u"Title", Part::kHeader, "Header Text" }, { u"Title", nullptr, Part::kBody, "" } } },
+        { "Form Enlightened", LayoutBuilder::kStandard, kEnlightened,
+            { { nullptr, u"Title", Part::kBody, "" }, { u"Title", nullptr, Part::kBody, "" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layoutName);
+        UsePage(-18, 720);
+        CNewLayoutModel model;
+        GroupedModel(model);
+        model.SetSummaryOption(13);
+        model.SubSummaryItems() = { { { 0, m_total }, { 0, Field(u"Title") }, 1 } };
+        model.GrandSummaryItems() = { { { 0, m_total }, {}, 2 } };
+        auto layout = Vireo::MakeRefCounted<Vireo::TNLayout>();
+        layout->SetTableAlias(u"Items");
+        layout->SetName(Vireo::unistring::FromUTF8(c.layoutName));
+        ASSERT_FALSE(layout->OnThemeChange(c.theme));
+        const bool withModel = c.kind == LayoutBuilder::kGroupedTotals;
+        ASSERT_TRUE(LAY_GenerateLayout(*m_w, *layout, c.kind, false, false, false, 0, withModel ? &model : nullptr));
+        ASSERT_FALSE(m_fu->GetLayoutCatalog().AddLayout(layout));
+        ASSERT_FALSE(Vireo::TNSolutionStore::SaveLayouts(m_fu->GetHBFile(), m_fu->GetLayoutCatalog()));
+        // Read from a copy, as another program finds the file.
+        const std::filesystem::path copy = m_folder / "styled.tnp12";
+        std::filesystem::remove(copy);
+        ASSERT_EQ(Cli(m_fu->GetHBFile().GetPath(), "VACUUM INTO '" + copy.string() + "'", true), "");
+        const std::string xml = Cli(copy,
+            std::string("SELECT CAST(v AS TEXT) FROM store WHERE hex(substr(k, 1, 1)) <> '3E'"
+                        " AND instr(CAST(v AS TEXT), '<layout ') > 0 AND instr(CAST(v AS TEXT), 'name=\"")
+                + c.layoutName + "\"') > 0",
+            true);
+        ASSERT_NE(xml.find("<layout "), std::string::npos) << xml.substr(0, 300);
+        for (const auto& e : c.expect) {
+            SCOPED_TRACE(Vireo::unistring(e.field ? e.field : e.text).ToUTF8() + " in part " + std::to_string(int(e.part)));
+            const int top = PartTop(*layout, e.part);
+            ASSERT_GE(top, 0);
+            int height = 0;
+            for (size_t i = 0; i < layout->GetPartList().Count(); ++i)
+                if (layout->GetPartList().GetPart(i).GetType() == e.part)
+                    height = layout->GetPartList().GetPart(i).GetHeight();
+            const LO* found = nullptr;
+            for (const LO* o : layout->GetObjectStore().GetAllObjects()) {
+                if (o->GetBounds().top < top || o->GetBounds().top >= top + height)
+                    continue;
+                const auto* field = dynamic_cast<const Vireo::FieldLayoutObject*>(o);
+                const auto* text = dynamic_cast<const Vireo::TextLayoutObject*>(o);
+                if ((e.field && field && field->GetFieldName() == Vireo::unistring(u"Items::") + e.field)
+                    || (!e.field && text && text->GetText() == e.text))
+                    found = o;
+            }
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->GetStyle().styleName, e.style);
+            EXPECT_EQ(styleOf(xml, found->GetKey()), e.style);
+        }
+    }
 }

@@ -131,7 +131,7 @@ public:
     NSDragOperation draggingSourceOperationMaskForLocal(bool local) const;
     void draggedImageEndedAt(CGPoint point, NSDragOperation operation);
     // Supplies the data of a promised type through the drag's send procedure.
-    void pasteboardProvideDataForType(NSPasteboard& pasteboard, const std::string& type);
+    void pasteboardProvideDataForType(NSPasteboard& pasteboard, const std::string& type) override;
     // Starts a drag whose items put their types on the pasteboard; items
     // with a file extension make it a drag of promised files.
     void dragImageWithDragInfo(NSImage* image, CGPoint at, CGSize offset, NSEvent* event, NSPasteboard& pasteboard,

@@ -6,6 +6,7 @@
 #include "Plinth/Error.h"
 
 #include <cstdint>
+#include <string>
 
 class TNDocWindow;
 class XInternalDragReference;
@@ -29,6 +30,8 @@ constexpr uint32_t kScrapTypeLayoutDrag = 0x584D4C44; // 'XMLD'
 // Pictures on the clipboard, by their four-character types.
 constexpr uint32_t kScrapTypePNG = 0x504E4766;  // 'PNGf'
 constexpr uint32_t kScrapTypeJPEG = 0x4A504547; // 'JPEG'
+// A file of this machine named by its URL, as the desktop's drops give it.
+constexpr uint32_t kScrapTypeFileURL = 0x6675726C; // 'furl'
 
 constexpr int64_t kMaxPastedBytes = 64 << 20;
 
@@ -51,6 +54,10 @@ bool CalculateTextLabelWidth(TNDocWindow& window, Vireo::TextLayoutObject& text,
 // The picture's size in points: its pixels at its resolution (72 dpi when
 // it tells none); 734 when it has no size.
 Vireo::Error GetPictBounds(const Vireo::DBBinaryData& picture, Vireo::CoordRect& rect);
+// A picture file: read only when path names an existing regular file of
+// 1 byte to kMaxPastedBytes, decoded by the picture readers and measured;
+// 734 otherwise.
+Vireo::Error LAY_ReadPictureFile(const std::string& path, Vireo::DBBinaryData& picture, Vireo::CoordRect& bounds);
 // The picture becomes a graphic object of its size holding its data,
 // centred on the last mouse-down point, or with its top-left at the drop
 // point, and selected; 1 when it does not fit, 734 when it has no size.
@@ -58,7 +65,7 @@ Vireo::Error LAY_PastePict(TNDocWindow& window, const Vireo::DBBinaryData& pictu
     XInternalDragReference* drag = nullptr, unsigned long item = 1);
 
 // Paste, or a drop on the layout, as one undo step: objects when there
-// are any, else a picture, else text. A drag of the window's own selection
+// are any, else a picture (of the drag's file too), else text. A drag of the window's own selection
 // dropped on its layout duplicates the selection at the drop point.
 class LMU_DropItemsCommand : public LMU_Command {
 public:

@@ -48,7 +48,8 @@ public:
     LayoutBuilder& operator=(const LayoutBuilder&) = delete;
 
     // False when the kind needs the model and there is none, or the
-    // model's label pitch is not positive; nothing is placed then.
+    // model's label pitch is not positive; nothing is placed then. The
+    // fields and texts made take the theme style of the part they lie in.
     bool BuildLayout(uint8_t kind);
 
     // The width a label of the text takes on the layout: the text in the
@@ -150,6 +151,9 @@ private:
     };
     std::vector<MapEntry> m_labelMap;
     bool m_useLabelMap = false;
+    // Fields and texts that take the style of their part once every part
+    // is there, at the end of the build.
+    std::vector<Vireo::LayoutObject::Key> m_styleAtEnd;
     // Report state.
     struct Column {
         int x;
