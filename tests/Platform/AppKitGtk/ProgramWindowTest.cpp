@@ -1588,7 +1588,18 @@ TEST_F(ProgramWindowTest, AScriptDraggedInThePickerOfAButtonTakesItsNewPlaceInTh
         },
         60);
     ASSERT_NE(menu, 0ul) << "the button's menu does not open";
-    const tn::test::Point action = tn::test::FindWord(menuShot, m_server.display(), 0, 0, 300, 900, "Action");
+    // The words of a menu once it is drawn whole: shot again until they are read.
+    const auto findInMenu = [&](unsigned long shown, const std::string& shot, const std::string& word) {
+        tn::test::Point at;
+        WaitUntil(
+            [&] {
+                at = shoot(shown, shot) ? tn::test::FindWord(shot, m_server.display(), 0, 0, 300, 900, word) : tn::test::Point {};
+                return at.x >= 0 || m_child->poll();
+            },
+            60, 0.2);
+        return at;
+    };
+    const tn::test::Point action = findInMenu(menu, menuShot, "Action");
     ASSERT_GE(action.x, 0) << "no Button Action in the menu (" << menuShot << ")";
     // Resting on Button Action opens its submenu beside it.
     ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), std::to_string(action.x), std::to_string(action.y) }));
@@ -1603,8 +1614,8 @@ TEST_F(ProgramWindowTest, AScriptDraggedInThePickerOfAButtonTakesItsNewPlaceInTh
         },
         60);
     ASSERT_NE(submenu, 0ul) << "Button Action's submenu does not open";
-    const tn::test::Point perform = tn::test::FindWord(subShot, m_server.display(), 0, 0, 300, 200, "Perform");
-    const tn::test::Point none = tn::test::FindWord(subShot, m_server.display(), 0, 0, 300, 200, "No");
+    const tn::test::Point perform = findInMenu(submenu, subShot, "Perform");
+    const tn::test::Point none = findInMenu(submenu, subShot, "No");
     ASSERT_GE(perform.x, 0) << "no Perform Script in the submenu (" << subShot << ")";
     ASSERT_GE(none.x, 0) << "no No Action in the submenu (" << subShot << ")";
     ASSERT_EQ(chooseFromMenu(submenu, perform.y, none.y), "") << "Button Action > Perform Script";
