@@ -230,8 +230,11 @@ NSTableView::PressOutcome NSTableView::trackPress(NSEvent& event, bool followToM
     const bool onRow = row >= 0 && col && !(event.clickCount() == 1 && OnDisclosure(*col, row, column, p.x))
         && !(col->cellKind() != NSTableCellKind::text && CellTracks(*col, row, column, p.x));
     clickRowColumn(row, column, event.clickCount(), p.x);
-    // The click selected the row, unless the delegate refused it.
-    const bool mayDrag = onRow && event.clickCount() == 1 && window() && rowsMayDrag() && isRowSelected(row);
+    // The click selected the row, unless the delegate refused it; a click
+    // whose action ran a loop of its own (a modal window) has had its
+    // mouse-up taken there.
+    const bool mayDrag = onRow && event.clickCount() == 1 && window() && rowsMayDrag() && isRowSelected(row) && NSApp
+        && NSApp->currentEvent() == &event;
     if (!NSApp || (!mayDrag && !followToMouseUp))
         return outcome;
     const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged) | NSEventMaskFromType(NSEventTypeLeftMouseUp);
