@@ -171,10 +171,7 @@ bool NSTableView::dragRowsToRow(const NSIndexSet& rows, NSInteger row, NSTableVi
     return m_dataSource->tableViewAcceptDropRowDropOperation(*this, info, row, operation);
 }
 
-bool NSTableView::rowsMayDrag() const
-{
-    return m_dataSource && isEnabled() && !registeredDraggedTypes().empty();
-}
+bool NSTableView::rowsMayDrag() const { return m_dataSource && isEnabled() && !registeredDraggedTypes().empty(); }
 
 bool NSTableView::dropTargetAt(CGPoint p, NSInteger& row, NSTableViewDropOperation& operation)
 {
@@ -237,10 +234,12 @@ NSTableView::PressOutcome NSTableView::trackPress(NSEvent& event, bool followToM
         && NSApp->currentEvent() == &event;
     if (!NSApp || (!mayDrag && !followToMouseUp))
         return outcome;
-    const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged) | NSEventMaskFromType(NSEventTypeLeftMouseUp);
+    const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged)
+        | NSEventMaskFromType(NSEventTypeLeftMouseUp);
     bool dragging = false;
     for (;;) {
-        NSRef<NSEvent> next = NSApp->nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode, true);
+        NSRef<NSEvent> next = NSApp->nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode,
+            true);
         if (!next)
             break;
         const CGPoint at = convertPointFromWindow(next->locationInWindow());

@@ -104,12 +104,12 @@ public:
         board.declareTypes({ "shelf" });
         return board.setDataForType({}, "shelf");
     }
-    NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView&, NSDraggingInfo&,
-        NSInteger row, NSTableViewDropOperation operation) override
+    NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView&, NSDraggingInfo&, NSInteger row,
+        NSTableViewDropOperation operation) override
     {
         if (operation == NSTableViewDropOn)
             return row >= 0 && row < NSInteger(names.size()) && names[size_t(row)] == "Folder" ? NSDragOperationMove
-                                                                                                : NSDragOperationNone;
+                                                                                               : NSDragOperationNone;
         return row >= 0 && row <= NSInteger(names.size()) ? NSDragOperationMove : NSDragOperationNone;
     }
     bool tableViewAcceptDropRowDropOperation(NSTableView& table, NSDraggingInfo&, NSInteger row,
@@ -193,7 +193,8 @@ TEST_F(TableDrag, APressedRowMovedPastTheThresholdIsDroppedWhereThePointerLetsGo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gesture);
         m_shelf = Shelf();
-        m_table->registerForDraggedTypes(c.registered ? std::vector<std::string> { "shelf" } : std::vector<std::string> {});
+        m_table->registerForDraggedTypes(
+            c.registered ? std::vector<std::string> { "shelf" } : std::vector<std::string> {});
         m_table->reloadData();
         const CGPoint from = At(c.from);
         Mouse(NSEventTypeLeftMouseDown, from);

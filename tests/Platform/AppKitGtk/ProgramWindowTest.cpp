@@ -1561,22 +1561,27 @@ TEST_F(ProgramWindowTest, AScriptDraggedInThePickerOfAButtonTakesItsNewPlaceInTh
     ASSERT_NE(window, 0ul) << "no window of the primary file";
     ASSERT_TRUE(waitForContent(window, Screenshot("PickerDragBrowse.png")));
     const std::string id = std::to_string(window);
-    const std::string browseBar = waitForRegion(window, 0, 0, 760, kMenuBarHeight, [](const std::string&) { return true; });
+    const std::string browseBar = waitForRegion(window, 0, 0, 760, kMenuBarHeight,
+        [](const std::string&) { return true; });
     ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+l" }));
     std::string lastBar;
-    ASSERT_FALSE(waitForRegion(window, 0, 0, 760, kMenuBarHeight, [&](const std::string& now) {
-        const bool settled = now != browseBar && now == lastBar;
-        lastBar = now;
-        return settled;
-    }).empty()) << "layout mode's menu bar does not come";
+    ASSERT_FALSE(waitForRegion(window, 0, 0, 760, kMenuBarHeight,
+        [&](const std::string& now) {
+            const bool settled = now != browseBar && now == lastBar;
+            lastBar = now;
+            return settled;
+        }).empty())
+        << "layout mode's menu bar does not come";
     // The button selected, then its menu.
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kButtonX), std::to_string(kButtonY), "click", "1" }));
+    ASSERT_TRUE(
+        xdotool({ "mousemove", "--window", id, std::to_string(kButtonX), std::to_string(kButtonY), "click", "1" }));
     const std::string selected = Screenshot("PickerDragSelected.png");
     ASSERT_TRUE(waitForShot(window, [&](const std::string& png) {
         std::filesystem::copy_file(png, selected, std::filesystem::copy_options::overwrite_existing);
         return otherWindows(window).empty();
     }));
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", id, std::to_string(kButtonX), std::to_string(kButtonY), "click", "3" }));
+    ASSERT_TRUE(
+        xdotool({ "mousemove", "--window", id, std::to_string(kButtonX), std::to_string(kButtonY), "click", "3" }));
     const std::string menuShot = Screenshot("PickerDragMenu.png");
     unsigned long menu = 0;
     WaitUntil(
@@ -1593,7 +1598,8 @@ TEST_F(ProgramWindowTest, AScriptDraggedInThePickerOfAButtonTakesItsNewPlaceInTh
         tn::test::Point at;
         WaitUntil(
             [&] {
-                at = shoot(shown, shot) ? tn::test::FindWord(shot, m_server.display(), 0, 0, 300, 900, word) : tn::test::Point {};
+                at = shoot(shown, shot) ? tn::test::FindWord(shot, m_server.display(), 0, 0, 300, 900, word)
+                                        : tn::test::Point {};
                 return at.x >= 0 || m_child->poll();
             },
             60, 0.2);
@@ -1602,7 +1608,8 @@ TEST_F(ProgramWindowTest, AScriptDraggedInThePickerOfAButtonTakesItsNewPlaceInTh
     const tn::test::Point action = findInMenu(menu, menuShot, "Action");
     ASSERT_GE(action.x, 0) << "no Button Action in the menu (" << menuShot << ")";
     // Resting on Button Action opens its submenu beside it.
-    ASSERT_TRUE(xdotool({ "mousemove", "--window", std::to_string(menu), std::to_string(action.x), std::to_string(action.y) }));
+    ASSERT_TRUE(
+        xdotool({ "mousemove", "--window", std::to_string(menu), std::to_string(action.x), std::to_string(action.y) }));
     unsigned long submenu = 0;
     const std::string subShot = Screenshot("PickerDragSubmenu.png");
     WaitUntil(
@@ -1625,17 +1632,19 @@ TEST_F(ProgramWindowTest, AScriptDraggedInThePickerOfAButtonTakesItsNewPlaceInTh
     const auto rowTop = [&](int row) { return kRowsTop + row * kRow; };
     const auto name = [&](const std::string& png, int row) { return Region(png, 40, rowTop(row) + 2, 160, kRow - 4); };
     const std::string open = Screenshot("PickerDragOpen.png");
-    ASSERT_TRUE(waitForShot(dialog, [&](const std::string& png) {
-        std::filesystem::copy_file(png, open, std::filesystem::copy_options::overwrite_existing);
-        return LongestDarkRun(name(png, 0), 160) > 0 && LongestDarkRun(name(png, 1), 160) > 0
-            && tn::test::ShowsSelection(Region(png, 205, rowTop(0) + 3, 40, kRow - 6));
-    })) << "the picker does not list the scripts with the button's selected (" << open << ")";
+    ASSERT_TRUE(waitForShot(dialog,
+        [&](const std::string& png) {
+            std::filesystem::copy_file(png, open, std::filesystem::copy_options::overwrite_existing);
+            return LongestDarkRun(name(png, 0), 160) > 0 && LongestDarkRun(name(png, 1), 160) > 0
+                && tn::test::ShowsSelection(Region(png, 205, rowTop(0) + 3, 40, kRow - 6));
+        }))
+        << "the picker does not list the scripts with the button's selected (" << open << ")";
 
     // Pressed on the first script, moved down in steps to the lower edge of
     // the second, held while the line shows, then let go.
     const int x = 120, from = rowTop(0) + kRow / 2, to = rowTop(1) + kRow - 3;
-    std::vector<std::string> press { "mousemove", "--window", dlg, std::to_string(x), std::to_string(from), "mousedown", "1",
-        "sleep", "0.3" };
+    std::vector<std::string> press { "mousemove", "--window", dlg, std::to_string(x), std::to_string(from), "mousedown",
+        "1", "sleep", "0.3" };
     for (int step = 1; step <= 4; ++step)
         for (const std::string& arg : { std::string("mousemove"), std::string("--window"), dlg, std::to_string(x),
                  std::to_string(from + (to - from) * step / 4), std::string("sleep"), std::string("0.1") })
@@ -1657,10 +1666,12 @@ TEST_F(ProgramWindowTest, AScriptDraggedInThePickerOfAButtonTakesItsNewPlaceInTh
     ASSERT_TRUE(xdotool({ "sleep", "0.2", "mouseup", "1" }));
     EXPECT_TRUE(lineShown) << "no drop line under the second script (" << dragging << ")";
     const std::string dropped = Screenshot("PickerDragDropped.png");
-    EXPECT_TRUE(waitForShot(dialog, [&](const std::string& png) {
-        std::filesystem::copy_file(png, dropped, std::filesystem::copy_options::overwrite_existing);
-        return name(png, 0) == name(open, 1) && !lineAt(png, rowTop(2) - 1) && !lineAt(png, rowTop(2));
-    })) << "the second script is not first now (" << dropped << ")";
+    EXPECT_TRUE(waitForShot(dialog,
+        [&](const std::string& png) {
+            std::filesystem::copy_file(png, dropped, std::filesystem::copy_options::overwrite_existing);
+            return name(png, 0) == name(open, 1) && !lineAt(png, rowTop(2) - 1) && !lineAt(png, rowTop(2));
+        }))
+        << "the second script is not first now (" << dropped << ")";
     // The drag renamed nothing: no field opens on the row a while later.
     const std::string later = Screenshot("PickerDragLater.png");
     ASSERT_TRUE(xdotool({ "sleep", "1" }));
