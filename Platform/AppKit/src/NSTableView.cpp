@@ -1,16 +1,20 @@
 #include "AppKit/NSTableView.h"
 
+#include "AppKit/NSApplication.h"
+#include "AppKit/NSClock.h"
 #include "AppKit/NSDrawing.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSImage.h"
 #include "AppKit/NSNumber.h"
 #include "AppKit/NSPasteboard.h"
+#include "AppKit/NSRunLoop.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
 
 #include <algorithm>
+#include <cmath>
 
 NS_DEFINE_CLASS(NSTableColumn, NSObject, nullptr)
 NS_DEFINE_CLASS_FACTORY(NSTableView, NSControl, nullptr)
@@ -135,7 +139,7 @@ void NSTableView::deselectAll()
     selectRowIndexes({}, false);
 }
 
-bool NSTableView::dragRowsToRow(const NSIndexSet& rows, NSInteger row, NSTableViewDropOperation operation)
+bool NSTableView::beginRowDrag(const NSIndexSet& rows)
 {
     if (!m_dataSource || rows.empty())
         return false;
@@ -148,13 +152,120 @@ bool NSTableView::dragRowsToRow(const NSIndexSet& rows, NSInteger row, NSTableVi
         for (const std::string& mine : registeredDraggedTypes())
             registered = registered || type == mine;
     }
-    if (!registered)
+    return registered;
+}
+
+bool NSTableView::validatesDrop(NSInteger row, NSTableViewDropOperation operation)
+{
+    DragInfo info(this);
+    return m_dataSource
+        && m_dataSource->tableViewValidateDropProposedRowProposedDropOperation(*this, info, row, operation)
+        == NSDragOperationMove;
+}
+
+bool NSTableView::dragRowsToRow(const NSIndexSet& rows, NSInteger row, NSTableViewDropOperation operation)
+{
+    if (!beginRowDrag(rows) || !validatesDrop(row, operation))
         return false;
     DragInfo info(this);
-    if (m_dataSource->tableViewValidateDropProposedRowProposedDropOperation(*this, info, row, operation)
-        != NSDragOperationMove)
-        return false;
     return m_dataSource->tableViewAcceptDropRowDropOperation(*this, info, row, operation);
+}
+
+bool NSTableView::rowsMayDrag() const { return m_dataSource && isEnabled() && !registeredDraggedTypes().empty(); }
+
+bool NSTableView::dropTargetAt(CGPoint p, NSInteger& row, NSTableViewDropOperation& operation)
+{
+    const double fromTop = frame().size.height - kHeaderHeight - p.y;
+    if (fromTop < 0 || p.y < 0 || p.x < 0 || p.x >= frame().size.width)
+        return false;
+    const double rows = fromTop / rowHeight();
+    const auto over = NSInteger(rows);
+    if (over >= m_rowCount) {
+        // Below the last row: after it.
+        row = m_rowCount;
+        operation = NSTableViewDropAbove;
+        return validatesDrop(row, operation);
+    }
+    const double within = rows - double(over);
+    // The row's middle half drops on it, its edges above it or the next.
+    const NSInteger edge = within < 0.5 ? over : over + 1;
+    const bool middle = within >= 0.25 && within < 0.75;
+    const struct {
+        NSInteger row;
+        NSTableViewDropOperation operation;
+    } tries[] = { { middle ? over : edge, middle ? NSTableViewDropOn : NSTableViewDropAbove },
+        { middle ? edge : over, middle ? NSTableViewDropAbove : NSTableViewDropOn } };
+    for (const auto& t : tries) {
+        if (validatesDrop(t.row, t.operation)) {
+            row = t.row;
+            operation = t.operation;
+            return true;
+        }
+    }
+    return false;
+}
+
+void NSTableView::setDropIndicator(NSInteger row, NSTableViewDropOperation operation)
+{
+    if (row == m_dropRow && (row < 0 || operation == m_dropOperation))
+        return;
+    m_dropRow = row;
+    m_dropOperation = operation;
+    setNeedsDisplay(true);
+}
+
+NSTableView::PressOutcome NSTableView::trackPress(NSEvent& event, bool followToMouseUp)
+{
+    NSRef<NSTableView> keepAlive(this);
+    PressOutcome outcome;
+    const CGPoint p = convertPointFromWindow(event.locationInWindow());
+    const NSInteger column = columnAtPoint(p);
+    const bool inHeader = p.y >= frame().size.height - kHeaderHeight;
+    const NSInteger row = inHeader ? -1 : rowAtPoint(p);
+    // A press on a triangle or a cell that tracks is no press on the row.
+    NSTableColumn* col = column >= 0 ? m_columns[size_t(column)].get() : nullptr;
+    const bool onRow = row >= 0 && col && !(event.clickCount() == 1 && OnDisclosure(*col, row, column, p.x))
+        && !(col->cellKind() != NSTableCellKind::text && CellTracks(*col, row, column, p.x));
+    clickRowColumn(row, column, event.clickCount(), p.x);
+    // The click selected the row, unless the delegate refused it; a click
+    // whose action ran a loop of its own (a modal window) has had its
+    // mouse-up taken there.
+    const bool mayDrag = onRow && event.clickCount() == 1 && window() && rowsMayDrag() && isRowSelected(row) && NSApp
+        && NSApp->currentEvent() == &event;
+    if (!NSApp || (!mayDrag && !followToMouseUp))
+        return outcome;
+    const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged)
+        | NSEventMaskFromType(NSEventTypeLeftMouseUp);
+    bool dragging = false;
+    for (;;) {
+        NSRef<NSEvent> next = NSApp->nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode,
+            true);
+        if (!next)
+            break;
+        const CGPoint at = convertPointFromWindow(next->locationInWindow());
+        if (!outcome.moved && std::hypot(at.x - p.x, at.y - p.y) > kDragThreshold) {
+            outcome.moved = true;
+            // The selected rows go, the pressed one among them.
+            dragging = mayDrag && beginRowDrag(selectedRowIndexes());
+        }
+        NSInteger dropRow = -1;
+        NSTableViewDropOperation operation = NSTableViewDropOn;
+        if (dragging && !dropTargetAt(at, dropRow, operation))
+            dropRow = -1;
+        setDropIndicator(dropRow, operation);
+        if (next->type() == NSEventTypeLeftMouseUp) {
+            outcome.up = next;
+            break;
+        }
+    }
+    const NSInteger dropRow = m_dropRow;
+    const NSTableViewDropOperation operation = m_dropOperation;
+    setDropIndicator(-1, NSTableViewDropOn);
+    if (dragging && outcome.up && dropRow >= 0 && m_dataSource) {
+        DragInfo info(this);
+        outcome.dropped = m_dataSource->tableViewAcceptDropRowDropOperation(*this, info, dropRow, operation);
+    }
+    return outcome;
 }
 
 NSInteger NSTableView::rowAtPoint(CGPoint p) const
@@ -321,13 +432,7 @@ void NSTableView::clickRowColumn(NSInteger row, NSInteger column, NSInteger clic
         sendAction(action(), target());
 }
 
-void NSTableView::mouseDown(NSEvent& event)
-{
-    CGPoint p = convertPointFromWindow(event.locationInWindow());
-    NSInteger column = columnAtPoint(p);
-    bool inHeader = p.y >= frame().size.height - kHeaderHeight;
-    clickRowColumn(inHeader ? -1 : rowAtPoint(p), column, event.clickCount(), p.x);
-}
+void NSTableView::mouseDown(NSEvent& event) { trackPress(event, false); }
 
 void NSTableView::keyDown(NSEvent& event)
 {
@@ -376,6 +481,28 @@ void NSTableView::drawRect(CGContext& context, CGRect)
         }
         x += column->width();
     }
+    drawDropIndicator(context);
+}
+
+void NSTableView::drawDropIndicator(CGContext& context)
+{
+    if (m_dropRow < 0)
+        return;
+    const double top = bounds().size.height - kHeaderHeight;
+    const double width = bounds().size.width;
+    context.SetRGBFillColor(0.15, 0.4, 0.85);
+    if (m_dropOperation == NSTableViewDropOn) {
+        // A frame two points wide round the row.
+        const double y = top - double(m_dropRow + 1) * rowHeight();
+        context.FillRect(CGRectMake(0, y, width, 2));
+        context.FillRect(CGRectMake(0, y + rowHeight() - 2, width, 2));
+        context.FillRect(CGRectMake(0, y, 2, rowHeight()));
+        context.FillRect(CGRectMake(width - 2, y, 2, rowHeight()));
+        return;
+    }
+    // A line two points thick between the rows.
+    const double y = top - double(m_dropRow) * rowHeight();
+    context.FillRect(CGRectMake(0, std::max(0.0, y - 1), width, 2));
 }
 
 void NSTableView::drawTextCell(CGContext& context, CGRect cell, NSTableColumn* column, NSInteger row, NSString* text)

@@ -3,6 +3,7 @@
 #include "MenuChoice.h"
 #include "OldLayoutFile.h"
 #include "ProgramLaunch.h"
+#include "ScreenWord.h"
 #include "ScreenshotRegion.h"
 #include "XServer.h"
 
@@ -1537,6 +1538,154 @@ TEST_F(ProgramWindowTest, ManageLayoutsFromTheLayoutsMenuClosesAFolderAndShowsTh
     const Vireo::HBAbstractKey order = Vireo::KLayoutDefs + Vireo::KDescription;
     const std::vector<std::string> stored = StoredOrder(m_file, order, [](uint32_t) { return std::string(); });
     EXPECT_NE(std::find(stored.begin(), stored.end(), "[Reports+"), stored.end()) << "Reports is kept closed in the file";
+}
+
+// In layout mode, the Patient List button's context menu, Button Action >
+// Perform Script opens the script picker on the button's script; a drag of
+// that script with the mouse, shown by a line where it will go, puts it
+// after the next one, in the list and in the file's order.
+TEST_F(ProgramWindowTest, AScriptDraggedInThePickerOfAButtonTakesItsNewPlaceInTheFile)
+{
+    // The button's middle: right of the part labels, in the header.
+    constexpr int kLayoutTop = kMenuBarHeight + kTopArea, kPartLabels = 20;
+    constexpr int kButtonX = kPartLabels + 270, kButtonY = kLayoutTop + 32;
+    // The picker (no menu bar): its list's rows start below the header at
+    // 100, 18 high; the names lie at 40..200.
+    constexpr int kRowsTop = 100, kRow = 18;
+    const Vireo::HBAbstractKey orderKey = Vireo::KScriptDefs + Vireo::KDescription;
+    const auto keyOf = [](uint32_t key) { return std::to_string(key); };
+    const std::vector<std::string> before = tn::test::StoredOrder(m_file, orderKey, keyOf);
+    ASSERT_GE(before.size(), 3u) << before.front();
+    start();
+    unsigned long window = waitForWindow();
+    ASSERT_NE(window, 0ul) << "no window of the primary file";
+    ASSERT_TRUE(waitForContent(window, Screenshot("PickerDragBrowse.png")));
+    const std::string id = std::to_string(window);
+    const std::string browseBar = waitForRegion(window, 0, 0, 760, kMenuBarHeight,
+        [](const std::string&) { return true; });
+    ASSERT_TRUE(xdotool({ "windowfocus", "--sync", id, "key", "ctrl+l" }));
+    std::string lastBar;
+    ASSERT_FALSE(waitForRegion(window, 0, 0, 760, kMenuBarHeight,
+        [&](const std::string& now) {
+            const bool settled = now != browseBar && now == lastBar;
+            lastBar = now;
+            return settled;
+        }).empty())
+        << "layout mode's menu bar does not come";
+    // The button selected, then its menu.
+    ASSERT_TRUE(
+        xdotool({ "mousemove", "--window", id, std::to_string(kButtonX), std::to_string(kButtonY), "click", "1" }));
+    const std::string selected = Screenshot("PickerDragSelected.png");
+    ASSERT_TRUE(waitForShot(window, [&](const std::string& png) {
+        std::filesystem::copy_file(png, selected, std::filesystem::copy_options::overwrite_existing);
+        return otherWindows(window).empty();
+    }));
+    ASSERT_TRUE(
+        xdotool({ "mousemove", "--window", id, std::to_string(kButtonX), std::to_string(kButtonY), "click", "3" }));
+    const std::string menuShot = Screenshot("PickerDragMenu.png");
+    unsigned long menu = 0;
+    WaitUntil(
+        [&] {
+            for (unsigned long other : otherWindows(window))
+                if (!menu && shoot(other, menuShot) && VariedShare(menuShot) > kDrawnShare)
+                    menu = other;
+            return menu || m_child->poll();
+        },
+        60);
+    ASSERT_NE(menu, 0ul) << "the button's menu does not open";
+    // The words of a menu once it is drawn whole: shot again until they are read.
+    const auto findInMenu = [&](unsigned long shown, const std::string& shot, const std::string& word) {
+        tn::test::Point at;
+        WaitUntil(
+            [&] {
+                at = shoot(shown, shot) ? tn::test::FindWord(shot, m_server.display(), 0, 0, 300, 900, word)
+                                        : tn::test::Point {};
+                return at.x >= 0 || m_child->poll();
+            },
+            60, 0.2);
+        return at;
+    };
+    const tn::test::Point action = findInMenu(menu, menuShot, "Action");
+    ASSERT_GE(action.x, 0) << "no Button Action in the menu (" << menuShot << ")";
+    // Resting on Button Action opens its submenu beside it.
+    ASSERT_TRUE(
+        xdotool({ "mousemove", "--window", std::to_string(menu), std::to_string(action.x), std::to_string(action.y) }));
+    unsigned long submenu = 0;
+    const std::string subShot = Screenshot("PickerDragSubmenu.png");
+    WaitUntil(
+        [&] {
+            for (unsigned long other : otherWindows(window))
+                if (!submenu && other != menu && shoot(other, subShot) && VariedShare(subShot) > kDrawnShare)
+                    submenu = other;
+            return submenu || m_child->poll();
+        },
+        60);
+    ASSERT_NE(submenu, 0ul) << "Button Action's submenu does not open";
+    const tn::test::Point perform = findInMenu(submenu, subShot, "Perform");
+    const tn::test::Point none = findInMenu(submenu, subShot, "No");
+    ASSERT_GE(perform.x, 0) << "no Perform Script in the submenu (" << subShot << ")";
+    ASSERT_GE(none.x, 0) << "no No Action in the submenu (" << subShot << ")";
+    ASSERT_EQ(chooseFromMenu(submenu, perform.y, none.y), "") << "Button Action > Perform Script";
+    const unsigned long dialog = waitForTitled("Specify Script");
+    ASSERT_NE(dialog, 0ul) << "the script picker does not open";
+    const std::string dlg = std::to_string(dialog);
+    const auto rowTop = [&](int row) { return kRowsTop + row * kRow; };
+    const auto name = [&](const std::string& png, int row) { return Region(png, 40, rowTop(row) + 2, 160, kRow - 4); };
+    const std::string open = Screenshot("PickerDragOpen.png");
+    ASSERT_TRUE(waitForShot(dialog,
+        [&](const std::string& png) {
+            std::filesystem::copy_file(png, open, std::filesystem::copy_options::overwrite_existing);
+            return LongestDarkRun(name(png, 0), 160) > 0 && LongestDarkRun(name(png, 1), 160) > 0
+                && tn::test::ShowsSelection(Region(png, 205, rowTop(0) + 3, 40, kRow - 6));
+        }))
+        << "the picker does not list the scripts with the button's selected (" << open << ")";
+
+    // Pressed on the first script, moved down in steps to the lower edge of
+    // the second, held while the line shows, then let go.
+    const int x = 120, from = rowTop(0) + kRow / 2, to = rowTop(1) + kRow - 3;
+    std::vector<std::string> press { "mousemove", "--window", dlg, std::to_string(x), std::to_string(from), "mousedown",
+        "1", "sleep", "0.3" };
+    for (int step = 1; step <= 4; ++step)
+        for (const std::string& arg : { std::string("mousemove"), std::string("--window"), dlg, std::to_string(x),
+                 std::to_string(from + (to - from) * step / 4), std::string("sleep"), std::string("0.1") })
+            press.push_back(arg);
+    ASSERT_TRUE(xdotool(press));
+    // A blue line between the second row and the third, across the list.
+    const auto lineAt = [&](const std::string& png, int y) {
+        const std::string line = Region(png, 60, y, 200, 1);
+        size_t blue = 0;
+        for (size_t i = 0; i + 3 < line.size(); i += 4)
+            blue += int(uint8_t(line[i])) > int(uint8_t(line[i + 2])) + 100;
+        return blue > 150;
+    };
+    const std::string dragging = Screenshot("PickerDragLine.png");
+    const bool lineShown = waitForShot(dialog, [&](const std::string& png) {
+        std::filesystem::copy_file(png, dragging, std::filesystem::copy_options::overwrite_existing);
+        return lineAt(png, rowTop(2) - 1) || lineAt(png, rowTop(2));
+    });
+    ASSERT_TRUE(xdotool({ "sleep", "0.2", "mouseup", "1" }));
+    EXPECT_TRUE(lineShown) << "no drop line under the second script (" << dragging << ")";
+    const std::string dropped = Screenshot("PickerDragDropped.png");
+    EXPECT_TRUE(waitForShot(dialog,
+        [&](const std::string& png) {
+            std::filesystem::copy_file(png, dropped, std::filesystem::copy_options::overwrite_existing);
+            return name(png, 0) == name(open, 1) && !lineAt(png, rowTop(2) - 1) && !lineAt(png, rowTop(2));
+        }))
+        << "the second script is not first now (" << dropped << ")";
+    // The drag renamed nothing: no field opens on the row a while later.
+    const std::string later = Screenshot("PickerDragLater.png");
+    ASSERT_TRUE(xdotool({ "sleep", "1" }));
+    ASSERT_TRUE(shoot(dialog, later));
+    EXPECT_EQ(name(later, 0), name(dropped, 0));
+    EXPECT_EQ(name(later, 1), name(dropped, 1));
+    // Cancel keeps the button's script and the order the drag stored.
+    ASSERT_TRUE(xdotool({ "mousemove", "--window", dlg, "275", "411", "click", "1" }));
+    EXPECT_TRUE(WaitUntil([&] { return !titled("Specify Script") || m_child->poll(); }, 60)) << "the picker stays";
+    m_child->terminate();
+
+    std::vector<std::string> expected = before;
+    std::swap(expected[0], expected[1]);
+    EXPECT_EQ(tn::test::StoredOrder(m_file, orderKey, keyOf), expected) << "the file's order of the scripts";
 }
 
 TEST_F(ProgramWindowTest, TheListsHeaderStaysWhileItsRowsScrollAndTheBottomBarZooms)

@@ -125,7 +125,10 @@ protected:
 // nor the delegate is retained. A click selects a row through the delegate
 // and sends the action; a double click sends the double action; a click
 // in a check-box column hands the new value to the data source, and one on
-// a disclosure triangle goes to the delegate.
+// a disclosure triangle goes to the delegate. In a table registered for
+// dragged types, a press on a row moved past the drag threshold drags the
+// rows: the drop indicator follows the pointer and the mouse-up drops the
+// rows there, as dragRowsToRow does.
 class NSTableView : public NSControl {
     NS_DECLARE_CLASS(NSTableView)
 public:
@@ -169,6 +172,12 @@ public:
     // A drag of rows from this table dropped on it: the data source writes,
     // validates and accepts; false when any step refuses.
     bool dragRowsToRow(const NSIndexSet& rows, NSInteger row, NSTableViewDropOperation operation);
+    // The drop indicator of a mouse drag under way: the row and how the rows
+    // go there, or -1 when the pointer is where no drop is taken.
+    NSInteger dropRow() const { return m_dropRow; }
+    NSTableViewDropOperation dropOperation() const { return m_dropOperation; }
+    // How far the pointer moves from a press before it drags, in points.
+    static constexpr double kDragThreshold = 4;
 
     // The longest time between the clicks of a double click, in seconds.
     static constexpr double kDoubleClickInterval = 0.5;
@@ -204,8 +213,29 @@ public:
 protected:
     // What the data source says of the cell's looks; a subclass may change it.
     virtual NSTableCellAppearance cellAppearance(NSTableColumn* column, NSInteger row);
+    // What became of a press after its click.
+    struct PressOutcome {
+        NSRef<NSEvent> up; // null when the tracking ended without one
+        bool moved = false; // past the drag threshold
+        bool dropped = false; // the rows were dropped and taken
+    };
+    // Clicks as the press asks, then follows the mouse to its mouse-up when
+    // the rows drag or when asked to; a move past the threshold drags the
+    // rows where the table takes them.
+    PressOutcome trackPress(NSEvent& event, bool followToMouseUp);
 
 private:
+    // Whether a press on a row may start a drag of rows.
+    bool rowsMayDrag() const;
+    // Writes the rows to the drag pasteboard; false when the data source
+    // refuses or the table does not take what it wrote.
+    bool beginRowDrag(const NSIndexSet& rows);
+    bool validatesDrop(NSInteger row, NSTableViewDropOperation operation);
+    // Where a drop at the point goes: on the middle of a row, above one near
+    // its edges, falling back to the other where the data source refuses.
+    bool dropTargetAt(CGPoint pointInView, NSInteger& row, NSTableViewDropOperation& operation);
+    void setDropIndicator(NSInteger row, NSTableViewDropOperation operation);
+    void drawDropIndicator(CGContext& context);
     void drawTextCell(CGContext& context, CGRect cell, NSTableColumn* column, NSInteger row, NSString* text);
     // Whether a click at x (in the table) on the row's cell of the column tracks.
     bool CellTracks(NSTableColumn& column, NSInteger row, NSInteger index, double x);
@@ -225,6 +255,8 @@ private:
     NSRef<NSTextField> m_editor;
     NSInteger m_editedRow = -1;
     NSInteger m_editedColumn = -1;
+    NSInteger m_dropRow = -1;
+    NSTableViewDropOperation m_dropOperation = NSTableViewDropOn;
 };
 
 class NSOutlineView;

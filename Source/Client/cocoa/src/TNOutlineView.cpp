@@ -67,25 +67,15 @@ void TNOutlineView::mouseDown(NSEvent& event)
         && numberOfSelectedRows() == 1 && selectedRow() == row && event.clickCount() == 1;
     if (m_outlineDelegate && !inHeader)
         m_outlineDelegate->outlineViewMouseDownAtColumnRow(*this, event, column, row);
-    NSOutlineView::mouseDown(event);
-    // Only a delegate that takes slow clicks waits for the mouse-up here.
-    if (!maySlowClick || !NSApp || !m_outlineDelegate || !m_outlineDelegate->handlesSlowClicks())
+    // Only a delegate that takes slow clicks has the press followed to its
+    // mouse-up when the rows do not drag; a drag on the way, moving the rows
+    // or not, keeps it from being a slow click.
+    const bool slowClicks = maySlowClick && NSApp && m_outlineDelegate && m_outlineDelegate->handlesSlowClicks();
+    const PressOutcome press = trackPress(event, slowClicks);
+    if (!slowClicks)
         return;
-    // The table's tracking: up to the mouse-up, which a drag on the way
-    // keeps from being a slow click.
-    const NSEventMask follow = NSEventMaskFromType(NSEventTypeLeftMouseDragged) | NSEventMaskFromType(NSEventTypeLeftMouseUp);
-    NSRef<NSEvent> up;
-    bool dragged = false;
-    while (!up) {
-        NSRef<NSEvent> next = NSApp->nextEventMatchingMask(follow, NSClock::kDistantFuture, NSEventTrackingRunLoopMode, true);
-        if (!next)
-            return;
-        if (next->type() == NSEventTypeLeftMouseUp)
-            up = next;
-        else
-            dragged = true;
-    }
-    if (dragged || up->clickCount() > 1 || numberOfSelectedRows() != 1 || selectedRow() != row)
+    const NSRef<NSEvent> up = press.up;
+    if (!up || press.moved || up->clickCount() > 1 || numberOfSelectedRows() != 1 || selectedRow() != row)
         return;
     if (up->timestamp() - event.timestamp() >= kDoubleClickInterval)
         return;

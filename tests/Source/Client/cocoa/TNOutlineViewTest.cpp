@@ -6,6 +6,7 @@
 #include "AppKit/NSApplication.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSNotificationCenter.h"
+#include "AppKit/NSPasteboard.h"
 #include "AppKit/NSString.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
@@ -40,6 +41,30 @@ public:
     {
         look.indent = 16;
         look.disclosure = NSTableCellAppearance::kClosed;
+    }
+    // Dragged rows go above the row they are dropped at.
+    NSIndexSet dragged;
+    bool tableViewWriteRowsWithIndexesToPasteboard(NSTableView&, const NSIndexSet& rows, NSPasteboard& board) override
+    {
+        dragged = rows;
+        board.declareTypes({ "names" });
+        return board.setDataForType({}, "names");
+    }
+    NSDragOperation tableViewValidateDropProposedRowProposedDropOperation(NSTableView&, NSDraggingInfo&, NSInteger,
+        NSTableViewDropOperation operation) override
+    {
+        return operation == NSTableViewDropAbove ? NSDragOperationMove : NSDragOperationNone;
+    }
+    bool tableViewAcceptDropRowDropOperation(NSTableView& table, NSDraggingInfo&, NSInteger row,
+        NSTableViewDropOperation) override
+    {
+        const auto from = size_t(*dragged.begin());
+        const std::string name = rows[from];
+        rows.erase(rows.begin() + NSInteger(from));
+        rows.insert(rows.begin() + (size_t(row) > from ? row - 1 : row), name);
+        table.reloadData();
+        table.selectRowIndexes({ row > NSInteger(from) ? row - 1 : row }, false);
+        return true;
     }
 };
 
@@ -205,6 +230,49 @@ TEST_F(TNOutlineViewTest, ANameEditedInPlaceIsKeptByReturnAndDroppedByEscape)
         EXPECT_EQ(m_names.rows[1], c.stored);
         EXPECT_EQ(m_outline->editedRow(), -1);
         EXPECT_EQ(m_window->firstResponder(), m_outline.get());
+    }
+}
+
+// In a list whose rows drag, a second click on the selected row still
+// renames it after the interval; a drag moves the row and renames nothing,
+// and a move within the drag threshold is still a click.
+TEST_F(TNOutlineViewTest, RowsThatDragStillRenameOnASlowClickButNotOnADrag)
+{
+    m_delegate.renames = true;
+    m_outline->registerForDraggedTypes({ "names" });
+    auto press = [](double toRow, double x) {
+        return [toRow, x](TNOutlineViewTest& t) {
+            t.Down(1);
+            const CGPoint to = CGPointMake(x, 200 - NSTableView::kHeaderHeight - toRow * 18);
+            t.m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseDragged, to, 0, 0, t.m_window->windowNumber(), 1));
+            t.m_app.clock().advance(0.1);
+            t.m_app.inject(NSEvent::mouseEvent(NSEventTypeLeftMouseUp, to, 0, 0, t.m_window->windowNumber(), 1));
+            t.m_app.runFor(1);
+        };
+    };
+    const struct {
+        const char* gesture;
+        std::function<void(TNOutlineViewTest&)> act;
+        NSInteger edited;
+        std::vector<std::string> rows;
+    } cases[] = {
+        { "a slow click", [](TNOutlineViewTest& t) { t.Click(1); }, 1, { "Reports", "Invoices", "Letters" } },
+        { "a drag to the last row's bottom edge", press(2.9, 60), -1, { "Reports", "Letters", "Invoices" } },
+        { "a move within the threshold", press(1.5, 63), 1, { "Reports", "Invoices", "Letters" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        m_names.rows = { "Reports", "Invoices", "Letters" };
+        m_outline->reloadData();
+        m_outline->deselectAll();
+        Click(1);
+        ASSERT_EQ(m_outline->selectedRowIndexes(), NSIndexSet { 1 });
+        m_delegate.slowClicks.clear();
+        c.act(*this);
+        EXPECT_EQ(m_outline->editedRow(), c.edited);
+        EXPECT_EQ(m_names.rows, c.rows);
+        EXPECT_EQ(m_outline->slowClickDelayTimer(), nullptr);
+        m_outline->endCellEditing(false);
     }
 }
 
