@@ -465,15 +465,103 @@ inline constexpr uint32_t kRevertTheme = 51418;
 inline constexpr uint32_t kRedefineStyle = 51419;
 inline constexpr uint32_t kLaunchFieldPicker = 51430;
 
+// Edit: undo and redo as one item
+inline constexpr uint32_t kUndoOrRedo = 57643; // redo when redo is possible, else undo
+
+// Help and spelling items with no rule of their own (always enabled)
+inline constexpr uint32_t kHelpItem = 49290;
+inline constexpr uint32_t kSpellingItem = 49302;
+
+// Items shown disabled
+inline constexpr uint32_t kNoSuggestions = 49306; // the spelling menu's empty suggestion row
+inline constexpr uint32_t kMenuHeading = 49325; // headings of context menus; no handler
+
+// Enabled only when nothing modal, busy or paused
+inline constexpr uint32_t kIdleOnlyCommand = 49365;
+
 // File menu: full-access commands with no handler (always disabled)
 inline constexpr uint32_t kFileAdmin1 = 51154;
 inline constexpr uint32_t kFileAdmin2 = 51155;
 inline constexpr uint32_t kFileAdmin3 = 51156;
 inline constexpr uint32_t kFileAdmin4 = 51158;
 inline constexpr uint32_t kFileAdmin5 = 51160;
+inline constexpr uint32_t kFileAdmin6 = 49272;
+inline constexpr uint32_t kFileAdmin7 = 51281;
+inline constexpr uint32_t kFileAdmin8 = 51342;
+inline constexpr uint32_t kFileAdmin9 = 51361;
+inline constexpr uint32_t kDeveloperMenuItem = 51191; // removed from the bar outside developer mode
+
+// Commands whose handler only records that it was asked
+inline constexpr uint32_t kTracedOnly1 = 49183;
+inline constexpr uint32_t kTracedOnly2 = 49408;
+inline constexpr uint32_t kTracedOnly3 = 50205;
+inline constexpr uint32_t kTracedOnly4 = 50221;
+inline constexpr uint32_t kTracedOnly5 = 50256;
+inline constexpr uint32_t kTracedOnly6 = 51345;
+inline constexpr uint32_t kTracedOnly7 = 51410;
+inline constexpr uint32_t kTracedOnly8 = 51436;
+
+// Records: saved and recent finds
+inline constexpr uint32_t kClearRecentFinds = 50233;
+
+// Table view
+inline constexpr uint32_t kTableViewItem = 50236; // disabled by the table-view rules
+inline constexpr uint32_t kLeadingSubtotals = 50242; // carries the leading sub-totals submenu
+inline constexpr uint32_t kTrailingSubtotals = 50243; // carries the trailing sub-totals submenu
 
 // Scripts
 inline constexpr uint32_t kEditScripts = 51319; // enabled while the file has an editable script
+
+// Layouts
+inline constexpr uint32_t kNewLayoutAnyMode = 51324; // new layout from any mode
+inline constexpr uint32_t kLayoutTool11 = 51282; // checked while the current tool is 11
+inline constexpr uint32_t kTextFormatting1 = 51209; // checked by layout tool flag 0x1
+inline constexpr uint32_t kTextFormatting2 = 51210; // checked by layout tool flag 0x2
+inline constexpr uint32_t kDefaultStyle = 51420; // the default style of the styles submenu
+inline constexpr uint32_t kExportGraphic = 51426;
+inline constexpr uint32_t kExportGraphicFill = 51427;
+inline constexpr uint32_t kSetScriptTriggers = 51346;
+inline constexpr uint32_t kOtherLineWidth = 54287; // the line-width item added for a width not in the table
+
+// Layout view options: the window-model state bit or guide flag each toggles
+inline constexpr uint32_t kViewOptionBit11 = 51192;
+inline constexpr uint32_t kViewOptionBit14 = 51305;
+inline constexpr uint32_t kViewOptionBit15 = 51321;
+inline constexpr uint32_t kViewOptionBit29 = 51326;
+inline constexpr uint32_t kViewOptionBit31 = 51302;
+inline constexpr uint32_t kGuideFlag1 = 51203;
+inline constexpr uint32_t kGuideFlag2 = 51368;
+inline constexpr uint32_t kGuideFlag8 = 51370;
+
+// Layout context menu: setup rows (in title order) and extra formatting rows
+inline constexpr uint32_t kSetupRow1 = 51167;
+inline constexpr uint32_t kSetupRow2 = 51168;
+inline constexpr uint32_t kSetupRow3 = 51172;
+inline constexpr uint32_t kSetupRow4 = 51303;
+inline constexpr uint32_t kSetupRow5 = 51432;
+inline constexpr uint32_t kSetupRow6 = 51434;
+inline constexpr uint32_t kSetupRow7 = 51435;
+inline constexpr uint32_t kSetupRow8 = 51313;
+inline constexpr uint32_t kExtraFormattingRow1 = 51315;
+inline constexpr uint32_t kExtraFormattingRow2 = 51320;
+
+// Layout context menu: what the selected button does
+inline constexpr uint32_t kButtonNoAction = 51438;
+inline constexpr uint32_t kButtonSingleStep = 51439;
+inline constexpr uint32_t kButtonPerformScript = 51440;
+
+// Device guides
+inline constexpr uint32_t kDeviceGuidesItem = 51400; // the item that shows or hides every guide; never marked
+inline constexpr uint32_t kCustomDeviceGuide = 51401;
+inline constexpr uint32_t kDeviceGuidesPastEnd = 54272; // what a menu position past the command list asks for
+
+// Command keys of an interactive view
+inline constexpr uint32_t kViewKeyShiftN = 52181;
+inline constexpr uint32_t kViewKeyShiftA = 52180;
+inline constexpr uint32_t kViewKeyU = 52179;
+inline constexpr uint32_t kViewKeyY = 52178;
+inline constexpr uint32_t kViewKeyT = 52175;
+inline constexpr uint32_t kViewKeyPlus = 52170;
 
 // Ranges
 inline constexpr uint32_t kFirstMessageMapCommand = 50652; // message-map commands run through the window
@@ -484,6 +572,10 @@ inline constexpr uint32_t kFirstControlCommand = 52152; // commands of layout co
 inline constexpr uint32_t kLastControlCommand = 53151;
 inline constexpr uint32_t kFirstCustomMenuProxy = 53152; // custom-menu items, mapped to their real id
 inline constexpr uint32_t kLastCustomMenuProxy = 54151;
+inline constexpr uint32_t kFirstAlwaysInBar = 51331; // present in every custom menu bar
+inline constexpr uint32_t kLastAlwaysInBar = 51341;
+inline constexpr uint32_t kFirstAlwaysInBar2 = 51363;
+inline constexpr uint32_t kLastAlwaysInBar2 = 51367;
 
 // Aliases (the command runs as the id it stands for)
 inline constexpr uint32_t kFindAndReplaceAlias = 49280; // runs as kFindAndReplace
