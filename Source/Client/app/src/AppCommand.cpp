@@ -57,6 +57,7 @@
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNEngineRowSet.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -74,67 +75,161 @@ struct Range {
 // The switch by handler, after alias mapping; ids in no range have no
 // action.
 const Range kSwitch[] = {
-    { 49153, 49154, "DoPrefs" },
-    { 49155, 49158, "RecordsAndModes" }, { 49326, 49326, "RecordsAndModes" },
-    { 49159, 49159, "DoKeyMenu" }, { 49173, 49174, "DoKeyMenu" }, { 49249, 49250, "DoKeyMenu" },
-    { 49322, 49323, "DoKeyMenu" }, { 49328, 49329, "DoKeyMenu" }, { 50166, 50166, "DoKeyMenu" },
-    { 50204, 50204, "DoKeyMenu" }, { 50225, 50226, "DoKeyMenu" }, { 51228, 51228, "DoKeyMenu" },
-    { 51283, 51284, "DoKeyMenu" },
-    { 49160, 49160, "DoFile" }, { 49169, 49169, "DoFile" }, { 49171, 49171, "DoFile" }, { 49222, 49224, "DoFile" },
-    { 49271, 49271, "DoFile" }, { 49299, 49299, "DoFile" }, { 49309, 49309, "DoFile" }, { 49332, 49364, "DoFile" },
-    { 49369, 49369, "DoFile" }, { 50152, 50152, "DoFile" }, { 50408, 50408, "DoFile" }, { 50410, 50410, "DoFile" },
-    { 57600, 57602, "DoFile" }, { 57606, 57607, "DoFile" },
-    { 49162, 49167, "DoSpell" }, { 49303, 49305, "DoSpell" },
-    { 49168, 49168, "DoEdit" }, { 49182, 49182, "DoEdit" }, { 49245, 49245, "DoEdit" }, { 49320, 49321, "DoEdit" },
-    { 50156, 50156, "DoEdit" }, { 50212, 50212, "DoEdit" }, { 50304, 50307, "DoEdit" }, { 57632, 57632, "DoEdit" },
-    { 57634, 57635, "DoEdit" }, { 57637, 57637, "DoEdit" }, { 57642, 57643, "DoEdit" },
-    { 49170, 49170, "ActiveObject" }, { 49251, 49251, "ActiveObject" }, { 49253, 49253, "ActiveObject" },
-    { 49175, 49178, "TextSize" }, { 49184, 49196, "TextSize" }, { 49225, 49226, "TextSize" },
-    { 49179, 49181, "RulerUnits" },
-    { 49197, 49211, "TextStyle" }, { 49327, 49327, "TextStyle" },
-    { 49212, 49221, "Paragraph" },
-    { 49236, 49236, "SymbolPopup" },
-    { 49242, 49244, "PasteInsert" }, { 49246, 49248, "PasteInsert" }, { 51229, 51234, "PasteInsert" },
-    { 51251, 51251, "PasteInsert" },
-    { 51314, 51314, "PasteInsert" }, { 51347, 51347, "PasteInsert" }, { 51362, 51362, "PasteInsert" },
-    { 51421, 51421, "PasteInsert" }, { 51437, 51437, "PasteInsert" }, { 51441, 51441, "PasteInsert" },
-    { 49254, 49255, "Zoom" },
-    { 49273, 49279, "DoFindReplace" },
-    { 49287, 49287, "DoSharing" }, { 49291, 49291, "DoSharing" }, { 49293, 49293, "DoSharing" },
-    { 49413, 49413, "DoSharing" }, { 49415, 49415, "DoSharing" },
-    { 49296, 49296, "GotoSpecify" }, { 50227, 50227, "GotoSpecify" }, { 51285, 51285, "GotoSpecify" },
-    { 49311, 49311, "QuickStart" },
-    { 49312, 49312, "HelpPage" }, { 49314, 49314, "HelpPage" }, { 49316, 49317, "HelpPage" },
-    { 49366, 49367, "HelpPage" }, { 49403, 49403, "HelpPage" }, { 50268, 50268, "HelpPage" },
-    { 49330, 49330, "QuickFind" }, { 49331, 49331, "CycleRulerUnits" }, { 49402, 49402, "ShowFolder" },
-    { 49405, 49407, "Guides" }, { 51392, 51395, "DeviceGuides" }, { 51398, 51399, "DeviceGuides" },
-    { 51401, 51401, "DeviceGuides" }, { 51404, 51404, "DeviceGuides" }, { 51422, 51423, "DeviceGuides" }, { 51176, 51179, "Arrange" }, { 51181, 51181, "Arrange" }, { 51182, 51185, "Arrange" }, { 51286, 51299, "Arrange" }, { 49409, 49409, "ManageThemes" },
-    { 51187, 51187, "ManageLayouts" }, { 51222, 51222, "ManageCustomMenus" },
-    { 50155, 50155, "RecordsAndModes" }, { 50157, 50165, "RecordsAndModes" }, { 50171, 50172, "RecordsAndModes" },
-    { 50190, 50192, "RecordsAndModes" }, { 50195, 50199, "RecordsAndModes" }, { 50209, 50211, "RecordsAndModes" },
-    { 50213, 50215, "RecordsAndModes" }, { 50224, 50224, "RecordsAndModes" }, { 50234, 50235, "RecordsAndModes" },
-    { 50167, 50167, "DoImportExport" }, { 50170, 50170, "DoImportExport" }, { 50218, 50220, "DoImportExport" },
-    { 50281, 50282, "DoImportExport" }, { 50285, 50285, "DoImportExport" },
-    { 50200, 50201, "DoBrowseFormat" },
-    { 50206, 50208, "TableView" }, { 50237, 50241, "TableView" }, { 50244, 50255, "TableView" },
-    { 50283, 50283, "TableView" }, { 50290, 50294, "TableView" },
-    { 50216, 50217, "DoFieldImportExport" }, { 50257, 50257, "DoFieldImportExport" },
-    { 50301, 50302, "DoFieldImportExport" },
-    { 50222, 50223, "SortByField" }, { 50228, 50230, "FindMatching" },
-    { 50233, 50233, "HandleFindCommand" }, { 51322, 51323, "HandleFindCommand" },
-    { 50264, 50264, "DefaultTextColor" },
-    { 50269, 50269, "DoWindows" }, { 50279, 50280, "DoWindows" }, { 57648, 57652, "DoWindows" },
-    { 50308, 50308, "ForgetPart" },
-    { 51162, 51165, "DoLayout" }, { 51174, 51175, "DoLayout" }, { 51188, 51188, "DoLayout" }, { 51221, 51221, "LAY_HandleCommand" }, { 54282, 54283, "LAY_HandleCommand" },
-    { 51235, 51236, "LAY_HandleCommand" }, { 51263, 51268, "LAY_HandleCommand" }, { 51269, 51271, "LAY_HandleCommand" },
-    { 51352, 51357, "LAY_HandleCommand" }, { 51346, 51346, "LAY_HandleCommand" },
-    { 51405, 51409, "LAY_HandleCommand" }, { 51420, 51420, "LAY_HandleCommand" }, { 51414, 51415, "LAY_HandleCommand" }, { 51418, 51419, "LAY_HandleCommand" },
-    { 51240, 51243, "LayoutTool" }, { 51246, 51247, "LayoutTool" }, { 51248, 51249, "LayoutTool" },
-    { 51262, 51262, "PartDialog" }, { 51438, 51438, "LAY_HandleCommand" }, { 51439, 51439, "LayoutCommands" },
-    { 51440, 51440, "LAY_HandleCommand" }, { 54284, 54284, "TextColorDialog" },
-    { 57664, 57664, "AboutBox" },
-    { 49256, 49256, "NoAction" }, { 49289, 49289, "NoAction" }, { 49410, 49412, "NoAction" },
-    { 49414, 49414, "NoAction" }, { 49440, 49440, "NoAction" }, { 51328, 51328, "NoAction" },
+    { cmd::kPreferences, cmd::kFileOptions, "DoPrefs" },
+    { cmd::kBrowseMode, cmd::kFindMode, "RecordsAndModes" },
+    { cmd::kPreviousMode, cmd::kPreviousMode, "RecordsAndModes" },
+    { cmd::kCancel, cmd::kCancel, "DoKeyMenu" },
+    { cmd::kStatusToolbar, cmd::kZoomWindow, "DoKeyMenu" },
+    { cmd::kNextRecord, cmd::kPreviousRecord, "DoKeyMenu" },
+    { cmd::kCustomiseStatusToolbar, cmd::kMoveFocusToToolbar, "DoKeyMenu" },
+    { cmd::kQuickFindByKeyboard, cmd::kQuickFind, "DoKeyMenu" },
+    { cmd::kExcludeRequest, cmd::kExcludeRequest, "DoKeyMenu" },
+    { cmd::kFormattingBar, cmd::kFormattingBar, "DoKeyMenu" },
+    { cmd::kNextRequest, cmd::kPreviousRequest, "DoKeyMenu" },
+    { cmd::kFormattingBarControls, cmd::kFormattingBarControls, "DoKeyMenu" },
+    { cmd::kNextLayout, cmd::kPreviousLayout, "DoKeyMenu" },
+    { cmd::kPrintWithOptions, cmd::kPrintWithOptions, "DoFile" },
+    { cmd::kPrintWithoutDialog, cmd::kPrintWithoutDialog, "DoFile" },
+    { cmd::kCloseEveryWindow, cmd::kCloseEveryWindow, "DoFile" },
+    { cmd::kSaveAndCompact, cmd::kSaveACopy, "DoFile" },
+    { cmd::kSharingSettings, cmd::kSharingSettings, "DoFile" },
+    { cmd::kSendMail, cmd::kSendMail, "DoFile" },
+    { cmd::kSendLink, cmd::kSendLink, "DoFile" },
+    { cmd::kRecentFile1, cmd::kManageFavourites, "DoFile" },
+    { cmd::kUploadToHost, cmd::kUploadToHost, "DoFile" },
+    { cmd::kChangePassword, cmd::kChangePassword, "DoFile" },
+    { cmd::kOpenFromHost, cmd::kOpenFromHost, "DoFile" },
+    { cmd::kOpenRemote, cmd::kOpenRemote, "DoFile" },
+    { cmd::kNewDatabase, cmd::kCloseWindow, "DoFile" },
+    { cmd::kPageSetup, cmd::kPrint, "DoFile" },
+    { cmd::kCheckWord, cmd::kChooseDictionaries, "DoSpell" },
+    { cmd::kIgnoreWord, cmd::kCheckSpelling, "DoSpell" },
+    { cmd::kSelectAllText, cmd::kSelectAllText, "DoEdit" },
+    { cmd::kDuplicate, cmd::kDuplicate, "DoEdit" },
+    { cmd::kPasteTextOnly, cmd::kPasteTextOnly, "DoEdit" },
+    { cmd::kUndo, cmd::kRedo, "DoEdit" },
+    { cmd::kCopyAll, cmd::kCopyAll, "DoEdit" },
+    { cmd::kCopyAllRecords, cmd::kCopyAllRecords, "DoEdit" },
+    { cmd::kCutContent, cmd::kClearContent, "DoEdit" },
+    { cmd::kClear, cmd::kClear, "DoEdit" },
+    { cmd::kCopy, cmd::kCut, "DoEdit" },
+    { cmd::kPaste, cmd::kPaste, "DoEdit" },
+    { cmd::kSelectAll, cmd::kUndoOrRedo, "DoEdit" },
+    { cmd::kOpenURL, cmd::kOpenURL, "ActiveObject" },
+    { cmd::kPlaySound, cmd::kPlaySound, "ActiveObject" },
+    { cmd::kRedrawContainer, cmd::kRedrawContainer, "ActiveObject" },
+    { cmd::kLarger, cmd::kNextStandardSizeDown, "TextSize" },
+    { cmd::kSize9Point, cmd::kOtherSize, "TextSize" },
+    { cmd::kSize16Point, cmd::kSize20Point, "TextSize" },
+    { cmd::kRulerUnitsCentimetres, cmd::kRulerUnitsPoints, "RulerUnits" },
+    { cmd::kPlain, cmd::kSubscript, "TextStyle" },
+    { cmd::kHighlight, cmd::kHighlight, "TextStyle" },
+    { cmd::kAlignLeft, cmd::kParagraph, "Paragraph" },
+    { cmd::kFindSymbols, cmd::kFindSymbols, "SymbolPopup" },
+    { cmd::kFromLastVisitedRecord, cmd::kCurrentTime, "PasteInsert" },
+    { cmd::kFromIndex, cmd::kCurrentUserName, "PasteInsert" },
+    { cmd::kTimestampSymbol, cmd::kPageNumberSymbol, "PasteInsert" },
+    { cmd::kOtherSymbol, cmd::kOtherSymbol, "PasteInsert" },
+    { cmd::kWebViewer, cmd::kWebViewer, "PasteInsert" },
+    { cmd::kChart, cmd::kChart, "PasteInsert" },
+    { cmd::kMergeVariable, cmd::kMergeVariable, "PasteInsert" },
+    { cmd::kPopoverButton, cmd::kPopoverButton, "PasteInsert" },
+    { cmd::kButtonBar, cmd::kButtonBar, "PasteInsert" },
+    { cmd::kConcealedEditBox, cmd::kConcealedEditBox, "PasteInsert" },
+    { cmd::kZoomIn, cmd::kZoomOut, "Zoom" },
+    { cmd::kFindAndReplace, cmd::kFindSelectedTextBackwards, "DoFindReplace" },
+    { cmd::kODBCAndJDBCSharing, cmd::kODBCAndJDBCSharing, "DoSharing" },
+    { cmd::kNetworkSharing, cmd::kNetworkSharing, "DoSharing" },
+    { cmd::kWebSharing, cmd::kWebSharing, "DoSharing" },
+    { cmd::kSharingOption4, cmd::kSharingOption4, "DoSharing" },
+    { cmd::kSharingOption6, cmd::kSharingOption6, "DoSharing" },
+    { cmd::kGoToRecord, cmd::kGoToRecord, "GotoSpecify" },
+    { cmd::kGoToRequest, cmd::kGoToRequest, "GotoSpecify" },
+    { cmd::kGoToLayout, cmd::kGoToLayout, "GotoSpecify" },
+    { cmd::kNewFromStarterFile, cmd::kNewFromStarterFile, "QuickStart" },
+    { cmd::kQuickStart, cmd::kQuickStart, "HelpPage" },
+    { cmd::kResourceCentre, cmd::kResourceCentre, "HelpPage" },
+    { cmd::kProductDocumentation, cmd::kKeyboardShortcuts, "HelpPage" },
+    { cmd::kTechnicalSupport, cmd::kProductForum, "HelpPage" },
+    { cmd::kReleaseNotes, cmd::kReleaseNotes, "HelpPage" },
+    { cmd::kLearningResources, cmd::kLearningResources, "HelpPage" },
+    { cmd::kRunQuickFind, cmd::kRunQuickFind, "QuickFind" },
+    { cmd::kCycleRulerUnits, cmd::kCycleRulerUnits, "CycleRulerUnits" },
+    { cmd::kShowApplicationFolder, cmd::kShowApplicationFolder, "ShowFolder" },
+    { cmd::kGlobalGuide, cmd::kRemoveGuide, "Guides" },
+    { cmd::kN640X480, cmd::kN1600X1200, "DeviceGuides" },
+    { cmd::kTabletPortrait768X916, cmd::kTabletLandscape1024X660, "DeviceGuides" },
+    { cmd::kCustomDeviceGuide, cmd::kCustomDeviceGuide, "DeviceGuides" },
+    { cmd::kShowDeviceGuides, cmd::kShowDeviceGuides, "DeviceGuides" },
+    { cmd::kPhonePortrait320X460, cmd::kPhoneLandscape568X252, "DeviceGuides" },
+    { cmd::kGroup, cmd::kUnlock, "Arrange" },
+    { cmd::kRotate, cmd::kRotate, "Arrange" },
+    { cmd::kSendBackward, cmd::kBringToFront, "Arrange" },
+    { cmd::kLeftEdges, cmd::kLargestWidthAndHeight, "Arrange" },
+    { cmd::kManageThemes, cmd::kManageThemes, "ManageThemes" },
+    { cmd::kManageLayouts, cmd::kManageLayouts, "ManageLayouts" },
+    { cmd::kManageCustomMenus, cmd::kManageCustomMenus, "ManageCustomMenus" },
+    { cmd::kRefreshWindow, cmd::kRefreshWindow, "RecordsAndModes" },
+    { cmd::kNewRecord, cmd::kShowExcludedRecords, "RecordsAndModes" },
+    { cmd::kEditPreviousFind, cmd::kContinue, "RecordsAndModes" },
+    { cmd::kReplaceFieldContents, cmd::kNewRecordFromRequest, "RecordsAndModes" },
+    { cmd::kLookUpAgain, cmd::kViewAsTable, "RecordsAndModes" },
+    { cmd::kNewRequest, cmd::kDeleteRequest, "RecordsAndModes" },
+    { cmd::kUnsort, cmd::kCancelScriptPause, "RecordsAndModes" },
+    { cmd::kRevertRequest, cmd::kRevertRequest, "RecordsAndModes" },
+    { cmd::kDeletePortalRow, cmd::kDeleteRecord, "RecordsAndModes" },
+    { cmd::kExportRecords, cmd::kExportRecords, "DoImportExport" },
+    { cmd::kImportRecords, cmd::kImportRecords, "DoImportExport" },
+    { cmd::kImportFromODBCSource, cmd::kImportFilesFromFolder, "DoImportExport" },
+    { cmd::kSaveRecordsAsExcel, cmd::kSaveRecordsAsPDF, "DoImportExport" },
+    { cmd::kSaveFoundSetAsLink, cmd::kSaveFoundSetAsLink, "DoImportExport" },
+    { cmd::kTextRuler, cmd::kUseSystemFormats, "DoBrowseFormat" },
+    { cmd::kColumnWidth, cmd::kSortDescending, "TableView" },
+    { cmd::kChangeFieldType, cmd::kRemoveTrailingGroup, "TableView" },
+    { cmd::kHideColumns, cmd::kRemoveFromSort, "TableView" },
+    { cmd::kModifyTableView, cmd::kModifyTableView, "TableView" },
+    { cmd::kAddLeadingGrandSummary, cmd::kTableProperties, "TableView" },
+    { cmd::kInsertFile, cmd::kExportFieldContents, "DoFieldImportExport" },
+    { cmd::kInsertPicture, cmd::kInsertPicture, "DoFieldImportExport" },
+    { cmd::kInsertAudioOrVideo, cmd::kInsertPDF, "DoFieldImportExport" },
+    { cmd::kSortAscendingByField, cmd::kSortDescendingByField, "SortByField" },
+    { cmd::kFindRecordsWithSameValue, cmd::kWidenFoundSet, "FindMatching" },
+    { cmd::kClearRecentFinds, cmd::kClearRecentFinds, "HandleFindCommand" },
+    { cmd::kEditSavedFinds, cmd::kSaveCurrentFind, "HandleFindCommand" },
+    { cmd::kDefaultTextColour, cmd::kDefaultTextColour, "DefaultTextColor" },
+    { cmd::kHideWindow, cmd::kHideWindow, "DoWindows" },
+    { cmd::kMinimiseWindow, cmd::kBringAllToFront, "DoWindows" },
+    { cmd::kNewWindow, cmd::kTileHorizontally, "DoWindows" },
+    { cmd::kDeselectPart, cmd::kDeselectPart, "ForgetPart" },
+    { cmd::kDeleteLayout, cmd::kPartSetupDialog, "DoLayout" },
+    { cmd::kSaveLayout, cmd::kRevertLayout, "DoLayout" },
+    { cmd::kSetTabOrder, cmd::kSetTabOrder, "DoLayout" },
+    { cmd::kSpecifyField, cmd::kSpecifyField, "LAY_HandleCommand" },
+    { cmd::kOtherLineColour, cmd::kOtherFillColour, "LAY_HandleCommand" },
+    { cmd::kPart, cmd::kField, "LAY_HandleCommand" },
+    { cmd::kTextObject, cmd::kButton, "LAY_HandleCommand" },
+    { cmd::kSlideControl, cmd::kPortal, "LAY_HandleCommand" },
+    { cmd::kEditBox, cmd::kDropDownCalendar, "LAY_HandleCommand" },
+    { cmd::kSetScriptTriggers, cmd::kSetScriptTriggers, "LAY_HandleCommand" },
+    { cmd::kCopyState, cmd::kRevertStyle, "LAY_HandleCommand" },
+    { cmd::kDefaultStyle, cmd::kDefaultStyle, "LAY_HandleCommand" },
+    { cmd::kDeleteStyle, cmd::kSaveTheme, "LAY_HandleCommand" },
+    { cmd::kRevertTheme, cmd::kRedefineStyle, "LAY_HandleCommand" },
+    { cmd::kPointerTool, cmd::kShapeTool, "LayoutTool" },
+    { cmd::kButtonTool, cmd::kFieldTool, "LayoutTool" },
+    { cmd::kPanelTool, cmd::kPortalTool, "LayoutTool" },
+    { cmd::kPartSetupKey, cmd::kPartSetupKey, "PartDialog" },
+    { cmd::kButtonNoAction, cmd::kButtonNoAction, "LAY_HandleCommand" },
+    { cmd::kButtonSingleStep, cmd::kButtonSingleStep, "LayoutCommands" },
+    { cmd::kButtonPerformScript, cmd::kButtonPerformScript, "LAY_HandleCommand" },
+    { cmd::kOtherTextColour, cmd::kOtherTextColour, "TextColorDialog" },
+    { cmd::kAboutTablinumNova, cmd::kAboutTablinumNova, "AboutBox" },
+    { cmd::kServices, cmd::kServices, "NoAction" },
+    { cmd::kCheckForUpdates, cmd::kCheckForUpdates, "NoAction" },
+    { cmd::kSharingOption1, cmd::kSharingOption3, "NoAction" },
+    { cmd::kSharingOption5, cmd::kSharingOption5, "NoAction" },
+    { cmd::kReservedItem, cmd::kReservedItem, "NoAction" },
+    { cmd::kReservedLayoutItem, cmd::kReservedLayoutItem, "NoAction" },
 };
 
 struct Alias {
@@ -142,11 +237,35 @@ struct Alias {
 };
 
 const Alias kAliases[] = {
-    { 49280, 49273 }, { 49281, 49274 }, { 49282, 49275 }, { 49283, 49276 }, { 49284, 49277 }, { 49285, 49278 },
-    { 49286, 49279 }, { 49300, 49249 }, { 49301, 49250 }, { 50231, 50225 }, { 50232, 50226 }, { 50270, 49197 },
-    { 50271, 49198 }, { 50272, 49199 }, { 50273, 49200 }, { 50274, 49212 }, { 50275, 49213 }, { 50276, 49214 },
-    { 50277, 49215 }, { 50278, 49162 }, { 51180, 51154 }, { 51256, 51319 }, { 51306, 51283 }, { 51307, 51284 },
-    { 51308, 51286 }, { 51309, 51288 }, { 51310, 51289 }, { 51311, 51291 }, { 51358, 51187 },
+    { cmd::kFindAndReplaceAlias, cmd::kFindAndReplace },
+    { cmd::kFindAgainAlias, cmd::kFindAgain },
+    { cmd::kFindPreviousAlias, cmd::kFindPrevious },
+    { cmd::kReplaceAndFindAgainAlias, cmd::kReplaceAndFindAgain },
+    { cmd::kReplaceAndFindPreviousAlias, cmd::kReplaceAndFindPrevious },
+    { cmd::kFindSelectedTextAlias, cmd::kFindSelectedText },
+    { cmd::kFindSelectedTextBackwardsAlias, cmd::kFindSelectedTextBackwards },
+    { cmd::kNextRecordAlias, cmd::kNextRecord },
+    { cmd::kPreviousRecordAlias, cmd::kPreviousRecord },
+    { cmd::kNextRequestAlias, cmd::kNextRequest },
+    { cmd::kPreviousRequestAlias, cmd::kPreviousRequest },
+    { cmd::kPlainAlias, cmd::kPlain },
+    { cmd::kBoldAlias, cmd::kBold },
+    { cmd::kItalicAlias, cmd::kItalic },
+    { cmd::kUnderlineAlias, cmd::kUnderline },
+    { cmd::kAlignLeftAlias, cmd::kAlignLeft },
+    { cmd::kAlignCentreAlias, cmd::kAlignCentre },
+    { cmd::kAlignRightAlias, cmd::kAlignRight },
+    { cmd::kJustifyAlias, cmd::kJustify },
+    { cmd::kCheckWordAlias, cmd::kCheckWord },
+    { cmd::kFileAdmin1Alias, cmd::kFileAdmin1 },
+    { cmd::kEditScriptsAlias, cmd::kEditScripts },
+    { cmd::kNextLayoutAlias, cmd::kNextLayout },
+    { cmd::kPreviousLayoutAlias, cmd::kPreviousLayout },
+    { cmd::kLeftEdgesAlias, cmd::kLeftEdges },
+    { cmd::kRightEdgesAlias, cmd::kRightEdges },
+    { cmd::kTopEdgesAlias, cmd::kTopEdges },
+    { cmd::kBottomEdgesAlias, cmd::kBottomEdges },
+    { cmd::kManageLayoutsAlias, cmd::kManageLayouts },
 };
 
 // Handlers that act without a document window.
@@ -233,16 +352,17 @@ Vireo::Error StepLayout(Vireo::TNWindowModel& window, bool forward)
 
 bool KeyMenu(Vireo::TNWindowModel& window, unsigned int id)
 {
-    if (id == 51283 || id == 51284) {
-        ShowError(StepLayout(window, id == 51283));
+    if (id == cmd::kNextLayout || id == cmd::kPreviousLayout) {
+        ShowError(StepLayout(window, id == cmd::kNextLayout));
         return true;
     }
     TNAppSession* session = Session();
     if (session && session->GetUI().DoDocWindowCommand(window, id))
         return true;
     // Without the status area the book moves over the window's rows itself.
-    if (id == 49249 || id == 49250 || id == 50225 || id == 50226) {
-        int64_t index = window.GetCursor() + (id == 49249 || id == 50225 ? 1 : -1);
+    if (id == cmd::kNextRecord || id == cmd::kPreviousRecord || id == cmd::kNextRequest
+        || id == cmd::kPreviousRequest) {
+        int64_t index = window.GetCursor() + (id == cmd::kNextRecord || id == cmd::kNextRequest ? 1 : -1);
         if (index >= 0 && index < window.GetRowCount())
             ShowError(window.GotoRecord(index));
         return true;
@@ -260,14 +380,14 @@ Vireo::Error DeleteRecord(Vireo::TNWindowModel& window, bool ask)
         return window.GetDataEntryModel().DeleteRow();
     if (!window.GetCurrentRecordID())
         return Vireo::Error(3);
-    if (ask && window.ConfirmRequest(50235) != 1)
+    if (ask && window.ConfirmRequest(cmd::kDeleteRecord) != 1)
         return {};
     return window.GetDataEntryModel().DeleteRow();
 }
 
 Vireo::Error DeletePortalRow(Vireo::TNWindowModel& window, bool ask)
 {
-    if (ask && window.ConfirmRequest(50234) != 1)
+    if (ask && window.ConfirmRequest(cmd::kDeletePortalRow) != 1)
         return {};
     return window.GetDataEntryModel().DeletePortalRow();
 }
@@ -281,7 +401,7 @@ void Revert(Vireo::TNWindowModel& window, bool ask)
         entry.ExitObject(false);
         return;
     }
-    if (ask && window.ConfirmRequest(50160) != 1)
+    if (ask && window.ConfirmRequest(cmd::kRevertRecord) != 1)
         return;
     if (window.GetUserMode() == Vireo::DataEntryView::kFindMode)
         entry.RevertRequest();
@@ -336,73 +456,73 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     Vireo::DataEntryModel& entry = window.GetDataEntryModel();
     // Delete means the portal row when a whole row is selected.
     if (const Vireo::ActiveObjectBase* active = entry.GetActiveObject();
-        id == 50158 && active && active->GetKind() == Vireo::ActiveObjectBase::kPortalRowObject)
-        id = 50234;
-    if (id == 50158 || id == 50159)
+        id == cmd::kDelete && active && active->GetKind() == Vireo::ActiveObjectBase::kPortalRowObject)
+        id = cmd::kDeletePortalRow;
+    if (id == cmd::kDelete || id == cmd::kDeleteAllRecords)
         if (Vireo::ActiveObjectBase* active = entry.GetActiveObject(); active && active->ExitNonDataEntry())
             return;
     bool ask = confirm && !XKeyState(58);
     Vireo::Error error;
     switch (id) {
-    case 49155:
+    case cmd::kBrowseMode:
         error = SetMode(window, View::kBrowseMode);
         break;
-    case 49156:
+    case cmd::kLayoutMode:
         if (window.GetFlags() & 0xC)
             error = Vireo::Error(3);
         else
             error = SetMode(window, View::kLayoutMode);
         break;
-    case 49157:
+    case cmd::kPreviewMode:
         error = SetMode(window, View::kPreviewMode);
         break;
-    case 49158:
-    case 50171:
+    case cmd::kFindMode:
+    case cmd::kEditPreviousFind:
         error = SetMode(window, View::kFindMode);
         break;
-    case 49326:
+    case cmd::kPreviousMode:
         if (window.GetPreviousMode() <= View::kPreviewMode)
             error = SetMode(window, window.GetPreviousMode());
         break;
-    case 50155:
+    case cmd::kRefreshWindow:
         window.RefreshWindow();
         break;
-    case 50157:
-    case 50209:
+    case cmd::kNewRecord:
+    case cmd::kNewRequest:
         error = entry.CreateRow();
         // What is typed next goes into the new record's (request's) first field.
         if (!error && !entry.GetActiveObject())
             if (Vireo::Error entered = entry.GotoNextObject(true); entered && entered.Code() != 108)
                 error = entered;
         break;
-    case 50192:
+    case cmd::kNewRecordFromRequest:
         error = NewRecordFromRequest(window);
         break;
-    case 50158:
-    case 50211:
-    case 50235:
+    case cmd::kDelete:
+    case cmd::kDeleteRequest:
+    case cmd::kDeleteRecord:
         error = DeleteRecord(window, ask);
         break;
-    case 50234:
+    case cmd::kDeletePortalRow:
         error = DeletePortalRow(window, ask);
         break;
-    case 50159: {
+    case cmd::kDeleteAllRecords: {
         // Asked only when no script trigger is running, Option or not.
         bool askAll = !gpScriptRuntime || !gpScriptRuntime->FindTriggerState(false);
-        if (askAll && window.ConfirmRequest(50159) != 1)
+        if (askAll && window.ConfirmRequest(cmd::kDeleteAllRecords) != 1)
             break;
         while (!error && window.GetRowSet() && window.GetRowSet()->GetRowCount() > 0)
             error = entry.DeleteRow();
         break;
     }
-    case 50161:
-    case 50210:
+    case cmd::kDuplicateRecord:
+    case cmd::kDuplicateRequest:
         error = entry.DuplicateRow();
         break;
-    case 50165:
+    case cmd::kShowExcludedRecords:
         error = entry.FindOmittedRecords();
         break;
-    case 50190: {
+    case cmd::kReplaceFieldContents: {
         Vireo::Task task(&TNTaskHandler::GetDefaultHandler(), kReplaceFieldContentsTask, true);
         task.Begin();
         error = entry.ReplaceFieldContents([&task](int64_t done, int64_t total) {
@@ -416,38 +536,38 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
         }
         break;
     }
-    case 50213:
+    case cmd::kUnsort:
         error = entry.UnsortRecords();
         break;
-    case 50195:
+    case cmd::kLookUpAgain:
         // A cancelled question has nothing to report.
         if (error = RelookupRecords(window); error.Code() == 1)
             error = {};
         break;
-    case 50162:
+    case cmd::kExcludeRecord:
         error = entry.OmitRecord();
         break;
-    case 50163:
+    case cmd::kExcludeSeveralRecords:
         error = entry.OmitMultiple();
         break;
-    case 50160:
-    case 50224:
+    case cmd::kRevertRecord:
+    case cmd::kRevertRequest:
         Revert(window, confirm);
         break;
-    case 50164:
+    case cmd::kShowAllRecords:
         error = entry.ShowAllRecords();
         break;
-    case 50196:
+    case cmd::kSortRecords:
         error = entry.SortRecords();
         break;
-    case 50197:
-    case 50198:
-    case 50199:
-        error = window.SetViewStyle(int16_t(id - 50197));
+    case cmd::kViewAsForm:
+    case cmd::kViewAsList:
+    case cmd::kViewAsTable:
+        error = window.SetViewStyle(int16_t(id - cmd::kViewAsForm));
         break;
-    case 50172:
-    case 50214:
-    case 50215:
+    case cmd::kContinue:
+    case cmd::kContinueAndCancel:
+    case cmd::kCancelScriptPause:
         KeyMenu(window, id);
         return;
     default:
@@ -498,7 +618,7 @@ void AskOpenDatabase(bool remote)
 // The application's preferences, or the file options of the window's file.
 void DoPrefs(Vireo::TNWindowModel* window, unsigned int id)
 {
-    if (id == 49153) {
+    if (id == cmd::kPreferences) {
         EditPreferences(0, nullptr);
         return;
     }
@@ -627,21 +747,22 @@ unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow*)
 bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool confirm)
 {
     InCommand inCommand;
-    bool toMap = id == 57649 || id == 57650 || id == 57651 || id == 57652 || id == 57665 || id == 57670
-        || (id >= 50652 && id <= 51151);
+    bool toMap = id == cmd::kArrange || id == cmd::kCascadeWindows || id == cmd::kTileVertically
+        || id == cmd::kTileHorizontally || id == cmd::kQuitTablinumNova || id == cmd::kTablinumNovaHelp
+        || (id >= cmd::kFirstMessageMapCommand && id <= cmd::kLastMessageMapCommand);
     if (toMap) {
         CTNNovaApp* app = App();
         if (!app)
             return false;
-        if (id == 57665 && app->GetSession() && app->GetSession()->GetLastModalDocWnd())
+        if (id == cmd::kQuitTablinumNova && app->GetSession() && app->GetSession()->GetLastModalDocWnd())
             return false;
-        if (id != 57665 && !AppCommandEnabled(window, id, scripted))
+        if (id != cmd::kQuitTablinumNova && !AppCommandEnabled(window, id, scripted))
             return false;
-        if (id == 57649)
+        if (id == cmd::kArrange)
             Trace("DoWindows", id);
         return app->OnCmdMsg(id, 0, nullptr, nullptr);
     }
-    if (id >= 52152 && id <= 53151)
+    if (id >= cmd::kFirstControlCommand && id <= cmd::kLastControlCommand)
         return CocoaResponderChain::TryToPerformCommand(id);
     if (!AppCommandEnabled(window, id, scripted))
         return false;
@@ -661,22 +782,31 @@ bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool
 int16_t AppHelpPageOf(unsigned int id)
 {
     switch (id) {
-    case 49312: return 1154;
-    case 49314: return 1161;
-    case 49316: return 1163;
-    case 49317: return 1153;
-    case 49366: return 1152;
-    case 49367: return 1156;
-    case 49403: return 511;
-    case 50268: return 1155;
+    case cmd::kQuickStart:
+        return 1154;
+    case cmd::kResourceCentre:
+        return 1161;
+    case cmd::kProductDocumentation:
+        return 1163;
+    case cmd::kKeyboardShortcuts:
+        return 1153;
+    case cmd::kTechnicalSupport:
+        return 1152;
+    case cmd::kProductForum:
+        return 1156;
+    case cmd::kReleaseNotes:
+        return 511;
+    case cmd::kLearningResources:
+        return 1155;
     default: return 0;
     }
 }
 
 int CmdToPtSizeIndex(unsigned int id)
 {
-    static constexpr unsigned int kSizeCommands[] = { 49184, 49185, 49186, 49187, 49225, 49188, 49226, 49189, 49190,
-        49191, 49192, 49193, 49194 };
+    static constexpr unsigned int kSizeCommands[] = { cmd::kSize9Point, cmd::kSize10Point, cmd::kSize12Point,
+        cmd::kSize14Point, cmd::kSize16Point, cmd::kSize18Point, cmd::kSize20Point, cmd::kSize24Point,
+        cmd::kSize36Point, cmd::kSize48Point, cmd::kSize60Point, cmd::kSize64Point, cmd::kSize72Point };
     const auto* it = std::find(std::begin(kSizeCommands), std::end(kSizeCommands), id);
     return it == std::end(kSizeCommands) ? -1 : int(it - std::begin(kSizeCommands)) + 1;
 }
@@ -755,9 +885,9 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         return;
     }
     if (handler == "FindMatching") {
-        Vireo::DataEntryModel::MatchMode mode = id == 50229 ? Vireo::DataEntryModel::kMatchConstrain
-            : id == 50230                                   ? Vireo::DataEntryModel::kMatchExtend
-                                                            : Vireo::DataEntryModel::kMatchNew;
+        Vireo::DataEntryModel::MatchMode mode = id == cmd::kNarrowFoundSet ? Vireo::DataEntryModel::kMatchConstrain
+            : id == cmd::kWidenFoundSet                                    ? Vireo::DataEntryModel::kMatchExtend
+                                                                           : Vireo::DataEntryModel::kMatchNew;
         Vireo::Error error = target->GetDataEntryModel().FindMatchingRecords(mode);
         if (!UserCommandEvent::QueueIfDeferred(target, error, id))
             ShowError(error);
@@ -808,7 +938,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
             ManageLayoutsManager::TheManager().ShowDialog(*file);
         return;
     }
-    // Ruler units: 49179 centimetres, 49180 inches, 49181 points.
+    // Ruler units: the three commands in id order set centimetres, inches and points.
     if (handler == "RulerUnits" || handler == "CycleRulerUnits") {
         TNDocWindow* doc = DocWindowOf(target);
         if (!doc)
@@ -818,7 +948,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
             return;
         }
         static constexpr int16_t kUnits[] = { 1, 0, 2 };
-        doc->SetRulerUnits(kUnits[id - 49179]);
+        doc->SetRulerUnits(kUnits[id - cmd::kRulerUnitsCentimetres]);
         doc->InvalRulerArea();
         RULER_InvalTextRuler(*doc, false);
         return;
@@ -829,7 +959,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         return;
     }
     // Use System Formats, once the active field is left.
-    if (handler == "DoBrowseFormat" && id == 50201) {
+    if (handler == "DoBrowseFormat" && id == cmd::kUseSystemFormats) {
         TNDocWindow* doc = DocWindowOf(target);
         Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
         if (!doc || (active && active->ExitNonDataEntry()))
@@ -847,9 +977,13 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
     bool inserts = handler == "PasteInsert";
     bool formats = handler == "TextStyle" || handler == "Paragraph" || handler == "TextSize"
         || handler == "DefaultTextColor" || handler == "TextColorDialog"
-        || (handler == "DoBrowseFormat" && id == 50200);
-    bool imports = handler == "DoImportExport" && (id == 50170 || id == 50218 || id == 50219 || id == 50220 || id == 50167 || id == 50281);
-    bool spells = handler == "DoSpell" && ((id >= 49162 && id <= 49167) || (id >= 49303 && id <= 49305));
+        || (handler == "DoBrowseFormat" && id == cmd::kTextRuler);
+    bool imports = handler == "DoImportExport"
+        && (id == cmd::kImportRecords || id == cmd::kImportFromODBCSource || id == cmd::kImportXML
+            || id == cmd::kImportFilesFromFolder || id == cmd::kExportRecords || id == cmd::kSaveRecordsAsExcel);
+    bool spells = handler == "DoSpell"
+        && ((id >= cmd::kCheckWord && id <= cmd::kChooseDictionaries)
+            || (id >= cmd::kIgnoreWord && id <= cmd::kCheckSpelling));
     if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
             || spells || formats || imports || handler == "Guides" || handler == "DeviceGuides" || handler == "DoFieldImportExport"
             || handler == "Arrange" || handler == "ActiveObject" || handler == "LAY_HandleCommand" || handler == "LayoutTool" || handler == "PartDialog")
@@ -919,7 +1053,7 @@ Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id)
     if (!file || !session)
         return {};
     TNDocPrintDialog dialog(*file);
-    if (id != 49169 && !dialog.DoModal())
+    if (id != cmd::kPrintWithoutDialog && !dialog.DoModal())
         return Vireo::Error(1);
     if (dialog.WantsPreview())
         return PrintToPreview(*session, *window);
@@ -946,18 +1080,18 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
     Vireo::Error error;
     bool closing = false;
     switch (id) {
-    case 49160:
-    case 49169:
-    case 57607:
+    case cmd::kPrintWithOptions:
+    case cmd::kPrintWithoutDialog:
+    case cmd::kPrint:
         // A cancelled print has nothing to report.
         if (error = DoPrinting(model, id); error.Code() == 1)
             error = {};
         break;
-    case 49171:
+    case cmd::kCloseEveryWindow:
         closing = true;
         error = Vireo::Error(CTNNovaApp::CloseAllDocWindows(0));
         break;
-    case 49223:
+    case cmd::kRecover:
         if (App() && App()->GetNoNewDatabases()) {
             // Nothing could end a start-up's repeated offer but this.
             App()->SetLaunchRecovery(false);
@@ -966,7 +1100,7 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
             error = {};
         }
         break;
-    case 49224:
+    case cmd::kSaveACopy:
         if (App() && App()->GetNoNewDatabases()) {
             error = Vireo::Error(2022);
         } else if (model) {
@@ -979,12 +1113,12 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
                 error = {};
         }
         break;
-    case 50410:
-    case 57601:
-        closing = id == 57601;
-        AskOpenDatabase(id == 50410);
+    case cmd::kOpenRemote:
+    case cmd::kOpen:
+        closing = id == cmd::kOpen;
+        AskOpenDatabase(id == cmd::kOpenRemote);
         break;
-    case 57602: {
+    case cmd::kCloseWindow: {
         closing = true;
         if (XKeyState(58)) {
             error = Vireo::Error(CTNNovaApp::CloseAllDocWindows(2));
@@ -995,21 +1129,21 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
             CTNNovaApp::CloseWindow(*front);
         break;
     }
-    case 57606:
+    case cmd::kPageSetup:
         // A cancelled page setup has nothing to report.
         if (error = DoFilePrintSetup(model ? model : CTNNovaApp::TopDocumentWindow(false, true)); error.Code() == 1)
             error = {};
         break;
-    case 49299:
+    case cmd::kSendMail:
         if (model)
             error = DoSendMailCommand(*model);
         break;
-    case 49309:
+    case cmd::kSendLink:
         DoSendLink(model);
         if (window)
             window->TrackCursor();
         break;
-    case 50152:
+    case cmd::kChangePassword:
         // The dialog reports a refused password itself, in its own words.
         if (TNAppSession* session = Session(); session && model)
             session->GetUI().ChangeAccountPassword(model->GetFileUser());
@@ -1033,7 +1167,7 @@ bool DoGesture(const IGestureEvent* event)
         return false;
     // A swipe: next and previous record, zoom in and out.
     constexpr int32_t kSwipe = 2;
-    static constexpr unsigned int kCommands[] = { 49249, 49250, 49254, 49255 };
+    static constexpr unsigned int kCommands[] = { cmd::kNextRecord, cmd::kPreviousRecord, cmd::kZoomIn, cmd::kZoomOut };
     if (event->phase != kSwipe || event->kind < 1 || event->kind > 4)
         return false;
     unsigned int id = kCommands[event->kind - 1];
