@@ -834,7 +834,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         HandleIndexed(target, id);
         return;
     }
-    if (id == kDataViewerCommand) {
+    if (id == cmd::kShowDataViewer) {
         Vireo::TNWindowModel* from = target ? target : window;
         if (auto* runtime
             = dynamic_cast<ScriptRuntime*>(from ? from->GetFileUser().GetScriptRuntime() : gpScriptRuntime)) {

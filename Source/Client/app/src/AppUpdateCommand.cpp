@@ -1017,7 +1017,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     int kind = MENU::gCurMenuKind;
     bool modal = IsModalMenuKind();
     bool document = kind == 3 && target;
-    if (id == kDataViewerCommand) {
+    if (id == cmd::kShowDataViewer) {
         const Vireo::TNWindowModel* from = target ? target : window;
         const auto* runtime
             = dynamic_cast<const ScriptRuntime*>(from ? from->GetFileUser().GetScriptRuntime() : gpScriptRuntime);

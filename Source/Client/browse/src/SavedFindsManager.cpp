@@ -27,6 +27,7 @@
 #include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Plinth/CommandIds.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
@@ -306,7 +307,7 @@ bool SavedFindsManager::FindRequestsAllowed(Vireo::TNWindowModel* window)
     // A custom menu set without Find Mode, or with it disabled, keeps finds out of browse mode.
     const TNCustomMenusDirector* menus = TNCustomMenusDirector::Existing();
     bool enabled = true;
-    return !menus || (menus->IsCommandPresentInMenuBar(49158, &enabled) && enabled);
+    return !menus || (menus->IsCommandPresentInMenuBar(cmd::kFindMode, &enabled) && enabled);
 }
 
 void SavedFindsManager::EnableFindsGroup(Vireo::TNWindowModel* window, CMacCmdUI& ui)

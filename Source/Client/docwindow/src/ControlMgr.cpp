@@ -18,6 +18,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,6 @@ namespace {
 constexpr int16_t kErrTrigger = Vireo::ScriptRuntimeBase::kErrTriggerPending;
 constexpr int16_t kErrNotAvailable = 3;
 constexpr int16_t kModeStrings = 329;
-constexpr unsigned kBrowseModeCommand = 49155;
 
 NSRef<NSMenu>& SharedModeMenu()
 {
@@ -428,8 +428,9 @@ void ControlMgr::SetCurrentTool(int tool, bool lock)
 
 int ControlMgr::ToolOfCommand(unsigned int id)
 {
-    static constexpr std::pair<unsigned int, int> kTools[] = { { 51240, 1 }, { 51241, 2 }, { 51242, 3 }, { 51243, 4 },
-        { 51246, 5 }, { 51247, 6 }, { 51248, 7 }, { 51249, 10 }, { 51312, 9 }, { 51348, 8 } };
+    static constexpr std::pair<unsigned int, int> kTools[] = { { cmd::kPointerTool, 1 }, { cmd::kTextTool, 2 },
+        { cmd::kLineTool, 3 }, { cmd::kShapeTool, 4 }, { cmd::kButtonTool, 5 }, { cmd::kFieldTool, 6 },
+        { cmd::kPanelTool, 7 }, { cmd::kPortalTool, 10 }, { cmd::kWebViewerTool, 9 }, { cmd::kChartTool, 8 } };
     for (const auto& [command, tool] : kTools)
         if (command == id)
             return tool;
@@ -591,7 +592,7 @@ void ControlMgr::CancelButton(bool)
             return;
     rt->AbortScript();
     Note("AbortScript");
-    CMacAPP_AppExecuteCommand(gCMacApp, &m_window, kBrowseModeCommand, true, true);
+    CMacAPP_AppExecuteCommand(gCMacApp, &m_window, cmd::kBrowseMode, true, true);
 }
 
 bool ControlMgr::IsScriptFile(const Vireo::ScriptRuntimeBase& runtime) const

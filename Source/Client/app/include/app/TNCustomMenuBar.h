@@ -8,6 +8,7 @@
 #include "Plinth/unistring.h"
 #include "Trellis/TNCustomMenuCatalog.h"
 #include "Trellis/TNCustomMenuSetCatalog.h"
+#include "Plinth/CommandIds.h"
 
 #include <cstdint>
 #include <map>
@@ -22,7 +23,7 @@ class TNDocWindow;
 class TNCustomMenuBar : public XMenuBar {
 public:
     static constexpr short kFirstMenuID = 29900, kLastMenuID = 29999;
-    static constexpr uint32_t kFirstCustomID = 53152, kLastCustomID = 54151;
+    static constexpr uint32_t kFirstCustomID = cmd::kFirstCustomMenuProxy, kLastCustomID = cmd::kLastCustomMenuProxy;
 
     static bool IsCustomID(uint32_t id) { return id >= kFirstCustomID && id <= kLastCustomID; }
 

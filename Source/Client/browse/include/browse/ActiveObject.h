@@ -11,6 +11,7 @@
 #include "Plinth/unistring.h"
 #include "Stratum/DBData.h"
 #include "text/IMEStyleBuffer.h"
+#include "Plinth/CommandIds.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,7 +39,7 @@ class DBFontMapper;
 class ActiveObject : public DSActiveObjectBase {
 public:
     // Commands of its own.
-    enum : int { kCmdOpenURL = 49170, kCmdPlay = 49251, kCmdRedraw = 49253 };
+    enum : int { kCmdOpenURL = cmd::kOpenURL, kCmdPlay = cmd::kPlaySound, kCmdRedraw = cmd::kRedrawContainer };
 
     class ActiveTextProxy;
 

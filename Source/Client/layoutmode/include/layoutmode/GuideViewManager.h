@@ -4,6 +4,7 @@
 #include "layoutmode/IGuideViewDelegate.h"
 
 #include "Trellis/TGuide.h"
+#include "Plinth/CommandIds.h"
 
 #include <vector>
 
@@ -19,7 +20,8 @@ class GuideList;
 class GuideViewManager : public IGuideViewDelegate {
 public:
     // The guide commands of the guide's context menu.
-    static constexpr unsigned int kGlobalGuide = 49405, kLockGuide = 49406, kRemoveGuide = 49407;
+    static constexpr unsigned int kGlobalGuide = cmd::kGlobalGuide, kLockGuide = cmd::kLockGuide,
+                                  kRemoveGuide = cmd::kRemoveGuide;
     static constexpr int16_t kGuideMenu = 218;
     static constexpr double kMaximalPosition = 32000;
 
