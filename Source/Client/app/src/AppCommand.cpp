@@ -67,169 +67,273 @@
 
 namespace {
 
+// The handlers of the central switch.
+enum class Handler : uint8_t {
+    kNone,
+    kDoPrefs,
+    kRecordsAndModes,
+    kDoKeyMenu,
+    kDoFile,
+    kDoSpell,
+    kDoEdit,
+    kActiveObject,
+    kTextSize,
+    kRulerUnits,
+    kTextStyle,
+    kParagraph,
+    kSymbolPopup,
+    kPasteInsert,
+    kZoom,
+    kDoFindReplace,
+    kDoSharing,
+    kGotoSpecify,
+    kQuickStart,
+    kHelpPage,
+    kQuickFind,
+    kCycleRulerUnits,
+    kShowFolder,
+    kGuides,
+    kDeviceGuides,
+    kArrange,
+    kManageThemes,
+    kManageLayouts,
+    kManageCustomMenus,
+    kDoImportExport,
+    kDoBrowseFormat,
+    kTableView,
+    kDoFieldImportExport,
+    kSortByField,
+    kFindMatching,
+    kHandleFindCommand,
+    kDefaultTextColor,
+    kDoWindows,
+    kForgetPart,
+    kDoLayout,
+    kLAYHandleCommand,
+    kLayoutTool,
+    kPartDialog,
+    kLayoutCommands,
+    kTextColorDialog,
+    kAboutBox,
+    kNoAction,
+};
+
+// The handler names traces show, in the order of Handler.
+const char* const kHandlerNames[] = {
+    "",
+    "DoPrefs",
+    "RecordsAndModes",
+    "DoKeyMenu",
+    "DoFile",
+    "DoSpell",
+    "DoEdit",
+    "ActiveObject",
+    "TextSize",
+    "RulerUnits",
+    "TextStyle",
+    "Paragraph",
+    "SymbolPopup",
+    "PasteInsert",
+    "Zoom",
+    "DoFindReplace",
+    "DoSharing",
+    "GotoSpecify",
+    "QuickStart",
+    "HelpPage",
+    "QuickFind",
+    "CycleRulerUnits",
+    "ShowFolder",
+    "Guides",
+    "DeviceGuides",
+    "Arrange",
+    "ManageThemes",
+    "ManageLayouts",
+    "ManageCustomMenus",
+    "DoImportExport",
+    "DoBrowseFormat",
+    "TableView",
+    "DoFieldImportExport",
+    "SortByField",
+    "FindMatching",
+    "HandleFindCommand",
+    "DefaultTextColor",
+    "DoWindows",
+    "ForgetPart",
+    "DoLayout",
+    "LAY_HandleCommand",
+    "LayoutTool",
+    "PartDialog",
+    "LayoutCommands",
+    "TextColorDialog",
+    "AboutBox",
+    "NoAction",
+};
+
+static_assert(std::size(kHandlerNames) == size_t(Handler::kNoAction) + 1);
+
 struct Range {
     unsigned int first, last;
-    const char* handler;
+    Handler handler;
 };
 
 // The switch by handler, after alias mapping; ids in no range have no
 // action.
 const Range kSwitch[] = {
-    { cmd::kPreferences, cmd::kFileOptions, "DoPrefs" },
-    { cmd::kBrowseMode, cmd::kFindMode, "RecordsAndModes" },
-    { cmd::kPreviousMode, cmd::kPreviousMode, "RecordsAndModes" },
-    { cmd::kCancel, cmd::kCancel, "DoKeyMenu" },
-    { cmd::kStatusToolbar, cmd::kZoomWindow, "DoKeyMenu" },
-    { cmd::kNextRecord, cmd::kPreviousRecord, "DoKeyMenu" },
-    { cmd::kCustomiseStatusToolbar, cmd::kMoveFocusToToolbar, "DoKeyMenu" },
-    { cmd::kQuickFindByKeyboard, cmd::kQuickFind, "DoKeyMenu" },
-    { cmd::kExcludeRequest, cmd::kExcludeRequest, "DoKeyMenu" },
-    { cmd::kFormattingBar, cmd::kFormattingBar, "DoKeyMenu" },
-    { cmd::kNextRequest, cmd::kPreviousRequest, "DoKeyMenu" },
-    { cmd::kFormattingBarControls, cmd::kFormattingBarControls, "DoKeyMenu" },
-    { cmd::kNextLayout, cmd::kPreviousLayout, "DoKeyMenu" },
-    { cmd::kPrintWithOptions, cmd::kPrintWithOptions, "DoFile" },
-    { cmd::kPrintWithoutDialog, cmd::kPrintWithoutDialog, "DoFile" },
-    { cmd::kCloseEveryWindow, cmd::kCloseEveryWindow, "DoFile" },
-    { cmd::kSaveAndCompact, cmd::kSaveACopy, "DoFile" },
-    { cmd::kSharingSettings, cmd::kSharingSettings, "DoFile" },
-    { cmd::kSendMail, cmd::kSendMail, "DoFile" },
-    { cmd::kSendLink, cmd::kSendLink, "DoFile" },
-    { cmd::kRecentFile1, cmd::kManageFavourites, "DoFile" },
-    { cmd::kUploadToHost, cmd::kUploadToHost, "DoFile" },
-    { cmd::kChangePassword, cmd::kChangePassword, "DoFile" },
-    { cmd::kOpenFromHost, cmd::kOpenFromHost, "DoFile" },
-    { cmd::kOpenRemote, cmd::kOpenRemote, "DoFile" },
-    { cmd::kNewDatabase, cmd::kCloseWindow, "DoFile" },
-    { cmd::kPageSetup, cmd::kPrint, "DoFile" },
-    { cmd::kCheckWord, cmd::kChooseDictionaries, "DoSpell" },
-    { cmd::kIgnoreWord, cmd::kCheckSpelling, "DoSpell" },
-    { cmd::kSelectAllText, cmd::kSelectAllText, "DoEdit" },
-    { cmd::kDuplicate, cmd::kDuplicate, "DoEdit" },
-    { cmd::kPasteTextOnly, cmd::kPasteTextOnly, "DoEdit" },
-    { cmd::kUndo, cmd::kRedo, "DoEdit" },
-    { cmd::kCopyAll, cmd::kCopyAll, "DoEdit" },
-    { cmd::kCopyAllRecords, cmd::kCopyAllRecords, "DoEdit" },
-    { cmd::kCutContent, cmd::kClearContent, "DoEdit" },
-    { cmd::kClear, cmd::kClear, "DoEdit" },
-    { cmd::kCopy, cmd::kCut, "DoEdit" },
-    { cmd::kPaste, cmd::kPaste, "DoEdit" },
-    { cmd::kSelectAll, cmd::kUndoOrRedo, "DoEdit" },
-    { cmd::kOpenURL, cmd::kOpenURL, "ActiveObject" },
-    { cmd::kPlaySound, cmd::kPlaySound, "ActiveObject" },
-    { cmd::kRedrawContainer, cmd::kRedrawContainer, "ActiveObject" },
-    { cmd::kLarger, cmd::kNextStandardSizeDown, "TextSize" },
-    { cmd::kSize9Point, cmd::kOtherSize, "TextSize" },
-    { cmd::kSize16Point, cmd::kSize20Point, "TextSize" },
-    { cmd::kRulerUnitsCentimetres, cmd::kRulerUnitsPoints, "RulerUnits" },
-    { cmd::kPlain, cmd::kSubscript, "TextStyle" },
-    { cmd::kHighlight, cmd::kHighlight, "TextStyle" },
-    { cmd::kAlignLeft, cmd::kParagraph, "Paragraph" },
-    { cmd::kFindSymbols, cmd::kFindSymbols, "SymbolPopup" },
-    { cmd::kFromLastVisitedRecord, cmd::kCurrentTime, "PasteInsert" },
-    { cmd::kFromIndex, cmd::kCurrentUserName, "PasteInsert" },
-    { cmd::kTimestampSymbol, cmd::kPageNumberSymbol, "PasteInsert" },
-    { cmd::kOtherSymbol, cmd::kOtherSymbol, "PasteInsert" },
-    { cmd::kWebViewer, cmd::kWebViewer, "PasteInsert" },
-    { cmd::kChart, cmd::kChart, "PasteInsert" },
-    { cmd::kMergeVariable, cmd::kMergeVariable, "PasteInsert" },
-    { cmd::kPopoverButton, cmd::kPopoverButton, "PasteInsert" },
-    { cmd::kButtonBar, cmd::kButtonBar, "PasteInsert" },
-    { cmd::kConcealedEditBox, cmd::kConcealedEditBox, "PasteInsert" },
-    { cmd::kZoomIn, cmd::kZoomOut, "Zoom" },
-    { cmd::kFindAndReplace, cmd::kFindSelectedTextBackwards, "DoFindReplace" },
-    { cmd::kODBCAndJDBCSharing, cmd::kODBCAndJDBCSharing, "DoSharing" },
-    { cmd::kNetworkSharing, cmd::kNetworkSharing, "DoSharing" },
-    { cmd::kWebSharing, cmd::kWebSharing, "DoSharing" },
-    { cmd::kSharingOption4, cmd::kSharingOption4, "DoSharing" },
-    { cmd::kSharingOption6, cmd::kSharingOption6, "DoSharing" },
-    { cmd::kGoToRecord, cmd::kGoToRecord, "GotoSpecify" },
-    { cmd::kGoToRequest, cmd::kGoToRequest, "GotoSpecify" },
-    { cmd::kGoToLayout, cmd::kGoToLayout, "GotoSpecify" },
-    { cmd::kNewFromStarterFile, cmd::kNewFromStarterFile, "QuickStart" },
-    { cmd::kQuickStart, cmd::kQuickStart, "HelpPage" },
-    { cmd::kResourceCentre, cmd::kResourceCentre, "HelpPage" },
-    { cmd::kProductDocumentation, cmd::kKeyboardShortcuts, "HelpPage" },
-    { cmd::kTechnicalSupport, cmd::kProductForum, "HelpPage" },
-    { cmd::kReleaseNotes, cmd::kReleaseNotes, "HelpPage" },
-    { cmd::kLearningResources, cmd::kLearningResources, "HelpPage" },
-    { cmd::kRunQuickFind, cmd::kRunQuickFind, "QuickFind" },
-    { cmd::kCycleRulerUnits, cmd::kCycleRulerUnits, "CycleRulerUnits" },
-    { cmd::kShowApplicationFolder, cmd::kShowApplicationFolder, "ShowFolder" },
-    { cmd::kGlobalGuide, cmd::kRemoveGuide, "Guides" },
-    { cmd::kN640X480, cmd::kN1600X1200, "DeviceGuides" },
-    { cmd::kTabletPortrait768X916, cmd::kTabletLandscape1024X660, "DeviceGuides" },
-    { cmd::kCustomDeviceGuide, cmd::kCustomDeviceGuide, "DeviceGuides" },
-    { cmd::kShowDeviceGuides, cmd::kShowDeviceGuides, "DeviceGuides" },
-    { cmd::kPhonePortrait320X460, cmd::kPhoneLandscape568X252, "DeviceGuides" },
-    { cmd::kGroup, cmd::kUnlock, "Arrange" },
-    { cmd::kRotate, cmd::kRotate, "Arrange" },
-    { cmd::kSendBackward, cmd::kBringToFront, "Arrange" },
-    { cmd::kLeftEdges, cmd::kLargestWidthAndHeight, "Arrange" },
-    { cmd::kManageThemes, cmd::kManageThemes, "ManageThemes" },
-    { cmd::kManageLayouts, cmd::kManageLayouts, "ManageLayouts" },
-    { cmd::kManageCustomMenus, cmd::kManageCustomMenus, "ManageCustomMenus" },
-    { cmd::kRefreshWindow, cmd::kRefreshWindow, "RecordsAndModes" },
-    { cmd::kNewRecord, cmd::kShowExcludedRecords, "RecordsAndModes" },
-    { cmd::kEditPreviousFind, cmd::kContinue, "RecordsAndModes" },
-    { cmd::kReplaceFieldContents, cmd::kNewRecordFromRequest, "RecordsAndModes" },
-    { cmd::kLookUpAgain, cmd::kViewAsTable, "RecordsAndModes" },
-    { cmd::kNewRequest, cmd::kDeleteRequest, "RecordsAndModes" },
-    { cmd::kUnsort, cmd::kCancelScriptPause, "RecordsAndModes" },
-    { cmd::kRevertRequest, cmd::kRevertRequest, "RecordsAndModes" },
-    { cmd::kDeletePortalRow, cmd::kDeleteRecord, "RecordsAndModes" },
-    { cmd::kExportRecords, cmd::kExportRecords, "DoImportExport" },
-    { cmd::kImportRecords, cmd::kImportRecords, "DoImportExport" },
-    { cmd::kImportFromODBCSource, cmd::kImportFilesFromFolder, "DoImportExport" },
-    { cmd::kSaveRecordsAsExcel, cmd::kSaveRecordsAsPDF, "DoImportExport" },
-    { cmd::kSaveFoundSetAsLink, cmd::kSaveFoundSetAsLink, "DoImportExport" },
-    { cmd::kTextRuler, cmd::kUseSystemFormats, "DoBrowseFormat" },
-    { cmd::kColumnWidth, cmd::kSortDescending, "TableView" },
-    { cmd::kChangeFieldType, cmd::kRemoveTrailingGroup, "TableView" },
-    { cmd::kHideColumns, cmd::kRemoveFromSort, "TableView" },
-    { cmd::kModifyTableView, cmd::kModifyTableView, "TableView" },
-    { cmd::kAddLeadingGrandSummary, cmd::kTableProperties, "TableView" },
-    { cmd::kInsertFile, cmd::kExportFieldContents, "DoFieldImportExport" },
-    { cmd::kInsertPicture, cmd::kInsertPicture, "DoFieldImportExport" },
-    { cmd::kInsertAudioOrVideo, cmd::kInsertPDF, "DoFieldImportExport" },
-    { cmd::kSortAscendingByField, cmd::kSortDescendingByField, "SortByField" },
-    { cmd::kFindRecordsWithSameValue, cmd::kWidenFoundSet, "FindMatching" },
-    { cmd::kClearRecentFinds, cmd::kClearRecentFinds, "HandleFindCommand" },
-    { cmd::kEditSavedFinds, cmd::kSaveCurrentFind, "HandleFindCommand" },
-    { cmd::kDefaultTextColour, cmd::kDefaultTextColour, "DefaultTextColor" },
-    { cmd::kHideWindow, cmd::kHideWindow, "DoWindows" },
-    { cmd::kMinimiseWindow, cmd::kBringAllToFront, "DoWindows" },
-    { cmd::kNewWindow, cmd::kTileHorizontally, "DoWindows" },
-    { cmd::kDeselectPart, cmd::kDeselectPart, "ForgetPart" },
-    { cmd::kDeleteLayout, cmd::kPartSetupDialog, "DoLayout" },
-    { cmd::kSaveLayout, cmd::kRevertLayout, "DoLayout" },
-    { cmd::kSetTabOrder, cmd::kSetTabOrder, "DoLayout" },
-    { cmd::kSpecifyField, cmd::kSpecifyField, "LAY_HandleCommand" },
-    { cmd::kOtherLineColour, cmd::kOtherFillColour, "LAY_HandleCommand" },
-    { cmd::kPart, cmd::kField, "LAY_HandleCommand" },
-    { cmd::kTextObject, cmd::kButton, "LAY_HandleCommand" },
-    { cmd::kSlideControl, cmd::kPortal, "LAY_HandleCommand" },
-    { cmd::kEditBox, cmd::kDropDownCalendar, "LAY_HandleCommand" },
-    { cmd::kSetScriptTriggers, cmd::kSetScriptTriggers, "LAY_HandleCommand" },
-    { cmd::kCopyState, cmd::kRevertStyle, "LAY_HandleCommand" },
-    { cmd::kDefaultStyle, cmd::kDefaultStyle, "LAY_HandleCommand" },
-    { cmd::kDeleteStyle, cmd::kSaveTheme, "LAY_HandleCommand" },
-    { cmd::kRevertTheme, cmd::kRedefineStyle, "LAY_HandleCommand" },
-    { cmd::kPointerTool, cmd::kShapeTool, "LayoutTool" },
-    { cmd::kButtonTool, cmd::kFieldTool, "LayoutTool" },
-    { cmd::kPanelTool, cmd::kPortalTool, "LayoutTool" },
-    { cmd::kPartSetupKey, cmd::kPartSetupKey, "PartDialog" },
-    { cmd::kButtonNoAction, cmd::kButtonNoAction, "LAY_HandleCommand" },
-    { cmd::kButtonSingleStep, cmd::kButtonSingleStep, "LayoutCommands" },
-    { cmd::kButtonPerformScript, cmd::kButtonPerformScript, "LAY_HandleCommand" },
-    { cmd::kOtherTextColour, cmd::kOtherTextColour, "TextColorDialog" },
-    { cmd::kAboutTablinumNova, cmd::kAboutTablinumNova, "AboutBox" },
-    { cmd::kServices, cmd::kServices, "NoAction" },
-    { cmd::kCheckForUpdates, cmd::kCheckForUpdates, "NoAction" },
-    { cmd::kSharingOption1, cmd::kSharingOption3, "NoAction" },
-    { cmd::kSharingOption5, cmd::kSharingOption5, "NoAction" },
-    { cmd::kReservedItem, cmd::kReservedItem, "NoAction" },
-    { cmd::kReservedLayoutItem, cmd::kReservedLayoutItem, "NoAction" },
+    { cmd::kPreferences, cmd::kFileOptions, Handler::kDoPrefs },
+    { cmd::kBrowseMode, cmd::kFindMode, Handler::kRecordsAndModes },
+    { cmd::kPreviousMode, cmd::kPreviousMode, Handler::kRecordsAndModes },
+    { cmd::kCancel, cmd::kCancel, Handler::kDoKeyMenu },
+    { cmd::kStatusToolbar, cmd::kZoomWindow, Handler::kDoKeyMenu },
+    { cmd::kNextRecord, cmd::kPreviousRecord, Handler::kDoKeyMenu },
+    { cmd::kCustomiseStatusToolbar, cmd::kMoveFocusToToolbar, Handler::kDoKeyMenu },
+    { cmd::kQuickFindByKeyboard, cmd::kQuickFind, Handler::kDoKeyMenu },
+    { cmd::kExcludeRequest, cmd::kExcludeRequest, Handler::kDoKeyMenu },
+    { cmd::kFormattingBar, cmd::kFormattingBar, Handler::kDoKeyMenu },
+    { cmd::kNextRequest, cmd::kPreviousRequest, Handler::kDoKeyMenu },
+    { cmd::kFormattingBarControls, cmd::kFormattingBarControls, Handler::kDoKeyMenu },
+    { cmd::kNextLayout, cmd::kPreviousLayout, Handler::kDoKeyMenu },
+    { cmd::kPrintWithOptions, cmd::kPrintWithOptions, Handler::kDoFile },
+    { cmd::kPrintWithoutDialog, cmd::kPrintWithoutDialog, Handler::kDoFile },
+    { cmd::kCloseEveryWindow, cmd::kCloseEveryWindow, Handler::kDoFile },
+    { cmd::kSaveAndCompact, cmd::kSaveACopy, Handler::kDoFile },
+    { cmd::kSharingSettings, cmd::kSharingSettings, Handler::kDoFile },
+    { cmd::kSendMail, cmd::kSendMail, Handler::kDoFile },
+    { cmd::kSendLink, cmd::kSendLink, Handler::kDoFile },
+    { cmd::kRecentFile1, cmd::kManageFavourites, Handler::kDoFile },
+    { cmd::kUploadToHost, cmd::kUploadToHost, Handler::kDoFile },
+    { cmd::kChangePassword, cmd::kChangePassword, Handler::kDoFile },
+    { cmd::kOpenFromHost, cmd::kOpenFromHost, Handler::kDoFile },
+    { cmd::kOpenRemote, cmd::kOpenRemote, Handler::kDoFile },
+    { cmd::kNewDatabase, cmd::kCloseWindow, Handler::kDoFile },
+    { cmd::kPageSetup, cmd::kPrint, Handler::kDoFile },
+    { cmd::kCheckWord, cmd::kChooseDictionaries, Handler::kDoSpell },
+    { cmd::kIgnoreWord, cmd::kCheckSpelling, Handler::kDoSpell },
+    { cmd::kSelectAllText, cmd::kSelectAllText, Handler::kDoEdit },
+    { cmd::kDuplicate, cmd::kDuplicate, Handler::kDoEdit },
+    { cmd::kPasteTextOnly, cmd::kPasteTextOnly, Handler::kDoEdit },
+    { cmd::kUndo, cmd::kRedo, Handler::kDoEdit },
+    { cmd::kCopyAll, cmd::kCopyAll, Handler::kDoEdit },
+    { cmd::kCopyAllRecords, cmd::kCopyAllRecords, Handler::kDoEdit },
+    { cmd::kCutContent, cmd::kClearContent, Handler::kDoEdit },
+    { cmd::kClear, cmd::kClear, Handler::kDoEdit },
+    { cmd::kCopy, cmd::kCut, Handler::kDoEdit },
+    { cmd::kPaste, cmd::kPaste, Handler::kDoEdit },
+    { cmd::kSelectAll, cmd::kUndoOrRedo, Handler::kDoEdit },
+    { cmd::kOpenURL, cmd::kOpenURL, Handler::kActiveObject },
+    { cmd::kPlaySound, cmd::kPlaySound, Handler::kActiveObject },
+    { cmd::kRedrawContainer, cmd::kRedrawContainer, Handler::kActiveObject },
+    { cmd::kLarger, cmd::kNextStandardSizeDown, Handler::kTextSize },
+    { cmd::kSize9Point, cmd::kOtherSize, Handler::kTextSize },
+    { cmd::kSize16Point, cmd::kSize20Point, Handler::kTextSize },
+    { cmd::kRulerUnitsCentimetres, cmd::kRulerUnitsPoints, Handler::kRulerUnits },
+    { cmd::kPlain, cmd::kSubscript, Handler::kTextStyle },
+    { cmd::kHighlight, cmd::kHighlight, Handler::kTextStyle },
+    { cmd::kAlignLeft, cmd::kParagraph, Handler::kParagraph },
+    { cmd::kFindSymbols, cmd::kFindSymbols, Handler::kSymbolPopup },
+    { cmd::kFromLastVisitedRecord, cmd::kCurrentTime, Handler::kPasteInsert },
+    { cmd::kFromIndex, cmd::kCurrentUserName, Handler::kPasteInsert },
+    { cmd::kTimestampSymbol, cmd::kPageNumberSymbol, Handler::kPasteInsert },
+    { cmd::kOtherSymbol, cmd::kOtherSymbol, Handler::kPasteInsert },
+    { cmd::kWebViewer, cmd::kWebViewer, Handler::kPasteInsert },
+    { cmd::kChart, cmd::kChart, Handler::kPasteInsert },
+    { cmd::kMergeVariable, cmd::kMergeVariable, Handler::kPasteInsert },
+    { cmd::kPopoverButton, cmd::kPopoverButton, Handler::kPasteInsert },
+    { cmd::kButtonBar, cmd::kButtonBar, Handler::kPasteInsert },
+    { cmd::kConcealedEditBox, cmd::kConcealedEditBox, Handler::kPasteInsert },
+    { cmd::kZoomIn, cmd::kZoomOut, Handler::kZoom },
+    { cmd::kFindAndReplace, cmd::kFindSelectedTextBackwards, Handler::kDoFindReplace },
+    { cmd::kODBCAndJDBCSharing, cmd::kODBCAndJDBCSharing, Handler::kDoSharing },
+    { cmd::kNetworkSharing, cmd::kNetworkSharing, Handler::kDoSharing },
+    { cmd::kWebSharing, cmd::kWebSharing, Handler::kDoSharing },
+    { cmd::kSharingOption4, cmd::kSharingOption4, Handler::kDoSharing },
+    { cmd::kSharingOption6, cmd::kSharingOption6, Handler::kDoSharing },
+    { cmd::kGoToRecord, cmd::kGoToRecord, Handler::kGotoSpecify },
+    { cmd::kGoToRequest, cmd::kGoToRequest, Handler::kGotoSpecify },
+    { cmd::kGoToLayout, cmd::kGoToLayout, Handler::kGotoSpecify },
+    { cmd::kNewFromStarterFile, cmd::kNewFromStarterFile, Handler::kQuickStart },
+    { cmd::kQuickStart, cmd::kQuickStart, Handler::kHelpPage },
+    { cmd::kResourceCentre, cmd::kResourceCentre, Handler::kHelpPage },
+    { cmd::kProductDocumentation, cmd::kKeyboardShortcuts, Handler::kHelpPage },
+    { cmd::kTechnicalSupport, cmd::kProductForum, Handler::kHelpPage },
+    { cmd::kReleaseNotes, cmd::kReleaseNotes, Handler::kHelpPage },
+    { cmd::kLearningResources, cmd::kLearningResources, Handler::kHelpPage },
+    { cmd::kRunQuickFind, cmd::kRunQuickFind, Handler::kQuickFind },
+    { cmd::kCycleRulerUnits, cmd::kCycleRulerUnits, Handler::kCycleRulerUnits },
+    { cmd::kShowApplicationFolder, cmd::kShowApplicationFolder, Handler::kShowFolder },
+    { cmd::kGlobalGuide, cmd::kRemoveGuide, Handler::kGuides },
+    { cmd::kN640X480, cmd::kN1600X1200, Handler::kDeviceGuides },
+    { cmd::kTabletPortrait768X916, cmd::kTabletLandscape1024X660, Handler::kDeviceGuides },
+    { cmd::kCustomDeviceGuide, cmd::kCustomDeviceGuide, Handler::kDeviceGuides },
+    { cmd::kShowDeviceGuides, cmd::kShowDeviceGuides, Handler::kDeviceGuides },
+    { cmd::kPhonePortrait320X460, cmd::kPhoneLandscape568X252, Handler::kDeviceGuides },
+    { cmd::kGroup, cmd::kUnlock, Handler::kArrange },
+    { cmd::kRotate, cmd::kRotate, Handler::kArrange },
+    { cmd::kSendBackward, cmd::kBringToFront, Handler::kArrange },
+    { cmd::kLeftEdges, cmd::kLargestWidthAndHeight, Handler::kArrange },
+    { cmd::kManageThemes, cmd::kManageThemes, Handler::kManageThemes },
+    { cmd::kManageLayouts, cmd::kManageLayouts, Handler::kManageLayouts },
+    { cmd::kManageCustomMenus, cmd::kManageCustomMenus, Handler::kManageCustomMenus },
+    { cmd::kRefreshWindow, cmd::kRefreshWindow, Handler::kRecordsAndModes },
+    { cmd::kNewRecord, cmd::kShowExcludedRecords, Handler::kRecordsAndModes },
+    { cmd::kEditPreviousFind, cmd::kContinue, Handler::kRecordsAndModes },
+    { cmd::kReplaceFieldContents, cmd::kNewRecordFromRequest, Handler::kRecordsAndModes },
+    { cmd::kLookUpAgain, cmd::kViewAsTable, Handler::kRecordsAndModes },
+    { cmd::kNewRequest, cmd::kDeleteRequest, Handler::kRecordsAndModes },
+    { cmd::kUnsort, cmd::kCancelScriptPause, Handler::kRecordsAndModes },
+    { cmd::kRevertRequest, cmd::kRevertRequest, Handler::kRecordsAndModes },
+    { cmd::kDeletePortalRow, cmd::kDeleteRecord, Handler::kRecordsAndModes },
+    { cmd::kExportRecords, cmd::kExportRecords, Handler::kDoImportExport },
+    { cmd::kImportRecords, cmd::kImportRecords, Handler::kDoImportExport },
+    { cmd::kImportFromODBCSource, cmd::kImportFilesFromFolder, Handler::kDoImportExport },
+    { cmd::kSaveRecordsAsExcel, cmd::kSaveRecordsAsPDF, Handler::kDoImportExport },
+    { cmd::kSaveFoundSetAsLink, cmd::kSaveFoundSetAsLink, Handler::kDoImportExport },
+    { cmd::kTextRuler, cmd::kUseSystemFormats, Handler::kDoBrowseFormat },
+    { cmd::kColumnWidth, cmd::kSortDescending, Handler::kTableView },
+    { cmd::kChangeFieldType, cmd::kRemoveTrailingGroup, Handler::kTableView },
+    { cmd::kHideColumns, cmd::kRemoveFromSort, Handler::kTableView },
+    { cmd::kModifyTableView, cmd::kModifyTableView, Handler::kTableView },
+    { cmd::kAddLeadingGrandSummary, cmd::kTableProperties, Handler::kTableView },
+    { cmd::kInsertFile, cmd::kExportFieldContents, Handler::kDoFieldImportExport },
+    { cmd::kInsertPicture, cmd::kInsertPicture, Handler::kDoFieldImportExport },
+    { cmd::kInsertAudioOrVideo, cmd::kInsertPDF, Handler::kDoFieldImportExport },
+    { cmd::kSortAscendingByField, cmd::kSortDescendingByField, Handler::kSortByField },
+    { cmd::kFindRecordsWithSameValue, cmd::kWidenFoundSet, Handler::kFindMatching },
+    { cmd::kClearRecentFinds, cmd::kClearRecentFinds, Handler::kHandleFindCommand },
+    { cmd::kEditSavedFinds, cmd::kSaveCurrentFind, Handler::kHandleFindCommand },
+    { cmd::kDefaultTextColour, cmd::kDefaultTextColour, Handler::kDefaultTextColor },
+    { cmd::kHideWindow, cmd::kHideWindow, Handler::kDoWindows },
+    { cmd::kMinimiseWindow, cmd::kBringAllToFront, Handler::kDoWindows },
+    { cmd::kNewWindow, cmd::kTileHorizontally, Handler::kDoWindows },
+    { cmd::kDeselectPart, cmd::kDeselectPart, Handler::kForgetPart },
+    { cmd::kDeleteLayout, cmd::kPartSetupDialog, Handler::kDoLayout },
+    { cmd::kSaveLayout, cmd::kRevertLayout, Handler::kDoLayout },
+    { cmd::kSetTabOrder, cmd::kSetTabOrder, Handler::kDoLayout },
+    { cmd::kSpecifyField, cmd::kSpecifyField, Handler::kLAYHandleCommand },
+    { cmd::kOtherLineColour, cmd::kOtherFillColour, Handler::kLAYHandleCommand },
+    { cmd::kPart, cmd::kField, Handler::kLAYHandleCommand },
+    { cmd::kTextObject, cmd::kButton, Handler::kLAYHandleCommand },
+    { cmd::kSlideControl, cmd::kPortal, Handler::kLAYHandleCommand },
+    { cmd::kEditBox, cmd::kDropDownCalendar, Handler::kLAYHandleCommand },
+    { cmd::kSetScriptTriggers, cmd::kSetScriptTriggers, Handler::kLAYHandleCommand },
+    { cmd::kCopyState, cmd::kRevertStyle, Handler::kLAYHandleCommand },
+    { cmd::kDefaultStyle, cmd::kDefaultStyle, Handler::kLAYHandleCommand },
+    { cmd::kDeleteStyle, cmd::kSaveTheme, Handler::kLAYHandleCommand },
+    { cmd::kRevertTheme, cmd::kRedefineStyle, Handler::kLAYHandleCommand },
+    { cmd::kPointerTool, cmd::kShapeTool, Handler::kLayoutTool },
+    { cmd::kButtonTool, cmd::kFieldTool, Handler::kLayoutTool },
+    { cmd::kPanelTool, cmd::kPortalTool, Handler::kLayoutTool },
+    { cmd::kPartSetupKey, cmd::kPartSetupKey, Handler::kPartDialog },
+    { cmd::kButtonNoAction, cmd::kButtonNoAction, Handler::kLAYHandleCommand },
+    { cmd::kButtonSingleStep, cmd::kButtonSingleStep, Handler::kLayoutCommands },
+    { cmd::kButtonPerformScript, cmd::kButtonPerformScript, Handler::kLAYHandleCommand },
+    { cmd::kOtherTextColour, cmd::kOtherTextColour, Handler::kTextColorDialog },
+    { cmd::kAboutTablinumNova, cmd::kAboutTablinumNova, Handler::kAboutBox },
+    { cmd::kServices, cmd::kServices, Handler::kNoAction },
+    { cmd::kCheckForUpdates, cmd::kCheckForUpdates, Handler::kNoAction },
+    { cmd::kSharingOption1, cmd::kSharingOption3, Handler::kNoAction },
+    { cmd::kSharingOption5, cmd::kSharingOption5, Handler::kNoAction },
+    { cmd::kReservedItem, cmd::kReservedItem, Handler::kNoAction },
+    { cmd::kReservedLayoutItem, cmd::kReservedLayoutItem, Handler::kNoAction },
 };
 
 struct Alias {
@@ -269,14 +373,15 @@ const Alias kAliases[] = {
 };
 
 // Handlers that act without a document window.
-bool WorksWithoutWindow(const std::string& handler)
+bool WorksWithoutWindow(Handler handler)
 {
-    return handler == "DoPrefs" || handler == "DoFile" || handler == "DoEdit" || handler == "DoSpell"
-        || handler == "DoFindReplace" || handler == "DoSharing" || handler == "QuickStart" || handler == "HelpPage"
-        || handler == "ShowFolder" || handler == "ManageThemes" || handler == "DoImportExport"
-        || handler == "DoBrowseFormat" || handler == "DoFieldImportExport" || handler == "SortByField"
-        || handler == "HandleFindCommand" || handler == "DoWindows" || handler == "AboutBox"
-        || handler == "NoAction" || handler == "DefaultTextColor";
+    return handler == Handler::kDoPrefs || handler == Handler::kDoFile || handler == Handler::kDoEdit
+        || handler == Handler::kDoSpell || handler == Handler::kDoFindReplace || handler == Handler::kDoSharing
+        || handler == Handler::kQuickStart || handler == Handler::kHelpPage || handler == Handler::kShowFolder
+        || handler == Handler::kManageThemes || handler == Handler::kDoImportExport
+        || handler == Handler::kDoBrowseFormat || handler == Handler::kDoFieldImportExport
+        || handler == Handler::kSortByField || handler == Handler::kHandleFindCommand || handler == Handler::kDoWindows
+        || handler == Handler::kAboutBox || handler == Handler::kNoAction || handler == Handler::kDefaultTextColor;
 }
 
 std::filesystem::path ApplicationFolder()
@@ -291,7 +396,8 @@ bool gInAboutBox = false;
 constexpr int kOpenPanelOptions = 130;
 constexpr int kRemotePanelOption = 0x0008;
 
-void Trace(const char* handler, unsigned int id) { SHELL_Trace(std::string("Cmd:") + handler + ":" + std::to_string(id)); }
+void Trace(const char* what, unsigned int id) { SHELL_Trace(std::string("Cmd:") + what + ":" + std::to_string(id)); }
+void Trace(Handler handler, unsigned int id) { Trace(kHandlerNames[size_t(handler)], id); }
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
 
@@ -367,7 +473,7 @@ bool KeyMenu(Vireo::TNWindowModel& window, unsigned int id)
             ShowError(window.GotoRecord(index));
         return true;
     }
-    Trace("DoKeyMenu", id);
+    Trace(Handler::kDoKeyMenu, id);
     return true;
 }
 
@@ -571,7 +677,7 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
         KeyMenu(window, id);
         return;
     default:
-        Trace("RecordsAndModes", id);
+        Trace(Handler::kRecordsAndModes, id);
         return;
     }
     if (UserCommandEvent::QueueIfDeferred(&window, error, id))
@@ -723,13 +829,19 @@ Vireo::TNWindowModel* AppCommandTarget(TNDocWindow* window)
     return target;
 }
 
-const char* AppCommandHandlerName(unsigned int id)
+namespace {
+
+Handler HandlerOf(unsigned int id)
 {
     for (const Range& r : kSwitch)
         if (id >= r.first && id <= r.last)
             return r.handler;
-    return "";
+    return Handler::kNone;
 }
+
+}
+
+const char* AppCommandHandlerName(unsigned int id) { return kHandlerNames[size_t(HandlerOf(id))]; }
 
 unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow*)
 {
@@ -759,7 +871,7 @@ bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool
         if (id != cmd::kQuitTablinumNova && !AppCommandEnabled(window, id, scripted))
             return false;
         if (id == cmd::kArrange)
-            Trace("DoWindows", id);
+            Trace(Handler::kDoWindows, id);
         return app->OnCmdMsg(id, 0, nullptr, nullptr);
     }
     if (id >= cmd::kFirstControlCommand && id <= cmd::kLastControlCommand)
@@ -845,32 +957,32 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         }
         return;
     }
-    std::string handler = AppCommandHandlerName(id);
-    if (handler.empty())
+    const Handler handler = HandlerOf(id);
+    if (handler == Handler::kNone)
         return;
     if (!target && !WorksWithoutWindow(handler))
         return;
-    if (handler == "DoFile") {
+    if (handler == Handler::kDoFile) {
         DoFile(nullptr, DocWindowOf(target), id);
         return;
     }
-    if (handler == "DoWindows" && IsWindowMenuCommand(id)) {
+    if (handler == Handler::kDoWindows && IsWindowMenuCommand(id)) {
         DoWindows(DocWindowOf(target), id);
         return;
     }
-    if (handler == "DoPrefs") {
+    if (handler == Handler::kDoPrefs) {
         DoPrefs(target, id);
         return;
     }
-    if (handler == "RecordsAndModes") {
+    if (handler == Handler::kRecordsAndModes) {
         RecordsAndModes(*target, id, confirm);
         return;
     }
-    if (handler == "DoKeyMenu" || handler == "Zoom") {
+    if (handler == Handler::kDoKeyMenu || handler == Handler::kZoom) {
         KeyMenu(*target, id);
         return;
     }
-    if (handler == "AboutBox") {
+    if (handler == Handler::kAboutBox) {
         if (gInAboutBox)
             return;
         gInAboutBox = true;
@@ -878,13 +990,13 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         gInAboutBox = false;
         return;
     }
-    if (handler == "NoAction" || handler == "DoSharing")
+    if (handler == Handler::kNoAction || handler == Handler::kDoSharing)
         return;
-    if (handler == "HandleFindCommand") {
+    if (handler == Handler::kHandleFindCommand) {
         ClientUserDataDirector::Get().HandleThisCommand(target, id);
         return;
     }
-    if (handler == "FindMatching") {
+    if (handler == Handler::kFindMatching) {
         Vireo::DataEntryModel::MatchMode mode = id == cmd::kNarrowFoundSet ? Vireo::DataEntryModel::kMatchConstrain
             : id == cmd::kWidenFoundSet                                    ? Vireo::DataEntryModel::kMatchExtend
                                                                            : Vireo::DataEntryModel::kMatchNew;
@@ -894,56 +1006,56 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         return;
     }
     // The record (browse, preview), request or layout number.
-    if (handler == "GotoSpecify") {
+    if (handler == Handler::kGotoSpecify) {
         if (TNDocWindow* doc = DocWindowOf(target))
             doc->DoGotoSpecifyRecord();
         return;
     }
-    if (handler == "ForgetPart") {
+    if (handler == Handler::kForgetPart) {
         if (TNDocWindow* doc = DocWindowOf(target))
             doc->SetSelectedPartIndex(-1);
         return;
     }
-    if (handler == "SortByField") {
+    if (handler == Handler::kSortByField) {
         if (target)
             ACTIVE_HandleSortCommand(*target, id);
         return;
     }
-    if (handler == "QuickStart") {
+    if (handler == Handler::kQuickStart) {
         // The copies are new files: the check shows 2022 where none may be made.
         if (OpenMgr::MayMakeNewDatabases())
             OpenQuickStartDatabase(true);
         return;
     }
-    if (handler == "HelpPage") {
+    if (handler == Handler::kHelpPage) {
         TNOpenHelpWebPage(true, AppHelpPageOf(id));
         return;
     }
-    if (handler == "ShowFolder") {
+    if (handler == Handler::kShowFolder) {
         OpenFolderInFinder(ApplicationFolder().string());
         return;
     }
-    if (handler == "ManageThemes") {
+    if (handler == Handler::kManageThemes) {
         if (auto* file = target ? dynamic_cast<TNAppFileUser*>(&target->GetFileUser()) : nullptr)
             ShowError(DoManageThemesDialog(*file));
         return;
     }
-    if (handler == "ManageCustomMenus") {
+    if (handler == Handler::kManageCustomMenus) {
         if (target)
             ShowError(DoManageCustomMenusDialog(target->GetFileUser()));
         return;
     }
-    if (handler == "ManageLayouts") {
+    if (handler == Handler::kManageLayouts) {
         if (auto* file = target ? dynamic_cast<TNAppFileUser*>(&target->GetFileUser()) : nullptr)
             ManageLayoutsManager::TheManager().ShowDialog(*file);
         return;
     }
     // Ruler units: the three commands in id order set centimetres, inches and points.
-    if (handler == "RulerUnits" || handler == "CycleRulerUnits") {
+    if (handler == Handler::kRulerUnits || handler == Handler::kCycleRulerUnits) {
         TNDocWindow* doc = DocWindowOf(target);
         if (!doc)
             return;
-        if (handler == "CycleRulerUnits") {
+        if (handler == Handler::kCycleRulerUnits) {
             RULER_CycleUnits(*doc);
             return;
         }
@@ -953,13 +1065,13 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         RULER_InvalTextRuler(*doc, false);
         return;
     }
-    if (handler == "SymbolPopup") {
+    if (handler == Handler::kSymbolPopup) {
         if (TNDocWindow* doc = DocWindowOf(target))
             doc->InvokeSymbolPopup();
         return;
     }
     // Use System Formats, once the active field is left.
-    if (handler == "DoBrowseFormat" && id == cmd::kUseSystemFormats) {
+    if (handler == Handler::kDoBrowseFormat && id == cmd::kUseSystemFormats) {
         TNDocWindow* doc = DocWindowOf(target);
         Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
         if (!doc || (active && active->ExitNonDataEntry()))
@@ -967,32 +1079,35 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         doc->SetUseSystemFormats(true, false);
         return;
     }
-    if (handler == "TableView" && TNDocWindow::IsTableCommand(id)) {
+    if (handler == Handler::kTableView && TNDocWindow::IsTableCommand(id)) {
         if (TNDocWindow* doc = DocWindowOf(target))
             doc->DoTableCommand(id);
         return;
     }
     // Editing, inserting, quick find and find/replace act on the window's active object
     // and status area, which live above the shell.
-    bool inserts = handler == "PasteInsert";
-    bool formats = handler == "TextStyle" || handler == "Paragraph" || handler == "TextSize"
-        || handler == "DefaultTextColor" || handler == "TextColorDialog"
-        || (handler == "DoBrowseFormat" && id == cmd::kTextRuler);
-    bool imports = handler == "DoImportExport"
+    bool inserts = handler == Handler::kPasteInsert;
+    bool formats = handler == Handler::kTextStyle || handler == Handler::kParagraph || handler == Handler::kTextSize
+        || handler == Handler::kDefaultTextColor || handler == Handler::kTextColorDialog
+        || (handler == Handler::kDoBrowseFormat && id == cmd::kTextRuler);
+    bool imports = handler == Handler::kDoImportExport
         && (id == cmd::kImportRecords || id == cmd::kImportFromODBCSource || id == cmd::kImportXML
             || id == cmd::kImportFilesFromFolder || id == cmd::kExportRecords || id == cmd::kSaveRecordsAsExcel);
-    bool spells = handler == "DoSpell"
+    bool spells = handler == Handler::kDoSpell
         && ((id >= cmd::kCheckWord && id <= cmd::kChooseDictionaries)
             || (id >= cmd::kIgnoreWord && id <= cmd::kCheckSpelling));
-    if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
-            || spells || formats || imports || handler == "Guides" || handler == "DeviceGuides" || handler == "DoFieldImportExport"
-            || handler == "Arrange" || handler == "ActiveObject" || handler == "LAY_HandleCommand" || handler == "LayoutTool" || handler == "PartDialog")
+    if ((handler == Handler::kDoEdit || handler == Handler::kQuickFind || handler == Handler::kDoFindReplace
+            || handler == Handler::kDoLayout || inserts || spells || formats || imports || handler == Handler::kGuides
+            || handler == Handler::kDeviceGuides || handler == Handler::kDoFieldImportExport
+            || handler == Handler::kArrange || handler == Handler::kActiveObject
+            || handler == Handler::kLAYHandleCommand || handler == Handler::kLayoutTool
+            || handler == Handler::kPartDialog)
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))
             return;
     }
-    Trace(handler.c_str(), id);
+    Trace(handler, id);
 }
 
 // Page setup of the window's file: on OK its page format changes and the
@@ -1150,7 +1265,7 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
         break;
     default:
         if (model)
-            Trace("DoFile", id);
+            Trace(Handler::kDoFile, id);
         break;
     }
     if (UserCommandEvent::QueueIfDeferred(model, error, id) || closing)
