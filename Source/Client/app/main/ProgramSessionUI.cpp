@@ -941,7 +941,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         LAY_HandleCommand(*window, id);
         return true;
     }
-    if (id == LMU_ButtonActionCommand::kNoAction || id == LMU_ButtonActionCommand::kPerformScript) {
+    if (id == cmd::kButtonNoAction || id == cmd::kButtonPerformScript) {
         LMU_ButtonActionCommand::LAY_SpecfiyButtonAction(*window, id, ScriptPickerManager::PickButtonScript);
         return true;
     }
@@ -954,9 +954,9 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     }
     switch (id) {
-    case ActiveObject::kCmdOpenURL:
-    case ActiveObject::kCmdPlay:
-    case ActiveObject::kCmdRedraw:
+    case cmd::kOpenURL:
+    case cmd::kPlaySound:
+    case cmd::kRedrawContainer:
         if (ActiveObject* active = BRWS_GetActive(*window))
             active->HandleCommand(int(id));
         return true;
@@ -1046,8 +1046,8 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
     case cmd::kPreviousRequest:
         controls.AdvanceBook(false);
         return true;
-    case ControlMgr::kZoomInCommand:
-    case ControlMgr::kZoomOutCommand:
+    case cmd::kZoomIn:
+    case cmd::kZoomOut:
         controls.DoZoomCommand(id);
         return true;
     case cmd::kDeleteLayout:
@@ -1099,7 +1099,7 @@ bool ProgramSessionUI::UpdateLayoutSelectionCommand(Vireo::TNWindowModel& model,
     auto* window = dynamic_cast<TNDocWindow*>(&model);
     if (!window)
         return false;
-    if (ui.m_nID == LMU_ButtonActionCommand::kNoAction || ui.m_nID == LMU_ButtonActionCommand::kPerformScript) {
+    if (ui.m_nID == cmd::kButtonNoAction || ui.m_nID == cmd::kButtonPerformScript) {
         ui.Enable(LMU_ButtonActionCommand::IsEnabled(*window, ui.m_nID));
         return true;
     }

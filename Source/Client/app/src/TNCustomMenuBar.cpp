@@ -282,7 +282,7 @@ void TNCustomMenuBar::AppendItem(XMenu& out, const Vireo::TNCustomMenu& menu, si
         if (id == cmd::kTablinumNovaHelp)
             return;
     } else {
-        if (m_nextCustomID > kLastCustomID) {
+        if (m_nextCustomID > cmd::kLastCustomMenuProxy) {
             if (!result)
                 result = Vireo::Error(14);
             return;

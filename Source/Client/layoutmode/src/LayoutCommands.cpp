@@ -198,7 +198,7 @@ bool LayoutCommands::IsEditCommandEnabled(TNDocWindow& window, unsigned int id)
         return true;
     if (id == cmd::kPaste)
         return window.GetSelectionViewManager() && LAY_FileCanTakeWrites(window) && LAY_CanPaste();
-    if (id >= GuideViewManager::kGlobalGuide && id <= GuideViewManager::kRemoveGuide) {
+    if (id >= cmd::kGlobalGuide && id <= cmd::kRemoveGuide) {
         bool checked = false;
         GuideViewManager* guides = window.GetGuideViewManager();
         return guides && guides->IsCommandEnabled(id, checked);
@@ -245,9 +245,9 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
     case cmd::kBringToFront:
         LMU_ReorderSelectionCommand::ReorderSelection(window, id);
         return;
-    case GuideViewManager::kGlobalGuide:
-    case GuideViewManager::kLockGuide:
-    case GuideViewManager::kRemoveGuide:
+    case cmd::kGlobalGuide:
+    case cmd::kLockGuide:
+    case cmd::kRemoveGuide:
         if (GuideViewManager* guides = window.GetGuideViewManager())
             guides->HandleCommand(id);
         return;

@@ -181,7 +181,7 @@ CustomStylePropModel DefaultEntry(uint8_t type, bool command)
     CustomStylePropModel entry;
     entry.displayName = XGetResString(329, 271);
     entry.isDefault = true;
-    entry.commandID = command ? SelectionPropMgr::kDefaultStyleCommand : 0;
+    entry.commandID = command ? cmd::kDefaultStyle : 0;
     entry.objectType = type;
     return entry;
 }

@@ -17,7 +17,6 @@ class CMacMenu;
 class xDBCSupport {
 public:
     static constexpr const char* kListenerName = "tnxdbc_listener";
-    static constexpr unsigned kSharingCommand = cmd::kODBCAndJDBCSharing;
 
     // With hide, only hides sharing; else starts the listener when the
     // setting is on and the listener may run. A start error is shown. The

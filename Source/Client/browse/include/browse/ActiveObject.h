@@ -38,9 +38,6 @@ class DBFontMapper;
 // input method to it, and keeps the auto-complete list of the field.
 class ActiveObject : public DSActiveObjectBase {
 public:
-    // Commands of its own.
-    enum : int { kCmdOpenURL = cmd::kOpenURL, kCmdPlay = cmd::kPlaySound, kCmdRedraw = cmd::kRedrawContainer };
-
     class ActiveTextProxy;
 
     ActiveObject(TNDocWindow& window, Kind kind, Vireo::LayoutObject::Key key, int16_t repetition);

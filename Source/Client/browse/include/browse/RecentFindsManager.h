@@ -17,9 +17,7 @@ class RecentFindsManager : public ClientUserDataObjectManagerBase {
 public:
     static constexpr size_t kMaxRecents = 24;
     static constexpr size_t kMaxMenuItems = 10;
-    static constexpr uint32_t kClearCommand = cmd::kClearRecentFinds;
     static constexpr uint32_t kGroup = 0x800C0000u;
-    static constexpr uint32_t kNoHandlerCommand = cmd::kMenuHeading;
     using List = std::vector<std::unique_ptr<RecentFindObject>>;
 
     RecentFindsManager() = default;

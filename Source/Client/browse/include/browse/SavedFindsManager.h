@@ -30,9 +30,6 @@ class TNWindowModel;
 class SavedFindsManager : public ClientUserDataObjectManagerBase {
 public:
     static constexpr uint32_t kGroup = 0x800D0000u;
-    static constexpr uint32_t kManageCommand = cmd::kEditSavedFinds;
-    static constexpr uint32_t kSaveCommand = cmd::kSaveCurrentFind;
-    static constexpr uint32_t kNoHandlerCommand = cmd::kMenuHeading;
     static constexpr size_t kMaxMenuItems = 250;
     static constexpr unsigned short kOptionKeyCode = 58;
     using List = std::vector<std::unique_ptr<SavedFindObject>>;

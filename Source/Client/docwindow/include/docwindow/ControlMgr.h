@@ -25,21 +25,11 @@ public:
     static constexpr float kMinZoom = 0.25f;
     static constexpr float kMaxZoom = 4.0f;
     static constexpr long long kMaxBookValue = 99999999;
-    static constexpr unsigned kZoomInCommand = cmd::kZoomIn;
-    static constexpr unsigned kZoomOutCommand = cmd::kZoomOut;
-    static constexpr unsigned kBrowseCommand = cmd::kBrowseMode;
-    static constexpr unsigned kFindCommand = cmd::kFindMode;
-    static constexpr unsigned kPreviewCommand = cmd::kPreviewMode;
-    static constexpr unsigned kLayoutCommand = cmd::kLayoutMode;
     static constexpr int kToggleTool = 0;
     static constexpr int kPointerTool = 1;
     static constexpr int kFormatPainterTool = 11;
     // Set in the window model's flags while zoom is locked.
     static constexpr uint32_t kZoomLockedFlag = 0x8000000;
-    // Continue in find mode, as custom menus know it: constrain, extend, perform.
-    static constexpr unsigned kConstrainFindCommand = cmd::kContinueAndCancel;
-    static constexpr unsigned kExtendFindCommand = cmd::kCancelScriptPause;
-    static constexpr unsigned kPerformFindCommand = cmd::kContinue;
 
     // The pages of preview mode, answered by the preview controller.
     struct PreviewPages {

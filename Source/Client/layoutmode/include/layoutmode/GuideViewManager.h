@@ -19,9 +19,7 @@ class GuideList;
 // undo step of the layout) and pulls new guides out of the rulers.
 class GuideViewManager : public IGuideViewDelegate {
 public:
-    // The guide commands of the guide's context menu.
-    static constexpr unsigned int kGlobalGuide = cmd::kGlobalGuide, kLockGuide = cmd::kLockGuide,
-                                  kRemoveGuide = cmd::kRemoveGuide;
+    // The guide's context menu.
     static constexpr int16_t kGuideMenu = 218;
     static constexpr double kMaximalPosition = 32000;
 

@@ -13,8 +13,6 @@
 // this program.
 class LMU_ButtonActionCommand : public LMU_Command {
 public:
-    static constexpr uint32_t kNoAction = cmd::kButtonNoAction, kSingleStep = cmd::kButtonSingleStep,
-                              kPerformScript = cmd::kButtonPerformScript;
     // Asks for a script by name and its parameter; false when cancelled.
     using ScriptPicker = std::function<bool(TNDocWindow&, Vireo::unistring& script, Vireo::unistring& parameter)>;
 
