@@ -43,7 +43,7 @@ int32_t DBFontMapper::CodeSetOfCharset(int32_t charset)
     case 2: case 42: return 8;
     case 78: case 128: case 932: case 10001: return 4;
     case 79: case 129: case 949: case 10003: return 11;
-    case 80: case 134: case 936: case 10008: case 54936: return 6;
+    case 80: case 134: case 936: case 10008: case 0xD698 /* GB18030 */: return 6;
     case 81: case 136: case 950: case 10002: return 5;
     case 85: case 161: case 1253: case 10006: return 1;
     case 86: case 162: case 1254: case 10081: return 13;

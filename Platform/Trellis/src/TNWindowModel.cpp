@@ -10,6 +10,7 @@
 #include "Stratum/HBFile.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -367,69 +368,69 @@ bool TNWindowModel::IsCommandEnabled(unsigned int command, bool user) const
     const bool remove = writable && m_fileUser->HasAccess(DBAccess::kDeleteRecords);
     const bool field = m_dataEntry.GetActiveObject() != nullptr;
     switch (command) {
-    case 50155: // refresh
+    case cmd::kRefreshWindow: // refresh
         return true;
-    case 50157: // new record
+    case cmd::kNewRecord: // new record
         return browse && m_rows && create;
-    case 50192: // a new record from the current request
+    case cmd::kNewRecordFromRequest: // a new record from the current request
         return find && m_rows && create;
-    case 50209: // new, duplicate and delete request
-    case 50210:
+    case cmd::kNewRequest: // new, duplicate and delete request
+    case cmd::kDuplicateRequest:
         return find;
-    case 50211:
+    case cmd::kDeleteRequest:
         return find && m_dataEntry.m_requests.GetRequestCount() > 1;
-    case 50166: // the current request's omit option
+    case cmd::kExcludeRequest: // the current request's omit option
         return find;
-    case 50158: // delete record
-    case 50235:
+    case cmd::kDelete: // delete record
+    case cmd::kDeleteRecord:
         return browse && record && remove;
-    case 50234: { // delete the selected portal row
+    case cmd::kDeletePortalRow: { // delete the selected portal row
         const ActiveObjectBase* active = m_dataEntry.GetActiveObject();
         return browse && record && remove && active && active->GetKind() == ActiveObjectBase::kPortalRowObject;
     }
-    case 50159: // delete all
+    case cmd::kDeleteAllRecords: // delete all
         return browse && count > 0 && remove;
-    case 50161: // duplicate
+    case cmd::kDuplicateRecord: // duplicate
         return browse && record && create;
-    case 50160: // revert the record or the request
+    case cmd::kRevertRecord: // revert the record or the request
         return browse && record;
-    case 50224:
+    case cmd::kRevertRequest:
         return find;
-    case 50162: // omit one, omit multiple
-    case 50163:
+    case cmd::kExcludeRecord: // omit one, omit multiple
+    case cmd::kExcludeSeveralRecords:
         return (browse || m_mode == kPreviewMode) && record;
-    case 50164: // show all, show omitted only
-    case 50165:
+    case cmd::kShowAllRecords: // show all, show omitted only
+    case cmd::kShowExcludedRecords:
         return (browse || m_mode == kPreviewMode) && m_rows;
-    case 50171: // modify last find
+    case cmd::kEditPreviousFind: // modify last find
         return browse;
-    case 50172: // perform, constrain and extend the find
-    case 50214:
-    case 50215:
+    case cmd::kContinue: // perform, constrain and extend the find
+    case cmd::kContinueAndCancel:
+    case cmd::kCancelScriptPause:
         return find;
-    case 50196: // sort, unsort
-    case 50213:
+    case cmd::kSortRecords: // sort, unsort
+    case cmd::kUnsort:
         return (browse || m_mode == kPreviewMode) && count > 0;
-    case 50197: // view as form, list, table
-    case 50198:
-    case 50199:
-        return (browse || find) && (!m_layout || (m_layout->GetAllowedViews() & (1u << (command - 50197))));
-    case 50222: // sort by the active field
-    case 50223:
+    case cmd::kViewAsForm: // view as form, list, table
+    case cmd::kViewAsList:
+    case cmd::kViewAsTable:
+        return (browse || find) && (!m_layout || (m_layout->GetAllowedViews() & (1u << (command - cmd::kViewAsForm))));
+    case cmd::kSortAscendingByField: // sort by the active field
+    case cmd::kSortDescendingByField:
         return browse && field && count > 0;
-    case 50190: // replace field contents, look up again
-    case 50195:
+    case cmd::kReplaceFieldContents: // replace field contents, look up again
+    case cmd::kLookUpAgain:
         return browse && field && count > 0 && writable && m_fileUser->HasAccess(DBAccess::kEditRecords);
-    case 50228: // find matching records
-    case 50229:
-    case 50230:
+    case cmd::kFindRecordsWithSameValue: // find matching records
+    case cmd::kNarrowFoundSet:
+    case cmd::kWidenFoundSet:
         return browse && field;
-    case 49160: // print, print without dialog
-    case 49169:
-    case 57607:
+    case cmd::kPrintWithOptions: // print, print without dialog
+    case cmd::kPrintWithoutDialog:
+    case cmd::kPrint:
         return (browse || m_mode == kPreviewMode) && m_rows;
-    case 49299: // send mail, send link
-    case 49309:
+    case cmd::kSendMail: // send mail, send link
+    case cmd::kSendLink:
         return browse;
     default:
         return false;

@@ -79,6 +79,7 @@
 #include "Stratum/DBResource.h"
 #include "Stratum/DBTableProxy.h"
 #include "Trellis/TNEngineRowSet.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -409,37 +410,38 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
 {
     ActiveObject* active = BRWS_GetActive(window);
     if (!active && window.GetUserMode() == Vireo::DataEntryView::kLayoutMode) {
-        if (id == 49182 || id == 57632 || id == 57634 || id == 57635 || id == 57637 || id == 57642) {
+        if (id == cmd::kDuplicate || id == cmd::kClear || id == cmd::kCopy || id == cmd::kCut || id == cmd::kPaste
+            || id == cmd::kSelectAll) {
             LayoutCommands::Handle(window, id);
             return true;
         }
-        if (id != 57643 && id != 49320 && id != 49321)
+        if (id != cmd::kUndoOrRedo && id != cmd::kUndo && id != cmd::kRedo)
             return false;
-        window.DoUndo(id == 49321);
+        window.DoUndo(id == cmd::kRedo);
         return true;
     }
     const bool option = (GetCurrentModifierKeys() & kXOptionKey) != 0;
     if (!active) {
         const int16_t mode = window.GetUserMode();
-        if (id == 57634 || id == 50156) {
+        if (id == cmd::kCopy || id == cmd::kCopyAll) {
             if (mode != Vireo::DataEntryView::kBrowseMode && mode != Vireo::DataEntryView::kFindMode
-                && (id == 50156 || mode != Vireo::DataEntryView::kPreviewMode))
+                && (id == cmd::kCopyAll || mode != Vireo::DataEntryView::kPreviewMode))
                 return false;
-            SCRAP::DoCopy(window, id == 50156 || option);
+            SCRAP::DoCopy(window, id == cmd::kCopyAll || option);
             return true;
         }
         return false;
     }
     switch (id) {
-    case 57635:
+    case cmd::kCut:
         SCRAP::DoCut(window);
         return true;
-    case 57634:
+    case cmd::kCopy:
         SCRAP::DoCopy(window, option);
         return true;
-    case 57637:
-    case 49245:
-        SCRAP::DoPaste(window, id == 49245 || option);
+    case cmd::kPaste:
+    case cmd::kPasteTextOnly:
+        SCRAP::DoPaste(window, id == cmd::kPasteTextOnly || option);
         return true;
     default:
         break;
@@ -447,31 +449,31 @@ bool DoEdit(TNDocWindow& window, unsigned int id)
     static const Vireo::unistring kNothing;
     Vireo::Error error;
     switch (id) {
-    case 49168:
-    case 57642:
+    case cmd::kSelectAllText:
+    case cmd::kSelectAll:
         error = active->DoSelectAll();
         break;
-    case 50304:
+    case cmd::kCutContent:
         error = active->DoCut();
         break;
-    case 50305:
+    case cmd::kCopyContent:
         error = active->DoCopy();
         break;
-    case 50306:
+    case cmd::kPasteContent:
         error = active->DoPaste(false);
         break;
-    case 57632:
-    case 50307:
+    case cmd::kClear:
+    case cmd::kClearContent:
         error = active->DoPaste(true, &kNothing);
         break;
     // The field's steps: undo takes them back one by one, redo brings back
     // those undone; the one item undoes, or redoes when nothing is left.
-    case 49320:
-    case 57643:
-        if (active->CanUndo() || (id == 57643 && active->CanRedo()))
+    case cmd::kUndo:
+    case cmd::kUndoOrRedo:
+        if (active->CanUndo() || (id == cmd::kUndoOrRedo && active->CanRedo()))
             error = active->DoUndo();
         break;
-    case 49321:
+    case cmd::kRedo:
         if (active->CanRedo())
             error = active->DoRedo();
         break;
@@ -498,23 +500,22 @@ Vireo::Error LastRecordValue(TNDocWindow& window, ActiveObject& active, Vireo::u
 }
 
 // The custom size of the Size menu: the size in the title of its custom
-// item, asked for first with 49195; 0 when not given.
+// item, asked for first with cmd::kCustomSize; 0 when not given.
 int16_t CustomTextSize(unsigned int id)
 {
-    constexpr unsigned int kCustomSizeItem = 49196;
     auto* sizes = dynamic_cast<XMenu*>(MENU::GetMenuByIDWithItemsDeleted(kSizeMenuID, false, 0));
-    const int position = sizes ? sizes->GetCommandList().Find(kCustomSizeItem) : -1;
+    const int position = sizes ? sizes->GetCommandList().Find(cmd::kOtherSize) : -1;
     Vireo::unistring text;
     if (position < 0 || !sizes->GetItemText(short(position), text))
         return 0;
-    if (id == 49195 && !FRMT_SetCustomPtSize(text))
+    if (id == cmd::kCustomSize && !FRMT_SetCustomPtSize(text))
         return 0;
     const int size = std::atoi(text.ToUTF8().c_str());
     if (size < 1 || size > INT16_MAX)
         return 0;
     if (!MENU::IsStandardPointSize(size)) {
         CTNNovaApp::sCustomTextSize = int16_t(size);
-        sizes->SetCmdString(kCustomSizeItem, text);
+        sizes->SetCmdString(cmd::kOtherSize, text);
     }
     return int16_t(size);
 }
@@ -524,7 +525,8 @@ int16_t CustomTextSize(unsigned int id)
 bool DoTextSize(TNDocWindow& window, unsigned int id)
 {
     const int standardIndex = CmdToPtSizeIndex(id);
-    if (standardIndex < 1 && !(id >= 49175 && id <= 49178) && id != 49195 && id != 49196)
+    if (standardIndex < 1 && !(id >= cmd::kLarger && id <= cmd::kNextStandardSizeDown) && id != cmd::kCustomSize
+        && id != cmd::kOtherSize)
         return false;
     SelectionPropMgr& props = window.GetSelectionPropMgr();
     props.ReadTextProperties();
@@ -532,13 +534,13 @@ bool DoTextSize(TNDocWindow& window, unsigned int id)
     const int current = prop->GetValueShort();
     int size = 0;
     switch (id) {
-    case 49175:
+    case cmd::kLarger:
         size = std::min(current + 1, kLargestTextSize);
         break;
-    case 49176:
+    case cmd::kSmaller:
         size = std::max(current - 1, 1);
         break;
-    case 49177:
+    case cmd::kNextStandardSizeUp:
         size = MENU::GetPointSize(MENU::kStandardPointSizes);
         for (int i = 1; i <= MENU::kStandardPointSizes; ++i)
             if (MENU::GetPointSize(i) > current) {
@@ -546,7 +548,7 @@ bool DoTextSize(TNDocWindow& window, unsigned int id)
                 break;
             }
         break;
-    case 49178:
+    case cmd::kNextStandardSizeDown:
         size = MENU::GetPointSize(1);
         for (int i = MENU::kStandardPointSizes; i >= 1; --i)
             if (MENU::GetPointSize(i) < current) {
@@ -554,8 +556,8 @@ bool DoTextSize(TNDocWindow& window, unsigned int id)
                 break;
             }
         break;
-    case 49195:
-    case 49196:
+    case cmd::kCustomSize:
+    case cmd::kOtherSize:
         size = CustomTextSize(id);
         break;
     default:
@@ -579,8 +581,6 @@ void ToggleTextRuler(TNDocWindow& window)
     if (ScrollerViewController* scroller = window.GetScrollerViewController())
         scroller->ReinstallRulersIfNeeded();
 }
-
-constexpr unsigned int kDefaultTextColorCommand = 50264, kOtherTextColorCommand = 54284;
 
 // The edited text's selection takes the colour.
 void DoTextColorRef(TNDocWindow& window, uint32_t colorRef)
@@ -627,11 +627,11 @@ bool DoTextFormat(TNDocWindow& window, unsigned int id)
     }
     if (DoTextSize(window, id))
         return true;
-    if (id == kDefaultTextColorCommand) {
+    if (id == cmd::kDefaultTextColour) {
         DoTextColorRef(window, MENU::gDefaultTextColorRef);
         return true;
     }
-    if (id == kOtherTextColorCommand) {
+    if (id == cmd::kOtherTextColour) {
         SelectionPropMgr& props = window.GetSelectionPropMgr();
         props.ReadTextProperties();
         uint32_t chosen = 0;
@@ -640,43 +640,46 @@ bool DoTextFormat(TNDocWindow& window, unsigned int id)
         window.InvalStatusArea();
         return true;
     }
-    static constexpr std::pair<unsigned int, PropBase::Key> kStyles[] = { { 49197, PropBase::kTextStylePlain },
-        { 49198, PropBase::kTextStyleBold }, { 49199, PropBase::kTextStyleItalic },
-        { 49200, PropBase::kTextStyleUnderline }, { 49201, PropBase::kTextStyleWordUnderline },
-        { 49202, PropBase::kTextStyleDoubleUnderline }, { 49203, PropBase::kTextStyleCondensed },
-        { 49204, PropBase::kTextStyleExtended }, { 49205, PropBase::kTextStyleStrikethru },
-        { 49206, PropBase::kTextStyleSmallCaps }, { 49207, PropBase::kTextStyleUpperCase },
-        { 49208, PropBase::kTextStyleLowerCase }, { 49209, PropBase::kTextStyleTitleCase },
-        { 49210, PropBase::kTextStyleSuperscript }, { 49211, PropBase::kTextStyleSubscript },
-        { 49327, PropBase::kTextStyleHighlight } };
-    if (id == 49221) {
+    static constexpr std::pair<unsigned int, PropBase::Key> kStyles[] = { { cmd::kPlain, PropBase::kTextStylePlain },
+        { cmd::kBold, PropBase::kTextStyleBold }, { cmd::kItalic, PropBase::kTextStyleItalic },
+        { cmd::kUnderline, PropBase::kTextStyleUnderline }, { cmd::kWordUnderline, PropBase::kTextStyleWordUnderline },
+        { cmd::kDoubleUnderline, PropBase::kTextStyleDoubleUnderline },
+        { cmd::kCondensed, PropBase::kTextStyleCondensed }, { cmd::kExtended, PropBase::kTextStyleExtended },
+        { cmd::kStrikethrough, PropBase::kTextStyleStrikethru }, { cmd::kSmallCaps, PropBase::kTextStyleSmallCaps },
+        { cmd::kUpperCase, PropBase::kTextStyleUpperCase }, { cmd::kLowerCase, PropBase::kTextStyleLowerCase },
+        { cmd::kTitleCase, PropBase::kTextStyleTitleCase }, { cmd::kSuperscript, PropBase::kTextStyleSuperscript },
+        { cmd::kSubscript, PropBase::kTextStyleSubscript }, { cmd::kHighlight, PropBase::kTextStyleHighlight } };
+    if (id == cmd::kParagraph) {
         FRMT_SetParagraphFormat(window, false, true);
         return true;
     }
     // Single and double spacing, in lines.
-    if (id == 49219 || id == 49220) {
+    if (id == cmd::kSingleSpacing || id == cmd::kDoubleSpacing) {
         SelectionPropMgr& props = window.GetSelectionPropMgr();
         props.ReadTextProperties();
         Vireo::ParagraphStyle style = props.GetSelectionAttrs().GetParaStyle();
         style.lineSpacingUnits = Vireo::ParagraphStyle::kLines;
-        style.lineSpacing = id == 49219 ? 1.0 : 2.0;
+        style.lineSpacing = id == cmd::kSingleSpacing ? 1.0 : 2.0;
         style.mask = Vireo::ParagraphStyle::kMaskLineSpacing;
         props.ApplyStyle(style);
         return true;
     }
     // Top, middle and bottom: the selected objects' text in layout mode.
-    if (id >= 49216 && id <= 49218) {
-        window.GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextVertAlign)->SetValueUInt(id - 49216);
+    if (id >= cmd::kAlignTop && id <= cmd::kAlignBottom) {
+        window.GetSelectionPropMgr()
+            .GetPropGroup()
+            .GetProp(PropBase::kTextVertAlign)
+            ->SetValueUInt(id - cmd::kAlignTop);
         return true;
     }
-    const bool alignment = id >= 49212 && id <= 49215;
+    const bool alignment = id >= cmd::kAlignLeft && id <= cmd::kJustify;
     const auto* style = std::find_if(std::begin(kStyles), std::end(kStyles), [id](const auto& s) { return s.first == id; });
     if (!alignment && style == std::end(kStyles))
         return false;
     SelectionPropMgr& props = window.GetSelectionPropMgr();
     props.ReadTextProperties();
     if (alignment) {
-        props.GetPropGroup().GetProp(PropBase::kPgfAlignment)->SetValueInt(int32_t(id - 49211));
+        props.GetPropGroup().GetProp(PropBase::kPgfAlignment)->SetValueInt(int32_t(id - cmd::kSubscript));
         return true;
     }
     Prop* prop = props.GetPropGroup().GetProp(style->second);
@@ -703,7 +706,9 @@ ActiveObject* PrepTarget(TNDocWindow& window)
 // into the field being edited, or a value from its index.
 bool DoInsert(TNDocWindow& window, unsigned int id)
 {
-    ActiveObject* active = id == 49243 || id == 49244 || id == 49248 ? PrepTarget(window) : BRWS_GetActive(window);
+    ActiveObject* active = id == cmd::kCurrentDate || id == cmd::kCurrentTime || id == cmd::kCurrentUserName
+        ? PrepTarget(window)
+        : BRWS_GetActive(window);
     if (!active)
         return false;
     Vireo::Error error;
@@ -712,21 +717,21 @@ bool DoInsert(TNDocWindow& window, unsigned int id)
     std::tm local {};
     localtime_r(&now, &local);
     switch (id) {
-    case 49242:
-    case 49247:
+    case cmd::kFromLastVisitedRecord:
+    case cmd::kFromLastRecord:
         error = LastRecordValue(window, *active, text);
         break;
-    case 49243:
+    case cmd::kCurrentDate:
         text = Vireo::DBData::Date(Vireo::DBData::DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday))
                    .GetAsText();
         break;
-    case 49244:
+    case cmd::kCurrentTime:
         text = Vireo::DBData::Time(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec).GetAsText();
         break;
-    case 49246:
+    case cmd::kFromIndex:
         NovaInsertFromIndexModel::OpenInsertFromIndexDialog(*active);
         return true;
-    case 49248:
+    case cmd::kCurrentUserName:
         if (auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp); app && app->GetSession())
             text = app->GetSession()->GetUserName();
         break;
@@ -745,14 +750,14 @@ bool DoInsert(TNDocWindow& window, unsigned int id)
 bool DoMergeSymbol(TNDocWindow& window, unsigned int id)
 {
     // Rows of the Get parameters that the symbol commands paste.
-    static constexpr std::pair<unsigned int, int16_t> kSymbols[]
-        = { { 51229, 2 }, { 51231, 15 }, { 51232, 20 }, { 51233, 29 }, { 51234, 31 } };
-    constexpr unsigned int kMergeField = 51230, kOtherSymbol = 51251, kMergeVariable = 51362;
+    static constexpr std::pair<unsigned int, int16_t> kSymbols[] = { { cmd::kTimestampSymbol, 2 },
+        { cmd::kDateSymbol, 15 }, { cmd::kTimeSymbol, 20 }, { cmd::kAccountNameSymbol, 29 },
+        { cmd::kPageNumberSymbol, 31 } };
     constexpr int16_t kStrings = 329, kOtherSymbolText = 821, kVariableTitle = 3051, kVariablePrompt = 3052;
     constexpr int16_t kMergeSymbolCategory = 3, kNameColumn = 1, kMostVariables = 16;
     constexpr uint32_t kMergeVariableHelp = 14059;
     const auto* symbol = std::find_if(std::begin(kSymbols), std::end(kSymbols), [id](const auto& s) { return s.first == id; });
-    if (symbol == std::end(kSymbols) && id != kMergeField && id != kOtherSymbol && id != kMergeVariable)
+    if (symbol == std::end(kSymbols) && id != cmd::kMergeField && id != cmd::kOtherSymbol && id != cmd::kMergeVariable)
         return false;
     if (window.GetUserMode() != Vireo::DataEntryView::kLayoutMode || window.OpenLayout(true))
         return true;
@@ -760,10 +765,10 @@ bool DoMergeSymbol(TNDocWindow& window, unsigned int id)
     Vireo::unistring text;
     if (symbol != std::end(kSymbols)) {
         text = Vireo::unistring(u"{{") + Vireo::DBResource::GetResourceString(table, symbol->second, kNameColumn).str() + u"}}";
-    } else if (id == kMergeField) {
+    } else if (id == cmd::kMergeField) {
         if (!LAY_SpecifyMergeField(window, text))
             return true;
-    } else if (id == kOtherSymbol) {
+    } else if (id == cmd::kOtherSymbol) {
         text = XGetResString(kStrings, kOtherSymbolText);
     } else {
         std::vector<Vireo::unistring> names;
@@ -784,7 +789,7 @@ bool DoMergeSymbol(TNDocWindow& window, unsigned int id)
     // The name of the other symbol is selected, to be typed over.
     XInteractiveText* edited = active->GetText();
     const uint32_t caret = edited ? edited->GetAdjustedSelectionEnd() : 0;
-    if (id == kOtherSymbol && edited && caret + 4 >= text.size())
+    if (id == cmd::kOtherSymbol && edited && caret + 4 >= text.size())
         edited->SetSelection(uint32_t(caret - text.size() + 4), caret - 2);
     return true;
 }
@@ -795,27 +800,27 @@ void DoLayout(TNDocWindow& window, unsigned int id)
 {
     if (Vireo::ActiveObjectBase* active = window.GetDataEntryModel().GetActiveObject(); active && active->ExitNonDataEntry())
         return;
-    if (id == 51175) {
+    if (id == cmd::kRevertLayout) {
         LAY_Revert(window, true, false);
         return;
     }
-    if (id == 51162) {
+    if (id == cmd::kDeleteLayout) {
         LAY_Delete(window, true);
         return;
     }
-    if (id == 51163) {
+    if (id == cmd::kDuplicateLayout) {
         LAY_Duplicate(window);
         return;
     }
-    if (id == 51164) {
+    if (id == cmd::kLayoutSetup) {
         LAY_SetOptions(window);
         return;
     }
-    if (id == 51188) {
+    if (id == cmd::kSetTabOrder) {
         LAY_SetTabOrder(&window);
         return;
     }
-    if (id == 51403) {
+    if (id == cmd::kEditTheme) {
         LAY_ChangeTheme(window);
         return;
     }
@@ -833,27 +838,30 @@ void QuickFind(TNDocWindow& window)
     if (auto* file = dynamic_cast<TNAppFileUser*>(&window.GetFileUser()))
         file->AddToQuickFindHistory(text);
     Vireo::Error error = window.GetDataEntryModel().QuickFind(text);
-    if (UserCommandEvent::QueueIfDeferred(&window, error, 49330))
+    if (UserCommandEvent::QueueIfDeferred(&window, error, cmd::kRunQuickFind))
         return;
     if (error) {
         TNError::HandleError(TNError(error));
-        AppExecuteCommand(&window, 49328, false, true);
+        AppExecuteCommand(&window, cmd::kQuickFindByKeyboard, false, true);
     }
     status->EntireModelChanged();
 }
 
-// Finds or replaces again with the application's settings: 49276 and 49277
-// replace first, 49275, 49277 and 49279 search the other way for this one
-// command, 49278 and 49279 first take the selection as the text to find.
+// Finds or replaces again with the application's settings: cmd::kReplaceAndFindAgain and cmd::kReplaceAndFindPrevious
+// replace first, cmd::kFindPrevious, cmd::kReplaceAndFindPrevious and cmd::kFindSelectedTextBackwards search the other
+// way for this one command, cmd::kFindSelectedText and cmd::kFindSelectedTextBackwards first take the selection as the
+// text to find.
 void FindReplaceAgain(TNDocWindow& window, unsigned int id)
 {
     CFindReplaceData& settings = CFindReplaceData::Application();
-    if (id == 49278 || id == 49279)
+    if (id == cmd::kFindSelectedText || id == cmd::kFindSelectedTextBackwards)
         settings.GetSelectedText(window);
     const int32_t direction = settings.direction;
-    if (id == 49275 || id == 49277 || id == 49279)
+    if (id == cmd::kFindPrevious || id == cmd::kReplaceAndFindPrevious || id == cmd::kFindSelectedTextBackwards)
         settings.ReverseDirection();
-    settings.operation = id == 49276 || id == 49277 ? FindReplaceType::kReplaceAndFind : FindReplaceType::kFind;
+    settings.operation = id == cmd::kReplaceAndFindAgain || id == cmd::kReplaceAndFindPrevious
+        ? FindReplaceType::kReplaceAndFind
+        : FindReplaceType::kFind;
     Vireo::Error error = CFindReplace(window, settings).DoFindReplace();
     settings.direction = direction;
     UserCommandEvent::QueueIfDeferred(&window, error, id);
@@ -933,7 +941,7 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         LAY_HandleCommand(*window, id);
         return true;
     }
-    if (id == LMU_ButtonActionCommand::kNoAction || id == LMU_ButtonActionCommand::kPerformScript) {
+    if (id == cmd::kButtonNoAction || id == cmd::kButtonPerformScript) {
         LMU_ButtonActionCommand::LAY_SpecfiyButtonAction(*window, id, ScriptPickerManager::PickButtonScript);
         return true;
     }
@@ -946,120 +954,120 @@ bool ProgramSessionUI::DoDocWindowCommand(Vireo::TNWindowModel& model, unsigned 
         return true;
     }
     switch (id) {
-    case ActiveObject::kCmdOpenURL:
-    case ActiveObject::kCmdPlay:
-    case ActiveObject::kCmdRedraw:
+    case cmd::kOpenURL:
+    case cmd::kPlaySound:
+    case cmd::kRedrawContainer:
         if (ActiveObject* active = BRWS_GetActive(*window))
             active->HandleCommand(int(id));
         return true;
-    case 50200:
+    case cmd::kTextRuler:
         ToggleTextRuler(*window);
         return true;
-    case 50170:
+    case cmd::kImportRecords:
         ImportRecords(*window);
         return true;
-    case 50218:
+    case cmd::kImportFromODBCSource:
         ImportRecords(*window, Vireo::TNTranslationData::FTODBC);
         return true;
-    case 50219:
+    case cmd::kImportXML:
         ImportRecords(*window, Vireo::TNTranslationData::FTXML);
         return true;
-    case 50220:
+    case cmd::kImportFilesFromFolder:
         ImportRecords(*window, Vireo::TNTranslationData::FTBatchFile);
         return true;
-    case 50167:
+    case cmd::kExportRecords:
         IMPEXP_ExportRecords(*window);
         return true;
-    case 50281:
+    case cmd::kSaveRecordsAsExcel:
         IMPEXP_SaveAsExcel(*window);
         return true;
-    case 50216:
-    case 50217:
-    case 50257:
-    case 50301:
-    case 50302:
+    case cmd::kInsertFile:
+    case cmd::kExportFieldContents:
+    case cmd::kInsertPicture:
+    case cmd::kInsertAudioOrVideo:
+    case cmd::kInsertPDF:
         BRWS_DoFieldImportExport(*window, id);
         return true;
-    case 49159:
+    case cmd::kCancel:
         controls.CancelButton(true);
         return true;
-    case 49330:
+    case cmd::kRunQuickFind:
         QuickFind(*window);
         return true;
-    case 49162:
+    case cmd::kCheckWord:
         SPELL_SpellWord(window);
         return true;
-    case 49163:
+    case cmd::kCheckSelection:
         SPELL_CheckSelection(window);
         return true;
-    case 49164:
-    case 49165:
+    case cmd::kCheckRecord:
+    case cmd::kCheckAllRecords:
         if (UserCommandEvent::ExitActive(*window, id))
-            SPELL_CheckRecord(window, id == 49165);
+            SPELL_CheckRecord(window, id == cmd::kCheckAllRecords);
         return true;
-    case 49166:
+    case cmd::kEditUserDictionary:
         SPELL_EditUserDict(window);
         return true;
-    case 49167:
+    case cmd::kChooseDictionaries:
         SPELL_InstallDicts(window);
         return true;
-    case 49303:
-    case 49304:
-    case 49305:
+    case cmd::kIgnoreWord:
+    case cmd::kLearnWord:
+    case cmd::kCheckSpelling:
         SPELL_HandleVSCMenu(window, id);
         return true;
-    case 49173:
-    case 49174:
-    case 49322:
-    case 49323:
-    case 49328:
-    case 49329:
-    case 50166:
-    case 50204:
-    case 51228:
+    case cmd::kStatusToolbar:
+    case cmd::kZoomWindow:
+    case cmd::kCustomiseStatusToolbar:
+    case cmd::kMoveFocusToToolbar:
+    case cmd::kQuickFindByKeyboard:
+    case cmd::kQuickFind:
+    case cmd::kExcludeRequest:
+    case cmd::kFormattingBar:
+    case cmd::kFormattingBarControls:
         window->DoKeyMenu(id);
         return true;
-    case 49273:
+    case cmd::kFindAndReplace:
         CFindReplaceDlog(*window, dynamic_cast<DSScriptRuntimeBase*>(window->GetScriptRuntime())).DoModal();
         return true;
-    case 49274:
-    case 49275:
-    case 49276:
-    case 49277:
-    case 49278:
-    case 49279:
+    case cmd::kFindAgain:
+    case cmd::kFindPrevious:
+    case cmd::kReplaceAndFindAgain:
+    case cmd::kReplaceAndFindPrevious:
+    case cmd::kFindSelectedText:
+    case cmd::kFindSelectedTextBackwards:
         FindReplaceAgain(*window, id);
         return true;
-    case 49249:
-    case 50225:
+    case cmd::kNextRecord:
+    case cmd::kNextRequest:
         controls.AdvanceBook(true);
         return true;
-    case 49250:
-    case 50226:
+    case cmd::kPreviousRecord:
+    case cmd::kPreviousRequest:
         controls.AdvanceBook(false);
         return true;
-    case ControlMgr::kZoomInCommand:
-    case ControlMgr::kZoomOutCommand:
+    case cmd::kZoomIn:
+    case cmd::kZoomOut:
         controls.DoZoomCommand(id);
         return true;
-    case 51162:
-    case 51163:
-    case 51164:
-    case 51188:
-    case 51174:
-    case 51175:
+    case cmd::kDeleteLayout:
+    case cmd::kDuplicateLayout:
+    case cmd::kLayoutSetup:
+    case cmd::kSetTabOrder:
+    case cmd::kSaveLayout:
+    case cmd::kRevertLayout:
         DoLayout(*window, id);
         return true;
-    case 49405:
-    case 49406:
-    case 49407:
+    case cmd::kGlobalGuide:
+    case cmd::kLockGuide:
+    case cmd::kRemoveGuide:
         LayoutCommands::Handle(*window, id);
         return true;
-    case 50172:
-    case 50214:
-    case 50215:
+    case cmd::kContinue:
+    case cmd::kContinueAndCancel:
+    case cmd::kCancelScriptPause:
         // Reports its own errors and keeps a trigger-deferred press.
-        controls.ContinueButton(true, id == 50214, id == 50215);
+        controls.ContinueButton(true, id == cmd::kContinueAndCancel, id == cmd::kCancelScriptPause);
         return true;
     default:
         if (LayoutCommands::IsArrangeCommand(id)) {
@@ -1091,7 +1099,7 @@ bool ProgramSessionUI::UpdateLayoutSelectionCommand(Vireo::TNWindowModel& model,
     auto* window = dynamic_cast<TNDocWindow*>(&model);
     if (!window)
         return false;
-    if (ui.m_nID == LMU_ButtonActionCommand::kNoAction || ui.m_nID == LMU_ButtonActionCommand::kPerformScript) {
+    if (ui.m_nID == cmd::kButtonNoAction || ui.m_nID == cmd::kButtonPerformScript) {
         ui.Enable(LMU_ButtonActionCommand::IsEnabled(*window, ui.m_nID));
         return true;
     }

@@ -7,12 +7,11 @@
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
+#include "Plinth/CommandIds.h"
 
 namespace {
 
 constexpr unsigned kCmdSortByValueList = 0x80090000u;
-constexpr unsigned kCmdSortAscending = 50222;
-constexpr unsigned kCmdSortDescending = 50223;
 
 } // namespace
 
@@ -31,9 +30,9 @@ bool ACTIVE_HandleSortCommand(Vireo::TNWindowModel& window, unsigned int command
             entry.order = Vireo::DBSortSpec::kByValueList;
             entry.valueList = list.GetSerialKeyValue();
         }
-    } else if (command == kCmdSortDescending) {
+    } else if (command == cmd::kSortDescendingByField) {
         entry.order = Vireo::DBSortSpec::kDescending;
-    } else if (command != kCmdSortAscending) {
+    } else if (command != cmd::kSortAscendingByField) {
         return false;
     }
     Vireo::DBSortSpec spec;

@@ -58,6 +58,7 @@
 #include "Stratum/DBTableProxy.h"
 #include "Stratum/DBSchema.h"
 #include "Trellis/TNEngineRowSet.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,75 +68,276 @@
 
 namespace {
 
+// The handlers of the central switch.
+enum class Handler : uint8_t {
+    kNone,
+    kDoPrefs,
+    kRecordsAndModes,
+    kDoKeyMenu,
+    kDoFile,
+    kDoSpell,
+    kDoEdit,
+    kActiveObject,
+    kTextSize,
+    kRulerUnits,
+    kTextStyle,
+    kParagraph,
+    kSymbolPopup,
+    kPasteInsert,
+    kZoom,
+    kDoFindReplace,
+    kDoSharing,
+    kGotoSpecify,
+    kQuickStart,
+    kHelpPage,
+    kQuickFind,
+    kCycleRulerUnits,
+    kShowFolder,
+    kGuides,
+    kDeviceGuides,
+    kArrange,
+    kManageThemes,
+    kManageLayouts,
+    kManageCustomMenus,
+    kDoImportExport,
+    kDoBrowseFormat,
+    kTableView,
+    kDoFieldImportExport,
+    kSortByField,
+    kFindMatching,
+    kHandleFindCommand,
+    kDefaultTextColor,
+    kDoWindows,
+    kForgetPart,
+    kDoLayout,
+    kLAYHandleCommand,
+    kLayoutTool,
+    kPartDialog,
+    kLayoutCommands,
+    kTextColorDialog,
+    kAboutBox,
+    kNoAction,
+    kInspector,
+};
+
+// The handler names traces show, in the order of Handler.
+const char* const kHandlerNames[] = {
+    "",
+    "DoPrefs",
+    "RecordsAndModes",
+    "DoKeyMenu",
+    "DoFile",
+    "DoSpell",
+    "DoEdit",
+    "ActiveObject",
+    "TextSize",
+    "RulerUnits",
+    "TextStyle",
+    "Paragraph",
+    "SymbolPopup",
+    "PasteInsert",
+    "Zoom",
+    "DoFindReplace",
+    "DoSharing",
+    "GotoSpecify",
+    "QuickStart",
+    "HelpPage",
+    "QuickFind",
+    "CycleRulerUnits",
+    "ShowFolder",
+    "Guides",
+    "DeviceGuides",
+    "Arrange",
+    "ManageThemes",
+    "ManageLayouts",
+    "ManageCustomMenus",
+    "DoImportExport",
+    "DoBrowseFormat",
+    "TableView",
+    "DoFieldImportExport",
+    "SortByField",
+    "FindMatching",
+    "HandleFindCommand",
+    "DefaultTextColor",
+    "DoWindows",
+    "ForgetPart",
+    "DoLayout",
+    "LAY_HandleCommand",
+    "LayoutTool",
+    "PartDialog",
+    "LayoutCommands",
+    "TextColorDialog",
+    "AboutBox",
+    "NoAction",
+    "Inspector",
+};
+
+static_assert(std::size(kHandlerNames) == size_t(Handler::kNoAction) + 1);
+
 struct Range {
     unsigned int first, last;
-    const char* handler;
+    Handler handler;
 };
 
 // The switch by handler, after alias mapping; ids in no range have no
 // action.
 const Range kSwitch[] = {
-    { 49153, 49154, "DoPrefs" },
-    { 49155, 49158, "RecordsAndModes" }, { 49326, 49326, "RecordsAndModes" },
-    { 49159, 49159, "DoKeyMenu" }, { 49173, 49174, "DoKeyMenu" }, { 49249, 49250, "DoKeyMenu" },
-    { 49322, 49323, "DoKeyMenu" }, { 49328, 49329, "DoKeyMenu" }, { 50166, 50166, "DoKeyMenu" },
-    { 50204, 50204, "DoKeyMenu" }, { 50225, 50226, "DoKeyMenu" }, { 51228, 51228, "DoKeyMenu" },
-    { 51283, 51284, "DoKeyMenu" },
-    { 49160, 49160, "DoFile" }, { 49169, 49169, "DoFile" }, { 49171, 49171, "DoFile" }, { 49222, 49224, "DoFile" },
-    { 49271, 49271, "DoFile" }, { 49299, 49299, "DoFile" }, { 49309, 49309, "DoFile" }, { 49332, 49364, "DoFile" },
-    { 49369, 49369, "DoFile" }, { 50152, 50152, "DoFile" }, { 50408, 50408, "DoFile" }, { 50410, 50410, "DoFile" },
-    { 57600, 57602, "DoFile" }, { 57606, 57607, "DoFile" },
-    { 49162, 49167, "DoSpell" }, { 49303, 49305, "DoSpell" },
-    { 49168, 49168, "DoEdit" }, { 49182, 49182, "DoEdit" }, { 49245, 49245, "DoEdit" }, { 49320, 49321, "DoEdit" },
-    { 50156, 50156, "DoEdit" }, { 50212, 50212, "DoEdit" }, { 50304, 50307, "DoEdit" }, { 57632, 57632, "DoEdit" },
-    { 57634, 57635, "DoEdit" }, { 57637, 57637, "DoEdit" }, { 57642, 57643, "DoEdit" },
-    { 49170, 49170, "ActiveObject" }, { 49251, 49251, "ActiveObject" }, { 49253, 49253, "ActiveObject" },
-    { 49175, 49178, "TextSize" }, { 49184, 49196, "TextSize" }, { 49225, 49226, "TextSize" },
-    { 49179, 49181, "RulerUnits" },
-    { 49197, 49211, "TextStyle" }, { 49327, 49327, "TextStyle" },
-    { 49212, 49221, "Paragraph" },
-    { 49236, 49236, "SymbolPopup" },
-    { 49242, 49244, "PasteInsert" }, { 49246, 49248, "PasteInsert" }, { 51229, 51234, "PasteInsert" },
-    { 51251, 51251, "PasteInsert" },
-    { 51314, 51314, "PasteInsert" }, { 51347, 51347, "PasteInsert" }, { 51362, 51362, "PasteInsert" },
-    { 51421, 51421, "PasteInsert" }, { 51437, 51437, "PasteInsert" }, { 51441, 51441, "PasteInsert" },
-    { 49254, 49255, "Zoom" },
-    { 49273, 49279, "DoFindReplace" },
-    { 49287, 49287, "DoSharing" }, { 49291, 49291, "DoSharing" }, { 49293, 49293, "DoSharing" },
-    { 49413, 49413, "DoSharing" }, { 49415, 49415, "DoSharing" },
-    { 49296, 49296, "GotoSpecify" }, { 50227, 50227, "GotoSpecify" }, { 51285, 51285, "GotoSpecify" },
-    { 49311, 49311, "QuickStart" },
-    { 49312, 49312, "HelpPage" }, { 49314, 49314, "HelpPage" }, { 49316, 49317, "HelpPage" },
-    { 49366, 49367, "HelpPage" }, { 49403, 49403, "HelpPage" }, { 50268, 50268, "HelpPage" },
-    { 49330, 49330, "QuickFind" }, { 49331, 49331, "CycleRulerUnits" }, { 49402, 49402, "ShowFolder" },
-    { 49405, 49407, "Guides" }, { 51392, 51395, "DeviceGuides" }, { 51398, 51399, "DeviceGuides" },
-    { 51401, 51401, "DeviceGuides" }, { 51404, 51404, "DeviceGuides" }, { 51422, 51423, "DeviceGuides" }, { 51176, 51179, "Arrange" }, { 51181, 51181, "Arrange" }, { 51182, 51185, "Arrange" }, { 51286, 51299, "Arrange" }, { 49409, 49409, "ManageThemes" },
-    { 51187, 51187, "ManageLayouts" }, { 51222, 51222, "ManageCustomMenus" },
-    { 50155, 50155, "RecordsAndModes" }, { 50157, 50165, "RecordsAndModes" }, { 50171, 50172, "RecordsAndModes" },
-    { 50190, 50192, "RecordsAndModes" }, { 50195, 50199, "RecordsAndModes" }, { 50209, 50211, "RecordsAndModes" },
-    { 50213, 50215, "RecordsAndModes" }, { 50224, 50224, "RecordsAndModes" }, { 50234, 50235, "RecordsAndModes" },
-    { 50167, 50167, "DoImportExport" }, { 50170, 50170, "DoImportExport" }, { 50218, 50220, "DoImportExport" },
-    { 50281, 50282, "DoImportExport" }, { 50285, 50285, "DoImportExport" },
-    { 50200, 50201, "DoBrowseFormat" },
-    { 50206, 50208, "TableView" }, { 50237, 50241, "TableView" }, { 50244, 50255, "TableView" },
-    { 50283, 50283, "TableView" }, { 50290, 50294, "TableView" },
-    { 50216, 50217, "DoFieldImportExport" }, { 50257, 50257, "DoFieldImportExport" },
-    { 50301, 50302, "DoFieldImportExport" },
-    { 50222, 50223, "SortByField" }, { 50228, 50230, "FindMatching" },
-    { 50233, 50233, "HandleFindCommand" }, { 51322, 51323, "HandleFindCommand" },
-    { 50264, 50264, "DefaultTextColor" },
-    { 50269, 50269, "DoWindows" }, { 50279, 50280, "DoWindows" }, { 57648, 57652, "DoWindows" },
-    { 50308, 50308, "ForgetPart" },
-    { 51162, 51165, "DoLayout" }, { 51174, 51175, "DoLayout" }, { 51188, 51188, "DoLayout" }, { 51221, 51221, "LAY_HandleCommand" }, { 54282, 54283, "LAY_HandleCommand" },
-    { 51235, 51236, "LAY_HandleCommand" }, { 51263, 51268, "LAY_HandleCommand" }, { 51269, 51271, "LAY_HandleCommand" },
-    { 51352, 51357, "LAY_HandleCommand" }, { 51346, 51346, "LAY_HandleCommand" },
-    { 51405, 51409, "LAY_HandleCommand" }, { 51420, 51420, "LAY_HandleCommand" }, { 51414, 51415, "LAY_HandleCommand" }, { 51418, 51419, "LAY_HandleCommand" },
-    { 51240, 51243, "LayoutTool" }, { 51246, 51247, "LayoutTool" }, { 51248, 51249, "LayoutTool" },
-    { 51262, 51262, "PartDialog" }, { 51438, 51438, "LAY_HandleCommand" }, { 51439, 51439, "LayoutCommands" },
-    { 51440, 51440, "LAY_HandleCommand" }, { 54284, 54284, "TextColorDialog" },
-    { 57664, 57664, "AboutBox" },
-    { 49256, 49256, "NoAction" }, { 49289, 49289, "NoAction" }, { 49410, 49412, "NoAction" },
-    { 49414, 49414, "NoAction" }, { 49440, 49440, "NoAction" }, { 51328, 51328, "NoAction" }, { 51329, 51330, "Inspector" },
+    { cmd::kPreferences, cmd::kFileOptions, Handler::kDoPrefs },
+    { cmd::kBrowseMode, cmd::kFindMode, Handler::kRecordsAndModes },
+    { cmd::kPreviousMode, cmd::kPreviousMode, Handler::kRecordsAndModes },
+    { cmd::kCancel, cmd::kCancel, Handler::kDoKeyMenu },
+    { cmd::kStatusToolbar, cmd::kZoomWindow, Handler::kDoKeyMenu },
+    { cmd::kNextRecord, cmd::kPreviousRecord, Handler::kDoKeyMenu },
+    { cmd::kCustomiseStatusToolbar, cmd::kMoveFocusToToolbar, Handler::kDoKeyMenu },
+    { cmd::kQuickFindByKeyboard, cmd::kQuickFind, Handler::kDoKeyMenu },
+    { cmd::kExcludeRequest, cmd::kExcludeRequest, Handler::kDoKeyMenu },
+    { cmd::kFormattingBar, cmd::kFormattingBar, Handler::kDoKeyMenu },
+    { cmd::kNextRequest, cmd::kPreviousRequest, Handler::kDoKeyMenu },
+    { cmd::kFormattingBarControls, cmd::kFormattingBarControls, Handler::kDoKeyMenu },
+    { cmd::kNextLayout, cmd::kPreviousLayout, Handler::kDoKeyMenu },
+    { cmd::kPrintWithOptions, cmd::kPrintWithOptions, Handler::kDoFile },
+    { cmd::kPrintWithoutDialog, cmd::kPrintWithoutDialog, Handler::kDoFile },
+    { cmd::kCloseEveryWindow, cmd::kCloseEveryWindow, Handler::kDoFile },
+    { cmd::kSaveAndCompact, cmd::kSaveACopy, Handler::kDoFile },
+    { cmd::kSharingSettings, cmd::kSharingSettings, Handler::kDoFile },
+    { cmd::kSendMail, cmd::kSendMail, Handler::kDoFile },
+    { cmd::kSendLink, cmd::kSendLink, Handler::kDoFile },
+    { cmd::kRecentFile1, cmd::kManageFavourites, Handler::kDoFile },
+    { cmd::kUploadToHost, cmd::kUploadToHost, Handler::kDoFile },
+    { cmd::kChangePassword, cmd::kChangePassword, Handler::kDoFile },
+    { cmd::kOpenFromHost, cmd::kOpenFromHost, Handler::kDoFile },
+    { cmd::kOpenRemote, cmd::kOpenRemote, Handler::kDoFile },
+    { cmd::kNewDatabase, cmd::kCloseWindow, Handler::kDoFile },
+    { cmd::kPageSetup, cmd::kPrint, Handler::kDoFile },
+    { cmd::kCheckWord, cmd::kChooseDictionaries, Handler::kDoSpell },
+    { cmd::kIgnoreWord, cmd::kCheckSpelling, Handler::kDoSpell },
+    { cmd::kSelectAllText, cmd::kSelectAllText, Handler::kDoEdit },
+    { cmd::kDuplicate, cmd::kDuplicate, Handler::kDoEdit },
+    { cmd::kPasteTextOnly, cmd::kPasteTextOnly, Handler::kDoEdit },
+    { cmd::kUndo, cmd::kRedo, Handler::kDoEdit },
+    { cmd::kCopyAll, cmd::kCopyAll, Handler::kDoEdit },
+    { cmd::kCopyAllRecords, cmd::kCopyAllRecords, Handler::kDoEdit },
+    { cmd::kCutContent, cmd::kClearContent, Handler::kDoEdit },
+    { cmd::kClear, cmd::kClear, Handler::kDoEdit },
+    { cmd::kCopy, cmd::kCut, Handler::kDoEdit },
+    { cmd::kPaste, cmd::kPaste, Handler::kDoEdit },
+    { cmd::kSelectAll, cmd::kUndoOrRedo, Handler::kDoEdit },
+    { cmd::kOpenURL, cmd::kOpenURL, Handler::kActiveObject },
+    { cmd::kPlaySound, cmd::kPlaySound, Handler::kActiveObject },
+    { cmd::kRedrawContainer, cmd::kRedrawContainer, Handler::kActiveObject },
+    { cmd::kLarger, cmd::kNextStandardSizeDown, Handler::kTextSize },
+    { cmd::kSize9Point, cmd::kOtherSize, Handler::kTextSize },
+    { cmd::kSize16Point, cmd::kSize20Point, Handler::kTextSize },
+    { cmd::kRulerUnitsCentimetres, cmd::kRulerUnitsPoints, Handler::kRulerUnits },
+    { cmd::kPlain, cmd::kSubscript, Handler::kTextStyle },
+    { cmd::kHighlight, cmd::kHighlight, Handler::kTextStyle },
+    { cmd::kAlignLeft, cmd::kParagraph, Handler::kParagraph },
+    { cmd::kFindSymbols, cmd::kFindSymbols, Handler::kSymbolPopup },
+    { cmd::kFromLastVisitedRecord, cmd::kCurrentTime, Handler::kPasteInsert },
+    { cmd::kFromIndex, cmd::kCurrentUserName, Handler::kPasteInsert },
+    { cmd::kTimestampSymbol, cmd::kPageNumberSymbol, Handler::kPasteInsert },
+    { cmd::kOtherSymbol, cmd::kOtherSymbol, Handler::kPasteInsert },
+    { cmd::kWebViewer, cmd::kWebViewer, Handler::kPasteInsert },
+    { cmd::kChart, cmd::kChart, Handler::kPasteInsert },
+    { cmd::kMergeVariable, cmd::kMergeVariable, Handler::kPasteInsert },
+    { cmd::kPopoverButton, cmd::kPopoverButton, Handler::kPasteInsert },
+    { cmd::kButtonBar, cmd::kButtonBar, Handler::kPasteInsert },
+    { cmd::kConcealedEditBox, cmd::kConcealedEditBox, Handler::kPasteInsert },
+    { cmd::kZoomIn, cmd::kZoomOut, Handler::kZoom },
+    { cmd::kFindAndReplace, cmd::kFindSelectedTextBackwards, Handler::kDoFindReplace },
+    { cmd::kODBCAndJDBCSharing, cmd::kODBCAndJDBCSharing, Handler::kDoSharing },
+    { cmd::kNetworkSharing, cmd::kNetworkSharing, Handler::kDoSharing },
+    { cmd::kWebSharing, cmd::kWebSharing, Handler::kDoSharing },
+    { cmd::kSharingOption4, cmd::kSharingOption4, Handler::kDoSharing },
+    { cmd::kSharingOption6, cmd::kSharingOption6, Handler::kDoSharing },
+    { cmd::kGoToRecord, cmd::kGoToRecord, Handler::kGotoSpecify },
+    { cmd::kGoToRequest, cmd::kGoToRequest, Handler::kGotoSpecify },
+    { cmd::kGoToLayout, cmd::kGoToLayout, Handler::kGotoSpecify },
+    { cmd::kNewFromStarterFile, cmd::kNewFromStarterFile, Handler::kQuickStart },
+    { cmd::kQuickStart, cmd::kQuickStart, Handler::kHelpPage },
+    { cmd::kResourceCentre, cmd::kResourceCentre, Handler::kHelpPage },
+    { cmd::kProductDocumentation, cmd::kKeyboardShortcuts, Handler::kHelpPage },
+    { cmd::kTechnicalSupport, cmd::kProductForum, Handler::kHelpPage },
+    { cmd::kReleaseNotes, cmd::kReleaseNotes, Handler::kHelpPage },
+    { cmd::kLearningResources, cmd::kLearningResources, Handler::kHelpPage },
+    { cmd::kRunQuickFind, cmd::kRunQuickFind, Handler::kQuickFind },
+    { cmd::kCycleRulerUnits, cmd::kCycleRulerUnits, Handler::kCycleRulerUnits },
+    { cmd::kShowApplicationFolder, cmd::kShowApplicationFolder, Handler::kShowFolder },
+    { cmd::kGlobalGuide, cmd::kRemoveGuide, Handler::kGuides },
+    { cmd::kN640X480, cmd::kN1600X1200, Handler::kDeviceGuides },
+    { cmd::kTabletPortrait768X916, cmd::kTabletLandscape1024X660, Handler::kDeviceGuides },
+    { cmd::kCustomDeviceGuide, cmd::kCustomDeviceGuide, Handler::kDeviceGuides },
+    { cmd::kShowDeviceGuides, cmd::kShowDeviceGuides, Handler::kDeviceGuides },
+    { cmd::kPhonePortrait320X460, cmd::kPhoneLandscape568X252, Handler::kDeviceGuides },
+    { cmd::kGroup, cmd::kUnlock, Handler::kArrange },
+    { cmd::kRotate, cmd::kRotate, Handler::kArrange },
+    { cmd::kSendBackward, cmd::kBringToFront, Handler::kArrange },
+    { cmd::kLeftEdges, cmd::kLargestWidthAndHeight, Handler::kArrange },
+    { cmd::kManageThemes, cmd::kManageThemes, Handler::kManageThemes },
+    { cmd::kManageLayouts, cmd::kManageLayouts, Handler::kManageLayouts },
+    { cmd::kManageCustomMenus, cmd::kManageCustomMenus, Handler::kManageCustomMenus },
+    { cmd::kRefreshWindow, cmd::kRefreshWindow, Handler::kRecordsAndModes },
+    { cmd::kNewRecord, cmd::kShowExcludedRecords, Handler::kRecordsAndModes },
+    { cmd::kEditPreviousFind, cmd::kContinue, Handler::kRecordsAndModes },
+    { cmd::kReplaceFieldContents, cmd::kNewRecordFromRequest, Handler::kRecordsAndModes },
+    { cmd::kLookUpAgain, cmd::kViewAsTable, Handler::kRecordsAndModes },
+    { cmd::kNewRequest, cmd::kDeleteRequest, Handler::kRecordsAndModes },
+    { cmd::kUnsort, cmd::kCancelScriptPause, Handler::kRecordsAndModes },
+    { cmd::kRevertRequest, cmd::kRevertRequest, Handler::kRecordsAndModes },
+    { cmd::kDeletePortalRow, cmd::kDeleteRecord, Handler::kRecordsAndModes },
+    { cmd::kExportRecords, cmd::kExportRecords, Handler::kDoImportExport },
+    { cmd::kImportRecords, cmd::kImportRecords, Handler::kDoImportExport },
+    { cmd::kImportFromODBCSource, cmd::kImportFilesFromFolder, Handler::kDoImportExport },
+    { cmd::kSaveRecordsAsExcel, cmd::kSaveRecordsAsPDF, Handler::kDoImportExport },
+    { cmd::kSaveFoundSetAsLink, cmd::kSaveFoundSetAsLink, Handler::kDoImportExport },
+    { cmd::kTextRuler, cmd::kUseSystemFormats, Handler::kDoBrowseFormat },
+    { cmd::kColumnWidth, cmd::kSortDescending, Handler::kTableView },
+    { cmd::kChangeFieldType, cmd::kRemoveTrailingGroup, Handler::kTableView },
+    { cmd::kHideColumns, cmd::kRemoveFromSort, Handler::kTableView },
+    { cmd::kModifyTableView, cmd::kModifyTableView, Handler::kTableView },
+    { cmd::kAddLeadingGrandSummary, cmd::kTableProperties, Handler::kTableView },
+    { cmd::kInsertFile, cmd::kExportFieldContents, Handler::kDoFieldImportExport },
+    { cmd::kInsertPicture, cmd::kInsertPicture, Handler::kDoFieldImportExport },
+    { cmd::kInsertAudioOrVideo, cmd::kInsertPDF, Handler::kDoFieldImportExport },
+    { cmd::kSortAscendingByField, cmd::kSortDescendingByField, Handler::kSortByField },
+    { cmd::kFindRecordsWithSameValue, cmd::kWidenFoundSet, Handler::kFindMatching },
+    { cmd::kClearRecentFinds, cmd::kClearRecentFinds, Handler::kHandleFindCommand },
+    { cmd::kEditSavedFinds, cmd::kSaveCurrentFind, Handler::kHandleFindCommand },
+    { cmd::kDefaultTextColour, cmd::kDefaultTextColour, Handler::kDefaultTextColor },
+    { cmd::kHideWindow, cmd::kHideWindow, Handler::kDoWindows },
+    { cmd::kMinimiseWindow, cmd::kBringAllToFront, Handler::kDoWindows },
+    { cmd::kNewWindow, cmd::kTileHorizontally, Handler::kDoWindows },
+    { cmd::kDeselectPart, cmd::kDeselectPart, Handler::kForgetPart },
+    { cmd::kDeleteLayout, cmd::kPartSetupDialog, Handler::kDoLayout },
+    { cmd::kSaveLayout, cmd::kRevertLayout, Handler::kDoLayout },
+    { cmd::kSetTabOrder, cmd::kSetTabOrder, Handler::kDoLayout },
+    { cmd::kSpecifyField, cmd::kSpecifyField, Handler::kLAYHandleCommand },
+    { cmd::kOtherLineColour, cmd::kOtherFillColour, Handler::kLAYHandleCommand },
+    { cmd::kPart, cmd::kField, Handler::kLAYHandleCommand },
+    { cmd::kTextObject, cmd::kButton, Handler::kLAYHandleCommand },
+    { cmd::kSlideControl, cmd::kPortal, Handler::kLAYHandleCommand },
+    { cmd::kEditBox, cmd::kDropDownCalendar, Handler::kLAYHandleCommand },
+    { cmd::kSetScriptTriggers, cmd::kSetScriptTriggers, Handler::kLAYHandleCommand },
+    { cmd::kCopyState, cmd::kRevertStyle, Handler::kLAYHandleCommand },
+    { cmd::kDefaultStyle, cmd::kDefaultStyle, Handler::kLAYHandleCommand },
+    { cmd::kDeleteStyle, cmd::kSaveTheme, Handler::kLAYHandleCommand },
+    { cmd::kRevertTheme, cmd::kRedefineStyle, Handler::kLAYHandleCommand },
+    { cmd::kPointerTool, cmd::kShapeTool, Handler::kLayoutTool },
+    { cmd::kButtonTool, cmd::kFieldTool, Handler::kLayoutTool },
+    { cmd::kPanelTool, cmd::kPortalTool, Handler::kLayoutTool },
+    { cmd::kPartSetupKey, cmd::kPartSetupKey, Handler::kPartDialog },
+    { cmd::kButtonNoAction, cmd::kButtonNoAction, Handler::kLAYHandleCommand },
+    { cmd::kButtonSingleStep, cmd::kButtonSingleStep, Handler::kLayoutCommands },
+    { cmd::kButtonPerformScript, cmd::kButtonPerformScript, Handler::kLAYHandleCommand },
+    { cmd::kOtherTextColour, cmd::kOtherTextColour, Handler::kTextColorDialog },
+    { cmd::kAboutTablinumNova, cmd::kAboutTablinumNova, Handler::kAboutBox },
+    { cmd::kServices, cmd::kServices, Handler::kNoAction },
+    { cmd::kCheckForUpdates, cmd::kCheckForUpdates, Handler::kNoAction },
+    { cmd::kSharingOption1, cmd::kSharingOption3, Handler::kNoAction },
+    { cmd::kSharingOption5, cmd::kSharingOption5, Handler::kNoAction },
+    { cmd::kReservedItem, cmd::kReservedItem, Handler::kNoAction },
+    { cmd::kReservedLayoutItem, cmd::kReservedLayoutItem, Handler::kNoAction },
+    { cmd::kInspector, cmd::kNewInspector, Handler::kInspector },
 };
 
 struct Alias {
@@ -143,22 +345,48 @@ struct Alias {
 };
 
 const Alias kAliases[] = {
-    { 49280, 49273 }, { 49281, 49274 }, { 49282, 49275 }, { 49283, 49276 }, { 49284, 49277 }, { 49285, 49278 },
-    { 49286, 49279 }, { 49300, 49249 }, { 49301, 49250 }, { 50231, 50225 }, { 50232, 50226 }, { 50270, 49197 },
-    { 50271, 49198 }, { 50272, 49199 }, { 50273, 49200 }, { 50274, 49212 }, { 50275, 49213 }, { 50276, 49214 },
-    { 50277, 49215 }, { 50278, 49162 }, { 51180, 51154 }, { 51256, 51319 }, { 51306, 51283 }, { 51307, 51284 },
-    { 51308, 51286 }, { 51309, 51288 }, { 51310, 51289 }, { 51311, 51291 }, { 51358, 51187 },
+    { cmd::kFindAndReplaceAlias, cmd::kFindAndReplace },
+    { cmd::kFindAgainAlias, cmd::kFindAgain },
+    { cmd::kFindPreviousAlias, cmd::kFindPrevious },
+    { cmd::kReplaceAndFindAgainAlias, cmd::kReplaceAndFindAgain },
+    { cmd::kReplaceAndFindPreviousAlias, cmd::kReplaceAndFindPrevious },
+    { cmd::kFindSelectedTextAlias, cmd::kFindSelectedText },
+    { cmd::kFindSelectedTextBackwardsAlias, cmd::kFindSelectedTextBackwards },
+    { cmd::kNextRecordAlias, cmd::kNextRecord },
+    { cmd::kPreviousRecordAlias, cmd::kPreviousRecord },
+    { cmd::kNextRequestAlias, cmd::kNextRequest },
+    { cmd::kPreviousRequestAlias, cmd::kPreviousRequest },
+    { cmd::kPlainAlias, cmd::kPlain },
+    { cmd::kBoldAlias, cmd::kBold },
+    { cmd::kItalicAlias, cmd::kItalic },
+    { cmd::kUnderlineAlias, cmd::kUnderline },
+    { cmd::kAlignLeftAlias, cmd::kAlignLeft },
+    { cmd::kAlignCentreAlias, cmd::kAlignCentre },
+    { cmd::kAlignRightAlias, cmd::kAlignRight },
+    { cmd::kJustifyAlias, cmd::kJustify },
+    { cmd::kCheckWordAlias, cmd::kCheckWord },
+    { cmd::kFileAdmin1Alias, cmd::kFileAdmin1 },
+    { cmd::kEditScriptsAlias, cmd::kEditScripts },
+    { cmd::kNextLayoutAlias, cmd::kNextLayout },
+    { cmd::kPreviousLayoutAlias, cmd::kPreviousLayout },
+    { cmd::kLeftEdgesAlias, cmd::kLeftEdges },
+    { cmd::kRightEdgesAlias, cmd::kRightEdges },
+    { cmd::kTopEdgesAlias, cmd::kTopEdges },
+    { cmd::kBottomEdgesAlias, cmd::kBottomEdges },
+    { cmd::kManageLayoutsAlias, cmd::kManageLayouts },
 };
 
 // Handlers that act without a document window.
-bool WorksWithoutWindow(const std::string& handler)
+bool WorksWithoutWindow(Handler handler)
 {
-    return handler == "DoPrefs" || handler == "DoFile" || handler == "DoEdit" || handler == "DoSpell"
-        || handler == "DoFindReplace" || handler == "DoSharing" || handler == "QuickStart" || handler == "HelpPage"
-        || handler == "ShowFolder" || handler == "ManageThemes" || handler == "DoImportExport"
-        || handler == "DoBrowseFormat" || handler == "DoFieldImportExport" || handler == "SortByField"
-        || handler == "HandleFindCommand" || handler == "DoWindows" || handler == "AboutBox"
-        || handler == "NoAction" || handler == "DefaultTextColor" || handler == "Inspector";
+    return handler == Handler::kDoPrefs || handler == Handler::kDoFile || handler == Handler::kDoEdit
+        || handler == Handler::kDoSpell || handler == Handler::kDoFindReplace || handler == Handler::kDoSharing
+        || handler == Handler::kQuickStart || handler == Handler::kHelpPage || handler == Handler::kShowFolder
+        || handler == Handler::kManageThemes || handler == Handler::kDoImportExport
+        || handler == Handler::kDoBrowseFormat || handler == Handler::kDoFieldImportExport
+        || handler == Handler::kSortByField || handler == Handler::kHandleFindCommand || handler == Handler::kDoWindows
+        || handler == Handler::kAboutBox || handler == Handler::kNoAction || handler == Handler::kDefaultTextColor
+        || handler == Handler::kInspector;
 }
 
 std::filesystem::path ApplicationFolder()
@@ -173,7 +401,8 @@ bool gInAboutBox = false;
 constexpr int kOpenPanelOptions = 130;
 constexpr int kRemotePanelOption = 0x0008;
 
-void Trace(const char* handler, unsigned int id) { SHELL_Trace(std::string("Cmd:") + handler + ":" + std::to_string(id)); }
+void Trace(const char* what, unsigned int id) { SHELL_Trace(std::string("Cmd:") + what + ":" + std::to_string(id)); }
+void Trace(Handler handler, unsigned int id) { Trace(kHandlerNames[size_t(handler)], id); }
 
 CTNNovaApp* App() { return static_cast<CTNNovaApp*>(gCMacApp); }
 
@@ -234,21 +463,22 @@ Vireo::Error StepLayout(Vireo::TNWindowModel& window, bool forward)
 
 bool KeyMenu(Vireo::TNWindowModel& window, unsigned int id)
 {
-    if (id == 51283 || id == 51284) {
-        ShowError(StepLayout(window, id == 51283));
+    if (id == cmd::kNextLayout || id == cmd::kPreviousLayout) {
+        ShowError(StepLayout(window, id == cmd::kNextLayout));
         return true;
     }
     TNAppSession* session = Session();
     if (session && session->GetUI().DoDocWindowCommand(window, id))
         return true;
     // Without the status area the book moves over the window's rows itself.
-    if (id == 49249 || id == 49250 || id == 50225 || id == 50226) {
-        int64_t index = window.GetCursor() + (id == 49249 || id == 50225 ? 1 : -1);
+    if (id == cmd::kNextRecord || id == cmd::kPreviousRecord || id == cmd::kNextRequest
+        || id == cmd::kPreviousRequest) {
+        int64_t index = window.GetCursor() + (id == cmd::kNextRecord || id == cmd::kNextRequest ? 1 : -1);
         if (index >= 0 && index < window.GetRowCount())
             ShowError(window.GotoRecord(index));
         return true;
     }
-    Trace("DoKeyMenu", id);
+    Trace(Handler::kDoKeyMenu, id);
     return true;
 }
 
@@ -261,14 +491,14 @@ Vireo::Error DeleteRecord(Vireo::TNWindowModel& window, bool ask)
         return window.GetDataEntryModel().DeleteRow();
     if (!window.GetCurrentRecordID())
         return Vireo::Error(3);
-    if (ask && window.ConfirmRequest(50235) != 1)
+    if (ask && window.ConfirmRequest(cmd::kDeleteRecord) != 1)
         return {};
     return window.GetDataEntryModel().DeleteRow();
 }
 
 Vireo::Error DeletePortalRow(Vireo::TNWindowModel& window, bool ask)
 {
-    if (ask && window.ConfirmRequest(50234) != 1)
+    if (ask && window.ConfirmRequest(cmd::kDeletePortalRow) != 1)
         return {};
     return window.GetDataEntryModel().DeletePortalRow();
 }
@@ -282,7 +512,7 @@ void Revert(Vireo::TNWindowModel& window, bool ask)
         entry.ExitObject(false);
         return;
     }
-    if (ask && window.ConfirmRequest(50160) != 1)
+    if (ask && window.ConfirmRequest(cmd::kRevertRecord) != 1)
         return;
     if (window.GetUserMode() == Vireo::DataEntryView::kFindMode)
         entry.RevertRequest();
@@ -337,73 +567,73 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
     Vireo::DataEntryModel& entry = window.GetDataEntryModel();
     // Delete means the portal row when a whole row is selected.
     if (const Vireo::ActiveObjectBase* active = entry.GetActiveObject();
-        id == 50158 && active && active->GetKind() == Vireo::ActiveObjectBase::kPortalRowObject)
-        id = 50234;
-    if (id == 50158 || id == 50159)
+        id == cmd::kDelete && active && active->GetKind() == Vireo::ActiveObjectBase::kPortalRowObject)
+        id = cmd::kDeletePortalRow;
+    if (id == cmd::kDelete || id == cmd::kDeleteAllRecords)
         if (Vireo::ActiveObjectBase* active = entry.GetActiveObject(); active && active->ExitNonDataEntry())
             return;
     bool ask = confirm && !XKeyState(58);
     Vireo::Error error;
     switch (id) {
-    case 49155:
+    case cmd::kBrowseMode:
         error = SetMode(window, View::kBrowseMode);
         break;
-    case 49156:
+    case cmd::kLayoutMode:
         if (window.GetFlags() & 0xC)
             error = Vireo::Error(3);
         else
             error = SetMode(window, View::kLayoutMode);
         break;
-    case 49157:
+    case cmd::kPreviewMode:
         error = SetMode(window, View::kPreviewMode);
         break;
-    case 49158:
-    case 50171:
+    case cmd::kFindMode:
+    case cmd::kEditPreviousFind:
         error = SetMode(window, View::kFindMode);
         break;
-    case 49326:
+    case cmd::kPreviousMode:
         if (window.GetPreviousMode() <= View::kPreviewMode)
             error = SetMode(window, window.GetPreviousMode());
         break;
-    case 50155:
+    case cmd::kRefreshWindow:
         window.RefreshWindow();
         break;
-    case 50157:
-    case 50209:
+    case cmd::kNewRecord:
+    case cmd::kNewRequest:
         error = entry.CreateRow();
         // What is typed next goes into the new record's (request's) first field.
         if (!error && !entry.GetActiveObject())
             if (Vireo::Error entered = entry.GotoNextObject(true); entered && entered.Code() != 108)
                 error = entered;
         break;
-    case 50192:
+    case cmd::kNewRecordFromRequest:
         error = NewRecordFromRequest(window);
         break;
-    case 50158:
-    case 50211:
-    case 50235:
+    case cmd::kDelete:
+    case cmd::kDeleteRequest:
+    case cmd::kDeleteRecord:
         error = DeleteRecord(window, ask);
         break;
-    case 50234:
+    case cmd::kDeletePortalRow:
         error = DeletePortalRow(window, ask);
         break;
-    case 50159: {
+    case cmd::kDeleteAllRecords: {
         // Asked only when no script trigger is running, Option or not.
         bool askAll = !gpScriptRuntime || !gpScriptRuntime->FindTriggerState(false);
-        if (askAll && window.ConfirmRequest(50159) != 1)
+        if (askAll && window.ConfirmRequest(cmd::kDeleteAllRecords) != 1)
             break;
         while (!error && window.GetRowSet() && window.GetRowSet()->GetRowCount() > 0)
             error = entry.DeleteRow();
         break;
     }
-    case 50161:
-    case 50210:
+    case cmd::kDuplicateRecord:
+    case cmd::kDuplicateRequest:
         error = entry.DuplicateRow();
         break;
-    case 50165:
+    case cmd::kShowExcludedRecords:
         error = entry.FindOmittedRecords();
         break;
-    case 50190: {
+    case cmd::kReplaceFieldContents: {
         Vireo::Task task(&TNTaskHandler::GetDefaultHandler(), kReplaceFieldContentsTask, true);
         task.Begin();
         error = entry.ReplaceFieldContents([&task](int64_t done, int64_t total) {
@@ -417,42 +647,42 @@ void RecordsAndModes(Vireo::TNWindowModel& window, unsigned int id, bool confirm
         }
         break;
     }
-    case 50213:
+    case cmd::kUnsort:
         error = entry.UnsortRecords();
         break;
-    case 50195:
+    case cmd::kLookUpAgain:
         // A cancelled question has nothing to report.
         if (error = RelookupRecords(window); error.Code() == 1)
             error = {};
         break;
-    case 50162:
+    case cmd::kExcludeRecord:
         error = entry.OmitRecord();
         break;
-    case 50163:
+    case cmd::kExcludeSeveralRecords:
         error = entry.OmitMultiple();
         break;
-    case 50160:
-    case 50224:
+    case cmd::kRevertRecord:
+    case cmd::kRevertRequest:
         Revert(window, confirm);
         break;
-    case 50164:
+    case cmd::kShowAllRecords:
         error = entry.ShowAllRecords();
         break;
-    case 50196:
+    case cmd::kSortRecords:
         error = entry.SortRecords();
         break;
-    case 50197:
-    case 50198:
-    case 50199:
-        error = window.SetViewStyle(int16_t(id - 50197));
+    case cmd::kViewAsForm:
+    case cmd::kViewAsList:
+    case cmd::kViewAsTable:
+        error = window.SetViewStyle(int16_t(id - cmd::kViewAsForm));
         break;
-    case 50172:
-    case 50214:
-    case 50215:
+    case cmd::kContinue:
+    case cmd::kContinueAndCancel:
+    case cmd::kCancelScriptPause:
         KeyMenu(window, id);
         return;
     default:
-        Trace("RecordsAndModes", id);
+        Trace(Handler::kRecordsAndModes, id);
         return;
     }
     if (UserCommandEvent::QueueIfDeferred(&window, error, id))
@@ -499,7 +729,7 @@ void AskOpenDatabase(bool remote)
 // The application's preferences, or the file options of the window's file.
 void DoPrefs(Vireo::TNWindowModel* window, unsigned int id)
 {
-    if (id == 49153) {
+    if (id == cmd::kPreferences) {
         EditPreferences(0, nullptr);
         return;
     }
@@ -604,13 +834,19 @@ Vireo::TNWindowModel* AppCommandTarget(TNDocWindow* window)
     return target;
 }
 
-const char* AppCommandHandlerName(unsigned int id)
+namespace {
+
+Handler HandlerOf(unsigned int id)
 {
     for (const Range& r : kSwitch)
         if (id >= r.first && id <= r.last)
             return r.handler;
-    return "";
+    return Handler::kNone;
 }
+
+}
+
+const char* AppCommandHandlerName(unsigned int id) { return kHandlerNames[size_t(HandlerOf(id))]; }
 
 unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow*)
 {
@@ -628,21 +864,22 @@ unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow*)
 bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool confirm)
 {
     InCommand inCommand;
-    bool toMap = id == 57649 || id == 57650 || id == 57651 || id == 57652 || id == 57665 || id == 57670
-        || (id >= 50652 && id <= 51151);
+    bool toMap = id == cmd::kArrange || id == cmd::kCascadeWindows || id == cmd::kTileVertically
+        || id == cmd::kTileHorizontally || id == cmd::kQuitTablinumNova || id == cmd::kTablinumNovaHelp
+        || (id >= cmd::kFirstMessageMapCommand && id <= cmd::kLastMessageMapCommand);
     if (toMap) {
         CTNNovaApp* app = App();
         if (!app)
             return false;
-        if (id == 57665 && app->GetSession() && app->GetSession()->GetLastModalDocWnd())
+        if (id == cmd::kQuitTablinumNova && app->GetSession() && app->GetSession()->GetLastModalDocWnd())
             return false;
-        if (id != 57665 && !AppCommandEnabled(window, id, scripted))
+        if (id != cmd::kQuitTablinumNova && !AppCommandEnabled(window, id, scripted))
             return false;
-        if (id == 57649)
-            Trace("DoWindows", id);
+        if (id == cmd::kArrange)
+            Trace(Handler::kDoWindows, id);
         return app->OnCmdMsg(id, 0, nullptr, nullptr);
     }
-    if (id >= 52152 && id <= 53151)
+    if (id >= cmd::kFirstControlCommand && id <= cmd::kLastControlCommand)
         return CocoaResponderChain::TryToPerformCommand(id);
     if (!AppCommandEnabled(window, id, scripted))
         return false;
@@ -662,22 +899,31 @@ bool AppExecuteCommand(TNDocWindow* window, unsigned int id, bool scripted, bool
 int16_t AppHelpPageOf(unsigned int id)
 {
     switch (id) {
-    case 49312: return 1154;
-    case 49314: return 1161;
-    case 49316: return 1163;
-    case 49317: return 1153;
-    case 49366: return 1152;
-    case 49367: return 1156;
-    case 49403: return 511;
-    case 50268: return 1155;
+    case cmd::kQuickStart:
+        return 1154;
+    case cmd::kResourceCentre:
+        return 1161;
+    case cmd::kProductDocumentation:
+        return 1163;
+    case cmd::kKeyboardShortcuts:
+        return 1153;
+    case cmd::kTechnicalSupport:
+        return 1152;
+    case cmd::kProductForum:
+        return 1156;
+    case cmd::kReleaseNotes:
+        return 511;
+    case cmd::kLearningResources:
+        return 1155;
     default: return 0;
     }
 }
 
 int CmdToPtSizeIndex(unsigned int id)
 {
-    static constexpr unsigned int kSizeCommands[] = { 49184, 49185, 49186, 49187, 49225, 49188, 49226, 49189, 49190,
-        49191, 49192, 49193, 49194 };
+    static constexpr unsigned int kSizeCommands[] = { cmd::kSize9Point, cmd::kSize10Point, cmd::kSize12Point,
+        cmd::kSize14Point, cmd::kSize16Point, cmd::kSize18Point, cmd::kSize20Point, cmd::kSize24Point,
+        cmd::kSize36Point, cmd::kSize48Point, cmd::kSize60Point, cmd::kSize64Point, cmd::kSize72Point };
     const auto* it = std::find(std::begin(kSizeCommands), std::end(kSizeCommands), id);
     return it == std::end(kSizeCommands) ? -1 : int(it - std::begin(kSizeCommands)) + 1;
 }
@@ -705,7 +951,7 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         HandleIndexed(target, id);
         return;
     }
-    if (id == kDataViewerCommand) {
+    if (id == cmd::kShowDataViewer) {
         Vireo::TNWindowModel* from = target ? target : window;
         if (auto* runtime
             = dynamic_cast<ScriptRuntime*>(from ? from->GetFileUser().GetScriptRuntime() : gpScriptRuntime)) {
@@ -716,32 +962,32 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         }
         return;
     }
-    std::string handler = AppCommandHandlerName(id);
-    if (handler.empty())
+    const Handler handler = HandlerOf(id);
+    if (handler == Handler::kNone)
         return;
     if (!target && !WorksWithoutWindow(handler))
         return;
-    if (handler == "DoFile") {
+    if (handler == Handler::kDoFile) {
         DoFile(nullptr, DocWindowOf(target), id);
         return;
     }
-    if (handler == "DoWindows" && IsWindowMenuCommand(id)) {
+    if (handler == Handler::kDoWindows && IsWindowMenuCommand(id)) {
         DoWindows(DocWindowOf(target), id);
         return;
     }
-    if (handler == "DoPrefs") {
+    if (handler == Handler::kDoPrefs) {
         DoPrefs(target, id);
         return;
     }
-    if (handler == "RecordsAndModes") {
+    if (handler == Handler::kRecordsAndModes) {
         RecordsAndModes(*target, id, confirm);
         return;
     }
-    if (handler == "DoKeyMenu" || handler == "Zoom") {
+    if (handler == Handler::kDoKeyMenu || handler == Handler::kZoom) {
         KeyMenu(*target, id);
         return;
     }
-    if (handler == "AboutBox") {
+    if (handler == Handler::kAboutBox) {
         if (gInAboutBox)
             return;
         gInAboutBox = true;
@@ -749,96 +995,96 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         gInAboutBox = false;
         return;
     }
-    if (handler == "NoAction" || handler == "DoSharing")
+    if (handler == Handler::kNoAction || handler == Handler::kDoSharing)
         return;
-    if (handler == "Inspector") {
+    if (handler == Handler::kInspector) {
         InspectorUI& inspector = InspectorUI::GetInstance();
-        if (id == 51329)
+        if (id == cmd::kInspector)
             inspector.ToggleEnabled();
         else
             inspector.NewInspector();
         return;
     }
-    if (handler == "HandleFindCommand") {
+    if (handler == Handler::kHandleFindCommand) {
         ClientUserDataDirector::Get().HandleThisCommand(target, id);
         return;
     }
-    if (handler == "FindMatching") {
-        Vireo::DataEntryModel::MatchMode mode = id == 50229 ? Vireo::DataEntryModel::kMatchConstrain
-            : id == 50230                                   ? Vireo::DataEntryModel::kMatchExtend
-                                                            : Vireo::DataEntryModel::kMatchNew;
+    if (handler == Handler::kFindMatching) {
+        Vireo::DataEntryModel::MatchMode mode = id == cmd::kNarrowFoundSet ? Vireo::DataEntryModel::kMatchConstrain
+            : id == cmd::kWidenFoundSet                                    ? Vireo::DataEntryModel::kMatchExtend
+                                                                           : Vireo::DataEntryModel::kMatchNew;
         Vireo::Error error = target->GetDataEntryModel().FindMatchingRecords(mode);
         if (!UserCommandEvent::QueueIfDeferred(target, error, id))
             ShowError(error);
         return;
     }
     // The record (browse, preview), request or layout number.
-    if (handler == "GotoSpecify") {
+    if (handler == Handler::kGotoSpecify) {
         if (TNDocWindow* doc = DocWindowOf(target))
             doc->DoGotoSpecifyRecord();
         return;
     }
-    if (handler == "ForgetPart") {
+    if (handler == Handler::kForgetPart) {
         if (TNDocWindow* doc = DocWindowOf(target))
             doc->SetSelectedPartIndex(-1);
         return;
     }
-    if (handler == "SortByField") {
+    if (handler == Handler::kSortByField) {
         if (target)
             ACTIVE_HandleSortCommand(*target, id);
         return;
     }
-    if (handler == "QuickStart") {
+    if (handler == Handler::kQuickStart) {
         // The copies are new files: the check shows 2022 where none may be made.
         if (OpenMgr::MayMakeNewDatabases())
             OpenQuickStartDatabase(true);
         return;
     }
-    if (handler == "HelpPage") {
+    if (handler == Handler::kHelpPage) {
         TNOpenHelpWebPage(true, AppHelpPageOf(id));
         return;
     }
-    if (handler == "ShowFolder") {
+    if (handler == Handler::kShowFolder) {
         OpenFolderInFinder(ApplicationFolder().string());
         return;
     }
-    if (handler == "ManageThemes") {
+    if (handler == Handler::kManageThemes) {
         if (auto* file = target ? dynamic_cast<TNAppFileUser*>(&target->GetFileUser()) : nullptr)
             ShowError(DoManageThemesDialog(*file));
         return;
     }
-    if (handler == "ManageCustomMenus") {
+    if (handler == Handler::kManageCustomMenus) {
         if (target)
             ShowError(DoManageCustomMenusDialog(target->GetFileUser()));
         return;
     }
-    if (handler == "ManageLayouts") {
+    if (handler == Handler::kManageLayouts) {
         if (auto* file = target ? dynamic_cast<TNAppFileUser*>(&target->GetFileUser()) : nullptr)
             ManageLayoutsManager::TheManager().ShowDialog(*file);
         return;
     }
-    // Ruler units: 49179 centimetres, 49180 inches, 49181 points.
-    if (handler == "RulerUnits" || handler == "CycleRulerUnits") {
+    // Ruler units: the three commands in id order set centimetres, inches and points.
+    if (handler == Handler::kRulerUnits || handler == Handler::kCycleRulerUnits) {
         TNDocWindow* doc = DocWindowOf(target);
         if (!doc)
             return;
-        if (handler == "CycleRulerUnits") {
+        if (handler == Handler::kCycleRulerUnits) {
             RULER_CycleUnits(*doc);
             return;
         }
         static constexpr int16_t kUnits[] = { 1, 0, 2 };
-        doc->SetRulerUnits(kUnits[id - 49179]);
+        doc->SetRulerUnits(kUnits[id - cmd::kRulerUnitsCentimetres]);
         doc->InvalRulerArea();
         RULER_InvalTextRuler(*doc, false);
         return;
     }
-    if (handler == "SymbolPopup") {
+    if (handler == Handler::kSymbolPopup) {
         if (TNDocWindow* doc = DocWindowOf(target))
             doc->InvokeSymbolPopup();
         return;
     }
     // Use System Formats, once the active field is left.
-    if (handler == "DoBrowseFormat" && id == 50201) {
+    if (handler == Handler::kDoBrowseFormat && id == cmd::kUseSystemFormats) {
         TNDocWindow* doc = DocWindowOf(target);
         Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
         if (!doc || (active && active->ExitNonDataEntry()))
@@ -846,28 +1092,35 @@ void AppHandleCommand(TNDocWindow* window, unsigned int id, bool confirm)
         doc->SetUseSystemFormats(true, false);
         return;
     }
-    if (handler == "TableView" && TNDocWindow::IsTableCommand(id)) {
+    if (handler == Handler::kTableView && TNDocWindow::IsTableCommand(id)) {
         if (TNDocWindow* doc = DocWindowOf(target))
             doc->DoTableCommand(id);
         return;
     }
     // Editing, inserting, quick find and find/replace act on the window's active object
     // and status area, which live above the shell.
-    bool inserts = handler == "PasteInsert";
-    bool formats = handler == "TextStyle" || handler == "Paragraph" || handler == "TextSize"
-        || handler == "DefaultTextColor" || handler == "TextColorDialog"
-        || (handler == "DoBrowseFormat" && id == 50200);
-    bool imports = handler == "DoImportExport" && (id == 50170 || id == 50218 || id == 50219 || id == 50220 || id == 50167 || id == 50281);
-    bool spells = handler == "DoSpell" && ((id >= 49162 && id <= 49167) || (id >= 49303 && id <= 49305));
-    if ((handler == "DoEdit" || handler == "QuickFind" || handler == "DoFindReplace" || handler == "DoLayout" || inserts
-            || spells || formats || imports || handler == "Guides" || handler == "DeviceGuides" || handler == "DoFieldImportExport"
-            || handler == "Arrange" || handler == "ActiveObject" || handler == "LAY_HandleCommand" || handler == "LayoutTool" || handler == "PartDialog")
+    bool inserts = handler == Handler::kPasteInsert;
+    bool formats = handler == Handler::kTextStyle || handler == Handler::kParagraph || handler == Handler::kTextSize
+        || handler == Handler::kDefaultTextColor || handler == Handler::kTextColorDialog
+        || (handler == Handler::kDoBrowseFormat && id == cmd::kTextRuler);
+    bool imports = handler == Handler::kDoImportExport
+        && (id == cmd::kImportRecords || id == cmd::kImportFromODBCSource || id == cmd::kImportXML
+            || id == cmd::kImportFilesFromFolder || id == cmd::kExportRecords || id == cmd::kSaveRecordsAsExcel);
+    bool spells = handler == Handler::kDoSpell
+        && ((id >= cmd::kCheckWord && id <= cmd::kChooseDictionaries)
+            || (id >= cmd::kIgnoreWord && id <= cmd::kCheckSpelling));
+    if ((handler == Handler::kDoEdit || handler == Handler::kQuickFind || handler == Handler::kDoFindReplace
+            || handler == Handler::kDoLayout || inserts || spells || formats || imports || handler == Handler::kGuides
+            || handler == Handler::kDeviceGuides || handler == Handler::kDoFieldImportExport
+            || handler == Handler::kArrange || handler == Handler::kActiveObject
+            || handler == Handler::kLAYHandleCommand || handler == Handler::kLayoutTool
+            || handler == Handler::kPartDialog)
         && target) {
         TNAppSession* session = Session();
         if (session && session->GetUI().DoDocWindowCommand(*target, id))
             return;
     }
-    Trace(handler.c_str(), id);
+    Trace(handler, id);
 }
 
 // Page setup of the window's file: on OK its page format changes and the
@@ -928,7 +1181,7 @@ Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id)
     if (!file || !session)
         return {};
     TNDocPrintDialog dialog(*file);
-    if (id != 49169 && !dialog.DoModal())
+    if (id != cmd::kPrintWithoutDialog && !dialog.DoModal())
         return Vireo::Error(1);
     if (dialog.WantsPreview())
         return PrintToPreview(*session, *window);
@@ -955,18 +1208,18 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
     Vireo::Error error;
     bool closing = false;
     switch (id) {
-    case 49160:
-    case 49169:
-    case 57607:
+    case cmd::kPrintWithOptions:
+    case cmd::kPrintWithoutDialog:
+    case cmd::kPrint:
         // A cancelled print has nothing to report.
         if (error = DoPrinting(model, id); error.Code() == 1)
             error = {};
         break;
-    case 49171:
+    case cmd::kCloseEveryWindow:
         closing = true;
         error = Vireo::Error(CTNNovaApp::CloseAllDocWindows(0));
         break;
-    case 49223:
+    case cmd::kRecover:
         if (App() && App()->GetNoNewDatabases()) {
             // Nothing could end a start-up's repeated offer but this.
             App()->SetLaunchRecovery(false);
@@ -975,7 +1228,7 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
             error = {};
         }
         break;
-    case 49224:
+    case cmd::kSaveACopy:
         if (App() && App()->GetNoNewDatabases()) {
             error = Vireo::Error(2022);
         } else if (model) {
@@ -988,12 +1241,12 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
                 error = {};
         }
         break;
-    case 50410:
-    case 57601:
-        closing = id == 57601;
-        AskOpenDatabase(id == 50410);
+    case cmd::kOpenRemote:
+    case cmd::kOpen:
+        closing = id == cmd::kOpen;
+        AskOpenDatabase(id == cmd::kOpenRemote);
         break;
-    case 57602: {
+    case cmd::kCloseWindow: {
         closing = true;
         if (XKeyState(58)) {
             error = Vireo::Error(CTNNovaApp::CloseAllDocWindows(2));
@@ -1004,28 +1257,28 @@ void DoFile(NSWindow*, TNDocWindow* window, unsigned int id)
             CTNNovaApp::CloseWindow(*front);
         break;
     }
-    case 57606:
+    case cmd::kPageSetup:
         // A cancelled page setup has nothing to report.
         if (error = DoFilePrintSetup(model ? model : CTNNovaApp::TopDocumentWindow(false, true)); error.Code() == 1)
             error = {};
         break;
-    case 49299:
+    case cmd::kSendMail:
         if (model)
             error = DoSendMailCommand(*model);
         break;
-    case 49309:
+    case cmd::kSendLink:
         DoSendLink(model);
         if (window)
             window->TrackCursor();
         break;
-    case 50152:
+    case cmd::kChangePassword:
         // The dialog reports a refused password itself, in its own words.
         if (TNAppSession* session = Session(); session && model)
             session->GetUI().ChangeAccountPassword(model->GetFileUser());
         break;
     default:
         if (model)
-            Trace("DoFile", id);
+            Trace(Handler::kDoFile, id);
         break;
     }
     if (UserCommandEvent::QueueIfDeferred(model, error, id) || closing)
@@ -1042,7 +1295,7 @@ bool DoGesture(const IGestureEvent* event)
         return false;
     // A swipe: next and previous record, zoom in and out.
     constexpr int32_t kSwipe = 2;
-    static constexpr unsigned int kCommands[] = { 49249, 49250, 49254, 49255 };
+    static constexpr unsigned int kCommands[] = { cmd::kNextRecord, cmd::kPreviousRecord, cmd::kZoomIn, cmd::kZoomOut };
     if (event->phase != kSwipe || event->kind < 1 || event->kind > 4)
         return false;
     unsigned int id = kCommands[event->kind - 1];

@@ -1,6 +1,13 @@
 #include "app/AppQuitTrigger.h"
 
 #include "app/AppCommand.h"
+#include "Plinth/CommandIds.h"
 
-void AppQuitTrigger::PerformAction(Vireo::TNWindowModel&) { AppExecuteCommand(nullptr, 57665, false, true); }
-void AppQuitTrigger::PerformAction(Vireo::TNFileUser*) { AppExecuteCommand(nullptr, 57665, false, true); }
+void AppQuitTrigger::PerformAction(Vireo::TNWindowModel&)
+{
+    AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true);
+}
+void AppQuitTrigger::PerformAction(Vireo::TNFileUser*)
+{
+    AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true);
+}

@@ -15,6 +15,7 @@
 #include "AppKit/NSTimer.h"
 #include "Stratum/DBFile.h"
 #include "Trellis/TNScript.h"
+#include "Plinth/CommandIds.h"
 
 #include <filesystem>
 #include <system_error>
@@ -71,11 +72,11 @@ Vireo::Error PerformInField(DSScriptRuntimeBase& runtime, unsigned int command, 
     return {};
 }
 
-Vireo::Error InsertFromIndex(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, 49246); }
-Vireo::Error CheckSelection(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, 49163); }
+Vireo::Error InsertFromIndex(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, cmd::kFromIndex); }
+Vireo::Error CheckSelection(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, cmd::kCheckSelection); }
 
 // The command leaves the active field first.
-Vireo::Error CheckRecord(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, 49164); }
+Vireo::Error CheckRecord(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, cmd::kCheckRecord); }
 
 Vireo::Error OpenHelp(DSScriptRuntimeBase&, const Step&)
 {
@@ -95,7 +96,7 @@ Vireo::Error OpenFile(DSScriptRuntimeBase& runtime, const Step& step)
     if (candidates.empty()) {
         if (!window)
             return Vireo::Error(kErrUnavailable);
-        AppHandleCommand(window, 57601, false);
+        AppHandleCommand(window, cmd::kOpen, false);
         return {};
     }
     for (const std::filesystem::path& path : candidates) {
@@ -174,31 +175,32 @@ Vireo::Error PrintSetup(DSScriptRuntimeBase& runtime, const Step&)
 Vireo::Error Print(DSScriptRuntimeBase& runtime, const Step&)
 {
     TNDocWindow* window = WindowOf(runtime);
-    if (!window || !Enabled(*window, 57607))
+    if (!window || !Enabled(*window, cmd::kPrint))
         return Vireo::Error(kErrUnavailable);
-    return DoPrinting(window, runtime.IsStepWithoutDialog() ? 49169 : 57607);
+    return DoPrinting(window, runtime.IsStepWithoutDialog() ? cmd::kPrintWithoutDialog : cmd::kPrint);
 }
 
 Vireo::Error ExitApplication(DSScriptRuntimeBase& runtime, const Step&)
 {
-    return AppExecuteCommand(WindowOf(runtime), 57665, true, true) ? Vireo::Error() : Vireo::Error(kErrUnavailable);
+    return AppExecuteCommand(WindowOf(runtime), cmd::kQuitTablinumNova, true, true) ? Vireo::Error()
+                                                                                    : Vireo::Error(kErrUnavailable);
 }
 
-Vireo::Error Cut(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, 57635); }
-Vireo::Error Copy(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, 57634); }
-Vireo::Error Paste(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, 57637, true, true); }
-Vireo::Error Clear(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, 57632); }
-Vireo::Error SelectAll(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, 57642, false); }
-Vireo::Error UseSystemFormats(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, 50201); }
-Vireo::Error OpenPreferences(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, 49153); }
-Vireo::Error CorrectWord(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, 49162); }
-Vireo::Error SelectDictionaries(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, 49167); }
-Vireo::Error EditUserDictionary(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, 49166); }
-Vireo::Error OpenFileOptions(DSScriptRuntimeBase& rt, const Step&) { return PerformEnabled(rt, 49154); }
-Vireo::Error OpenHostedFiles(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, 50410); }
-Vireo::Error SaveAsPDF(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, 50282); }
-Vireo::Error SaveAsSnapshot(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, 50285); }
-Vireo::Error OpenSavedFinds(DSScriptRuntimeBase& rt, const Step&) { return PerformEnabled(rt, 51322); }
+Vireo::Error Cut(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, cmd::kCut); }
+Vireo::Error Copy(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, cmd::kCopy); }
+Vireo::Error Paste(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, cmd::kPaste, true, true); }
+Vireo::Error Clear(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, cmd::kClear); }
+Vireo::Error SelectAll(DSScriptRuntimeBase& rt, const Step&) { return PerformInField(rt, cmd::kSelectAll, false); }
+Vireo::Error UseSystemFormats(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, cmd::kUseSystemFormats); }
+Vireo::Error OpenPreferences(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, cmd::kPreferences); }
+Vireo::Error CorrectWord(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, cmd::kCheckWord); }
+Vireo::Error SelectDictionaries(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, cmd::kChooseDictionaries); }
+Vireo::Error EditUserDictionary(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, cmd::kEditUserDictionary); }
+Vireo::Error OpenFileOptions(DSScriptRuntimeBase& rt, const Step&) { return PerformEnabled(rt, cmd::kFileOptions); }
+Vireo::Error OpenHostedFiles(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, cmd::kOpenRemote); }
+Vireo::Error SaveAsPDF(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, cmd::kSaveRecordsAsPDF); }
+Vireo::Error SaveAsSnapshot(DSScriptRuntimeBase& rt, const Step&) { return Perform(rt, cmd::kSaveFoundSetAsLink); }
+Vireo::Error OpenSavedFinds(DSScriptRuntimeBase& rt, const Step&) { return PerformEnabled(rt, cmd::kEditSavedFinds); }
 Vireo::Error ServerOnly(DSScriptRuntimeBase&, const Step&) { return {}; }
 
 // The set named by the step's text (none: the file's default).

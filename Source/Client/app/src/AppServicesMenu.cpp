@@ -5,12 +5,11 @@
 
 #include "Trellis/ActiveObjectBase.h"
 #include "Trellis/TNWindowModel.h"
+#include "Plinth/CommandIds.h"
 
 #include <map>
 
 namespace {
-
-constexpr unsigned kCmdCopy = 57634;
 
 const Vireo::QuadChar kTypeText('T', 'E', 'X', 'T');
 const Vireo::QuadChar kTypeTIFF('T', 'I', 'F', 'F');
@@ -55,7 +54,7 @@ void SCRAP_GetAvailableAppServiceDataTypes_Wrapper(std::vector<std::string>* arr
 {
     Vireo::TNWindowModel* window = nullptr;
     const Vireo::ActiveObjectBase* active = FrontActiveObject(window);
-    if (!window || !AppCommandEnabled(nullptr, kCmdCopy, false))
+    if (!window || !AppCommandEnabled(nullptr, cmd::kCopy, false))
         return;
     if (active && active->HasActiveText())
         AddTypeCodeToArray(kTypeText, array);

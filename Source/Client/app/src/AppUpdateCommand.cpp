@@ -48,6 +48,7 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
+#include "Plinth/CommandIds.h"
 
 #include <utility>
 
@@ -67,29 +68,57 @@ struct Range {
     unsigned int first, last;
 };
 
+// A field of this display type is never checked for spelling.
+constexpr int kDisplayTypeNoSpelling = 7;
+
 // Commands whose handler only records that it was asked: shown disabled
 // and refused from every source until their handlers are built. Indexed
 // groups are listed by their group id.
-constexpr unsigned int kClearRecentFinds = 50233;
-// A field of this display type is never checked for spelling.
-constexpr int kDisplayTypeNoSpelling = 7;
-constexpr unsigned int kSaveCurrentFind = 51323;
-constexpr unsigned int kEditSavedFinds = 51322;
-
 const Range kTracedOnly[] = {
-    { 49183, 49183 },
-    { 49222, 49222 },
-    { 49256, 49256 }, { 49271, 49272 },
-    { 49287, 49287 }, { 49289, 49289 }, { 49291, 49291 }, { 49293, 49293 },
-    { 49332, 49364 },
-    { 49369, 49369 }, { 49408, 49408 }, { 49410, 49415 }, { 49440, 49440 },
-    { 50191, 50191 }, { 50205, 50208 }, { 50221, 50221 },
-    { 50236, 50256 }, { 50282, 50283 }, { 50285, 50285 },
-    { 50290, 50294 }, { 50408, 50408 }, { 51161, 51161 }, { 51167, 51168 },
-    { 51172, 51172 }, { 51192, 51203 }, { 51209, 51210 },
-    { 51282, 51282 }, { 51302, 51305 }, { 51312, 51315 }, { 51319, 51321 }, { 51324, 51326 }, { 51328, 51328 }, { 51342, 51345 }, { 51347, 51348 },
-    { 51359, 51361 }, { 51368, 51370 }, { 51402, 51403 }, { 51410, 51413 }, { 51416, 51417 },
-    { 51430, 51436 }, { 51439, 51439 }, { 53152, 54151 }, { 57600, 57600 }, { 57649, 57649 },
+    { cmd::kTracedOnly1, cmd::kTracedOnly1 },
+    { cmd::kSaveAndCompact, cmd::kSaveAndCompact },
+    { cmd::kServices, cmd::kServices },
+    { cmd::kSharingSettings, cmd::kFileAdmin6 },
+    { cmd::kODBCAndJDBCSharing, cmd::kODBCAndJDBCSharing },
+    { cmd::kCheckForUpdates, cmd::kCheckForUpdates },
+    { cmd::kNetworkSharing, cmd::kNetworkSharing },
+    { cmd::kWebSharing, cmd::kWebSharing },
+    { cmd::kRecentFile1, cmd::kManageFavourites },
+    { cmd::kUploadToHost, cmd::kUploadToHost },
+    { cmd::kTracedOnly2, cmd::kTracedOnly2 },
+    { cmd::kSharingOption1, cmd::kSharingOption6 },
+    { cmd::kReservedItem, cmd::kReservedItem },
+    { cmd::kLookUpFieldContentsAgain, cmd::kLookUpFieldContentsAgain },
+    { cmd::kTracedOnly3, cmd::kSortDescending },
+    { cmd::kTracedOnly4, cmd::kTracedOnly4 },
+    { cmd::kTableViewItem, cmd::kTracedOnly5 },
+    { cmd::kSaveRecordsAsPDF, cmd::kModifyTableView },
+    { cmd::kSaveFoundSetAsLink, cmd::kSaveFoundSetAsLink },
+    { cmd::kAddLeadingGrandSummary, cmd::kTableProperties },
+    { cmd::kOpenFromHost, cmd::kOpenFromHost },
+    { cmd::kNewLayout, cmd::kNewLayout },
+    { cmd::kSetupRow1, cmd::kSetupRow2 },
+    { cmd::kSetupRow3, cmd::kSetupRow3 },
+    { cmd::kViewOptionBit11, cmd::kGuideFlag1 },
+    { cmd::kTextFormatting1, cmd::kTextFormatting2 },
+    { cmd::kLayoutTool11, cmd::kLayoutTool11 },
+    { cmd::kViewOptionBit31, cmd::kViewOptionBit14 },
+    { cmd::kWebViewerTool, cmd::kExtraFormattingRow1 },
+    { cmd::kEditScripts, cmd::kViewOptionBit15 },
+    { cmd::kNewLayoutAnyMode, cmd::kViewOptionBit29 },
+    { cmd::kReservedLayoutItem, cmd::kReservedLayoutItem },
+    { cmd::kFileAdmin8, cmd::kTracedOnly6 },
+    { cmd::kChart, cmd::kChartTool },
+    { cmd::kManageValueLists, cmd::kFileAdmin9 },
+    { cmd::kGuideFlag2, cmd::kGuideFlag8 },
+    { cmd::kAccessibilityInspector, cmd::kEditTheme },
+    { cmd::kTracedOnly7, cmd::kRenameStyle },
+    { cmd::kSaveNewTheme, cmd::kRenameTheme },
+    { cmd::kLaunchFieldPicker, cmd::kTracedOnly8 },
+    { cmd::kButtonSingleStep, cmd::kButtonSingleStep },
+    { cmd::kFirstCustomMenuProxy, cmd::kLastCustomMenuProxy },
+    { cmd::kNewDatabase, cmd::kNewDatabase },
+    { cmd::kArrange, cmd::kArrange },
 };
 const unsigned int kTracedOnlyGroups[] = { 1, 4, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24 };
 
@@ -169,11 +198,13 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         return;
     }
     int kind = MENU::gCurMenuKind;
-    if (OneOf(id, { 49160, 49169, 49299, 49309, 50282, 50285, 57607 })) {
+    if (OneOf(id,
+            { cmd::kPrintWithOptions, cmd::kPrintWithoutDialog, cmd::kSendMail, cmd::kSendLink, cmd::kSaveRecordsAsPDF,
+                cmd::kSaveFoundSetAsLink, cmd::kPrint })) {
         ui->Enable(kind == 3 && Free() && window && window->IsCommandEnabled(id, MENU::gUserMenuUpdate));
         return;
     }
-    if (OneOf(id, { 49171, 57602 })) {
+    if (OneOf(id, { cmd::kCloseEveryWindow, cmd::kCloseWindow })) {
         if (kind == 1) {
             ui->Enable(0);
             return;
@@ -181,46 +212,46 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         bool allowed = !Busy();
         if (kind == 3)
             allowed = allowed && SCRIPT_IsAbortable() && window && !window->HasFlag(Vireo::TNWindowModel::kFlagNoClose);
-        if (kind == 2 && id == 57602) {
+        if (kind == 2 && id == cmd::kCloseWindow) {
             NSWindow* first = XMLWindow::GetWindowList();
             allowed = allowed && first && !XMLWindow::GetMinimized(first);
         }
         ui->Enable(allowed);
         return;
     }
-    if (OneOf(id, { 49223, 50410, 57601 })) {
+    if (OneOf(id, { cmd::kRecover, cmd::kOpenRemote, cmd::kOpen })) {
         ui->Enable(!SCRIPT_IsPaused() && !Busy() && NoModalWindow());
         return;
     }
-    if (id == 49271) {
+    if (id == cmd::kSharingSettings) {
         TNAppSession* session = Session();
         bool files = session && session->GetFileUserCount() > 0;
         ui->Enable(files && !Busy() && !SCRIPT_IsPaused());
         return;
     }
-    if (id == 57606) {
+    if (id == cmd::kPageSetup) {
         ui->Enable(window && FullAccess(window) && (kind == 3 || kind == 6) && !Busy());
         return;
     }
-    if (id == 49409) {
+    if (id == cmd::kManageThemes) {
         ui->Enable(window && window->GetFileUser().HasGlobalAccess() && !SCRIPT_IsPaused() && !Busy() && NoModalWindow());
         return;
     }
-    if (id == 51222) {
+    if (id == cmd::kManageCustomMenus) {
         ui->Enable(window && window->GetFileUser().HasGlobalAccess() && !SCRIPT_IsPaused() && !Busy() && NoModalWindow()
             && TNDefineCustomMenusDialog::sDialogCount <= 0);
         return;
     }
-    if (id == 51187) {
+    if (id == cmd::kManageLayouts) {
         ui->Enable(window && FullAccess(window) && !SCRIPT_IsPaused() && !Busy() && NoModalWindow()
             && window->GetFileUser().HasAccess(Vireo::DBAccess::kEditLayouts));
         return;
     }
-    if (id == 57665) {
+    if (id == cmd::kQuitTablinumNova) {
         ui->Enable(SCRIPT_IsAbortable() && NoModalWindow());
         return;
     }
-    if (In(id, 49332, 49362)) {
+    if (In(id, cmd::kRecentFile1, cmd::kRecentFile31)) {
         ui->Enable(NoModalWindow() && !SCRIPT_IsPaused() && !Busy());
         return;
     }
@@ -228,11 +259,11 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->Enable(0);
         return;
     }
-    if (id == 49154) {
+    if (id == cmd::kFileOptions) {
         ui->Enable(!window->GetFileUser().IsReadOnly());
         return;
     }
-    if (id == 49224) {
+    if (id == cmd::kSaveACopy) {
         // A copy is written of a local file only.
         ui->Enable(!window->GetFileUser().IsRemote() && !window->GetFileUser().GetFile().IsHosted());
         return;
@@ -242,25 +273,43 @@ void UpdateFileMenu(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 
 bool IsFileMenuID(unsigned int id)
 {
-    return OneOf(id, { 49154, 49160, 49169, 49171, 49222, 49223, 49224, 49271, 49272, 49299, 49309, 49363, 49364, 49369,
-                         49409, 50152, 50282, 50285, 50408, 50410, 51154, 51155, 51156, 51158, 51160, 51187, 51191, 51222,
-                         51281, 51342, 51359, 51361, 57600, 57601, 57602, 57606, 57607, 57665 })
-        || In(id, 49332, 49362);
+    return OneOf(id,
+               { cmd::kFileOptions, cmd::kPrintWithOptions, cmd::kPrintWithoutDialog, cmd::kCloseEveryWindow,
+                   cmd::kSaveAndCompact, cmd::kRecover, cmd::kSaveACopy, cmd::kSharingSettings, cmd::kFileAdmin6,
+                   cmd::kSendMail, cmd::kSendLink, cmd::kOpenHostList, cmd::kManageFavourites, cmd::kUploadToHost,
+                   cmd::kManageThemes, cmd::kChangePassword, cmd::kSaveRecordsAsPDF, cmd::kSaveFoundSetAsLink,
+                   cmd::kOpenFromHost, cmd::kOpenRemote, cmd::kFileAdmin1, cmd::kFileAdmin2, cmd::kFileAdmin3,
+                   cmd::kFileAdmin4, cmd::kFileAdmin5, cmd::kManageLayouts, cmd::kDeveloperMenuItem,
+                   cmd::kManageCustomMenus, cmd::kFileAdmin7, cmd::kFileAdmin8, cmd::kManageValueLists,
+                   cmd::kFileAdmin9, cmd::kNewDatabase, cmd::kOpen, cmd::kCloseWindow, cmd::kPageSetup, cmd::kPrint,
+                   cmd::kQuitTablinumNova })
+        || In(id, cmd::kRecentFile1, cmd::kRecentFile31);
 }
 
 bool IsEditGroupID(unsigned int id)
 {
-    return OneOf(id, { 49168, 49182, 49320, 49321, 50156, 50212, 51251, 51314, 51347, 51362, 51437, 51441, 57632, 57634,
-                         57635, 57637, 57642, 57643 })
-        || In(id, 49242, 49248) || In(id, 50304, 50307) || In(id, 51229, 51236) || In(id, 51263, 51271)
-        || In(id, 51352, 51357) || In(id, 51405, 51409) || In(id, 51412, 51421);
+    return OneOf(id,
+               { cmd::kSelectAllText, cmd::kDuplicate, cmd::kUndo, cmd::kRedo, cmd::kCopyAll, cmd::kCopyAllRecords,
+                   cmd::kOtherSymbol, cmd::kWebViewer, cmd::kChart, cmd::kMergeVariable, cmd::kButtonBar,
+                   cmd::kConcealedEditBox, cmd::kClear, cmd::kCopy, cmd::kCut, cmd::kPaste, cmd::kSelectAll,
+                   cmd::kUndoOrRedo })
+        || In(id, cmd::kFromLastVisitedRecord, cmd::kCurrentUserName) || In(id, cmd::kCutContent, cmd::kClearContent)
+        || In(id, cmd::kTimestampSymbol, cmd::kField) || In(id, cmd::kTextObject, cmd::kPortal)
+        || In(id, cmd::kEditBox, cmd::kDropDownCalendar) || In(id, cmd::kCopyState, cmd::kRevertStyle)
+        || In(id, cmd::kCreateStyle, cmd::kPopoverButton);
 }
 
 bool IsRecordsID(unsigned int id)
 {
-    return OneOf(id, { 50155, 50166, 50171, 50172, 50224, 50234, 50235 }) || In(id, 50157, 50165) || In(id, 50190, 50192)
-        || In(id, 50195, 50199) || In(id, 50209, 50211) || In(id, 50213, 50215) || In(id, 50222, 50223)
-        || In(id, 50228, 50230);
+    return OneOf(id,
+               { cmd::kRefreshWindow, cmd::kExcludeRequest, cmd::kEditPreviousFind, cmd::kContinue, cmd::kRevertRequest,
+                   cmd::kDeletePortalRow, cmd::kDeleteRecord })
+        || In(id, cmd::kNewRecord, cmd::kShowExcludedRecords)
+        || In(id, cmd::kReplaceFieldContents, cmd::kNewRecordFromRequest)
+        || In(id, cmd::kLookUpAgain, cmd::kViewAsTable) || In(id, cmd::kNewRequest, cmd::kDeleteRequest)
+        || In(id, cmd::kUnsort, cmd::kCancelScriptPause)
+        || In(id, cmd::kSortAscendingByField, cmd::kSortDescendingByField)
+        || In(id, cmd::kFindRecordsWithSameValue, cmd::kWidenFoundSet);
 }
 
 // The insert commands: data into the field being edited.
@@ -279,23 +328,23 @@ void UpdateInsert(Vireo::TNWindowModel& window, const Vireo::ActiveObjectBase* a
     // In layout mode a text object made at the last click takes the text.
     const bool newText = layout && !active && WritableFile(&window);
     switch (id) {
-    case 49242:
-    case 49247: {
+    case cmd::kFromLastVisitedRecord:
+    case cmd::kFromLastRecord: {
         // The last record entered, when it is not this one.
         uint64_t last = window.GetDataEntryModel().GetLastRecordID();
         ui->Enable(writable && last != 0 && last != window.GetCurrentRecordID());
         return;
     }
-    case 49243:
+    case cmd::kCurrentDate:
         ui->Enable(newText || (writable && (layout || (type != Vireo::DBDataType::kTime && type != Vireo::DBDataType::kContainer))));
         return;
-    case 49244:
+    case cmd::kCurrentTime:
         ui->Enable(newText || (writable && (layout || (type != Vireo::DBDataType::kDate && type != Vireo::DBDataType::kContainer))));
         return;
-    case 49246:
+    case cmd::kFromIndex:
         ui->Enable(writable && text && active->GetKind() == Vireo::ActiveObjectBase::kFieldObject);
         return;
-    case 49248:
+    case cmd::kCurrentUserName:
         ui->Enable(newText || (writable && (layout || type == Vireo::DBDataType::kText || type == Vireo::DBDataType::kNumber)));
         return;
     default:
@@ -310,7 +359,8 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     bool modal = IsModalMenuKind();
     // The standard edit items act on a modal dialog's text fields while
     // one runs, and are the program's commands otherwise.
-    if (ui->m_pMenu && OneOf(id, { 49320, 49321, 57632, 57634, 57635, 57637, 57642 })) {
+    if (ui->m_pMenu
+        && OneOf(id, { cmd::kUndo, cmd::kRedo, cmd::kClear, cmd::kCopy, cmd::kCut, cmd::kPaste, cmd::kSelectAll })) {
         NSMenu* native = ui->m_pMenu->GetNativeMenu();
         if (modal && !XMLWindow::IsTablinumModalDialogDisplayed())
             CocoaMenuSetActionForModalDialog(native, id);
@@ -334,47 +384,50 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         // With no active object, copy takes the record and Copy All the found set.
         const int16_t mode = window->GetUserMode();
         const auto& rows = window->GetRowSet();
-        if (!active && (id == 57634 || id == 50156)
+        if (!active && (id == cmd::kCopy || id == cmd::kCopyAll)
             && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode)
-            && !SCRIPT_IsPaused() && LayoutAccess(*window) != Vireo::TNLayout::kNoAccess && rows && rows->GetRowCount() > 0)
+            && !SCRIPT_IsPaused() && LayoutAccess(*window) != Vireo::TNLayout::kNoAccess && rows
+            && rows->GetRowCount() > 0)
             enabled = true;
         // Preview copies its page, for a user only once it is imaged.
-        if (!active && id == 57634 && mode == Vireo::DataEntryView::kPreviewMode)
+        if (!active && id == cmd::kCopy && mode == Vireo::DataEntryView::kPreviewMode)
             enabled = !user || state.previewPicture;
         // A container takes any picture, sound, movie, file or PDF and gives
         // its whole value.
-        if (container && OneOf(id, { 49245, 50306, 57637 })) {
+        if (container && OneOf(id, { cmd::kPasteTextOnly, cmd::kPasteContent, cmd::kPaste })) {
             enabled = writable && (SCRAP::gTypesAvail & SCRAP::kContainerKinds);
-        } else if (container && OneOf(id, { 50304, 50305, 50307, 57632, 57634, 57635 })) {
+        } else if (container
+            && OneOf(id,
+                { cmd::kCutContent, cmd::kCopyContent, cmd::kClearContent, cmd::kClear, cmd::kCopy, cmd::kCut })) {
             bool something = !user || !active->GetData().IsEmpty();
-            enabled = something && (id == 50305 || id == 57634 || writable);
+            enabled = something && (id == cmd::kCopyContent || id == cmd::kCopy || writable);
         } else {
             // Without a field being edited, layout mode's edits act on its objects.
             const bool layoutObjects = !active && mode == Vireo::DataEntryView::kLayoutMode;
             TNAppSession* session = Session();
             switch (id) {
-            case 57642:
+            case cmd::kSelectAll:
                 enabled = layoutObjects ? session && session->GetUI().IsLayoutEditCommandEnabled(*window, id)
                                         : kind == Vireo::ActiveObjectBase::kActiveText;
                 break;
-            case 49182:
+            case cmd::kDuplicate:
                 enabled = layoutObjects && session && session->GetUI().IsLayoutEditCommandEnabled(*window, id);
                 break;
-            case 49168:
+            case cmd::kSelectAllText:
                 enabled = kind == Vireo::ActiveObjectBase::kActiveText;
                 break;
-            case 57637:
+            case cmd::kPaste:
                 if (layoutObjects) {
                     enabled = session && session->GetUI().IsLayoutEditCommandEnabled(*window, id);
                     break;
                 }
                 [[fallthrough]];
-            case 49245:
+            case cmd::kPasteTextOnly:
                 enabled = textLike && !readOnly && (SCRAP::gTypesAvail & SCRAP::kTextKinds);
                 break;
-            case 57632:
-            case 57634:
-            case 57635: {
+            case cmd::kClear:
+            case cmd::kCopy:
+            case cmd::kCut: {
                 if (layoutObjects) {
                     enabled = session && session->GetUI().IsLayoutEditCommandEnabled(*window, id);
                     break;
@@ -383,35 +436,35 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
                     break;
                 bool something = !user || kind != Vireo::ActiveObjectBase::kActiveText || state.textSelection;
                 // A concealed field's text never reaches the clipboard.
-                if (id != 57632 && concealed)
+                if (id != cmd::kClear && concealed)
                     something = false;
-                enabled = something && (id == 57634 || writable);
+                enabled = something && (id == cmd::kCopy || writable);
                 break;
             }
-            case 49320:
+            case cmd::kUndo:
                 enabled = state.canUndo;
                 break;
-            case 49321:
+            case cmd::kRedo:
                 enabled = state.canRedo;
                 break;
-            case 57643:
+            case cmd::kUndoOrRedo:
                 enabled = state.canUndo || state.canRedo;
                 break;
-            case 51229:
-            case 51230:
-            case 51231:
-            case 51232:
-            case 51233:
-            case 51234:
-            case 51251:
-            case 51362:
+            case cmd::kTimestampSymbol:
+            case cmd::kMergeField:
+            case cmd::kDateSymbol:
+            case cmd::kTimeSymbol:
+            case cmd::kAccountNameSymbol:
+            case cmd::kPageNumberSymbol:
+            case cmd::kOtherSymbol:
+            case cmd::kMergeVariable:
                 // Symbols go into layout text: the text being edited, or a
                 // new one at the last click.
                 enabled = mode == Vireo::DataEntryView::kLayoutMode && LayoutAccess(*window) == Vireo::TNLayout::kFullAccess
                     && WritableFile(window) && (!active || (active->HasActiveText() && !readOnly));
                 break;
             default:
-                if (In(id, 49242, 49248) && id != 49245) {
+                if (In(id, cmd::kFromLastVisitedRecord, cmd::kCurrentUserName) && id != cmd::kPasteTextOnly) {
                     UpdateInsert(*window, active, writable, ui);
                     return;
                 }
@@ -421,11 +474,11 @@ void UpdateEditGroup(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     }
     ui->Enable(enabled);
     bool reversed = UndoRedoString_ReverseItemStringOrder();
-    if (id == 49320 || id == 49321) {
-        UndoRedoTitle(window, ui, enabled, reversed, id == 49321);
+    if (id == cmd::kUndo || id == cmd::kRedo) {
+        UndoRedoTitle(window, ui, enabled, reversed, id == cmd::kRedo);
         return;
     }
-    if (id != 57643)
+    if (id != cmd::kUndoOrRedo)
         return;
     // The one item undoes while there is something to undo.
     if (window && (state.canRedo || state.canUndo))
@@ -441,12 +494,12 @@ void UpdateRecords(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     ui->Enable(enabled);
     if (!window)
         return;
-    if (id == 50159) {
+    if (id == cmd::kDeleteAllRecords) {
         bool browse = window->GetUserMode() == Vireo::DataEntryView::kBrowseMode;
         ui->SetText(Res(browse && window->GetViewStyle() == Vireo::DataEntryView::kFormView ? 823 : 822));
     }
-    if (In(id, 50197, 50199))
-        ui->SetRadio(window->GetViewStyle() == int16_t(id - 50197));
+    if (In(id, cmd::kViewAsForm, cmd::kViewAsTable))
+        ui->SetRadio(window->GetViewStyle() == int16_t(id - cmd::kViewAsForm));
 }
 
 // Next, previous and go-to of records, requests and layouts.
@@ -463,16 +516,16 @@ void UpdateNavigation(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         return;
     }
     bool enabled;
-    if (OneOf(id, { 49249, 50225, 51283 }))
+    if (OneOf(id, { cmd::kNextRecord, cmd::kNextRequest, cmd::kNextLayout }))
         enabled = state.bookCurrent < state.bookCount;
-    else if (OneOf(id, { 49250, 50226, 51284 }))
+    else if (OneOf(id, { cmd::kPreviousRecord, cmd::kPreviousRequest, cmd::kPreviousLayout }))
         enabled = state.bookCurrent >= 2;
     else
         enabled = state.bookCount > 0;
     int16_t mode = window->GetUserMode();
-    if (OneOf(id, { 49249, 49250, 49296 }))
+    if (OneOf(id, { cmd::kNextRecord, cmd::kPreviousRecord, cmd::kGoToRecord }))
         enabled = enabled && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kPreviewMode);
-    else if (In(id, 50225, 50227))
+    else if (In(id, cmd::kNextRequest, cmd::kGoToRequest))
         enabled = enabled && mode == Vireo::DataEntryView::kFindMode;
     else
         enabled = enabled && mode == Vireo::DataEntryView::kLayoutMode;
@@ -489,7 +542,7 @@ void UpdateZoom(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         return;
     }
     double zoom = StateOf(*window).zoom;
-    ui->Enable(ui->m_nID == 49254 ? zoom < kMaxZoom : zoom > kMinZoom);
+    ui->Enable(ui->m_nID == cmd::kZoomIn ? zoom < kMaxZoom : zoom > kMinZoom);
 }
 
 // The layout selection's field, colours and line widths: layout mode's
@@ -605,12 +658,12 @@ void UpdateFindReplace(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->Enable(0);
         return;
     }
-    if (ui->m_nID == 49273) {
+    if (ui->m_nID == cmd::kFindAndReplace) {
         ui->Enable(1);
         return;
     }
     TNAppSessionUI::CommandState state = StateOf(*window);
-    if (ui->m_nID <= 49277) {
+    if (ui->m_nID <= cmd::kReplaceAndFindPrevious) {
         // Layout mode changes the layout: a writable file and full access.
         const bool layoutWritable = WritableFile(window) && window->GetLayout()
             && window->GetLayout()->GetLayoutAccess() == Vireo::TNLayout::kFullAccess;
@@ -635,11 +688,11 @@ void UpdateSpelling(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->Enable(0);
         return;
     }
-    if (ui->m_nID == 49166) {
+    if (ui->m_nID == cmd::kEditUserDictionary) {
         ui->Enable(SPELL_MainDictSpecified(doc) && SPELL_UserDictSpecified(doc));
         return;
     }
-    if (ui->m_nID == 49167) {
+    if (ui->m_nID == cmd::kChooseDictionaries) {
         ui->Enable(WritableFile(doc));
         return;
     }
@@ -649,16 +702,16 @@ void UpdateSpelling(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         ui->Enable(0);
         return;
     }
-    if (ui->m_nID == 49162) {
+    if (ui->m_nID == cmd::kCheckWord) {
         ui->Enable(SPELL_AsYouTypeFlag());
         return;
     }
     const bool records = doc->GetRowSet()->GetRowCount() > 0 && !SCRIPT_IsPaused();
-    if (ui->m_nID == 49164) {
+    if (ui->m_nID == cmd::kCheckRecord) {
         ui->Enable(layoutMode ? !SCRIPT_IsPaused() : records);
         return;
     }
-    if (ui->m_nID == 49165) {
+    if (ui->m_nID == cmd::kCheckAllRecords) {
         ui->Enable(!layoutMode && records && FullAccess(doc) && !(doc->GetViewStyle() == 0 && doc->IsStatusLocked()));
         return;
     }
@@ -682,12 +735,17 @@ void UpdateTableView(Vireo::TNWindowModel* window, CMacCmdUI* ui)
 }
 
 // The size, style and alignment commands act on the text being edited.
-// Line spacing (49219, 49220) and Paragraph (49221) act on the same text.
-bool IsTextSizeCommand(unsigned int id) { return In(id, 49175, 49178) || In(id, 49184, 49196) || In(id, 49225, 49226); }
+// Line spacing (cmd::kSingleSpacing, cmd::kDoubleSpacing) and Paragraph (cmd::kParagraph) act on the same text.
+bool IsTextSizeCommand(unsigned int id)
+{
+    return In(id, cmd::kLarger, cmd::kNextStandardSizeDown) || In(id, cmd::kSize9Point, cmd::kOtherSize)
+        || In(id, cmd::kSize16Point, cmd::kSize20Point);
+}
 
 bool IsTextFormatCommand(unsigned int id)
 {
-    return IsTextSizeCommand(id) || In(id, 49197, 49221) || id == 49327 || id == 50264 || id == 54284;
+    return IsTextSizeCommand(id) || In(id, cmd::kPlain, cmd::kParagraph) || id == cmd::kHighlight
+        || id == cmd::kDefaultTextColour || id == cmd::kOtherTextColour;
 }
 
 // The radio mark of a standard size, and the custom item's title and mark
@@ -701,7 +759,7 @@ void UpdateTextSize(TNDocWindow& doc, CMacCmdUI* ui)
         ui->SetRadio(known && MENU::GetPointSize(index) == size);
         return;
     }
-    if (ui->m_nID != 49196)
+    if (ui->m_nID != cmd::kOtherSize)
         return;
     if (!known || MENU::IsStandardPointSize(size)) {
         ui->SetRadio(false);
@@ -726,14 +784,17 @@ void UpdateTextObjectParagraph(TNDocWindow* doc, CMacCmdUI* ui)
         ui->SetRadio(false);
         return;
     }
-    const int id = int(ui->m_nID);
-    if (id <= 49215) {
-        ui->SetRadio(para.justification == id - 49211);
+    const uint32_t id = ui->m_nID;
+    if (id <= cmd::kJustify) {
+        ui->SetRadio(para.justification == int(id - cmd::kSubscript));
         return;
     }
     const bool lines = para.lineSpacingUnits == Vireo::ParagraphStyle::kLines;
-    const int spacing = !lines ? 0 : para.lineSpacing == 1.0 ? 49219 : para.lineSpacing == 2.0 ? 49220 : 0;
-    ui->SetRadio(id == (spacing ? spacing : 49221));
+    const uint32_t spacing = !lines ? 0
+        : para.lineSpacing == 1.0   ? cmd::kSingleSpacing
+        : para.lineSpacing == 2.0   ? cmd::kDoubleSpacing
+                                    : 0;
+    ui->SetRadio(id == (spacing ? spacing : cmd::kParagraph));
 }
 
 // Layout mode with objects selected and nothing edited: the layout's own
@@ -751,21 +812,22 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
     TNAppSession* session = Session();
     TNDocWindow* doc = window && session ? session->GetUI().DocWindowOf(window) : nullptr;
     const Vireo::ActiveObjectBase* active = doc ? doc->GetDataEntryModel().GetActiveObject() : nullptr;
-    if (In(ui->m_nID, 49216, 49218)) {
+    if (In(ui->m_nID, cmd::kAlignTop, cmd::kAlignBottom)) {
         // The vertical alignment of the selected objects' text, in layout mode.
         const auto& layout = doc ? doc->GetLayout() : nullptr;
         const bool layoutMode = MENU::gCurMenuKind == 3 && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode
             && layout && layout->GetLayoutAccess() == Vireo::TNLayout::kFullAccess && !SCRIPT_IsPaused();
         const Prop* prop = layoutMode ? doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextVertAlign) : nullptr;
         ui->Enable(prop && prop->GetApplicable());
-        ui->SetRadio(prop && prop->GetApplicable() && !prop->GetMixed() && prop->GetValueUInt() == ui->m_nID - 49216);
+        ui->SetRadio(
+            prop && prop->GetApplicable() && !prop->GetMixed() && prop->GetValueUInt() == ui->m_nID - cmd::kAlignTop);
         return;
     }
     const bool editing = MENU::gCurMenuKind == 3 && active && active->HasActiveText()
         && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveText
         && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify) && !SCRIPT_IsPaused();
     unsigned int id = ui->m_nID;
-    if (!editing && (In(id, 49212, 49215) || In(id, 49219, 49221))) {
+    if (!editing && (In(id, cmd::kAlignLeft, cmd::kJustify) || In(id, cmd::kSingleSpacing, cmd::kParagraph))) {
         UpdateTextObjectParagraph(doc, ui);
         return;
     }
@@ -782,12 +844,12 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         return;
     }
     // Other Colour is checked for a colour the colour menu does not show.
-    if (id == 50264) {
+    if (id == cmd::kDefaultTextColour) {
         if (objects)
             ui->Enable(doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextColor)->GetApplicable());
         return;
     }
-    if (id == 54284) {
+    if (id == cmd::kOtherTextColour) {
         // A script or a key can act on a selection made since the last idle pass.
         doc->GetSelectionPropMgr().ReadTextProperties();
         const Prop* color = doc->GetSelectionPropMgr().GetPropGroup().GetProp(PropBase::kTextColor);
@@ -796,12 +858,15 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
             && !ColorHandledByMacMenu(color->GetValueColor(), doc->GetLayout().get()));
         return;
     }
-    if (In(id, 49219, 49221)) {
+    if (In(id, cmd::kSingleSpacing, cmd::kParagraph)) {
         // The radio mark names the edited paragraph's spacing.
         const Vireo::ParagraphStyle& para = doc->GetSelectionPropMgr().GetSelectionAttrs().GetParaStyle();
         const bool lines = para.lineSpacingUnits == Vireo::ParagraphStyle::kLines;
-        const int spacing = !lines ? 0 : para.lineSpacing == 1.0 ? 49219 : para.lineSpacing == 2.0 ? 49220 : 0;
-        ui->SetRadio(int(id) == (spacing ? spacing : 49221));
+        const uint32_t spacing = !lines ? 0
+            : para.lineSpacing == 1.0   ? cmd::kSingleSpacing
+            : para.lineSpacing == 2.0   ? cmd::kDoubleSpacing
+                                        : 0;
+        ui->SetRadio(id == (spacing ? spacing : cmd::kParagraph));
         return;
     }
     static constexpr PropBase::Key kStyleKeys[] = { PropBase::kTextStylePlain, PropBase::kTextStyleBold,
@@ -810,15 +875,17 @@ void UpdateTextFormat(Vireo::TNWindowModel* window, CMacCmdUI* ui)
         PropBase::kTextStyleStrikethru, PropBase::kTextStyleSmallCaps, PropBase::kTextStyleUpperCase,
         PropBase::kTextStyleLowerCase, PropBase::kTextStyleTitleCase, PropBase::kTextStyleSuperscript,
         PropBase::kTextStyleSubscript };
-    PropBase::Key key = In(id, 49197, 49211) ? kStyleKeys[id - 49197]
-        : id == 49327 ? PropBase::kTextStyleHighlight : PropBase::kPgfAlignment;
+    PropBase::Key key = In(id, cmd::kPlain, cmd::kSubscript) ? kStyleKeys[id - cmd::kPlain]
+        : id == cmd::kHighlight                              ? PropBase::kTextStyleHighlight
+                                                             : PropBase::kPgfAlignment;
     const Prop* prop = doc->GetSelectionPropMgr().GetPropGroup().GetProp(key);
     if (objects)
         ui->Enable(prop->GetApplicable());
     const bool on = !prop->GetMixed() && prop->GetApplicable()
-        && (key == PropBase::kPgfAlignment ? prop->GetValueInt() == int32_t(id - 49211) : prop->GetValueBool());
+        && (key == PropBase::kPgfAlignment ? prop->GetValueInt() == int32_t(id - cmd::kSubscript)
+                                           : prop->GetValueBool());
     // Case and script are choices: a radio mark.
-    if (In(id, 49207, 49211))
+    if (In(id, cmd::kUpperCase, cmd::kSubscript))
         ui->SetRadio(on);
     else
         ui->SetCheck(on);
@@ -909,7 +976,8 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             ui->Enable(0);
             return;
         }
-        bool editID = OneOf(id, { 49320, 49321, 57632, 57634, 57635, 57637, 57642 });
+        bool editID = OneOf(id,
+            { cmd::kUndo, cmd::kRedo, cmd::kClear, cmd::kCopy, cmd::kCut, cmd::kPaste, cmd::kSelectAll });
         if ((!IsModalMenuKind() || (editID && XMLWindow::IsTablinumModalDialogDisplayed()) || AllowModalDialogException())
             && CocoaResponderChain::TryToUpdateCommand(ui))
             return;
@@ -927,15 +995,15 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         Update_WindowsMenu(target, ui);
         return;
     }
-    if (In(id, 52052, 52151) || IsTracedOnly(id)) {
+    if (In(id, cmd::kFirstAlwaysDisabled, cmd::kLastAlwaysDisabled) || IsTracedOnly(id)) {
         ui->Enable(0);
         return;
     }
-    if (id == kClearRecentFinds) {
+    if (id == cmd::kClearRecentFinds) {
         ui->Enable(ClientUserDataDirector::Get().UpdateThisCommand(target, id));
         return;
     }
-    if (id == kSaveCurrentFind || id == kEditSavedFinds) {
+    if (id == cmd::kSaveCurrentFind || id == cmd::kEditSavedFinds) {
         ui->Enable(MENU::gCurMenuKind == 3 && Free() && ClientUserDataDirector::Get().UpdateThisCommand(target, id));
         return;
     }
@@ -950,7 +1018,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     int kind = MENU::gCurMenuKind;
     bool modal = IsModalMenuKind();
     bool document = kind == 3 && target;
-    if (id == kDataViewerCommand) {
+    if (id == cmd::kShowDataViewer) {
         const Vireo::TNWindowModel* from = target ? target : window;
         const auto* runtime
             = dynamic_cast<const ScriptRuntime*>(from ? from->GetFileUser().GetScriptRuntime() : gpScriptRuntime);
@@ -958,24 +1026,24 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         ui->SetCheck(runtime && runtime->GetDataViewer());
         return;
     }
-    if (id == 49153) {
+    if (id == cmd::kPreferences) {
         ui->Enable((kind == 1 || kind == 2 || kind == 3 || kind == 5 || kind == 6) && !SCRIPT_IsPaused() && !Busy());
         return;
     }
-    if (OneOf(id, { 49302, 49290, 57670 })) {
+    if (OneOf(id, { cmd::kSpellingItem, cmd::kHelpItem, cmd::kTablinumNovaHelp })) {
         ui->Enable(1);
         return;
     }
     // Ignore, learn and check act on the word a context menu was opened on.
-    if (OneOf(id, { 49303, 49305 })) {
+    if (OneOf(id, { cmd::kIgnoreWord, cmd::kCheckSpelling })) {
         ui->Enable(SPELL_HasClickedWord());
         return;
     }
-    if (id == 49304) {
+    if (id == cmd::kLearnWord) {
         ui->Enable(SPELL_HasClickedWord() && SPELL_CanEditUserDict());
         return;
     }
-    if (id >= 49162 && id <= 49167) {
+    if (id >= cmd::kCheckWord && id <= cmd::kChooseDictionaries) {
         UpdateSpelling(target, ui);
         return;
     }
@@ -985,41 +1053,52 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     // The mode items show the window's mode.
-    static constexpr std::pair<unsigned int, int16_t> kModeItems[] = { { 49155, Vireo::DataEntryView::kBrowseMode },
-        { 49157, Vireo::DataEntryView::kPreviewMode }, { 49158, Vireo::DataEntryView::kFindMode },
-        { 49326, Vireo::DataEntryView::kBrowseMode }, { 49156, Vireo::DataEntryView::kLayoutMode } };
+    static constexpr std::pair<unsigned int, int16_t> kModeItems[] = { { cmd::kBrowseMode,
+                                                                           Vireo::DataEntryView::kBrowseMode },
+        { cmd::kPreviewMode, Vireo::DataEntryView::kPreviewMode }, { cmd::kFindMode, Vireo::DataEntryView::kFindMode },
+        { cmd::kPreviousMode, Vireo::DataEntryView::kBrowseMode },
+        { cmd::kLayoutMode, Vireo::DataEntryView::kLayoutMode } };
     for (auto [item, mode] : kModeItems) {
         if (id != item)
             continue;
         ui->SetRadio(target && target->GetUserMode() == mode);
-        ui->Enable(AllowModeSwitch(window) && (id != 49156 || !(target->GetFlags() & 0xC)));
+        ui->Enable(AllowModeSwitch(window) && (id != cmd::kLayoutMode || !(target->GetFlags() & 0xC)));
         return;
     }
     // The guide commands act on the guide last pressed in layout mode.
-    if (In(id, 49405, 49407)) {
+    if (In(id, cmd::kGlobalGuide, cmd::kRemoveGuide)) {
         TNAppSession* session = Session();
         ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free() && session
             && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
         return;
     }
     // Group, lock, rotate, reorder, align, distribute and resize: layout mode's selection decides.
-    if (In(id, 51176, 51179) || id == 51181 || In(id, 51182, 51185) || In(id, 51286, 51299)) {
+    if (In(id, cmd::kGroup, cmd::kUnlock) || id == cmd::kRotate || In(id, cmd::kSendBackward, cmd::kBringToFront)
+        || In(id, cmd::kLeftEdges, cmd::kLargestWidthAndHeight)) {
         TNAppSession* session = Session();
         ui->Enable(document && Free() && session && session->GetUI().IsLayoutEditCommandEnabled(*target, id));
         return;
     }
-    if (OneOf(id, { 51221, 51235, 51236, 51262, 51346, 51405, 51406, 51407, 51408, 51409, 51414, 51415, 51418, 51419, 51420, 51421, 51437, 51438, 51440, 51441, 54282, 54283 }) || In(id, 51263, 51271) || In(id, 51352, 51357)) {
+    if (OneOf(id,
+            { cmd::kSpecifyField, cmd::kPart, cmd::kField, cmd::kPartSetupKey, cmd::kSetScriptTriggers, cmd::kCopyState,
+                cmd::kPasteState, cmd::kCopyStyle, cmd::kPasteStyle, cmd::kRevertStyle, cmd::kDeleteStyle,
+                cmd::kSaveTheme, cmd::kRevertTheme, cmd::kRedefineStyle, cmd::kDefaultStyle, cmd::kPopoverButton,
+                cmd::kButtonBar, cmd::kButtonNoAction, cmd::kButtonPerformScript, cmd::kConcealedEditBox,
+                cmd::kOtherLineColour, cmd::kOtherFillColour })
+        || In(id, cmd::kTextObject, cmd::kPortal) || In(id, cmd::kEditBox, cmd::kDropDownCalendar)) {
         UpdateLayoutSelection(target, ui);
         return;
     }
     // The device guides: in layout mode; the custom one once its size is stored.
-    if (In(id, 51392, 51395) || In(id, 51398, 51399) || id == 51401 || id == 51404 || In(id, 51422, 51423)) {
+    if (In(id, cmd::kN640X480, cmd::kN1600X1200) || In(id, cmd::kTabletPortrait768X916, cmd::kTabletLandscape1024X660)
+        || id == cmd::kCustomDeviceGuide || id == cmd::kShowDeviceGuides
+        || In(id, cmd::kPhonePortrait320X460, cmd::kPhoneLandscape568X252)) {
         uint32_t state = 0;
         int32_t width = -1, height = -1;
-        if (id == 51401)
+        if (id == cmd::kCustomDeviceGuide)
             CTNRegistry().ReadDeviceGuidePref(state, width, height);
         ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free()
-            && (id != 51401 || (width > 0 && height > 0)));
+            && (id != cmd::kCustomDeviceGuide || (width > 0 && height > 0)));
         return;
     }
     // The layout tools: in layout mode, the current one checked.
@@ -1030,27 +1109,28 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     // Deleting, duplicating and setting up the layout and its parts: in layout mode, on a file that takes the change.
-    if (id == 51162 || id == 51163 || id == 51164 || id == 51165) {
+    if (id == cmd::kDeleteLayout || id == cmd::kDuplicateLayout || id == cmd::kLayoutSetup
+        || id == cmd::kPartSetupDialog) {
         ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free()
             && WritableFile(target) && LayoutAccess(*target) == int(Vireo::TNLayout::kFullAccess));
         return;
     }
     // Setting the tab order: the same, while no window is setting it already.
-    if (id == 51188) {
+    if (id == cmd::kSetTabOrder) {
         ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free()
             && WritableFile(target) && LayoutAccess(*target) == int(Vireo::TNLayout::kFullAccess)
             && !DialogSubject::IsInTabOrderSetup());
         return;
     }
     // Saving and reverting the layout: only edits in layout mode.
-    if (id == 51174 || id == 51175) {
+    if (id == cmd::kSaveLayout || id == cmd::kRevertLayout) {
         ui->Enable(document && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode && Free()
             && target->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
         return;
     }
     // Cancel: what the status area's Cancel button stops, a paused script
     // of this window's file that the user may cancel.
-    if (id == 49159) {
+    if (id == cmd::kCancel) {
         const Vireo::ScriptRuntimeBase* runtime = document ? gpScriptRuntime : nullptr;
         const Vireo::TNWindowModel* scriptWindow = runtime ? runtime->GetWindow(false) : nullptr;
         ui->Enable(document && Free() && runtime && runtime->IsScriptPaused() && runtime->IsUserAbort() && scriptWindow
@@ -1058,7 +1138,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     // Forgetting the selected part: while one is selected in layout mode.
-    if (id == 50308) {
+    if (id == cmd::kDeselectPart) {
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         ui->Enable(doc && Free() && doc->GetUserMode() == Vireo::DataEntryView::kLayoutMode
@@ -1066,14 +1146,14 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     // Open the URL, play and redraw: the active object's own commands.
-    if (OneOf(id, { 49170, 49251, 49253 })) {
+    if (OneOf(id, { cmd::kOpenURL, cmd::kPlaySound, cmd::kRedrawContainer })) {
         TNAppSession* session = Session();
         ui->Enable(document && Free() && session && session->GetUI().IsActiveObjectCommandEnabled(*target, id));
         return;
     }
     // The focus moves to the record field of a shown toolbar; layout mode and
     // kiosk windows have none.
-    if (id == 49323) {
+    if (id == cmd::kMoveFocusToToolbar) {
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         ui->Enable(doc && Free() && doc->GetUserMode() != Vireo::DataEntryView::kLayoutMode
@@ -1081,7 +1161,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     // Customising: as the window's status toolbar allows it.
-    if (id == 49322) {
+    if (id == cmd::kCustomiseStatusToolbar) {
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         ui->Enable(doc && Free() && doc->GetUserMode() != Vireo::DataEntryView::kLayoutMode && !doc->HasKioskStyle()
@@ -1089,7 +1169,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     // The status toolbar: checked while it shows; a user cannot show or hide a locked one.
-    if (id == 49173) {
+    if (id == cmd::kStatusToolbar) {
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         const bool guard = doc && Free();
@@ -1098,35 +1178,35 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
             && !doc->HasFlag(Vireo::TNWindowModel::kFlagCard));
         return;
     }
-    if (id == 49174) {
+    if (id == cmd::kZoomWindow) {
         ui->Enable(document && Free() && target->HasFlag(Vireo::TNWindowModel::kFlagZoomable));
         return;
     }
     // Quick find by keyboard or mouse focuses the toolbar's field: only while it shows.
-    if (OneOf(id, { 49328, 49329 })) {
+    if (OneOf(id, { cmd::kQuickFindByKeyboard, cmd::kQuickFind })) {
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         DocWinControllerMac* controller = doc ? doc->GetWindowController() : nullptr;
         ui->Enable(controller && Free() && controller->IsQuickFindControlVisible());
         return;
     }
-    // Ruler units: the window's units marked (49179 centimetres, 49180 inches, 49181 points).
-    if (In(id, 49179, 49181) || id == 49331) {
+    // Ruler units: the window's units marked.
+    if (In(id, cmd::kRulerUnitsCentimetres, cmd::kRulerUnitsPoints) || id == cmd::kCycleRulerUnits) {
         static constexpr int16_t kUnits[] = { 1, 0, 2 };
-        if (id != 49331)
-            ui->SetRadio(document && target->GetRulerUnits() == kUnits[id - 49179]);
+        if (id != cmd::kCycleRulerUnits)
+            ui->SetRadio(document && target->GetRulerUnits() == kUnits[id - cmd::kRulerUnitsCentimetres]);
         ui->Enable(document);
         return;
     }
     // The find operators pop-up: in find mode while the status area shows.
-    if (id == 49236) {
+    if (id == cmd::kFindSymbols) {
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         ui->Enable(doc && Free() && doc->GetUserMode() == Vireo::DataEntryView::kFindMode && doc->IsStatusAreaVisible());
         return;
     }
     // The text ruler of the window's layout, in browse and find mode.
-    if (id == 50200) {
+    if (id == cmd::kTextRuler) {
         const int16_t mode = document ? target->GetUserMode() : int16_t(Vireo::DataEntryView::kLayoutMode);
         const auto& layout = document ? target->GetLayout() : nullptr;
         ui->SetCheck(layout && (layout->GetPrintFlags() & Vireo::TNLayout::kTextRuler));
@@ -1135,7 +1215,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         return;
     }
     // The system's formats: in browse and find mode, where the file's formats differ.
-    if (id == 50201) {
+    if (id == cmd::kUseSystemFormats) {
         const int16_t mode = document ? target->GetUserMode() : int16_t(Vireo::DataEntryView::kLayoutMode);
         const bool base = document && Free() && LayoutAccess(*target) != Vireo::TNLayout::kNoAccess
             && (mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kFindMode);
@@ -1146,74 +1226,79 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
     }
     // The formatting bar: checked while shown; from the View menu in browse
     // and layout mode, each of which keeps its own setting.
-    if (id == 50204 || id == 51228) {
+    if (id == cmd::kFormattingBar || id == cmd::kFormattingBarControls) {
         TNAppSession* session = Session();
         TNDocWindow* doc = document && session ? session->GetUI().DocWindowOf(target) : nullptr;
         const bool guard = doc && Free();
         const int16_t mode = guard ? doc->GetUserMode() : int16_t(Vireo::DataEntryView::kPreviewMode);
         ui->SetCheck(guard && doc->IsFormattingBarVisible());
         ui->Enable(guard
-            && (id == 51228 || mode == Vireo::DataEntryView::kBrowseMode || mode == Vireo::DataEntryView::kLayoutMode));
+            && (id == cmd::kFormattingBarControls || mode == Vireo::DataEntryView::kBrowseMode
+                || mode == Vireo::DataEntryView::kLayoutMode));
         return;
     }
     // Importing records into the window's table and exporting its found set, in browse mode.
-    if (id == 50170 || id == 50218 || id == 50219 || id == 50220 || id == 50167 || id == 50281) {
+    if (id == cmd::kImportRecords || id == cmd::kImportFromODBCSource || id == cmd::kImportXML
+        || id == cmd::kImportFilesFromFolder || id == cmd::kExportRecords || id == cmd::kSaveRecordsAsExcel) {
         ui->Enable(document && Free() && target->GetUserMode() == Vireo::DataEntryView::kBrowseMode);
         return;
     }
     // The active field's contents: a container field that may change takes
     // a file or picture (audio, video and PDF need an interactive container);
     // any active field exports.
-    if (OneOf(id, { 50216, 50217, 50257, 50301, 50302 })) {
+    if (OneOf(id,
+            { cmd::kInsertFile, cmd::kExportFieldContents, cmd::kInsertPicture, cmd::kInsertAudioOrVideo,
+                cmd::kInsertPDF })) {
         const Vireo::ActiveObjectBase* active = document ? target->GetDataEntryModel().GetActiveObject() : nullptr;
         const int16_t kind = active ? active->GetActiveKind() : int16_t(Vireo::ActiveObjectBase::kActiveNothing);
         const bool writable = active && !active->HasFlag(Vireo::ActiveObjectBase::kFlagNoModify);
         const bool browsing = document && Free() && target->GetUserMode() == Vireo::DataEntryView::kBrowseMode;
         bool on = false;
-        if (id == 50217)
+        if (id == cmd::kExportFieldContents)
             on = active && active->GetField();
-        else if (id == 50216 || id == 50257)
+        else if (id == cmd::kInsertFile || id == cmd::kInsertPicture)
             on = writable
                 && (kind == Vireo::ActiveObjectBase::kActiveContainer || kind == Vireo::ActiveObjectBase::kActiveWebContainer);
         else
             on = writable && kind == Vireo::ActiveObjectBase::kActiveWebContainer;
         // In layout mode a picture or PDF goes onto the layout.
         const bool layout = document && Free() && target->GetUserMode() == Vireo::DataEntryView::kLayoutMode
-            && (id == 50257 || id == 50302);
+            && (id == cmd::kInsertPicture || id == cmd::kInsertPDF);
         ui->Enable(layout || (browsing && on));
         return;
     }
-    if (OneOf(id, { 49306, 49325 })) {
+    if (OneOf(id, { cmd::kNoSuggestions, cmd::kMenuHeading })) {
         ui->Enable(0);
         return;
     }
-    if (OneOf(id, { 49311, 57664, 51402 })) {
+    if (OneOf(id, { cmd::kNewFromStarterFile, cmd::kAboutTablinumNova, cmd::kAccessibilityInspector })) {
         ui->Enable(!modal);
         return;
     }
-    if (id == 51329) {
+    if (id == cmd::kInspector) {
         ui->Enable(!modal);
         ui->SetCheck(InspectorUI::GetInstance().IsEnabled());
         return;
     }
-    if (id == 49289) {
+    if (id == cmd::kCheckForUpdates) {
         CTNNovaApp* app = App();
         ui->Enable(!(app && app->GetNoUpdateNotification()) && !modal);
         return;
     }
-    if (id == 49365) {
+    if (id == cmd::kIdleOnlyCommand) {
         ui->Enable(!modal && !Busy() && !SCRIPT_IsPaused() && NoModalWindow());
         return;
     }
-    if (id == 51330) {
+    if (id == cmd::kNewInspector) {
         ui->Enable(InspectorUI::GetInstance().IsEnabled() && !modal);
         return;
     }
-    if (OneOf(id, { 49249, 49250, 49296 }) || In(id, 50225, 50227) || In(id, 51283, 51285)) {
+    if (OneOf(id, { cmd::kNextRecord, cmd::kPreviousRecord, cmd::kGoToRecord })
+        || In(id, cmd::kNextRequest, cmd::kGoToRequest) || In(id, cmd::kNextLayout, cmd::kGoToLayout)) {
         UpdateNavigation(target, ui);
         return;
     }
-    if (OneOf(id, { 49254, 49255 })) {
+    if (OneOf(id, { cmd::kZoomIn, cmd::kZoomOut })) {
         UpdateZoom(target, ui);
         return;
     }
@@ -1225,7 +1310,7 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         UpdateEditGroup(target, ui);
         return;
     }
-    if (In(id, 49273, 49279)) {
+    if (In(id, cmd::kFindAndReplace, cmd::kFindSelectedTextBackwards)) {
         UpdateFindReplace(target, ui);
         return;
     }
@@ -1233,11 +1318,11 @@ void AppUpdateCommand(TNDocWindow* window, CMacCmdUI* ui, bool scripted)
         UpdateRecords(target, ui);
         return;
     }
-    if (id == 49402) {
+    if (id == cmd::kShowApplicationFolder) {
         ui->Enable(!modal);
         return;
     }
-    if (In(id, 53152, 54151)) {
+    if (In(id, cmd::kFirstCustomMenuProxy, cmd::kLastCustomMenuProxy)) {
         ui->Enable(document && FullAccess(target) && Free());
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "Plinth/International.h"
 #include "Trellis/TNCustomMenuCatalog.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 
@@ -17,7 +18,11 @@ constexpr int16_t kStrings = 329, kNameTitle = 1494, kMenuTitle = 1495, kUnknown
 constexpr int kListDoubleClick = -3;
 constexpr uint32_t kFirstCommand = 0xC000;
 
-bool NeverListed(uint32_t id) { return id == 49410 || id == 49411 || id == 49412 || id == 50408; }
+bool NeverListed(uint32_t id)
+{
+    return id == cmd::kSharingOption1 || id == cmd::kSharingOption2 || id == cmd::kSharingOption3
+        || id == cmd::kOpenFromHost;
+}
 
 Vireo::unistring Stripped(Vireo::unistring text)
 {
@@ -157,7 +162,7 @@ CMacListCtrl* CSpecifyCommandDlog::List() const { return MAC_DYNAMIC_DOWNCAST(CM
 
 void CSpecifyCommandDlog::ReplaceCommandNameWithDisambiguation(int id, Vireo::unistring& name)
 {
-    if (id == 57643)
+    if (id == cmd::kUndoOrRedo)
         name = XGetResString(kStrings, kUndoAlternate);
 }
 

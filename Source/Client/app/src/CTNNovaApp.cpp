@@ -54,6 +54,7 @@
 #include "Trellis/ScriptRuntimeBase.h"
 
 #include "Trellis/TNWindowModel.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -277,9 +278,8 @@ bool CTNNovaApp::InitInstance()
     // For smoke tests and scripted runs: quit as soon as the run loop runs.
     const char* quit = std::getenv("TN_QUIT_AFTER_LAUNCH");
     if (quit && std::strcmp(quit, "1") == 0) {
-        NSRef<NSTimer> timer = NSTimer::timerWithTimeInterval(0, false, [](NSTimer&) {
-            AppExecuteCommand(nullptr, 57665, false, true);
-        });
+        NSRef<NSTimer> timer = NSTimer::timerWithTimeInterval(0, false,
+            [](NSTimer&) { AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true); });
         NSRunLoop::currentRunLoop().addTimer(timer, NSDefaultRunLoopMode);
     }
     if (!XApp::InitInstance())
@@ -318,7 +318,7 @@ void CTNNovaApp::MoreInits()
         m_launchRecovery = true;
         // The recovery clears the flag when the user cancels it.
         for (int guard = 0; m_launchRecovery && guard < 1000; ++guard)
-            AppHandleCommand(nullptr, 49223, true);
+            AppHandleCommand(nullptr, cmd::kRecover, true);
         m_launchRecovery = false;
     }
 }
@@ -382,7 +382,7 @@ void CTNNovaApp::Idle(bool modal)
     if (GlobalNeeds & kNeedsKioskCheck)
         CheckKioskMode(nullptr);
     if (gNeedToExit && !modal && !SCRIPT_IsPaused())
-        AppExecuteCommand(nullptr, 57665, false, true);
+        AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true);
     OpenRedirectedHostedFiles();
 }
 
@@ -534,7 +534,7 @@ void CTNNovaApp::SwitchToNextWindow(bool backwards)
 
 void CTNNovaApp::OnCommandRange(uint32_t id)
 {
-    if (id == 57665) {
+    if (id == cmd::kQuitTablinumNova) {
         if (m_closing)
             return;
         if (m_pMainWnd)
@@ -543,7 +543,7 @@ void CTNNovaApp::OnCommandRange(uint32_t id)
             OnAppExit();
         return;
     }
-    if (id == 57670) {
+    if (id == cmd::kTablinumNovaHelp) {
         ShowHelpFor(Vireo::unistring());
         return;
     }

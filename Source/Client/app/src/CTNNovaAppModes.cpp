@@ -11,6 +11,7 @@
 #include "Stratum/StratumServices.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNWindowModel.h"
+#include "Plinth/CommandIds.h"
 
 bool CTNNovaApp::IsBrandedDeveloper()
 {
@@ -86,7 +87,7 @@ void CTNNovaApp::CheckKioskMode(Vireo::TNWindowModel* window)
             if (m_session->GetMinimizedCount() == 0 && m_session->GetHiddenWindows().empty()) {
                 gNeedToExit = true;
                 if (!IsClosing())
-                    AppExecuteCommand(nullptr, 57665, false, true);
+                    AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true);
             }
             ToNonKioskMode();
         }

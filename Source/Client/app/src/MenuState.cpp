@@ -37,6 +37,7 @@
 #include "Trellis/DataEntryView.h"
 #include "Trellis/TNCustomMenuCatalog.h"
 #include "Trellis/TNCustomMenuSetCatalog.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,7 +51,6 @@ constexpr int16_t kWindowKindDocument = 10, kWindowKindModeless = 20013, kWindow
 constexpr int16_t kStrings = 329;
 constexpr short kFontMenu = 18, kSizeMenu = 20, kStyleMenu = 21, kStyleCopy = 137, kTextColorMenu = 181,
                 kTextColorAltMenu = 189, kSavedFindsMenu = 199;
-constexpr uint32_t kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637, kCmdOpenURL = 49170;
 // Items past a menu's command list.
 constexpr uint32_t kCmdBeyondList = 0xD400;
 // The URL gives way to a plain title from this length on.
@@ -442,10 +442,16 @@ bool DoesMenuItemExist(unsigned int cmd)
     auto in = [cmd](unsigned int first, unsigned int last) { return cmd >= first && cmd <= last; };
     auto present = [bar](unsigned int other) { return bar->IsCommandPresentInMenuBar(other, nullptr, nullptr); };
     // Commands reached through other menus, or through the window itself.
-    static constexpr std::pair<unsigned int, unsigned int> kAlwaysThere[] = { { 49153, 49153 }, { 49159, 49159 },
-        { 49168, 49168 }, { 49170, 49170 }, { 49179, 49181 }, { 49236, 49236 }, { 49251, 49251 }, { 49253, 49253 },
-        { 49326, 49326 }, { 49328, 49330 }, { 50166, 50166 }, { 50206, 50206 }, { 50237, 50241 }, { 50244, 50255 },
-        { 50283, 50283 }, { 50290, 50294 }, { 51331, 51341 }, { 51363, 51367 }, { 57665, 57665 } };
+    static constexpr std::pair<unsigned int, unsigned int> kAlwaysThere[] = { { cmd::kPreferences, cmd::kPreferences },
+        { cmd::kCancel, cmd::kCancel }, { cmd::kSelectAllText, cmd::kSelectAllText }, { cmd::kOpenURL, cmd::kOpenURL },
+        { cmd::kRulerUnitsCentimetres, cmd::kRulerUnitsPoints }, { cmd::kFindSymbols, cmd::kFindSymbols },
+        { cmd::kPlaySound, cmd::kPlaySound }, { cmd::kRedrawContainer, cmd::kRedrawContainer },
+        { cmd::kPreviousMode, cmd::kPreviousMode }, { cmd::kQuickFindByKeyboard, cmd::kRunQuickFind },
+        { cmd::kExcludeRequest, cmd::kExcludeRequest }, { cmd::kColumnWidth, cmd::kColumnWidth },
+        { cmd::kChangeFieldType, cmd::kRemoveTrailingGroup }, { cmd::kHideColumns, cmd::kRemoveFromSort },
+        { cmd::kModifyTableView, cmd::kModifyTableView }, { cmd::kAddLeadingGrandSummary, cmd::kTableProperties },
+        { cmd::kFirstAlwaysInBar, cmd::kLastAlwaysInBar }, { cmd::kFirstAlwaysInBar2, cmd::kLastAlwaysInBar2 },
+        { cmd::kQuitTablinumNova, cmd::kQuitTablinumNova } };
     for (auto [first, last] : kAlwaysThere)
         if (in(first, last))
             return true;
@@ -453,15 +459,21 @@ bool DoesMenuItemExist(unsigned int cmd)
     static constexpr struct {
         unsigned int first, last, command;
         short menu;
-    } kWithOther[] = { { 49169, 49169, 57607, 0 }, { 49174, 49174, 49254, 0 }, { 49245, 49245, 57637, 0 },
-        { 49247, 49247, 57637, 0 }, { 50156, 50156, 57634, 0 }, { 50207, 50208, 50196, 0 }, { 50222, 50223, 50196, 0 },
-        { 50228, 50230, 49158, 0 }, { 50234, 50235, 50158, 0 }, { 49175, 49178, 0, 20 }, { 49303, 49305, 0, 19 },
-        { 50264, 50264, 0, 181 } };
+    } kWithOther[] = { { cmd::kPrintWithoutDialog, cmd::kPrintWithoutDialog, cmd::kPrint, 0 },
+        { cmd::kZoomWindow, cmd::kZoomWindow, cmd::kZoomIn, 0 },
+        { cmd::kPasteTextOnly, cmd::kPasteTextOnly, cmd::kPaste, 0 },
+        { cmd::kFromLastRecord, cmd::kFromLastRecord, cmd::kPaste, 0 }, { cmd::kCopyAll, cmd::kCopyAll, cmd::kCopy, 0 },
+        { cmd::kSortAscending, cmd::kSortDescending, cmd::kSortRecords, 0 },
+        { cmd::kSortAscendingByField, cmd::kSortDescendingByField, cmd::kSortRecords, 0 },
+        { cmd::kFindRecordsWithSameValue, cmd::kWidenFoundSet, cmd::kFindMode, 0 },
+        { cmd::kDeletePortalRow, cmd::kDeleteRecord, cmd::kDelete, 0 },
+        { cmd::kLarger, cmd::kNextStandardSizeDown, 0, 20 }, { cmd::kIgnoreWord, cmd::kCheckSpelling, 0, 19 },
+        { cmd::kDefaultTextColour, cmd::kDefaultTextColour, 0, 181 } };
     for (const auto& w : kWithOther)
         if (in(w.first, w.last))
             return w.menu ? DoesMenuExist(w.menu) : present(w.command);
-    if (cmd == 49323)
-        return DoesMenuItemExist(49296) || DoesMenuItemExist(50227);
+    if (cmd == cmd::kMoveFocusToToolbar)
+        return DoesMenuItemExist(cmd::kGoToRecord) || DoesMenuItemExist(cmd::kGoToRequest);
     return present(cmd);
 }
 
@@ -708,7 +720,7 @@ bool AppendMenuToMenu(XMenu& target, XMenu* submenu, bool mapToCustom, short tit
 
 void AppendCutCopyPaste(XMenu& menu)
 {
-    for (uint32_t cmd : { kCmdCut, kCmdCopy, kCmdPaste })
+    for (uint32_t cmd : { cmd::kCut, cmd::kCopy, cmd::kPaste })
         AppendContextMenuItem(menu, cmd);
 }
 
@@ -739,7 +751,7 @@ void AppendMenuURL(XMenu& menu, bool enabled, const Vireo::unistring& url)
         Vireo::Unicode::ParamText(title, url, {}, {}, {});
     }
     const short at = short(menu.GetItemCount());
-    if (menu.InsertCommand(title, kCmdOpenURL, at))
+    if (menu.InsertCommand(title, cmd::kOpenURL, at))
         menu.EnableItem(at, enabled);
 }
 

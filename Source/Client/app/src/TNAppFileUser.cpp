@@ -40,6 +40,7 @@
 #include "Trellis/PortalLayoutObject.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,6 @@ bool PortalShowsTable(const Vireo::TNLayout& layout, const Vireo::TNWindowModel&
 
 constexpr short kLayoutsMenuID = 10202;
 constexpr short kScriptsMenuID = 8;
-constexpr uint32_t kManageLayoutsCommand = 51187;
 constexpr uint32_t kLayoutGroup = 0x80060000u;
 constexpr int kMaxFolderDepth = 20;
 constexpr int kMaxShortcuts = 10;
@@ -311,7 +311,7 @@ XMenu* TNAppFileUser::CreateLayoutsMenu(bool showHidden, bool addManageItem, boo
     if (!menu)
         return nullptr;
     if (addManageItem) {
-        menu->InsertCommand(XGetResString(329, 701), kManageLayoutsCommand, short(menu->GetItemCount()));
+        menu->InsertCommand(XGetResString(329, 701), cmd::kManageLayouts, short(menu->GetItemCount()));
         menu->InsertCommand(Vireo::unistring(u"-"), 0, short(menu->GetItemCount()));
     }
     Vireo::TNLayoutCatalog& layouts = GetLayoutCatalog();

@@ -17,20 +17,21 @@
 #include "Trellis/DataEntryView.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNFileUser.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr uint32_t kHelpMenu = 51, kApplicationMenu = 1;
-constexpr uint32_t kCmdHelp = 57670;
 constexpr uint32_t kCmdBeyondList = 0xD400;
 constexpr int16_t kStrings = 329, kMissingMenu = 1503;
 
 // Commands whose standard titles change with what they would do.
 bool HasDynamicTitle(uint32_t cmd)
 {
-    return cmd == 57643 || cmd == 49320 || cmd == 49321 || cmd == 57637 || cmd == 50159;
+    return cmd == cmd::kUndoOrRedo || cmd == cmd::kUndo || cmd == cmd::kRedo || cmd == cmd::kPaste
+        || cmd == cmd::kDeleteAllRecords;
 }
 
 Vireo::unistring Cleaned(Vireo::unistring text)
@@ -103,11 +104,12 @@ constexpr ExtraCommands kExtraCommands[] = {
     { 56, 1, { 0x800A0000u } },
     { 167, 1, { 0x800A0000u } },
     { 156, 1, { 0x80010000u } },
-    { 157, 10, { 0x800E0000u, 0x800F0000u, 0x80100000u, 0x80110000u, 0x80120000u, 0x80130000u, 0x80140000u, 0x80150000u,
-                   0x80160000u, 0x80170000u } },
+    { 157, 10,
+        { 0x800E0000u, 0x800F0000u, 0x80100000u, 0x80110000u, 0x80120000u, 0x80130000u, 0x80140000u, 0x80150000u,
+            0x80160000u, 0x80170000u } },
     { 161, 1, { 0x80060000u } },
     { 181, 1, { 0x80230000u } },
-    { 199, 3, { 0x800C0000u, 0x800D0000u, 50233 } },
+    { 199, 3, { 0x800C0000u, 0x800D0000u, cmd::kClearRecentFinds } },
     { 209, 1, { 0x80180000u } },
 };
 
@@ -277,10 +279,10 @@ void TNCustomMenuBar::AppendItem(XMenu& out, const Vireo::TNCustomMenu& menu, si
         return;
     uint32_t id = item.commandID;
     if (item.commandID && !item.HasOwnAction()) {
-        if (id == kCmdHelp)
+        if (id == cmd::kTablinumNovaHelp)
             return;
     } else {
-        if (m_nextCustomID > kLastCustomID) {
+        if (m_nextCustomID > cmd::kLastCustomMenuProxy) {
             if (!result)
                 result = Vireo::Error(14);
             return;
@@ -310,7 +312,7 @@ void TNCustomMenuBar::NoteStandardCommands(short menuID, const CMacMenu* menu)
         return;
     for (int i = 0; i < menu->GetItemCount(); ++i) {
         const uint32_t cmd = i < menu->GetCommandList().GetCount() ? menu->GetCommand(i) : kCmdBeyondList;
-        if (!(menuID == 161 && cmd == 51187))
+        if (!(menuID == 161 && cmd == cmd::kManageLayouts))
             m_commandMap.try_emplace(cmd, 0);
     }
     for (const CMacMenu* sub : menu->GetSubMenus())
@@ -321,7 +323,7 @@ void TNCustomMenuBar::NoteStandardCommands(short menuID, const CMacMenu* menu)
             for (size_t i = 0; i < extra.count; ++i)
                 m_commandMap.try_emplace(extra.ids[i], 0);
     if (menuID == 32)
-        for (uint32_t id = 49332; id <= 49362; ++id)
+        for (uint32_t id = cmd::kRecentFile1; id <= cmd::kRecentFile31; ++id)
             m_commandMap.try_emplace(id, 0);
 }
 
@@ -398,7 +400,7 @@ bool TNCustomMenuBar::GetCustomCommandString(uint32_t& id, Vireo::unistring& tex
 
 bool TNCustomMenuBar::IsCommandPresentInMenuBar(uint32_t cmd, bool* enabled, bool* customised) const
 {
-    if (cmd >= 52152 && cmd <= 53151)
+    if (cmd >= cmd::kFirstControlCommand && cmd <= cmd::kLastControlCommand)
         return true;
     const uint32_t key = cmd > 0xFFFF ? (cmd & 0xFFFF0000u) : cmd;
     bool custom = false;

@@ -26,6 +26,7 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
+#include "Plinth/CommandIds.h"
 
 #include <iterator>
 #include <utility>
@@ -35,7 +36,7 @@ std::unique_ptr<TNCustomMenusDirector> TNCustomMenusDirector::sCustomMenusDirect
 namespace {
 
 constexpr short kScriptsMenu = 8, kHelpMenu = 51, kDeveloperMenu = 56, kMenuSetsMenu = 167;
-constexpr uint32_t kMenuSetsGroup = 0x800A0000u, kCmdManageCustomMenus = 51222;
+constexpr uint32_t kMenuSetsGroup = 0x800A0000u;
 constexpr short kAcceleratorMenu = 23, kFindAcceleratorMenu = 1671;
 constexpr uint32_t kCmdBeyondList = 0xD400;
 constexpr int16_t kStrings = 329;
@@ -79,10 +80,13 @@ uint8_t CustomModifiers(NSUInteger mask)
 Vireo::unistring StandardCommandName(uint32_t cmd)
 {
     switch (cmd) {
-    case 49320:
-    case 57643: return XGetResString(kStrings, 2224);
-    case 49321: return XGetResString(kStrings, 2225);
-    case 57664: return XGetResString(kStrings, 995);
+    case cmd::kUndo:
+    case cmd::kUndoOrRedo:
+        return XGetResString(kStrings, 2224);
+    case cmd::kRedo:
+        return XGetResString(kStrings, 2225);
+    case cmd::kAboutTablinumNova:
+        return XGetResString(kStrings, 995);
     default: return {};
     }
 }
@@ -96,7 +100,8 @@ void RegisterCommands(const CMacMenu& menu, short menuID)
         if (!item || item->isSeparatorItem() || item->submenu())
             continue;
         const uint32_t cmd = i < menu.GetCommandList().GetCount() ? menu.GetCommand(i) : kCmdBeyondList;
-        if (cmd == 0 || cmd == 50279 || cmd == 57665 || Vireo::TNCustomMenu::GetCommandDefaults(cmd))
+        if (cmd == 0 || cmd == cmd::kMinimiseWindow || cmd == cmd::kQuitTablinumNova
+            || Vireo::TNCustomMenu::GetCommandDefaults(cmd))
             continue;
         Vireo::unistring name = StandardCommandName(cmd);
         if (name.empty())
@@ -180,8 +185,9 @@ void TNCustomMenusDirector::InitializeCustomMenus()
         if (CMacMenu* help = bar ? bar->GetHelpMenu() : nullptr)
             RegisterCommands(*help, kHelpMenu);
     }
-    if (const auto* copy = Vireo::TNCustomMenu::GetCommandDefaults(49320))
-        Vireo::TNCustomMenu::AddCommandDefaults(57643, copy->title, copy->key, copy->modifiers, copy->menuID);
+    if (const auto* copy = Vireo::TNCustomMenu::GetCommandDefaults(cmd::kUndo))
+        Vireo::TNCustomMenu::AddCommandDefaults(cmd::kUndoOrRedo, copy->title, copy->key, copy->modifiers,
+            copy->menuID);
     // The standard menus by their ids, for the editors' menu picker.
     for (uint32_t id : StandardMenuList()) {
         if (Vireo::TNCustomMenu::GetCommandDefaults(id))
@@ -261,12 +267,12 @@ void TNCustomMenusDirector::CopyStandardMenu(
             item.submenuKey = key;
         } else {
             const uint32_t cmd = i < standard->GetCommandList().GetCount() ? standard->GetCommand(i) : 0;
-            if (cmd < 0xC000 || cmd > 0xEFFF || cmd == 50279 || cmd == 57665
+            if (cmd < 0xC000 || cmd > 0xEFFF || cmd == cmd::kMinimiseWindow || cmd == cmd::kQuitTablinumNova
                 || !Vireo::TNCustomMenu::GetCommandDefaults(cmd))
                 continue;
-            item.flags = cmd == 49402 || cmd == 49403 ? uint32_t(Item::kMac)
-                : cmd == 57649                        ? uint32_t(Item::kWindows)
-                                                      : uint32_t(Item::kMac | Item::kWindows);
+            item.flags = cmd == cmd::kShowApplicationFolder || cmd == cmd::kReleaseNotes ? uint32_t(Item::kMac)
+                : cmd == cmd::kArrange                                                   ? uint32_t(Item::kWindows)
+                                       : uint32_t(Item::kMac | Item::kWindows);
             item.commandID = cmd;
         }
         menu.items.push_back(item);
@@ -330,7 +336,8 @@ bool TNCustomMenusDirector::IsCommandAStandardCommand(uint32_t cmd, bool* hasDef
 
 bool TNCustomMenusDirector::IsCommandExcludedFromCmdList(uint32_t cmd)
 {
-    return cmd == 49402 || cmd == 49403 || cmd == 51426 || cmd == 51427;
+    return cmd == cmd::kShowApplicationFolder || cmd == cmd::kReleaseNotes || cmd == cmd::kExportGraphic
+        || cmd == cmd::kExportGraphicFill;
 }
 
 bool TNCustomMenusDirector::ActivateMenuBar(TNDocWindow* window, int mode)
@@ -576,7 +583,7 @@ void TNCustomMenusDirector::RebuildCustomMenusMenu(TNDocWindow* window)
         }
     }
     MENU::AppendSeparator(*menu);
-    MENU::AppendMenuIndString(*menu, kStrings, 1484, kCmdManageCustomMenus, true, 1, false, false);
+    MENU::AppendMenuIndString(*menu, kStrings, 1484, cmd::kManageCustomMenus, true, 1, false, false);
     if (m_bar)
         m_bar->NoteStandardCommands(kDeveloperMenu, nullptr);
     m_rebuild = false;

@@ -20,6 +20,7 @@
 #include "Stratum/DBFileUser.h"
 #include "Trellis/DataEntryModel.h"
 #include "Trellis/TNFileUser.h"
+#include "Plinth/CommandIds.h"
 
 #include <vector>
 
@@ -27,9 +28,6 @@ namespace {
 
 constexpr short kWindowMenu = 9, kHiddenWindowsMenu = 38;
 constexpr unsigned int kWindowsGroup = 0x80270000, kHiddenGroup = 0x80080000;
-constexpr unsigned int kCmdHide = 50269, kCmdMinimize = 50279, kCmdBringAllToFront = 50280, kCmdNewWindow = 57648;
-// Cascade, stacked tiles, side-by-side tiles.
-constexpr unsigned int kCmdCascade = 57650, kCmdTileStacked = 57651, kCmdTileSideBySide = 57652;
 constexpr int16_t kKindDocument = 10, kKindModal = 12, kKindModeless = 20013, kKindAuxiliary = 20014;
 constexpr size_t kTitleLength = 100;
 constexpr uint32_t kRefreshMilliseconds = 100;
@@ -186,8 +184,8 @@ bool IsWindowMenuCommand(unsigned int id)
         const uint32_t group = XIndexedCmd_GroupID(id);
         return group == kWindowsGroup || group == kHiddenGroup;
     }
-    return id == kCmdHide || id == kCmdMinimize || id == kCmdBringAllToFront || id == kCmdNewWindow
-        || (id >= kCmdCascade && id <= kCmdTileSideBySide);
+    return id == cmd::kHideWindow || id == cmd::kMinimiseWindow || id == cmd::kBringAllToFront || id == cmd::kNewWindow
+        || (id >= cmd::kCascadeWindows && id <= cmd::kTileHorizontally);
 }
 
 void Update_WindowsMenu(Vireo::TNWindowModel* target, CMacCmdUI* ui)
@@ -224,11 +222,11 @@ void Update_WindowsMenu(Vireo::TNWindowModel* target, CMacCmdUI* ui)
         return;
     }
     switch (id) {
-    case kCmdHide:
+    case cmd::kHideWindow:
         ui->Enable(allowed && kind == 3 && window && !window->HasFlag(Vireo::TNWindowModel::kFlagModal) && !card
             && window->IsVisible());
         return;
-    case kCmdMinimize: {
+    case cmd::kMinimiseWindow: {
         bool on = allowed && top && !top->isMiniaturized();
         if (on && MENU::WindowKindOf(top) == kKindDocument) {
             TNDocWindow* doc = MENU::DocWindowOfCocoa(top);
@@ -237,15 +235,15 @@ void Update_WindowsMenu(Vireo::TNWindowModel* target, CMacCmdUI* ui)
         ui->Enable(on);
         return;
     }
-    case kCmdBringAllToFront:
+    case cmd::kBringAllToFront:
         ui->Enable(allowed && top);
         return;
-    case kCmdNewWindow:
+    case cmd::kNewWindow:
         ui->Enable(allowed && kind == 3 && window && !HasModalDocWindow() && !card);
         return;
-    case kCmdCascade:
-    case kCmdTileStacked:
-    case kCmdTileSideBySide: {
+    case cmd::kCascadeWindows:
+    case cmd::kTileVertically:
+    case cmd::kTileHorizontally: {
         const DocWinControllerMac* controller = window ? window->GetWindowController() : nullptr;
         ui->Enable(allowed && (kind == 3 || kind == 5 || kind == 6) && !HasModalDocWindow()
             && !(controller && controller->IsFullScreen()));
@@ -289,11 +287,11 @@ void DoWindows(TNDocWindow* window, unsigned int id)
         return;
     }
     switch (id) {
-    case kCmdHide:
+    case cmd::kHideWindow:
         if (window)
             window->HideWindow();
         return;
-    case kCmdMinimize: {
+    case cmd::kMinimiseWindow: {
         NSWindow* top = NSApp ? NSApp->keyWindow() : nullptr;
         if (TNDocWindow* doc = MENU::DocWindowOfCocoa(top))
             doc->MinimizeWindow();
@@ -301,10 +299,10 @@ void DoWindows(TNDocWindow* window, unsigned int id)
             XMLWindow::PlatformMinimizeWindow(top, true);
         return;
     }
-    case kCmdBringAllToFront:
+    case cmd::kBringAllToFront:
         XMLWindow::BringAllToFront();
         return;
-    case kCmdNewWindow:
+    case cmd::kNewWindow:
         if (!window || !session)
             return;
         // What is being typed into a request goes with the requests.
@@ -312,13 +310,13 @@ void DoWindows(TNDocWindow* window, unsigned int id)
             return;
         session->OpenWindowLike(*window, 0, nullptr, nullptr, 0);
         return;
-    case kCmdCascade:
+    case cmd::kCascadeWindows:
         DocWindowController::ArrangeDocWindows(DocWindowController::kCascade);
         return;
-    case kCmdTileStacked:
+    case cmd::kTileVertically:
         DocWindowController::ArrangeDocWindows(DocWindowController::kStacked);
         return;
-    case kCmdTileSideBySide:
+    case cmd::kTileHorizontally:
         DocWindowController::ArrangeDocWindows(DocWindowController::kSideBySide);
         return;
     default:

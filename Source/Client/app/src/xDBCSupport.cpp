@@ -197,7 +197,7 @@ void xDBCSupport::LeaveOutSharingItem(CMacMenu* menu)
 {
     if (!menu || (!s_bHideXDBC && ListenerExists()))
         return;
-    for (int at; (at = menu->GetCommandList().Find(kSharingCommand)) >= 0;)
+    for (int at; (at = menu->GetCommandList().Find(cmd::kODBCAndJDBCSharing)) >= 0;)
         if (!menu->RemoveItem(short(at)))
             break;
     for (CMacMenu* sub : menu->GetSubMenus())

@@ -22,6 +22,7 @@
 #include "Trellis/ELOManager.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -300,10 +301,11 @@ bool ActiveObject::HoldsPlayableMedia() const
 
 bool ActiveObject::UpdateCommand(int command) const
 {
-    if (command == kCmdPlay || command == kCmdRedraw)
+    if (command == cmd::kPlaySound || command == cmd::kRedrawContainer)
         return HoldsPlayableMedia();
     XInteractiveText* text = GetText();
-    if (command != kCmdOpenURL || !text || GetFieldDefinition().dataType != Vireo::DBDataType::kText || text->GetLength() == 0)
+    if (command != cmd::kOpenURL || !text || GetFieldDefinition().dataType != Vireo::DBDataType::kText
+        || text->GetLength() == 0)
         return false;
     Vireo::unistring url;
     return XFindURL(url, text->GetBuffer(), text->GetSelectionStart(), text->GetSelectionEnd());
@@ -313,11 +315,11 @@ void ActiveObject::HandleCommand(int command)
 {
     if (!UpdateCommand(command))
         return;
-    if (command == kCmdPlay) {
+    if (command == cmd::kPlaySound) {
         DoPlayAction(false, true);
         return;
     }
-    if (command == kCmdRedraw) {
+    if (command == cmd::kRedrawContainer) {
         if (GetActiveKind() == kActiveContainer)
             m_window.UpdateWindow(false, false);
         return;

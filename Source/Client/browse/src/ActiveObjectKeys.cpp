@@ -14,10 +14,9 @@
 
 #include "Plinth/UnicodeCategory.h"
 #include "Trellis/FieldLayoutObject.h"
+#include "Plinth/CommandIds.h"
 
 namespace {
-
-constexpr unsigned int kDeletePortalRowCommand = 50234;
 
 using Cmd = XInteractiveText::Command;
 
@@ -112,7 +111,7 @@ bool ActiveObject::HandleKeyDown(const CMacKeyDownEvent& event)
         // A delete key deletes the selected row, asking unless Option is down.
         const unsigned type = XGetKeyDownType(event);
         if (type == kXKeyDelete || type == kXKeyForwardDelete || type == kXKeyClear)
-            AppExecuteCommand(&m_window, kDeletePortalRowCommand, false, !event.IsOptionKeyDown());
+            AppExecuteCommand(&m_window, cmd::kDeletePortalRow, false, !event.IsOptionKeyDown());
         return true;
     }
     default:

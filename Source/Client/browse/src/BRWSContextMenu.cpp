@@ -30,6 +30,7 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TableLayoutBuilder.h"
+#include "Plinth/CommandIds.h"
 
 #include <vector>
 
@@ -38,21 +39,13 @@ namespace {
 constexpr int16_t kStrings = 329;
 constexpr short kContextMenuID = 39, kSortSubMenuID = 30, kTableSubMenuID = 216, kInsertMenuID = 5,
                 kInsertCopyID = 138, kPartCommandsMenuID = 168, kPartCommandsCopyID = 136;
-constexpr uint32_t kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637,
-                   kCmdExportContents = 50217, kCmdSortRecords = 50196, kCmdSortAscending = 50222,
-                   kCmdSortDescending = 50223, kCmdFindMode = 49158, kCmdFindMatching = 50228,
-                   kCmdNewRequest = 50209, kCmdDuplicateRequest = 50210, kCmdDeleteRequest = 50211,
-                   kCmdNewRecord = 50157, kCmdDuplicateRecord = 50161, kCmdDeleteRecord = 50158,
-                   kCmdSendMail = 49299, kCmdTableModify = 50283, kCmdTableReset = 50250,
-                   kCmdShowBreakField = 50251, kCmdHideBreakField = 50252,
-                   kCmdSortByValueList = 0x80090001, kCmdValueListPlaceholder = 0x80280000,
+constexpr uint32_t kCmdSortByValueList = 0x80090001, kCmdValueListPlaceholder = 0x80280000,
                    kCmdFindOperators = 0x80870000;
 constexpr short kOperatorsMenuID = 135;
 constexpr short kPartColorMenuID = 206, kAlternateColorMenuID = 207;
 constexpr uint32_t kCmdPartColorGroup = 0x80150000, kCmdAlternateColorGroup = 0x80160000;
 constexpr short kSpellingMenuID = 5555;
-constexpr uint32_t kCmdSpellingSuggestions = 0x800B0000, kCmdNoSuggestions = 49306, kCmdIgnoreWord = 49303,
-                   kCmdLearnWord = 49304, kCmdCheckSpelling = 49305;
+constexpr uint32_t kCmdSpellingSuggestions = 0x800B0000;
 constexpr size_t kMostSuggestions = 5;
 // The operators of the find status area, as its symbol pop-up lists them.
 constexpr int16_t kOperatorStrings = 2314, kOperatorCount = 16;
@@ -141,7 +134,7 @@ void AppendBreakFieldItem(XMenu& menu, TNDocWindow& window, size_t part)
     const Vireo::unistring own = layout.GetTableAliasKey() + u"::";
     Vireo::unistring text = XGetResString(kStrings, shown ? 1091 : 1090);
     Vireo::Unicode::ParamText(text, field.starts_with(own) ? field.substr(own.size()) : field, {}, {}, {});
-    const uint32_t command = shown ? kCmdHideBreakField : kCmdShowBreakField;
+    const uint32_t command = shown ? cmd::kHideBreakField : cmd::kShowBreakField;
     const short at = short(menu.GetItemCount());
     if (menu.InsertCommand(text, command, at))
         menu.EnableItem(at, AppCommandEnabled(&window, command, false));
@@ -149,11 +142,13 @@ void AppendBreakFieldItem(XMenu& menu, TNDocWindow& window, size_t part)
 
 void AppendSortItems(XMenu& menu, TNDocWindow& window, const Vireo::unistring& valueList)
 {
-    if (!MENU::DoesMenuItemExist(kCmdSortRecords))
+    if (!MENU::DoesMenuItemExist(cmd::kSortRecords))
         return;
     AppendSeparator(menu);
-    AppendTitledItem(menu, kCmdSortAscending, 1083, AppCommandEnabled(&window, kCmdSortAscending, false));
-    AppendTitledItem(menu, kCmdSortDescending, 1084, AppCommandEnabled(&window, kCmdSortDescending, false));
+    AppendTitledItem(menu, cmd::kSortAscendingByField, 1083,
+        AppCommandEnabled(&window, cmd::kSortAscendingByField, false));
+    AppendTitledItem(menu, cmd::kSortDescendingByField, 1084,
+        AppCommandEnabled(&window, cmd::kSortDescendingByField, false));
     XMenu* sub = XMenu::Create(kSortSubMenuID, XGetResString(kStrings, 1085));
     if (!sub)
         return;
@@ -168,12 +163,12 @@ void AppendSortItems(XMenu& menu, TNDocWindow& window, const Vireo::unistring& v
 
 void AppendFindItems(XMenu& menu, TNDocWindow& window)
 {
-    if (!MENU::DoesMenuItemExist(kCmdFindMode))
+    if (!MENU::DoesMenuItemExist(cmd::kFindMode))
         return;
     AppendSeparator(menu);
     for (int i = 0; i < 3; ++i)
-        AppendTitledItem(menu, kCmdFindMatching + uint32_t(i), int16_t(1144 + i),
-            AppCommandEnabled(&window, kCmdFindMatching + uint32_t(i), false));
+        AppendTitledItem(menu, cmd::kFindRecordsWithSameValue + uint32_t(i), int16_t(1144 + i),
+            AppCommandEnabled(&window, cmd::kFindRecordsWithSameValue + uint32_t(i), false));
 }
 
 void AppendBuilderItems(XMenu& menu, TNContainerContextMenuBuilder& builder)
@@ -321,7 +316,8 @@ void AppendFieldItems(XMenu& menu, const FieldMenu& m)
     if (!IsSummary(m.info.def) && !IsGlobal(m.info.def))
         AppendFindItems(menu, m.window);
     AppendSeparator(menu);
-    AppendTitledItem(menu, kCmdExportContents, 1066, AppCommandEnabled(&m.window, kCmdExportContents, false));
+    AppendTitledItem(menu, cmd::kExportFieldContents, 1066,
+        AppCommandEnabled(&m.window, cmd::kExportFieldContents, false));
 }
 
 // The spelling submenu over a misspelt word: up to five suggestions, then
@@ -339,12 +335,13 @@ void AppendVisualSpellingItems(XMenu& menu, TNDocWindow& window, XInteractiveTex
         for (size_t i = 0; i < suggestions.size() && i < kMostSuggestions; ++i)
             sub->InsertCommand(suggestions[i], XIndexedCmd_Make(kCmdSpellingSuggestions, int(i)), at++);
     } else {
-        sub->InsertCommand(XGetResString(kStrings, 1072), kCmdNoSuggestions, at);
+        sub->InsertCommand(XGetResString(kStrings, 1072), cmd::kNoSuggestions, at);
         sub->EnableItem(at++, false);
     }
     AppendSeparator(*sub);
     at = short(sub->GetItemCount());
-    for (auto [command, title] : { std::pair { kCmdIgnoreWord, 1069 }, { kCmdLearnWord, 1070 }, { kCmdCheckSpelling, 1071 } }) {
+    for (auto [command, title] :
+        { std::pair { cmd::kIgnoreWord, 1069 }, { cmd::kLearnWord, 1070 }, { cmd::kCheckSpelling, 1071 } }) {
         sub->InsertCommand(XGetResString(kStrings, int16_t(title)), command, at);
         sub->EnableItem(at++, AppCommandEnabled(&window, command, false));
     }
@@ -406,9 +403,9 @@ XMenu* ActiveObject::CreateContextMenu(const Vireo::CoordPoint* point)
         spelled->GetMousePosition(position, *point);
         AppendVisualSpellingItems(*menu, m_window, *spelled, position);
     }
-    AppendContextMenuItem(*menu, &m_window, kCmdCut);
-    AppendContextMenuItem(*menu, &m_window, kCmdCopy);
-    AppendContextMenuItem(*menu, &m_window, kCmdPaste);
+    AppendContextMenuItem(*menu, &m_window, cmd::kCut);
+    AppendContextMenuItem(*menu, &m_window, cmd::kCopy);
+    AppendContextMenuItem(*menu, &m_window, cmd::kPaste);
     if (const Vireo::FieldLayoutObject* f = GetFieldLayoutObject()) {
         FieldMenu m { m_window, *f, DescribeField(m_window, *f) };
         m.formatting = !HasFlag(kFlagNoFormatting);
@@ -439,9 +436,9 @@ XMenu* CreateFieldContextMenu(TNDocWindow& window, const Vireo::FieldLayoutObjec
     XMenu* menu = XMenu::Create(kContextMenuID, u"x");
     if (!menu)
         return nullptr;
-    AppendContextMenuItem(*menu, &window, kCmdCut);
-    AppendContextMenuItem(*menu, &window, kCmdCopy);
-    AppendContextMenuItem(*menu, &window, kCmdPaste);
+    AppendContextMenuItem(*menu, &window, cmd::kCut);
+    AppendContextMenuItem(*menu, &window, cmd::kCopy);
+    AppendContextMenuItem(*menu, &window, cmd::kPaste);
     FieldMenu m { window, object, DescribeField(window, object) };
     AppendFieldItems(*menu, m);
     RemoveExtraSeparators(*menu);
@@ -475,32 +472,33 @@ XMenu* BRWS_CreateContextMenu(TNDocWindow& window, int16_t part, bool flag, int1
         return nullptr;
     const bool browse = window.GetUserMode() == Vireo::DataEntryView::kBrowseMode;
     const Vireo::unistring copyTitle = XGetResString(kStrings, browse ? 1036 : 1037);
-    AppendContextMenuItem(*menu, &window, kCmdCopy, &copyTitle);
+    AppendContextMenuItem(*menu, &window, cmd::kCopy, &copyTitle);
     AppendSeparator(*menu);
     if (!browse) {
-        for (uint32_t command : { kCmdNewRequest, kCmdDuplicateRequest, kCmdDeleteRequest })
+        for (uint32_t command : { cmd::kNewRequest, cmd::kDuplicateRequest, cmd::kDeleteRequest })
             AppendContextMenuItem(*menu, &window, command);
         return menu;
     }
-    for (uint32_t command : { kCmdNewRecord, kCmdDuplicateRecord, kCmdDeleteRecord })
+    for (uint32_t command : { cmd::kNewRecord, cmd::kDuplicateRecord, cmd::kDelete })
         AppendContextMenuItem(*menu, &window, command);
     AppendSeparator(*menu);
-    AppendContextMenuItem(*menu, &window, kCmdSortRecords);
+    AppendContextMenuItem(*menu, &window, cmd::kSortRecords);
     if (XMenu* partCommands = CloneBarMenu(kPartCommandsMenuID, kPartCommandsCopyID, true)) {
         AppendSeparator(*menu);
         AppendMenuToMenu(*menu, partCommands);
     }
     AppendSeparator(*menu);
-    if (MENU::DoesMenuItemExist(kCmdSendMail)) {
+    if (MENU::DoesMenuItemExist(cmd::kSendMail)) {
         const Vireo::unistring title = XGetResString(kStrings, 2639);
-        AppendContextMenuItem(*menu, &window, kCmdSendMail, &title);
+        AppendContextMenuItem(*menu, &window, cmd::kSendMail, &title);
         AppendSeparator(*menu);
     }
     if (window.IsTableView()) {
         if (XMenu* table = XMenu::Create(kTableSubMenuID, XGetResString(kStrings, 1094))) {
             if (window.HasFlag(kWindowTableFlag) || !window.IsStatusLocked())
-                AppendTitledItem(*table, kCmdTableModify, 1095, AppCommandEnabled(&window, kCmdTableModify, false));
-            AppendTitledItem(*table, kCmdTableReset, 1096, AppCommandEnabled(&window, kCmdTableReset, false));
+                AppendTitledItem(*table, cmd::kModifyTableView, 1095,
+                    AppCommandEnabled(&window, cmd::kModifyTableView, false));
+            AppendTitledItem(*table, cmd::kResetTable, 1096, AppCommandEnabled(&window, cmd::kResetTable, false));
             AppendMenuToMenu(*menu, table);
             AppendSeparator(*menu);
         }

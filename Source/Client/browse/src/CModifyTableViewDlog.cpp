@@ -351,7 +351,7 @@ void TABLE_RebuildTableView(TNDocWindow& window, bool automaticAdd)
 {
     if (!window.GetLayout())
         return;
-    if (TNError error = TABLE_LeaveAndOpenLayout(window, CModifyTableViewDlog::kCommand)) {
+    if (TNError error = TABLE_LeaveAndOpenLayout(window, cmd::kModifyTableView)) {
         TNError::HandleError(error);
         return;
     }

@@ -35,6 +35,7 @@
 #include "Trellis/ScriptStep.h"
 #include "Trellis/TNScript.h"
 #include "Trellis/TNFileUser.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -847,24 +848,24 @@ void BRWS_DoFieldImportExport(TNDocWindow& window, unsigned int command)
     ActiveObject* active = BRWS_GetActive(window);
     // Layout mode takes pictures and PDFs onto the layout, no field contents.
     const bool layout = window.GetUserMode() == Vireo::DataEntryView::kLayoutMode;
-    if (layout ? command != 50257 && command != 50302 : !active) {
+    if (layout ? command != cmd::kInsertPicture && command != cmd::kInsertPDF : !active) {
         TNError::HandleError(TNError(e));
         return;
     }
     switch (command) {
-    case 50216:
+    case cmd::kInsertFile:
         e = FLTR_ImportFile(window);
         break;
-    case 50217:
+    case cmd::kExportFieldContents:
         e = FLTR_ExportFile(window);
         break;
-    case 50257:
+    case cmd::kInsertPicture:
         e = FLTR_ImportPict(window);
         break;
-    case 50301:
+    case cmd::kInsertAudioOrVideo:
         e = FLTR_ImportAudioVideo(window);
         break;
-    case 50302:
+    case cmd::kInsertPDF:
         e = FLTR_ImportPDFIntoContainer(window);
         break;
     default:
@@ -882,23 +883,24 @@ Vireo::Error ContainerStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptSt
     auto* window = dynamic_cast<TNDocWindow*>(runtime.GetWindow(true));
     if (!window)
         return Vireo::Error(kNotAvailable);
-    if (command != 50217)
+    if (command != cmd::kExportFieldContents)
         if (Vireo::Error e = runtime.DoGoToField(*window))
             return e;
     const ActiveObject* active = BRWS_GetActive(*window);
     const bool interactive = active && active->GetActiveKind() == Vireo::ActiveObjectBase::kActiveWebContainer;
-    if ((command == 50257 || command == 50216) && !Allow_Insert_Image(window))
+    if ((command == cmd::kInsertPicture || command == cmd::kInsertFile) && !Allow_Insert_Image(window))
         return Vireo::Error(kNotAvailable);
-    if ((command == 50301 || command == 50302) && !(interactive && Allow_Insert_Image(window)))
+    if ((command == cmd::kInsertAudioOrVideo || command == cmd::kInsertPDF)
+        && !(interactive && Allow_Insert_Image(window)))
         return Vireo::Error(kNotAvailable);
     switch (command) {
-    case 50216:
+    case cmd::kInsertFile:
         return FLTR_ImportFile(*window, &step);
-    case 50217:
+    case cmd::kExportFieldContents:
         return FLTR_ExportFile(*window, &step);
-    case 50257:
+    case cmd::kInsertPicture:
         return FLTR_ImportPict(*window, &step);
-    case 50301:
+    case cmd::kInsertAudioOrVideo:
         return FLTR_ImportAudioVideo(*window, &step);
     default:
         return FLTR_ImportPDFIntoContainer(*window, &step);
@@ -910,15 +912,18 @@ Vireo::Error ContainerStep(DSScriptRuntimeBase& runtime, const Vireo::TNScriptSt
 void FLTR_InstallSteps()
 {
     DSScriptRuntimeBase::SetStepHandler(kInsertPictureStep,
-        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50257); });
+        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, cmd::kInsertPicture); });
     DSScriptRuntimeBase::SetStepHandler(kInsertFileStep,
-        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50216); });
-    DSScriptRuntimeBase::SetStepHandler(kExportContentsStep,
-        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50217); });
+        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, cmd::kInsertFile); });
+    DSScriptRuntimeBase::SetStepHandler(kExportContentsStep, [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) {
+        return ContainerStep(r, s, cmd::kExportFieldContents);
+    });
     DSScriptRuntimeBase::SetStepHandler(kInsertPDFStep,
-        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50302); });
+        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, cmd::kInsertPDF); });
     DSScriptRuntimeBase::SetStepHandler(kInsertAudioVideoStep,
-        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) { return ContainerStep(r, s, 50301); });
+        [](DSScriptRuntimeBase& r, const Vireo::TNScriptStep& s) {
+            return ContainerStep(r, s, cmd::kInsertAudioOrVideo);
+        });
     // The file a step's options name, chosen without the reference choice.
     SCRIPTS_SetFileQuestion(kInsertPictureStep, [](std::filesystem::path& path, bool*) {
         bool reference = false;

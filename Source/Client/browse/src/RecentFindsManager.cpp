@@ -434,12 +434,12 @@ unistring RecentFindsManager::DescriptionFor(TNAppFileUser& file, const RecentFi
 
 bool RecentFindsManager::InterestedInThisCommand(uint32_t id) const
 {
-    return id == kClearCommand || (id > 0xFFFF && (id & 0xFFFF0000u) == kGroup);
+    return id == cmd::kClearRecentFinds || (id > 0xFFFF && (id & 0xFFFF0000u) == kGroup);
 }
 
 bool RecentFindsManager::UpdateThisCommand(Vireo::TNWindowModel* window, uint32_t id)
 {
-    if (!window || id != kClearCommand || window != m_menuWindow || IsUserSelectionWhileScriptRunning())
+    if (!window || id != cmd::kClearRecentFinds || window != m_menuWindow || IsUserSelectionWhileScriptRunning())
         return false;
     TNAppFileUser* file = AppFile(*window);
     if (!file || file->IsReadOnly())
@@ -456,7 +456,7 @@ void RecentFindsManager::HandleThisCommand(Vireo::TNWindowModel* window, uint32_
 {
     if (!window)
         return;
-    if (id == kClearCommand) {
+    if (id == cmd::kClearRecentFinds) {
         ClearListsForFile(true);
         return;
     }
@@ -512,7 +512,7 @@ bool RecentFindsManager::AddItemsToUIList(Vireo::TNWindowModel* window, CMacMenu
         return false;
     m_menuWindow = window;
     m_menuIDs.clear();
-    menu->InsertCommand(Text(2708), kNoHandlerCommand, short(menu->GetItemCount()));
+    menu->InsertCommand(Text(2708), cmd::kMenuHeading, short(menu->GetItemCount()));
     for (auto it = m_list.rbegin(); it != m_list.rend() && m_menuIDs.size() < kMaxMenuItems; ++it) {
         if (!*it || !RecentIsRelevant(*window, **it))
             continue;
@@ -523,10 +523,10 @@ bool RecentFindsManager::AddItemsToUIList(Vireo::TNWindowModel* window, CMacMenu
         menu->EnableItem(position, 1);
     }
     if (m_menuIDs.empty()) {
-        menu->InsertCommand(kIndent + Text(973), kNoHandlerCommand, short(menu->GetItemCount()));
+        menu->InsertCommand(kIndent + Text(973), cmd::kMenuHeading, short(menu->GetItemCount()));
         return false;
     }
     menu->InsertCommand(unistring(u"-"), 0, short(menu->GetItemCount()));
-    menu->InsertCommand(Text(2709), kClearCommand, short(menu->GetItemCount()));
+    menu->InsertCommand(Text(2709), cmd::kClearRecentFinds, short(menu->GetItemCount()));
     return true;
 }

@@ -27,6 +27,7 @@
 #include "Stratum/DBResource.h"
 #include "Stratum/DBSchema.h"
 #include "Stratum/DBUserAccountCatalog.h"
+#include "Plinth/CommandIds.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
@@ -306,7 +307,7 @@ bool SavedFindsManager::FindRequestsAllowed(Vireo::TNWindowModel* window)
     // A custom menu set without Find Mode, or with it disabled, keeps finds out of browse mode.
     const TNCustomMenusDirector* menus = TNCustomMenusDirector::Existing();
     bool enabled = true;
-    return !menus || (menus->IsCommandPresentInMenuBar(49158, &enabled) && enabled);
+    return !menus || (menus->IsCommandPresentInMenuBar(cmd::kFindMode, &enabled) && enabled);
 }
 
 void SavedFindsManager::EnableFindsGroup(Vireo::TNWindowModel* window, CMacCmdUI& ui)
@@ -332,17 +333,17 @@ int SavedFindsManager::RetrieveIdxFromID(int64_t id) const
 
 bool SavedFindsManager::InterestedInThisCommand(uint32_t id) const
 {
-    return id == kSaveCommand || id == kManageCommand || (id > 0xFFFF && (id & 0xFFFF0000u) == kGroup);
+    return id == cmd::kSaveCurrentFind || id == cmd::kEditSavedFinds || (id > 0xFFFF && (id & 0xFFFF0000u) == kGroup);
 }
 
 bool SavedFindsManager::UpdateThisCommand(Vireo::TNWindowModel* window, uint32_t id)
 {
-    if (!window || (id != kSaveCommand && id != kManageCommand))
+    if (!window || (id != cmd::kSaveCurrentFind && id != cmd::kEditSavedFinds))
         return false;
     TNAppFileUser* file = AppFileOf(*window);
     if (!file || file->IsReadOnly() || !TNUserAccount(*file).Exists() || !LayoutAliasOf(*window))
         return false;
-    if (id == kManageCommand)
+    if (id == cmd::kEditSavedFinds)
         return FindRequestsAllowed(window);
     return window->GetUserMode() == Vireo::DataEntryView::kFindMode
         || HasCriteria(window->GetDataEntryModel().GetFindRequests());
@@ -352,12 +353,12 @@ void SavedFindsManager::HandleThisCommand(Vireo::TNWindowModel* window, uint32_t
 {
     if (!window)
         return;
-    if (id == kSaveCommand) {
+    if (id == cmd::kSaveCurrentFind) {
         // Option saves at once under the name made from the requests.
         TNError::HandleError(TNError(OnSaveAFind(*window, !XKeyState(kOptionKeyCode))));
         return;
     }
-    if (id == kManageCommand) {
+    if (id == cmd::kEditSavedFinds) {
         DoManageDialog(*window);
         return;
     }
@@ -489,10 +490,10 @@ bool SavedFindsManager::AddItemsToUIList(Vireo::TNWindowModel* window, CMacMenuB
     }
     m_menuWindow = window;
     m_menuIDs.clear();
-    menu->InsertCommand(XGetResString(kStrings, kSaveText), kSaveCommand, short(menu->GetItemCount()));
-    menu->InsertCommand(XGetResString(kStrings, kManageText), kManageCommand, short(menu->GetItemCount()));
+    menu->InsertCommand(XGetResString(kStrings, kSaveText), cmd::kSaveCurrentFind, short(menu->GetItemCount()));
+    menu->InsertCommand(XGetResString(kStrings, kManageText), cmd::kEditSavedFinds, short(menu->GetItemCount()));
     menu->InsertCommand(unistring(u"-"), 0, short(menu->GetItemCount()));
-    menu->InsertCommand(XGetResString(kStrings, kHeaderText), kNoHandlerCommand, short(menu->GetItemCount()));
+    menu->InsertCommand(XGetResString(kStrings, kHeaderText), cmd::kMenuHeading, short(menu->GetItemCount()));
     SortList(false);
     const unistring indent(5, u'\u00A0');
     for (uint32_t index : m_order) {
@@ -508,7 +509,7 @@ bool SavedFindsManager::AddItemsToUIList(Vireo::TNWindowModel* window, CMacMenuB
     }
     if (!m_menuIDs.empty())
         return true;
-    menu->InsertCommand(indent + XGetResString(kStrings, kNoneText), kNoHandlerCommand, short(menu->GetItemCount()));
+    menu->InsertCommand(indent + XGetResString(kStrings, kNoneText), cmd::kMenuHeading, short(menu->GetItemCount()));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "framework/CMacMenuBar.h"
 
 #include "Stratum/DBData.h"
+#include "Plinth/CommandIds.h"
 
 #include <array>
 #include <string_view>
@@ -13,9 +14,6 @@
 namespace {
 
 constexpr int16_t kStrings = 329;
-constexpr uint32_t kCmdPlay = 49251, kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637, kCmdClear = 57632,
-                   kCmdInsertPicture = 50257, kCmdInsertMedia = 50301, kCmdInsertPDF = 50302,
-                   kCmdInsertFile = 50216, kCmdExportContents = 50217;
 
 using Stream = Vireo::DBBinaryData::StreamType;
 
@@ -86,25 +84,25 @@ void TNContainerContextMenuBuilder::GetMenuItems(bool edit, std::vector<MenuItem
     };
     auto separator = [&] { items.push_back(MenuItemDef { {}, 0, true, false, false, -1 }); };
 
-    if (m_kind == kSound && add(1026, kCmdPlay, true))
+    if (m_kind == kSound && add(1026, cmd::kPlaySound, true))
         separator();
     if (edit) {
-        bool any = add(2233, kCmdCut);
-        any = add(2246, kCmdCopy) || any;
-        any = add(2234, kCmdPaste) || any;
-        any = add(2235, kCmdClear) || any;
+        bool any = add(2233, cmd::kCut);
+        any = add(2246, cmd::kCopy) || any;
+        any = add(2234, cmd::kPaste) || any;
+        any = add(2235, cmd::kClear) || any;
         if (any)
             separator();
     }
-    bool any = add(1056, kCmdInsertPicture);
+    bool any = add(1056, cmd::kInsertPicture);
     if (m_interactive)
-        any = add(1057, kCmdInsertMedia) || any;
-    any = add(1059, kCmdInsertPDF) || any;
-    any = add(1065, kCmdInsertFile) || any;
+        any = add(1057, cmd::kInsertAudioOrVideo) || any;
+    any = add(1059, cmd::kInsertPDF) || any;
+    any = add(1065, cmd::kInsertFile) || any;
     if (any)
         separator();
     // Without the export command no separator is left hanging.
-    if (!add(1066, kCmdExportContents) && !items.empty() && items.back().title.empty())
+    if (!add(1066, cmd::kExportFieldContents) && !items.empty() && items.back().title.empty())
         items.pop_back();
 }
 

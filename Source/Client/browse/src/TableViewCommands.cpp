@@ -50,6 +50,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNScriptCatalog.h"
 #include "Trellis/TableLayoutBuilder.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <string>
@@ -60,13 +61,32 @@ using Vireo::LayoutPart;
 using Vireo::TableLayoutBuilder;
 
 enum Command : uint32_t {
-    kColumnWidth = 50206, kSortAscending = 50207, kSortDescending = 50208, kAddLeadingGroup = 50238, kAddTrailingGroup = 50239,
-    kRemoveLeadingGroup = 50240, kRemoveTrailingGroup = 50241, kHideColumns = 50244, kDeleteFields = 50245,
-    kResetTableView = 50250, kShowBreakField = 50251, kLeaveOutBreakField = 50252,
-    kCreateNewField = 50253, kRemoveFromSort = 50255, kPartColor = 50248, kAlternateRowColor = 50249,
-    kRemoveAlternateStyle = 50254, kModifyTableView = 50283, kAddLeadingGrand = 50290,
-    kAddTrailingGrand = 50291, kRemoveLeadingGrand = 50292, kRemoveTrailingGrand = 50293, kTableProperties = 50294,
-    kModifyField = 50237, kLeadingGroupColor = 50246, kTrailingGroupColor = 50247
+    kColumnWidth = cmd::kColumnWidth,
+    kSortAscending = cmd::kSortAscending,
+    kSortDescending = cmd::kSortDescending,
+    kAddLeadingGroup = cmd::kAddLeadingGroup,
+    kAddTrailingGroup = cmd::kAddTrailingGroup,
+    kRemoveLeadingGroup = cmd::kRemoveLeadingGroup,
+    kRemoveTrailingGroup = cmd::kRemoveTrailingGroup,
+    kHideColumns = cmd::kHideColumns,
+    kDeleteFields = cmd::kDeleteField,
+    kResetTableView = cmd::kResetTable,
+    kShowBreakField = cmd::kShowBreakField,
+    kLeaveOutBreakField = cmd::kHideBreakField,
+    kCreateNewField = cmd::kNewField,
+    kRemoveFromSort = cmd::kRemoveFromSort,
+    kPartColor = cmd::kPartColour,
+    kAlternateRowColor = cmd::kAlternateRowColour,
+    kRemoveAlternateStyle = cmd::kRemoveAlternateStyle,
+    kModifyTableView = cmd::kModifyTableView,
+    kAddLeadingGrand = cmd::kAddLeadingGrandSummary,
+    kAddTrailingGrand = cmd::kAddTrailingGrandSummary,
+    kRemoveLeadingGrand = cmd::kRemoveLeadingGrandSummary,
+    kRemoveTrailingGrand = cmd::kRemoveTrailingGrandSummary,
+    kTableProperties = cmd::kTableProperties,
+    kModifyField = cmd::kChangeFieldType,
+    kLeadingGroupColor = cmd::kLeadingGroupColour,
+    kTrailingGroupColor = cmd::kTrailingGroupColour
 };
 
 constexpr uint32_t kSortByValueListGroup = 0x80040000, kAddExistingFieldGroup = 0x80170000,
@@ -1340,10 +1360,9 @@ void TABLE_HandleCommand(TNDocWindow& window, uint32_t id)
 
 bool TABLE_ShowEmptyRow(const TNDocWindow& window)
 {
-    constexpr uint32_t kNewRecord = 50157;
     if (!window.IsTableView() || window.GetUserMode() != TNDocWindow::kBrowseMode
-        || !window.IsCommandEnabled(kNewRecord, true) || !window.HasAllMenuAccess())
+        || !window.IsCommandEnabled(cmd::kNewRecord, true) || !window.HasAllMenuAccess())
         return false;
     const TNCustomMenusDirector* director = TNCustomMenusDirector::Existing();
-    return !director || director->IsCommandPresentInMenuBar(kNewRecord);
+    return !director || director->IsCommandPresentInMenuBar(cmd::kNewRecord);
 }

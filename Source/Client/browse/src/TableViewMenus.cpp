@@ -17,6 +17,7 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TableLayoutBuilder.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,8 +27,7 @@ namespace {
 constexpr int16_t kStrings = 329;
 constexpr short kContextMenuID = 136, kSortSubMenuID = 30, kTableSubMenuID = 216, kLeadingSubtotalsID = 201,
                 kTrailingSubtotalsID = 202;
-constexpr uint32_t kCmdSortRecords = 50196, kCmdUnsortRecords = 50213, kCmdHeading = 49325,
-                   kCmdSortByValueList = 0x80040000, kCmdAddExistingField = 0x80170000, kCmdNone = 0x80280000;
+constexpr uint32_t kCmdSortByValueList = 0x80040000, kCmdAddExistingField = 0x80170000, kCmdNone = 0x80280000;
 constexpr int16_t kFunctionNames = 1116, kOtherSummaries = 1126, kBlocked = 1139;
 constexpr uint32_t kWindowTableFlag = 0x80;
 
@@ -92,18 +92,18 @@ XMenu* BuildValueListMenu(TNDocWindow& window)
 
 void AppendSortItems(XMenu& menu, TNDocWindow& window)
 {
-    if (!MENU::DoesMenuItemExist(kCmdSortRecords))
+    if (!MENU::DoesMenuItemExist(cmd::kSortRecords))
         return;
-    AppendCommand(menu, window, 1083, 50207);
-    AppendCommand(menu, window, 1084, 50208);
+    AppendCommand(menu, window, 1083, cmd::kSortAscending);
+    AppendCommand(menu, window, 1084, cmd::kSortDescending);
     MENU::AppendMenuToMenu(menu, BuildValueListMenu(window), true, -1);
     AppendSeparator(menu);
     const std::vector<TableColumnField> selected = TABLE_GetSelectedFields(window);
     if (selected.size() >= 2)
-        AppendCommand(menu, window, 1086, 50255);
+        AppendCommand(menu, window, 1086, cmd::kRemoveFromSort);
     else if (!selected.empty())
-        AppendCommand(menu, window, 1087, 50255, DisplayName(window, selected.front()));
-    AppendCommand(menu, window, 1092, kCmdUnsortRecords);
+        AppendCommand(menu, window, 1087, cmd::kRemoveFromSort, DisplayName(window, selected.front()));
+    AppendCommand(menu, window, 1092, cmd::kUnsort);
 }
 
 // One item per sub-total function, marked when its summary field shows in
@@ -148,7 +148,7 @@ XMenu* BuildSubtotalsMenu(TNDocWindow& window, const TableColumnField& field, bo
     }
     if (slots.size() > 12) {
         AppendSeparator(*sub);
-        AppendText(*sub, XGetResString(kStrings, kOtherSummaries), kCmdHeading, false);
+        AppendText(*sub, XGetResString(kStrings, kOtherSummaries), cmd::kMenuHeading, false);
         for (size_t i = 12; i < slots.size(); ++i)
             if (slots[i])
                 append(u"  " + nameOf(slots[i]), i);
@@ -181,18 +181,22 @@ void AppendSummaryItems(XMenu& menu, TNDocWindow& window, const TableColumnField
         const bool grand = DoesGrandSummaryExist(window, leading);
         const bool group = DoesGroupExist(window, field, leading);
         if (leading) {
-            AppendCommand(menu, window, grand ? 1113 : 1112, grand ? 50292 : 50290, name);
-            AppendCommand(menu, window, group ? 1104 : 1103, group ? 50240 : 50238, name);
-            AddSubtotalsMenuItem(menu, window, field, 50242, 1108, true);
+            AppendCommand(menu, window, grand ? 1113 : 1112,
+                grand ? cmd::kRemoveLeadingGrandSummary : cmd::kAddLeadingGrandSummary, name);
+            AppendCommand(menu, window, group ? 1104 : 1103, group ? cmd::kRemoveLeadingGroup : cmd::kAddLeadingGroup,
+                name);
+            AddSubtotalsMenuItem(menu, window, field, cmd::kLeadingSubtotals, 1108, true);
         } else {
-            AppendCommand(menu, window, grand ? 1115 : 1114, grand ? 50293 : 50291, name);
-            AppendCommand(menu, window, group ? 1106 : 1105, group ? 50241 : 50239, name);
-            AddSubtotalsMenuItem(menu, window, field, 50243, 1109, false);
+            AppendCommand(menu, window, grand ? 1115 : 1114,
+                grand ? cmd::kRemoveTrailingGrandSummary : cmd::kAddTrailingGrandSummary, name);
+            AppendCommand(menu, window, group ? 1106 : 1105, group ? cmd::kRemoveTrailingGroup : cmd::kAddTrailingGroup,
+                name);
+            AddSubtotalsMenuItem(menu, window, field, cmd::kTrailingSubtotals, 1109, false);
         }
         AppendSeparator(menu);
     }
     if (field.valid)
-        AppendCommand(menu, window, 1107, 50244);
+        AppendCommand(menu, window, 1107, cmd::kHideColumns);
 }
 
 XMenu* BuildTableViewMenu(TNDocWindow& window)
@@ -201,11 +205,11 @@ XMenu* BuildTableViewMenu(TNDocWindow& window)
     if (!sub)
         return nullptr;
     if (window.HasFlag(kWindowTableFlag) || !window.IsStatusLocked())
-        AppendCommand(*sub, window, 1095, 50283);
+        AppendCommand(*sub, window, 1095, cmd::kModifyTableView);
     if (window.GetViewStyle() == Vireo::DataEntryView::kTableView)
-        AppendCommand(*sub, window, 1096, 50250);
+        AppendCommand(*sub, window, 1096, cmd::kResetTable);
     AppendSeparator(*sub);
-    AppendCommand(*sub, window, 1088, 50206);
+    AppendCommand(*sub, window, 1088, cmd::kColumnWidth);
     return sub;
 }
 
@@ -231,13 +235,13 @@ XMenu* TABLE_GetCreateNewFieldColumnContextMenu(TNDocWindow& window)
     XMenu* menu = XMenu::Create(kContextMenuID, {});
     if (!menu)
         return nullptr;
-    AppendText(*menu, XGetResString(129, 992), 50253, AppCommandEnabled(&window, 50253, false));
+    AppendText(*menu, XGetResString(129, 992), cmd::kNewField, AppCommandEnabled(&window, cmd::kNewField, false));
     std::vector<Vireo::unistring> fields;
     TABLE_GetListOfFieldsNotInTableLayout(window, fields);
     if (fields.empty())
         return menu;
     AppendSeparator(*menu);
-    AppendText(*menu, XGetResString(kStrings, 1100), kCmdHeading, false);
+    AppendText(*menu, XGetResString(kStrings, 1100), cmd::kMenuHeading, false);
     for (size_t i = 0; i < fields.size(); ++i) {
         const size_t at = fields[i].find(u"::");
         const uint32_t command = XIndexedCmd_Make(kCmdAddExistingField, int(std::min<size_t>(i, 0x7FFF)));

@@ -7,6 +7,7 @@
 #include "AppKit/NSResponder.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/CommandIds.h"
 
 #include <unordered_map>
 
@@ -23,12 +24,18 @@ std::unordered_map<const NSClass*, TNXActionForCommandFn>& Overrides()
 SEL ResponderDefault(unsigned int id)
 {
     switch (id) {
-    case 49182: return SEL("duplicate:");
-    case 57632: return SEL("delete:");
-    case 57634: return SEL("copy:");
-    case 57635: return SEL("cut:");
-    case 57637: return SEL("paste:");
-    case 57642: return SEL("selectAll:");
+    case cmd::kDuplicate:
+        return SEL("duplicate:");
+    case cmd::kClear:
+        return SEL("delete:");
+    case cmd::kCopy:
+        return SEL("copy:");
+    case cmd::kCut:
+        return SEL("cut:");
+    case cmd::kPaste:
+        return SEL("paste:");
+    case cmd::kSelectAll:
+        return SEL("selectAll:");
     default: return SEL();
     }
 }
@@ -42,10 +49,13 @@ bool FirstResponderEditsText(NSWindow& window)
 SEL WindowDefault(NSWindow& window, unsigned int id)
 {
     switch (id) {
-    case 49320:
-    case 57643: return FirstResponderEditsText(window) ? SEL("undo:") : SEL();
-    case 49321: return FirstResponderEditsText(window) ? SEL("redo:") : SEL();
-    case 57602: return window.className() == "NSToolbarFullScreenWindow" ? SEL() : SEL("performClose:");
+    case cmd::kUndo:
+    case cmd::kUndoOrRedo:
+        return FirstResponderEditsText(window) ? SEL("undo:") : SEL();
+    case cmd::kRedo:
+        return FirstResponderEditsText(window) ? SEL("redo:") : SEL();
+    case cmd::kCloseWindow:
+        return window.className() == "NSToolbarFullScreenWindow" ? SEL() : SEL("performClose:");
     default: return ResponderDefault(id);
     }
 }

@@ -7,10 +7,11 @@
 
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
+#include "Plinth/CommandIds.h"
 
 namespace {
 
-constexpr unsigned kCopyCommand = 57634, kPasteCommand = 57637, kCommandMessage = 273;
+constexpr unsigned kCommandMessage = 273;
 
 void AddActions(NSClass& cls)
 {
@@ -121,12 +122,12 @@ bool MFTableView::validateMenuItem(NSMenuItem& item) const
     if (item.action() == SEL("selectAll:"))
         return allowsMultipleSelection();
     if (item.action() == SEL("copy:"))
-        return CocoaCommandEnable(TargetOf(*this), kCopyCommand);
+        return CocoaCommandEnable(TargetOf(*this), cmd::kCopy);
     if (item.action() == SEL("paste:"))
-        return CocoaCommandEnable(TargetOf(*this), kPasteCommand);
+        return CocoaCommandEnable(TargetOf(*this), cmd::kPaste);
     return false;
 }
 
-void MFTableView::copy(NSObject*) { CocoaControlEvent(TargetOf(*this), kCopyCommand, kCommandMessage, 0, nullptr); }
+void MFTableView::copy(NSObject*) { CocoaControlEvent(TargetOf(*this), cmd::kCopy, kCommandMessage, 0, nullptr); }
 
-void MFTableView::paste(NSObject*) { CocoaControlEvent(TargetOf(*this), kPasteCommand, kCommandMessage, 0, nullptr); }
+void MFTableView::paste(NSObject*) { CocoaControlEvent(TargetOf(*this), cmd::kPaste, kCommandMessage, 0, nullptr); }

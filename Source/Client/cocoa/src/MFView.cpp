@@ -14,6 +14,7 @@
 #include "AppKit/NSRunLoop.h"
 #include "AppKit/NSWindow.h"
 #include "CoreGraphics/CGContext.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -214,17 +215,17 @@ bool MFView::performKeyEquivalent(NSEvent& event)
     const char key = char(std::toupper(static_cast<unsigned char>(typed[0])));
     unsigned id = 0;
     if (key == 'N' && shift)
-        id = 52181;
+        id = cmd::kViewKeyShiftN;
     else if (key == 'A' && shift)
-        id = 52180;
+        id = cmd::kViewKeyShiftA;
     else if (key == 'U')
-        id = 52179;
+        id = cmd::kViewKeyU;
     else if (key == 'Y')
-        id = 52178;
+        id = cmd::kViewKeyY;
     else if (key == 'T' && !shift)
-        id = 52175;
+        id = cmd::kViewKeyT;
     else if ((key == '+' || key == '=') && shift)
-        id = 52170;
+        id = cmd::kViewKeyPlus;
     if (id == 0)
         return false;
     CocoaControlEvent(m_cmdTarget, id, 273, 0, nullptr);

@@ -15,12 +15,12 @@
 #include "Trellis/LayoutPart.h"
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNSession.h"
+#include "Plinth/CommandIds.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr unsigned kNewRecordCommand = 50157;
 const igColor kSign { 0.4f, 0.4f, 0.4f, 1 };
 
 void Line(IGraphics& g, Vireo::CoordPoint a, Vireo::CoordPoint b)
@@ -152,7 +152,7 @@ void CVGutterCellView::OnMouseDown(const IMouseButtonDownEvent* event)
             const Vireo::LayoutPart* part = row->GetLayoutPart(-1);
             window.DoContextMenu(GetScreenCoordinatesFromLocal(event->location), part ? int16_t(part->GetType()) : -1, -1);
         } else if (m_newRecord && event->button == 0) {
-            AppExecuteCommand(&window, kNewRecordCommand, false, true);
+            AppExecuteCommand(&window, cmd::kNewRecord, false, true);
         } else if (row && !m_newRecord) {
             LayoutView* lv = row->GetLayoutView();
             auto* active = lv ? dynamic_cast<IActiveObjectView*>(lv->GetActiveObjectView()) : nullptr;

@@ -18,6 +18,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "framework/XResString.h"
 #include "Trellis/ScriptRuntimeBase.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,6 @@ namespace {
 constexpr int16_t kErrTrigger = Vireo::ScriptRuntimeBase::kErrTriggerPending;
 constexpr int16_t kErrNotAvailable = 3;
 constexpr int16_t kModeStrings = 329;
-constexpr unsigned kBrowseModeCommand = 49155;
 
 NSRef<NSMenu>& SharedModeMenu()
 {
@@ -55,11 +55,11 @@ unsigned ToggleModeCommand(int16_t mode)
 {
     switch (mode) {
     case Vireo::DataEntryView::kBrowseMode:
-        return ControlMgr::kBrowseCommand;
+        return cmd::kBrowseMode;
     case Vireo::DataEntryView::kFindMode:
-        return ControlMgr::kFindCommand;
+        return cmd::kFindMode;
     case Vireo::DataEntryView::kPreviewMode:
-        return ControlMgr::kPreviewCommand;
+        return cmd::kPreviewMode;
     default:
         return 0;
     }
@@ -218,8 +218,8 @@ NSRef<NSMenu> ControlMgr::BuildCustomModeMenu(int16_t mode,
     const std::function<std::optional<unsigned>(unsigned command)>& customID)
 {
     auto menu = NSMake<NSMenu>("136");
-    const std::pair<int16_t, unsigned> items[] = { { 682, kBrowseCommand }, { 683, kFindCommand },
-        { 685, kPreviewCommand } };
+    const std::pair<int16_t, unsigned> items[] = { { 682, cmd::kBrowseMode }, { 683, cmd::kFindMode },
+        { 685, cmd::kPreviewMode } };
     for (auto [index, command] : items) {
         const bool own = command == ToggleModeCommand(mode);
         std::optional<unsigned> id = own ? std::optional<unsigned>(command) : customID(command);
@@ -300,9 +300,9 @@ void ControlMgr::DoZoomCommand(unsigned command)
     if (CustomizedActionPerformedInstead(m_window, command) || IsZoomLocked())
         return;
     float value = 1.0f;
-    if (command == kZoomInCommand)
+    if (command == cmd::kZoomIn)
         value = CalcZoomInValue();
-    else if (command == kZoomOutCommand)
+    else if (command == cmd::kZoomOut)
         value = CalcZoomOutValue(m_scale);
     ScaleTo(value);
 }
@@ -310,14 +310,14 @@ void ControlMgr::DoZoomCommand(unsigned command)
 void ControlMgr::DoZoomInCommand()
 {
     if (m_scale < kMaxZoom && !IsZoomLocked())
-        DoZoomCommand(kZoomInCommand);
+        DoZoomCommand(cmd::kZoomIn);
 }
 
 void ControlMgr::DoZoomOutCommand()
 {
     if (m_scale == kMinZoom || IsZoomLocked())
         return;
-    DoZoomCommand(kZoomOutCommand);
+    DoZoomCommand(cmd::kZoomOut);
 }
 
 void ControlMgr::DoToggleZoomCommand()
@@ -428,8 +428,9 @@ void ControlMgr::SetCurrentTool(int tool, bool lock)
 
 int ControlMgr::ToolOfCommand(unsigned int id)
 {
-    static constexpr std::pair<unsigned int, int> kTools[] = { { 51240, 1 }, { 51241, 2 }, { 51242, 3 }, { 51243, 4 },
-        { 51246, 5 }, { 51247, 6 }, { 51248, 7 }, { 51249, 10 }, { 51312, 9 }, { 51348, 8 } };
+    static constexpr std::pair<unsigned int, int> kTools[] = { { cmd::kPointerTool, 1 }, { cmd::kTextTool, 2 },
+        { cmd::kLineTool, 3 }, { cmd::kShapeTool, 4 }, { cmd::kButtonTool, 5 }, { cmd::kFieldTool, 6 },
+        { cmd::kPanelTool, 7 }, { cmd::kPortalTool, 10 }, { cmd::kWebViewerTool, 9 }, { cmd::kChartTool, 8 } };
     for (const auto& [command, tool] : kTools)
         if (command == id)
             return tool;
@@ -525,8 +526,8 @@ NSMenu* ControlMgr::GetModePopupMenu()
     if (menu)
         return menu.get();
     menu = NSMake<NSMenu>();
-    const std::pair<int16_t, unsigned> items[] = { { 682, kBrowseCommand }, { 683, kFindCommand },
-        { 685, kPreviewCommand } };
+    const std::pair<int16_t, unsigned> items[] = { { 682, cmd::kBrowseMode }, { 683, cmd::kFindMode },
+        { 685, cmd::kPreviewMode } };
     for (auto [index, command] : items)
         menu->addItem(ModeItem(index, command));
     return menu.get();
@@ -558,7 +559,10 @@ Vireo::Error ControlMgr::ContinueButton(bool, bool constrain, bool extend)
         result = Vireo::Error();
         if (Vireo::ActiveObjectBase* active = m_window.GetDataEntryModel().GetActiveObject())
             result = active->ExitNonDataEntry();
-        const unsigned findCommand = constrain ? kConstrainFindCommand : extend ? kExtendFindCommand : kPerformFindCommand;
+        // In find mode the three continue commands constrain, extend and perform the find.
+        const unsigned findCommand = constrain ? cmd::kContinueAndCancel
+            : extend                           ? cmd::kCancelScriptPause
+                                               : cmd::kContinue;
         if (!result && paused) {
             // A script of another file goes on from its own window.
             if (IsScriptFile(*rt))
@@ -591,7 +595,7 @@ void ControlMgr::CancelButton(bool)
             return;
     rt->AbortScript();
     Note("AbortScript");
-    CMacAPP_AppExecuteCommand(gCMacApp, &m_window, kBrowseModeCommand, true, true);
+    CMacAPP_AppExecuteCommand(gCMacApp, &m_window, cmd::kBrowseMode, true, true);
 }
 
 bool ControlMgr::IsScriptFile(const Vireo::ScriptRuntimeBase& runtime) const

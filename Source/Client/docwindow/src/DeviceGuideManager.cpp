@@ -9,6 +9,7 @@
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/SelectionViewManager.h"
 #include "docwindow/GridView.h"
+#include "Plinth/CommandIds.h"
 
 #include <cairo.h>
 
@@ -24,18 +25,15 @@ struct Guide {
 
 // In the order the guides are installed.
 constexpr Guide kGuides[] = {
-    { 0x40000000, 640, 480, 51392 },   // desktop 640 x 480
-    { 0x20000000, 1024, 768, 51393 },  // desktop 1024 x 768
-    { 0x10000000, 1280, 960, 51394 },  // desktop 1280 x 960
-    { 0x08000000, 1600, 1200, 51395 }, // desktop 1600 x 1200
-    { 0x00400000, 320, 460, 51422 },   // 4-inch phone, portrait
-    { 0x00200000, 568, 252, 51423 },   // 4-inch phone, landscape
-    { 0x01000000, 768, 916, 51398 },   // tablet, portrait
-    { 0x00800000, 1024, 660, 51399 },  // tablet, landscape
+    { 0x40000000, 640, 480, cmd::kN640X480 }, // desktop 640 x 480
+    { 0x20000000, 1024, 768, cmd::kN1024X768 }, // desktop 1024 x 768
+    { 0x10000000, 1280, 960, cmd::kN1280X960 }, // desktop 1280 x 960
+    { 0x08000000, 1600, 1200, cmd::kN1600X1200 }, // desktop 1600 x 1200
+    { 0x00400000, 320, 460, cmd::kPhonePortrait320X460 }, // 4-inch phone, portrait
+    { 0x00200000, 568, 252, cmd::kPhoneLandscape568X252 }, // 4-inch phone, landscape
+    { 0x01000000, 768, 916, cmd::kTabletPortrait768X916 }, // tablet, portrait
+    { 0x00800000, 1024, 660, cmd::kTabletLandscape1024X660 }, // tablet, landscape
 };
-constexpr uint32_t kCustomCommand = 51401;
-constexpr uint32_t kToggleCommand = 51404;
-
 }
 
 DeviceGuideManager::Preference DeviceGuideManager::LoadPreference()
@@ -49,7 +47,7 @@ bool DeviceGuideManager::ShowDeviceGuides() { return LoadPreference().state & kG
 
 uint32_t DeviceGuideManager::GuideBitForCommand(uint32_t commandID)
 {
-    if (commandID == kCustomCommand)
+    if (commandID == cmd::kCustomDeviceGuide)
         return kCustomGuide;
     for (const Guide& g : kGuides) {
         if (g.command == commandID)
@@ -102,7 +100,7 @@ void DeviceGuideManager::ReInstallDeviceGuideViews(TNDocWindow& window)
 
 bool DeviceGuideManager::IsDeviceGuideCommand(uint32_t commandID)
 {
-    if (commandID == kToggleCommand || commandID == kCustomCommand)
+    if (commandID == cmd::kShowDeviceGuides || commandID == cmd::kCustomDeviceGuide)
         return true;
     for (const Guide& g : kGuides)
         if (g.command == commandID)
@@ -115,9 +113,9 @@ bool DeviceGuideManager::DoDeviceGuideCommand(uint32_t commandID)
     if (!IsDeviceGuideCommand(commandID))
         return false;
     Preference p = LoadPreference();
-    if (commandID == kCustomCommand && !(p.customWidth > 0 && p.customHeight > 0))
+    if (commandID == cmd::kCustomDeviceGuide && !(p.customWidth > 0 && p.customHeight > 0))
         return false;
-    p.state ^= commandID == kToggleCommand ? kGuidesShown : GuideBitForCommand(commandID);
+    p.state ^= commandID == cmd::kShowDeviceGuides ? kGuidesShown : GuideBitForCommand(commandID);
     CTNRegistry().WriteDeviceGuideState(p.state);
     auto* app = dynamic_cast<CTNNovaApp*>(gCMacApp);
     TNAppSession* session = app ? app->GetSession() : nullptr;

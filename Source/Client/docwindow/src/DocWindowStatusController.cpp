@@ -27,6 +27,7 @@
 #include "Trellis/TNLayoutCatalog.h"
 
 #include "AppKit/NSApplication.h"
+#include "Plinth/CommandIds.h"
 
 #include <cmath>
 
@@ -239,11 +240,11 @@ XMenu* DocWindowStatusController::CreateFindMenu()
     if (!menu)
         return nullptr;
     const Vireo::unistring findMode = XGetResString(129, 1444);
-    const Vireo::unistring modify = GetCommandString(50171);
+    const Vireo::unistring modify = GetCommandString(cmd::kEditPreviousFind);
     if (!findMode.empty())
-        menu->InsertCommand(findMode, 49158, short(menu->GetItemCount()));
+        menu->InsertCommand(findMode, cmd::kFindMode, short(menu->GetItemCount()));
     if (!modify.empty())
-        menu->InsertCommand(modify, 50171, short(menu->GetItemCount()));
+        menu->InsertCommand(modify, cmd::kEditPreviousFind, short(menu->GetItemCount()));
     menu->InsertCommand(Vireo::unistring(u"-"), 0, short(menu->GetItemCount()));
     AddFinds(m_window, menu);
     return menu;
@@ -266,9 +267,9 @@ XMenu* DocWindowStatusController::CreateCloudMenu()
     const Vireo::unistring upload = XGetResString(kStrings, 810);
     const Vireo::unistring other = XGetResString(kStrings, 811);
     if (!upload.empty())
-        menu->InsertCommand(upload, 49413, short(menu->GetItemCount()));
+        menu->InsertCommand(upload, cmd::kSharingOption4, short(menu->GetItemCount()));
     if (!other.empty())
-        menu->InsertCommand(other, 49291, short(menu->GetItemCount()));
+        menu->InsertCommand(other, cmd::kNetworkSharing, short(menu->GetItemCount()));
     return menu;
 }
 
@@ -292,7 +293,6 @@ void DocWindowStatusController::DoPartTool(const Vireo::CoordPoint& point, const
 
 XMenu* DocWindowStatusController::CreateDeviceGuideMenu()
 {
-    constexpr uint32_t kCustomGuide = 51401, kGuidesMenuItem = 51400, kPastTheCommands = 54272;
     XMenu* menu = XMenu::Create(231);
     if (!menu)
         return nullptr;
@@ -300,18 +300,18 @@ XMenu* DocWindowStatusController::CreateDeviceGuideMenu()
         int32_t width = 0, height = 0;
         DeviceGuideManager::GetCustomSize(width, height);
         const Vireo::unistring text = Vireo::unistring::FromASCII(std::to_string(width) + " x " + std::to_string(height));
-        const int at = menu->GetCommandList().Find(kCustomGuide);
+        const int at = menu->GetCommandList().Find(cmd::kCustomDeviceGuide);
         if (at >= 0)
             menu->SetItemText(short(at), text);
         else
-            menu->InsertCommand(text, kCustomGuide, short(menu->GetItemCount()));
+            menu->InsertCommand(text, cmd::kCustomDeviceGuide, short(menu->GetItemCount()));
     }
     const int commands = menu->GetCommandList().GetCount();
     for (int position = 0; position < menu->GetItemCount(); ++position) {
-        const uint32_t id = position < commands ? menu->GetCommand(position) : kPastTheCommands;
+        const uint32_t id = position < commands ? menu->GetCommand(position) : cmd::kDeviceGuidesPastEnd;
         if (!id)
             continue;
-        const bool shown = id != kGuidesMenuItem && DeviceGuideManager::ShowDeviceGuide(id);
+        const bool shown = id != cmd::kDeviceGuidesItem && DeviceGuideManager::ShowDeviceGuide(id);
         menu->MarkItem(short(position), shown ? kMarkCheck : kMarkNone);
     }
     return menu;

@@ -17,6 +17,7 @@
 #include "Trellis/TNCustomMenuSetCatalog.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNFileUser.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -34,14 +35,42 @@ struct CommandText {
 };
 
 constexpr CommandText kCommandTexts[] = {
-    { 1114, 719, 720 }, { 1115, 769, 770 }, { 1116, 771, 772 }, { 1117, 773, 774 }, { 1146, 781, kNone },
-    { 1149, 785, 787 }, { 11077, 775, kNone }, { 11078, 776, kNone }, { 11079, 777, kNone },
-    { 11080, 778, kNone }, { 11090, 779, kNone }, { 49158, 735, 737 }, { 49260, 765, 766 },
-    { 49297, 763, 764 }, { 49299, 759, 760 }, { 49330, 779, 780 }, { 50157, 738, 739 }, { 50158, 721, 722 },
-    { 50161, 731, 732 }, { 50163, 744, 745 }, { 50164, 761, 762 }, { 50165, 782, 783 }, { 50167, 733, 734 },
-    { 50172, 746, 747 }, { 50196, 767, 768 }, { 50209, 740, 741 }, { 50211, 723, 724 }, { 50281, 753, 754 },
-    { 50282, 755, 756 }, { 50285, 757, 758 }, { 51161, 725, 726 }, { 51162, 727, 728 }, { 51163, 729, 730 },
-    { 57606, 750, 752 }, { 57607, 748, 749 }, { 57648, 742, 743 },
+    { 1114, 719, 720 },
+    { 1115, 769, 770 },
+    { 1116, 771, 772 },
+    { 1117, 773, 774 },
+    { 1146, 781, kNone },
+    { 1149, 785, 787 },
+    { 11077, 775, kNone },
+    { 11078, 776, kNone },
+    { 11079, 777, kNone },
+    { 11080, 778, kNone },
+    { 11090, 779, kNone },
+    { cmd::kFindMode, 735, 737 },
+    { cmd::kShowDebugger, 765, 766 },
+    { cmd::kShowDataViewer, 763, 764 },
+    { cmd::kSendMail, 759, 760 },
+    { cmd::kRunQuickFind, 779, 780 },
+    { cmd::kNewRecord, 738, 739 },
+    { cmd::kDelete, 721, 722 },
+    { cmd::kDuplicateRecord, 731, 732 },
+    { cmd::kExcludeSeveralRecords, 744, 745 },
+    { cmd::kShowAllRecords, 761, 762 },
+    { cmd::kShowExcludedRecords, 782, 783 },
+    { cmd::kExportRecords, 733, 734 },
+    { cmd::kContinue, 746, 747 },
+    { cmd::kSortRecords, 767, 768 },
+    { cmd::kNewRequest, 740, 741 },
+    { cmd::kDeleteRequest, 723, 724 },
+    { cmd::kSaveRecordsAsExcel, 753, 754 },
+    { cmd::kSaveRecordsAsPDF, 755, 756 },
+    { cmd::kSaveFoundSetAsLink, 757, 758 },
+    { cmd::kNewLayout, 725, 726 },
+    { cmd::kDeleteLayout, 727, 728 },
+    { cmd::kDuplicateLayout, 729, 730 },
+    { cmd::kPageSetup, 750, 752 },
+    { cmd::kPrint, 748, 749 },
+    { cmd::kNewWindow, 742, 743 },
 };
 
 Vireo::unistring CommandString(uint32_t command, int16_t CommandText::*which)
@@ -211,7 +240,7 @@ int64_t DocWindowStatusModel::GetCurrentNavIndex() const
 bool DocWindowStatusModel::GetAllowSetNavIndex() const
 {
     const bool find = m_window.GetUserMode() == Vireo::DataEntryView::kFindMode;
-    return m_window.GetStatusController()->IsCommandEnabled(find ? 50227 : 49296);
+    return m_window.GetStatusController()->IsCommandEnabled(find ? cmd::kGoToRequest : cmd::kGoToRecord);
 }
 
 bool DocWindowStatusModel::GetMaxNavIndexValid() const
@@ -319,8 +348,7 @@ namespace {
 
 uint32_t ViewCommand(int32_t mode)
 {
-    constexpr uint32_t kViewAsForm = 50197;
-    return mode >= 0 && mode <= 2 ? kViewAsForm + uint32_t(mode) : kViewAsForm;
+    return mode >= 0 && mode <= 2 ? cmd::kViewAsForm + uint32_t(mode) : cmd::kViewAsForm;
 }
 
 }

@@ -8,6 +8,7 @@
 
 #include "AppKit/NSMenu.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/CommandIds.h"
 
 namespace {
 
@@ -91,14 +92,16 @@ NSRef<TNToolbar> TNBrowseToolbar::setupToolbar()
 {
     TNToolbarManager& m = toolbarManager();
     addNavigationItem("RecordNavigationToolbarItemIdentifier", 11077);
-    addImageItem("ShowAllToolbarItemIdentifier", 50164, "ShowAllRecordsTemplate", "showAllRecords:", true, 0);
+    addImageItem("ShowAllToolbarItemIdentifier", cmd::kShowAllRecords, "ShowAllRecordsTemplate",
+        "showAllRecords:", true, 0);
     m.addToolbarSpace();
-    addImageItem("NewRecordToolbarItemIdentifier", 50157, "NewRecordTemplate", "newRecord:", true, 1095);
-    addImageItem("DeleteRecordToolbarItemIdentifier", 50158, "DeleteRecordTemplate", "deleteRecord:", true, 1095);
+    addImageItem("NewRecordToolbarItemIdentifier", cmd::kNewRecord, "NewRecordTemplate", "newRecord:", true, 1095);
+    addImageItem("DeleteRecordToolbarItemIdentifier", cmd::kDelete, "DeleteRecordTemplate", "deleteRecord:", true,
+        1095);
     m.addToolbarSpace();
     NSObject* target = statusController();
-    const std::string findLabel = model() ? model()->commandLabel(49158) : std::string();
-    const std::string findTip = model() ? model()->commandTooltip(49158) : std::string();
+    const std::string findLabel = model() ? model()->commandLabel(cmd::kFindMode) : std::string();
+    const std::string findTip = model() ? model()->commandTooltip(cmd::kFindMode) : std::string();
     m.addAutoValidatingToolbarItemWithIdentifier("FindDropdownToolbarItemIdentifier", findLabel, findLabel, findTip,
         target, SEL("find:"), true, 1099, [target] {
             auto button = NSMake<TNXSplitMenuButton>(CGRect { { 0, 0 }, { 32, 32 } });
@@ -109,23 +112,27 @@ NSRef<TNToolbar> TNBrowseToolbar::setupToolbar()
             button->setMenuAction(SEL("displayFindMenu:"));
             return NSRef<NSView>(button);
         });
-    addImageItem("SortToolbarItemIdentifier", 50196, "SortTemplate", "sort:", true, 1098);
+    addImageItem("SortToolbarItemIdentifier", cmd::kSortRecords, "SortTemplate", "sort:", true, 1098);
     m.addToolbarFlexibleSpace();
-    const std::string quickFind = model() ? model()->commandLabel(49330) : std::string();
-    const std::string quickFindTip = model() ? model()->commandTooltip(49330) : std::string();
+    const std::string quickFind = model() ? model()->commandLabel(cmd::kRunQuickFind) : std::string();
+    const std::string quickFindTip = model() ? model()->commandTooltip(cmd::kRunQuickFind) : std::string();
     NSRef<TNSearchView> search = m_searchView;
     m.addToolbarItemWithIdentifier(kQuickFindItem, {}, quickFind, quickFindTip, nullptr, SEL(), true, 1100, Res(779),
         [search] { return NSRef<NSView>(search); });
-    addImageItem("DuplicateRecordToolbarItemIdentifier", 50161, "DuplicateRecordTemplate", "duplicateRecord:", false, 0);
-    addImageItem("SaveAsExcelToolbarItemIdentifier", 50281, "SaveAsXLSTemplate", "saveAsExcel:", false, 0);
+    addImageItem("DuplicateRecordToolbarItemIdentifier", cmd::kDuplicateRecord, "DuplicateRecordTemplate",
+        "duplicateRecord:", false, 0);
+    addImageItem("SaveAsExcelToolbarItemIdentifier", cmd::kSaveRecordsAsExcel, "SaveAsXLSTemplate",
+        "saveAsExcel:", false, 0);
     addMenuButtonItem("ImportToolbarItemIdentifier", 1115, "ImportTemplate", "import:", false, 0);
-    addImageItem("ExportToolbarItemIdentifier", 50167, "ExportTemplate", "export:", false, 0);
-    addImageItem("PrintToolbarItemIdentifier", 57607, "PrintTemplate", "print:", false, 0);
-    addImageItem("PageSetupToolbarItemIdentifier", 57606, "PageSetupTemplate", "pageSetup:", false, 0);
-    addImageItem("SendMailToolbarItemIdentifier", 49299, "SendMailTemplate", "sendMail:", false, 0);
-    addImageItem("OmitRecordToolbarItemIdentifier", 50163, "OmitRecordTemplate", "omitRecord:", false, 0);
-    addImageItem("ShowOmittedToolbarItemIdentifier", 50165, "ShowOmittedTemplate", "findOmitted:", false, 0);
-    addImageItem("NewWindowToolbarItemIdentifier", 57648, "NewWindowTemplate", "newWindow:", false, 0);
+    addImageItem("ExportToolbarItemIdentifier", cmd::kExportRecords, "ExportTemplate", "export:", false, 0);
+    addImageItem("PrintToolbarItemIdentifier", cmd::kPrint, "PrintTemplate", "print:", false, 0);
+    addImageItem("PageSetupToolbarItemIdentifier", cmd::kPageSetup, "PageSetupTemplate", "pageSetup:", false, 0);
+    addImageItem("SendMailToolbarItemIdentifier", cmd::kSendMail, "SendMailTemplate", "sendMail:", false, 0);
+    addImageItem("OmitRecordToolbarItemIdentifier", cmd::kExcludeSeveralRecords, "OmitRecordTemplate",
+        "omitRecord:", false, 0);
+    addImageItem("ShowOmittedToolbarItemIdentifier", cmd::kShowExcludedRecords, "ShowOmittedTemplate",
+        "findOmitted:", false, 0);
+    addImageItem("NewWindowToolbarItemIdentifier", cmd::kNewWindow, "NewWindowTemplate", "newWindow:", false, 0);
     addMenuButtonItem("SavedFindToolbarItemIdentifier", 1117, "SavedFindTemplate", "displaySavedFindsMenu:", false, 0);
     allowSpaces();
     return m.createToolbarWithIdentifier("mainToolbar", true);

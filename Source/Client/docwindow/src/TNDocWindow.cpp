@@ -47,6 +47,7 @@
 #include "Trellis/TNRowSet.h"
 #include "Trellis/TNSession.h"
 #include "AppKit/NSApplication.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <string>
@@ -1132,13 +1133,13 @@ bool TNDocWindow::DoContextMenu(const Vireo::CoordPoint& point, int16_t partType
 int TNDocWindow::ConfirmRequest(int request)
 {
     switch (request) {
-    case 50235:
+    case cmd::kDeleteRecord:
         return TNError::ConfirmAlert(TNError(kConfirmDeleteRecord));
-    case 50234:
+    case cmd::kDeletePortalRow:
         return TNError::ConfirmAlert(TNError(kConfirmDeletePortalRow));
-    case 50160:
+    case cmd::kRevertRecord:
         return TNError::ConfirmAlert(TNError(kConfirmDiscardChanges));
-    case 50159: {
+    case cmd::kDeleteAllRecords: {
         const int64_t count = GetRowSet() ? GetRowSet()->GetRowCount() : 0;
         TNError::ErrorParamText(Vireo::DBResource::SetParamText(329, kDeleteFoundSetText, 1,
             Vireo::unistring::FromUTF8(std::to_string(count))));

@@ -29,6 +29,7 @@
 #include "AppKit/NSToolbar.h"
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSView.h"
+#include "Plinth/CommandIds.h"
 
 #include <limits>
 #include <string_view>
@@ -42,21 +43,44 @@ struct LayoutAction {
 };
 
 constexpr LayoutAction kLayoutActions[] = {
-    { "alignSelectedObjectsOnLeftEdges:", 51286 }, { "alignSelectedObjectsOnHorizontalCenters:", 51287 },
-    { "alignSelectedObjectsOnRightEdges:", 51288 }, { "alignSelectedObjectsOnTopEdges:", 51289 },
-    { "alignSelectedObjectsOnVerticalCenters:", 51290 }, { "alignSelectedObjectsOnBottomEdges:", 51291 },
-    { "evenlySpaceSelectedObjectsHorizontally:", 51292 }, { "evenlySpaceSelectedObjectsVertically:", 51293 },
-    { "resizeSelectedObjectsToSmallestWidth:", 51294 }, { "resizeSelectedObjectsToSmallestHeight:", 51295 },
-    { "resizeSelectedObjectsToSmallestWidthAndHeight:", 51296 }, { "resizeSelectedObjectsToLargestWidth:", 51297 },
-    { "resizeSelectedObjectsToLargestHeight:", 51298 }, { "resizeSelectedObjectsToLargestWidthAndHeight:", 51299 },
-    { "groupSelectedObjects:", 51176 }, { "ungroupSelectedObjects:", 51177 }, { "lockSelectedObjects:", 51178 },
-    { "unlockSelectedObjects:", 51179 }, { "moveSelectedObjectsBackward:", 51182 },
-    { "moveSelectedObjectsForward:", 51183 }, { "moveSelectedObjectsToBack:", 51184 },
-    { "moveSelectedObjectsToFront:", 51185 }, { "specifyFieldForSelection:", 51221 }, { "manageValueLists:", 51359 },
-    { "cycleRulerUnits:", 49331 }, { "copyState:", 51405 }, { "pasteState:", 51406 }, { "copyStyle:", 51407 },
-    { "pasteStyle:", 51408 }, { "revertStyle:", 51409 }, { "createStyle:", 51412 }, { "renameStyle:", 51413 },
-    { "deleteStyle:", 51414 }, { "saveTheme:", 51415 }, { "saveNewTheme:", 51416 }, { "renameTheme:", 51417 },
-    { "revertTheme:", 51418 }, { "redefineStyle:", 51419 },
+    { "alignSelectedObjectsOnLeftEdges:", cmd::kLeftEdges },
+    { "alignSelectedObjectsOnHorizontalCenters:", cmd::kHorizontalCentres },
+    { "alignSelectedObjectsOnRightEdges:", cmd::kRightEdges },
+    { "alignSelectedObjectsOnTopEdges:", cmd::kTopEdges },
+    { "alignSelectedObjectsOnVerticalCenters:", cmd::kVerticalCentres },
+    { "alignSelectedObjectsOnBottomEdges:", cmd::kBottomEdges },
+    { "evenlySpaceSelectedObjectsHorizontally:", cmd::kDistributeHorizontally },
+    { "evenlySpaceSelectedObjectsVertically:", cmd::kDistributeVertically },
+    { "resizeSelectedObjectsToSmallestWidth:", cmd::kSmallestWidth },
+    { "resizeSelectedObjectsToSmallestHeight:", cmd::kSmallestHeight },
+    { "resizeSelectedObjectsToSmallestWidthAndHeight:", cmd::kSmallestWidthAndHeight },
+    { "resizeSelectedObjectsToLargestWidth:", cmd::kLargestWidth },
+    { "resizeSelectedObjectsToLargestHeight:", cmd::kLargestHeight },
+    { "resizeSelectedObjectsToLargestWidthAndHeight:", cmd::kLargestWidthAndHeight },
+    { "groupSelectedObjects:", cmd::kGroup },
+    { "ungroupSelectedObjects:", cmd::kUngroup },
+    { "lockSelectedObjects:", cmd::kLock },
+    { "unlockSelectedObjects:", cmd::kUnlock },
+    { "moveSelectedObjectsBackward:", cmd::kSendBackward },
+    { "moveSelectedObjectsForward:", cmd::kBringForward },
+    { "moveSelectedObjectsToBack:", cmd::kSendToBack },
+    { "moveSelectedObjectsToFront:", cmd::kBringToFront },
+    { "specifyFieldForSelection:", cmd::kSpecifyField },
+    { "manageValueLists:", cmd::kManageValueLists },
+    { "cycleRulerUnits:", cmd::kCycleRulerUnits },
+    { "copyState:", cmd::kCopyState },
+    { "pasteState:", cmd::kPasteState },
+    { "copyStyle:", cmd::kCopyStyle },
+    { "pasteStyle:", cmd::kPasteStyle },
+    { "revertStyle:", cmd::kRevertStyle },
+    { "createStyle:", cmd::kCreateStyle },
+    { "renameStyle:", cmd::kRenameStyle },
+    { "deleteStyle:", cmd::kDeleteStyle },
+    { "saveTheme:", cmd::kSaveTheme },
+    { "saveNewTheme:", cmd::kSaveNewTheme },
+    { "renameTheme:", cmd::kRenameTheme },
+    { "revertTheme:", cmd::kRevertTheme },
+    { "redefineStyle:", cmd::kRedefineStyle },
 };
 
 void AddActions(NSClass& cls)

@@ -15,6 +15,7 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNDevToolNode.h"
 #include "Trellis/TNSession.h"
+#include "Plinth/CommandIds.h"
 
 #include <vector>
 
@@ -23,7 +24,6 @@ namespace {
 constexpr short kScriptsMenu = 8;
 constexpr short kLayoutsMenu = 161;
 constexpr uint32_t kLayoutGroup = 0x80060000u;
-constexpr uint32_t kAboutCommand = 57664;
 
 TNAppFileUser* AppFileOf(const TNDocWindow& window) { return dynamic_cast<TNAppFileUser*>(&window.GetFileUser()); }
 
@@ -80,7 +80,7 @@ void TNDocWindow::InstallDevToolMenus()
     if (!Kiosk())
         if (CTNNovaApp* app = App(); app && app->GetMainFrameWnd())
             if (auto* bar = dynamic_cast<XMenuBar*>(app->GetMainFrameWnd()->GetModeMenuBar(0)))
-                bar->SetItemText(kAboutCommand, XGetResString(329, 1008));
+                bar->SetItemText(cmd::kAboutTablinumNova, XGetResString(329, 1008));
     GlobalNeeds |= kNeedsMenuUpdate;
 }
 

@@ -35,6 +35,7 @@
 #include "AppKit/NSClock.h"
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/CommandIds.h"
 
 #include <cmath>
 
@@ -368,50 +369,51 @@ bool TNDocWindow::OnIViewKeyDown(const IKeyDownEvent* event)
 void TNDocWindow::DoKeyMenu(unsigned command)
 {
     // Moving the focus and quick find leave the active field first.
-    const bool leavesField = command == 49323 || command == 49328 || command == 49329;
+    const bool leavesField = command == cmd::kMoveFocusToToolbar || command == cmd::kQuickFindByKeyboard
+        || command == cmd::kQuickFind;
     if (leavesField && !UserCommandEvent::ExitActive(*this, command))
         return;
     switch (command) {
-    case 49159:
+    case cmd::kCancel:
         m_controlMgr.CancelButton(false);
         break;
-    case 49173:
+    case cmd::kStatusToolbar:
         SetStatusAreaVisible(!IsStatusAreaVisible());
         break;
-    case 49174:
+    case cmd::kZoomWindow:
         ZoomWindow(0, false);
         break;
-    case 49249:
-    case 50225:
-    case 51283:
+    case cmd::kNextRecord:
+    case cmd::kNextRequest:
+    case cmd::kNextLayout:
         m_controlMgr.AdvanceBook(true);
         break;
-    case 49250:
-    case 50226:
-    case 51284:
+    case cmd::kPreviousRecord:
+    case cmd::kPreviousRequest:
+    case cmd::kPreviousLayout:
         m_controlMgr.AdvanceBook(false);
         break;
-    case 49322:
+    case cmd::kCustomiseStatusToolbar:
         if (m_controller)
             m_controller->DoCustomizeStatusArea();
         break;
-    case 49323:
+    case cmd::kMoveFocusToToolbar:
         if (m_controller)
             m_controller->DoFocusNavigation();
         break;
-    case 49328:
+    case cmd::kQuickFindByKeyboard:
         if (m_controller && m_controller->IsQuickFindControlVisible())
             m_controller->DoQuickFindKeyboardActivate();
         break;
-    case 49329:
+    case cmd::kQuickFind:
         if (m_controller)
             m_controller->DoQuickFindMouseActivate();
         break;
-    case 50166:
+    case cmd::kExcludeRequest:
         GetDataEntryModel().SetOmitRequest(true, false);
         break;
-    case 50204:
-    case 51228:
+    case cmd::kFormattingBar:
+    case cmd::kFormattingBarControls:
         SetFormattingBarVisible(true);
         break;
     default:

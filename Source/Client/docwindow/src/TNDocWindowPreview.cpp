@@ -12,6 +12,7 @@
 #include "framework/XResString.h"
 #include "Lattice/ViewSystem.h"
 #include "Plinth/RefCountedObj.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 
@@ -20,7 +21,6 @@ namespace {
 constexpr long long kLastBookPage = 99999999;
 constexpr short kContextMenuID = 39;
 constexpr int16_t kStrings = 329, kCopyPageString = 1038;
-constexpr uint32_t kCmdCopy = 57634, kCmdPrintSetup = 57606, kCmdPrint = 57607;
 
 // The status area asks the window's preview for its pages, unless other
 // pages are installed.
@@ -149,10 +149,10 @@ void TNDocWindow::Preview_TrackContextMenu(const Vireo::CoordPoint& point)
     if (!menu)
         return;
     const Vireo::unistring copy = XGetResString(kStrings, kCopyPageString);
-    MENU::AppendContextMenuItem(*menu, kCmdCopy, &copy);
+    MENU::AppendContextMenuItem(*menu, cmd::kCopy, &copy);
     MENU::AppendSeparator(*menu);
-    MENU::AppendContextMenuItem(*menu, kCmdPrintSetup);
-    MENU::AppendContextMenuItem(*menu, kCmdPrint);
+    MENU::AppendContextMenuItem(*menu, cmd::kPageSetup);
+    MENU::AppendContextMenuItem(*menu, cmd::kPrint);
     MENU::RemoveExtraSeparators(*menu);
     CMacWnd* target = gCMacApp ? gCMacApp->GetMainFrame() : nullptr;
     XMenu::HoldContextCommand(target);

@@ -13,6 +13,7 @@
 
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -26,23 +27,66 @@ struct CommandAction {
 };
 
 constexpr CommandAction kCommandActions[] = {
-    { "browse:", 49155 }, { "editLayout:", 49156 }, { "preview:", 49157 }, { "find:", 49158 },
-    { "toggleStatusArea:", 49173 }, { "nextRecord:", 49249 }, { "prevRecord:", 49250 }, { "nextPage:", 49249 },
-    { "prevPage:", 49250 }, { "showDebugger:", 49260 }, { "showDataViewer:", 49297 }, { "sendMail:", 49299 },
-    { "focusNavigationField:", 49323 }, { "previousMode:", 49326 }, { "quickFindKeyboardActivate:", 49328 },
-    { "quickFindMouseActivate:", 49329 }, { "copyAllRecords:", 50156 }, { "newRecord:", 50157 },
-    { "deleteRecord:", 50158 }, { "duplicateRecord:", 50161 }, { "omitRecord:", 50163 },
-    { "showAllRecords:", 50164 }, { "showOmittedRecords:", 50165 }, { "findOmitted:", 50165 }, { "export:", 50167 },
-    { "performFind:", 50172 }, { "sort:", 50196 }, { "newRequest:", 50209 }, { "deleteRequest:", 50211 },
-    { "copyRecord:", 50212 }, { "nextRequest:", 50225 }, { "prevRequest:", 50226 }, { "saveAsExcel:", 50281 },
-    { "saveAsPDF:", 50282 }, { "modifyTableView:", 50283 }, { "saveAsSnapshotLink:", 50285 },
-    { "newLayout:", 51161 }, { "deleteLayout:", 51162 }, { "duplicateLayout:", 51163 }, { "layoutSetup:", 51164 },
-    { "saveLayout:", 51174 }, { "revertLayout:", 51175 }, { "nextLayout:", 51283 }, { "prevLayout:", 51284 },
-    { "editTheme:", 51403 }, { "setDeviceGuideToggleActive:", 51404 }, { "launchFieldPicker:", 51430 },
-    { "newWindow:", 57648 }, { "print:", 57607 }, { "pageSetup:", 57606 }, { "pointerTool:", 51240 },
-    { "textTool:", 51241 }, { "lineTool:", 51242 }, { "shapeTool:", 51243 }, { "buttonTool:", 51246 },
-    { "fieldTool:", 51247 }, { "panelTool:", 51248 }, { "portalTool:", 51249 }, { "webViewerTool:", 51312 },
-    { "chartTool:", 51348 },
+    { "browse:", cmd::kBrowseMode },
+    { "editLayout:", cmd::kLayoutMode },
+    { "preview:", cmd::kPreviewMode },
+    { "find:", cmd::kFindMode },
+    { "toggleStatusArea:", cmd::kStatusToolbar },
+    { "nextRecord:", cmd::kNextRecord },
+    { "prevRecord:", cmd::kPreviousRecord },
+    { "nextPage:", cmd::kNextRecord },
+    { "prevPage:", cmd::kPreviousRecord },
+    { "showDebugger:", cmd::kShowDebugger },
+    { "showDataViewer:", cmd::kShowDataViewer },
+    { "sendMail:", cmd::kSendMail },
+    { "focusNavigationField:", cmd::kMoveFocusToToolbar },
+    { "previousMode:", cmd::kPreviousMode },
+    { "quickFindKeyboardActivate:", cmd::kQuickFindByKeyboard },
+    { "quickFindMouseActivate:", cmd::kQuickFind },
+    { "copyAllRecords:", cmd::kCopyAll },
+    { "newRecord:", cmd::kNewRecord },
+    { "deleteRecord:", cmd::kDelete },
+    { "duplicateRecord:", cmd::kDuplicateRecord },
+    { "omitRecord:", cmd::kExcludeSeveralRecords },
+    { "showAllRecords:", cmd::kShowAllRecords },
+    { "showOmittedRecords:", cmd::kShowExcludedRecords },
+    { "findOmitted:", cmd::kShowExcludedRecords },
+    { "export:", cmd::kExportRecords },
+    { "performFind:", cmd::kContinue },
+    { "sort:", cmd::kSortRecords },
+    { "newRequest:", cmd::kNewRequest },
+    { "deleteRequest:", cmd::kDeleteRequest },
+    { "copyRecord:", cmd::kCopyAllRecords },
+    { "nextRequest:", cmd::kNextRequest },
+    { "prevRequest:", cmd::kPreviousRequest },
+    { "saveAsExcel:", cmd::kSaveRecordsAsExcel },
+    { "saveAsPDF:", cmd::kSaveRecordsAsPDF },
+    { "modifyTableView:", cmd::kModifyTableView },
+    { "saveAsSnapshotLink:", cmd::kSaveFoundSetAsLink },
+    { "newLayout:", cmd::kNewLayout },
+    { "deleteLayout:", cmd::kDeleteLayout },
+    { "duplicateLayout:", cmd::kDuplicateLayout },
+    { "layoutSetup:", cmd::kLayoutSetup },
+    { "saveLayout:", cmd::kSaveLayout },
+    { "revertLayout:", cmd::kRevertLayout },
+    { "nextLayout:", cmd::kNextLayout },
+    { "prevLayout:", cmd::kPreviousLayout },
+    { "editTheme:", cmd::kEditTheme },
+    { "setDeviceGuideToggleActive:", cmd::kShowDeviceGuides },
+    { "launchFieldPicker:", cmd::kLaunchFieldPicker },
+    { "newWindow:", cmd::kNewWindow },
+    { "print:", cmd::kPrint },
+    { "pageSetup:", cmd::kPageSetup },
+    { "pointerTool:", cmd::kPointerTool },
+    { "textTool:", cmd::kTextTool },
+    { "lineTool:", cmd::kLineTool },
+    { "shapeTool:", cmd::kShapeTool },
+    { "buttonTool:", cmd::kButtonTool },
+    { "fieldTool:", cmd::kFieldTool },
+    { "panelTool:", cmd::kPanelTool },
+    { "portalTool:", cmd::kPortalTool },
+    { "webViewerTool:", cmd::kWebViewerTool },
+    { "chartTool:", cmd::kChartTool },
 };
 
 constexpr const char* kDisplayKeys[] = { "textFormattingToolbarActive", "objectInfoPalletteActive",
@@ -57,17 +101,33 @@ struct EnablingKey {
 };
 
 constexpr EnablingKey kEnablingKeys[] = {
-    { "allowBrowse", 49155, false }, { "allowEditLayout", 49156, false }, { "allowPreview", 49157, false },
-    { "allowFind", 49158, false }, { "allowNextRecord", 49249, true }, { "allowPrevRecord", 49250, true },
-    { "allowNextPage", 49249, true }, { "allowPrevPage", 49250, true }, { "allowShowOmitted", 50165, false },
-    { "allowPerformFind", 50172, false }, { "allowSort", 50196, false }, { "allowNextRequest", 50225, true },
-    { "allowPrevRequest", 50226, true }, { "allowModifyTableView", 50283, false }, { "allowNewLayout", 51161, false },
-    { "allowDeleteLayout", 51162, false }, { "allowDuplicateLayout", 51163, false },
-    { "allowLayoutSetup", 51164, false }, { "allowNextLayout", 51283, true }, { "allowPrevLayout", 51284, true },
-    { "allowEditTheme", 51403, false }, { "allowLaunchFieldPicker", 51430, false },
-    { "allowInsertField", 51236, false }, { "allowInsertPart", 51235, false },
-    { "allowBrowseTextFormattingToolbar", 50204, false }, { "allowDesignTextFormattingToolbar", 51228, false },
-    { "allowObjectInfoPallette", 51329, false },
+    { "allowBrowse", cmd::kBrowseMode, false },
+    { "allowEditLayout", cmd::kLayoutMode, false },
+    { "allowPreview", cmd::kPreviewMode, false },
+    { "allowFind", cmd::kFindMode, false },
+    { "allowNextRecord", cmd::kNextRecord, true },
+    { "allowPrevRecord", cmd::kPreviousRecord, true },
+    { "allowNextPage", cmd::kNextRecord, true },
+    { "allowPrevPage", cmd::kPreviousRecord, true },
+    { "allowShowOmitted", cmd::kShowExcludedRecords, false },
+    { "allowPerformFind", cmd::kContinue, false },
+    { "allowSort", cmd::kSortRecords, false },
+    { "allowNextRequest", cmd::kNextRequest, true },
+    { "allowPrevRequest", cmd::kPreviousRequest, true },
+    { "allowModifyTableView", cmd::kModifyTableView, false },
+    { "allowNewLayout", cmd::kNewLayout, false },
+    { "allowDeleteLayout", cmd::kDeleteLayout, false },
+    { "allowDuplicateLayout", cmd::kDuplicateLayout, false },
+    { "allowLayoutSetup", cmd::kLayoutSetup, false },
+    { "allowNextLayout", cmd::kNextLayout, true },
+    { "allowPrevLayout", cmd::kPreviousLayout, true },
+    { "allowEditTheme", cmd::kEditTheme, false },
+    { "allowLaunchFieldPicker", cmd::kLaunchFieldPicker, false },
+    { "allowInsertField", cmd::kField, false },
+    { "allowInsertPart", cmd::kPart, false },
+    { "allowBrowseTextFormattingToolbar", cmd::kFormattingBar, false },
+    { "allowDesignTextFormattingToolbar", cmd::kFormattingBarControls, false },
+    { "allowObjectInfoPallette", cmd::kInspector, false },
 };
 
 // Toolbar items enabled as their command is.
@@ -77,27 +137,48 @@ struct ItemCommand {
 };
 
 constexpr ItemCommand kItemCommands[] = {
-    { "ShowAllToolbarItemIdentifier", 50164 }, { "NewRecordToolbarItemIdentifier", 50157 },
-    { "DeleteRecordToolbarItemIdentifier", 50158 }, { "FindToolbarItemIdentifier", 49158 },
-    { "FindDropdownToolbarItemIdentifier", 49158 }, { "SortToolbarItemIdentifier", 50196 },
-    { "DuplicateRecordToolbarItemIdentifier", 50161 }, { "SaveAsExcelToolbarItemIdentifier", 50281 },
-    { "SaveAsPDFToolbarItemIdentifier", 50282 }, { "SaveAsSnapshotLinkToolbarItemIdentifier", 50285 },
-    { "PrintToolbarItemIdentifier", 57607 }, { "PageSetupToolbarItemIdentifier", 57606 },
-    { "ShowOmittedToolbarItemIdentifier", 50165 }, { "SendMailToolbarItemIdentifier", 49299 },
-    { "OmitRecordToolbarItemIdentifier", 50163 }, { "NewWindowToolbarItemIdentifier", 57648 },
-    { "CopyRecordToolbarItemIdentifier", 50212 }, { "CopyAllRecordsToolbarItemIdentifier", 50156 },
-    { "DebuggerToolbarItemIdentifier", 49260 }, { "DataViewerToolbarItemIdentifier", 49297 },
-    { "NewRequestToolbarItemIdentifier", 50209 }, { "DeleteRequestToolbarItemIdentifier", 50211 },
-    { "PerformFindToolbarItemIdentifier", 50172 }, { "CancelFindToolbarItemIdentifier", 49155 },
-    { "DuplicateLayoutToolbarItemIdentifier", 51163 }, { "NewLayoutToolbarItemIdentifier", 51161 },
-    { "NewLayoutAnyModeToolbarItemIdentifier", 51324 }, { "DeleteLayoutToolbarItemIdentifier", 51162 },
-    { "InsertFieldToolbarItemIdentifier", 51236 }, { "InsertPartToolbarItemIdentifier", 51235 },
-    { "ExportToolbarItemIdentifier", 50167 }, { "UploadServerToolbarItemIdentifier", 49413 },
-    { "PointerToolToolbarItemIdentifier", 51240 }, { "TextToolToolbarItemIdentifier", 51241 },
-    { "LineToolToolbarItemIdentifier", 51242 }, { "ShapeToolToolbarItemIdentifier", 51243 },
-    { "ButtonToolToolbarItemIdentifier", 51246 }, { "FieldToolToolbarItemIdentifier", 51247 },
-    { "PanelToolToolbarItemIdentifier", 51248 }, { "PortalToolToolbarItemIdentifier", 51249 },
-    { "WebViewerToolToolbarItemIdentifier", 51312 }, { "ChartToolToolbarItemIdentifier", 51348 },
+    { "ShowAllToolbarItemIdentifier", cmd::kShowAllRecords },
+    { "NewRecordToolbarItemIdentifier", cmd::kNewRecord },
+    { "DeleteRecordToolbarItemIdentifier", cmd::kDelete },
+    { "FindToolbarItemIdentifier", cmd::kFindMode },
+    { "FindDropdownToolbarItemIdentifier", cmd::kFindMode },
+    { "SortToolbarItemIdentifier", cmd::kSortRecords },
+    { "DuplicateRecordToolbarItemIdentifier", cmd::kDuplicateRecord },
+    { "SaveAsExcelToolbarItemIdentifier", cmd::kSaveRecordsAsExcel },
+    { "SaveAsPDFToolbarItemIdentifier", cmd::kSaveRecordsAsPDF },
+    { "SaveAsSnapshotLinkToolbarItemIdentifier", cmd::kSaveFoundSetAsLink },
+    { "PrintToolbarItemIdentifier", cmd::kPrint },
+    { "PageSetupToolbarItemIdentifier", cmd::kPageSetup },
+    { "ShowOmittedToolbarItemIdentifier", cmd::kShowExcludedRecords },
+    { "SendMailToolbarItemIdentifier", cmd::kSendMail },
+    { "OmitRecordToolbarItemIdentifier", cmd::kExcludeSeveralRecords },
+    { "NewWindowToolbarItemIdentifier", cmd::kNewWindow },
+    { "CopyRecordToolbarItemIdentifier", cmd::kCopyAllRecords },
+    { "CopyAllRecordsToolbarItemIdentifier", cmd::kCopyAll },
+    { "DebuggerToolbarItemIdentifier", cmd::kShowDebugger },
+    { "DataViewerToolbarItemIdentifier", cmd::kShowDataViewer },
+    { "NewRequestToolbarItemIdentifier", cmd::kNewRequest },
+    { "DeleteRequestToolbarItemIdentifier", cmd::kDeleteRequest },
+    { "PerformFindToolbarItemIdentifier", cmd::kContinue },
+    { "CancelFindToolbarItemIdentifier", cmd::kBrowseMode },
+    { "DuplicateLayoutToolbarItemIdentifier", cmd::kDuplicateLayout },
+    { "NewLayoutToolbarItemIdentifier", cmd::kNewLayout },
+    { "NewLayoutAnyModeToolbarItemIdentifier", cmd::kNewLayoutAnyMode },
+    { "DeleteLayoutToolbarItemIdentifier", cmd::kDeleteLayout },
+    { "InsertFieldToolbarItemIdentifier", cmd::kField },
+    { "InsertPartToolbarItemIdentifier", cmd::kPart },
+    { "ExportToolbarItemIdentifier", cmd::kExportRecords },
+    { "UploadServerToolbarItemIdentifier", cmd::kSharingOption4 },
+    { "PointerToolToolbarItemIdentifier", cmd::kPointerTool },
+    { "TextToolToolbarItemIdentifier", cmd::kTextTool },
+    { "LineToolToolbarItemIdentifier", cmd::kLineTool },
+    { "ShapeToolToolbarItemIdentifier", cmd::kShapeTool },
+    { "ButtonToolToolbarItemIdentifier", cmd::kButtonTool },
+    { "FieldToolToolbarItemIdentifier", cmd::kFieldTool },
+    { "PanelToolToolbarItemIdentifier", cmd::kPanelTool },
+    { "PortalToolToolbarItemIdentifier", cmd::kPortalTool },
+    { "WebViewerToolToolbarItemIdentifier", cmd::kWebViewerTool },
+    { "ChartToolToolbarItemIdentifier", cmd::kChartTool },
 };
 
 // Items that only open a menu, and the menu each opens.
@@ -120,7 +201,7 @@ void AddActions(NSClass& cls)
     }
     cls.addAction(SEL("scriptCancel:"), [](NSObject& self, NSObject*) {
         auto& c = static_cast<TNDocWindowStatusController&>(self);
-        c.performCommand(49159);
+        c.performCommand(cmd::kCancel);
         c.killTooltips();
     });
     cls.addAction(SEL("scriptContinue:"), [](NSObject& self, NSObject*) {
@@ -180,7 +261,7 @@ void AddActions(NSClass& cls)
     cls.addAction(SEL("setTextFormattingToolbarActive:"), [](NSObject& self, NSObject*) {
         auto& c = static_cast<TNDocWindowStatusController&>(self);
         const bool layout = c.model() && c.model()->userMode() == IDocWindowStatusModel::kLayout;
-        c.performCommand(layout ? 51228 : 50204);
+        c.performCommand(layout ? cmd::kFormattingBarControls : cmd::kFormattingBar);
     });
 }
 
@@ -274,7 +355,7 @@ bool TNDocWindowStatusController::deviceGuideToggleActive() const
 void TNDocWindowStatusController::newLayoutAnyMode()
 {
     NSRef<TNDocWindowStatusController> self(this);
-    NSOperationQueue::currentQueue().addOperationWithBlock([self] { self->performCommand(51324); });
+    NSOperationQueue::currentQueue().addOperationWithBlock([self] { self->performCommand(cmd::kNewLayoutAnyMode); });
 }
 
 void TNDocWindowStatusController::startLayoutWatcher()
@@ -307,7 +388,7 @@ void TNDocWindowStatusController::quickFind(NSWindow* window)
         return;
     if (window)
         window->makeFirstResponder(nullptr);
-    performCommand(49330);
+    performCommand(cmd::kRunQuickFind);
 }
 
 void TNDocWindowStatusController::scriptContinue()

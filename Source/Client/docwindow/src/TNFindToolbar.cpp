@@ -3,6 +3,7 @@
 #include "docwindow/TNDocWindowControllerCocoa.h"
 
 #include "AppKit/NSWindow.h"
+#include "Plinth/CommandIds.h"
 
 TNFindToolbar::TNFindToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller)
     : TNStatusToolbar("FindToolbar", model, controller, { "prevRequest:", "nextRequest:", "allowPrevRequest", "allowNextRequest", 705, 704 })
@@ -14,16 +15,17 @@ NSRef<TNToolbar> TNFindToolbar::setupToolbar()
     TNToolbarManager& m = toolbarManager();
     addNavigationItem("RequestNavigationToolbarItemIdentifier", 11078);
     m.addToolbarSpace();
-    addImageItem("NewRequestToolbarItemIdentifier", 50209, "NewRequestTemplate", "newRequest:", true, 1095);
-    addImageItem("DeleteRequestToolbarItemIdentifier", 50211, "DeleteRequestTemplate", "deleteRequest:", true, 1095);
+    addImageItem("NewRequestToolbarItemIdentifier", cmd::kNewRequest, "NewRequestTemplate", "newRequest:", true, 1095);
+    addImageItem("DeleteRequestToolbarItemIdentifier", cmd::kDeleteRequest, "DeleteRequestTemplate",
+        "deleteRequest:", true, 1095);
     m.addToolbarSpace();
-    addImageItem("PerformFindToolbarItemIdentifier", 50172, "PerformFindTemplate", "performFind:", true, 1098);
+    addImageItem("PerformFindToolbarItemIdentifier", cmd::kContinue, "PerformFindTemplate", "performFind:", true, 1098);
     // Cancelling the find returns to browse mode.
     addImageItem("CancelFindToolbarItemIdentifier", 1114, "CancelFindTemplate", "browse:", true, 1097);
     m.addToolbarFlexibleSpace();
     addMenuButtonItem("SavedFindToolbarItemIdentifier", 1117, "SavedFindTemplate", "displaySavedFindsMenu:", true, 1096);
-    addImageItem("PrintToolbarItemIdentifier", 57607, "PrintTemplate", "print:", false, 0);
-    addImageItem("NewWindowToolbarItemIdentifier", 57648, "NewWindowTemplate", "newWindow:", false, 0);
+    addImageItem("PrintToolbarItemIdentifier", cmd::kPrint, "PrintTemplate", "print:", false, 0);
+    addImageItem("NewWindowToolbarItemIdentifier", cmd::kNewWindow, "NewWindowTemplate", "newWindow:", false, 0);
     allowSpaces();
     return m.createToolbarWithIdentifier("findToolbar", true);
 }

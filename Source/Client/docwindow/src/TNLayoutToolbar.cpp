@@ -6,19 +6,20 @@
 #include "framework/XResString.h"
 
 #include "AppKit/NSSegmentedControl.h"
+#include "Plinth/CommandIds.h"
 
 // Tools without a handler yet are disabled by their command's enabling.
 const TNLayoutToolbar::Tool TNLayoutToolbar::kTools[10] = {
-    { "PointerToolToolbarItemIdentifier", 51240, "PointerToolTemplate", "pointerTool:", 2960 },
-    { "TextToolToolbarItemIdentifier", 51241, "TextToolTemplate", "textTool:", 2961 },
-    { "LineToolToolbarItemIdentifier", 51242, "LineToolTemplate", "lineTool:", 2962 },
-    { "ShapeToolToolbarItemIdentifier", 51243, "ShapeToolTemplate", "shapeTool:", 2963 },
-    { "ButtonToolToolbarItemIdentifier", 51246, "ButtonToolTemplate", "buttonTool:", 2964 },
-    { "FieldToolToolbarItemIdentifier", 51247, "FieldToolTemplate", "fieldTool:", 2965 },
-    { "PanelToolToolbarItemIdentifier", 51248, "PanelToolTemplate", "panelTool:", 2966 },
-    { "PortalToolToolbarItemIdentifier", 51249, "PortalToolTemplate", "portalTool:", 2967 },
-    { "WebViewerToolToolbarItemIdentifier", 51312, "WebViewerToolTemplate", "webViewerTool:", 2968 },
-    { "ChartToolToolbarItemIdentifier", 51348, "ChartToolTemplate", "chartTool:", 2969 },
+    { "PointerToolToolbarItemIdentifier", cmd::kPointerTool, "PointerToolTemplate", "pointerTool:", 2960 },
+    { "TextToolToolbarItemIdentifier", cmd::kTextTool, "TextToolTemplate", "textTool:", 2961 },
+    { "LineToolToolbarItemIdentifier", cmd::kLineTool, "LineToolTemplate", "lineTool:", 2962 },
+    { "ShapeToolToolbarItemIdentifier", cmd::kShapeTool, "ShapeToolTemplate", "shapeTool:", 2963 },
+    { "ButtonToolToolbarItemIdentifier", cmd::kButtonTool, "ButtonToolTemplate", "buttonTool:", 2964 },
+    { "FieldToolToolbarItemIdentifier", cmd::kFieldTool, "FieldToolTemplate", "fieldTool:", 2965 },
+    { "PanelToolToolbarItemIdentifier", cmd::kPanelTool, "PanelToolTemplate", "panelTool:", 2966 },
+    { "PortalToolToolbarItemIdentifier", cmd::kPortalTool, "PortalToolTemplate", "portalTool:", 2967 },
+    { "WebViewerToolToolbarItemIdentifier", cmd::kWebViewerTool, "WebViewerToolTemplate", "webViewerTool:", 2968 },
+    { "ChartToolToolbarItemIdentifier", cmd::kChartTool, "ChartToolTemplate", "chartTool:", 2969 },
 };
 
 TNLayoutToolbar::TNLayoutToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller)

@@ -1,6 +1,7 @@
 #include "docwindow/TNPreviewToolbar.h"
 
 #include "AppKit/NSWindow.h"
+#include "Plinth/CommandIds.h"
 
 TNPreviewToolbar::TNPreviewToolbar(TNDocWindowStatusModel* model, TNDocWindowStatusController* controller)
     : TNStatusToolbar("PreviewToolbar", model, controller, { "prevPage:", "nextPage:", "allowPrevPage", "allowNextPage", 707, 706 })
@@ -11,13 +12,14 @@ NSRef<TNToolbar> TNPreviewToolbar::setupToolbar()
 {
     TNToolbarManager& m = toolbarManager();
     addNavigationItem("PageNavigationIdentifier", 11079);
-    addImageItem("SaveAsExcelToolbarItemIdentifier", 50281, "SaveAsXLSTemplate", "saveAsExcel:", true, 0);
+    addImageItem("SaveAsExcelToolbarItemIdentifier", cmd::kSaveRecordsAsExcel, "SaveAsXLSTemplate",
+        "saveAsExcel:", true, 0);
     m.addToolbarSpace();
-    addImageItem("PrintToolbarItemIdentifier", 57607, "PrintTemplate", "print:", true, 0);
-    addImageItem("PageSetupToolbarItemIdentifier", 57606, "PageSetupTemplate", "pageSetup:", true, 0);
+    addImageItem("PrintToolbarItemIdentifier", cmd::kPrint, "PrintTemplate", "print:", true, 0);
+    addImageItem("PageSetupToolbarItemIdentifier", cmd::kPageSetup, "PageSetupTemplate", "pageSetup:", true, 0);
     addMenuButtonItem("ImportToolbarItemIdentifier", 1115, "ImportTemplate", "import:", false, 0);
-    addImageItem("ExportToolbarItemIdentifier", 50167, "ExportTemplate", "export:", false, 0);
-    addImageItem("NewWindowToolbarItemIdentifier", 57648, "NewWindowTemplate", "newWindow:", false, 0);
+    addImageItem("ExportToolbarItemIdentifier", cmd::kExportRecords, "ExportTemplate", "export:", false, 0);
+    addImageItem("NewWindowToolbarItemIdentifier", cmd::kNewWindow, "NewWindowTemplate", "newWindow:", false, 0);
     allowSpaces();
     return m.createToolbarWithIdentifier("previewToolbar", true);
 }

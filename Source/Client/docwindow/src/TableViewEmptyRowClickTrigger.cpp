@@ -17,21 +17,21 @@
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
 #include "Stratum/DBSchema.h"
+#include "Plinth/CommandIds.h"
 
 #include <memory>
 
 namespace {
 
 constexpr int16_t kTriggerPending = 3000;
-constexpr uint32_t kNewRecord = 50157;
 
 // Runs New Record as the menus map it: false when the command is off or a
 // custom item mapped to it ran instead.
 bool NewRecordIsTheWindowsOwn(TNDocWindow& window)
 {
     TNCustomMenusDirector* director = TNCustomMenusDirector::GetDirector();
-    uint32_t id = director->MapRealIDToCustomID(kNewRecord);
-    if (!AppCommandEnabled(&window, kNewRecord, false))
+    uint32_t id = director->MapRealIDToCustomID(cmd::kNewRecord);
+    if (!AppCommandEnabled(&window, cmd::kNewRecord, false))
         return false;
     TNCustomMenuBar* bar = director->GetCustomMenuBar();
     if (bar && director->IsCustomMenuSetInstalled() && TNCustomMenuBar::IsCustomID(id)

@@ -131,13 +131,13 @@ unsigned ToggleViewController::ModeCommand(int16_t mode)
 {
     switch (mode) {
     case Vireo::DataEntryView::kBrowseMode:
-        return ControlMgr::kBrowseCommand;
+        return cmd::kBrowseMode;
     case Vireo::DataEntryView::kFindMode:
-        return ControlMgr::kFindCommand;
+        return cmd::kFindMode;
     case Vireo::DataEntryView::kLayoutMode:
-        return ControlMgr::kLayoutCommand;
+        return cmd::kLayoutMode;
     case Vireo::DataEntryView::kPreviewMode:
-        return ControlMgr::kPreviewCommand;
+        return cmd::kPreviewMode;
     default:
         return 0;
     }

@@ -12,6 +12,7 @@
 #include "AppKit/NSClock.h"
 #include "AppKit/NSNib.h"
 #include "AppKit/NSNotificationCenter.h"
+#include "Plinth/CommandIds.h"
 
 #include <cstdio>
 
@@ -20,7 +21,7 @@ CMacApp* gCMacApp = nullptr;
 MAC_IMPLEMENT_DYNAMIC(CMacApp, CMacCmdTarget)
 
 MAC_BEGIN_MESSAGE_MAP(CMacApp, CMacCmdTarget)
-    MAC_ON_COMMAND(57665, OnAppExit)
+    MAC_ON_COMMAND(cmd::kQuitTablinumNova, OnAppExit)
 MAC_END_MESSAGE_MAP()
 
 namespace {

@@ -10,6 +10,7 @@
 #include "framework/XMenuBar.h"
 
 #include "AppKit/NSMenu.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -342,7 +343,8 @@ bool CMacMenuBar::DispatchAcceleratorMenu(const CMacKeyDownEvent& event)
         }
     }
     if (bits == (4 | 8) && (ch == 0xF700 || ch == 0xF701))
-        return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, ch == 0xF700 ? 49250 : 49249, false, true);
+        return CMacAPP_AppExecuteCommand(gCMacApp, nullptr, ch == 0xF700 ? cmd::kPreviousRecord : cmd::kNextRecord,
+            false, true);
     return false;
 }
 

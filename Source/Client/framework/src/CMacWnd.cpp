@@ -2,6 +2,7 @@
 
 #include "framework/CMacApp.h"
 #include "framework/CMacFrameWnd.h"
+#include "Plinth/CommandIds.h"
 
 MAC_IMPLEMENT_DYNAMIC(CMacWnd, CMacCmdTarget)
 
@@ -9,7 +10,7 @@ MAC_BEGIN_MESSAGE_MAP(CMacWnd, CMacCmdTarget)
     MAC_ON_MESSAGE_L(MAC_WM_CREATE, OnCreate)
     MAC_ON_MESSAGE_VV(MAC_WM_DESTROY, OnDestroy)
     MAC_ON_MESSAGE_VV(MAC_WM_NCDESTROY, OnNcDestroy)
-    MAC_ON_COMMAND(57670, OnHelp)
+    MAC_ON_COMMAND(cmd::kTablinumNovaHelp, OnHelp)
 MAC_END_MESSAGE_MAP()
 
 namespace {

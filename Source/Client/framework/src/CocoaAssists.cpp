@@ -31,8 +31,8 @@ namespace {
 
 // The light blue of selected text, the grey of an inactive selection and
 // the window background of the default appearance.
-RGBColor sPrimaryHighlight { 46517, 54741, 65535 };
-RGBColor sSecondaryHighlight { 56540, 56540, 56540 };
+RGBColor sPrimaryHighlight { 0xB5B5, 0xD5D5, 0xFFFF };
+RGBColor sSecondaryHighlight { 0xDCDC, 0xDCDC, 0xDCDC };
 RGBColor sWindowBackground { 60652, 60652, 60652 };
 
 constexpr double kDoubleClickInterval = 0.5;

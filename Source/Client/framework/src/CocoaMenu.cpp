@@ -12,6 +12,7 @@
 
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSPresenter.h"
+#include "Plinth/CommandIds.h"
 
 #include <cctype>
 #include <map>
@@ -394,7 +395,7 @@ void CocoaMenuClearMenuBar()
         NSMenuItem* item = mainMenu->itemAtIndex(i);
         NSMenu* sub = item->submenu();
         if (i == 0 && sub) {
-            while (sub->numberOfItems() > 0 && sub->itemAtIndex(0)->tag() != 49153)
+            while (sub->numberOfItems() > 0 && sub->itemAtIndex(0)->tag() != cmd::kPreferences)
                 sub->removeItem(sub->itemAtIndex(0));
             continue;
         }
@@ -431,13 +432,27 @@ void CocoaMenuSetActionForModalDialog(NSMenu* menu, unsigned int id)
     if (!item)
         return;
     switch (id) {
-    case 49320: item->setAction("undo:"); break;
-    case 49321: item->setAction("redo:"); break;
-    case 57632: item->setAction("clear:"); break;
-    case 57634: item->setAction("copy:"); break;
-    case 57635: item->setAction("cut:"); break;
-    case 57637: item->setAction("paste:"); break;
-    case 57642: item->setAction("selectAll:"); break;
+    case cmd::kUndo:
+        item->setAction("undo:");
+        break;
+    case cmd::kRedo:
+        item->setAction("redo:");
+        break;
+    case cmd::kClear:
+        item->setAction("clear:");
+        break;
+    case cmd::kCopy:
+        item->setAction("copy:");
+        break;
+    case cmd::kCut:
+        item->setAction("cut:");
+        break;
+    case cmd::kPaste:
+        item->setAction("paste:");
+        break;
+    case cmd::kSelectAll:
+        item->setAction("selectAll:");
+        break;
     default: item->setAction(SEL()); break;
     }
 }

@@ -9,6 +9,7 @@
 #include "AppKit/NSNotificationCenter.h"
 #include "AppKit/NSNotificationQueue.h"
 #include "AppKit/NSWorkspace.h"
+#include "Plinth/CommandIds.h"
 
 #include <cstdint>
 
@@ -126,7 +127,7 @@ void MFAppDelegate::applicationDidChangeScreenParameters(NSNotification&) { Hand
 
 void MFAppDelegate::applicationWillTerminate(NSNotification&)
 {
-    CMacAPP_AppExecuteCommand(m_cMacApp, nullptr, 57665, false, true);
+    CMacAPP_AppExecuteCommand(m_cMacApp, nullptr, cmd::kQuitTablinumNova, false, true);
 }
 
 void MFAppDelegate::dispatchNullEvent(NSObject*)

@@ -2,13 +2,14 @@
 
 #include "framework/XResString.h"
 #include "framework/XSysEnv.h"
+#include "Plinth/CommandIds.h"
 
 #include <optional>
 
 MAC_IMPLEMENT_DYNAMIC(XApp, CMacApp)
 
 MAC_BEGIN_MESSAGE_MAP(XApp, CMacApp)
-    MAC_ON_COMMAND_EX(57665, OnAppQuit)
+    MAC_ON_COMMAND_EX(cmd::kQuitTablinumNova, OnAppQuit)
 MAC_END_MESSAGE_MAP()
 
 bool XApp::InitInstance()

@@ -99,7 +99,7 @@ XHLSColor XHLSColor::ComputeContrastingTextHighlightColor(XHLSColor text, unsign
     long hd = std::labs(long(text.hue) - long(hue));
     if (hd > 0x6000)
         hd = kCircle - hd;
-    double y0 = std::max(text.saturation, saturation) / 65536.0 * double(hd) / 49152.0;
+    double y0 = std::max(text.saturation, saturation) / 65536.0 * double(hd) / double(kCircle);
     double y = y0 >= 0.4 ? 1 : y0 > 1.0 / 24 ? (y0 - 1.0 / 24) / 0.35833335 : 0;
     if (x + y >= 1)
         return highlight;

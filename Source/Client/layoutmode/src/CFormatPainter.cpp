@@ -3,11 +3,9 @@
 #include "docwindow/ControlMgr.h"
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"
+#include "Plinth/CommandIds.h"
 
 namespace {
-
-constexpr unsigned int kCopyStyle = 51407, kPasteStyle = 51408;
-
 }
 
 CFormatPainter& CFormatPainter::Shared()
@@ -18,10 +16,10 @@ CFormatPainter& CFormatPainter::Shared()
 
 void CFormatPainter::ApplyAttributes(TNDocWindow& window)
 {
-    LayoutCommands::Handle(window, kPasteStyle);
+    LayoutCommands::Handle(window, cmd::kPasteStyle);
     ControlMgr& controls = window.GetControlMgr();
     if (!controls.IsToolLocked())
         controls.SetCurrentTool(ControlMgr::kPointerTool, false);
 }
 
-void CFormatPainter::GetAttributes(TNDocWindow& window) { LayoutCommands::Handle(window, kCopyStyle); }
+void CFormatPainter::GetAttributes(TNDocWindow& window) { LayoutCommands::Handle(window, cmd::kCopyStyle); }

@@ -420,7 +420,8 @@ void GuideViewManager::OnContextMenu(const Vireo::CoordPoint& screen)
     static const struct {
         unsigned int id;
         const char* title;
-    } kItems[] = { { kGlobalGuide, "Global Guide" }, { kLockGuide, "Lock Guide" }, { kRemoveGuide, "Remove Guide" } };
+    } kItems[] = { { cmd::kGlobalGuide, "Global Guide" }, { cmd::kLockGuide, "Lock Guide" },
+        { cmd::kRemoveGuide, "Remove Guide" } };
     for (const auto& item : kItems)
         menu->InsertCommand(Vireo::unistring::FromASCII(item.title), item.id, short(menu->GetItemCount()));
     GuideMenuTarget target;
@@ -432,8 +433,9 @@ void GuideViewManager::OnContextMenu(const Vireo::CoordPoint& screen)
 
 bool GuideViewManager::IsCommandEnabled(unsigned int id, bool& checked) const
 {
-    checked = (id == kGlobalGuide && IsSelectedGuideGlobal()) || (id == kLockGuide && IsSelectedGuideLocked());
-    return (id == kGlobalGuide || id == kLockGuide || id == kRemoveGuide) && HasSelectedGuide();
+    checked = (id == cmd::kGlobalGuide && IsSelectedGuideGlobal())
+        || (id == cmd::kLockGuide && IsSelectedGuideLocked());
+    return (id == cmd::kGlobalGuide || id == cmd::kLockGuide || id == cmd::kRemoveGuide) && HasSelectedGuide();
 }
 
 bool GuideViewManager::HandleCommand(unsigned int id)
@@ -441,10 +443,10 @@ bool GuideViewManager::HandleCommand(unsigned int id)
     bool checked = false;
     if (!IsCommandEnabled(id, checked) || !AllowGuideModification())
         return false;
-    const Vireo::UndoOperations op = id == kGlobalGuide ? Vireo::kUndoGuides
-        : id == kRemoveGuide                            ? Vireo::kUndoDelete
-        : IsSelectedGuideLocked()                       ? Vireo::kUndoUnlock
-                                                        : Vireo::kUndoLock;
+    const Vireo::UndoOperations op = id == cmd::kGlobalGuide ? Vireo::kUndoGuides
+        : id == cmd::kRemoveGuide                            ? Vireo::kUndoDelete
+        : IsSelectedGuideLocked()                            ? Vireo::kUndoUnlock
+                                                             : Vireo::kUndoLock;
     if (LMU_Command::SnapShotCommand(m_window, op, Vireo::kSnapshotPlain, true, false))
         return false;
     // The snapshot may have rebuilt the views: the selected one is found
@@ -454,9 +456,9 @@ bool GuideViewManager::HandleCommand(unsigned int id)
         if (m_selectedIndex < short(views.size()))
             m_selectedView = views[size_t(m_selectedIndex)];
     }
-    if (id == kGlobalGuide)
+    if (id == cmd::kGlobalGuide)
         ToggleSelectedGuideGlobal();
-    else if (id == kLockGuide)
+    else if (id == cmd::kLockGuide)
         ToggleSelectedGuideLocked();
     else
         RemoveSelectedGuide();

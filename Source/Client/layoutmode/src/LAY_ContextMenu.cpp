@@ -18,6 +18,7 @@
 #include "Trellis/ButtonLayoutObject.h"
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNLayout.h"
+#include "Plinth/CommandIds.h"
 
 #include <iterator>
 #include <set>
@@ -35,22 +36,20 @@ constexpr int16_t kFillTitle = 1028, kPenTitle = 1029, kWidthTitle = 1034, kForm
                   kObjectStylesTitle = 1051, kLayoutStylesTitle = 1052, kPartStylesTitle = 1053, kDefaultStyleTitle = 271,
                   kButtonActionTitle = 1073, kOtherColorTitle = 1064, kHairlineTitle = 1065, kPointsTitle = 1067,
                   kLineStyleTitle = 3661, kFirstLineStyleTitle = 3662;
-constexpr uint32_t kLineWidthGroup = 0x20, kLineStyleGroup = 0x24, kFillColorDialog = 54283, kLineColorDialog = 54282;
+constexpr uint32_t kLineWidthGroup = 0x20, kLineStyleGroup = 0x24;
 constexpr short kLineStyleMenuID = 188;
 constexpr int kLineStyleCount = 7;
-constexpr uint32_t kPaste = 57637, kDefaultStyle = 51420, kNoAction = 51438, kSingleStep = 51439, kPerformScript = 51440;
-constexpr uint32_t kExportGraphic = 51426, kExportGraphicFill = 51427;
-constexpr uint32_t kGroup = 51176, kUngroup = 51177, kLock = 51178, kUnlock = 51179, kRotate = 51181;
 
-const SCmdInfo kSpecifyFieldItem[] = { { 51221, 1027 } };
-const SCmdInfo kSetupItems[] = { { 51172, 1042 }, { 51303, 1043 }, { 51432, 1044 }, { 51435, 1046 }, { 51168, 1041 },
-    { 51167, 1040 }, { 51434, 1045 } };
-const SCmdInfo kSetupItems2[] = { { 51313, 1047 }, { 51346, 1048 } };
-const SCmdInfo kLayoutSetupItems[] = { { 51403, 1056 }, { 51164, 1057 }, { 51165, 1058 } };
-const SCmdInfo kExtraFormattingItems[] = { { 51315, 1049 }, { 51320, 1050 } };
-const SCmdInfo kPartItem[] = { { 51262, 1055 } };
-const SCmdInfo kGraphicItem[] = { { kExportGraphic, 1059 } };
-const SCmdInfo kGraphicFillItem[] = { { kExportGraphicFill, 1062 } };
+const SCmdInfo kSpecifyFieldItem[] = { { cmd::kSpecifyField, 1027 } };
+const SCmdInfo kSetupItems[] = { { cmd::kSetupRow3, 1042 }, { cmd::kSetupRow4, 1043 }, { cmd::kSetupRow5, 1044 },
+    { cmd::kSetupRow7, 1046 }, { cmd::kSetupRow2, 1041 }, { cmd::kSetupRow1, 1040 }, { cmd::kSetupRow6, 1045 } };
+const SCmdInfo kSetupItems2[] = { { cmd::kSetupRow8, 1047 }, { cmd::kSetScriptTriggers, 1048 } };
+const SCmdInfo kLayoutSetupItems[] = { { cmd::kEditTheme, 1056 }, { cmd::kLayoutSetup, 1057 },
+    { cmd::kPartSetupDialog, 1058 } };
+const SCmdInfo kExtraFormattingItems[] = { { cmd::kExtraFormattingRow1, 1049 }, { cmd::kExtraFormattingRow2, 1050 } };
+const SCmdInfo kPartItem[] = { { cmd::kPartSetupKey, 1055 } };
+const SCmdInfo kGraphicItem[] = { { cmd::kExportGraphic, 1059 } };
+const SCmdInfo kGraphicFillItem[] = { { cmd::kExportGraphicFill, 1062 } };
 
 // Bit n is set for every kind n among the selected objects.
 uint32_t SelectedKinds(const Vireo::LayoutObjectStore& store, const LO*& button, size_t& buttons)
@@ -131,7 +130,7 @@ XMenu* ArrangeMenu()
     XMenu* arrange = XMenu::Create(kArrangeCopyID, XGetResString(kStrings, kArrangeTitle));
     if (!arrange)
         return nullptr;
-    for (uint32_t cmd : { kGroup, kUngroup, kLock, kUnlock, kRotate })
+    for (uint32_t cmd : { cmd::kGroup, cmd::kUngroup, cmd::kLock, cmd::kUnlock, cmd::kRotate })
         MENU::AppendContextMenuItem(*arrange, cmd);
     for (short id : kArrangeMenuIDs)
         MENU::AppendMenuToMenu(*arrange, CopyOfBarMenu(id, id), false, -1);
@@ -169,7 +168,7 @@ void AppendStyleItems(TNDocWindow& window, XMenu& menu, int16_t title)
     XMenu* styles = XMenu::Create(kStylesMenuID, XGetResString(kStrings, title));
     if (!styles)
         return;
-    AppendCommand(*styles, kDefaultStyle, kDefaultStyleTitle);
+    AppendCommand(*styles, cmd::kDefaultStyle, kDefaultStyleTitle);
     // The named styles of the selection's type; those it uses are marked.
     const auto items = LayoutCommands::BuildStyleMenu(window);
     const std::set<std::string>& used = window.GetSelectionPropMgr().GetStyleFacts().names;
@@ -192,12 +191,13 @@ void AppendSetupItems(TNDocWindow& window, XMenu& menu, bool layoutCommands)
         SelectedKinds(layout->GetObjectStore(), button, buttons);
     if (buttons == 1 && button) {
         if (XMenu* action = XMenu::Create(kButtonActionMenuID, XGetResString(kStrings, kButtonActionTitle))) {
-            AppendCommand(*action, kNoAction, 1074);
+            AppendCommand(*action, cmd::kButtonNoAction, 1074);
             MENU::AppendSeparator(*action);
-            AppendCommand(*action, kSingleStep, 1075);
-            AppendCommand(*action, kPerformScript, 1076);
+            AppendCommand(*action, cmd::kButtonSingleStep, 1075);
+            AppendCommand(*action, cmd::kButtonPerformScript, 1076);
             const auto& b = static_cast<const Vireo::ButtonLayoutObject&>(*button);
-            action->MarkItemByCmd(b.GetScriptName().empty() ? kNoAction : kPerformScript, kMarkCheck);
+            action->MarkItemByCmd(b.GetScriptName().empty() ? cmd::kButtonNoAction : cmd::kButtonPerformScript,
+                kMarkCheck);
             MENU::AppendMenuToMenu(menu, action, false, -1);
         }
     }
@@ -221,9 +221,9 @@ void AppendObjectItems(TNDocWindow& window, XMenu& menu, bool leaveOutPenAndWidt
     if (!layout || layout->GetObjectStore().GetSelectedCount() == 0)
         return;
     if (!leaveOutFill)
-        AppendIndStringHier(menu, kFillTitle, ColorMenu(kFillColorMenuID, kFillColorDialog));
+        AppendIndStringHier(menu, kFillTitle, ColorMenu(kFillColorMenuID, cmd::kOtherFillColour));
     if (!leaveOutPenAndWidth) {
-        AppendIndStringHier(menu, kPenTitle, ColorMenu(kPenColorMenuID, kLineColorDialog));
+        AppendIndStringHier(menu, kPenTitle, ColorMenu(kPenColorMenuID, cmd::kOtherLineColour));
         AppendIndStringHier(menu, kWidthTitle, WidthMenu());
         AppendIndStringHier(menu, kLineStyleTitle, LineStyleMenu());
     }
@@ -233,7 +233,7 @@ void AppendObjectItems(TNDocWindow& window, XMenu& menu, bool leaveOutPenAndWidt
 
 void GetLayoutContextMenu(XMenu& menu, TNDocWindow& window)
 {
-    MENU::AppendContextMenuItem(menu, kPaste);
+    MENU::AppendContextMenuItem(menu, cmd::kPaste);
     MENU::AppendSeparator(menu);
     AppendMenuString(menu, kGraphicFillItem, std::size(kGraphicFillItem), true);
     AppendStyleItems(window, menu, kLayoutStylesTitle);
@@ -254,7 +254,7 @@ XMenu* LAY_BuildContextMenu(TNDocWindow& window, LO::Key clicked)
         MENU::AppendSeparator(*menu);
         AppendMenuString(*menu, kGraphicFillItem, std::size(kGraphicFillItem), true);
         AppendStyleItems(window, *menu, kPartStylesTitle);
-        AppendIndStringHier(*menu, kFillTitle, ColorMenu(kFillColorMenuID, kFillColorDialog));
+        AppendIndStringHier(*menu, kFillTitle, ColorMenu(kFillColorMenuID, cmd::kOtherFillColour));
         MENU::RemoveExtraSeparators(*menu);
         return menu;
     }

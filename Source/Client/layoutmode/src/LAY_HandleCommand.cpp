@@ -29,6 +29,7 @@
 #include "Trellis/LayoutObjectStore.h"
 #include "Trellis/TNFileUser.h"
 #include "Trellis/TNLayout.h"
+#include "Plinth/CommandIds.h"
 
 #include <cmath>
 #include <set>
@@ -38,49 +39,37 @@ namespace {
 
 using LO = Vireo::LayoutObject;
 
-constexpr uint32_t kSpecifyField = 51221, kLineColorDialog = 54282, kFillColorDialog = 54283;
-// Text, line, rectangle, rounded rectangle, oval and button by command, and
-// a portal; a field with tool mode 0, then with modes 0 to 5.
-constexpr uint32_t kFirstNewObject = 51263, kLastNewObject = 51268, kNewPortal = 51271, kNewField = 51236;
-// A slide control and a tab control.
-constexpr uint32_t kNewSlideControl = 51269, kNewTabControl = 51270;
-constexpr uint32_t kFirstNewFieldMode = 51352, kLastNewFieldMode = 51357;
-// A popover button, a button bar and a concealed edit box (field tool mode 7).
-constexpr uint32_t kNewPopoverButton = 51421, kNewButtonBar = 51437, kNewConcealedField = 51441;
+// The field tool mode of a concealed edit box.
 constexpr uint8_t kConcealedToolMode = 7;
-constexpr uint32_t kCopyState = 51405, kPasteState = 51406, kCopyStyle = 51407, kPasteStyle = 51408, kRevertLocalStyles = 51409, kDefaultStyle = 51420, kExportGraphic = 51426, kExportGraphicFill = 51427;
-constexpr uint32_t kDeleteStyle = 51414, kSaveTheme = 51415, kRevertTheme = 51418, kRedefineStyle = 51419;
 constexpr uint32_t kNamedStyleGroup = 28;
 
 bool IsStyleCommand(uint32_t id)
 {
-    return id == kCopyState || id == kPasteState || id == kCopyStyle || id == kPasteStyle || id == kRevertLocalStyles || id == kDefaultStyle || id == kDeleteStyle
-        || id == kSaveTheme || id == kRevertTheme || id == kRedefineStyle;
+    return id == cmd::kCopyState || id == cmd::kPasteState || id == cmd::kCopyStyle || id == cmd::kPasteStyle
+        || id == cmd::kRevertStyle || id == cmd::kDefaultStyle || id == cmd::kDeleteStyle || id == cmd::kSaveTheme
+        || id == cmd::kRevertTheme || id == cmd::kRedefineStyle;
 }
-// Part Setup lists the parts; the part definition opens the selected part's dialog.
-constexpr uint32_t kPartSetup = 51165, kPartDefinition = 51262, kNewPart = 51235, kSetScriptTriggers = 51346;
-// The line-width menu's item for a width none of its items has.
-constexpr uint32_t kOtherLineWidth = 54287;
+// The title of the line-width menu's item for a width none of its items has.
 constexpr int16_t kMenuStrings = 329, kOtherLineWidthTitle = 2910;
 
 bool IsNewObjectCommand(uint32_t id)
 {
-    return (id >= kFirstNewObject && id <= kLastNewObject) || id == kNewPortal || id == kNewField
-        || id == kNewSlideControl || id == kNewTabControl || (id >= kFirstNewFieldMode && id <= kLastNewFieldMode)
-        || id == kNewPopoverButton || id == kNewButtonBar || id == kNewConcealedField;
+    return (id >= cmd::kTextObject && id <= cmd::kButton) || id == cmd::kPortal || id == cmd::kField
+        || id == cmd::kSlideControl || id == cmd::kTabControl || (id >= cmd::kEditBox && id <= cmd::kDropDownCalendar)
+        || id == cmd::kPopoverButton || id == cmd::kButtonBar || id == cmd::kConcealedEditBox;
 }
 
 uint8_t NewObjectKind(uint32_t id)
 {
-    if (id == kNewPortal)
+    if (id == cmd::kPortal)
         return Vireo::LayoutObject::kPortal;
-    if (id == kNewPopoverButton)
+    if (id == cmd::kPopoverButton)
         return Vireo::LayoutObject::kPopoverButton;
-    if (id == kNewButtonBar)
+    if (id == cmd::kButtonBar)
         return Vireo::LayoutObject::kSegmentedBar;
     static constexpr uint8_t kKinds[] = { Vireo::LayoutObject::kText, Vireo::LayoutObject::kLine, Vireo::LayoutObject::kRectangle,
         Vireo::LayoutObject::kRoundedRectangle, Vireo::LayoutObject::kOval, Vireo::LayoutObject::kButton };
-    return kKinds[id - kFirstNewObject];
+    return kKinds[id - cmd::kTextObject];
 }
 constexpr uint32_t kLineWidthGroup = 0x20, kFillColorGroup = 0x21, kLineColorGroup = 0x22, kTextColorGroup = 0x23,
                    kLineStyleGroup = 0x24;
@@ -203,9 +192,10 @@ bool LAY_IsSelectionCommand(uint32_t id)
 {
     if (XIndexedCmd_IsIndexed(id))
         return IsSelectionGroup(XIndexedCmd_Group(id)) || XIndexedCmd_Group(id) == kNamedStyleGroup;
-    return id == kSpecifyField || id == kLineColorDialog || id == kFillColorDialog || IsNewObjectCommand(id)
-        || IsStyleCommand(id) || id == kPartSetup || id == kPartDefinition || id == kNewPart || id == kSetScriptTriggers
-        || id == kExportGraphic || id == kExportGraphicFill;
+    return id == cmd::kSpecifyField || id == cmd::kOtherLineColour || id == cmd::kOtherFillColour
+        || IsNewObjectCommand(id) || IsStyleCommand(id) || id == cmd::kPartSetupDialog || id == cmd::kPartSetupKey
+        || id == cmd::kPart || id == cmd::kSetScriptTriggers || id == cmd::kExportGraphic
+        || id == cmd::kExportGraphicFill;
 }
 
 void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
@@ -220,21 +210,21 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
     // Without a selection a colour or width would reach no object.
     const bool noPart = window->GetSelectedPartIndex() < 0;
     const bool selection = window->GetLayout()->GetObjectStore().GetSelectedCount() > 0;
-    if (id == kSpecifyField) {
+    if (id == cmd::kSpecifyField) {
         ui->Enable(SelectedFieldIsUnique(*window));
         return;
     }
-    if (IsNewObjectCommand(id) || id == kPartSetup || id == kNewPart) {
+    if (IsNewObjectCommand(id) || id == cmd::kPartSetupDialog || id == cmd::kPart) {
         ui->Enable(!window->GetDataEntryModel().GetActiveObject());
         return;
     }
-    if (id == kPartDefinition) {
+    if (id == cmd::kPartSetupKey) {
         const int16_t part = window->GetSelectedPartIndex();
         ui->Enable(part >= 0 && size_t(part) < window->GetLayout()->GetPartList().Count()
             && !window->GetDataEntryModel().GetActiveObject());
         return;
     }
-    if (id == kSetScriptTriggers) {
+    if (id == cmd::kSetScriptTriggers) {
         ui->Enable(selection && !window->GetDataEntryModel().GetActiveObject());
         return;
     }
@@ -242,16 +232,17 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
         ui->Enable(LayoutCommands::IsStyleCommandEnabled(*window, id));
         return;
     }
-    if (id == kExportGraphic || id == kExportGraphicFill) {
-        ui->Enable(id == kExportGraphic ? LayoutCommands::CanExportGraphic(*window)
-                                        : LayoutCommands::SelectedHasGraphicFill(*window, nullptr));
+    if (id == cmd::kExportGraphic || id == cmd::kExportGraphicFill) {
+        ui->Enable(id == cmd::kExportGraphic ? LayoutCommands::CanExportGraphic(*window)
+                                             : LayoutCommands::SelectedHasGraphicFill(*window, nullptr));
         return;
     }
-    if (id == kLineColorDialog || id == kFillColorDialog) {
-        const Vireo::TNStyle::Color color
-            = SelectionProp(*window, id == kLineColorDialog ? PropBase::kLineColor : PropBase::kFillColor).GetValueColor();
+    if (id == cmd::kOtherLineColour || id == cmd::kOtherFillColour) {
+        const Vireo::TNStyle::Color color = SelectionProp(*window,
+            id == cmd::kOtherLineColour ? PropBase::kLineColor : PropBase::kFillColor)
+                                                .GetValueColor();
         ui->SetCheck(ColorHandledByMacMenu(color, window->GetLayout().get()) ? 0 : 1);
-        ui->Enable(selection && (id == kFillColorDialog || noPart));
+        ui->Enable(selection && (id == cmd::kOtherFillColour || noPart));
         return;
     }
     XIndexedCmdUI group(ui);
@@ -289,16 +280,17 @@ void LAY_UpdateCommand(TNDocWindow* window, CMacCmdUI* ui)
         // marked; it goes again once the width is one of them.
         if (menu) {
             const int count = menu->GetItemCount();
-            const bool shown = count > 0 && menu->GetCommand(count - 1) == kOtherLineWidth;
+            const bool shown = count > 0 && menu->GetCommand(count - 1) == cmd::kOtherLineWidth;
             const bool other = index < 0 && !thickness.GetMixed() && thickness.GetApplicable() && selection;
             if (other && !shown) {
-                menu->InsertCommand(XGetResString(kMenuStrings, kOtherLineWidthTitle), kOtherLineWidth, short(count));
+                menu->InsertCommand(XGetResString(kMenuStrings, kOtherLineWidthTitle), cmd::kOtherLineWidth,
+                    short(count));
                 menu->EnableItem(short(count), 0);
-                menu->MarkItemByCmd(kOtherLineWidth, kMarkRadio);
+                menu->MarkItemByCmd(cmd::kOtherLineWidth, kMarkRadio);
             } else if (!other && shown) {
                 menu->DeleteItemByPosition(count - 1);
             } else if (shown) {
-                menu->MarkItemByCmd(kOtherLineWidth, kMarkRadio);
+                menu->MarkItemByCmd(cmd::kOtherLineWidth, kMarkRadio);
             }
         }
     }
@@ -320,53 +312,54 @@ void LAY_HandleCommand(TNDocWindow& window, uint32_t id)
     // Edits need the layout open for editing.
     if (!IsEnabled(window, id) || window.OpenLayout(true))
         return;
-    if (id == kSpecifyField) {
+    if (id == cmd::kSpecifyField) {
         LMU_LAY_SpecifyFieldCommand::LAY_SpecifyField(
             window, FindSelectedObjectByType(window, LO::kField), false, kCurrentFieldToolMode, false);
         return;
     }
-    if (id == kPartSetup) {
+    if (id == cmd::kPartSetupDialog) {
         PART_Dialog(window);
         return;
     }
-    if (id == kPartDefinition) {
+    if (id == cmd::kPartSetupKey) {
         PART_Set_ChangePart(window, window.GetSelectedPartIndex());
         return;
     }
-    if (id == kSetScriptTriggers) {
+    if (id == cmd::kSetScriptTriggers) {
         LAY_SetScriptTriggers(window);
         return;
     }
-    if (id == kNewPart) {
+    if (id == cmd::kPart) {
         LMU_InsertNewPartCommand::InsertNewPart(window);
         return;
     }
-    if ((id >= kFirstNewObject && id <= kLastNewObject) || id == kNewPortal || id == kNewPopoverButton || id == kNewButtonBar) {
+    if ((id >= cmd::kTextObject && id <= cmd::kButton) || id == cmd::kPortal || id == cmd::kPopoverButton
+        || id == cmd::kButtonBar) {
         LMU_InsertNewObjectCommand::InsertNewObject(window, NewObjectKind(id));
         return;
     }
-    if (id == kNewConcealedField) {
+    if (id == cmd::kConcealedEditBox) {
         LMU_InsertNewFieldCommand::InsertNewField(window, kConcealedToolMode);
         return;
     }
-    if (id == kNewSlideControl || id == kNewTabControl) {
-        LMU_LAY_InsertNewPanelContainerCommand::LAY_InsertNewPanelContainer(
-            window, id == kNewTabControl ? LO::kTabControl : LO::kSlideControl);
+    if (id == cmd::kSlideControl || id == cmd::kTabControl) {
+        LMU_LAY_InsertNewPanelContainerCommand::LAY_InsertNewPanelContainer(window,
+            id == cmd::kTabControl ? LO::kTabControl : LO::kSlideControl);
         return;
     }
-    if (id == kNewField || (id >= kFirstNewFieldMode && id <= kLastNewFieldMode)) {
-        LMU_InsertNewFieldCommand::InsertNewField(window, uint8_t(id == kNewField ? 0 : id - kFirstNewFieldMode));
+    if (id == cmd::kField || (id >= cmd::kEditBox && id <= cmd::kDropDownCalendar)) {
+        LMU_InsertNewFieldCommand::InsertNewField(window, uint8_t(id == cmd::kField ? 0 : id - cmd::kEditBox));
         return;
     }
-    if (IsStyleCommand(id) || id == kExportGraphic || id == kExportGraphicFill
+    if (IsStyleCommand(id) || id == cmd::kExportGraphic || id == cmd::kExportGraphicFill
         || XIndexedCmd_Group(id) == kNamedStyleGroup) {
         LayoutCommands::Handle(window, id);
         return;
     }
-    if (id == kLineColorDialog || id == kFillColorDialog) {
+    if (id == cmd::kOtherLineColour || id == cmd::kOtherFillColour) {
         // The dialog starts on the selection's colour as it is now.
         window.GetSelectionPropMgr().AnalyzeSelectedObjects(LO::kNoObjectKey, false);
-        Prop& prop = SelectionProp(window, id == kLineColorDialog ? PropBase::kLineColor : PropBase::kFillColor);
+        Prop& prop = SelectionProp(window, id == cmd::kOtherLineColour ? PropBase::kLineColor : PropBase::kFillColor);
         uint32_t chosen = 0;
         if (XDoColorDialog(StyleColorToColorRef(prop.GetValueColor()), chosen))
             prop.SetValueColor(ColorRefToStyleColor(chosen));

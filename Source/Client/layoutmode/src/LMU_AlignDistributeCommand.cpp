@@ -2,16 +2,15 @@
 
 #include "docwindow/TNDocWindow.h"
 #include "layoutmode/LayoutCommands.h"
+#include "Plinth/CommandIds.h"
 
 namespace {
-
-constexpr unsigned int kDistributeHorizontally = 51292, kDistributeVertically = 51293;
-
 }
 
 LMU_AlignDistributeCommand::LMU_AlignDistributeCommand(TNDocWindow& window, unsigned int id)
-    : LMU_Command(window, id == kDistributeHorizontally || id == kDistributeVertically ? Vireo::kUndoDistribute
-                                                                                      : Vireo::kUndoAlign,
+    : LMU_Command(window,
+        id == cmd::kDistributeHorizontally || id == cmd::kDistributeVertically ? Vireo::kUndoDistribute
+                                                                               : Vireo::kUndoAlign,
         Vireo::kSnapshotPlain, true, true),
       m_id(id)
 {

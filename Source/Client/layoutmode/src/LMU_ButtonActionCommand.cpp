@@ -51,7 +51,8 @@ Vireo::Error LMU_ButtonActionCommand::LAY_SpecfiyButtonAction(TNDocWindow& windo
 bool LMU_ButtonActionCommand::IsEnabled(TNDocWindow& window, uint32_t id)
 {
     const auto& layout = window.GetLayout();
-    if ((id != kNoAction && id != kPerformScript) || !layout || layout->GetLayoutAccess() != Vireo::TNLayout::kFullAccess)
+    if ((id != cmd::kButtonNoAction && id != cmd::kButtonPerformScript) || !layout
+        || layout->GetLayoutAccess() != Vireo::TNLayout::kFullAccess)
         return false;
     return SelectedButton(window) != nullptr;
 }
@@ -65,14 +66,14 @@ Vireo::Error LMU_ButtonActionCommand::ExecuteCommand()
         TNError::HandleError(TNError(kErrLocked));
         return Vireo::Error(1);
     }
-    if (m_id == kNoAction) {
+    if (m_id == cmd::kButtonNoAction) {
         if (button->GetScriptName().empty())
             return Vireo::Error(1);
         button->SetScriptName({});
         button->SetScriptParameter({});
         return {};
     }
-    if (m_id != kPerformScript || !m_picker)
+    if (m_id != cmd::kButtonPerformScript || !m_picker)
         return Vireo::Error(1);
     Vireo::unistring script = button->GetScriptName();
     Vireo::unistring parameter = button->GetScriptParameter();

@@ -37,6 +37,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNLayoutXML.h"
 #include "text/XScrap.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <set>
@@ -47,11 +48,6 @@ namespace {
 using Key = Vireo::LayoutObject::Key;
 using Kind = Vireo::LayoutObject::Kind;
 
-constexpr unsigned int kDuplicate = 49182, kClear = 57632, kSelectAll = 57642;
-constexpr unsigned int kCopyState = 51405, kPasteState = 51406, kCopyStyle = 51407, kPasteStyle = 51408, kPaste = 57637, kCopy = 57634, kCut = 57635;
-constexpr unsigned int kExportGraphic = 51426, kExportGraphicFill = 51427;
-constexpr unsigned int kRevertLocalStyles = 51409, kDefaultStyle = 51420;
-constexpr unsigned int kDeleteStyle = 51414, kSaveTheme = 51415, kRevertTheme = 51418, kRedefineStyle = 51419;
 constexpr uint32_t kNamedStyleGroup = 28;
 
 // A style operation as one undo step; its error is shown.
@@ -93,10 +89,6 @@ std::vector<Key> OutermostSelection(const Vireo::LayoutObjectStore& store, const
     }
     return outermost;
 }
-
-constexpr unsigned int kGroup = 51176, kUngroup = 51177, kLock = 51178, kUnlock = 51179, kRotate = 51181;
-constexpr unsigned int kSendBackward = 51182, kBringForward = 51183, kSendToBack = 51184, kBringToFront = 51185;
-constexpr unsigned int kFirstAlign = 51286, kLastAlign = 51293, kFirstResize = 51294, kLastResize = 51299;
 
 // A tab or slide control is selected through its panel and stands for it.
 Vireo::LayoutObject& StandIn(Vireo::LayoutObject& object)
@@ -202,16 +194,16 @@ bool LayoutCommands::IsEditCommandEnabled(TNDocWindow& window, unsigned int id)
     const auto& layout = window.GetLayout();
     if (!layout || layout->GetLayoutAccess() != Vireo::TNLayout::kFullAccess)
         return false;
-    if (id == kSelectAll)
+    if (id == cmd::kSelectAll)
         return true;
-    if (id == kPaste)
+    if (id == cmd::kPaste)
         return window.GetSelectionViewManager() && LAY_FileCanTakeWrites(window) && LAY_CanPaste();
-    if (id >= GuideViewManager::kGlobalGuide && id <= GuideViewManager::kRemoveGuide) {
+    if (id >= cmd::kGlobalGuide && id <= cmd::kRemoveGuide) {
         bool checked = false;
         GuideViewManager* guides = window.GetGuideViewManager();
         return guides && guides->IsCommandEnabled(id, checked);
     }
-    if (id != kDuplicate && id != kClear && id != kCopy && id != kCut)
+    if (id != cmd::kDuplicate && id != cmd::kClear && id != cmd::kCopy && id != cmd::kCut)
         return false;
     SelectionViewManager* selection = window.GetSelectionViewManager();
     if (!selection)
@@ -236,109 +228,110 @@ void LayoutCommands::Handle(TNDocWindow& window, unsigned int id)
         return;
     }
     switch (id) {
-    case kGroup:
-    case kUngroup:
-        LMU_LAY_GroupSelectionCommand::LAY_GroupSelection(window, id == kGroup, true);
+    case cmd::kGroup:
+    case cmd::kUngroup:
+        LMU_LAY_GroupSelectionCommand::LAY_GroupSelection(window, id == cmd::kGroup, true);
         return;
-    case kLock:
-    case kUnlock:
-        LMU_LockSelectionCommand::LockSelection(window, id == kLock);
+    case cmd::kLock:
+    case cmd::kUnlock:
+        LMU_LockSelectionCommand::LockSelection(window, id == cmd::kLock);
         return;
-    case kRotate:
+    case cmd::kRotate:
         LMU_FormattingCommand::FormatSelection(window, LayoutObjectFormatter::kRotate, true, nullptr, true);
         return;
-    case kSendBackward:
-    case kBringForward:
-    case kSendToBack:
-    case kBringToFront:
+    case cmd::kSendBackward:
+    case cmd::kBringForward:
+    case cmd::kSendToBack:
+    case cmd::kBringToFront:
         LMU_ReorderSelectionCommand::ReorderSelection(window, id);
         return;
-    case GuideViewManager::kGlobalGuide:
-    case GuideViewManager::kLockGuide:
-    case GuideViewManager::kRemoveGuide:
+    case cmd::kGlobalGuide:
+    case cmd::kLockGuide:
+    case cmd::kRemoveGuide:
         if (GuideViewManager* guides = window.GetGuideViewManager())
             guides->HandleCommand(id);
         return;
-    case kDuplicate:
+    case cmd::kDuplicate:
         LMU_DuplicateSelectionCommand::DuplicateSelection(window);
         return;
-    case kPaste:
+    case cmd::kPaste:
         if (IsEditCommandEnabled(window, id))
             LMU_DropItemsCommand::DropItems(window);
         return;
-    case kCopyStyle:
-    case kCopyState:
+    case cmd::kCopyStyle:
+    case cmd::kCopyState:
         if (!IsStyleCommandEnabled(window, id))
             return;
-        if (Vireo::Error e = CopyObjectStyle(window, id == kCopyState ? window.GetSelectionViewManager() : nullptr))
+        if (Vireo::Error e = CopyObjectStyle(window,
+                id == cmd::kCopyState ? window.GetSelectionViewManager() : nullptr))
             TNError::HandleError(TNError(e));
         return;
-    case kPasteStyle:
-    case kPasteState: {
+    case cmd::kPasteStyle:
+    case cmd::kPasteState: {
         if (!IsStyleCommandEnabled(window, id))
             return;
         // The edited text keeps its own undo step.
         Vireo::Error e;
         if (window.GetSelectionPropMgr().IsEditingText())
-            e = id == kPasteState ? PasteObjectStyleState(window) : PasteObjectStyle(window);
+            e = id == cmd::kPasteState ? PasteObjectStyleState(window) : PasteObjectStyle(window);
         else
-            e = id == kPasteState ? LMU_PasteObjectStyleStateCommand::PasteObjectStyleState(window)
-                                  : LMU_PasteObjectStyleCommand::PasteObjectStyle(window);
+            e = id == cmd::kPasteState ? LMU_PasteObjectStyleStateCommand::PasteObjectStyleState(window)
+                                       : LMU_PasteObjectStyleCommand::PasteObjectStyle(window);
         if (e)
             TNError::HandleError(TNError(e));
         return;
     }
-    case kRevertLocalStyles:
+    case cmd::kRevertStyle:
         if (IsStyleCommandEnabled(window, id))
             LMU_RevertLocalStylesCommand::RevertLocalStyles(window);
         return;
-    case kDefaultStyle:
+    case cmd::kDefaultStyle:
         if (IsStyleCommandEnabled(window, id))
             LMU_ApplyDefaultStyleCommand::ApplyDefaultStyle(window);
         return;
-    case kClear:
+    case cmd::kClear:
         LMU_DeleteSelectionCommand::DeleteSelection(window, true);
         return;
-    case kDeleteStyle:
+    case cmd::kDeleteStyle:
         if (IsStyleCommandEnabled(window, id))
             RunStyleCommand(window, [](TNDocWindow& w) { return DeleteStyle(w, std::string(), Vireo::TNStyle::kUnknown); });
         return;
-    case kRedefineStyle:
+    case cmd::kRedefineStyle:
         if (IsStyleCommandEnabled(window, id))
             RunStyleCommand(window, [](TNDocWindow& w) { return RedefineStyle(w); });
         return;
-    case kRevertTheme:
+    case cmd::kRevertTheme:
         if (IsStyleCommandEnabled(window, id))
             RunStyleCommand(window, [](TNDocWindow& w) { return RevertTheme(w); });
         return;
-    case kSaveTheme:
+    case cmd::kSaveTheme:
         if (IsStyleCommandEnabled(window, id)) {
             SaveTheme(window);
             FinishCommand(window);
         }
         return;
-    case kExportGraphic:
-    case kExportGraphicFill:
-        if (Vireo::Error e = id == kExportGraphic ? ExportGraphic(window) : ExportGraphicFill(window))
+    case cmd::kExportGraphic:
+    case cmd::kExportGraphicFill:
+        if (Vireo::Error e = id == cmd::kExportGraphic ? ExportGraphic(window) : ExportGraphicFill(window))
             TNError::HandleError(TNError(e));
         return;
-    case kCopy:
+    case cmd::kCopy:
         if (IsEditCommandEnabled(window, id))
             CopySelection(window);
         return;
-    case kCut:
+    case cmd::kCut:
         // The objects are on the clipboard, so a filled panel goes unasked.
         if (IsEditCommandEnabled(window, id) && CopySelection(window, true))
             LMU_DeleteSelectionCommand::DeleteSelection(window, false);
         return;
-    case kSelectAll:
+    case cmd::kSelectAll:
         if (SelectionViewManager* selection = window.GetSelectionViewManager())
             selection->SelectAll();
         return;
     default:
-        if (id >= kFirstAlign && id <= kLastAlign)
+        if (id >= cmd::kLeftEdges && id <= cmd::kDistributeVertically)
             LMU_AlignDistributeCommand::AlignDistribute(window, id);
-        else if (id >= kFirstResize && id <= kLastResize)
+        else if (id >= cmd::kSmallestWidth && id <= cmd::kLargestWidthAndHeight)
             LMU_ResizeSelectionCommand::ResizeSelection(window, id);
         return;
     }
@@ -554,8 +547,9 @@ bool LayoutCommands::DeleteSelection(TNDocWindow& window, bool confirm)
 
 bool LayoutCommands::IsArrangeCommand(unsigned int id)
 {
-    return (id >= kGroup && id <= kUnlock) || id == kRotate || (id >= kSendBackward && id <= kBringToFront)
-        || (id >= kFirstAlign && id <= kLastResize);
+    return (id >= cmd::kGroup && id <= cmd::kUnlock) || id == cmd::kRotate
+        || (id >= cmd::kSendBackward && id <= cmd::kBringToFront)
+        || (id >= cmd::kLeftEdges && id <= cmd::kLargestWidthAndHeight);
 }
 
 bool LayoutCommands::IsArrangeEnabled(TNDocWindow& window, unsigned int id)
@@ -566,19 +560,19 @@ bool LayoutCommands::IsArrangeEnabled(TNDocWindow& window, unsigned int id)
         || IsUserSelectionWhileScriptRunning())
         return false;
     const SelectionCounts counts = CountSelection(layout->GetObjectStore());
-    if (id == kGroup)
+    if (id == cmd::kGroup)
         return !counts.popovers && LAY_CanGroupSelection(window);
-    if (id == kUngroup)
+    if (id == cmd::kUngroup)
         return counts.groups;
-    if (id == kLock)
+    if (id == cmd::kLock)
         return counts.unlocked;
-    if (id == kUnlock)
+    if (id == cmd::kUnlock)
         return counts.locked;
-    if (id == kRotate)
+    if (id == cmd::kRotate)
         return counts.rotatable && counts.topLevel != counts.segments + counts.bars;
-    if (id >= kSendBackward && id <= kBringToFront)
+    if (id >= cmd::kSendBackward && id <= cmd::kBringToFront)
         return counts.selected > counts.segments;
-    if (id >= kFirstAlign && id <= kLastResize)
+    if (id >= cmd::kLeftEdges && id <= cmd::kLargestWidthAndHeight)
         return counts.topLevel - std::min(counts.topLevel, counts.ungroupedSegments) > 1;
     return false;
 }
@@ -610,7 +604,7 @@ bool LayoutCommands::SwithSelectedObject(Vireo::LayoutObjectStore& store, const 
     Key target = Vireo::LayoutObject::kNoObjectKey;
     bool before = true, stopAtSelected = true;
     switch (id) {
-    case kSendBackward:
+    case cmd::kSendBackward:
         if (at == 0)
             return false;
         target = siblings[at - 1];
@@ -620,7 +614,7 @@ bool LayoutCommands::SwithSelectedObject(Vireo::LayoutObjectStore& store, const 
                 break;
             }
         break;
-    case kBringForward:
+    case cmd::kBringForward:
         if (at + 1 >= siblings.size())
             return false;
         target = siblings[at + 1];
@@ -631,11 +625,11 @@ bool LayoutCommands::SwithSelectedObject(Vireo::LayoutObjectStore& store, const 
             }
         before = false;
         break;
-    case kSendToBack:
+    case cmd::kSendToBack:
         target = siblings.front();
         stopAtSelected = false;
         break;
-    case kBringToFront:
+    case cmd::kBringToFront:
         target = siblings.back();
         before = false;
         stopAtSelected = false;
@@ -658,7 +652,7 @@ bool LayoutCommands::ReorderSelection(TNDocWindow& window, unsigned int id)
     std::vector<Key> objects = OutermostSelection(store, selection->GetSelectedKeys());
     const std::set<Key> selected(objects.begin(), objects.end());
     // Visited so that the selected objects keep their order among themselves.
-    if (id == kBringForward || id == kSendToBack)
+    if (id == cmd::kBringForward || id == cmd::kSendToBack)
         std::reverse(objects.begin(), objects.end());
     bool changed = false;
     for (Key key : objects)
@@ -691,9 +685,9 @@ bool LayoutCommands::LockSelection(TNDocWindow& window, bool lock)
 
 bool LayoutCommands::AlignDistribute(TNDocWindow& window, unsigned int id)
 {
-    if (id < kFirstAlign || id > kLastAlign)
+    if (id < cmd::kLeftEdges || id > cmd::kDistributeVertically)
         return false;
-    const auto [horizontal, vertical] = kAlignModes[id - kFirstAlign];
+    const auto [horizontal, vertical] = kAlignModes[id - cmd::kLeftEdges];
     const bool moved = horizontal == kDistribute || vertical == kDistribute
         ? LAY_DistributeSelection(window, horizontal, vertical)
         : LAY_AlignSelection(window, horizontal, vertical);
@@ -704,7 +698,7 @@ bool LayoutCommands::AlignDistribute(TNDocWindow& window, unsigned int id)
 bool LayoutCommands::ResizeSelection(TNDocWindow& window, unsigned int id)
 {
     const auto& layout = window.GetLayout();
-    if (!layout || id < kFirstResize || id > kLastResize)
+    if (!layout || id < cmd::kSmallestWidth || id > cmd::kLargestWidthAndHeight)
         return false;
     Vireo::LayoutObjectStore& store = layout->GetObjectStore();
     std::vector<Vireo::LayoutObject*> selected;
@@ -713,8 +707,8 @@ bool LayoutCommands::ResizeSelection(TNDocWindow& window, unsigned int id)
             selected.push_back(object);
     if (selected.size() < 2)
         return false;
-    const unsigned int which = (id - kFirstResize) % 3;
-    const bool largest = id >= kFirstResize + 3;
+    const unsigned int which = (id - cmd::kSmallestWidth) % 3;
+    const bool largest = id >= cmd::kSmallestWidth + 3;
     const bool changeWidth = which != 1, changeHeight = which != 0;
     int refWidth = largest ? 0 : kLayoutLimit, refHeight = largest ? 0 : kLayoutLimit;
     for (Vireo::LayoutObject* object : selected) {

@@ -23,6 +23,7 @@
 #include "Trellis/ObjectStyle.h"
 #include "Trellis/TNLayout.h"
 #include "Trellis/TabLayoutObject.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +35,6 @@ namespace {
 
 using LO = Vireo::LayoutObject;
 
-constexpr unsigned int kCopyState = 51405, kPasteState = 51406, kCopyStyle = 51407, kPasteStyle = 51408, kRevertLocalStyles = 51409, kDefaultStyle = 51420;
-constexpr unsigned int kDeleteStyle = 51414, kSaveTheme = 51415, kRevertTheme = 51418, kRedefineStyle = 51419;
 constexpr int16_t kLockedObjectsSkipped = 3312;
 
 using State = std::optional<Vireo::TNStyle::State>;
@@ -356,22 +355,23 @@ bool LayoutCommands::IsStyleCommandEnabled(TNDocWindow& window, unsigned int id)
     const auto& layout = window.GetLayout();
     if (!layout || layout->GetLayoutAccess() != Vireo::TNLayout::kFullAccess)
         return false;
-    if (id == kDeleteStyle) {
+    if (id == cmd::kDeleteStyle) {
         std::string name;
         uint8_t type = T::kUnknown;
         return GetSelectedStyleNameAndType(window, name, type) && type != T::kUnknown && type != T::kShape;
     }
-    if (id == kRedefineStyle) {
+    if (id == cmd::kRedefineStyle) {
         const Vireo::ObjectStyle* style = GetSelectedObjectStyle(window);
         return style && !style->local.IsEmpty();
     }
     // The edited text's style is copied and pasted into.
-    const bool copy = id == kCopyStyle || id == kCopyState, paste = id == kPasteStyle || id == kPasteState;
+    const bool copy = id == cmd::kCopyStyle || id == cmd::kCopyState,
+               paste = id == cmd::kPasteStyle || id == cmd::kPasteState;
     if ((copy || paste) && window.GetSelectionPropMgr().IsEditingText())
         return copy || HasCopiedStyle();
-    if (id == kSaveTheme)
+    if (id == cmd::kSaveTheme)
         return !layout->IsClassicTheme() && layout->HasLocalStyles();
-    if (id == kRevertTheme)
+    if (id == cmd::kRevertTheme)
         return layout->HasLocalStyles();
     // A part's style, or with nothing selected the background's, is copied
     // and pasted into too.
@@ -386,9 +386,9 @@ bool LayoutCommands::IsStyleCommandEnabled(TNDocWindow& window, unsigned int id)
     const size_t selected = store.GetSelectedCount();
     if (copy)
         return selected <= 1;
-    if (id == kRevertLocalStyles)
+    if (id == cmd::kRevertStyle)
         return AnyStyleToReset(store, SelectedObjects(store), false);
-    if (id == kDefaultStyle)
+    if (id == cmd::kDefaultStyle)
         return AnyStyleToReset(store, DefaultStyleTargets(store), true);
     return paste && HasCopiedStyle();
 }

@@ -46,6 +46,7 @@
 #include "Trellis/TNTheme.h"
 #include "Trellis/TNThemeCatalog.h"
 #include "Trellis/TNWindowModel.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <utility>
@@ -112,13 +113,10 @@ constexpr PropBase::Key kPositionAndSize[] = { PropBase::kObjectPositionLeft, Pr
     PropBase::kObjectPositionTop, PropBase::kObjectPositionBottom, PropBase::kObjectSizeW, PropBase::kObjectSizeH,
     PropBase::kObjectSubTypeSelectedIndex };
 
-// The text-style command the window's status area offers while text is edited.
-constexpr uint32_t kTextStyleCommand = 49198;
-
 bool IsTextStyleCommandEnabled(const TNDocWindow& window)
 {
     DocWindowStatusController* status = window.GetStatusController();
-    return status && status->IsCommandEnabled(kTextStyleCommand);
+    return status && status->IsCommandEnabled(cmd::kBold);
 }
 
 using T = Vireo::TNStyle;
@@ -183,7 +181,7 @@ CustomStylePropModel DefaultEntry(uint8_t type, bool command)
     CustomStylePropModel entry;
     entry.displayName = XGetResString(329, 271);
     entry.isDefault = true;
-    entry.commandID = command ? SelectionPropMgr::kDefaultStyleCommand : 0;
+    entry.commandID = command ? cmd::kDefaultStyle : 0;
     entry.objectType = type;
     return entry;
 }
@@ -646,7 +644,7 @@ void SelectionPropMgr::ReadTextProperties()
     // A custom menu set without the text-style command locks the inspector
     // while text is edited.
     const TNCustomMenusDirector* menus = TNCustomMenusDirector::Existing();
-    if (editing && menus && menus->IsCustomMenuSetInstalled() && !menus->IsCommandPresentInMenuBar(kTextStyleCommand))
+    if (editing && menus && menus->IsCustomMenuSetInstalled() && !menus->IsCommandPresentInMenuBar(cmd::kBold))
         m_props.ForEach([](const std::string&, PropBase& prop) { prop.SetApplicable(false); });
 }
 

@@ -32,6 +32,7 @@
 #include "Trellis/TNLayout.h"
 #include "Trellis/TNWindowModel.h"
 #include "Trellis/ThemeMetadata.h"
+#include "Plinth/CommandIds.h"
 
 #include <cairo.h>
 
@@ -902,8 +903,9 @@ XMenu* CreateColorPaletteMenu(short menuID)
     };
     // A part may go without a fill; alternate rows always show one. In
     // layout mode fills and lines may be transparent, text may not.
-    static constexpr Kind kKinds[] = { { 206, 0x80150000, 50248, true }, { 207, 0x80160000, 50249, false },
-        { 182, 0x80210000, 54283, true }, { 184, 0x80220000, 54282, true }, { 181, 0x80230000, 54284, false } };
+    static constexpr Kind kKinds[] = { { 206, 0x80150000, cmd::kPartColour, true },
+        { 207, 0x80160000, cmd::kAlternateRowColour, false }, { 182, 0x80210000, cmd::kOtherFillColour, true },
+        { 184, 0x80220000, cmd::kOtherLineColour, true }, { 181, 0x80230000, cmd::kOtherTextColour, false } };
     const Kind* kind = nullptr;
     for (const Kind& k : kKinds)
         if (k.id == menuID)

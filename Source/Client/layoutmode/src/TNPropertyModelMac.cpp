@@ -18,6 +18,7 @@
 #include "AppKit/NSString.h"
 #include "AppKit/NSValue.h"
 #include "AppKit/NSWindow.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +28,6 @@
 NS_DEFINE_CLASS(TNPropertyModelMac, NSObject, nullptr)
 
 namespace {
-
-constexpr uint32_t kBoldCommand = 49198;
 
 // The properties whose controls follow the text-style commands.
 constexpr PropBase::Key kTextControlKeys[] = { PropBase::kTextFont, PropBase::kTextSize, PropBase::kTextColor,
@@ -307,7 +306,7 @@ bool TNPropertyModelMac::TextControlsEnabled() const
 {
     auto* doc = dynamic_cast<TNDocWindow*>(m_window);
     DocWindowStatusController* status = doc ? doc->GetStatusController() : nullptr;
-    return status && status->IsCommandEnabled(kBoldCommand);
+    return status && status->IsCommandEnabled(cmd::kBold);
 }
 
 NSRef<NSObject> TNPropertyModelMac::valueForKeyPath(const std::string& path) const

@@ -13,13 +13,13 @@
 #include "Plinth/ParamText.h"
 #include "Stratum/DBFile.h"
 #include "Trellis/TNThemeCatalog.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int16_t kNoAccess = 3;
-constexpr unsigned kCopyCommand = 57634, kPasteCommand = 57637;
 
 bool DeveloperMode()
 {
@@ -30,10 +30,10 @@ bool DeveloperMode()
 }
 
 MAC_BEGIN_MESSAGE_MAP(DefineThemeDlog, CTNDialog)
-MAC_ON_UPDATE_COMMAND_UI(kCopyCommand, OnUpdateCopy)
-MAC_ON_COMMAND(kCopyCommand, OnCopy)
-MAC_ON_UPDATE_COMMAND_UI(kPasteCommand, OnUpdatePaste)
-MAC_ON_COMMAND(kPasteCommand, OnPaste)
+    MAC_ON_UPDATE_COMMAND_UI(cmd::kCopy, OnUpdateCopy)
+    MAC_ON_COMMAND(cmd::kCopy, OnCopy)
+    MAC_ON_UPDATE_COMMAND_UI(cmd::kPaste, OnUpdatePaste)
+    MAC_ON_COMMAND(cmd::kPaste, OnPaste)
 MAC_END_MESSAGE_MAP()
 
 DefineThemeDlog::DefineThemeDlog(Vireo::TNThemeCatalog& themes, TNAppFileUser& file,

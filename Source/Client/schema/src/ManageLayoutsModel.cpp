@@ -26,6 +26,7 @@
 #include "Trellis/ScriptRuntimeBase.h"
 #include "Trellis/TNLayoutCatalog.h"
 #include "Trellis/TNSession.h"
+#include "Plinth/CommandIds.h"
 
 namespace {
 
@@ -37,8 +38,6 @@ struct InspectorAside {
     InspectorAside& operator=(const InspectorAside&) = delete;
 };
 
-constexpr uint32_t kLayoutModeCommand = 49156;
-constexpr uint32_t kNewLayoutInLayoutMode = 51161, kNewLayoutInOtherModes = 51324;
 // The step that may make a layout while its script runs.
 constexpr int16_t kNewLayoutStep = 151;
 constexpr int16_t kStrings = 329, kLayoutSetupTitle = 1016;
@@ -88,9 +87,8 @@ bool ManageLayoutsModel::IsNewLayoutMenuItemAvailable() const
     TNDocWindow* window = GetDefaultDocWindow();
     if (!window)
         return false;
-    if (TNCustomMenusDirector* director = TNCustomMenusDirector::Existing();
-        director && director->GetWindowOfCurrentMenuBar() == window
-        && !director->IsCommandPresentInMenuBar(kLayoutModeCommand))
+    if (TNCustomMenusDirector* director = TNCustomMenusDirector::Existing(); director
+        && director->GetWindowOfCurrentMenuBar() == window && !director->IsCommandPresentInMenuBar(cmd::kLayoutMode))
         return false;
     if (SCRIPT_IsRunning()) {
         const Vireo::ScriptRuntimeBase* runtime = GetFile().GetScriptRuntime();
@@ -105,7 +103,7 @@ bool ManageLayoutsModel::CanCreateLayout() const
 {
     TNDocWindow* window = GetDefaultDocWindow();
     return window && IsNewLayoutMenuItemAvailable()
-        && AppCommandEnabled(window, InLayoutMode(*window) ? kNewLayoutInLayoutMode : kNewLayoutInOtherModes, false);
+        && AppCommandEnabled(window, InLayoutMode(*window) ? cmd::kNewLayout : cmd::kNewLayoutAnyMode, false);
 }
 
 void ManageLayoutsModel::SetShiftCount(int count) { GetLayoutCatalog().SetShiftCount(count); }
@@ -115,7 +113,7 @@ Vireo::Error ManageLayoutsModel::CreateNewLayout(bool includeInMenu)
     TNDocWindow* window = GetDefaultDocWindow();
     if (!IsNewLayoutMenuItemAvailable() || !window)
         return {};
-    const uint32_t command = InLayoutMode(*window) ? kNewLayoutInLayoutMode : kNewLayoutInOtherModes;
+    const uint32_t command = InLayoutMode(*window) ? cmd::kNewLayout : cmd::kNewLayoutAnyMode;
     if (!CanCreateLayout())
         return Vireo::Error(kNotAvailable);
     const size_t before = GetLayoutCatalog().Count();

@@ -36,6 +36,7 @@
 #include "scripting/OSLLayout.h"
 #include "scripting/StAEDescriptor.h"
 #include "scripting/UAppleEventsMgr.h"
+#include "Plinth/CommandIds.h"
 
 #include <cctype>
 #include <filesystem>
@@ -70,15 +71,7 @@ constexpr uint64_t kSort = AEEventKey(FourCharCode("DATA"), FourCharCode("SORT")
 constexpr uint64_t kShow = AEEventKey(kMisc, FourCharCode("mvis"));
 constexpr uint64_t kGoTo = AEEventKey(FourCharCode("TNPR"), FourCharCode("GOTO"));
 constexpr uint64_t kOpenRemote = AEEventKey(FourCharCode("TNPR"), FourCharCode("OPRM"));
-// The program's own Open Remote command, whose rule the event follows.
-constexpr unsigned kOpenRemoteCommand = 50410;
 constexpr int16_t kRemoteAddressPrefix = 2046;
-
-constexpr unsigned kCopyCommand = 57634;
-constexpr unsigned kCutCommand = 57635;
-constexpr unsigned kPasteCommand = 57637;
-constexpr unsigned kUndoCommand = 57643;
-constexpr unsigned kQuitCommand = 57665;
 
 void RestoreAlerts()
 {
@@ -219,7 +212,7 @@ void CSApplication::handleOpenRemoteURLEvent(const AppleEvent& event, AppleEvent
 {
     RestoreAlerts();
     ThrowIfOSErr(CSAppleEvent::acceptEvent(event));
-    if (!AppCommandEnabled(nullptr, kOpenRemoteCommand, false) || !AE_CanInteract())
+    if (!AppCommandEnabled(nullptr, cmd::kOpenRemote, false) || !AE_CanInteract())
         ThrowOSErr(errAEEventNotHandled);
     std::filesystem::path chosen;
     Vireo::QuadChar type = Vireo::TNTranslationData::FTTNNova;
@@ -350,7 +343,7 @@ void CSApplication::handleQuitApplicationEvent(const AppleEvent&)
     if (!gCMacApp || !gCMacApp->GetMainFrame())
         return;
     try {
-        AppExecuteCommand(nullptr, kQuitCommand, false, true);
+        AppExecuteCommand(nullptr, cmd::kQuitTablinumNova, false, true);
     } catch (...) {
     }
 }
@@ -366,16 +359,16 @@ void CSApplication::handleSaveEvent(const AppleEvent&)
 void CSApplication::handleEditMenuEvent(const AppleEvent& event)
 {
     UAppleEventsMgr::CheckForMissedParams(event);
-    unsigned command = kUndoCommand;
+    unsigned command = cmd::kUndoOrRedo;
     switch (AEEventKeyOf(event)) {
     case kCopy:
-        command = kCopyCommand;
+        command = cmd::kCopy;
         break;
     case kPaste:
-        command = kPasteCommand;
+        command = cmd::kPaste;
         break;
     case kCut:
-        command = kCutCommand;
+        command = cmd::kCut;
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 #include "framework/CMacApp.h"
 #include "scripting/AEThrow.h"
 #include "scripting/OSLMenu.h"
+#include "Plinth/CommandIds.h"
 
 NS_DEFINE_CLASS(CSMenu, CSModelObject, nullptr)
 NS_DEFINE_CLASS(CSMenuItem, CSModelObject, nullptr)
@@ -15,8 +16,6 @@ NS_DEFINE_CLASS(CSMenuItem, CSModelObject, nullptr)
 namespace {
 
 constexpr uint64_t kChoose = AEEventKey(FourCharCode("misc"), FourCharCode("menu"));
-// Enter Browse Mode: nothing to do in a window that is browsing.
-constexpr unsigned int kBrowseCommand = 0xC003;
 
 }
 
@@ -35,7 +34,8 @@ void CSMenuItem::handleEventWithReplyAndResult(const AppleEvent& event, AppleEve
     const auto command = unsigned(item->GetCommandID());
     if (!AppCommandEnabled(window, command, true))
         ThrowOSErr(errAEEventFailed);
-    if (command == kBrowseCommand && top && top->GetUserMode() == Vireo::DataEntryView::kBrowseMode)
+    // Enter Browse Mode: nothing to do in a window that is browsing.
+    if (command == cmd::kBrowseMode && top && top->GetUserMode() == Vireo::DataEntryView::kBrowseMode)
         return;
     AppExecuteCommand(window, command, false, true);
 }

@@ -52,6 +52,7 @@
 #include "Stratum/DBStreamContent.h"
 #include "Trellis/TNEngineRowSet.h"
 #include "Trellis/TNWindowModel.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -659,7 +660,7 @@ bool KioskMode()
 enum AdjustKind : uint16_t { kResizeToFit = 1, kMaximize = 2, kMinimize = 3, kRestore = 4, kHide = 5 };
 // Arrange All Windows' options and their commands.
 enum ArrangeKind : uint16_t { kTileVertically = 1, kTileHorizontally = 2, kCascade = 3, kBringToFront = 4 };
-constexpr unsigned kArrangeCommands[] = { 57651, 57652, 57650 };
+constexpr unsigned kArrangeCommands[] = { cmd::kTileVertically, cmd::kTileHorizontally, cmd::kCascadeWindows };
 // The zoom parts the window takes: the standard state, the user state.
 constexpr int16_t kZoomOut = 8;
 constexpr int16_t kZoomIn = 7;

@@ -24,6 +24,7 @@
 #include "Trellis/TNSession.h"
 #include "Trellis/TNTranslationData.h"
 #include "Trellis/TNImportManager.h"
+#include "Plinth/CommandIds.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,10 +44,6 @@ constexpr size_t kLongestUnwaitedText = 255;
 constexpr auto kSpeechPoll = std::chrono::milliseconds(10);
 constexpr int16_t kPromptList = 329;
 constexpr int16_t kDirectoryPromptText = 3132;
-constexpr unsigned kUndoCommand = 57643;
-constexpr unsigned kUndoOption1Command = 49320;
-constexpr unsigned kUndoOption2Command = 49321;
-constexpr unsigned kNewFileCommand = 57600;
 constexpr uint16_t kPickForeign = OpenMgr::kShowForeign;
 
 int64_t Number(const Vireo::TNScriptStep* step, uint16_t setting)
@@ -194,7 +191,7 @@ Vireo::Error ScriptRuntime::GetDirectory()
 Vireo::Error ScriptRuntime::DoAppUndoRedo()
 {
     const uint16_t option = GetCurrentStepOption();
-    const unsigned command = option == 2 ? kUndoOption2Command : option == 1 ? kUndoOption1Command : kUndoCommand;
+    const unsigned command = option == 2 ? cmd::kRedo : option == 1 ? cmd::kUndo : cmd::kUndoOrRedo;
     const bool done = AppExecuteCommand(dynamic_cast<TNDocWindow*>(GetWindow(true)), command, true, true);
     return done ? Vireo::Error() : Vireo::Error(kErrStepUnavailable);
 }
@@ -203,7 +200,7 @@ bool ScriptRuntime::DoNewFile()
 {
     if (GetSession().GetLastModalDocWnd())
         return false;
-    return AppExecuteCommand(dynamic_cast<TNDocWindow*>(GetWindow(true)), kNewFileCommand, true, true);
+    return AppExecuteCommand(dynamic_cast<TNDocWindow*>(GetWindow(true)), cmd::kNewDatabase, true, true);
 }
 
 Vireo::Error ScriptRuntime::DoConvertFile()

@@ -12,6 +12,7 @@
 
 #include "Plinth/ReplacingFile.h"
 #include "Plinth/UnicodeCategory.h"
+#include "Plinth/CommandIds.h"
 
 #include <unicode/uloc.h>
 
@@ -30,7 +31,6 @@ constexpr int16_t kStrings = 329;
 constexpr int16_t kMainName = 1821, kMainNameUK = 1822, kUserName = 1823, kMainExtension = 1824,
                   kExtensionsFolder = 485, kDictionariesFolder = 1827;
 constexpr int16_t kErrNoMainDictionary = 901, kErrUserNotLoaded = 921;
-constexpr unsigned kCmdIgnore = 49303, kCmdLearn = 49304, kCmdCheckClicked = 49305;
 
 SpellHost gHost;
 std::unique_ptr<SpellChecker> gSpellChecker;
@@ -700,7 +700,7 @@ void SPELL_HandleVSCMenu(TNDocWindow* window, unsigned command)
     struct Forget {
         ~Forget() { vscState.word.clear(); }
     } forget;
-    if (command == kCmdLearn) {
+    if (command == cmd::kLearnWord) {
         SpellManager* s = SettingsOf(window);
         if (!gSpellChecker->IsUserDictionaryLoaded()) {
             ShowError(Vireo::Error(kErrUserNotLoaded), false);
@@ -712,12 +712,12 @@ void SPELL_HandleVSCMenu(TNDocWindow* window, unsigned command)
         RemarkVisibleText(window);
         return;
     }
-    if (command == kCmdIgnore) {
+    if (command == cmd::kIgnoreWord) {
         gSpellChecker->IgnoreWord(vscState.word);
         RemarkVisibleText(window);
         return;
     }
-    if (command == kCmdCheckClicked) {
+    if (command == cmd::kCheckSpelling) {
         gHost.activeTarget(window)->GetText()->SetSelection(vscState.start, vscState.end);
         DoSpellCheck(window, kCheckSelection);
     }

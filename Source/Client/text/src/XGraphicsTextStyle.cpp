@@ -86,7 +86,8 @@ void XGraphicsTextStyle::Purge()
     auto& cache = PlatformCache();
     uint32_t now = XEvt::TickCount();
     for (auto it = cache.begin(); it != cache.end();) {
-        if (now - it->second.lastUsed >= 54001) it = cache.erase(it);
+        // Unused for over 15 minutes of 60 ticks a second.
+        if (now - it->second.lastUsed > 15 * 3600) it = cache.erase(it);
         else ++it;
     }
 }

@@ -210,7 +210,7 @@ const char* XRTFParse::ConvertToEncoding(int32_t cs)
     case 129: case 949: return "windows-949";
     case 130: case 1361: return "windows-949";
     case 134: case 936: return "windows-936";
-    case 54936: return "GB18030";
+    case 0xD698: return "GB18030";
     case 136: case 950: return "Big5";
     case 161: case 1253: return "windows-1253";
     case 162: case 1254: return "windows-1254";

@@ -556,7 +556,7 @@ TEST(DocWindowCommandTest, TheGuideCommandsActOnTheGuideLastPressedFromTheMenuAn
 {
     WithPraxisWindow([](HeadlessApp&, TNDocWindow& w) {
         TNDocWindow* window = &w;
-        EXPECT_FALSE(AppCommandEnabled(window, GuideViewManager::kLockGuide, false)) << "no guides in browse mode";
+        EXPECT_FALSE(AppCommandEnabled(window, cmd::kLockGuide, false)) << "no guides in browse mode";
         ASSERT_TRUE(AppExecuteCommand(nullptr, 49156, false, true));
         ASSERT_FALSE(window->OpenLayout(true));
         window->GetLayout()->GetGuideList().Add({ Vireo::TGuide::kVertical, 0, 70 });
@@ -564,7 +564,7 @@ TEST(DocWindowCommandTest, TheGuideCommandsActOnTheGuideLastPressedFromTheMenuAn
         window->UpdateWindow();
         GuideViewManager* guides = window->GetGuideViewManager();
         ASSERT_NE(guides, nullptr);
-        EXPECT_FALSE(AppCommandEnabled(window, GuideViewManager::kLockGuide, false)) << "no guide pressed yet";
+        EXPECT_FALSE(AppCommandEnabled(window, cmd::kLockGuide, false)) << "no guide pressed yet";
         auto press = [&](int32_t button) {
             ASSERT_EQ(guides->GetGuideViews().size(), 1u);
             GuideView& view = *guides->GetGuideViews()[0];
@@ -579,13 +579,13 @@ TEST(DocWindowCommandTest, TheGuideCommandsActOnTheGuideLastPressedFromTheMenuAn
             view.OnMouseUp(&up);
         };
         press(0);
-        ASSERT_TRUE(AppCommandEnabled(window, GuideViewManager::kLockGuide, false));
-        EXPECT_TRUE(AppExecuteCommand(window, GuideViewManager::kLockGuide, false, true));
+        ASSERT_TRUE(AppCommandEnabled(window, cmd::kLockGuide, false));
+        EXPECT_TRUE(AppExecuteCommand(window, cmd::kLockGuide, false, true));
         EXPECT_TRUE(window->GetLayout()->GetGuideList().Get(0).HasFlag(Vireo::TGuide::kLocked));
         EXPECT_EQ(window->GetCommandManager().GetUndoOperation(), Vireo::kUndoLock);
 
         // A secondary click opens the guide's menu; Remove Guide takes it away.
-        NSModalAnswers::push(NSModalAnswer { NSModalResponse(int32_t(GuideViewManager::kRemoveGuide)), 0, nullptr });
+        NSModalAnswers::push(NSModalAnswer { NSModalResponse(int32_t(cmd::kRemoveGuide)), 0, nullptr });
         press(1);
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the menu was shown";
         EXPECT_EQ(window->GetLayout()->GetGuideList().GetCount(), 0);

@@ -338,11 +338,11 @@ TEST(RecentFindsTest, PerformedFindsAreKeptAcrossCloseAndReopenAndPerformAgain)
 
         // Clearing (offered once the menu was built again) empties the list
         // now and the file at its close.
-        EXPECT_FALSE(AppCommandEnabled(again, RecentFindsManager::kClearCommand, false));
+        EXPECT_FALSE(AppCommandEnabled(again, cmd::kClearRecentFinds, false));
         XMenu* rebuilt = XMenu::Create(1052, unistring(u"x"));
         Recents(*again).AddItemsToUIList(again, rebuilt);
         rebuilt->Destroy();
-        EXPECT_TRUE(AppExecuteCommand(again, RecentFindsManager::kClearCommand, false, true));
+        EXPECT_TRUE(AppExecuteCommand(again, cmd::kClearRecentFinds, false, true));
         EXPECT_TRUE(Names(*again).empty());
         Close(*again);
         EXPECT_TRUE(StoredIndex(path).empty());
@@ -685,10 +685,10 @@ TEST(RecentFindsTest, TheCurrentFindIsSavedForItsAccountAndPerformedFromTheMenu)
                                     "Saved Finds", indent + "<None>" }));
         const int64_t beckers = Perform(w, { { u"LastName", "Becker" } });
         ASSERT_GT(beckers, 0);
-        ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kSaveCommand, false));
-        EXPECT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kManageCommand, false));
+        ASSERT_TRUE(AppCommandEnabled(&w, cmd::kSaveCurrentFind, false));
+        EXPECT_TRUE(AppCommandEnabled(&w, cmd::kEditSavedFinds, false));
         NSModalAnswers::push(PressInAddDialog(1));
-        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the add dialog ran";
         ASSERT_EQ(Saved(w).GetObjectList().size(), 1u);
         EXPECT_EQ(Saved(w).GetObjectList()[0]->GetDisplayName().ToUTF8(), "Becker");
@@ -788,11 +788,11 @@ TEST(RecentFindsTest, TheDirectorCopiesTheFindsMenuAndPassesEventsToTheManagers)
         ASSERT_FALSE(w.SetUserMode(Vireo::DataEntryView::kBrowseMode));
 
         // Commands go to the manager that owns them; without a window nothing happens.
-        EXPECT_FALSE(director.UpdateThisCommand(nullptr, RecentFindsManager::kClearCommand));
-        director.HandleThisCommand(nullptr, RecentFindsManager::kClearCommand);
+        EXPECT_FALSE(director.UpdateThisCommand(nullptr, cmd::kClearRecentFinds));
+        director.HandleThisCommand(nullptr, cmd::kClearRecentFinds);
         EXPECT_EQ(Recents(w).GetObjectList().size(), 2u);
         EXPECT_FALSE(director.UpdateThisCommand(&w, 49158)) << "not a finds command";
-        EXPECT_TRUE(director.UpdateThisCommand(&w, RecentFindsManager::kClearCommand));
+        EXPECT_TRUE(director.UpdateThisCommand(&w, cmd::kClearRecentFinds));
 
         // A layout switch and a catalogue change reach both managers.
         saved.count = recent.count = 0;
@@ -808,7 +808,7 @@ TEST(RecentFindsTest, TheDirectorCopiesTheFindsMenuAndPassesEventsToTheManagers)
         EXPECT_TRUE(Recents(w).GetMenuIDs().empty());
 
         director.GetFindsUserDataMenu(&w);
-        director.HandleThisCommand(&w, RecentFindsManager::kClearCommand);
+        director.HandleThisCommand(&w, cmd::kClearRecentFinds);
         EXPECT_TRUE(Recents(w).GetObjectList().empty()) << "cleared through the director";
         director.RemoveListener(ClientUserDataDirector::kSavedFinds, &saved);
         director.RemoveListener(ClientUserDataDirector::kRecentFinds, &recent);
@@ -826,7 +826,7 @@ TEST(RecentFindsTest, SaveCurrentFindAsksForTheNameUnlessOptionIsHeld)
         TNUserAccount account(w.GetFileUser());
         AddDialogSeen seen;
         NSModalAnswers::push(PressInAddDialog(1, u"  My Beckers  ", &seen));
-        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(seen.title, "Save Find");
         EXPECT_EQ(seen.name, "Becker") << "the name the requests give";
@@ -838,7 +838,7 @@ TEST(RecentFindsTest, SaveCurrentFindAsksForTheNameUnlessOptionIsHeld)
         // Cancel: nothing stored, nothing counted, no alert.
         std::vector<uint8_t> count;
         NSModalAnswers::push(PressInAddDialog(2, u"Dropped"));
-        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*" }));
         EXPECT_EQ(Saved(w).GetObjectList().size(), 1u);
@@ -847,13 +847,13 @@ TEST(RecentFindsTest, SaveCurrentFindAsksForTheNameUnlessOptionIsHeld)
 
         // OK with the name left as shown keeps it as the requests' name.
         NSModalAnswers::push(PressInAddDialog(1));
-        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
         EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*", "Becker" }));
 
         // Option held: no dialog.
         NSKeyboardState::noteEvent(*NSEvent::keyEvent(NSEventTypeFlagsChanged, {}, NSEventModifierFlagOption, 0, 0, "", "", false, 58));
         ASSERT_TRUE(XKeyState(58));
-        const bool saved = AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true);
+        const bool saved = AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true);
         NSKeyboardState::reset();
         ASSERT_TRUE(saved);
         EXPECT_EQ(SavedNames(account), (std::vector<std::string> { "My Beckers*", "Becker", "Becker" }));
@@ -931,8 +931,8 @@ TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
     WithPraxis([](const std::filesystem::path&, TNDocWindow& w) {
         ASSERT_GT(Perform(w, { { u"LastName", "Becker" } }), 0);
         NSModalAnswers::push(PressInAddDialog(1));
-        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
-        ASSERT_TRUE(AppCommandEnabled(&w, SavedFindsManager::kManageCommand, false));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
+        ASSERT_TRUE(AppCommandEnabled(&w, cmd::kEditSavedFinds, false));
         TNUserAccount account(w.GetFileUser());
 
         struct Seen {
@@ -964,7 +964,7 @@ TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
             CocoaPerformClick(window->contentView()->viewWithTag(1));
         };
         NSModalAnswers::push(duplicate);
-        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(seen.title, "Edit Saved Finds");
         EXPECT_EQ(seen.buttons, (std::vector<bool> { true, false, false, false })) << "nothing selected";
@@ -989,7 +989,7 @@ TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
             CocoaPerformClick(window->contentView()->viewWithTag(1));
         };
         NSModalAnswers::push(deleteBoth);
-        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, false, true));
         EXPECT_EQ(seen.buttons, (std::vector<bool> { true, false, true, true })) << "edit takes one row";
         EXPECT_EQ(seen.rows, 0);
         EXPECT_TRUE(SavedNames(account).empty());
@@ -1008,7 +1008,7 @@ TEST(RecentFindsTest, EditSavedFindsKeepsItsChangesOnOKAndDropsThemOnCancel)
         NSModalAnswers::push(addThenCancel);
         NSModalAnswers::push(PressInAddDialog(1, u"Extra"));
         NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
-        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "the question was asked";
         EXPECT_EQ(seen.rows, 1) << "the addition was listed";
         EXPECT_TRUE(SavedNames(account).empty());
@@ -1361,7 +1361,7 @@ TEST(RecentFindsTest, AdvancedEditsTheSavedFindsRequestsAndTheFindRunsAsEdited)
             Click(window, 114);
             Click(window, 1);
         }));
-        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kSaveCommand, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kSaveCurrentFind, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u);
         EXPECT_EQ(seen.advanced, "1");
         EXPECT_EQ(seen.nameBefore, "Becker");
@@ -1393,7 +1393,7 @@ TEST(RecentFindsTest, AdvancedEditsTheSavedFindsRequestsAndTheFindRunsAsEdited)
             Click(window, 2);
         }));
         NSModalAnswers::push({ NSAlertFirstButtonReturn, 0, nullptr });
-        ASSERT_TRUE(AppExecuteCommand(&w, SavedFindsManager::kManageCommand, false, true));
+        ASSERT_TRUE(AppExecuteCommand(&w, cmd::kEditSavedFinds, false, true));
         EXPECT_EQ(NSModalAnswers::count(), 0u) << "Cancel asked after the delete";
         ASSERT_FALSE(w.GetDataEntryModel().ShowAllRecords());
         SavedMenu(w);

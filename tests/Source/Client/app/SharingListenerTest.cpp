@@ -142,11 +142,11 @@ TEST_F(SharingListenerTest, TheSharingMenuLeavesOutTheCommandWithoutAListener)
         XMenu* file = XMenu::Create(2, u"File");
         XMenu* sharing = XMenu::Create(156, u"Sharing");
         ASSERT_TRUE(file && sharing);
-        ASSERT_TRUE(sharing->InsertCommand(u"ODBC and JDBC Sharing", xDBCSupport::kSharingCommand, -1));
+        ASSERT_TRUE(sharing->InsertCommand(u"ODBC and JDBC Sharing", cmd::kODBCAndJDBCSharing, -1));
         ASSERT_TRUE(sharing->InsertCommand(u"Network Sharing", 49291, -1));
         file->AddSubMenu(sharing);
         xDBCSupport::LeaveOutSharingItem(file);
-        EXPECT_EQ(sharing->GetCommandList().Find(xDBCSupport::kSharingCommand) >= 0, c.kept);
+        EXPECT_EQ(sharing->GetCommandList().Find(cmd::kODBCAndJDBCSharing) >= 0, c.kept);
         EXPECT_EQ(sharing->GetItemCount(), c.kept ? 2 : 1);
         EXPECT_EQ(sharing->GetCommandList().GetCount(), sharing->GetItemCount());
         EXPECT_GE(sharing->GetCommandList().Find(49291), 0);

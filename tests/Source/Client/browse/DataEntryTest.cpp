@@ -1043,15 +1043,15 @@ protected:
 TEST_F(OpenURLTest, WebAddressesOpenOtherSchemesAskFirst)
 {
     SetFieldText(u"Anna <https://example.com/x> ");
-    ASSERT_TRUE(Active()->UpdateCommand(ActiveObject::kCmdOpenURL));
-    Active()->HandleCommand(ActiveObject::kCmdOpenURL);
+    ASSERT_TRUE(Active()->UpdateCommand(cmd::kOpenURL));
+    Active()->HandleCommand(cmd::kOpenURL);
     EXPECT_EQ(Opened(), "https://example.com/x\n");
     EXPECT_EQ(NSModalAnswers::count(), 0u);
 
     SetFieldText(u"Anna file:///etc/passwd");
     Active()->GetText()->SetSelection(10, 10);
     NSModalAnswers::push(Answer(NSAlertSecondButtonReturn));
-    Active()->HandleCommand(ActiveObject::kCmdOpenURL);
+    Active()->HandleCommand(cmd::kOpenURL);
     EXPECT_EQ(NSModalAnswers::count(), 0u) << "the user was asked";
     EXPECT_EQ(Opened(), "https://example.com/x\n") << "and declined";
 
@@ -1060,10 +1060,10 @@ TEST_F(OpenURLTest, WebAddressesOpenOtherSchemesAskFirst)
 TEST_F(OpenURLTest, OnlyTextFieldsWithAnAddressOfferTheCommand)
 {
     SetFieldText(u"Anna without address");
-    EXPECT_FALSE(Active()->UpdateCommand(ActiveObject::kCmdOpenURL));
+    EXPECT_FALSE(Active()->UpdateCommand(cmd::kOpenURL));
     ASSERT_FALSE(m_window->GetDataEntryModel().GotoObject(kBirthDate));
-    EXPECT_FALSE(Active()->UpdateCommand(ActiveObject::kCmdOpenURL)) << "a date field";
-    EXPECT_FALSE(Active()->UpdateCommand(ActiveObject::kCmdPlay));
+    EXPECT_FALSE(Active()->UpdateCommand(cmd::kOpenURL)) << "a date field";
+    EXPECT_FALSE(Active()->UpdateCommand(cmd::kPlaySound));
 }
 
 }

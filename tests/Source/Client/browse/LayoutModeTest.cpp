@@ -1117,9 +1117,9 @@ TEST_F(SnappingTest, PlacedGuidesAreDraggedLockedMadeGlobalAndRemovedAsUndoSteps
 
     // The commands act on the guide last pressed.
     bool checked = false;
-    EXPECT_TRUE(guides.IsCommandEnabled(GuideViewManager::kLockGuide, checked));
+    EXPECT_TRUE(guides.IsCommandEnabled(cmd::kLockGuide, checked));
     EXPECT_FALSE(checked);
-    ASSERT_TRUE(guides.HandleCommand(GuideViewManager::kLockGuide));
+    ASSERT_TRUE(guides.HandleCommand(cmd::kLockGuide));
     EXPECT_TRUE(m_w->GetLayout()->GetGuideList().Get(0).HasFlag(Vireo::TGuide::kLocked));
     EXPECT_EQ(local(0).GetGuideColor(), GuideView::kGuideColorLocked);
     EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoLock);
@@ -1127,16 +1127,16 @@ TEST_F(SnappingTest, PlacedGuidesAreDraggedLockedMadeGlobalAndRemovedAsUndoSteps
     drag(local(0), 150, 180);
     EXPECT_EQ(m_w->GetLayout()->GetGuideList().Get(0).position, 150);
     mouse(local(0), IEvent::kMouseDown, 150);
-    ASSERT_TRUE(guides.HandleCommand(GuideViewManager::kLockGuide));
+    ASSERT_TRUE(guides.HandleCommand(cmd::kLockGuide));
     EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoUnlock);
 
-    ASSERT_TRUE(guides.HandleCommand(GuideViewManager::kGlobalGuide));
+    ASSERT_TRUE(guides.HandleCommand(cmd::kGlobalGuide));
     EXPECT_EQ(m_w->GetLayout()->GetGuideList().GetCount(), 1);
     ASSERT_EQ(m_w->GetGlobalGuides().GetCount(), 1);
     EXPECT_EQ(m_w->GetGlobalGuides().Get(0).position, 150);
     ASSERT_EQ(guides.GetGlobalGuideViews().size(), 1u);
     EXPECT_EQ(guides.GetGlobalGuideViews()[0]->GetGuideColor(), GuideView::kGuideColorGlobal);
-    EXPECT_TRUE(guides.IsCommandEnabled(GuideViewManager::kGlobalGuide, checked));
+    EXPECT_TRUE(guides.IsCommandEnabled(cmd::kGlobalGuide, checked));
     EXPECT_TRUE(checked);
     std::vector<Vireo::Coord> ys, xs;
     guides.GetGuidePositions(ys, xs);
@@ -1152,10 +1152,10 @@ TEST_F(SnappingTest, PlacedGuidesAreDraggedLockedMadeGlobalAndRemovedAsUndoSteps
     IMouseButtonUpEvent up;
     up.location = at;
     vertical.OnMouseUp(&up);
-    ASSERT_TRUE(guides.HandleCommand(GuideViewManager::kRemoveGuide));
+    ASSERT_TRUE(guides.HandleCommand(cmd::kRemoveGuide));
     EXPECT_EQ(m_w->GetLayout()->GetGuideList().GetCount(), 0);
     EXPECT_EQ(undo.GetUndoOperation(), Vireo::kUndoDelete);
-    EXPECT_FALSE(guides.IsCommandEnabled(GuideViewManager::kRemoveGuide, checked)) << "nothing selected now";
+    EXPECT_FALSE(guides.IsCommandEnabled(cmd::kRemoveGuide, checked)) << "nothing selected now";
 
     while (undo.UndoCount() > steps)
         undo.Undo();

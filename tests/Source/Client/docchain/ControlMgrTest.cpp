@@ -125,7 +125,7 @@ TEST_F(ControlMgrTest, ALockedZoomIgnoresEveryZoomCommand)
     Cm().DoZoomInCommand();
     Cm().DoZoomOutCommand();
     Cm().DoToggleZoomCommand();
-    Cm().DoZoomCommand(ControlMgr::kZoomInCommand);
+    Cm().DoZoomCommand(cmd::kZoomIn);
     EXPECT_FLOAT_EQ(Cm().GetScaleSetting(), 1.5f);
     m_w->SetFlag(ControlMgr::kZoomLockedFlag, false);
     Cm().DoZoomInCommand();
@@ -328,7 +328,7 @@ TEST_F(ControlMgrTest, AnInstalledCustomMenuSetMayTakeTheCommand)
     EXPECT_FALSE(Cm().ContinueButton(false, true, false));
     EXPECT_FALSE(Has(Cm().Calls(), "FindRecords"));
     EXPECT_EQ(m_w->GetUserMode(), DataEntryView::kFindMode);
-    EXPECT_EQ(taken, (std::vector<unsigned> { ControlMgr::kZoomInCommand, ControlMgr::kConstrainFindCommand }));
+    EXPECT_EQ(taken, (std::vector<unsigned> { cmd::kZoomIn, cmd::kContinueAndCancel }));
     ControlMgr::SetCustomMenus({});
 }
 
@@ -336,9 +336,9 @@ TEST_F(ControlMgrTest, ACustomMenuBarsModeMenuHoldsOnlyTheModesItKnows)
 {
     // The bar knows browse (as 60001) and preview (as 60003), not find.
     auto customID = [](unsigned command) -> std::optional<unsigned> {
-        if (command == ControlMgr::kBrowseCommand)
+        if (command == cmd::kBrowseMode)
             return 60001;
-        if (command == ControlMgr::kPreviewCommand)
+        if (command == cmd::kPreviewMode)
             return 60003;
         return std::nullopt;
     };

@@ -685,7 +685,7 @@ TEST_F(ScriptPickerTest, AButtonPerformsThePickedScript)
     using LO = Vireo::LayoutObject;
     ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
     m_w->UpdateWindow();
-    EXPECT_FALSE(B::IsEnabled(*m_w, B::kPerformScript)) << "nothing selected";
+    EXPECT_FALSE(B::IsEnabled(*m_w, cmd::kButtonPerformScript)) << "nothing selected";
     ASSERT_FALSE(LMU_InsertNewObjectCommand::InsertNewObject(*m_w, LO::kButton));
     Vireo::LayoutObjectStore& store = m_w->GetLayout()->GetObjectStore();
     Vireo::ButtonLayoutObject* button = nullptr;
@@ -698,9 +698,9 @@ TEST_F(ScriptPickerTest, AButtonPerformsThePickedScript)
         const auto* b = static_cast<const Vireo::ButtonLayoutObject*>(m_w->GetLayout()->GetObjectStore().GetObject(key));
         return b->GetScriptName().ToUTF8() + " (" + b->GetScriptParameter().ToUTF8() + ")";
     };
-    EXPECT_TRUE(B::IsEnabled(*m_w, B::kPerformScript));
-    EXPECT_TRUE(B::IsEnabled(*m_w, B::kNoAction));
-    EXPECT_FALSE(B::IsEnabled(*m_w, B::kSingleStep));
+    EXPECT_TRUE(B::IsEnabled(*m_w, cmd::kButtonPerformScript));
+    EXPECT_TRUE(B::IsEnabled(*m_w, cmd::kButtonNoAction));
+    EXPECT_FALSE(B::IsEnabled(*m_w, cmd::kButtonSingleStep));
     Vireo::CommandManagerBase& undo = m_w->GetCommandManager();
     const struct {
         const char* what;
@@ -709,10 +709,10 @@ TEST_F(ScriptPickerTest, AButtonPerformsThePickedScript)
         bool locked;
         const char* after;
     } cases[] = {
-        { "picked", B::kPerformScript, 1, false, "Gamma (\"p\")" },
-        { "cancelled", B::kPerformScript, 2, false, "Gamma (\"p\")" },
-        { "locked", B::kPerformScript, 1, true, "Gamma (\"p\")" },
-        { "no action", B::kNoAction, 0, false, " ()" },
+        { "picked", cmd::kButtonPerformScript, 1, false, "Gamma (\"p\")" },
+        { "cancelled", cmd::kButtonPerformScript, 2, false, "Gamma (\"p\")" },
+        { "locked", cmd::kButtonPerformScript, 1, true, "Gamma (\"p\")" },
+        { "no action", cmd::kButtonNoAction, 0, false, " ()" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -19,7 +19,7 @@ public:
 
     static constexpr size_t kMaxInputBytes = 4 * 1024 * 1024;
     static constexpr int kMaxDepth = 64;
-    static constexpr int kMaxElements = 50000;
+    static constexpr int kMaxElements = 50 * 1000;
 
     explicit SVGParser(std::string text);
     ~SVGParser();

@@ -5,6 +5,6 @@ class TNWindowModel;
 }
 
 // Sorts the window's found set by the field of its active object: command
-// 50222 ascending, 50223 descending, 0x80090000 in the order of the
+// cmd::kSortAscendingByField ascending, cmd::kSortDescendingByField descending, 0x80090000 in the order of the
 // object's value list. False when there is no active field to sort by.
 bool ACTIVE_HandleSortCommand(Vireo::TNWindowModel& window, unsigned int command);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Plinth/Error.h"
+#include "Plinth/CommandIds.h"
 
 class IGestureEvent;
 class NSWindow;
@@ -10,9 +11,6 @@ class TNDocWindow;
 namespace Vireo {
 class TNWindowModel;
 }
-
-// Opens the data viewer, or closes the one open.
-constexpr unsigned int kDataViewerCommand = 49297;
 
 // The one entry of every command: by the id's range to the application's
 // message map, to the Cocoa responder chain, or (when enabled) to the
@@ -27,7 +25,7 @@ unsigned int MapProxyIDToRealID(unsigned int id, TNDocWindow* window = nullptr);
 void DoFile(NSWindow* cocoaWindow, TNDocWindow* window, unsigned int id);
 // Page setup of the window's file; 1 when cancelled.
 Vireo::Error DoFilePrintSetup(Vireo::TNWindowModel* window);
-// Prints the window's found set (57607 asks first, 49169 does not); 1 when
+// Prints the window's found set (cmd::kPrint asks first, cmd::kPrintWithoutDialog does not); 1 when
 // cancelled.
 Vireo::Error DoPrinting(Vireo::TNWindowModel* window, unsigned int id);
 // Runs the script at a catalogue position in the window.

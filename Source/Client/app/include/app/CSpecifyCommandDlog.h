@@ -62,7 +62,7 @@ public:
     bool GetSortAscending() const { return m_sortAscending; }
     CommandItemListData* GetListData() const { return m_listData.get(); }
 
-    // 57643 shares the undo command's entry; its own text tells them apart.
+    // cmd::kUndoOrRedo shares the undo command's entry; its own text tells them apart.
     static void ReplaceCommandNameWithDisambiguation(int id, Vireo::unistring& name);
 
 private:

@@ -8,6 +8,7 @@
 #include "Plinth/unistring.h"
 #include "Trellis/TNCustomMenuCatalog.h"
 #include "Trellis/TNCustomMenuSetCatalog.h"
+#include "Plinth/CommandIds.h"
 
 #include <cstdint>
 #include <map>
@@ -22,9 +23,8 @@ class TNDocWindow;
 class TNCustomMenuBar : public XMenuBar {
 public:
     static constexpr short kFirstMenuID = 29900, kLastMenuID = 29999;
-    static constexpr uint32_t kFirstCustomID = 53152, kLastCustomID = 54151;
 
-    static bool IsCustomID(uint32_t id) { return id >= kFirstCustomID && id <= kLastCustomID; }
+    static bool IsCustomID(uint32_t id) { return id >= cmd::kFirstCustomMenuProxy && id <= cmd::kLastCustomMenuProxy; }
 
     // A bar for the window's menu set, registered with the other bars;
     // empty until CreateCustomMenuBar.
@@ -84,7 +84,7 @@ private:
     int m_mode = 0;
     uint32_t m_layoutKey = 0;
     short m_nextMenuID = kFirstMenuID;
-    uint32_t m_nextCustomID = kFirstCustomID;
+    uint32_t m_nextCustomID = cmd::kFirstCustomMenuProxy;
     std::map<uint32_t, MenuItemEntry> m_itemMap;
     // Every command id placed in the bar, to the standard command it
     // stands for (0: none).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plinth/Error.h"
+#include "Plinth/CommandIds.h"
 
 #include <filesystem>
 #include <sys/types.h>
@@ -16,7 +17,6 @@ class CMacMenu;
 class xDBCSupport {
 public:
     static constexpr const char* kListenerName = "tnxdbc_listener";
-    static constexpr unsigned kSharingCommand = 49287;
 
     // With hide, only hides sharing; else starts the listener when the
     // setting is on and the listener may run. A start error is shown. The

@@ -11,6 +11,7 @@
 #include "Plinth/unistring.h"
 #include "Stratum/DBData.h"
 #include "text/IMEStyleBuffer.h"
+#include "Plinth/CommandIds.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,9 +38,6 @@ class DBFontMapper;
 // input method to it, and keeps the auto-complete list of the field.
 class ActiveObject : public DSActiveObjectBase {
 public:
-    // Commands of its own.
-    enum : int { kCmdOpenURL = 49170, kCmdPlay = 49251, kCmdRedraw = 49253 };
-
     class ActiveTextProxy;
 
     ActiveObject(TNDocWindow& window, Kind kind, Vireo::LayoutObject::Key key, int16_t repetition);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/CTNDialog.h"
+#include "Plinth/CommandIds.h"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ class XMenu;
 class CColumnWidthDialog : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:
-    static constexpr uint32_t kTemplate = 5517, kCommand = 50206;
+    static constexpr uint32_t kTemplate = 5517;
     enum : short { kCountText = 100, kWidthEdit = 101, kUnitPopup = 102 };
 
     CColumnWidthDialog(TNDocWindow& window, int16_t width, int16_t count);

@@ -2,6 +2,7 @@
 
 #include "dialogs/CTNDialog.h"
 #include "framework/CMacPeriodical.h"
+#include "Plinth/CommandIds.h"
 
 #include <memory>
 
@@ -19,7 +20,7 @@ struct MacNMHDR;
 class CModifyTableViewDlog : public CTNDialog {
     MAC_DECLARE_MESSAGE_MAP()
 public:
-    static constexpr uint32_t kTemplate = 5904, kCommand = 50283;
+    static constexpr uint32_t kTemplate = 5904;
     enum : int { kList = 100, kAdd = 115, kRemove = 118 };
     enum : long { kShownColumn = 2000, kHandleColumn = 2001, kNameColumn = 2002 };
     // With the automatic add the field picker opens this long (1/60 s)

@@ -61,7 +61,8 @@ Vireo::Error FLTR_CheckStepFile(TNDocWindow& window, const std::vector<std::file
 // Contents (132), Insert PDF (158) and Insert Audio/Video (159).
 void FLTR_InstallSteps();
 
-// Commands 50216, 50217, 50257, 50301, 50302 from the menus; errors shown.
+// Commands cmd::kInsertFile, cmd::kExportFieldContents, cmd::kInsertPicture, cmd::kInsertAudioOrVideo, cmd::kInsertPDF
+// from the menus; errors shown.
 void BRWS_DoFieldImportExport(TNDocWindow& window, unsigned int command);
 // Whether the window's active object is a container field that may change.
 bool Allow_Insert_Image(const TNDocWindow* window);

@@ -6,6 +6,7 @@
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/HBPosition.h"
 #include "Plinth/Error.h"
+#include "Plinth/CommandIds.h"
 
 #include <memory>
 #include <vector>
@@ -16,9 +17,7 @@ class RecentFindsManager : public ClientUserDataObjectManagerBase {
 public:
     static constexpr size_t kMaxRecents = 24;
     static constexpr size_t kMaxMenuItems = 10;
-    static constexpr uint32_t kClearCommand = 50233;
     static constexpr uint32_t kGroup = 0x800C0000u;
-    static constexpr uint32_t kNoHandlerCommand = 49325;
     using List = std::vector<std::unique_ptr<RecentFindObject>>;
 
     RecentFindsManager() = default;

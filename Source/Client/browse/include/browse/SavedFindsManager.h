@@ -9,6 +9,7 @@
 #include "Stratum/DBFieldSpec.h"
 #include "Stratum/DBRequestCursor.h"
 #include "Stratum/HBAbstractKey.h"
+#include "Plinth/CommandIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,9 +30,6 @@ class TNWindowModel;
 class SavedFindsManager : public ClientUserDataObjectManagerBase {
 public:
     static constexpr uint32_t kGroup = 0x800D0000u;
-    static constexpr uint32_t kManageCommand = 51322;
-    static constexpr uint32_t kSaveCommand = 51323;
-    static constexpr uint32_t kNoHandlerCommand = 49325;
     static constexpr size_t kMaxMenuItems = 250;
     static constexpr unsigned short kOptionKeyCode = 58;
     using List = std::vector<std::unique_ptr<SavedFindObject>>;

@@ -3,6 +3,7 @@
 #include "AppKit/NSMenu.h"
 #include "Plinth/Error.h"
 #include "Plinth/unistring.h"
+#include "Plinth/CommandIds.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,21 +25,11 @@ public:
     static constexpr float kMinZoom = 0.25f;
     static constexpr float kMaxZoom = 4.0f;
     static constexpr long long kMaxBookValue = 99999999;
-    static constexpr unsigned kZoomInCommand = 49254;
-    static constexpr unsigned kZoomOutCommand = 49255;
-    static constexpr unsigned kBrowseCommand = 49155;
-    static constexpr unsigned kFindCommand = 49158;
-    static constexpr unsigned kPreviewCommand = 49157;
-    static constexpr unsigned kLayoutCommand = 49156;
     static constexpr int kToggleTool = 0;
     static constexpr int kPointerTool = 1;
     static constexpr int kFormatPainterTool = 11;
     // Set in the window model's flags while zoom is locked.
     static constexpr uint32_t kZoomLockedFlag = 0x8000000;
-    // Continue in find mode, as custom menus know it: constrain, extend, perform.
-    static constexpr unsigned kConstrainFindCommand = 50214;
-    static constexpr unsigned kExtendFindCommand = 50215;
-    static constexpr unsigned kPerformFindCommand = 50172;
 
     // The pages of preview mode, answered by the preview controller.
     struct PreviewPages {

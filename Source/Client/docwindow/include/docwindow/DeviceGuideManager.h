@@ -30,7 +30,7 @@ public:
     // Replaces the guides in the guide layer by those the preference asks for.
     static void ReInstallDeviceGuideViews(IView& guideLayer);
     static IView* AddDeviceGuideView(const Vireo::CoordRect& rect, IView& parent);
-    // The menu commands: a guide's command turns its guide on or off, 51404
+    // The menu commands: a guide's command turns its guide on or off, cmd::kShowDeviceGuides
     // all guides. Layout-mode windows show the new state. False for other ids.
     static bool IsDeviceGuideCommand(uint32_t commandID);
     static bool DoDeviceGuideCommand(uint32_t commandID);

@@ -4,6 +4,7 @@
 #include "layoutmode/PropBase.h"
 
 #include "Plinth/NotificationSubject.h"
+#include "Plinth/CommandIds.h"
 
 class Prop;
 class TNDocWindow;
@@ -58,8 +59,14 @@ public:
     void FontPropertiesChanged();
     void ShapePropertiesChanged();
 
-    enum Command : uint32_t { kPlainCommand = 49197, kBoldCommand = 49198, kItalicCommand = 49199,
-        kUnderlineCommand = 49200, kHighlightCommand = 49327, kJustifyBase = 49211 };
+    enum Command : uint32_t {
+        kPlainCommand = cmd::kPlain,
+        kBoldCommand = cmd::kBold,
+        kItalicCommand = cmd::kItalic,
+        kUnderlineCommand = cmd::kUnderline,
+        kHighlightCommand = cmd::kHighlight,
+        kJustifyBase = cmd::kSubscript
+    };
 
 private:
     Prop& Get(PropBase::Key key) const;

@@ -180,8 +180,8 @@ public:
     static void SetScriptWorkspaceCloser(Vireo::Error (*closer)(Vireo::TNFileUser&)) { sWorkspaceCloser = closer; }
     // A secondary click on a part (not on an object) in browse or find mode.
     bool DoContextMenu(const Vireo::CoordPoint& point, int16_t partType, int16_t part) override;
-    // Deleting a record (50235), a portal row (50234) or the found set
-    // (50159) asks first; 1 goes ahead.
+    // Deleting a record (cmd::kDeleteRecord), a portal row (cmd::kDeletePortalRow) or the found set
+    // (cmd::kDeleteAllRecords) asks first; 1 goes ahead.
     int ConfirmRequest(int request) override;
     int GetPanelResets() const { return m_panelResets; }
 

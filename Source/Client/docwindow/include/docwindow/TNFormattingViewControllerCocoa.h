@@ -5,6 +5,7 @@
 #include "AppKit/NSKeyValueObservable.h"
 #include "AppKit/NSObject.h"
 #include "AppKit/NSPopUpButton.h"
+#include "Plinth/CommandIds.h"
 
 #include <string>
 #include <vector>
@@ -23,9 +24,18 @@ public:
     // Tags of the bar's controls in the nib; the style and alignment
     // buttons carry their command.
     enum Tag : NSInteger {
-        kFontFamilyTag = 1, kTextSizeTag = 2, kLineStyleTag = 3, kLineThicknessTag = 4,
-        kStyleBoldTag = 49198, kStyleItalicTag = 49199, kStyleUnderlineTag = 49200, kStyleHighlightTag = 49327,
-        kAlignLeftTag = 49212, kAlignCenterTag = 49213, kAlignRightTag = 49214, kAlignJustifyTag = 49215,
+        kFontFamilyTag = 1,
+        kTextSizeTag = 2,
+        kLineStyleTag = 3,
+        kLineThicknessTag = 4,
+        kStyleBoldTag = cmd::kBold,
+        kStyleItalicTag = cmd::kItalic,
+        kStyleUnderlineTag = cmd::kUnderline,
+        kStyleHighlightTag = cmd::kHighlight,
+        kAlignLeftTag = cmd::kAlignLeft,
+        kAlignCenterTag = cmd::kAlignCentre,
+        kAlignRightTag = cmd::kAlignRight,
+        kAlignJustifyTag = cmd::kJustify,
     };
     static constexpr int kStandardSizeCount = 13;
     static constexpr NSInteger kHairlineTag = -1, kCustomThicknessTag = -2;

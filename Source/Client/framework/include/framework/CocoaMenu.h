@@ -41,7 +41,7 @@ std::string MapMenuIDToXIB(short id);
 bool IsApplicationMenu(short id, const std::string& title);
 
 // The main menu: inserting a top-level menu and clearing it to the
-// application menu's own items (from tag 49153 on) and the help menu.
+// application menu's own items (from tag cmd::kPreferences on) and the help menu.
 void CocoaInsertMenu(NSMenu* menu, short id, short before);
 void CocoaMenuClearMenuBar();
 bool CocoaMenuDeleteMenu(short id);

@@ -29,10 +29,10 @@ public:
 };
 
 inline constexpr XRGBColor kXRGBColor_Black { 0, 0, 0 };
-inline constexpr XRGBColor kXRGBColor_Gray80 { 13107, 13107, 13107 };
-inline constexpr XRGBColor kXRGBColor_Gray50 { 32896, 32896, 32896 };
-inline constexpr XRGBColor kXRGBColor_Gray20 { 52428, 52428, 52428 };
-inline constexpr XRGBColor kXRGBColor_White { 65535, 65535, 65535 };
+inline constexpr XRGBColor kXRGBColor_Gray80 { 0x3333, 0x3333, 0x3333 };
+inline constexpr XRGBColor kXRGBColor_Gray50 { 0x8080, 0x8080, 0x8080 };
+inline constexpr XRGBColor kXRGBColor_Gray20 { 0xCCCC, 0xCCCC, 0xCCCC };
+inline constexpr XRGBColor kXRGBColor_White { 0xFFFF, 0xFFFF, 0xFFFF };
 
 // How many conversions ChooseHighlightColor has computed (not answered from
 // its memory); tests read it.

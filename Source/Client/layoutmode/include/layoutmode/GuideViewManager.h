@@ -4,6 +4,7 @@
 #include "layoutmode/IGuideViewDelegate.h"
 
 #include "Trellis/TGuide.h"
+#include "Plinth/CommandIds.h"
 
 #include <vector>
 
@@ -18,8 +19,7 @@ class GuideList;
 // undo step of the layout) and pulls new guides out of the rulers.
 class GuideViewManager : public IGuideViewDelegate {
 public:
-    // The guide commands of the guide's context menu.
-    static constexpr unsigned int kGlobalGuide = 49405, kLockGuide = 49406, kRemoveGuide = 49407;
+    // The guide's context menu.
     static constexpr int16_t kGuideMenu = 218;
     static constexpr double kMaximalPosition = 32000;
 

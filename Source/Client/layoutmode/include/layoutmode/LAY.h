@@ -61,8 +61,8 @@ void LAY_SetScriptTriggers(TNDocWindow& window);
 // is not offered.
 bool LAY_Apply(TNDocWindow& window, uint8_t operation, bool formatting, const Vireo::LayoutObject* object,
     bool leaveTextEditing);
-// The layout-mode menu commands of the selection: 51221 specifies the
-// selected field again, 54282 and 54283 pick the line and fill colour in
+// The layout-mode menu commands of the selection: cmd::kSpecifyField specifies the
+// selected field again, cmd::kOtherLineColour and cmd::kOtherFillColour pick the line and fill colour in
 // the colour dialog; the indexed groups of line widths (0x8020) and of
 // fill, line and text colours (0x8021 to 0x8023) set that property of the
 // selection, as one undo step. Nothing unless the command is enabled.

@@ -3,16 +3,16 @@
 #include "layoutmode/LMU_Command.h"
 
 #include "Plinth/unistring.h"
+#include "Plinth/CommandIds.h"
 
 #include <cstdint>
 #include <functional>
 
-// What the selected button does: no action (51438) or a script it performs
-// (51440), as one undo step. The one-step workspace (51439) is not part of
+// What the selected button does: no action (cmd::kButtonNoAction) or a script it performs
+// (cmd::kButtonPerformScript), as one undo step. The one-step workspace (cmd::kButtonSingleStep) is not part of
 // this program.
 class LMU_ButtonActionCommand : public LMU_Command {
 public:
-    static constexpr uint32_t kNoAction = 51438, kSingleStep = 51439, kPerformScript = 51440;
     // Asks for a script by name and its parameter; false when cancelled.
     using ScriptPicker = std::function<bool(TNDocWindow&, Vireo::unistring& script, Vireo::unistring& parameter)>;
 

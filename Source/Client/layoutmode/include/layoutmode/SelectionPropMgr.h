@@ -9,6 +9,7 @@
 #include "Trellis/LayoutObject.h"
 #include "Trellis/TNStyle.h"
 #include "Trellis/ThemeDef.h"
+#include "Plinth/CommandIds.h"
 
 #include <cstdint>
 #include <deque>
@@ -42,7 +43,6 @@ struct SelectionStyleFacts {
 class SelectionPropMgr : public Vireo::NotificationObserver {
 public:
     enum AnalysisType : int32_t { kAnalysisNone = 0, kAnalysisPositionAndSize = 1, kAnalysisAll = 2 };
-    static constexpr uint32_t kDefaultStyleCommand = 51420;
     static constexpr uint32_t kNamedStyleCommandBase = 0x801C0000;
 
     // The text being edited, as the data-entry layer gives it.

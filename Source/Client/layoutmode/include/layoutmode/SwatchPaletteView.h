@@ -232,6 +232,6 @@ bool ColorHandledByMacMenu(NSMenu* menu, const Vireo::TNStyle::Color& color);
 
 // The colour menus of the table view's parts: 206 the part colour, 207 the
 // alternate row colour. A palette item of the indexed group (0x8015,
-// 0x8016) and the item that opens the colour dialog (50248, 50249). Null
+// 0x8016) and the item that opens the colour dialog (cmd::kPartColour, cmd::kAlternateRowColour). Null
 // for any other id.
 XMenu* CreateColorPaletteMenu(short menuID);

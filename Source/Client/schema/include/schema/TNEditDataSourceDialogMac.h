@@ -17,7 +17,13 @@ class TNEditDataSourceDialogMac : public TNDialogControllerMac, public NSTextFie
     NS_DECLARE_CLASS(TNEditDataSourceDialogMac)
 public:
     enum : int { kNameTag = 101, kTypeTNTag = 102, kTypeODBCTag = 103, kPaneBoxTag = 104 };
-    enum Stage : uint16_t { kConstructed = 170, kModelSet = 187, kLoading = 204, kLoaded = 221, kPrepared = 57005 };
+    enum Stage : uint16_t {
+        kConstructed = 0xAA,
+        kModelSet = 0xBB,
+        kLoading = 0xCC,
+        kLoaded = 0xDD,
+        kPrepared = 0xDEAD
+    };
     static constexpr int16_t kErrTooLong = 3951;
 
     TNEditDataSourceDialogMac();
