@@ -116,8 +116,8 @@ enum class Handler : uint8_t {
     kLayoutCommands,
     kTextColorDialog,
     kAboutBox,
-    kNoAction,
     kInspector,
+    kNoAction,
 };
 
 // The handler names traces show, in the order of Handler.
@@ -168,8 +168,8 @@ const char* const kHandlerNames[] = {
     "LayoutCommands",
     "TextColorDialog",
     "AboutBox",
-    "NoAction",
     "Inspector",
+    "NoAction",
 };
 
 static_assert(std::size(kHandlerNames) == size_t(Handler::kNoAction) + 1);
