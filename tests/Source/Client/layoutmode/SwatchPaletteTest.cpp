@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -361,9 +362,9 @@ TEST_F(ThemeColoursTest, MovingAColumnShiftsTheColumnsBetweenAsOneUndoStep)
 }
 
 // A layout that cannot be opened for editing (outside layout mode, which
-// the program refuses silently, or for an account without design access)
-// keeps its theme colours: a drop and a column move change nothing and
-// leave no undo step.
+// the program refuses silently, for an account without design access, or
+// in a file opened read-only) keeps its theme colours: a drop and a column
+// move change nothing and leave no undo step.
 TEST_F(ThemeColoursTest, NothingChangesWhenTheLayoutCannotBeOpened)
 {
     const Vireo::unistring account = m_fu->GetAccountName();
@@ -371,21 +372,39 @@ TEST_F(ThemeColoursTest, NothingChangesWhenTheLayoutCannotBeOpened)
     Vireo::DBPrivileges::GetAccess(m_fu->GetFile(), Vireo::KIndex, fullAccess);
     const struct {
         const char* what;
-        bool layoutMode, designer;
-    } ways[] = { { "outside layout mode", false, true }, { "without design access", true, false } };
+        bool layoutMode, designer, readOnly;
+    } ways[] = { { "outside layout mode", false, true, false }, { "without design access", true, false, false },
+        { "in a file opened read-only", true, true, true } };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
-        ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
+        TNDocWindow* w = m_w;
+        Vireo::DBFileUserPtr readOnly;
+        if (way.readOnly) {
+            const std::filesystem::path copy = m_dir / "Praxis read-only.tnp12";
+            std::filesystem::copy_file(TN_PRIMARY_FILE, copy);
+            ASSERT_FALSE(m_session.OpenFileUser(readOnly, { copy }, nullptr, Vireo::DBAuthenticationInfo::sEmptyInfo,
+                Vireo::HBFile::kReadOnly));
+            auto* fu = dynamic_cast<Vireo::TNFileUser*>(readOnly.get());
+            ASSERT_NE(fu, nullptr);
+            ASSERT_TRUE(fu->IsReadOnly());
+            Vireo::TNWindowModel* model = nullptr;
+            ASSERT_FALSE(m_session.OpenWindow(*fu, LayoutKey(u"Patient Form"), nullptr, nullptr, 0, &model));
+            w = dynamic_cast<TNDocWindow*>(model);
+            ASSERT_NE(w, nullptr);
+            SwatchPaletteView::sTopDocumentWindow = [w] { return w; };
+        }
+        ASSERT_FALSE(w->SetUserMode(Vireo::DataEntryView::kBrowseMode));
         if (!way.designer)
             m_fu->SetLogin(u"Front Desk", Vireo::KUnknown, Vireo::DBAccess::kViewRecords | Vireo::DBAccess::kEditRecords);
         if (way.layoutMode) {
-            ASSERT_FALSE(m_w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
+            ASSERT_FALSE(w->SetUserMode(Vireo::DataEntryView::kLayoutMode));
         }
-        ASSERT_FALSE(m_w->IsLayoutOpen());
+        ASSERT_FALSE(w->IsLayoutOpen());
+        auto stored = [w](NSInteger column) { return w->GetLayout()->GetMetadataValue(3, "swatch" + std::to_string(column + 1)); };
         std::array<std::string, 12> before;
         for (NSInteger j = 0; j < 12; ++j)
-            before[size_t(j)] = Stored(j);
-        const size_t steps = m_w->GetCommandManager().UndoCount();
+            before[size_t(j)] = stored(j);
+        const size_t steps = w->GetCommandManager().UndoCount();
         const std::function<void()> edits[] = {
             [&] { m_palette->colorGridViewReceivedColorDropForColumn(m_palette->themeColorsGrid(), { 1, 0, 0, 1 }, 2); },
             [&] { m_palette->colorGridViewReorderedColumnToColumn(m_palette->themeColorsGrid(), 0, 3); },
@@ -393,12 +412,17 @@ TEST_F(ThemeColoursTest, NothingChangesWhenTheLayoutCannotBeOpened)
         for (const auto& edit : edits) {
             edit();
             for (NSInteger j = 0; j < 12; ++j)
-                EXPECT_EQ(Stored(j), before[size_t(j)]) << "column " << j;
-            EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
-            EXPECT_FALSE(m_w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
-            EXPECT_FALSE(m_w->IsLayoutOpen());
+                EXPECT_EQ(stored(j), before[size_t(j)]) << "column " << j;
+            EXPECT_EQ(w->GetCommandManager().UndoCount(), steps);
+            EXPECT_FALSE(w->HasStateFlag(Vireo::TNWindowModel::kStateLayoutChanged));
+            EXPECT_FALSE(w->IsLayoutOpen());
         }
         m_fu->SetLogin(account, Vireo::KIndex, fullAccess);
+        if (way.readOnly) {
+            SwatchPaletteView::sTopDocumentWindow = [this] { return m_w; };
+            EXPECT_TRUE(m_session.CloseWindow(*w, true));
+            m_session.CloseFileUser(readOnly);
+        }
     }
 }
 
