@@ -1,6 +1,8 @@
 #include "DesignSurface/RenderStyle.h"
 
 #include "DesignSurface/SVGCacheMgr.h"
+#include "DesignSurface/SVGImage.h"
+#include "DesignSurface/SVGRenderStyle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,22 @@ const BorderValue kOutline { igColor::kBlack, 0.25, 5 };
 const igColor kTransparentWhite { 1, 1, 1, 0 };
 
 BorderValue ToBorder(const StyleValues::Side& s) { return { s.color, s.width, s.style }; }
+
+// Pixels per unit of an SVG picture cut into slices.
+constexpr double kSVGSlicePixels = 4;
+
+// An SVG picture's own size: its width and height, else its view box.
+Vireo::CoordSize SVGNaturalSize(const SVGImage& svg)
+{
+    const SVGShapeGroup* root = svg.GetRoot();
+    if (!root)
+        return {};
+    if (!root->sizeIsFraction && root->width > 0 && root->height > 0)
+        return { root->width, root->height };
+    if (root->hasViewBox)
+        return { root->viewBoxWidth, root->viewBoxHeight };
+    return {};
+}
 
 bool IsBoxComponent(Vireo::TNStyle::Component c)
 {
@@ -305,7 +323,22 @@ void RenderStyle::BuildBorderImage()
     if (m_values.borderImageKind == 0 || b.key.empty() || !m_context.imageData)
         return;
     Vireo::CoordSize natural;
-    auto image = CreateImage(m_context.imageData(b.key), natural);
+    // An SVG picture is drawn at its own size, a few pixels to its unit,
+    // and cut as a bitmap is; the insets stay in the picture's units.
+    double pixelsPerUnit = 1;
+    std::unique_ptr<IImage> image;
+    const Vireo::DBBinaryData* data = m_context.imageData(b.key);
+    if (data && data->HasStream(SVGCacheMgr::SVGStreamType())) {
+        const SVGImage* svg = SVGCacheMgr::sharedInstance().GenerateAndCacheSVGImage(*data, m_context.fileUser);
+        natural = svg ? SVGNaturalSize(*svg) : Vireo::CoordSize {};
+        if (natural.width <= 0 || natural.height <= 0)
+            return;
+        pixelsPerUnit = kSVGSlicePixels;
+        const SVGRenderStyle rs(*this);
+        image = svg->RenderAsBitmapImage({ natural.width * pixelsPerUnit, natural.height * pixelsPerUnit }, &rs);
+    } else {
+        image = CreateImage(data, natural);
+    }
     if (!image || natural.width <= 0 || natural.height <= 0)
         return;
     // Insets in picture pixels, each pair kept within the picture and the box.
@@ -324,7 +357,7 @@ void RenderStyle::BuildBorderImage()
     fit(left, right, natural.width);
     fit(top, bottom, natural.height);
     IGraphics::ImagedBox& box = m_borders.ImagedBox();
-    box.slice = { left, top, right, bottom };
+    box.slice = { left * pixelsPerUnit, top * pixelsPerUnit, right * pixelsPerUnit, bottom * pixelsPerUnit };
     double dl = left, dt = top, dr = right, db = bottom;
     fit(dl, dr, m_rect.width);
     fit(dt, db, m_rect.height);

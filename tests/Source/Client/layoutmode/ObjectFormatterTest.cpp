@@ -30,7 +30,9 @@
 #include "AppKit/NSModalAnswers.h"
 #include "AppKit/NSNib.h"
 #include "Plinth/NotificationSubject.h"
+#include "Stratum/DBBinaryData.h"
 #include "Stratum/DBResource.h"
+#include "Stratum/HBAbstractKey.h"
 #include "Stratum/HBFile.h"
 #include "Trellis/FieldLayoutObject.h"
 #include "Trellis/ImageMemoryManager.h"
@@ -49,9 +51,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -932,6 +936,90 @@ TEST_F(ObjectFormatterTest, APictureFillDrawsAsItsSizingAndPlacementSay)
     EXPECT_NE(StoredCount("property=\"border-image-slice\">slices:5pt 5pt 5pt 30pt fill"), "0");
     EXPECT_NE(StoredCount("property=\"background-size\">size:20pt 50%"), "0");
     EXPECT_NE(StoredCount("property=\"background-repeat\">repeat:repeat no-repeat"), "0");
+}
+
+// An SVG picture fill in nine slices is cut as a bitmap one is: a 40 × 40
+// picture with a red, green, blue and black 10-unit corner on grey, cut 10
+// points from each side, keeps its corners at 10 points as the box grows
+// and stretches the grey between them.
+TEST_F(ObjectFormatterTest, AnSVGPictureFillInNineSlicesKeepsItsCornersAsTheBoxGrows)
+{
+    std::string key;
+    {
+        const std::string text = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
+                                 "<rect width='40' height='40' fill='#808080'/>"
+                                 "<rect width='10' height='10' fill='#ff0000'/>"
+                                 "<rect x='30' width='10' height='10' fill='#00ff00'/>"
+                                 "<rect y='30' width='10' height='10' fill='#0000ff'/>"
+                                 "<rect x='30' y='30' width='10' height='10' fill='#000000'/></svg>";
+        Vireo::DBBinaryData svg;
+        svg.SetStream(Vireo::DBBinaryData::Type("SVG "), std::vector<uint8_t>(text.begin(), text.end()));
+        Vireo::HBAbstractKey stored;
+        ASSERT_FALSE(svg.Save(m_w->GetFileUser(), Vireo::KUnknown, &stored));
+        key = stored.InternalKeyToText().ToUTF8();
+    }
+    LO::Key box = LO::kNoObjectKey;
+    auto made = LO::Create(LO::kRectangle);
+    made->SetBounds({ 600, 20, 660, 220 });
+    ASSERT_FALSE(Store().AddObject(std::move(made), LO::kNoObjectKey, &box));
+    {
+        StyleEdit edit(Object(box).GetStyle(), nullptr, LO::kRectangle);
+        edit.SetAllBorderStyles(S::kSelf, S::kNormal, 1);
+        edit.SetAllBorderWidths(S::kSelf, S::kNormal, S::Length { 0, S::Length::kPoints });
+        edit.Set(S::kSelf, S::kNormal, S::kBorderWidth, S::Length { 0, S::Length::kPoints });
+        edit.Set(S::kSelf, S::kNormal, S::kBackgroundColor, S::kNoColor);
+    }
+    m_w->MarkLayoutViewForRebuild();
+    m_w->UpdateWindow();
+    Select({ box });
+    const S::Length ten { 10, S::Length::kPoints };
+    for (const auto& edit : std::vector<std::function<void()>> {
+             [&] { Proxy(PropBase::kGraphicFillBackgroundImage).SetValueImage(PropImageData { S::Image { key }, &m_w->GetFileUser() }); },
+             [&] { Proxy(PropBase::kImageSizingType).SetValueInt(3); },
+             [&] { Proxy(PropBase::kImageSizingSlices).SetValueBorderImageInfo(BorderImageInfoValue { 0, { ten, ten, ten, ten } }); } })
+        OneUndoStep(edit, [] {});
+
+    enum Seen { kNone, kRed, kGreen, kBlue, kBlack, kGrey };
+    auto seen = [](const unsigned char* p) {
+        // Premultiplied BGRA.
+        auto near = [p](int b, int g, int r) {
+            return std::abs(p[0] - b) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - r) < 40;
+        };
+        if (p[3] < 200)
+            return kNone;
+        return near(0, 0, 255) ? kRed : near(0, 255, 0) ? kGreen : near(255, 0, 0) ? kBlue
+            : near(0, 0, 0) ? kBlack : near(128, 128, 128) ? kGrey : kNone;
+    };
+    const struct {
+        const char* what;
+        int width, height;
+        std::vector<std::tuple<int, int, Seen>> probes;
+    } sizes[] = {
+        { "200 × 60", 200, 60,
+            { { 5, 5, kRed }, { 195, 5, kGreen }, { 5, 55, kBlue }, { 195, 55, kBlack }, { 14, 5, kGrey }, { 5, 14, kGrey },
+                { 186, 55, kGrey }, { 100, 30, kGrey } } },
+        { "grown to 300 × 120", 300, 120,
+            { { 5, 5, kRed }, { 295, 5, kGreen }, { 5, 115, kBlue }, { 295, 115, kBlack }, { 14, 5, kGrey }, { 5, 14, kGrey },
+                { 286, 115, kGrey }, { 295, 106, kGrey }, { 150, 60, kGrey } } },
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.what);
+        Store().SetBounds(box, { 600, 20, short(600 + size.height), short(20 + size.width) });
+        Vireo::NotificationSubject::ProcessDelayedNotifications();
+        m_w->MarkLayoutViewForRebuild();
+        m_w->UpdateWindow();
+        Select({ box });
+        const std::unique_ptr<IImage> image = m_w->GetSelectionViewManager()->GetSelectionAsImage();
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->GetPixelWidth(), size.width);
+        ASSERT_EQ(image->GetPixelHeight(), size.height);
+        cairo_surface_t* surface = image->GetSurface();
+        cairo_surface_flush(surface);
+        const unsigned char* pixels = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (const auto& [x, y, want] : size.probes)
+            EXPECT_EQ(seen(pixels + y * stride + x * 4), want) << x << "," << y;
+    }
 }
 
 // Corners: only the rounded ones take a new radius, all four when none is;
