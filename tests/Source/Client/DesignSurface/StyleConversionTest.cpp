@@ -299,6 +299,57 @@ TEST(RenderStyle, StoredImagesBecomeLayers)
     SVGCacheMgr::sharedInstance().ClearCaches(ctx.fileUser);
 }
 
+// An SVG picture in nine slices takes its own size from its width and
+// height, else from its view box; the insets are in its units, whatever
+// pixels it is drawn with, and a picture without a size gives no slices.
+TEST(RenderStyle, AnSVGPictureInNineSlicesIsCutInItsOwnUnits)
+{
+    using L = StyleValues::Length;
+    const struct {
+        const char* svg;
+        L inset;
+        bool drawn;
+        double top, left;
+    } cases[] = {
+        { "<svg width='40' height='20'><rect width='40' height='20'/></svg>", { 5, L::kPoints }, true, 5, 5 },
+        { "<svg viewBox='0 0 40 20'><rect width='40' height='20'/></svg>", { 5, L::kPoints }, true, 5, 5 },
+        { "<svg width='100%' height='100%' viewBox='0 0 40 20'><rect width='40' height='20'/></svg>",
+            { 25, L::kPercent }, true, 5, 10 },
+        { "<svg width='40' height='20'><rect width='40' height='20'/></svg>", { 15, L::kPoints }, true, 10, 15 },
+        { "<svg><rect width='40' height='20'/></svg>", { 5, L::kPoints }, false, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.svg);
+        Vireo::DBBinaryData svg;
+        const std::string text = c.svg;
+        svg.SetStream(SVGCacheMgr::SVGStreamType(), std::vector<uint8_t>(text.begin(), text.end()));
+        RenderStyleContext ctx;
+        ctx.fileUser = reinterpret_cast<const Vireo::DBFileUser*>(0x78);
+        ctx.imageData = [&](const std::string&) -> const Vireo::DBBinaryData* { return &svg; };
+        StyleValues v;
+        v.borderImageKind = 1;
+        v.borderImage.key = "svg";
+        v.borderImage.slices = { c.inset, c.inset, c.inset, c.inset };
+        RenderStyle s({ 0, 0, 200, 100 }, v, Vireo::TNStyle::kSelf, kRenderBoxNormal, ctx);
+        const IGraphics::ImagedBox& box = s.Borders().ImagedBox();
+        ASSERT_EQ(box.image != nullptr, c.drawn);
+        if (c.drawn) {
+            // The picture's pixels per unit, across and down alike.
+            const double scale = box.image->GetPixelWidth() / 40.0;
+            EXPECT_GE(scale, 1);
+            EXPECT_EQ(box.image->GetPixelHeight(), 20 * scale);
+            // Top and bottom insets of 15 units overlap in 20: each is cut to 10.
+            EXPECT_EQ(box.slice.left, c.left * scale);
+            EXPECT_EQ(box.slice.width, c.left * scale);
+            EXPECT_EQ(box.slice.top, c.top * scale);
+            EXPECT_EQ(box.slice.height, c.top * scale);
+            EXPECT_EQ(box.widths.left, c.left);
+            EXPECT_EQ(box.widths.top, c.top);
+        }
+        SVGCacheMgr::sharedInstance().ClearCaches(ctx.fileUser);
+    }
+}
+
 // A 32-bit BMP of w x h pixels, bottom row stored first: the top row
 // black, the others white.
 std::vector<uint8_t> BmpBytes(int w, int h)
