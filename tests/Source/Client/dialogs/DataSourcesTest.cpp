@@ -743,8 +743,9 @@ TEST_F(DataSourcesTest, ThePopUpsNewItemsMakeAReferenceOfTheirKindAndSelectIt)
     } cases[] = {
         { "New File Reference…", CEditDataSourceModel::kDatabaseFiles, 2, files("Dropped", "file:Dropped/Billing"),
             nullptr, "file:Dropped/Billing", "Billing" },
-        { "New File Reference…", CEditDataSourceModel::kDatabaseFiles, 1, files("Shared Billing", "file:Shared/Billing"),
-            "Shared Billing|File paths: file:Shared/Billing", "file:Shared/Billing", "Shared Billing" },
+        { "New File Reference…", CEditDataSourceModel::kDatabaseFiles, 1,
+            files("Shared Billing", "file:Shared/Billing"), "Shared Billing|File paths: file:Shared/Billing",
+            "file:Shared/Billing", "Shared Billing" },
         { "New ODBC Data Source…", CEditDataSourceModel::kOdbc, 2, chooseDsn, nullptr, "ReferralsODBC", "Billing" },
         { "New ODBC Data Source…", CEditDataSourceModel::kOdbc, 1, chooseDsn, "ReferralsODBC|DSN: ReferralsODBC",
             "ReferralsODBC", "ReferralsODBC" },
@@ -782,7 +783,8 @@ TEST_F(DataSourcesTest, ThePopUpsNewItemsMakeAReferenceOfTheirKindAndSelectIt)
         if (c.stored)
             stored.push_back(c.stored);
         Close();
-        const std::string sql = std::string("SELECT count(*) > 0 FROM store WHERE instr(CAST(v AS TEXT), '") + c.text + "')";
+        const std::string sql = std::string("SELECT count(*) > 0 FROM store WHERE instr(CAST(v AS TEXT), '") + c.text
+            + "')";
         EXPECT_EQ(tn::test::Cli(Path(), sql, true), c.stored ? "1" : "0");
         Reopen();
         EXPECT_EQ(Stored(), stored);
@@ -828,5 +830,4 @@ TEST_F(DataSourcesTest, ThePopUpsNewItemsGoWithManageDataSources)
     EXPECT_EQ(PopupItems(*popup), (std::vector<std::string> { full[0], full[1], full[4], full[5], full[6] }));
     dialog.DestroyWindow();
 }
-
 }
