@@ -36,6 +36,7 @@
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSTextView.h"
+#include "CoreGraphics/CGContext.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,16 @@ public:
         AddCtlDynamic(kPopup, MAC_RUNTIME_CLASS(TNDataSourceRefPopup));
     }
     TNDataSourceRefPopup* PopUp() { return dynamic_cast<TNDataSourceRefPopup*>(GetDlgItem(kPopup)); }
+    // The window as drawn, pixel by pixel.
+    std::vector<uint32_t> Pixels()
+    {
+        CGContext& image = GetNativeWindow()->display();
+        std::vector<uint32_t> out;
+        for (int row = 0; row < image.Height(); ++row)
+            for (int column = 0; column < image.Width(); ++column)
+                out.push_back(image.PixelAt(column, row) & 0xFFFFFF);
+        return out;
+    }
 };
 
 // Every item's text, "~" after a disabled one, "*" after the selected one.
@@ -772,8 +783,11 @@ TEST_F(DataSourcesTest, ThePopUpsNewItemsMakeAReferenceOfTheirKindAndSelectIt)
                 EXPECT_TRUE(Enabled(e, 1));
             Click(e, c.button);
         });
+        const std::vector<uint32_t> before = dialog.Pixels();
         popup->SetMenuSelection(short(it - items.begin() + 1));
         popup->OnMenuChanged(billing);
+        // The closed pop-up shows the new reference, or the choice before.
+        EXPECT_EQ(dialog.Pixels() == before, c.button != 1);
         Vireo::HBAbstractKey chosen;
         EXPECT_TRUE(popup->GetSelectedKey(chosen));
         EXPECT_EQ(chosen, Key(c.selected));
