@@ -15,7 +15,9 @@ namespace {
 constexpr unsigned kInertCommand = 0x80280000;
 constexpr short kPopupMenuID = 12000;
 const Vireo::unistring kSeparator(u"-");
-
+// Manage Data Sources… follows the items that make a new reference.
+constexpr int16_t kDataSourceStrings = 329, kManageDataSources = 1390;
+constexpr int16_t kNewDataSourceItems[] = { 1388, 1389 };
 }
 
 TNCatalogPopup::TNCatalogPopup(int16_t ordering) : m_ordering(ordering) {}
@@ -52,6 +54,8 @@ void TNCatalogPopup::ClearMenu()
             m_menu->RemoveItem(short(position));
     m_baseIndex = 0;
     m_definePosition = -1;
+    m_defineLeaders = 0;
+    m_defineSeparator = false;
     m_listed.clear();
 }
 
@@ -66,10 +70,7 @@ void TNCatalogPopup::InsertItem(short position, const Vireo::unistring& text, bo
     m_menu->EnableItem(position, enabled);
 }
 
-void TNCatalogPopup::BindMenu()
-{
-    SetPopup(short(GetDlgCtrlID()), 0, 1, m_menu, 1, 1, 1, 0, 0);
-}
+void TNCatalogPopup::BindMenu() { SetPopup(short(GetDlgCtrlID()), 0, 1, m_menu, 1, 1, 1, 0, 0); }
 
 void TNCatalogPopup::BuildMenu()
 {
@@ -148,20 +149,40 @@ void TNCatalogPopup::AddDefineMenuItem()
         return;
     const int count = m_menu->GetItemCount();
     Vireo::unistring last;
-    if (count > 0 && !(m_menu->GetItemString(count - 1, last) && last == kSeparator))
+    // A separator already ending the menu is not the define item's own.
+    m_defineSeparator = count > 0 && !(m_menu->GetItemString(count - 1, last) && last == kSeparator);
+    if (m_defineSeparator)
         m_menu->InsertCommand(kSeparator, 0, short(count));
+    const bool enabled = IsDefineEnabled();
+    m_defineLeaders = 0;
+    if (m_defineList == kDataSourceStrings && m_defineIndex == kManageDataSources)
+        for (const int16_t index : kNewDataSourceItems) {
+            AppendItem(XGetResString(m_defineList, index), enabled);
+            ++m_defineLeaders;
+        }
     m_definePosition = m_menu->GetItemCount();
-    AppendItem(XGetResString(m_defineList, m_defineIndex), IsDefineEnabled());
+    AppendItem(XGetResString(m_defineList, m_defineIndex), enabled);
 }
 
 void TNCatalogPopup::RemoveDefineMenuItem()
 {
     if (!m_menu || m_definePosition < 0)
         return;
-    for (int position = m_definePosition; position >= std::max(0, m_definePosition - 1); --position)
+    const int first = std::max(0, m_definePosition - m_defineLeaders - (m_defineSeparator ? 1 : 0));
+    for (int position = m_definePosition; position >= first; --position)
         if (position < m_menu->GetItemCount())
             m_menu->RemoveItem(short(position));
     m_definePosition = -1;
+    m_defineLeaders = 0;
+    m_defineSeparator = false;
+}
+
+int TNCatalogPopup::GetSelectedDefineLeader() const
+{
+    if (m_definePosition < 0)
+        return -1;
+    const int leader = GetMenuSelection() - 1 - (m_definePosition - m_defineLeaders);
+    return leader >= 0 && leader < m_defineLeaders ? leader : -1;
 }
 
 bool TNCatalogPopup::IsDefineSelected() const

@@ -1,6 +1,10 @@
 #include "dialogs/TNDataSourceRefPopup.h"
 
+#include "schema/CEditDataSourceModel.h"
+#include "schema/CEditDataSourceUI.h"
 #include "schema/CManageDataSourcesDlog.h"
+
+#include "dialogs/TNError.h"
 
 #include "framework/XMenu.h"
 #include "framework/XResString.h"
@@ -89,12 +93,61 @@ bool TNDataSourceRefPopup::IsDefineEnabled() const
 void TNDataSourceRefPopup::OnMenuChanged(const Vireo::HBAbstractKey& previous)
 {
     auto* references = dynamic_cast<Vireo::DBFileRefCatalog*>(m_catalog);
-    if (!references || !IsDefineSelected())
+    if (!references)
+        return;
+    if (const int leader = GetSelectedDefineLeader(); leader >= 0) {
+        CreateReference(*references, leader == 1, previous);
+        return;
+    }
+    if (!IsDefineSelected())
         return;
     CManageDataSourcesDlog dialog(*references, previous, m_fileUser);
     const bool confirmed = dialog.DoModal() == 1;
     RebuildMenu();
     const Vireo::HBAbstractKey& result = dialog.GetSelectionResult();
-    const bool offered = confirmed && result != Vireo::KUnknown && references->MemberExists(result) && OffersMember(result);
+    const bool offered = confirmed && result != Vireo::KUnknown && references->MemberExists(result)
+        && OffersMember(result);
     SetSelectByKey(offered ? result : previous);
+}
+
+void TNDataSourceRefPopup::CreateReference(Vireo::DBFileRefCatalog& references, bool odbc,
+    const Vireo::HBAbstractKey& previous)
+{
+    Vireo::HBAbstractKey made = Vireo::KUnknown;
+    if (IsDefineEnabled()) {
+        const bool direct = references.IsDirectMode();
+        references.SetDirectMode(false);
+        Vireo::DBError e = references.Open(false);
+        bool kept = false;
+        if (!e) {
+            Vireo::DBFileReference reference(references);
+            e = reference.Create({});
+            // An empty DSN makes the new reference one to an ODBC source,
+            // so that the dialog opens on its pane.
+            if (!e && odbc)
+                e = reference.SetDsn({});
+            if (!e) {
+                CEditDataSourceModel model(reference, m_fileUser);
+                std::unique_ptr<CEditDataSourceUI> ui = CEditDataSourceUI::Create(model);
+                if (ui && ui->DoModal() == 1) {
+                    e = reference.Commit();
+                    kept = !e;
+                    made = reference.GetKey();
+                }
+            }
+            if (!kept)
+                reference.Abort();
+        }
+        if (kept)
+            e = references.Commit(false);
+        if (!kept || e) {
+            references.Abort();
+            made = Vireo::KUnknown;
+        }
+        references.SetDirectMode(direct);
+        TNError::HandleError(TNError(e));
+    }
+    RebuildMenu();
+    const bool offered = made != Vireo::KUnknown && references.MemberExists(made) && OffersMember(made);
+    SetSelectByKey(offered ? made : previous);
 }

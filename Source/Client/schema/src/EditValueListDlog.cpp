@@ -174,7 +174,7 @@ void EditValueListDlog::OnExternalListRadio()
 void EditValueListDlog::OnExternalFileRefMenu()
 {
     auto* files = MAC_DYNAMIC_DOWNCAST(TNDataSourceRefPopup, GetDlgItem(kFileReference));
-    if (files && files->IsDefineSelected())
+    if (files && (files->IsDefineSelected() || files->GetSelectedDefineLeader() >= 0))
         files->OnMenuChanged(m_shownReference ? KeyOf(m_shownReference) : Vireo::KUnknown);
     Vireo::HBAbstractKey key = Vireo::KUnknown;
     if (files && !files->GetSelectedKey(key))

@@ -303,7 +303,10 @@ TEST_F(CatalogPopupTest, ADataSourcePopUpLedByTheCurrentFileStandsForNoReference
         { false, false, billing, "Billing*", true },
         { true, false, Vireo::KUnknown, "Current File (\"Praxis\")*|-~|Billing", false },
         { true, false, billing, "Current File (\"Praxis\")|-~|Billing*", true },
-        { true, true, Vireo::KUnknown, "Current File (\"Praxis\")*|-~|Billing|-~|Manage Data Sources…~", false },
+        { true, true, Vireo::KUnknown,
+            "Current File (\"Praxis\")*|-~|Billing|-~|New File Reference…~|New ODBC Data Source…~"
+            "|Manage Data Sources…~",
+            false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);

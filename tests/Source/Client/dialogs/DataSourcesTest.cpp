@@ -5,10 +5,15 @@
 #include "DialogControls.h"
 #include "HeadlessApp.h"
 #include "ODBCTestSource.h"
+#include "SqliteCli.h"
 #include "TempDir.h"
 
 #include "calc/CCalculationDlog.h"
 #include "calc/CalcTextView.h"
+#include "dialogs/TNDataSourceRefPopup.h"
+#include "framework/CocoaMenu.h"
+#include "framework/XDialog.h"
+#include "framework/XMenu.h"
 #include "framework/CocoaBridge.h"
 #include "schema/CEditDataSourceModel.h"
 #include "schema/CManageDataSourcesDlog.h"
@@ -31,6 +36,7 @@
 #include "AppKit/NSTableView.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSTextView.h"
+#include "CoreGraphics/CGContext.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +57,41 @@ using Ref = Vireo::DBFileReference;
 using Odbc = EditDataSource_ODBC_subview;
 
 Vireo::unistring U(const char* text) { return Vireo::unistring::FromUTF8(text); }
+
+// The number dialog with a pop-up of the file's data sources.
+class DataSourcePopupDialog : public XDialog {
+public:
+    static constexpr unsigned kPopup = 1020;
+    DataSourcePopupDialog() : XDialog(1498, nullptr, nullptr)
+    {
+        AddCtlDynamic(kPopup, MAC_RUNTIME_CLASS(TNDataSourceRefPopup));
+    }
+    TNDataSourceRefPopup* PopUp() { return dynamic_cast<TNDataSourceRefPopup*>(GetDlgItem(kPopup)); }
+    // The window as drawn, pixel by pixel.
+    std::vector<uint32_t> Pixels()
+    {
+        CGContext& image = GetNativeWindow()->display();
+        std::vector<uint32_t> out;
+        for (int row = 0; row < image.Height(); ++row)
+            for (int column = 0; column < image.Width(); ++column)
+                out.push_back(image.PixelAt(column, row) & 0xFFFFFF);
+        return out;
+    }
+};
+
+// Every item's text, "~" after a disabled one, "*" after the selected one.
+std::vector<std::string> PopupItems(const TNCatalogPopup& popup)
+{
+    std::vector<std::string> out;
+    const XMenu* menu = popup.GetMenu();
+    for (int position = 0; menu && position < menu->GetItemCount(); ++position) {
+        Vireo::unistring text;
+        menu->GetItemString(position, text);
+        out.push_back(text.ToUTF8() + (CocoaMenuIsEnabled(menu->GetNativeMenu(), position) ? "" : "~")
+            + (popup.GetMenuSelection() == position + 1 ? "*" : ""));
+    }
+    return out;
+}
 
 class DataSourcesTest : public ::testing::Test {
 protected:
@@ -682,4 +723,125 @@ TEST_F(DataSourcesTest, TheSelectionHandedBackIsTheOneSelectedReference)
         }
 }
 
+// The pop-up's new items run the edit dialog on a new reference of their
+// kind: OK keeps it in the file and selects it, Cancel changes nothing.
+TEST_F(DataSourcesTest, ThePopUpsNewItemsMakeAReferenceOfTheirKindAndSelectIt)
+{
+    const Vireo::HBAbstractKey billing = AddFiles("Billing", "file:Billing");
+    tn::test::ODBCTestSource source("ReferralsODBC");
+    ASSERT_TRUE(source.HasDriver()) << "libsqlite3odbc.so not under /usr/lib/*/odbc (package libsqliteodbc)";
+    auto chooseDsn = [&](NSWindow& e) {
+        Answer([&](NSWindow& s) {
+            DialogPickRow(s, 100, source.Dsn());
+            Click(s, 1);
+        });
+        Click(e, Odbc::kSpecifyDSNTag);
+    };
+    auto files = [](const char* name, const char* path) {
+        return [=](NSWindow& e) {
+            Type(e, E::kNameTag, name);
+            PathList(e).insertText(U(path).str());
+        };
+    };
+    const struct Case {
+        const char* item;
+        int kind;
+        NSInteger button;
+        std::function<void(NSWindow&)> work;
+        const char* stored; // the row added, or null
+        const char* text; // stored text sqlite3 looks for
+        const char* selected;
+    } cases[] = {
+        { "New File Reference…", CEditDataSourceModel::kDatabaseFiles, 2, files("Dropped", "file:Dropped/Billing"),
+            nullptr, "file:Dropped/Billing", "Billing" },
+        { "New File Reference…", CEditDataSourceModel::kDatabaseFiles, 1,
+            files("Shared Billing", "file:Shared/Billing"), "Shared Billing|File paths: file:Shared/Billing",
+            "file:Shared/Billing", "Shared Billing" },
+        { "New ODBC Data Source…", CEditDataSourceModel::kOdbc, 2, chooseDsn, nullptr, "ReferralsODBC", "Billing" },
+        { "New ODBC Data Source…", CEditDataSourceModel::kOdbc, 1, chooseDsn, "ReferralsODBC|DSN: ReferralsODBC",
+            "ReferralsODBC", "ReferralsODBC" },
+    };
+    std::vector<std::string> stored = Stored();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.button == 1 ? " OK" : " Cancel"));
+        DataSourcePopupDialog dialog;
+        ASSERT_EQ(dialog.CreateDialog(), 1);
+        TNDataSourceRefPopup* popup = dialog.PopUp();
+        ASSERT_NE(popup, nullptr);
+        popup->SetFileUser(file.get());
+        popup->SetCatalog(refs.get(), true);
+        popup->SetHasCurrentFile(true, u"Clinic");
+        popup->SetSelectByKey(billing);
+        std::vector<std::string> items = PopupItems(*popup);
+        const auto it = std::find(items.begin(), items.end(), c.item);
+        ASSERT_NE(it, items.end());
+        EXPECT_EQ(items.back(), "Manage Data Sources…");
+        AnswerEdit(c.button, [&](NSWindow& e) {
+            EXPECT_EQ(Controller(e).typeInRadios(), c.kind);
+            c.work(e);
+            if (c.button == 1)
+                EXPECT_TRUE(Enabled(e, 1));
+            Click(e, c.button);
+        });
+        const std::vector<uint32_t> before = dialog.Pixels();
+        popup->SetMenuSelection(short(it - items.begin() + 1));
+        popup->OnMenuChanged(billing);
+        // The closed pop-up shows the new reference, or the choice before.
+        EXPECT_EQ(dialog.Pixels() == before, c.button != 1);
+        Vireo::HBAbstractKey chosen;
+        EXPECT_TRUE(popup->GetSelectedKey(chosen));
+        EXPECT_EQ(chosen, Key(c.selected));
+        items = PopupItems(*popup);
+        EXPECT_NE(std::find(items.begin(), items.end(), std::string(c.selected) + "*"), items.end());
+        dialog.DestroyWindow();
+        if (c.stored)
+            stored.push_back(c.stored);
+        Close();
+        const std::string sql = std::string("SELECT count(*) > 0 FROM store WHERE instr(CAST(v AS TEXT), '") + c.text
+            + "')";
+        EXPECT_EQ(tn::test::Cli(Path(), sql, true), c.stored ? "1" : "0");
+        Reopen();
+        EXPECT_EQ(Stored(), stored);
+    }
+}
+
+// The new items belong to Manage Data Sources…, enabled as it is: another
+// define item replaces the three and their separator, leaving nothing behind.
+TEST_F(DataSourcesTest, ThePopUpsNewItemsGoWithManageDataSources)
+{
+    AddFiles("Billing", "file:Billing");
+    DataSourcePopupDialog dialog;
+    ASSERT_EQ(dialog.CreateDialog(), 1);
+    TNDataSourceRefPopup* popup = dialog.PopUp();
+    ASSERT_NE(popup, nullptr);
+    const std::vector<std::string> full = { "Current File (\"Clinic\")*", "-~", "Billing", "-~", "New File Reference…",
+        "New ODBC Data Source…", "Manage Data Sources…" };
+    for (const bool access : { true, false }) {
+        SCOPED_TRACE(access);
+        popup->SetFileUser(access ? file.get() : nullptr);
+        popup->SetCatalog(refs.get(), true);
+        popup->SetHasCurrentFile(true, u"Clinic");
+        popup->SetSelectByKey(Vireo::KUnknown);
+        std::vector<std::string> expected = full;
+        for (size_t i = 4; !access && i < expected.size(); ++i)
+            expected[i] += "~";
+        EXPECT_EQ(PopupItems(*popup), expected);
+        popup->SetHasCurrentFile(false, {});
+    }
+    popup->SetFileUser(file.get());
+    popup->SetHasCurrentFile(true, u"Clinic");
+    // A define text of another list, then Manage Data Sources… again; with
+    // no reference the current file's separator is the define item's too.
+    popup->SetDefineStringInfo(330, 1);
+    EXPECT_EQ(PopupItems(*popup), (std::vector<std::string> { full[0], full[1], full[2], full[3], "%CURRENT%" }));
+    popup->SetDefineStringInfo(329, 1390);
+    EXPECT_EQ(PopupItems(*popup), full);
+    ASSERT_FALSE(refs->DeleteMember(Key("Billing")));
+    popup->RebuildMenu();
+    popup->SetDefineStringInfo(330, 1);
+    EXPECT_EQ(PopupItems(*popup), (std::vector<std::string> { full[0], full[1], "%CURRENT%" }));
+    popup->SetDefineStringInfo(329, 1390);
+    EXPECT_EQ(PopupItems(*popup), (std::vector<std::string> { full[0], full[1], full[4], full[5], full[6] }));
+    dialog.DestroyWindow();
+}
 }

@@ -725,7 +725,9 @@ TEST_F(ExternalValueListTest, ManageDataSourcesFromTheFilePopUpChoosesAReference
             listsEnabled = Enabled(w, E::kExternalList);
             Click(w, 2);
         }, result);
-        EXPECT_EQ(files, (std::vector<std::string> { "Praxis B", "", "Manage Data Sources…" }));
+        EXPECT_EQ(files,
+            (std::vector<std::string> { "Praxis B", "", "New File Reference…", "New ODBC Data Source…",
+                "Manage Data Sources…" }));
         EXPECT_EQ(listed, (std::vector<std::string> { button == 1 ? "Praxis B" : "(none)" }));
         EXPECT_EQ(listsEnabled, button == 1) << "the chosen file's lists are offered";
         EXPECT_EQ(FindB() != nullptr, button == 1);

@@ -29,6 +29,9 @@ public:
     virtual void GetDefineStringInfo(int16_t& list, int16_t& index) const;
     virtual void SetDefineStringInfo(int16_t list, int16_t index);
     virtual bool IsDefineSelected() const;
+    // Which of the items just before the define item is selected (from 0),
+    // -1 for none; Manage Data Sources… has those that make a reference.
+    int GetSelectedDefineLeader() const;
     virtual void RebuildMenu();
     virtual void DisableForeignItems(bool disable);
     virtual void BuildMenu();
@@ -61,6 +64,10 @@ protected:
     XMenu* m_menu = nullptr;
     int32_t m_baseIndex = 0;
     int32_t m_definePosition = -1;
+    // The items between the define item's separator and itself, and
+    // whether that separator was added with it.
+    int32_t m_defineLeaders = 0;
+    bool m_defineSeparator = false;
     int16_t m_defineList = -1;
     int16_t m_defineIndex = -1;
     bool m_defineWanted = false;

@@ -5,6 +5,7 @@
 #include "Plinth/unistring.h"
 
 namespace Vireo {
+class DBFileRefCatalog;
 class DBFileUser;
 }
 
@@ -27,7 +28,9 @@ public:
     void SetSelectByKey(const Vireo::HBAbstractKey& key) override;
     // After the define item was chosen: runs Manage External Data Sources
     // and selects the reference it left selected when OK made it one the
-    // menu offers, else the previous one.
+    // menu offers, else the previous one. After New File Reference… or New
+    // ODBC Data Source…: runs the edit-data-source dialog on a new reference
+    // of that kind, keeps it on OK and selects it; Cancel changes nothing.
     void OnMenuChanged(const Vireo::HBAbstractKey& previous);
 
 protected:
@@ -38,6 +41,8 @@ protected:
     virtual void RemoveCurrentFileMenuItem();
 
 private:
+    void CreateReference(Vireo::DBFileRefCatalog& references, bool odbc, const Vireo::HBAbstractKey& previous);
+
     Vireo::DBFileUser* m_fileUser = nullptr;
     bool m_hasCurrentFile = false;
     Vireo::unistring m_currentFileName;
