@@ -608,6 +608,16 @@ void SelectionPropMgr::ReadTextProperties()
     Vireo::CharacterStyle style;
     Vireo::ParagraphStyle para;
     const bool editing = IsEditingText(style, para);
+    // Selected objects in layout mode show their own text, as the
+    // selection analysis read it: a text is formatted as a whole there.
+    const auto& layout = m_window.GetLayout();
+    if (!editing && m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode && layout
+        && layout->GetObjectStore().GetSelectedCount() > 0) {
+        AnalyzeSelectedObjects(LO::kNoObjectKey, m_readEditedText);
+        m_readEditedText = false;
+        return;
+    }
+    m_readEditedText = editing;
     if (editing) {
         m_textStyle = style;
         m_paraStyle = para;
