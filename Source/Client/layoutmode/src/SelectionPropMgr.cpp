@@ -462,6 +462,25 @@ bool IsSelectionChoice(const Prop& prop)
 // The failure of an edit that left the layout.
 constexpr int kOutsideTheLayout = 2;
 
+bool IsPositionOrSize(const Prop& prop)
+{
+    const std::string& name = prop.GetName();
+    return name == PropBase::kObjectPositionLeft || name == PropBase::kObjectPositionRight
+        || name == PropBase::kObjectPositionTop || name == PropBase::kObjectPositionBottom
+        || name == PropBase::kObjectSizeW || name == PropBase::kObjectSizeH;
+}
+
+// A typed position or size puts nothing left of or above the layout, nor
+// past its width; a bottom past the last part is left to the bounds check,
+// which offers to lengthen the layout.
+bool StaysInsideTheLayout(const TNDocWindow& window, const Vireo::CoordRect& changed)
+{
+    const auto& layout = window.GetLayout();
+    if (!layout || changed.IsEmpty())
+        return true;
+    return changed.left >= 0 && changed.top >= 0 && changed.Right() <= double(layout->GetLayoutWidth());
+}
+
 // An edit of one property given to every selected object, undone as one step.
 class ApplyPropertyCommand : public LMU_Command {
 public:
@@ -480,6 +499,8 @@ protected:
         // What the edit moved or resized has to stay inside the layout.
         if (SelectionPropMgr::sCheckedAreas)
             SelectionPropMgr::sCheckedAreas->push_back(edit.changed);
+        if (IsPositionOrSize(m_prop) && !StaysInsideTheLayout(window, edit.changed))
+            return Vireo::Error(kOutsideTheLayout);
         if (!LAY_VerifyBounds(window, edit.changed, true))
             return Vireo::Error(kOutsideTheLayout);
         m_prop.GetFormatter()->ClearNeedsLayoutViewUpdate();
@@ -587,6 +608,16 @@ void SelectionPropMgr::ReadTextProperties()
     Vireo::CharacterStyle style;
     Vireo::ParagraphStyle para;
     const bool editing = IsEditingText(style, para);
+    // Selected objects in layout mode show their own text, as the
+    // selection analysis read it: a text is formatted as a whole there.
+    const auto& layout = m_window.GetLayout();
+    if (!editing && m_window.GetUserMode() == Vireo::DataEntryView::kLayoutMode && layout
+        && layout->GetObjectStore().GetSelectedCount() > 0) {
+        AnalyzeSelectedObjects(LO::kNoObjectKey, m_readEditedText);
+        m_readEditedText = false;
+        return;
+    }
+    m_readEditedText = editing;
     if (editing) {
         m_textStyle = style;
         m_paraStyle = para;

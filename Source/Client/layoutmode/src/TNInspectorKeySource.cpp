@@ -17,6 +17,7 @@ NS_DEFINE_CLASS(TNInspectorKeySource, NSObject, nullptr)
 namespace {
 
 constexpr int kColorType = 19;
+constexpr int kFloatType = 9;
 
 std::string KeyOf(const std::string& keyPath) { return keyPath.substr(0, keyPath.find('.')); }
 
@@ -185,5 +186,17 @@ bool TNInspectorKeySource::storeValueForKey(const NSRef<NSObject>& value, const 
         prop->SetValueColor(c);
         return true;
     }
-    return m_model.setValueForKeyPath(value.get(), ModelPath(keyPath));
+    if (!m_model.setValueForKeyPath(value.get(), ModelPath(keyPath)))
+        return false;
+    // A measure the selection refused (one past the layout's edges) leaves
+    // the property as it was; the control is to show that, not what was typed.
+    if (prop->GetType() != kFloatType)
+        return true;
+    auto* stored = NSDynamicCast<NSNumber>(value.get());
+    const NSRef<NSObject> now = m_model.valueForKeyPath(ModelPath(keyPath));
+    auto* held = NSDynamicCast<NSNumber>(now.get());
+    if (!stored || !held)
+        return true;
+    const double want = stored->doubleValue();
+    return std::fabs(held->doubleValue() - want) <= 1e-6 * std::max(1.0, std::fabs(want));
 }

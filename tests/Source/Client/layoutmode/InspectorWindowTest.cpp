@@ -171,6 +171,27 @@ TEST_F(InspectorWindowTest, TypedValuesEditTheSelectionInOneUndoStepAndBadTextCh
     EXPECT_EQ(width.stringValue(), std::to_string(int(before))) << "the field follows the next analysis";
 }
 
+// A width typed as if the ruler were in points while it is in inches
+// would carry the field far past the layout's right edge: it is refused,
+// the field shows the width again and no undo step is taken.
+TEST_F(InspectorWindowTest, AWidthTypedPastTheLayoutIsRefused)
+{
+    m_w->SetRulerUnits(0); // inches
+    Select({ kLastName });
+    TNInspectorWindowController& inspector = Open();
+    inspector.selectTab(1);
+    TNInspectorTextField& width = Field(inspector, 203);
+    const Vireo::XRect before = Object(kLastName).GetBounds();
+    const std::string shown = width.stringValue();
+    ASSERT_NE(shown, "150");
+    const size_t steps = Steps();
+    Type(width, "150");
+    EXPECT_TRUE(width.commitEditing());
+    EXPECT_TRUE(Object(kLastName).GetBounds() == before);
+    EXPECT_EQ(Steps(), steps);
+    EXPECT_EQ(width.stringValue(), shown) << "the field shows the width again";
+}
+
 TEST_F(InspectorWindowTest, AFieldBeingTypedIsKeptWhenTheLayoutIsSaved)
 {
     Select({ kLastName });

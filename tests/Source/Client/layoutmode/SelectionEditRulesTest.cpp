@@ -9,6 +9,8 @@
 #include "layoutmode/PropProxy.h"
 #include "layoutmode/SelectionPropMgr.h"
 
+#include "AppKit/NSModalAnswers.h"
+
 #include "Plinth/ParagraphStyle.h"
 #include "Stratum/HBFile.h"
 #include "Trellis/PanelLayoutObject.h"
@@ -227,6 +229,62 @@ TEST_F(SelectionEditRulesTest, AnEditLeavingTheLayoutIsTakenBackAndEndsRedo)
     EXPECT_TRUE(Object(kLabel).GetBounds() == before);
     EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
     EXPECT_EQ(m_w->GetCommandManager().RedoCount(), 0u);
+}
+
+
+// A position or size typed in the ruler's units that would put the label
+// left of or above the layout, past its width or, with the offer to
+// lengthen the layout declined, past its last part changes no object and
+// takes no undo step; one that ends on the layout's right edge is taken.
+TEST_F(SelectionEditRulesTest, APositionOrSizeTypedPastTheLayoutChangesNothing)
+{
+    constexpr int16_t kInches = 0, kCentimetres = 1, kPoints = 2;
+    Select({ kLabel });
+    const double layoutWidth = m_w->GetLayout()->GetLayoutWidth();
+    const double height = m_w->GetLayout()->GetPartList().GetTotalHeight();
+    const Vireo::XRect label = Object(kLabel).GetBounds();
+    ASSERT_GT(label.left, 0);
+    const struct {
+        const char* what;
+        int16_t ruler;
+        const char* prop;
+        double value;
+        bool offersToLengthen;
+    } cases[] = {
+        { "a width in inches", kInches, PropBase::kObjectSizeW, 150, false },
+        { "a width in centimetres", kCentimetres, PropBase::kObjectSizeW, layoutWidth / 72 * 2.54 + 1, false },
+        { "a width in points", kPoints, PropBase::kObjectSizeW, layoutWidth - label.left + 1, false },
+        { "a left below 0 in points", kPoints, PropBase::kObjectPositionLeft, -5, false },
+        { "a left in inches past the width", kInches, PropBase::kObjectPositionLeft, layoutWidth / 72, false },
+        { "a right in centimetres past the width", kCentimetres, PropBase::kObjectPositionRight,
+            (layoutWidth + 10) / 72 * 2.54, false },
+        { "a top below 0 in centimetres", kCentimetres, PropBase::kObjectPositionTop, -0.5, false },
+        { "a top in inches past the last part", kInches, PropBase::kObjectPositionTop, height / 72 + 1, true },
+        { "a height in points past the last part", kPoints, PropBase::kObjectSizeH, height + 10, true },
+    };
+    std::vector<std::pair<LO::Key, Vireo::XRect>> before;
+    for (const LO* o : m_w->GetLayout()->GetObjectStore().GetAllObjects())
+        before.emplace_back(o->GetKey(), o->GetBounds());
+    const size_t steps = m_w->GetCommandManager().UndoCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_w->SetRulerUnits(c.ruler);
+        Select({ kLabel });
+        if (c.offersToLengthen)
+            NSModalAnswers::push({ NSAlertSecondButtonReturn, 0, {} });
+        Proxy(c.prop).SetValueFloat(float(c.value));
+        EXPECT_EQ(NSModalAnswers::count(), 0u);
+        NSModalAnswers::clear();
+        for (const auto& [key, bounds] : before)
+            EXPECT_TRUE(Object(key).GetBounds() == bounds) << key;
+        EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps);
+    }
+
+    m_w->SetRulerUnits(kPoints);
+    Select({ kLabel });
+    Proxy(PropBase::kObjectSizeW).SetValueFloat(float(layoutWidth - label.left));
+    EXPECT_EQ(Object(kLabel).GetBounds().right, layoutWidth) << "the right edge is inside";
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
 }
 
 }

@@ -547,3 +547,34 @@ TEST_F(TNPropertyModelMacLiveTest, FontIndexesFollowTheFontListAndWriteTheFontNu
 }
 
 }
+
+namespace {
+
+// A selected label that is not edited keeps its text's properties through
+// a reading of the text properties (each idle pass and each Format menu
+// command makes one): the model shows them and a face turned on reaches it.
+TEST_F(TNPropertyModelMacLiveTest, ASelectedLabelKeepsItsTextPropertiesWhenTheTextIsRead)
+{
+    using S = Vireo::TNStyle;
+    constexpr LO::Key kLabel = 3;
+    Object(kLabel).GetStyle().local.Set(S::kSelf, S::kNormal, S::kFontSize, S::Length { 30, S::Length::kPoints });
+    Select({ kLabel });
+    NSRef<TNPropertyModelMac> model = TNPropertyModelMac::initWithDocWindow(m_w);
+    SelectionPropMgr& props = m_w->GetSelectionPropMgr();
+    props.ReadTextProperties();
+    for (PropBase::Key key : { PropBase::kTextFont, PropBase::kTextSize, PropBase::kTextColor, PropBase::kTextStyleBold,
+             PropBase::kPgfAlignment })
+        EXPECT_TRUE(props.GetPropGroup().GetProp(key)->GetApplicable()) << key;
+    EXPECT_EQ(NumberOf(model->valueForKeyPath("TextSize.value")), 30.0);
+    EXPECT_EQ(NumberOf(model->valueForKeyPath("TextStyleBold.value")), 0.0);
+
+    const size_t steps = m_w->GetCommandManager().UndoCount();
+    EXPECT_TRUE(model->setValueForKeyPath(Num(1).get(), "TextStyleBold.value"));
+    EXPECT_EQ(m_w->GetCommandManager().UndoCount(), steps + 1);
+    props.ReadTextProperties();
+    EXPECT_EQ(NumberOf(model->valueForKeyPath("TextStyleBold.value")), 1.0) << "the label is bold";
+    EXPECT_EQ(NumberOf(model->valueForKeyPath("TextSize.value")), 30.0);
+    model->disconnectFromModel();
+}
+
+}

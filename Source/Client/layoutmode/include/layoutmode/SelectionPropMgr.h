@@ -243,5 +243,7 @@ private:
     bool m_showAllStyles = false;
     Vireo::CharacterStyle m_textStyle;
     Vireo::ParagraphStyle m_paraStyle;
+    // The text properties last read were those of an edited text.
+    bool m_readEditedText = false;
     std::unique_ptr<CatalogListener> m_catalogListener;
 };
