@@ -35,8 +35,8 @@ std::unique_ptr<ImageCacheEntry> ImageCacheEntryBuilder::CreateImageCacheEntry()
     const StyleConverter converter(bounds, m_delegate.GetStyle(m_delegate.GetComponent(), m_delegate.GetState()));
     const int32_t tile = m_delegate.GetTileType(converter);
     if (!(m_delegate.HasCacheableFill(converter) && tile != kCenterFixed && m_delegate.HasCacheableBorder(converter))) {
-        // A border image would take a nine-slice entry, but the style values
-        // carry no border-image slices yet; the view takes the default entry.
+        // A fill or border the cache cannot stretch (a border image, a centred
+        // picture) is drawn whole each time: the view takes the default entry.
         return nullptr;
     }
     Vireo::Coord top = 0, right = 0, bottom = 0, left = 0;
